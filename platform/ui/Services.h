@@ -1,0 +1,52 @@
+#pragma once
+// Everything a window or a routine asks of the desktop goes through here: message boxes, modal
+// windows, file and folder choices, starting outside programs, simulated keystrokes, the clock and
+// the screen size. Production uses Qt; tests install a scripted implementation.
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace platform::ui {
+
+// Message-box style flags and answers, with the numbers of the original toolkit so that stored or
+// combined values keep their meaning.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+class Services {
+public:
+    virtual ~Services() = default;
+
+    // A modal message box. An empty title takes the program's title.
+    virtual int msgBox(const QString& text, int style = vbOKOnly, const QString& title = QString()) = 0;
+    // A modal input box; returns the empty text on cancel.
+    virtual QString inputBox(const QString& prompt, const QString& title = QString(),
+                             const QString& defaultText = QString()) = 0;
+    // File and folder choices; the empty text when the user cancels.
+    virtual QString chooseOpenFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QString chooseSaveFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
+    // Starts an outside program by argument list, never through a shell, without waiting.
+    // Returns false when the program cannot be started (missing file...).
+    virtual bool startProgram(const QString& program, const QStringList& arguments = {},
+                              const QString& workingFolder = QString()) = 0;
+    // Sends keystrokes (the original SendKeys syntax) to the active window.
+    virtual void sendKeys(const QString& keys, bool wait = false) = 0;
+    // The workstation clock.
+    virtual QDateTime now() const = 0;
+    // The screen size in pixels.
+    virtual QSize screenSize() const = 0;
+    // The program's title (for message boxes without a title of their own).
+    virtual QString appTitle() const = 0;
+};
+
+// The services of the running program. Tests replace them with a scripted implementation.
+Services& services();
+void setServices(Services* s);  // does not take ownership; nullptr restores the default
+
+}  // namespace platform::ui

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, only what the build and the tests need and is missing.
+# Works as root, or as a user with sudo. Runs "apt-get update" once, only when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential g++ cmake ninja-build ccache pkg-config
+  qt6-base-dev
+  libsqlite3-dev libpugixml-dev libzip-dev libcurl4-openssl-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation fonts-dejavu-core
+)
+# Optional extras a developer may ask for with MOLVEX_EXTRA_PACKAGES="xvfb imagemagick"
+if [[ -n "${MOLVEX_EXTRA_PACKAGES:-}" ]]; then
+  # shellcheck disable=SC2206
+  PACKAGES+=(${MOLVEX_EXTRA_PACKAGES})
+fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+SUDO=()
+if [[ $(id -u) -ne 0 ]]; then
+  if command -v sudo >/dev/null 2>&1; then
+    SUDO=(sudo)
+  else
+    echo "Il manque des paquets (${missing[*]}) et ni root ni sudo ne sont disponibles." >&2
+    exit 1
+  fi
+fi
+
+echo "Installation des paquets manquants : ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
