@@ -9,6 +9,8 @@
 
 namespace platform::ui {
 
+class Form;
+
 // Message-box style flags and answers, with the numbers of the original toolkit so that stored or
 // combined values keep their meaning.
 enum MsgBoxStyle : int {
@@ -43,6 +45,12 @@ public:
     virtual QSize screenSize() const = 0;
     // The program's title (for message boxes without a title of their own).
     virtual QString appTitle() const = 0;
+
+    // Shows a loaded window modally and returns once it is hidden or unloaded. The default runs the
+    // window's own nested event loop, under which timers and the other windows' events keep going.
+    virtual void runModal(Form& form);
+    // True when timers run on this services' clock (now()) and are fired by it, not by real time.
+    virtual bool timersOnOwnClock() const { return false; }
 };
 
 // The services of the running program. Tests replace them with a scripted implementation.

@@ -1,0 +1,14 @@
+#include "common/Globals.h"
+
+#include "common/FenetrePrincipale.h"
+
+QString CheminProgramme;
+QString CheminDonnees;
+QString CheminFichiers;
+QString CheminXml;
+QString CheminImpression;
+QString CheminDocuments;
+QString CheminAlbum;
+QString CheminPlanBouche;
+
+FenetrePrincipaleInterface* FenetrePrincipale = nullptr;

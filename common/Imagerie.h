@@ -1,0 +1,28 @@
+#pragma once
+// The bridge to the imaging program ProImage and the workstation facts that the imaging launcher
+// uses. The patient goes to ProImage through the link held by the main window's hidden box Text3
+// (see LienDde): no exchange service exists on this platform, so opening the link fails as when
+// no program answers.
+#include <QString>
+
+#include <chrono>
+
+// Opens the link on Text3 (manual mode 2): true when it is open, false when no program answered.
+bool OuvreLienProImage();
+// Starts ProImage from LitCheminProImage's path, waits (Temporise) and opens the link. False after
+// the message "File '<path> 'not found" when the program does not start, or "File cannot be
+// connected" when it does not answer.
+bool LanceProImage();
+// ProImage's path: the rest of the first line beginning with "MainFile=" after the line
+// "[imagemgt]" of "C:\windows\dentx.ini" (exact case, blanks kept), else
+// "C:\Program Files\ProImage\Proimage.exe".
+QString LitCheminProImage();
+// Waits about six seconds (0.00007 of a day) of elapsed time without answering the user.
+void Temporise();
+// The workstation's name followed by the zero character that ends it (empty when there is none).
+QString NomOrdinateur();
+
+namespace common {
+// The wait of Temporise (tests shorten it).
+extern std::chrono::milliseconds delaiTemporise;
+}  // namespace common

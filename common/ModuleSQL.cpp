@@ -1,0 +1,92 @@
+#include "common/ModuleSQL.h"
+
+#include "common/Globals.h"
+#include "common/clsDataAccess.h"
+
+#include <cmath>
+
+using platform::Variant;
+using platform::db::Recordset;
+
+namespace {
+
+clsDataAccessPtr ouvre(const QString& fichier) {
+    auto cn = std::make_shared<clsDataAccess>();
+    cn->OpenConnectionAccess(CheminFichiers + QLatin1Char('\\') + fichier, QString(), QString(), QString(), QString());
+    return cn;
+}
+
+QString avecCondition(QString sql, const QString& condition) {
+    if (!condition.isEmpty()) sql += QStringLiteral(" WHERE ") + condition;
+    return sql;
+}
+
+template <class T>
+std::vector<T> selectCollection(const QString& fichier, const QString& sql, const QString& condition) {
+    try {
+        std::vector<T> resultat;
+        clsDataAccessPtr cn = ouvre(fichier);
+        Recordset rs = cn->SQLSelect_ReadOnly(avecCondition(sql, condition));
+        if (!rs.bof()) {
+            while (!rs.eof()) {
+                T objet;
+                objet.DataObject(cn);
+                objet.enregistrement().remplit(rs);
+                rs.moveNext();
+                resultat.push_back(std::move(objet));
+            }
+        }
+        return resultat;
+    } catch (...) {
+        enregistrement::releveAvec(QStringLiteral("MySelect"));
+    }
+}
+
+}  // namespace
+
+std::vector<clsAlarme> SelectAlarmes(const QString& condition) {
+    return selectCollection<clsAlarme>(QStringLiteral("Alarmes.mdb"), QStringLiteral("SELECT * FROM Alarme"), condition);
+}
+
+std::vector<clsFeuille> SelectFeuilles(const QString& condition) {
+    return selectCollection<clsFeuille>(QStringLiteral("depOrtho.mdb"), QStringLiteral("SELECT * FROM Feuille as F1"),
+                                        condition);
+}
+
+std::vector<clsPraticien> SelectPraticiens(const QString& condition) {
+    return selectCollection<clsPraticien>(QStringLiteral("Param.MDB"), QStringLiteral("SELECT * FROM Praticien"), condition);
+}
+
+Variant SelectMax(const QString& fichier, const QString& table, const QString& colonne, const QString& condition) {
+    try {
+        clsDataAccessPtr cn = ouvre(fichier);
+        Variant resultat;
+        Recordset rs = cn->SQLSelect_ReadOnly(
+            avecCondition(QStringLiteral("SELECT max(") + colonne + QStringLiteral(") FROM ") + table, condition));
+        if (rs.hasCurrentRow()) resultat = rs.field(0);
+        rs.close();
+        // Text numbers compare as texts ("9" above "10"): take the largest number when every value is one.
+        if (resultat.isText() && platform::parseNumber(*resultat.text())) {
+            Recordset valeurs = cn->SQLSelect_ReadOnly(
+                avecCondition(QStringLiteral("SELECT ") + colonne + QStringLiteral(" FROM ") + table, condition));
+            std::optional<double> plusGrand;
+            bool tousNombres = true;
+            for (; valeurs.hasCurrentRow() && tousNombres; valeurs.moveNext()) {
+                const Variant v = valeurs.field(0);
+                if (v.isNull()) continue;
+                const auto d = v.isText() ? platform::parseNumber(*v.text()) : v.tryDouble();
+                if (!d) tousNombres = false;
+                else if (!plusGrand || *d > *plusGrand) plusGrand = d;
+            }
+            if (tousNombres && plusGrand) {
+                if (*plusGrand == std::floor(*plusGrand) && std::fabs(*plusGrand) < 9.0e15)
+                    resultat = Variant(static_cast<long long>(*plusGrand));
+                else
+                    resultat = Variant(*plusGrand);
+            }
+        }
+        return resultat;
+    } catch (...) {
+        enregistrement::releveAvec(QStringLiteral("SelectMax"));
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Repair of the patient file: the empty (Null) values of 34 fields of TabPat in Patient.mdb become a
+// space (names, addresses, telephones, dates...) or 0 (the balance MontantHis and the rates and
+// codes TauxCam, TauxMut, PenChargeTp, Option). Other fields and values are left as they are;
+// running it again changes nothing.
+#include <QStringList>
+
+// The 34 fields, in the order they are treated.
+const QStringList& ChampsVerifiesPatient();
+
+// Walks every row of TabPat, replaces the Null values, then shows "Opération vérification et
+// correction Base de données Patients effectuée avec succès !" (title "Molvex"). A failure (no
+// database, a missing field, a row that cannot be saved) stops the walk and is raised; the rows
+// already corrected stay corrected, and the message is not shown.
+void VerifiePatients();

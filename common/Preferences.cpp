@@ -1,0 +1,98 @@
+#include "common/Preferences.h"
+
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/Montants.h"
+#include "platform/db/Database.h"
+
+#include <cstdlib>
+
+using platform::Currency;
+using platform::db::Database;
+using platform::db::DbError;
+using platform::db::Recordset;
+
+namespace {
+
+Database ouvrePreferences() { return Database(CheminFichiers + QStringLiteral("\\FiPreference.mdb")); }
+
+FenetrePrincipaleInterface& fenetrePrincipale() {
+    if (!FenetrePrincipale)
+        throw DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."), QStringLiteral("Molvex"));
+    return *FenetrePrincipale;
+}
+
+bool litOption(Database& db, int numero, int colonne) {
+    Recordset rs = db.openRecordset(QStringLiteral("select * from Preference where numero =") + QString::number(numero));
+    if (!rs.hasCurrentRow()) throw DbError::make(DbError::NoCurrentRecord);
+    const bool oui = rs.field(colonne).toBool();
+    rs.close();
+    return oui;
+}
+
+}  // namespace
+
+int ColonnePreference(const QString& codePraticien) {
+    // The leading number of the text, blanks before it skipped ("01" is 1, "" is 0).
+    int i = 0;
+    while (i < codePraticien.size() && codePraticien[i] == QLatin1Char(' ')) ++i;
+    long n = 0;
+    while (i < codePraticien.size() && codePraticien[i].isDigit() && n < 100000) n = n * 10 + codePraticien[i++].digitValue();
+    return static_cast<int>(n) + 1;
+}
+
+void ChargePreferences(FenetrePreferences& fenetre) {
+    const int colonne = ColonnePreference(fenetrePrincipale().PratEnCours());
+    Database db = ouvrePreferences();
+    Recordset rs = db.openRecordset(QStringLiteral("select * from Preference"));
+    int k = 0;
+    while (!rs.eof() && k < NbPreferences) {
+        ++k;
+        fenetre.CliCmDPreference(k, rs.field(colonne).toBool() ? 1 : 0);
+        rs.moveNext();
+    }
+    rs.close();
+}
+
+void EnregistrePreferences(const FenetrePreferences& fenetre) {
+    const int colonne = ColonnePreference(fenetre.CPPref());
+    Database db = ouvrePreferences();
+    db.inWriteTransaction([&] {
+        Recordset rs = db.openRecordset(QStringLiteral("select * from Preference"));
+        for (int k = 1; k <= NbPreferences && !rs.eof(); ++k) {
+            rs.edit();
+            rs.setField(colonne, fenetre.CliCmDPreference(k) == 1);
+            rs.update();
+            rs.moveNext();
+        }
+        rs.close();
+    });
+}
+
+bool LitOptionPreference(int numero, const QString& codePraticien) {
+    Database db = ouvrePreferences();
+    return litOption(db, numero, ColonnePreference(codePraticien.left(2)));
+}
+
+bool LitOptionPreference(int numero) { return LitOptionPreference(numero, fenetrePrincipale().PratEnCours()); }
+
+Currency ArronditMontant(Currency& montant) {
+    const int colonne = ColonnePreference(fenetrePrincipale().PratEnCours().left(2));
+    bool tronque = false;
+    bool arrondi = false;
+    {
+        Database db = ouvrePreferences();
+        tronque = litOption(db, 3, colonne);
+        arrondi = litOption(db, 4, colonne);
+    }
+    // The cents as the amount is written with two decimals.
+    const QString texte = FormateMontant(montant, 9, 2);
+    const int centimes = texte.right(2).toInt();
+    const double fraction = TexteVersDouble(FormateCentimes(centimes));
+
+    std::int64_t entier = montant.raw() / 10000;
+    if (montant.raw() % 10000 != 0 && montant.raw() < 0) --entier;  // the largest whole number not above it
+    if (tronque) montant = Currency::fromUnits(entier);
+    else if (arrondi) montant = Currency::fromUnits(fraction > 0.5 ? entier + 1 : entier);
+    return montant;
+}

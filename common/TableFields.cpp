@@ -1,0 +1,35 @@
+#include "common/TableFields.h"
+
+#include "platform/ui/Services.h"
+
+using platform::db::FieldDef;
+using platform::db::JetType;
+
+bool DefinitionTable::Updatable() const { return base.isOpen() && base.hasTable(nom); }
+
+void ModifieChampTable(const DefinitionTable& table, const QString& action, const QString& nomChamp,
+                       const platform::Variant& typeChamp, const platform::Variant& taille) {
+    bool modifiable = false;
+    try {
+        modifiable = table.Updatable();
+    } catch (...) {
+    }
+    if (!modifiable) {
+        platform::ui::services().msgBox(QStringLiteral("TableDef ne peut pas être mis à jour ! ") +
+                                            QStringLiteral("Tâche impossible à exécuter."),
+                                        platform::ui::vbOKOnly);
+        return;
+    }
+    platform::db::Database base = table.base;
+    try {
+        if (action == QLatin1String("APPEND")) {
+            const auto type = platform::db::jetTypeFromDaoCode(static_cast<int>(typeChamp.toLong()));
+            if (!type) return;
+            base.addField(table.nom, FieldDef(nomChamp, *type, static_cast<int>(taille.toLong())));
+        } else if (action == QLatin1String("DELETE")) {
+            base.dropField(table.nom, nomChamp);
+        }
+    } catch (...) {
+        // An existing or missing field: nothing to do.
+    }
+}

@@ -1,0 +1,723 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/DbInternal.h"
+#include "platform/db/RecordsetData.h"
+#include "platform/fs/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <mutex>
+#include <sys/stat.h>
+
+namespace platform::db {
+
+using namespace detail;
+using platform::Variant;
+
+namespace {
+
+struct Registry {
+    std::mutex m;
+    QHash<QString, std::shared_ptr<Handle>> byNative;
+    QHash<QString, QString> nativeOf;  // path text as given -> native file
+};
+
+Registry& registry() {
+    static Registry* r = new Registry;  // never destroyed: handles may outlive static objects
+    return *r;
+}
+
+// The memo of path texts is keyed by the root too: tests and tools change MOLVEX_ROOT.
+QString memoKey(const QString& path) { return platform::fs::rootFolder() + u'\x01' + path; }
+
+QString nativeFor(Registry& r, const QString& path) {
+    auto it = r.nativeOf.constFind(memoKey(path));
+    return it != r.nativeOf.constEnd() ? *it : platform::fs::nativePath(path);
+}
+
+// A savepoint around a schema change, so that it is all or nothing inside or outside a transaction.
+class Savepoint {
+public:
+    explicit Savepoint(Handle& h) : h_(h) { h_.exec(QStringLiteral("SAVEPOINT mvx_schema")); }
+    ~Savepoint() {
+        if (done_) return;
+        try {
+            h_.exec(QStringLiteral("ROLLBACK TO mvx_schema"));
+            h_.exec(QStringLiteral("RELEASE mvx_schema"));
+        } catch (...) {
+        }
+        h_.flushSchema();
+    }
+    void release() {
+        h_.exec(QStringLiteral("RELEASE mvx_schema"));
+        done_ = true;
+    }
+private:
+    Handle& h_;
+    bool done_ = false;
+};
+
+Translation translate(Handle& h, const QString& jet, LikeStyle style) {
+    h.get();
+    try {
+        return translateJet(jet, style, &h.lookup);
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DbError::make(DbError::Syntax, QString::fromUtf8(e.what()));
+    }
+}
+
+QString stripSemicolon(QString sql) {
+    sql = sql.trimmed();
+    while (sql.endsWith(u';')) sql.chop(1);
+    return sql.trimmed();
+}
+
+// The statement to run and its values: literals become bound values so that texts differing only
+// by their values share one prepared statement and one plan.
+std::pair<QString, Params> shapeOf(const QString& sql, const Params& given) {
+    std::pair<QString, Params> r;
+    if (!parameteriseLiterals(sql, given, &r.first, &r.second)) {
+        r.first = sql;
+        r.second = given;
+    }
+    return r;
+}
+
+void recordColumn(Handle& h, const QString& table, const FieldDef& f) {
+    Stmt s(h, QStringLiteral("INSERT OR REPLACE INTO %1 (NomTable, NomChamp, TypeJet, Largeur) VALUES (?, ?, ?, ?)")
+                  .arg(QLatin1String(kCatalogTable)));
+    const int width = f.type == JetType::Text ? (f.size > 0 ? f.size : 255) : 0;
+    s.bind({table, f.name, jetTypeName(f.type), width});
+    s.step();
+}
+
+// A real table (not a saved query) by name, or 3078.
+TableInfo& baseTable(Handle& h, const QString& name) {
+    TableInfo* t = h.table(name);
+    if (!t || t->view) throw DbError::make(DbError::ObjectNotFound, name);
+    return *t;
+}
+
+void afterSchemaChange(Handle& h) {
+    h.flushSchema();
+    h.checkSchemaVersion();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+Database::Database() = default;
+
+Database::Database(const QString& windowsPath, OpenMode mode) : path_(windowsPath) {
+    Registry& r = registry();
+    std::lock_guard lock(r.m);
+    QString native = nativeFor(r, windowsPath);
+    auto handleFor = [&r](const QString& file) {
+        std::shared_ptr<Handle> h = r.byNative.value(file);
+        if (!h) {
+            h = std::make_shared<Handle>();
+            h->native = file;
+        }
+        return h;
+    };
+    std::shared_ptr<Handle> h = handleFor(native);
+    if (h->db && h->refs == 0) {
+        // An idle handle: the file may have been removed or replaced since.
+        struct stat st {};
+        if (::stat(native.toUtf8().constData(), &st) != 0 || quint64(st.st_ino) != h->ino || quint64(st.st_dev) != h->dev)
+            h->closeFile();
+    }
+    if (!h->db && !QFileInfo(native).isFile()) {
+        // The remembered file is gone: the name may now resolve to another spelling on disk.
+        const QString fresh = platform::fs::nativePath(windowsPath);
+        if (fresh != native) {
+            native = fresh;
+            h = handleFor(native);
+        }
+    }
+    if (!h->db) {
+        const bool exists = QFileInfo(native).isFile();
+        if (!exists && mode == OpenMode::Existing) throw DbError::make(DbError::FileNotFound, windowsPath);
+        if (!exists) QDir().mkpath(QFileInfo(native).absolutePath());
+        h->openFile(mode == OpenMode::Create);
+    }
+    r.byNative.insert(native, h);
+    r.nativeOf.insert(memoKey(windowsPath), native);
+    ++h->refs;
+    h_ = std::move(h);
+}
+
+Database::Database(const Database& o) : h_(o.h_), path_(o.path_) {
+    if (h_) ++h_->refs;
+}
+
+Database& Database::operator=(const Database& o) {
+    if (this == &o) return *this;
+    close();
+    h_ = o.h_;
+    path_ = o.path_;
+    if (h_) ++h_->refs;
+    return *this;
+}
+
+Database::Database(Database&& o) noexcept : h_(std::move(o.h_)), path_(std::move(o.path_)) {}
+
+Database& Database::operator=(Database&& o) noexcept {
+    if (this == &o) return *this;
+    close();
+    h_ = std::move(o.h_);
+    path_ = std::move(o.path_);
+    return *this;
+}
+
+Database::~Database() { close(); }
+
+void Database::close() {
+    if (h_) --h_->refs;
+    h_.reset();
+}
+
+bool Database::isOpen() const { return h_ != nullptr; }
+QString Database::path() const { return path_; }
+QString Database::nativeFile() const { return h_ ? h_->native : QString(); }
+
+static Handle& live(const std::shared_ptr<Handle>& h) {
+    if (!h) throw DbError::make(DbError::InvalidObject);
+    h->get();
+    return *h;
+}
+
+void Database::release(const QString& windowsPath) {
+    Registry& r = registry();
+    std::lock_guard lock(r.m);
+    const QString native = nativeFor(r, windowsPath);
+    if (auto h = r.byNative.value(native)) h->closeFile();
+}
+
+void Database::releaseAll() {
+    Registry& r = registry();
+    std::lock_guard lock(r.m);
+    for (const auto& h : std::as_const(r.byNative)) h->closeFile();
+}
+
+int Database::cachedHandleCount() {
+    Registry& r = registry();
+    std::lock_guard lock(r.m);
+    int n = 0;
+    for (const auto& h : std::as_const(r.byNative))
+        if (h->db) ++n;
+    return n;
+}
+
+int Database::referenceCount(const QString& windowsPath) {
+    Registry& r = registry();
+    std::lock_guard lock(r.m);
+    auto h = r.byNative.value(nativeFor(r, windowsPath));
+    return h ? h->refs : 0;
+}
+
+sqlite3* Database::handle() const { return live(h_).db; }
+const SchemaLookup& Database::schemaLookup() const { return live(h_).lookup; }
+
+// ---------------------------------------------------------------------------------------------
+// SQL
+
+long long Database::execute(const QString& jetSql, const Params& params, LikeStyle style) {
+    Handle& h = live(h_);
+    const Translation tr = translate(h, jetSql, style);
+    switch (tr.kind) {
+    case Translation::Kind::Select: throw DbError::make(DbError::SelectNotExecutable);
+    case Translation::Kind::SavedQueryCall: return runQuery(tr.savedQuery, params);
+    case Translation::Kind::CreateTable: {
+        TableDef def;
+        def.name = tr.table;
+        IndexDef key;
+        key.primary = true;
+        for (const auto& c : tr.columns) {
+            FieldDef f(c.name, jetTypeFromName(c.jetType).value_or(JetType::Text), c.width, c.notNull);
+            def.fields.push_back(f);
+            if (c.primaryKey) key.fields << c.name;
+        }
+        if (!key.fields.isEmpty()) def.indexes.push_back(key);
+        createTable(def);
+        return 0;
+    }
+    case Translation::Kind::AlterAddColumn:
+        for (const auto& c : tr.columns)
+            addField(tr.table, FieldDef(c.name, jetTypeFromName(c.jetType).value_or(JetType::Text), c.width, c.notNull));
+        return 0;
+    case Translation::Kind::AlterColumn:
+        for (const auto& c : tr.columns) {
+            const auto type = jetTypeFromName(c.jetType).value_or(JetType::Text);
+            if (type == JetType::Memo) continue;
+            if (type != JetType::Text)
+                throw DbError(DbError::InvalidOperation,
+                              QStringLiteral("Le type du champ « %1 » ne peut pas être changé ; seule sa taille peut être agrandie.").arg(c.name));
+            widenColumn(tr.table, c.name, c.width > 0 ? c.width : 255);
+        }
+        return 0;
+    case Translation::Kind::DropTable: dropTable(tr.table); return 0;
+    default: break;
+    }
+    {
+        const auto [sql, values] = tr.kind == Translation::Kind::Other ? std::pair<QString, Params>(tr.sql, params)
+                                                                       : shapeOf(stripSemicolon(tr.sql), params);
+        Stmt s(h, sql);
+        s.bind(values);
+        while (s.step()) {
+        }
+    }
+    const long long changed = sqlite3_changes64(h.db);
+    if (tr.kind == Translation::Kind::CreateIndex || tr.kind == Translation::Kind::DropIndex) {
+        afterSchemaChange(h);
+        return 0;
+    }
+    if (tr.kind == Translation::Kind::Other) h.checkSchemaVersion();
+    return changed;
+}
+
+Variant Database::scalar(const QString& jetSelect, const Params& params, LikeStyle style) {
+    Handle& h = live(h_);
+    const Translation tr = translate(h, jetSelect, style);
+    if (tr.kind != Translation::Kind::Select) throw DbError::make(DbError::InvalidOperation);
+    const auto [sql, values] = shapeOf(stripSemicolon(tr.sql), params);
+    Stmt s(h, sql);
+    s.bind(values);
+    if (!s.step() || sqlite3_column_count(s) == 0) return Variant::null();
+    std::optional<JetType> type;
+    const char* ot = sqlite3_column_table_name(s, 0);
+    const char* oc = sqlite3_column_origin_name(s, 0);
+    if (ot && oc)
+        if (TableInfo* t = h.table(QString::fromUtf8(ot)))
+            if (const ColInfo* c = t->col(QString::fromUtf8(oc))) type = c->type;
+    return readColumn(s, 0, type);
+}
+
+long long Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(live(h_).db); }
+
+Recordset Database::openRecordset(const QString& source, const Params& params, LikeStyle style) {
+    Handle& h = live(h_);
+    QString text = source;
+    if (auto name = bareName(source)) {
+        TableInfo* t = h.table(*name);
+        if (t && !t->view) {
+            const QString key = QStringLiteral("\x01table:") + t->name;
+            if (!h.plans.contains(key)) {
+                Plan p;
+                p.sql = QStringLiteral("SELECT rowid AS %1, * FROM %2 ORDER BY rowid")
+                            .arg(QLatin1String(kRowIdColumn), quoteName(t->name));
+                p.baseTable = t->name;
+                p.rowIdColumn = true;
+                h.plans.insert(key, p);
+            }
+            return RecordsetData::make(*this, h, key, params);
+        }
+        if (const QueryInfo* q = h.query(*name)) {
+            if (!q->select) throw DbError::make(DbError::InvalidOperation);
+            text = q->text;
+            style = LikeStyle::Dao;  // saved queries were written for the DAO paths
+        } else if (t) {
+            text = QStringLiteral("SELECT * FROM ") + quoteName(t->name);
+        } else {
+            throw DbError::make(DbError::ObjectNotFound, *name);
+        }
+    }
+    const Translation tr = translate(h, text, style);
+    if (tr.kind != Translation::Kind::Select) throw DbError::make(DbError::InvalidOperation);
+    const auto [key, values] = shapeOf(stripSemicolon(tr.sql), params);
+    if (!h.plans.contains(key)) {
+        if (h.plans.size() > 1000) h.plans.clear();
+        Plan p;
+        p.sql = key;
+        if (auto st = singleTableSelect(p.sql)) {
+            TableInfo* t = h.table(st->table);
+            if (t && !t->view) {
+                p.sql.insert(st->insertAt, QStringLiteral(" %1.rowid AS %2,").arg(quoteName(st->qualifier), QLatin1String(kRowIdColumn)));
+                p.baseTable = t->name;
+                p.rowIdColumn = true;
+            }
+        }
+        h.plans.insert(key, p);
+    }
+    return RecordsetData::make(*this, h, key, values);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saved queries
+
+bool Database::hasQuery(const QString& name) const { return live(h_).query(name) != nullptr; }
+
+QStringList Database::queryNames() const {
+    Handle& h = live(h_);
+    h.loadCatalog();
+    QStringList out;
+    for (const auto& q : std::as_const(h.queries)) out << q.name;
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+QString Database::queryText(const QString& name) const {
+    const QueryInfo* q = live(h_).query(name);
+    return q ? q->text : QString();
+}
+
+void Database::setQueryText(const QString& name, const QString& jetText, bool createIfMissing) {
+    Handle& h = live(h_);
+    const QueryInfo* existing = h.query(name);
+    if (!existing && !createIfMissing) throw DbError::make(DbError::ObjectNotFound, name);
+    const QString storedName = existing ? existing->name : name;
+    const Translation tr = translate(h, jetText, LikeStyle::Dao);
+    Savepoint sp(h);
+    h.ensureCatalogTables();
+    h.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteName(storedName)));
+    const bool select = tr.kind == Translation::Kind::Select;
+    if (select) h.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteName(storedName), stripSemicolon(tr.sql)));
+    {
+        Stmt s(h, QStringLiteral("INSERT OR REPLACE INTO %1 (Nom, Genre, Texte) VALUES (?, ?, ?)").arg(QLatin1String(kQueryTable)));
+        s.bind({storedName, select ? QStringLiteral("SELECT") : QStringLiteral("ACTION"), jetText});
+        s.step();
+    }
+    sp.release();
+    afterSchemaChange(h);
+}
+
+void Database::deleteQuery(const QString& name) {
+    Handle& h = live(h_);
+    const QueryInfo* q = h.query(name);
+    if (!q) return;
+    const QString stored = q->name;
+    Savepoint sp(h);
+    h.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoteName(stored)));
+    {
+        Stmt s(h, QStringLiteral("DELETE FROM %1 WHERE Nom = ?").arg(QLatin1String(kQueryTable)));
+        s.bind({stored});
+        s.step();
+    }
+    sp.release();
+    afterSchemaChange(h);
+}
+
+long long Database::runQuery(const QString& name, const Params& params) {
+    Handle& h = live(h_);
+    const QueryInfo* q = h.query(name);
+    if (!q) throw DbError::make(DbError::ObjectNotFound, name);
+    if (q->select) throw DbError::make(DbError::SelectNotExecutable, q->name);
+    const QString text = q->text;
+    return execute(text, params, LikeStyle::Dao);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Schema
+
+bool Database::hasTable(const QString& name) const {
+    TableInfo* t = live(h_).table(name);
+    return t && !t->view;
+}
+
+QStringList Database::tableNames() const {
+    Handle& h = live(h_);
+    h.loadCatalog();
+    QStringList out;
+    for (const auto& t : std::as_const(h.tables))
+        if (!t.view) out << t.name;
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+std::vector<FieldDef> Database::fields(const QString& table) const {
+    Handle& h = live(h_);
+    TableInfo* t = h.table(table);
+    if (!t) throw DbError::make(DbError::ObjectNotFound, table);
+    std::vector<FieldDef> out;
+    for (const ColInfo& c : t->cols) {
+        FieldDef f(c.name, c.type.value_or(JetType::Text), c.width, c.required);
+        if (!t->view && c.name == t->counter && (c.type == JetType::Long || c.type == JetType::Counter)) f.type = JetType::Counter;
+        out.push_back(f);
+    }
+    return out;
+}
+
+std::optional<FieldDef> Database::field(const QString& table, const QString& name) const {
+    for (const FieldDef& f : fields(table))
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0) return f;
+    return std::nullopt;
+}
+
+std::optional<int> Database::columnWidth(const QString& table, const QString& column) const {
+    auto f = field(table, column);
+    if (!f || f->type != JetType::Text) return std::nullopt;
+    return f->size;
+}
+
+void Database::createTable(const TableDef& def) {
+    Handle& h = live(h_);
+    if (h.table(def.name)) throw DbError::make(DbError::TableExists, def.name);
+    const FieldDef* counter = nullptr;
+    for (const FieldDef& f : def.fields)
+        if (f.type == JetType::Counter && !counter) counter = &f;
+    QStringList key;
+    for (const IndexDef& ix : def.indexes)
+        if (ix.primary) key = ix.fields;
+    const bool keyIsCounter = counter && (key.isEmpty() || (key.size() == 1 && key[0].compare(counter->name, Qt::CaseInsensitive) == 0));
+    QStringList cols;
+    for (const FieldDef& f : def.fields) {
+        if (f.type == JetType::Counter && &f != counter) {
+            FieldDef plain = f;
+            plain.type = JetType::Long;
+            cols << columnDecl(plain, false);
+        } else {
+            cols << columnDecl(f, key.contains(f.name, Qt::CaseInsensitive));
+        }
+    }
+    if (!key.isEmpty() && !keyIsCounter && !counter) {
+        QStringList q;
+        for (const QString& k : key) q << quoteName(k);
+        cols << QStringLiteral("PRIMARY KEY (%1)").arg(q.join(QStringLiteral(", ")));
+    }
+    Savepoint sp(h);
+    h.ensureCatalogTables();
+    h.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(def.name), cols.join(QStringLiteral(", "))));
+    for (const FieldDef& f : def.fields) {
+        FieldDef rec = f;
+        if (f.type == JetType::Counter && &f != counter) rec.type = JetType::Long;
+        recordColumn(h, def.name, rec);
+    }
+    afterSchemaChange(h);
+    for (const IndexDef& ix : def.indexes) {
+        if (ix.primary && (keyIsCounter || !counter)) continue;  // made with the table
+        IndexDef u = ix;
+        if (ix.primary) u.unique = true;  // a key beside a counter: a unique index
+        if (u.name.isEmpty() && ix.primary) u.name = QStringLiteral("PrimaryKey");
+        createIndex(def.name, u);
+    }
+    h.rebuildTriggers(def.name);
+    sp.release();
+    afterSchemaChange(h);
+}
+
+bool Database::createTableIfMissing(const TableDef& def) {
+    if (live(h_).table(def.name)) return false;
+    createTable(def);
+    return true;
+}
+
+void Database::dropTable(const QString& name) {
+    Handle& h = live(h_);
+    const QString stored = baseTable(h, name).name;
+    Savepoint sp(h);
+    h.exec(QStringLiteral("DROP TABLE %1").arg(quoteName(stored)));
+    {
+        Stmt s(h, QStringLiteral("DELETE FROM %1 WHERE NomTable = ?").arg(QLatin1String(kCatalogTable)));
+        s.bind({stored});
+        try { s.step(); } catch (const DbError&) {}  // no catalog in this file
+    }
+    sp.release();
+    afterSchemaChange(h);
+}
+
+void Database::addField(const QString& table, const FieldDef& field) {
+    Handle& h = live(h_);
+    TableInfo* t = &baseTable(h, table);
+    if (t->col(field.name)) throw DbError::make(DbError::FieldExists, field.name);
+    if (field.type == JetType::Counter)
+        throw DbError(DbError::InvalidOperation,
+                      QStringLiteral("Impossible d'ajouter le compteur « %1 » à une table existante.").arg(field.name));
+    const QString stored = t->name;
+    FieldDef f = field;
+    if (f.type != JetType::Boolean && f.defaultValue.isEmpty()) f.required = false;  // rows already there are Null
+    Savepoint sp(h);
+    h.ensureCatalogTables();
+    h.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteName(stored), columnDecl(f, false)));
+    recordColumn(h, stored, f);
+    afterSchemaChange(h);
+    h.rebuildTriggers(stored);
+    sp.release();
+    afterSchemaChange(h);
+}
+
+bool Database::addFieldIfMissing(const QString& table, const FieldDef& f) {
+    try {
+        addField(table, f);
+        return true;
+    } catch (const DbError& e) {
+        if (e.number() == DbError::FieldExists) return false;
+        throw;
+    }
+}
+
+void Database::dropField(const QString& table, const QString& name) {
+    Handle& h = live(h_);
+    TableInfo* t = &baseTable(h, table);
+    const ColInfo* c = t->col(name);
+    if (!c) throw DbError::make(DbError::FieldNotFound, name);
+    const QString stored = t->name, col = c->name;
+    Savepoint sp(h);
+    h.dropTriggers(stored);
+    h.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoteName(stored), quoteName(col)));
+    {
+        Stmt s(h, QStringLiteral("DELETE FROM %1 WHERE NomTable = ? AND NomChamp = ?").arg(QLatin1String(kCatalogTable)));
+        s.bind({stored, col});
+        try { s.step(); } catch (const DbError&) {}
+    }
+    afterSchemaChange(h);
+    h.rebuildTriggers(stored);
+    sp.release();
+    afterSchemaChange(h);
+}
+
+void Database::widenColumn(const QString& table, const QString& column, int width) {
+    Handle& h = live(h_);
+    TableInfo* t = &baseTable(h, table);
+    const ColInfo* c = t->col(column);
+    if (!c) throw DbError::make(DbError::FieldNotFound, column);
+    if (c->type == JetType::Memo) return;
+    if (c->type == JetType::Text && (c->width == 0 || c->width >= width)) return;
+    const QString stored = t->name;
+    const FieldDef f(c->name, JetType::Text, width);
+    Savepoint sp(h);
+    h.ensureCatalogTables();
+    recordColumn(h, stored, f);
+    afterSchemaChange(h);
+    h.rebuildTriggers(stored);
+    sp.release();
+    afterSchemaChange(h);
+}
+
+void Database::createIndex(const QString& table, const IndexDef& index) {
+    Handle& h = live(h_);
+    TableInfo* t = &baseTable(h, table);
+    const QString stored = t->name;
+    QStringList q;
+    for (const QString& f : index.fields) {
+        if (!t->col(f)) throw DbError::make(DbError::FieldNotFound, f);
+        q << quoteName(f);
+    }
+    const QString name = stored + u'_' + (index.name.isEmpty() ? index.fields.join(u'_') : index.name);
+    h.exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+               .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(), quoteName(name), quoteName(stored),
+                    q.join(QStringLiteral(", "))));
+    afterSchemaChange(h);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transactions
+
+void Database::beginTransaction() {
+    Handle& h = live(h_);
+    if (h.txDepth == 0) {
+        h.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        h.txAborted = false;
+    }
+    ++h.txDepth;
+}
+
+void Database::commitTransaction() {
+    Handle& h = live(h_);
+    if (h.txDepth == 0) throw DbError::make(DbError::TransactionMisuse);
+    if (--h.txDepth > 0) return;
+    if (h.txAborted || sqlite3_get_autocommit(h.db)) {
+        h.txAborted = false;
+        if (!sqlite3_get_autocommit(h.db)) h.exec(QStringLiteral("ROLLBACK"));
+        h.flushSchema();
+        throw DbError::make(DbError::TransactionMisuse);
+    }
+    try {
+        h.exec(QStringLiteral("COMMIT"));
+    } catch (const DbError&) {
+        if (!sqlite3_get_autocommit(h.db)) {
+            try { h.exec(QStringLiteral("ROLLBACK")); } catch (const DbError&) {}
+        }
+        h.flushSchema();
+        throw;
+    }
+}
+
+void Database::rollbackTransaction() {
+    Handle& h = live(h_);
+    if (h.txDepth == 0) throw DbError::make(DbError::TransactionMisuse);
+    if (!sqlite3_get_autocommit(h.db)) h.exec(QStringLiteral("ROLLBACK"));
+    --h.txDepth;
+    h.txAborted = h.txDepth > 0;
+    h.flushSchema();  // a table or field made inside the transaction is gone with it
+}
+
+bool Database::inTransaction() const { return h_ && h_->txDepth > 0; }
+
+Database::WriteTransaction::WriteTransaction(Database& db) : db_(&db) {
+    if (!db.inTransaction()) {
+        db.beginTransaction();
+        owner_ = true;
+    }
+}
+
+Database::WriteTransaction::~WriteTransaction() {
+    if (owner_ && !done_) {
+        try {
+            db_->rollbackTransaction();
+        } catch (...) {
+        }
+    }
+}
+
+void Database::WriteTransaction::commit() {
+    if (done_) return;
+    done_ = true;
+    if (owner_) db_->commitTransaction();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Protocols
+
+namespace {
+
+void writeParameter(Handle& h, long long number, const QString& table, const QString& field) {
+    {
+        Stmt s(h, QStringLiteral("UPDATE %1 SET %2 = ?").arg(quoteName(table), quoteName(field)));
+        s.bind({number});
+        s.step();
+    }
+    if (sqlite3_changes64(h.db) == 0) throw DbError::make(DbError::NoCurrentRecord);
+}
+
+}  // namespace
+
+Recordset Database::selectWithParameter(long long number, const QString& selectSql, const Params& params,
+                                        const QString& parameterTable, const QString& parameterField) {
+    return inWriteTransaction([&] {
+        writeParameter(live(h_), number, parameterTable, parameterField);
+        return openRecordset(selectSql, params);
+    });
+}
+
+bool Database::editThroughTwin(long long lineNumber, const TwinEdit& how, const std::function<void(Recordset&)>& change) {
+    return inWriteTransaction([&] {
+        writeParameter(live(h_), lineNumber, how.parameterTable, how.parameterField);
+        runQuery(how.transferQuery);
+        Recordset twin = openRecordset(how.twinTable);
+        if (twin.recordCount() == 0) return false;
+        twin.moveFirst();
+        if (twin.field(how.lineField).tryLong() != std::optional<std::int64_t>(lineNumber)) return false;
+        twin.edit();
+        if (change) change(twin);
+        if (twin.editMode() != Recordset::EditMode::None) twin.update();
+        runQuery(how.writeBackQuery);
+        return true;
+    });
+}
+
+long long Database::nextNumber(const QString& table, const QString& field, const QString& jetWhere, const Params& params) {
+    if (!inTransaction())
+        throw DbError(DbError::TransactionMisuse,
+                      QStringLiteral("La numérotation de « %1 » doit se faire dans une transaction.").arg(table));
+    QString jet = QStringLiteral("SELECT max(clng([%1])) FROM [%2]").arg(field, table);
+    if (!jetWhere.trimmed().isEmpty()) jet += QStringLiteral(" WHERE ") + jetWhere;
+    const Variant v = scalar(jet, params);
+    return v.isNull() ? 1 : v.toLong() + 1;
+}
+
+}  // namespace platform::db

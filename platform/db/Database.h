@@ -1,0 +1,190 @@
+// API-READY
+#pragma once
+// One practice database file (SQLite under the name the practice code gives, "Patient.mdb").
+//
+// Handles: one SQLite handle per file per process, shared by every Database object on that file
+// and reference counted: opening takes a reference, close() or destruction drops it. Two
+// "connections" to one file in one operation therefore see each other's writes and share one
+// transaction. A handle with no reference stays open (files are opened and closed around every
+// operation); release() closes a file's handle, whatever its references, before the file is copied
+// or replaced; the next use reopens it. journal_mode=DELETE, busy timeout 5 seconds.
+//
+// SQL: texts are Jet SQL as the practice code builds them, translated by translateJet (LikeStyle
+// Dao for DAO paths, Ado for clsDataAccess). Values typed by users go in as bound parameters ('?').
+//
+// Storage (recorded per column in a hidden catalog table): texts TEXT COLLATE JETFR with their width
+// enforced (3163 when too long); yes/no INTEGER NOT NULL DEFAULT 0 stored 0/1 (any non-zero written
+// as 1, Null written as 0); byte, integer, long INTEGER; single, double REAL; currency REAL rounded
+// to four decimals (so that SQL sums and comparisons with literals work in units); counters INTEGER
+// PRIMARY KEY AUTOINCREMENT (never reused); dates as the texts "dd/mm/yyyy", "hh:mm:ss" or
+// "dd/mm/yyyy hh:mm:ss" (the dialect compares them as dates).
+// A text written into a number column converts as Jet converts it ("12,5" gives 12.5, a blank text
+// gives Null); a text that is no number is refused with 3421.
+#include "platform/core/Variant.h"
+#include "platform/db/DbError.h"
+#include "platform/db/JetDialect.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+struct sqlite3;
+
+namespace platform::db {
+
+using Params = std::vector<platform::Variant>;
+namespace detail { struct Handle; }
+
+class Database {
+public:
+    enum class OpenMode {
+        Existing,  // a missing file raises 3024 ("Fichier « ... » introuvable.")
+        Create,    // creates the file (and its folders) when missing: for the installer only
+    };
+
+    Database();  // not open
+    // Opens a Windows path text ("C:\Molvex\Fichiers\Patient.mdb") through platform::fs::nativePath.
+    explicit Database(const QString& windowsPath, OpenMode mode = OpenMode::Existing);
+    static Database open(const QString& windowsPath, OpenMode mode = OpenMode::Existing) {
+        return Database(windowsPath, mode);
+    }
+    Database(const Database& other);             // another reference to the same handle
+    Database& operator=(const Database& other);
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    ~Database();
+
+    void close();                 // drops this reference; the handle stays cached
+    bool isOpen() const;
+    QString path() const;         // the path text as given
+    QString nativeFile() const;   // the file on disk
+
+    // Handle cache.
+    static void release(const QString& windowsPath);  // closes the file's handle (no-op when none)
+    static void releaseAll();
+    static int cachedHandleCount();                   // handles open in this process
+    static int referenceCount(const QString& windowsPath);
+
+    // ---- SQL ----
+    // Runs an action statement (INSERT, UPDATE, DELETE, DDL, or the name of a saved action query);
+    // returns the number of rows it changed (0 for DDL).
+    long long execute(const QString& jetSql, const Params& params = {}, LikeStyle style = LikeStyle::Dao);
+    // Opens a recordset on a table name, a saved query name or a SELECT text.
+    Recordset openRecordset(const QString& source, const Params& params = {}, LikeStyle style = LikeStyle::Dao);
+    // First column of the first row of a SELECT; Null when there is no row.
+    platform::Variant scalar(const QString& jetSelect, const Params& params = {}, LikeStyle style = LikeStyle::Dao);
+    long long lastInsertRowId() const;
+
+    // ---- Saved queries ----
+    // Select queries are views under their names (accents included); action queries are rows of
+    // the file's query table, run by name. Names are case-blind.
+    bool hasQuery(const QString& name) const;
+    QStringList queryNames() const;
+    QString queryText(const QString& name) const;  // the Jet text as set; empty when none
+    // Sets the text (re-creating the query). A missing query is created unless createIfMissing is
+    // false, in which case 3078 is raised. A text that does not translate raises 3075 and leaves
+    // the query as it was.
+    void setQueryText(const QString& name, const QString& jetText, bool createIfMissing = true);
+    void deleteQuery(const QString& name);  // no-op when none
+    // Runs a saved action query by name; 3078 when none, 3065 for a select query.
+    long long runQuery(const QString& name, const Params& params = {});
+
+    // ---- Schema ---- (names case-blind; the catalog table is hidden from tableNames)
+    bool hasTable(const QString& name) const;
+    QStringList tableNames() const;
+    std::vector<FieldDef> fields(const QString& table) const;  // 3078 for a missing table
+    std::optional<FieldDef> field(const QString& table, const QString& name) const;
+    std::optional<int> columnWidth(const QString& table, const QString& column) const;
+    // A table from its full definition (fields, key, indexes). 3010 when it exists.
+    void createTable(const TableDef& def);
+    bool createTableIfMissing(const TableDef& def);  // true when created
+    void dropTable(const QString& name);             // 3078 when missing
+    // Adds a field: 3078 for a missing table, 3380 when the field exists (callers trying it at
+    // every start ignore that error). Rows already there read Null, False for a yes/no field.
+    void addField(const QString& table, const FieldDef& field);
+    bool addFieldIfMissing(const QString& table, const FieldDef& field);  // true when added
+    void dropField(const QString& table, const QString& name);  // 3078 / 3265
+    // Widens a text column: 3078 missing table, 3265 missing column; no-op when already as wide.
+    void widenColumn(const QString& table, const QString& column, int width);
+    void createIndex(const QString& table, const IndexDef& index);  // no-op when one of that name exists
+
+    // ---- Transactions ----
+    // One write transaction per handle (BEGIN IMMEDIATE): a begin inside an open one only counts
+    // a level; the outermost commit commits. A rollback at any level rolls everything back, and
+    // the outer levels' commits then raise 3034 (the work was not kept).
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+    bool inTransaction() const;
+
+    // RAII write transaction: commits on commit(), rolls back when destroyed uncommitted. Inside an
+    // open transaction (same handle) it does nothing at all.
+    class WriteTransaction {
+    public:
+        explicit WriteTransaction(Database& db);
+        ~WriteTransaction();
+        WriteTransaction(const WriteTransaction&) = delete;
+        WriteTransaction& operator=(const WriteTransaction&) = delete;
+        void commit();
+    private:
+        Database* db_;
+        bool owner_ = false;
+        bool done_ = false;
+    };
+    // Runs f inside a write transaction, committed when f returns, rolled back when it throws.
+    template <class F>
+    decltype(auto) inWriteTransaction(F&& f) {
+        WriteTransaction t(*this);
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            t.commit();
+        } else {
+            auto r = f();
+            t.commit();
+            return r;
+        }
+    }
+
+    // ---- Protocols of the practice databases ----
+    // Selection: writes `number` into the one row of the parameter table (TEST.NumPatient), then
+    // opens `selectSql` (for instance "select * from RequêteActe"), both in one write transaction.
+    Recordset selectWithParameter(long long number, const QString& selectSql, const Params& params = {},
+                                  const QString& parameterTable = QStringLiteral("TEST"),
+                                  const QString& parameterField = QStringLiteral("NumPatient"));
+    // Edit of one line through its edit twin, in one write transaction: write the line number into
+    // TEST, run the transfer query, open the twin's row, let `change` set fields on it (the row is
+    // already in Edit mode; update() is called afterwards), run the write-back query.
+    // Returns false, changing nothing, when no line has that number (the twin's line number then
+    // differs from `lineNumber`: its stale row is never written back).
+    struct TwinEdit {
+        QString transferQuery;   // "Requetetransferrequeteactes1"
+        QString twinTable;       // "Actes1"
+        QString lineField;       // "NumActe"
+        QString writeBackQuery;  // "RequeteMAJActe"
+        QString parameterTable = QStringLiteral("TEST");
+        QString parameterField = QStringLiteral("NumPatient");
+    };
+    bool editThroughTwin(long long lineNumber, const TwinEdit& how, const std::function<void(Recordset&)>& change);
+    // max(field)+1 of the table (1 when empty), the field read as a number (texts "07" count 7).
+    // Must run inside a write transaction together with the insert that uses it (3034 otherwise).
+    long long nextNumber(const QString& table, const QString& field, const QString& jetWhere = {},
+                         const Params& params = {});
+
+    // ---- For the dialect, the installer and tests ----
+    sqlite3* handle() const;                 // the raw handle (reopened when released)
+    const SchemaLookup& schemaLookup() const;
+
+private:
+    friend class Recordset;
+    friend struct RecordsetData;
+    std::shared_ptr<detail::Handle> h_;
+    QString path_;
+};
+
+}  // namespace platform::db

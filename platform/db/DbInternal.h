@@ -1,0 +1,168 @@
+#pragma once
+// Inner parts of the database layer shared by Database.cpp and Recordset.cpp: the cached handle of
+// one file, its catalog, its prepared statements and the mapping of SQLite's failures.
+#include "platform/db/Database.h"
+
+#include <QHash>
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::db::detail {
+
+inline constexpr const char* kCatalogTable = "MSysMvxColonnes";
+inline constexpr const char* kQueryTable = "MSysMvxRequetes";
+inline constexpr const char* kRowIdColumn = "MSysMvxRowId";
+
+QString quoteName(const QString& name);  // "name" with inner quotes doubled
+QString lower(const QString& s);
+
+struct ColInfo {
+    QString name;
+    std::optional<JetType> type;  // nullopt: not known (a computed column of a view)
+    int width = 0;                // text width, 0 when none
+    bool required = false;
+    bool primaryKey = false;
+};
+
+struct TableInfo {
+    QString name;
+    bool view = false;
+    bool loaded = false;          // columns read
+    std::vector<ColInfo> cols;
+    QHash<QString, int> byName;   // lower-case name -> index
+    QString counter;              // the counter (or integer key) column, empty when none
+    const ColInfo* col(const QString& name) const {
+        auto it = byName.constFind(lower(name));
+        return it == byName.constEnd() ? nullptr : &cols[*it];
+    }
+};
+
+struct QueryInfo {
+    QString name;
+    bool select = false;
+    QString text;
+};
+
+struct ColMeta {
+    QString name;
+    std::optional<JetType> type;
+    int width = 0;
+    QString baseColumn;  // the column of the base table it writes to; empty when not writable
+    bool counter = false;
+};
+
+// What opening a recordset on a text needs, kept per handle by (text, style).
+struct Plan {
+    QString sql;                 // SQLite SQL (with the rowid as column 0 when rowIdColumn)
+    QString baseTable;           // one base table, else empty
+    bool rowIdColumn = false;
+    std::vector<ColMeta> cols;   // without the rowid column
+    bool colsKnown = false;
+};
+
+struct Handle;
+
+class Lookup : public SchemaLookup {
+public:
+    explicit Lookup(Handle* h) : h_(h) {}
+    std::optional<ColumnFacts> column(const QString& table, const QString& column) const override;
+    bool isSavedQuery(const QString& name) const override;
+private:
+    Handle* h_;
+};
+
+struct Handle {
+    QString native;       // the file
+    sqlite3* db = nullptr;
+    int refs = 0;
+    quint64 dev = 0, ino = 0;
+    int txDepth = 0;
+    bool txAborted = false;
+    int schemaVersion = -1;
+
+    QHash<QString, sqlite3_stmt*> stmts;
+    QHash<QString, Plan> plans;
+    bool catalogLoaded = false;
+    QHash<QString, TableInfo> tables;   // lower-case name
+    QHash<QString, QueryInfo> queries;  // lower-case name
+    Lookup lookup{this};
+
+    ~Handle();
+    sqlite3* get();            // opens again after a release
+    void openFile(bool create);
+    void closeFile();
+    void flushSchema();        // catalog and plans read again on next use
+    void checkSchemaVersion();
+
+    // Statements. prepare() returns a reset statement from the cache (or a fresh one when the
+    // cached one is in use; the caller then owns it: see Stmt).
+    sqlite3_stmt* prepare(const QString& sql, bool* owned);
+    void exec(const QString& sql);  // runs SQL with no result, raising DbError
+
+    // Catalog.
+    void loadCatalog();
+    TableInfo* table(const QString& name);  // columns loaded; nullptr when no such table or view
+    TableInfo* table(const QString& name, bool reloadOnMiss);
+    const QueryInfo* query(const QString& name);
+    void ensureCatalogTables();
+    void dropTriggers(const QString& table);
+    void rebuildTriggers(const QString& table);  // the checks and conversions of the table's columns
+
+    [[noreturn]] void raise(int rc, const QString& context = {});
+};
+
+// A prepared statement in use: reset (and finalized when not cached) at the end of the scope.
+class Stmt {
+public:
+    Stmt(Handle& h, const QString& sql) : h_(h) { s_ = h.prepare(sql, &owned_); }
+    ~Stmt() {
+        if (!s_) return;
+        if (owned_) sqlite3_finalize(s_);
+        else { sqlite3_reset(s_); sqlite3_clear_bindings(s_); }
+    }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    sqlite3_stmt* get() const { return s_; }
+    operator sqlite3_stmt*() const { return s_; }
+    void bind(const Params& params);
+    void bindOne(int index, const platform::Variant& v);
+    bool step();          // true for a row, false when done; raises DbError
+private:
+    Handle& h_;
+    sqlite3_stmt* s_ = nullptr;
+    bool owned_ = false;
+};
+
+DbError errorFromSqlite(sqlite3* db, int rc, const QString& fileName);
+
+// Value conversions.
+platform::Variant readColumn(sqlite3_stmt* s, int i, const std::optional<JetType>& type);
+// The value as it is written into a column of that type; raises 3421 / 3349 / 3163 naming `field`.
+platform::Variant convertForColumn(const platform::Variant& v, const std::optional<JetType>& type, int width,
+                                   const QString& field);
+
+// SQL text of a column declaration and of a value.
+QString columnDecl(const FieldDef& f, bool asKey);
+QString sqlLiteral(const platform::Variant& v);
+
+// Looks at a SELECT in SQLite SQL: when it reads one table with no grouping, no DISTINCT and no
+// aggregate, gives that table's name (as written), the name to qualify its rowid with (alias or
+// table) and the offset after "SELECT [ALL]" where a column can be put first.
+struct SingleTable {
+    QString table;
+    QString qualifier;
+    int insertAt = 0;
+};
+std::optional<SingleTable> singleTableSelect(const QString& sql);
+// Literals of a translated statement turned into bound values ('?'), so that texts built by
+// concatenation with different values share one prepared statement. The statement's own '?' keep
+// their values, in order. Numbers of ORDER BY and GROUP BY (column positions) stay as written.
+// Returns false (leaving nothing changed) for a text it does not handle (numbered parameters).
+bool parameteriseLiterals(const QString& sql, const Params& given, QString* shape, Params* params);
+// True when the text is only a name (plain or [bracketed]): a table or saved query to open.
+std::optional<QString> bareName(const QString& source);
+
+}  // namespace platform::db::detail

@@ -1,0 +1,514 @@
+// The cached handle of one database file: opening, the catalog, statements, triggers, errors.
+#include "platform/db/DbInternal.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+
+namespace platform::db::detail {
+
+QString quoteName(const QString& name) {
+    QString s = name;
+    s.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + s + u'"';
+}
+
+QString lower(const QString& s) { return s.toLower(); }
+
+namespace {
+
+QString sqlText(const QString& s) {
+    QString t = s;
+    t.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + t + u'\'';
+}
+
+bool isHiddenName(const QString& name) {
+    return name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+}
+
+std::optional<JetType> typeFromDeclared(const QString& declared) {
+    const QString d = declared.toUpper();
+    if (d.isEmpty()) return std::nullopt;
+    if (d.contains(QLatin1String("BOOL")) || d == QLatin1String("BIT")) return JetType::Boolean;
+    if (d.contains(QLatin1String("INT"))) return JetType::Long;
+    if (d.contains(QLatin1String("CHAR")) || d.contains(QLatin1String("TEXT")) || d.contains(QLatin1String("CLOB")))
+        return JetType::Text;
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")))
+        return JetType::Double;
+    if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME"))) return JetType::Date;
+    if (auto t = jetTypeFromName(d)) return t;
+    return std::nullopt;
+}
+
+bool isNumericType(JetType t) {
+    switch (t) {
+    case JetType::Byte: case JetType::Integer: case JetType::Long: case JetType::Single: case JetType::Double:
+    case JetType::Currency: return true;
+    default: return false;
+    }
+}
+
+bool isWholeType(JetType t) { return t == JetType::Byte || t == JetType::Integer || t == JetType::Long; }
+
+QString fileNameOf(const QString& native) { return QFileInfo(native).fileName(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Errors
+
+DbError errorFromSqlite(sqlite3* db, int rc, const QString& fileName) {
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const int prim = (db ? ext : rc) & 0xff;
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    auto after = [&](const QString& marker) {
+        const int i = msg.indexOf(marker);
+        QString s = i < 0 ? QString() : msg.mid(i + marker.size()).trimmed();
+        if (s.startsWith(QLatin1String("main."))) s = s.mid(5);
+        return s;
+    };
+    if (msg.startsWith(QLatin1String("MVX|"))) {
+        const QStringList parts = msg.split(u'|');
+        if (parts.size() >= 3) return DbError::make(parts[1].toLong(), parts.mid(2).join(u'|'));
+    }
+    switch (prim) {
+    case SQLITE_BUSY: return DbError::make(DbError::LockedByOther, fileName);
+    case SQLITE_LOCKED: return DbError::make(DbError::Locked, fileName);
+    case SQLITE_READONLY: return DbError::make(DbError::ReadOnly);
+    case SQLITE_CANTOPEN: return DbError::make(DbError::FileNotFound, fileName);
+    case SQLITE_NOTADB: return DbError::make(DbError::FileNotDatabase, fileName);
+    case SQLITE_CORRUPT: return DbError::make(DbError::Corrupt, fileName);
+    case SQLITE_FULL: return DbError::make(DbError::DiskFull);
+    case SQLITE_CONSTRAINT:
+        if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return DbError::make(DbError::Duplicate, after(QStringLiteral("failed:")));
+        if (ext == SQLITE_CONSTRAINT_NOTNULL) return DbError::make(DbError::RequiredField, after(QStringLiteral("failed:")));
+        break;
+    default: break;
+    }
+    static const QRegularExpression noTable(QStringLiteral("^no such (?:table|view): (.+)$"));
+    static const QRegularExpression noColumn(QStringLiteral("^no such column: (.+)$"));
+    static const QRegularExpression noFunction(QStringLiteral("^no such function: (.+)$"));
+    static const QRegularExpression exists(QStringLiteral("^(?:table|view) (.+) already exists$"));
+    static const QRegularExpression dupColumn(QStringLiteral("^duplicate column name: (.+)$"));
+    auto strip = [](QString s) {
+        if (s.startsWith(QLatin1String("main."))) s = s.mid(5);
+        if (s.size() >= 2 && s.startsWith(u'"') && s.endsWith(u'"')) s = s.mid(1, s.size() - 2);
+        return s;
+    };
+    QRegularExpressionMatch m;
+    if ((m = noTable.match(msg)).hasMatch()) return DbError::make(DbError::ObjectNotFound, strip(m.captured(1)));
+    if ((m = noColumn.match(msg)).hasMatch()) return DbError::make(DbError::TooFewParameters, strip(m.captured(1)));
+    if ((m = noFunction.match(msg)).hasMatch()) return DbError::make(DbError::UndefinedFunction, m.captured(1));
+    if ((m = exists.match(msg)).hasMatch()) return DbError::make(DbError::TableExists, strip(m.captured(1)));
+    if ((m = dupColumn.match(msg)).hasMatch()) return DbError::make(DbError::FieldExists, m.captured(1));
+    if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")) ||
+        msg.contains(QLatin1String("unrecognized token")))
+        return DbError::make(DbError::Syntax, msg);
+    return DbError::make(DbError::Reserved, msg);
+}
+
+void Handle::raise(int rc, const QString&) { throw errorFromSqlite(db, rc, fileNameOf(native)); }
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing
+
+Handle::~Handle() { closeFile(); }
+
+sqlite3* Handle::get() {
+    if (!db) openFile(false);
+    return db;
+}
+
+void Handle::openFile(bool create) {
+    if (db) return;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(native.toUtf8().constData(), &h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        DbError e = rc == SQLITE_CANTOPEN ? DbError::make(DbError::FileNotFound, native)
+                                          : errorFromSqlite(h, rc, fileNameOf(native));
+        sqlite3_close(h);
+        throw e;
+    }
+    db = h;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    try {
+        installJetDialect(db);
+        // Reading the journal mode reads the file: a file that is no database fails here.
+        exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        if (create) ensureCatalogTables();
+    } catch (const DbError& e) {
+        DbError err = e.number() == DbError::FileNotDatabase || e.number() == DbError::Corrupt
+                          ? DbError::make(e.number(), native)
+                          : e;
+        closeFile();
+        throw err;
+    }
+    struct stat st {};
+    if (::stat(native.toUtf8().constData(), &st) == 0) {
+        dev = st.st_dev;
+        ino = st.st_ino;
+    }
+    flushSchema();
+    checkSchemaVersion();
+}
+
+void Handle::ensureCatalogTables() {
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (NomTable TEXT NOT NULL COLLATE NOCASE, "
+                        "NomChamp TEXT NOT NULL COLLATE NOCASE, TypeJet TEXT NOT NULL, "
+                        "Largeur INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (NomTable, NomChamp))")
+             .arg(QLatin1String(kCatalogTable)));
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Nom TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
+                        "Genre TEXT NOT NULL, Texte TEXT NOT NULL)")
+             .arg(QLatin1String(kQueryTable)));
+}
+
+void Handle::closeFile() {
+    for (sqlite3_stmt* s : std::as_const(stmts)) sqlite3_finalize(s);
+    stmts.clear();
+    flushSchema();
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+    if (txDepth > 0) txAborted = true;  // the outer commit must not report success
+    schemaVersion = -1;
+}
+
+void Handle::flushSchema() {
+    catalogLoaded = false;
+    tables.clear();
+    queries.clear();
+    plans.clear();
+}
+
+void Handle::checkSchemaVersion() {
+    Stmt s(*this, QStringLiteral("PRAGMA schema_version"));
+    int v = -1;
+    if (s.step()) v = sqlite3_column_int(s, 0);
+    if (v != schemaVersion) {
+        flushSchema();
+        schemaVersion = v;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+sqlite3_stmt* Handle::prepare(const QString& sql, bool* owned) {
+    get();
+    *owned = false;
+    auto it = stmts.constFind(sql);
+    if (it != stmts.constEnd()) {
+        if (!sqlite3_stmt_busy(*it)) return *it;
+        *owned = true;
+    }
+    sqlite3_stmt* s = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), *owned ? 0 : SQLITE_PREPARE_PERSISTENT,
+                                      &s, nullptr);
+    if (rc != SQLITE_OK) {
+        if (s) sqlite3_finalize(s);
+        raise(rc);
+    }
+    if (!s) raise(SQLITE_MISUSE);  // an empty text
+    if (!*owned) {
+        if (stmts.size() >= 400) {
+            for (auto i = stmts.begin(); i != stmts.end();) {
+                if (sqlite3_stmt_busy(*i)) {
+                    ++i;
+                } else {
+                    sqlite3_finalize(*i);
+                    i = stmts.erase(i);
+                }
+            }
+        }
+        stmts.insert(sql, s);
+    }
+    return s;
+}
+
+void Handle::exec(const QString& sql) {
+    get();
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (err) sqlite3_free(err);
+    if (rc != SQLITE_OK) raise(rc);
+}
+
+void Stmt::bindOne(int index, const platform::Variant& v) {
+    int rc = SQLITE_OK;
+    switch (v.kind()) {
+    case platform::Variant::Kind::Empty:
+    case platform::Variant::Kind::Null: rc = sqlite3_bind_null(s_, index); break;
+    case platform::Variant::Kind::Bool: rc = sqlite3_bind_int(s_, index, v.toBool() ? 1 : 0); break;
+    case platform::Variant::Kind::Long: rc = sqlite3_bind_int64(s_, index, *v.tryLong()); break;
+    case platform::Variant::Kind::Double: rc = sqlite3_bind_double(s_, index, *v.tryDouble()); break;
+    case platform::Variant::Kind::Currency: rc = sqlite3_bind_double(s_, index, v.tryCurrency()->toDouble()); break;
+    case platform::Variant::Kind::Text: {
+        const QByteArray u = v.text()->toUtf8();
+        rc = sqlite3_bind_text(s_, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK) h_.raise(rc);
+}
+
+void Stmt::bind(const Params& params) {
+    const int wanted = sqlite3_bind_parameter_count(s_);
+    if (wanted != int(params.size()))
+        throw DbError(DbError::TooFewParameters,
+                      QStringLiteral("Trop peu de paramètres. %1 attendu(s), %2 donné(s).").arg(wanted).arg(params.size()));
+    for (int i = 0; i < wanted; ++i) bindOne(i + 1, params[size_t(i)]);
+}
+
+bool Stmt::step() {
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    h_.raise(rc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Catalog
+
+void Handle::loadCatalog() {
+    if (catalogLoaded) return;
+    tables.clear();
+    queries.clear();
+    bool haveQueries = false;
+    {
+        Stmt s(*this, QStringLiteral("SELECT type, name FROM sqlite_schema WHERE type IN ('table','view')"));
+        while (s.step()) {
+            const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+            if (name.compare(QLatin1String(kQueryTable), Qt::CaseInsensitive) == 0) haveQueries = true;
+            if (isHiddenName(name)) continue;
+            TableInfo t;
+            t.name = name;
+            t.view = type == QLatin1String("view");
+            tables.insert(lower(name), t);
+        }
+    }
+    if (haveQueries) {
+        Stmt s(*this, QStringLiteral("SELECT Nom, Genre, Texte FROM %1").arg(QLatin1String(kQueryTable)));
+        while (s.step()) {
+            QueryInfo q;
+            q.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+            q.select = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))) == QLatin1String("SELECT");
+            q.text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
+            queries.insert(lower(q.name), q);
+        }
+    }
+    catalogLoaded = true;
+}
+
+const QueryInfo* Handle::query(const QString& name) {
+    loadCatalog();
+    auto it = queries.constFind(lower(name));
+    return it == queries.constEnd() ? nullptr : &*it;
+}
+
+TableInfo* Handle::table(const QString& name) { return table(name, true); }
+
+TableInfo* Handle::table(const QString& name, bool reloadOnMiss) {
+    loadCatalog();
+    auto it = tables.find(lower(name));
+    if (it == tables.end()) {
+        if (!reloadOnMiss) return nullptr;
+        // Perhaps made since by another workstation.
+        const int before = schemaVersion;
+        checkSchemaVersion();
+        if (schemaVersion == before) return nullptr;
+        loadCatalog();
+        it = tables.find(lower(name));
+        if (it == tables.end()) return nullptr;
+    }
+    TableInfo& t = *it;
+    if (t.loaded) return &t;
+    t.loaded = true;
+    t.cols.clear();
+    t.byName.clear();
+    if (!t.view) {
+        bool hasCatalog = false;
+        QHash<QString, std::pair<JetType, int>> facts;
+        {
+            Stmt c(*this, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = ?"));
+            c.bindOne(1, QString::fromLatin1(kCatalogTable));
+            hasCatalog = c.step() && sqlite3_column_int(c, 0) > 0;
+        }
+        if (hasCatalog) {
+            Stmt c(*this, QStringLiteral("SELECT NomChamp, TypeJet, Largeur FROM %1 WHERE NomTable = ?")
+                              .arg(QLatin1String(kCatalogTable)));
+            c.bindOne(1, t.name);
+            while (c.step()) {
+                const QString col = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c, 0)));
+                const QString ty = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c, 1)));
+                if (auto jt = jetTypeFromName(ty)) facts.insert(lower(col), {*jt, sqlite3_column_int(c, 2)});
+            }
+        }
+        int pkCount = 0;
+        QString pkName, pkDecl;
+        Stmt s(*this, QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)"));
+        s.bindOne(1, t.name);
+        while (s.step()) {
+            ColInfo c;
+            c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+            const QString decl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+            c.required = sqlite3_column_int(s, 2) != 0;
+            if (sqlite3_column_int(s, 3) > 0) {
+                ++pkCount;
+                pkName = c.name;
+                pkDecl = decl;
+            }
+            auto f = facts.constFind(lower(c.name));
+            if (f != facts.constEnd()) {
+                c.type = f->first;
+                c.width = f->second;
+            } else {
+                c.type = typeFromDeclared(decl);
+                if (c.type == JetType::Text) c.width = 0;
+            }
+            t.byName.insert(lower(c.name), int(t.cols.size()));
+            t.cols.push_back(c);
+        }
+        if (pkCount == 1 && pkDecl.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+            t.counter = pkName;
+            t.cols[size_t(t.byName.value(lower(pkName)))].primaryKey = true;
+        }
+    } else {
+        Stmt s(*this, QStringLiteral("SELECT * FROM %1").arg(quoteName(t.name)));
+        const int n = sqlite3_column_count(s);
+        for (int i = 0; i < n; ++i) {
+            ColInfo c;
+            c.name = QString::fromUtf8(sqlite3_column_name(s, i));
+            const char* ot = sqlite3_column_table_name(s, i);
+            const char* oc = sqlite3_column_origin_name(s, i);
+            if (ot && oc) {
+                const QString otn = QString::fromUtf8(ot);
+                if (lower(otn) != lower(t.name)) {
+                    if (TableInfo* base = table(otn, false)) {
+                        if (const ColInfo* bc = base->col(QString::fromUtf8(oc))) {
+                            c.type = bc->type;
+                            c.width = bc->width;
+                            c.primaryKey = bc->primaryKey;
+                        }
+                    }
+                }
+            }
+            if (!t.byName.contains(lower(c.name))) t.byName.insert(lower(c.name), int(t.cols.size()));
+            t.cols.push_back(c);
+        }
+    }
+    // `it` may have moved while loading a base table of a view.
+    return &tables[lower(name)];
+}
+
+void Handle::dropTriggers(const QString& tableName) {
+    QStringList names;
+    {
+        Stmt s(*this, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ? "
+                                     "AND name LIKE 'MSysMvx%'"));
+        s.bindOne(1, tableName);
+        while (s.step()) names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    }
+    for (const QString& n : std::as_const(names)) exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteName(n)));
+}
+
+void Handle::rebuildTriggers(const QString& tableName) {
+    TableInfo* t = table(tableName);
+    if (!t || t->view) return;
+    const TableInfo info = *t;  // copy: the statements below may reload the catalog
+    dropTriggers(info.name);
+    const QString tq = quoteName(info.name);
+    auto message = [](long number, const QString& col) { return sqlText(QStringLiteral("MVX|%1|%2").arg(number).arg(col)); };
+
+    // Widths, before the row is written.
+    QStringList widthCases;
+    for (const ColInfo& c : info.cols)
+        if (c.type == JetType::Text && c.width > 0)
+            widthCases << QStringLiteral("WHEN length(NEW.%1) > %2 THEN RAISE(ABORT, %3)")
+                              .arg(quoteName(c.name)).arg(c.width).arg(message(DbError::FieldTooSmall, c.name));
+    if (!widthCases.isEmpty()) {
+        const QString body = QStringLiteral("BEGIN SELECT CASE %1 END; END").arg(widthCases.join(u' '));
+        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3").arg(quoteName(QStringLiteral("MSysMvxLi_") + info.name), tq, body));
+        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 %3").arg(quoteName(QStringLiteral("MSysMvxLu_") + info.name), tq, body));
+    }
+
+    // Values as Jet converts them, once the row is written: texts into numbers (decimal comma,
+    // blank gives Null), yes/no to 0/1, whole numbers and currency rounded; what does not convert
+    // or does not fit is refused.
+    QStringList when, convert, round, checks;
+    for (const ColInfo& c : info.cols) {
+        if (!c.type) continue;
+        const QString q = quoteName(c.name);
+        const JetType ty = *c.type;
+        if (ty == JetType::Boolean) {
+            when << QStringLiteral("NEW.%1 NOT IN (0, 1)").arg(q);
+            convert << QStringLiteral("%1 = CASE WHEN %1 IN (0, 1) THEN %1 WHEN typeof(%1) IN ('integer', 'real') THEN 1 "
+                                      "WHEN upper(trim(%1)) IN ('TRUE', 'VRAI', 'OUI', 'YES') THEN 1 "
+                                      "WHEN upper(trim(%1)) IN ('FALSE', 'FAUX', 'NON', 'NO', '') THEN 0 ELSE %1 END").arg(q);
+            checks << QStringLiteral("WHEN typeof(%1) = 'text' THEN RAISE(ABORT, %2)").arg(q, message(DbError::ConversionError, c.name));
+        } else if (isNumericType(ty)) {
+            when << QStringLiteral("typeof(NEW.%1) = 'text'").arg(q);
+            convert << QStringLiteral("%1 = CASE WHEN typeof(%1) = 'text' THEN nullif(replace(trim(%1), ',', '.'), '') ELSE %1 END").arg(q);
+            checks << QStringLiteral("WHEN typeof(%1) = 'text' THEN RAISE(ABORT, %2)").arg(q, message(DbError::ConversionError, c.name));
+            if (isWholeType(ty)) {
+                when << QStringLiteral("typeof(NEW.%1) = 'real'").arg(q);
+                // Halves go to the even neighbour, as CLng rounds.
+                round << QStringLiteral("%1 = CASE WHEN typeof(%1) <> 'real' OR abs(%1) >= 9.2e18 THEN %1 "
+                                        "WHEN abs(%1 - CAST(%1 AS INTEGER)) = 0.5 AND CAST(%1 AS INTEGER) % 2 = 0 THEN CAST(%1 AS INTEGER) "
+                                        "WHEN abs(%1 - CAST(%1 AS INTEGER)) = 0.5 THEN CAST(%1 AS INTEGER) + (CASE WHEN %1 > 0 THEN 1 ELSE -1 END) "
+                                        "ELSE CAST(round(%1) AS INTEGER) END").arg(q);
+                QString range;
+                if (ty == JetType::Integer) range = QStringLiteral("-32768 AND 32767");
+                else if (ty == JetType::Byte) range = QStringLiteral("0 AND 255");
+                else range = QStringLiteral("-2147483648 AND 2147483647");
+                if (c.name != info.counter) {
+                    when << QStringLiteral("(typeof(NEW.%1) = 'integer' AND NEW.%1 NOT BETWEEN %2)").arg(q, range);
+                    checks << QStringLiteral("WHEN typeof(%1) IN ('integer', 'real') AND %1 NOT BETWEEN %2 THEN RAISE(ABORT, %3)")
+                                  .arg(q, range, message(DbError::Overflow, c.name));
+                }
+            } else if (ty == JetType::Currency) {
+                when << QStringLiteral("(typeof(NEW.%1) = 'real' AND NEW.%1 <> round(NEW.%1, 4))").arg(q);
+                round << QStringLiteral("%1 = CASE WHEN typeof(%1) = 'real' THEN round(%1, 4) ELSE %1 END").arg(q);
+            }
+        }
+    }
+    if (!when.isEmpty()) {
+        QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; ").arg(tq, convert.isEmpty() ? QString() : convert.join(QStringLiteral(", ")));
+        if (convert.isEmpty()) body = QStringLiteral("BEGIN ");
+        if (!round.isEmpty()) body += QStringLiteral("UPDATE %1 SET %2 WHERE rowid = NEW.rowid; ").arg(tq, round.join(QStringLiteral(", ")));
+        if (!checks.isEmpty())
+            body += QStringLiteral("SELECT CASE %1 END FROM %2 WHERE rowid = NEW.rowid; ").arg(checks.join(u' '), tq);
+        body += QStringLiteral("END");
+        const QString cond = when.join(QStringLiteral(" OR "));
+        exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN %3 %4")
+                 .arg(quoteName(QStringLiteral("MSysMvxVi_") + info.name), tq, cond, body));
+        exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 WHEN %3 %4")
+                 .arg(quoteName(QStringLiteral("MSysMvxVu_") + info.name), tq, cond, body));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Schema lookup for the translator
+
+std::optional<ColumnFacts> Lookup::column(const QString& table, const QString& column) const {
+    TableInfo* t = h_->table(table);
+    if (!t) return std::nullopt;
+    const ColInfo* c = t->col(column);
+    if (!c) return std::nullopt;
+    ColumnFacts f;
+    if (c->type) f.jetType = jetTypeName(*c->type);
+    f.width = c->type == JetType::Text ? c->width : 0;
+    f.integerKey = c->primaryKey;
+    if (!t->view && c->name == t->counter && c->type == JetType::Long) f.jetType = jetTypeName(JetType::Counter);
+    return f;
+}
+
+bool Lookup::isSavedQuery(const QString& name) const { return h_->query(name) != nullptr; }
+
+}  // namespace platform::db::detail

@@ -1,0 +1,56 @@
+#pragma once
+// The Jet SQL dialect on SQLite: the translator from the Jet SQL texts that the practice code builds
+// to SQLite SQL, and the functions and collation that the translated SQL calls.
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+namespace platform::db {
+
+// Which wildcard style a LIKE uses: DAO paths use * ? # [list] [!list], ADO paths use % _.
+enum class LikeStyle { Dao, Ado };
+
+// The column facts the translator needs, given by the database layer from its catalog.
+struct ColumnFacts {
+    QString jetType;          // "TEXT", "MEMO", "LONG", "INTEGER", "BYTE", "DOUBLE", "SINGLE", "CURRENCY", "BIT", "COUNTER", "DATETIME"
+    int width = 0;            // text width, 0 when none
+    bool integerKey = false;  // the table's integer primary key (the rowid)
+};
+
+class SchemaLookup {
+public:
+    virtual ~SchemaLookup() = default;
+    // Facts of a column of a table or of a saved query; nullopt when unknown. Names are case-blind.
+    virtual std::optional<ColumnFacts> column(const QString& table, const QString& column) const = 0;
+    // True when a saved query of that name exists (it then is a view, or a named action query).
+    virtual bool isSavedQuery(const QString& name) const = 0;
+};
+
+// What a Jet text turns into.
+struct Translation {
+    enum class Kind { Select, Insert, Update, Delete, CreateTable, AlterAddColumn, AlterColumn, DropTable,
+                      CreateIndex, DropIndex, SavedQueryCall, Other };
+    Kind kind = Kind::Other;
+    QString sql;              // SQLite SQL to run (for the DDL kinds: the SQLite form, see the fields below)
+    // DDL detail, filled for CreateTable, AlterAddColumn and AlterColumn.
+    QString table;
+    struct Column { QString name; QString jetType; int width = 0; bool notNull = false; bool primaryKey = false; };
+    std::vector<Column> columns;
+    // SavedQueryCall: the text only named a saved action query (Execute "NomRequete").
+    QString savedQuery;
+};
+
+// Translates one Jet text. Throws platform::db::DbError (number 3075, French description) on a text
+// that cannot be read. Results are cached by (text, style); the cache is safe to use from one thread.
+Translation translateJet(const QString& jet, LikeStyle style, const SchemaLookup* schema);
+
+// Registers on a handle everything translated SQL may call: the collation "JETFR" (case-blind,
+// Unicode, trailing blanks ignored, accented letters beside their base letter), ucase, lcase,
+// left, right, mid, len, trim, str, cdate, format, jet_clng, jet_cint, jet_cdbl, jet_like (both
+// styles), iif, nz, val, instr and whatever else the translator emits.
+void installJetDialect(sqlite3* handle);
+
+}  // namespace platform::db

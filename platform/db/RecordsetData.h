@@ -1,0 +1,26 @@
+#pragma once
+// The shared state behind Recordset objects.
+#include "platform/db/Database.h"
+#include "platform/db/DbInternal.h"
+
+namespace platform::db {
+
+struct RecordsetData {
+    Database db;  // not open once detached
+    bool open = true;
+    QString baseTable;
+    std::vector<detail::ColMeta> cols;
+    QHash<QString, int> byName;  // lower-case name -> first column of that name
+    std::vector<std::vector<platform::Variant>> rows;
+    std::vector<long long> rowIds;
+    std::vector<char> deleted;
+    long liveRows = 0;
+    long pos = -1;
+    Recordset::EditMode mode = Recordset::EditMode::None;
+    std::vector<platform::Variant> buffer;
+    std::vector<char> touched;
+
+    static Recordset make(Database& db, detail::Handle& h, const QString& planKey, const Params& params);
+};
+
+}  // namespace platform::db

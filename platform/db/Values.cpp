@@ -1,0 +1,423 @@
+// Values between the practice code and the file: reading a column, converting a value for a
+// column as Jet converts it, declarations, literals, and a look at a SELECT's FROM clause.
+#include "platform/db/DbInternal.h"
+#include "platform/db/dialect/JetDates.h"
+
+#include <cmath>
+
+namespace platform::db::detail {
+
+using platform::Variant;
+
+Variant readColumn(sqlite3_stmt* s, int i, const std::optional<JetType>& type) {
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL: return Variant::null();
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(s, i);
+        if (!type) return Variant(static_cast<long long>(v));
+        switch (*type) {
+        case JetType::Boolean: return Variant(v != 0);
+        case JetType::Currency: return Variant(Currency::fromUnits(v));
+        case JetType::Single: case JetType::Double: return Variant(static_cast<double>(v));
+        case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(QString::number(v));
+        default: return Variant(static_cast<long long>(v));
+        }
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(s, i);
+        if (!type) return Variant(d);
+        switch (*type) {
+        case JetType::Boolean: return Variant(d != 0.0);
+        case JetType::Currency: return Variant(Currency::fromDouble(d));
+        case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(Variant(d).toText());
+        default: return Variant(d);
+        }
+    }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+    default: {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        return Variant(QString::fromUtf8(t, sqlite3_column_bytes(s, i)));
+    }
+    }
+}
+
+namespace {
+
+[[noreturn]] void conversionError(const QString& field) { throw DbError::make(DbError::ConversionError, field); }
+
+int charCount(const QString& s) {
+    int n = 0;
+    for (QChar c : s)
+        if (!c.isLowSurrogate()) ++n;
+    return n;
+}
+
+bool isBlankText(const Variant& v) { return v.isText() && v.text()->trimmed().isEmpty(); }
+
+}  // namespace
+
+Variant convertForColumn(const Variant& v, const std::optional<JetType>& type, int width, const QString& field) {
+    if (!type) return v.isEmpty() ? Variant::null() : v;
+    if (v.isEmpty() || v.isNull()) return *type == JetType::Boolean ? Variant(false) : Variant::null();
+    switch (*type) {
+    case JetType::Text:
+    case JetType::Memo: {
+        const QString s = v.isText() ? *v.text() : v.toText();
+        if (*type == JetType::Text && width > 0 && charCount(s) > width) throw DbError::make(DbError::FieldTooSmall, field);
+        return Variant(s);
+    }
+    case JetType::Boolean: {
+        if (v.kind() == Variant::Kind::Bool) return v;
+        if (v.isText()) {
+            const QString t = v.text()->trimmed().toUpper();
+            if (t == QLatin1String("OUI") || t == QLatin1String("YES")) return Variant(true);
+            if (t == QLatin1String("NON") || t == QLatin1String("NO") || t.isEmpty()) return Variant(false);
+        }
+        const auto d = v.tryDouble();
+        if (!d) conversionError(field);
+        return Variant(*d != 0.0);
+    }
+    case JetType::Byte:
+    case JetType::Integer:
+    case JetType::Long:
+    case JetType::Counter: {
+        if (isBlankText(v)) return Variant::null();
+        const auto n = v.tryLong();
+        if (!n) conversionError(field);
+        const long long lo = *type == JetType::Byte ? 0 : *type == JetType::Integer ? -32768 : -2147483648LL;
+        const long long hi = *type == JetType::Byte ? 255 : *type == JetType::Integer ? 32767 : 2147483647LL;
+        if (*n < lo || *n > hi) throw DbError::make(DbError::Overflow, field);
+        return Variant(static_cast<long long>(*n));
+    }
+    case JetType::Single:
+    case JetType::Double: {
+        if (isBlankText(v)) return Variant::null();
+        const auto d = v.tryDouble();
+        if (!d || !std::isfinite(*d)) conversionError(field);
+        return Variant(*type == JetType::Single ? static_cast<double>(static_cast<float>(*d)) : *d);
+    }
+    case JetType::Currency: {
+        if (isBlankText(v)) return Variant::null();
+        const auto c = v.tryCurrency();
+        if (!c) conversionError(field);
+        return Variant(*c);
+    }
+    case JetType::Date: {
+        if (v.isText()) {
+            if (v.text()->trimmed().isEmpty()) return Variant::null();
+            const auto d = dialect::parseDateText(*v.text());
+            if (!d) conversionError(field);
+            return Variant(d->storedText());
+        }
+        const auto serial = v.tryDouble();
+        if (!serial) conversionError(field);
+        const auto d = dialect::JetDateTime::fromSerial(*serial);
+        if (!d) conversionError(field);
+        return Variant(d->storedText());
+    }
+    }
+    return v;
+}
+
+QString sqlLiteral(const Variant& v) {
+    switch (v.kind()) {
+    case Variant::Kind::Empty:
+    case Variant::Kind::Null: return QStringLiteral("NULL");
+    case Variant::Kind::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case Variant::Kind::Long: return QString::number(*v.tryLong());
+    case Variant::Kind::Double: return QString::number(*v.tryDouble(), 'g', 17);
+    case Variant::Kind::Currency: return v.tryCurrency()->toPlainText();
+    case Variant::Kind::Text: {
+        QString t = *v.text();
+        t.replace(u'\'', QStringLiteral("''"));
+        return u'\'' + t + u'\'';
+    }
+    }
+    return QStringLiteral("NULL");
+}
+
+QString columnDecl(const FieldDef& f, bool asKey) {
+    const QString q = quoteName(f.name);
+    QString d;
+    switch (f.type) {
+    case JetType::Counter: return q + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    case JetType::Text:
+    case JetType::Memo: d = q + QStringLiteral(" TEXT COLLATE JETFR"); break;
+    case JetType::Date: d = q + QStringLiteral(" TEXT"); break;
+    case JetType::Boolean: {
+        const bool def = !f.defaultValue.isEmpty() && !f.defaultValue.isNull() && f.defaultValue.toBool();
+        return q + QStringLiteral(" INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT ") + (def ? u'1' : u'0');
+    }
+    case JetType::Byte:
+    case JetType::Integer:
+    case JetType::Long:
+        // A whole-number key given by the caller is declared INT: "INTEGER PRIMARY KEY" would make
+        // it SQLite's row number, numbered by the database when a row leaves it out.
+        d = q + (asKey ? QStringLiteral(" INT") : QStringLiteral(" INTEGER"));
+        break;
+    case JetType::Single:
+    case JetType::Double:
+    case JetType::Currency: d = q + QStringLiteral(" REAL"); break;
+    }
+    // A key field is required, as in Jet (SQLite would let a Null into a key that is no row number).
+    if (f.required || asKey) d += QStringLiteral(" NOT NULL");
+    if (!f.defaultValue.isEmpty() && !f.defaultValue.isNull()) {
+        const Variant v = convertForColumn(f.defaultValue, f.type, 0, f.name);
+        d += QStringLiteral(" DEFAULT ") + sqlLiteral(v.kind() == Variant::Kind::Currency ? Variant(v.toDouble()) : v);
+    }
+    return d;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A look at a SELECT
+
+namespace {
+
+struct Tok {
+    enum Kind { Word, Quoted, Punct, Str } kind;
+    QString text;  // Word: as written; Quoted: the name; Punct: the character
+    int begin, end;
+    int depth;
+};
+
+std::vector<Tok> scan(const QString& sql) {
+    std::vector<Tok> out;
+    int depth = 0;
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) { ++i; continue; }
+        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n') ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const int e = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+            continue;
+        }
+        const int b = i;
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? u']' : c;
+            QString text;
+            ++i;
+            while (i < n) {
+                if (sql[i] == close) {
+                    if (close != u']' && i + 1 < n && sql[i + 1] == close) { text += close; i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                text += sql[i++];
+            }
+            out.push_back({c == u'\'' ? Tok::Str : Tok::Quoted, text, b, i, depth});
+            continue;
+        }
+        if (c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 127) {
+            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == u'_' || sql[i] == u'$' || sql[i].unicode() > 127)) ++i;
+            out.push_back({Tok::Word, sql.mid(b, i - b), b, i, depth});
+            continue;
+        }
+        if (c == u'(') { out.push_back({Tok::Punct, QString(c), b, i + 1, depth}); ++depth; ++i; continue; }
+        if (c == u')') { --depth; out.push_back({Tok::Punct, QString(c), b, i + 1, depth}); ++i; continue; }
+        out.push_back({Tok::Punct, QString(c), b, i + 1, depth});
+        ++i;
+    }
+    return out;
+}
+
+bool isWord(const Tok& t, const char* w) { return t.kind == Tok::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
+
+bool isAnyWord(const Tok& t, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (isWord(t, w)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<SingleTable> singleTableSelect(const QString& sql) {
+    const std::vector<Tok> t = scan(sql);
+    if (t.empty() || !isWord(t[0], "SELECT")) return std::nullopt;
+    size_t i = 1;
+    if (i < t.size() && isAnyWord(t[i], {"DISTINCT"})) return std::nullopt;
+    if (i < t.size() && isWord(t[i], "ALL")) ++i;
+    SingleTable st;
+    st.insertAt = t[i - 1].end;
+    // The select list, up to FROM.
+    for (; i < t.size(); ++i) {
+        if (t[i].depth != 0) continue;
+        if (isWord(t[i], "FROM")) break;
+        if (isAnyWord(t[i], {"count", "sum", "avg", "min", "max", "total", "group_concat", "over"}) &&
+            i + 1 < t.size() && t[i + 1].kind == Tok::Punct && t[i + 1].text == QLatin1String("("))
+            return std::nullopt;
+    }
+    if (i >= t.size()) return std::nullopt;
+    ++i;
+    if (i >= t.size() || (t[i].kind != Tok::Word && t[i].kind != Tok::Quoted)) return std::nullopt;
+    st.table = t[i].text;
+    ++i;
+    if (i + 1 < t.size() && t[i].kind == Tok::Punct && t[i].text == QLatin1String(".") &&
+        (t[i + 1].kind == Tok::Word || t[i + 1].kind == Tok::Quoted)) {
+        st.table = t[i + 1].text;  // schema.table
+        i += 2;
+    }
+    st.qualifier = st.table;
+    if (i < t.size() && isWord(t[i], "AS")) ++i;
+    if (i < t.size() && (t[i].kind == Tok::Quoted ||
+                         (t[i].kind == Tok::Word && !isAnyWord(t[i], {"WHERE", "ORDER", "LIMIT", "GROUP", "HAVING", "UNION",
+                                                                      "EXCEPT", "INTERSECT", "WINDOW", "JOIN", "INNER",
+                                                                      "LEFT", "RIGHT", "CROSS", "NATURAL", "FULL", "OUTER"})))) {
+        st.qualifier = t[i].text;
+        ++i;
+    }
+    for (; i < t.size(); ++i) {
+        if (t[i].depth != 0) continue;
+        if (t[i].kind == Tok::Punct && t[i].text == QLatin1String(",")) return std::nullopt;
+        if (isAnyWord(t[i], {"JOIN", "INNER", "LEFT", "RIGHT", "CROSS", "NATURAL", "FULL", "OUTER", "GROUP", "HAVING",
+                             "UNION", "EXCEPT", "INTERSECT", "WINDOW"}))
+            return std::nullopt;
+    }
+    return st;
+}
+
+bool parameteriseLiterals(const QString& sql, const Params& given, QString* shape, Params* params) {
+    QString out;
+    out.reserve(sql.size());
+    Params values;
+    size_t nextGiven = 0;
+    const int n = int(sql.size());
+    int i = 0;
+    int depth = 0;
+    // Depth at which an ORDER BY / GROUP BY clause is open, -1 when none.
+    std::vector<int> positional;
+    QString lastWord;
+    auto isIdentChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 127; };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            QString text;
+            int j = i + 1;
+            bool closed = false;
+            while (j < n) {
+                if (sql[j] == u'\'') {
+                    if (j + 1 < n && sql[j + 1] == u'\'') { text += u'\''; j += 2; continue; }
+                    closed = true;
+                    ++j;
+                    break;
+                }
+                text += sql[j++];
+            }
+            if (!closed) return false;
+            out += u'?';
+            values.push_back(Variant(text));
+            i = j;
+            continue;
+        }
+        if (c == u'"' || c == u'[' || c == u'`') {
+            const QChar close = c == u'[' ? u']' : c;
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == close) {
+                    if (close != u']' && j + 1 < n && sql[j + 1] == close) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            if (j >= n) return false;
+            out += QStringView(sql).mid(i, j + 1 - i);
+            i = j + 1;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') return false;  // comments: leave the text alone
+        if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') return false;
+        if (c == u'?') {
+            if (i + 1 < n && sql[i + 1].isDigit()) return false;
+            if (nextGiven >= given.size()) return false;
+            values.push_back(given[nextGiven++]);
+            out += u'?';
+            ++i;
+            continue;
+        }
+        if (c == u':' || c == u'@' || (c == u'$' && (i == 0 || !isIdentChar(sql[i - 1])))) return false;
+        if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit() && (i == 0 || !isIdentChar(sql[i - 1])))) {
+            if (i > 0 && isIdentChar(sql[i - 1])) {  // part of a name
+                out += c;
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j < n && sql[j].isDigit()) ++j;
+            bool real = false;
+            if (j < n && sql[j] == u'.') {
+                real = true;
+                ++j;
+                while (j < n && sql[j].isDigit()) ++j;
+            }
+            if (j < n && (sql[j] == u'e' || sql[j] == u'E')) {
+                int k = j + 1;
+                if (k < n && (sql[k] == u'+' || sql[k] == u'-')) ++k;
+                if (k < n && sql[k].isDigit()) {
+                    real = true;
+                    j = k;
+                    while (j < n && sql[j].isDigit()) ++j;
+                }
+            }
+            if (j < n && isIdentChar(sql[j])) return false;  // 0x1F, 12abc: leave the text alone
+            const QString lit = sql.mid(i, j - i);
+            const bool keep = !positional.empty() && positional.back() == depth;
+            if (keep) {
+                out += lit;
+            } else {
+                bool ok = false;
+                if (!real) {
+                    const qlonglong v = lit.toLongLong(&ok);
+                    if (ok) values.push_back(Variant(v));
+                }
+                if (!ok) values.push_back(Variant(lit.toDouble()));
+                out += u'?';
+            }
+            i = j;
+            continue;
+        }
+        if (isIdentChar(c)) {
+            int j = i;
+            while (j < n && isIdentChar(sql[j])) ++j;
+            const QString word = sql.mid(i, j - i).toUpper();
+            out += QStringView(sql).mid(i, j - i);
+            if (word == QLatin1String("BY") && (lastWord == QLatin1String("ORDER") || lastWord == QLatin1String("GROUP")))
+                positional.push_back(depth);
+            else if (!positional.empty() && positional.back() == depth &&
+                     (word == QLatin1String("LIMIT") || word == QLatin1String("HAVING") || word == QLatin1String("UNION") ||
+                      word == QLatin1String("EXCEPT") || word == QLatin1String("INTERSECT") || word == QLatin1String("OFFSET")))
+                positional.pop_back();
+            lastWord = word;
+            i = j;
+            continue;
+        }
+        if (c == u'(') ++depth;
+        if (c == u')') {
+            while (!positional.empty() && positional.back() >= depth) positional.pop_back();
+            --depth;
+        }
+        if (!c.isSpace()) lastWord.clear();
+        out += c;
+        ++i;
+    }
+    if (nextGiven != given.size()) return false;
+    *shape = out;
+    *params = std::move(values);
+    return true;
+}
+
+std::optional<QString> bareName(const QString& source) {
+    const QString s = source.trimmed();
+    if (s.isEmpty()) return std::nullopt;
+    if (s.startsWith(u'[') && s.endsWith(u']') && s.indexOf(u']') == s.size() - 1) return s.mid(1, s.size() - 2);
+    for (QChar c : s)
+        if (c.isSpace() || QStringLiteral("()[],;*'\"=<>+-/").contains(c)) return std::nullopt;
+    return s;
+}
+
+}  // namespace platform::db::detail

@@ -1,0 +1,1027 @@
+// The Jet SQL to SQLite translator: reads the text into its parts (JetParser) and writes them back
+// in SQLite's terms, using the column facts of the database where the meaning depends on them.
+#include "platform/core/Variant.h"
+#include "platform/db/DbError.h"
+#include "platform/db/JetDialect.h"
+#include "platform/db/dialect/DialectError.h"
+#include "platform/db/dialect/JetDates.h"
+#include "platform/db/dialect/JetParser.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+
+#include <cmath>
+#include <mutex>
+#include <unordered_map>
+
+namespace platform::db {
+
+namespace dialect {
+namespace {
+
+enum class Ty { Unknown, Text, Number, Bool, Date };
+
+bool numeric(Ty t) { return t == Ty::Number || t == Ty::Bool; }
+
+struct Dep {
+    QString table, column;
+    std::optional<ColumnFacts> facts;
+};
+
+struct Scope {
+    struct Entry {
+        QString alias;  // the name the text uses for the source (its alias, else the table's name)
+        QString table;  // the table or saved query; empty for a sub-select
+    };
+    std::vector<Entry> entries;
+    const Scope* parent = nullptr;
+};
+
+QString ident(const QString& name) {
+    bool plain = !name.isEmpty() && !name[0].isDigit();
+    for (QChar c : name) {
+        if (c.unicode() >= 128 || !(c.isLetterOrNumber() || c == u'_')) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        const QByteArray u = name.toLatin1();
+        if (sqlite3_keyword_check(u.constData(), u.size())) plain = false;
+    }
+    if (plain) return name;
+    if (!name.contains(u']')) return u'[' + name + u']';
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString quoteText(const QString& v) { return u'\'' + QString(v).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+QString numberText(double d) {
+    if (d == std::trunc(d) && std::fabs(d) < 9e15) return QString::number(static_cast<qint64>(d));
+    return QString::number(d, 'g', 17);
+}
+
+QString funcName(const Node* n) {
+    QString name = n->a.toLower();
+    if (name.endsWith(u'$')) name.chop(1);
+    return name;
+}
+
+Node* strip(Node* n) {
+    while (n->k == Node::K::Paren) n = n->kids[0];
+    return n;
+}
+
+bool isComparison(const QString& op) {
+    return op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=";
+}
+
+bool isArithmetic(const Node* n) {
+    return n->k == Node::K::Binary && !isComparison(n->a) && n->a != u"AND" && n->a != u"OR" && n->a != u"XOR";
+}
+
+class Emitter {
+public:
+    Emitter(const SchemaLookup* schema, LikeStyle style, std::vector<Dep>& deps)
+        : schema_(schema), style_(style), deps_(deps) {}
+
+    // --- facts and types ----------------------------------------------------------------------
+
+    std::optional<ColumnFacts> lookup(const QString& table, const QString& column) {
+        if (!schema_ || table.isEmpty()) return std::nullopt;
+        for (const Dep& d : deps_)
+            if (d.table == table && d.column == column) return d.facts;
+        auto f = schema_->column(table, column);
+        deps_.push_back({table, column, f});
+        return f;
+    }
+
+    std::optional<ColumnFacts> facts(const Node* col, const Scope& s) {
+        if (!schema_ || col->k != Node::K::Col) return std::nullopt;
+        for (const Scope* sc = &s; sc; sc = sc->parent) {
+            if (!col->a.isEmpty()) {
+                for (const auto& e : sc->entries)
+                    if (e.alias.compare(col->a, Qt::CaseInsensitive) == 0) return lookup(e.table, col->b);
+                continue;
+            }
+            for (const auto& e : sc->entries)
+                if (auto f = lookup(e.table, col->b)) return f;
+        }
+        return std::nullopt;
+    }
+
+    Ty type(Node* n, const Scope& s) {
+        n = strip(n);
+        switch (n->k) {
+        case Node::K::Col: {
+            const auto f = facts(n, s);
+            if (!f) return Ty::Unknown;
+            const QString t = f->jetType.toUpper();
+            if (t == u"TEXT" || t == u"MEMO") return Ty::Text;
+            if (t == u"DATETIME") return Ty::Date;
+            if (t == u"BIT") return Ty::Bool;
+            return Ty::Number;
+        }
+        case Node::K::Str: return Ty::Text;
+        case Node::K::Num: return Ty::Number;
+        case Node::K::Date: return Ty::Date;
+        case Node::K::Bool: return Ty::Bool;
+        case Node::K::Func: {
+            static const QStringList text = {"ucase", "lcase", "left", "right", "mid", "trim", "ltrim", "rtrim", "str",
+                                             "cstr", "format", "chr", "space", "replace"};
+            static const QStringList date = {"cdate", "datevalue", "timevalue", "now", "date", "time"};
+            static const QStringList number = {"clng", "cint", "cdbl", "ccur", "val", "len", "instr", "int", "fix", "round",
+                                               "abs", "count", "sum", "avg", "year", "month", "day", "hour", "minute",
+                                               "second", "sgn", "asc"};
+            const QString f = funcName(n);
+            if (text.contains(f)) return Ty::Text;
+            if (date.contains(f)) return Ty::Date;
+            if (number.contains(f)) return Ty::Number;
+            if ((f == u"max" || f == u"min" || f == u"nz") && !n->kids.empty()) return type(n->kids[0], s);
+            return Ty::Unknown;
+        }
+        case Node::K::Binary:
+            if (n->a == u"&") return Ty::Text;
+            if (isArithmetic(n)) return Ty::Number;
+            return Ty::Bool;
+        case Node::K::Unary: return n->a == u"NOT" ? Ty::Bool : Ty::Number;
+        case Node::K::Between: case Node::K::In: case Node::K::IsNull: case Node::K::Like: case Node::K::Exists:
+            return Ty::Bool;
+        default: return Ty::Unknown;
+        }
+    }
+
+    // clng(key) or cint(key) on the table's integer key: the key itself.
+    Node* clngOfKey(Node* n, const Scope& s) {
+        n = strip(n);
+        if (n->k != Node::K::Func || n->kids.size() != 1) return nullptr;
+        const QString f = funcName(n);
+        if (f != u"clng" && f != u"cint") return nullptr;
+        Node* arg = strip(n->kids[0]);
+        if (arg->k != Node::K::Col) return nullptr;
+        const auto fa = facts(arg, s);
+        return fa && fa->integerKey ? arg : nullptr;
+    }
+
+    // A literal that stands for a number: a number, a text reading as one, a bound value.
+    std::optional<QString> numberLiteral(Node* n) {
+        n = strip(n);
+        if (n->k == Node::K::Num) return n->a;
+        if (n->k == Node::K::Param) return param(n);
+        if (n->k == Node::K::Str) {
+            if (const auto d = platform::parseNumber(n->a)) return numberText(*d);
+        }
+        return std::nullopt;
+    }
+
+    // --- expressions --------------------------------------------------------------------------
+
+    static QString param(const Node* n) { return u'?' + QString::number(n->param); }
+
+    QString operand(Node* n, const Scope& s) {
+        const QString e = expr(n, s);
+        return isArithmetic(n) ? u'(' + e + u')' : e;
+    }
+
+    QString expr(Node* n, const Scope& s) {
+        switch (n->k) {
+        case Node::K::Col: return n->a.isEmpty() ? ident(n->b) : ident(n->a) + u'.' + ident(n->b);
+        case Node::K::Star: return n->a.isEmpty() ? QStringLiteral("*") : ident(n->a) + QStringLiteral(".*");
+        case Node::K::Str: return quoteText(n->a);
+        case Node::K::Num: return n->a;
+        case Node::K::Date: return quoteText(dateLiteral(n).storedText());
+        case Node::K::Bool: return n->flag ? QStringLiteral("1") : QStringLiteral("0");
+        case Node::K::Null: return QStringLiteral("NULL");
+        case Node::K::Param: return param(n);
+        case Node::K::Paren: return u'(' + expr(n->kids[0], s) + u')';
+        case Node::K::Sub: return u'(' + select(n->sel, &s) + u')';
+        case Node::K::Exists: return QStringLiteral("EXISTS (") + select(n->sel, &s) + u')';
+        case Node::K::Unary:
+            if (n->a == u"NOT") return QStringLiteral("NOT ") + expr(n->kids[0], s);
+            return u'-' + operand(n->kids[0], s);
+        case Node::K::Binary: return binary(n, s);
+        case Node::K::Func: return func(n, s);
+        case Node::K::Between: return between(n, s);
+        case Node::K::In: return in(n, s);
+        case Node::K::IsNull:
+            return operand(n->kids[0], s) + (n->flag ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
+        case Node::K::Like:
+            return (n->flag ? QStringLiteral("NOT ") : QString()) + QStringLiteral("jet_like(") + expr(n->kids[0], s)
+                   + QStringLiteral(", ") + expr(n->kids[1], s) + (style_ == LikeStyle::Ado ? QStringLiteral(", 1)") : QStringLiteral(", 0)"));
+        }
+        return QString();
+    }
+
+    JetDateTime dateLiteral(const Node* n) {
+        const auto d = parseDateLiteral(n->a);
+        if (!d) throwSyntax(QStringLiteral("date incorrecte"), u'#' + n->a + u'#');
+        return *d;
+    }
+
+    QString binary(Node* n, const Scope& s) {
+        Node* l = n->kids[0];
+        Node* r = n->kids[1];
+        const QString& op = n->a;
+        if (isComparison(op)) return compare(op, l, r, s);
+        if (op == u"AND" || op == u"OR") return expr(l, s) + u' ' + op + u' ' + expr(r, s);
+        if (op == u"XOR") return QStringLiteral("((%1) <> 0) <> ((%2) <> 0)").arg(expr(l, s), expr(r, s));
+        if (op == u"&") return QStringLiteral("(ifnull(%1, '') || ifnull(%2, ''))").arg(expr(l, s), expr(r, s));
+        if (op == u"MOD") return operand(l, s) + QStringLiteral(" % ") + operand(r, s);
+        if (op == u"\\")
+            return QStringLiteral("(CAST(jet_clng(%1) AS INTEGER) / CAST(jet_clng(%2) AS INTEGER))").arg(expr(l, s), expr(r, s));
+        if (op == u"^") return QStringLiteral("pow(%1, %2)").arg(expr(l, s), expr(r, s));
+        if (op == u"/") return operand(l, s) + QStringLiteral(" / CAST(") + expr(r, s) + QStringLiteral(" AS REAL)");
+        return operand(l, s) + u' ' + op + u' ' + operand(r, s);
+    }
+
+    QString dateOperand(Node* n, const Scope& s) {
+        n = strip(n);
+        switch (n->k) {
+        case Node::K::Date: return numberText(dateLiteral(n).serial());
+        case Node::K::Str:
+            if (const auto d = parseDateText(n->a)) return numberText(d->serial());
+            return QStringLiteral("jet_datenum(") + quoteText(n->a) + u')';
+        case Node::K::Null: return QStringLiteral("NULL");
+        case Node::K::Num: return n->a;
+        case Node::K::Param: return QStringLiteral("jet_datenum(") + param(n) + u')';
+        default: return QStringLiteral("jet_datenum(") + expr(n, s) + u')';
+        }
+    }
+
+    static QString boolTest(const QString& x, const QString& op, bool value) {
+        const bool equal = (op == u"=") == value;  // = True, <> False: non-zero
+        return x + (equal ? QStringLiteral(" <> 0") : QStringLiteral(" = 0"));
+    }
+
+    bool textColumn(Node* n, Ty t) const { return n->k == Node::K::Col && (t == Ty::Text || (t == Ty::Unknown && schema_)); }
+    static bool numberValue(Node* n, Ty t) {
+        return n->k == Node::K::Num || (t == Ty::Number && n->k != Node::K::Col && n->k != Node::K::Param);
+    }
+
+    QString withCollation(Node* n, const Scope& s) {
+        const QString e = expr(n, s);
+        return (n->k == Node::K::Binary || n->k == Node::K::Unary ? u'(' + e + u')' : e) + QStringLiteral(" COLLATE JETFR");
+    }
+
+    QString compare(const QString& op, Node* L, Node* R, const Scope& s) {
+        Node* l = strip(L);
+        Node* r = strip(R);
+        const Ty lt = type(l, s), rt = type(r, s);
+        const QString sp = u' ' + op + u' ';
+        // Dates: both sides as serial numbers, whatever the stored form.
+        auto dateSide = [](Node* n) { return n->k == Node::K::Str || n->k == Node::K::Param; };
+        if (l->k == Node::K::Date || r->k == Node::K::Date || (lt == Ty::Date && (rt == Ty::Date || dateSide(r)))
+            || (rt == Ty::Date && dateSide(l)))
+            return dateOperand(l, s) + sp + dateOperand(r, s);
+        // Yes/no: True is any non-zero value (the engine's True is -1).
+        const bool equality = op == u"=" || op == u"<>";
+        if (equality && r->k == Node::K::Bool) return boolTest(operand(L, s), op, r->flag);
+        if (equality && l->k == Node::K::Bool) return boolTest(operand(R, s), op, l->flag);
+        if (equality && lt == Ty::Bool && r->k == Node::K::Num && r->a == u"-1") return boolTest(operand(L, s), op, true);
+        if (equality && rt == Ty::Bool && l->k == Node::K::Num && l->a == u"-1") return boolTest(operand(R, s), op, true);
+        // clng(key) = '57': the key's index answers.
+        if (Node* key = clngOfKey(l, s)) {
+            if (auto num = numberLiteral(r)) return expr(key, s) + sp + *num;
+        }
+        if (Node* key = clngOfKey(r, s)) {
+            if (auto num = numberLiteral(l)) return *num + sp + expr(key, s);
+        }
+        // A number compared with a text literal holding a number: compared as numbers.
+        if (numeric(lt) && r->k == Node::K::Str) {
+            if (const auto d = platform::parseNumber(r->a)) return operand(L, s) + sp + numberText(*d);
+        }
+        if (numeric(rt) && l->k == Node::K::Str) {
+            if (const auto d = platform::parseNumber(l->a)) return numberText(*d) + sp + operand(R, s);
+        }
+        // A text column compared with a number: its value read as a number.
+        if (textColumn(l, lt) && numberValue(r, rt)) return QStringLiteral("jet_cdbl(") + expr(l, s) + u')' + sp + operand(R, s);
+        if (textColumn(r, rt) && numberValue(l, lt)) return operand(L, s) + sp + QStringLiteral("jet_cdbl(") + expr(r, s) + u')';
+        QString out = operand(L, s) + sp;
+        // Texts compare in the practice's order; a column brings it, an expression needs it said.
+        if (l->k != Node::K::Col && r->k != Node::K::Col && !numeric(lt) && !numeric(rt) && lt != Ty::Date
+            && rt != Ty::Date && (lt == Ty::Text || rt == Ty::Text))
+            return out + withCollation(R, s);
+        return out + operand(R, s);
+    }
+
+    QString between(Node* n, const Scope& s) {
+        Node* x = strip(n->kids[0]);
+        Node* lo = strip(n->kids[1]);
+        Node* hi = strip(n->kids[2]);
+        const Ty xt = type(x, s);
+        const QString kw = n->flag ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ");
+        if (lo->k == Node::K::Date || hi->k == Node::K::Date || x->k == Node::K::Date
+            || (xt == Ty::Date && (lo->k == Node::K::Str || hi->k == Node::K::Str)))
+            return dateOperand(x, s) + kw + dateOperand(lo, s) + QStringLiteral(" AND ") + dateOperand(hi, s);
+        if (Node* key = clngOfKey(x, s)) {
+            const auto a = numberLiteral(lo), b = numberLiteral(hi);
+            if (a && b) return expr(key, s) + kw + *a + QStringLiteral(" AND ") + *b;
+        }
+        if (numeric(xt)) {
+            const auto a = lo->k == Node::K::Str ? numberLiteral(lo) : std::nullopt;
+            const auto b = hi->k == Node::K::Str ? numberLiteral(hi) : std::nullopt;
+            return operand(x, s) + kw + (a ? *a : operand(lo, s)) + QStringLiteral(" AND ") + (b ? *b : operand(hi, s));
+        }
+        QString left;
+        if (textColumn(x, xt) && numberValue(lo, type(lo, s)) && numberValue(hi, type(hi, s)))
+            left = QStringLiteral("jet_cdbl(") + expr(x, s) + u')';
+        else if (x->k != Node::K::Col && xt == Ty::Text)
+            left = withCollation(x, s);
+        else
+            left = operand(x, s);
+        return left + kw + operand(lo, s) + QStringLiteral(" AND ") + operand(hi, s);
+    }
+
+    QString in(Node* n, const Scope& s) {
+        Node* x = strip(n->kids[0]);
+        const QString kw = n->flag ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (");
+        if (n->sel) return operand(n->kids[0], s) + kw + select(n->sel, &s) + u')';
+        std::vector<Node*> items;
+        for (size_t i = 1; i < n->kids.size(); ++i) items.push_back(strip(n->kids[i]));
+        const Ty xt = type(x, s);
+        auto list = [&](auto each) {
+            QStringList parts;
+            for (Node* i : items) parts << each(i);
+            return parts.join(QStringLiteral(", ")) + u')';
+        };
+        bool anyDate = xt == Ty::Date || x->k == Node::K::Date;
+        bool allNumbers = !items.empty(), allNumberLiterals = !items.empty();
+        for (Node* i : items) {
+            if (i->k == Node::K::Date) anyDate = true;
+            if (i->k != Node::K::Num) allNumbers = false;
+            if (!numberLiteral(i)) allNumberLiterals = false;
+        }
+        if (anyDate) return dateOperand(x, s) + kw + list([&](Node* i) { return dateOperand(i, s); });
+        if (Node* key = clngOfKey(x, s); key && allNumberLiterals)
+            return expr(key, s) + kw + list([&](Node* i) { return *numberLiteral(i); });
+        if (numeric(xt))
+            return operand(x, s) + kw + list([&](Node* i) {
+                       return i->k == Node::K::Str && numberLiteral(i) ? *numberLiteral(i) : operand(i, s);
+                   });
+        QString left;
+        if (textColumn(x, xt) && allNumbers) left = QStringLiteral("jet_cdbl(") + expr(x, s) + u')';
+        else if (x->k != Node::K::Col && xt == Ty::Text) left = withCollation(x, s);
+        else left = operand(x, s);
+        return left + kw + list([&](Node* i) { return operand(i, s); });
+    }
+
+    QString func(Node* n, const Scope& s) {
+        const QString f = funcName(n);
+        auto args = [&](int from = 0) {
+            QStringList parts;
+            for (size_t i = from; i < n->kids.size(); ++i) parts << expr(n->kids[i], s);
+            return parts.join(QStringLiteral(", "));
+        };
+        auto arity = [&](size_t lo, size_t hi) {
+            if (n->kids.size() < lo || n->kids.size() > hi)
+                throwSyntax(QStringLiteral("nombre d'arguments incorrect"), n->a + QStringLiteral("(...)"));
+        };
+        if (f == u"clng" || f == u"cint") {
+            arity(1, 1);
+            return QStringLiteral("CAST(jet_%1(%2) AS INTEGER)").arg(f, args());
+        }
+        if (f == u"cdbl" || f == u"ccur") {
+            arity(1, 1);
+            return QStringLiteral("CAST(jet_%1(%2) AS REAL)").arg(f, args());
+        }
+        if (f == u"iif") {
+            arity(3, 3);
+            return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END")
+                .arg(expr(n->kids[0], s), expr(n->kids[1], s), expr(n->kids[2], s));
+        }
+        if (f == u"isnull") {
+            arity(1, 1);
+            return u'(' + operand(n->kids[0], s) + QStringLiteral(" IS NULL)");
+        }
+        if (f == u"nz") {
+            arity(1, 2);
+            return QStringLiteral("ifnull(%1, %2)").arg(expr(n->kids[0], s), n->kids.size() == 2 ? expr(n->kids[1], s) : QStringLiteral("''"));
+        }
+        if (f == u"datevalue" || f == u"timevalue") {
+            arity(1, 1);
+            return QStringLiteral("jet_cdate(") + args() + u')';
+        }
+        if ((f == u"max" || f == u"min") && n->kids.size() == 1 && strip(n->kids[0])->k == Node::K::Col
+            && type(n->kids[0], s) == Ty::Date)  // the latest date, not the largest text
+            return QStringLiteral("jet_cdate(%1(jet_datenum(%2)))").arg(n->a, expr(n->kids[0], s));
+        static const QStringList ours = {"ucase", "lcase", "left", "right", "mid", "len", "trim", "ltrim", "rtrim",
+                                         "str", "cstr", "cdate", "format", "val", "instr", "int", "fix", "round",
+                                         "year", "month", "day", "hour", "minute", "second", "now", "date", "time"};
+        if (ours.contains(f)) return QStringLiteral("jet_") + f + u'(' + args() + u')';
+        if (n->kids.size() == 1 && n->kids[0]->k == Node::K::Star) return n->a + QStringLiteral("(*)");
+        return n->a + u'(' + (n->flag ? QStringLiteral("DISTINCT ") : QString()) + args() + u')';
+    }
+
+    // --- select -------------------------------------------------------------------------------
+
+    void collect(TableRef* t, Scope& sc) {
+        switch (t->k) {
+        case TableRef::K::Table: sc.entries.push_back({t->alias.isEmpty() ? t->name : t->alias, t->name}); break;
+        case TableRef::K::Sub: sc.entries.push_back({t->alias, QString()}); break;
+        case TableRef::K::Join: collect(t->left, sc); collect(t->right, sc); break;
+        case TableRef::K::Paren: collect(t->inner, sc); break;
+        }
+    }
+
+    QString source(TableRef* t, const Scope& sc) {
+        switch (t->k) {
+        case TableRef::K::Table:
+            return ident(t->name) + (t->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(t->alias));
+        case TableRef::K::Sub:
+            return u'(' + select(t->sel, sc.parent) + u')' + (t->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(t->alias));
+        case TableRef::K::Join:
+            return source(t->left, sc) + u' ' + t->joinType + QStringLiteral(" JOIN ") + source(t->right, sc)
+                   + QStringLiteral(" ON ") + expr(t->on, sc);
+        case TableRef::K::Paren: return u'(' + source(t->inner, sc) + u')';
+        }
+        return QString();
+    }
+
+    QString orderTerm(const OrderItem& o, const Scope& sc, bool compound) {
+        Node* x = strip(o.expr);
+        QString e;
+        if (compound || x->k == Node::K::Num) {
+            e = expr(o.expr, sc);
+        } else {
+            const Ty t = type(x, sc);
+            if (x->k == Node::K::Col) e = t == Ty::Date ? QStringLiteral("jet_datenum(") + expr(x, sc) + u')' : expr(x, sc);
+            else if (numeric(t) || t == Ty::Date) e = expr(o.expr, sc);
+            else e = withCollation(o.expr, sc);
+        }
+        return o.dir.isEmpty() ? e : e + u' ' + o.dir;
+    }
+
+    QString select(Select* sel, const Scope* parent) {
+        QString out;
+        const QString limit = sel->top;
+        const bool compound = sel->next != nullptr;
+        for (Select* cur = sel; cur; cur = cur->next) {
+            Scope sc;
+            sc.parent = parent;
+            for (TableRef* t : cur->from) collect(t, sc);
+            out += cur->distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+            // Two columns of one name from two tables are named "Table.Column", as the engine names them.
+            QHash<QString, int> names;
+            for (const SelItem& i : cur->items)
+                if (i.alias.isEmpty() && i.expr->k == Node::K::Col) ++names[i.expr->b.toLower()];
+            QStringList items;
+            for (const SelItem& i : cur->items) {
+                QString alias = i.alias;
+                if (alias.isEmpty() && i.expr->k == Node::K::Col && !i.expr->a.isEmpty() && names.value(i.expr->b.toLower()) > 1)
+                    alias = i.expr->a + u'.' + i.expr->b;
+                items << (alias.isEmpty() ? expr(i.expr, sc) : expr(i.expr, sc) + QStringLiteral(" AS ") + ident(alias));
+            }
+            out += items.join(QStringLiteral(", "));
+            if (!cur->from.empty()) {
+                QStringList srcs;
+                for (TableRef* t : cur->from) srcs << source(t, sc);
+                out += QStringLiteral(" FROM ") + srcs.join(QStringLiteral(", "));
+            }
+            if (cur->where) out += QStringLiteral(" WHERE ") + expr(cur->where, sc);
+            if (!cur->groupBy.empty()) {
+                QStringList g;
+                for (Node* n : cur->groupBy) g << expr(n, sc);
+                out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
+            }
+            if (cur->having) out += QStringLiteral(" HAVING ") + expr(cur->having, sc);
+            if (cur->next) {
+                out += u' ' + cur->compound + u' ';
+            } else if (!cur->orderBy.empty()) {
+                QStringList o;
+                for (const OrderItem& i : cur->orderBy) o << orderTerm(i, sc, compound);
+                out += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
+            }
+        }
+        if (!limit.isEmpty()) out += QStringLiteral(" LIMIT ") + limit;
+        return out;
+    }
+
+private:
+    const SchemaLookup* schema_;
+    LikeStyle style_;
+    std::vector<Dep>& deps_;
+};
+
+// --- statements ---------------------------------------------------------------------------
+
+void flatten(TableRef* t, std::vector<TableRef*>& leaves, std::vector<Node*>& conds, JetParser& p) {
+    switch (t->k) {
+    case TableRef::K::Table: leaves.push_back(t); break;
+    case TableRef::K::Paren: flatten(t->inner, leaves, conds, p); break;
+    case TableRef::K::Join:
+        if (t->joinType != u"INNER") p.fail(QStringLiteral("jointure externe non prise en charge dans une mise à jour"));
+        flatten(t->left, leaves, conds, p);
+        flatten(t->right, leaves, conds, p);
+        conds.push_back(t->on);
+        break;
+    case TableRef::K::Sub: p.fail(QStringLiteral("sous-requête non prise en charge ici"));
+    }
+}
+
+QString leafName(const TableRef* t) { return t->alias.isEmpty() ? t->name : t->alias; }
+
+Translation translateUpdate(JetParser& p, Emitter& e) {
+    Translation tr;
+    tr.kind = Translation::Kind::Update;
+    p.expect("UPDATE");
+    const std::vector<TableRef*> refs = p.parseFrom();
+    p.expect("SET");
+    std::vector<Assignment> sets;
+    do {
+        Assignment a;
+        a.target = p.parseColumnRef();
+        if (a.target->k != Node::K::Col) p.fail(QStringLiteral("nom de champ attendu"));
+        if (!p.acceptOp("=")) p.fail(QStringLiteral("= attendu"));
+        a.value = p.parseExpr();
+        sets.push_back(a);
+    } while (p.accept(Token::Type::Comma));
+    Node* where = p.accept("WHERE") ? p.parseExpr() : nullptr;
+    p.expectEnd();
+
+    std::vector<TableRef*> leaves;
+    std::vector<Node*> conds;
+    for (TableRef* r : refs) flatten(r, leaves, conds, p);
+    Scope sc;
+    for (TableRef* l : leaves) sc.entries.push_back({leafName(l), l->name});
+
+    // The table written is the one the SET targets name.
+    TableRef* target = nullptr;
+    for (const Assignment& a : sets) {
+        TableRef* t = nullptr;
+        for (TableRef* l : leaves) {
+            if (a.target->a.isEmpty() ? (leaves.size() == 1 || e.lookup(l->name, a.target->b).has_value())
+                                      : leafName(l).compare(a.target->a, Qt::CaseInsensitive) == 0) {
+                t = l;
+                break;
+            }
+        }
+        if (!t && a.target->a.isEmpty()) t = target ? target : leaves.front();
+        if (!t) p.fail(QStringLiteral("table inconnue « %1 »").arg(a.target->a));
+        if (target && t != target) p.fail(QStringLiteral("une mise à jour n'écrit qu'une table"));
+        target = t;
+    }
+    tr.table = target->name;
+    QString sql = QStringLiteral("UPDATE ") + ident(target->name)
+                  + (target->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(target->alias)) + QStringLiteral(" SET ");
+    QStringList assigns;
+    for (const Assignment& a : sets) assigns << ident(a.target->b) + QStringLiteral(" = ") + e.expr(a.value, sc);
+    sql += assigns.join(QStringLiteral(", "));
+    QStringList others;
+    for (TableRef* l : leaves)
+        if (l != target) others << ident(l->name) + (l->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(l->alias));
+    if (!others.isEmpty()) sql += QStringLiteral(" FROM ") + others.join(QStringLiteral(", "));
+    QStringList filters;
+    for (Node* c : conds) filters << e.expr(c, sc);
+    if (where) filters << e.expr(where, sc);
+    if (filters.size() == 1) sql += QStringLiteral(" WHERE ") + filters.front();
+    else if (filters.size() > 1) sql += QStringLiteral(" WHERE (") + filters.join(QStringLiteral(") AND (")) + u')';
+    tr.sql = sql;
+    return tr;
+}
+
+Translation translateDelete(JetParser& p, Emitter& e) {
+    Translation tr;
+    tr.kind = Translation::Kind::Delete;
+    p.expect("DELETE");
+    QString named;
+    if (!p.peek().is("FROM")) {
+        if (!p.acceptOp("*")) {
+            Node* t = p.parseColumnRef();  // t.* or t
+            named = t->k == Node::K::Star ? t->a : t->b;
+        }
+    }
+    p.expect("FROM");
+    const std::vector<TableRef*> refs = p.parseFrom();
+    Node* where = p.accept("WHERE") ? p.parseExpr() : nullptr;
+    p.expectEnd();
+    Scope sc;
+    for (TableRef* r : refs) e.collect(r, sc);
+    if (refs.size() == 1 && refs[0]->k == TableRef::K::Table) {
+        TableRef* t = refs[0];
+        tr.table = t->name;
+        tr.sql = QStringLiteral("DELETE FROM ") + e.source(t, sc) + (where ? QStringLiteral(" WHERE ") + e.expr(where, sc) : QString());
+        return tr;
+    }
+    // Rows of one table chosen through a join: by rowid.
+    std::vector<TableRef*> leaves;
+    std::vector<Node*> conds;
+    for (TableRef* r : refs) flatten(r, leaves, conds, p);
+    TableRef* target = leaves.front();
+    if (!named.isEmpty()) {
+        target = nullptr;
+        for (TableRef* l : leaves)
+            if (leafName(l).compare(named, Qt::CaseInsensitive) == 0 || l->name.compare(named, Qt::CaseInsensitive) == 0) target = l;
+        if (!target) p.fail(QStringLiteral("table inconnue « %1 »").arg(named));
+    }
+    tr.table = target->name;
+    QStringList srcs;
+    for (TableRef* r : refs) srcs << e.source(r, sc);
+    tr.sql = QStringLiteral("DELETE FROM ") + ident(target->name) + QStringLiteral(" WHERE rowid IN (SELECT ") + ident(leafName(target))
+             + QStringLiteral(".rowid FROM ") + srcs.join(QStringLiteral(", "))
+             + (where ? QStringLiteral(" WHERE ") + e.expr(where, sc) : QString()) + u')';
+    return tr;
+}
+
+Translation translateInsert(JetParser& p, Emitter& e) {
+    Translation tr;
+    tr.kind = Translation::Kind::Insert;
+    p.expect("INSERT");
+    p.expect("INTO");
+    tr.table = p.parseName("nom de table");
+    QString sql = QStringLiteral("INSERT INTO ") + ident(tr.table);
+    if (p.peek().type == Token::Type::LParen && !p.peek(1).is("SELECT")) {
+        p.next();
+        QStringList cols;
+        do {
+            Node* c = p.parseColumnRef();
+            cols << ident(c->b);
+        } while (p.accept(Token::Type::Comma));
+        p.expect(Token::Type::RParen, ")");
+        sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')';
+    }
+    Scope sc;
+    if (p.accept("VALUES")) {
+        p.expect(Token::Type::LParen, "(");
+        QStringList vals;
+        do vals << e.expr(p.parseExpr(), sc);
+        while (p.accept(Token::Type::Comma));
+        p.expect(Token::Type::RParen, ")");
+        sql += QStringLiteral(" VALUES (") + vals.join(QStringLiteral(", ")) + u')';
+    } else {
+        const bool paren = p.accept(Token::Type::LParen);
+        Select* s = p.parseSelect();
+        if (paren) p.expect(Token::Type::RParen, ")");
+        sql += u' ' + e.select(s, nullptr);
+    }
+    p.expectEnd();
+    tr.sql = sql;
+    return tr;
+}
+
+// --- data definition ------------------------------------------------------------------------
+
+struct FieldType {
+    QString jetType;
+    int width = 0;
+};
+
+FieldType parseType(JetParser& p) {
+    const QString name = p.parseName("type de champ").toUpper();
+    int size = -1;
+    if (p.accept(Token::Type::LParen)) {
+        if (p.peek().type != Token::Type::Number) p.fail(QStringLiteral("taille attendue"));
+        size = p.next().text.toInt();
+        if (p.accept(Token::Type::Comma)) p.next();  // DECIMAL(p, s): the scale is not kept
+        p.expect(Token::Type::RParen, ")");
+    }
+    static const struct { const char* name; const char* jet; } map[] = {
+        {"TEXT", "TEXT"}, {"VARCHAR", "TEXT"}, {"CHAR", "TEXT"}, {"CHARACTER", "TEXT"}, {"STRING", "TEXT"},
+        {"ALPHANUMERIC", "TEXT"}, {"NVARCHAR", "TEXT"}, {"NCHAR", "TEXT"},
+        {"MEMO", "MEMO"}, {"LONGTEXT", "MEMO"}, {"LONGCHAR", "MEMO"}, {"NOTE", "MEMO"}, {"NTEXT", "MEMO"},
+        // In Jet SQL, INTEGER and INT are the long integer; SHORT and SMALLINT the 16-bit one.
+        {"LONG", "LONG"}, {"INTEGER", "LONG"}, {"INT", "LONG"}, {"INTEGER4", "LONG"}, {"LONGINT", "LONG"},
+        {"SHORT", "INTEGER"}, {"SMALLINT", "INTEGER"}, {"INTEGER2", "INTEGER"},
+        {"BYTE", "BYTE"}, {"TINYINT", "BYTE"}, {"INTEGER1", "BYTE"},
+        {"DOUBLE", "DOUBLE"}, {"FLOAT", "DOUBLE"}, {"FLOAT8", "DOUBLE"}, {"NUMBER", "DOUBLE"}, {"NUMERIC", "DOUBLE"},
+        {"DECIMAL", "DOUBLE"}, {"IEEEDOUBLE", "DOUBLE"},
+        {"SINGLE", "SINGLE"}, {"REAL", "SINGLE"}, {"FLOAT4", "SINGLE"}, {"IEEESINGLE", "SINGLE"},
+        {"CURRENCY", "CURRENCY"}, {"MONEY", "CURRENCY"},
+        {"BIT", "BIT"}, {"YESNO", "BIT"}, {"LOGICAL", "BIT"}, {"LOGICAL1", "BIT"}, {"BOOLEAN", "BIT"},
+        {"COUNTER", "COUNTER"}, {"AUTOINCREMENT", "COUNTER"}, {"IDENTITY", "COUNTER"},
+        {"DATETIME", "DATETIME"}, {"DATE", "DATETIME"}, {"TIME", "DATETIME"}, {"TIMESTAMP", "DATETIME"},
+    };
+    for (const auto& m : map) {
+        if (name == QLatin1String(m.name)) {
+            FieldType t;
+            t.jetType = QString::fromLatin1(m.jet);
+            if (t.jetType == u"TEXT") t.width = size > 0 ? size : 255;
+            return t;
+        }
+    }
+    p.fail(QStringLiteral("type de champ inconnu « %1 »").arg(name));
+}
+
+QString sqliteType(const Translation::Column& c) {
+    const QString& t = c.jetType;
+    if (t == u"TEXT" || t == u"MEMO" || t == u"DATETIME") return QStringLiteral("TEXT COLLATE JETFR");
+    if (t == u"LONG" || t == u"INTEGER" || t == u"BYTE") return QStringLiteral("INTEGER");
+    if (t == u"DOUBLE" || t == u"SINGLE" || t == u"CURRENCY") return QStringLiteral("REAL");
+    if (t == u"BIT") return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+    if (t == u"COUNTER") return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    return QStringLiteral("BLOB");
+}
+
+// A column definition: name, type and constraints. Fills `c`; returns its DEFAULT text, if any.
+QString parseColumnDef(JetParser& p, Translation::Column& c, bool& unique) {
+    c.name = p.parseName("nom de champ");
+    const FieldType t = parseType(p);
+    c.jetType = t.jetType;
+    c.width = t.width;
+    c.primaryKey = c.jetType == u"COUNTER";
+    QString def;
+    for (;;) {
+        if (p.accept("CONSTRAINT")) {
+            p.parseName("nom de contrainte");
+            continue;
+        }
+        if (p.peek().is("NOT") && p.peek(1).is("NULL")) { p.next(); p.next(); c.notNull = true; continue; }
+        if (p.accept("NULL")) continue;
+        if (p.accept("PRIMARY")) { p.expect("KEY"); c.primaryKey = true; continue; }
+        if (p.accept("UNIQUE")) { unique = true; continue; }
+        if (p.accept("DEFAULT")) {
+            const Token& v = p.next();
+            if (v.type == Token::Type::String) def = quoteText(v.text);
+            else if (v.type == Token::Type::Number) def = v.text;
+            else if (v.is("TRUE")) def = QStringLiteral("1");
+            else if (v.is("FALSE")) def = QStringLiteral("0");
+            else if (v.isOp("-") && p.peek().type == Token::Type::Number) def = u'-' + p.next().text;
+            else p.fail(QStringLiteral("valeur par défaut attendue"));
+            continue;
+        }
+        if (p.accept("REFERENCES")) {  // relations are not kept
+            p.parseName("nom de table");
+            if (p.accept(Token::Type::LParen)) {
+                while (!p.accept(Token::Type::RParen)) p.next();
+            }
+            continue;
+        }
+        return def;
+    }
+}
+
+QString columnSql(const Translation::Column& c, bool inlineKey, bool unique, const QString& def) {
+    QString s = ident(c.name) + u' ';
+    if (c.jetType == u"COUNTER") {
+        s += inlineKey ? sqliteType(c) : QStringLiteral("INTEGER");
+    } else {
+        s += sqliteType(c);
+        if (c.notNull && c.jetType != u"BIT") s += QStringLiteral(" NOT NULL");
+        if (inlineKey) s += QStringLiteral(" PRIMARY KEY");
+    }
+    if (unique) s += QStringLiteral(" UNIQUE");
+    if (!def.isEmpty() && c.jetType != u"BIT") s += QStringLiteral(" DEFAULT ") + def;
+    else if (!def.isEmpty()) s.replace(QStringLiteral("DEFAULT 0"), QStringLiteral("DEFAULT ") + def);
+    return s;
+}
+
+QStringList parseNameList(JetParser& p) {
+    QStringList names;
+    p.expect(Token::Type::LParen, "(");
+    do {
+        names << p.parseName("nom de champ");
+        if (!p.accept("ASC")) p.accept("DESC");
+    } while (p.accept(Token::Type::Comma));
+    p.expect(Token::Type::RParen, ")");
+    return names;
+}
+
+Translation translateCreateTable(JetParser& p) {
+    Translation tr;
+    tr.kind = Translation::Kind::CreateTable;
+    tr.table = p.parseName("nom de table");
+    p.expect(Token::Type::LParen, "(");
+    std::vector<bool> uniques;
+    QStringList defaults;
+    QStringList tableKey;
+    std::vector<QStringList> tableUniques;
+    do {
+        if (p.accept("CONSTRAINT")) p.parseName("nom de contrainte");
+        if (p.accept("PRIMARY")) {
+            p.expect("KEY");
+            tableKey = parseNameList(p);
+            continue;
+        }
+        if (p.accept("UNIQUE")) {
+            tableUniques.push_back(parseNameList(p));
+            continue;
+        }
+        if (p.accept("FOREIGN")) {  // relations are not kept
+            p.expect("KEY");
+            parseNameList(p);
+            p.expect("REFERENCES");
+            p.parseName("nom de table");
+            if (p.peek().type == Token::Type::LParen) parseNameList(p);
+            continue;
+        }
+        Translation::Column c;
+        bool unique = false;
+        defaults << parseColumnDef(p, c, unique);
+        uniques.push_back(unique);
+        tr.columns.push_back(c);
+    } while (p.accept(Token::Type::Comma));
+    p.expect(Token::Type::RParen, ")");
+    p.expectEnd();
+
+    for (const QString& k : tableKey)
+        for (auto& c : tr.columns)
+            if (c.name.compare(k, Qt::CaseInsensitive) == 0) c.primaryKey = true;
+    int keys = 0;
+    const Translation::Column* counter = nullptr;
+    for (const auto& c : tr.columns) {
+        keys += c.primaryKey ? 1 : 0;
+        if (c.jetType == u"COUNTER" && !counter) counter = &c;
+    }
+    QStringList defs;
+    QStringList composite;
+    for (size_t i = 0; i < tr.columns.size(); ++i) {
+        const auto& c = tr.columns[i];
+        // One key column is declared with its column (a counter or a long becomes the rowid); a
+        // counter beside another key stays the key, the other key columns becoming unique.
+        bool inlineKey = false, unique = uniques[i];
+        if (c.primaryKey) {
+            if (counter) {
+                inlineKey = &c == counter;
+                if (!inlineKey && keys == 2) unique = true;
+                else if (!inlineKey) composite << ident(c.name);
+            } else if (keys == 1) {
+                inlineKey = true;
+            } else {
+                composite << ident(c.name);
+            }
+        }
+        defs << columnSql(c, inlineKey, unique, defaults[i]);
+    }
+    if (!composite.isEmpty()) defs << (counter ? QStringLiteral("UNIQUE (") : QStringLiteral("PRIMARY KEY (")) + composite.join(QStringLiteral(", ")) + u')';
+    for (const QStringList& u : tableUniques) {
+        QStringList q;
+        for (const QString& n : u) q << ident(n);
+        defs << QStringLiteral("UNIQUE (") + q.join(QStringLiteral(", ")) + u')';
+    }
+    tr.sql = QStringLiteral("CREATE TABLE ") + ident(tr.table) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + u')';
+    return tr;
+}
+
+Translation translateAlter(JetParser& p) {
+    Translation tr;
+    tr.table = p.parseName("nom de table");
+    if (p.accept("ADD")) {
+        if (p.peek().is("CONSTRAINT") || p.peek().is("PRIMARY")) p.fail(QStringLiteral("ajout de contrainte non pris en charge"));
+        p.accept("COLUMN");
+        Translation::Column c;
+        bool unique = false;
+        const QString def = parseColumnDef(p, c, unique);
+        p.expectEnd();
+        tr.kind = Translation::Kind::AlterAddColumn;
+        tr.columns.push_back(c);
+        // A column added to a table cannot be its key in SQLite: a counter is added as a whole number.
+        tr.sql = QStringLiteral("ALTER TABLE ") + ident(tr.table) + QStringLiteral(" ADD COLUMN ") + columnSql(c, false, false, def);
+        return tr;
+    }
+    if (p.accept("ALTER")) {
+        p.accept("COLUMN");
+        Translation::Column c;
+        c.name = p.parseName("nom de champ");
+        const FieldType t = parseType(p);
+        c.jetType = t.jetType;
+        c.width = t.width;
+        if (p.peek().is("NOT") && p.peek(1).is("NULL")) { p.next(); p.next(); c.notNull = true; }
+        p.expectEnd();
+        tr.kind = Translation::Kind::AlterColumn;
+        tr.columns.push_back(c);
+        return tr;  // no SQLite statement: the catalog records the new type and width
+    }
+    if (p.accept("DROP")) {
+        if (p.peek().is("CONSTRAINT")) p.fail(QStringLiteral("suppression de contrainte non prise en charge"));
+        p.accept("COLUMN");
+        Translation::Column c;
+        c.name = p.parseName("nom de champ");
+        p.expectEnd();
+        tr.kind = Translation::Kind::Other;
+        tr.columns.push_back(c);
+        tr.sql = QStringLiteral("ALTER TABLE ") + ident(tr.table) + QStringLiteral(" DROP COLUMN ") + ident(c.name);
+        return tr;
+    }
+    p.fail(QStringLiteral("ADD, ALTER ou DROP attendu"));
+}
+
+Translation translateCreateIndex(JetParser& p, bool unique) {
+    Translation tr;
+    tr.kind = Translation::Kind::CreateIndex;
+    const QString name = p.parseName("nom d'index");
+    p.expect("ON");
+    tr.table = p.parseName("nom de table");
+    const QStringList cols = parseNameList(p);
+    if (p.accept("WITH")) {
+        do {
+            if (p.accept("PRIMARY")) unique = true;
+            else if (p.accept("DISALLOW") || p.accept("IGNORE")) p.expect("NULL");
+            else p.fail(QStringLiteral("option d'index inconnue"));
+        } while (p.peek().is("PRIMARY") || p.peek().is("DISALLOW") || p.peek().is("IGNORE"));
+    }
+    p.expectEnd();
+    QStringList q;
+    for (const QString& c : cols) {
+        Translation::Column col;
+        col.name = c;
+        tr.columns.push_back(col);
+        q << ident(c);
+    }
+    tr.sql = QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") + ident(name)
+             + QStringLiteral(" ON ") + ident(tr.table) + QStringLiteral(" (") + q.join(QStringLiteral(", ")) + u')';
+    return tr;
+}
+
+Translation translateText(const QString& text, LikeStyle style, const SchemaLookup* schema, std::vector<Dep>& deps) {
+    Arena arena;
+    JetParser p(text, tokenizeJet(text), arena);
+    Emitter e(schema, style, deps);
+    const Token& first = p.peek();
+    Translation tr;
+    if (first.is("SELECT")) {
+        Select* s = p.parseSelect();
+        p.expectEnd();
+        tr.kind = Translation::Kind::Select;
+        tr.sql = e.select(s, nullptr);
+        return tr;
+    }
+    if (first.is("UPDATE")) return translateUpdate(p, e);
+    if (first.is("DELETE")) return translateDelete(p, e);
+    if (first.is("INSERT")) return translateInsert(p, e);
+    if (first.is("CREATE")) {
+        p.next();
+        if (p.accept("TABLE")) return translateCreateTable(p);
+        const bool unique = p.accept("UNIQUE");
+        if (p.accept("INDEX")) return translateCreateIndex(p, unique);
+        p.fail(QStringLiteral("TABLE ou INDEX attendu"));
+    }
+    if (first.is("ALTER")) {
+        p.next();
+        p.expect("TABLE");
+        return translateAlter(p);
+    }
+    if (first.is("DROP")) {
+        p.next();
+        if (p.accept("TABLE")) {
+            tr.kind = Translation::Kind::DropTable;
+            tr.table = p.parseName("nom de table");
+            p.expectEnd();
+            tr.sql = QStringLiteral("DROP TABLE ") + ident(tr.table);
+            return tr;
+        }
+        if (p.accept("INDEX")) {
+            tr.kind = Translation::Kind::DropIndex;
+            const QString name = p.parseName("nom d'index");
+            if (p.accept("ON")) tr.table = p.parseName("nom de table");
+            p.expectEnd();
+            tr.sql = QStringLiteral("DROP INDEX ") + ident(name);
+            return tr;
+        }
+        p.fail(QStringLiteral("TABLE ou INDEX attendu"));
+    }
+    // A saved action query named alone, or after EXECUTE.
+    if (first.is("EXECUTE") || first.is("EXEC")) p.next();
+    if (p.peek().isName()) {
+        tr.savedQuery = p.next().text;
+        p.expectEnd();
+        tr.kind = Translation::Kind::SavedQueryCall;
+        return tr;
+    }
+    p.fail(QStringLiteral("instruction SQL attendue"));
+}
+
+// --- cache --------------------------------------------------------------------------------
+
+struct CacheEntry {
+    Translation translation;
+    std::vector<Dep> deps;
+    bool withSchema = false;
+};
+
+bool sameFacts(const std::optional<ColumnFacts>& a, const std::optional<ColumnFacts>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->jetType.compare(b->jetType, Qt::CaseInsensitive) == 0 && a->integerKey == b->integerKey);
+}
+
+bool stillValid(const CacheEntry& e, const SchemaLookup* schema) {
+    if (e.withSchema != (schema != nullptr)) return false;
+    for (const Dep& d : e.deps)
+        if (!sameFacts(d.facts, schema->column(d.table, d.column))) return false;
+    return true;
+}
+
+}  // namespace
+}  // namespace dialect
+
+Translation translateJet(const QString& jet, LikeStyle style, const SchemaLookup* schema) {
+    using namespace dialect;
+    static std::mutex mutex;
+    static std::unordered_map<QString, CacheEntry> cache;
+    constexpr size_t kMaxEntries = 4096;
+    const QString key = (style == LikeStyle::Ado ? u'A' : u'D') + jet;
+    {
+        std::lock_guard lock(mutex);
+        const auto it = cache.find(key);
+        if (it != cache.end() && stillValid(it->second, schema)) return it->second.translation;
+    }
+    CacheEntry entry;
+    entry.withSchema = schema != nullptr;
+    entry.translation = translateText(jet, style, schema, entry.deps);
+    Translation result = entry.translation;
+    std::lock_guard lock(mutex);
+    if (cache.size() >= kMaxEntries) cache.clear();
+    cache[key] = std::move(entry);
+    return result;
+}
+
+}  // namespace platform::db

@@ -1,0 +1,321 @@
+#include "platform/ui/Form.h"
+
+#include "platform/fs/Paths.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Services.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+
+namespace platform::ui {
+
+namespace {
+// The headless platform has no window stacking and says so on every raise().
+void bringToFront(QWidget* w) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+    w->activateWindow();
+}
+
+class ClientArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    QImage picture;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (picture.isNull()) return;
+        QPainter p(this);
+        p.drawImage(0, 0, picture);
+    }
+};
+
+QString key(const QString& name) { return name.toLower(); }
+}  // namespace
+
+Form::Form(const QString& name, const QString& caption, int widthTwips, int heightTwips) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    setFont(defaultFont());
+    client_ = new ClientArea(this);
+    client_->setObjectName(name + QStringLiteral("_client"));
+    setCentralWidget(client_);
+    sizeToClient(widthTwips, heightTwips);
+}
+
+Form::~Form() {
+    if (registry_ && loaded_) {
+        // Destroyed without unloading (the program ends): leave the registry consistent.
+        loaded_ = false;
+    }
+}
+
+void Form::sizeToClient(int widthTwips, int heightTwips) {
+    int extra = 0;
+    if (menuWidget() && !menuBar()->actions().isEmpty()) extra = menuBar()->sizeHint().height();
+    resize(twipsToPixels(widthTwips), twipsToPixels(heightTwips) + extra);
+}
+
+void Form::build(std::initializer_list<ControlSpec> specs) {
+    for (const ControlSpec& s : specs) {
+        QWidget* parent = client_;
+        if (!s.container.isEmpty()) {
+            QString cname = s.container;
+            int cindex = -1;
+            const int open = cname.indexOf(QLatin1Char('('));
+            if (open > 0 && cname.endsWith(QLatin1Char(')'))) {
+                cindex = cname.mid(open + 1, cname.size() - open - 2).toInt();
+                cname = cname.left(open);
+            }
+            Control* holder = control(cname, cindex);
+            if (holder && holder->childArea()) parent = holder->childArea();
+        }
+        Control* c = adoptControl(s.make(this, parent, s.name, s.index));
+        c->move(s.geometry[0], s.geometry[1], s.geometry[2], s.geometry[3]);
+        if (!s.caption.isEmpty()) c->setCaptionText(s.caption);
+    }
+}
+
+void Form::buildMenus(std::initializer_list<MenuSpec> specs) {
+    std::vector<const MenuSpec*> rows;
+    for (const MenuSpec& s : specs) rows.push_back(&s);
+    std::vector<QWidget*> parents{menuBar()};   // parents[level] holds the items of that level
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const MenuSpec& s = *rows[i];
+        const bool hasChildren = i + 1 < rows.size() && rows[i + 1]->level > s.level;
+        const int level = qBound(0, s.level, int(parents.size()) - 1);
+        QWidget* parent = parents[std::size_t(level)];
+        QMenu* sub = nullptr;
+        QAction* action = nullptr;
+        if (hasChildren) {
+            sub = new QMenu(s.caption, parent);
+            action = sub->menuAction();
+            parent->addAction(action);
+        } else {
+            action = new QAction(s.caption, parent);
+            parent->addAction(action);
+        }
+        auto* m = new Menu(this, action, sub, s.name, s.array ? s.index : -1);
+        adoptControl(m);
+        m->setCaption(s.caption);
+        if (!s.shortcut.isEmpty()) m->setShortcut(s.shortcut);
+        if (!s.visible) m->setVisible(false);
+        if (s.member) *s.member = m;
+        if (s.array) {
+            ControlArray<Menu>* array = s.array;
+            array->setName(s.name);
+            const QString name = s.name;
+            m->cloner = [this, parent, array, name](int newIndex) -> Control* {
+                // A new element goes right after the last element of its array.
+                QAction* last = (*array)(array->uBound())->action();
+                const QList<QAction*> acts = parent->actions();
+                const qsizetype at = acts.indexOf(last);
+                QAction* before = at >= 0 && at + 1 < acts.size() ? acts[at + 1] : nullptr;
+                auto* a = new QAction(parent);
+                parent->insertAction(before, a);
+                return adoptControl(new Menu(this, a, nullptr, name, newIndex));
+            };
+            array->add(s.index, m);
+        }
+        if (hasChildren) {
+            parents.resize(std::size_t(level) + 1);
+            parents.push_back(sub);
+        }
+    }
+    const QSize inside = client_->size();
+    resize(inside.width(), inside.height() + menuBar()->sizeHint().height());
+}
+
+Control* Form::adoptControl(Control* c) {
+    controls_.push_back(c);
+    byName_.emplace(key(c->name()), c);
+    return c;
+}
+
+Control* Form::control(const QString& name, int index) const {
+    auto range = byName_.equal_range(key(name));
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second->index() == index) return it->second;
+    return nullptr;
+}
+
+Control* Form::activeControl() const {
+    QWidget* focus = QApplication::focusWidget();
+    for (Control* c : controls_)
+        if (c->widget() && focus && (c->widget() == focus || c->widget()->isAncestorOf(focus))) return c;
+    return nullptr;
+}
+
+void Form::show(int mode) {
+    if (!loaded_) forms().load(this);
+    if (!loaded_) return;   // unloaded by its own Load
+    if (mode == vbModal) {
+        if (isVisible()) {
+            silentHide_ = true;
+            QMainWindow::hide();
+            silentHide_ = false;
+        }
+        services().runModal(*this);
+        return;
+    }
+    QMainWindow::show();
+    bringToFront(this);
+    if (registry_) registry_->activate(this);
+}
+
+void Form::hide() { QMainWindow::hide(); }
+
+bool Form::unload(int mode) {
+    if (!loaded_) return true;
+    return registry_ ? registry_->unload(this, mode) : true;
+}
+
+void Form::beginModal() {
+    ++modalDepth_;
+    setWindowModality(Qt::ApplicationModal);
+    QMainWindow::show();
+    bringToFront(this);
+    if (registry_) registry_->activate(this);
+}
+
+void Form::endModal() {
+    if (modalDepth_ > 0 && --modalDepth_ == 0 && !isVisible()) setWindowModality(Qt::NonModal);
+}
+
+void Form::runModalLoop() {
+    QPointer<Form> self(this);
+    beginModal();
+    if (self && loaded_ && isVisible()) {
+        QEventLoop loop;
+        loop_ = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        if (self) loop_ = nullptr;
+    }
+    if (self) endModal();
+}
+
+int Form::left() const { return pixelsToTwips(x()); }
+int Form::top() const { return pixelsToTwips(y()); }
+int Form::width() const { return pixelsToTwips(QMainWindow::width()); }
+int Form::height() const { return pixelsToTwips(QMainWindow::height()); }
+void Form::move(int l, int t, int w, int h) {
+    QMainWindow::move(twipsToPixels(l), twipsToPixels(t));
+    if (w >= 0 || h >= 0)
+        resize(w >= 0 ? twipsToPixels(w) : QMainWindow::width(), h >= 0 ? twipsToPixels(h) : QMainWindow::height());
+}
+double Form::scaleWidth() const { return pixelsToTwips(client_->width()); }
+double Form::scaleHeight() const { return pixelsToTwips(client_->height()); }
+int Form::windowState() const {
+    const auto s = QMainWindow::windowState();
+    return (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0;
+}
+void Form::setWindowState(int s) {
+    QMainWindow::setWindowState(s == 1 ? Qt::WindowMinimized : s == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+void Form::setBackColor(ColorNumber c) {
+    backColor_ = c;
+    QPalette pal = client_->palette();
+    pal.setColor(QPalette::Window, toQColor(c));
+    client_->setPalette(pal);
+    client_->setAutoFillBackground(true);
+    client_->update();
+}
+
+bool Form::setPicture(const QString& windowsPath) {
+    if (windowsPath.isEmpty()) {
+        setPicture(QImage());
+        return true;
+    }
+    QImage img;
+    if (!img.load(platform::fs::nativePath(windowsPath))) return false;
+    setPicture(img);
+    return true;
+}
+void Form::setPicture(const QImage& image) {
+    static_cast<ClientArea*>(client_)->picture = image;
+    client_->update();
+}
+QImage Form::picture() const { return static_cast<ClientArea*>(client_)->picture; }
+
+void Form::setMousePointer(int p) {
+    mousePointer_ = p;
+    if (p == vbHourglass) setCursor(Qt::WaitCursor);
+    else unsetCursor();
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+    if (!loaded_ || unloading_ || !registry_) {
+        e->accept();
+        return;
+    }
+    if (registry_->unload(this, vbFormControlMenu)) e->accept();
+    else e->ignore();
+}
+
+void Form::hideEvent(QHideEvent* e) {
+    QMainWindow::hideEvent(e);
+    if (e->spontaneous() || silentHide_) return;
+    if (loop_) loop_->exit();
+    if (registry_ && loaded_) registry_->formHidden(this);
+}
+
+void Form::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && registry_ && isVisible())
+        registry_->activate(this);
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool escape = e->key() == Qt::Key_Escape;
+    if (enter || escape) {
+        if (enter) {
+            if (auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+                focused && isAncestorOf(focused)) {
+                focused->click();
+                return;
+            }
+        }
+        for (Control* c : controls_) {
+            auto* b = qobject_cast<CommandButton*>(c);
+            if (b && (enter ? b->isDefault() : b->isCancel()) && b->enabled() && b->visible()) {
+                b->setValue(true);
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (loaded_) onResize();
+}
+
+namespace {
+int g_screenPointer = 0;
+}
+
+void setScreenMousePointer(int pointer) {
+    if (pointer == g_screenPointer) return;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        const QCursor cursor(pointer == vbHourglass ? Qt::WaitCursor
+                             : pointer == vbArrowHourglass ? Qt::BusyCursor : Qt::ArrowCursor);
+        if (pointer == vbDefault) QGuiApplication::restoreOverrideCursor();
+        else if (g_screenPointer == vbDefault) QGuiApplication::setOverrideCursor(cursor);
+        else QGuiApplication::changeOverrideCursor(cursor);
+    }
+    g_screenPointer = pointer;
+}
+int screenMousePointer() { return g_screenPointer; }
+
+}  // namespace platform::ui

@@ -1,0 +1,229 @@
+#include "platform/ui/QtServices.h"
+
+#include "platform/fs/Paths.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QWidget>
+#include <cstdio>
+#include <vector>
+
+namespace platform::ui {
+
+namespace {
+
+bool headless() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
+// Buttons of each style, in order, with their answers.
+std::vector<std::pair<QString, int>> buttonsOf(int style) {
+    switch (style & 7) {
+    case vbOKCancel: return {{QStringLiteral("OK"), vbOK}, {QStringLiteral("Annuler"), vbCancel}};
+    case vbAbortRetryIgnore:
+        return {{QStringLiteral("Abandonner"), vbAbort}, {QStringLiteral("Réessayer"), vbRetry},
+                {QStringLiteral("Ignorer"), vbIgnore}};
+    case vbYesNoCancel:
+        return {{QStringLiteral("Oui"), vbYes}, {QStringLiteral("Non"), vbNo}, {QStringLiteral("Annuler"), vbCancel}};
+    case vbYesNo: return {{QStringLiteral("Oui"), vbYes}, {QStringLiteral("Non"), vbNo}};
+    case vbRetryCancel: return {{QStringLiteral("Réessayer"), vbRetry}, {QStringLiteral("Annuler"), vbCancel}};
+    default: return {{QStringLiteral("OK"), vbOK}};
+    }
+}
+
+int defaultIndex(int style, int count) {
+    int i = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    return i < count ? i : 0;
+}
+
+}  // namespace
+
+int defaultAnswer(int style) {
+    const auto b = buttonsOf(style);
+    return b[std::size_t(defaultIndex(style, int(b.size())))].second;
+}
+
+QString toQtFilter(const QString& filter) {
+    if (!filter.contains(QLatin1Char('|'))) return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString desc = parts[i].trimmed();
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << (desc.contains(QLatin1Char('(')) ? desc : desc + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString nativeIfWindowsPath(const QString& text) {
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (text.isEmpty()) return text;
+    if (drive.match(text).hasMatch() || text.contains(QLatin1Char('\\'))) return platform::fs::nativePath(text);
+    return text;
+}
+
+QtServices::QtServices(const QString& appTitle) : title_(appTitle) {}
+
+int QtServices::msgBox(const QString& text, int style, const QString& title) {
+    const auto buttons = buttonsOf(style);
+    if (headless() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        return defaultAnswer(style);
+    }
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? appTitle() : title);
+    box.setText(text);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    std::vector<QPushButton*> made;
+    for (const auto& [caption, answer] : buttons) {
+        const auto role = answer == vbCancel ? QMessageBox::RejectRole
+                          : (answer == vbNo || answer == vbIgnore || answer == vbAbort) ? QMessageBox::NoRole
+                                                                                           : QMessageBox::AcceptRole;
+        made.push_back(box.addButton(caption, role));
+    }
+    box.setDefaultButton(made[std::size_t(defaultIndex(style, int(made.size())))]);
+    // Escape answers Cancel where there is one, OK on a box with OK only; Yes/No boxes ignore it.
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].second == vbCancel || (buttons.size() == 1)) box.setEscapeButton(made[i]);
+    box.exec();
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i]) return buttons[i].second;
+    return defaultAnswer(style);
+}
+
+QString QtServices::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    if (headless()) return defaultText;
+    bool ok = false;
+    const QString r = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? appTitle() : title,
+                                            prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? r : QString();
+}
+
+QString QtServices::chooseOpenFile(const QString& title, const QString& folder, const QString& filter) {
+    if (headless()) return {};
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, nativeIfWindowsPath(folder),
+                                        toQtFilter(filter));
+}
+
+QString QtServices::chooseSaveFile(const QString& title, const QString& folder, const QString& filter) {
+    if (headless()) return {};
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, nativeIfWindowsPath(folder),
+                                        toQtFilter(filter));
+}
+
+QString QtServices::chooseFolder(const QString& title, const QString& folder) {
+    if (headless()) return {};
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, nativeIfWindowsPath(folder));
+}
+
+bool QtServices::startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) {
+    const QString exe = nativeIfWindowsPath(program);
+    if (exe.isEmpty()) return false;
+    if (exe.contains(QLatin1Char('/')) && !QFileInfo(exe).isFile()) return false;
+    return QProcess::startDetached(exe, arguments, nativeIfWindowsPath(workingFolder));
+}
+
+namespace {
+struct KeyStroke { int key; Qt::KeyboardModifiers mods; QString text; };
+
+int namedKey(const QString& name) {
+    static const std::vector<std::pair<const char*, int>> names{
+        {"ENTER", Qt::Key_Return}, {"TAB", Qt::Key_Tab}, {"ESC", Qt::Key_Escape}, {"ESCAPE", Qt::Key_Escape},
+        {"BS", Qt::Key_Backspace}, {"BKSP", Qt::Key_Backspace}, {"BACKSPACE", Qt::Key_Backspace},
+        {"DEL", Qt::Key_Delete}, {"DELETE", Qt::Key_Delete}, {"INS", Qt::Key_Insert}, {"INSERT", Qt::Key_Insert},
+        {"HOME", Qt::Key_Home}, {"END", Qt::Key_End}, {"PGUP", Qt::Key_PageUp}, {"PGDN", Qt::Key_PageDown},
+        {"UP", Qt::Key_Up}, {"DOWN", Qt::Key_Down}, {"LEFT", Qt::Key_Left}, {"RIGHT", Qt::Key_Right}};
+    const QString up = name.toUpper();
+    for (const auto& [n, k] : names)
+        if (up == QLatin1String(n)) return k;
+    if (up.size() >= 2 && up[0] == QLatin1Char('F')) {
+        bool ok = false;
+        const int f = up.mid(1).toInt(&ok);
+        if (ok && f >= 1 && f <= 16) return Qt::Key_F1 + f - 1;
+    }
+    return 0;
+}
+
+// The keystrokes of a text in the original SendKeys syntax: "+" shift, "^" control, "%" alt before a
+// key or a group in parentheses, "~" Enter, "{NAME}" or "{NAME n}" named keys, "{+}" a literal sign.
+std::vector<KeyStroke> parseKeys(const QString& keys) {
+    std::vector<KeyStroke> out;
+    Qt::KeyboardModifiers mods;
+    bool group = false;
+    auto push = [&](int key, const QString& text, int times = 1) {
+        for (int i = 0; i < times; ++i) out.push_back({key, mods, text});
+        if (!group) mods = {};
+    };
+    for (int i = 0; i < keys.size(); ++i) {
+        const QChar c = keys[i];
+        if (c == QLatin1Char('+')) { mods |= Qt::ShiftModifier; continue; }
+        if (c == QLatin1Char('^')) { mods |= Qt::ControlModifier; continue; }
+        if (c == QLatin1Char('%')) { mods |= Qt::AltModifier; continue; }
+        if (c == QLatin1Char('(')) { group = true; continue; }
+        if (c == QLatin1Char(')')) { group = false; mods = {}; continue; }
+        if (c == QLatin1Char('~')) { push(Qt::Key_Return, QStringLiteral("\r")); continue; }
+        if (c == QLatin1Char('{')) {
+            int close = keys.indexOf(QLatin1Char('}'), i + 2);
+            if (close < 0) break;
+            const QString inner = keys.mid(i + 1, close - i - 1);
+            i = close;
+            const QStringList parts = inner.split(QLatin1Char(' '));
+            const int times = parts.size() > 1 ? qMax(1, parts[1].toInt()) : 1;
+            if (parts[0].size() == 1) {
+                push(0, parts[0], times);
+            } else if (int k = namedKey(parts[0])) {
+                const QString text = k == Qt::Key_Return ? QStringLiteral("\r")
+                                     : k == Qt::Key_Tab ? QStringLiteral("\t")
+                                     : k == Qt::Key_Backspace ? QStringLiteral("\b")
+                                     : k == Qt::Key_Escape ? QString(QChar(27)) : QString();
+                push(k, text, times);
+            }
+            continue;
+        }
+        push(0, QString(c));
+    }
+    return out;
+}
+}  // namespace
+
+void QtServices::sendKeys(const QString& keys, bool) {
+    for (const auto& k : parseKeys(keys)) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target) target = QApplication::activeWindow();
+        if (!target) return;
+        int key = k.key;
+        if (!key && !k.text.isEmpty()) key = QKeySequence(k.text.toUpper())[0].key();
+        QKeyEvent press(QEvent::KeyPress, key, k.mods, k.text);
+        QKeyEvent release(QEvent::KeyRelease, key, k.mods, k.text);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+QDateTime QtServices::now() const { return QDateTime::currentDateTime(); }
+
+QSize QtServices::screenSize() const {
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s->size();
+    return {1024, 768};
+}
+
+QString QtServices::appTitle() const {
+    if (!title_.isEmpty()) return title_;
+    const QString name = QGuiApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Molvex") : name;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,39 @@
+#pragma once
+// The services of a running program, on Qt: message boxes with French buttons, file dialogs, program
+// starts by argument list, keystrokes sent to the focused control, the workstation clock and the
+// screen of the desktop.
+//
+// Without a display (QT_QPA_PLATFORM=offscreen) nobody can answer a box: the text goes to the error
+// output and the box answers with its default button, so that a headless run never hangs.
+#include "platform/ui/Services.h"
+
+namespace platform::ui {
+
+class QtServices : public Services {
+public:
+    explicit QtServices(const QString& appTitle = QString());
+
+    int msgBox(const QString& text, int style = vbOKOnly, const QString& title = QString()) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString chooseOpenFile(const QString& title, const QString& folder, const QString& filter) override;
+    QString chooseSaveFile(const QString& title, const QString& folder, const QString& filter) override;
+    QString chooseFolder(const QString& title, const QString& folder) override;
+    bool startProgram(const QString& program, const QStringList& arguments,
+                      const QString& workingFolder) override;
+    void sendKeys(const QString& keys, bool wait) override;
+    QDateTime now() const override;
+    QSize screenSize() const override;
+    QString appTitle() const override;
+
+private:
+    QString title_;
+};
+
+// The answer of a box of this style when nobody can press a button: its default button.
+int defaultAnswer(int style);
+// "Texte (*.txt)|*.txt|Tous (*.*)|*.*" as a Qt file-dialog filter; a Qt filter is kept.
+QString toQtFilter(const QString& filter);
+// A folder or program text as the code gives it ("C:\...") as a native path; other texts unchanged.
+QString nativeIfWindowsPath(const QString& text);
+
+}  // namespace platform::ui

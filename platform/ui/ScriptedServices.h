@@ -1,0 +1,103 @@
+#pragma once
+// Services for tests: every message box, input box, file choice and modal window must have been
+// expected, in order, and is answered from the script; program starts and keystrokes are recorded;
+// the clock is fake and advancing it fires the due timers; the screen size is chosen.
+//
+// Failures (an unexpected box, with its text; a box that does not match the expected one; a modal
+// window left open; expectations left over at the end) go to the failure handler. The library does
+// not link a test framework: a test program sets the handler once (for instance to ADD_FAILURE), or
+// reads failures() itself. Leftover expectations are reported by verify(), and by the destructor
+// when verify() was not called.
+#include "platform/ui/Services.h"
+
+#include <QList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace platform::ui {
+
+class ScriptedServices : public Services {
+public:
+    struct ShownBox {
+        QString text;
+        int style;
+        QString title;
+    };
+    struct Start {
+        QString program;
+        QStringList arguments;
+        QString workingFolder;
+    };
+
+    ScriptedServices();
+    ~ScriptedServices() override;
+
+    // Handler for every failure of scripted services made from now on (nullptr: only recorded).
+    static void setDefaultFailureHandler(std::function<void(const QString&)> handler);
+    void setFailureHandler(std::function<void(const QString&)> handler) { onFailure_ = std::move(handler); }
+    const QStringList& failures() const { return failures_; }
+
+    // The next message box must contain textPart; it is answered with answer (vbYes, vbOK...).
+    void expectMsgBox(const QString& textPart, int answer = vbOK);
+    // The next input box must contain promptPart in its prompt; it is answered with answer.
+    void expectInputBox(const QString& promptPart, const QString& answer);
+    // The next file or folder choice (open, save or folder) returns path ("" = cancelled).
+    void expectFileChoice(const QString& path);
+    // The next modal window of that name runs script (which sets, clicks and closes it); a window
+    // still shown when the script returns is a failure and is hidden.
+    void expectModal(const QString& formName, std::function<void(Form&)> script);
+    // Reports what is left over, clears it and returns true when nothing was.
+    bool verify();
+
+    const std::vector<ShownBox>& shownBoxes() const { return shown_; }
+    const std::vector<Start>& starts() const { return starts_; }
+    QStringList sentKeys() const { return keys_; }
+    QStringList modalsShown() const { return modals_; }
+    // Whether starting a program succeeds (all succeed by default).
+    void setStartHandler(std::function<bool(const Start&)> handler) { startHandler_ = std::move(handler); }
+
+    void setNow(const QDateTime& t) { now_ = t; }
+    // Moves the clock on, firing every due timer at its time, in time order.
+    void advance(qint64 ms);
+    void setScreenSize(const QSize& s) { screen_ = s; }
+    void setAppTitle(const QString& t) { title_ = t; }
+
+    int msgBox(const QString& text, int style = vbOKOnly, const QString& title = QString()) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString chooseOpenFile(const QString& title, const QString& folder, const QString& filter) override;
+    QString chooseSaveFile(const QString& title, const QString& folder, const QString& filter) override;
+    QString chooseFolder(const QString& title, const QString& folder) override;
+    bool startProgram(const QString& program, const QStringList& arguments,
+                      const QString& workingFolder) override;
+    void sendKeys(const QString& keys, bool wait) override;
+    QDateTime now() const override { return now_; }
+    QSize screenSize() const override { return screen_; }
+    QString appTitle() const override { return title_; }
+    void runModal(Form& form) override;
+    bool timersOnOwnClock() const override { return true; }
+
+private:
+    void fail(const QString& message);
+    QString nextFileChoice(const QString& what);
+
+    struct BoxExpectation { QString part; int answer; };
+    struct InputExpectation { QString part; QString answer; };
+    struct ModalExpectation { QString form; std::function<void(Form&)> script; };
+
+    std::deque<BoxExpectation> boxes_;
+    std::deque<InputExpectation> inputs_;
+    std::deque<QString> files_;
+    std::deque<ModalExpectation> modalsExpected_;
+    std::vector<ShownBox> shown_;
+    std::vector<Start> starts_;
+    QStringList keys_, modals_, failures_;
+    std::function<void(const QString&)> onFailure_;
+    std::function<bool(const Start&)> startHandler_;
+    QDateTime now_;
+    QSize screen_{1024, 768};
+    QString title_ = QStringLiteral("Molvex");
+    bool verified_ = false;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,147 @@
+#include "schema/Practice.h"
+
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "schema/Apply.h"
+
+#include <QFile>
+
+namespace schema {
+
+QStringList programFolders(const Folders& f)
+{
+    const QString& p = f.program;
+    return {p,
+            p + QStringLiteral("\\Fichiers"),
+            p + QStringLiteral("\\Documents"),
+            p + QStringLiteral("\\Impression"),
+            p + QStringLiteral("\\Word"),
+            p + QStringLiteral("\\Xml"),
+            p + QStringLiteral("\\Images"),
+            p + QStringLiteral("\\Dents"),
+            p + QStringLiteral("\\Dents\\Sreenshoot")};
+}
+
+QStringList dataFolders(const Folders& f)
+{
+    const QString& d = f.dataRoot;
+    return {d,
+            d + QStringLiteral("\\Fichiers"),
+            d + QStringLiteral("\\Fichiers\\Purge"),
+            d + QStringLiteral("\\Word"),
+            d + QStringLiteral("\\Xml"),
+            d + QStringLiteral("\\Album"),
+            d + QStringLiteral("\\Plan Bouche"),
+            d + QStringLiteral("\\Impression")};
+}
+
+QStringList localFolders()
+{
+    // The quit-time copy of the workstation's databases goes to MolvexKorsa\Impression, which the
+    // program does not create; the tooth pictures lie in MolvexKorsa\Dents.
+    QStringList l = {QStringLiteral("C:\\MolvexKorsa"), QStringLiteral("C:\\MolvexKorsa\\Impression"),
+                     QStringLiteral("C:\\MolvexKorsa\\Dents")};
+    for (const char* state : {"Dents", "Bridges", "Extractions", "Implants", "Agénésie", "Incluses"})
+        l << QStringLiteral("C:\\MolvexKorsa\\Dents\\") + QString::fromUtf8(state);
+    return l;
+}
+
+std::vector<PlannedDatabase> workstationDatabasePaths(const Folders& folders)
+{
+    std::vector<PlannedDatabase> v;
+    for (const auto& db : allDatabases())
+        for (Place p : {FixedRoot, ProgramFiles, ProgramPrint})
+            if (db.places & p)
+                v.push_back({&db, databasePath(db, p, folders)});
+    return v;
+}
+
+std::vector<PlannedDatabase> dataDatabasePaths(const Folders& folders)
+{
+    std::vector<PlannedDatabase> v;
+    for (const auto& db : allDatabases())
+        if (db.places & DataFiles)
+            v.push_back({&db, databasePath(db, DataFiles, folders)});
+    return v;
+}
+
+namespace {
+
+void makeFolders(const QStringList& folders, QStringList& report)
+{
+    for (const auto& f : folders) {
+        if (platform::fs::folderExists(f))
+            continue;
+        if (!platform::fs::makeFolder(f))
+            throw PracticeError(QStringLiteral("Impossible de créer le dossier « %1 ».").arg(f));
+        report << QStringLiteral("Dossier créé : %1").arg(f);
+    }
+}
+
+void writeFile(const QString& windowsPath, const QByteArray& content, QStringList& report)
+{
+    if (platform::fs::fileExists(windowsPath))
+        return;
+    QFile file(platform::fs::nativePath(windowsPath));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(content) != content.size())
+        throw PracticeError(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(windowsPath));
+    report << QStringLiteral("Fichier créé : %1").arg(windowsPath);
+}
+
+// The version of the shared installation, which a further workstation must have installed too.
+QString sharedVersion(const Folders& folders)
+{
+    const DatabaseDef* def = findDatabase(QStringLiteral("Version.MDB"));
+    platform::db::Database db(databasePath(*def, DataFiles, folders));
+    const platform::Variant v = db.scalar(QStringLiteral("select Version_logiciel from Version"));
+    db.close();
+    return v.isNull() || v.toText().trimmed().isEmpty() ? installedVersion() : v.toText();
+}
+
+}  // namespace
+
+QStringList createPractice(const PracticeSetup& setup)
+{
+    const Folders& folders = setup.folders;
+    if (folders.program.trimmed().isEmpty() || folders.dataRoot.trimmed().isEmpty())
+        throw PracticeError(QStringLiteral("Le dossier du programme et le dossier des données doivent être indiqués."));
+    QString version = installedVersion();
+    if (setup.workstationOnly) {
+        const DatabaseDef* shared = findDatabase(QStringLiteral("Version.MDB"));
+        if (!platform::fs::fileExists(databasePath(*shared, DataFiles, folders)))
+            throw PracticeError(QStringLiteral("Aucun cabinet n'est installé dans « %1 » : la base %2 est introuvable.")
+                                    .arg(folders.dataRoot, databasePath(*shared, DataFiles, folders)));
+        version = sharedVersion(folders);
+    }
+
+    QStringList report;
+    makeFolders(programFolders(folders), report);
+    if (!setup.workstationOnly)
+        makeFolders(dataFolders(folders), report);
+    makeFolders(localFolders(), report);
+
+    auto create = [&](const PlannedDatabase& planned) {
+        DatabaseDef def = *planned.def;
+        if (def.fileName.compare(QStringLiteral("CheminMolvex.mdb"), Qt::CaseInsensitive) == 0) {
+            def.tables.front().rowColumns = {QStringLiteral("LeChemin"), QStringLiteral("CheminBase")};
+            def.tables.front().rows = {{folders.program, folders.dataRoot}};
+        } else if (def.fileName.compare(QStringLiteral("Version.MDB"), Qt::CaseInsensitive) == 0) {
+            def.tables.front().rows = {{version}};
+        }
+        if (createDatabase(def, planned.path))
+            report << QStringLiteral("Base créée : %1").arg(planned.path);
+    };
+    // The shared databases first: on the workstation whose program folder is the data root, the
+    // workstation's databases are the same files.
+    if (!setup.workstationOnly)
+        for (const auto& planned : dataDatabasePaths(folders))
+            create(planned);
+    for (const auto& planned : workstationDatabasePaths(folders))
+        create(planned);
+
+    // The marker copied into each new patient document folder.
+    writeFile(folders.program + QStringLiteral("\\Impression\\Existe.txt"), QByteArrayLiteral("Molvex\r\n"), report);
+    return report;
+}
+
+}  // namespace schema

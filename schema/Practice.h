@@ -1,0 +1,43 @@
+#pragma once
+// A new practice, or one more workstation of an existing practice: the folder settings, the
+// folders, the databases and the delivered files that the two programs expect. Only what is
+// missing is created; nothing that exists is changed.
+#include "schema/Schema.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+namespace schema {
+
+struct PracticeSetup {
+    Folders folders{QStringLiteral("C:\\Molvex"), QStringLiteral("C:\\Molvex")};
+    // True for a further workstation against an existing data root: only the workstation's own
+    // part (folder settings, program folder, its databases, the local backup folders).
+    bool workstationOnly = false;
+};
+
+// Refusal of a set-up that cannot be made (its message is for the user).
+class PracticeError : public std::runtime_error {
+public:
+    explicit PracticeError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// Creates what is missing and returns one line, in French, per folder, database or file created
+// (empty when the practice was complete). Throws PracticeError, or the database layer's error.
+QStringList createPractice(const PracticeSetup& setup);
+
+// The folders a practice uses, as Windows path texts.
+QStringList programFolders(const Folders& folders);
+QStringList dataFolders(const Folders& folders);
+QStringList localFolders();  // fixed folders of each workstation (tooth pictures, quit-time copy)
+
+// The Windows paths of every database of one part, in creation order.
+struct PlannedDatabase {
+    const DatabaseDef* def;
+    QString path;
+};
+std::vector<PlannedDatabase> workstationDatabasePaths(const Folders& folders);  // folder settings first
+std::vector<PlannedDatabase> dataDatabasePaths(const Folders& folders);
+
+}  // namespace schema

@@ -1,0 +1,479 @@
+#include "platform/db/Database.h"
+#include "tests/support/TempRoot.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <thread>
+
+using namespace platform::db;
+using platform::Variant;
+
+namespace {
+
+const QString kPath = QStringLiteral("C:\\Molvex\\Fichiers\\Essai.mdb");
+
+class DbTest : public ::testing::Test {
+protected:
+    testsupport::TempRoot root;
+    Database db{kPath, Database::OpenMode::Create};
+
+    void SetUp() override {
+        TableDef pat{QStringLiteral("TabPat"),
+                     {{QStringLiteral("Cptid"), JetType::Counter},
+                      {QStringLiteral("Nom"), JetType::Text, 10},
+                      {QStringLiteral("Prenom"), JetType::Text, 50},
+                      {QStringLiteral("Montant"), JetType::Double},
+                      {QStringLiteral("Solde"), JetType::Currency},
+                      {QStringLiteral("Nombre"), JetType::Integer},
+                      {QStringLiteral("Numero"), JetType::Long},
+                      {QStringLiteral("Actif"), JetType::Boolean},
+                      {QStringLiteral("DateNais"), JetType::Date},
+                      {QStringLiteral("Notes"), JetType::Memo}},
+                     {}};
+        db.createTable(pat);
+    }
+    void TearDown() override {
+        db.close();
+        Database::releaseAll();
+    }
+
+    long long insert(const QString& nom) {
+        db.execute(QStringLiteral("INSERT INTO TabPat (Nom) VALUES (?)"), {nom});
+        return db.lastInsertRowId();
+    }
+
+    QStringList column(const QString& sql, const QString& field) {
+        QStringList out;
+        Recordset rs = db.openRecordset(sql);
+        while (!rs.eof()) {
+            out << rs.field(field).toText();
+            rs.moveNext();
+        }
+        return out;
+    }
+};
+
+void expectError(long number, const std::function<void()>& f, const QString& inDescription = {}) {
+    try {
+        f();
+        ADD_FAILURE() << "no error, expected " << number;
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), number) << e.description().toStdString();
+        if (!inDescription.isEmpty()) EXPECT_TRUE(e.description().contains(inDescription)) << e.description().toStdString();
+    }
+}
+
+}  // namespace
+
+TEST_F(DbTest, HandleIsSharedCountedAndReleasedBeforeTheFileIsReplaced) {
+    {
+        Database second(QStringLiteral("c:\\MOLVEX\\fichiers\\essai.MDB"));  // the same file, spelled otherwise
+        EXPECT_EQ(second.handle(), db.handle());
+        EXPECT_EQ(Database::referenceCount(kPath), 2);
+        db.beginTransaction();
+        insert(QStringLiteral("Durand"));
+        // The other "connection" sees the uncommitted row: one handle, one transaction.
+        EXPECT_EQ(second.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 1);
+        db.commitTransaction();
+    }
+    EXPECT_EQ(Database::referenceCount(kPath), 1);
+    const QString native = db.nativeFile();
+
+    // Released: the file can be copied and replaced; the next use opens the new content.
+    Database::release(kPath);
+    EXPECT_EQ(Database::cachedHandleCount(), 0);
+    ASSERT_TRUE(QFile::copy(native, native + ".bak"));
+    insert(QStringLiteral("Martin"));  // reopens by itself
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 2);
+    Database::release(kPath);
+    ASSERT_TRUE(QFile::remove(native));
+    ASSERT_TRUE(QFile::rename(native + ".bak", native));
+    db.close();
+    Database again(kPath);
+    EXPECT_EQ(again.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 1);
+}
+
+TEST_F(DbTest, MissingFileIsAnErrorAndIsNeverCreated) {
+    const QString missing = QStringLiteral("C:\\Molvex\\Fichiers\\Absent.mdb");
+    expectError(DbError::FileNotFound, [&] { Database d(missing); }, QStringLiteral("Absent.mdb"));
+    EXPECT_FALSE(QFile::exists(root.native(QStringLiteral("c/Molvex/Fichiers/Absent.mdb"))));
+    root.writeFile(QStringLiteral("c/Molvex/Fichiers/Texte.mdb"), "ceci n'est pas une base de données, loin de là");
+    expectError(DbError::FileNotDatabase, [&] { Database d(QStringLiteral("C:\\Molvex\\Fichiers\\Texte.mdb")); });
+}
+
+TEST_F(DbTest, AnotherProcessHoldingTheFileIsWaitedForThenReported) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.nativeFile().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Released a moment later: the write waits for it.
+    std::thread t([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    insert(QStringLiteral("Patient"));
+    t.join();
+    // Held longer than the wait: the system's "locked" error.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(db.handle(), 50);
+    expectError(DbError::LockedByOther, [&] { insert(QStringLiteral("Bloqué")); });
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+TEST_F(DbTest, YesNoIsStoredZeroOneNeverNull) {
+    struct Case { const char* value; bool expected; } cases[] = {
+        {"-1", true}, {"5", true}, {"0", false}, {"NULL", false}, {"'Vrai'", true}, {"'False'", false}, {"1=1", true},
+    };
+    for (const Case& c : cases) {
+        db.execute(QStringLiteral("INSERT INTO TabPat (Nom, Actif) VALUES ('x', %1)").arg(QLatin1String(c.value)));
+        const long long id = db.lastInsertRowId();
+        Recordset rs = db.openRecordset(QStringLiteral("SELECT Actif FROM TabPat WHERE Cptid = ?"), {id});
+        EXPECT_EQ(rs.field(0), Variant(c.expected)) << c.value;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db.handle(), "SELECT typeof(Actif), Actif FROM TabPat WHERE Cptid = ?", -1, &s, nullptr);
+        sqlite3_bind_int64(s, 1, id);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "integer") << c.value;
+        EXPECT_EQ(sqlite3_column_int(s, 1), c.expected ? 1 : 0) << c.value;
+        sqlite3_finalize(s);
+    }
+    expectError(DbError::ConversionError, [&] { db.execute(QStringLiteral("INSERT INTO TabPat (Actif) VALUES ('peut-être')")); },
+                QStringLiteral("Actif"));
+    // A yes/no field added to a table with rows reads False there.
+    db.addField(QStringLiteral("TabPat"), {QStringLiteral("Nouveau"), JetType::Boolean});
+    Recordset rs = db.openRecordset(QStringLiteral("TabPat"));
+    EXPECT_EQ(rs.field(QStringLiteral("nouveau")), Variant(false));
+}
+
+TEST_F(DbTest, CountersAreNeverReusedAndAddNewGivesTheNewKey) {
+    insert(QStringLiteral("A"));
+    insert(QStringLiteral("B"));
+    const long long third = insert(QStringLiteral("C"));
+    db.execute(QStringLiteral("DELETE FROM TabPat WHERE Cptid = ?"), {third});
+    EXPECT_EQ(insert(QStringLiteral("D")), third + 1);
+
+    Recordset rs = db.openRecordset(QStringLiteral("TabPat"));
+    rs.addNew();
+    rs.setField(QStringLiteral("Nom"), QStringLiteral("Nouveau"));
+    rs.update();
+    EXPECT_EQ(rs.field(QStringLiteral("Cptid")), Variant(third + 2));
+    EXPECT_EQ(rs.field(QStringLiteral("Actif")), Variant(false));  // the stored default
+    EXPECT_EQ(rs.field(QStringLiteral("Prenom")), Variant::null());
+    EXPECT_EQ(rs.fieldType(0), JetType::Counter);
+}
+
+TEST_F(DbTest, AWholeNumberKeyIsTheCallersNotACounter) {
+    db.createTable({QStringLiteral("Liens"),
+                    {{QStringLiteral("NumPatient"), JetType::Long}, {QStringLiteral("Lien"), JetType::Text, 20}},
+                    {{QStringLiteral("PrimaryKey"), {QStringLiteral("NumPatient")}, true, true}}});
+    EXPECT_EQ(db.field(QStringLiteral("Liens"), QStringLiteral("NumPatient"))->type, JetType::Long);
+    db.execute(QStringLiteral("INSERT INTO Liens (NumPatient, Lien) VALUES (57, 'a')"));
+    // Left out, the key is not numbered by the database: the row is refused.
+    expectError(DbError::RequiredField, [&] { db.execute(QStringLiteral("INSERT INTO Liens (Lien) VALUES ('b')")); });
+    expectError(DbError::Duplicate, [&] { db.execute(QStringLiteral("INSERT INTO Liens (NumPatient) VALUES (57)")); });
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from Liens")).toLong(), 1);
+}
+
+TEST_F(DbTest, TextWidthsAreEnforcedAndWidened) {
+    const QString eleven = QStringLiteral("Abcdéfghijk");
+    insert(QStringLiteral("Abcdéfghij"));  // ten characters, accents count one
+    expectError(DbError::FieldTooSmall, [&] { insert(eleven); }, QStringLiteral("Nom"));
+    expectError(DbError::FieldTooSmall, [&] { db.execute(QStringLiteral("UPDATE TabPat SET Nom = ?"), {eleven}); });
+    Recordset rs = db.openRecordset(QStringLiteral("TabPat"));
+    rs.edit();
+    expectError(DbError::FieldTooSmall, [&] { rs.setField(QStringLiteral("Nom"), eleven); });
+    rs.cancelUpdate();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Nom FROM TabPat")).toText(), QStringLiteral("Abcdéfghij"));  // nothing lost
+
+    db.widenColumn(QStringLiteral("TabPat"), QStringLiteral("Nom"), 150);
+    db.widenColumn(QStringLiteral("tabpat"), QStringLiteral("NOM"), 150);  // again: no-op
+    db.widenColumn(QStringLiteral("TabPat"), QStringLiteral("Nom"), 20);   // narrower: no-op
+    EXPECT_EQ(db.columnWidth(QStringLiteral("TabPat"), QStringLiteral("Nom")), 150);
+    insert(eleven);
+    expectError(DbError::FieldTooSmall, [&] { insert(QString(151, u'x')); });
+    expectError(DbError::ObjectNotFound, [&] { db.widenColumn(QStringLiteral("Absente"), QStringLiteral("Nom"), 150); });
+    expectError(DbError::FieldNotFound, [&] { db.widenColumn(QStringLiteral("TabPat"), QStringLiteral("Absent"), 150); });
+}
+
+TEST_F(DbTest, TextsIntoNumberColumnsConvertAsJetDoes) {
+    struct Case { const char* field; Variant value; Variant expected; long error; } cases[] = {
+        {"Montant", "12,5", 12.5, 0},
+        {"Montant", " 7 ", 7.0, 0},
+        {"Montant", "", Variant::null(), 0},
+        {"Montant", "abc", {}, DbError::ConversionError},
+        {"Numero", "12,4", 12LL, 0},
+        {"Numero", "12,5", 12LL, 0},
+        {"Numero", "13,5", 14LL, 0},
+        {"Numero", -2.5, -2LL, 0},
+        {"Numero", "0012", 12LL, 0},
+        {"Solde", "12,34567", platform::Currency::fromRaw(123457), 0},
+        {"Solde", 3.5, platform::Currency::fromRaw(35000), 0},
+        {"Nombre", "40000", {}, DbError::Overflow},
+        {"Prenom", 12.5, "12,5", 0},
+        {"DateNais", "15/1/2005", "15/01/2005", 0},
+    };
+    for (const Case& c : cases) {
+        const QString f = QLatin1String(c.field);
+        // Through SQL with a bound value, and through a recordset.
+        for (int way = 0; way < 2; ++way) {
+            // SQL stores date texts as given, and numbers into texts with the engine's point.
+            if (way == 0 && (f == QLatin1String("DateNais") || f == QLatin1String("Prenom"))) continue;
+            long got = 0;
+            long long id = 0;
+            try {
+                if (way == 0) {
+                    db.execute(QStringLiteral("INSERT INTO TabPat (%1) VALUES (?)").arg(f), {c.value});
+                    id = db.lastInsertRowId();
+                } else {
+                    Recordset rs = db.openRecordset(QStringLiteral("TabPat"));
+                    rs.addNew();
+                    rs.setField(f, c.value);
+                    rs.update();
+                    id = rs.field(0).toLong();
+                }
+            } catch (const DbError& e) {
+                got = e.number();
+                EXPECT_TRUE(e.description().contains(f)) << e.description().toStdString();
+            }
+            EXPECT_EQ(got, c.error) << c.field << " " << c.value.toText().toStdString() << " way " << way;
+            if (!c.error && id) {
+                Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM TabPat WHERE Cptid = ?"), {id});
+                EXPECT_EQ(rs.field(f), c.expected) << c.field << " " << c.value.toText().toStdString() << " way " << way;
+            }
+        }
+    }
+}
+
+TEST_F(DbTest, RecordsetWalksDeletesAndKeepsInsertionOrder) {
+    for (const char* n : {"Martin", "Bernard", "Durand", "Petit", "Leroy"}) insert(QLatin1String(n));
+    Recordset rs = db.openRecordset(QStringLiteral("TabPat"));
+    EXPECT_EQ(rs.recordCount(), 5);
+    EXPECT_FALSE(rs.bof());
+    QStringList seen;
+    bool del = true;
+    while (!rs.eof()) {
+        seen << rs.field(QStringLiteral("NOM")).toText();
+        if (del) rs.deleteRow();
+        del = !del;
+        rs.moveNext();
+    }
+    EXPECT_EQ(seen, QStringList({"Martin", "Bernard", "Durand", "Petit", "Leroy"}));
+    EXPECT_EQ(rs.recordCount(), 2);
+    expectError(DbError::NoCurrentRecord, [&] { rs.moveNext(); });
+    expectError(DbError::NoCurrentRecord, [&] { rs.field(0); });
+    rs.moveFirst();
+    EXPECT_EQ(rs.field(1).toText(), "Bernard");  // deleted rows are skipped
+    rs.moveLast();
+    EXPECT_EQ(rs.field(1).toText(), "Petit");
+    EXPECT_EQ(column(QStringLiteral("SELECT Nom FROM TabPat"), QStringLiteral("Nom")), QStringList({"Bernard", "Petit"}));
+
+    // Edit writes through by rowid, from a SELECT text on one table too.
+    Recordset sel = db.openRecordset(QStringLiteral("SELECT Nom, Prenom, Cptid * 2 AS Double FROM TabPat WHERE Nom = ?"),
+                                     {QStringLiteral("Petit")});
+    ASSERT_TRUE(sel.isUpdatable());
+    sel.edit();
+    sel.setField(QStringLiteral("Prenom"), QStringLiteral("Jean"));
+    expectError(DbError::NotUpdatable, [&] { sel.setField(QStringLiteral("Double"), 1); });
+    sel.update();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Prenom FROM TabPat WHERE Nom = 'Petit'")).toText(), "Jean");
+
+    Recordset empty = db.openRecordset(QStringLiteral("SELECT * FROM TabPat WHERE Cptid = ?"), {-1});
+    EXPECT_TRUE(empty.bof());
+    EXPECT_TRUE(empty.eof());
+    EXPECT_EQ(empty.recordCount(), 0);
+    EXPECT_FALSE(db.openRecordset(QStringLiteral("SELECT count(*) FROM TabPat")).isUpdatable());
+
+    // Detached: still readable, no longer writable.
+    Recordset det = db.openRecordset(QStringLiteral("TabPat"));
+    det.detach();
+    EXPECT_EQ(det.field(1).toText(), "Bernard");
+    expectError(DbError::NotUpdatable, [&] { det.edit(); });
+    EXPECT_EQ(det.getString(QStringLiteral("|"), QStringLiteral("\n")).count(u'\n'), 2);
+}
+
+TEST_F(DbTest, BoundValuesNeverChangeWhatAStatementDoes) {
+    const QString nasty = QStringLiteral("D'A'); DROP TABLE TabPat; --");
+    db.widenColumn(QStringLiteral("TabPat"), QStringLiteral("Nom"), 100);
+    insert(nasty);
+    EXPECT_TRUE(db.hasTable(QStringLiteral("TabPat")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Nom FROM TabPat WHERE Nom = ?"), {nasty}).toText(), nasty);
+    expectError(DbError::TooFewParameters, [&] { db.execute(QStringLiteral("DELETE FROM TabPat WHERE Nom = ?")); });
+}
+
+TEST_F(DbTest, SavedQueriesAreViewsOrNamedActions) {
+    insert(QStringLiteral("Martin"));
+    insert(QStringLiteral("Durand"));
+    db.setQueryText(QStringLiteral("RequêteNoms"), QStringLiteral("SELECT Cptid, Nom FROM TabPat WHERE Nom <> 'Martin'"));
+    EXPECT_TRUE(db.hasQuery(QStringLiteral("requêtenoms")));
+    EXPECT_FALSE(db.tableNames().contains(QStringLiteral("RequêteNoms")));
+    EXPECT_EQ(column(QStringLiteral("RequêteNoms"), QStringLiteral("Nom")), QStringList({"Durand"}));
+    EXPECT_EQ(column(QStringLiteral("select * from RequêteNoms"), QStringLiteral("Nom")), QStringList({"Durand"}));
+    // Setting the text again re-creates it.
+    db.setQueryText(QStringLiteral("RequêteNoms"), QStringLiteral("SELECT Cptid, Nom FROM TabPat"));
+    EXPECT_EQ(column(QStringLiteral("select * from RequêteNoms"), QStringLiteral("Nom")).size(), 2);
+    // Opened by its name, a one-table query writes through.
+    Recordset rs = db.openRecordset(QStringLiteral("RequêteNoms"));
+    EXPECT_EQ(rs.baseTable(), "TabPat");
+
+    db.setQueryText(QStringLiteral("RequeteVide"), QStringLiteral("DELETE FROM TabPat WHERE Nom = 'Martin'"));
+    EXPECT_EQ(db.runQuery(QStringLiteral("RequeteVide")), 1);
+    EXPECT_EQ(db.runQuery(QStringLiteral("requetevide")), 0);
+    expectError(DbError::ObjectNotFound, [&] { db.runQuery(QStringLiteral("Absente")); }, QStringLiteral("Absente"));
+    expectError(DbError::SelectNotExecutable, [&] { db.runQuery(QStringLiteral("RequêteNoms")); });
+    expectError(DbError::ObjectNotFound,
+                [&] { db.setQueryText(QStringLiteral("Absente"), QStringLiteral("SELECT * FROM TabPat"), false); });
+    EXPECT_EQ(db.queryNames(), QStringList({"RequeteVide", "RequêteNoms"}));
+}
+
+TEST_F(DbTest, SelectionProtocolWritesTestAndReadsInOneTransaction) {
+    db.createTable({QStringLiteral("TEST"), {{QStringLiteral("NumPatient"), JetType::Long}}, {}});
+    db.execute(QStringLiteral("INSERT INTO TEST (NumPatient) VALUES (0)"));
+    const long long a = insert(QStringLiteral("Martin"));
+    insert(QStringLiteral("Durand"));
+    db.setQueryText(QStringLiteral("RequêtePatient"),
+                    QStringLiteral("SELECT TabPat.Nom FROM TabPat INNER JOIN TEST ON TabPat.Cptid = TEST.NumPatient"));
+    Recordset rs = db.selectWithParameter(a, QStringLiteral("select * from RequêtePatient"));
+    EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.field(0).toText(), "Martin");
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NumPatient FROM Test")).toLong(), a);
+
+    // Inside an open transaction it joins it: rolled back with it.
+    db.beginTransaction();
+    db.selectWithParameter(99, QStringLiteral("select * from RequêtePatient"));
+    db.rollbackTransaction();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NumPatient FROM Test")).toLong(), a);
+
+    // A TEST without a row is an error, not an empty selection.
+    db.execute(QStringLiteral("DELETE FROM TEST"));
+    expectError(DbError::NoCurrentRecord, [&] { db.selectWithParameter(a, QStringLiteral("select * from RequêtePatient")); });
+}
+
+TEST_F(DbTest, TransactionsNestAndNumberingNeedsOne) {
+    {
+        Database::WriteTransaction outer(db);
+        {
+            Database::WriteTransaction inner(db);  // no-op inside the outer one
+            insert(QStringLiteral("A"));
+            inner.commit();
+        }
+        EXPECT_TRUE(db.inTransaction());
+        // outer not committed: rolled back
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 0);
+
+    // Schema changes roll back with their transaction, and the layer forgets them too.
+    db.beginTransaction();
+    db.addField(QStringLiteral("TabPat"), {QStringLiteral("Provisoire"), JetType::Text, 5});
+    db.rollbackTransaction();
+    EXPECT_FALSE(db.field(QStringLiteral("TabPat"), QStringLiteral("Provisoire")).has_value());
+    db.addField(QStringLiteral("TabPat"), {QStringLiteral("Provisoire"), JetType::Text, 5});
+
+    try {
+        db.inWriteTransaction([&] {
+            insert(QStringLiteral("B"));
+            throw std::runtime_error("échec");
+        });
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 0);
+
+    // An inner rollback undoes everything; the outer commit then says so.
+    db.beginTransaction();
+    db.beginTransaction();
+    insert(QStringLiteral("C"));
+    db.rollbackTransaction();
+    expectError(DbError::TransactionMisuse, [&] { db.commitTransaction(); });
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 0);
+    expectError(DbError::TransactionMisuse, [&] { db.commitTransaction(); });
+
+    expectError(DbError::TransactionMisuse, [&] { db.nextNumber(QStringLiteral("TabPat"), QStringLiteral("Numero")); });
+    db.inWriteTransaction([&] {
+        EXPECT_EQ(db.nextNumber(QStringLiteral("TabPat"), QStringLiteral("Numero")), 1);
+        db.execute(QStringLiteral("INSERT INTO TabPat (Numero) VALUES (7)"));
+        EXPECT_EQ(db.nextNumber(QStringLiteral("TabPat"), QStringLiteral("Numero")), 8);
+    });
+}
+
+TEST_F(DbTest, SchemaOperationsAreCheapToTryAtEveryStart) {
+    for (int start = 0; start < 2; ++start) {
+        db.addFieldIfMissing(QStringLiteral("TabPat"), {QStringLiteral("NumPraticien"), JetType::Text, 2});
+        db.createTableIfMissing({QStringLiteral("ModifPatient"),
+                                 {{QStringLiteral("ModificationPatient"), JetType::Boolean},
+                                  {QStringLiteral("codepraticien"), JetType::Text}},
+                                 {}});
+        db.setQueryText(QStringLiteral("RequêteActe"), QStringLiteral("SELECT * FROM TabPat"));
+        db.widenColumn(QStringLiteral("TabPat"), QStringLiteral("Nom"), 150);
+    }
+    expectError(DbError::FieldExists, [&] { db.addField(QStringLiteral("tabpat"), {QStringLiteral("numpraticien"), JetType::Text, 2}); });
+    expectError(DbError::ObjectNotFound, [&] { db.addField(QStringLiteral("Absente"), {QStringLiteral("X"), JetType::Text, 2}); });
+    expectError(DbError::TableExists, [&] { db.createTable({QStringLiteral("modifpatient"), {{QStringLiteral("X"), JetType::Long}}, {}}); });
+    EXPECT_EQ(db.columnWidth(QStringLiteral("TabPat"), QStringLiteral("NumPraticien")), 2);
+    EXPECT_EQ(db.columnWidth(QStringLiteral("ModifPatient"), QStringLiteral("codepraticien")), 255);
+    EXPECT_EQ(db.tableNames(), QStringList({"ModifPatient", "TabPat"}));  // the catalog stays hidden
+
+    // Keys and indexes of a full definition.
+    db.createTable({QStringLiteral("Praticien"),
+                    {{QStringLiteral("codeprat"), JetType::Text, 2, true}, {QStringLiteral("Nom"), JetType::Text, 50}},
+                    {{QString(), {QStringLiteral("codeprat")}, true, true}}});
+    db.execute(QStringLiteral("INSERT INTO Praticien (codeprat) VALUES ('01')"));
+    expectError(DbError::Duplicate, [&] { db.execute(QStringLiteral("INSERT INTO Praticien (codeprat) VALUES ('01')")); });
+    db.dropField(QStringLiteral("TabPat"), QStringLiteral("NumPraticien"));
+    EXPECT_FALSE(db.field(QStringLiteral("TabPat"), QStringLiteral("NumPraticien")).has_value());
+}
+
+TEST_F(DbTest, ErrorsCarryNumberDescriptionAndSource) {
+    try {
+        try {
+            db.openRecordset(QStringLiteral("SELECT * FROM Absente"));
+            FAIL();
+        } catch (DbError& e) {
+            EXPECT_EQ(e.number(), DbError::ObjectNotFound);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("« Absente »")));
+            e.appendSource(QStringLiteral(": clsDataAccess -> SQLSelect_ReadOnly"));
+            throw;
+        }
+    } catch (const DbError& e) {
+        try {
+            e.rethrowWith(QStringLiteral("\r\nSQLSelect"));
+        } catch (const DbError& outer) {
+            EXPECT_EQ(outer.number(), DbError::ObjectNotFound);
+            EXPECT_EQ(outer.source(), DbError::defaultSource() + ": clsDataAccess -> SQLSelect_ReadOnly\r\nSQLSelect");
+        }
+    }
+    Recordset rs = db.openRecordset(QStringLiteral("TabPat"));
+    expectError(DbError::FieldNotFound, [&] { rs.field(QStringLiteral("Absent")); }, QStringLiteral("Absent"));
+    expectError(DbError::UpdateWithoutEdit, [&] { rs.update(); });
+    expectError(DbError::TooFewParameters, [&] { db.openRecordset(QStringLiteral("SELECT Inconnu FROM TabPat")); },
+                QStringLiteral("Inconnu"));
+    expectError(DbError::InvalidObject, [&] { Database().execute(QStringLiteral("DELETE FROM TabPat")); });
+}
+
+#include "platform/db/DbInternal.h"
+
+TEST(LiteralsAsBoundValues, TextsDifferingByValuesShareOneStatement) {
+    struct Case { const char* sql; Params given; const char* shape; Params values; };
+    const Case cases[] = {
+        {"SELECT * FROM TabPat WHERE Cptid = 57", {}, "SELECT * FROM TabPat WHERE Cptid = ?", {57LL}},
+        {"SELECT * FROM t WHERE a = 'D''A?' AND b = ? AND c = -1.5e3", {"x"}, "SELECT * FROM t WHERE a = ? AND b = ? AND c = -?",
+         {"D'A?", "x", 1500.0}},
+        {"SELECT [a1], \"b 2\" FROM t2 ORDER BY 2, 1 LIMIT 3", {}, "SELECT [a1], \"b 2\" FROM t2 ORDER BY 2, 1 LIMIT ?", {3LL}},
+        {"SELECT x FROM t WHERE y IN (SELECT z FROM u GROUP BY 1) AND w > .5", {}, "SELECT x FROM t WHERE y IN (SELECT z FROM u GROUP BY 1) AND w > ?",
+         {0.5}},
+        {"SELECT a FROM t ORDER BY a LIMIT 10", {}, "SELECT a FROM t ORDER BY a LIMIT ?", {10LL}},
+    };
+    for (const Case& c : cases) {
+        QString shape;
+        Params values;
+        ASSERT_TRUE(detail::parameteriseLiterals(QString::fromUtf8(c.sql), c.given, &shape, &values)) << c.sql;
+        EXPECT_EQ(shape, QString::fromUtf8(c.shape));
+        EXPECT_EQ(values, c.values) << c.sql;
+    }
+    QString shape;
+    Params values;
+    EXPECT_FALSE(detail::parameteriseLiterals("SELECT * FROM t WHERE a = ?1", {1}, &shape, &values));
+    EXPECT_FALSE(detail::parameteriseLiterals("SELECT * FROM t WHERE a = ?", {}, &shape, &values));
+}

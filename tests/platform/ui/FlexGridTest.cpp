@@ -1,0 +1,141 @@
+// The grid's model: rows and columns with the fixed ones, AddItem, RemoveItem, Clear, the current
+// cell and the selection, SelChange at once, widths in twips.
+#include "UiFixture.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+using namespace platform::ui;
+
+namespace {
+
+class Liste : public Form {
+public:
+    FlexGrid* HistoGrid{};
+    Liste() : Form("Liste", "Liste", 12000, 8000) { build({{HistoGrid, "HistoGrid", "", 100, 100, 11000, 7000}}); }
+};
+
+using FlexGridTest = UiTest;
+
+TEST_F(FlexGridTest, FormatStringAddItemAndRemoveItem) {
+    FlexGrid& g = *form<Liste>().HistoGrid;
+    g.setFixedCols(0);
+    g.setFormatString(QStringLiteral("^Date |<Libellé |>Montant(€) |N°Ligne "));
+    EXPECT_EQ(g.cols(), 4);
+    EXPECT_EQ(g.textMatrix(0, 1), QStringLiteral("Libellé "));
+    EXPECT_EQ(g.colAlignment(2), flexAlignRightCenter);
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Libellé "));
+    EXPECT_EQ(g.rows(), 2);
+    g.addItem(QStringLiteral("05/01/2026\tActe : Détartrage\t28,92\t7"));
+    g.addItem(QStringLiteral("06/01/2026\tRèglement : chèque"));
+    g.addItem(QStringLiteral("04/01/2026\tavant"), 2);
+    ASSERT_EQ(g.rows(), 5);
+    EXPECT_EQ(g.textMatrix(2, 1), QStringLiteral("avant"));
+    EXPECT_EQ(g.textMatrix(3, 3), QStringLiteral("7"));
+    EXPECT_EQ(g.textMatrix(4, 2), QString());
+    EXPECT_EQ(g.model()->rowCount(), 4);   // the view shows the rows below the fixed one
+    EXPECT_EQ(g.model()->data(g.model()->index(2, 1), Qt::DisplayRole).toString(), QStringLiteral("Acte : Détartrage"));
+    EXPECT_TRUE(g.removeItem(1));   // the blank row
+    EXPECT_EQ(g.textMatrix(1, 1), QStringLiteral("avant"));
+    EXPECT_FALSE(g.removeItem(0));   // a fixed row
+    EXPECT_FALSE(g.removeItem(9));
+    while (g.rows() > 2) ASSERT_TRUE(g.removeItem(g.rows() - 1));
+    EXPECT_FALSE(g.removeItem(1));   // the last row below the fixed ones stays
+    EXPECT_EQ(g.rows(), 2);
+}
+
+TEST_F(FlexGridTest, CurrentCellSelectionAndSelChangeAtOnce) {
+    FlexGrid& g = *form<Liste>().HistoGrid;
+    g.setCols(4);
+    g.setRows(6);
+    int selChanges = 0, rowColChanges = 0;
+    QObject::connect(&g, &FlexGrid::selChange, [&] { ++selChanges; });
+    QObject::connect(&g, &FlexGrid::rowColChange, [&] { ++rowColChanges; });
+    g.setRow(3);
+    EXPECT_EQ(selChanges, 1);
+    g.setRow(3);
+    EXPECT_EQ(selChanges, 1);
+    g.setCol(2);
+    g.setText(QStringLiteral("x"));
+    EXPECT_EQ(g.textMatrix(3, 2), QStringLiteral("x"));
+    EXPECT_EQ(rowColChanges, 2);
+    // The view follows the code.
+    const QModelIndex cur = g.view()->selectionModel()->currentIndex();
+    EXPECT_EQ(cur.row() + g.fixedRows(), 3);
+    EXPECT_EQ(cur.column() + g.fixedCols(), 2);
+    // A selection filled at once, then one cell coloured.
+    g.setRowSel(5);
+    g.setColSel(3);
+    EXPECT_EQ(selChanges, 4);
+    g.setFillStyle(flexFillRepeat);
+    g.setCellBackColor(0x00FFC0);
+    g.setFillStyle(flexFillSingle);
+    g.setRow(1);   // collapses the selection
+    EXPECT_EQ(g.rowSel(), 1);
+    g.setCellForeColor(0xFF);
+    EXPECT_EQ(g.model()->cell(4, 3).back, 0x00FFC0);
+    EXPECT_EQ(g.model()->cell(2, 3).back, -1);
+    EXPECT_EQ(g.model()->cell(1, 2).fore, 0xFF);
+    EXPECT_EQ(g.model()->data(g.model()->index(4 - 1, 3 - 1), Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xFF, 0));
+    // A user click moves the current cell the same way.
+    g.view()->selectionModel()->setCurrentIndex(g.model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_EQ(g.col(), 1);
+    // Fewer rows bring the current row back in.
+    g.setRow(5);
+    g.setRows(3);
+    EXPECT_EQ(g.row(), 2);
+}
+
+TEST_F(FlexGridTest, ColumnWidthsInTwipsAndZeroHides) {
+    FlexGrid& g = *form<Liste>().HistoGrid;
+    g.setFixedCols(0);
+    g.setCols(11);
+    g.setColWidth(1, 5000);
+    g.setColWidth(7, 0);
+    EXPECT_EQ(g.colWidth(1), 4995);   // 333.3 pixels, read back rounded
+    EXPECT_EQ(g.view()->columnWidth(1), 333);
+    EXPECT_TRUE(g.view()->isColumnHidden(7));
+    EXPECT_EQ(g.colWidth(7), 0);
+    g.setColWidth(7, 900);
+    EXPECT_FALSE(g.view()->isColumnHidden(7));
+}
+
+TEST_F(FlexGridTest, ClearKeepsTheShapeAndSortOrdersRows) {
+    FlexGrid& g = *form<Liste>().HistoGrid;
+    g.setFixedCols(0);
+    g.setCols(2);
+    g.setRows(1);
+    for (const char* s : {"b\t10", "a\t9", "c\t100"}) g.addItem(QString::fromUtf8(s));
+    g.setCol(1);
+    g.setSort(flexSortNumericAscending);
+    EXPECT_EQ(g.textMatrix(1, 0), QStringLiteral("a"));
+    EXPECT_EQ(g.textMatrix(3, 0), QStringLiteral("c"));
+    g.setCol(0);
+    g.setSort(flexSortStringNoCaseDescending);
+    EXPECT_EQ(g.textMatrix(1, 0), QStringLiteral("c"));
+    g.setRow(2);
+    g.setCellBackColor(0xFF);
+    g.clear();
+    EXPECT_EQ(g.rows(), 4);
+    EXPECT_EQ(g.textMatrix(1, 0), QString());
+    EXPECT_EQ(g.model()->cell(2, 0).back, -1);
+}
+
+TEST_F(FlexGridTest, RedrawOffDefersTheViewAndThousandsOfRowsStayCheap) {
+    FlexGrid& g = *form<Liste>().HistoGrid;
+    g.setFixedCols(0);
+    g.setCols(11);
+    g.setRedraw(false);
+    for (int i = 0; i < 5000; ++i) g.addItem(QStringLiteral("%1\tligne\t\t\t\t\t\t%1").arg(i));
+    g.setRedraw(true);
+    EXPECT_EQ(g.rows(), 5002);
+    EXPECT_EQ(g.model()->rowCount(), 5001);
+    EXPECT_EQ(g.view()->verticalHeader()->count(), 5001);
+    g.setRow(5001);
+    g.setCol(0);
+    EXPECT_EQ(g.text(), QStringLiteral("4999"));
+}
+
+}  // namespace

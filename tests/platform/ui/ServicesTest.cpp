@@ -1,0 +1,72 @@
+// Scripted services (queue of answers, failures with the text, leftovers) and what the Qt services
+// decide without a display.
+#include "UiFixture.h"
+#include "platform/ui/QtServices.h"
+
+using namespace platform::ui;
+
+namespace {
+
+using ServicesTest = UiTest;
+
+TEST_F(ServicesTest, BoxesAreAnsweredInOrderFromTheScript) {
+    sv().expectMsgBox(QStringLiteral("Ok pour quitter"), vbNo);
+    sv().expectMsgBox(QStringLiteral("Praticien 03"));
+    EXPECT_EQ(services().msgBox(QStringLiteral("Ok pour quitter ? N'oubliez pas..."), vbYesNo + vbQuestion,
+                                QStringLiteral("Attention")),
+              vbNo);
+    EXPECT_EQ(services().msgBox(QStringLiteral("Praticien 03"), vbInformation, QStringLiteral("MOLVEX")), vbOK);
+    ASSERT_EQ(sv().shownBoxes().size(), 2u);
+    EXPECT_EQ(sv().shownBoxes()[0].style, vbYesNo + vbQuestion);
+    EXPECT_EQ(sv().shownBoxes()[0].title, QStringLiteral("Attention"));
+    EXPECT_TRUE(sv().verify());
+}
+
+TEST_F(ServicesTest, UnexpectedMismatchedAndLeftoverExpectationsFail) {
+    sv().setFailureHandler(nullptr);
+    EXPECT_EQ(services().msgBox(QStringLiteral("Erreur n° : 3021 Aucun enregistrement"), vbYesNo + vbDefaultButton2), vbNo);
+    sv().expectMsgBox(QStringLiteral("autre chose"), vbYes);
+    services().msgBox(QStringLiteral("Praticien Inconnu !!!"));
+    sv().expectMsgBox(QStringLiteral("jamais"));
+    sv().expectInputBox(QStringLiteral("Mot de passe"), QStringLiteral("x"));
+    EXPECT_FALSE(sv().verify());
+    EXPECT_EQ(sv().failures(),
+              (QStringList{"message inattendu : Erreur n° : 3021 Aucun enregistrement",
+                           "message inattendu : Praticien Inconnu !!! (attendu : autre chose)",
+                           "message attendu, jamais affiché : jamais",
+                           "saisie attendue, jamais demandée : Mot de passe"}));
+}
+
+TEST_F(ServicesTest, InputsFilesStartsKeysClockAndScreen) {
+    sv().expectInputBox(QStringLiteral("Nom"), QStringLiteral("Durand"));
+    sv().expectFileChoice(QStringLiteral("/tmp/a.jpg"));
+    EXPECT_EQ(services().inputBox(QStringLiteral("Nom du patient"), QString(), QString()), QStringLiteral("Durand"));
+    EXPECT_EQ(services().chooseOpenFile(QStringLiteral("Image"), QString(), QString()), QStringLiteral("/tmp/a.jpg"));
+    sv().setStartHandler([](const ScriptedServices::Start& s) { return !s.program.contains(QLatin1String("calc")); });
+    EXPECT_FALSE(services().startProgram(QStringLiteral("c:\\windows\\calc.exe")));
+    EXPECT_TRUE(services().startProgram(QStringLiteral("C:\\Molvex\\Tolvario.exe"), {QStringLiteral("-x")}));
+    ASSERT_EQ(sv().starts().size(), 2u);
+    EXPECT_EQ(sv().starts()[1].arguments, QStringList{QStringLiteral("-x")});
+    services().sendKeys(QStringLiteral("{ENTER}"));
+    EXPECT_EQ(sv().sentKeys(), QStringList{QStringLiteral("{ENTER}")});
+    sv().setScreenSize({800, 600});
+    EXPECT_EQ(services().screenSize(), QSize(800, 600));
+    sv().setNow(QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59)));
+    sv().advance(1000);
+    EXPECT_EQ(services().now(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+}
+
+TEST(QtServicesTest, HeadlessBoxesTakeTheirDefaultButtonAndFiltersConvert) {
+    EXPECT_EQ(defaultAnswer(vbYesNo), vbYes);
+    EXPECT_EQ(defaultAnswer(vbYesNo + vbDefaultButton2), vbNo);
+    EXPECT_EQ(defaultAnswer(vbYesNoCancel + vbDefaultButton3), vbCancel);
+    EXPECT_EQ(defaultAnswer(vbOKOnly + vbDefaultButton2), vbOK);
+    QtServices qt(QStringLiteral("Tolvario"));
+    EXPECT_EQ(qt.msgBox(QStringLiteral("test"), vbOKCancel + vbDefaultButton2), vbCancel);   // offscreen
+    EXPECT_EQ(qt.appTitle(), QStringLiteral("Tolvario"));
+    EXPECT_EQ(toQtFilter(QStringLiteral("Images (*.jpg;*.bmp)|*.jpg;*.bmp|Tous|*.*")),
+              QStringLiteral("Images (*.jpg;*.bmp);;Tous (*.*)"));
+    EXPECT_FALSE(qt.startProgram(QStringLiteral("c:\\windows\\system32\\calc.exe"), {}, {}));
+}
+
+}  // namespace
