@@ -1,10 +1,24 @@
 #pragma once
 // What the rest of the program reaches of the main window (Histo, or its 800x600 twin Histo2)
-// through the global FenetrePrincipale. The main windows implement this interface; it grows with
-// the members that the other windows need.
+// through the global FenetrePrincipale: the controls that hold the current patient and practitioner,
+// the header, the history grid and its totals, and the operations other windows run by name.
+//
+// The controls are plain members, named as the main window names them; they are null until the main
+// window has built them (a stand-in main window of a test may fill only those it needs). The main
+// window's state that the whole program reads lives in the globals at the end of this header.
+#include "platform/core/Currency.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Menu.h"
 
 #include <QString>
+#include <array>
+
+namespace platform::ui {
+class Form;
+}
 
 // The client end of a dynamic-data-exchange link held by a hidden text box of the main window
 // (Text3). Link modes: 0 none, 1 automatic, 2 manual. No exchange service exists on this platform:
@@ -46,14 +60,142 @@ private:
     int mode_ = 0;
 };
 
+// A hidden text box that carries a link end (the main window's Text3).
+class BoiteLienDde : public platform::ui::TextBox, public LienDde {
+public:
+    using platform::ui::TextBox::TextBox;
+};
+
+// An indicator light (the patient's alarm light akLED2, the card light akLED1): a round lamp whose
+// Color is a colour number.
+class VoyantLed : public platform::ui::Shape {
+public:
+    VoyantLed(platform::ui::Form* form, QWidget* parent, const QString& name, int index = -1)
+        : platform::ui::Shape(form, parent, name, index) {
+        setShape(3);
+        setFillStyle(0);
+    }
+    platform::ui::ColorNumber Color() const { return fillColor(); }
+    void Color(platform::ui::ColorNumber c) { setFillColor(c); }
+};
+
+// Which refresh of the medical-file indicators (Antecedants, HistoCiAm(0), HistoCiAm(1)) a caller runs.
+enum class VarianteIndicateurs {
+    Complete,               // antecedents, contra-indications and notes (start-up, search, medical file)
+    SansContreIndications,  // the contra-indications are not read (hand-back from the appointment book)
+    FichePatient,           // neither the contra-indications nor the notes colour the label (patient record)
+};
+
 class FenetrePrincipaleInterface {
 public:
     virtual ~FenetrePrincipaleInterface() = default;
-    // The text of the box PratEnCours: the current practitioner's two-digit code ("01" to "20").
-    virtual QString PratEnCours() const = 0;
-    // The hidden text box Text3, client end of the imaging program's link.
-    virtual LienDde& Text3() = 0;
+
+    // ---- The current patient and practitioner ----
+    platform::ui::TextBox* NumPatientEnCours = nullptr;   // hidden: Cptid of TabPat, as text
+    platform::ui::TextBox* PratEnCours = nullptr;         // the practitioner code, "01" to "20"
+    platform::ui::TextBox* txtNomPatient = nullptr;       // hidden: Nom
+    platform::ui::TextBox* txtPrenomPatient = nullptr;    // hidden: Prenom
+    platform::ui::TextBox* txtAgePatient = nullptr;       // hidden: age in whole years
+    platform::ui::TextBox* Anniv = nullptr;               // hidden: "Anniv" once the birthday was wished
+
+    // ---- Header ----
+    platform::ui::Label* lblPatient = nullptr;            // "Nom  Prénom  Age : n ans  n° N"
+    platform::ui::Label* lblPraticienEnCours = nullptr;   // "Titre  Nom  Prenom" of the practitioner
+    platform::ui::Label* LabelPatientDuPraticien = nullptr;
+    platform::ui::Label* LabelPatientCMU = nullptr;
+    platform::ui::Label* DateDuJour = nullptr;
+    platform::ui::Label* Heuredujour = nullptr;
+    platform::ui::Label* Antecedants = nullptr;           // medical-file indicator (clickable)
+    platform::ui::ControlArray<platform::ui::Label> HistoCiAm;   // (0) antecedents, (1) other notes
+    VoyantLed* akLED2 = nullptr;                          // the patient's own alarms
+    platform::ui::PictureBox* PictureAlarme = nullptr;    // the practice's alarms
+    platform::ui::PictureBox* PictureCamera = nullptr;
+
+    // ---- History ----
+    platform::ui::FlexGrid* HistoGrid = nullptr;
+    platform::ui::TextBox* txtSolde = nullptr;
+    platform::ui::TextBox* txtTotActes = nullptr;
+    platform::ui::TextBox* txtTotReglements = nullptr;
+    platform::ui::Label* Tsoins = nullptr;                // category totals, or the orthodontic state
+    platform::ui::Label* Tprotheses = nullptr;
+    platform::ui::Label* Todf = nullptr;
+    platform::ui::Label* Tautres = nullptr;
+    platform::ui::CommandButton* cmdActesEncours = nullptr;   // "Tous", or "En cours" in the open-acts view
+    platform::ui::TextBox* txtNumDent = nullptr;          // the tooth filter
+    platform::ui::TextBox* txtDateDebutHono = nullptr;    // fee-note period, "yyyymmdd"
+    platform::ui::TextBox* txtDateFinHono = nullptr;
+    platform::ui::TextBox* txtHonoraire = nullptr;        // "VRAI" or "FAUX"
+
+    // ---- Menus read or written by other windows ----
+    platform::ui::Menu* menuHistoComplet = nullptr;       // "&Histo Complet" / "&Histo Limité"
+    platform::ui::Menu* MClotur = nullptr;                // "Clô&turer" / "Déclô&turer"
+    platform::ui::Menu* menuOrtho = nullptr;
+    platform::ui::Menu* menuDerniereSauvegarde = nullptr;
+
+    // ---- Exchange boxes of the imaging programs (hidden) ----
+    platform::ui::TextBox* Text1 = nullptr;
+    BoiteLienDde* Text3 = nullptr;
+
+    // The window itself (null for a stand-in).
+    virtual platform::ui::Form* fenetre() { return nullptr; }
+
+    // The text of PratEnCours (a stand-in may give the code without a box).
+    virtual QString codePratEnCours() const { return PratEnCours ? PratEnCours->text() : QString(); }
+    // The link end of Text3 (a stand-in may give its own).
+    virtual LienDde& lienText3() {
+        if (!Text3) throw platform::db::DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."), QStringLiteral("Molvex"));
+        return *Text3;
+    }
+
+    // ---- Operations other windows run by name ----
+    // The open-acts toggle; callers run it when cmdActesEncours reads "En cours" to leave that view.
+    virtual void cmdActesEncoursClick() {}
+    // The header refresh of the current patient (runs on every change of NumPatientEnCours).
+    virtual void AfficheInfosPatient() {}
+    // Rebuilds the caption of lblPatient from the boxes.
+    virtual void RefaitLibellePatient() {}
+    // Rewrites the appointment book's hand-over rows (PatientCarnetRDV.mdb).
+    virtual void RecupPatientCarnetRDV() {}
+    // Refreshes the medical-file indicators for the current patient.
+    virtual void MajIndicateursMedicaux(VarianteIndicateurs variante = VarianteIndicateurs::Complete) {}
+    // The tooth captions of the act windows' buttons (permanent, deciduous, initial state).
+    virtual void ChListeDents() {}
+    virtual void ChListeDentsLait() {}
+    virtual void ChListeDentsini() {}
+    // The print settings of the paper forms (menu "&Impression").
+    virtual void impressionClick() {}
+    // Lays the window out for a practice type ("1" dentist, "2" orthodontist, "3" mixed): the
+    // orthodontics menu, the background picture and the places of the four totals labels. A
+    // background picture that cannot be read leaves the plain background.
+    virtual void AppliqueTypeCabinet(const QString& typeCabinet) {}
 };
 
 // The main window of the run, set by the start window before the main window loads; null before.
 extern FenetrePrincipaleInterface* FenetrePrincipale;
+
+// ---- State of the main window that the whole program reads ----
+// Set True by the password window once the practice password was typed; False from the start.
+extern bool MotPasseAccepte;
+// True from the start: the preferences window shows its third-party payment options.
+extern bool OptionsTiersPayantVisibles;
+// The 17 print settings of the workstation's Param.MDB (MargeHD, MargeBD, LignePD, MargeHL, MargeBL,
+// LignePL, MargeHSS, MargeBSS, LignePSS, MargeHPth, MargeBPth, LignePPth, tailleExpanse,
+// taillenormal, tailleCondense, taillenormalFSS, tailleCondenseFSS).
+extern std::array<int, 17> MargesImpression;
+// The category totals of the history: care, prosthesis, orthodontics, other.
+extern std::array<platform::Currency, 4> TotauxCategories;
+// The current practitioner's settings: employed, documents through the word processor, history lines.
+extern bool PratSalarie;
+extern bool PratWord;
+extern int NbLignesHistoPrat;
+// True while the main window shows the complete history.
+extern bool HistoComplet;
+// (The practice type TypeCabinetEnCours and TypeCabinetModifie are in common/Globals.h.)
+// The grey-display preference.
+extern bool AffichageGris;
+// Entries kept from a cancelled prior-agreement request (dropped when another patient is searched).
+extern bool SaisieEntenteConservee;
+// Parameters of the patient search window.
+extern int ModeListing;
+extern QString NomRecherche;
+extern QString PrenomRecherche;

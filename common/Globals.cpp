@@ -10,5 +10,7 @@ QString CheminImpression;
 QString CheminDocuments;
 QString CheminAlbum;
 QString CheminPlanBouche;
+QString TypeCabinetEnCours;
+bool TypeCabinetModifie = false;
 
 FenetrePrincipaleInterface* FenetrePrincipale = nullptr;

@@ -18,3 +18,9 @@ extern QString CheminImpression;
 extern QString CheminDocuments;
 extern QString CheminAlbum;
 extern QString CheminPlanBouche;
+
+// The practice type ("1" dentist, "2" orthodontist, "3" mixed), read from Cabinet by the start-up
+// upgrade; the practice settings change it and set TypeCabinetModifie, which the main window's
+// activation reads to lay itself out again.
+extern QString TypeCabinetEnCours;
+extern bool TypeCabinetModifie;

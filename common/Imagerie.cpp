@@ -19,7 +19,7 @@ namespace {
 bool ouvreLien() {
     if (!FenetrePrincipale) return false;
     try {
-        FenetrePrincipale->Text3().LinkMode(2);
+        FenetrePrincipale->lienText3().LinkMode(2);
         return true;
     } catch (...) {
         return false;

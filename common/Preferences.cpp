@@ -42,7 +42,7 @@ int ColonnePreference(const QString& codePraticien) {
 }
 
 void ChargePreferences(FenetrePreferences& fenetre) {
-    const int colonne = ColonnePreference(fenetrePrincipale().PratEnCours());
+    const int colonne = ColonnePreference(fenetrePrincipale().codePratEnCours());
     Database db = ouvrePreferences();
     Recordset rs = db.openRecordset(QStringLiteral("select * from Preference"));
     int k = 0;
@@ -74,10 +74,10 @@ bool LitOptionPreference(int numero, const QString& codePraticien) {
     return litOption(db, numero, ColonnePreference(codePraticien.left(2)));
 }
 
-bool LitOptionPreference(int numero) { return LitOptionPreference(numero, fenetrePrincipale().PratEnCours()); }
+bool LitOptionPreference(int numero) { return LitOptionPreference(numero, fenetrePrincipale().codePratEnCours()); }
 
 Currency ArronditMontant(Currency& montant) {
-    const int colonne = ColonnePreference(fenetrePrincipale().PratEnCours().left(2));
+    const int colonne = ColonnePreference(fenetrePrincipale().codePratEnCours().left(2));
     bool tronque = false;
     bool arrondi = false;
     {

@@ -5,7 +5,7 @@
 using platform::db::FieldDef;
 using platform::db::JetType;
 
-bool DefinitionTable::Updatable() const { return base.isOpen() && base.hasTable(nom); }
+bool DefinitionTable::Updatable() const { return base.isOpen() && base.hasTable(nom) && !base.readOnly(); }
 
 void ModifieChampTable(const DefinitionTable& table, const QString& action, const QString& nomChamp,
                        const platform::Variant& typeChamp, const platform::Variant& taille) {

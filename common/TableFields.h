@@ -10,7 +10,7 @@
 struct DefinitionTable {
     platform::db::Database base;
     QString nom;
-    // A table definition can be updated when the database is open and the table exists.
+    // A table definition can be updated when the database is open, accepts changes and has the table.
     bool Updatable() const;
 };
 

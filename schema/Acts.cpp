@@ -81,7 +81,7 @@ std::vector<QueryDef> actQueries()
 // the two chart databases carry the acts' query texts as they stand.
 DatabaseDef actDatabase(const QString& fileName)
 {
-    const TableDef lines = actes();
+    const TableDef lines = withIndex(actes(), QStringLiteral("NumPatient"), {QStringLiteral("NumPatient")});
     return database(fileName, DataFiles,
                     {lines, editTwin(lines, QStringLiteral("Actes1"), QStringLiteral("NumActe")), parameterTable()},
                     actQueries());

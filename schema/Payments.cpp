@@ -7,7 +7,7 @@ namespace {
 
 DatabaseDef reglements()
 {
-    const TableDef lines = table("Règlements", {
+    TableDef lines = table("Règlements", {
         "NumReglement COUNTER KEY",
         "DateReglement TEXT",
         "Libellé TEXT",
@@ -25,6 +25,8 @@ DatabaseDef reglements()
         "Solde TEXT",
         "RDateDepot TEXT",
     });
+    // The patient selections join on NumPatient.
+    lines = withIndex(lines, QStringLiteral("NumPatient"), {QStringLiteral("NumPatient")});
     // Query texts in the pattern of the acts' queries.
     return database("Reglements.mdb", DataFiles,
                     {lines, editTwin(lines, QStringLiteral("Règlements1"), QStringLiteral("NumReglement")),
@@ -62,7 +64,7 @@ TableDef recettes(const QString& name)
 
 DatabaseDef commentaires()
 {
-    const TableDef lines = table("Commentaires", {
+    TableDef lines = table("Commentaires", {
         "NumCommentaire COUNTER KEY",
         "DateCommentaire TEXT(8)",
         "Heure TEXT(6)",
@@ -71,6 +73,8 @@ DatabaseDef commentaires()
         "NumPatient LONG",
         "NumPraticien LONG",
     });
+    // The patient selections join on NumPatient.
+    lines = withIndex(lines, QStringLiteral("NumPatient"), {QStringLiteral("NumPatient")});
     // Query texts in the pattern of the acts' queries.
     return database("Commentaires.mdb", DataFiles,
                     {lines, editTwin(lines, QStringLiteral("Commentaires1"), QStringLiteral("NumCommentaire")),

@@ -7,7 +7,7 @@ namespace {
 
 DatabaseDef prescriptions()
 {
-    const TableDef lines = table("Prescriptions", {
+    TableDef lines = table("Prescriptions", {
         "NumPrescription COUNTER KEY",
         "DatePrescription TEXT(8)",
         "Libellé TEXT",
@@ -21,6 +21,8 @@ DatabaseDef prescriptions()
         "contreindic TEXT",
         "Heure TEXT(6)",
     });
+    // The patient selections join on NumPatient.
+    lines = withIndex(lines, QStringLiteral("NumPatient"), {QStringLiteral("NumPatient")});
     // Query texts in the pattern of the acts' queries.
     return database("Prescriptions.mdb", DataFiles,
                     {lines, editTwin(lines, QStringLiteral("Prescriptions1"), QStringLiteral("NumPrescription")),

@@ -1,19 +1,12 @@
-// Molvex: sets the French locale, makes the program's services and window registry, and shows the
-// main window; the program ends when its last window is unloaded or when it ends itself.
+// Molvex: sets the French locale, makes the program's services and window registry, and loads the
+// start window, which opens the main window; the program ends when its last window is unloaded or
+// when it ends itself.
+#include "mainwindow/Demarrage.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/QtServices.h"
 
 #include <QApplication>
 #include <QLocale>
-
-namespace {
-
-class MainWindow : public platform::ui::Form {
-public:
-    MainWindow() : Form(QStringLiteral("Molvex"), QStringLiteral("Molvex"), 12000, 9000) {}
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -34,7 +27,7 @@ int main(int argc, char** argv) {
         QCoreApplication::exit(code);
     });
 
-    platform::ui::form<MainWindow>().show();
+    platform::ui::form<Demarrage>();
 
     // The start may already have ended the program, before the event loop runs.
     if (!registry.ended() && !registry.forms().isEmpty()) exitCode = app.exec();

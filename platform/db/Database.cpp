@@ -281,6 +281,29 @@ long long Database::execute(const QString& jetSql, const Params& params, LikeSty
     return changed;
 }
 
+long long Database::executeMany(const QString& jetSql, const std::vector<Params>& rows, LikeStyle style) {
+    Handle& h = live(h_);
+    const Translation tr = translate(h, jetSql, style);
+    if (tr.kind != Translation::Kind::Insert && tr.kind != Translation::Kind::Update &&
+        tr.kind != Translation::Kind::Delete)
+        throw DbError::make(DbError::InvalidOperation);
+    const QString sql = stripSemicolon(tr.sql);
+    // A text without literals keeps its shape whatever the values: it is looked at once.
+    QString shape;
+    Params first;
+    const bool literals = !rows.empty() && parameteriseLiterals(sql, rows.front(), &shape, &first) && shape != sql;
+    long long changed = 0;
+    for (const Params& row : rows) {
+        const auto [shaped, values] = literals ? shapeOf(sql, row) : std::pair<QString, Params>(sql, row);
+        Stmt s(h, shaped);
+        s.bind(values);
+        while (s.step()) {
+        }
+        changed += sqlite3_changes64(h.db);
+    }
+    return changed;
+}
+
 Variant Database::scalar(const QString& jetSelect, const Params& params, LikeStyle style) {
     Handle& h = live(h_);
     const Translation tr = translate(h, jetSelect, style);
@@ -417,6 +440,13 @@ long long Database::runQuery(const QString& name, const Params& params) {
 bool Database::hasTable(const QString& name) const {
     TableInfo* t = live(h_).table(name);
     return t && !t->view;
+}
+
+bool Database::readOnly() const {
+    Handle& h = live(h_);
+    if (sqlite3_db_readonly(h.get(), "main") == 1) return true;
+    Stmt s(h, QStringLiteral("PRAGMA query_only"));
+    return s.step() && sqlite3_column_int(s, 0) != 0;
 }
 
 QStringList Database::tableNames() const {
@@ -676,12 +706,16 @@ void Database::WriteTransaction::commit() {
 namespace {
 
 void writeParameter(Handle& h, long long number, const QString& table, const QString& field) {
+    // A row that already holds the number is left as it is: the transaction then writes nothing
+    // and its commit does not wait for the disk.
     {
-        Stmt s(h, QStringLiteral("UPDATE %1 SET %2 = ?").arg(quoteName(table), quoteName(field)));
-        s.bind({number});
+        Stmt s(h, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NOT ?").arg(quoteName(table), quoteName(field)));
+        s.bind({number, number});
         s.step();
     }
-    if (sqlite3_changes64(h.db) == 0) throw DbError::make(DbError::NoCurrentRecord);
+    if (sqlite3_changes64(h.db) != 0) return;
+    Stmt row(h, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteName(table)));
+    if (!row.step()) throw DbError::make(DbError::NoCurrentRecord);
 }
 
 }  // namespace

@@ -75,6 +75,10 @@ public:
     // Runs an action statement (INSERT, UPDATE, DELETE, DDL, or the name of a saved action query);
     // returns the number of rows it changed (0 for DDL).
     long long execute(const QString& jetSql, const Params& params = {}, LikeStyle style = LikeStyle::Dao);
+    // Runs one INSERT, UPDATE or DELETE once for each list of bound values, translated and prepared
+    // once (for writing many rows inside one transaction); returns the number of rows changed.
+    // Other statements raise 3219.
+    long long executeMany(const QString& jetSql, const std::vector<Params>& rows, LikeStyle style = LikeStyle::Dao);
     // Opens a recordset on a table name, a saved query name or a SELECT text.
     Recordset openRecordset(const QString& source, const Params& params = {}, LikeStyle style = LikeStyle::Dao);
     // First column of the first row of a SELECT; Null when there is no row.
@@ -97,6 +101,9 @@ public:
 
     // ---- Schema ---- (names case-blind; the catalog table is hidden from tableNames)
     bool hasTable(const QString& name) const;
+    // True when the file refuses every change (opened read-only: a read-only file or share, or a
+    // handle set to read only): its table definitions cannot be updated.
+    bool readOnly() const;
     QStringList tableNames() const;
     std::vector<FieldDef> fields(const QString& table) const;  // 3078 for a missing table
     std::optional<FieldDef> field(const QString& table, const QString& name) const;

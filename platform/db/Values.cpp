@@ -274,6 +274,7 @@ std::optional<SingleTable> singleTableSelect(const QString& sql) {
     }
     for (; i < t.size(); ++i) {
         if (t[i].depth != 0) continue;
+        if (isAnyWord(t[i], {"ORDER", "LIMIT"})) break;  // "order by a, b": not a list of tables
         if (t[i].kind == Tok::Punct && t[i].text == QLatin1String(",")) return std::nullopt;
         if (isAnyWord(t[i], {"JOIN", "INNER", "LEFT", "RIGHT", "CROSS", "NATURAL", "FULL", "OUTER", "GROUP", "HAVING",
                              "UNION", "EXCEPT", "INTERSECT", "WINDOW"}))

@@ -87,6 +87,10 @@ void Form::build(std::initializer_list<ControlSpec> specs) {
 void Form::buildMenus(std::initializer_list<MenuSpec> specs) {
     std::vector<const MenuSpec*> rows;
     for (const MenuSpec& s : specs) rows.push_back(&s);
+    // The inside keeps its designed size: the bar's height is added to the window (before the
+    // window is first shown, the client area has no laid-out size of its own yet).
+    const int barreAvant = menuWidget() && !menuBar()->actions().isEmpty() ? menuBar()->sizeHint().height() : 0;
+    const QSize inside(QWidget::width(), QWidget::height() - barreAvant);
     std::vector<QWidget*> parents{menuBar()};   // parents[level] holds the items of that level
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const MenuSpec& s = *rows[i];
@@ -130,7 +134,6 @@ void Form::buildMenus(std::initializer_list<MenuSpec> specs) {
             parents.push_back(sub);
         }
     }
-    const QSize inside = client_->size();
     resize(inside.width(), inside.height() + menuBar()->sizeHint().height());
 }
 

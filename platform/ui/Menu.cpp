@@ -23,8 +23,10 @@ Menu::~Menu() = default;
 
 void Menu::setCaption(const QString& c) {
     caption_ = c;
-    action_->setSeparator(c == QLatin1String("-"));
-    action_->setText(c);
+    const bool separateur = c == QLatin1String("-");
+    action_->setSeparator(separateur);
+    // A separator with a text is drawn as a titled section by some styles: it keeps none.
+    action_->setText(separateur ? QString() : c);
     if (subMenu_) subMenu_->setTitle(c);
 }
 void Menu::setVisible(bool v) {

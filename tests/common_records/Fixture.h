@@ -68,8 +68,8 @@ class FenetreTest : public FenetrePrincipaleInterface {
 public:
     QString prat = QStringLiteral("01");
     LienTest lien;
-    QString PratEnCours() const override { return prat; }
-    LienDde& Text3() override { return lien; }
+    QString codePratEnCours() const override { return prat; }
+    LienDde& lienText3() override { return lien; }
 };
 
 inline JetType typeDe(enregistrement::Genre g) {

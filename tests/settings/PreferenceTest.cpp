@@ -22,8 +22,8 @@ namespace {
 
 class Principale : public FenetrePrincipaleInterface {
 public:
-    QString PratEnCours() const override { return QStringLiteral("02"); }
-    LienDde& Text3() override { return lien; }
+    QString codePratEnCours() const override { return QStringLiteral("02"); }
+    LienDde& lienText3() override { return lien; }
     LienDde lien;
 };
 

@@ -1,0 +1,377 @@
+#include "apps/backup/Archive.h"
+
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace sauvegarde {
+
+namespace {
+
+const QString kDonnees = QStringLiteral("Donnees/");
+const QString kPoste = QStringLiteral("Poste/Fichiers/");
+
+QString natif(const QString& dossier)
+{
+    return QDir::cleanPath(platform::fs::nativePath(dossier));
+}
+
+QString canonique(const QString& chemin)
+{
+    const QString c = QFileInfo(chemin).canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(chemin) : c;
+}
+
+bool sousDossier(const QString& chemin, const QString& dossier)
+{
+    return chemin == dossier || chemin.startsWith(dossier + QLatin1Char('/'));
+}
+
+bool fichierDeTravail(const QString& nom)
+{
+    for (const char* fin : {"-journal", "-wal", "-shm", ".partiel", ".restauration"})
+        if (nom.endsWith(QLatin1String(fin), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString zipErreur(zip_t* z)
+{
+    return QString::fromUtf8(zip_strerror(z));
+}
+
+// A whole copy of a database through SQLite's backup interface; false when the file is no SQLite
+// database (it is then archived as it is).
+bool copieBase(const QString& source, const QString& cible)
+{
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(source.toUtf8().constData(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_open_v2(cible.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+               == SQLITE_OK) {
+        sqlite3_busy_timeout(src, 10000);
+        if (sqlite3_exec(src, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
+                int rc;
+                do {
+                    rc = sqlite3_backup_step(b, -1);
+                    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                        sqlite3_sleep(100);
+                } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+                ok = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
+            }
+        }
+    }
+    sqlite3_close(src);
+    sqlite3_close(dst);
+    if (!ok)
+        QFile::remove(cible);
+    return ok;
+}
+
+struct Entree {
+    QString nom;     // inside the archive
+    QString source;  // native file
+};
+
+void ajoute(zip_t* z, const QString& nom, const QString& fichier)
+{
+    zip_source_t* s = zip_source_file(z, fichier.toUtf8().constData(), 0, -1);
+    if (!s || zip_file_add(z, nom.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        if (s)
+            zip_source_free(s);
+        throw Erreur(QStringLiteral("Impossible d'ajouter « %1 » à la sauvegarde : %2").arg(fichier, zipErreur(z)));
+    }
+}
+
+// The checked name of an entry: "" for a folder entry; throws for a name that would leave its folder.
+QString nomSur(const QString& nom, const QString& archive)
+{
+    const auto refuse = [&] {
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient un nom de fichier refusé : « %2 ». "
+                                    "Rien n'a été restauré.")
+                         .arg(archive, nom));
+    };
+    if (nom.endsWith(QLatin1Char('/')))
+        return QString();
+    if (nom.contains(QChar(0)) || nom.contains(QLatin1Char('\\')) || nom.startsWith(QLatin1Char('/')))
+        refuse();
+    const QStringList parts = nom.split(QLatin1Char('/'));
+    for (const QString& p : parts)
+        if (p.isEmpty() || p == QLatin1String(".") || p == QLatin1String("..") || p.contains(QLatin1Char(':')))
+            refuse();
+    if (nom != nomNote() && !nom.startsWith(kDonnees) && !(nom.startsWith(kPoste) && parts.size() == 3))
+        refuse();
+    return nom;
+}
+
+struct Archive {
+    zip_t* z = nullptr;
+    ~Archive() {
+        if (z)
+            zip_discard(z);
+    }
+};
+
+// Opens and checks an archive; the names of its files, in order.
+std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Archive& a)
+{
+    int err = 0;
+    a.z = zip_open(archive.toUtf8().constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    if (!a.z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, err);
+        const QString texte = QString::fromUtf8(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        throw Erreur(QStringLiteral("Le fichier « %1 » ne peut pas être lu comme une sauvegarde : %2").arg(archive, texte));
+    }
+    std::vector<std::pair<zip_uint64_t, QString>> noms;
+    bool note = false;
+    const zip_int64_t n = zip_get_num_entries(a.z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* brut = zip_get_name(a.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        if (!brut)
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2").arg(archive, zipErreur(a.z)));
+        const QString nom = nomSur(QString::fromUtf8(brut), archive);
+        if (nom.isEmpty())
+            continue;
+        if (nom == nomNote())
+            note = true;
+        noms.emplace_back(static_cast<zip_uint64_t>(i), nom);
+    }
+    if (!note)
+        throw Erreur(QStringLiteral("Le fichier « %1 » n'est pas une sauvegarde de Molvex. Rien n'a été restauré.").arg(archive));
+    return noms;
+}
+
+void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString& archive)
+{
+    zip_file_t* f = zip_fopen_index(z, index, 0);
+    if (!f)
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2").arg(archive, zipErreur(z)));
+    QFile out(cible);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        zip_fclose(f);
+        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2").arg(cible, out.errorString()));
+    }
+    char buf[65536];
+    for (;;) {
+        const zip_int64_t lu = zip_fread(f, buf, sizeof buf);
+        if (lu < 0) {
+            const QString texte = QString::fromUtf8(zip_file_strerror(f));
+            zip_fclose(f);
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2").arg(archive, texte));
+        }
+        if (lu == 0)
+            break;
+        if (out.write(buf, lu) != lu) {
+            zip_fclose(f);
+            throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2").arg(cible, out.errorString()));
+        }
+    }
+    zip_fclose(f);
+    if (!out.flush())
+        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2").arg(cible, out.errorString()));
+}
+
+// Writes every file beside its target, then puts them all in place. cibleDe gives the native target
+// of an entry, or "" to leave it out.
+int depose(const QString& archive, const std::function<QString(const QString&)>& cibleDe)
+{
+    Archive a;
+    const auto noms = ouvre(archive, a);
+    std::vector<std::pair<QString, QString>> prets;   // temporary, target
+    const auto nettoie = [&] {
+        for (const auto& p : prets)
+            QFile::remove(p.first);
+    };
+    try {
+        for (const auto& [index, nom] : noms) {
+            const QString cible = cibleDe(nom);
+            if (cible.isEmpty())
+                continue;
+            if (!QDir().mkpath(QFileInfo(cible).absolutePath()))
+                throw Erreur(QStringLiteral("Impossible de créer le dossier « %1 ».").arg(QFileInfo(cible).absolutePath()));
+            const QString temporaire = cible + QStringLiteral(".restauration");
+            prets.emplace_back(temporaire, cible);
+            litEntree(a.z, index, temporaire, archive);
+        }
+    } catch (...) {
+        nettoie();
+        throw;
+    }
+    int n = 0;
+    for (const auto& [temporaire, cible] : prets) {
+        platform::db::Database::release(cible);
+        if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(cible).constData()) != 0) {
+            nettoie();
+            throw Erreur(QStringLiteral("Impossible de remplacer « %1 ». %2 fichier(s) restauré(s) avant lui.")
+                             .arg(cible)
+                             .arg(n));
+        }
+        ++n;
+    }
+    return n;
+}
+
+// The native file of a Windows folder text joined with a relative path of the archive.
+QString sous(const QString& dossierWindows, const QString& relatif)
+{
+    QString w = dossierWindows;
+    for (const QString& p : relatif.split(QLatin1Char('/')))
+        w += QLatin1Char('\\') + p;
+    return platform::fs::nativePath(w);
+}
+
+}  // namespace
+
+QString nomNote()
+{
+    return QStringLiteral("Sauvegarde Molvex.txt");
+}
+
+QString dossierParDefaut()
+{
+    return QStringLiteral("C:\\MolvexKorsa\\Sauvegardes");
+}
+
+QString dossierMesDocuments()
+{
+    return QStringLiteral("C:\\Mes Documents\\Restauration Molvex");
+}
+
+Dossiers litDossiers()
+{
+    const QString fichier = QStringLiteral("C:\\CheminMolvex.mdb");
+    try {
+        platform::db::Database db(fichier);
+        platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Chemin"));
+        if (rs.eof())
+            throw Erreur(QStringLiteral("Les dossiers de ce poste ne sont pas réglés (« %1 » est vide) : "
+                                        "démarrez Molvex une première fois.").arg(fichier));
+        Dossiers d{rs.field(QStringLiteral("LeChemin")).toText(), rs.field(QStringLiteral("CheminBase")).toText()};
+        if (d.programme.trimmed().isEmpty() || d.donnees.trimmed().isEmpty())
+            throw Erreur(QStringLiteral("Les dossiers de ce poste sont incomplets dans « %1 ».").arg(fichier));
+        return d;
+    } catch (const platform::db::DbError& e) {
+        throw Erreur(QStringLiteral("Impossible de lire les dossiers de ce poste dans « %1 » : %2").arg(fichier, e.description()));
+    }
+}
+
+QString sauvegarde(const Dossiers& dossiers, const QString& dossierCible, const QDateTime& quand)
+{
+    const QString donnees = natif(dossiers.donnees);
+    const QString fichiersPoste = natif(dossiers.programme + QStringLiteral("\\Fichiers"));
+    if (!QFileInfo(donnees).isDir())
+        throw Erreur(QStringLiteral("Le dossier des données « %1 » est introuvable.").arg(dossiers.donnees));
+    const QString cible = natif(dossierCible);
+    if (!QDir().mkpath(cible))
+        throw Erreur(QStringLiteral("Impossible de créer le dossier de sauvegarde « %1 ».").arg(dossierCible));
+    const QString cibleCanonique = canonique(cible);
+    if (sousDossier(canonique(donnees), cibleCanonique))
+        throw Erreur(QStringLiteral("Le dossier de sauvegarde « %1 » ne peut pas contenir les données qu'il sauvegarde.").arg(dossierCible));
+
+    std::vector<Entree> entrees;
+    QDirIterator it(donnees, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    const QDir racine(donnees);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (fichierDeTravail(f) || sousDossier(canonique(QFileInfo(f).absolutePath()), cibleCanonique))
+            continue;
+        entrees.push_back({kDonnees + racine.relativeFilePath(f), f});
+    }
+    // The workstation's own databases, unless they already lie in the data root.
+    if (QFileInfo(fichiersPoste).isDir() && !sousDossier(canonique(fichiersPoste), canonique(donnees))) {
+        const QFileInfoList liste = QDir(fichiersPoste).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+        for (const QFileInfo& fi : liste)
+            if (!fichierDeTravail(fi.fileName()))
+                entrees.push_back({kPoste + fi.fileName(), fi.absoluteFilePath()});
+    }
+
+    const QString nom = QStringLiteral("Molvex %1.zip").arg(quand.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString final = cible + QLatin1Char('/') + nom;
+    const QString partiel = final + QStringLiteral(".partiel");
+    QFile::remove(partiel);
+    QTemporaryDir copies;
+    if (!copies.isValid())
+        throw Erreur(QStringLiteral("Impossible de créer un dossier temporaire pour la sauvegarde."));
+
+    int err = 0;
+    zip_t* z = zip_open(partiel.toUtf8().constData(), ZIP_CREATE | ZIP_EXCL, &err);
+    if (!z)
+        throw Erreur(QStringLiteral("Impossible de créer la sauvegarde « %1 ».").arg(partiel));
+    try {
+        const QByteArray note = QStringLiteral("Sauvegarde Molvex\r\nFormat: 1\r\nDate: %1\r\nLeChemin: %2\r\nCheminBase: %3\r\n")
+                                    .arg(quand.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), dossiers.programme, dossiers.donnees)
+                                    .toUtf8();
+        auto noteCopie = std::make_shared<QByteArray>(note);
+        zip_source_t* s = zip_source_buffer(z, noteCopie->constData(), static_cast<zip_uint64_t>(noteCopie->size()), 0);
+        if (!s || zip_file_add(z, nomNote().toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) < 0) {
+            if (s)
+                zip_source_free(s);
+            throw Erreur(QStringLiteral("Impossible d'écrire la sauvegarde : %1").arg(zipErreur(z)));
+        }
+        int k = 0;
+        for (const Entree& e : entrees) {
+            QString source = e.source;
+            if (e.source.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) {
+                const QString copie = copies.filePath(QString::number(k++));
+                if (copieBase(e.source, copie))
+                    source = copie;
+            }
+            ajoute(z, e.nom, source);
+        }
+        if (zip_close(z) != 0)
+            throw Erreur(QStringLiteral("Impossible d'écrire la sauvegarde « %1 » : %2").arg(final, zipErreur(z)));
+        z = nullptr;
+    } catch (...) {
+        if (z)
+            zip_discard(z);
+        QFile::remove(partiel);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(partiel).constData(), QFile::encodeName(final).constData()) != 0) {
+        QFile::remove(partiel);
+        throw Erreur(QStringLiteral("Impossible de nommer la sauvegarde « %1 ».").arg(final));
+    }
+    return final;
+}
+
+QString derniereArchive(const QString& dossier)
+{
+    const QDir d(natif(dossier));
+    const QStringList noms = d.entryList({QStringLiteral("Molvex *.zip")}, QDir::Files, QDir::Name);
+    return noms.isEmpty() ? QString() : d.filePath(noms.last());
+}
+
+int restaure(const QString& archive, const Dossiers& cibles)
+{
+    return depose(archive, [&](const QString& nom) -> QString {
+        if (nom.startsWith(kDonnees))
+            return sous(cibles.donnees, nom.mid(kDonnees.size()));
+        if (nom.startsWith(kPoste))
+            return sous(cibles.programme + QStringLiteral("\\Fichiers"), nom.mid(kPoste.size()));
+        return QString();   // the note stays in the archive
+    });
+}
+
+int extrait(const QString& archive, const QString& dossier)
+{
+    return depose(archive, [&](const QString& nom) { return sous(dossier, nom); });
+}
+
+}  // namespace sauvegarde

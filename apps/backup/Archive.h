@@ -1,0 +1,58 @@
+#pragma once
+// The practice's backup archives: one zip file holding every file of the data root (under
+// "Donnees/") and, when the workstation's program folder is elsewhere, the workstation's own
+// databases (its Fichiers folder, under "Poste/Fichiers/"), with a note "Sauvegarde Molvex.txt" that
+// marks the file as a Molvex backup. Databases are copied through SQLite's backup interface, so an
+// archive made while a workstation writes still holds whole databases.
+//
+// Folders are Windows path texts ("C:\Molvex") mapped under MOLVEX_ROOT, or absolute native paths.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+namespace sauvegarde {
+
+// A failure, with its message for the user (French).
+class Erreur : public std::runtime_error {
+public:
+    explicit Erreur(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+struct Dossiers {
+    QString programme;  // LeChemin: the workstation's program folder
+    QString donnees;    // CheminBase: the practice's data root
+};
+
+// The folders of this workstation, from "C:\CheminMolvex.mdb".
+Dossiers litDossiers();
+
+// Where the backups go unless another folder is chosen: "C:\MolvexKorsa\Sauvegardes".
+QString dossierParDefaut();
+// Where "Restaurer dans C:\Mes Documents" puts a backup's files: "C:\Mes Documents\Restauration Molvex".
+QString dossierMesDocuments();
+
+// The name of the note inside each archive.
+QString nomNote();
+
+// Writes a new archive "Molvex yyyyMMdd-HHmmss.zip" into the folder (made when missing) and returns
+// its native path. The archive is written under a temporary name and renamed when complete.
+QString sauvegarde(const Dossiers& dossiers, const QString& dossierCible, const QDateTime& quand);
+
+// The most recent archive of a folder (by its name), native path; empty when there is none.
+QString derniereArchive(const QString& dossier);
+
+// Puts the archive's files back into the data root and the program folder's Fichiers folder.
+// The archive is checked whole first (a Molvex backup, names that stay inside their folder, sound
+// contents) and every file written beside its target before any target is replaced: a refused or
+// failed restore changes nothing. Files that are not in the archive are left as they are.
+// Returns the number of files restored.
+int restaure(const QString& archive, const Dossiers& cibles);
+
+// Unpacks the archive into a folder, keeping its layout (Donnees\..., Poste\Fichiers\...), with the
+// same checks. Returns the number of files written.
+int extrait(const QString& archive, const QString& dossier);
+
+}  // namespace sauvegarde

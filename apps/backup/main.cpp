@@ -1,0 +1,142 @@
+// The backup and restore programs that Molvex starts from its menu "M&enu", one per mode (chosen when
+// the program is built):
+//   SauvMolvex            backs the practice up into C:\MolvexKorsa\Sauvegardes
+//   SauvegardeKORSA       asks for the folder that receives the backup, then backs up
+//   RestaureMolvex        puts a backup back into the data root and the program folder (Molvex has
+//                         asked its question and ended before)
+//   RestaureMolvexMesDoc  unpacks a backup into C:\Mes Documents\Restauration Molvex, leaving the
+//                         practice's data as they are
+// Molvex starts them without arguments; they then talk to the user in windows. For scripts:
+//   --dossier <dossier>   the backup folder (default C:\MolvexKorsa\Sauvegardes)
+//   --archive <fichier>   the backup to restore (default: the latest of the backup folder)
+//   --sans-fenetre        no window: reports on the standard output, exit code 0 when done
+#include "apps/backup/Archive.h"
+
+#include "platform/fs/Paths.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTextStream>
+
+#ifndef MOLVEX_SAUVEGARDE_MODE
+#error "MOLVEX_SAUVEGARDE_MODE must be defined"
+#endif
+
+namespace {
+
+enum class Mode { Sauvegarde, SauvegardeParametrable, Restauration, RestaurationMesDocuments };
+constexpr Mode kMode = static_cast<Mode>(MOLVEX_SAUVEGARDE_MODE);
+
+struct Options {
+    QString dossier = sauvegarde::dossierParDefaut();
+    QString archive;
+    bool dossierDonne = false;
+    bool sansFenetre = false;
+};
+
+QString titre()
+{
+    switch (kMode) {
+    case Mode::Sauvegarde: return QStringLiteral("Sauvegarde Molvex");
+    case Mode::SauvegardeParametrable: return QStringLiteral("Sauvegarde Paramétrable");
+    case Mode::Restauration: return QStringLiteral("Restauration Molvex");
+    case Mode::RestaurationMesDocuments: return QStringLiteral("Restauration dans Mes Documents");
+    }
+    return QString();
+}
+
+// The outcome: false when the user gave up (nothing done).
+bool execute(const Options& o, QString* compteRendu)
+{
+    const bool sauve = kMode == Mode::Sauvegarde || kMode == Mode::SauvegardeParametrable;
+    if (sauve) {
+        QString dossier = o.dossier;
+        if (kMode == Mode::SauvegardeParametrable && !o.sansFenetre && !o.dossierDonne) {
+            QDir().mkpath(platform::fs::nativePath(dossier));
+            dossier = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Dossier de la sauvegarde"),
+                                                        platform::fs::nativePath(dossier));
+            if (dossier.isEmpty())
+                return false;
+        }
+        const QString archive = sauvegarde::sauvegarde(sauvegarde::litDossiers(), dossier, QDateTime::currentDateTime());
+        *compteRendu = QStringLiteral("Sauvegarde terminée : %1").arg(archive);
+        return true;
+    }
+
+    QString archive = o.archive.isEmpty() ? QString() : platform::fs::nativePath(o.archive);
+    if (archive.isEmpty()) {
+        archive = sauvegarde::derniereArchive(o.dossier);
+        if (!o.sansFenetre) {
+            archive = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Sauvegarde à restaurer"),
+                                                   archive.isEmpty() ? platform::fs::nativePath(o.dossier) : archive,
+                                                   QStringLiteral("Sauvegardes Molvex (*.zip)"));
+            if (archive.isEmpty())
+                return false;
+        } else if (archive.isEmpty()) {
+            throw sauvegarde::Erreur(QStringLiteral("Aucune sauvegarde dans le dossier « %1 ».").arg(o.dossier));
+        }
+    }
+    if (kMode == Mode::Restauration) {
+        const int n = sauvegarde::restaure(archive, sauvegarde::litDossiers());
+        *compteRendu = QStringLiteral("Restauration terminée : %1 fichier(s) remis en place depuis %2.").arg(n).arg(archive);
+    } else {
+        const int n = sauvegarde::extrait(archive, sauvegarde::dossierMesDocuments());
+        *compteRendu = QStringLiteral("%1 fichier(s) de la sauvegarde %2 déposé(s) dans « %3 ».")
+                           .arg(n)
+                           .arg(archive, sauvegarde::dossierMesDocuments());
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--sans-fenetre")) {
+            o.sansFenetre = true;
+        } else if ((a == QLatin1String("--dossier") || a == QLatin1String("--archive")) && i + 1 < argc) {
+            const QString v = QString::fromLocal8Bit(argv[++i]);
+            if (a == QLatin1String("--dossier")) {
+                o.dossier = v;
+                o.dossierDonne = true;
+            } else {
+                o.archive = v;
+            }
+        } else {
+            QTextStream(stderr) << "Option inconnue : " << a
+                                << "\nUtilisation : [--dossier <dossier>] [--archive <fichier>] [--sans-fenetre]\n";
+            return 2;
+        }
+    }
+
+    std::unique_ptr<QCoreApplication> app;
+    if (o.sansFenetre)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(titre());
+
+    QString compteRendu;
+    try {
+        if (!execute(o, &compteRendu))
+            return 1;
+    } catch (const sauvegarde::Erreur& e) {
+        if (o.sansFenetre)
+            QTextStream(stderr) << e.message() << '\n';
+        else
+            QMessageBox::critical(nullptr, titre(), e.message());
+        return 1;
+    }
+    if (o.sansFenetre)
+        QTextStream(stdout) << compteRendu << '\n';
+    else
+        QMessageBox::information(nullptr, titre(), compteRendu);
+    return 0;
+}

@@ -1,0 +1,213 @@
+// The patient history on a practice of 20,000 patients, 500,000 acts and 100,000 payments, one of
+// the patients holding 2,000 history lines (1,200 acts, 300 comments, 100 prescriptions, 400
+// payments):
+// - rebuild of that patient's history and its display (last lines, and complete) under 50 ms;
+// - recomputing every patient's balance under 10 s.
+// The displays run on a bare window carrying the main window's history members (the grid, the
+// totals, the header boxes), offscreen, through the same routines as the main window.
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "mainwindow/HistoDisplay.h"
+#include "mainwindow/Historique.h"
+#include "platform/db/Database.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/ScriptedServices.h"
+#include "schema/Practice.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using platform::Variant;
+using platform::db::Database;
+
+namespace {
+
+constexpr int kPatients = 20000;
+constexpr int kActes = 500000;
+constexpr int kReglements = 100000;
+constexpr long long kPatientHisto = 7;
+
+class FenetreHisto : public platform::ui::Form, public FenetrePrincipaleInterface {
+public:
+    FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 15000, 9000) {
+        build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
+               {PratEnCours, "PratEnCours", "01", 700, 0, 600, 285},
+               {txtNomPatient, "txtNomPatient", "", 1400, 0, 1500, 285},
+               {txtPrenomPatient, "txtPrenomPatient", "", 3000, 0, 1500, 285},
+               {txtAgePatient, "txtAgePatient", "", 4600, 0, 600, 285},
+               {Anniv, "Anniv", "", 5300, 0, 600, 285},
+               {lblPraticienEnCours, "lblPraticienEnCours", "", 6000, 0, 3000, 285},
+               {HistoGrid, "HistoGrid", "", 0, 400, 12000, 6000},
+               {txtSolde, "txtSolde", "", 0, 6500, 1200, 285},
+               {txtTotActes, "txtTotActes", "", 1300, 6500, 1200, 285},
+               {txtTotReglements, "txtTotReglements", "", 2600, 6500, 1200, 285},
+               {Tsoins, "Tsoins", "", 0, 7000, 1200, 285},
+               {Tprotheses, "Tprotheses", "", 1300, 7000, 1200, 285},
+               {Todf, "Todf", "", 2600, 7000, 1200, 285},
+               {Tautres, "Tautres", "", 3900, 7000, 1200, 285},
+               {txtNumDent, "txtNumDent", "", 5200, 7000, 600, 285}});
+        buildMenus({{menuHistoComplet, "menuHistoComplet", "&Histo Complet", 0}, {MClotur, "MClotur", "Clô&turer", 0}});
+    }
+};
+
+// The patients other than the one of the history.
+long long autrePatient(int i) {
+    const long long p = 1 + i % kPatients;
+    return p == kPatientHisto ? kPatientHisto + 1 : p;
+}
+
+QString montant(int i) { return QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')); }
+QString date(int i) { return QStringLiteral("20%1%2%3").arg(10 + i % 14).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')); }
+
+void genere() {
+    schema::createPractice(schema::PracticeSetup{});
+    CheminProgramme = QStringLiteral("C:\\Molvex");
+    CheminDonnees = QStringLiteral("C:\\Molvex");
+    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    const auto f = [](const char* n) { return CheminFichiers + QStringLiteral("\\") + QString::fromUtf8(n); };
+    {
+        Database db(f("Patient.mdb"));
+        db.inWriteTransaction([&] {
+            for (int i = 1; i <= kPatients; ++i)
+                db.execute(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais) values (?, ?, 'Jean', '01/01/1970')"),
+                           {i, QStringLiteral("PATIENT%1").arg(i)});
+        });
+    }
+    {
+        Database db(f("Actes.mdb"));
+        db.inWriteTransaction([&] {
+            for (int i = 0; i < kActes; ++i) {
+                // The patient of the history has 1,200 acts; the others share the rest.
+                const long long patient = i < 1200 ? kPatientHisto : autrePatient(i);
+                db.execute(QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
+                                          "NumPatient, NumPraticien, NumerosDent, Codefamille, Validé, AFaire) "
+                                          "values (?, '100000', 'Soin', 'SC', '1', ?, ?, '01', ?, ?, ?, ?)"),
+                           {date(i), montant(i), patient, QString::number(11 + i % 8), QString::number(1 + i % 14),
+                            i % 3 == 0, i % 17 == 0});
+            }
+        });
+    }
+    {
+        Database db(f("Reglements.mdb"));
+        db.inWriteTransaction([&] {
+            for (int i = 0; i < kReglements; ++i) {
+                const long long patient = i < 400 ? kPatientHisto : autrePatient(i);
+                db.execute(QStringLiteral("insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, NumPatient, "
+                                          "NumPraticien, CompteBanque) values (?, '110000', 'Chèque', ?, ?, '01', '01')"),
+                           {date(i), montant(i * 7), patient});
+            }
+        });
+    }
+    {
+        Database db(f("Commentaires.mdb"));
+        db.inWriteTransaction([&] {
+            for (int i = 0; i < 300; ++i)
+                db.execute(QStringLiteral("insert into Commentaires (DateCommentaire, Heure, Libellé, NumPatient, NumPraticien) "
+                                          "values (?, '090000', 'Note', ?, 1)"),
+                           {date(i), kPatientHisto});
+        });
+    }
+    {
+        Database db(f("Prescriptions.mdb"));
+        db.inWriteTransaction([&] {
+            for (int i = 0; i < 100; ++i)
+                db.execute(QStringLiteral("insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, NumPatient, "
+                                          "NumPraticien) values (?, '090000', 'Paracétamol', '1', ?, 1)"),
+                           {date(i), kPatientHisto});
+        });
+    }
+    {
+        Database db(f("Paramcouleurs.mdb"));
+        db.execute(QStringLiteral("insert into Couleur (NumPrat, RAS, RAP, RASV, RAPV, RC, RR, RP, DemandeEntente, RAAF) "
+                                  "values ('01', 1, 2, 3, 4, 5, 6, 7, 8, '9')"));
+    }
+}
+
+double g_limiteMs = 0, g_completMs = 0, g_soldesS = 0;
+int g_lignes = 0;
+
+void BM_RebuildAndLastLines(benchmark::State& state) {
+    for (auto _ : state) {
+        RemplitAffichageHisto();
+        AfficheHisto();
+    }
+    g_lignes = int(LitAffichageHisto().size());
+}
+
+void BM_RebuildAndCompleteHistory(benchmark::State& state) {
+    for (auto _ : state) {
+        RemplitAffichageHisto();
+        AfficheHistoComplet();
+    }
+    if (FenetrePrincipale->HistoGrid->rows() != g_lignes + 1) state.SkipWithError("grid incomplete");
+}
+
+void BM_RecomputeAllBalances(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(RecalculeSoldesPatients());
+}
+
+BENCHMARK(BM_RebuildAndLastLines)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RebuildAndCompleteHistory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RecomputeAllBalances)->Unit(benchmark::kSecond)->Iterations(1);
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const std::string n = r.benchmark_name();
+            if (n.find("LastLines") != std::string::npos) g_limiteMs = s * 1e3;
+            else if (n.find("Complete") != std::string::npos) g_completMs = s * 1e3;
+            else if (n.find("Balances") != std::string::npos) g_soldesS = s;
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("MOLVEX_ROOT", dir.path().toUtf8());
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QApplication app(argc, argv);
+    platform::ui::ScriptedServices services;
+    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    services.setScreenSize(QSize(1024, 768));
+    platform::ui::setServices(&services);
+
+    QElapsedTimer t;
+    t.start();
+    genere();
+    std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
+
+    FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();
+    FenetrePrincipale = &fenetre;
+    fenetre.NumPatientEnCours->setText(QString::number(kPatientHisto));
+    TypeCabinetEnCours = QStringLiteral("1");
+
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nhistory of %d lines, practice of %d patients, %d acts, %d payments\n", g_lignes, kPatients, kActes,
+                kReglements);
+    if (g_limiteMs > 0)
+        std::printf("rebuild + last-lines display: %.1f ms (bound 50 ms: %s)\n", g_limiteMs, g_limiteMs < 50 ? "met" : "MISSED");
+    if (g_completMs > 0)
+        std::printf("rebuild + complete display: %.1f ms (bound 50 ms: %s)\n", g_completMs, g_completMs < 50 ? "met" : "MISSED");
+    if (g_soldesS > 0)
+        std::printf("recompute all balances: %.2f s (bound 10 s: %s)\n", g_soldesS, g_soldesS < 10 ? "met" : "MISSED");
+    FenetrePrincipale = nullptr;
+    platform::ui::setServices(nullptr);
+    return 0;
+}

@@ -1,0 +1,161 @@
+// The start of Molvex up to the display of its main window, on a practice of 20,000 patients and
+// 500,000 acts: the folder settings (the Chemin row of C:\CheminMolvex.mdb), the version check (the
+// two Version.MDB of an ordinary workstation), the schema upgrade and the widening of text columns
+// over every database, and the loading of the practice, the current practitioner and the current
+// patient through their record classes. Bound: 300 ms.
+//
+// Every database handle is closed before each run, so that each run opens its files as a fresh
+// start of the program does.
+#include "common/Globals.h"
+#include "common/clsCabinet.h"
+#include "common/clsDataAccess.h"
+#include "common/clsPraticien.h"
+#include "common/clsTabPat.h"
+#include "mainwindow/Chemins.h"
+#include "mainwindow/ElargitColonnes.h"
+#include "mainwindow/MajStructureBases.h"
+#include "mainwindow/Version.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "schema/Practice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using platform::Variant;
+using platform::db::Database;
+
+namespace {
+
+constexpr int kPatients = 20000;
+constexpr int kActs = 500000;
+constexpr double kBoundMs = 300.0;
+
+const schema::Folders kFolders{QStringLiteral("C:\\Molvex"), QStringLiteral("C:\\MolvexDonnees")};
+QString data(const char* file) { return kFolders.dataRoot + QStringLiteral("\\Fichiers\\") + QString::fromUtf8(file); }
+
+// The practice, made once: an ordinary workstation (its program folder is not the data root) with
+// the update settings filled, so that the version check reads both versions.
+void generate() {
+    schema::PracticeSetup setup;
+    setup.folders = kFolders;
+    schema::createPractice(setup);
+    Database(data("ParametresFTP.mdb")).execute(QStringLiteral("INSERT INTO Parametres (NomFichierVersion) VALUES ('version.txt')"));
+    Database(data("Param.mdb")).execute(QStringLiteral("UPDATE Cabinet SET retienpatient = '12345', retienpratencours = '1'"));
+
+    static const char* noms[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit", "Durand", "Leroy", "Moreau"};
+    static const char* prenoms[] = {"Jean", "Marie", "Pierre", "Anne", "Luc", "Zoé", "Élise", "Paul", "Léa", "Hugo"};
+    Database patients(data("Patient.mdb"));
+    patients.inWriteTransaction([&] {
+        for (int i = 1; i <= kPatients; ++i)
+            patients.execute(QStringLiteral("INSERT INTO TabPat (Nom, Prenom, Titre, Adresse1, CodePostal, Ville, DateNais, "
+                                            "DateDerLg, MontantHis, TauxCam, NumeroSS, NumPraticien) "
+                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             {QString::fromUtf8(noms[i % 10]) + QString::number(i), QString::fromUtf8(prenoms[i % 10]),
+                              i % 2 ? "M." : "Mme", QStringLiteral("%1 rue de la Paix").arg(i % 200),
+                              QStringLiteral("75%1").arg(i % 1000, 3, 10, QChar('0')), "Paris", "15/01/1980", "20050115",
+                              -12.5, 70.0, "1800175123456", "01"});
+    });
+
+    Database actes(data("Actes.mdb"));
+    actes.inWriteTransaction([&] {
+        for (int i = 0; i < kActs; ++i)
+            actes.execute(QStringLiteral("INSERT INTO Actes (DateActe, Libellé, CodeSecu, Coefficient, MontantFrancs, "
+                                         "MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, Validé, Heure, "
+                                         "Solde, AFaire) VALUES (?, ?, 'SC', '12', '78,71', '12,00', ?, '01', '36', 'SC12', "
+                                         "?, '101500', '0', 0)"),
+                          {QStringLiteral("2005%1%2").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0')),
+                           "Composite 2 faces", 1 + i % kPatients, i % 3 != 0});
+    });
+}
+
+// What the start leaves for the window; read back after each run as a check.
+struct Demarrage {
+    QString pratEnCours, numPatient, praticien, patient;
+};
+
+Demarrage demarre() {
+    Demarrage d;
+    if (!ChargeChemins()) throw std::runtime_error("pas de dossiers");
+    if (!VerifVersionMajMolvex()) throw std::runtime_error("version refusée");
+    MajStructureBases();
+    ElargitColonnesTexte();
+
+    auto donnees = std::make_shared<clsDataAccess>();
+    donnees->OpenConnectionAccess(CheminFichiers + QStringLiteral("\\Param.mdb"), {}, {}, {}, {});
+    clsCabinet cabinet;
+    cabinet.DataObject(donnees);
+    cabinet.SQLSelect();
+    bool ok = false;
+    const int prat = cabinet.retienpratencours().toInt(&ok);
+    d.pratEnCours = QStringLiteral("%1").arg(ok ? prat : 1, 2, 10, QChar('0'));
+    const int patient = cabinet.retienpatient().toInt(&ok);
+    d.numPatient = QString::number(ok ? patient : 1);
+
+    clsPraticien praticien;
+    praticien.DataObject(donnees);
+    if (praticien.SQLSelect(d.pratEnCours)) d.praticien = praticien.CodePrat();
+
+    auto donneesPatients = std::make_shared<clsDataAccess>();
+    donneesPatients->OpenConnectionAccess(CheminFichiers + QStringLiteral("\\Patient.mdb"), {}, {}, {}, {});
+    clsTabPat tabPat;
+    tabPat.DataObject(donneesPatients);
+    if (tabPat.SQLSelect(d.numPatient.toInt())) d.patient = tabPat.Nom();
+    return d;
+}
+
+double g_meanMs = 0;
+
+void BM_Demarrage(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database::releaseAll();
+        state.ResumeTiming();
+        const Demarrage d = demarre();
+        if (d.pratEnCours != QLatin1String("01") || d.praticien != QLatin1String("01") ||
+            d.patient != QLatin1String("Richard12345")) {
+            const std::string lu = (d.pratEnCours + u' ' + d.praticien + u' ' + d.patient).toStdString();
+            state.SkipWithError(("start-up read the wrong practitioner or patient: " + lu).c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Demarrage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.benchmark_name().find("BM_Demarrage") != std::string::npos && !r.error_occurred)
+                g_meanMs = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const bool kept = !qEnvironmentVariableIsEmpty("MOLVEX_BENCH_ROOT");
+    qputenv("MOLVEX_ROOT", kept ? qgetenv("MOLVEX_BENCH_ROOT") : dir.path().toUtf8());
+    QElapsedTimer t;
+    t.start();
+    if (!kept || !platform::fs::fileExists(data("Actes.mdb"))) generate();
+    std::printf("practice of %d patients and %d acts ready in %.1f s\n", kPatients, kActs, t.elapsed() / 1000.0);
+    Database::releaseAll();
+
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (g_meanMs > 0)
+        std::printf("\nstart before the main window shows: %.1f ms (bound %.0f ms: %s)\n", g_meanMs, kBoundMs,
+                    g_meanMs < kBoundMs ? "met" : "MISSED");
+    return 0;
+}

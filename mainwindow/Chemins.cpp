@@ -1,0 +1,135 @@
+#include "mainwindow/Chemins.h"
+
+#include "common/Globals.h"
+#include "mainwindow/SelectionChemin.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Services.h"
+
+using platform::db::Database;
+using platform::db::DbError;
+using namespace platform::ui;
+
+namespace {
+
+// The first missing file of the list under the folder, or empty when all are there.
+QString premierManquant(const QString& dossier, std::initializer_list<const char*> fichiers)
+{
+    for (const char* f : fichiers) {
+        const QString chemin = dossier + QStringLiteral("\\Fichiers\\") + QString::fromUtf8(f);
+        if (!platform::fs::fileExists(chemin))
+            return chemin;
+    }
+    return QString();
+}
+
+QString verifieExiste(const QString& dossier, const QString& role)
+{
+    if (dossier.trimmed().isEmpty())
+        return QStringLiteral("Veuillez choisir le %1.").arg(role);
+    if (dossier.contains(QChar(0)) || !platform::fs::folderExists(dossier))
+        return QStringLiteral("Le dossier « %1 » n'existe pas.\nVeuillez choisir le %2.").arg(dossier, role);
+    return QString();
+}
+
+}  // namespace
+
+QString FichierChemins()
+{
+    return QStringLiteral("C:\\CheminMolvex.mdb");
+}
+
+std::optional<ReglageChemins> LitChemins()
+{
+    Database db(FichierChemins());
+    platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Chemin"));
+    std::optional<ReglageChemins> r;
+    if (!rs.eof())
+        r = ReglageChemins{rs.field(QStringLiteral("LeChemin")).toText(), rs.field(QStringLiteral("CheminBase")).toText()};
+    rs.close();
+    db.close();
+    return r;
+}
+
+void AppliqueChemins(const QString& leChemin, const QString& cheminBase)
+{
+    CheminProgramme = leChemin;
+    CheminDocuments = leChemin + QStringLiteral("\\Documents");
+    CheminImpression = leChemin + QStringLiteral("\\Impression");
+    CheminFichiers = cheminBase + QStringLiteral("\\Fichiers");
+    CheminPlanBouche = cheminBase + QStringLiteral("\\Plan Bouche");
+    CheminAlbum = cheminBase + QStringLiteral("\\Album");
+    CheminXml = cheminBase + QStringLiteral("\\Xml");
+    CheminDonnees = cheminBase;
+}
+
+bool ChargeChemins()
+{
+    for (QString* g : {&CheminProgramme, &CheminDocuments, &CheminImpression, &CheminFichiers, &CheminPlanBouche,
+                       &CheminAlbum, &CheminXml, &CheminDonnees})
+        g->clear();
+    std::optional<ReglageChemins> reglage;
+    try {
+        reglage = LitChemins();
+    } catch (const DbError& e) {
+        services().msgBox(QStringLiteral("Impossible de lire les dossiers de ce poste dans « %1 » :\n%2\n"
+                                         "Installez Molvex sur ce poste (molvex-install) puis relancez-le.")
+                              .arg(FichierChemins(), e.description()),
+                          vbCritical, QStringLiteral("Erreur"));
+        return false;
+    }
+    if (reglage)
+        AppliqueChemins(reglage->LeChemin, reglage->CheminBase);
+    else
+        form<SelectionChemin>().show(vbModal);   // VientDe empty: the first-time mode
+    return !CheminProgramme.isEmpty();
+}
+
+bool OuvreSelectionChemin()
+{
+    std::optional<ReglageChemins> reglage;
+    try {
+        reglage = LitChemins();
+    } catch (const DbError&) {
+        // Unreadable settings: the window opens in its first-time mode and reports the failure if
+        // the user saves.
+    }
+    SelectionChemin& w = form<SelectionChemin>();
+    if (reglage) {
+        w.UnChemin->setText(reglage->LeChemin);
+        w.CheminBases->setText(reglage->CheminBase);
+        w.VientDe->setText(QStringLiteral("Modif"));
+    }
+    bool enregistre = false;
+    QObject::connect(&w, &SelectionChemin::enregistre, [&enregistre] { enregistre = true; });
+    w.show(vbModal);
+    return enregistre;
+}
+
+QString VerifieDossierProgramme(const QString& dossier)
+{
+    const QString role = QStringLiteral("dossier d'installation de Molvex (Chemin Installation)");
+    QString erreur = verifieExiste(dossier, role);
+    if (!erreur.isEmpty())
+        return erreur;
+    const QString manque = premierManquant(dossier, {"Version.MDB"});
+    if (!manque.isEmpty())
+        return QStringLiteral("Le dossier « %1 » n'est pas un dossier d'installation de Molvex : "
+                              "la base « %2 » est introuvable.\nVeuillez choisir le %3.")
+            .arg(dossier, manque, role);
+    return QString();
+}
+
+QString VerifieDossierDonnees(const QString& dossier)
+{
+    const QString role = QStringLiteral("dossier des données du cabinet (Chemin Données)");
+    QString erreur = verifieExiste(dossier, role);
+    if (!erreur.isEmpty())
+        return erreur;
+    const QString manque = premierManquant(dossier, {"Param.mdb", "Patient.mdb"});
+    if (!manque.isEmpty())
+        return QStringLiteral("Le dossier « %1 » n'est pas un dossier de données de Molvex : "
+                              "la base « %2 » est introuvable.\nVeuillez choisir le %3.")
+            .arg(dossier, manque, role);
+    return QString();
+}

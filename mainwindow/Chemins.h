@@ -1,0 +1,48 @@
+#pragma once
+// The folder settings of the workstation: the one row of table Chemin in "C:\CheminMolvex.mdb"
+// (LeChemin: the program folder; CheminBase: the data root of the practice), and the folder globals
+// of common/Globals.h derived from it.
+//
+// What the main window does with it:
+//   - at start, ChargeChemins() first: it reads the row, or shows the folder window SelectionChemin in
+//     its first-time mode when there is none; when it returns false the start ends the program (the
+//     user left the window, or the stored program folder is empty);
+//   - after a failure during the start, and for the menu entry "Source de données",
+//     OuvreSelectionChemin(): the window in its change mode when the row exists (a save there ends the
+//     program), in its first-time mode otherwise (a save there switches the running program to the
+//     new folders).
+#include <QString>
+#include <optional>
+
+// "C:\CheminMolvex.mdb".
+QString FichierChemins();
+
+struct ReglageChemins {
+    QString LeChemin;    // program folder of the workstation
+    QString CheminBase;  // data root of the practice
+};
+
+// The first row of Chemin; nullopt when the table has no row. Raises the database layer's error when
+// the settings database cannot be read.
+std::optional<ReglageChemins> LitChemins();
+
+// Sets the folder globals from the two folders: CheminProgramme = P, CheminDocuments = P\Documents,
+// CheminImpression = P\Impression, CheminFichiers = D\Fichiers, CheminPlanBouche = D\Plan Bouche,
+// CheminAlbum = D\Album, CheminXml = D\Xml, CheminDonnees = D.
+void AppliqueChemins(const QString& leChemin, const QString& cheminBase);
+
+// The start's folder step (see above). Clears the folder globals first. A settings database that
+// cannot be read is reported in a message and gives false.
+bool ChargeChemins();
+
+// Opens SelectionChemin modally, in its change mode when the row exists (boxes filled, VientDe
+// "Modif"). Returns true when the window saved: in the change mode the program has then been ended
+// (platform::ui::forms().ended()); in the first-time mode the globals hold the new folders.
+bool OuvreSelectionChemin();
+
+// Checks of a folder chosen in the folder window: empty text when it can be used, else the French
+// message that says why not. A program folder must exist and hold the workstation's databases
+// (Fichiers\Version.MDB); a data root must exist and hold the practice's databases (Fichiers\Param.mdb
+// and Fichiers\Patient.mdb).
+QString VerifieDossierProgramme(const QString& dossier);
+QString VerifieDossierDonnees(const QString& dossier);

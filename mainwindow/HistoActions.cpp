@@ -1,0 +1,578 @@
+// The main window's history line actions: the openers of new lines, the line change, the deletion and
+// the devalidation of the selected line, the partial totals and the planned act marked as done.
+//
+// The selected line is the current row of HistoGrid: column 7 holds the number of its source row,
+// column 8 its kind (1 act, 2 comment, 3 prescription, 4 payment). A line of AffichageHisto is keyed
+// by that number together with its kind, since the four source tables number their rows apart.
+//
+// A deletion or a devalidation changes rows of several files (the source database, the receipts
+// and family files, the patients' balances, the workstation's history table). The questions are
+// asked first; then every file concerned is written under its own write transaction, all of them
+// opened before the first write and committed together at the end, so that a failure leaves every
+// file as it was. The refusals that depend on stored marks are decided inside those transactions
+// and told once they are closed.
+#include "mainwindow/HistoBase.h"
+
+#include "common/Dates.h"
+#include "common/Globals.h"
+#include "mainwindow/Historique.h"
+#include "mainwindow/ModesLignes.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Services.h"
+
+#include <deque>
+#include <optional>
+
+using namespace platform::ui;
+using platform::Currency;
+using platform::Variant;
+using platform::db::Database;
+using platform::db::DbError;
+using platform::db::Params;
+using platform::db::Recordset;
+
+namespace {
+
+const QString DemandeEntente = QStringLiteral("Demande d'Entente");
+
+QString fichier(const char* nom) { return CheminFichiers + QStringLiteral("\\") + QString::fromUtf8(nom); }
+
+void signaleErreur(const DbError& e) {
+    services().msgBox(QStringLiteral("Erreur n° : %1 %2").arg(e.number()).arg(e.description()), vbOKOnly | vbExclamation);
+}
+
+// Runs a handler; a database failure is told to the user instead of ending the program.
+template <class F>
+void execute(F&& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        setScreenMousePointer(vbDefault);
+        signaleErreur(e);
+    }
+}
+
+// The hourglass for the life of the object.
+struct Sablier {
+    Sablier() { setScreenMousePointer(vbHourglass); }
+    ~Sablier() { setScreenMousePointer(vbDefault); }
+};
+
+// One write transaction per file, opened on first use and committed together by valide(); whatever
+// is not committed when the object goes is rolled back.
+class TransactionsLiees {
+public:
+    TransactionsLiees() = default;
+    TransactionsLiees(const TransactionsLiees&) = delete;
+    TransactionsLiees& operator=(const TransactionsLiees&) = delete;
+    ~TransactionsLiees() {
+        for (auto it = bases_.rbegin(); it != bases_.rend(); ++it) {
+            if (it->valide) continue;
+            try {
+                it->base.rollbackTransaction();
+            } catch (...) {
+            }
+        }
+    }
+
+    Database& base(const QString& chemin) {
+        for (Ouverte& o : bases_)
+            if (o.chemin.compare(chemin, Qt::CaseInsensitive) == 0) return o.base;
+        bases_.push_back({chemin, Database(chemin)});
+        bases_.back().base.beginTransaction();
+        return bases_.back().base;
+    }
+
+    void valide() {
+        for (Ouverte& o : bases_) {
+            o.base.commitTransaction();
+            o.valide = true;
+        }
+    }
+
+private:
+    struct Ouverte {
+        QString chemin;
+        Database base;
+        bool valide = false;
+    };
+    std::deque<Ouverte> bases_;
+};
+
+// The selected line of the grid.
+struct LigneChoisie {
+    int type = 0;                      // 1 to 4; 0 for no line, the heading or an unknown kind
+    long long numero = 0;
+    QString libelle, dent;
+};
+
+LigneChoisie ligneChoisie(const FlexGrid& grille) {
+    LigneChoisie l;
+    const int r = grille.row();
+    if (grille.rows() <= 1 || r < 1 || r >= grille.rows()) return l;
+    const QString type = grille.textMatrix(r, 8).trimmed();
+    const auto numero = Variant(grille.textMatrix(r, 7).trimmed()).tryLong();
+    if (!numero) return l;
+    if (type == QLatin1String("1") || type == QLatin1String("2") || type == QLatin1String("3") ||
+        type == QLatin1String("4"))
+        l.type = type.toInt();
+    else
+        return l;
+    l.numero = *numero;
+    l.libelle = grille.textMatrix(r, 1);
+    l.dent = grille.textMatrix(r, 4);
+    return l;
+}
+
+Params cleHisto(long long numero, int type) {
+    return {Variant(QString::number(numero)), Variant(QString::number(type))};
+}
+
+void supprimeLigneHisto(TransactionsLiees& t, long long numero, int type) {
+    t.base(CheminActesEffectues())
+        .execute(QStringLiteral("delete from AffichageHisto where NumLigneHisto = ? and typeligne = ?"),
+                 cleHisto(numero, type));
+}
+
+const Database::TwinEdit EditionActe{QStringLiteral("Requetetransferrequeteactes1"), QStringLiteral("Actes1"),
+                                     QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
+
+// The request number of a request's history comment: the whole number between the first "(" and the
+// next ")"; nothing when there is none.
+std::optional<long long> numeroDemande(const QString& texte) {
+    const QStringList morceaux = texte.split(QLatin1Char('('));
+    if (morceaux.size() < 2) return std::nullopt;
+    return Variant(morceaux.at(1).split(QLatin1Char(')')).first().trimmed()).tryLong();
+}
+
+// True when the description of a reminder is the one about request `suivante` ("... n°2", not "n°21").
+bool estRappelDeDemande(const QString& description, long long suivante) {
+    const QString debut = QStringLiteral("Avez-vous créé la demande d'entente n°") + QString::number(suivante);
+    if (!description.startsWith(debut)) return false;
+    return description.size() == debut.size() || !description.at(debut.size()).isDigit();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Wiring
+
+void HistoBase::connecteActionsHisto() {
+    if (actionsHistoConnectees_) return;
+    actionsHistoConnectees_ = true;
+    auto branche = [this](Control* c, void (HistoBase::*action)()) {
+        QObject::connect(c, &Control::click, this, [this, action] { execute([&] { (this->*action)(); }); });
+    };
+
+    branche(Btn_Sup, &HistoBase::DemandeSuppressionLigne);
+    branche(Btn_Devalide, &HistoBase::cmdDevaliderClick);
+    Btn_Sup->setEnabled(true);
+    Btn_Devalide->setEnabled(true);
+
+    // The line windows come with the act, payment, comment, prescription, quote and fee-note areas of
+    // the program: until then their openers are wired and their labels disabled.
+    branche(Btn_Acte, &HistoBase::CmdActesClick);
+    branche(Btn_Commentaire, &HistoBase::cmdCommentairesClick);
+    branche(Btn_medic, &HistoBase::AjouteLigneMedicament);
+    branche(Btn_Reglement, &HistoBase::AjouteLigneReglement);
+    branche(Btn_Ordo, &HistoBase::OuvreOrdonnance);
+    branche(Btn_Devis, &HistoBase::cmddevisClick);
+    branche(Btn_nOTEhONO, &HistoBase::OuvreNoteHonoraires);
+    branche(Btn_Modif, &HistoBase::ModifieLigneHisto);
+    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Ordo,
+                                                      Btn_Devis, Btn_nOTEhONO, Btn_Modif})
+        c->setEnabled(false);
+
+    QObject::connect(HistoGrid, &Control::dblClick, this, [this] {
+        // The double click changes a line in the same window as Btn_Modif, once that window exists.
+        if (Btn_Modif->enabled()) execute([this] { ModifieLigneHisto(); });
+    });
+    QObject::connect(HistoGrid, &Control::keyPress, this,
+                     [this](int& keyAscii) { execute([&] { HistoGridKeyPress(keyAscii); }); });
+    QObject::connect(HistoGrid, &Control::mouseUp, this, [this](int button, int shift, double x, double y) {
+        execute([&] { HistoGridMouseUp(button, shift, x, y); });
+    });
+}
+
+void HistoBase::QuitteVueActesEnCours() {
+    if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
+}
+
+// The redraw after a line action: the complete history when it is shown, the last lines otherwise.
+// The 800x600 window always returns to the last lines.
+void HistoBase::redessineApresAction() {
+    if (estEcran800()) AfficheHisto();
+    else AfficheHistoEnCours();
+}
+
+// ---------------------------------------------------------------------------------------------
+// New lines and the line change (their windows are not delivered yet)
+
+void HistoBase::CmdActesClick() {
+    SaisieActeActive = true;
+    QuitteVueActesEnCours();
+    CibleRechercheCode = 1;
+    RegleDentsSurCode = true;
+    // The act window LgActe comes with the act entry.
+}
+
+void HistoBase::cmdCommentairesClick() {
+    QuitteVueActesEnCours();
+    LigneEnModification = false;
+    // The comment window LgCom comes with the payment and comment lines.
+}
+
+void HistoBase::AjouteLigneMedicament() {
+    QuitteVueActesEnCours();
+    // The prescription line window LgMedic comes with the prescriptions.
+}
+
+void HistoBase::AjouteLigneReglement() {
+    QuitteVueActesEnCours();
+    LienFamilleTrouve = 0;
+    LigneEnModification = false;
+    // The payment window LGREG comes with the payment and comment lines.
+}
+
+void HistoBase::OuvreOrdonnance() {
+    QuitteVueActesEnCours();
+    // The prescription sheet Lmedic comes with the prescriptions.
+}
+
+void HistoBase::cmddevisClick() {
+    QuitteVueActesEnCours();
+    // The quote number dialog Fnumdev and the quote Fdevis come with the quotes.
+}
+
+void HistoBase::OuvreNoteHonoraires() {
+    QuitteVueActesEnCours();
+    // The period dialog DatNotHo and the fee note NoHono2 come with the fee notes.
+}
+
+void HistoBase::ModifieLigneHisto() {
+    if (HistoGrid->rows() <= 1) return;
+    ModificationLigneEnCours = true;
+    try {
+        // Each kind of line opens its own window (LgActe, LGREG, LgCom, LgMedic, Fdevis, FeuilleOrtho),
+        // which come with their own areas of the program.
+        QuitteVueActesEnCours();
+    } catch (...) {
+        ModificationLigneEnCours = false;
+        throw;
+    }
+    ModificationLigneEnCours = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deletion
+
+void HistoBase::DemandeSuppressionLigne() {
+    if (services().msgBox(QStringLiteral("Confirmer la suppression ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
+        return;
+    suppression();
+    QuitteVueActesEnCours();
+}
+
+namespace {
+
+// An act, comment or prescription: its source row (an act only when it is not validated) and its
+// history row. Returns false when the deletion was refused (nothing changed, no redraw).
+bool supprimeLigneSimple(const LigneChoisie& l) {
+    struct Source {
+        const char* base;
+        const char* lecture;
+        const char* effacement;
+        const char* manquante;
+    };
+    static const Source sources[] = {
+        {"Actes.mdb", "select Validé from Actes where NumActe = ?", "delete from Actes where NumActe = ?",
+         "Suppression de l'Acte Impossible !"},
+        {"Commentaires.mdb", "select NumCommentaire from Commentaires where NumCommentaire = ?",
+         "delete from Commentaires where NumCommentaire = ?", "Suppression du Commentaire Impossible !"},
+        {"Prescriptions.mdb", "select NumPrescription from Prescriptions where NumPrescription = ?",
+         "delete from Prescriptions where NumPrescription = ?", "Suppression de la Prescription Impossible !"},
+    };
+    const Source& s = sources[l.type - 1];
+    bool existe = false, valide = false;
+    {
+        TransactionsLiees t;
+        Database& db = t.base(fichier(s.base));
+        Recordset rs = db.openRecordset(QString::fromUtf8(s.lecture), {Variant(l.numero)});
+        if (rs.hasCurrentRow()) {
+            existe = true;
+            valide = l.type == 1 && rs.field(0).toBool();
+        }
+        rs.close();
+        if (!valide) {
+            if (existe) db.execute(QString::fromUtf8(s.effacement), {Variant(l.numero)});
+            supprimeLigneHisto(t, l.numero, l.type);
+            t.valide();
+        }
+    }
+    if (valide) {
+        services().msgBox(QStringLiteral("Vous ne pouvez pas supprimer un Acte validé !"), vbOKOnly | vbCritical,
+                          QStringLiteral("Action Impossible"));
+        return false;
+    }
+    if (!existe)
+        services().msgBox(QString::fromUtf8(s.manquante), vbOKOnly | vbCritical, QStringLiteral("Erreur Suppression"));
+    return true;
+}
+
+// The history comment of an orthodontic agreement request: the request goes with its comment and the
+// reminder about the next request, when it is still open. The history table is then rebuilt.
+void supprimeDemandeEntente(long long numPatient, long long groupe, long long demande, long long commentaire) {
+    enum class Etat { Absente, Fermee, Supprimee } etat = Etat::Absente;
+    {
+        TransactionsLiees t;
+        Database& ortho = t.base(fichier("depOrtho.mdb"));
+        Recordset rs = ortho.openRecordset(
+            QStringLiteral("select Id, EstModifiable from Feuille where NumPatient = ? and NumGroupe = ? and "
+                           "NumDemande = ? order by Id"),
+            {Variant(numPatient), Variant(groupe), Variant(demande)});
+        if (rs.hasCurrentRow()) {
+            if (rs.field(1).toText() != QLatin1String("O")) {
+                etat = Etat::Fermee;
+            } else {
+                const Variant id = rs.field(0);
+                ortho.execute(QStringLiteral("delete from Feuille where Id = ?"), {id});
+                t.base(fichier("Commentaires.mdb"))
+                    .execute(QStringLiteral("delete from Commentaires where NumCommentaire = ?"), {Variant(commentaire)});
+                Database& alarmes = t.base(fichier("Alarmes.mdb"));
+                Recordset rappels = alarmes.openRecordset(
+                    QStringLiteral("select IdAlarme, Description from Alarme where NumPatient = ? order by IdAlarme"),
+                    {Variant(numPatient)});
+                for (; rappels.hasCurrentRow(); rappels.moveNext()) {
+                    if (!estRappelDeDemande(rappels.field(1).toText(), demande + 1)) continue;
+                    alarmes.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {rappels.field(0)});
+                    break;
+                }
+                t.valide();
+                etat = Etat::Supprimee;
+            }
+        }
+    }
+    if (etat == Etat::Fermee)
+        services().msgBox(QStringLiteral("Vous ne pouvez pas effacer cette demande d'entente."), vbOKOnly,
+                          QStringLiteral("Message"));
+    if (etat == Etat::Supprimee) RemplitAffichageHisto(numPatient);
+}
+
+QString texteChamp(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText().trimmed(); }
+
+// A payment: the whole receipt it was made from (every payment row of the receipt, the family split,
+// the receipts-journal row) with the balances of the patients concerned, and its history row.
+// Returns false when refused or not confirmed.
+bool supprimeReglement(long long numero) {
+    // What the questions need, read first.
+    std::optional<Variant> recette;     // NumLigneRecette (Null: a payment outside any receipt)
+    Variant patient;
+    {
+        Database regl(fichier("Reglements.mdb"));
+        Recordset rs = regl.openRecordset(
+            QStringLiteral("select NumLigneRecette, NumPatient from Règlements where NumReglement = ?"), {Variant(numero)});
+        if (rs.hasCurrentRow()) {
+            recette = rs.field(0);
+            patient = rs.field(1);
+        }
+    }
+    const bool avecRecette = recette && !recette->isNull();
+    if (recette && avecRecette) {
+        Database lienfamr(fichier("Lienfamr.mdb"));
+        const bool familial =
+            !lienfamr.scalar(QStringLiteral("select NumRecet from TabLienFamRg where NumRecet = ?"), {*recette}).isNull();
+        lienfamr.close();
+        if (familial) {
+            Database lienfam(fichier("Lienfam.mdb"));
+            const bool chef =
+                !lienfam.scalar(QStringLiteral("select NumLien from TabLienFam where NumLien = ?"), {patient}).isNull();
+            lienfam.close();
+            if (!chef) {
+                services().msgBox(QStringLiteral("Attention ce réglement est un réglement Familial, vous devez supprimez "
+                                                 "le Réglement du chef de famille!!!"),
+                                  vbOKOnly, QStringLiteral("Message"));
+                return false;
+            }
+            if (services().msgBox(QStringLiteral("Attention vous allez supprimer tous les règlements familiaux "
+                                                 "correspondant à ce règlement !"),
+                                  vbYesNo, QStringLiteral("ATTENTION")) != vbYes)
+                return false;
+        }
+    }
+
+    enum class Refus { Aucun, Comptabilite, Depot } refus = Refus::Aucun;
+    {
+        TransactionsLiees t;
+        if (avecRecette) {
+            Recordset rec = t.base(fichier("Recette.mdb"))
+                                .openRecordset(QStringLiteral("select rcodeedite, Bordereau from TabRecet where RNordre = ?"),
+                                               {*recette});
+            if (rec.hasCurrentRow()) {
+                if (texteChamp(rec.field(0)) == QLatin1String("*")) refus = Refus::Comptabilite;
+                else if (texteChamp(rec.field(1)) == QLatin1String("B")) refus = Refus::Depot;
+            }
+        }
+        if (refus == Refus::Aucun) {
+            if (recette) {
+                Database& regl = t.base(fichier("Reglements.mdb"));
+                if (avecRecette)
+                    t.base(fichier("Lienfamr.mdb"))
+                        .execute(QStringLiteral("delete from TabLienFamRg where NumRecet = ?"), {*recette});
+                // The payment rows of the receipt (a payment outside any receipt goes alone).
+                Recordset lignes = avecRecette
+                    ? regl.openRecordset(QStringLiteral("select NumReglement, NumPatient, MontantEuros from Règlements "
+                                                        "where NumLigneRecette = ?"), {*recette})
+                    : regl.openRecordset(QStringLiteral("select NumReglement, NumPatient, MontantEuros from Règlements "
+                                                        "where NumReglement = ?"), {Variant(numero)});
+                Database& patients = t.base(fichier("Patient.mdb"));
+                for (; lignes.hasCurrentRow(); lignes.moveNext()) {
+                    Recordset pat = patients.openRecordset(
+                        QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {lignes.field(1)});
+                    if (pat.hasCurrentRow()) {
+                        const Currency avant = pat.field(0).tryCurrency().value_or(Currency());
+                        const Currency montant = LitMontant(lignes.field(2).toText()).value_or(Currency());
+                        pat.edit();
+                        pat.setField(0, FormateSolde(avant - montant));
+                        pat.update();
+                    }
+                    regl.execute(QStringLiteral("delete from Règlements where NumReglement = ?"), {lignes.field(0)});
+                }
+                if (avecRecette)
+                    t.base(fichier("Recette.mdb"))
+                        .execute(QStringLiteral("delete from TabRecet where RNordre = ?"), {*recette});
+            }
+            supprimeLigneHisto(t, numero, 4);
+            t.valide();
+        }
+    }
+    if (refus == Refus::Comptabilite) {
+        services().msgBox(QStringLiteral("Vous ne pouvez pas supprimer un règlement qui a été transféré en comptabilité !!!"),
+                          vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
+        return false;
+    }
+    if (refus == Refus::Depot) {
+        services().msgBox(
+            QStringLiteral("Vous ne pouvez pas supprimer un règlement qui a été transféré en tant que Dépot de chèque !!!"),
+            vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void HistoBase::suppression() {
+    Sablier sablier;
+    const LigneChoisie l = ligneChoisie(*HistoGrid);
+    bool redessine = true;
+    switch (l.type) {
+    case 2:
+        if (l.libelle.contains(DemandeEntente)) {
+            const auto demande = numeroDemande(l.libelle);
+            const auto groupe = Variant(l.dent.trimmed()).tryLong();
+            if (demande && groupe) {
+                supprimeDemandeEntente(NumeroPatientHisto(NumPatientEnCours->text()), *groupe, *demande, l.numero);
+                break;
+            }
+            // A comment that names no request is deleted as any other comment.
+        }
+        [[fallthrough]];
+    case 1:
+    case 3:
+        redessine = supprimeLigneSimple(l);
+        break;
+    case 4:
+        redessine = supprimeReglement(l.numero);
+        break;
+    default:
+        break;
+    }
+    if (redessine) redessineApresAction();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Devalidation
+
+void HistoBase::cmdDevaliderClick() {
+    if (services().msgBox(QStringLiteral("Confirmer l'opération ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
+        return;
+    Sablier sablier;
+    const LigneChoisie l = ligneChoisie(*HistoGrid);
+    if (l.type == 1) {
+        {
+            TransactionsLiees t;
+            // An act that no longer exists changes nothing in Actes (the twin's older copy is not written back).
+            t.base(fichier("Actes.mdb")).editThroughTwin(l.numero, EditionActe, [](Recordset& rs) {
+                rs.setField(QStringLiteral("Validé"), false);
+                rs.setField(QStringLiteral("retienlettress"), QString());
+            });
+            t.base(CheminActesEffectues())
+                .execute(QStringLiteral("update AffichageHisto set Validé = ?, retienlettress = ? where NumLigneHisto = ? "
+                                        "and typeligne = ?"),
+                         {Variant(false), Variant(QString()), Variant(QString::number(l.numero)), Variant(QStringLiteral("1"))});
+            t.valide();
+        }
+        redessineApresAction();
+    }
+    QuitteVueActesEnCours();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid actions
+
+void HistoBase::HistoGridKeyPress(int keyAscii) {
+    if (TypeCabinetEnCours == QLatin1String("2") || TypeCabinetEnCours == QLatin1String("3") || keyAscii != 13) return;
+    const FlexGrid& g = *HistoGrid;
+    Currency actes, reglements, soins, protheses, odf;
+    for (int r = g.row(); r >= 1 && r < g.rows(); ++r) {
+        const QString type = g.textMatrix(r, 8).trimmed();
+        // An amount that is no number counts nothing.
+        const Currency montant = LitMontant(g.textMatrix(r, 6)).value_or(Currency());
+        if (type == QLatin1String("1")) {
+            const QString code = g.textMatrix(r, 2).toUpper();
+            if (code == QLatin1String("SPR")) protheses += montant;
+            else if (code == QLatin1String("TO")) odf += montant;
+            else soins += montant;
+            actes += montant;
+        } else if (type == QLatin1String("4")) {
+            reglements += montant;
+        }
+    }
+    txtTotActes->setText(FormateTotal(actes));
+    txtTotReglements->setText(FormateTotal(reglements));
+    txtSolde->setText(FormateTotal(reglements - actes));
+    Tsoins->setCaption(FormateTotal(soins));
+    Tprotheses->setCaption(FormateTotal(protheses));
+    Todf->setCaption(FormateTotal(odf));
+    Tautres->setCaption(FormateTotal(Currency()));
+}
+
+void HistoBase::HistoGridMouseUp(int button, int /*shift*/, double /*x*/, double /*y*/) {
+    if (button != vbRightButton) return;
+    Sablier sablier;
+    const LigneChoisie l = ligneChoisie(*HistoGrid);
+    if (l.type != 1) return;
+    // The 800x600 window keeps the act's date.
+    const bool dateDuJour = !estEcran800();
+    const QString aujourdhui = DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
+    {
+        TransactionsLiees t;
+        t.base(fichier("Actes.mdb")).editThroughTwin(l.numero, EditionActe, [&](Recordset& rs) {
+            rs.setField(QStringLiteral("AFaire"), false);
+            if (dateDuJour) rs.setField(QStringLiteral("DateActe"), aujourdhui);
+        });
+        Database& histo = t.base(CheminActesEffectues());
+        if (dateDuJour)
+            histo.execute(QStringLiteral("update AffichageHisto set AFaire = ?, DateActe = ? where NumLigneHisto = ? and "
+                                         "typeligne = ?"),
+                          {Variant(false), Variant(aujourdhui), Variant(QString::number(l.numero)),
+                           Variant(QStringLiteral("1"))});
+        else
+            histo.execute(QStringLiteral("update AffichageHisto set AFaire = ? where NumLigneHisto = ? and typeligne = ?"),
+                          {Variant(false), Variant(QString::number(l.numero)), Variant(QStringLiteral("1"))});
+        t.valide();
+    }
+    AfficheHistoEnCours();
+}

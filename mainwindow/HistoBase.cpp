@@ -1,0 +1,747 @@
+// The main window's controls, its start-up (load), its activation, the current patient's header and
+// the current practitioner.
+#include "mainwindow/HistoBase.h"
+
+#include "common/Dates.h"
+#include "common/Globals.h"
+#include "common/clsLogger.h"
+#include "mainwindow/Chemins.h"
+#include "mainwindow/ElargitColonnes.h"
+#include "mainwindow/HistoDisplay.h"
+#include "mainwindow/Historique.h"
+#include "mainwindow/MajStructureBases.h"
+#include "mainwindow/Passation.h"
+#include "mainwindow/Version.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Services.h"
+#include "settings/Fpass.h"
+#include "settings/fdossier.h"
+
+#include <QLocale>
+#include <QSet>
+#include <optional>
+
+using namespace platform::ui;
+using platform::Variant;
+using platform::db::Database;
+using platform::db::DbError;
+using platform::db::Recordset;
+
+namespace {
+
+// A failure that is no database error, in the same shape (Visual Basic's "invalid procedure call").
+DbError erreurGenerale(const std::exception& e) {
+    return DbError(5, QString::fromUtf8(e.what()), QStringLiteral("Molvex"));
+}
+
+// "00" format of a code read as a number; nullopt when the text is not a number.
+std::optional<QString> codeSurDeuxChiffres(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    const auto n = v.tryDouble();
+    if (!n) return std::nullopt;
+    const long long entier = std::llround(*n);
+    return QStringLiteral("%1").arg(entier, 2, 10, QLatin1Char('0'));
+}
+
+QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+
+const char* const kMarges[17] = {"MargeHD", "MargeBD", "LignePD", "MargeHL", "MargeBL", "LignePL",
+                                 "MargeHSS", "MargeBSS", "LignePSS", "MargeHPth", "MargeBPth", "LignePPth",
+                                 "tailleExpanse", "taillenormal", "tailleCondense", "taillenormalFSS",
+                                 "tailleCondenseFSS"};
+
+}  // namespace
+
+HistoBase& FenetreHisto() {
+    auto* h = FenetrePrincipale ? dynamic_cast<HistoBase*>(FenetrePrincipale) : nullptr;
+    if (!h) throw DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."), QStringLiteral("Molvex"));
+    return *h;
+}
+
+HistoBase::HistoBase(const QString& nom, FormatHisto format)
+    : Form(nom, QStringLiteral("Molvex"), format == FormatHisto::Ecran800 ? 11880 : 15240,
+           format == FormatHisto::Ecran800 ? 7920 : 10620),
+      format_(format) {
+    construitControles();
+    construitMenus();
+    relieEvenements();
+    relieMenus();
+}
+
+HistoBase::~HistoBase() {
+    if (FenetrePrincipale == this) FenetrePrincipale = nullptr;
+}
+
+void HistoBase::construitControles() {
+    const bool p = estEcran800();
+    // Position in the 1024x768 window, or in the 800x600 one.
+    auto g = [p](int grand, int petit) { return p ? petit : grand; };
+    build({
+        // Hidden fields.
+        {NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
+        {txtNomPatient, "txtNomPatient", "", 0, 0, 600, 285},
+        {txtPrenomPatient, "txtPrenomPatient", "", 0, 0, 600, 285},
+        {txtAgePatient, "txtAgePatient", "", 0, 0, 600, 285},
+        {Anniv, "Anniv", "", 0, 0, 600, 285},
+        {txtDateDebutHono, "txtDateDebutHono", "", 0, 0, 600, 285},
+        {txtDateFinHono, "txtDateFinHono", "", 0, 0, 600, 285},
+        {txtHonoraire, "txtHonoraire", "", 0, 0, 600, 285},
+        {Text1, "Text1", "", 0, 0, 600, 285},
+        {Text3, "Text3", "", 0, 0, 600, 285},
+        // Header.
+        {lblPatient, "lblPatient", "", g(120, 60), g(120, 60), g(8400, 6600), g(375, 330)},
+        {DateDuJour, "DateDuJour", "", g(8640, 6720), g(120, 60), g(2760, 2280), 285},
+        {Heuredujour, "Heuredujour", "", g(11520, 9000), g(120, 60), g(1320, 960), 285},
+        {LabelPatientDuPraticien, "LabelPatientDuPraticien", "", g(120, 60), g(540, 420), g(3600, 2880), 255},
+        {LabelPatientCMU, "LabelPatientCMU", "Patient CMU", g(3840, 3000), g(540, 420), g(1400, 1200), 255},
+        {Antecedants, "Antecedants", "", g(5400, 4320), g(540, 420), g(2880, 2400), 255},
+        {HistoCiAm, "HistoCiAm", 0, "", g(120, 60), g(840, 700), g(6240, 4800), 255},
+        {HistoCiAm, "HistoCiAm", 1, "", g(6480, 4920), g(840, 700), g(6360, 5040), 255},
+        // History.
+        {HistoGrid, "HistoGrid", "", g(120, 60), g(1200, 1000), g(12480, 9900), g(4200, 3200)},
+        {lblTotActes, "lblTotActes", "Total Actes :", g(120, 60), g(5640, 4350), g(1080, 900), 255},
+        {txtTotActes, "txtTotActes", "", g(1200, 960), g(5580, 4320), g(1200, 1000), 285},
+        {lblTotReglements, "lblTotReglements", p ? QStringLiteral("Règlements :") : QStringLiteral("Total Règlements :"),
+         g(2520, 2040), g(5640, 4350), g(1320, 1080), 255},
+        {txtTotReglements, "txtTotReglements", "", g(3840, 3120), g(5580, 4320), g(1200, 1000), 285},
+        {lblSolde, "lblSolde", "Solde :", g(5160, 4140), g(5640, 4350), g(600, 540), 255},
+        {txtSolde, "txtSolde", "", g(5760, 4680), g(5580, 4320), g(1320, 1080), 285},
+        {akLED2, "akLED2", "", g(7680, 6600), g(5520, 4320), 495, 495},
+        {Btn_AKLED2, "Btn_AKLED2", "", g(7680, 6600), g(5520, 4320), 495, 495},
+        {PictureAlarme, "PictureAlarme", "", g(8400, 7200), g(5520, 4320), 495, 495},
+        {PictureCamera, "PictureCamera", "", g(9120, 7800), g(5520, 4320), 495, 495},
+        {lblSoins, "lblSoins", "Soins :", g(120, 60), g(6120, 4800), g(1320, 1080), 255},
+        {Tsoins, "Tsoins", "", g(1560, 1200), g(6120, 4800), g(1800, 1320), 255},
+        {lblProtheses, "lblProtheses", "Prothèses :", g(120, 60), g(6480, 5160), g(1320, 1080), 255},
+        {Tprotheses, "Tprotheses", "", g(1560, 1200), g(6480, 5160), g(1800, 1320), 255},
+        {lblOdf, "lblOdf", "ODF :", g(3960, 2940), g(6120, 4800), g(1080, 960), 255},
+        {Todf, "Todf", "", g(5160, 3960), g(6120, 4800), g(1800, 1560), 255},
+        {lblAutres, "lblAutres", "Autres :", g(3960, 2940), g(6480, 5160), g(1080, 960), 255},
+        {Tautres, "Tautres", "", g(5160, 3960), g(6480, 5160), g(1800, 1560), 255},
+        {lblNumDent, "lblNumDent", "N° Dent :", g(120, 60), g(7020, 5700), 840, 255},
+        {txtNumDent, "txtNumDent", "", g(960, 900), g(6960, 5640), 480, 285},
+        {BtnOKNumDent, p ? "BtnClickOKNumDent" : "BtnOKNumDent", "", g(1560, 1440), g(6930, 5610), 375, 345},
+        // Practitioner.
+        {lblPraticien, "lblPraticien", "Praticien :", g(1560, 60), g(8790, 6630), g(900, 1680), 255},
+        {PratEnCours, "PratEnCours", "", g(2520, 1920), g(8760, 6600), g(480, 480), 285},
+        {Btn_pLUS, "Btn_pLUS", "+", g(3120, 2520), g(8760, 6600), g(255, 135), 255},
+        {Btn_mOIN, "Btn_mOIN", "-", g(3480, 2760), g(8760, 6600), g(255, 135), 255},
+        {Btn_R, "Btn_R", "R", g(3840, 3000), g(8760, 6600), 255, 255},
+        {lblPraticienEnCours, "lblPraticienEnCours", "", g(4200, 3360), g(8760, 6600), g(3600, 2760), 375},
+        // The open-acts switch, with its toolbar click area over it.
+        {cmdActesEncours, "cmdActesEncours", "Tous", g(12720, 9840), g(6600, 4800), g(2295, 1935), 375},
+        {Btn_Tous, "Btn_Tous", "", g(12720, 9840), g(6600, 4800), g(2295, 1935), 375},
+        // Toolbar.
+        {Btn_Patient, "Btn_Patient", "Patient", g(13080, 10200), g(240, 120), g(2415, 1575), 495},
+        {Btn_Sup, "Btn_Sup", "Supprimer", g(13200, 10200), g(840, 600), g(2295, 1575), g(615, 495)},
+        {Btn_FeuSS, "Btn_FeuSS", "Feuille de soins", g(13080, 10200), g(1560, 1080), g(2295, 1575), g(615, 495)},
+        {Btn_Devalide, "Btn_Devalide", "Dévalider", g(13200, 10080), g(2160, 1680), g(2295, 1575), g(615, 495)},
+        {Btn_Modif, "Btn_Modif", "Modifier", g(13200, 10200), g(2880, 2160), g(2295, 1575), g(615, 495)},
+        {Btn_PlanBouche, "Btn_PlanBouche", "Plan bouche", g(13200, 10200), g(3480, 2640), g(2295, 1575), g(615, 495)},
+        {Btn_Listing, "Btn_Listing", "Recherche", g(13200, 10200), g(4080, 3240), g(2295, 1455), g(615, 495)},
+        {Btn_tele, "Btn_tele", "Télétransmission", g(13080, 10200), g(4800, 3720), g(2295, 1575), g(615, 495)},
+        {Btn_FSE, "Btn_FSE", "FSE", g(13080, 10320), g(5520, 4200), g(2295, 1455), g(615, 495)},
+        {Btn_Ordo, "Btn_Ordo", "Ordo.", g(8040, 6240), g(7320, 5520), g(855, 735), g(975, 735)},
+        {Btn_RDV, "Btn_RDV", "RDV", g(9600, 7560), g(7320, 5520), g(855, 615), g(975, 615)},
+        {Btn_nOTEhONO, "Btn_nOTEhONO", "Hono.", g(11040, 8640), g(7320, 5520), g(975, 735), g(975, 615)},
+        {Btn_medic, "Btn_medic", "Médic.", g(12600, 9840), g(7320, 5400), g(1095, 735), g(975, 615)},
+        {Btn_Acte, "Btn_Acte", "Acte", g(14040, 11040), g(7320, 5400), g(1095, 735), g(975, 615)},
+        {Btn_dOSSIER, "Btn_dOSSIER", "Dossier", g(7920, 6240), g(8280, 6240), g(975, 735), g(975, 735)},
+        {Btn_ImageX, "Btn_ImageX", "Radio", g(9600, 7440), g(8280, 6240), g(975, 735), g(975, 735)},
+        {Btn_Devis, "Btn_Devis", "Devis", g(11160, 8760), g(8400, 6240), g(975, 615), g(975, 615)},
+        {Btn_Commentaire, "Btn_Commentaire", "Comm.", g(12600, 9840), g(8400, 6240), g(1095, 735), g(975, 615)},
+        {Btn_Reglement, "Btn_Reglement", "Règl.", g(14040, 11040), g(8400, 6240), g(1095, 735), g(975, 735)},
+        // Timers.
+        {Timer1, "Timer1", "", 0, 0, 0, 0},
+        {Timer2, "Timer2", "", 0, 0, 0, 0},
+    });
+
+    for (TextBox* cache : {NumPatientEnCours, txtNomPatient, txtPrenomPatient, txtAgePatient, Anniv, txtDateDebutHono,
+                           txtDateFinHono, txtHonoraire, Text1, static_cast<TextBox*>(Text3)})
+        cache->setVisible(false);
+
+    lblPatient->setFontName(QStringLiteral("Arial"));
+    lblPatient->setFontBold(true);
+    lblPatient->setFontSize(13);
+    lblPatient->setBackStyle(0);
+    lblPraticienEnCours->setFontName(QStringLiteral("Arial"));
+    lblPraticienEnCours->setFontBold(true);
+    lblPraticienEnCours->setFontSize(13);
+    lblPraticienEnCours->setBackStyle(0);
+    for (Label* l : {DateDuJour, Heuredujour, LabelPatientDuPraticien, LabelPatientCMU, lblTotActes, lblTotReglements,
+                     lblSolde, lblSoins, lblProtheses, lblOdf, lblAutres, lblNumDent, lblPraticien, Tsoins, Tprotheses,
+                     Todf, Tautres})
+        l->setBackStyle(0);
+    Heuredujour->setAlignment(vbRightJustify);
+    LabelPatientCMU->setForeColor(vbRed);
+    LabelPatientCMU->setFontBold(true);
+    LabelPatientCMU->setVisible(false);
+    Antecedants->setAlignment(vbCenter);
+    Antecedants->setBackColor(0xFFFFFF);
+    Antecedants->setForeColor(0xFFFFFF);
+    Antecedants->setFontBold(true);
+    Antecedants->setMousePointer(vbCustom);
+    for (const auto& [i, l] : HistoCiAm) {
+        l->setBackStyle(0);
+        l->setForeColor(vbRed);
+        l->setFontBold(true);
+    }
+    for (TextBox* t : {txtTotActes, txtTotReglements, txtSolde}) {
+        t->setAlignment(vbRightJustify);
+        t->setLocked(true);
+    }
+    txtNumDent->setMaxLength(2);
+    BtnOKNumDent->setToolTipText(QStringLiteral("Retour aux dernières lignes de l'historique"));
+    BtnOKNumDent->setBackColor(vbButtonFace);
+    BtnOKNumDent->setCurrentX(60);
+    BtnOKNumDent->setCurrentY(45);
+    BtnOKNumDent->print(QStringLiteral("OK"));
+    akLED2->Color(33023);
+    akLED2->setVisible(false);
+    Btn_AKLED2->setBackStyle(0);
+    Btn_AKLED2->setMousePointer(vbCustom);
+    Btn_AKLED2->setToolTipText(QStringLiteral("Alarmes du patient"));
+    PictureAlarme->setBackColor(vbYellow);
+    PictureAlarme->setForeColor(vbRed);
+    PictureAlarme->setCurrentX(150);
+    PictureAlarme->setCurrentY(120);
+    PictureAlarme->print(QStringLiteral("!"));
+    PictureAlarme->setToolTipText(QStringLiteral("Alarmes du jour"));
+    PictureAlarme->setVisible(false);
+    PictureCamera->setToolTipText(QStringLiteral("Caméra"));
+    PictureCamera->setVisible(false);
+    Btn_Tous->setBackStyle(0);
+    Btn_Tous->setMousePointer(vbCustom);
+    Btn_Tous->setToolTipText(QStringLiteral("Tous les actes / actes en cours"));
+
+    const struct { CommandButton* b; const char* aide; } outils[] = {
+        {Btn_Patient, "Fiche patient"}, {Btn_Sup, "Supprimer la ligne"}, {Btn_FeuSS, "Feuille de soins papier"},
+        {Btn_Devalide, "Dévalider l'acte"}, {Btn_Modif, "Modifier la ligne"}, {Btn_PlanBouche, "Plan bouche"},
+        {Btn_Listing, "Rechercher un patient"}, {Btn_tele, "Télétransmission des FSE"}, {Btn_FSE, "Créer une FSE"},
+        {Btn_Ordo, "Ordonnance"}, {Btn_RDV, "Carnet de rendez-vous"}, {Btn_nOTEhONO, "Note d'honoraires"},
+        {Btn_medic, "Prescription"}, {Btn_Acte, "Acte"}, {Btn_dOSSIER, "Dossier médical"},
+        {Btn_ImageX, "Imagerie"}, {Btn_Devis, "Devis"}, {Btn_Commentaire, "Commentaire"},
+        {Btn_Reglement, "Règlement"}, {Btn_pLUS, "Praticien suivant"}, {Btn_mOIN, "Praticien précédent"},
+        {Btn_R, ""},
+    };
+    for (const auto& o : outils) {
+        o.b->setMousePointer(vbCustom);
+        if (*o.aide) o.b->setToolTipText(QString::fromUtf8(o.aide));
+    }
+    for (CommandButton* b : {Btn_Ordo, Btn_RDV, Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_dOSSIER, Btn_ImageX, Btn_Devis,
+                             Btn_Commentaire, Btn_Reglement, Btn_pLUS, Btn_mOIN, Btn_R})
+        b->setFontSize(7);
+
+    Timer1->setInterval(1000);
+    Timer2->setInterval(4000);
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+}
+
+void HistoBase::relieEvenements() {
+    // A change of the current patient refreshes the header. During the start a failure goes to the
+    // start's failure path; afterwards it is reported where it happened.
+    QObject::connect(NumPatientEnCours, &TextBox::change, this, [this] {
+        try {
+            AfficheInfosPatient();
+        } catch (const DbError& e) {
+            if (demarrageEnCours_) {
+                if (!erreurEnAttente_) erreurEnAttente_ = e;
+            } else {
+                services().msgBox(QStringLiteral("Erreur n° : %1 %2").arg(e.number()).arg(e.description()),
+                                  vbOKOnly | vbExclamation);
+            }
+        }
+    });
+    QObject::connect(Btn_Patient, &Control::mouseDown, this,
+                     [this](int b, int s, double x, double y) { BtnPatientMouseDown(b, s, x, y); });
+    QObject::connect(Btn_pLUS, &Control::click, this, [this] { PraticienSuivant(); });
+    QObject::connect(Btn_mOIN, &Control::click, this, [this] { PraticienPrecedent(); });
+    QObject::connect(Timer1, &Timer::timer, this, [this] { Timer1Timer(); });
+    QObject::connect(Timer2, &Timer::timer, this, [this] { Timer2Timer(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void HistoBase::onLoad() {
+    connecteActionsHisto();
+    ChargementFenetre();
+}
+
+void HistoBase::ChargementFenetre() {
+    FenetrePrincipale = this;
+    Timer1->setEnabled(true);
+    Timer2->setEnabled(true);
+
+    // 1.
+    MotPasseAccepte = false;
+    OptionsTiersPayantVisibles = true;
+
+    // 2. Folder settings (the window in its first-time mode when there is no row).
+    if (!ChargeChemins() || CheminProgramme.isEmpty()) {
+        if (!forms().ended()) forms().endProgram();
+        return;
+    }
+    if (forms().ended()) return;
+
+    // 3. Version check.
+    try {
+        if (!VerifVersionMajMolvex()) {
+            if (!forms().ended()) forms().endProgram();
+            return;
+        }
+    } catch (const DbError& e) {
+        services().msgBox(QStringLiteral("Erreur n° : %1 %2").arg(e.number()).arg(e.description()), vbOKOnly | vbCritical);
+        forms().endProgram();
+        return;
+    }
+    if (forms().ended()) return;
+
+    // 4. to 17.: from here on a failure goes to the failure path.
+    bool motDePassePasse = false;
+    demarrageEnCours_ = true;
+    erreurEnAttente_.reset();
+    auto verifieRafraichissement = [this] {
+        if (erreurEnAttente_) {
+            DbError e = *erreurEnAttente_;
+            erreurEnAttente_.reset();
+            throw e;
+        }
+    };
+    try {
+        try {
+            setScreenMousePointer(vbHourglass);
+
+            // 5. Schema upgrade, with the practice type's layout, then the widening of text columns.
+            MiseEnPageTypeCabinet = [this] { AppliqueTypeCabinet(TypeCabinetEnCours); };
+            MajStructureBases();
+            MiseEnPageTypeCabinet = nullptr;
+            if (forms().ended()) return;
+            if (estEcran800()) ElargitColonnesTexteHisto2();
+            else ElargitColonnesTexte();
+
+            // 6. Help file.
+            FichierAide = CheminProgramme + QStringLiteral("\\molvex.hlp");
+
+            // 7. Print settings of the workstation's own Param.MDB.
+            {
+                Database db(CheminProgramme + QStringLiteral("\\Fichiers\\Param.MDB"));
+                Recordset rs = db.openRecordset(QStringLiteral("select * from Cabinet"));
+                if (rs.hasCurrentRow()) {
+                    for (int i = 0; i < 17; ++i) {
+                        const Variant v = rs.field(QString::fromUtf8(kMarges[i]));
+                        // An empty setting counts as 0 (it is never used as a divisor).
+                        MargesImpression[std::size_t(i)] = int(v.tryLong().value_or(0));
+                    }
+                }
+                rs.close();
+                db.close();
+            }
+
+            // 8.
+            TotauxCategories.fill(platform::Currency());
+
+            // 9. Current practitioner and patient.
+            Database param(CheminFichiers + QStringLiteral("\\param.mdb"));
+            {
+                Recordset rs = param.openRecordset(QStringLiteral("select retienpratencours,retienpatient from Cabinet"));
+                QString prat = QStringLiteral("01"), patient = QStringLiteral("01");
+                if (rs.hasCurrentRow()) {
+                    prat = codeSurDeuxChiffres(rs.field(0)).value_or(QStringLiteral("01"));
+                    const Variant p = rs.field(1);
+                    patient = (!p.isNull() && p.tryDouble()) ? p.toText().trimmed() : QStringLiteral("1");
+                }
+                rs.close();
+                PratEnCours->setText(prat);
+                NumPatientEnCours->setText(patient);
+                verifieRafraichissement();
+            }
+
+            // 10. The practitioner's settings.
+            {
+                Recordset rs = param.openRecordset(
+                    QStringLiteral("select Titre,Nom,Prenom,Salarie,Word,NbLignesHisto,choixCamera from Praticien where codeprat=?"),
+                    {Variant(PratEnCours->text())});
+                if (rs.hasCurrentRow()) {
+                    const QString libelle = texte(rs.field(0)) + QStringLiteral("  ") + texte(rs.field(1)) +
+                                            QStringLiteral("  ") + texte(rs.field(2));
+                    lblPraticienEnCours->setCaption(libelle);
+                    lblPraticienEnCours->setFontSize(libelle.size() < 19 ? 13 : 8);
+                    PratSalarie = rs.field(3).toBool();
+                    PratWord = rs.field(4).toBool();
+                    const Variant nb = rs.field(5);
+                    NbLignesHistoPrat = (nb.isNull() || texte(nb).trimmed().isEmpty()) ? 13 : int(nb.toLong());
+                    const Variant camera = rs.field(6);
+                    PictureCamera->setVisible(!camera.isNull() && !texte(camera).trimmed().isEmpty() && camera.toLong() != 0);
+                } else {
+                    lblPraticienEnCours->setCaption(QStringLiteral("Praticien Inconnu !!!"));
+                }
+                rs.close();
+                param.close();
+            }
+
+            // 11. The patient line.
+            RefaitLibellePatient();
+            lblPatient->setFontSize(lblPatient->caption().size() < 41 ? 13 : 10);
+
+            // 12. History.
+            RemplitAffichageHisto();
+            AfficheHisto();
+            setScreenMousePointer(vbDefault);
+
+            // 13. Practice password.
+            Variant pasGene;
+            {
+                Database db(CheminFichiers + QStringLiteral("\\Param.MDB"));
+                Recordset rs = db.openRecordset(QStringLiteral("select PasGene from Cabinet"));
+                if (rs.hasCurrentRow()) pasGene = rs.field(0);
+                rs.close();
+                db.close();
+            }
+
+            // 14. Medical-file indicators; the antecedents also go into the medical-file window,
+            // which stays loaded, hidden.
+            MajIndicateursMedicaux(VarianteIndicateurs::Complete);
+            if (HistoCiAm(0) && !HistoCiAm(0)->caption().trimmed().isEmpty())
+                form<fdossier>().Zantm->setText(HistoCiAm(0)->caption().trimmed());
+
+            // 15. Password.
+            if (!DemandeMotPasseLogiciel(pasGene)) {
+                if (!forms().ended()) forms().endProgram();
+                return;
+            }
+            if (forms().ended()) return;
+            motDePassePasse = true;
+
+            // 16. Date, announcement, display.
+            DateDuJour->setCaption(TexteDateDuJour(services().now()));
+            bool annonce = false;
+            {
+                Database db(CheminFichiers + QStringLiteral("\\FiPreference.mdb"));
+                Recordset rs = db.openRecordset(QStringLiteral("select * from Preference where numero =11"));
+                const int colonne = int(ValeurCode(PratEnCours->text().left(2))) + 1;
+                annonce = rs.field(colonne).toBool();
+                rs.close();
+                db.close();
+            }
+            demarrageEnCours_ = false;
+            show();
+            if (annonce)
+                services().msgBox(QStringLiteral("Praticien ") + PratEnCours->text(), vbOKOnly | vbInformation,
+                                  QStringLiteral("MOLVEX"));
+
+            // 17. Last backup.
+            {
+                Database db(CheminFichiers + QStringLiteral("\\LastSave.mdb"));
+                Recordset rs = db.openRecordset(QStringLiteral("select * from DerniereSauvegarde"));
+                if (rs.hasCurrentRow())
+                    menuDerniereSauvegarde->setCaption(QStringLiteral("Dernière sauvegarde : ") + texte(rs.field(QStringLiteral("DateDerniereSauv"))));
+                rs.close();
+                db.close();
+            }
+        } catch (const DbError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw erreurGenerale(e);
+        }
+    } catch (const DbError& e) {
+        MiseEnPageTypeCabinet = nullptr;
+        demarrageEnCours_ = false;
+        erreurEnAttente_.reset();
+        echecDemarrage(e, motDePassePasse);
+        return;
+    }
+    demarrageEnCours_ = false;
+}
+
+// The start's failure path: the error, then the folder window (change mode when the settings row
+// exists); leaving it ends the program unless the password was already accepted.
+void HistoBase::echecDemarrage(const DbError& erreur, bool motDePassePasse) {
+    setScreenMousePointer(vbDefault);
+    JournalAppli->CurrentProcedure(QStringLiteral("Form_Load"));
+    JournalAppli->IUPrint(1, QStringLiteral("Erreur au démarrage"),
+                          {Variant(static_cast<long long>(erreur.number())), Variant(erreur.description())});
+    services().msgBox(QStringLiteral("Erreur n° : ") + QString::number(erreur.number()) + QStringLiteral(" ") +
+                          erreur.description(),
+                      vbOKOnly);
+    try {
+        OuvreSelectionChemin();
+    } catch (const DbError& e) {
+        services().msgBox(QStringLiteral("Erreur n° : %1 %2").arg(e.number()).arg(e.description()), vbOKOnly | vbCritical);
+        if (!forms().ended()) forms().endProgram();
+        return;
+    }
+    if (forms().ended()) return;
+    if (!motDePassePasse) forms().endProgram();
+}
+
+QString HistoBase::TexteDateDuJour(const QDateTime& moment) {
+    const QString t = QLocale().toString(moment.date(), QStringLiteral("dddd dd MMMM yyyy"));
+    const int p1 = t.indexOf(QLatin1Char(' '));
+    const int p2 = p1 < 0 ? -1 : t.indexOf(QLatin1Char(' '), p1 + 1);
+    if (p1 < 0 || p2 < 0 || p2 + 1 >= t.size()) return t;
+    // First letter in capitals, up to the second blank, the month's first letter in capitals, the rest.
+    return t.left(1).toUpper() + t.mid(1, p2) + t.mid(p2 + 1, 1).toUpper() + t.mid(p2 + 2, 14);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+void HistoBase::onActivate() {
+    auto etape = [](auto&& f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    auto gris = [this] {
+        if (AffichageGris) setBackColor(0xC0C0C0);
+    };
+    const QString aujourdhui = services().now().date().toString(QStringLiteral("yyyyMMdd"));
+    auto alarmesCabinet = [this, aujourdhui] {
+        Database db(CheminFichiers + QStringLiteral("\\Alarmes.mdb"));
+        const Variant n = db.scalar(
+            QStringLiteral("select count(*) from Alarme where DateAlarmeInver <= ? and UniquementPourPatient = False"),
+            {Variant(aujourdhui)});
+        db.close();
+        PictureAlarme->setVisible(n.toLong() > 0);
+    };
+    auto alarmesPatient = [this, aujourdhui] {
+        const auto numero = Variant(NumPatientEnCours->text()).tryLong();
+        if (!numero) {
+            akLED2->setVisible(false);
+            return;
+        }
+        Database db(CheminFichiers + QStringLiteral("\\Alarmes.mdb"));
+        const Variant n = db.scalar(
+            QStringLiteral("select count(*) from Alarme where DateAlarmeInver <= ? and UniquementPourPatient = True "
+                           "and clng(NumPatient) = ?"),
+            {Variant(aujourdhui), Variant(static_cast<long long>(*numero))});
+        db.close();
+        akLED2->setVisible(n.toLong() > 0);
+    };
+    auto codePraticien = [this] {
+        if (!PratEnCours->text().isEmpty()) return;
+        Database db(CheminFichiers + QStringLiteral("\\param.mdb"));
+        Recordset rs = db.openRecordset(QStringLiteral("select retienpratencours from Cabinet"));
+        const QString code = rs.hasCurrentRow() ? codeSurDeuxChiffres(rs.field(0)).value_or(QStringLiteral("01"))
+                                                : QStringLiteral("01");
+        rs.close();
+        db.close();
+        PratEnCours->setText(code);
+    };
+    auto libelle = [this] { RefaitLibellePatient(); };
+    auto ortho = [this] { menuOrtho->setVisible(TypeCabinetEnCours != QStringLiteral("1")); };
+    auto typeModifie = [this] {
+        if (!TypeCabinetModifie) return;
+        try {
+            AppliqueTypeCabinet(TypeCabinetEnCours);
+        } catch (...) {
+        }
+        try {
+            RemplitAffichageHisto();
+            AfficheHisto();
+        } catch (...) {
+        }
+        TypeCabinetModifie = false;
+    };
+
+    if (estEcran800()) {
+        etape(codePraticien);
+        etape(libelle);
+        etape(alarmesCabinet);
+        etape(alarmesPatient);
+    } else {
+        etape(gris);
+        etape(alarmesCabinet);
+        etape(alarmesPatient);
+        etape(codePraticien);
+        etape(libelle);
+    }
+    etape(ortho);
+    etape(typeModifie);
+}
+
+void HistoBase::AppliqueTypeCabinet(const QString& typeCabinet) {
+    const DispositionTypeCabinet d = DispositionPourTypeCabinet(typeCabinet, estEcran800());
+    menuOrtho->setVisible(!d.masqueMenuOrtho);
+    const bool orthodontie = typeCabinet == QStringLiteral("2") || typeCabinet == QStringLiteral("3");
+    // The designed places, for a practice that is neither orthodontic nor mixed.
+    const int gaucheAutres = d.gaucheTautresTodf.value_or(estEcran800() ? 3960 : 5160);
+    const int gaucheSoins = d.gaucheTprothesesTsoins.value_or(estEcran800() ? 1200 : 1560);
+    Tautres->setLeft(gaucheAutres);
+    Todf->setLeft(gaucheAutres);
+    Tprotheses->setLeft(gaucheSoins);
+    Tsoins->setLeft(gaucheSoins);
+    if (!orthodontie) Tsoins->setToolTipText(QString());
+    // What the four labels show: the category totals, or the orthodontic state.
+    lblSoins->setCaption(orthodontie ? QStringLiteral("N° moulage :") : QStringLiteral("Soins :"));
+    lblProtheses->setCaption(orthodontie ? QStringLiteral("Durée :") : QStringLiteral("Prothèses :"));
+    lblOdf->setCaption(orthodontie ? QStringLiteral("Phase :") : QStringLiteral("ODF :"));
+    lblAutres->setCaption(orthodontie ? QStringLiteral("Début :") : QStringLiteral("Autres :"));
+    lblSoins->setWidth(gaucheSoins - lblSoins->left() - 60);
+    lblProtheses->setWidth(gaucheSoins - lblProtheses->left() - 60);
+    // The background is decoration only (the toolbar is made of buttons): a picture that cannot be
+    // read leaves the plain background and is noted in the trace file.
+    if (!d.image.isEmpty() && !setPicture(d.image)) {
+        JournalAppli->CurrentProcedure(QStringLiteral("AppliqueTypeCabinet"));
+        JournalAppli->IUPrint(2, QStringLiteral("image de fond introuvable"), {Variant(d.image)});
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Current patient
+
+void HistoBase::RefaitLibellePatient() {
+    lblPatient->setCaption(txtNomPatient->text() + QStringLiteral("  ") + txtPrenomPatient->text() +
+                           QStringLiteral("  Age : ") + txtAgePatient->text() + QStringLiteral(" ans  n° ") +
+                           NumPatientEnCours->text());
+}
+
+void HistoBase::AfficheInfosPatient() {
+    // 1.
+    Anniv->setText(QString());
+    // 2.
+    const auto numero = Variant(NumPatientEnCours->text()).tryLong();
+    if (!numero)
+        throw DbError(13, QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.")
+                              .arg(NumPatientEnCours->text()),
+                      QStringLiteral("Molvex"));
+    {
+        Database db(CheminFichiers + QStringLiteral("\\Patient.mdb"));
+        Recordset rs = db.openRecordset(
+            QStringLiteral("select NumPraticien,Nom,Prenom,DateNais,MontantHis,cmu from TabPat where Cptid = ?"),
+            {Variant(static_cast<long long>(*numero))});
+        if (rs.hasCurrentRow()) {
+            const QString numPraticien = texte(rs.field(0)).trimmed();
+            const QString dateNais = texte(rs.field(3));
+            const Variant montant = rs.field(4);
+            const QString cmu = texte(rs.field(5));
+            // 3.
+            txtNomPatient->setText(texte(rs.field(1)));
+            txtPrenomPatient->setText(texte(rs.field(2)));
+            // 4.
+            LabelPatientCMU->setVisible(cmu == QStringLiteral("O"));
+            // 5. Age and birthday.
+            const AgePatient age = CalculeAgePatient(dateNais, services().now().date());
+            if (!age.dateValide) {
+                txtAgePatient->setText(QStringLiteral("0"));
+            } else {
+                txtAgePatient->setText(QString::number(age.age));
+                if (age.anniversaire && Anniv->text().isEmpty()) {
+                    services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + txtNomPatient->text() +
+                                          QStringLiteral(" ") + txtPrenomPatient->text(),
+                                      vbOKOnly, QStringLiteral("Message"));
+                    Anniv->setText(QStringLiteral("Anniv"));
+                }
+            }
+            // 6.
+            if (const auto m = montant.tryCurrency()) txtSolde->setText(FormateTotal(*m));
+            else txtSolde->setText(texte(montant));
+            // 7.
+            LabelPatientDuPraticien->setCaption(numPraticien.isEmpty()
+                                                    ? QString()
+                                                    : QStringLiteral("Patient du Praticien n° ") + numPraticien);
+        }
+        rs.close();
+        db.close();
+    }
+    // 8.
+    RecupPatientCarnetRDV();
+}
+
+void HistoBase::BtnPatientMouseDown(int button, int shift, double x, double y) {
+    if (button == vbRightButton && TypeCabinetEnCours != QStringLiteral("1")) {
+        // The orthodontic annex record comes with the orthodontic records.
+        return;
+    }
+    OuvreFichePatient();
+}
+
+void HistoBase::OuvreFichePatient() {
+    // The patient record comes with its own window; until then the toolbar label stays disabled.
+    if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
+}
+
+void HistoBase::OuvreListingPatients() {
+    if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
+    SaisieEntenteConservee = false;
+    NomRecherche = txtNomPatient->text();
+    PrenomRecherche = txtPrenomPatient->text();
+    ModeListing = 5;
+    // The search window comes with the patient record; until then the toolbar label stays disabled.
+}
+
+// ---------------------------------------------------------------------------------------------
+// Current practitioner
+
+bool HistoBase::rendPraticienCourant(const QString& code) {
+    Database db(CheminFichiers + QStringLiteral("\\Param.MDB"));
+    Recordset rs = db.openRecordset(
+        QStringLiteral("select codeprat,Titre,Nom,Prenom,Salarie,Word,PraticienDésactivé from Praticien where codeprat=?"),
+        {Variant(code)});
+    if (!rs.hasCurrentRow()) throw DbError::make(DbError::NoCurrentRecord);
+    if (rs.field(6).toBool()) return false;
+    lblPraticienEnCours->setCaption(texte(rs.field(1)) + QStringLiteral("  ") + texte(rs.field(2)) + QStringLiteral("  ") +
+                                    texte(rs.field(3)));
+    PratEnCours->setText(codeSurDeuxChiffres(rs.field(0)).value_or(code));
+    PratSalarie = rs.field(4).toBool();
+    PratWord = rs.field(5).toBool();
+    return true;
+}
+
+namespace {
+
+enum class EtatCode { Absent, Desactive, Actif };
+
+QString deuxChiffres(long long n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+
+EtatCode etatPraticien(Database& db, const QString& code) {
+    Recordset rs = db.openRecordset(QStringLiteral("select PraticienDésactivé from Praticien where codeprat=?"), {Variant(code)});
+    if (!rs.hasCurrentRow()) return EtatCode::Absent;
+    return rs.field(0).toBool() ? EtatCode::Desactive : EtatCode::Actif;
+}
+
+void aucunPraticienActif() {
+    services().msgBox(QStringLiteral("Aucun autre praticien actif n'a été trouvé."), vbOKOnly | vbInformation,
+                      QStringLiteral("Message"));
+}
+
+}  // namespace
+
+void HistoBase::PraticienSuivant() {
+    Database db(CheminFichiers + QStringLiteral("\\Param.MDB"));
+    QSet<long long> vus;
+    long long candidat = ValeurCode(PratEnCours->text()) + 1;
+    while (!vus.contains(candidat)) {
+        vus.insert(candidat);
+        switch (etatPraticien(db, deuxChiffres(candidat))) {
+        case EtatCode::Absent: candidat = 1; break;          // a missing code ends the list
+        case EtatCode::Desactive: ++candidat; break;
+        case EtatCode::Actif: db.close(); rendPraticienCourant(deuxChiffres(candidat)); return;
+        }
+    }
+    db.close();
+    aucunPraticienActif();
+}
+
+void HistoBase::PraticienPrecedent() {
+    Database db(CheminFichiers + QStringLiteral("\\Param.MDB"));
+    QSet<long long> vus;
+    long long candidat = ValeurCode(PratEnCours->text()) - 1;
+    if (candidat < 1) candidat = 20;
+    while (!vus.contains(candidat)) {
+        vus.insert(candidat);
+        if (etatPraticien(db, deuxChiffres(candidat)) == EtatCode::Actif) {
+            db.close();
+            rendPraticienCourant(deuxChiffres(candidat));
+            return;
+        }
+        // A missing or deactivated code is passed over.
+        if (--candidat < 1) candidat = 20;
+    }
+    db.close();
+    aucunPraticienActif();
+}

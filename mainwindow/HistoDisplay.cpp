@@ -1,0 +1,448 @@
+// The history grid: sums, texts, colours, filling, tooth filter, tooth captions, age, orthodontics.
+#include "mainwindow/HistoDisplay.h"
+
+#include "common/Dates.h"
+#include "common/Globals.h"
+#include "common/ModuleSQL.h"
+#include "common/clsDataAccess.h"
+#include "common/clsTabPat.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Services.h"
+#include "platform/fs/Paths.h"
+#include "common/FenetrePrincipale.h"
+
+#include <memory>
+
+using platform::Currency;
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Recordset;
+using platform::ui::ColorNumber;
+using platform::ui::FlexGrid;
+
+namespace {
+
+std::optional<ColorNumber> couleurDe(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    if (v.isText() && v.text()->trimmed().isEmpty()) return std::nullopt;
+    const auto n = v.tryLong();
+    if (!n) return std::nullopt;
+    return ColorNumber(*n);
+}
+
+const QString FormatGrille = QStringLiteral(
+    "^Date |<Libellé |^Code |^Coeff |^N° Dent |^N° Prat |>Montant(€) |N°Ligne |TypeLigne |^L |^Solde (€)");
+const int LargeursGrandes[11] = {1250, 5000, 900, 900, 900, 900, 1100, 0, 0, 300, 1100};
+const int LargeursPetites[11] = {1000, 3300, 600, 600, 800, 800, 1000, 0, 0, 300, 900};
+
+}  // namespace
+
+TableCouleursHisto LitCouleursHisto() {
+    TableCouleursHisto table;
+    Database db(CheminFichiers + QStringLiteral("\\Paramcouleurs.mdb"));
+    Recordset rs = db.openRecordset(QStringLiteral("select * from Couleur"));
+    for (; !rs.eof(); rs.moveNext()) {
+        const auto num = rs[QStringLiteral("NumPrat")].tryLong();
+        if (!num || table.contains(*num)) continue;
+        CouleursHisto c;
+        c.RAS = couleurDe(rs[QStringLiteral("RAS")]);
+        c.RAP = couleurDe(rs[QStringLiteral("RAP")]);
+        c.RASV = couleurDe(rs[QStringLiteral("RASV")]);
+        c.RAPV = couleurDe(rs[QStringLiteral("RAPV")]);
+        c.RAAF = couleurDe(rs[QStringLiteral("RAAF")]);
+        c.RC = couleurDe(rs[QStringLiteral("RC")]);
+        c.DemandeEntente = couleurDe(rs[QStringLiteral("DemandeEntente")]);
+        c.RP = couleurDe(rs[QStringLiteral("RP")]);
+        c.RR = couleurDe(rs[QStringLiteral("RR")]);
+        table.insert(*num, c);
+    }
+    return table;
+}
+
+bool EstFamilleProthese(const QString& codeFamille) {
+    const auto f = Variant(codeFamille.trimmed()).tryLong();
+    if (!f) return false;
+    return (*f >= 6 && *f <= 12) || *f == 14;
+}
+
+std::optional<ColorNumber> CouleurLigneHisto(const LigneHisto& ligne, const TableCouleursHisto& couleurs) {
+    const auto prat = Variant(ligne.NumPraticien.trimmed()).tryLong();
+    if (!prat) return std::nullopt;
+    const auto it = couleurs.constFind(*prat);
+    if (it == couleurs.constEnd()) return std::nullopt;
+    const CouleursHisto& c = *it;
+    const QString type = ligne.typeligne.trimmed();
+    if (type == QLatin1String("1")) {
+        const bool prothese = EstFamilleProthese(ligne.Codefamille);
+        if (ligne.Valide) return prothese ? c.RAPV : c.RASV;
+        if (ligne.AFaire) return c.RAAF;
+        return prothese ? c.RAP : c.RAS;
+    }
+    if (type == QLatin1String("2"))
+        return ligne.Libelle.contains(QStringLiteral("Entente"), Qt::CaseSensitive) ? c.DemandeEntente : c.RC;
+    if (type == QLatin1String("3")) return c.RP;
+    if (type == QLatin1String("4")) return c.RR;
+    return std::nullopt;
+}
+
+QString TexteLigneHisto(const LigneHisto& l) {
+    QString libelle = l.Libelle;
+    const QString type = l.typeligne.trimmed();
+    if (type == QLatin1String("1")) libelle.prepend(QStringLiteral("Acte : "));
+    else if (type == QLatin1String("3")) libelle.prepend(QStringLiteral("Prescription : "));
+    else if (type == QLatin1String("4")) libelle.prepend(QStringLiteral("Règlement : "));
+    const QChar tab = QLatin1Char('\t');
+    return InverseeVersDate(l.DateActe) + tab + libelle + tab + l.CodeSecu + tab + l.Coefficient + tab + l.NumerosDent +
+           tab + l.NumPraticien + tab + l.MontantEuros + tab + l.NumLigneHisto + tab + l.typeligne + tab +
+           l.retienlettress.trimmed() + tab + l.Solde;
+}
+
+CalculHisto CalculeAffichageHisto(const std::vector<LigneHisto>& lignes, int nbLignes,
+                                  const TableCouleursHisto& couleurs) {
+    CalculHisto r;
+    const long long total = static_cast<long long>(lignes.size());
+    const long long premiere = nbLignes < 0 ? 1 : total - nbLignes + 1;  // first line shown, from 1
+    long long i = 0;
+    for (const LigneHisto& l : lignes) {
+        ++i;
+        const QString type = l.typeligne.trimmed();
+        const auto montant = LitMontant(l.MontantEuros);
+        if (type == QLatin1String("1")) {
+            if (!l.AFaire && montant) {
+                r.solde -= *montant;
+                r.totalActes += *montant;
+            }
+            if (montant) {
+                const QString code = l.CodeSecu.toUpper();
+                if (code == QLatin1String("SPR")) r.protheses += *montant;
+                else if (code == QLatin1String("TO")) r.odf += *montant;
+                else r.soins += *montant;
+            }
+        } else if (type == QLatin1String("4") && montant) {
+            r.totalReglements += *montant;
+            r.solde += *montant;
+        }
+        if (i >= premiere) r.lignes.push_back({TexteLigneHisto(l), CouleurLigneHisto(l, couleurs)});
+        else r.lignesOmises = true;
+    }
+    return r;
+}
+
+DispositionHisto DispositionPourEcran(const QSize& pixels) {
+    DispositionHisto d = DispositionHisto::Grande;
+    if (pixels.width() == 800 || pixels.height() == 600) d = DispositionHisto::Petite;
+    return d;
+}
+
+void PrepareGrilleHisto(FlexGrid& grille, DispositionHisto disposition, bool soldeMasque) {
+    grille.clear();
+    if (grille.cols() != 11) grille.setCols(11);
+    if (grille.fixedCols() != 0) grille.setFixedCols(0);
+    while (grille.rows() > 2) grille.model()->removeItem(grille.rows() - 1);
+    if (grille.rows() < 2) grille.setRows(2);
+    grille.setFormatString(FormatGrille);
+    const bool grande = disposition == DispositionHisto::Grande;
+    grille.setFontSize(grande ? 10 : 9);
+    const int* largeurs = grande ? LargeursGrandes : LargeursPetites;
+    for (int c = 0; c < 11; ++c) grille.setColWidth(c, c == 10 && soldeMasque ? 0 : largeurs[c]);
+}
+
+int RemplitGrilleHisto(FlexGrid& grille, const CalculHisto& calcul) {
+    auto* model = grille.model();
+    int ligneGrille = 2;
+    for (const LigneGrilleHisto& l : calcul.lignes) {
+        model->addItem(l.texte);
+        if (l.couleur)
+            for (int c = 0; c < 11; ++c) model->setBack(ligneGrille, c, *l.couleur);
+        ++ligneGrille;
+    }
+    if (grille.rows() > 2) grille.removeItem(1);
+    return int(calcul.lignes.size());
+}
+
+void PositionneGrilleHisto(FlexGrid& grille, int k, int nbLignes, bool fichierServicePack, bool complet) {
+    if (k < 1) return;  // nothing was appended
+    if (k == nbLignes || k == nbLignes - 1) {
+        if (!(fichierServicePack && complet)) grille.setTopRow(1);
+        return;
+    }
+    if (!fichierServicePack) grille.setTopRow(k);
+}
+
+void FiltreGrilleParDent(FlexGrid& grille, const QString& dent) {
+    const int derniere = grille.rows() - 1;
+    for (int i = derniere; i >= 1; --i) {
+        grille.setRow(i);
+        grille.setCol(4);
+        if (grille.text().contains(dent, Qt::CaseSensitive)) continue;
+        if (grille.rows() == 2) grille.addItem(QString());
+        grille.removeItem(i);
+    }
+}
+
+QStringList CaptionsDentsPermanentes() {
+    QStringList c;
+    const auto ajoute = [&c](int depuis, int pas) {
+        for (int k = 0, n = depuis; k < 8; ++k, n += pas) c << QStringLiteral(" %1").arg(n);
+    };
+    ajoute(18, -1);
+    ajoute(21, 1);
+    ajoute(48, -1);
+    ajoute(31, 1);
+    return c;
+}
+
+QStringList CaptionsDentsLait() {
+    QStringList c;
+    const auto quadrant = [&c](int depuis, int pas, bool videsAvant) {
+        if (videsAvant) c << QString() << QString() << QString();
+        for (int k = 0, n = depuis; k < 5; ++k, n += pas) c << QStringLiteral(" %1").arg(n);
+        if (!videsAvant) c << QString() << QString() << QString();
+    };
+    quadrant(55, -1, true);
+    quadrant(61, 1, false);
+    quadrant(85, -1, true);
+    quadrant(71, 1, false);
+    return c;
+}
+
+AgePatient CalculeAgePatient(const QString& dateNais, const QDate& aujourdhui) {
+    AgePatient r;
+    QDate naissance = QDate::fromString(dateNais.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!naissance.isValid()) naissance = QDate::fromString(dateNais.trimmed(), QStringLiteral("d/M/yyyy"));
+    if (!naissance.isValid()) return r;
+    r.dateValide = true;
+    const int jour = naissance.month() == 2 && naissance.day() == 29 ? 28 : naissance.day();
+    const QDate anniversaire(aujourdhui.year(), naissance.month(), jour);
+    const int mois = (12 * aujourdhui.year() + aujourdhui.month()) - (12 * naissance.year() + naissance.month());
+    r.age = mois / 12;
+    r.anniversaire = aujourdhui == anniversaire;
+    if (aujourdhui.month() == anniversaire.month() && anniversaire > aujourdhui) r.age -= 1;
+    return r;
+}
+
+EtatOrtho LitEtatOrtho(long long numPatient) {
+    EtatOrtho e;
+    const QString num = QString::number(numPatient);
+    {
+        auto donnees = std::make_shared<clsDataAccess>();
+        donnees->OpenConnectionAccess(CheminFichiers + QStringLiteral("\\Patient.MDB"), QString(), QString(), QString(),
+                                      QString());
+        clsTabPat patient;
+        patient.DataObject(donnees);
+        if (patient.SQLSelect(std::int32_t(numPatient))) {
+            e.Tsoins = patient.Filler2();
+            e.TsoinsToolTip = true;
+        } else {
+            e.Tsoins = QString();
+        }
+    }
+    const auto premieres = SelectFeuilles(QStringLiteral("NumPatient = ") + num + QStringLiteral(" and NumDemande = 1"));
+    if (!premieres.empty()) {
+        clsFeuille premiere = premieres.front();
+        e.Tautres = InverseeVersDate(premiere.DateDebutTraitement());
+    }
+    const auto dernieres = SelectFeuilles(QStringLiteral("F1.NumPatient = ") + num +
+                                          QStringLiteral(" and NumDemande IN (select max(NumDemande) from Feuille as F2 "
+                                                         "where F2.NumPatient = ") +
+                                          num + QStringLiteral(")"));
+    if (dernieres.empty()) {
+        e.Todf = QString();
+    } else {
+        clsFeuille f = dernieres.front();
+        const QString phase = f.TraitOrtho();
+        if (f.EstModifiable() == QLatin1String("C")) {
+            e.Todf = QStringLiteral("Clôturé");
+            e.MClotur = QStringLiteral("Déclô&turer");
+        } else {
+            if (phase == QLatin1String("DEBUT")) e.Todf = QStringLiteral("Début");
+            else if (phase == QLatin1String("SURVEILLANCE")) e.Todf = QStringLiteral("Surveillance");
+            else if (phase == QLatin1String("SUITE")) e.Todf = QStringLiteral("Semestre ") + f.SuiteNumSemestre();
+            else if (phase == QLatin1String("CONTENTION")) e.Todf = QStringLiteral("Contention ") + f.ContentionNumAnnee();
+            else if (phase == QLatin1String("AUTRES")) e.Todf = f.Autres();
+            if (e.Todf) e.MClotur = QStringLiteral("Clô&turer");
+        }
+    }
+    {
+        Database ortho(CheminFichiers + QStringLiteral("\\FichePatientOrtho.MDB"));
+        Recordset rs = ortho.openRecordset(
+            QStringLiteral("select DureeTraite from FichePatientAnnexe where NumPatient = ?"), {Variant(numPatient)});
+        e.Tprotheses = rs.eof() ? QString() : rs.field(0).toText();
+    }
+    return e;
+}
+
+// ---- The displays of the main window ----
+
+namespace {
+
+FenetrePrincipaleInterface& fenetre() {
+    if (!FenetrePrincipale)
+        throw platform::db::DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."),
+                                    QStringLiteral("Molvex"));
+    return *FenetrePrincipale;
+}
+
+QString texteDe(platform::ui::TextBox* boite) { return boite ? boite->text() : QString(); }
+
+// The grid is hidden and not redrawn while it fills; it is shown again only when the display ends
+// well, so that a display that fails leaves it hidden until the next one.
+class GrilleMasquee {
+public:
+    explicit GrilleMasquee(FlexGrid& g) : g_(g) {
+        g_.setVisible(false);
+        g_.setRedraw(false);
+    }
+    ~GrilleMasquee() { g_.setRedraw(true); }
+    void montre() {
+        g_.setRedraw(true);
+        g_.setVisible(true);
+    }
+
+private:
+    FlexGrid& g_;
+};
+
+bool soldeMasquePour(const QString& codePrat) {
+    Database db(CheminFichiers + QStringLiteral("\\PreferencesKORSA.mdb"));
+    Recordset rs = db.openRecordset(QStringLiteral("select ValeurBoolean from AfficheSolde where CodePraticien = ?"),
+                                    {Variant(codePrat)});
+    return !rs.eof() && rs.field(0).toBool();
+}
+
+void afficheLigneDeLibelle(platform::ui::Label* l, const QString& texte) {
+    if (l) l->setCaption(texte);
+}
+
+void affiche(bool complet) {
+    FenetrePrincipaleInterface& f = fenetre();
+    if (!f.HistoGrid) throw platform::db::DbError(91, QStringLiteral("La grille de l'historique n'existe pas."),
+                                                  QStringLiteral("Molvex"));
+    FlexGrid& grille = *f.HistoGrid;
+    const long long numPatient = NumeroPatientHisto(texteDe(f.NumPatientEnCours));
+    const QString codePrat = f.codePratEnCours();
+
+    GrilleMasquee masque(grille);
+    // The insurance-card light is refreshed by the claims part when it is there.
+    // The running balances are written (limited display) in the same reading of the table.
+    const std::vector<LigneHisto> lignes = complet ? LitAffichageHisto() : CalculeSoldesEtLitHisto();
+    if (!complet) {
+        if (f.menuHistoComplet) f.menuHistoComplet->setVisible(false);
+        HistoComplet = false;
+    } else {
+        HistoComplet = true;
+    }
+    const bool soldeMasque = soldeMasquePour(codePrat);
+    PrepareGrilleHisto(grille, DispositionPourEcran(platform::ui::services().screenSize()), soldeMasque);
+    TotauxCategories.fill(Currency());
+
+    const int nbLignes = NbLignesHistoPrat;
+    const CalculHisto calcul = CalculeAffichageHisto(lignes, complet ? -1 : nbLignes, LitCouleursHisto());
+    const int k = RemplitGrilleHisto(grille, calcul);
+    if (!complet && calcul.lignesOmises && f.menuHistoComplet) {
+        f.menuHistoComplet->setCaption(QStringLiteral("&Histo Complet"));
+        f.menuHistoComplet->setVisible(true);
+    }
+    TotauxCategories = {calcul.soins, calcul.protheses, calcul.odf, calcul.autres};
+
+    // The balance in the patient file, then the header from the same row.
+    Database patients(CheminFichiers + QStringLiteral("\\Patient.mdb"));
+    Recordset pat = patients.openRecordset(
+        QStringLiteral("select Cptid, MontantHis, Nom, Prenom, DateNais from TabPat where Cptid = ?"),
+        {Variant(numPatient)});
+    if (!pat.eof()) {
+        // Written when it changes (the same value written again would change nothing).
+        const Variant montantHis = FormateSolde(calcul.solde);
+        const auto ancien = pat.field(1).tryDouble();
+        if (!ancien || pat.field(1).isText() || *ancien != montantHis.toDouble()) {
+            pat.edit();
+            pat.setField(1, montantHis);
+            pat.update();
+        }
+    }
+
+    if (f.txtTotReglements) f.txtTotReglements->setText(FormateTotal(calcul.totalReglements));
+    if (f.txtSolde) f.txtSolde->setText(FormateTotal(calcul.solde));
+    if (f.txtTotActes) f.txtTotActes->setText(FormateTotal(calcul.totalActes));
+
+    if (TypeCabinetEnCours != QLatin1String("3") && TypeCabinetEnCours != QLatin1String("2")) {
+        afficheLigneDeLibelle(f.Tprotheses, FormateTotal(calcul.protheses));
+        afficheLigneDeLibelle(f.Todf, FormateTotal(calcul.odf));
+        afficheLigneDeLibelle(f.Tsoins, FormateTotal(calcul.soins));
+        afficheLigneDeLibelle(f.Tautres, FormateTotal(calcul.autres));
+    } else {
+        AfficheEtatOrtho();
+    }
+
+    if (!pat.eof()) {
+        if (f.txtNomPatient) f.txtNomPatient->setText(pat.field(2).toText());
+        if (f.txtPrenomPatient) f.txtPrenomPatient->setText(pat.field(3).toText());
+        const QDate aujourdhui = platform::ui::services().now().date();
+        const AgePatient age = CalculeAgePatient(pat.field(4).toText(), aujourdhui);
+        if (age.dateValide) {
+            if (age.anniversaire && f.Anniv && f.Anniv->text().isEmpty()) {
+                platform::ui::services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + texteDe(f.txtNomPatient) +
+                                                    QLatin1Char(' ') + texteDe(f.txtPrenomPatient),
+                                                platform::ui::vbOKOnly, QStringLiteral("Message"));
+                f.Anniv->setText(QStringLiteral("Anniv"));
+            }
+        }
+        if (f.txtAgePatient) f.txtAgePatient->setText(QString::number(age.dateValide ? age.age : 0));
+    }
+    pat.close();
+    patients.close();
+
+    if (!complet) {
+        Database param(CheminFichiers + QStringLiteral("\\Param.mdb"));
+        Recordset prat = param.openRecordset(QStringLiteral("select NbLignesHisto from Praticien where codeprat = ?"),
+                                             {Variant(codePrat)});
+        if (prat.eof()) {
+            afficheLigneDeLibelle(f.lblPraticienEnCours, QStringLiteral("Praticien Inconnu !!!"));
+        } else {
+            const auto n = prat.field(0).tryLong();
+            NbLignesHistoPrat = n ? int(*n) : 13;
+        }
+    }
+
+    const bool servicePack = platform::fs::fileExists(CheminProgramme + QStringLiteral("\\Fichiers\\ServicePack2.txt"));
+    masque.montre();
+    PositionneGrilleHisto(grille, k, NbLignesHistoPrat, servicePack, complet);
+}
+
+}  // namespace
+
+void AfficheHisto() { affiche(false); }
+void AfficheHistoComplet() { affiche(true); }
+void AfficheHistoEnCours() { HistoComplet ? AfficheHistoComplet() : AfficheHisto(); }
+
+void AfficheEtatOrtho() {
+    FenetrePrincipaleInterface& f = fenetre();
+    const long long numPatient = NumeroPatientHisto(texteDe(f.NumPatientEnCours));
+    const EtatOrtho e = LitEtatOrtho(numPatient);
+    if (e.Tsoins && f.Tsoins) {
+        f.Tsoins->setCaption(*e.Tsoins);
+        if (e.TsoinsToolTip) f.Tsoins->setToolTipText(*e.Tsoins);
+    }
+    afficheLigneDeLibelle(f.Tautres, e.Tautres);
+    if (e.Todf) afficheLigneDeLibelle(f.Todf, *e.Todf);
+    if (e.MClotur && f.MClotur) f.MClotur->setCaption(*e.MClotur);
+    afficheLigneDeLibelle(f.Tprotheses, e.Tprotheses);
+}
+
+void FiltreHistoParDent() {
+    FenetrePrincipaleInterface& f = fenetre();
+    if (!f.txtNumDent) return;
+    const QString dent = f.txtNumDent->text();
+    if (dent.isEmpty()) return;
+    platform::ui::setScreenMousePointer(platform::ui::vbHourglass);
+    struct Pointeur {
+        ~Pointeur() { platform::ui::setScreenMousePointer(platform::ui::vbDefault); }
+    } pointeur;
+    if (dent.size() != 2) return;
+    AfficheHistoComplet();
+    if (f.HistoGrid) FiltreGrilleParDent(*f.HistoGrid, dent);
+    f.txtNumDent->setText(QString());
+}

@@ -1,0 +1,56 @@
+// The patient's medical file from the main window: opening it (the label Antecedants and the toolbar
+// button Btn_dOSSIER), the indicators that say the patient has one, and the standard list of
+// contra-indications.
+#include "mainwindow/HistoBase.h"
+#include "mainwindow/Passation.h"
+#include "settings/fdossier.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Services.h"
+
+using namespace platform::ui;
+using platform::db::DbError;
+
+void HistoBase::AfficheDossierMedical() {
+    if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
+    DossierMedical dossier;
+    try {
+        dossier = LitDossierMedical(NumPatientEnCours->text());
+    } catch (const DbError& e) {
+        services().msgBox(QStringLiteral("Le dossier médical ne peut pas être lu :\n") + e.description(), vbCritical,
+                          QStringLiteral("Erreur"));
+        return;
+    }
+    // Loaded here unless the start-up already loaded it (hidden) with the antecedents.
+    fdossier& f = form<fdossier>();
+    f.NumPatient->setText(NumPatientEnCours->text());
+    f.Zantm->setText(dossier.antecedent);
+    f.Zdivers->setText(dossier.divers);
+    for (int k = 1; k <= 4; ++k) {
+        ComboBox* liste = f.liste(k);
+        liste->clear();
+        for (const QString& texte : dossier.listePratique) liste->addItem(texte);
+        liste->addItem(QString());   // sorted: it comes first
+        if (!dossier.aContreIndications) continue;
+        int choisi = -1, vide = -1;
+        for (int i = 0; i < liste->listCount(); ++i) {
+            if (liste->list(i) == dossier.contreIndications[k - 1] && !dossier.contreIndications[k - 1].isEmpty())
+                choisi = i;
+            if (liste->list(i).isEmpty() && vide < 0) vide = i;
+        }
+        // A blank, an empty field or a text no longer in the practice list shows the empty entry.
+        liste->setListIndex(choisi >= 0 ? choisi : vide);
+    }
+    f.show(vbModal);
+}
+
+void HistoBase::MajIndicateursMedicaux(VarianteIndicateurs variante) {
+    const IndicateursMedicaux ind = LitIndicateursMedicaux(NumPatientEnCours->text(), variante);
+    if (Label* l = HistoCiAm(0)) l->setCaption(ind.antecedent);
+    if (Label* l = HistoCiAm(1)) l->setCaption(ind.divers);
+    Antecedants->setBackColor(ind.fond);
+    Antecedants->setForeColor(ind.texte);
+    Antecedants->setCaption(ind.legende);
+}
+
+void HistoBase::RemplitContreIndic() { RemplitContreIndicStandard(); }

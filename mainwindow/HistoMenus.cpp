@@ -1,0 +1,338 @@
+// The main window's menus and toolbar: the menu tree (the same in both layouts but for a few
+// captions, shortcuts and names), and what each item and click area runs. An item whose window
+// belongs to a part of the program that is not delivered yet is shown disabled.
+#include "mainwindow/HistoBase.h"
+
+#include "common/Dates.h"
+#include "common/Globals.h"
+#include "common/PatientRepair.h"
+#include "mainwindow/Chemins.h"
+#include "mainwindow/HistoDisplay.h"
+#include "mainwindow/Historique.h"
+#include "mainwindow/Passation.h"
+#include "mainwindow/Sauvegarde.h"
+#include "platform/db/DbError.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Services.h"
+#include "settings/preference.h"
+
+#include <QKeySequence>
+
+using namespace platform::ui;
+using platform::db::DbError;
+
+namespace {
+
+void signaleErreur(const DbError& e) {
+    services().msgBox(QStringLiteral("Erreur n° : %1 %2").arg(e.number()).arg(e.description()), vbOKOnly | vbExclamation);
+}
+
+// Runs a handler; a database failure is told to the user instead of ending the program.
+template <class F>
+void execute(F&& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        signaleErreur(e);
+    }
+}
+
+// The open-acts view: walking up from the last row, an act without a care-sheet letter stays, every
+// other line goes; the walk stops at the blank row of an empty grid. The grid keeps one row below
+// its header: the last one is replaced by an empty row.
+void GardeActesEnCours(FlexGrid& grille) {
+    for (int r = grille.rows() - 1; r >= 1; --r) {
+        const QString type = grille.textMatrix(r, 8).trimmed();
+        if (type.isEmpty()) break;
+        if (type == QStringLiteral("1") && grille.textMatrix(r, 9).trimmed().isEmpty()) continue;
+        if (grille.rows() <= 2) grille.addItem(QString());
+        grille.removeItem(r);
+    }
+}
+
+}  // namespace
+
+void HistoBase::construitMenus() {
+    const bool p = estEcran800();
+    const QKeySequence ctrlS = p ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_S);
+    const QKeySequence ctrlQ = p ? QKeySequence() : QKeySequence(Qt::CTRL | Qt::Key_Q);
+    const QKeySequence aucun;
+    buildMenus({
+        {ChoixMenu, "ChoixMenu", QStringLiteral("M&enu"), 0},
+        {sourcedonnees, "sourcedonnees", p ? QStringLiteral("&Source de données") : QStringLiteral("Source de données"), 1},
+        {edition, "edition", QStringLiteral("&Edition"), 1},
+        {menuEditionDate, "menuEditionDate", QStringLiteral("Edition &à partie d'une Date"), 1},
+        {menuSauvegarde, "menuSauvegarde", QStringLiteral("&Sauvegarder Molvex"), 1},
+        {menuRestaurer, "menuRestaurer", QStringLiteral("&Restaurer"), 1},
+        {menuREstaureMesDoc, "menuREstaureMesDoc", QStringLiteral("Restaurer dans C:\\&Mes Documents"), 1},
+        {menuMailMolvex, "menuMailMolvex", QStringLiteral("Envoyer un mail à MOLVEX"), 1},
+        {menuSauvParam, "menuSauvParam", QStringLiteral("Sauvegarde Paramétrable"), 1, aucun, p},
+        {trait, "trait", QStringLiteral("-"), 1},
+        {menuDerniereSauvegarde, "menuDerniereSauvegarde",
+         p ? QStringLiteral("Dernière Sauvegarde:") : QStringLiteral("Dernière sauvegarde :"), 1},
+        {trai2, p ? "trait2" : "trai2", QStringLiteral("-"), 1},
+        {MenuQuitterEnSauvegardant, "MenuQuitterEnSauvegardant", QStringLiteral("Q&uitter en sauvegardant"), 1, ctrlS},
+        {Quitter, "Quitter", QStringLiteral("&Quitter"), 1, ctrlQ},
+
+        {fichiers, "fichiers", QStringLiteral("&Fichiers"), 0},
+        {codess, "codess", QStringLiteral("&Lettres clés"), 1},
+        {soins, "soins", QStringLiteral("&Actes"), 1},
+        {medicaments, "medicaments", QStringLiteral("Méd&icaments"), 1},
+
+        {divers, "divers", QStringLiteral("Di&vers"), 0},
+        {menuLIstingPATJOUR, "menuLIstingPATJOUR", QStringLiteral("Listing des Patients du &Jour (RDV)"), 1},
+        {menuListingFicheVisu, "menuListingFicheVisu", QStringLiteral("Listing des dernières fiches Patient &visualisées"), 1},
+        {ListingLastPat, "ListingLastPat", QStringLiteral("&Listing des derniers Patients créés"), 1},
+        {MenuLIstingAnniv, "MenuLIstingAnniv", QStringLiteral("List&ing des Aniversaires du jour"), 1},
+        {mStat, "mStat", QStringLiteral("&Statistiques"), 1},
+        {Mimpayes, "Mimpayes", QStringLiteral("Impa&yés"), 1},
+        {menuGestionRelances, "menuGestionRelances", QStringLiteral("&Gestion Lettres de Relance"), 1},
+        {menuOrdonnance, "menuOrdonnance", QStringLiteral("Gestion &Ordonnance"), 1},
+        {menuHonoraire, "menuHonoraire", QStringLiteral("Gestion &Honoraires"), 1},
+        {menuDEvis, "menuDEvis", QStringLiteral("Gestion &Devis"), 1},
+        {GestionNouveauDevis, "GestionNouveauDevis", QStringLiteral("Gestion Devis Nouveau"), 1},
+        {menuQuestionnaire, "menuQuestionnaire", QStringLiteral("Gestion &Questionnaire Médical"), 1},
+        {menuImpressionHisto, "menuImpressionHisto", QStringLiteral("Gestion &Impression Historique"), 1},
+
+        {secretaire, "secretaire", QStringLiteral("Se&crétariat"), 0},
+        {LetEntete, "LetEntete", QStringLiteral("&Lettre à entête"), 1},
+        {document, "document", QStringLiteral("&Document"), 1},
+        {menuGestionDocuments, "menuGestionDocuments", QStringLiteral("&Gestion Documents"), 1},
+        {menuRelancePatient, "menuRelancePatient", QStringLiteral("&Relance Patient en cours"), 1},
+        {menuVisuDoc, "menuVisuDoc", QStringLiteral("&Visualiser les Documents"), 1},
+
+        {Mtierspayant, "Mtierspayant", QStringLiteral("&Tiers Payant"), 0, aucun, false},
+        {Mreglesdecalcul, "Mreglesdecalcul", QStringLiteral("&Règles de calcul"), 1},
+        {impressionfssCam, "impressionfssCam", QStringLiteral("&Impression Feuilles (CAM)"), 1},
+        {impressionfssMut, "impressionfssMut", QStringLiteral("&Impression Feuilles (Mut)"), 1},
+        {BordereauxMut, "BordereauxMut", QStringLiteral("&Bordereaux (Mut)"), 1},
+        {borderauxcam, "borderauxcam", QStringLiteral("&Bordereaux (CAM)"), 1},
+        {reimpbdr, "reimpbdr", QStringLiteral("&Réimprime bordereaux"), 1},
+        {MMemoire, "MMemoire", QStringLiteral("&Mémoire"), 1},
+        {RimpMem, "RimpMem", QStringLiteral("&Réimprime Mémoire"), 1},
+        {Mspecificite, "Mspecificite", QStringLiteral("&Spécificités"), 1},
+        {bordspeciaux, "bordspeciaux", QStringLiteral("&Bordereaux spéciaux"), 2},
+        {reglesperso, "reglesperso", QStringLiteral("&Règles personnalisées"), 2},
+
+        {utilitaires, "utilitaires", QStringLiteral("&Utilitaires"), 0},
+        {paramca, "paramca", QStringLiteral("Paramètrage &Cabinet"), 1},
+        {parametragepraticien, "parametragepraticien", QStringLiteral("Paramètrage &Praticien"), 1},
+        {ParamStand, "ParamStand", QStringLiteral("&Standard"), 2},
+        {ParamPersonalise, "ParamPersonalise", QStringLiteral("&Personnalisé"), 2},
+        {pref, "pref", QStringLiteral("&Préférences"), 1},
+        {menuNouvellesPreferences, "menuNouvellesPreferences", QStringLiteral("Nouvelles Préférences"), 1},
+        {paramdiv, "paramdiv", QStringLiteral("Paramètrages &Divers"), 1},
+        {Impression, "Impression", QStringLiteral("&Impression"), 2},
+        {Motdepasse, "Motdepasse", QStringLiteral("&Mots de passe"), 2},
+        {CodesRapide, "CodesRapide", QStringLiteral("&Codes rapides"), 2, aucun, false},
+        {MdsioE, "MdsioE", QStringLiteral("Dsio &Export"), 1},
+        {MdsioI, "MdsioI", QStringLiteral("Dsio &Import"), 1},
+        {menuVerifPatient, "menuVerifPatient", QStringLiteral("Verification des Patients"), 1},
+        {menuParametrageCouleur, "menuParametrageCouleur", QStringLiteral("&Paramétrage Couleurs"), 1},
+        {menuCalculSoldePatient, "menuCalculSoldePatient", QStringLiteral("&Calcul des Soldes Patients"), 1},
+        {MenuCoulPrat, "MenuCoulPrat", QStringLiteral("&Couleur Praticien"), 1},
+
+        {menuOrtho, "menuOrtho", QStringLiteral("&Orthodontie"), 0},
+        {MFicPatAnn, "MFicPatAnn", QStringLiteral("&Fiche Patient Annexe"), 1},
+        {MFicExamClin, "MFicExamClin", QStringLiteral("Fiche d'Examen &Clinique"), 1},
+        {MCreerDemEntente, "MCreerDemEntente",
+         p ? QStringLiteral("&Créer une demande d'entente") : QStringLiteral("Créer une &Demande d'Entente"), 1},
+        {MListingDemEntente, "MListingDemEntente",
+         p ? QStringLiteral("&Listing") : QStringLiteral("&Listing Demandes d'Entente"), 1},
+        {MClotur, "MClotur", QStringLiteral("Clô&turer"), 1},
+        {mStatOrtho, "mStatOrtho", QStringLiteral("&Statistiques"), 1},
+        {mCourrier, "mCourrier", QStringLiteral("Cou&rrier"), 1},
+        {mDevisOrtho, "mDevisOrtho", QStringLiteral("&Devis"), 2},
+        {mRecontactEnf, "mRecontactEnf", QStringLiteral("Re&contacter Enfant"), 2},
+        {mConsEnf, "mConsEnf", QStringLiteral("Consentement &Enfant"), 2},
+        {mObligEnf, "mObligEnf", p ? QStringLiteral("&Obligations Enfant") : QStringLiteral("&Obligations &Enfant"), 2},
+        {mRenouvEnfant, "mRenouvEnfant", QStringLiteral("&Renouvellement Enfant"), 2},
+        {mHonEnf, "mHonEnf", QStringLiteral("&Honoraire Enfant"), 2},
+        {mExcuse, "mExcuse", QStringLiteral("Mot d'E&xcuse"), 2},
+        {mRecontactAdu, "mRecontactAdu", QStringLiteral("Recontac&ter Adulte"), 2},
+        {MConsAd, "MConsAd", QStringLiteral("Consentement &Adulte"), 2},
+        {mObligAdu, "mObligAdu", QStringLiteral("Obliga&tions Adulte"), 2},
+        {mRenouvAdulte, "mRenouvAdulte", QStringLiteral("Renou&vellement Adulte"), 2},
+        {mHonAdu, "mHonAdu", QStringLiteral("Ho&noraire Adulte"), 2},
+        {mConfr1, "mConfr1", QStringLiteral("Re&merciements Confrère 1"), 2},
+        {mConfr2, "mConfr2", QStringLiteral("Remerciements Con&frère 2"), 2},
+
+        {MnuJournee, "MnuJournee", QStringLiteral("&Actes/Recettes"), 0},
+        {menuListingActes, "menuListingActes", QStringLiteral("&Listing des Actes et des Recettes"), 1},
+        {menuDEvalideLettre, "menuDEvalideLettre", QStringLiteral("&Dévalidation des Actes par lettre"), 1},
+
+    });
+    // "&FSE": the 800x600 window has no update of the batches.
+    if (p)
+        buildMenus({
+            {menuFSE, "menuFSE", QStringLiteral("&FSE"), 0},
+            {menuVisuFSE, "menuVisuFSE", QStringLiteral("&Visualiser"), 1},
+            {menuBureau, "menuBureau", QStringLiteral("&Bureau"), 1},
+            {LesReglementsAuto, "LesReglementsAuto", QStringLiteral("&Règlements"), 1},
+        });
+    else
+        buildMenus({
+            {menuFSE, "menuFSE", QStringLiteral("&FSE"), 0},
+            {menuVisuFSE, "menuVisuFSE", QStringLiteral("&Visualiser"), 1},
+            {menuBureau, "menuBureau", QStringLiteral("&Bureau"), 1},
+            {LesReglementsAuto, "LesRèglementsAuto", QStringLiteral("&Règlements"), 1},
+            {menumiseajourlot, "menumiseajourlot", QStringLiteral("&Mise à jour des Lots"), 1},
+        });
+    buildMenus({
+        {menuHistoComplet, "menuHistoComplet", QStringLiteral("&Histo Complet"), 0, aucun, false},
+
+        {menuAutres, "menuAutres", QStringLiteral("&Autres"), 0},
+        {Alarme, p ? "menuAlarme" : "Alarme", QStringLiteral("&Alarme"), 1},
+        {menumegatoscope, "menumegatoscope", QStringLiteral("&Négatoscope"), 1},
+        {MnuCalculatrice, "MnuCalculatrice", QStringLiteral("&Calculatrice"), 1},
+        {MnuConvertisseur, "MnuConvertisseur", QStringLiteral("F/€"), 1},
+        {MnuContacts, "MnuContacts", QStringLiteral("Conctacts"), 1},
+        {menuPanoDimaxis, "menuPanoDimaxis", QStringLiteral("&Pano DImaxis"), 1},
+
+        {aide, "aide", QStringLiteral("&?"), 0},
+        {aidecontext, "aidecontext", QStringLiteral("A&ide contextuelle"), 1},
+        {apropos, "apropos", QStringLiteral("A pr&opos"), 1},
+    });
+}
+
+void HistoBase::relieMenus() {
+    auto branche = [this](Control* c, auto&& f) {
+        QObject::connect(c, &Control::click, this, [f = std::forward<decltype(f)>(f)] { execute(f); });
+    };
+
+    // ---- What works now ----
+    branche(sourcedonnees, [this] { sourcedonneesClick(); });
+    branche(menuSauvegarde, [this] { menuSauvegardeClick(); });
+    branche(menuRestaurer, [this] { menuRestaurerClick(); });
+    branche(menuREstaureMesDoc, [this] { menuREstaureMesDocClick(); });
+    branche(menuSauvParam, [this] { menuSauvParamClick(); });
+    branche(MenuQuitterEnSauvegardant, [this] { MenuQuitterEnSauvegardantClick(); });
+    branche(Quitter, [this] { QuitterClick(); });
+    branche(pref, [this] {
+        form<preference>().CPPref->setCaption(PratEnCours->text());
+        PreparePreferences();
+        form<preference>().show(vbModal);
+    });
+    branche(MdsioE, [this] { MdsioEClick(); });
+    branche(MdsioI, [this] { MdsioIClick(); });
+    branche(menuVerifPatient, [] { VerifiePatients(); });
+    branche(menuCalculSoldePatient, [] { CalculSoldePatients(); });
+    branche(menuHistoComplet, [this] { menuHistoCompletClick(); });
+    branche(MnuCalculatrice, [this] { MnuCalculatriceClick(); });
+    branche(aidecontext, [this] { aidecontextClick(); });
+
+    branche(cmdActesEncours, [this] { cmdActesEncoursClick(); });
+    branche(Btn_Tous, [this] { cmdActesEncoursClick(); });
+    branche(BtnOKNumDent, [this] { BtnOKNumDentClick(); });
+    QObject::connect(txtNumDent, &TextBox::change, this, [this] { execute([this] { txtNumDentChange(); }); });
+    branche(Btn_RDV, [this] { LanceCarnetRDV(); });
+    branche(Btn_dOSSIER, [this] { AfficheDossierMedical(); });
+    branche(Antecedants, [this] { AfficheDossierMedical(); });
+    // Btn_R: its click does nothing.
+
+    // ---- Windows of parts not delivered yet: shown, disabled ----
+    for (Menu* m : {edition, menuEditionDate, menuMailMolvex,
+                    codess, soins, medicaments,
+                    menuLIstingPATJOUR, menuListingFicheVisu, ListingLastPat, MenuLIstingAnniv, mStat, Mimpayes,
+                    menuGestionRelances, menuOrdonnance, menuHonoraire, menuDEvis, GestionNouveauDevis,
+                    menuQuestionnaire, menuImpressionHisto,
+                    LetEntete, document, menuGestionDocuments, menuRelancePatient, menuVisuDoc,
+                    paramca, ParamStand, ParamPersonalise, menuNouvellesPreferences, Impression, Motdepasse,
+                    menuParametrageCouleur, MenuCoulPrat,
+                    MFicPatAnn, MFicExamClin, MCreerDemEntente, MListingDemEntente, MClotur, mStatOrtho,
+                    mDevisOrtho, mRecontactEnf, mConsEnf, mObligEnf, mRenouvEnfant, mHonEnf, mExcuse, mRecontactAdu,
+                    MConsAd, mObligAdu, mRenouvAdulte, mHonAdu, mConfr1, mConfr2,
+                    menuListingActes, menuDEvalideLettre,
+                    menuVisuFSE, menuBureau, LesReglementsAuto, menumiseajourlot,
+                    Alarme, menumegatoscope, MnuConvertisseur, MnuContacts, menuPanoDimaxis,
+                    apropos})
+        if (m) m->setEnabled(false);
+    for (Control* c : std::initializer_list<Control*>{
+             Btn_Patient, Btn_FeuSS, Btn_Modif, Btn_PlanBouche, Btn_Listing, Btn_tele, Btn_FSE,
+             Btn_Ordo, Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis, Btn_Commentaire, Btn_Reglement,
+             Btn_AKLED2, PictureAlarme, PictureCamera})
+        c->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// History views
+
+void HistoBase::cmdActesEncoursClick() {
+    setScreenMousePointer(vbHourglass);
+    try {
+        if (cmdActesEncours->caption() == QStringLiteral("Tous")) {
+            AfficheHistoComplet();
+            cmdActesEncours->setCaption(QStringLiteral("En cours"));
+            GardeActesEnCours(*HistoGrid);
+        } else {
+            cmdActesEncours->setCaption(QStringLiteral("Tous"));
+            AfficheHisto();
+        }
+    } catch (...) {
+        setScreenMousePointer(vbDefault);
+        throw;
+    }
+    setScreenMousePointer(vbDefault);
+}
+
+void HistoBase::menuHistoCompletClick() {
+    setScreenMousePointer(vbHourglass);
+    try {
+        if (menuHistoComplet->caption() == QStringLiteral("&Histo Complet")) {
+            HistoComplet = true;
+            menuHistoComplet->setCaption(QStringLiteral("&Histo Limité"));
+            AfficheHistoComplet();
+        } else {
+            HistoComplet = false;
+            menuHistoComplet->setCaption(QStringLiteral("&Histo Complet"));
+            AfficheHisto();
+        }
+    } catch (...) {
+        setScreenMousePointer(vbDefault);
+        throw;
+    }
+    setScreenMousePointer(vbDefault);
+}
+
+void HistoBase::BtnOKNumDentClick() { AfficheHisto(); }
+
+void HistoBase::txtNumDentChange() { FiltreHistoParDent(); }
+
+// ---------------------------------------------------------------------------------------------
+// Menu items
+
+void HistoBase::sourcedonneesClick() { OuvreSelectionChemin(); }
+
+void HistoBase::impressionClick() {
+    // The print settings of the paper forms come with the paper care sheets.
+}
+
+void HistoBase::MdsioEClick() { LanceProgrammePoste(QStringLiteral("DSIO.exe")); }
+
+void HistoBase::MdsioIClick() { LanceProgrammePoste(QStringLiteral("DSIOImport.exe")); }
+
+void HistoBase::MnuCalculatriceClick() {
+    // The desktop's own calculator: the first one that starts.
+    for (const char* programme : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"})
+        if (services().startProgram(QString::fromUtf8(programme))) return;
+}
+
+void HistoBase::aidecontextClick() {
+    // The help file, or the user manual when the practitioner works with the word processor; each is
+    // opened with the desktop's program for it, and nothing happens when it is missing.
+    const QString fichier = PratWord ? CheminProgramme + QStringLiteral("\\Fichiers\\DocUtilisateurMolvex.doc")
+                                     : QStringLiteral("c:\\quarvel\\molvex.hlp");
+    if (!platform::fs::fileExists(fichier)) return;
+    services().startProgram(QStringLiteral("xdg-open"), {platform::fs::nativePath(fichier)});
+}
+
+// Not delivered yet: their windows come with their own parts of the program.
+void HistoBase::medicamentsClick() {}
+void HistoBase::ListingLastPatClick() {}
+void HistoBase::mstatClick() {}
+void HistoBase::menuDEvalideLettreClick() {}
+void HistoBase::AlarmesPratiqueClick() {}
+void HistoBase::AlarmesPatientClick() {}
+void HistoBase::MCreerDemEntenteClick() {}
+void HistoBase::MCloturClick() {}
+void HistoBase::OuvrePlanBouche() {}

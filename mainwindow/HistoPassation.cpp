@@ -1,0 +1,104 @@
+// The main window's side of the exchange with the appointment book (the hand-over rows written at
+// each change of patient and before the book starts, the patient the book hands back) and the two
+// timers: Timer1 (1 s) the clock and the blinking, Timer2 (4 s) the hand-back.
+#include "mainwindow/HistoBase.h"
+#include "mainwindow/Historique.h"
+#include "mainwindow/Passation.h"
+#include "mainwindow/Sauvegarde.h"
+
+#include "platform/core/Variant.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Services.h"
+
+#include <QPointer>
+
+using namespace platform::ui;
+using platform::db::DbError;
+
+namespace {
+
+// Runs one step of a handler whose steps go on when one fails; the failure goes to the trace file.
+template <class F>
+void etape(const char* procedure, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        TraceEchec(QString::fromUtf8(procedure), e);
+    }
+}
+
+constexpr ColorNumber kVoyantOrange = 33023;  // &H80FF
+constexpr ColorNumber kVoyantRouge = 192;     // &HC0
+
+}  // namespace
+
+// The hand-over rows follow every change of patient; a file that cannot be written must not stop
+// the change itself: the failure is traced, and the appointment button reports it.
+void HistoBase::RecupPatientCarnetRDV() {
+    etape("RecupPatientCarnetRDV", [this] {
+        EcritPassationCarnetRDV(txtNomPatient->text(), txtPrenomPatient->text(), NumPatientEnCours->text(),
+                                codePratEnCours());
+    });
+}
+
+void HistoBase::LanceCarnetRDV() {
+    if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
+    try {
+        EcritPassationCarnetRDV(txtNomPatient->text(), txtPrenomPatient->text(), NumPatientEnCours->text(),
+                                codePratEnCours());
+    } catch (const DbError& e) {
+        // The book would offer the patient handed over before this one.
+        const int reponse = services().msgBox(
+            QStringLiteral("Le patient en cours n'a pas pu être transmis au carnet de rendez-vous :\n%1\n\n"
+                           "Le carnet proposera le patient transmis précédemment. Voulez-vous l'ouvrir quand même ?")
+                .arg(e.description()),
+            vbYesNo | vbExclamation | vbDefaultButton2, QStringLiteral("Attention"));
+        if (reponse != vbYes) return;
+    }
+    LanceProgrammePoste(QStringLiteral("Tolvario.exe"));
+}
+
+void HistoBase::Timer1Timer() {
+    Heuredujour->setCaption(services().now().time().toString(QStringLiteral("HH:mm:ss")));
+    for (int i = 0; i <= 1; ++i)
+        if (Label* l = HistoCiAm(i)) l->setVisible(!l->visible());
+    if (!estEcran800() && akLED2) akLED2->Color(akLED2->Color() == kVoyantOrange ? kVoyantRouge : kVoyantOrange);
+}
+
+void HistoBase::Timer2Timer() {
+    // Until the start has shown the window (password asked, patient loaded) nothing is taken back.
+    if (!isVisible()) return;
+    const QString numero = LitPatientRendu();
+    if (numero.isEmpty() || platform::Variant(numero).tryLong().value_or(-1) == 0) return;
+    // The patient already in hand: the number stays for the tick after another patient is taken.
+    if (numero == NumPatientEnCours->text()) return;
+
+    std::optional<long long> cptid = ChercheCptid(numero);
+    if (cptid) {
+        const QString texte = QString::number(*cptid);
+        etape("Timer2_Timer", [&] { NumPatientEnCours->setText(texte); });   // header and hand-over rows
+        etape("Timer2_Timer", [&] { RefaitLibellePatient(); });
+        etape("Timer2_Timer", [&] { RetientPatientCabinet(*cptid); });
+        etape("Timer2_Timer", [&] { MajIndicateursMedicaux(VarianteIndicateurs::SansContreIndications); });
+        etape("Timer2_Timer", [&] {
+            TotauxCategories.fill(platform::Currency());
+            for (Label* l : {Tsoins, Tprotheses, Tautres, Todf})
+                if (l) l->setCaption(QString());
+        });
+        etape("Timer2_Timer", [&] {
+            RemplitAffichageHisto();
+            AfficheHisto();
+        });
+    }
+    RemetPatientRenduAZero(numero);
+
+    // The windows opened over the main window close (the most recent first), each as its own
+    // unload runs it; one that refuses to close stays.
+    const QList<Form*> ouvertes = forms().forms();
+    for (auto it = ouvertes.crbegin(); it != ouvertes.crend(); ++it) {
+        QPointer<Form> f(*it);
+        if (!f || f == this || !f->isLoaded()) continue;
+        etape("Timer2_Timer", [&] { forms().unload(f, vbFormCode); });
+    }
+    setWindowState(2);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The history of the current patient (module TransFihisto).
+//
+// Each workstation keeps the lines of its current patient in the table AffichageHisto of its own
+// ActesEffectues.mdb (CheminProgramme + "\Fichiers"): the patient's acts (typeligne 1), comments
+// (2), prescriptions (3) and payments (4), copied from the shared databases of CheminFichiers.
+// Every reader sorts the lines by DateActe, Heure, typeligne and NumLigneHisto, all as texts.
+//
+// The rebuild selects the patient's rows of each shared database through its one-row TEST table
+// and its saved query, the write and the read in one write transaction, so that two workstations
+// rebuilding at the same moment each get their own patient's lines.
+//
+// Amounts are summed as four-decimal fixed-point values and shown with two decimals, halves away
+// from zero, in the workstation's regional style ("-12,50", "1 234,50").
+#include "platform/core/Currency.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// ---- Places ----
+// The workstation's history database: CheminProgramme + "\Fichiers\ActesEffectues.mdb".
+QString CheminActesEffectues();
+
+// ---- Formats ----
+// "##0.00": at least one integer digit, two decimals, no thousands separator ("0,00", "-12,50").
+QString FormateSolde(platform::Currency montant);
+// "##,##0.00": the same with the thousands grouped ("1 234,50").
+QString FormateTotal(platform::Currency montant);
+// An amount text as the history reads it (decimal comma or point); nothing when it is no number.
+std::optional<platform::Currency> LitMontant(const QString& texte);
+
+// The current patient number as the history uses it: the text of NumPatientEnCours read as a whole
+// number, the empty text counting as patient 1. A text that is no number raises DbError 13
+// ("Type incompatible").
+long long NumeroPatientHisto(const QString& numPatientEnCours);
+
+// ---- The table ----
+// Empties AffichageHisto and fills it again with every line of the patient (acts performed or
+// planned, validated or not; comments; prescriptions; payments). Errors of the database layer go to
+// the caller; the lines already copied then stay in the table.
+void RemplitAffichageHisto(long long numPatient);
+// The same for the current patient of the main window (FenetrePrincipale).
+void RemplitAffichageHisto();
+
+// Writes into Solde of every act and payment line the patient's running balance after that line,
+// in history order: acts (planned or not) subtract MontantEuros, payments add it; an amount that is
+// no number changes nothing but the line's Solde is still written. Comments and prescriptions are
+// left as they are.
+void CalculeSoldesHisto();
+
+// One line of AffichageHisto as read back.
+struct LigneHisto {
+    QString NumLigneHisto, DateActe, Heure, typeligne, Libelle, CodeSecu, CodeSoin, Coefficient;
+    QString MontantFrancs, MontantEuros, NumerosDent, NumPraticien, NumPatient, retienlettress;
+    QString Codefamille, Solde;
+    bool Valide = false;
+    bool AFaire = false;
+};
+// Every line of AffichageHisto in history order.
+std::vector<LigneHisto> LitAffichageHisto();
+// CalculeSoldesHisto, then every line as LitAffichageHisto gives it, in one reading of the table.
+std::vector<LigneHisto> CalculeSoldesEtLitHisto();
+
+// ---- All patients ----
+// Recomputes MontantHis of every patient of TabPat from Actes and Règlements: the payments minus
+// the acts performed (planned acts left out, as every history display counts them; amounts that
+// are no number count nothing), stored with two decimals. Patients are saved in batches of
+// `lotPatients` rows, each batch committed before the next starts, so that a run stopped early keeps
+// the balances already written. Returns the number of patients written.
+long long RecalculeSoldesPatients(int lotPatients = 500);
+
+// The menu "&Calcul des Soldes Patients": asks "Attention cette procédure peut durée plus d'une
+// heure !" / "Etes-vous sur de vouloir continuer ?" (Yes/No, title "Attention"), then recomputes every
+// balance under the hourglass. False when the user answered No.
+bool CalculSoldePatients();
+
+// ---- The displays of the main window (FenetrePrincipale) ----
+// The last lines (NbLignesHistoPrat) of the history in HistoGrid, after the running balances are
+// recomputed; the menu item menuHistoComplet appears ("&Histo Complet") when older lines are left
+// out. Both displays sum every line, store the balance in MontantHis of the patient, show the totals
+// (txtTotReglements, txtSolde, txtTotActes), the category totals or, in an orthodontic or mixed
+// practice, the orthodontic state, and the patient's name, age and birthday greeting.
+void AfficheHisto();
+// Every line, with the stored running balances; leaves menuHistoComplet alone and sets HistoComplet.
+void AfficheHistoComplet();
+// The display on screen: the complete one when HistoComplet is set, else the last lines.
+void AfficheHistoEnCours();
+// The orthodontic state of the current patient in Tsoins (cast number), Tautres (start date),
+// Todf (phase or "Clôturé"), Tprotheses (planned duration), and the caption of MClotur.
+void AfficheEtatOrtho();
+// The tooth filter: with exactly two characters in txtNumDent, the complete history keeps only the
+// lines whose "N° Dent" contains them, and the box is emptied; anything else changes nothing.
+void FiltreHistoParDent();

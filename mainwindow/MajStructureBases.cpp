@@ -1,0 +1,253 @@
+#include "mainwindow/MajStructureBases.h"
+
+#include "common/Dates.h"
+#include "common/Globals.h"
+#include "common/TableFields.h"
+#include "common/clsCabinet.h"
+#include "common/clsDataAccess.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Services.h"
+
+#include <initializer_list>
+#include <memory>
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::DbError;
+using platform::db::FieldDef;
+using platform::db::JetType;
+using platform::db::TableDef;
+
+std::function<void()> MiseEnPageTypeCabinet;
+
+namespace {
+
+// DAO's field type codes, as ModifieChampTable takes them.
+constexpr int dbBoolean = 1;
+constexpr int dbInteger = 3;
+constexpr int dbDouble = 7;
+constexpr int dbText = 10;
+
+struct Champ {
+    const char* nom;
+    int type;
+    int taille;  // text width; 0 for the other types
+};
+
+// One field addition: the table of an open database, its fields, and the message shown when the
+// table cannot be changed.
+struct Ajout {
+    const char* table;
+    std::initializer_list<Champ> champs;
+    const char* message;
+};
+
+QString texte(const char* utf8) { return QString::fromUtf8(utf8); }
+QString baseDonnees(const char* fichier) { return CheminFichiers + u'\\' + texte(fichier); }
+
+void afficheErreur(const char* message) {
+    platform::ui::services().msgBox(texte(message), platform::ui::vbCritical, QStringLiteral("Erreur"));
+}
+
+// Adds the missing fields of one step to a table of `base`. A missing table raises 3078. When
+// the database refuses changes, shows the step's message and returns false: the stage ends.
+bool ajouteChamps(Database& base, const Ajout& a) {
+    const QString table = texte(a.table);
+    if (!base.hasTable(table)) throw DbError::make(DbError::ObjectNotFound, table);
+    const DefinitionTable definition{base, table};
+    if (!definition.Updatable()) {
+        afficheErreur(a.message);
+        return false;
+    }
+    for (const Champ& c : a.champs) {
+        const QString nom = texte(c.nom);
+        if (base.field(table, nom)) continue;  // already there: nothing to try
+        ModifieChampTable(definition, QStringLiteral("APPEND"), nom, Variant(c.type),
+                          c.taille > 0 ? Variant(c.taille) : Variant());
+    }
+    return true;
+}
+
+// One step in its own database, opened for it and closed at its end.
+bool etape(const QString& chemin, const Ajout& a) {
+    Database base(chemin);
+    return ajouteChamps(base, a);
+}
+
+// From the creation of ModifPatient on, a failing step is skipped: only a table that exists and
+// cannot be changed ends the stage (false).
+template <class F>
+bool sansEchec(F&& f) {
+    try {
+        return f();
+    } catch (...) {
+        return true;
+    }
+}
+
+// Stage A: the workstation's camera settings, bank accounts, contacts, created-patients log.
+void etapeA() {
+    if (!etape(CheminProgramme + QStringLiteral("\\Fichiers\\Param.mdb"),
+               {"praticien", {{"choixCamera", dbInteger, 0}, {"CheminCamera", dbText, 255}},
+                "Erreur ajout du champ 'Praticien' dans la base Param.mdb"}))
+        return;
+    if (!etape(baseDonnees("ComptesBanques.mdb"),
+               {"Comptes", {{"PourcentageRétrocession", dbDouble, 0}}, "Erreur ajout de champ dans la base contact "}))
+        return;
+    if (!etape(baseDonnees("Contacts.mdb"),
+               {"Contacts", {{"profession", dbText, 255}}, "Erreur ajout de champ dans la base contact "}))
+        return;
+    etape(baseDonnees("ListingPatientsCrees.mdb"),
+          {"LesPatients", {{"Portable", dbText, 255}, {"NumeroSS", dbText, 255}},
+           "Erreur ajout de champ dans la base ListingPatientsCrees (Portable)"});
+}
+
+// Reads the practice type; an empty one becomes "1", written onto the practice row.
+void lisTypeCabinet() {
+    auto donnees = std::make_shared<clsDataAccess>();
+    donnees->OpenConnectionAccess(baseDonnees("Param.mdb"), QString(), QString(), QString(), QString());
+    clsCabinet cabinet;
+    cabinet.DataObject(donnees);
+    cabinet.SQLSelect();
+    if (!cabinet.TypeCabinet().isEmpty()) {
+        TypeCabinetEnCours = cabinet.TypeCabinet();
+    } else {
+        // Only the type is written onto the row read (found by adr1): writing the whole record
+        // back would fail on a row whose numeric settings are empty, and stop every start.
+        TypeCabinetEnCours = QStringLiteral("1");
+        cabinet.TypeCabinet(QStringLiteral("1"));
+        donnees->SQLExecute(QStringLiteral("UPDATE Cabinet SET TypeCabinet = '1' WHERE adr1 = '") +
+                            DoubleApostrophes(cabinet.adr1()) + QStringLiteral("'"));
+    }
+}
+
+TableDef modifPatient() {
+    // The code takes the engine's default width of a text field.
+    return TableDef{QStringLiteral("ModifPatient"),
+                    {FieldDef(QStringLiteral("ModificationPatient"), JetType::Boolean),
+                     FieldDef(QStringLiteral("codepraticien"), JetType::Text, 50)},
+                    {}};
+}
+
+// The saved queries of Actes.mdb, in the order in which their texts are set.
+const struct {
+    const char* nom;
+    const char* texte;
+} kRequetesActes[] = {
+    {"RequêteActe",
+     "SELECT DISTINCTROW Actes.NumActe, Actes.DateActe, Actes.Libellé, Actes.CodeSecu, Actes.Coefficient, "
+     "Actes.MontantFrancs, Actes.MontantEuros, Actes.NumPatient, Actes.NumPraticien, Actes.NumerosDent, "
+     "Actes.Codefamille, Actes.CodeSoin, Actes.Validé, Actes.CodeProthesite, Actes.lateinte, Actes.laface, "
+     "Actes.retienlettress, TEST.NumPatient, Actes.Heure, Actes.Solde, Actes.AFaire FROM Actes INNER JOIN TEST "
+     "ON Actes.NumPatient = TEST.NumPatient;"},
+    {"RequeteMAJActe",
+     "UPDATE Actes INNER JOIN Actes1 ON Actes.NumActe = Actes1.NumActe SET Actes.DateActe = [Actes1].[DateActe], "
+     "Actes.Libellé = [Actes1].[Libellé], Actes.CodeSecu = [Actes1].[CodeSecu], Actes.Coefficient = "
+     "[Actes1].[Coefficient], Actes.MontantFrancs = [Actes1].[MontantFrancs], Actes.MontantEuros = "
+     "[Actes1].[MontantEuros], Actes.NumPraticien = [Actes1].[NumPraticien], Actes.NumerosDent = "
+     "[Actes1].[NumerosDent], Actes.Codefamille = [Actes1].[Codefamille], Actes.CodeSoin = [Actes1].[CodeSoin], "
+     "Actes.Validé = [Actes1].[Validé], Actes.CodeProthesite = [Actes1].[CodeProthesite], Actes.lateinte = "
+     "[Actes1].[lateinte], Actes.laface = [Actes1].[laface], Actes.retienlettress = [Actes1].[retienlettress], "
+     "Actes.Heure = [Actes1].[Heure], Actes.Solde = [Actes1].[Solde], Actes.AFaire = [Actes1].[AFaire];"},
+    {"RequeteModifActe",
+     "SELECT DISTINCTROW Actes.NumActe, Actes.DateActe, Actes.Libellé, Actes.CodeSecu, Actes.Coefficient, "
+     "Actes.MontantFrancs, Actes.MontantEuros, Actes.NumPatient, Actes.NumPraticien, Actes.NumerosDent, "
+     "Actes.Codefamille, Actes.CodeSoin, Actes.Validé, Actes.CodeProthesite, Actes.lateinte, Actes.laface, "
+     "Actes.retienlettress, Actes.Heure, Actes.Solde, Actes.AFaire FROM Actes INNER JOIN TEST ON Actes.NumActe = "
+     "TEST.NumPatient;"},
+    {"Requetetransferrequeteactes1",
+     "UPDATE RequeteModifActe, Actes1 SET Actes1.NumActe = [RequeteModifActe].[NumActe], Actes1.DateActe = "
+     "[RequeteModifActe].[DateActe], Actes1.Libellé = [RequeteModifActe].[Libellé], Actes1.CodeSecu = "
+     "[RequeteModifActe].[CodeSecu], Actes1.Coefficient = [RequeteModifActe].[Coefficient], Actes1.MontantFrancs = "
+     "[RequeteModifActe].[MontantFrancs], Actes1.MontantEuros = [RequeteModifActe].[MontantEuros], "
+     "Actes1.NumPraticien = [RequeteModifActe].[NumPraticien], Actes1.NumerosDent = "
+     "[RequeteModifActe].[NumerosDent], Actes1.Codefamille = [RequeteModifActe].[Codefamille], Actes1.CodeSoin = "
+     "[RequeteModifActe].[CodeSoin], Actes1.Validé = [RequeteModifActe].[Validé], Actes1.CodeProthesite = "
+     "[RequeteModifActe].[CodeProthesite], Actes1.lateinte = [RequeteModifActe].[lateinte], Actes1.laface = "
+     "[RequeteModifActe].[laface], Actes1.Heure = [RequeteModifActe].[Heure], Actes1.Solde = "
+     "[RequeteModifActe].[Solde], Actes1.retienlettress = [RequeteModifActe].[retienlettress], Actes1.AFaire = "
+     "[RequeteModifActe].[AFaire];"},
+};
+
+// The texts of the saved queries of Actes.mdb. A query missing from the file is not created; a
+// text already as it should be is left alone.
+void ecritRequetesActes(Database& actes) {
+    for (const auto& r : kRequetesActes) {
+        sansEchec([&] {
+            const QString nom = texte(r.nom), sql = texte(r.texte);
+            if (actes.hasQuery(nom) && actes.queryText(nom) != sql) actes.setQueryText(nom, sql, false);
+            return true;
+        });
+    }
+}
+
+// Stage B: patients, practice, alarms, practice type and layout, ModifPatient, acts, history,
+// colours.
+void etapeB() {
+    if (!etape(baseDonnees("Patient.mdb"),
+               {"tabpat", {{"NumPraticien", dbText, 2}}, "Erreur ajout de champ dans la base Patient (Portable)"}))
+        return;
+    if (!etape(baseDonnees("Param.mdb"),
+               {"Cabinet", {{"TypeCabinet", dbText, 1}}, "Erreur ajout de champ dans la base Param "}))
+        return;
+    if (!etape(baseDonnees("Alarmes.mdb"),
+               {"Alarme", {{"UniquementPourPatient", dbBoolean, 0}}, "Erreur ajout de champ dans la base Alarmes (Portable)"}))
+        return;
+
+    lisTypeCabinet();
+    TypeCabinetModifie = false;
+    if (MiseEnPageTypeCabinet) MiseEnPageTypeCabinet();
+
+    Database preferences(baseDonnees("PreferencesKORSA.mdb"));
+    // From here on a failing step is skipped.
+    sansEchec([&] { return preferences.createTableIfMissing(modifPatient()); });
+    preferences.close();
+
+    bool suite = sansEchec([&] {
+        Database actes(baseDonnees("Actes.mdb"));
+        bool ok = sansEchec([&] {
+            return ajouteChamps(actes, {"Actes1", {{"AFaire", dbBoolean, 0}},
+                                        "Erreur ajout de champ dans la table Actes1 de la base Acte "});
+        });
+        if (ok)
+            ok = sansEchec([&] {
+                return ajouteChamps(actes, {"Actes", {{"AFaire", dbBoolean, 0}},
+                                            "Erreur ajout de champ dans la table Actes de la base Acte "});
+            });
+        if (ok) ecritRequetesActes(actes);
+        return ok;
+    });
+    if (suite)
+        suite = sansEchec([] {
+            return etape(baseDonnees("Acteseffectues.mdb"),
+                         {"AffichageHisto", {{"AFaire", dbBoolean, 0}}, "Erreur ajout de champ dans la base AffichageHisto "});
+        });
+    if (suite)
+        sansEchec([] {
+            return etape(baseDonnees("Paramcouleurs.mdb"),
+                         {"couleur", {{"RAAF", dbText, 20}}, "Erreur ajout de champ dans la base Paramcouleurs "});
+        });
+}
+
+}  // namespace
+
+DispositionTypeCabinet DispositionPourTypeCabinet(const QString& typeCabinet, bool fenetre800x600) {
+    DispositionTypeCabinet d;
+    d.masqueMenuOrtho = typeCabinet == QLatin1String("1");
+    const bool ortho = typeCabinet == QLatin1String("2") || typeCabinet == QLatin1String("3");
+    const QString dossier = CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\");
+    if (!ortho) {
+        d.image = dossier + (fenetre800x600 ? QStringLiteral("800x600version1.jpg") : QStringLiteral("1024x764.jpg"));
+    } else {
+        d.image = dossier + (fenetre800x600 ? QStringLiteral("interface_principal 800ortho.jpg")
+                                            : QStringLiteral("interface_principal 1024ortho.jpg"));
+        d.gaucheTautresTodf = fenetre800x600 ? 4100 : 5640;
+        d.gaucheTprothesesTsoins = fenetre800x600 ? 1560 : 2040;
+    }
+    return d;
+}
+
+void MajStructureBases() {
+    etapeA();
+    etapeB();
+}

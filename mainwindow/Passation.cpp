@@ -1,0 +1,171 @@
+#include "mainwindow/Passation.h"
+
+#include "common/Globals.h"
+#include "common/Montants.h"
+#include "common/clsLogger.h"
+#include "platform/db/Database.h"
+
+#include <cmath>
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::DbError;
+using platform::db::Recordset;
+
+namespace {
+
+QString fichierPoste(const QString& nom) { return CheminProgramme + QStringLiteral("\\Fichiers\\") + nom; }
+QString fichierPartage(const QString& nom) { return CheminFichiers + QStringLiteral("\\") + nom; }
+
+// Deletes the first row of the table (when there is one) and adds one row with these values.
+void remplaceLigne(Database& db, const QString& table, const std::vector<std::pair<QString, Variant>>& valeurs) {
+    Recordset rs = db.openRecordset(QStringLiteral("select * from ") + table);
+    if (!rs.eof()) {
+        rs.moveFirst();
+        rs.deleteRow();
+    }
+    rs.addNew();
+    for (const auto& [champ, valeur] : valeurs) rs.setField(champ, valeur);
+    rs.update();
+    rs.close();
+}
+
+// Edits the first row of a table in place; nothing when the table is empty.
+void modifiePremiereLigne(const QString& fichier, const QString& table, const QString& champ, const Variant& valeur) {
+    Database db(fichier);
+    db.inWriteTransaction([&] {
+        Recordset rs = db.openRecordset(QStringLiteral("select * from ") + table);
+        if (!rs.eof()) {
+            rs.moveFirst();
+            rs.edit();
+            rs.setField(champ, valeur);
+            rs.update();
+        }
+        rs.close();
+    });
+    db.close();
+}
+
+}  // namespace
+
+void TraceEchec(const QString& procedure, const std::exception& erreur) {
+    JournalAppli->CurrentProcedure(procedure);
+    const auto* db = dynamic_cast<const DbError*>(&erreur);
+    JournalAppli->IUPrint(1, QStringLiteral("erreur"),
+                          {db ? Variant(static_cast<long long>(db->number())) : Variant(),
+                           db ? db->description() : QString::fromUtf8(erreur.what())});
+}
+
+long long ValeurCode(const QString& code) {
+    return std::llround(std::trunc(TexteVersDouble(code)));
+}
+
+void EcritPassationCarnetRDV(const QString& nomPatient, const QString& prenomPatient, const QString& numPatient,
+                             const QString& pratEnCours) {
+    const std::optional<std::int64_t> numero = Variant(numPatient).tryLong();
+    Database db(fichierPoste(QStringLiteral("PatientCarnetRDV.mdb")));
+    db.inWriteTransaction([&] {
+        remplaceLigne(db, QStringLiteral("LePatient"),
+                      {{QStringLiteral("NomPatient"), nomPatient},
+                       {QStringLiteral("PrenomPatient"), prenomPatient},
+                       {QStringLiteral("NumPatient"), numero ? Variant(static_cast<long long>(*numero)) : Variant::null()}});
+        remplaceLigne(db, QStringLiteral("LePraticien"), {{QStringLiteral("NumPraticien"), ValeurCode(pratEnCours)}});
+    });
+    db.close();
+}
+
+QString LitPatientRendu() {
+    try {
+        Database db(CheminProgramme + QStringLiteral("\\fichiers\\ChangePatient.mdb"));
+        Recordset rs = db.openRecordset(QStringLiteral("select * from Carnet"));
+        QString numero;
+        if (!rs.eof()) numero = rs.field(QStringLiteral("NumPatient")).toText();
+        rs.close();
+        db.close();
+        return numero;
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+bool RemetPatientRenduAZero(const QString& numeroLu) {
+    try {
+        Database db(CheminProgramme + QStringLiteral("\\fichiers\\ChangePatient.mdb"));
+        db.inWriteTransaction([&] {
+            Recordset rs = db.openRecordset(QStringLiteral("select * from Carnet"));
+            // The appointment book may have handed back another patient since the number was read:
+            // that one stays for the next tick.
+            if (!rs.eof() && rs.field(QStringLiteral("NumPatient")).toText() == numeroLu) {
+                rs.edit();
+                rs.setField(QStringLiteral("NumPatient"), 0);
+                rs.update();
+            }
+            rs.close();
+        });
+        db.close();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<long long> ChercheCptid(const QString& numero) {
+    const std::optional<std::int64_t> n = Variant(numero).tryLong();
+    if (!n) return std::nullopt;
+    try {
+        Database db(fichierPartage(QStringLiteral("Patient.MDB")));
+        const Variant cptid = db.scalar(QStringLiteral("select Cptid from TabPat where Cptid = ?"),
+                                        {Variant(static_cast<long long>(*n))});
+        db.close();
+        if (cptid.isNull() || cptid.isEmpty()) return std::nullopt;
+        return static_cast<long long>(cptid.toLong());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void RetientPatientCabinet(long long numPatient) {
+    modifiePremiereLigne(fichierPartage(QStringLiteral("Param.MDB")), QStringLiteral("Cabinet"),
+                         QStringLiteral("retienpatient"), numPatient);
+}
+
+void RetientPraticienCabinet(const QString& pratEnCours) {
+    modifiePremiereLigne(fichierPartage(QStringLiteral("Param.MDB")), QStringLiteral("Cabinet"),
+                         QStringLiteral("retienpratencours"), ValeurCode(pratEnCours));
+}
+
+const QStringList& ContreIndicationsStandard() {
+    static const QStringList liste = {
+        QStringLiteral("Allergie à la penicilline"),     QStringLiteral("Allergie aux antibiotiques"),
+        QStringLiteral("Grossesse"),                     QStringLiteral("Allergie aux cephalosporines"),
+        QStringLiteral("Ulcère"),                        QStringLiteral("Anticoagulant"),
+        QStringLiteral("Insuffisances rénales"),         QStringLiteral("Hypersensbilité aux tetracycline"),
+        QStringLiteral("Allergie au paracetamol"),       QStringLiteral("Allergie à la codéine"),
+        QStringLiteral("Enfant"),                        QStringLiteral("Affections hépatiques"),
+        QStringLiteral("Affections rénales"),            QStringLiteral("Allergie à la glaféine"),
+        QStringLiteral("Insuffisance hepato cellulaire"), QStringLiteral("Allergie aux macrolydes"),
+        QStringLiteral("Alcoolisme")};
+    return liste;
+}
+
+bool RemplitContreIndicStandard() {
+    Database db(fichierPartage(QStringLiteral("Medicaments.mdb")));
+    const bool ecrit = db.inWriteTransaction([&] {
+        Recordset rs = db.openRecordset(QStringLiteral("select * from ContreIndication"));
+        if (!rs.eof()) {
+            rs.close();
+            return false;
+        }
+        long long numero = 0;
+        for (const QString& texte : ContreIndicationsStandard()) {
+            rs.addNew();
+            rs.setField(QStringLiteral("NumContreIndication"), ++numero);
+            rs.setField(QStringLiteral("ContreIndication"), texte);
+            rs.update();
+        }
+        rs.close();
+        return true;
+    });
+    db.close();
+    return ecrit;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// What the main window exchanges with the appointment book and keeps in small stores, as plain
+// routines on the databases (the window's handlers call them):
+// - the hand-over rows of PatientCarnetRDV.mdb: the patient and the practitioner in hand, which the
+//   appointment book reads when it starts and when its add-appointment dialog is activated;
+// - the hand-back number of ChangePatient.mdb (table Carnet, one row edited in place): a patient
+//   that the appointment book sends back to Molvex, 0 when there is none;
+// - the practice list of contra-indications (Medicaments.mdb) and its standard entries;
+// - the practitioner and patient kept in Cabinet for the next start.
+//
+// The workstation's databases lie in CheminProgramme + "\Fichiers", the shared ones in CheminFichiers.
+// Patient numbers go into the SQL texts as bound values.
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <optional>
+
+// Writes a failure that a handler goes on after into the trace file (level 1): the procedure, then
+// the error's number and description when it is a database error, its text otherwise.
+void TraceEchec(const QString& procedure, const std::exception& erreur);
+
+// ---- Hand-over to the appointment book ----
+
+// Replaces the one row of LePatient (NomPatient, PrenomPatient, NumPatient) and of LePraticien
+// (NumPraticien: the practitioner code as a whole number, "07" gives 7) in one write transaction.
+// A patient number that is no number is written as Null. Errors of the database layer go to the
+// caller (the rows are then left as they were).
+void EcritPassationCarnetRDV(const QString& nomPatient, const QString& prenomPatient,
+                             const QString& numPatient, const QString& pratEnCours);
+
+// ---- Hand-back from the appointment book ----
+
+// NumPatient of the first row of Carnet as text; the empty text when the database cannot be opened
+// or read, when the table is empty or when the field is Null.
+QString LitPatientRendu();
+// Writes 0 into NumPatient of the first row of Carnet when it still holds `numeroLu` (the text that
+// LitPatientRendu gave): a number the appointment book wrote in between stays for the next look.
+// No row is added when the table is empty. False when the database cannot be written.
+bool RemetPatientRenduAZero(const QString& numeroLu);
+// The TabPat row whose Cptid is `numero` read as a whole number: its Cptid, or nothing when there
+// is none, when the number is no number or when the lookup fails.
+std::optional<long long> ChercheCptid(const QString& numero);
+
+// ---- Practice row (Cabinet of Param.MDB) ----
+
+// retienpatient := the patient number (nothing when Cabinet has no row). Errors go to the caller.
+void RetientPatientCabinet(long long numPatient);
+// retienpratencours := the numeric value of the practitioner code ("03" gives 3, "" gives 0);
+// nothing when Cabinet has no row. Errors go to the caller.
+void RetientPraticienCabinet(const QString& pratEnCours);
+// The numeric value of a code as the practice reads it: the whole number the text begins with
+// ("03" 3, "07 " 7, "" 0).
+long long ValeurCode(const QString& code);
+
+// ---- Practice list of contra-indications (Medicaments.mdb) ----
+
+// The 17 standard entries, numbered 1 to 17 in this order.
+const QStringList& ContreIndicationsStandard();
+// Writes the standard entries into an empty practice list; true when it wrote them, false when the
+// list already held an entry. Errors of the database layer go to the caller.
+bool RemplitContreIndicStandard();

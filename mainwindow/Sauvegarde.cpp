@@ -1,0 +1,87 @@
+#include "mainwindow/Sauvegarde.h"
+
+#include "common/Globals.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Services.h"
+
+using platform::db::Database;
+
+QStringList BasesCopieSortie()
+{
+    return {QStringLiteral("ParamCouleurs.mdb"), QStringLiteral("Acteseffectues.mdb"), QStringLiteral("ChangePatient.mdb"),
+            QStringLiteral("CouleurActe.mdb"),   QStringLiteral("Fipreference.mdb"),   QStringLiteral("ImpRec.mdb"),
+            QStringLiteral("Impression.mdb"),    QStringLiteral("ImpressionMolvex.mdb"),
+            QStringLiteral("ImpressionPatients.mdb"), QStringLiteral("ImprimeHisto.mdb"),
+            QStringLiteral("PreferencesKORSA.mdb")};
+}
+
+QString DossierCopieSortie()
+{
+    return QStringLiteral("c:\\MolvexKorsa\\Impression");
+}
+
+int CopieBasesPoste()
+{
+    int copies = 0;
+    const QString source = CheminProgramme + QStringLiteral("\\Fichiers\\");
+    const QString cible = DossierCopieSortie() + QLatin1Char('\\');
+    if (CheminProgramme.isEmpty() || !platform::fs::folderExists(DossierCopieSortie()))
+        return 0;
+    for (const QString& nom : BasesCopieSortie()) {
+        try {
+            if (!platform::fs::fileExists(source + nom))
+                continue;
+            // A database still open in this program is closed first, so that the copy is whole.
+            Database::release(source + nom);
+            if (platform::fs::copyFile(source + nom, cible + nom, true))
+                ++copies;
+        } catch (...) {
+            // Skipped: the quit goes on.
+        }
+    }
+    return copies;
+}
+
+bool NoteDerniereSauvegarde()
+{
+    try {
+        Database db(CheminFichiers + QStringLiteral("\\LastSave.mdb"));
+        platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from DerniereSauvegarde"));
+        if (rs.eof())
+            return false;
+        rs.edit();
+        rs.setField(QStringLiteral("DateDerniereSauv"),
+                    platform::ui::services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
+        rs.update();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString ProgrammePoste(const QString& nomProgramme)
+{
+    if (CheminProgramme.isEmpty())
+        return QString();
+    QString chemin;
+    if (!platform::fs::childPath(CheminProgramme, nomProgramme, &chemin))
+        return QString();
+    if (platform::fs::fileExists(chemin))
+        return chemin;
+    if (nomProgramme.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) {
+        const QString sansExtension = chemin.left(chemin.size() - 4);
+        if (platform::fs::fileExists(sansExtension))
+            return sansExtension;
+    }
+    return QString();
+}
+
+bool LanceProgrammePoste(const QString& nomProgramme)
+{
+    QString chemin = ProgrammePoste(nomProgramme);
+    if (chemin.isEmpty() && !platform::fs::childPath(CheminProgramme, nomProgramme, &chemin))
+        return false;
+    // A missing program fails to start, and the caller ignores it.
+    return platform::ui::services().startProgram(chemin);
+}

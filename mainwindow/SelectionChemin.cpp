@@ -1,0 +1,187 @@
+#include "mainwindow/SelectionChemin.h"
+
+#include "mainwindow/Chemins.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Services.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+using platform::db::Database;
+using platform::db::DbError;
+using namespace platform::ui;
+
+namespace {
+
+QString canonical(const QString& nativeFolder)
+{
+    const QString c = QFileInfo(nativeFolder).canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(nativeFolder) : c;
+}
+
+}  // namespace
+
+// ---- FolderTreeview ----
+
+FolderTreeview::FolderTreeview(Form* form, QWidget* parent, const QString& name, int index)
+    : Control(form, new QTreeView(parent), name, index), model_(new QFileSystemModel(this)) {
+    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model_->setReadOnly(true);
+    const QString root = platform::fs::rootFolder();
+    model_->setRootPath(root);
+    QTreeView* v = view();
+    v->setModel(model_);
+    v->setRootIndex(model_->index(root));
+    v->setHeaderHidden(true);
+    for (int c = 1; c < model_->columnCount(); ++c)
+        v->hideColumn(c);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(v->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                     [this](const QModelIndex& current) {
+                         if (current.isValid()) select(model_->filePath(current));
+                     });
+}
+
+QTreeView* FolderTreeview::view() const { return static_cast<QTreeView*>(widget()); }
+
+QString FolderTreeview::windowsPathOf(const QString& nativeFolder)
+{
+    const QString root = canonical(platform::fs::rootFolder());
+    const QString p = canonical(nativeFolder);
+    if (!p.startsWith(root + QLatin1Char('/')))
+        return QString();
+    const QStringList parts = p.mid(root.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts[0].size() != 1 || !parts[0][0].isLetter())
+        return QString();
+    QString w = parts[0].toUpper() + QLatin1Char(':');
+    for (int i = 1; i < parts.size(); ++i)
+        w += QLatin1Char('\\') + parts[i];
+    return w;
+}
+
+bool FolderTreeview::setPath(const QString& windowsPath)
+{
+    if (windowsPath.trimmed().isEmpty() || !platform::fs::folderExists(windowsPath))
+        return false;
+    const QString native = canonical(platform::fs::nativePath(windowsPath));
+    const QModelIndex i = model_->index(native);
+    if (i.isValid()) {
+        view()->setCurrentIndex(i);   // selects it through currentChanged
+        view()->scrollTo(i);
+    }
+    if (path_ != windowsPathOf(native))
+        select(native);
+    return true;
+}
+
+void FolderTreeview::select(const QString& nativeFolder)
+{
+    const QString w = windowsPathOf(nativeFolder);
+    if (w.isEmpty() || w == path_)
+        return;
+    path_ = w;
+    emit selectionChange();
+}
+
+// ---- SelectionChemin ----
+
+SelectionChemin::SelectionChemin() : Form(QStringLiteral("SelectionChemin"), QStringLiteral("Sélection "), 5700, 6465) {
+    build({{Label1, "Label1", QStringLiteral("Chemin Installation :"), 240, 255, 1335, 255},
+           {UnChemin, "UnChemin", QString(), 1680, 240, 3495, 285},
+           {ListingRépertoires, "ListingRépertoires", QString(), 480, 840, 4695, 1740},
+           {Label2, "Label2", QStringLiteral("Chemin Données :"), 240, 2775, 1335, 255},
+           {CheminBases, "CheminBases", QString(), 1680, 2760, 3495, 285},
+           {FolderTreeview1, "FolderTreeview1", QString(), 480, 3360, 4695, 1740},
+           {VientDe, "VientDe", QString(), 4560, 5160, 735, 285},
+           {BtnSortie, "BtnSortie", QStringLiteral("&Sortie"), 1680, 5400, 1095, 975},
+           {BtnEnregistrer, "BtnEnregistrer", QStringLiteral("&Enregistrer"), 3000, 5400, 1095, 975}});
+    Label1->setBackStyle(0);
+    Label2->setBackStyle(0);
+    VientDe->setVisible(false);
+    BtnSortie->setMousePointer(vbCustom);
+    BtnEnregistrer->setMousePointer(vbCustom);
+    setFixedSize(size());
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+
+    connect(ListingRépertoires, &FolderTreeview::selectionChange, this,
+            [this] { UnChemin->setText(ListingRépertoires->path()); });
+    connect(FolderTreeview1, &FolderTreeview::selectionChange, this,
+            [this] { CheminBases->setText(FolderTreeview1->path()); });
+    connect(BtnEnregistrer, &Control::click, this, [this] { BtnEnregistrer_Click(); });
+    connect(BtnSortie, &Control::click, this, [this] { BtnSortie_Click(); });
+}
+
+void SelectionChemin::onActivate()
+{
+    if (!premiereActivation_)
+        return;
+    premiereActivation_ = false;
+    // The trees open on the folders in force (change mode), or on the usual installation folder.
+    const bool modif = VientDe->text() == QLatin1String("Modif");
+    const QString programme = modif ? UnChemin->text() : QStringLiteral("C:\\Molvex");
+    const QString donnees = modif ? CheminBases->text() : QStringLiteral("C:\\Molvex");
+    const QString saisi = UnChemin->text();
+    ListingRépertoires->setPath(programme);
+    if (modif)
+        UnChemin->setText(saisi);   // the stored text stays as it was written
+    FolderTreeview1->setPath(donnees);
+}
+
+void SelectionChemin::refuse(const QString& message)
+{
+    services().msgBox(message, vbExclamation, QStringLiteral("Action Impossible"));
+}
+
+void SelectionChemin::BtnSortie_Click()
+{
+    unload();
+}
+
+void SelectionChemin::BtnEnregistrer_Click()
+{
+    const bool modif = VientDe->text() == QLatin1String("Modif");
+    // First-time mode: the two trees; change mode: the box (stored, chosen or typed) and the lower tree.
+    const QString programme = modif ? UnChemin->text() : ListingRépertoires->path();
+    const QString donnees = FolderTreeview1->path();
+    QString erreur = VerifieDossierProgramme(programme);
+    if (erreur.isEmpty())
+        erreur = VerifieDossierDonnees(donnees);
+    if (!erreur.isEmpty()) {
+        refuse(erreur);
+        return;
+    }
+
+    try {
+        Database db(FichierChemins());
+        platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Chemin"));
+        if (modif && !rs.eof())
+            rs.edit();
+        else
+            rs.addNew();   // first-time mode, or a change-mode save on a table left without a row
+        rs.setField(QStringLiteral("LeChemin"), programme);
+        rs.setField(QStringLiteral("CheminBase"), donnees);
+        rs.update();
+        rs.close();
+        db.close();
+    } catch (const DbError& e) {
+        services().msgBox(QStringLiteral("Impossible d'enregistrer les dossiers dans « %1 » :\n%2")
+                              .arg(FichierChemins(), e.description()),
+                          vbCritical, QStringLiteral("Erreur"));
+        return;
+    }
+
+    emit enregistre();
+    if (modif) {
+        // The running program keeps its folders; the next start reads the new row.
+        forms().endProgram();
+        return;
+    }
+    AppliqueChemins(programme, donnees);
+    unload();
+}

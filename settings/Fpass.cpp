@@ -1,0 +1,104 @@
+#include "settings/Fpass.h"
+
+#include "common/Dates.h"
+#include "common/Globals.h"
+#include "common/MotDePasse.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Services.h"
+
+using platform::db::Database;
+using namespace platform::ui;
+
+namespace {
+constexpr ColorNumber kVert = 0x0000C000;        // RGB(0, 192, 0)
+constexpr ColorNumber kBleuMarine = 0x00800000;  // RGB(0, 0, 128)
+constexpr ColorNumber kRouge = 0x000000FF;       // RGB(255, 0, 0)
+constexpr ColorNumber kGrisClair = 0x00C0C0C0;
+}  // namespace
+
+Fpass::Fpass() : Form(QStringLiteral("Fpass"), QStringLiteral("Mot de Passe"), 6450, 5580) {
+    build({{Label1, "Label1", QStringLiteral("Entrez votre mot de passe S.V.P."), 480, 1800, 5490, 375},
+           {MotPassGene, "MotPassGene", QString(), 1680, 2400, 3090, 405},
+           {btn_annul, "btn_annul", QStringLiteral("&Annuler"), 2520, 4200, 1410, 615}});
+    setBackColor(kVert);
+    Label1->setBackStyle(0);
+    Label1->setAlignment(vbCenter);
+    Label1->setFontBold(true);
+    Label1->setFontSize(12);
+    Label1->setForeColor(kBleuMarine);
+    MotPassGene->setForeColor(kRouge);
+    MotPassGene->setFontSize(12);
+    btn_annul->setMousePointer(vbCustom);
+    setFixedSize(size());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    connect(MotPassGene, &Control::keyPress, this, [this](int& k) { MotPassGene_KeyPress(k); });
+    connect(MotPassGene, &TextBox::change, this, [this] { MotPassGene_Change(); });
+    connect(btn_annul, &Control::click, this, [this] { btn_annul_Click(); });
+}
+
+void Fpass::onLoad()
+{
+    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg"));
+}
+
+void Fpass::onActivate()
+{
+    if (AffichageGris)
+        setBackColor(kGrisClair);
+    MotPassGene->setFocus();
+}
+
+void Fpass::MotPassGene_KeyPress(int& keyAscii)
+{
+    // Every key goes to the buffer (Backspace and Enter included) and shows as one "*".
+    tampon_ += QChar(static_cast<char16_t>(keyAscii));
+    keyAscii = 42;
+}
+
+void Fpass::MotPassGene_Change()
+{
+    // Read afresh at every key: a password changed meanwhile on another workstation is the one asked.
+    bool trouve = false;
+    platform::Variant stocke;
+    try {
+        Database db(CheminFichiers + QStringLiteral("\\Param.MDB"));
+        platform::db::Recordset rs = db.openRecordset(QStringLiteral("select PasGene from Cabinet"));
+        trouve = !rs.eof();
+        if (trouve)
+            stocke = rs.field(0);
+        rs.close();
+        db.close();
+    } catch (const platform::db::DbError& e) {
+        // The password cannot be checked: the user is told, and can only cancel.
+        services().msgBox(QStringLiteral("Impossible de lire le mot de passe du cabinet :\n%1").arg(e.description()),
+                          vbCritical, QStringLiteral("Erreur"));
+        return;
+    }
+    if (trouve && !MotDePasseVide(stocke) && VerifieMotDePasse(tampon_, stocke)) {
+        MotPasseAccepte = true;
+        hide();
+    }
+}
+
+void Fpass::btn_annul_Click()
+{
+    unload();   // ends the program (Unload, the password not accepted)
+    if (!forms().ended())
+        forms().endProgram();
+}
+
+void Fpass::onUnload(int& cancel)
+{
+    if (!MotPasseAccepte)
+        forms().endProgram();
+}
+
+bool DemandeMotPasseLogiciel(const platform::Variant& pasGene)
+{
+    if (EstVide(pasGene))
+        return true;
+    MotPasseAccepte = false;
+    form<Fpass>().show(vbModal);
+    return MotPasseAccepte;
+}

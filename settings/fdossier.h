@@ -1,0 +1,88 @@
+#pragma once
+// The patient's medical file: a free text of medical antecedents (table Antecedants), a free text of
+// other notes (Divers) and up to four contra-indications chosen from the practice list
+// (ContreIndication), one row per patient in each table of Ordonnances.mdb (CheminFichiers). The
+// practice list lies in ContreIndication of Medicaments.mdb. Patient numbers are compared as whole
+// numbers and go into the SQL texts as bound values; a Null text reads as empty.
+//
+// The window fdossier ("Dossier") shows one patient's file: the opener fills Zantm, Zdivers and the
+// four sorted lists, sets NumPatient and shows it modally. Image2 saves the file, refreshes the
+// main window's indicators (FenetrePrincipale) and unloads the window;
+// Image3 and the close box unload it without saving; Image1 only says that printing is not offered.
+#include "common/FenetrePrincipale.h"
+#include "platform/ui/Form.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// ---- The medical file ----
+
+// What the main window shows of a patient's medical file: the label Antecedants (caption, back and
+// fore colours) and the labels HistoCiAm(0) (antecedents) and HistoCiAm(1) (other notes).
+struct IndicateursMedicaux {
+    QString antecedent;           // trimmed Antecedant, empty when none
+    QString divers;               // trimmed Divers, empty when none
+    bool contreIndication = false;
+    QString legende;              // "Voir antécédents médicaux", "Voir antécédents divers" or ""
+    platform::ui::ColorNumber fond = 0xFFFFFF;
+    platform::ui::ColorNumber texte = 0xFFFFFF;
+};
+inline constexpr platform::ui::ColorNumber CouleurIndicateurActif = 0xFF00FF;  // magenta
+inline constexpr platform::ui::ColorNumber CouleurIndicateurVide = 0xFFFFFF;   // white, as its text
+
+// The indicator for these (trimmed) texts and contra-indication flag.
+IndicateursMedicaux CalculeIndicateursMedicaux(const QString& antecedent, const QString& divers,
+                                               bool contreIndication, VarianteIndicateurs variante);
+// Reads the patient's rows and works the indicator out (the contra-indications are read only for
+// the complete variant). A number that is no number has no rows. Database errors go to the caller.
+IndicateursMedicaux LitIndicateursMedicaux(const QString& numPatient, VarianteIndicateurs variante);
+
+// A patient's medical file as the window shows it.
+struct DossierMedical {
+    QString antecedent;                        // trimmed, empty when no row
+    QString divers;                            // trimmed, empty when no row
+    QStringList listePratique;                 // each distinct text of the practice list once
+    bool aContreIndications = false;           // the patient has a ContreIndication row
+    std::array<QString, 4> contreIndications;  // its four fields (Null as "")
+};
+DossierMedical LitDossierMedical(const QString& numPatient);
+
+// Saves the file: Antecedant and Divers trimmed, the four contra-indications (an empty one stored as
+// the single blank " "), each row added with NumPatient when missing, in one write transaction.
+// A patient number that is no number is refused (DbError 13) and nothing is written.
+void EnregistreDossierMedical(const QString& numPatient, const QString& antecedent, const QString& divers,
+                              const std::array<QString, 4>& contreIndications);
+
+// ---- The window ----
+
+class fdossier : public platform::ui::Form {
+    Q_OBJECT
+public:
+    fdossier();
+
+    platform::ui::Label* lblAntecedents{};
+    platform::ui::TextBox* Zantm{};
+    platform::ui::Label* lblDivers{};
+    platform::ui::TextBox* Zdivers{};
+    platform::ui::Label* lblContreIndic{};
+    platform::ui::ComboBox* listecontreindic{};
+    platform::ui::ComboBox* listecontreindic2{};
+    platform::ui::ComboBox* listecontreindic3{};
+    platform::ui::ComboBox* listecontreindic4{};
+    platform::ui::CommandButton* Image1{};  // print
+    platform::ui::CommandButton* Image2{};  // save and close
+    platform::ui::CommandButton* Image3{};  // close without saving
+    // The patient whose file is shown (set by the opener).
+    platform::ui::TextBox* NumPatient{};
+
+    // List k (1 to 4).
+    platform::ui::ComboBox* liste(int k) const;
+
+    void Image1_Click();
+    void Image2_Click();
+    void Image3_Click();
+
+protected:
+    void onLoad() override;
+};

@@ -1,0 +1,85 @@
+#pragma once
+// A new practice under a temporary root (program folder and data root C:\Molvex), and Molvex started
+// on it the way the program starts: the start window under scripted services (fake clock, chosen
+// screen size), which opens the main window.
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/clsLogger.h"
+#include "mainwindow/Demarrage.h"
+#include "mainwindow/Histo.h"
+#include "mainwindow/Histo2.h"
+#include "platform/db/Database.h"
+#include "platform/ui/ScriptedServices.h"
+#include "schema/Practice.h"
+#include "tests/support/TempRoot.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Readable texts in the failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace demarragetest {
+
+using platform::Variant;
+using platform::db::Database;
+
+inline QString fichiers(const QString& nom) { return QStringLiteral("C:\\Molvex\\Fichiers\\") + nom; }
+
+inline void execute(const QString& fichier, const QString& sql, const platform::db::Params& p = {}) {
+    Database db(fichiers(fichier));
+    db.execute(sql, p);
+}
+
+inline long long ajoutePatient(const QString& nom, const QString& prenom, const QString& dateNais,
+                               const Variant& montant = 0.0, const QString& cmu = QString(),
+                               const QString& numPraticien = QString()) {
+    Database db(fichiers(QStringLiteral("Patient.mdb")));
+    db.execute(QStringLiteral("insert into TabPat (Nom, Prenom, DateNais, MontantHis, cmu, NumPraticien) "
+                              "values (?, ?, ?, ?, ?, ?)"),
+               {nom, prenom, dateNais, montant, cmu, numPraticien});
+    return db.lastInsertRowId();
+}
+
+class DemarrageMolvex : public ::testing::Test {
+protected:
+    testsupport::TempRoot root;
+    platform::ui::ScriptedServices services;
+    std::unique_ptr<platform::ui::FormRegistry> registre = std::make_unique<platform::ui::FormRegistry>();
+
+    void SetUp() override {
+        services.setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+        services.setNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0, 0)));
+        platform::ui::setServices(&services);
+        platform::ui::setForms(registre.get());
+        schema::createPractice(schema::PracticeSetup{});
+    }
+    void TearDown() override {
+        services.verify();
+        if (!registre->ended()) registre->endProgram();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::ui::setForms(nullptr);
+        platform::ui::setServices(nullptr);
+        FenetrePrincipale = nullptr;
+        JournalAppli.reset();
+        Database::releaseAll();
+    }
+
+    // Starts Molvex on a screen of that size; the main window, or null when the program ended.
+    HistoBase* demarre(QSize ecran = QSize(1024, 768)) {
+        services.setScreenSize(ecran);
+        platform::ui::form<::Demarrage>();
+        if (registre->ended()) return nullptr;
+        return FenetrePrincipale ? dynamic_cast<HistoBase*>(FenetrePrincipale) : nullptr;
+    }
+
+    QString journal() const {
+        QFile f(root.native(QStringLiteral("c/Molvex.log")));
+        if (!f.open(QIODevice::ReadOnly)) return QString();
+        return QString::fromLatin1(f.readAll());
+    }
+};
+
+}  // namespace demarragetest

@@ -1,0 +1,162 @@
+// The menus and the toolbar of both main windows.
+#include "DemarrageFixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace demarragetest;
+using namespace platform::ui;
+
+namespace {
+
+// The menu tree as the user sees it: one line per item, indented by level, "(caché)" when hidden,
+// "(inactif)" when disabled, with its shortcut.
+void decrit(const QList<QAction*>& actions, int niveau, QStringList& lignes) {
+    for (QAction* a : actions) {
+        QString l = QString(niveau * 2, QLatin1Char(' ')) + (a->isSeparator() ? QStringLiteral("-") : a->text());
+        if (!a->shortcut().isEmpty()) l += QStringLiteral(" [") + a->shortcut().toString() + QStringLiteral("]");
+        if (!a->isVisible()) l += QStringLiteral(" (caché)");
+        lignes << l;
+        if (a->menu()) decrit(a->menu()->actions(), niveau + 1, lignes);
+    }
+}
+
+QStringList arbre(HistoBase& h) {
+    QStringList lignes;
+    decrit(h.menuBar()->actions(), 0, lignes);
+    return lignes;
+}
+
+class Menus : public DemarrageMolvex {
+protected:
+    void SetUp() override {
+        DemarrageMolvex::SetUp();
+        // No backup recorded: the item keeps its design caption.
+        execute(QStringLiteral("LastSave.mdb"), QStringLiteral("delete from DerniereSauvegarde"));
+    }
+    HistoBase& ouvre(QSize ecran) {
+        registre = std::make_unique<FormRegistry>();
+        setForms(registre.get());
+        HistoBase* h = demarre(ecran);
+        EXPECT_NE(h, nullptr);
+        return *h;
+    }
+};
+
+}  // namespace
+
+TEST_F(Menus, TheMenuBarReadsAsDesigned) {
+    HistoBase& h = ouvre(QSize(1024, 768));
+    QStringList hautNiveau;
+    for (QAction* a : h.menuBar()->actions()) hautNiveau << a->text() + (a->isVisible() ? QString() : QStringLiteral("*"));
+    // The practice is a dentist's: no orthodontics; the complete-history item appears with a long history.
+    EXPECT_EQ(hautNiveau, (QStringList{"M&enu", "&Fichiers", "Di&vers", "Se&crétariat", "&Tiers Payant*", "&Utilitaires",
+                                       "&Orthodontie*", "&Actes/Recettes", "&FSE", "&Histo Complet*", "&Autres", "&?"}));
+    const QStringList a = arbre(h);
+    const QStringList attendu = {
+        "M&enu", "  Source de données", "  &Edition", "  Edition &à partie d'une Date", "  &Sauvegarder Molvex",
+        "  &Restaurer", "  Restaurer dans C:\\&Mes Documents", "  Envoyer un mail à MOLVEX",
+        "  Sauvegarde Paramétrable (caché)", "  -", "  Dernière sauvegarde :", "  -",
+        "  Q&uitter en sauvegardant [Ctrl+S]", "  &Quitter [Ctrl+Q]",
+    };
+    EXPECT_EQ(a.mid(0, attendu.size()), attendu);
+    for (const char* ligne : {"  Listing des dernières fiches Patient &visualisées", "  List&ing des Aniversaires du jour",
+                              "    &Personnalisé", "    &Codes rapides (caché)", "  Verification des Patients",
+                              "  Créer une &Demande d'Entente", "    &Obligations &Enfant", "    Re&merciements Confrère 1",
+                              "  &Dévalidation des Actes par lettre", "  &Mise à jour des Lots", "  F/€", "  Conctacts",
+                              "  &Pano DImaxis", "  A&ide contextuelle", "  A pr&opos"})
+        EXPECT_TRUE(a.contains(QString::fromUtf8(ligne))) << ligne;
+    EXPECT_EQ(h.LesReglementsAuto->name(), QStringLiteral("LesRèglementsAuto"));
+    EXPECT_EQ(h.Alarme->name(), QStringLiteral("Alarme"));
+    EXPECT_EQ(h.BtnOKNumDent->name(), QStringLiteral("BtnOKNumDent"));
+}
+
+// Both layouts carry the same menus but for the few differences of the 800x600 window.
+TEST_F(Menus, BothLayoutsCarryTheSameMenus) {
+    QStringList grand = arbre(ouvre(QSize(1024, 768)));
+    HistoBase& petite = ouvre(QSize(800, 600));
+    const QStringList petit = arbre(petite);
+    const std::pair<const char*, const char*> differences[] = {
+        {"  Source de données", "  &Source de données"},
+        {"  Sauvegarde Paramétrable (caché)", "  Sauvegarde Paramétrable"},
+        {"  Dernière sauvegarde :", "  Dernière Sauvegarde:"},
+        {"  Q&uitter en sauvegardant [Ctrl+S]", "  Q&uitter en sauvegardant"},
+        {"  &Quitter [Ctrl+Q]", "  &Quitter"},
+        {"  Créer une &Demande d'Entente", "  &Créer une demande d'entente"},
+        {"  &Listing Demandes d'Entente", "  &Listing"},
+        {"    &Obligations &Enfant", "    &Obligations Enfant"},
+    };
+    for (const auto& [g, p] : differences) {
+        const int i = grand.indexOf(QString::fromUtf8(g));
+        ASSERT_GE(i, 0) << g;
+        grand[i] = QString::fromUtf8(p);
+    }
+    grand.removeAll(QStringLiteral("  &Mise à jour des Lots"));
+    EXPECT_EQ(grand, petit);
+    EXPECT_EQ(petite.LesReglementsAuto->name(), QStringLiteral("LesReglementsAuto"));
+    EXPECT_EQ(petite.Alarme->name(), QStringLiteral("menuAlarme"));
+    EXPECT_EQ(petite.trai2->name(), QStringLiteral("trait2"));
+    EXPECT_EQ(petite.menumiseajourlot, nullptr);
+    EXPECT_EQ(petite.BtnOKNumDent->name(), QStringLiteral("BtnClickOKNumDent"));
+}
+
+TEST_F(Menus, TheToolbarIsPlacedAsDesigned) {
+    const struct { const char* nom; int grand[4]; int petit[4]; } outils[] = {
+        {"Btn_Patient", {13080, 240, 2415, 495}, {10200, 120, 1575, 495}},
+        {"Btn_Listing", {13200, 4080, 2295, 615}, {10200, 3240, 1455, 495}},
+        {"Btn_RDV", {9600, 7320, 855, 975}, {7560, 5520, 615, 615}},
+        {"Btn_Reglement", {14040, 8400, 1095, 975}, {11040, 6240, 735, 735}},
+        {"Btn_Tous", {12720, 6600, 2295, 375}, {9840, 4800, 1935, 375}},
+        {"Btn_AKLED2", {7680, 5520, 495, 495}, {6600, 4320, 495, 495}},
+    };
+    for (QSize ecran : {QSize(1024, 768), QSize(800, 600)}) {
+        HistoBase& h = ouvre(ecran);
+        for (const auto& o : outils) {
+            SCOPED_TRACE(o.nom);
+            Control* c = h.control(QString::fromUtf8(o.nom));
+            ASSERT_NE(c, nullptr);
+            const int* g = ecran.width() == 800 ? o.petit : o.grand;
+            // Positions are kept to the pixel (15 twips).
+            EXPECT_NEAR(c->left(), g[0], 8);
+            EXPECT_NEAR(c->top(), g[1], 8);
+            EXPECT_NEAR(c->width(), g[2], 8);
+            EXPECT_NEAR(c->height(), g[3], 8);
+        }
+    }
+}
+
+TEST_F(Menus, OutsideProgramsStartByArgumentListAndAMissingOneIsIgnored) {
+    HistoBase& h = ouvre(QSize(1024, 768));
+    services.setStartHandler([](const ScriptedServices::Start&) { return false; });
+    h.MdsioE->click();
+    h.MdsioI->click();
+    h.MnuCalculatrice->click();
+    h.aidecontext->click();   // no help file: nothing is started
+    QStringList programmes;
+    for (const auto& s : services.starts()) programmes << s.program;
+    EXPECT_TRUE(programmes.filter(QStringLiteral("DSIO")).size() >= 1);
+    EXPECT_TRUE(programmes.filter(QStringLiteral("DSIOImport")).size() >= 1);
+    EXPECT_TRUE(programmes.contains(QStringLiteral("gnome-calculator")));
+    EXPECT_FALSE(programmes.contains(QStringLiteral("xdg-open")));
+    for (const auto& s : services.starts()) EXPECT_TRUE(s.arguments.isEmpty()) << s.program.toStdString();
+    EXPECT_TRUE(services.shownBoxes().empty());   // nothing is reported
+}
+
+TEST_F(Menus, TheOpenActsToggleAndTheCompleteHistorySwitch) {
+    HistoBase& h = ouvre(QSize(1024, 768));
+    // An empty history: the blank row stays in the open-acts view.
+    h.Btn_Tous->click();
+    EXPECT_EQ(h.cmdActesEncours->caption(), QStringLiteral("En cours"));
+    EXPECT_EQ(h.HistoGrid->rows(), 2);
+    EXPECT_TRUE(HistoComplet);
+    h.cmdActesEncours->click();
+    EXPECT_EQ(h.cmdActesEncours->caption(), QStringLiteral("Tous"));
+    EXPECT_FALSE(HistoComplet);
+    h.menuHistoComplet->click();
+    EXPECT_EQ(h.menuHistoComplet->caption(), QStringLiteral("&Histo Limité"));
+    EXPECT_TRUE(HistoComplet);
+    h.menuHistoComplet->click();
+    EXPECT_EQ(h.menuHistoComplet->caption(), QStringLiteral("&Histo Complet"));
+    EXPECT_FALSE(HistoComplet);
+}
