@@ -4,18 +4,19 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 BUILD_DIR="${MOLVEX_BUILD_DIR:-build}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOLVEX_BUILD_TESTS=OFF -DMOLVEX_BUILD_BENCH=OFF >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target programmes
 
 ROOT="${MOLVEX_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/molvex}"
 export MOLVEX_ROOT="$ROOT"
-if [[ -x "$BUILD_DIR/apps/installer/molvex-install" ]]; then
+if [[ -x "$BUILD_DIR/bin/molvex-install" ]]; then
   # The installer never overwrites what exists: running it again only adds what is missing.
   if ! ls "$ROOT"/[cC]/ 2>/dev/null | grep -qi '^cheminmolvex.mdb$'; then
-    "$BUILD_DIR/apps/installer/molvex-install"
+    "$BUILD_DIR/bin/molvex-install"
   fi
 fi
-if [[ -x "$BUILD_DIR/apps/molvex/Molvex" ]]; then
-  exec "$BUILD_DIR/apps/molvex/Molvex" "$@"
+if [[ -x "$BUILD_DIR/bin/Molvex" ]]; then
+  exec "$BUILD_DIR/bin/Molvex" "$@"
 fi
-echo "Construction terminée ; Molvex sera démarré ici avec les données de $ROOT."
+echo "Molvex n'a pas été construit." >&2
+exit 1

@@ -7,11 +7,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/dialect/JetCollation.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Services.h"
 
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
 
 using platform::Currency;
 using platform::Variant;
@@ -20,8 +22,6 @@ using platform::db::DbError;
 using platform::db::Recordset;
 
 namespace {
-
-const QString OrdreHisto = QStringLiteral(" order by DateActe asc ,Heure asc,typeligne asc,NumLigneHisto asc");
 
 QString texte(const Variant& v) { return v.toText(); }
 
@@ -46,6 +46,25 @@ Recordset selectionPatient(const QString& fichier, const QString& requete, long 
     Database db(CheminFichiers + fichier);
     return db.selectWithParameter(numPatient, QStringLiteral("select * from ") + requete);
 }
+
+// The fields of a recordset by name, each name looked up once.
+class Champs {
+public:
+    explicit Champs(const Recordset& rs) : rs_(rs) {}
+    Variant operator[](const char* nom) {
+        auto it = index_.constFind(nom);
+        if (it == index_.constEnd()) {
+            const int i = rs_.fieldIndex(QString::fromUtf8(nom));
+            if (i < 0) throw DbError::make(DbError::FieldNotFound, QString::fromUtf8(nom));
+            it = index_.insert(nom, i);
+        }
+        return rs_.field(*it);
+    }
+
+private:
+    const Recordset& rs_;
+    QHash<const char*, int> index_;
+};
 
 // The columns of a history row, in the order of InsertionHisto.
 enum ColonneHisto {
@@ -128,72 +147,76 @@ void RemplitAffichageHisto(long long numPatient) {
         };
 
         Recordset actes = selectionPatient(QStringLiteral("\\Actes.mdb"), QStringLiteral("RequêteActe"), numPatient);
+        Champs a(actes);
         for (; !actes.eof(); actes.moveNext()) {
             LigneAEcrire(numPatient, 1)
-                .texte(hDateActe, actes["DateActe"])
-                .texte(hLibelle, texte(actes["Libellé"]) + QStringLiteral("  ") + texte(actes["lateinte"]) +
-                                     QStringLiteral("  ") + texte(actes["laface"]))
-                .texte(hCodeSecu, actes["CodeSecu"])
-                .texte(hCoefficient, actes["Coefficient"])
-                .texte(hMontantFrancs, actes["MontantFrancs"])
-                .texte(hMontantEuros, actes["MontantEuros"])
-                .texte(hNumPraticien, actes["NumPraticien"])
-                .texte(hNumerosDent, actes["NumerosDent"])
-                .ouiNon(hValide, actes["Validé"])
-                .texte(hNumLigneHisto, actes["NumActe"])
-                .texte(hretienlettress, actes["retienlettress"])
-                .texte(hCodeSoin, actes["CodeSoin"])
-                .texte(hCodefamille, actes["Codefamille"])
-                .texte(hHeure, actes["Heure"])
-                .texte(hSolde, actes["Solde"])
-                .ouiNon(hAFaire, actes["AFaire"])
+                .texte(hDateActe, a["DateActe"])
+                .texte(hLibelle, texte(a["Libellé"]) + QStringLiteral("  ") + texte(a["lateinte"]) +
+                                     QStringLiteral("  ") + texte(a["laface"]))
+                .texte(hCodeSecu, a["CodeSecu"])
+                .texte(hCoefficient, a["Coefficient"])
+                .texte(hMontantFrancs, a["MontantFrancs"])
+                .texte(hMontantEuros, a["MontantEuros"])
+                .texte(hNumPraticien, a["NumPraticien"])
+                .texte(hNumerosDent, a["NumerosDent"])
+                .ouiNon(hValide, a["Validé"])
+                .texte(hNumLigneHisto, a["NumActe"])
+                .texte(hretienlettress, a["retienlettress"])
+                .texte(hCodeSoin, a["CodeSoin"])
+                .texte(hCodefamille, a["Codefamille"])
+                .texte(hHeure, a["Heure"])
+                .texte(hSolde, a["Solde"])
+                .ouiNon(hAFaire, a["AFaire"])
                 .ajouteA(lignes);
         }
         actes.close();
         ecrit();
 
         Recordset com = selectionPatient(QStringLiteral("\\commentaires.mdb"), QStringLiteral("RequeteCommentaire"), numPatient);
+        Champs c(com);
         for (; !com.eof(); com.moveNext()) {
             LigneAEcrire(numPatient, 2)
-                .texte(hDateActe, com["DateCommentaire"])
-                .texte(hLibelle, com["Libellé"])
+                .texte(hDateActe, c["DateCommentaire"])
+                .texte(hLibelle, c["Libellé"])
                 .vide({hCodeSecu, hCoefficient, hMontantFrancs, hMontantEuros, hCodefamille, hSolde})
-                .texte(hNumPraticien, com["NumPraticien"])
-                .texte(hNumerosDent, com["NumDent"])
-                .texte(hNumLigneHisto, com["NumCommentaire"])
-                .texte(hHeure, com["Heure"])
+                .texte(hNumPraticien, c["NumPraticien"])
+                .texte(hNumerosDent, c["NumDent"])
+                .texte(hNumLigneHisto, c["NumCommentaire"])
+                .texte(hHeure, c["Heure"])
                 .ajouteA(lignes);
         }
         com.close();
         ecrit();
 
         Recordset presc = selectionPatient(QStringLiteral("\\Prescriptions.mdb"), QStringLiteral("RequêtePrescription"), numPatient);
+        Champs p(presc);
         for (; !presc.eof(); presc.moveNext()) {
             LigneAEcrire(numPatient, 3)
-                .texte(hDateActe, presc["DatePrescription"])
-                .texte(hLibelle, presc["Libellé"])
+                .texte(hDateActe, p["DatePrescription"])
+                .texte(hLibelle, p["Libellé"])
                 .vide({hCodeSecu, hMontantFrancs, hMontantEuros, hNumerosDent, hCodefamille, hSolde})
-                .texte(hCoefficient, presc["Quantité"])
-                .texte(hNumPraticien, presc["NumPraticien"])
-                .texte(hNumLigneHisto, presc["NumPrescription"])
-                .texte(hHeure, presc["Heure"])
+                .texte(hCoefficient, p["Quantité"])
+                .texte(hNumPraticien, p["NumPraticien"])
+                .texte(hNumLigneHisto, p["NumPrescription"])
+                .texte(hHeure, p["Heure"])
                 .ajouteA(lignes);
         }
         presc.close();
         ecrit();
 
         Recordset regl = selectionPatient(QStringLiteral("\\Reglements.mdb"), QStringLiteral("RequêteReglement"), numPatient);
+        Champs r(regl);
         for (; !regl.eof(); regl.moveNext()) {
             LigneAEcrire(numPatient, 4)
-                .texte(hDateActe, regl["DateReglement"])
-                .texte(hLibelle, texte(regl["Libellé"]) + QStringLiteral("  Cpt n°") + texte(regl["CompteBanque"]))
+                .texte(hDateActe, r["DateReglement"])
+                .texte(hLibelle, texte(r["Libellé"]) + QStringLiteral("  Cpt n°") + texte(r["CompteBanque"]))
                 .vide({hCodeSecu, hCoefficient, hNumerosDent, hCodefamille})
-                .texte(hMontantFrancs, regl["MontantFrancs"])
-                .texte(hMontantEuros, regl["MontantEuros"])
-                .texte(hNumPraticien, regl["NumPraticien"])
-                .texte(hNumLigneHisto, regl["NumReglement"])
-                .texte(hHeure, regl["Heure"])
-                .texte(hSolde, regl["Solde"])
+                .texte(hMontantFrancs, r["MontantFrancs"])
+                .texte(hMontantEuros, r["MontantEuros"])
+                .texte(hNumPraticien, r["NumPraticien"])
+                .texte(hNumLigneHisto, r["NumReglement"])
+                .texte(hHeure, r["Heure"])
+                .texte(hSolde, r["Solde"])
                 .ajouteA(lignes);
         }
         regl.close();
@@ -230,23 +253,67 @@ LigneHisto ligneDe(const Recordset& rs, const int (&c)[hNombre]) {
     return l;
 }
 
-// Every line in history order; with `soldes`, the running balances are written first.
+// Text order of the history keys, as the database orders them: Null first, then the practice's
+// collation (digits alone compare as they stand, which is the same order, only faster).
+int compareCle(const Variant& a, const Variant& b) {
+    const bool na = a.isNull() || a.isEmpty(), nb = b.isNull() || b.isEmpty();
+    if (na || nb) return int(nb) - int(na);
+    const QString& ta = *a.text();
+    const QString& tb = *b.text();
+    const auto chiffres = [](const QString& t) {
+        for (QChar c : t)
+            if (c < u'0' || c > u'9') return false;
+        return true;
+    };
+    if (chiffres(ta) && chiffres(tb)) return QString::compare(ta, tb);
+    return platform::db::dialect::jetCollate(ta, tb);
+}
+
+struct LigneLue {
+    LigneHisto ligne;
+    Variant cles[4];  // DateActe, Heure, typeligne, NumLigneHisto as stored
+    long long rowId = 0;
+};
+
+// Every line in history order (DateActe, Heure, typeligne, NumLigneHisto, as texts); with
+// `soldes`, the running balances are written first.
 std::vector<LigneHisto> litHisto(bool soldes) {
     Database histo(CheminActesEffectues());
     const auto lit = [&] {
-        Recordset rs = histo.openRecordset(QStringLiteral("select * from AffichageHisto") + OrdreHisto);
+        Recordset rs = histo.openRecordset(QStringLiteral("select * from AffichageHisto"));
         static const char* const noms[hNombre] = {
             "NumLigneHisto", "DateActe", "Heure", "typeligne", "Libellé", "CodeSecu", "CodeSoin", "Coefficient",
             "MontantFrancs", "MontantEuros", "NumerosDent", "NumPraticien", "NumPatient", "Validé", "retienlettress",
             "Codefamille", "Solde", "AFaire"};
         int colonnes[hNombre];
         for (int i = 0; i < hNombre; ++i) colonnes[i] = rs.fieldIndex(QString::fromUtf8(noms[i]));
+        std::vector<LigneLue> lues;
+        lues.reserve(size_t(rs.recordCount()));
+        for (; !rs.eof(); rs.moveNext()) {
+            LigneLue l;
+            l.ligne = ligneDe(rs, colonnes);
+            const auto cle = [&](ColonneHisto c) {
+                const Variant v = rs.field(colonnes[c]);
+                return v.isText() || v.isNull() ? v : Variant(v.toText());
+            };
+            l.cles[0] = cle(hDateActe);
+            l.cles[1] = cle(hHeure);
+            l.cles[2] = cle(htypeligne);
+            l.cles[3] = cle(hNumLigneHisto);
+            l.rowId = rs.rowId();
+            lues.push_back(std::move(l));
+        }
+        std::stable_sort(lues.begin(), lues.end(), [](const LigneLue& a, const LigneLue& b) {
+            for (int k = 0; k < 4; ++k)
+                if (const int c = compareCle(a.cles[k], b.cles[k])) return c < 0;
+            return false;
+        });
         std::vector<LigneHisto> lignes;
-        lignes.reserve(size_t(rs.recordCount()));
+        lignes.reserve(lues.size());
         Currency solde;
         std::vector<platform::db::Params> changements;
-        for (; !rs.eof(); rs.moveNext()) {
-            lignes.push_back(ligneDe(rs, colonnes));
+        for (LigneLue& lue : lues) {
+            lignes.push_back(std::move(lue.ligne));
             if (!soldes) continue;
             LigneHisto& l = lignes.back();
             const QString type = l.typeligne.trimmed();
@@ -257,7 +324,7 @@ std::vector<LigneHisto> litHisto(bool soldes) {
             }
             const QString texteSolde = FormateSolde(solde);
             if (l.Solde == texteSolde) continue;  // already right
-            changements.push_back({texteSolde, rs.rowId()});
+            changements.push_back({texteSolde, lue.rowId});
             l.Solde = texteSolde;
         }
         if (!changements.empty())

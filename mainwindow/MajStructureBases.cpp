@@ -247,7 +247,24 @@ DispositionTypeCabinet DispositionPourTypeCabinet(const QString& typeCabinet, bo
     return d;
 }
 
+// The patient selections of the line databases read by NumPatient: a practice made before their
+// index existed gets it here (a no-op once it is there; a failure is skipped).
+static void indexeLignesPatients() {
+    const std::pair<const char*, const char*> lignes[] = {
+        {"Actes.mdb", "Actes"},           {"Initialisation.mdb", "Actes"},   {"Traitement.mdb", "Actes"},
+        {"Commentaires.mdb", "Commentaires"}, {"Prescriptions.mdb", "Prescriptions"}, {"Reglements.mdb", "Règlements"},
+    };
+    for (const auto& [fichier, table] : lignes) {
+        sansEchec([&] {
+            Database base(baseDonnees(fichier));
+            base.createIndex(texte(table), {QStringLiteral("NumPatient"), {QStringLiteral("NumPatient")}});
+            return true;
+        });
+    }
+}
+
 void MajStructureBases() {
     etapeA();
     etapeB();
+    indexeLignesPatients();
 }

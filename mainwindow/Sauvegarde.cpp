@@ -1,5 +1,8 @@
 #include "mainwindow/Sauvegarde.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 #include "common/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
@@ -69,11 +72,17 @@ QString ProgrammePoste(const QString& nomProgramme)
         return QString();
     if (platform::fs::fileExists(chemin))
         return chemin;
-    if (nomProgramme.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) {
+    const bool exe = nomProgramme.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+    if (exe) {
         const QString sansExtension = chemin.left(chemin.size() - 4);
         if (platform::fs::fileExists(sansExtension))
             return sansExtension;
     }
+    // Not copied into the program folder: the programs of this installation sit beside the running one.
+    const QString aCote = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                          (exe ? nomProgramme.left(nomProgramme.size() - 4) : nomProgramme);
+    if (QFileInfo(aCote).isFile() && QFileInfo(aCote).isExecutable())
+        return aCote;
     return QString();
 }
 

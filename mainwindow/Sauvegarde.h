@@ -28,7 +28,9 @@ int CopieBasesPoste();
 bool NoteDerniereSauvegarde();
 
 // The program of that name in the program folder ("SauvMolvex.exe"): the file as named, or the same
-// name without ".exe" (the programs of this platform carry no extension); empty when neither exists.
+// name without ".exe" (the programs of this platform carry no extension), else the program of that
+// name beside the running one (an installation whose programs were not copied into the folder);
+// empty when none exists.
 QString ProgrammePoste(const QString& nomProgramme);
 // Starts it by its path (CheminProgramme\nomProgramme when neither file exists), no argument, no
 // wait. False when it could not be started.

@@ -628,6 +628,12 @@ void Database::createIndex(const QString& table, const IndexDef& index) {
         q << quoteName(f);
     }
     const QString name = stored + u'_' + (index.name.isEmpty() ? index.fields.join(u'_') : index.name);
+    {
+        // Tried at every start: an index already there costs one look-up and no schema reload.
+        Stmt c(h, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+        c.bindOne(1, name);
+        if (c.step()) return;
+    }
     h.exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
                .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(), quoteName(name), quoteName(stored),
                     q.join(QStringLiteral(", "))));
