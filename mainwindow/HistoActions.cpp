@@ -17,6 +17,7 @@
 #include "common/Globals.h"
 #include "mainwindow/Historique.h"
 #include "mainwindow/ModesLignes.h"
+#include "common/ErreurBase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -39,20 +40,10 @@ const QString DemandeEntente = QStringLiteral("Demande d'Entente");
 
 QString fichier(const char* nom) { return CheminFichiers + QStringLiteral("\\") + QString::fromUtf8(nom); }
 
-void signaleErreur(const DbError& e) {
-    services().msgBox(QStringLiteral("Erreur n° : %1 %2").arg(e.number()).arg(e.description()), vbOKOnly | vbExclamation);
-}
+void signaleErreur(const DbError& e) { AfficheErreurBase(e); }
 
-// Runs a handler; a database failure is told to the user instead of ending the program.
 template <class F>
-void execute(F&& f) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        setScreenMousePointer(vbDefault);
-        signaleErreur(e);
-    }
-}
+void execute(F&& f) { ExecuteSansArret(std::forward<F>(f)); }
 
 // The hourglass for the life of the object.
 struct Sablier {

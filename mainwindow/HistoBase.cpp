@@ -2,6 +2,8 @@
 // the current practitioner.
 #include "mainwindow/HistoBase.h"
 
+#include "common/ErreurBase.h"
+
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/clsLogger.h"
@@ -249,8 +251,7 @@ void HistoBase::relieEvenements() {
             if (demarrageEnCours_) {
                 if (!erreurEnAttente_) erreurEnAttente_ = e;
             } else {
-                services().msgBox(QStringLiteral("Erreur n° : %1 %2").arg(e.number()).arg(e.description()),
-                                  vbOKOnly | vbExclamation);
+                AfficheErreurBase(e);
             }
         }
     });
@@ -293,7 +294,7 @@ void HistoBase::ChargementFenetre() {
             return;
         }
     } catch (const DbError& e) {
-        services().msgBox(QStringLiteral("Erreur n° : %1 %2").arg(e.number()).arg(e.description()), vbOKOnly | vbCritical);
+        AfficheErreurBase(e, vbOKOnly | vbCritical);
         forms().endProgram();
         return;
     }
@@ -463,13 +464,11 @@ void HistoBase::echecDemarrage(const DbError& erreur, bool motDePassePasse) {
     JournalAppli->CurrentProcedure(QStringLiteral("Form_Load"));
     JournalAppli->IUPrint(1, QStringLiteral("Erreur au démarrage"),
                           {Variant(static_cast<long long>(erreur.number())), Variant(erreur.description())});
-    services().msgBox(QStringLiteral("Erreur n° : ") + QString::number(erreur.number()) + QStringLiteral(" ") +
-                          erreur.description(),
-                      vbOKOnly);
+    AfficheErreurBase(erreur, vbOKOnly);
     try {
         OuvreSelectionChemin();
     } catch (const DbError& e) {
-        services().msgBox(QStringLiteral("Erreur n° : %1 %2").arg(e.number()).arg(e.description()), vbOKOnly | vbCritical);
+        AfficheErreurBase(e, vbOKOnly | vbCritical);
         if (!forms().ended()) forms().endProgram();
         return;
     }

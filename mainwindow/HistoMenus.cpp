@@ -12,6 +12,7 @@
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
 #include "platform/db/DbError.h"
+#include "common/ErreurBase.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 #include "settings/preference.h"
@@ -23,19 +24,10 @@ using platform::db::DbError;
 
 namespace {
 
-void signaleErreur(const DbError& e) {
-    services().msgBox(QStringLiteral("Erreur n° : %1 %2").arg(e.number()).arg(e.description()), vbOKOnly | vbExclamation);
-}
+void signaleErreur(const DbError& e) { AfficheErreurBase(e); }
 
-// Runs a handler; a database failure is told to the user instead of ending the program.
 template <class F>
-void execute(F&& f) {
-    try {
-        f();
-    } catch (const DbError& e) {
-        signaleErreur(e);
-    }
-}
+void execute(F&& f) { ExecuteSansArret(std::forward<F>(f)); }
 
 // The open-acts view: walking up from the last row, an act without a care-sheet letter stays, every
 // other line goes; the walk stops at the blank row of an empty grid. The grid keeps one row below

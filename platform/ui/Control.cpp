@@ -1,5 +1,6 @@
 #include "platform/ui/Control.h"
 
+#include "platform/fs/Paths.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Geometry.h"
@@ -327,6 +328,17 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return false;
+}
+
+bool loadPicture(const QString& windowsPath, QImage* image) {
+    if (windowsPath.isEmpty()) {
+        *image = QImage();
+        return true;
+    }
+    QImage img;
+    if (!img.load(platform::fs::nativePath(windowsPath))) return false;
+    *image = std::move(img);
+    return true;
 }
 
 }  // namespace platform::ui

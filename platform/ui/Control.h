@@ -9,6 +9,7 @@
 // it), keyDown(int& keyCode, int shift), validate(bool& cancel).
 #include "platform/ui/Colors.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPalette>
 #include <QPointer>
@@ -142,5 +143,9 @@ private:
 // The original key codes (vbKeyReturn 13, vbKeyF1 112...) of a Qt key, and back.
 int vbKeyCode(int qtKey);
 int shiftState(Qt::KeyboardModifiers m);
+
+// The picture of a Windows path text, for windows and picture boxes: the empty text gives no
+// picture (true); a file that cannot be read gives false and leaves *image untouched.
+bool loadPicture(const QString& windowsPath, QImage* image);
 
 }  // namespace platform::ui

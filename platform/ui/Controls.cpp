@@ -662,12 +662,8 @@ PictureBox::PictureBox(Form* form, QWidget* parent, const QString& name, int ind
 PictureCanvas* PictureBox::canvas() const { return static_cast<PictureCanvas*>(widget()); }
 
 bool PictureBox::setPicture(const QString& windowsPath) {
-    if (windowsPath.isEmpty()) {
-        setPicture(QImage());
-        return true;
-    }
     QImage img;
-    if (!img.load(platform::fs::nativePath(windowsPath))) return false;
+    if (!loadPicture(windowsPath, &img)) return false;
     setPicture(img);
     return true;
 }

@@ -234,12 +234,8 @@ void Form::setBackColor(ColorNumber c) {
 }
 
 bool Form::setPicture(const QString& windowsPath) {
-    if (windowsPath.isEmpty()) {
-        setPicture(QImage());
-        return true;
-    }
     QImage img;
-    if (!img.load(platform::fs::nativePath(windowsPath))) return false;
+    if (!loadPicture(windowsPath, &img)) return false;
     setPicture(img);
     return true;
 }

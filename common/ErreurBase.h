@@ -1,0 +1,28 @@
+#pragma once
+// How a database failure is told to the user when a handler goes on after it:
+// "Erreur n° : " followed by the number, one blank and the description.
+#include "platform/db/DbError.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Services.h"
+
+#include <QString>
+
+inline QString TexteErreurBase(const platform::db::DbError& e) {
+    return QStringLiteral("Erreur n° : ") + QString::number(e.number()) + QLatin1Char(' ') + e.description();
+}
+
+inline void AfficheErreurBase(const platform::db::DbError& e,
+                              int style = platform::ui::vbOKOnly | platform::ui::vbExclamation) {
+    platform::ui::services().msgBox(TexteErreurBase(e), style);
+}
+
+// Runs a handler; a database failure is told to the user instead of ending the program.
+template <class F>
+void ExecuteSansArret(F&& f) {
+    try {
+        f();
+    } catch (const platform::db::DbError& e) {
+        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+        AfficheErreurBase(e);
+    }
+}
