@@ -62,14 +62,37 @@ TableCouleursHisto LitCouleursHisto() {
     return table;
 }
 
+namespace {
+
+// A whole number as Variant::tryLong reads the text: plain digits (the usual practitioner numbers and
+// families) are read directly, anything else the long way.
+std::optional<std::int64_t> nombreEntier(const QString& texte) {
+    const QStringView t = QStringView(texte).trimmed();
+    if (!t.isEmpty() && t.size() <= 9) {
+        std::int64_t n = 0;
+        bool chiffres = true;
+        for (const QChar c : t) {
+            if (c < u'0' || c > u'9') {
+                chiffres = false;
+                break;
+            }
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        if (chiffres) return n;
+    }
+    return Variant(texte.trimmed()).tryLong();
+}
+
+}  // namespace
+
 bool EstFamilleProthese(const QString& codeFamille) {
-    const auto f = Variant(codeFamille.trimmed()).tryLong();
+    const auto f = nombreEntier(codeFamille);
     if (!f) return false;
     return (*f >= 6 && *f <= 12) || *f == 14;
 }
 
 std::optional<ColorNumber> CouleurLigneHisto(const LigneHisto& ligne, const TableCouleursHisto& couleurs) {
-    const auto prat = Variant(ligne.NumPraticien.trimmed()).tryLong();
+    const auto prat = nombreEntier(ligne.NumPraticien);
     if (!prat) return std::nullopt;
     const auto it = couleurs.constFind(*prat);
     if (it == couleurs.constEnd()) return std::nullopt;
@@ -95,9 +118,19 @@ QString TexteLigneHisto(const LigneHisto& l) {
     else if (type == QLatin1String("3")) libelle.prepend(QStringLiteral("Prescription : "));
     else if (type == QLatin1String("4")) libelle.prepend(QStringLiteral("Règlement : "));
     const QChar tab = QLatin1Char('\t');
-    return InverseeVersDate(l.DateActe) + tab + libelle + tab + l.CodeSecu + tab + l.Coefficient + tab + l.NumerosDent +
-           tab + l.NumPraticien + tab + l.MontantEuros + tab + l.NumLigneHisto + tab + l.typeligne + tab +
-           l.retienlettress.trimmed() + tab + l.Solde;
+    const QString date = InverseeVersDate(l.DateActe);
+    const QString lettre = l.retienlettress.trimmed();
+    const QString* const cellules[11] = {&date, &libelle, &l.CodeSecu, &l.Coefficient, &l.NumerosDent, &l.NumPraticien,
+                                         &l.MontantEuros, &l.NumLigneHisto, &l.typeligne, &lettre, &l.Solde};
+    qsizetype taille = 10;
+    for (const QString* c : cellules) taille += c->size();
+    QString t;
+    t.reserve(taille);
+    for (int i = 0; i < 11; ++i) {
+        if (i) t += tab;
+        t += *cellules[i];
+    }
+    return t;
 }
 
 CalculHisto CalculeAffichageHisto(const std::vector<LigneHisto>& lignes, int nbLignes,

@@ -20,10 +20,9 @@ using platform::Variant;
 using platform::db::Database;
 using platform::db::DbError;
 using platform::db::Recordset;
+using platform::db::Row;
 
 namespace {
-
-QString texte(const Variant& v) { return v.toText(); }
 
 // Amount with two decimals, halves away from zero; "-0,00" never comes out.
 QString formate(Currency montant, bool milliers) {
@@ -36,35 +35,44 @@ QString formate(Currency montant, bool milliers) {
         const QString sep = locale.groupSeparator();
         for (qsizetype i = entier.size() - 3; i > 0; i -= 3) entier.insert(i, sep);
     }
-    QString r = entier + locale.decimalPoint() + QStringLiteral("%1").arg(centimes % 100, 2, 10, QLatin1Char('0'));
-    if (negatif && centimes != 0) r.prepend(QLatin1Char('-'));
+    QString r;
+    r.reserve(entier.size() + 4);
+    if (negatif && centimes != 0) r += QLatin1Char('-');
+    r += entier;
+    r += locale.decimalPoint();
+    r += QChar(u'0' + int(centimes % 100 / 10));
+    r += QChar(u'0' + int(centimes % 10));
     return r;
 }
 
-// The patient's rows of one shared database, selected through its TEST row.
-Recordset selectionPatient(const QString& fichier, const QString& requete, long long numPatient) {
-    Database db(CheminFichiers + fichier);
-    return db.selectWithParameter(numPatient, QStringLiteral("select * from ") + requete);
-}
-
-// The fields of a recordset by name, each name looked up once.
-class Champs {
+// The columns of a streamed source by name, looked up once, at its first row (3265 for a missing one).
+class Colonnes {
 public:
-    explicit Champs(const Recordset& rs) : rs_(rs) {}
-    Variant operator[](const char* nom) {
-        auto it = index_.constFind(nom);
-        if (it == index_.constEnd()) {
-            const int i = rs_.fieldIndex(QString::fromUtf8(nom));
-            if (i < 0) throw DbError::make(DbError::FieldNotFound, QString::fromUtf8(nom));
-            it = index_.insert(nom, i);
+    Colonnes(std::initializer_list<const char*> noms) : noms_(noms) {}
+    const Colonnes& de(const Row& r) {
+        if (index_.empty()) {
+            index_.reserve(noms_.size());
+            for (const char* nom : noms_) {
+                const int i = r.columnIndex(QString::fromUtf8(nom));
+                if (i < 0) throw DbError::make(DbError::FieldNotFound, QString::fromUtf8(nom));
+                index_.push_back(i);
+            }
         }
-        return rs_.field(*it);
+        return *this;
     }
+    int operator[](int k) const { return index_[size_t(k)]; }
 
 private:
-    const Recordset& rs_;
-    QHash<const char*, int> index_;
+    std::vector<const char*> noms_;
+    std::vector<int> index_;
 };
+
+// The patient's rows of one shared database, selected through its TEST row and read one by one.
+void selectionPatient(const QString& fichier, const QString& requete, long long numPatient,
+                      const std::function<void(const Row&)>& ligne) {
+    Database db(CheminFichiers + fichier);
+    db.forEachWithParameter(numPatient, QStringLiteral("select * from ") + requete, ligne);
+}
 
 // The columns of a history row, in the order of InsertionHisto.
 enum ColonneHisto {
@@ -96,12 +104,17 @@ public:
         valeurs_[c] = enTexte(v);
         return *this;
     }
+    // The field of a streamed row as a text (Null stays Null).
+    LigneAEcrire& texte(ColonneHisto c, const Row& r, int colonne) {
+        valeurs_[c] = r.isNull(colonne) ? Variant::null() : Variant(r.text(colonne));
+        return *this;
+    }
     LigneAEcrire& vide(std::initializer_list<ColonneHisto> colonnes) {
         for (ColonneHisto c : colonnes) valeurs_[c] = QString();
         return *this;
     }
-    LigneAEcrire& ouiNon(ColonneHisto c, const Variant& v) {
-        valeurs_[c] = v.toBool();
+    LigneAEcrire& ouiNon(ColonneHisto c, const Row& r, int colonne) {
+        valeurs_[c] = r.value(colonne).toBool();
         return *this;
     }
     void ajouteA(std::vector<platform::db::Params>& lignes) { lignes.push_back(std::move(valeurs_)); }
@@ -118,6 +131,31 @@ QString FormateSolde(Currency montant) { return formate(montant, false); }
 QString FormateTotal(Currency montant) { return formate(montant, true); }
 
 std::optional<Currency> LitMontant(const QString& texte) {
+    // The usual amount ("1234", "-12,50", "7.5"): read exactly in ten-thousandths, which gives what
+    // rounding the number read as a double gives for so few digits. Anything else goes the long way.
+    const qsizetype n = texte.size();
+    const QChar* c = texte.constData();
+    qsizetype i = 0;
+    const bool negatif = n > 0 && c[0] == u'-';
+    if (n > 0 && (c[0] == u'-' || c[0] == u'+')) i = 1;
+    std::int64_t unites = 0;
+    int entiers = 0;
+    for (; i < n && c[i] >= u'0' && c[i] <= u'9' && entiers < 10; ++i, ++entiers) unites = unites * 10 + (c[i].unicode() - u'0');
+    if (entiers > 0 && entiers < 10) {
+        int decimales = 0;
+        std::int64_t fraction = 0;
+        bool simple = i == n;
+        if (!simple && (c[i] == u',' || c[i] == u'.')) {
+            for (++i; i < n && c[i] >= u'0' && c[i] <= u'9' && decimales < 5; ++i, ++decimales)
+                fraction = fraction * 10 + (c[i].unicode() - u'0');
+            simple = i == n && decimales > 0 && decimales <= 4;
+        }
+        if (simple) {
+            for (int d = decimales; d < 4; ++d) fraction *= 10;
+            const std::int64_t brut = unites * 10000 + fraction;
+            return Currency::fromRaw(negatif ? -brut : brut);
+        }
+    }
     const auto d = platform::parseNumber(texte);
     if (!d) return std::nullopt;
     return Currency::fromDouble(*d);
@@ -134,6 +172,7 @@ long long NumeroPatientHisto(const QString& numPatientEnCours) {
 
 void RemplitAffichageHisto(long long numPatient) {
     Database histo(CheminActesEffectues());
+    histo.setScratch();
     // One transaction for the writes of the workstation's table; what was copied before an error
     // is kept, as when each row is written on its own.
     histo.beginTransaction();
@@ -146,80 +185,97 @@ void RemplitAffichageHisto(long long numPatient) {
             lignes.clear();
         };
 
-        Recordset actes = selectionPatient(QStringLiteral("\\Actes.mdb"), QStringLiteral("RequêteActe"), numPatient);
-        Champs a(actes);
-        for (; !actes.eof(); actes.moveNext()) {
+        // Each source is read row by row (its TEST write and its read in one transaction of its file),
+        // then its lines are written.
+        Colonnes ca{"DateActe", "Libellé", "lateinte", "laface", "CodeSecu", "Coefficient", "MontantFrancs",
+                    "MontantEuros", "NumPraticien", "NumerosDent", "Validé", "NumActe", "retienlettress", "CodeSoin",
+                    "Codefamille", "Heure", "Solde", "AFaire"};
+        enum { aDate, aLibelle, aTeinte, aFace, aCodeSecu, aCoefficient, aFrancs, aEuros, aPraticien, aDent, aValide,
+               aNumero, aLettre, aCodeSoin, aFamille, aHeure, aSolde, aAFaire };
+        selectionPatient(QStringLiteral("\\Actes.mdb"), QStringLiteral("RequêteActe"), numPatient, [&](const Row& r) {
+            const Colonnes& a = ca.de(r);
+            QString libelle = r.text(a[aLibelle]);
+            libelle.reserve(libelle.size() + 40);
+            libelle += QLatin1String("  ");
+            libelle += r.text(a[aTeinte]);
+            libelle += QLatin1String("  ");
+            libelle += r.text(a[aFace]);
             LigneAEcrire(numPatient, 1)
-                .texte(hDateActe, a["DateActe"])
-                .texte(hLibelle, texte(a["Libellé"]) + QStringLiteral("  ") + texte(a["lateinte"]) +
-                                     QStringLiteral("  ") + texte(a["laface"]))
-                .texte(hCodeSecu, a["CodeSecu"])
-                .texte(hCoefficient, a["Coefficient"])
-                .texte(hMontantFrancs, a["MontantFrancs"])
-                .texte(hMontantEuros, a["MontantEuros"])
-                .texte(hNumPraticien, a["NumPraticien"])
-                .texte(hNumerosDent, a["NumerosDent"])
-                .ouiNon(hValide, a["Validé"])
-                .texte(hNumLigneHisto, a["NumActe"])
-                .texte(hretienlettress, a["retienlettress"])
-                .texte(hCodeSoin, a["CodeSoin"])
-                .texte(hCodefamille, a["Codefamille"])
-                .texte(hHeure, a["Heure"])
-                .texte(hSolde, a["Solde"])
-                .ouiNon(hAFaire, a["AFaire"])
+                .texte(hDateActe, r, a[aDate])
+                .texte(hLibelle, libelle)
+                .texte(hCodeSecu, r, a[aCodeSecu])
+                .texte(hCoefficient, r, a[aCoefficient])
+                .texte(hMontantFrancs, r, a[aFrancs])
+                .texte(hMontantEuros, r, a[aEuros])
+                .texte(hNumPraticien, r, a[aPraticien])
+                .texte(hNumerosDent, r, a[aDent])
+                .ouiNon(hValide, r, a[aValide])
+                .texte(hNumLigneHisto, r, a[aNumero])
+                .texte(hretienlettress, r, a[aLettre])
+                .texte(hCodeSoin, r, a[aCodeSoin])
+                .texte(hCodefamille, r, a[aFamille])
+                .texte(hHeure, r, a[aHeure])
+                .texte(hSolde, r, a[aSolde])
+                .ouiNon(hAFaire, r, a[aAFaire])
                 .ajouteA(lignes);
-        }
-        actes.close();
+        });
         ecrit();
 
-        Recordset com = selectionPatient(QStringLiteral("\\commentaires.mdb"), QStringLiteral("RequeteCommentaire"), numPatient);
-        Champs c(com);
-        for (; !com.eof(); com.moveNext()) {
-            LigneAEcrire(numPatient, 2)
-                .texte(hDateActe, c["DateCommentaire"])
-                .texte(hLibelle, c["Libellé"])
-                .vide({hCodeSecu, hCoefficient, hMontantFrancs, hMontantEuros, hCodefamille, hSolde})
-                .texte(hNumPraticien, c["NumPraticien"])
-                .texte(hNumerosDent, c["NumDent"])
-                .texte(hNumLigneHisto, c["NumCommentaire"])
-                .texte(hHeure, c["Heure"])
-                .ajouteA(lignes);
-        }
-        com.close();
+        Colonnes cc{"DateCommentaire", "Libellé", "NumPraticien", "NumDent", "NumCommentaire", "Heure"};
+        enum { cDate, cLibelle, cPraticien, cDent, cNumero, cHeure };
+        selectionPatient(QStringLiteral("\\commentaires.mdb"), QStringLiteral("RequeteCommentaire"), numPatient,
+                         [&](const Row& r) {
+                             const Colonnes& c = cc.de(r);
+                             LigneAEcrire(numPatient, 2)
+                                 .texte(hDateActe, r, c[cDate])
+                                 .texte(hLibelle, r, c[cLibelle])
+                                 .vide({hCodeSecu, hCoefficient, hMontantFrancs, hMontantEuros, hCodefamille, hSolde})
+                                 .texte(hNumPraticien, r, c[cPraticien])
+                                 .texte(hNumerosDent, r, c[cDent])
+                                 .texte(hNumLigneHisto, r, c[cNumero])
+                                 .texte(hHeure, r, c[cHeure])
+                                 .ajouteA(lignes);
+                         });
         ecrit();
 
-        Recordset presc = selectionPatient(QStringLiteral("\\Prescriptions.mdb"), QStringLiteral("RequêtePrescription"), numPatient);
-        Champs p(presc);
-        for (; !presc.eof(); presc.moveNext()) {
-            LigneAEcrire(numPatient, 3)
-                .texte(hDateActe, p["DatePrescription"])
-                .texte(hLibelle, p["Libellé"])
-                .vide({hCodeSecu, hMontantFrancs, hMontantEuros, hNumerosDent, hCodefamille, hSolde})
-                .texte(hCoefficient, p["Quantité"])
-                .texte(hNumPraticien, p["NumPraticien"])
-                .texte(hNumLigneHisto, p["NumPrescription"])
-                .texte(hHeure, p["Heure"])
-                .ajouteA(lignes);
-        }
-        presc.close();
+        Colonnes cp{"DatePrescription", "Libellé", "Quantité", "NumPraticien", "NumPrescription", "Heure"};
+        enum { pDate, pLibelle, pQuantite, pPraticien, pNumero, pHeure };
+        selectionPatient(QStringLiteral("\\Prescriptions.mdb"), QStringLiteral("RequêtePrescription"), numPatient,
+                         [&](const Row& r) {
+                             const Colonnes& p = cp.de(r);
+                             LigneAEcrire(numPatient, 3)
+                                 .texte(hDateActe, r, p[pDate])
+                                 .texte(hLibelle, r, p[pLibelle])
+                                 .vide({hCodeSecu, hMontantFrancs, hMontantEuros, hNumerosDent, hCodefamille, hSolde})
+                                 .texte(hCoefficient, r, p[pQuantite])
+                                 .texte(hNumPraticien, r, p[pPraticien])
+                                 .texte(hNumLigneHisto, r, p[pNumero])
+                                 .texte(hHeure, r, p[pHeure])
+                                 .ajouteA(lignes);
+                         });
         ecrit();
 
-        Recordset regl = selectionPatient(QStringLiteral("\\Reglements.mdb"), QStringLiteral("RequêteReglement"), numPatient);
-        Champs r(regl);
-        for (; !regl.eof(); regl.moveNext()) {
-            LigneAEcrire(numPatient, 4)
-                .texte(hDateActe, r["DateReglement"])
-                .texte(hLibelle, texte(r["Libellé"]) + QStringLiteral("  Cpt n°") + texte(r["CompteBanque"]))
-                .vide({hCodeSecu, hCoefficient, hNumerosDent, hCodefamille})
-                .texte(hMontantFrancs, r["MontantFrancs"])
-                .texte(hMontantEuros, r["MontantEuros"])
-                .texte(hNumPraticien, r["NumPraticien"])
-                .texte(hNumLigneHisto, r["NumReglement"])
-                .texte(hHeure, r["Heure"])
-                .texte(hSolde, r["Solde"])
-                .ajouteA(lignes);
-        }
-        regl.close();
+        Colonnes cr{"DateReglement", "Libellé", "CompteBanque", "MontantFrancs", "MontantEuros", "NumPraticien",
+                    "NumReglement", "Heure", "Solde"};
+        enum { rDate, rLibelle, rCompte, rFrancs, rEuros, rPraticien, rNumero, rHeure, rSolde };
+        selectionPatient(QStringLiteral("\\Reglements.mdb"), QStringLiteral("RequêteReglement"), numPatient,
+                         [&](const Row& r) {
+                             const Colonnes& g = cr.de(r);
+                             QString libelle = r.text(g[rLibelle]);
+                             libelle += QStringLiteral("  Cpt n°");
+                             libelle += r.text(g[rCompte]);
+                             LigneAEcrire(numPatient, 4)
+                                 .texte(hDateActe, r, g[rDate])
+                                 .texte(hLibelle, libelle)
+                                 .vide({hCodeSecu, hCoefficient, hNumerosDent, hCodefamille})
+                                 .texte(hMontantFrancs, r, g[rFrancs])
+                                 .texte(hMontantEuros, r, g[rEuros])
+                                 .texte(hNumPraticien, r, g[rPraticien])
+                                 .texte(hNumLigneHisto, r, g[rNumero])
+                                 .texte(hHeure, r, g[rHeure])
+                                 .texte(hSolde, r, g[rSolde])
+                                 .ajouteA(lignes);
+                         });
         ecrit();
     } catch (...) {
         histo.commitTransaction();
@@ -230,106 +286,136 @@ void RemplitAffichageHisto(long long numPatient) {
 
 namespace {
 
-LigneHisto ligneDe(const Recordset& rs, const int (&c)[hNombre]) {
-    LigneHisto l;
-    l.NumLigneHisto = rs.field(c[hNumLigneHisto]).toText();
-    l.DateActe = rs.field(c[hDateActe]).toText();
-    l.Heure = rs.field(c[hHeure]).toText();
-    l.typeligne = rs.field(c[htypeligne]).toText();
-    l.Libelle = rs.field(c[hLibelle]).toText();
-    l.CodeSecu = rs.field(c[hCodeSecu]).toText();
-    l.CodeSoin = rs.field(c[hCodeSoin]).toText();
-    l.Coefficient = rs.field(c[hCoefficient]).toText();
-    l.MontantFrancs = rs.field(c[hMontantFrancs]).toText();
-    l.MontantEuros = rs.field(c[hMontantEuros]).toText();
-    l.NumerosDent = rs.field(c[hNumerosDent]).toText();
-    l.NumPraticien = rs.field(c[hNumPraticien]).toText();
-    l.NumPatient = rs.field(c[hNumPatient]).toText();
-    l.Valide = rs.field(c[hValide]).toBool();
-    l.retienlettress = rs.field(c[hretienlettress]).toText();
-    l.Codefamille = rs.field(c[hCodefamille]).toText();
-    l.Solde = rs.field(c[hSolde]).toText();
-    l.AFaire = rs.field(c[hAFaire]).toBool();
-    return l;
+// The history keys of a line (DateActe, Heure, typeligne, NumLigneHisto): each a stored text or Null.
+struct ClesLigne {
+    const QString* texte[4];
+    quint8 nul = 0;       // bit k: key k is Null
+    quint8 chiffres = 0;  // bit k: key k holds digits only
+};
+
+bool queDesChiffres(const QString& t) {
+    for (QChar c : t)
+        if (c < u'0' || c > u'9') return false;
+    return true;
 }
 
 // Text order of the history keys, as the database orders them: Null first, then the practice's
 // collation (digits alone compare as they stand, which is the same order, only faster).
-int compareCle(const Variant& a, const Variant& b) {
-    const bool na = a.isNull() || a.isEmpty(), nb = b.isNull() || b.isEmpty();
+int compareCle(const ClesLigne& a, const ClesLigne& b, int k) {
+    const quint8 bit = quint8(1u << k);
+    const bool na = a.nul & bit, nb = b.nul & bit;
     if (na || nb) return int(nb) - int(na);
-    const QString& ta = *a.text();
-    const QString& tb = *b.text();
-    const auto chiffres = [](const QString& t) {
-        for (QChar c : t)
-            if (c < u'0' || c > u'9') return false;
-        return true;
-    };
-    if (chiffres(ta) && chiffres(tb)) return QString::compare(ta, tb);
+    const QString& ta = *a.texte[k];
+    const QString& tb = *b.texte[k];
+    if ((a.chiffres & bit) && (b.chiffres & bit)) return QString::compare(ta, tb);
     return platform::db::dialect::jetCollate(ta, tb);
 }
-
-struct LigneLue {
-    LigneHisto ligne;
-    Variant cles[4];  // DateActe, Heure, typeligne, NumLigneHisto as stored
-    long long rowId = 0;
-};
 
 // Every line in history order (DateActe, Heure, typeligne, NumLigneHisto, as texts); with
 // `soldes`, the running balances are written first.
 std::vector<LigneHisto> litHisto(bool soldes) {
     Database histo(CheminActesEffectues());
+    histo.setScratch();
     const auto lit = [&] {
-        Recordset rs = histo.openRecordset(QStringLiteral("select * from AffichageHisto"));
-        static const char* const noms[hNombre] = {
-            "NumLigneHisto", "DateActe", "Heure", "typeligne", "Libellé", "CodeSecu", "CodeSoin", "Coefficient",
-            "MontantFrancs", "MontantEuros", "NumerosDent", "NumPraticien", "NumPatient", "Validé", "retienlettress",
-            "Codefamille", "Solde", "AFaire"};
-        int colonnes[hNombre];
-        for (int i = 0; i < hNombre; ++i) colonnes[i] = rs.fieldIndex(QString::fromUtf8(noms[i]));
-        std::vector<LigneLue> lues;
-        lues.reserve(size_t(rs.recordCount()));
-        for (; !rs.eof(); rs.moveNext()) {
-            LigneLue l;
-            l.ligne = ligneDe(rs, colonnes);
-            const auto cle = [&](ColonneHisto c) {
-                const Variant v = rs.field(colonnes[c]);
-                return v.isText() || v.isNull() ? v : Variant(v.toText());
-            };
-            l.cles[0] = cle(hDateActe);
-            l.cles[1] = cle(hHeure);
-            l.cles[2] = cle(htypeligne);
-            l.cles[3] = cle(hNumLigneHisto);
-            l.rowId = rs.rowId();
-            lues.push_back(std::move(l));
-        }
-        std::stable_sort(lues.begin(), lues.end(), [](const LigneLue& a, const LigneLue& b) {
+        // Sized from the start: the lines are many and large.
+        const size_t nombre = size_t(std::max<long long>(0, histo.scalar(QStringLiteral("select count(*) from AffichageHisto")).toLong()));
+        std::vector<LigneHisto> lues;
+        lues.reserve(nombre);
+        std::vector<quint8> nuls;  // per line: bit k when key k (DateActe, Heure, typeligne, NumLigneHisto) is Null
+        nuls.reserve(nombre);
+        std::vector<long long> rowIds;
+        rowIds.reserve(nombre);
+        Colonnes colonnes{"NumLigneHisto", "DateActe", "Heure", "typeligne", "Libellé", "CodeSecu", "CodeSoin",
+                          "Coefficient", "MontantFrancs", "MontantEuros", "NumerosDent", "NumPraticien", "NumPatient",
+                          "Validé", "retienlettress", "Codefamille", "Solde", "AFaire"};
+        histo.forEachRow(QStringLiteral("select * from AffichageHisto"), {}, [&](const Row& r) {
+            const Colonnes& c = colonnes.de(r);
+            LigneHisto& l = lues.emplace_back();
+            l.NumLigneHisto = r.text(c[hNumLigneHisto]);
+            l.DateActe = r.text(c[hDateActe]);
+            l.Heure = r.text(c[hHeure]);
+            l.typeligne = r.text(c[htypeligne]);
+            l.Libelle = r.text(c[hLibelle]);
+            l.CodeSecu = r.text(c[hCodeSecu]);
+            l.CodeSoin = r.text(c[hCodeSoin]);
+            l.Coefficient = r.text(c[hCoefficient]);
+            l.MontantFrancs = r.text(c[hMontantFrancs]);
+            l.MontantEuros = r.text(c[hMontantEuros]);
+            l.NumerosDent = r.text(c[hNumerosDent]);
+            l.NumPraticien = r.text(c[hNumPraticien]);
+            l.NumPatient = r.text(c[hNumPatient]);
+            l.Valide = r.value(c[hValide]).toBool();
+            l.retienlettress = r.text(c[hretienlettress]);
+            l.Codefamille = r.text(c[hCodefamille]);
+            l.Solde = r.text(c[hSolde]);
+            l.AFaire = r.value(c[hAFaire]).toBool();
+            quint8 nul = 0;
+            const ColonneHisto cles[4] = {hDateActe, hHeure, htypeligne, hNumLigneHisto};
             for (int k = 0; k < 4; ++k)
-                if (const int c = compareCle(a.cles[k], b.cles[k])) return c < 0;
+                if (r.isNull(c[cles[k]])) nul |= quint8(1u << k);
+            nuls.push_back(nul);
+            rowIds.push_back(r.rowId());
+        });
+
+        // The keys are the texts just read (a Null key reads as the empty text).
+        std::vector<ClesLigne> cles(lues.size());
+        for (size_t i = 0; i < lues.size(); ++i) {
+            ClesLigne& k = cles[i];
+            const LigneHisto& l = lues[i];
+            k.texte[0] = &l.DateActe;
+            k.texte[1] = &l.Heure;
+            k.texte[2] = &l.typeligne;
+            k.texte[3] = &l.NumLigneHisto;
+            k.nul = nuls[i];
+            for (int j = 0; j < 4; ++j)
+                if (queDesChiffres(*k.texte[j])) k.chiffres |= quint8(1u << j);
+        }
+        std::vector<quint32> ordre(lues.size());
+        for (size_t i = 0; i < ordre.size(); ++i) ordre[i] = quint32(i);
+        std::stable_sort(ordre.begin(), ordre.end(), [&cles](quint32 a, quint32 b) {
+            for (int k = 0; k < 4; ++k)
+                if (const int c = compareCle(cles[a], cles[b], k)) return c < 0;
             return false;
         });
-        std::vector<LigneHisto> lignes;
-        lignes.reserve(lues.size());
-        Currency solde;
-        std::vector<platform::db::Params> changements;
-        for (LigneLue& lue : lues) {
-            lignes.push_back(std::move(lue.ligne));
-            if (!soldes) continue;
-            LigneHisto& l = lignes.back();
-            const QString type = l.typeligne.trimmed();
-            if (type != QLatin1String("1") && type != QLatin1String("4")) continue;
-            if (const auto m = LitMontant(l.MontantEuros)) {
-                if (type == QLatin1String("1")) solde -= *m;
-                else solde += *m;
+
+        if (soldes) {
+            Currency solde;
+            std::vector<platform::db::Params> changements;
+            for (const quint32 i : ordre) {
+                LigneHisto& l = lues[i];
+                const QString type = l.typeligne.trimmed();
+                if (type != QLatin1String("1") && type != QLatin1String("4")) continue;
+                if (const auto m = LitMontant(l.MontantEuros)) {
+                    if (type == QLatin1String("1")) solde -= *m;
+                    else solde += *m;
+                }
+                QString texteSolde = FormateSolde(solde);
+                if (l.Solde == texteSolde) continue;  // already right
+                l.Solde = texteSolde;
+                changements.push_back({std::move(texteSolde), rowIds[i]});
             }
-            const QString texteSolde = FormateSolde(solde);
-            if (l.Solde == texteSolde) continue;  // already right
-            changements.push_back({texteSolde, lue.rowId});
-            l.Solde = texteSolde;
+            if (!changements.empty())
+                histo.executeMany(QStringLiteral("update AffichageHisto set Solde = ? where rowid = ?"), changements);
         }
-        if (!changements.empty())
-            histo.executeMany(QStringLiteral("update AffichageHisto set Solde = ? where rowid = ?"), changements);
-        return lignes;
+
+        // The lines put in history order where they are: line p takes the one read at ordre[p].
+        std::vector<char> place(lues.size(), 0);
+        for (size_t p = 0; p < lues.size(); ++p) {
+            if (place[p]) continue;
+            LigneHisto premiere = std::move(lues[p]);
+            size_t q = p;
+            for (;;) {
+                const size_t depuis = ordre[q];
+                place[q] = 1;
+                if (depuis == p) {
+                    lues[q] = std::move(premiere);
+                    break;
+                }
+                lues[q] = std::move(lues[depuis]);
+                q = depuis;
+            }
+        }
+        return lues;
     };
     return soldes ? histo.inWriteTransaction(lit) : lit();
 }

@@ -5,6 +5,8 @@
 // ActesEffectues.mdb (CheminProgramme + "\Fichiers"): the patient's acts (typeligne 1), comments
 // (2), prescriptions (3) and payments (4), copied from the shared databases of CheminFichiers.
 // Every reader sorts the lines by DateActe, Heure, typeligne and NumLigneHisto, all as texts.
+// The table is rebuilt at every display: its file is a scratch file of the database layer
+// (Database::setScratch), whose commits do not wait for the disk.
 //
 // The rebuild selects the patient's rows of each shared database through its one-row TEST table
 // and its saved query, the write and the read in one write transaction, so that two workstations

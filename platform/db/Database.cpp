@@ -281,6 +281,29 @@ long long Database::execute(const QString& jetSql, const Params& params, LikeSty
     return changed;
 }
 
+namespace {
+
+// Rows per statement when executeMany writes by batches.
+constexpr size_t kBulkRows = 50;
+
+// A batch can be written by one statement: every row has its values, and an update names each row
+// once (the rows of one statement are not updated in the order given).
+bool bulkBatchFits(const BulkForm& form, const std::vector<Params>& rows, size_t from) {
+    std::vector<std::int64_t> ids;
+    for (size_t r = from; r < from + kBulkRows; ++r) {
+        if (int(rows[r].size()) != form.params) return false;
+        if (form.update) {
+            const Variant& id = rows[r][size_t(form.rowIdParam - 1)];
+            if (id.kind() != Variant::Kind::Long) return false;
+            ids.push_back(*id.tryLong());
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
+}  // namespace
+
 long long Database::executeMany(const QString& jetSql, const std::vector<Params>& rows, LikeStyle style) {
     Handle& h = live(h_);
     const Translation tr = translate(h, jetSql, style);
@@ -293,8 +316,50 @@ long long Database::executeMany(const QString& jetSql, const std::vector<Params>
     Params first;
     const bool literals = !rows.empty() && parameteriseLiterals(sql, rows.front(), &shape, &first) && shape != sql;
     long long changed = 0;
+    if (!literals) {
+        // One statement for every row; rows written by batches where the text allows it.
+        Stmt s(h, sql);
+        const auto one = [&](const Params& row) {
+            s.bind(row);
+            while (s.step()) {
+            }
+            changed += sqlite3_changes64(h.db);
+            s.reset();
+        };
+        size_t next = 0;
+        const std::optional<BulkForm> bulk = rows.size() >= 2 * kBulkRows ? bulkForm(sql) : std::nullopt;
+        if (bulk && bulk->params == sqlite3_bind_parameter_count(s) &&
+            int(kBulkRows) * bulk->params <= sqlite3_limit(h.db, SQLITE_LIMIT_VARIABLE_NUMBER, -1)) {
+            Stmt many(h, bulkStatement(*bulk, int(kBulkRows)));
+            for (; next + kBulkRows <= rows.size(); next += kBulkRows) {
+                if (!bulkBatchFits(*bulk, rows, next)) {
+                    for (size_t r = next; r < next + kBulkRows; ++r) one(rows[r]);
+                    continue;
+                }
+                const bool inTx = !sqlite3_get_autocommit(h.db);
+                try {
+                    int k = 0;
+                    for (size_t r = next; r < next + kBulkRows; ++r)
+                        for (const Variant& v : rows[r]) many.bindOne(++k, v);
+                    while (many.step()) {
+                    }
+                    changed += sqlite3_changes64(h.db);
+                    many.reset();
+                } catch (const DbError&) {
+                    many.reset();
+                    // The batch was undone as a whole: its rows again one by one, so that those before
+                    // the one refused are kept as they would have been. When the error ended the
+                    // transaction itself, nothing of it is kept anyway.
+                    if (inTx && sqlite3_get_autocommit(h.db)) throw;
+                    for (size_t r = next; r < next + kBulkRows; ++r) one(rows[r]);
+                }
+            }
+        }
+        for (; next < rows.size(); ++next) one(rows[next]);
+        return changed;
+    }
     for (const Params& row : rows) {
-        const auto [shaped, values] = literals ? shapeOf(sql, row) : std::pair<QString, Params>(sql, row);
+        const auto [shaped, values] = shapeOf(sql, row);
         Stmt s(h, shaped);
         s.bind(values);
         while (s.step()) {
@@ -323,8 +388,11 @@ Variant Database::scalar(const QString& jetSelect, const Params& params, LikeSty
 
 long long Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(live(h_).db); }
 
-Recordset Database::openRecordset(const QString& source, const Params& params, LikeStyle style) {
-    Handle& h = live(h_);
+namespace {
+
+// The plan of a table name, a saved query name or a SELECT text: its key in the handle's plans and the
+// values to bind.
+std::pair<QString, Params> selectPlan(Handle& h, const QString& source, const Params& params, LikeStyle style) {
     QString text = source;
     if (auto name = bareName(source)) {
         TableInfo* t = h.table(*name);
@@ -338,7 +406,7 @@ Recordset Database::openRecordset(const QString& source, const Params& params, L
                 p.rowIdColumn = true;
                 h.plans.insert(key, p);
             }
-            return RecordsetData::make(*this, h, key, params);
+            return {key, params};
         }
         if (const QueryInfo* q = h.query(*name)) {
             if (!q->select) throw DbError::make(DbError::InvalidOperation);
@@ -352,7 +420,8 @@ Recordset Database::openRecordset(const QString& source, const Params& params, L
     }
     const Translation tr = translate(h, text, style);
     if (tr.kind != Translation::Kind::Select) throw DbError::make(DbError::InvalidOperation);
-    const auto [key, values] = shapeOf(stripSemicolon(tr.sql), params);
+    auto shaped = shapeOf(stripSemicolon(tr.sql), params);
+    const QString& key = shaped.first;
     if (!h.plans.contains(key)) {
         if (h.plans.size() > 1000) h.plans.clear();
         Plan p;
@@ -367,8 +436,92 @@ Recordset Database::openRecordset(const QString& source, const Params& params, L
         }
         h.plans.insert(key, p);
     }
+    return shaped;
+}
+
+}  // namespace
+
+Recordset Database::openRecordset(const QString& source, const Params& params, LikeStyle style) {
+    Handle& h = live(h_);
+    const auto [key, values] = selectPlan(h, source, params, style);
     return RecordsetData::make(*this, h, key, values);
 }
+
+long Database::forEachRow(const QString& source, const Params& params, const std::function<void(const Row&)>& onRow,
+                          LikeStyle style) {
+    Handle& h = live(h_);
+    const auto [key, values] = selectPlan(h, source, params, style);
+    const Plan plan = h.plans.value(key);
+    Stmt s(h, plan.sql);
+    s.bind(values);
+    const std::shared_ptr<const PlanColumns> columns = h.planColumns(key, s);
+    const Row row(s, *columns, plan.rowIdColumn);
+    long n = 0;
+    while (s.step()) {
+        ++n;
+        onRow(row);
+    }
+    return n;
+}
+
+void Database::setScratch() {
+    Handle& h = live(h_);
+    if (h.scratch) return;
+    h.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    h.scratch = true;
+}
+
+bool Database::isScratch() const { return h_ && h_->scratch; }
+
+// ---------------------------------------------------------------------------------------------
+// Rows of a streaming read
+
+Row::Row(sqlite3_stmt* s, const PlanColumns& columns, bool rowIdColumn)
+    : s_(s), columns_(&columns), first_(rowIdColumn ? 1 : 0), recent_(columns.cols.size()) {}
+
+int Row::column(int index) const {
+    if (index < 0 || index >= int(columns_->cols.size())) throw DbError::make(DbError::FieldNotFound, QString::number(index));
+    return index + first_;
+}
+
+int Row::columnCount() const { return int(columns_->cols.size()); }
+
+QString Row::columnName(int index) const { return columns_->cols[size_t(column(index) - first_)].name; }
+
+int Row::columnIndex(const QString& name) const { return columns_->byName.value(lower(name), -1); }
+
+bool Row::isNull(int index) const { return sqlite3_column_type(s_, column(index)) == SQLITE_NULL; }
+
+Variant Row::value(int index) const {
+    const int c = column(index);
+    return readColumn(s_, c, columns_->cols[size_t(index)].type);
+}
+
+QString Row::text(int index) const {
+    const int c = column(index);
+    switch (sqlite3_column_type(s_, c)) {
+    case SQLITE_NULL: return QString();
+    case SQLITE_TEXT: {
+        // A stored text reads as itself whatever the column's type. Texts repeat from row to row
+        // (patient, practitioner, codes, dates): a plain ASCII text equal to the column's last one
+        // shares it instead of being decoded again.
+        const auto* t = sqlite3_column_text(s_, c);
+        const int n = sqlite3_column_bytes(s_, c);
+        QString& last = recent_[size_t(index)];
+        if (last.size() == n) {
+            const char16_t* u = reinterpret_cast<const char16_t*>(last.constData());
+            int i = 0;
+            while (i < n && t[i] < 0x80 && u[i] == t[i]) ++i;
+            if (i == n) return last;
+        }
+        last = QString::fromUtf8(reinterpret_cast<const char*>(t), n);
+        return last;
+    }
+    default: return readColumn(s_, c, columns_->cols[size_t(index)].type).toText();
+    }
+}
+
+long long Row::rowId() const { return first_ ? sqlite3_column_int64(s_, 0) : 0; }
 
 // ---------------------------------------------------------------------------------------------
 // Saved queries
@@ -731,6 +884,14 @@ Recordset Database::selectWithParameter(long long number, const QString& selectS
     return inWriteTransaction([&] {
         writeParameter(live(h_), number, parameterTable, parameterField);
         return openRecordset(selectSql, params);
+    });
+}
+
+long Database::forEachWithParameter(long long number, const QString& selectSql, const std::function<void(const Row&)>& onRow,
+                                    const Params& params, const QString& parameterTable, const QString& parameterField) {
+    return inWriteTransaction([&] {
+        writeParameter(live(h_), number, parameterTable, parameterField);
+        return forEachRow(selectSql, params, onRow);
     });
 }
 

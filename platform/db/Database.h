@@ -9,6 +9,12 @@
 // operation); release() closes a file's handle, whatever its references, before the file is copied
 // or replaced; the next use reopens it. journal_mode=DELETE, busy timeout 5 seconds.
 //
+// Scratch files: a file whose data is rebuilt from other files at every use (the workstation's history
+// table) may be marked with setScratch(): its handle then commits without waiting for the disk
+// (synchronous=OFF). The rollback journal still keeps it whole when the program stops in the middle of
+// a write; only a power cut or a system crash may lose its last commits. Never for the shared
+// databases of the practice.
+//
 // SQL: texts are Jet SQL as the practice code builds them, translated by translateJet (LikeStyle
 // Dao for DAO paths, Ado for clsDataAccess). Values typed by users go in as bound parameters ('?').
 //
@@ -35,11 +41,36 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform::db {
 
 using Params = std::vector<platform::Variant>;
-namespace detail { struct Handle; }
+namespace detail { struct Handle; struct PlanColumns; }
+
+// One row of a streaming read (Database::forEachRow), read straight from the statement: valid only
+// during the call that receives it. Columns by index from 0 (3265 when out of range); values as a
+// Recordset reads them.
+class Row {
+public:
+    int columnCount() const;
+    QString columnName(int index) const;
+    int columnIndex(const QString& name) const;  // case-blind; -1 when none
+    bool isNull(int index) const;
+    platform::Variant value(int index) const;    // as Recordset::field gives it
+    QString text(int index) const;               // value(index).toText(): Null gives the empty text
+    long long rowId() const;                     // the base-table rowid; 0 when the source is no one table
+
+private:
+    friend class Database;
+    Row(sqlite3_stmt* s, const detail::PlanColumns& columns, bool rowIdColumn);
+    int column(int index) const;  // the statement's column, or 3265
+    sqlite3_stmt* s_;
+    const detail::PlanColumns* columns_;
+    int first_;
+    // The last text read from each column: the same text in the next row shares it.
+    mutable std::vector<QString> recent_;
+};
 
 class Database {
 public:
@@ -81,9 +112,18 @@ public:
     long long executeMany(const QString& jetSql, const std::vector<Params>& rows, LikeStyle style = LikeStyle::Dao);
     // Opens a recordset on a table name, a saved query name or a SELECT text.
     Recordset openRecordset(const QString& source, const Params& params = {}, LikeStyle style = LikeStyle::Dao);
+    // Reads a table name, a saved query name or a SELECT text row by row, without keeping the rows:
+    // `onRow` receives each in turn. Returns the number of rows read. An exception thrown by
+    // `onRow` stops the read and goes to the caller.
+    long forEachRow(const QString& source, const Params& params, const std::function<void(const Row&)>& onRow,
+                    LikeStyle style = LikeStyle::Dao);
     // First column of the first row of a SELECT; Null when there is no row.
     platform::Variant scalar(const QString& jetSelect, const Params& params = {}, LikeStyle style = LikeStyle::Dao);
     long long lastInsertRowId() const;
+
+    // The file is a scratch file (see above): for this handle, and again when it is reopened.
+    void setScratch();
+    bool isScratch() const;
 
     // ---- Saved queries ----
     // Select queries are views under their names (accents included); action queries are rows of
@@ -164,6 +204,11 @@ public:
     Recordset selectWithParameter(long long number, const QString& selectSql, const Params& params = {},
                                   const QString& parameterTable = QStringLiteral("TEST"),
                                   const QString& parameterField = QStringLiteral("NumPatient"));
+    // The same, read row by row (forEachRow) inside that one write transaction; returns the number of
+    // rows read.
+    long forEachWithParameter(long long number, const QString& selectSql, const std::function<void(const Row&)>& onRow,
+                              const Params& params = {}, const QString& parameterTable = QStringLiteral("TEST"),
+                              const QString& parameterField = QStringLiteral("NumPatient"));
     // Edit of one line through its edit twin, in one write transaction: write the line number into
     // TEST, run the transfer query, open the twin's row, let `change` set fields on it (the row is
     // already in Edit mode; update() is called afterwards), run the write-back query.

@@ -54,13 +54,18 @@ struct ColMeta {
     bool counter = false;
 };
 
+// The columns of a select as its readers see them (without the rowid column).
+struct PlanColumns {
+    std::vector<ColMeta> cols;
+    QHash<QString, int> byName;  // lower-case name -> first column of that name
+};
+
 // What opening a recordset on a text needs, kept per handle by (text, style).
 struct Plan {
     QString sql;                 // SQLite SQL (with the rowid as column 0 when rowIdColumn)
     QString baseTable;           // one base table, else empty
     bool rowIdColumn = false;
-    std::vector<ColMeta> cols;   // without the rowid column
-    bool colsKnown = false;
+    std::shared_ptr<const PlanColumns> columns;  // known once the plan has run
 };
 
 struct Handle;
@@ -82,6 +87,7 @@ struct Handle {
     int txDepth = 0;
     bool txAborted = false;
     int schemaVersion = -1;
+    bool scratch = false;  // commits do not wait for the disk (Database::setScratch)
 
     QHash<QString, sqlite3_stmt*> stmts;
     QHash<QString, Plan> plans;
@@ -111,10 +117,15 @@ struct Handle {
     void dropTriggers(const QString& table);
     void rebuildTriggers(const QString& table);  // the checks and conversions of the table's columns
 
+    // The columns of the plan stored under `planKey`, run as `s`: read from the statement and kept
+    // with the plan the first time.
+    std::shared_ptr<const PlanColumns> planColumns(const QString& planKey, sqlite3_stmt* s);
+
     [[noreturn]] void raise(int rc, const QString& context = {});
 };
 
-// A prepared statement in use: reset (and finalized when not cached) at the end of the scope.
+// A prepared statement in use: reset (and finalized when not cached) at the end of the scope. Bound
+// texts are kept by the statement object, without a copy by SQLite, until reset() or the end.
 class Stmt {
 public:
     Stmt(Handle& h, const QString& sql) : h_(h) { s_ = h.prepare(sql, &owned_); }
@@ -130,10 +141,12 @@ public:
     void bind(const Params& params);
     void bindOne(int index, const platform::Variant& v);
     bool step();          // true for a row, false when done; raises DbError
+    void reset();         // ready to be bound and run again
 private:
     Handle& h_;
     sqlite3_stmt* s_ = nullptr;
     bool owned_ = false;
+    std::vector<QByteArray> texts_;  // the texts bound, alive while the statement may read them
 };
 
 DbError errorFromSqlite(sqlite3* db, int rc, const QString& fileName);
@@ -162,6 +175,19 @@ std::optional<SingleTable> singleTableSelect(const QString& sql);
 // their values, in order. Numbers of ORDER BY and GROUP BY (column positions) stay as written.
 // Returns false (leaving nothing changed) for a text it does not handle (numbered parameters).
 bool parameteriseLiterals(const QString& sql, const Params& given, QString* shape, Params* params);
+// Many rows written by one statement: for "INSERT INTO t (cols) VALUES (?1, ..., ?n)" and for
+// "UPDATE t SET c = ?i, ... WHERE rowid = ?k" (numbered values only, each used once), the statement
+// that writes `rows` lists of values at once (bound one list after the other, ?1 to ?n each time).
+// The update form needs distinct rowids in one statement. nullopt for any other text.
+struct BulkForm {
+    bool update = false;
+    int params = 0;     // values per row
+    int rowIdParam = 0; // update: the value that is the rowid (from 1)
+    QString head;       // insert: up to VALUES; update: "UPDATE t SET c = v.columnI, ..."
+    QString table;      // update: the table as written
+};
+std::optional<BulkForm> bulkForm(const QString& sql);
+QString bulkStatement(const BulkForm& form, int rows);
 // True when the text is only a name (plain or [bracketed]): a table or saved query to open.
 std::optional<QString> bareName(const QString& source);
 

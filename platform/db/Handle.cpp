@@ -141,6 +141,7 @@ void Handle::openFile(bool create) {
         installJetDialect(db);
         // Reading the journal mode reads the file: a file that is no database fails here.
         exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        if (scratch) exec(QStringLiteral("PRAGMA synchronous=OFF"));  // kept across a release
         if (create) ensureCatalogTables();
     } catch (const DbError& e) {
         DbError err = e.number() == DbError::FileNotDatabase || e.number() == DbError::Corrupt
@@ -249,8 +250,9 @@ void Stmt::bindOne(int index, const platform::Variant& v) {
     case platform::Variant::Kind::Double: rc = sqlite3_bind_double(s_, index, *v.tryDouble()); break;
     case platform::Variant::Kind::Currency: rc = sqlite3_bind_double(s_, index, v.tryCurrency()->toDouble()); break;
     case platform::Variant::Kind::Text: {
-        const QByteArray u = v.text()->toUtf8();
-        rc = sqlite3_bind_text(s_, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        texts_.push_back(v.text()->toUtf8());
+        const QByteArray& u = texts_.back();  // its data stays in place when the vector grows
+        rc = sqlite3_bind_text(s_, index, u.constData(), int(u.size()), SQLITE_STATIC);
         break;
     }
     }
@@ -263,6 +265,11 @@ void Stmt::bind(const Params& params) {
         throw DbError(DbError::TooFewParameters,
                       QStringLiteral("Trop peu de paramètres. %1 attendu(s), %2 donné(s).").arg(wanted).arg(params.size()));
     for (int i = 0; i < wanted; ++i) bindOne(i + 1, params[size_t(i)]);
+}
+
+void Stmt::reset() {
+    sqlite3_reset(s_);
+    texts_.clear();
 }
 
 bool Stmt::step() {
@@ -426,26 +433,41 @@ void Handle::rebuildTriggers(const QString& tableName) {
     const QString tq = quoteName(info.name);
     auto message = [](long number, const QString& col) { return sqlText(QStringLiteral("MVX|%1|%2").arg(number).arg(col)); };
 
-    // Widths, before the row is written.
+    // Widths, before the row is written: every text of a new row; on an update, only the columns it
+    // sets (one trigger per column, so that an update of one column checks that one only). Triggers
+    // made last fire first: made from the last column back, the first column too long is the one
+    // reported, as for a new row.
     QStringList widthCases;
+    std::vector<const ColInfo*> widthCols;
     for (const ColInfo& c : info.cols)
-        if (c.type == JetType::Text && c.width > 0)
+        if (c.type == JetType::Text && c.width > 0) {
             widthCases << QStringLiteral("WHEN length(NEW.%1) > %2 THEN RAISE(ABORT, %3)")
                               .arg(quoteName(c.name)).arg(c.width).arg(message(DbError::FieldTooSmall, c.name));
+            widthCols.push_back(&c);
+        }
     if (!widthCases.isEmpty()) {
         const QString body = QStringLiteral("BEGIN SELECT CASE %1 END; END").arg(widthCases.join(u' '));
         exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3").arg(quoteName(QStringLiteral("MSysMvxLi_") + info.name), tq, body));
-        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 %3").arg(quoteName(QStringLiteral("MSysMvxLu_") + info.name), tq, body));
+        for (auto it = widthCols.rbegin(); it != widthCols.rend(); ++it) {
+            const ColInfo& c = **it;
+            const QString q = quoteName(c.name);
+            exec(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN length(NEW.%2) > %4 BEGIN SELECT RAISE(ABORT, %5); END")
+                     .arg(quoteName(QStringLiteral("MSysMvxLu_") + info.name + u'.' + c.name), q, tq)
+                     .arg(c.width)
+                     .arg(message(DbError::FieldTooSmall, c.name)));
+        }
     }
 
     // Values as Jet converts them, once the row is written: texts into numbers (decimal comma,
     // blank gives Null), yes/no to 0/1, whole numbers and currency rounded; what does not convert
     // or does not fit is refused.
     QStringList when, convert, round, checks;
+    QStringList converted;  // the columns that an update must set for the conversions to run
     for (const ColInfo& c : info.cols) {
         if (!c.type) continue;
         const QString q = quoteName(c.name);
         const JetType ty = *c.type;
+        if (ty == JetType::Boolean || isNumericType(ty)) converted << q;
         if (ty == JetType::Boolean) {
             when << QStringLiteral("NEW.%1 NOT IN (0, 1)").arg(q);
             convert << QStringLiteral("%1 = CASE WHEN %1 IN (0, 1) THEN %1 WHEN typeof(%1) IN ('integer', 'real') THEN 1 "
@@ -488,8 +510,8 @@ void Handle::rebuildTriggers(const QString& tableName) {
         const QString cond = when.join(QStringLiteral(" OR "));
         exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN %3 %4")
                  .arg(quoteName(QStringLiteral("MSysMvxVi_") + info.name), tq, cond, body));
-        exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 WHEN %3 %4")
-                 .arg(quoteName(QStringLiteral("MSysMvxVu_") + info.name), tq, cond, body));
+        exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN %4 %5")
+                 .arg(quoteName(QStringLiteral("MSysMvxVu_") + info.name), converted.join(QStringLiteral(", ")), tq, cond, body));
     }
 }
 

@@ -7,45 +7,52 @@ namespace platform::db {
 using namespace detail;
 using platform::Variant;
 
+std::shared_ptr<const PlanColumns> Handle::planColumns(const QString& planKey, sqlite3_stmt* s) {
+    Plan plan = plans.value(planKey);
+    const int first = plan.rowIdColumn ? 1 : 0;
+    const int n = sqlite3_column_count(s);
+    if (plan.columns && int(plan.columns->cols.size()) == n - first) return plan.columns;
+    auto pc = std::make_shared<PlanColumns>();
+    for (int i = first; i < n; ++i) {
+        ColMeta m;
+        m.name = QString::fromUtf8(sqlite3_column_name(s, i));
+        const char* ot = sqlite3_column_table_name(s, i);
+        const char* oc = sqlite3_column_origin_name(s, i);
+        if (ot && oc) {
+            const QString otn = QString::fromUtf8(ot), ocn = QString::fromUtf8(oc);
+            if (TableInfo* t = table(otn)) {
+                if (const ColInfo* c = t->col(ocn)) {
+                    m.type = c->type;
+                    m.width = c->width;
+                    if (!plan.baseTable.isEmpty() && otn.compare(plan.baseTable, Qt::CaseInsensitive) == 0) {
+                        m.baseColumn = c->name;
+                        m.counter = c->name == t->counter;
+                    }
+                }
+            }
+        }
+        const QString k = lower(m.name);
+        if (!pc->byName.contains(k)) pc->byName.insert(k, int(pc->cols.size()));
+        pc->cols.push_back(std::move(m));
+    }
+    // Looking up the tables may have read the catalog again (and dropped the plans): stored anew.
+    plan.columns = pc;
+    plans.insert(planKey, plan);
+    return pc;
+}
+
 Recordset RecordsetData::make(Database& db, Handle& h, const QString& planKey, const Params& params) {
     auto d = std::make_shared<RecordsetData>();
-    Plan plan = h.plans.value(planKey);
+    const Plan plan = h.plans.value(planKey);
     Stmt s(h, plan.sql);
     s.bind(params);
     const int first = plan.rowIdColumn ? 1 : 0;
     const int n = sqlite3_column_count(s);
-    if (!plan.colsKnown || int(plan.cols.size()) != n - first) {
-        plan.cols.clear();
-        for (int i = first; i < n; ++i) {
-            ColMeta m;
-            m.name = QString::fromUtf8(sqlite3_column_name(s, i));
-            const char* ot = sqlite3_column_table_name(s, i);
-            const char* oc = sqlite3_column_origin_name(s, i);
-            if (ot && oc) {
-                const QString otn = QString::fromUtf8(ot), ocn = QString::fromUtf8(oc);
-                if (TableInfo* t = h.table(otn)) {
-                    if (const ColInfo* c = t->col(ocn)) {
-                        m.type = c->type;
-                        m.width = c->width;
-                        if (!plan.baseTable.isEmpty() && otn.compare(plan.baseTable, Qt::CaseInsensitive) == 0) {
-                            m.baseColumn = c->name;
-                            m.counter = c->name == t->counter;
-                        }
-                    }
-                }
-            }
-            plan.cols.push_back(m);
-        }
-        plan.colsKnown = true;
-        h.plans.insert(planKey, plan);
-    }
+    const std::shared_ptr<const PlanColumns> columns = h.planColumns(planKey, s);
     d->db = db;
     d->baseTable = plan.baseTable;
-    d->cols = plan.cols;
-    for (int i = 0; i < int(d->cols.size()); ++i) {
-        const QString k = lower(d->cols[size_t(i)].name);
-        if (!d->byName.contains(k)) d->byName.insert(k, i);
-    }
+    d->cols = columns->cols;
+    d->byName = columns->byName;
     while (s.step()) {
         std::vector<Variant> row;
         row.reserve(d->cols.size());

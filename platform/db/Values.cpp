@@ -3,6 +3,7 @@
 #include "platform/db/DbInternal.h"
 #include "platform/db/dialect/JetDates.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::db::detail {
@@ -410,6 +411,91 @@ bool parameteriseLiterals(const QString& sql, const Params& given, QString* shap
     *shape = out;
     *params = std::move(values);
     return true;
+}
+
+namespace {
+
+bool isPunct(const Tok& t, char16_t c) { return t.kind == Tok::Punct && t.text.size() == 1 && t.text[0] == c; }
+bool isName(const Tok& t) { return t.kind == Tok::Word || t.kind == Tok::Quoted; }
+
+// "?k" at t[i] (the scanner gives '?' then the digits): its number, or 0.
+int paramAt(const std::vector<Tok>& t, size_t i) {
+    if (i + 1 >= t.size() || !isPunct(t[i], u'?') || t[i + 1].kind != Tok::Word || t[i + 1].begin != t[i].end) return 0;
+    bool ok = false;
+    const int k = t[i + 1].text.toInt(&ok);
+    return ok && k > 0 ? k : 0;
+}
+
+}  // namespace
+
+std::optional<BulkForm> bulkForm(const QString& sql) {
+    const std::vector<Tok> t = scan(sql);
+    BulkForm f;
+    size_t i = 0;
+    if (t.size() > 6 && isWord(t[0], "INSERT") && isWord(t[1], "INTO") && isName(t[2])) {
+        i = 3;
+        if (!isPunct(t[i], u'(')) return std::nullopt;
+        for (++i; i < t.size() && !isPunct(t[i], u')'); ++i)
+            if (!isName(t[i]) && !isPunct(t[i], u',')) return std::nullopt;
+        if (i + 2 >= t.size() || !isWord(t[i + 1], "VALUES") || !isPunct(t[i + 2], u'(')) return std::nullopt;
+        f.head = sql.left(t[i + 1].end);
+        i += 3;
+        int expected = 1;
+        for (;;) {
+            if (paramAt(t, i) != expected) return std::nullopt;
+            i += 2;
+            if (i < t.size() && isPunct(t[i], u',')) { ++i; ++expected; continue; }
+            break;
+        }
+        if (i + 1 != t.size() || !isPunct(t[i], u')')) return std::nullopt;
+        f.params = expected;
+        return f;
+    }
+    if (t.size() > 8 && isWord(t[0], "UPDATE") && isName(t[1]) && isWord(t[2], "SET")) {
+        f.update = true;
+        f.table = sql.mid(t[1].begin, t[1].end - t[1].begin);
+        std::vector<int> seen;
+        QStringList sets;
+        i = 3;
+        for (;;) {
+            if (i + 3 >= t.size() || !isName(t[i]) || !isPunct(t[i + 1], u'=')) return std::nullopt;
+            const int k = paramAt(t, i + 2);
+            if (!k) return std::nullopt;
+            sets << sql.mid(t[i].begin, t[i].end - t[i].begin) + QStringLiteral(" = MSysMvxValeurs.column") + QString::number(k);
+            seen.push_back(k);
+            i += 4;
+            if (i < t.size() && isPunct(t[i], u',')) { ++i; continue; }
+            break;
+        }
+        if (i + 5 != t.size() || !isWord(t[i], "WHERE") || !isWord(t[i + 1], "rowid") || !isPunct(t[i + 2], u'='))
+            return std::nullopt;
+        f.rowIdParam = paramAt(t, i + 3);
+        if (!f.rowIdParam) return std::nullopt;
+        seen.push_back(f.rowIdParam);
+        std::sort(seen.begin(), seen.end());
+        for (size_t k = 0; k < seen.size(); ++k)
+            if (seen[k] != int(k) + 1) return std::nullopt;  // each value used once, none left out
+        f.params = int(seen.size());
+        f.head = QStringLiteral("UPDATE ") + f.table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+        return f;
+    }
+    return std::nullopt;
+}
+
+QString bulkStatement(const BulkForm& form, int rows) {
+    QString values;
+    int k = 0;
+    for (int r = 0; r < rows; ++r) {
+        values += r ? QStringLiteral(", (") : QStringLiteral("(");
+        for (int c = 0; c < form.params; ++c) {
+            if (c) values += QStringLiteral(", ");
+            values += u'?' + QString::number(++k);
+        }
+        values += u')';
+    }
+    if (!form.update) return form.head + u' ' + values;
+    return form.head + QStringLiteral(" FROM (VALUES ") + values + QStringLiteral(") AS MSysMvxValeurs WHERE ") + form.table +
+           QStringLiteral(".rowid = MSysMvxValeurs.column") + QString::number(form.rowIdParam);
 }
 
 std::optional<QString> bareName(const QString& source) {

@@ -351,6 +351,121 @@ TEST_F(DbTest, SelectionProtocolWritesTestAndReadsInOneTransaction) {
     expectError(DbError::NoCurrentRecord, [&] { db.selectWithParameter(a, QStringLiteral("select * from RequêtePatient")); });
 }
 
+TEST_F(DbTest, StreamingReadGivesTheRecordsetsValuesRowByRow) {
+    // The same text twice, one of the same length after, an accented one: each row reads its own.
+    for (const char* n : {"Martin", "Martin", "Durand", "Éloïse", "Éloïse"}) insert(QString::fromUtf8(n));
+    db.execute(QStringLiteral("UPDATE TabPat SET Actif = 1, Montant = 2.5 WHERE Nom = 'Durand'"));
+    QStringList noms;
+    std::vector<Variant> actifs, montants, prenoms;
+    std::vector<long long> ids;
+    const long n = db.forEachRow(QStringLiteral("SELECT * FROM TabPat ORDER BY Cptid"), {}, [&](const Row& r) {
+        const int nom = r.columnIndex(QStringLiteral("NOM"));
+        noms << r.text(nom);
+        actifs.push_back(r.value(r.columnIndex(QStringLiteral("Actif"))));
+        montants.push_back(r.value(r.columnIndex(QStringLiteral("Montant"))));
+        prenoms.push_back(r.value(r.columnIndex(QStringLiteral("Prenom"))));
+        EXPECT_TRUE(r.isNull(r.columnIndex(QStringLiteral("Prenom"))));
+        EXPECT_EQ(r.text(r.columnIndex(QStringLiteral("Prenom"))), QString());
+        EXPECT_EQ(r.columnIndex(QStringLiteral("Absent")), -1);
+        ids.push_back(r.rowId());
+    });
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(noms, QStringList({"Martin", "Martin", "Durand", "Éloïse", "Éloïse"}));
+    EXPECT_EQ(actifs[2], Variant(true));
+    EXPECT_EQ(actifs[0], Variant(false));
+    EXPECT_EQ(montants[2], Variant(2.5));
+    EXPECT_EQ(prenoms[0], Variant::null());
+    EXPECT_EQ(ids, std::vector<long long>({1, 2, 3, 4, 5}));
+
+    // An error in the caller's code stops the read; the statement is ready for the next one.
+    EXPECT_THROW(db.forEachRow(QStringLiteral("TabPat"), {}, [](const Row& r) { r.value(r.columnCount()); }), DbError);
+    EXPECT_EQ(db.forEachRow(QStringLiteral("TabPat"), {}, [](const Row&) {}), 5);
+    // A computed source has no rowid.
+    db.forEachRow(QStringLiteral("SELECT count(*) AS n FROM TabPat"), {}, [](const Row& r) {
+        EXPECT_EQ(r.rowId(), 0);
+        EXPECT_EQ(r.columnName(0), "n");
+        EXPECT_EQ(r.text(0), "5");
+    });
+
+    // The selection protocol, streamed: TEST written and read in one transaction.
+    db.createTable({QStringLiteral("TEST"), {{QStringLiteral("NumPatient"), JetType::Long}}, {}});
+    db.execute(QStringLiteral("INSERT INTO TEST (NumPatient) VALUES (0)"));
+    QStringList vus;
+    EXPECT_EQ(db.forEachWithParameter(3, QStringLiteral("SELECT TabPat.Nom FROM TabPat INNER JOIN TEST ON TabPat.Cptid = TEST.NumPatient"),
+                                      [&](const Row& r) {
+                                          EXPECT_TRUE(db.inTransaction());
+                                          vus << r.text(0);
+                                      }),
+              1);
+    EXPECT_EQ(vus, QStringList({"Durand"}));
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NumPatient FROM TEST")).toLong(), 3);
+}
+
+TEST_F(DbTest, ScratchFilesCommitWithoutWaitingForTheDisk) {
+    const auto synchronous = [&] { return db.scalar(QStringLiteral("SELECT synchronous FROM pragma_synchronous")).toLong(); };
+    EXPECT_NE(synchronous(), 0);
+    EXPECT_FALSE(db.isScratch());
+    db.setScratch();
+    EXPECT_TRUE(db.isScratch());
+    EXPECT_EQ(synchronous(), 0);
+    Database::release(kPath);  // kept when the file is opened again
+    EXPECT_EQ(synchronous(), 0);
+}
+
+TEST_F(DbTest, ManyRowsAreWrittenByBatchesAndAnErrorKeepsTheRowsBeforeIt) {
+    // Enough rows for batches; row 77 too long for its column.
+    std::vector<Params> rows;
+    for (int i = 1; i <= 130; ++i) rows.push_back({QStringLiteral("N%1").arg(i), i == 77 ? QString(11, u'x') : QStringLiteral("P"), i});
+    const QString insertion = QStringLiteral("INSERT INTO TabPat (Nom, Prenom, Numero) VALUES (?, ?, ?)");
+    for (const bool inTransaction : {false, true}) {
+        db.execute(QStringLiteral("DELETE FROM TabPat"));
+        if (inTransaction) db.beginTransaction();
+        rows[76][1] = QStringLiteral("Beaucoup trop long pour ce champ de cinquante caractères au plus, vraiment");
+        expectError(DbError::FieldTooSmall, [&] { db.executeMany(insertion, rows); }, QStringLiteral("Prenom"));
+        if (inTransaction) db.commitTransaction();
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 76);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT max(Numero) FROM TabPat")).toLong(), 76);
+    }
+    db.execute(QStringLiteral("DELETE FROM TabPat"));
+    rows[76][1] = QStringLiteral("P");
+    EXPECT_EQ(db.executeMany(insertion, rows), 130);
+    EXPECT_EQ(column(QStringLiteral("SELECT Nom FROM TabPat ORDER BY Cptid"), QStringLiteral("Nom")).mid(75, 3),
+              QStringList({"N76", "N77", "N78"}));
+    const long long first = db.scalar(QStringLiteral("SELECT min(Cptid) FROM TabPat")).toLong();
+
+    // Updates by rowid: converted as one by one; a rowid named twice keeps its last value.
+    std::vector<Params> updates;
+    for (int i = 0; i < 120; ++i) updates.push_back({QStringLiteral("%1,5").arg(i), first + i});
+    updates[10] = {QStringLiteral("999"), first + 3};
+    EXPECT_EQ(db.executeMany(QStringLiteral("update TabPat set Montant = ? where rowid = ?"), updates), 120);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Montant FROM TabPat WHERE Cptid = ?"), {first + 50}).toDouble(), 50.5);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Montant FROM TabPat WHERE Cptid = ?"), {first + 3}).toDouble(), 999.0);
+    // A value refused in the middle: the rows before it are written, none after.
+    updates.assign(120, {});
+    for (int i = 0; i < 120; ++i) updates[size_t(i)] = {i == 90 ? QStringLiteral("Bien trop long") : QStringLiteral("Court"), first + i};
+    expectError(DbError::FieldTooSmall, [&] { db.executeMany(QStringLiteral("update TabPat set Nom = ? where rowid = ?"), updates); },
+                QStringLiteral("Nom"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat WHERE Nom = 'Court'")).toLong(), 90);
+}
+
+TEST_F(DbTest, AnUpdateChecksAndConvertsTheColumnsItSets) {
+    const long long id = insert(QStringLiteral("Martin"));
+    db.execute(QStringLiteral("UPDATE TabPat SET Montant = '12,5', Actif = 'Vrai', Nombre = '7' WHERE Cptid = ?"), {id});
+    Recordset rs = db.openRecordset(QStringLiteral("SELECT Montant, Actif, Nombre FROM TabPat WHERE Cptid = ?"), {id});
+    EXPECT_EQ(rs.field(0), Variant(12.5));
+    EXPECT_EQ(rs.field(1), Variant(true));
+    EXPECT_EQ(rs.field(2), Variant(7LL));
+    expectError(DbError::ConversionError, [&] { db.execute(QStringLiteral("UPDATE TabPat SET Montant = 'abc'")); }, QStringLiteral("Montant"));
+    // Two texts too long at once: the first column of the table is named.
+    expectError(DbError::FieldTooSmall,
+                [&] { db.execute(QStringLiteral("UPDATE TabPat SET Prenom = ?, Nom = ?"), {QString(51, u'p'), QString(11, u'n')}); },
+                QStringLiteral("Nom"));
+    expectError(DbError::FieldTooSmall, [&] { db.execute(QStringLiteral("UPDATE TabPat SET Prenom = ?"), {QString(51, u'p')}); },
+                QStringLiteral("Prenom"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Nom FROM TabPat")).toText(), "Martin");  // nothing written
+}
+
 TEST_F(DbTest, TransactionsNestAndNumberingNeedsOne) {
     {
         Database::WriteTransaction outer(db);
@@ -476,4 +591,21 @@ TEST(LiteralsAsBoundValues, TextsDifferingByValuesShareOneStatement) {
     Params values;
     EXPECT_FALSE(detail::parameteriseLiterals("SELECT * FROM t WHERE a = ?1", {1}, &shape, &values));
     EXPECT_FALSE(detail::parameteriseLiterals("SELECT * FROM t WHERE a = ?", {}, &shape, &values));
+}
+
+TEST(BulkWrites, OnlyPlainInsertsAndUpdatesByRowIdAreBatched) {
+    const auto ins = detail::bulkForm(QStringLiteral("INSERT INTO t (a, [b c]) VALUES (?1, ?2)"));
+    ASSERT_TRUE(ins);
+    EXPECT_EQ(detail::bulkStatement(*ins, 2), "INSERT INTO t (a, [b c]) VALUES (?1, ?2), (?3, ?4)");
+    const auto upd = detail::bulkForm(QStringLiteral("UPDATE \"t\" SET a = ?2, b = ?3 WHERE rowid = ?1"));
+    ASSERT_TRUE(upd);
+    EXPECT_EQ(detail::bulkStatement(*upd, 2),
+              "UPDATE \"t\" SET a = MSysMvxValeurs.column2, b = MSysMvxValeurs.column3 FROM (VALUES (?1, ?2, ?3), (?4, ?5, ?6)) "
+              "AS MSysMvxValeurs WHERE \"t\".rowid = MSysMvxValeurs.column1");
+    for (const char* sql : {"INSERT INTO t (a, b) VALUES (?1, 'x')", "INSERT INTO t (a, b) VALUES (?2, ?1)",
+                            "INSERT INTO t (a) SELECT ?1", "INSERT OR REPLACE INTO t (a) VALUES (?1)", "INSERT INTO t VALUES (?1)",
+                            "UPDATE t SET a = ?1 WHERE Cptid = ?2", "UPDATE t SET a = ?1 + 1 WHERE rowid = ?2",
+                            "UPDATE t SET a = ?1, b = ?1 WHERE rowid = ?2", "UPDATE t SET a = ?1 WHERE rowid = ?2 AND b = 0",
+                            "DELETE FROM t WHERE rowid = ?1"})
+        EXPECT_FALSE(detail::bulkForm(QString::fromUtf8(sql))) << sql;
 }
