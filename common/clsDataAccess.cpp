@@ -281,50 +281,44 @@ void clsDataAccess::ReopenSQLServer() {
     OpenConnectionSQLServer(QString(server_), QString(database_), QString(user_), QString(password_));
 }
 
-std::optional<TableauVariants> clsDataAccess::SQLSelectAllArray(const QString& strSQL) {
-    const QString texte = QStringLiteral(": clsDataAccess -> SQLSelectArray");
+template <class Resultat, class Prise>
+Resultat clsDataAccess::selectTout(const QString& strSQL, const QString& texteFournisseur, const QString& texteAutre,
+                                   Prise&& prise) {
     if (commande_) commande_->ClearErrors();
     try {
         CheckConnection();
         commande_ = m_connData;
         Recordset rs = commande_->openRecordset(strSQL);
-        std::optional<TableauVariants> resultat;
-        if (rs.hasCurrentRow()) {
-            const int colonnes = rs.fieldCount();
-            const auto lignes = rs.getRows();
-            TableauVariants t(static_cast<size_t>(colonnes));
-            for (auto& c : t) c.reserve(lignes.size());
-            for (const auto& ligne : lignes)
-                for (int c = 0; c < colonnes && c < static_cast<int>(ligne.size()); ++c) t[c].push_back(ligne[c]);
-            resultat = std::move(t);
-        }
+        Resultat resultat{};
+        if (rs.hasCurrentRow()) resultat = prise(rs);
         try {
             rs.close();
         } catch (...) {
         }
         return resultat;
     } catch (...) {
-        releve(commande_, texte, texte);
+        releve(commande_, texteFournisseur, texteAutre);
     }
 }
 
+std::optional<TableauVariants> clsDataAccess::SQLSelectAllArray(const QString& strSQL) {
+    const QString texte = QStringLiteral(": clsDataAccess -> SQLSelectArray");
+    return selectTout<std::optional<TableauVariants>>(strSQL, texte, texte, [](Recordset& rs) {
+        const int colonnes = rs.fieldCount();
+        const auto lignes = rs.getRows();
+        TableauVariants t(static_cast<size_t>(colonnes));
+        for (auto& c : t) c.reserve(lignes.size());
+        for (const auto& ligne : lignes)
+            for (int c = 0; c < colonnes && c < static_cast<int>(ligne.size()); ++c) t[c].push_back(ligne[c]);
+        return std::optional<TableauVariants>(std::move(t));
+    });
+}
+
 QString clsDataAccess::SQLSelectArrayTabString(const QString& strSQL) {
-    if (commande_) commande_->ClearErrors();
-    try {
-        CheckConnection();
-        commande_ = m_connData;
-        Recordset rs = commande_->openRecordset(strSQL);
-        QString resultat;
-        if (rs.hasCurrentRow()) resultat = rs.getString(QStringLiteral("\t"), QStringLiteral("\r"), QString());
-        try {
-            rs.close();
-        } catch (...) {
-        }
-        return resultat;
-    } catch (...) {
-        releve(commande_, QStringLiteral(": clsDataAccess -> SQLSelectArrayTabString"),
-               QStringLiteral(": clsDataAccess -> SQLSelectArraytabStrstring"));
-    }
+    return selectTout<QString>(strSQL, QStringLiteral(": clsDataAccess -> SQLSelectArrayTabString"),
+                               QStringLiteral(": clsDataAccess -> SQLSelectArraytabStrstring"), [](Recordset& rs) {
+                                   return rs.getString(QStringLiteral("\t"), QStringLiteral("\r"), QString());
+                               });
 }
 
 Recordset clsDataAccess::select(const QString& strSQL, bool detach, const QString& texte) {

@@ -136,6 +136,10 @@ private:
     void ReopenAccess();
     void ReopenSQLServer();
     platform::db::Recordset select(const QString& strSQL, bool detach, const QString& texte);
+    // Runs a select on the command's connection and gives what `prise` takes of its rows (the
+    // empty result when there is none); a failure is raised with the two source texts.
+    template <class Resultat, class Prise>
+    Resultat selectTout(const QString& strSQL, const QString& texteFournisseur, const QString& texteAutre, Prise&& prise);
     [[noreturn]] void releve(const AdoConnectionPtr& connexion, const QString& texteFournisseur,
                              const QString& texteAutre, const QString& suiteDescription = {});
     bool openServer(const AdoConnectionPtr& cn, const QString& texte, int type, QString* progression);
