@@ -5,26 +5,73 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 double ArrondiDemiPair(double valeur, int decimales) {
-    if (!std::isfinite(valeur)) return valeur;
-    const double echelle = std::pow(10.0, decimales);
-    const double v = valeur * echelle;
-    const double bas = std::floor(v);
-    const double reste = v - bas;
-    // A product such as 500 x 6.55957 is 3279.785 in decimal but lands a hair off in binary.
-    const double tolerance = 1e-9 * std::max(1.0, std::fabs(v));
-    double arrondi;
-    if (std::fabs(reste - 0.5) <= tolerance) arrondi = std::fmod(bas, 2.0) == 0.0 ? bas : bas + 1.0;
-    else arrondi = std::round(v);
-    return arrondi / echelle;
+    if (!std::isfinite(valeur) || valeur == 0.0) return valeur;
+    // Shortest writing "d.ddde+x": its digits D and exponent, so that |valeur| = D x 10^(exposant - chiffres + 1).
+    char texte[64];
+    char* const fin = std::to_chars(texte, texte + sizeof texte - 1, std::fabs(valeur), std::chars_format::scientific).ptr;
+    *fin = '\0';
+    const char* e = std::find(texte, fin, 'e');
+    std::string chiffres;
+    for (const char* p = texte; p < e; ++p)
+        if (*p != '.') chiffres += *p;
+    const int exposant = std::atoi(e + 1);
+    // Digits kept: those down to the `decimales`-th decimal.
+    const long garde = static_cast<long>(chiffres.size()) + (exposant - static_cast<long>(chiffres.size()) + 1 + decimales);
+    if (garde >= static_cast<long>(chiffres.size())) return valeur;  // no more decimals than asked
+    if (garde < 0) return 0.0 * valeur;                              // below a half of the last decimal
+    std::int64_t q = 0;
+    for (long i = 0; i < garde; ++i) q = q * 10 + (chiffres[static_cast<size_t>(i)] - '0');
+    const std::string reste = chiffres.substr(static_cast<size_t>(garde));
+    const bool demi = reste[0] == '5' && reste.find_first_not_of('0', 1) == std::string::npos;
+    if (reste[0] > '5' || (reste[0] == '5' && !demi) || (demi && q % 2 != 0)) ++q;
+    const double resultat = static_cast<double>(q) / std::pow(10.0, decimales);
+    return valeur < 0 ? -resultat : resultat;
 }
 
 namespace {
 
-platform::Variant convertit(const platform::Variant& valeur, double facteur, bool multiplie) {
+using Entier128 = __int128;
+
+// numerateur / denominateur (denominateur > 0) rounded to a whole number, halves to the even one.
+std::int64_t diviseArrondiDemiPair(Entier128 numerateur, Entier128 denominateur) {
+    Entier128 q = numerateur / denominateur;
+    Entier128 r = numerateur % denominateur;
+    if (r < 0) {
+        r += denominateur;
+        --q;
+    }
+    if (2 * r > denominateur || (2 * r == denominateur && q % 2 != 0)) ++q;
+    return static_cast<std::int64_t>(q);
+}
+
+// The amount in ten-thousandths; nullopt when too large for a currency amount.
+std::optional<std::int64_t> dixMilliemes(const platform::Variant& valeur, double nombre) {
+    if (valeur.kind() == platform::Variant::Kind::Currency) return valeur.tryCurrency()->raw();
+    if (std::fabs(nombre) >= 9e14) return std::nullopt;
+    return platform::Currency::fromDouble(nombre).raw();
+}
+
+// Francs for euros (multiplie) or euros for francs, in hundredths, computed exactly.
+double convertitExactement(const platform::Variant& valeur, double nombre, bool multiplie) {
+    const auto n = dixMilliemes(valeur, nombre);
+    if (!n) return ArrondiDemiPair(multiplie ? nombre * TauxFrancsEuro : nombre / TauxFrancsEuro, 2);
+    // euros x 6.55957 = n x 655957 / 10^9 units, 10^7 of them to the hundredth;
+    // francs / 6.55957 = n x 10 / 655957 units, so n x 1000 / 655957 hundredths.
+    const std::int64_t centimes = multiplie
+        ? diviseArrondiDemiPair(Entier128(*n) * TauxFrancsEuroCentMilliemes, 10'000'000)
+        : diviseArrondiDemiPair(Entier128(*n) * 1000, TauxFrancsEuroCentMilliemes);
+    return static_cast<double>(centimes) / 100.0;
+}
+
+platform::Variant convertit(const platform::Variant& valeur, bool multiplie) {
     if (valeur.isEmpty() || (valeur.isText() && valeur.text()->isEmpty())) return platform::Variant(QString());
     std::optional<double> nombre;
     if (valeur.isText()) nombre = platform::parseNumber(*valeur.text());
@@ -33,14 +80,14 @@ platform::Variant convertit(const platform::Variant& valeur, double facteur, boo
         platform::ui::services().msgBox(QStringLiteral("Ce n'est pas un chiffre"), platform::ui::vbOKOnly, QString());
         return platform::Variant();
     }
-    return platform::Variant(ArrondiDemiPair(multiplie ? *nombre * facteur : *nombre / facteur, 2));
+    return platform::Variant(convertitExactement(valeur, *nombre, multiplie));
 }
 
 }  // namespace
 
-platform::Variant EurosVersFrancs(const platform::Variant& valeur) { return convertit(valeur, TauxFrancsEuro, true); }
+platform::Variant EurosVersFrancs(const platform::Variant& valeur) { return convertit(valeur, true); }
 
-platform::Variant FrancsVersEuros(const platform::Variant& valeur) { return convertit(valeur, TauxFrancsEuro, false); }
+platform::Variant FrancsVersEuros(const platform::Variant& valeur) { return convertit(valeur, false); }
 
 double TexteVersDouble(const QString& texte) {
     QString t = texte;

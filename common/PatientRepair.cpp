@@ -6,6 +6,8 @@
 
 #include "platform/ui/Form.h"
 
+#include <optional>
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -22,6 +24,17 @@ public:
 
 constexpr int kPremierNumerique = 29;  // index of MontantHis: from there on a Null becomes 0
 constexpr int kLignesParTransaction = 500;
+
+// The error of a row that could not be saved, saying which row and that the rows before it are kept.
+platform::db::DbError FicheNonCorrigee(const platform::db::DbError& e, const Variant& cptid) {
+    const QString fiche = cptid.isNull() || cptid.isEmpty() ? QStringLiteral("une fiche patient")
+                                                            : QStringLiteral("la fiche patient n° %1").arg(cptid.toText());
+    return platform::db::DbError(e.number(),
+                                 e.description() + QStringLiteral("\nLa vérification s'est arrêtée sur %1, qui n'a pas été "
+                                                                  "corrigée ; les fiches corrigées avant elle sont enregistrées.")
+                                                       .arg(fiche),
+                                 e.source() + QStringLiteral("\r\nVerifiePatients"));
+}
 
 }  // namespace
 
@@ -56,26 +69,37 @@ void VerifiePatients() {
             index.push_back(i);
         }
         // Rows without a Null are left untouched (writing their own values back changes nothing);
-        // the corrected rows are saved in groups, each group kept once saved.
-        while (!rs.eof()) {
+        // the corrected rows are saved in groups of one transaction each. A row that cannot be saved
+        // ends the walk: the rows corrected before it, in its group too, are committed first, then
+        // the failure is raised with the row it stopped at.
+        const int cle = rs.fieldIndex(QStringLiteral("Cptid"));
+        std::optional<platform::db::DbError> echec;
+        while (!rs.eof() && !echec) {
             db.inWriteTransaction([&] {
                 for (int n = 0; n < kLignesParTransaction && !rs.eof(); rs.moveNext()) {
                     bool edite = false;
-                    for (int k = 0; k < static_cast<int>(index.size()); ++k) {
-                        if (!rs.field(index[k]).isNull()) continue;
-                        if (!edite) {
-                            rs.edit();
-                            edite = true;
+                    try {
+                        for (int k = 0; k < static_cast<int>(index.size()); ++k) {
+                            if (!rs.field(index[k]).isNull()) continue;
+                            if (!edite) {
+                                rs.edit();
+                                edite = true;
+                            }
+                            rs.setField(index[k], k < kPremierNumerique ? Variant(QStringLiteral(" ")) : Variant(QStringLiteral("0")));
                         }
-                        rs.setField(index[k], k < kPremierNumerique ? Variant(QStringLiteral(" ")) : Variant(QStringLiteral("0")));
-                    }
-                    if (edite) {
-                        rs.update();
-                        ++n;
+                        if (edite) {
+                            rs.update();
+                            ++n;
+                        }
+                    } catch (const platform::db::DbError& e) {
+                        if (edite) rs.cancelUpdate();
+                        echec = FicheNonCorrigee(e, cle >= 0 ? rs.field(cle) : Variant());
+                        return;  // commits the rows corrected so far
                     }
                 }
             });
         }
+        if (echec) throw *echec;
         rs.close();
     }
     platform::ui::services().msgBox(

@@ -10,6 +10,7 @@ const QStringList& ChampsVerifiesPatient();
 
 // Walks every row of TabPat, replaces the Null values, then shows "Opération vérification et
 // correction Base de données Patients effectuée avec succès !" (title "Molvex"). A failure (no
-// database, a missing field, a row that cannot be saved) stops the walk and is raised; the rows
-// already corrected stay corrected, and the message is not shown.
+// database, a missing field, a row that cannot be saved) stops the walk and is raised, and the
+// message is not shown. Every row corrected before a row that cannot be saved stays saved; the
+// error then names that row (its Cptid) and says the rows before it are kept.
 void VerifiePatients();

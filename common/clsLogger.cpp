@@ -21,11 +21,7 @@ clsLogger& JournalAppliRef::get() {
 
 void JournalAppliRef::reset() { logger_.reset(); }
 
-// The trace is written one byte per character in the Windows code page of the practice's
-// workstations, as support tools read it.
-clsLogger::clsLogger() : encoder_("windows-1252", QStringConverter::Flag::Stateless) {
-    if (!encoder_.isValid()) encoder_ = QStringEncoder(QStringConverter::Latin1, QStringConverter::Flag::Stateless);
-}
+clsLogger::clsLogger() = default;
 
 clsLogger::~clsLogger() { closeFile(false); }
 
@@ -85,8 +81,8 @@ void clsLogger::closeFile(bool flush) {
 
 void clsLogger::WriteToFile(const QString& line) {
     if (!logging_) return;
-    QByteArray bytes = encoder_.encode(line);
-    bytes.replace('\x1a', '?');  // a character the code page lacks shows as "?"
+    // UTF-8, as every tool of the system reads text files: accents and all characters kept.
+    const QByteArray bytes = line.toUtf8();
     // After a failed reopening, each entry tries again; while it fails the entry is lost.
     if (fd_ < 0 && !openFile()) return;
     struct stat st;

@@ -1,14 +1,13 @@
 #pragma once
 // The trace file of Molvex: one line per entry,
 //   yyyymmddhhmmss:<procedure>;<message>;<value>;...;CR LF
-// written when the entry's level is at most the threshold. When a file would pass MaxFileSize the
+// written in UTF-8 when the entry's level is at most the threshold; sizes count bytes. When a file would pass MaxFileSize the
 // entries move on to numbered files (the name up to its first "." followed by 001, 002, ...,
 // MaxFileIterations, then 001 again). The file stays open from BeginLogging to StopLogging; one
 // write per entry, no flush per entry. The program keeps one instance, JournalAppli.
 #include "platform/core/Variant.h"
 
 #include <QString>
-#include <QStringEncoder>
 
 #include <cstdint>
 #include <initializer_list>
@@ -59,7 +58,6 @@ private:
     std::int32_t maxFileIterations_ = 0;
     std::int32_t fileIteration_ = 0;
     bool logging_ = false;  // between a successful BeginLogging and StopLogging
-    QStringEncoder encoder_;
 };
 
 // The program's one logger, made on first use; reset() releases it, and the next use makes a fresh,

@@ -5,23 +5,13 @@
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
+#include "schema/Practice.h"
 
 using platform::db::Database;
 using platform::db::DbError;
 using namespace platform::ui;
 
 namespace {
-
-// The first missing file of the list under the folder, or empty when all are there.
-QString premierManquant(const QString& dossier, std::initializer_list<const char*> fichiers)
-{
-    for (const char* f : fichiers) {
-        const QString chemin = dossier + QStringLiteral("\\Fichiers\\") + QString::fromUtf8(f);
-        if (!platform::fs::fileExists(chemin))
-            return chemin;
-    }
-    return QString();
-}
 
 QString verifieExiste(const QString& dossier, const QString& role)
 {
@@ -112,10 +102,10 @@ QString VerifieDossierProgramme(const QString& dossier)
     QString erreur = verifieExiste(dossier, role);
     if (!erreur.isEmpty())
         return erreur;
-    const QString manque = premierManquant(dossier, {"Version.MDB"});
+    const QString manque = schema::firstMissingMark(dossier, schema::programFolderMarks());
     if (!manque.isEmpty())
         return QStringLiteral("Le dossier « %1 » n'est pas un dossier d'installation de Molvex : "
-                              "la base « %2 » est introuvable.\nVeuillez choisir le %3.")
+                              "le fichier « %2 » est introuvable.\nVeuillez choisir le %3.")
             .arg(dossier, manque, role);
     return QString();
 }
@@ -126,7 +116,7 @@ QString VerifieDossierDonnees(const QString& dossier)
     QString erreur = verifieExiste(dossier, role);
     if (!erreur.isEmpty())
         return erreur;
-    const QString manque = premierManquant(dossier, {"Param.mdb", "Patient.mdb"});
+    const QString manque = schema::firstMissingMark(dossier, schema::dataRootMarks());
     if (!manque.isEmpty())
         return QStringLiteral("Le dossier « %1 » n'est pas un dossier de données de Molvex : "
                               "la base « %2 » est introuvable.\nVeuillez choisir le %3.")

@@ -41,8 +41,10 @@ bool ChargeChemins();
 bool OuvreSelectionChemin();
 
 // Checks of a folder chosen in the folder window: empty text when it can be used, else the French
-// message that says why not. A program folder must exist and hold the workstation's databases
-// (Fichiers\Version.MDB); a data root must exist and hold the practice's databases (Fichiers\Param.mdb
-// and Fichiers\Patient.mdb).
+// message that says why not. A program folder must exist and hold the files the installer puts in a
+// workstation's program folder (schema::programFolderMarks: its version, its hand-over databases with
+// the appointment book and its print folder's marker), so that a data root or a folder holding a
+// lone Version.MDB is refused; a data root must exist and hold the practice's databases
+// (schema::dataRootMarks: Fichiers\Version.MDB, Param.mdb and Patient.mdb).
 QString VerifieDossierProgramme(const QString& dossier);
 QString VerifieDossierDonnees(const QString& dossier);

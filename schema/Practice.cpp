@@ -46,6 +46,28 @@ QStringList localFolders()
     return l;
 }
 
+QStringList programFolderMarks()
+{
+    return {QStringLiteral("Fichiers\\Version.MDB"), QStringLiteral("Fichiers\\ChangePatient.mdb"),
+            QStringLiteral("Fichiers\\PatientCarnetRDV.mdb"), QStringLiteral("Impression\\Existe.txt")};
+}
+
+QStringList dataRootMarks()
+{
+    return {QStringLiteral("Fichiers\\Version.MDB"), QStringLiteral("Fichiers\\Param.mdb"),
+            QStringLiteral("Fichiers\\Patient.mdb")};
+}
+
+QString firstMissingMark(const QString& folder, const QStringList& marks)
+{
+    for (const QString& mark : marks) {
+        const QString path = folder + QLatin1Char('\\') + mark;
+        if (!platform::fs::fileExists(path))
+            return path;
+    }
+    return QString();
+}
+
 std::vector<PlannedDatabase> workstationDatabasePaths(const Folders& folders)
 {
     std::vector<PlannedDatabase> v;
@@ -107,10 +129,10 @@ QStringList createPractice(const PracticeSetup& setup)
         throw PracticeError(QStringLiteral("Le dossier du programme et le dossier des données doivent être indiqués."));
     QString version = installedVersion();
     if (setup.workstationOnly) {
-        const DatabaseDef* shared = findDatabase(QStringLiteral("Version.MDB"));
-        if (!platform::fs::fileExists(databasePath(*shared, DataFiles, folders)))
+        const QString missing = firstMissingMark(folders.dataRoot, dataRootMarks());
+        if (!missing.isEmpty())
             throw PracticeError(QStringLiteral("Aucun cabinet n'est installé dans « %1 » : la base %2 est introuvable.")
-                                    .arg(folders.dataRoot, databasePath(*shared, DataFiles, folders)));
+                                    .arg(folders.dataRoot, missing));
         version = sharedVersion(folders);
     }
 

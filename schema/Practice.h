@@ -27,6 +27,16 @@ public:
 // (empty when the practice was complete). Throws PracticeError, or the database layer's error.
 QStringList createPractice(const PracticeSetup& setup);
 
+// The files that show a folder is what it is said to be: a few that the installer creates there and
+// that no other folder holds together (paths relative to the folder). A workstation's program folder:
+// its version, its hand-over databases with the appointment book and the marker of its print folder;
+// a practice's data root: its version, settings and patients.
+QStringList programFolderMarks();
+QStringList dataRootMarks();
+// The first of the marks missing under the folder, as a Windows path text
+// ("C:\Molvex\Fichiers\ChangePatient.mdb"); empty when the folder holds them all.
+QString firstMissingMark(const QString& folder, const QStringList& marks);
+
 // The folders a practice uses, as Windows path texts.
 QStringList programFolders(const Folders& folders);
 QStringList dataFolders(const Folders& folders);

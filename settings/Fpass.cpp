@@ -6,6 +6,9 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Services.h"
 
+#include <memory>
+#include <stdexcept>
+
 using platform::db::Database;
 using namespace platform::ui;
 
@@ -58,6 +61,7 @@ void Fpass::MotPassGene_KeyPress(int& keyAscii)
 
 void Fpass::MotPassGene_Change()
 {
+    ++frappes_;
     // Read afresh at every key: a password changed meanwhile on another workstation is the one asked.
     bool trouve = false;
     platform::Variant stocke;
@@ -71,14 +75,50 @@ void Fpass::MotPassGene_Change()
         db.close();
     } catch (const platform::db::DbError& e) {
         // The password cannot be checked: the user is told, and can only cancel.
+        enAttente_.reset();
         services().msgBox(QStringLiteral("Impossible de lire le mot de passe du cabinet :\n%1").arg(e.description()),
                           vbCritical, QStringLiteral("Erreur"));
         return;
     }
-    if (trouve && !MotDePasseVide(stocke) && VerifieMotDePasse(tampon_, stocke)) {
-        MotPasseAccepte = true;
-        hide();
+    if (trouve && !MotDePasseVide(stocke))
+        compare(tampon_, stocke);
+    else
+        enAttente_.reset();   // nothing to compare the latest text with
+}
+
+void Fpass::compare(const QString& texte, const platform::Variant& stocke)
+{
+    if (comparaisonEnCours_) {
+        enAttente_.emplace(texte, stocke);
+        return;
     }
+    comparaisonEnCours_ = true;
+    const quint64 frappe = frappes_;
+    auto egal = std::make_shared<bool>(false);
+    services().runInBackground(
+        this,
+        [texte, stocke, egal] {
+            try {
+                *egal = VerifieMotDePasse(texte, stocke);
+            } catch (const std::exception&) {
+                // The digest could not be computed: no match, as for a wrong key.
+            }
+        },
+        [this, frappe, egal] {
+            comparaisonEnCours_ = false;
+            if (MotPasseAccepte || forms().ended())
+                return;
+            if (*egal && frappe == frappes_) {
+                MotPasseAccepte = true;
+                hide();
+                return;
+            }
+            if (enAttente_) {
+                const auto suivante = std::move(*enAttente_);
+                enAttente_.reset();
+                compare(suivante.first, suivante.second);
+            }
+        });
 }
 
 void Fpass::btn_annul_Click()

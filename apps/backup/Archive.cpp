@@ -2,9 +2,14 @@
 
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/Presence.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QSysInfo>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -12,6 +17,8 @@
 #include <sqlite3.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -47,9 +54,62 @@ bool fichierDeTravail(const QString& nom)
     return false;
 }
 
+// What the archive library reports, in French: the library's own texts are English
+// ("Not a zip archive", "CRC error").
+QString texteErreurZip(const zip_error_t* e)
+{
+    const int systeme = zip_error_code_system(e);
+    QString cause;
+    if (zip_error_system_type(e) == ZIP_ET_SYS) {
+        switch (systeme) {
+        case ENOENT: cause = QStringLiteral("fichier introuvable"); break;
+        case EACCES: case EPERM: cause = QStringLiteral("accès refusé"); break;
+        case ENOSPC: cause = QStringLiteral("disque plein"); break;
+        case EROFS: cause = QStringLiteral("disque en lecture seule"); break;
+        case EISDIR: cause = QStringLiteral("c'est un dossier"); break;
+        default: cause = QStringLiteral("erreur système n° %1").arg(systeme); break;
+        }
+    }
+    const auto avecCause = [&](const QString& texte) { return cause.isEmpty() ? texte : texte + QStringLiteral(" (") + cause + QLatin1Char(')'); };
+    switch (zip_error_code_zip(e)) {
+    case ZIP_ER_OK: return QStringLiteral("aucune erreur");
+    case ZIP_ER_NOZIP: return QStringLiteral("ce n'est pas une archive zip");
+    case ZIP_ER_INCONS: return QStringLiteral("l'archive zip est incohérente (tronquée ou endommagée)");
+    case ZIP_ER_CRC: return QStringLiteral("le contenu d'un fichier de l'archive est altéré (somme de contrôle CRC fausse)");
+    case ZIP_ER_ZLIB: case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("les données compressées de l'archive sont altérées");
+    case ZIP_ER_EOF: return QStringLiteral("l'archive est tronquée (fin de fichier inattendue)");
+    case ZIP_ER_MULTIDISK: return QStringLiteral("les archives en plusieurs volumes ne sont pas prises en charge");
+    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("méthode de compression non prise en charge");
+    case ZIP_ER_ENCRNOTSUPP: case ZIP_ER_NOPASSWD: case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("l'archive est chiffrée, ce qu'une sauvegarde de Molvex n'est pas");
+    case ZIP_ER_NOENT: return avecCause(QStringLiteral("fichier introuvable"));
+    case ZIP_ER_EXISTS: return QStringLiteral("le fichier existe déjà");
+    case ZIP_ER_OPEN: return avecCause(QStringLiteral("le fichier ne peut pas être ouvert"));
+    case ZIP_ER_READ: return avecCause(QStringLiteral("erreur de lecture"));
+    case ZIP_ER_WRITE: return avecCause(QStringLiteral("erreur d'écriture"));
+    case ZIP_ER_SEEK: case ZIP_ER_TELL: return avecCause(QStringLiteral("erreur de positionnement dans le fichier"));
+    case ZIP_ER_CLOSE: return avecCause(QStringLiteral("l'archive ne peut pas être fermée"));
+    case ZIP_ER_RENAME: return avecCause(QStringLiteral("le fichier temporaire ne peut pas être renommé"));
+    case ZIP_ER_TMPOPEN: return avecCause(QStringLiteral("le fichier temporaire ne peut pas être créé"));
+    case ZIP_ER_REMOVE: return avecCause(QStringLiteral("un fichier ne peut pas être supprimé"));
+    case ZIP_ER_MEMORY: return QStringLiteral("mémoire insuffisante");
+    case ZIP_ER_RDONLY: return QStringLiteral("l'archive est en lecture seule");
+    default: return avecCause(QStringLiteral("erreur n° %1 de la bibliothèque d'archives").arg(zip_error_code_zip(e)));
+    }
+}
+
 QString zipErreur(zip_t* z)
 {
-    return QString::fromUtf8(zip_strerror(z));
+    return texteErreurZip(zip_get_error(z));
+}
+
+QString texteErreurZip(int code)
+{
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString texte = texteErreurZip(&e);
+    zip_error_fini(&e);
+    return texte;
 }
 
 // A whole copy of a database through SQLite's backup interface; false when the file is no SQLite
@@ -93,7 +153,7 @@ void ajoute(zip_t* z, const QString& nom, const QString& fichier)
     if (!s || zip_file_add(z, nom.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
         if (s)
             zip_source_free(s);
-        throw Erreur(QStringLiteral("Impossible d'ajouter « %1 » à la sauvegarde : %2").arg(fichier, zipErreur(z)));
+        throw Erreur(QStringLiteral("Impossible d'ajouter « %1 » à la sauvegarde : %2.").arg(fichier, zipErreur(z)));
     }
 }
 
@@ -101,9 +161,7 @@ void ajoute(zip_t* z, const QString& nom, const QString& fichier)
 QString nomSur(const QString& nom, const QString& archive)
 {
     const auto refuse = [&] {
-        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient un nom de fichier refusé : « %2 ». "
-                                    "Rien n'a été restauré.")
-                         .arg(archive, nom));
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient un nom de fichier refusé : « %2 ».").arg(archive, nom));
     };
     if (nom.endsWith(QLatin1Char('/')))
         return QString();
@@ -132,11 +190,8 @@ std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Arch
     int err = 0;
     a.z = zip_open(archive.toUtf8().constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
     if (!a.z) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, err);
-        const QString texte = QString::fromUtf8(zip_error_strerror(&e));
-        zip_error_fini(&e);
-        throw Erreur(QStringLiteral("Le fichier « %1 » ne peut pas être lu comme une sauvegarde : %2").arg(archive, texte));
+        throw Erreur(QStringLiteral("Le fichier « %1 » ne peut pas être lu comme une sauvegarde : %2.")
+                         .arg(archive, texteErreurZip(err)));
     }
     std::vector<std::pair<zip_uint64_t, QString>> noms;
     bool note = false;
@@ -144,7 +199,7 @@ std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Arch
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* brut = zip_get_name(a.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (!brut)
-            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2").arg(archive, zipErreur(a.z)));
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.").arg(archive, zipErreur(a.z)));
         const QString nom = nomSur(QString::fromUtf8(brut), archive);
         if (nom.isEmpty())
             continue;
@@ -153,7 +208,7 @@ std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Arch
         noms.emplace_back(static_cast<zip_uint64_t>(i), nom);
     }
     if (!note)
-        throw Erreur(QStringLiteral("Le fichier « %1 » n'est pas une sauvegarde de Molvex. Rien n'a été restauré.").arg(archive));
+        throw Erreur(QStringLiteral("Le fichier « %1 » n'est pas une sauvegarde de Molvex.").arg(archive));
     return noms;
 }
 
@@ -161,30 +216,30 @@ void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString
 {
     zip_file_t* f = zip_fopen_index(z, index, 0);
     if (!f)
-        throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2").arg(archive, zipErreur(z)));
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.").arg(archive, zipErreur(z)));
     QFile out(cible);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         zip_fclose(f);
-        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2").arg(cible, out.errorString()));
+        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.").arg(cible, out.errorString()));
     }
     char buf[65536];
     for (;;) {
         const zip_int64_t lu = zip_fread(f, buf, sizeof buf);
         if (lu < 0) {
-            const QString texte = QString::fromUtf8(zip_file_strerror(f));
+            const QString texte = texteErreurZip(zip_file_get_error(f));
             zip_fclose(f);
-            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2").arg(archive, texte));
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.").arg(archive, texte));
         }
         if (lu == 0)
             break;
         if (out.write(buf, lu) != lu) {
             zip_fclose(f);
-            throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2").arg(cible, out.errorString()));
+            throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.").arg(cible, out.errorString()));
         }
     }
     zip_fclose(f);
     if (!out.flush())
-        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2").arg(cible, out.errorString()));
+        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.").arg(cible, out.errorString()));
 }
 
 // Writes every file beside its target, then puts them all in place. cibleDe gives the native target
@@ -218,13 +273,28 @@ int depose(const QString& archive, const std::function<QString(const QString&)>&
         platform::db::Database::release(cible);
         if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(cible).constData()) != 0) {
             nettoie();
-            throw Erreur(QStringLiteral("Impossible de remplacer « %1 ». %2 fichier(s) restauré(s) avant lui.")
+            throw Erreur(QStringLiteral("Impossible de remplacer « %1 ». %2 fichier(s) restauré(s) avant lui ; "
+                                        "les autres sont restés tels quels.")
                              .arg(cible)
-                             .arg(n));
+                             .arg(n),
+                         true);
         }
         ++n;
     }
     return n;
+}
+
+// Runs an operation; a failure is raised again with what was not done at the end of its message.
+template <class F>
+auto conclut(const QString& conclusion, F&& f)
+{
+    try {
+        return f();
+    } catch (const Erreur& e) {
+        if (e.conclu())
+            throw;
+        throw Erreur(e.message() + QLatin1Char(' ') + conclusion, true);
+    }
 }
 
 // The native file of a Windows folder text joined with a relative path of the archive.
@@ -271,7 +341,9 @@ Dossiers litDossiers()
     }
 }
 
-QString sauvegarde(const Dossiers& dossiers, const QString& dossierCible, const QDateTime& quand)
+namespace {
+
+QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, const QDateTime& quand)
 {
     const QString donnees = natif(dossiers.donnees);
     const QString fichiersPoste = natif(dossiers.programme + QStringLiteral("\\Fichiers"));
@@ -285,12 +357,15 @@ QString sauvegarde(const Dossiers& dossiers, const QString& dossierCible, const 
         throw Erreur(QStringLiteral("Le dossier de sauvegarde « %1 » ne peut pas contenir les données qu'il sauvegarde.").arg(dossierCible));
 
     std::vector<Entree> entrees;
+    // The presences of the programs running now are no data of the practice.
+    const QString presences = QFileInfo(donnees + QLatin1Char('/') + platform::fs::presenceFolderName()).absoluteFilePath();
     QDirIterator it(donnees, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
     const QDir racine(donnees);
     while (it.hasNext()) {
         const QString f = it.next();
-        if (fichierDeTravail(f) || sousDossier(canonique(QFileInfo(f).absolutePath()), cibleCanonique))
+        if (fichierDeTravail(f) || sousDossier(canonique(QFileInfo(f).absolutePath()), cibleCanonique)
+            || sousDossier(QFileInfo(f).absolutePath(), presences))
             continue;
         entrees.push_back({kDonnees + racine.relativeFilePath(f), f});
     }
@@ -323,7 +398,7 @@ QString sauvegarde(const Dossiers& dossiers, const QString& dossierCible, const 
         if (!s || zip_file_add(z, nomNote().toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) < 0) {
             if (s)
                 zip_source_free(s);
-            throw Erreur(QStringLiteral("Impossible d'écrire la sauvegarde : %1").arg(zipErreur(z)));
+            throw Erreur(QStringLiteral("Impossible d'écrire la sauvegarde : %1.").arg(zipErreur(z)));
         }
         int k = 0;
         for (const Entree& e : entrees) {
@@ -336,7 +411,7 @@ QString sauvegarde(const Dossiers& dossiers, const QString& dossierCible, const 
             ajoute(z, e.nom, source);
         }
         if (zip_close(z) != 0)
-            throw Erreur(QStringLiteral("Impossible d'écrire la sauvegarde « %1 » : %2").arg(final, zipErreur(z)));
+            throw Erreur(QStringLiteral("Impossible d'écrire la sauvegarde « %1 » : %2.").arg(final, zipErreur(z)));
         z = nullptr;
     } catch (...) {
         if (z)
@@ -351,6 +426,13 @@ QString sauvegarde(const Dossiers& dossiers, const QString& dossierCible, const 
     return final;
 }
 
+}  // namespace
+
+QString sauvegarde(const Dossiers& dossiers, const QString& dossierCible, const QDateTime& quand)
+{
+    return conclut(QStringLiteral("La sauvegarde n'a pas été faite."), [&] { return sauvegardeDans(dossiers, dossierCible, quand); });
+}
+
 QString derniereArchive(const QString& dossier)
 {
     const QDir d(natif(dossier));
@@ -358,20 +440,56 @@ QString derniereArchive(const QString& dossier)
     return noms.isEmpty() ? QString() : d.filePath(noms.last());
 }
 
+std::vector<platform::fs::PresenceRecord> programmesOuverts(const Dossiers& dossiers, int attenteMs)
+{
+    const QString poste = QSysInfo::machineHostName();
+    QElapsedTimer attente;
+    attente.start();
+    for (;;) {
+        const auto presents = platform::fs::presentPrograms(dossiers.donnees);
+        const bool molvexQuiFinit = std::any_of(presents.begin(), presents.end(), [&](const auto& p) {
+            return p.workstation == poste && p.program == QLatin1String("Molvex");
+        });
+        if (!molvexQuiFinit || attente.elapsed() >= attenteMs)
+            return presents;
+        QThread::msleep(200);
+    }
+}
+
+QString avertissementProgrammesOuverts(const std::vector<platform::fs::PresenceRecord>& programmes)
+{
+    QStringList lignes;
+    for (const auto& p : programmes)
+        lignes << QStringLiteral("  - %1 sur le poste « %2 » (processus %3, ouvert depuis le %4)")
+                      .arg(p.program, p.workstation)
+                      .arg(p.process)
+                      .arg(QLocale().toString(p.since, QStringLiteral("dd/MM/yyyy à HH:mm")));
+    return QStringLiteral("Des programmes du cabinet travaillent en ce moment sur ces données :\n%1\n\n"
+                          "La restauration remplacerait leurs bases sous eux : tout ce qu'ils enregistreraient "
+                          "ensuite serait perdu ou mélangé à la sauvegarde. Fermez-les sur chaque poste, puis "
+                          "relancez la restauration.")
+        .arg(lignes.join(QLatin1Char('\n')));
+}
+
 int restaure(const QString& archive, const Dossiers& cibles)
 {
-    return depose(archive, [&](const QString& nom) -> QString {
-        if (nom.startsWith(kDonnees))
-            return sous(cibles.donnees, nom.mid(kDonnees.size()));
-        if (nom.startsWith(kPoste))
-            return sous(cibles.programme + QStringLiteral("\\Fichiers"), nom.mid(kPoste.size()));
-        return QString();   // the note stays in the archive
+    return conclut(QStringLiteral("Rien n'a été restauré."), [&] {
+        return depose(archive, [&](const QString& nom) -> QString {
+            if (nom.startsWith(kDonnees + platform::fs::presenceFolderName() + QLatin1Char('/')))
+                return QString();   // presences belong to the programs running now
+            if (nom.startsWith(kDonnees))
+                return sous(cibles.donnees, nom.mid(kDonnees.size()));
+            if (nom.startsWith(kPoste))
+                return sous(cibles.programme + QStringLiteral("\\Fichiers"), nom.mid(kPoste.size()));
+            return QString();   // the note stays in the archive
+        });
     });
 }
 
 int extrait(const QString& archive, const QString& dossier)
 {
-    return depose(archive, [&](const QString& nom) { return sous(dossier, nom); });
+    return conclut(QStringLiteral("Rien n'a été déposé dans « %1 ».").arg(dossier),
+                   [&] { return depose(archive, [&](const QString& nom) { return sous(dossier, nom); }); });
 }
 
 }  // namespace sauvegarde

@@ -6,6 +6,8 @@
 // archive made while a workstation writes still holds whole databases.
 //
 // Folders are Windows path texts ("C:\Molvex") mapped under MOLVEX_ROOT, or absolute native paths.
+#include "platform/fs/Presence.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -14,11 +16,18 @@
 
 namespace sauvegarde {
 
-// A failure, with its message for the user (French).
+// A failure, with its message for the user (French). The operations end each message with what was
+// not done ("Rien n'a été restauré."); a message marked `conclu` says it already (a restore that
+// stopped part-way says how many files it put back).
 class Erreur : public std::runtime_error {
 public:
-    explicit Erreur(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit Erreur(const QString& message, bool conclu = false)
+        : std::runtime_error(message.toStdString()), conclu_(conclu) {}
     QString message() const { return QString::fromStdString(what()); }
+    bool conclu() const { return conclu_; }
+
+private:
+    bool conclu_;
 };
 
 struct Dossiers {
@@ -44,10 +53,19 @@ QString sauvegarde(const Dossiers& dossiers, const QString& dossierCible, const 
 // The most recent archive of a folder (by its name), native path; empty when there is none.
 QString derniereArchive(const QString& dossier);
 
+// The programs of the practice (Molvex, Tolvario) running on the data root, from their presences
+// (platform/fs/Presence.h). Molvex of this workstation, which starts the restore and then ends, is
+// waited for up to `attenteMs` milliseconds; the others are not waited for.
+std::vector<platform::fs::PresenceRecord> programmesOuverts(const Dossiers& dossiers, int attenteMs);
+
+// The warning that names them and says what a restore would do to their work.
+QString avertissementProgrammesOuverts(const std::vector<platform::fs::PresenceRecord>& programmes);
+
 // Puts the archive's files back into the data root and the program folder's Fichiers folder.
 // The archive is checked whole first (a Molvex backup, names that stay inside their folder, sound
 // contents) and every file written beside its target before any target is replaced: a refused or
-// failed restore changes nothing. Files that are not in the archive are left as they are.
+// failed restore changes nothing. Files that are not in the archive are left as they are. It does not
+// look for running programs: the caller asks programmesOuverts() first.
 // Returns the number of files restored.
 int restaure(const QString& archive, const Dossiers& cibles);
 

@@ -10,9 +10,14 @@
 //   --dossier <dossier>   the backup folder (default C:\MolvexKorsa\Sauvegardes)
 //   --archive <fichier>   the backup to restore (default: the latest of the backup folder)
 //   --sans-fenetre        no window: reports on the standard output, exit code 0 when done
+//   --forcer              RestaureMolvex only: restores even while Molvex or Tolvario runs on the data
+//
+// RestaureMolvex refuses to replace the databases while a program of the practice runs on them
+// (Archive.h, programmesOuverts): it names them and restores only when the user, warned, confirms.
 #include "apps/backup/Archive.h"
 
 #include "platform/fs/Paths.h"
+#include "platform/ui/Programme.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -35,6 +40,7 @@ struct Options {
     QString archive;
     bool dossierDonne = false;
     bool sansFenetre = false;
+    bool forcer = false;
 };
 
 QString titre()
@@ -46,6 +52,25 @@ QString titre()
     case Mode::RestaurationMesDocuments: return QStringLiteral("Restauration dans Mes Documents");
     }
     return QString();
+}
+
+// Molvex ends itself once it has started the restore: the time it may take.
+constexpr int kAttenteFinMolvexMs = 5000;
+
+// False when programs run on the data and the user did not confirm (nothing is then restored).
+bool aucunProgrammeOuvert(const Options& o, const sauvegarde::Dossiers& dossiers)
+{
+    const auto ouverts = sauvegarde::programmesOuverts(dossiers, kAttenteFinMolvexMs);
+    if (ouverts.empty() || o.forcer)
+        return true;
+    const QString avertissement = sauvegarde::avertissementProgrammesOuverts(ouverts);
+    if (o.sansFenetre)
+        throw sauvegarde::Erreur(avertissement + QStringLiteral("\nRien n'a été restauré (--forcer pour restaurer quand même)."), true);
+    QMessageBox boite(QMessageBox::Warning, titre(),
+                      avertissement + QStringLiteral("\n\nRestaurer quand même et perdre leur travail à venir ?"),
+                      QMessageBox::Yes | QMessageBox::No);
+    boite.setDefaultButton(QMessageBox::No);
+    return boite.exec() == QMessageBox::Yes;
 }
 
 // The outcome: false when the user gave up (nothing done).
@@ -80,7 +105,10 @@ bool execute(const Options& o, QString* compteRendu)
         }
     }
     if (kMode == Mode::Restauration) {
-        const int n = sauvegarde::restaure(archive, sauvegarde::litDossiers());
+        const sauvegarde::Dossiers dossiers = sauvegarde::litDossiers();
+        if (!aucunProgrammeOuvert(o, dossiers))
+            return false;
+        const int n = sauvegarde::restaure(archive, dossiers);
         *compteRendu = QStringLiteral("Restauration terminée : %1 fichier(s) remis en place depuis %2.").arg(n).arg(archive);
     } else {
         const int n = sauvegarde::extrait(archive, sauvegarde::dossierMesDocuments());
@@ -95,12 +123,13 @@ bool execute(const Options& o, QString* compteRendu)
 
 int main(int argc, char** argv)
 {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Options o;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--sans-fenetre")) {
             o.sansFenetre = true;
+        } else if (a == QLatin1String("--forcer") && kMode == Mode::Restauration) {
+            o.forcer = true;
         } else if ((a == QLatin1String("--dossier") || a == QLatin1String("--archive")) && i + 1 < argc) {
             const QString v = QString::fromLocal8Bit(argv[++i]);
             if (a == QLatin1String("--dossier")) {
@@ -111,7 +140,8 @@ int main(int argc, char** argv)
             }
         } else {
             QTextStream(stderr) << "Option inconnue : " << a
-                                << "\nUtilisation : [--dossier <dossier>] [--archive <fichier>] [--sans-fenetre]\n";
+                                << "\nUtilisation : [--dossier <dossier>] [--archive <fichier>] [--sans-fenetre]"
+                                << (kMode == Mode::Restauration ? " [--forcer]\n" : "\n");
             return 2;
         }
     }
@@ -122,6 +152,7 @@ int main(int argc, char** argv)
     else
         app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(titre());
+    platform::ui::installFrench();
 
     QString compteRendu;
     try {

@@ -1,8 +1,24 @@
-// Molvex: the start window opens the main window.
+// Molvex: the start window opens the main window. The program is present on the practice's data
+// root for as long as it runs, so that a restore does not replace the databases under it.
+#include "common/Globals.h"
+#include "mainwindow/Chemins.h"
 #include "mainwindow/Demarrage.h"
+#include "platform/db/DbError.h"
+#include "platform/fs/Presence.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Programme.h"
 
 int main(int argc, char** argv) {
-    return platform::ui::runProgram(argc, argv, QStringLiteral("Molvex"), [] { platform::ui::form<Demarrage>(); });
+    return platform::ui::runProgram(argc, argv, QStringLiteral("Molvex"), [] {
+        // Before anything touches the data: the data root of this workstation's settings.
+        try {
+            if (const auto reglage = LitChemins()) platform::fs::holdPresence(reglage->CheminBase, QStringLiteral("Molvex"));
+        } catch (const platform::db::DbError&) {
+            // No settings yet: the start asks for the folders, and the presence follows below.
+        }
+        platform::ui::form<Demarrage>();
+        // The data root the start settled on (chosen in the folder window on a first start).
+        if (!platform::ui::forms().ended() && !CheminDonnees.isEmpty())
+            platform::fs::holdPresence(CheminDonnees, QStringLiteral("Molvex"));
+    });
 }

@@ -1,4 +1,8 @@
-// Tolvario: the appointment book's main window.
+// Tolvario: the appointment book's main window. The program is present on the practice's data root
+// (CheminBase of "C:\CheminMolvex.mdb") for as long as it runs, so that a restore does not replace
+// the databases under it.
+#include "platform/db/Database.h"
+#include "platform/fs/Presence.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Programme.h"
 
@@ -9,9 +13,22 @@ public:
     MainWindow() : Form(QStringLiteral("Tolvario"), QStringLiteral("Tolvario"), 12000, 9000) {}
 };
 
+void marquePresence() {
+    try {
+        platform::db::Database db(QStringLiteral("C:\\CheminMolvex.mdb"));
+        const QString cheminBase = db.scalar(QStringLiteral("select CheminBase from Chemin")).toText();
+        db.close();
+        platform::fs::holdPresence(cheminBase, QStringLiteral("Tolvario"));
+    } catch (const platform::db::DbError&) {
+        // No folder settings on this workstation: no data root to be present on.
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return platform::ui::runProgram(argc, argv, QStringLiteral("Tolvario"),
-                                    [] { platform::ui::form<MainWindow>().show(); });
+    return platform::ui::runProgram(argc, argv, QStringLiteral("Tolvario"), [] {
+        marquePresence();
+        platform::ui::form<MainWindow>().show();
+    });
 }

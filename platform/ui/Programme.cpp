@@ -4,13 +4,28 @@
 #include "platform/ui/QtServices.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 namespace platform::ui {
+
+bool installFrench() {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    // Owned by the application: lives as long as it.
+    auto* qt = new QTranslator(QCoreApplication::instance());
+    if (!qt->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    return QCoreApplication::installTranslator(qt);
+}
 
 int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start) {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QApplication app(argc, argv);
+    installFrench();
     QApplication::setApplicationName(name);
     QApplication::setApplicationDisplayName(name);
     // The registry decides when the program ends: a loaded but hidden window keeps it running.

@@ -1,11 +1,17 @@
 #pragma once
-// The life of a desktop program of the practice: the French locale, the program's services and
+// The life of a desktop program of the practice: the French locale and Qt's French texts, the
+// program's services and
 // window registry, its first window, and its end when its last window is unloaded or when it ends
 // itself.
 #include <QString>
 #include <functional>
 
 namespace platform::ui {
+
+// Puts the program in French: the locale, and Qt's own French texts (file dialogs, standard buttons,
+// context menus) from Qt's translations folder. Call once the application object exists. False when
+// the translations are not installed (the program then runs with Qt's English texts).
+bool installFrench();
 
 // Runs a program: `start` opens its first window (it may end the program already).
 // Returns the program's exit code.

@@ -132,6 +132,20 @@ void ScriptedServices::advance(qint64 ms) {
     now_ = QDateTime::fromMSecsSinceEpoch(target, now_.timeZone());
 }
 
+void ScriptedServices::runInBackground(QObject* context, std::function<void()> work, std::function<void()> done) {
+    background_.push_back({QPointer<QObject>(context), std::move(work), std::move(done)});
+    if (!holdBackground_) runBackgroundWork();
+}
+
+void ScriptedServices::runBackgroundWork() {
+    while (!background_.empty()) {
+        BackgroundWork w = std::move(background_.front());
+        background_.pop_front();
+        w.work();
+        if (w.context) w.done();
+    }
+}
+
 void ScriptedServices::runModal(Form& form) {
     modals_ << form.name();
     QPointer<Form> f(&form);

@@ -1,7 +1,8 @@
 #pragma once
 // Services for tests: every message box, input box, file choice and modal window must have been
 // expected, in order, and is answered from the script; program starts and keystrokes are recorded;
-// the clock is fake and advancing it fires the due timers; the screen size is chosen.
+// the clock is fake and advancing it fires the due timers; the screen size is chosen; background work
+// runs at once, or is held until the test runs it.
 //
 // Failures (an unexpected box, with its text; a box that does not match the expected one; a modal
 // window left open; expectations left over at the end) go to the failure handler. The library does
@@ -11,6 +12,8 @@
 #include "platform/ui/Services.h"
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -61,6 +64,11 @@ public:
     // Moves the clock on, firing every due timer at its time, in time order.
     void advance(qint64 ms);
     void setScreenSize(const QSize& s) { screen_ = s; }
+    // Background work (runInBackground) runs at once, on the calling thread, unless held: it then
+    // waits until runBackgroundWork(), which runs it in order, with the work it queues in turn.
+    void holdBackgroundWork(bool hold) { holdBackground_ = hold; }
+    int pendingBackgroundWork() const { return static_cast<int>(background_.size()); }
+    void runBackgroundWork();
     void setAppTitle(const QString& t) { title_ = t; }
 
     int msgBox(const QString& text, int style = vbOKOnly, const QString& title = QString()) override;
@@ -76,6 +84,7 @@ public:
     QString appTitle() const override { return title_; }
     void runModal(Form& form) override;
     bool timersOnOwnClock() const override { return true; }
+    void runInBackground(QObject* context, std::function<void()> work, std::function<void()> done) override;
 
 private:
     void fail(const QString& message);
@@ -89,6 +98,9 @@ private:
     std::deque<InputExpectation> inputs_;
     std::deque<QString> files_;
     std::deque<ModalExpectation> modalsExpected_;
+    struct BackgroundWork { QPointer<QObject> context; std::function<void()> work, done; };
+    std::deque<BackgroundWork> background_;
+    bool holdBackground_ = false;
     std::vector<ShownBox> shown_;
     std::vector<Start> starts_;
     QStringList keys_, modals_, failures_;

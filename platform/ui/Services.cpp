@@ -3,6 +3,10 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/QtServices.h"
 
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThreadPool>
+
 #include <memory>
 
 namespace platform::ui {
@@ -13,6 +17,22 @@ std::unique_ptr<Services> g_default;
 }  // namespace
 
 void Services::runModal(Form& form) { form.runModalLoop(); }
+
+void Services::runInBackground(QObject* context, std::function<void()> work, std::function<void()> done) {
+    // The watcher lives with the context: destroyed with it, it never calls `done`.
+    auto promise = std::make_shared<QPromise<void>>();
+    auto* watcher = new QFutureWatcher<void>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        done();
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+        work();
+        promise->finish();
+    });
+}
 
 Services& services() {
     if (g_services) return *g_services;

@@ -4,8 +4,11 @@
 // the screen size. Production uses Qt; tests install a scripted implementation.
 #include <QDateTime>
 #include <QSize>
+#include <functional>
 #include <QString>
 #include <QStringList>
+
+class QObject;
 
 namespace platform::ui {
 
@@ -51,6 +54,12 @@ public:
     virtual void runModal(Form& form);
     // True when timers run on this services' clock (now()) and are fired by it, not by real time.
     virtual bool timersOnOwnClock() const { return false; }
+    // Runs `work` off the interface thread, then `done` on the interface thread, so that a slow
+    // computation never stalls typing. `done` is dropped when `context` (a window) is destroyed
+    // first. `work` must touch no window and no database handle of the interface thread, and must not
+    // throw. The default runs `work` on Qt's thread pool and `done` from the event loop; scripted
+    // services run them when the test says.
+    virtual void runInBackground(QObject* context, std::function<void()> work, std::function<void()> done);
 };
 
 // The services of the running program. Tests replace them with a scripted implementation.

@@ -47,12 +47,12 @@ TEST_F(Logger, WritesOneLinePerEntry) {
     log.IUPrint(3, "valeurs", {"a", "b"});
     log.IUPrint(3, "vide", {"", 12.5, platform::Variant::null(), 57});
     log.StopLogging();
-    // One byte per character, in the workstations' Windows code page.
-    EXPECT_EQ(QString::fromLatin1(read("c/Molvex.log")).toStdString(),
-              QString::fromUtf8("20040315094512:Form_Load;démarrage de l'application;\r\n"
-                                "20040315094512:Form_Load;;\r\n"
-                                "20040315094512:Form_Load;valeurs;a;b;\r\n"
-                                "20040315094512:Form_Load;vide;;12,5;;57;\r\n").toStdString());
+    // UTF-8, as Linux tools read it.
+    EXPECT_EQ(read("c/Molvex.log").toStdString(),
+              "20040315094512:Form_Load;démarrage de l'application;\r\n"
+              "20040315094512:Form_Load;;\r\n"
+              "20040315094512:Form_Load;valeurs;a;b;\r\n"
+              "20040315094512:Form_Load;vide;;12,5;;57;\r\n");
     EXPECT_EQ(files(), QStringList{"Molvex.log"});
 }
 

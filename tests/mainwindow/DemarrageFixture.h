@@ -78,7 +78,7 @@ protected:
     QString journal() const {
         QFile f(root.native(QStringLiteral("c/Molvex.log")));
         if (!f.open(QIODevice::ReadOnly)) return QString();
-        return QString::fromLatin1(f.readAll());
+        return QString::fromUtf8(f.readAll());
     }
 };
 

@@ -164,3 +164,47 @@ TEST_F(FpassWindow, BlankPasswordAsksNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The comparison runs in the background: the keystroke returns at once, and the text typed last is
+// the one that counts.
+TEST_F(FpassWindow, TypingNeverWaitsForTheComparisonAndTheLatestTextWins)
+{
+    stocke(EmpreinteMotDePasse(QStringLiteral("Incisive")));
+    services.holdBackgroundWork(true);
+    services.expectModal(QStringLiteral("Fpass"), [&](Form& f) {
+        auto& w = static_cast<Fpass&>(f);
+        tape(w.MotPassGene, QStringLiteral("incisive"));
+        // Every key came back before any digest was computed.
+        EXPECT_EQ(w.MotPassGene->text(), QStringLiteral("********"));
+        EXPECT_EQ(services.pendingBackgroundWork(), 1);   // one at a time; the latest text waits
+        EXPECT_FALSE(MotPasseAccepte);
+        EXPECT_TRUE(w.isVisible());
+        services.runBackgroundWork();                      // "i", then "incisive"
+        EXPECT_TRUE(MotPasseAccepte);
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_TRUE(DemandeMotPasseLogiciel(lu()));
+}
+
+TEST_F(FpassWindow, AMatchOvertakenByAnotherKeyIsNotAccepted)
+{
+    stocke(EmpreinteMotDePasse(QStringLiteral("Incisive")));
+    services.holdBackgroundWork(true);
+    services.expectModal(QStringLiteral("Fpass"), [&](Form& f) {
+        auto& w = static_cast<Fpass&>(f);
+        tape(w.MotPassGene, QStringLiteral("incisiv"));
+        services.runBackgroundWork();
+        tape(w.MotPassGene, QStringLiteral("e"));   // its comparison starts...
+        tape(w.MotPassGene, QStringLiteral("s"));   // ...and a key comes before it ends
+        services.runBackgroundWork();
+        EXPECT_FALSE(MotPasseAccepte);
+        EXPECT_TRUE(w.isVisible());
+        w.btn_annul_Click();
+    });
+    EXPECT_FALSE(DemandeMotPasseLogiciel(lu()));
+    EXPECT_TRUE(registre.ended());
+}
+
+}  // namespace

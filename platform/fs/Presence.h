@@ -1,0 +1,59 @@
+#pragma once
+// Presence of the programs of a practice on its data root, so that a restore never replaces the
+// databases under a program that runs on them.
+//
+// Each running program holds one presence file in the data root's folder "Presences": a record of
+// who holds it (workstation, program, process, since when) under an operating-system lock (an
+// open-file-description write lock, fcntl F_OFD_SETLK, on the whole file) held for the program's
+// lifetime. The system releases the lock when the process ends, however it ends; a file left behind
+// by a program that died is no presence and is removed by the next look.
+//
+// A new presence file is written and locked under a temporary name, then renamed: a file under its
+// final name ("*.presence") is locked from the first moment it can be seen. The data root may be a
+// network share: the lock is a POSIX record lock, which the network file systems pass to the server.
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace platform::fs {
+
+struct PresenceRecord {
+    QString workstation;  // host name
+    QString program;      // "Molvex", "Tolvario"
+    qint64 process = 0;   // process id on that workstation
+    QDateTime since;
+};
+
+// One presence held by this process, released when destroyed (the file is removed).
+class Presence {
+public:
+    // Marks `program` present on the data root (a Windows path text, "C:\Molvex"). Never throws: a
+    // data root that cannot hold the file (missing, read-only) gives a presence that holds nothing.
+    Presence(const QString& dataRoot, const QString& program);
+    ~Presence();
+    Presence(const Presence&) = delete;
+    Presence& operator=(const Presence&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+    QString dataRoot() const { return dataRoot_; }
+
+private:
+    QString dataRoot_;
+    QString file_;  // native path of the presence file
+    int fd_ = -1;
+};
+
+// The programs present on the data root now, in no set order; files of programs that ended are
+// removed on the way. The calling process's own presences are included.
+std::vector<PresenceRecord> presentPrograms(const QString& dataRoot);
+
+// The process's presence for the running program: marks it on the data root, replacing a presence
+// held on another data root; the same data root again keeps the one held. An empty data root
+// releases it.
+void holdPresence(const QString& dataRoot, const QString& program);
+
+// The folder of the presence files under a data root ("Presences"); backups leave it out.
+QString presenceFolderName();
+
+}  // namespace platform::fs

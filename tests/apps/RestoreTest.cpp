@@ -1,0 +1,191 @@
+// The restore program while a program of the practice runs on the data (two processes), and the
+// backup programs' archive errors.
+#include "apps/backup/Archive.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "platform/fs/Presence.h"
+#include "schema/Practice.h"
+#include "tests/support/TempRoot.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSysInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using platform::db::Database;
+
+namespace {
+
+const QString kDonnees = QStringLiteral("C:\\Molvex");
+const QString kSauvegardes = QStringLiteral("C:\\Sauvegardes");
+
+class Restore : public ::testing::Test {
+protected:
+    Restore() { schema::createPractice(schema::PracticeSetup{}); }  // program folder and data root C:\Molvex
+    ~Restore() override {
+        if (tolvario_.state() != QProcess::NotRunning) {
+            tolvario_.kill();
+            tolvario_.waitForFinished(5000);
+        }
+        Database::releaseAll();
+    }
+
+    QProcessEnvironment environnement() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MOLVEX_ROOT"), root.root());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+    // Runs a backup program without windows; its exit code, and what it wrote.
+    int lance(const char* programme, QStringList arguments, QString* sortie) {
+        Database::releaseAll();
+        QProcess p;
+        p.setProcessEnvironment(environnement());
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QString::fromUtf8(programme), arguments << QStringLiteral("--sans-fenetre"));
+        EXPECT_TRUE(p.waitForFinished(60000));
+        *sortie = QString::fromUtf8(p.readAll());
+        return p.exitCode();
+    }
+    // Tolvario started on the practice, once its presence shows on the data root.
+    qint64 demarreTolvario() {
+        tolvario_.setProcessEnvironment(environnement());
+        tolvario_.start(QString::fromUtf8(TOLVARIO_EXE), {});
+        EXPECT_TRUE(tolvario_.waitForStarted(10000));
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000) {
+            for (const auto& p : platform::fs::presentPrograms(kDonnees))
+                if (p.process == tolvario_.processId()) return p.process;
+            QThread::msleep(50);
+        }
+        ADD_FAILURE() << "Tolvario did not mark its presence";
+        return 0;
+    }
+    static void ajoutePatient(const char* nom) {
+        Database(kDonnees + QStringLiteral("\\Fichiers\\Patient.mdb"))
+            .execute(QStringLiteral("INSERT INTO TabPat (Nom) VALUES (?)"), {platform::Variant(QString::fromUtf8(nom))});
+        Database::releaseAll();
+    }
+    static long long patients(const char* nom) {
+        const auto n = Database(kDonnees + QStringLiteral("\\Fichiers\\Patient.mdb"))
+                           .scalar(QStringLiteral("select count(*) from TabPat where Nom = ?"), {platform::Variant(QString::fromUtf8(nom))})
+                           .toLong();
+        Database::releaseAll();
+        return n;
+    }
+
+    testsupport::TempRoot root;
+    QProcess tolvario_;
+};
+
+TEST_F(Restore, RefusedWhileAProgramRunsOnTheDataUnlessConfirmedAndFreeOnceItEnds) {
+    QString sortie;
+    ASSERT_EQ(lance(SAUVMOLVEX_EXE, {QStringLiteral("--dossier"), kSauvegardes}, &sortie), 0) << sortie.toStdString();
+    const qint64 pid = demarreTolvario();
+    ASSERT_NE(pid, 0);
+    ajoutePatient("APRES LA SAUVEGARDE");  // Tolvario's workstation goes on working
+
+    // Refused: the message names the program, its workstation and its process; nothing is replaced.
+    EXPECT_EQ(lance(RESTAUREMOLVEX_EXE, {QStringLiteral("--dossier"), kSauvegardes}, &sortie), 1);
+    for (const QString& attendu : {QStringLiteral("Tolvario sur le poste « %1 »").arg(QSysInfo::machineHostName()),
+                                   QStringLiteral("processus %1").arg(pid), QStringLiteral("Rien n'a été restauré")})
+        EXPECT_TRUE(sortie.contains(attendu)) << sortie.toStdString();
+    EXPECT_EQ(patients("APRES LA SAUVEGARDE"), 1);
+
+    // Confirmed despite the warning: restored.
+    ASSERT_EQ(lance(RESTAUREMOLVEX_EXE, {QStringLiteral("--dossier"), kSauvegardes, QStringLiteral("--forcer")}, &sortie), 0)
+        << sortie.toStdString();
+    EXPECT_EQ(patients("APRES LA SAUVEGARDE"), 0);
+
+    // Tolvario dies: the system releases its lock, its file left behind is no presence.
+    ajoutePatient("ENCORE APRES");
+    tolvario_.kill();
+    ASSERT_TRUE(tolvario_.waitForFinished(5000));
+    ASSERT_EQ(lance(RESTAUREMOLVEX_EXE, {QStringLiteral("--dossier"), kSauvegardes}, &sortie), 0) << sortie.toStdString();
+    EXPECT_EQ(patients("ENCORE APRES"), 0);
+    EXPECT_TRUE(platform::fs::presentPrograms(kDonnees).empty());
+    EXPECT_TRUE(QDir(platform::fs::nativePath(kDonnees) + QStringLiteral("/Presences")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Restore, ArchiveErrorsAreFrenchAndSayWhatWasNotDone) {
+    const sauvegarde::Dossiers dossiers{kDonnees, kDonnees};
+    root.writeFile(QStringLiteral("c/Molvex/Word/lettre.txt"), "actuelle");
+    const QString archive = sauvegarde::sauvegarde(dossiers, kSauvegardes, QDateTime(QDate(2024, 1, 31), QTime(9, 45)));
+    const QString presences = platform::fs::nativePath(kDonnees) + QStringLiteral("/Presences");
+
+    // A stored entry whose bytes were altered: the checksum no longer matches.
+    const QString abimee = platform::fs::nativePath(kSauvegardes) + QStringLiteral("/Abimee.zip");
+    {
+        int err = 0;
+        zip_t* z = zip_open(abimee.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(z, nullptr);
+        static const char kNote[] = "Sauvegarde Molvex\r\n";
+        static const char kLettre[] = "lettre de la sauvegarde, mot pour mot";
+        zip_file_add(z, "Sauvegarde Molvex.txt", zip_source_buffer(z, kNote, sizeof kNote - 1, 0), 0);
+        const zip_int64_t i = zip_file_add(z, "Donnees/Word/lettre.txt", zip_source_buffer(z, kLettre, sizeof kLettre - 1, 0), 0);
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
+        ASSERT_EQ(zip_close(z), 0);
+        QFile f(abimee);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray octets = f.readAll();
+        const qsizetype k = octets.indexOf("mot pour mot");
+        ASSERT_GE(k, 0);
+        octets[k] = 'M';
+        f.seek(0);
+        f.write(octets);
+    }
+    root.writeFile(QStringLiteral("c/Sauvegardes/Texte.zip"), "ceci n'est pas une archive");
+    const QString texte = platform::fs::nativePath(kSauvegardes) + QStringLiteral("/Texte.zip");
+
+    struct Cas { QString archive; bool restaure; QString cause; QString conclusion; };
+    const Cas cas[] = {
+        {texte, true, QStringLiteral("ce n'est pas une archive zip"), QStringLiteral("Rien n'a été restauré.")},
+        {abimee, true, QStringLiteral("somme de contrôle CRC fausse"), QStringLiteral("Rien n'a été restauré.")},
+        {abimee, false, QStringLiteral("somme de contrôle CRC fausse"), QStringLiteral("Rien n'a été déposé dans « C:\\Extrait »")},
+    };
+    for (const Cas& c : cas) {
+        try {
+            if (c.restaure) sauvegarde::restaure(c.archive, dossiers);
+            else sauvegarde::extrait(c.archive, QStringLiteral("C:\\Extrait"));
+            ADD_FAILURE() << "no error for " << c.archive.toStdString();
+        } catch (const sauvegarde::Erreur& e) {
+            EXPECT_TRUE(e.message().contains(c.cause)) << e.what();
+            EXPECT_TRUE(e.message().contains(c.conclusion)) << e.what();
+            for (const char* anglais : {"Not a zip", "CRC error"})
+                EXPECT_FALSE(e.message().contains(QString::fromUtf8(anglais))) << e.what();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(platform::fs::nativePath(QStringLiteral("C:\\Extrait\\Donnees\\Word\\lettre.txt"))));
+    QFile lettre(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\Word\\lettre.txt")));
+    ASSERT_TRUE(lettre.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lettre.readAll(), QByteArray("actuelle"));
+
+    // A backup that cannot be made says so; the presences of running programs are never archived.
+    try {
+        sauvegarde::sauvegarde({kDonnees, QStringLiteral("C:\\Absent")}, kSauvegardes, QDateTime::currentDateTime());
+        ADD_FAILURE() << "a backup of a missing data root";
+    } catch (const sauvegarde::Erreur& e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("La sauvegarde n'a pas été faite."))) << e.what();
+    }
+    {
+        platform::fs::Presence ici(kDonnees, QStringLiteral("Molvex"));
+        ASSERT_TRUE(ici.held());
+        const QString avecPresence = sauvegarde::sauvegarde(dossiers, kSauvegardes, QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
+        zip_t* z = zip_open(avecPresence.toUtf8().constData(), ZIP_RDONLY, nullptr);
+        ASSERT_NE(z, nullptr);
+        for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+            EXPECT_FALSE(QString::fromUtf8(zip_get_name(z, static_cast<zip_uint64_t>(i), 0)).contains(QStringLiteral("Presences")));
+        zip_discard(z);
+        EXPECT_GT(sauvegarde::restaure(archive, dossiers), 0);  // in-process: no presence check here
+        EXPECT_EQ(platform::fs::presentPrograms(kDonnees).size(), 1u);   // its own presence kept
+    }
+    EXPECT_TRUE(QDir(presences).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
