@@ -4,6 +4,7 @@
 // recordset's field assignment runs (convertForColumn). Also the one-time upgrade of a file's storage.
 #include "platform/db/ColumnRules.h"
 #include "platform/db/DbInternal.h"
+#include "platform/db/dialect/JetDates.h"
 
 #include <QRegularExpression>
 
@@ -44,9 +45,13 @@ void storeFn(sqlite3_context* ctx, int, sqlite3_value** a) {
     const QString field = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(a[2])));
     const std::optional<JetType> type = jetTypeFromName(typeName);
     if (type == JetType::Currency && sqlite3_value_type(a[0]) == SQLITE_INTEGER) return sqlite3_result_value(ctx, a[0]);
+    platform::Variant in = variantOf(a[0]);
+    // A date column keeps a number written into it as a text (its affinity): read as a serial number.
+    if (type == JetType::Date && in.isText() && !dialect::parseDateText(*in.text()))
+        if (const auto serial = platform::parseNumber(*in.text())) in = platform::Variant(*serial);
     platform::Variant v;
     try {
-        v = convertForColumn(variantOf(a[0]), type, 0, field);
+        v = convertForColumn(in, type, 0, field);
     } catch (const DbError& e) {
         return resultError(ctx, e, field);
     }
@@ -207,7 +212,7 @@ void convertCurrencyColumns(Handle& h, const QString& table, const QStringList& 
         const QString e = QRegularExpression::escape(c);
         const QRegularExpression decl(QStringLiteral("([(,]\\s*(?:\"%1\"|\\[%1\\]|`%1`|%1))\\s+REAL\\b").arg(e),
                                       QRegularExpression::CaseInsensitiveOption);
-        create.replace(decl, QStringLiteral("\\1 INTEGER"));
+        create.replace(decl, QStringLiteral("\\1"));
     }
     QStringList names, values;
     Stmt cols(h, QStringLiteral("SELECT name FROM pragma_table_info(?)"));

@@ -183,8 +183,10 @@ QString columnDecl(const FieldDef& f, bool asKey) {
         break;
     case JetType::Single:
     case JetType::Double: d = q + QStringLiteral(" REAL"); break;
-    // A scaled whole number of ten-thousandths: sums and comparisons in SQL are exact.
-    case JetType::Currency: d = q + QStringLiteral(" INTEGER"); break;
+    // A whole number of ten-thousandths, so that sums and comparisons in SQL are exact. Declared with
+    // no type, so that SQLite converts nothing: a whole number written is ten-thousandths, any other
+    // number an amount that the column's trigger turns into them (see ColumnRules.cpp).
+    case JetType::Currency: d = q; break;
     }
     // A key field is required, as in Jet (SQLite would let a Null into a key that is no row number).
     if (f.required || asKey) d += QStringLiteral(" NOT NULL");

@@ -235,6 +235,8 @@ void unitsFn(sqlite3_context* ctx, int argc, sqlite3_value** a) {
         return sqlite3_result_int64(ctx, i * 10000);
     }
     const auto d = numberOf(a[0]);
+    if (!d && sqlite3_value_type(a[0]) == SQLITE_TEXT && dialect::overflowsDouble(textOf(a[0])))
+        return raise(ctx, DbError::NumberOverflow);
     if (!d) {
         if (argc == 2 && sqlite3_value_type(a[0]) == SQLITE_TEXT && !textOf(a[0]).trimmed().isEmpty()) {
             const QByteArray m = "MVX|" + QByteArray::number(qlonglong(DbError::ConversionError)) + '|'

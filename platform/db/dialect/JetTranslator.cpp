@@ -687,7 +687,7 @@ public:
         } else {
             const Ty t = type(x, sc);
             out = expr(e, sc);
-            if (t == Ty::Bool && x->k != Node::K::Bool) {
+            if (t == Ty::Bool && x->k != Node::K::Bool && x->k != Node::K::Func) {  // a test: 1 for true
                 out = QStringLiteral("-(") + out + u')';
             } else if (t == Ty::Text && x->k != Node::K::Str
                        && !(x->k == Node::K::Func && (funcName(x) == u"max" || funcName(x) == u"min"))) {
@@ -960,8 +960,8 @@ FieldType parseType(JetParser& p) {
 QString sqliteType(const Translation::Column& c) {
     const QString& t = c.jetType;
     if (t == u"TEXT" || t == u"MEMO" || t == u"DATETIME") return QStringLiteral("TEXT COLLATE JETFR");
-    // An amount is a whole number of ten-thousandths.
-    if (t == u"LONG" || t == u"INTEGER" || t == u"BYTE" || t == u"CURRENCY") return QStringLiteral("INTEGER");
+    if (t == u"LONG" || t == u"INTEGER" || t == u"BYTE") return QStringLiteral("INTEGER");
+    if (t == u"CURRENCY") return QString();  // whole ten-thousandths, no conversion by SQLite (see columnDecl)
     if (t == u"DOUBLE" || t == u"SINGLE") return QStringLiteral("REAL");
     if (t == u"BIT") return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
     if (t == u"COUNTER") return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
@@ -1007,7 +1007,8 @@ QString parseColumnDef(JetParser& p, Translation::Column& c, bool& unique) {
 }
 
 QString columnSql(const Translation::Column& c, bool inlineKey, bool unique, const QString& def) {
-    QString s = ident(c.name) + u' ';
+    QString s = ident(c.name);
+    if (!sqliteType(c).isEmpty() || c.jetType == u"COUNTER") s += u' ';
     if (c.jetType == u"COUNTER") {
         s += inlineKey ? sqliteType(c) : QStringLiteral("INTEGER");
     } else {

@@ -140,7 +140,7 @@ TEST_F(TranslatorTest, DataDefinitionFillsTheStructuredFields) {
     EXPECT_TRUE(t.columns[0].primaryKey);
     EXPECT_TRUE(t.columns[1].notNull);
     EXPECT_EQ(t.sql, "CREATE TABLE Essai (Num INTEGER PRIMARY KEY AUTOINCREMENT, Nom TEXT COLLATE JETFR NOT NULL, "
-                     "Note TEXT COLLATE JETFR, N INTEGER, I INTEGER, S INTEGER, D REAL, C INTEGER, "
+                     "Note TEXT COLLATE JETFR, N INTEGER, I INTEGER, S INTEGER, D REAL, C, "
                      "B INTEGER NOT NULL DEFAULT 0, Dt TEXT COLLATE JETFR, T TEXT COLLATE JETFR)");
 
     t = translateJet("CREATE TABLE K (A LONG, B TEXT(2), CONSTRAINT PrimaryKey PRIMARY KEY (A, B))", LikeStyle::Dao, nullptr);
