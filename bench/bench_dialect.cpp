@@ -111,12 +111,17 @@ QString randomPrefix() {
     return n.left(3).toUpper();
 }
 
-void BM_ClngLookup(benchmark::State& state) {
-    Database db(kActs);
+// The translated text `textFor()` gives, run on `path` at each iteration.
+template <class Text>
+void translatedLookup(benchmark::State& state, const QString& path, Text textFor) {
+    Database db(path);
     long rows = 0;
-    for (auto _ : state)
-        rows += translatedRows(db, QStringLiteral("select * from Actes where clng(NumPatient)='%1'").arg(randomPatient()));
+    for (auto _ : state) rows += translatedRows(db, textFor());
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ClngLookup(benchmark::State& state) {
+    translatedLookup(state, kActs, [] { return QStringLiteral("select * from Actes where clng(NumPatient)='%1'").arg(randomPatient()); });
 }
 
 void BM_RawIndexedLookup(benchmark::State& state) {
@@ -133,10 +138,7 @@ void BM_RawIndexedLookup(benchmark::State& state) {
 }
 
 void BM_LikePrefix(benchmark::State& state) {
-    Database db(kPatients);
-    long rows = 0;
-    for (auto _ : state) rows += translatedRows(db, QStringLiteral("select * from TabPat where Nom like '%1*'").arg(randomPrefix()));
-    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+    translatedLookup(state, kPatients, [] { return QStringLiteral("select * from TabPat where Nom like '%1*'").arg(randomPrefix()); });
 }
 
 void BM_RawPrefixRange(benchmark::State& state) {

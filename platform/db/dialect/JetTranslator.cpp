@@ -650,19 +650,7 @@ public:
                 if (outer && strip(i.expr)->k != Node::K::Col && type(i.expr, sc) == Ty::Currency)
                     amountColumns << (alias.isEmpty() ? expr(i.expr, sc) : alias);
             }
-            out += items.join(QStringLiteral(", "));
-            if (!cur->from.empty()) {
-                QStringList srcs;
-                for (TableRef* t : cur->from) srcs << source(t, sc);
-                out += QStringLiteral(" FROM ") + srcs.join(QStringLiteral(", "));
-            }
-            if (cur->where) out += QStringLiteral(" WHERE ") + expr(cur->where, sc);
-            if (!cur->groupBy.empty()) {
-                QStringList g;
-                for (Node* n : cur->groupBy) g << groupTerm(n, sc);
-                out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
-            }
-            if (cur->having) out += QStringLiteral(" HAVING ") + expr(cur->having, sc);
+            out += items.join(QStringLiteral(", ")) + rowsOf(cur, sc);
             if (cur->next) {
                 out += u' ' + cur->compound + u' ';
             } else if (!cur->orderBy.empty()) {
@@ -729,19 +717,26 @@ public:
             if (strip(k.expr)->k == Node::K::Star) return n;
             keys << orderTerm(k, sc, false);
         }
-        QString from;
-        QStringList srcs;
-        for (TableRef* t : sel->from) srcs << source(t, sc);
-        if (!srcs.isEmpty()) from = QStringLiteral(" FROM ") + srcs.join(QStringLiteral(", "));
-        if (sel->where) from += QStringLiteral(" WHERE ") + expr(sel->where, sc);
+        return QStringLiteral("(SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS MSysMvxRang%2) WHERE MSysMvxRang <= %3)")
+            .arg(keys.join(QStringLiteral(", ")), rowsOf(sel, sc), n);
+    }
+
+    // The rows a select reads: " FROM ... WHERE ... GROUP BY ... HAVING ...", each part when present.
+    QString rowsOf(Select* sel, const Scope& sc) {
+        QString out;
+        if (!sel->from.empty()) {
+            QStringList srcs;
+            for (TableRef* t : sel->from) srcs << source(t, sc);
+            out += QStringLiteral(" FROM ") + srcs.join(QStringLiteral(", "));
+        }
+        if (sel->where) out += QStringLiteral(" WHERE ") + expr(sel->where, sc);
         if (!sel->groupBy.empty()) {
             QStringList g;
             for (Node* x : sel->groupBy) g << groupTerm(x, sc);
-            from += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
+            out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
         }
-        if (sel->having) from += QStringLiteral(" HAVING ") + expr(sel->having, sc);
-        return QStringLiteral("(SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS MSysMvxRang%2) WHERE MSysMvxRang <= %3)")
-            .arg(keys.join(QStringLiteral(", ")), from, n);
+        if (sel->having) out += QStringLiteral(" HAVING ") + expr(sel->having, sc);
+        return out;
     }
 
     QStringList amountColumns;  // of the outer select, as Translation gives them
