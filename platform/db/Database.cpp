@@ -383,6 +383,8 @@ Variant Database::scalar(const QString& jetSelect, const Params& params, LikeSty
     if (ot && oc)
         if (TableInfo* t = h.table(QString::fromUtf8(ot)))
             if (const ColInfo* c = t->col(QString::fromUtf8(oc))) type = c->type;
+    if (!type && tr.amountColumns.contains(QString::fromUtf8(sqlite3_column_name(s, 0)), Qt::CaseInsensitive))
+        type = JetType::Currency;
     return readColumn(s, 0, type);
 }
 
@@ -426,6 +428,7 @@ std::pair<QString, Params> selectPlan(Handle& h, const QString& source, const Pa
         if (h.plans.size() > 1000) h.plans.clear();
         Plan p;
         p.sql = key;
+        p.amountColumns = tr.amountColumns;
         if (auto st = singleTableSelect(p.sql)) {
             TableInfo* t = h.table(st->table);
             if (t && !t->view) {

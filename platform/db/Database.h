@@ -19,13 +19,15 @@
 // Dao for DAO paths, Ado for clsDataAccess). Values typed by users go in as bound parameters ('?').
 //
 // Storage (recorded per column in a hidden catalog table): texts TEXT COLLATE JETFR with their width
-// enforced (3163 when too long); yes/no INTEGER NOT NULL DEFAULT 0 stored 0/1 (any non-zero written
-// as 1, Null written as 0); byte, integer, long INTEGER; single, double REAL; currency REAL rounded
-// to four decimals (so that SQL sums and comparisons with literals work in units); counters INTEGER
-// PRIMARY KEY AUTOINCREMENT (never reused); dates as the texts "dd/mm/yyyy", "hh:mm:ss" or
-// "dd/mm/yyyy hh:mm:ss" (the dialect compares them as dates).
-// A text written into a number column converts as Jet converts it ("12,5" gives 12.5, a blank text
-// gives Null); a text that is no number is refused with 3421.
+// enforced in UTF-16 units (3163 when too long); yes/no INTEGER NOT NULL DEFAULT 0 stored 0/1 (any
+// non-zero written as 1, Null written as 0); byte, integer, long INTEGER; single, double REAL;
+// currency INTEGER ten-thousandths (the dialect sums and compares amounts exactly and reads them
+// back as currency); counters INTEGER PRIMARY KEY AUTOINCREMENT (never reused); dates as the texts
+// "dd/mm/yyyy", "hh:mm:ss" or "dd/mm/yyyy hh:mm:ss" (the dialect compares them as dates).
+// Every write, through a recordset or SQL, converts a value as Jet converts it ("12,5" gives 12.5,
+// a blank text gives Null, "2024-02-15" into a date gives "15/02/2024"); a text that is no number or
+// no date is refused with 3421, a number beyond its type with 3349 or 6. A file from before these
+// forms is brought to them once, when it is opened (see ColumnRules.h).
 #include "platform/core/Variant.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetDialect.h"

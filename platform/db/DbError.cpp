@@ -63,6 +63,8 @@ QString DbError::describe(long number, const QString& name) {
                                              : QStringLiteral("Erreur de conversion de type de données (champ « %1 »).").arg(n);
     case InvalidOperation: return QStringLiteral("Opération non valide.");
     case InvalidObject: return QStringLiteral("Objet invalide ou non défini.");
+    case NumberOverflow: return QStringLiteral("Dépassement de capacité%1.").arg(n.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(n));
+    case TypeIncompatible: return QStringLiteral("Type incompatible%1.").arg(n.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(n));
     case TypeMismatch: return QStringLiteral("Type de données incompatible dans l'expression du critère.");
     default: break;
     }

@@ -42,6 +42,9 @@ public:
         Overflow = 3349,          // a number too large for its field
         InvalidOperation = 3219,  // a recordset on an action statement, and the like
         InvalidObject = 3420,     // a Database or Recordset that is not open
+        // The expression service's own numbers, raised while a statement runs.
+        NumberOverflow = 6,       // a number beyond any number type (1e400), or beyond the currency range
+        TypeIncompatible = 13,    // CLng("abc"), CInt(""): a text that is no number
     };
 
     DbError(long number, QString description, QString source = defaultSource());

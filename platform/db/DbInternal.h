@@ -65,6 +65,7 @@ struct Plan {
     QString sql;                 // SQLite SQL (with the rowid as column 0 when rowIdColumn)
     QString baseTable;           // one base table, else empty
     bool rowIdColumn = false;
+    QStringList amountColumns;   // computed columns read as currency (Translation::amountColumns)
     std::shared_ptr<const PlanColumns> columns;  // known once the plan has run
 };
 

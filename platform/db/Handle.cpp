@@ -1,4 +1,5 @@
 // The cached handle of one database file: opening, the catalog, statements, triggers, errors.
+#include "platform/db/ColumnRules.h"
 #include "platform/db/DbInternal.h"
 
 #include <QFileInfo>
@@ -18,12 +19,6 @@ QString lower(const QString& s) { return s.toLower(); }
 
 namespace {
 
-QString sqlText(const QString& s) {
-    QString t = s;
-    t.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + t + u'\'';
-}
-
 bool isHiddenName(const QString& name) {
     return name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) ||
            name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
@@ -42,16 +37,6 @@ std::optional<JetType> typeFromDeclared(const QString& declared) {
     if (auto t = jetTypeFromName(d)) return t;
     return std::nullopt;
 }
-
-bool isNumericType(JetType t) {
-    switch (t) {
-    case JetType::Byte: case JetType::Integer: case JetType::Long: case JetType::Single: case JetType::Double:
-    case JetType::Currency: return true;
-    default: return false;
-    }
-}
-
-bool isWholeType(JetType t) { return t == JetType::Byte || t == JetType::Integer || t == JetType::Long; }
 
 QString fileNameOf(const QString& native) { return QFileInfo(native).fileName(); }
 
@@ -157,6 +142,12 @@ void Handle::openFile(bool create) {
     }
     flushSchema();
     checkSchemaVersion();
+    try {
+        upgradeStorage(*this);
+    } catch (...) {
+        closeFile();
+        throw;
+    }
 }
 
 void Handle::ensureCatalogTables() {
@@ -412,107 +403,6 @@ TableInfo* Handle::table(const QString& name, bool reloadOnMiss) {
     }
     // `it` may have moved while loading a base table of a view.
     return &tables[lower(name)];
-}
-
-void Handle::dropTriggers(const QString& tableName) {
-    QStringList names;
-    {
-        Stmt s(*this, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ? "
-                                     "AND name LIKE 'MSysMvx%'"));
-        s.bindOne(1, tableName);
-        while (s.step()) names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    }
-    for (const QString& n : std::as_const(names)) exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteName(n)));
-}
-
-void Handle::rebuildTriggers(const QString& tableName) {
-    TableInfo* t = table(tableName);
-    if (!t || t->view) return;
-    const TableInfo info = *t;  // copy: the statements below may reload the catalog
-    dropTriggers(info.name);
-    const QString tq = quoteName(info.name);
-    auto message = [](long number, const QString& col) { return sqlText(QStringLiteral("MVX|%1|%2").arg(number).arg(col)); };
-
-    // Widths, before the row is written: every text of a new row; on an update, only the columns it
-    // sets (one trigger per column, so that an update of one column checks that one only). Triggers
-    // made last fire first: made from the last column back, the first column too long is the one
-    // reported, as for a new row.
-    QStringList widthCases;
-    std::vector<const ColInfo*> widthCols;
-    for (const ColInfo& c : info.cols)
-        if (c.type == JetType::Text && c.width > 0) {
-            widthCases << QStringLiteral("WHEN length(NEW.%1) > %2 THEN RAISE(ABORT, %3)")
-                              .arg(quoteName(c.name)).arg(c.width).arg(message(DbError::FieldTooSmall, c.name));
-            widthCols.push_back(&c);
-        }
-    if (!widthCases.isEmpty()) {
-        const QString body = QStringLiteral("BEGIN SELECT CASE %1 END; END").arg(widthCases.join(u' '));
-        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3").arg(quoteName(QStringLiteral("MSysMvxLi_") + info.name), tq, body));
-        for (auto it = widthCols.rbegin(); it != widthCols.rend(); ++it) {
-            const ColInfo& c = **it;
-            const QString q = quoteName(c.name);
-            exec(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN length(NEW.%2) > %4 BEGIN SELECT RAISE(ABORT, %5); END")
-                     .arg(quoteName(QStringLiteral("MSysMvxLu_") + info.name + u'.' + c.name), q, tq)
-                     .arg(c.width)
-                     .arg(message(DbError::FieldTooSmall, c.name)));
-        }
-    }
-
-    // Values as Jet converts them, once the row is written: texts into numbers (decimal comma,
-    // blank gives Null), yes/no to 0/1, whole numbers and currency rounded; what does not convert
-    // or does not fit is refused.
-    QStringList when, convert, round, checks;
-    QStringList converted;  // the columns that an update must set for the conversions to run
-    for (const ColInfo& c : info.cols) {
-        if (!c.type) continue;
-        const QString q = quoteName(c.name);
-        const JetType ty = *c.type;
-        if (ty == JetType::Boolean || isNumericType(ty)) converted << q;
-        if (ty == JetType::Boolean) {
-            when << QStringLiteral("NEW.%1 NOT IN (0, 1)").arg(q);
-            convert << QStringLiteral("%1 = CASE WHEN %1 IN (0, 1) THEN %1 WHEN typeof(%1) IN ('integer', 'real') THEN 1 "
-                                      "WHEN upper(trim(%1)) IN ('TRUE', 'VRAI', 'OUI', 'YES') THEN 1 "
-                                      "WHEN upper(trim(%1)) IN ('FALSE', 'FAUX', 'NON', 'NO', '') THEN 0 ELSE %1 END").arg(q);
-            checks << QStringLiteral("WHEN typeof(%1) = 'text' THEN RAISE(ABORT, %2)").arg(q, message(DbError::ConversionError, c.name));
-        } else if (isNumericType(ty)) {
-            when << QStringLiteral("typeof(NEW.%1) = 'text'").arg(q);
-            convert << QStringLiteral("%1 = CASE WHEN typeof(%1) = 'text' THEN nullif(replace(trim(%1), ',', '.'), '') ELSE %1 END").arg(q);
-            checks << QStringLiteral("WHEN typeof(%1) = 'text' THEN RAISE(ABORT, %2)").arg(q, message(DbError::ConversionError, c.name));
-            if (isWholeType(ty)) {
-                when << QStringLiteral("typeof(NEW.%1) = 'real'").arg(q);
-                // Halves go to the even neighbour, as CLng rounds.
-                round << QStringLiteral("%1 = CASE WHEN typeof(%1) <> 'real' OR abs(%1) >= 9.2e18 THEN %1 "
-                                        "WHEN abs(%1 - CAST(%1 AS INTEGER)) = 0.5 AND CAST(%1 AS INTEGER) % 2 = 0 THEN CAST(%1 AS INTEGER) "
-                                        "WHEN abs(%1 - CAST(%1 AS INTEGER)) = 0.5 THEN CAST(%1 AS INTEGER) + (CASE WHEN %1 > 0 THEN 1 ELSE -1 END) "
-                                        "ELSE CAST(round(%1) AS INTEGER) END").arg(q);
-                QString range;
-                if (ty == JetType::Integer) range = QStringLiteral("-32768 AND 32767");
-                else if (ty == JetType::Byte) range = QStringLiteral("0 AND 255");
-                else range = QStringLiteral("-2147483648 AND 2147483647");
-                if (c.name != info.counter) {
-                    when << QStringLiteral("(typeof(NEW.%1) = 'integer' AND NEW.%1 NOT BETWEEN %2)").arg(q, range);
-                    checks << QStringLiteral("WHEN typeof(%1) IN ('integer', 'real') AND %1 NOT BETWEEN %2 THEN RAISE(ABORT, %3)")
-                                  .arg(q, range, message(DbError::Overflow, c.name));
-                }
-            } else if (ty == JetType::Currency) {
-                when << QStringLiteral("(typeof(NEW.%1) = 'real' AND NEW.%1 <> round(NEW.%1, 4))").arg(q);
-                round << QStringLiteral("%1 = CASE WHEN typeof(%1) = 'real' THEN round(%1, 4) ELSE %1 END").arg(q);
-            }
-        }
-    }
-    if (!when.isEmpty()) {
-        QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; ").arg(tq, convert.isEmpty() ? QString() : convert.join(QStringLiteral(", ")));
-        if (convert.isEmpty()) body = QStringLiteral("BEGIN ");
-        if (!round.isEmpty()) body += QStringLiteral("UPDATE %1 SET %2 WHERE rowid = NEW.rowid; ").arg(tq, round.join(QStringLiteral(", ")));
-        if (!checks.isEmpty())
-            body += QStringLiteral("SELECT CASE %1 END FROM %2 WHERE rowid = NEW.rowid; ").arg(checks.join(u' '), tq);
-        body += QStringLiteral("END");
-        const QString cond = when.join(QStringLiteral(" OR "));
-        exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN %3 %4")
-                 .arg(quoteName(QStringLiteral("MSysMvxVi_") + info.name), tq, cond, body));
-        exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN %4 %5")
-                 .arg(quoteName(QStringLiteral("MSysMvxVu_") + info.name), converted.join(QStringLiteral(", ")), tq, cond, body));
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

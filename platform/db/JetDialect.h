@@ -41,6 +41,10 @@ struct Translation {
     std::vector<Column> columns;
     // SavedQueryCall: the text only named a saved action query (Execute "NomRequete").
     QString savedQuery;
+    // Select: the columns (by name) that are amounts made by an expression (sum of a currency column,
+    // an amount times a number...). They come out of SQLite as numbers and are read as currency;
+    // a currency column read as it is stored is known from its table.
+    QStringList amountColumns;
 };
 
 // Translates one Jet text. Throws platform::db::DbError (number 3075, French description) on a text

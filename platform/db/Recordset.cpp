@@ -31,6 +31,7 @@ std::shared_ptr<const PlanColumns> Handle::planColumns(const QString& planKey, s
                 }
             }
         }
+        if (!m.type && plan.amountColumns.contains(m.name, Qt::CaseInsensitive)) m.type = JetType::Currency;
         const QString k = lower(m.name);
         if (!pc->byName.contains(k)) pc->byName.insert(k, int(pc->cols.size()));
         pc->cols.push_back(std::move(m));

@@ -17,7 +17,7 @@ enum class JetType {
     Byte = 2,
     Integer = 3,   // 16-bit
     Long = 4,
-    Currency = 5,  // fixed point, four decimals (stored as REAL rounded to four decimals)
+    Currency = 5,  // fixed point, four decimals (stored as INTEGER ten-thousandths)
     Single = 6,
     Double = 7,
     Date = 8,      // stored as text: "dd/mm/yyyy", "hh:mm:ss" or "dd/mm/yyyy hh:mm:ss"

@@ -2,9 +2,11 @@
 // column as Jet converts it, declarations, literals, and a look at a SELECT's FROM clause.
 #include "platform/db/DbInternal.h"
 #include "platform/db/dialect/JetDates.h"
+#include "platform/db/dialect/JetNumbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::db::detail {
 
@@ -18,7 +20,7 @@ Variant readColumn(sqlite3_stmt* s, int i, const std::optional<JetType>& type) {
         if (!type) return Variant(static_cast<long long>(v));
         switch (*type) {
         case JetType::Boolean: return Variant(v != 0);
-        case JetType::Currency: return Variant(Currency::fromUnits(v));
+        case JetType::Currency: return Variant(Currency::fromRaw(v));  // stored in ten-thousandths
         case JetType::Single: case JetType::Double: return Variant(static_cast<double>(v));
         case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(QString::number(v));
         default: return Variant(static_cast<long long>(v));
@@ -29,7 +31,7 @@ Variant readColumn(sqlite3_stmt* s, int i, const std::optional<JetType>& type) {
         if (!type) return Variant(d);
         switch (*type) {
         case JetType::Boolean: return Variant(d != 0.0);
-        case JetType::Currency: return Variant(Currency::fromDouble(d));
+        case JetType::Currency: return Variant(Currency::fromDouble(d));  // a computed amount, as a value
         case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(Variant(d).toText());
         default: return Variant(d);
         }
@@ -47,14 +49,23 @@ namespace {
 
 [[noreturn]] void conversionError(const QString& field) { throw DbError::make(DbError::ConversionError, field); }
 
-int charCount(const QString& s) {
-    int n = 0;
-    for (QChar c : s)
-        if (!c.isLowSurrogate()) ++n;
-    return n;
-}
+// Jet's limits: beyond them a number is an overflow, not a value.
+constexpr double kMaxDouble = std::numeric_limits<double>::max();
+constexpr double kMaxSingle = std::numeric_limits<float>::max();
+constexpr double kCurrencyLimit = 922337203685477.5807;
 
-bool isBlankText(const Variant& v) { return v.isText() && v.text()->trimmed().isEmpty(); }
+[[noreturn]] void overflow(const QString& field) { throw DbError::make(DbError::NumberOverflow, field); }
+
+// A number value of `v` for a number column: Null for a blank text, 3421 for what is no number,
+// 6 for what no number type holds (1e400).
+std::optional<double> numberFor(const Variant& v, const QString& field) {
+    if (v.isText() && v.text()->trimmed().isEmpty()) return std::nullopt;
+    const auto d = v.tryDouble();
+    if (!d && v.isText() && dialect::overflowsDouble(*v.text())) overflow(field);
+    if (!d || std::isnan(*d)) conversionError(field);
+    if (std::fabs(*d) > kMaxDouble) overflow(field);
+    return d;
+}
 
 }  // namespace
 
@@ -65,7 +76,8 @@ Variant convertForColumn(const Variant& v, const std::optional<JetType>& type, i
     case JetType::Text:
     case JetType::Memo: {
         const QString s = v.isText() ? *v.text() : v.toText();
-        if (*type == JetType::Text && width > 0 && charCount(s) > width) throw DbError::make(DbError::FieldTooSmall, field);
+        // The width counts every UTF-16 unit, as Jet counts it, a NUL character included.
+        if (*type == JetType::Text && width > 0 && s.size() > width) throw DbError::make(DbError::FieldTooSmall, field);
         return Variant(s);
     }
     case JetType::Boolean: {
@@ -83,26 +95,38 @@ Variant convertForColumn(const Variant& v, const std::optional<JetType>& type, i
     case JetType::Integer:
     case JetType::Long:
     case JetType::Counter: {
-        if (isBlankText(v)) return Variant::null();
-        const auto n = v.tryLong();
-        if (!n) conversionError(field);
         const long long lo = *type == JetType::Byte ? 0 : *type == JetType::Integer ? -32768 : -2147483648LL;
         const long long hi = *type == JetType::Byte ? 255 : *type == JetType::Integer ? 32767 : 2147483647LL;
-        if (*n < lo || *n > hi) throw DbError::make(DbError::Overflow, field);
-        return Variant(static_cast<long long>(*n));
+        if (v.kind() == Variant::Kind::Long) {
+            const long long n = *v.tryLong();
+            if (n < lo || n > hi) throw DbError::make(DbError::Overflow, field);
+            return v;
+        }
+        const auto d = numberFor(v, field);
+        if (!d) return Variant::null();
+        const double r = std::nearbyint(*d);  // halves to the even neighbour, as CLng rounds
+        if (r < double(lo) || r > double(hi)) throw DbError::make(DbError::Overflow, field);
+        return Variant(static_cast<long long>(r));
     }
     case JetType::Single:
     case JetType::Double: {
-        if (isBlankText(v)) return Variant::null();
-        const auto d = v.tryDouble();
-        if (!d || !std::isfinite(*d)) conversionError(field);
+        if (v.kind() == Variant::Kind::Double && *type == JetType::Double && std::isfinite(*v.tryDouble())) return v;
+        const auto d = numberFor(v, field);
+        if (!d) return Variant::null();
+        if (*type == JetType::Single && std::fabs(*d) > kMaxSingle) overflow(field);
         return Variant(*type == JetType::Single ? static_cast<double>(static_cast<float>(*d)) : *d);
     }
     case JetType::Currency: {
-        if (isBlankText(v)) return Variant::null();
-        const auto c = v.tryCurrency();
-        if (!c) conversionError(field);
-        return Variant(*c);
+        if (v.kind() == Variant::Kind::Currency) return v;
+        if (v.kind() == Variant::Kind::Long) {
+            const long long n = *v.tryLong();
+            if (n > 922337203685477LL || n < -922337203685477LL) overflow(field);
+            return Variant(Currency::fromUnits(n));
+        }
+        const auto d = numberFor(v, field);
+        if (!d) return Variant::null();
+        if (std::fabs(*d) >= kCurrencyLimit) overflow(field);
+        return Variant(Currency::fromDouble(*d));
     }
     case JetType::Date: {
         if (v.isText()) {
@@ -158,14 +182,18 @@ QString columnDecl(const FieldDef& f, bool asKey) {
         d = q + (asKey ? QStringLiteral(" INT") : QStringLiteral(" INTEGER"));
         break;
     case JetType::Single:
-    case JetType::Double:
-    case JetType::Currency: d = q + QStringLiteral(" REAL"); break;
+    case JetType::Double: d = q + QStringLiteral(" REAL"); break;
+    // A whole number of ten-thousandths, so that sums and comparisons in SQL are exact. Declared with
+    // no type, so that SQLite converts nothing: a whole number written is ten-thousandths, any other
+    // number an amount that the column's trigger turns into them (see ColumnRules.cpp).
+    case JetType::Currency: d = q; break;
     }
     // A key field is required, as in Jet (SQLite would let a Null into a key that is no row number).
     if (f.required || asKey) d += QStringLiteral(" NOT NULL");
     if (!f.defaultValue.isEmpty() && !f.defaultValue.isNull()) {
         const Variant v = convertForColumn(f.defaultValue, f.type, 0, f.name);
-        d += QStringLiteral(" DEFAULT ") + sqlLiteral(v.kind() == Variant::Kind::Currency ? Variant(v.toDouble()) : v);
+        d += QStringLiteral(" DEFAULT ")
+             + sqlLiteral(v.kind() == Variant::Kind::Currency ? Variant(static_cast<long long>(v.tryCurrency()->raw())) : v);
     }
     return d;
 }

@@ -1,9 +1,12 @@
 // The functions and the collation that translated SQL calls, registered on each handle.
 #include "platform/core/Variant.h"
+#include "platform/db/ColumnRules.h"
+#include "platform/db/DbError.h"
 #include "platform/db/JetDialect.h"
 #include "platform/db/dialect/JetCollation.h"
 #include "platform/db/dialect/JetDates.h"
 #include "platform/db/dialect/JetLike.h"
+#include "platform/db/dialect/JetNumbers.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -196,18 +199,67 @@ void nowFn(sqlite3_context* ctx, int, sqlite3_value**) {
 
 // --- conversions ---------------------------------------------------------------------------
 
+// An error of the expression service, read back by the database layer as its number.
+void raise(sqlite3_context* ctx, long number) {
+    const QByteArray m = QByteArray("MVX|") + QByteArray::number(qlonglong(number)) + '|';
+    sqlite3_result_error(ctx, m.constData(), int(m.size()));
+}
+
+// CLng, CInt: halves to the even neighbour, as the engine rounds; Null stays Null. A text that is no
+// number (a blank one too) is a type mismatch (13), a number out of the type's range an overflow (6).
 template <std::int64_t Lo, std::int64_t Hi>
 void cintFn(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (isNull(a[0])) return sqlite3_result_null(ctx);
     if (sqlite3_value_type(a[0]) == SQLITE_INTEGER) {
         const auto i = sqlite3_value_int64(a[0]);
-        if (i < Lo || i > Hi) return sqlite3_result_null(ctx);
+        if (i < Lo || i > Hi) return raise(ctx, DbError::NumberOverflow);
         return sqlite3_result_int64(ctx, i);
     }
     const auto d = numberOf(a[0]);
-    if (!d || !std::isfinite(*d)) return sqlite3_result_null(ctx);
-    const double r = std::nearbyint(*d);  // halves to even, as the engine rounds
-    if (r < static_cast<double>(Lo) || r > static_cast<double>(Hi)) return sqlite3_result_null(ctx);
+    if (!d && sqlite3_value_type(a[0]) == SQLITE_TEXT && dialect::overflowsDouble(textOf(a[0])))
+        return raise(ctx, DbError::NumberOverflow);
+    if (!d) return raise(ctx, DbError::TypeIncompatible);
+    const double r = std::nearbyint(*d);
+    if (!std::isfinite(r) || r < static_cast<double>(Lo) || r > static_cast<double>(Hi))
+        return raise(ctx, DbError::NumberOverflow);
     sqlite3_result_int64(ctx, static_cast<std::int64_t>(r));
+}
+
+// An amount in ten-thousandths, as a currency column holds it: halves to the even neighbour; Null
+// for Null or a blank text; 6 beyond the currency range. A text that is no number gives Null, or,
+// when the amount is written into the field named by the second argument, 3421.
+void unitsFn(sqlite3_context* ctx, int argc, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_INTEGER) {
+        const auto i = sqlite3_value_int64(a[0]);
+        if (i > 922337203685477LL || i < -922337203685477LL) return raise(ctx, DbError::NumberOverflow);
+        return sqlite3_result_int64(ctx, i * 10000);
+    }
+    const auto d = numberOf(a[0]);
+    if (!d && sqlite3_value_type(a[0]) == SQLITE_TEXT && dialect::overflowsDouble(textOf(a[0])))
+        return raise(ctx, DbError::NumberOverflow);
+    if (!d) {
+        if (argc == 2 && sqlite3_value_type(a[0]) == SQLITE_TEXT && !textOf(a[0]).trimmed().isEmpty()) {
+            const QByteArray m = "MVX|" + QByteArray::number(qlonglong(DbError::ConversionError)) + '|'
+                                 + QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(a[1])));
+            return sqlite3_result_error(ctx, m.constData(), int(m.size()));
+        }
+        return sqlite3_result_null(ctx);
+    }
+    if (!(std::fabs(*d) < 922337203685477.5807)) return raise(ctx, DbError::NumberOverflow);
+    sqlite3_result_int64(ctx, platform::Currency::fromDouble(*d).raw());
+}
+
+// An amount from the ten-thousandths a currency column holds.
+void amountFn(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (isNull(a[0])) return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, sqlite3_value_double(a[0]) / 10000.0);
+}
+
+// The width of a text as Jet counts it: UTF-16 units of the whole value, NUL characters included.
+void widthFn(sqlite3_context* ctx, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) != SQLITE_TEXT) return sqlite3_result_int(ctx, 0);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(a[0]));
+    sqlite3_result_int64(ctx, QString::fromUtf8(p, sqlite3_value_bytes(a[0])).size());
 }
 
 void cdblFn(sqlite3_context* ctx, int, sqlite3_value** a) {
@@ -476,7 +528,7 @@ void installJetDialect(sqlite3* db) {
         {"str", 1, strFn}, {"cstr", 1, cstrFn}, {"cdate", 1, cdateFn}, {"datenum", 1, datenumFn},
         {"format", 1, formatFn}, {"format", 2, formatFn},
         {"clng", 1, cintFn<-2147483648LL, 2147483647LL>}, {"cint", 1, cintFn<-32768, 32767>},
-        {"cdbl", 1, cdblFn}, {"ccur", 1, ccurFn}, {"val", 1, valFn},
+        {"cdbl", 1, cdblFn}, {"ccur", 1, ccurFn}, {"val", 1, valFn}, {"units", 1, unitsFn}, {"units", 2, unitsFn}, {"amount", 1, amountFn}, {"width", 1, widthFn},
         {"iif", 3, iifFn}, {"nz", 1, nzFn}, {"nz", 2, nzFn},
         {"instr", 2, instrFn}, {"instr", 3, instrFn}, {"instr", 4, instrFn},
         {"int", 1, intFn<0>}, {"fix", 1, intFn<1>}, {"round", 1, roundFn}, {"round", 2, roundFn},
@@ -498,6 +550,7 @@ void installJetDialect(sqlite3* db) {
                 sqlite3_create_function_v2(db, d.name, d.args, flags, nullptr, d.fn, nullptr, nullptr, nullptr);
     }
     sqlite3_create_collation_v2(db, "JETFR", SQLITE_UTF8, nullptr, collate, nullptr);
+    detail::installColumnRules(db);
 }
 
 }  // namespace platform::db

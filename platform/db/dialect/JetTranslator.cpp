@@ -20,9 +20,13 @@ namespace platform::db {
 namespace dialect {
 namespace {
 
-enum class Ty { Unknown, Text, Number, Bool, Date };
+// Currency: an amount, kept in SQL as a whole number of ten-thousandths as its columns hold it.
+enum class Ty { Unknown, Text, Number, Bool, Date, Currency };
 
-bool numeric(Ty t) { return t == Ty::Number || t == Ty::Bool; }
+bool numeric(Ty t) { return t == Ty::Number || t == Ty::Bool || t == Ty::Currency; }
+
+// An amount from its ten-thousandths, as a number.
+QString amountOf(const QString& units) { return QStringLiteral("jet_amount(") + units + u')'; }
 
 struct Dep {
     QString table, column;
@@ -121,6 +125,7 @@ public:
             if (t == u"TEXT" || t == u"MEMO") return Ty::Text;
             if (t == u"DATETIME") return Ty::Date;
             if (t == u"BIT") return Ty::Bool;
+            if (t == u"CURRENCY") return Ty::Currency;
             return Ty::Number;
         }
         case Node::K::Str: return Ty::Text;
@@ -131,28 +136,43 @@ public:
             static const QStringList text = {"ucase", "lcase", "left", "right", "mid", "trim", "ltrim", "rtrim", "str",
                                              "cstr", "format", "chr", "space", "replace"};
             static const QStringList date = {"cdate", "datevalue", "timevalue", "now", "date", "time"};
-            static const QStringList number = {"clng", "cint", "cdbl", "ccur", "val", "len", "instr", "int", "fix", "round",
+            static const QStringList number = {"clng", "cint", "cdbl", "val", "len", "instr", "int", "fix", "round",
                                                "abs", "count", "sum", "avg", "year", "month", "day", "hour", "minute",
                                                "second", "sgn", "asc"};
             const QString f = funcName(n);
             if (text.contains(f)) return Ty::Text;
             if (date.contains(f)) return Ty::Date;
+            if (f == u"ccur") return Ty::Currency;
+            if (f == u"sum" && n->kids.size() == 1 && type(n->kids[0], s) == Ty::Currency) return Ty::Currency;
             if (number.contains(f)) return Ty::Number;
             if ((f == u"max" || f == u"min" || f == u"nz") && !n->kids.empty()) return type(n->kids[0], s);
             return Ty::Unknown;
         }
-        case Node::K::Binary:
+        case Node::K::Binary: {
             if (n->a == u"&") return Ty::Text;
-            if (isArithmetic(n)) return Ty::Number;
-            return Ty::Bool;
-        case Node::K::Unary: return n->a == u"NOT" ? Ty::Bool : Ty::Number;
+            if (!isArithmetic(n)) return Ty::Bool;
+            const Ty l = type(n->kids[0], s), r = type(n->kids[1], s);
+            if (n->a == u"+" && concatenates(l, r)) return Ty::Text;
+            // Amounts added, taken away, or multiplied by a plain number stay amounts.
+            // (a bound value or a Null beside an amount counts as a number)
+            auto num = [](Ty t) { return numeric(t) || t == Ty::Unknown; };
+            if ((n->a == u"+" || n->a == u"-") && (l == Ty::Currency || r == Ty::Currency) && num(l) && num(r))
+                return Ty::Currency;
+            if (n->a == u"*" && ((l == Ty::Currency) != (r == Ty::Currency)) && num(l) && num(r)) return Ty::Currency;
+            return Ty::Number;
+        }
+        case Node::K::Unary:
+            if (n->a == u"NOT") return Ty::Bool;
+            return type(n->kids[0], s) == Ty::Currency ? Ty::Currency : Ty::Number;
         case Node::K::Between: case Node::K::In: case Node::K::IsNull: case Node::K::Like: case Node::K::Exists:
             return Ty::Bool;
         default: return Ty::Unknown;
         }
     }
 
-    // clng(key) or cint(key) on the table's integer key: the key itself.
+    // clng(c) or cint(c) on a whole-number column whose values the conversion keeps as they are
+    // (clng: long, integer, byte, counter; cint: integer, byte): the column itself, so that its
+    // index answers.
     Node* clngOfKey(Node* n, const Scope& s) {
         n = strip(n);
         if (n->k != Node::K::Func || n->kids.size() != 1) return nullptr;
@@ -161,7 +181,25 @@ public:
         Node* arg = strip(n->kids[0]);
         if (arg->k != Node::K::Col) return nullptr;
         const auto fa = facts(arg, s);
-        return fa && fa->integerKey ? arg : nullptr;
+        if (!fa) return nullptr;
+        return fa->integerKey || isWholeNumberType(fa->jetType, f == u"cint") ? arg : nullptr;
+    }
+
+    // A date column, or cdate() of one, compared for equality with a date and no time: the stored
+    // texts of that day (each date is kept in its one stored form), so that an index answers.
+    std::optional<QString> dayEquality(Node* l, Node* r, const Scope& s) {
+        Node* c = strip(l);
+        if (c->k == Node::K::Func && funcName(c) == u"cdate" && c->kids.size() == 1) c = strip(c->kids[0]);
+        if (c->k != Node::K::Col || type(c, s) != Ty::Date) return std::nullopt;
+        std::optional<JetDateTime> d;
+        if (r->k == Node::K::Date) d = parseDateLiteral(r->a);
+        else if (r->k == Node::K::Str) d = parseDateText(r->a);
+        if (!d || !d->hasDate || d->hour || d->minute || d->second) return std::nullopt;
+        if (d->year == 1899 && d->month == 12 && d->day == 30) return std::nullopt;  // a time alone
+        JetDateTime midnight = *d;
+        midnight.hasTime = false;
+        const QString day = midnight.storedText();
+        return columnRef(c) + QStringLiteral(" IN (%1, %2)").arg(quoteText(day), quoteText(day + QStringLiteral(" 00:00:00")));
     }
 
     // A literal that stands for a number: a number, a text reading as one, a bound value.
@@ -175,6 +213,86 @@ public:
         return std::nullopt;
     }
 
+    // Two texts joined by +: Jet concatenates them (a Null on either side gives Null).
+    static bool concatenates(Ty l, Ty r) { return l == Ty::Text && r == Ty::Text; }
+
+    // The facts of a column node (bare or qualified), or nothing.
+    std::optional<ColumnFacts> columnFacts(Node* n, const Scope& s) {
+        n = strip(n);
+        return n->k == Node::K::Col ? facts(n, s) : std::nullopt;
+    }
+
+    static bool isWholeNumberType(const QString& jetType, bool forCint) {
+        const QString t = jetType.toUpper();
+        if (t == u"INTEGER" || t == u"BYTE") return true;
+        return !forCint && (t == u"LONG" || t == u"COUNTER");
+    }
+
+    // A column as the SQL names it, its stored value untouched (an amount in ten-thousandths).
+    QString columnRef(Node* n) { return n->a.isEmpty() ? ident(n->b) : ident(n->a) + u'.' + ident(n->b); }
+
+    // An amount in ten-thousandths: a currency expression as it is, any other number scaled.
+    QString units(Node* n, const Scope& s) {
+        Node* x = strip(n);
+        const Ty t = type(x, s);
+        if (t == Ty::Currency) {
+            switch (x->k) {
+            case Node::K::Col: return columnRef(x);
+            case Node::K::Unary: return QStringLiteral("-(") + units(x->kids[0], s) + u')';
+            case Node::K::Binary: {
+                Node* l = x->kids[0];
+                Node* r = x->kids[1];
+                if (x->a == u"*") {
+                    const bool leftAmount = type(l, s) == Ty::Currency;
+                    return u'(' + units(leftAmount ? l : r, s) + QStringLiteral(") * (") + numberExpr(leftAmount ? r : l, s) + u')';
+                }
+                return u'(' + units(l, s) + u' ' + x->a + u' ' + units(r, s) + u')';
+            }
+            case Node::K::Func: {
+                const QString f = funcName(x);
+                if (f == u"ccur") return QStringLiteral("jet_units(") + expr(x->kids[0], s) + u')';
+                if (f == u"nz")
+                    return QStringLiteral("ifnull(%1, %2)").arg(units(x->kids[0], s), x->kids.size() == 2 ? units(x->kids[1], s) : QStringLiteral("0"));
+                return f + u'(' + units(x->kids[0], s) + u')';  // sum, max, min
+            }
+            default: break;
+            }
+        }
+        if (x->k == Node::K::Null) return QStringLiteral("NULL");
+        if (const auto lit = amountLiteral(x)) return *lit;
+        return QStringLiteral("jet_units(") + expr(x, s) + u')';
+    }
+
+    // A number or numeric text literal as ten-thousandths, worked out here.
+    std::optional<QString> amountLiteral(Node* x) {
+        std::optional<double> d;
+        if (x->k == Node::K::Num) d = x->a.toDouble();
+        else if (x->k == Node::K::Str) d = platform::parseNumber(x->a);
+        if (!d || !(std::fabs(*d) < 922337203685477.0)) return std::nullopt;
+        return QString::number(platform::Currency::fromDouble(*d).raw());
+    }
+
+    // An expression used as a number: a yes/no counts as Jet's True (-1), an amount as its value.
+    QString numberExpr(Node* n, const Scope& s) {
+        Node* x = strip(n);
+        if (type(x, s) == Ty::Bool && x->k != Node::K::Bool) return QStringLiteral("(-(") + expr(n, s) + QStringLiteral("))");
+        return operand(n, s);
+    }
+
+    // The value written into a column of the given facts.
+    QString assigned(Node* value, const std::optional<ColumnFacts>& target, const QString& field, const Scope& s) {
+        Node* v = strip(value);
+        if (target && target->jetType.compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0) {
+            if (type(v, s) == Ty::Currency) return QStringLiteral("jet_round(") + units(v, s) + u')';
+            if (v->k == Node::K::Null) return QStringLiteral("NULL");
+            if (const auto lit = amountLiteral(v)) return *lit;
+            return QStringLiteral("jet_units(%1, %2)").arg(expr(value, s), quoteText(field));
+        }
+        if (target && target->jetType.compare(QLatin1String("BIT"), Qt::CaseInsensitive) == 0 && v->k == Node::K::Bool)
+            return v->flag ? QStringLiteral("1") : QStringLiteral("0");
+        return expr(value, s);
+    }
+
     // --- expressions --------------------------------------------------------------------------
 
     static QString param(const Node* n) { return u'?' + QString::number(n->param); }
@@ -186,12 +304,14 @@ public:
 
     QString expr(Node* n, const Scope& s) {
         switch (n->k) {
-        case Node::K::Col: return n->a.isEmpty() ? ident(n->b) : ident(n->a) + u'.' + ident(n->b);
+        case Node::K::Col:
+            if (type(n, s) == Ty::Currency) return amountOf(columnRef(n));
+            return columnRef(n);
         case Node::K::Star: return n->a.isEmpty() ? QStringLiteral("*") : ident(n->a) + QStringLiteral(".*");
         case Node::K::Str: return quoteText(n->a);
         case Node::K::Num: return n->a;
         case Node::K::Date: return quoteText(dateLiteral(n).storedText());
-        case Node::K::Bool: return n->flag ? QStringLiteral("1") : QStringLiteral("0");
+        case Node::K::Bool: return n->flag ? QStringLiteral("-1") : QStringLiteral("0");  // Jet's True
         case Node::K::Null: return QStringLiteral("NULL");
         case Node::K::Param: return param(n);
         case Node::K::Paren: return u'(' + expr(n->kids[0], s) + u')';
@@ -199,16 +319,16 @@ public:
         case Node::K::Exists: return QStringLiteral("EXISTS (") + select(n->sel, &s) + u')';
         case Node::K::Unary:
             if (n->a == u"NOT") return QStringLiteral("NOT ") + expr(n->kids[0], s);
-            return u'-' + operand(n->kids[0], s);
+            if (type(n, s) == Ty::Currency) return amountOf(units(n, s));
+            return u'-' + numberExpr(n->kids[0], s);
         case Node::K::Binary: return binary(n, s);
         case Node::K::Func: return func(n, s);
         case Node::K::Between: return between(n, s);
         case Node::K::In: return in(n, s);
         case Node::K::IsNull:
-            return operand(n->kids[0], s) + (n->flag ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
-        case Node::K::Like:
-            return (n->flag ? QStringLiteral("NOT ") : QString()) + QStringLiteral("jet_like(") + expr(n->kids[0], s)
-                   + QStringLiteral(", ") + expr(n->kids[1], s) + (style_ == LikeStyle::Ado ? QStringLiteral(", 1)") : QStringLiteral(", 0)"));
+            return (strip(n->kids[0])->k == Node::K::Col ? columnRef(strip(n->kids[0])) : operand(n->kids[0], s))
+                   + (n->flag ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
+        case Node::K::Like: return like(n, s);
         }
         return QString();
     }
@@ -227,12 +347,14 @@ public:
         if (op == u"AND" || op == u"OR") return expr(l, s) + u' ' + op + u' ' + expr(r, s);
         if (op == u"XOR") return QStringLiteral("((%1) <> 0) <> ((%2) <> 0)").arg(expr(l, s), expr(r, s));
         if (op == u"&") return QStringLiteral("(ifnull(%1, '') || ifnull(%2, ''))").arg(expr(l, s), expr(r, s));
-        if (op == u"MOD") return operand(l, s) + QStringLiteral(" % ") + operand(r, s);
+        if (op == u"+" && concatenates(type(l, s), type(r, s))) return QStringLiteral("(%1 || %2)").arg(expr(l, s), expr(r, s));
+        if (type(n, s) == Ty::Currency) return amountOf(units(n, s));
+        if (op == u"MOD") return numberExpr(l, s) + QStringLiteral(" % ") + numberExpr(r, s);
         if (op == u"\\")
             return QStringLiteral("(CAST(jet_clng(%1) AS INTEGER) / CAST(jet_clng(%2) AS INTEGER))").arg(expr(l, s), expr(r, s));
         if (op == u"^") return QStringLiteral("pow(%1, %2)").arg(expr(l, s), expr(r, s));
-        if (op == u"/") return operand(l, s) + QStringLiteral(" / CAST(") + expr(r, s) + QStringLiteral(" AS REAL)");
-        return operand(l, s) + u' ' + op + u' ' + operand(r, s);
+        if (op == u"/") return numberExpr(l, s) + QStringLiteral(" / CAST(") + numberExpr(r, s) + QStringLiteral(" AS REAL)");
+        return numberExpr(l, s) + u' ' + op + u' ' + numberExpr(r, s);
     }
 
     QString dateOperand(Node* n, const Scope& s) {
@@ -271,9 +393,18 @@ public:
         const QString sp = u' ' + op + u' ';
         // Dates: both sides as serial numbers, whatever the stored form.
         auto dateSide = [](Node* n) { return n->k == Node::K::Str || n->k == Node::K::Param; };
+        if (op == u"=") {
+            if (auto day = dayEquality(l, r, s)) return *day;
+            if (auto day = dayEquality(r, l, s)) return *day;
+        }
         if (l->k == Node::K::Date || r->k == Node::K::Date || (lt == Ty::Date && (rt == Ty::Date || dateSide(r)))
             || (rt == Ty::Date && dateSide(l)))
             return dateOperand(l, s) + sp + dateOperand(r, s);
+        // Amounts: both sides in ten-thousandths, compared exactly.
+        if (lt == Ty::Currency || rt == Ty::Currency) {
+            Node* other = lt == Ty::Currency ? r : l;
+            if ((lt == Ty::Currency ? rt : lt) != Ty::Text || amountLiteral(other)) return units(L, s) + sp + units(R, s);
+        }
         // Yes/no: True is any non-zero value (the engine's True is -1).
         const bool equality = op == u"=" || op == u"<>";
         if (equality && r->k == Node::K::Bool) return boolTest(operand(L, s), op, r->flag);
@@ -303,6 +434,32 @@ public:
             && rt != Ty::Date && (lt == Ty::Text || rt == Ty::Text))
             return out + withCollation(R, s);
         return out + operand(R, s);
+    }
+
+    // LIKE. A text column matched with a plain prefix ("DUP*") is first narrowed to the range of
+    // texts that begin with it in the column's order, which its index answers; the LIKE itself then
+    // decides, so the rows are exactly those it gives.
+    QString like(Node* n, const Scope& s) {
+        const QString full = QStringLiteral("jet_like(") + expr(n->kids[0], s) + QStringLiteral(", ") + expr(n->kids[1], s)
+                             + (style_ == LikeStyle::Ado ? QStringLiteral(", 1)") : QStringLiteral(", 0)"));
+        if (n->flag) return QStringLiteral("NOT ") + full;
+        Node* c = strip(n->kids[0]);
+        Node* p = strip(n->kids[1]);
+        if (c->k != Node::K::Col || p->k != Node::K::Str || type(c, s) != Ty::Text) return full;
+        const QChar any = style_ == LikeStyle::Ado ? u'%' : u'*';
+        const QString& pattern = p->a;
+        if (!pattern.endsWith(any)) return full;
+        const QString prefix = pattern.left(pattern.size() - 1);
+        // Only plain letters and digits: their order is their case-folded code, so the texts that
+        // begin with the prefix lie between it and the prefix with its last character's successor.
+        if (prefix.isEmpty()) return full;
+        for (QChar ch : prefix)
+            if (ch.unicode() >= 128 || !ch.isLetterOrNumber()) return full;
+        QString upper = prefix;
+        const char16_t last = prefix.back().toLower().unicode();
+        upper.back() = QChar(char16_t(last + 1));
+        const QString col = columnRef(c);
+        return QStringLiteral("(%1 >= %2 AND %1 < %3 AND %4)").arg(col, quoteText(prefix), quoteText(upper), full);
     }
 
     QString between(Node* n, const Scope& s) {
@@ -379,9 +536,27 @@ public:
         };
         if (f == u"clng" || f == u"cint") {
             arity(1, 1);
+            if (Node* c = clngOfKey(n, s)) return columnRef(c);
             return QStringLiteral("CAST(jet_%1(%2) AS INTEGER)").arg(f, args());
         }
-        if (f == u"cdbl" || f == u"ccur") {
+        if (f == u"ccur") {
+            arity(1, 1);
+            return amountOf(units(n, s));
+        }
+        if ((f == u"sum" || f == u"max" || f == u"min" || f == u"nz") && !n->kids.empty() && type(n->kids[0], s) == Ty::Currency) {
+            if (f == u"nz") arity(1, 2);
+            else arity(1, 1);
+            return amountOf(units(n, s));
+        }
+        if ((f == u"sum" || f == u"avg") && n->kids.size() == 1 && n->kids[0]->k != Node::K::Star)
+            return n->a + u'(' + (n->flag ? QStringLiteral("DISTINCT ") : QString()) + numberExpr(n->kids[0], s) + u')';
+        if ((f == u"max" || f == u"min") && n->kids.size() == 1 && type(n->kids[0], s) == Ty::Bool)
+            return n->a + u'(' + numberExpr(n->kids[0], s) + u')';
+        // The largest or smallest of texts made by an expression, in the practice's order.
+        if ((f == u"max" || f == u"min") && n->kids.size() == 1 && strip(n->kids[0])->k != Node::K::Col
+            && type(n->kids[0], s) == Ty::Text)
+            return n->a + u'(' + withCollation(n->kids[0], s) + u')';
+        if (f == u"cdbl") {
             arity(1, 1);
             return QStringLiteral("CAST(jet_%1(%2) AS REAL)").arg(f, args());
         }
@@ -445,7 +620,7 @@ public:
             e = expr(o.expr, sc);
         } else {
             const Ty t = type(x, sc);
-            if (x->k == Node::K::Col) e = t == Ty::Date ? QStringLiteral("jet_datenum(") + expr(x, sc) + u')' : expr(x, sc);
+            if (x->k == Node::K::Col) e = t == Ty::Date ? QStringLiteral("jet_datenum(") + expr(x, sc) + u')' : columnRef(x);
             else if (numeric(t) || t == Ty::Date) e = expr(o.expr, sc);
             else e = withCollation(o.expr, sc);
         }
@@ -466,25 +641,16 @@ public:
             for (const SelItem& i : cur->items)
                 if (i.alias.isEmpty() && i.expr->k == Node::K::Col) ++names[i.expr->b.toLower()];
             QStringList items;
+            const bool outer = parent == nullptr && cur == sel;
             for (const SelItem& i : cur->items) {
                 QString alias = i.alias;
                 if (alias.isEmpty() && i.expr->k == Node::K::Col && !i.expr->a.isEmpty() && names.value(i.expr->b.toLower()) > 1)
                     alias = i.expr->a + u'.' + i.expr->b;
-                items << (alias.isEmpty() ? expr(i.expr, sc) : expr(i.expr, sc) + QStringLiteral(" AS ") + ident(alias));
+                items << item(i.expr, alias, sc);
+                if (outer && strip(i.expr)->k != Node::K::Col && type(i.expr, sc) == Ty::Currency)
+                    amountColumns << (alias.isEmpty() ? expr(i.expr, sc) : alias);
             }
-            out += items.join(QStringLiteral(", "));
-            if (!cur->from.empty()) {
-                QStringList srcs;
-                for (TableRef* t : cur->from) srcs << source(t, sc);
-                out += QStringLiteral(" FROM ") + srcs.join(QStringLiteral(", "));
-            }
-            if (cur->where) out += QStringLiteral(" WHERE ") + expr(cur->where, sc);
-            if (!cur->groupBy.empty()) {
-                QStringList g;
-                for (Node* n : cur->groupBy) g << expr(n, sc);
-                out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
-            }
-            if (cur->having) out += QStringLiteral(" HAVING ") + expr(cur->having, sc);
+            out += items.join(QStringLiteral(", ")) + rowsOf(cur, sc);
             if (cur->next) {
                 out += u' ' + cur->compound + u' ';
             } else if (!cur->orderBy.empty()) {
@@ -493,9 +659,87 @@ public:
                 out += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
             }
         }
-        if (!limit.isEmpty()) out += QStringLiteral(" LIMIT ") + limit;
+        if (!limit.isEmpty()) out += QStringLiteral(" LIMIT ") + topCount(sel, parent, limit);
         return out;
     }
+
+    // One column of a select list. A column stays as stored (its reader knows its type: an amount
+    // in ten-thousandths, a yes/no as 0/1); a yes/no made by an expression reads as Jet's -1; a text
+    // made by an expression carries the practice's order, so that DISTINCT, GROUP BY and ORDER BY
+    // on it are case-blind. Such a column keeps the name it would have had without the collation.
+    QString item(Node* e, const QString& alias, const Scope& sc) {
+        Node* x = strip(e);
+        QString out;
+        if (x->k == Node::K::Col) {
+            out = columnRef(x);
+        } else {
+            const Ty t = type(x, sc);
+            out = expr(e, sc);
+            if (t == Ty::Bool && x->k != Node::K::Bool && x->k != Node::K::Func) {  // a test: 1 for true
+                out = QStringLiteral("-(") + out + u')';
+            } else if (t == Ty::Text && x->k != Node::K::Str
+                       && !(x->k == Node::K::Func && (funcName(x) == u"max" || funcName(x) == u"min"))) {
+                const QString name = alias.isEmpty() ? out : alias;
+                const bool bare = out.startsWith(u'(') && out.endsWith(u')');
+                return (e->k == Node::K::Binary && !bare ? u'(' + out + u')' : out) + QStringLiteral(" COLLATE JETFR AS ") + ident(name);
+            }
+        }
+        return alias.isEmpty() ? out : out + QStringLiteral(" AS ") + ident(alias);
+    }
+
+    QString groupTerm(Node* n, const Scope& sc) {
+        Node* x = strip(n);
+        if (x->k == Node::K::Col) return columnRef(x);
+        if (type(x, sc) == Ty::Text) return withCollation(n, sc);
+        return expr(n, sc);
+    }
+
+    // TOP n: with an order, the rows that tie with the n-th row come too, as in Jet. The count is
+    // that of the rows ranked n or better (the rank of a row is one more than the rows before it).
+    QString topCount(Select* sel, const Scope* parent, const QString& n) {
+        if (sel->next || sel->orderBy.empty() || sel->distinct) return n;
+        Scope sc;
+        sc.parent = parent;
+        for (TableRef* t : sel->from) collect(t, sc);
+        QStringList keys;
+        for (const OrderItem& o : sel->orderBy) {
+            OrderItem k = o;
+            // A position or the alias of a column: the column's own expression.
+            Node* x = strip(o.expr);
+            if (x->k == Node::K::Num) {
+                const int i = x->a.toInt();
+                if (i < 1 || i > int(sel->items.size())) return n;
+                k.expr = sel->items[size_t(i - 1)].expr;
+            } else if (x->k == Node::K::Col && x->a.isEmpty() && !facts(x, sc)) {
+                for (const SelItem& it : sel->items)
+                    if (it.alias.compare(x->b, Qt::CaseInsensitive) == 0) k.expr = it.expr;
+            }
+            if (strip(k.expr)->k == Node::K::Star) return n;
+            keys << orderTerm(k, sc, false);
+        }
+        return QStringLiteral("(SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS MSysMvxRang%2) WHERE MSysMvxRang <= %3)")
+            .arg(keys.join(QStringLiteral(", ")), rowsOf(sel, sc), n);
+    }
+
+    // The rows a select reads: " FROM ... WHERE ... GROUP BY ... HAVING ...", each part when present.
+    QString rowsOf(Select* sel, const Scope& sc) {
+        QString out;
+        if (!sel->from.empty()) {
+            QStringList srcs;
+            for (TableRef* t : sel->from) srcs << source(t, sc);
+            out += QStringLiteral(" FROM ") + srcs.join(QStringLiteral(", "));
+        }
+        if (sel->where) out += QStringLiteral(" WHERE ") + expr(sel->where, sc);
+        if (!sel->groupBy.empty()) {
+            QStringList g;
+            for (Node* x : sel->groupBy) g << groupTerm(x, sc);
+            out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
+        }
+        if (sel->having) out += QStringLiteral(" HAVING ") + expr(sel->having, sc);
+        return out;
+    }
+
+    QStringList amountColumns;  // of the outer select, as Translation gives them
 
 private:
     const SchemaLookup* schema_;
@@ -565,7 +809,8 @@ Translation translateUpdate(JetParser& p, Emitter& e) {
     QString sql = QStringLiteral("UPDATE ") + ident(target->name)
                   + (target->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(target->alias)) + QStringLiteral(" SET ");
     QStringList assigns;
-    for (const Assignment& a : sets) assigns << ident(a.target->b) + QStringLiteral(" = ") + e.expr(a.value, sc);
+    for (const Assignment& a : sets)
+        assigns << ident(a.target->b) + QStringLiteral(" = ") + e.assigned(a.value, e.lookup(target->name, a.target->b), a.target->b, sc);
     sql += assigns.join(QStringLiteral(", "));
     QStringList others;
     for (TableRef* l : leaves)
@@ -630,12 +875,14 @@ Translation translateInsert(JetParser& p, Emitter& e) {
     p.expect("INTO");
     tr.table = p.parseName("nom de table");
     QString sql = QStringLiteral("INSERT INTO ") + ident(tr.table);
+    QStringList names;
     if (p.peek().type == Token::Type::LParen && !p.peek(1).is("SELECT")) {
         p.next();
         QStringList cols;
         do {
             Node* c = p.parseColumnRef();
             cols << ident(c->b);
+            names << c->b;
         } while (p.accept(Token::Type::Comma));
         p.expect(Token::Type::RParen, ")");
         sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')';
@@ -644,8 +891,11 @@ Translation translateInsert(JetParser& p, Emitter& e) {
     if (p.accept("VALUES")) {
         p.expect(Token::Type::LParen, "(");
         QStringList vals;
-        do vals << e.expr(p.parseExpr(), sc);
-        while (p.accept(Token::Type::Comma));
+        do {
+            Node* v = p.parseExpr();
+            const QString name = vals.size() < names.size() ? names[vals.size()] : QString();
+            vals << e.assigned(v, name.isEmpty() ? std::nullopt : e.lookup(tr.table, name), name, sc);
+        } while (p.accept(Token::Type::Comma));
         p.expect(Token::Type::RParen, ")");
         sql += QStringLiteral(" VALUES (") + vals.join(QStringLiteral(", ")) + u')';
     } else {
@@ -706,7 +956,8 @@ QString sqliteType(const Translation::Column& c) {
     const QString& t = c.jetType;
     if (t == u"TEXT" || t == u"MEMO" || t == u"DATETIME") return QStringLiteral("TEXT COLLATE JETFR");
     if (t == u"LONG" || t == u"INTEGER" || t == u"BYTE") return QStringLiteral("INTEGER");
-    if (t == u"DOUBLE" || t == u"SINGLE" || t == u"CURRENCY") return QStringLiteral("REAL");
+    if (t == u"CURRENCY") return QString();  // whole ten-thousandths, no conversion by SQLite (see columnDecl)
+    if (t == u"DOUBLE" || t == u"SINGLE") return QStringLiteral("REAL");
     if (t == u"BIT") return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
     if (t == u"COUNTER") return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
     return QStringLiteral("BLOB");
@@ -751,7 +1002,8 @@ QString parseColumnDef(JetParser& p, Translation::Column& c, bool& unique) {
 }
 
 QString columnSql(const Translation::Column& c, bool inlineKey, bool unique, const QString& def) {
-    QString s = ident(c.name) + u' ';
+    QString s = ident(c.name);
+    if (!sqliteType(c).isEmpty() || c.jetType == u"COUNTER") s += u' ';
     if (c.jetType == u"COUNTER") {
         s += inlineKey ? sqliteType(c) : QStringLiteral("INTEGER");
     } else {
@@ -933,6 +1185,7 @@ Translation translateText(const QString& text, LikeStyle style, const SchemaLook
         p.expectEnd();
         tr.kind = Translation::Kind::Select;
         tr.sql = e.select(s, nullptr);
+        tr.amountColumns = e.amountColumns;
         return tr;
     }
     if (first.is("UPDATE")) return translateUpdate(p, e);

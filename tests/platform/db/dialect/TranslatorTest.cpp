@@ -25,6 +25,7 @@ protected:
         add("Actes", "NumActe:COUNTER:key NumPatient:TEXT Validé:BIT AFaire:BIT DateActe:TEXT");
         add("Actes1", "NumActe:LONG DateActe:TEXT AFaire:BIT");
         add("Alarme", "NumPatient:TEXT UniquementPourPatient:BIT");
+        add("Praticien", "Salari:CURRENCY Salarie:BIT");
     }
     MapSchema schema;
 };
@@ -45,17 +46,37 @@ TEST_F(TranslatorTest, TextsBecomeTheirSqliteForm) {
          "SELECT code, libelle FROM fisoinparprat WHERE CAST(jet_clng(numeroPraticien) AS INTEGER) = 7 AND jet_like(code, 'hb*', 0) ORDER BY code"},
         {"SELECT * FROM Alarme WHERE clng(NumPatient) = 57 and Description LIKE 'n°2%'",
          "SELECT * FROM Alarme WHERE CAST(jet_clng(NumPatient) AS INTEGER) = 57 AND jet_like(Description, 'n°2%', 1)", LikeStyle::Ado},
-        {"select TOP 100 * from  LesPatients order by NumeroAuto desc", "SELECT * FROM LesPatients ORDER BY NumeroAuto DESC LIMIT 100"},
+        // TOP n with an order keeps the rows that tie with the n-th.
+        {"select TOP 100 * from  LesPatients order by NumeroAuto desc",
+         "SELECT * FROM LesPatients ORDER BY NumeroAuto DESC LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY NumeroAuto DESC) "
+         "AS MSysMvxRang FROM LesPatients) WHERE MSysMvxRang <= 100)"},
+        {"select TOP 5 Nom from TabPat", "SELECT Nom FROM TabPat LIMIT 5"},
+        // A text made by an expression is compared, grouped and ordered in the practice's order; its name stays.
         {"select ucase(left(Nom, '2')) from TabPat where ucase(left(Nom, '2')) = 'DU'",
-         "SELECT jet_ucase(jet_left(Nom, '2')) FROM TabPat WHERE jet_ucase(jet_left(Nom, '2')) = 'DU' COLLATE JETFR"},
+         "SELECT jet_ucase(jet_left(Nom, '2')) COLLATE JETFR AS [jet_ucase(jet_left(Nom, '2'))] FROM TabPat "
+         "WHERE jet_ucase(jet_left(Nom, '2')) = 'DU' COLLATE JETFR"},
+        {"select left(Nom,1) as L, count(*) from TabPat group by left(Nom,1)",
+         "SELECT jet_left(Nom, 1) COLLATE JETFR AS L, count(*) FROM TabPat GROUP BY jet_left(Nom, 1) COLLATE JETFR"},
+        {"select max(ucase(Nom)) from TabPat", "SELECT max(jet_ucase(Nom) COLLATE JETFR) FROM TabPat"},
+        // Two texts joined by +: concatenated (Null gives Null).
+        {"select Nom + ' ' + Prenom as NP from TabPat", "SELECT ((Nom || ' ') || Prenom) COLLATE JETFR AS NP FROM TabPat"},
+        // clng of a whole-number column, cdate of a date column, a plain LIKE prefix: forms an index answers.
+        {"select * from Actes1 where clng(NumActe)='57'", "SELECT * FROM Actes1 WHERE NumActe = 57"},
+        {"select * from TabPat where Nom like 'DUP*'",
+         "SELECT * FROM TabPat WHERE (Nom >= 'DUP' AND Nom < 'DUq' AND jet_like(Nom, 'DUP*', 0))"},
+        {"select * from TabPat where Nom like 'D_P%' or Nom like 'Dé*'",
+         "SELECT * FROM TabPat WHERE jet_like(Nom, 'D_P%', 1) OR jet_like(Nom, 'Dé*', 1)", LikeStyle::Ado},
+        // True is Jet's -1 wherever a number sees it.
+        {"select True, sum(Present), (Nom = 'a') as Egal from RDV", "SELECT -1, sum((-(Present))), -((Nom = 'a')) AS Egal FROM RDV"},
         // Dates and times: compared as serial numbers; an ORDER BY on a date column too.
         {"Select * from RDV Where Date1 >= #01 15 2005# AND ucase(Nom) = 'DUPONT' order by Date1, HeureDebut",
          "SELECT * FROM RDV WHERE jet_datenum(Date1) >= 38367 AND jet_ucase(Nom) = 'DUPONT' COLLATE JETFR "
          "ORDER BY jet_datenum(Date1), jet_datenum(HeureDebut)"},
         {"SELECT * FROM RDV WHERE ((Date1 = #01 15 2005#) AND (HeureDebut = #10:30#))",
-         "SELECT * FROM RDV WHERE ((jet_datenum(Date1) = 38367) AND (jet_datenum(HeureDebut) = 0.4375))"},
+         "SELECT * FROM RDV WHERE ((Date1 IN ('15/01/2005', '15/01/2005 00:00:00')) AND (jet_datenum(HeureDebut) = 0.4375))"},
         {"select * from RDV where Date1 = '15/01/2005' or Date1 < ? or cdate(Date1) = '2005-01-16'",
-         "SELECT * FROM RDV WHERE jet_datenum(Date1) = 38367 OR jet_datenum(Date1) < jet_datenum(?1) OR jet_datenum(jet_cdate(Date1)) = 38368"},
+         "SELECT * FROM RDV WHERE Date1 IN ('15/01/2005', '15/01/2005 00:00:00') OR jet_datenum(Date1) < jet_datenum(?1) "
+         "OR Date1 IN ('16/01/2005', '16/01/2005 00:00:00')"},
         {"select max(Date1) from RDV where Present = -1", "SELECT jet_cdate(max(jet_datenum(Date1))) FROM RDV WHERE Present <> 0"},
         // Yes/no: True is any non-zero value; False is 0; accented names are quoted.
         {"Select * from Actes where Validé = false and clng(NumPatient) = '57' and AFaire = True",
@@ -78,14 +99,21 @@ TEST_F(TranslatorTest, TextsBecomeTheirSqliteForm) {
         {"UPDATE Actes INNER JOIN Actes1 ON Actes.NumActe = Actes1.NumActe SET Actes.DateActe = [Actes1].[DateActe] WHERE Actes1.AFaire = 0",
          "UPDATE Actes SET DateActe = Actes1.DateActe FROM Actes1 WHERE (Actes.NumActe = Actes1.NumActe) AND (Actes1.AFaire = 0)"},
         {"UPDATE Praticien SET PraticienDésactivé = 1, Salari = 12.5, Salarie = True, Word = False WHERE codeprat = '03' ",
-         "UPDATE Praticien SET [PraticienDésactivé] = 1, Salari = 12.5, Salarie = 1, Word = 0 WHERE codeprat = '03'"},
+         "UPDATE Praticien SET [PraticienDésactivé] = 1, Salari = 125000, Salarie = 1, Word = 0 WHERE codeprat = '03'"},
+        {"UPDATE Praticien SET Salari = Salari * 2 + ?, Salarie = (Salari > 0.1 + 0.2)",
+         "UPDATE Praticien SET Salari = jet_round(((Salari) * (2) + jet_units(?1))), Salarie = (Salari > jet_units(0.1 + 0.2))"},
+        {"select sum(Salari), Salari, Salari + 1 as S from Praticien where Salari = '12,5' or Salari between 1 and ?",
+         "SELECT jet_amount(sum(Salari)), Salari, jet_amount((Salari + 10000)) AS S FROM Praticien "
+         "WHERE Salari = 125000 OR jet_amount(Salari) BETWEEN 1 AND ?1"},
         {"INSERT INTO RDV (Nom, Date1, HeureDebut, Present) VALUES ('O''Neil', #01 15 2005#, #10:30#, ?)",
          "INSERT INTO RDV (Nom, Date1, HeureDebut, Present) VALUES ('O''Neil', '15/01/2005', '10:30:00', ?1)"},
         {"DELETE Actes.* FROM Actes INNER JOIN TEST ON Actes.NumPatient = TEST.NumPatient",
          "DELETE FROM Actes WHERE rowid IN (SELECT Actes.rowid FROM Actes INNER JOIN TEST ON Actes.NumPatient = TEST.NumPatient)"},
         {"delete * from Actes where NumActe = ? and DateActe < ?", "DELETE FROM Actes WHERE NumActe = ?1 AND DateActe < ?2"},
         {"select Nom & ' ' & Prenom, iif(Cptid Mod 2 = 0, 'p', 'i') from TabPat",
-         "SELECT (ifnull((ifnull(Nom, '') || ifnull(' ', '')), '') || ifnull(Prenom, '')), CASE WHEN (Cptid % 2) = 0 THEN 'p' ELSE 'i' END FROM TabPat"},
+         "SELECT (ifnull((ifnull(Nom, '') || ifnull(' ', '')), '') || ifnull(Prenom, '')) COLLATE JETFR "
+         "AS [(ifnull((ifnull(Nom, '') || ifnull(' ', '')), '') || ifnull(Prenom, ''))], "
+         "CASE WHEN (Cptid % 2) = 0 THEN 'p' ELSE 'i' END FROM TabPat"},
     };
     for (const Case& c : cases) {
         const Translation t = translateJet(QString::fromUtf8(c.jet), c.style, &schema);
@@ -112,7 +140,7 @@ TEST_F(TranslatorTest, DataDefinitionFillsTheStructuredFields) {
     EXPECT_TRUE(t.columns[0].primaryKey);
     EXPECT_TRUE(t.columns[1].notNull);
     EXPECT_EQ(t.sql, "CREATE TABLE Essai (Num INTEGER PRIMARY KEY AUTOINCREMENT, Nom TEXT COLLATE JETFR NOT NULL, "
-                     "Note TEXT COLLATE JETFR, N INTEGER, I INTEGER, S INTEGER, D REAL, C REAL, "
+                     "Note TEXT COLLATE JETFR, N INTEGER, I INTEGER, S INTEGER, D REAL, C, "
                      "B INTEGER NOT NULL DEFAULT 0, Dt TEXT COLLATE JETFR, T TEXT COLLATE JETFR)");
 
     t = translateJet("CREATE TABLE K (A LONG, B TEXT(2), CONSTRAINT PrimaryKey PRIMARY KEY (A, B))", LikeStyle::Dao, nullptr);

@@ -62,23 +62,39 @@ TEST(JetLikeTest, BothWildcardStyles) {
     EXPECT_EQ(db.value("jet_like(NULL, '*', 0)"), "NULL");
 }
 
-TEST(JetFunctionsTest, ConversionsRoundHalfToEvenAndGiveNullOnNonNumbers) {
+TEST(JetFunctionsTest, ConversionsRoundHalfToEvenAndRefuseWhatIsNoNumber) {
     JetDb db;
     struct { const char* expr; const char* result; } cases[] = {
-        {"jet_clng('0057')", "57"}, {"jet_clng(' 57 ')", "57"}, {"jet_clng('abc')", "NULL"}, {"jet_clng('')", "NULL"},
-        {"jet_clng(2.5)", "2"},     {"jet_clng(3.5)", "4"},     {"jet_clng(-2.5)", "-2"},   {"jet_clng('2,5')", "2"},
-        {"jet_clng(NULL)", "NULL"}, {"jet_clng(3000000000)", "NULL"}, {"jet_cint(40000)", "NULL"}, {"jet_cint('12,6')", "13"},
+        {"jet_clng('0057')", "57"}, {"jet_clng(' 57 ')", "57"}, {"jet_clng(2.5)", "2"},      {"jet_clng(3.5)", "4"},
+        {"jet_clng(-2.5)", "-2"},   {"jet_clng('2,5')", "2"},   {"jet_clng(NULL)", "NULL"}, {"jet_cint('12,6')", "13"},
         {"jet_cdbl('12,5')", "12.5"}, {"jet_ccur(1.23456)", "1.2346"},
         {"jet_val('12abc')", "12"}, {"jet_val(' 1 2.5x')", "12.5"}, {"jet_val('abc')", "0"},
+        {"jet_units('12,5')", "125000"}, {"jet_units(0.1) + jet_units(0.2) = jet_units(0.3)", "1"}, {"jet_amount(125000)", "12.5"},
+        {"jet_width('abc' || char(0) || 'def')", "7"}, {"jet_width('😀')", "2"},
     };
-    for (const auto& c : cases) EXPECT_EQ(db.value(c.expr), c.result) << c.expr;
+    for (const auto& c : cases) EXPECT_EQ(db.value(QString::fromUtf8(c.expr)), c.result) << c.expr;
 
-    // clng(x) = '57' finds 57 stored as a number, as "57" and as "0057", and nothing else.
+    // A text that is no number (a blank one too) is a type mismatch; out of range, an overflow: as Jet,
+    // never a Null that would make rows vanish from a WHERE without a word.
+    struct { const char* expr; const char* error; } refused[] = {
+        {"jet_clng('abc')", "MVX|13|"}, {"jet_clng('')", "MVX|13|"},         {"jet_cint('  ')", "MVX|13|"},
+        {"jet_clng(3000000000)", "MVX|6|"}, {"jet_cint(40000)", "MVX|6|"},   {"jet_clng('1e400')", "MVX|6|"},
+        {"jet_units(1e300)", "MVX|6|"},
+    };
+    for (const auto& r : refused) {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db.db, (QStringLiteral("SELECT ") + r.expr).toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_ERROR) << r.expr;
+        EXPECT_STREQ(sqlite3_errmsg(db.db), r.error) << r.expr;
+        sqlite3_finalize(st);
+    }
+
+    // clng(x) = '57' finds 57 stored as a number, as "57" and as "0057"; a row that is no number stops the query.
     db.create("CREATE TABLE Vals (Id COUNTER, V TEXT(10))");
-    for (const char* v : {"57", "'57'", "'0057'", "'abc'", "''", "NULL", "'57,4'", "58"})
+    for (const char* v : {"57", "'57'", "'0057'", "NULL", "'57,4'", "58"})
         db.exec(QStringLiteral("INSERT INTO Vals (V) VALUES (%1)").arg(v));
-    EXPECT_EQ(db.rows("select Id from Vals where clng(V)='57'"), (QStringList{"1", "2", "3", "7"}));
-    EXPECT_EQ(db.rows("select Id from Vals where clng(V) = 57 order by Id desc"), (QStringList{"7", "3", "2", "1"}));
+    EXPECT_EQ(db.rows("select Id from Vals where clng(V)='57'"), (QStringList{"1", "2", "3", "5"}));
+    EXPECT_EQ(db.rows("select Id from Vals where clng(V) = 57 order by Id desc"), (QStringList{"5", "3", "2", "1"}));
 }
 
 TEST(JetFunctionsTest, TextDateAndFormatFunctions) {
