@@ -15,24 +15,34 @@ using platform::word::DocxBuilder;
 using platform::word::DocxParagraphStyle;
 using platform::word::ParagraphAlign;
 
-bool writePatientSheetTemplate(const QString& windowsPath, QString* error) {
-    DocxBuilder b;
+namespace {
+// The title of a practice document: centred, bold, 16 points.
+DocxParagraphStyle titleStyle() {
     DocxParagraphStyle title;
     title.fontSize = 16;
     title.bold = true;
     title.align = ParagraphAlign::Center;
     title.spaceAfter = 240;
-    b.paragraph(QStringLiteral("Fiche patient"), title);
+    return title;
+}
+}  // namespace
+
+bool writePatientSheetTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph(QStringLiteral("Fiche patient"), titleStyle());
     b.field(QStringLiteral("Praticien : "), QStringLiteral("Prat"));
     b.field(QStringLiteral("N° de dossier : "), QStringLiteral("Cptid"));
     DocxParagraphStyle name;
     name.fontSize = 13;
     name.bold = true;
     name.spaceAfter = 120;
-    b.paragraph({{QString(), QStringLiteral("Titre")}, {QString(), QStringLiteral("Nom")}, {QString(), QStringLiteral("Prenom")}}, name);
+    name.tabStop = 3200;
+    b.paragraph({{QStringLiteral("Patient :\t"), {}, true}, {QString(), QStringLiteral("Titre")}, {QString(), QStringLiteral("Nom")},
+                 {QString(), QStringLiteral("Prenom")}},
+                name);
     b.field(QStringLiteral("Adresse : "), QStringLiteral("Adresse1"));
-    b.field(QStringLiteral("               "), QStringLiteral("Adresse2"));
-    b.field(QStringLiteral("               "), QStringLiteral("CPVille"));
+    b.field(QString(), QStringLiteral("Adresse2"));
+    b.field(QString(), QStringLiteral("CPVille"));
     b.field(QStringLiteral("Téléphone : "), QStringLiteral("Tel"));
     b.field(QStringLiteral("Profession : "), QStringLiteral("Prof"));
     b.field(QStringLiteral("Téléphone bureau : "), QStringLiteral("telbur"));
@@ -49,12 +59,7 @@ bool writePatientSheetTemplate(const QString& windowsPath, QString* error) {
 
 bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
-    DocxParagraphStyle title;
-    title.fontSize = 16;
-    title.bold = true;
-    title.align = ParagraphAlign::Center;
-    title.spaceAfter = 240;
-    b.paragraph(QStringLiteral("Questionnaire médical"), title);
+    b.paragraph(QStringLiteral("Questionnaire médical"), titleStyle());
     b.paragraph(QStringLiteral("Nom : ..................................................   Prénom : ..........................................."));
     b.paragraph(QStringLiteral("Date de naissance : ...... / ...... / ............   Médecin traitant : ................................."));
     DocxParagraphStyle section;

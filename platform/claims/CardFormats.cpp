@@ -1,5 +1,8 @@
 #include "platform/claims/CardFormats.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace platform::claims {
 
 using platform::xml::XmlDocument;
@@ -26,6 +29,15 @@ void addBeneficiary(XmlNode card, const CardBeneficiary& b) {
     if (!b.dateFinAmc.isEmpty()) z.appendElement(QStringLiteral("StDroitAMC")).appendElement(QStringLiteral("DateFin"), b.dateFinAmc);
 }
 
+// A card's root element holding its own fields, in order.
+XmlDocument cardDocument(const char* root, std::initializer_list<std::pair<const char*, QString>> fields) {
+    XmlDocument doc;
+    doc.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><%1/>").arg(QLatin1String(root)));
+    XmlNode card = doc.documentElement();
+    for (const auto& [name, value] : fields) card.appendElement(QString::fromLatin1(name), value);
+    return doc;
+}
+
 }  // namespace
 
 QStringList requestTemplateNames() { return {QStringLiteral("lire_cv.xml"), QStringLiteral("lire_cps.xml")}; }
@@ -37,32 +49,18 @@ QByteArray requestTemplate(const QString& fileName) {
 }
 
 XmlDocument vitaleCardDocument(const VitaleCard& c) {
-    XmlDocument doc;
-    doc.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CarteVitale/>"));
-    XmlNode card = doc.documentElement();
-    card.appendElement(QStringLiteral("TypeCarte"), c.typeCarte);
-    card.appendElement(QStringLiteral("TypeImmat"), c.typeImmat);
-    card.appendElement(QStringLiteral("NumImmat"), c.numImmat);
-    card.appendElement(QStringLiteral("CodeRegime"), c.codeRegime);
-    card.appendElement(QStringLiteral("CaisseGest"), c.caisseGest);
-    card.appendElement(QStringLiteral("CentreGest"), c.centreGest);
-    card.appendElement(QStringLiteral("CodeGest"), c.codeGest);
-    for (const auto& b : c.beneficiaries) addBeneficiary(card, b);
+    XmlDocument doc = cardDocument("CarteVitale", {{"TypeCarte", c.typeCarte}, {"TypeImmat", c.typeImmat}, {"NumImmat", c.numImmat},
+                                                   {"CodeRegime", c.codeRegime}, {"CaisseGest", c.caisseGest},
+                                                   {"CentreGest", c.centreGest}, {"CodeGest", c.codeGest}});
+    for (const auto& b : c.beneficiaries) addBeneficiary(doc.documentElement(), b);
     return doc;
 }
 
 XmlDocument practitionerCardDocument(const PractitionerCard& c) {
-    XmlDocument doc;
-    doc.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><CartePS/>"));
-    XmlNode card = doc.documentElement();
-    card.appendElement(QStringLiteral("TypeCarte"), c.typeCarte);
-    card.appendElement(QStringLiteral("TypeIdentNat"), c.typeIdentNat);
-    card.appendElement(QStringLiteral("IdentNat"), c.identNat);
-    card.appendElement(QStringLiteral("CodeCivil"), c.codeCivil);
-    card.appendElement(QStringLiteral("Nom"), c.nom);
-    card.appendElement(QStringLiteral("Prenom"), c.prenom);
+    XmlDocument doc = cardDocument("CartePS", {{"TypeCarte", c.typeCarte}, {"TypeIdentNat", c.typeIdentNat}, {"IdentNat", c.identNat},
+                                               {"CodeCivil", c.codeCivil}, {"Nom", c.nom}, {"Prenom", c.prenom}});
     for (const auto& s : c.situations) {
-        XmlNode z = card.appendElement(QStringLiteral("StSituation"));
+        XmlNode z = doc.documentElement().appendElement(QStringLiteral("StSituation"));
         z.appendElement(QStringLiteral("NumIdentFact"), s.numIdentFact);
         z.appendElement(QStringLiteral("Specialite"), s.specialite);
         z.appendElement(QStringLiteral("RaisonSociale"), s.raisonSociale);

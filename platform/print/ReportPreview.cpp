@@ -15,7 +15,6 @@ ReportPreview::ReportPreview() : Form(QStringLiteral("ReportPreview"), QStringLi
            {cmdImprimer, "cmdImprimer", QStringLiteral("Imprimer"), 5040, 90, 1000, 375},
            {cmdFermer, "cmdFermer", QStringLiteral("Fermer"), 6100, 90, 980, 375},
            {picPage, "picPage", QString(), 120, 570, 6960, 9540}});
-    picPage->setStretch(true);
     connect(cmdPrecedente, &Control::click, this, &ReportPreview::cmdPrecedente_Click);
     connect(cmdSuivante, &Control::click, this, &ReportPreview::cmdSuivante_Click);
     connect(cmdImprimer, &Control::click, this, &ReportPreview::cmdImprimer_Click);
@@ -32,8 +31,9 @@ void ReportPreview::showPage(int index) {
     const int count = int(doc_.pages.size());
     page_ = count == 0 ? 0 : std::clamp(index, 0, count - 1);
     lblPage->setCaption(QStringLiteral("Page %1 / %2").arg(count == 0 ? 0 : page_ + 1).arg(count));
-    // Drawn at about the size shown, so that the picture box needs little scaling.
-    picPage->setPicture(pageImage(doc_, page_, 72));
+    // Drawn finer than shown, then brought down smoothly to the box (15 twips a pixel).
+    const QSize box(qRound(picPage->width() / 15.0), qRound(picPage->height() / 15.0));
+    picPage->setPicture(pageImage(doc_, page_, 150).scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     cmdPrecedente->setEnabled(page_ > 0);
     cmdSuivante->setEnabled(page_ + 1 < count);
     cmdImprimer->setEnabled(count > 0);

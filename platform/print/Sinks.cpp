@@ -69,10 +69,14 @@ void renderPage(QPainter& painter, const PrintPage& page) {
     for (const PrintItem& it : page.items) {
         switch (it.kind) {
         case PrintItem::Text: {
-            const QFont f = qtFont(it.font);
+            // Sized in the painter's unit, the twip (20 to the point), so that the text keeps its size
+            // whatever the device's resolution and the scale drawn at (PDF, printer, preview).
+            QFont f = qtFont(it.font);
+            f.setPixelSize(std::max(1, qRound(it.font.size * 20)));
+            f.setHintingPreference(QFont::PreferNoHinting);
             painter.setFont(f);
             painter.setPen(colorOf(it.color));
-            const QFontMetricsF fm(f, painter.device());
+            const QFontMetricsF fm(f);
             painter.drawText(QPointF(it.x, it.y + fm.ascent()), it.text);
             break;
         }

@@ -10,8 +10,13 @@ namespace {
 QString esc(const QString& s) { return s.toHtmlEscaped(); }
 
 QString pPr(const DocxParagraphStyle& st) {
+    // The children of w:pPr in the order the format requires: tabs, spacing, ind, jc.
     const char* jc = st.align == ParagraphAlign::Center ? "center" : st.align == ParagraphAlign::Right ? "right" : "left";
-    return QStringLiteral("<w:pPr><w:spacing w:after=\"%1\"/><w:jc w:val=\"%2\"/></w:pPr>").arg(st.spaceAfter).arg(QLatin1String(jc));
+    QString p = QStringLiteral("<w:pPr>");
+    if (st.tabStop > 0) p += QStringLiteral("<w:tabs><w:tab w:val=\"left\" w:pos=\"%1\"/></w:tabs>").arg(st.tabStop);
+    p += QStringLiteral("<w:spacing w:after=\"%1\"/>").arg(st.spaceAfter);
+    if (st.hanging > 0) p += QStringLiteral("<w:ind w:left=\"%1\" w:hanging=\"%1\"/>").arg(st.hanging);
+    return p + QStringLiteral("<w:jc w:val=\"%1\"/></w:pPr>").arg(QLatin1String(jc));
 }
 
 }  // namespace
@@ -22,7 +27,14 @@ QString DocxBuilder::runXml(const DocxRun& run, double size) const {
     QString rPr = QStringLiteral("<w:rPr>");
     if (run.bold) rPr += QStringLiteral("<w:b/>");
     rPr += QStringLiteral("<w:sz w:val=\"%1\"/></w:rPr>").arg(qRound(size * 2));
-    return QStringLiteral("<w:r>%1<w:t xml:space=\"preserve\">%2</w:t></w:r>").arg(rPr, esc(run.text));
+    // A tab is an element of its own between texts.
+    QString body;
+    const QStringList pieces = run.text.split(QLatin1Char('\t'));
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0) body += QStringLiteral("<w:tab/>");
+        if (!pieces[i].isEmpty()) body += QStringLiteral("<w:t xml:space=\"preserve\">%1</w:t>").arg(esc(pieces[i]));
+    }
+    return QStringLiteral("<w:r>%1%2</w:r>").arg(rPr, body);
 }
 
 void DocxBuilder::paragraph(const std::vector<DocxRun>& runs, const DocxParagraphStyle& style) {
@@ -36,7 +48,8 @@ void DocxBuilder::paragraph(const std::vector<DocxRun>& runs, const DocxParagrap
         }
         const int id = nextId_++;
         p += QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>").arg(id).arg(esc(run.bookmark));
-        if (!run.text.isEmpty()) p += runXml(run, style.fontSize);
+        // Even empty, the bookmark holds a run: what is typed there takes its formatting, not the label's.
+        p += runXml(run, style.fontSize);
         p += QStringLiteral("<w:bookmarkEnd w:id=\"%1\"/>").arg(id);
     }
     body_ += p + QStringLiteral("</w:p>");
@@ -47,13 +60,16 @@ void DocxBuilder::paragraph(const QString& text, const DocxParagraphStyle& style
 void DocxBuilder::field(const QString& label, const QString& bookmark, const QString& placeholder) {
     DocxParagraphStyle st;
     st.spaceAfter = 60;
-    paragraph({{label, {}, true}, {placeholder, bookmark, false}}, st);
+    st.tabStop = 3200;
+    st.hanging = 3200;
+    paragraph({{label + QLatin1Char('\t'), {}, true}, {placeholder, bookmark, false}}, st);
 }
 
 void DocxBuilder::question(const QString& text) {
     DocxParagraphStyle st;
     st.spaceAfter = 80;
-    paragraph({{text, {}, false}, {QStringLiteral("\t Oui \u2610   Non \u2610"), {}, false}}, st);
+    st.tabStop = 8000;
+    paragraph({{text + QStringLiteral("\tOui \u2610   Non \u2610"), {}, false}}, st);
 }
 
 void DocxBuilder::table(const std::vector<int>& widths, const QStringList& headers, int rows,

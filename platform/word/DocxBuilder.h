@@ -21,6 +21,8 @@ struct DocxParagraphStyle {
     bool bold = false;
     ParagraphAlign align = ParagraphAlign::Left;
     int spaceAfter = 120;  // twips
+    int tabStop = 0;       // a left tab stop, in twips from the margin (0: none)
+    int hanging = 0;       // lines after the first start this far in (twips)
 };
 
 class DocxBuilder {
@@ -29,13 +31,14 @@ public:
 
     void paragraph(const std::vector<DocxRun>& runs, const DocxParagraphStyle& style = {});
     void paragraph(const QString& text, const DocxParagraphStyle& style = {});
-    // A labelled field: "label" followed by a bookmark holding `placeholder` (may be empty).
+    // A labelled field: "label", a tab, then a bookmark holding `placeholder` (may be empty); the values
+    // of successive fields line up.
     void field(const QString& label, const QString& bookmark, const QString& placeholder = QString());
     // A table: one header row (when headers are given), then `rows` rows of `widths.size()` cells;
     // `firstCellBookmark` is put in the first cell after the header. Widths in twips.
     void table(const std::vector<int>& widths, const QStringList& headers, int rows,
                const QString& firstCellBookmark = QString(), const std::vector<QStringList>& cells = {});
-    // A row of check boxes drawn as text ("Oui [ ]  Non [ ]") after a question.
+    // A question followed by its boxes ("Oui ☐  Non ☐"), lined up on the right.
     void question(const QString& text);
     void pageBreak();
 

@@ -169,49 +169,14 @@ XmlDocument::~XmlDocument() = default;
 
 QString XmlDocument::lastXPathError() { return g_xpathError; }
 
-bool XmlDocument::loadBytes(const QByteArray& bytes) {
-    // A fresh document: nodes handed out earlier keep the old one alive and unchanged.
+// Parses bytes into a fresh document: nodes handed out earlier keep the old one alive and unchanged.
+bool XmlDocument::parse(const QByteArray& bytes, bool utf8Text) {
     doc_ = std::make_shared<pugi::xml_document>();
     encoding_ = Encoding::Utf8;
     error_.clear();
     const pugi::xml_parse_result r = doc_->load_buffer(bytes.constData(), size_t(bytes.size()),
                                                        pugi::parse_default | pugi::parse_declaration,
-                                                       pugi::encoding_auto);
-    if (!r) {
-        error_ = QStringLiteral("Document XML illisible : %1 (position %2).").arg(fromPugi(r.description())).arg(r.offset);
-        doc_->reset();
-        return false;
-    }
-    if (!doc_->document_element()) {
-        error_ = QStringLiteral("Document XML vide.");
-        doc_->reset();
-        return false;
-    }
-    const pugi::xml_node decl = doc_->first_child();
-    if (decl.type() == pugi::node_declaration) encoding_ = encodingNamed(fromPugi(decl.attribute("encoding").value()));
-    return true;
-}
-
-bool XmlDocument::load(const QString& windowsPath) {
-    QFile f(platform::fs::nativePath(windowsPath));
-    if (!f.open(QIODevice::ReadOnly)) {
-        doc_ = std::make_shared<pugi::xml_document>();
-        encoding_ = Encoding::Utf8;
-        error_ = QStringLiteral("Fichier « %1 » introuvable ou illisible.").arg(windowsPath);
-        return false;
-    }
-    return loadBytes(f.readAll());
-}
-
-bool XmlDocument::loadXml(const QString& text) {
-    // The text is already decoded: parse its UTF-8 bytes whatever its declaration says.
-    QByteArray bytes = text.toUtf8();
-    doc_ = std::make_shared<pugi::xml_document>();
-    encoding_ = Encoding::Utf8;
-    error_.clear();
-    const pugi::xml_parse_result r = doc_->load_buffer(bytes.constData(), size_t(bytes.size()),
-                                                       pugi::parse_default | pugi::parse_declaration,
-                                                       pugi::encoding_utf8);
+                                                       utf8Text ? pugi::encoding_utf8 : pugi::encoding_auto);
     if (!r || !doc_->document_element()) {
         error_ = r ? QStringLiteral("Document XML vide.")
                    : QStringLiteral("Document XML illisible : %1 (position %2).").arg(fromPugi(r.description())).arg(r.offset);
@@ -221,6 +186,21 @@ bool XmlDocument::loadXml(const QString& text) {
     const pugi::xml_node decl = doc_->first_child();
     if (decl.type() == pugi::node_declaration) encoding_ = encodingNamed(fromPugi(decl.attribute("encoding").value()));
     return true;
+}
+
+bool XmlDocument::loadBytes(const QByteArray& bytes) { return parse(bytes, false); }
+
+// The text is already decoded: its UTF-8 bytes are parsed whatever its declaration says.
+bool XmlDocument::loadXml(const QString& text) { return parse(text.toUtf8(), true); }
+
+bool XmlDocument::load(const QString& windowsPath) {
+    QFile f(platform::fs::nativePath(windowsPath));
+    if (!f.open(QIODevice::ReadOnly)) {
+        clear();
+        error_ = QStringLiteral("Fichier « %1 » introuvable ou illisible.").arg(windowsPath);
+        return false;
+    }
+    return loadBytes(f.readAll());
 }
 
 bool XmlDocument::isEmpty() const { return !doc_->document_element(); }

@@ -103,6 +103,7 @@ public:
     static QString lastXPathError();
 
 private:
+    bool parse(const QByteArray& bytes, bool utf8Text);
     std::shared_ptr<pugi::xml_document> doc_;
     Encoding encoding_ = Encoding::Utf8;
     QString error_;

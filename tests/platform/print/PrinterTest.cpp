@@ -184,7 +184,25 @@ TEST(Printer, PagesRenderAsPicturesWithWhatWasDrawn) {
     RecordingSink sink;
     Printer p(&sink);
     p.filledBox(0, 0, 1440, 1440, 0x000000);
+    // A 36-point text an inch lower: about half an inch high, whatever the scale of the picture.
+    p.setFontSize(36);
+    p.setCurrentX(0);
+    p.setCurrentY(2880);
+    p.print(QStringLiteral("MMMM"));
     p.endDoc();
+    for (double dpi : {72.0, 144.0}) {
+        const QImage page = pageImage(sink.documents.at(0), 0, dpi);
+        int top = page.height(), bottom = -1;
+        for (int y = int(dpi * 2); y < int(dpi * 3.5); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const double inches = (bottom - top + 1) / dpi;
+        EXPECT_GT(inches, 0.3) << dpi;  // capitals of 36 points: a little over a third of an inch
+        EXPECT_LT(inches, 0.6) << dpi;
+    }
     const QImage img = pageImage(sink.documents.at(0), 0, 72);
     // A4 at 72 dpi, the box one inch square inside the 360-twip margin.
     EXPECT_EQ(img.width(), 596);

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace platform::word;
@@ -215,11 +216,18 @@ TEST_F(WordTest, PrintConvertsThroughTheOfficeSuiteAndSaysWhenThereIsNone) {
     EXPECT_EQ(convertedText, QStringLiteral("À IMPRIMER"));
     EXPECT_EQ(printedCopies, 2);
 
+    // No office suite on the workstation (none on the PATH): the user is told, nothing is printed.
     WordDocument::setPdfConverter({});
-    if (!WordDocument::officeProgram().isEmpty()) GTEST_SKIP() << "une suite bureautique est installée : le cas « sans suite » ne se produit pas ici";
+    printedCopies = 0;
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toUtf8());
+    EXPECT_TRUE(WordDocument::officeProgram().isEmpty());
     services_.expectMsgBox(QStringLiteral("aucune suite bureautique n'est installée"));
     EXPECT_FALSE(doc.printOut());
+    qputenv("PATH", path);
     EXPECT_TRUE(services_.shownBoxes().back().text.contains(QStringLiteral("Modele.docx")));
+    EXPECT_EQ(printedCopies, 0);
 }
 
 TEST_F(WordTest, ShowOpensTheDocumentWithTheDesktopsProgram) {
