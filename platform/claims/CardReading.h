@@ -8,7 +8,10 @@
 // practitioner and the trace come from the claims context.
 //
 // A reply that cannot be read, or that carries no Code, is a refusal: the user is told
-// "Réponse illisible du service de télétransmission." and the operation fails.
+// "Réponse illisible du service de télétransmission." and the operation fails. A template missing
+// from the exchange folder is a library failure whose message names the file. The practitioner's
+// Teletrans row is read through the database layer: its errors (teletrans.mdb missing or locked) go
+// to the caller as DbError, as every database error of the practice code does.
 #include "platform/xml/XmlDocument.h"
 
 #include <QString>

@@ -91,6 +91,11 @@ TEST_F(WordTest, TypedTextReplacesBookmarksWhichKeepTheirFormattingAndStay) {
     // The template itself is untouched.
     SavedDocx original(native(QStringLiteral("c/Molvex/Fichiers/Modele.docx")));
     EXPECT_EQ(original.bookmarkText(QStringLiteral("Nom")), QStringLiteral("xxxx"));
+    // Closed, the document answers nothing more.
+    doc.close();
+    EXPECT_FALSE(doc.isOpen());
+    EXPECT_FALSE(doc.selectBookmark(QStringLiteral("Nom")));
+    EXPECT_EQ(doc.error(), QStringLiteral("Aucun document n'est ouvert."));
 }
 
 TEST_F(WordTest, MovingRightFillsTheTableCellByCellAndAddsRowsAtTheEnd) {
