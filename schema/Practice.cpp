@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "schema/Apply.h"
+#include "schema/DeliveredFiles.h"
 
 #include <QFile>
 
@@ -163,6 +164,7 @@ QStringList createPractice(const PracticeSetup& setup)
 
     // The marker copied into each new patient document folder.
     writeFile(folders.program + QStringLiteral("\\Impression\\Existe.txt"), QByteArrayLiteral("Molvex\r\n"), report);
+    report << writeDeliveredFiles(folders, setup.workstationOnly);
     return report;
 }
 

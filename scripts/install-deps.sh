@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev libpugixml-dev libzip-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
+  poppler-utils  # the report tests read their PDFs back (pdftotext)
 )
 # Optional extras a developer may ask for with MOLVEX_EXTRA_PACKAGES="xvfb imagemagick"
 if [[ -n "${MOLVEX_EXTRA_PACKAGES:-}" ]]; then

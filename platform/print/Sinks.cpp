@@ -1,0 +1,194 @@
+#include "platform/print/Sinks.h"
+
+#include "platform/fs/Paths.h"
+#include "platform/print/FontMetrics.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <cmath>
+
+namespace platform::print {
+
+namespace {
+
+QColor colorOf(int n) { return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF); }
+
+QPageLayout layoutFor(const PrintDocument& d) {
+    const double mm = 25.4 / 1440;
+    const double w = d.geometry.paperWidth, h = d.geometry.paperHeight;
+    // Page sizes are given upright; a sheet wider than high is that size turned a quarter.
+    const QPageSize size(QSizeF(std::min(w, h) * mm, std::max(w, h) * mm), QPageSize::Millimeter, QString(),
+                         QPageSize::FuzzyMatch);
+    const double m = d.geometry.margin * mm;
+    return QPageLayout(size, w > h ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(m, m, m, m),
+                       QPageLayout::Millimeter);
+}
+
+PdfFilePrinter& pdfPrinterSlot() {
+    static PdfFilePrinter p;
+    return p;
+}
+
+bool defaultPrintPdf(const QString& pdf, int copies, QString* error) {
+    const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
+    if (lp.isEmpty()) {
+        if (error) *error = QStringLiteral("Aucune imprimante n'est installée sur ce poste (commande « lp » introuvable).");
+        return false;
+    }
+    QProcess p;
+    p.start(lp, {QStringLiteral("-n"), QString::number(copies < 1 ? 1 : copies), QStringLiteral("--"), pdf});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        if (error)
+            *error = QStringLiteral("L'imprimante a refusé le document : %1")
+                         .arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+        p.kill();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PageGeometry Sink::geometry(int orientation) const {
+    const PageGeometry a4;
+    return orientation == vbPRORLandscape ? a4.rotated() : a4;
+}
+
+void renderPage(QPainter& painter, const PrintPage& page) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PrintItem& it : page.items) {
+        switch (it.kind) {
+        case PrintItem::Text: {
+            // Sized in the painter's unit, the twip (20 to the point), so that the text keeps its size
+            // whatever the device's resolution and the scale drawn at (PDF, printer, preview).
+            QFont f = qtFont(it.font);
+            f.setPixelSize(std::max(1, qRound(it.font.size * 20)));
+            f.setHintingPreference(QFont::PreferNoHinting);
+            painter.setFont(f);
+            painter.setPen(colorOf(it.color));
+            const QFontMetricsF fm(f);
+            painter.drawText(QPointF(it.x, it.y + fm.ascent()), it.text);
+            break;
+        }
+        case PrintItem::Line:
+        case PrintItem::Box: {
+            QPen pen(colorOf(it.color));
+            pen.setWidthF(it.lineWidth * 15.0);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            if (it.kind == PrintItem::Line)
+                painter.drawLine(QPointF(it.x, it.y), QPointF(it.x2, it.y2));
+            else
+                painter.drawRect(QRectF(QPointF(it.x, it.y), QPointF(it.x2, it.y2)).normalized());
+            break;
+        }
+        case PrintItem::FilledBox:
+            painter.fillRect(QRectF(QPointF(it.x, it.y), QPointF(it.x2, it.y2)).normalized(), colorOf(it.color));
+            break;
+        case PrintItem::Picture:
+            painter.drawImage(QRectF(QPointF(it.x, it.y), QPointF(it.x2, it.y2)).normalized(), it.picture);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QImage pageImage(const PrintDocument& d, int pageIndex, double dpi) {
+    const double scale = dpi / 1440.0;
+    QImage image(int(std::ceil(d.geometry.paperWidth * scale)), int(std::ceil(d.geometry.paperHeight * scale)),
+                 QImage::Format_RGB32);
+    const int dpm = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    if (pageIndex < 0 || pageIndex >= int(d.pages.size())) return image;
+    QPainter p(&image);
+    p.scale(scale, scale);
+    p.translate(d.geometry.margin, d.geometry.margin);
+    renderPage(p, d.pages[std::size_t(pageIndex)]);
+    return image;
+}
+
+bool writePdf(const PrintDocument& d, const QString& windowsPath, QString* error) {
+    const QString native = platform::fs::nativePath(windowsPath);
+    QDir().mkpath(QFileInfo(native).absolutePath());
+    QPdfWriter writer(native);
+    writer.setResolution(1440);
+    writer.setTitle(d.title);
+    writer.setCreator(QStringLiteral("Molvex"));
+    writer.setPageLayout(layoutFor(d));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        if (error) *error = QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(windowsPath);
+        return false;
+    }
+    for (std::size_t i = 0; i < d.pages.size(); ++i) {
+        if (i > 0) writer.newPage();
+        renderPage(painter, d.pages[i]);
+    }
+    painter.end();
+    return true;
+}
+
+bool PdfSink::output(const PrintDocument& document) {
+    error_.clear();
+    return writePdf(document, path_, &error_);
+}
+
+PageGeometry SystemPrinterSink::geometry(int orientation) const {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return Sink::geometry(orientation);
+    const QPageSize size = info.defaultPageSize();
+    const QSizeF paper = size.size(QPageSize::Inch) * 1440;
+    PageGeometry g{paper.width(), paper.height(), 360};
+    return orientation == vbPRORLandscape ? g.rotated() : g;
+}
+
+bool SystemPrinterSink::output(const PrintDocument& d) {
+    error_.clear();
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        error_ = QStringLiteral("Aucune imprimante n'est installée sur ce poste.");
+        return false;
+    }
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    printer.setDocName(d.title.isEmpty() ? QStringLiteral("Molvex") : d.title);
+    printer.setCopyCount(d.copies);
+    printer.setCollateCopies(true);
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutFor(d));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        error_ = QStringLiteral("L'impression n'a pas pu commencer sur l'imprimante « %1 ».").arg(printer.printerName());
+        return false;
+    }
+    const double scale = printer.resolution() / 1440.0;
+    for (std::size_t i = 0; i < d.pages.size(); ++i) {
+        if (i > 0) printer.newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        painter.translate(d.geometry.margin, d.geometry.margin);
+        renderPage(painter, d.pages[i]);
+        painter.restore();
+    }
+    painter.end();
+    return true;
+}
+
+bool printPdfFile(const QString& nativePdf, int copies, QString* error) {
+    const PdfFilePrinter& p = pdfPrinterSlot();
+    return p ? p(nativePdf, copies, error) : defaultPrintPdf(nativePdf, copies, error);
+}
+
+void setPdfFilePrinter(PdfFilePrinter printer) { pdfPrinterSlot() = std::move(printer); }
+
+}  // namespace platform::print

@@ -1,0 +1,69 @@
+#pragma once
+// Where a printed document goes. EndDoc hands the whole document to the printer object's sink:
+//   - PdfSink writes it to a PDF file (preview, documents kept on disk);
+//   - SystemPrinterSink sends it to the workstation's default printer (CUPS through Qt), without a
+//     dialog, with the document's copies and orientation;
+//   - RecordingSink keeps the documents for tests to read.
+// The two drawing sinks share one renderer (renderPage), which the preview window uses too.
+#include "platform/print/PrintDocument.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace platform::print {
+
+class Sink {
+public:
+    virtual ~Sink() = default;
+    // The printable area of a page in that orientation.
+    virtual PageGeometry geometry(int orientation) const;
+    // Outputs the document; false when it could not (the reason in error()).
+    virtual bool output(const PrintDocument& document) = 0;
+    QString error() const { return error_; }
+
+protected:
+    QString error_;
+};
+
+class RecordingSink : public Sink {
+public:
+    bool output(const PrintDocument& document) override {
+        documents.push_back(document);
+        return true;
+    }
+    std::vector<PrintDocument> documents;
+};
+
+class PdfSink : public Sink {
+public:
+    explicit PdfSink(const QString& windowsPath) : path_(windowsPath) {}
+    bool output(const PrintDocument& document) override;
+    QString path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+class SystemPrinterSink : public Sink {
+public:
+    PageGeometry geometry(int orientation) const override;
+    bool output(const PrintDocument& document) override;
+};
+
+// Draws one page; the painter's unit is the twip and its origin the printable area's top-left.
+void renderPage(QPainter& painter, const PrintPage& page);
+// One page as a picture, `dpi` dots per inch, the whole sheet (margins included), on white.
+QImage pageImage(const PrintDocument& document, int pageIndex, double dpi);
+// Writes a document to a PDF file (a Windows path text); false with *error when it cannot.
+bool writePdf(const PrintDocument& document, const QString& windowsPath, QString* error = nullptr);
+
+// Sends a PDF file to the default printer (the system's print command, "lp", by argument list) and
+// waits for it to take the job. Replaceable for tests. False with *error (French) when it fails.
+using PdfFilePrinter = std::function<bool(const QString& nativePdf, int copies, QString* error)>;
+bool printPdfFile(const QString& nativePdf, int copies, QString* error = nullptr);
+void setPdfFilePrinter(PdfFilePrinter printer);  // an empty function restores the default
+
+}  // namespace platform::print

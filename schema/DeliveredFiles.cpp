@@ -1,0 +1,121 @@
+#include "schema/DeliveredFiles.h"
+
+#include "platform/claims/CardFormats.h"
+#include "platform/claims/StandInClaimsService.h"
+#include "platform/fs/Paths.h"
+#include "platform/word/DocxBuilder.h"
+#include "platform/word/WordDocument.h"
+#include "schema/Practice.h"
+
+#include <QFile>
+
+namespace schema {
+
+using platform::word::DocxBuilder;
+using platform::word::DocxParagraphStyle;
+using platform::word::ParagraphAlign;
+
+namespace {
+// The title of a practice document: centred, bold, 16 points.
+DocxParagraphStyle titleStyle() {
+    DocxParagraphStyle title;
+    title.fontSize = 16;
+    title.bold = true;
+    title.align = ParagraphAlign::Center;
+    title.spaceAfter = 240;
+    return title;
+}
+}  // namespace
+
+bool writePatientSheetTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph(QStringLiteral("Fiche patient"), titleStyle());
+    b.field(QStringLiteral("Praticien : "), QStringLiteral("Prat"));
+    b.field(QStringLiteral("N° de dossier : "), QStringLiteral("Cptid"));
+    DocxParagraphStyle name;
+    name.fontSize = 13;
+    name.bold = true;
+    name.spaceAfter = 120;
+    name.tabStop = 3200;
+    b.paragraph({{QStringLiteral("Patient :\t"), {}, true}, {QString(), QStringLiteral("Titre")}, {QString(), QStringLiteral("Nom")},
+                 {QString(), QStringLiteral("Prenom")}},
+                name);
+    b.field(QStringLiteral("Adresse : "), QStringLiteral("Adresse1"));
+    b.field(QString(), QStringLiteral("Adresse2"));
+    b.field(QString(), QStringLiteral("CPVille"));
+    b.field(QStringLiteral("Téléphone : "), QStringLiteral("Tel"));
+    b.field(QStringLiteral("Profession : "), QStringLiteral("Prof"));
+    b.field(QStringLiteral("Téléphone bureau : "), QStringLiteral("telbur"));
+    b.field(QStringLiteral("Date de naissance : "), QStringLiteral("datenaiss"));
+    b.field(QStringLiteral("Nom de jeune fille : "), QStringLiteral("NomJF"));
+    b.field(QStringLiteral("Mutuelle : "), QStringLiteral("Mut"));
+    b.field(QStringLiteral("Lien familial : "), QStringLiteral("lienfam"));
+    b.field(QStringLiteral("N° de sécurité sociale : "), QStringLiteral("NumSEcu"));
+    b.field(QStringLiteral("Assuré social : "), QStringLiteral("NomAssu"));
+    b.field(QStringLiteral("Médecin traitant : "), QStringLiteral("Medecin"));
+    b.field(QStringLiteral("Observations : "), QStringLiteral("Observation"));
+    return b.save(windowsPath, error);
+}
+
+bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph(QStringLiteral("Questionnaire médical"), titleStyle());
+    b.paragraph(QStringLiteral("Nom : ..................................................   Prénom : ..........................................."));
+    b.paragraph(QStringLiteral("Date de naissance : ...... / ...... / ............   Médecin traitant : ................................."));
+    DocxParagraphStyle section;
+    section.bold = true;
+    section.spaceAfter = 120;
+    b.paragraph(QStringLiteral("Avez-vous, ou avez-vous eu :"), section);
+    for (const char* q : {"une maladie du cœur, de l'hypertension, un souffle au cœur ?", "une maladie des poumons, de l'asthme ?",
+                          "du diabète ?", "une maladie du foie, une hépatite ?", "une maladie du sang, des saignements prolongés ?",
+                          "une maladie des reins ?", "de l'épilepsie ou des malaises ?", "une maladie infectieuse (VIH, tuberculose...) ?",
+                          "une allergie (médicaments, anesthésiques, latex, pénicilline...) ?", "une opération ou une hospitalisation récente ?"})
+        b.question(QString::fromUtf8(q));
+    b.paragraph(QStringLiteral("Prenez-vous actuellement :"), section);
+    for (const char* q : {"des anticoagulants ou de l'aspirine ?", "des biphosphonates (traitement de l'ostéoporose) ?",
+                          "d'autres médicaments ? Lesquels : .................................................."})
+        b.question(QString::fromUtf8(q));
+    b.paragraph(QStringLiteral("Pour les patientes :"), section);
+    b.question(QStringLiteral("êtes-vous enceinte ou pensez-vous l'être ?"));
+    b.question(QStringLiteral("allaitez-vous ?"));
+    b.paragraph(QString());
+    b.paragraph(QStringLiteral("Je certifie l'exactitude de ces renseignements."));
+    b.paragraph(QStringLiteral("Date : ...... / ...... / ............          Signature :"));
+    return b.save(windowsPath, error);
+}
+
+QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
+    QStringList report;
+    auto writeBytes = [&](const QString& path, const QByteArray& bytes) {
+        if (platform::fs::fileExists(path)) return;
+        QFile f(platform::fs::nativePath(path));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(bytes) != bytes.size())
+            throw PracticeError(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(path));
+        report << QStringLiteral("Fichier créé : %1").arg(path);
+    };
+    auto writeDocument = [&](const QString& docPath, bool (*make)(const QString&, QString*)) {
+        const QString path = platform::word::docxName(docPath);
+        if (platform::fs::fileExists(path)) return;
+        QString error;
+        if (!make(path, &error)) throw PracticeError(error);
+        report << QStringLiteral("Fichier créé : %1").arg(path);
+    };
+
+    if (!workstationOnly) {
+        const QString xml = folders.dataRoot + QStringLiteral("\\Xml\\");
+        for (const QString& name : platform::claims::requestTemplateNames())
+            writeBytes(xml + name, platform::claims::requestTemplate(name));
+        writeBytes(xml + QStringLiteral("CarteVitaleDegradee.xml"), platform::claims::degradedCardSkeleton());
+        platform::claims::StandInClaimsService service(platform::claims::StandInClaimsService::folderFor(folders.dataRoot));
+        if (!platform::fs::folderExists(service.folder())) {
+            QString error;
+            if (!service.create(&error)) throw PracticeError(error);
+            report << QStringLiteral("Dossier créé : %1").arg(service.folder());
+        }
+    }
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\FichePatient.doc"), &writePatientSheetTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Documents\\QuestMed.doc"), &writeQuestionnaireTemplate);
+    return report;
+}
+
+}  // namespace schema

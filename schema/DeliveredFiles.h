@@ -1,0 +1,19 @@
+#pragma once
+// The files a practice receives besides its databases: the claims request templates and the
+// degraded-mode card skeleton in the data root's Xml folder, the claims stand-in's folder, and the
+// word-processor templates of the patient sheet (Fichiers\FichePatient.docx) and of the medical
+// questionnaire (Documents\QuestMed.docx) in the program folder. Only what is missing is written.
+#include "schema/Schema.h"
+
+#include <QStringList>
+
+namespace schema {
+
+// One line per file or folder created; throws PracticeError when one cannot be written.
+QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly);
+
+// The templates, written to any path (Windows path text); false with *error when it cannot.
+bool writePatientSheetTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error = nullptr);
+
+}  // namespace schema

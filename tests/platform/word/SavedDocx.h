@@ -1,0 +1,84 @@
+#pragma once
+// Reads a saved .docx on its own (libzip and pugixml, not the layer under test): its parts, the text
+// of a bookmark, the cells of a table.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <pugixml.hpp>
+#include <vector>
+#include <zip.h>
+
+class SavedDocx {
+public:
+    explicit SavedDocx(const QString& nativePath) {
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(nativePath).constData(), ZIP_RDONLY, &err);
+        if (!z) return;
+        for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+            zip_stat_t st;
+            zip_stat_index(z, zip_uint64_t(i), 0, &st);
+            QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
+            zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+            zip_fread(f, bytes.data(), st.size);
+            zip_fclose(f);
+            parts[QString::fromUtf8(st.name)] = bytes;
+        }
+        zip_discard(z);
+        const QByteArray& xml = parts[QStringLiteral("word/document.xml")];
+        ok = doc.load_buffer(xml.constData(), size_t(xml.size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    }
+
+    bool ok = false;
+    std::map<QString, QByteArray> parts;
+    pugi::xml_document doc;
+
+    int bookmarkCount(const QString& name) const {
+        return int(doc.select_nodes(("//w:bookmarkStart[@w:name='" + name.toStdString() + "']").c_str()).size());
+    }
+    // The text from a bookmark's start to its end.
+    QString bookmarkText(const QString& name) const {
+        const pugi::xml_node s = doc.select_node(("//w:bookmarkStart[@w:name='" + name.toStdString() + "']").c_str()).node();
+        if (!s) return QStringLiteral("<absent>");
+        const std::string id = s.attribute("w:id").value();
+        QString out;
+        for (pugi::xml_node n = next(s); n; n = next(n)) {
+            if (std::string(n.name()) == "w:bookmarkEnd" && id == n.attribute("w:id").value()) return out;
+            if (std::string(n.name()) == "w:t") out += QString::fromUtf8(n.text().get());
+            if (std::string(n.name()) == "w:tab") out += QLatin1Char('\t');
+            if (std::string(n.name()) == "w:br") out += QLatin1Char('\n');
+        }
+        return QStringLiteral("<sans fin>");
+    }
+    // The run properties of the first run inside a bookmark.
+    pugi::xml_node firstRunIn(const QString& name) const {
+        const pugi::xml_node s = doc.select_node(("//w:bookmarkStart[@w:name='" + name.toStdString() + "']").c_str()).node();
+        for (pugi::xml_node n = next(s); n && std::string(n.name()) != "w:bookmarkEnd"; n = next(n))
+            if (std::string(n.name()) == "w:r") return n;
+        return {};
+    }
+    // The cells' texts of the table `index` (from 0), row by row.
+    std::vector<QStringList> table(int index) const {
+        std::vector<QStringList> rows;
+        const auto tables = doc.select_nodes("//w:tbl");
+        if (index >= int(tables.size())) return rows;
+        for (pugi::xml_node tr : tables[size_t(index)].node().children("w:tr")) {
+            QStringList cells;
+            for (pugi::xml_node tc : tr.children("w:tc")) {
+                QString text;
+                for (auto t : tc.select_nodes(".//w:t")) text += QString::fromUtf8(t.node().text().get());
+                cells << text;
+            }
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+
+private:
+    static pugi::xml_node next(pugi::xml_node n) {
+        if (n.first_child()) return n.first_child();
+        while (n && !n.next_sibling()) n = n.parent();
+        return n ? n.next_sibling() : pugi::xml_node();
+    }
+};
