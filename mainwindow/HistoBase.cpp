@@ -594,6 +594,12 @@ void HistoBase::AppliqueTypeCabinet(const QString& typeCabinet) {
 // Current patient
 
 void HistoBase::RefaitLibellePatient() {
+    // No patient in hand (a new practice, a number TabPat does not hold): no line at all, rather than
+    // an age and a number for a patient who does not exist.
+    if (txtNomPatient->text().trimmed().isEmpty() && txtPrenomPatient->text().trimmed().isEmpty()) {
+        lblPatient->setCaption(QString());
+        return;
+    }
     lblPatient->setCaption(txtNomPatient->text() + QStringLiteral("  ") + txtPrenomPatient->text() +
                            QStringLiteral("  Age : ") + txtAgePatient->text() + QStringLiteral(" ans  n° ") +
                            NumPatientEnCours->text());
