@@ -532,7 +532,10 @@ void HistoBase::onActivate() {
         PratEnCours->setText(code);
     };
     auto libelle = [this] { RefaitLibellePatient(); };
-    auto ortho = [this] { menuOrtho->setVisible(TypeCabinetEnCours != QStringLiteral("1")); };
+    // Only an orthodontic or mixed practice has the menu, whatever the start-up could read.
+    auto ortho = [this] {
+        menuOrtho->setVisible(TypeCabinetEnCours == QStringLiteral("2") || TypeCabinetEnCours == QStringLiteral("3"));
+    };
     auto typeModifie = [this] {
         if (!TypeCabinetModifie) return;
         try {
