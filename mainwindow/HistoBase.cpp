@@ -267,6 +267,9 @@ void HistoBase::relieEvenements() {
 // Start-up
 
 void HistoBase::onLoad() {
+    // Maximised on a screen of the designed size, the client area is smaller than the design by the
+    // frame, the menu bar and the desktop's panels: the right-hand toolbar stays whole.
+    setKeepControlsInside(true);
     connecteActionsHisto();
     ChargementFenetre();
 }
@@ -585,6 +588,7 @@ void HistoBase::AppliqueTypeCabinet(const QString& typeCabinet) {
     lblAutres->setCaption(orthodontie ? QStringLiteral("Début :") : QStringLiteral("Autres :"));
     lblSoins->setWidth(gaucheSoins - lblSoins->left() - 60);
     lblProtheses->setWidth(gaucheSoins - lblProtheses->left() - 60);
+    keepControlsInside();
     // The background is decoration only (the toolbar is made of buttons): a picture that cannot be
     // read leaves the plain background and is noted in the trace file.
     if (!d.image.isEmpty() && !setPicture(d.image)) {
