@@ -14,6 +14,7 @@
 #include "mainwindow/MajStructureBases.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Version.h"
+#include "platform/claims/ClaimsContext.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Services.h"
@@ -274,6 +275,21 @@ void HistoBase::onLoad() {
     ChargementFenetre();
 }
 
+// The claims operations (card reading, claims) take the folders just read, the practitioner in hand and
+// the trace file from here.
+void HistoBase::DonneContexteTeletransmission() {
+    platform::claims::ClaimsContext contexte;
+    contexte.cheminDonnees = CheminDonnees;
+    contexte.cheminXml = CheminXml;
+    contexte.cheminFichiers = CheminFichiers;
+    contexte.pratEnCours = [] { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); };
+    contexte.trace = [](const QString& procedure, int niveau, const QString& message) {
+        JournalAppli->CurrentProcedure(procedure);
+        JournalAppli->IUPrint(static_cast<std::uint8_t>(niveau), message);
+    };
+    platform::claims::setClaimsContext(contexte);
+}
+
 void HistoBase::ChargementFenetre() {
     FenetrePrincipale = this;
     Timer1->setEnabled(true);
@@ -289,6 +305,7 @@ void HistoBase::ChargementFenetre() {
         return;
     }
     if (forms().ended()) return;
+    DonneContexteTeletransmission();
 
     // 3. Version check.
     try {
