@@ -10,7 +10,7 @@
 #include "mainwindow/Chemins.h"
 #include "mainwindow/ElargitColonnes.h"
 #include "mainwindow/HistoDisplay.h"
-#include "mainwindow/Historique.h"
+#include "common/Historique.h"
 #include "mainwindow/MajStructureBases.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Version.h"
@@ -18,7 +18,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Services.h"
 #include "settings/Fpass.h"
-#include "settings/fdossier.h"
+#include "patient/fdossier.h"
 
 #include <QLocale>
 #include <QSet>

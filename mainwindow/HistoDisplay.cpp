@@ -479,3 +479,20 @@ void FiltreHistoParDent() {
     if (f.HistoGrid) FiltreGrilleParDent(*f.HistoGrid, dent);
     f.txtNumDent->setText(QString());
 }
+
+bool CalculSoldePatients() {
+    using namespace platform::ui;
+    const int reponse = services().msgBox(QStringLiteral("Attention cette procédure peut durée plus d'une heure !") +
+                                              QLatin1Char('\n') + QStringLiteral("Etes-vous sur de vouloir continuer ?"),
+                                          vbYesNo, QStringLiteral("Attention"));
+    if (reponse == vbNo) return false;
+    setScreenMousePointer(vbHourglass);
+    try {
+        RecalculeSoldesPatients();
+    } catch (...) {
+        setScreenMousePointer(vbDefault);
+        throw;
+    }
+    setScreenMousePointer(vbDefault);
+    return true;
+}

@@ -1,5 +1,5 @@
 // The history table of the workstation: rebuild, running balances, all patients' balances.
-#include "mainwindow/Historique.h"
+#include "common/Historique.h"
 
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
@@ -8,8 +8,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/dialect/JetCollation.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Services.h"
 
 #include <QHash>
 #include <QLocale>
@@ -467,23 +465,6 @@ long long RecalculeSoldesPatients(int lotPatients) {
         });
     }
     return ecrits;
-}
-
-bool CalculSoldePatients() {
-    using namespace platform::ui;
-    const int reponse = services().msgBox(QStringLiteral("Attention cette procédure peut durée plus d'une heure !") +
-                                              QLatin1Char('\n') + QStringLiteral("Etes-vous sur de vouloir continuer ?"),
-                                          vbYesNo, QStringLiteral("Attention"));
-    if (reponse == vbNo) return false;
-    setScreenMousePointer(vbHourglass);
-    try {
-        RecalculeSoldesPatients();
-    } catch (...) {
-        setScreenMousePointer(vbDefault);
-        throw;
-    }
-    setScreenMousePointer(vbDefault);
-    return true;
 }
 
 void RemplitAffichageHisto() {
