@@ -1,7 +1,7 @@
 // The medical file: reading it, saving it, and the indicator the main window shows.
 #include "patient/DossierMedical.h"
 
-#include "common/Globals.h"
+#include "common/Bases.h"
 #include "common/Texte.h"
 #include "platform/db/Database.h"
 
@@ -11,8 +11,6 @@ using platform::db::DbError;
 using platform::db::Recordset;
 
 namespace {
-
-QString ordonnances() { return CheminFichiers + QStringLiteral("\\Ordonnances.mdb"); }
 
 // The patient number as the medical tables compare it; nothing when it is no number.
 std::optional<long long> numeroPatient(const QString& numPatient) {
@@ -70,7 +68,7 @@ IndicateursMedicaux CalculeIndicateursMedicaux(const QString& antecedent, const 
 IndicateursMedicaux LitIndicateursMedicaux(const QString& numPatient, VarianteIndicateurs variante) {
     const auto n = numeroPatient(numPatient);
     if (!n) return CalculeIndicateursMedicaux(QString(), QString(), false, variante);
-    Database db(ordonnances());
+    Database db(Bases::Ordonnances());
     const QString antecedent = lit(db, QStringLiteral("Antecedants"), QStringLiteral("Antecedant"), *n);
     const QString divers = lit(db, QStringLiteral("Divers"), QStringLiteral("Divers"), *n);
     bool contreIndication = false;
@@ -89,7 +87,7 @@ IndicateursMedicaux LitIndicateursMedicaux(const QString& numPatient, VarianteIn
 DossierMedical LitDossierMedical(const QString& numPatient) {
     DossierMedical d;
     {
-        Database med(CheminFichiers + QStringLiteral("\\Medicaments.mdb"));
+        Database med(Bases::Medicaments());
         Recordset rs = med.openRecordset(QStringLiteral("select distinct(ContreIndication) from ContreIndication"));
         for (; !rs.eof(); rs.moveNext()) {
             const Variant v = rs.field(0);
@@ -100,7 +98,7 @@ DossierMedical LitDossierMedical(const QString& numPatient) {
     }
     const auto n = numeroPatient(numPatient);
     if (!n) return d;
-    Database db(ordonnances());
+    Database db(Bases::Ordonnances());
     d.antecedent = lit(db, QStringLiteral("Antecedants"), QStringLiteral("Antecedant"), *n);
     d.divers = lit(db, QStringLiteral("Divers"), QStringLiteral("Divers"), *n);
     Recordset rs = db.openRecordset(QStringLiteral("select * from ContreIndication where clng(NumPatient)=?"),
@@ -119,7 +117,7 @@ void EnregistreDossierMedical(const QString& numPatient, const QString& antecede
     const auto n = numeroPatient(numPatient);
     if (!n)
         throw DbError(13, QStringLiteral("Type incompatible"), QStringLiteral("EnregistreDossierMedical"));
-    Database db(ordonnances());
+    Database db(Bases::Ordonnances());
     db.inWriteTransaction([&] {
         Recordset a = ligneAModifier(db, QStringLiteral("Antecedants"), *n);
         a.setField(QStringLiteral("Antecedant"), common::trimSpaces(antecedent));
