@@ -184,19 +184,23 @@ void ecritRequetesActes(Database& actes) {
 // Stage B: patients, practice, alarms, practice type and layout, ModifPatient, acts, history,
 // colours.
 void etapeB() {
-    if (!etape(Bases::Patient(),
-               {"tabpat", {{"NumPraticien", dbText, 2}}, "Erreur ajout de champ dans la base Patient (Portable)"}))
-        return;
-    if (!etape(Bases::Param(),
-               {"Cabinet", {{"TypeCabinet", dbText, 1}}, "Erreur ajout de champ dans la base Param "}))
-        return;
-    if (!etape(Bases::Alarmes(),
-               {"Alarme", {{"UniquementPourPatient", dbBoolean, 0}}, "Erreur ajout de champ dans la base Alarmes (Portable)"}))
-        return;
+    const bool champsAjoutes =
+        etape(Bases::Patient(),
+              {"tabpat", {{"NumPraticien", dbText, 2}}, "Erreur ajout de champ dans la base Patient (Portable)"}) &&
+        etape(Bases::Param(), {"Cabinet", {{"TypeCabinet", dbText, 1}}, "Erreur ajout de champ dans la base Param "}) &&
+        etape(Bases::Alarmes(),
+              {"Alarme", {{"UniquementPourPatient", dbBoolean, 0}}, "Erreur ajout de champ dans la base Alarmes (Portable)"});
 
-    lisTypeCabinet();
+    // The practice type is read whatever failed above, so that the layout and the menus follow it. A
+    // type that cannot be read at all is taken as a dentist's practice, as an empty one is.
+    try {
+        lisTypeCabinet();
+    } catch (const DbError&) {
+        TypeCabinetEnCours = QStringLiteral("1");
+    }
     TypeCabinetModifie = false;
     if (MiseEnPageTypeCabinet) MiseEnPageTypeCabinet();
+    if (!champsAjoutes) return;
 
     Database preferences(Bases::PreferencesKORSA());
     // From here on a failing step is skipped.

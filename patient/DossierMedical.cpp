@@ -12,6 +12,11 @@ using platform::db::Recordset;
 
 namespace {
 
+bool patientExiste(long long n) {
+    Database db(Bases::Patient());
+    return db.scalar(QStringLiteral("select count(*) from TabPat where Cptid = ?"), {Variant(n)}).toLong() > 0;
+}
+
 // The patient number as the medical tables compare it; nothing when it is no number.
 std::optional<long long> numeroPatient(const QString& numPatient) {
     const auto n = Variant(numPatient).tryLong();
@@ -97,7 +102,8 @@ DossierMedical LitDossierMedical(const QString& numPatient) {
         med.close();
     }
     const auto n = numeroPatient(numPatient);
-    if (!n) return d;
+    if (!n || !patientExiste(*n)) return d;
+    d.patientExiste = true;
     Database db(Bases::Ordonnances());
     d.antecedent = lit(db, QStringLiteral("Antecedants"), QStringLiteral("Antecedant"), *n);
     d.divers = lit(db, QStringLiteral("Divers"), QStringLiteral("Divers"), *n);
@@ -115,6 +121,8 @@ DossierMedical LitDossierMedical(const QString& numPatient) {
 void EnregistreDossierMedical(const QString& numPatient, const QString& antecedent, const QString& divers,
                               const std::array<QString, 4>& contreIndications) {
     const auto n = numeroPatient(numPatient);
+    if (numPatient.trimmed().isEmpty() || (n && !patientExiste(*n)))
+        throw DbError(3021, QStringLiteral("Aucun patient n'est sélectionné."), QStringLiteral("EnregistreDossierMedical"));
     if (!n)
         throw DbError(13, QStringLiteral("Type incompatible"), QStringLiteral("EnregistreDossierMedical"));
     Database db(Bases::Ordonnances());
