@@ -13,6 +13,9 @@
 // and told once they are closed.
 #include "mainwindow/HistoBase.h"
 
+#include "acts/LGREG.h"
+#include "acts/LgCom.h"
+
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
@@ -166,9 +169,10 @@ void HistoBase::connecteActionsHisto() {
     branche(Btn_Devis, &HistoBase::cmddevisClick);
     branche(Btn_nOTEhONO, &HistoBase::OuvreNoteHonoraires);
     branche(Btn_Modif, &HistoBase::ModifieLigneHisto);
-    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Ordo,
-                                                      Btn_Devis, Btn_nOTEhONO, Btn_Modif})
+    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_medic, Btn_Ordo, Btn_Devis, Btn_nOTEhONO})
         c->setEnabled(false);
+    // The payment and comment lines (new and changed) have their windows.
+    for (Control* c : std::initializer_list<Control*>{Btn_Commentaire, Btn_Reglement, Btn_Modif}) c->setEnabled(true);
 
     QObject::connect(HistoGrid, &Control::dblClick, this, [this] {
         // The double click changes a line in the same window as Btn_Modif, once that window exists.
@@ -197,6 +201,8 @@ void HistoBase::RafraichitHisto() {
     redessineApresAction();
 }
 
+void HistoBase::RedessineHisto() { redessineApresAction(); }
+
 // ---------------------------------------------------------------------------------------------
 // New lines and the line change (their windows are not delivered yet)
 
@@ -210,8 +216,7 @@ void HistoBase::CmdActesClick() {
 
 void HistoBase::cmdCommentairesClick() {
     QuitteVueActesEnCours();
-    LigneEnModification = false;
-    // The comment window LgCom comes with the payment and comment lines.
+    LgCom::OuvreNouveauCommentaire();
 }
 
 void HistoBase::AjouteLigneMedicament() {
@@ -221,9 +226,7 @@ void HistoBase::AjouteLigneMedicament() {
 
 void HistoBase::AjouteLigneReglement() {
     QuitteVueActesEnCours();
-    LienFamilleTrouve = 0;
-    LigneEnModification = false;
-    // The payment window LGREG comes with the payment and comment lines.
+    LGREG::OuvreNouveauReglement();
 }
 
 void HistoBase::OuvreOrdonnance() {
@@ -247,7 +250,16 @@ void HistoBase::ModifieLigneHisto() {
     try {
         // Each kind of line opens its own window (LgActe, LGREG, LgCom, LgMedic, Fdevis, FeuilleOrtho),
         // which come with their own areas of the program.
-        QuitteVueActesEnCours();
+        const LigneChoisie l = ligneChoisie(*HistoGrid);
+        bool vueRendue = true;
+        if (l.type == 4) {
+            // A family share or a payment that cannot be read back is refused: the view stays.
+            vueRendue = LGREG::OuvreReglementModifie(l.numero);
+        } else if (l.type == 2 && !l.libelle.contains(DemandeEntente)) {
+            // A quote's creation comment opens the quote, which comes with the quotes.
+            LgCom::OuvreCommentaireModifie(l.numero);
+        }
+        if (vueRendue) QuitteVueActesEnCours();
     } catch (...) {
         ModificationLigneEnCours = false;
         throw;

@@ -268,6 +268,7 @@ public:
     void connecteActionsHisto();
     // Rebuilds the history table and redraws the grid as it is on screen.
     void RafraichitHisto() override;
+    void RedessineHisto() override;
     // Leaves the open-acts view: runs cmdActesEncoursClick when cmdActesEncours reads "En cours".
     void QuitteVueActesEnCours();
     // Openers of a new line (Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Ordo, Btn_Devis,

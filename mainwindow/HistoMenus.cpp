@@ -3,6 +3,8 @@
 // belongs to a part of the program that is not delivered yet is shown disabled.
 #include "mainwindow/HistoBase.h"
 
+#include "common/Calculatrice.h"
+
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/PatientRepair.h"
@@ -304,9 +306,7 @@ void HistoBase::MdsioEClick() { LanceProgrammePoste(QStringLiteral("DSIO.exe"));
 void HistoBase::MdsioIClick() { LanceProgrammePoste(QStringLiteral("DSIOImport.exe")); }
 
 void HistoBase::MnuCalculatriceClick() {
-    // The desktop's own calculator: the first one that starts.
-    for (const char* programme : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"})
-        if (services().startProgram(QString::fromUtf8(programme))) return;
+    LanceCalculatrice();
 }
 
 void HistoBase::aidecontextClick() {
