@@ -1,4 +1,4 @@
 #pragma once
-// The desktop's own calculator, started without waiting: the first of the usual ones that starts.
-// Nothing comes back from it; when none starts, nothing happens.
+// Starts the desktop's own calculator: the first of the usual calculators that starts (none is
+// started when none is installed).
 void LanceCalculatrice();

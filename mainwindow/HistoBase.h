@@ -268,12 +268,13 @@ public:
     void connecteActionsHisto();
     // Rebuilds the history table and redraws the grid as it is on screen.
     void RafraichitHisto() override;
-    void RedessineHisto() override;
     // Leaves the open-acts view: runs cmdActesEncoursClick when cmdActesEncours reads "En cours".
     void QuitteVueActesEnCours();
     // Openers of a new line (Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Ordo, Btn_Devis,
     // Btn_nOTEhONO) and the line change (Btn_Modif, double click on HistoGrid).
     void CmdActesClick();
+    // The history drawn again as it is on screen, after a line window wrote its own history row.
+    void RedessineHisto() override;
     void cmdCommentairesClick();
     void AjouteLigneMedicament();
     void AjouteLigneReglement();

@@ -305,9 +305,7 @@ void HistoBase::MdsioEClick() { LanceProgrammePoste(QStringLiteral("DSIO.exe"));
 
 void HistoBase::MdsioIClick() { LanceProgrammePoste(QStringLiteral("DSIOImport.exe")); }
 
-void HistoBase::MnuCalculatriceClick() {
-    LanceCalculatrice();
-}
+void HistoBase::MnuCalculatriceClick() { LanceCalculatrice(); }
 
 void HistoBase::aidecontextClick() {
     // The help file, or the user manual when the practitioner works with the word processor; each is
