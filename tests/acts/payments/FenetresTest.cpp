@@ -78,6 +78,17 @@ TEST_F(FenetreReglement, ANewPaymentOpensWithWhatIsOwedAndOkRecordsIt) {
     photo(*hb.fenetre(), QStringLiteral("Histo-apres-reglement"));
 }
 
+TEST_F(FenetreReglement, The800x600WindowOpensAndRecordsTheSame) {
+    ajouteActe(acte(QStringLiteral("20,00")));
+    h = &ouvre(QSize(800, 600));
+    regle([&](LGREG& g) {
+        EXPECT_EQ(g.TxtMontantEuro->text(), QStringLiteral("20"));
+        g.BTN_OK->click();
+    });
+    EXPECT_EQ(h->txtSolde->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements")), 1);
+}
+
 TEST_F(FenetreReglement, AutreRecordsAndOffersWhatIsStillOwed) {
     ajouteActe(acte(QStringLiteral("50,00")));
     regle([&](LGREG& g) {

@@ -315,6 +315,10 @@ TEST_F(Famille, OneReceiptOnePaymentAndOneSplitRowPerCoveredMember) {
     EXPECT_EQ(montantHis(patient), QStringLiteral("5"));
     // The current patient's share is in his history.
     EXPECT_EQ(ligneHisto(r.reglements.back(), 4).at("MontantEuros"), QStringLiteral("0,00"));
+    // A share is not opened for a change: the head's and a member's refusals differ.
+    EXPECT_EQ(LitReglementAModifier(r.reglements.back()).etat, ReglementAModifier::Etat::FamilialChef);
+    EXPECT_EQ(LitReglementAModifier(r.reglements.front()).etat, ReglementAModifier::Etat::FamilialMembre);
+    EXPECT_EQ(LitReglementAModifier(9999).etat, ReglementAModifier::Etat::Absent);
 }
 
 TEST_F(Famille, AMemberWithoutHisRowIsRefusedAndNothingIsWritten) {
