@@ -367,6 +367,7 @@ TEST_F(FenetreReglement, AFamilyPaymentIsSplitRecordedOnceAndDeletedWhole) {
         });
         g.cmdFamilles->click();
         EXPECT_EQ(g.LblSoldeEuro->caption(), QStringLiteral("55,00"));
+        photo(g, QStringLiteral("LGREG-famille"));
         g.btn_autre->click();
         // Recorded once: the pending total is cleared, the next validation is a single payment.
         EXPECT_EQ(g.LblSoldeEuro->caption(), QString());
