@@ -446,6 +446,29 @@ TEST_F(FenetreCommentaire, ANewCommentIsCutIntoLinesEachWithItsHistoryRow) {
     EXPECT_EQ(ligneHisto(n, 2).at("DateActe"), QStringLiteral("20240316"));
 }
 
+TEST_F(FenetreCommentaire, EnterInTheCommentBoxValidatesAndEscapeWritesNothing) {
+    HistoBase& hb = principale();
+    services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
+        auto& c = static_cast<LgCom&>(f);
+        c.txtCommentaire->setText(QStringLiteral("Rendez-vous à prendre"));
+        QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&c, &echap);
+    });
+    hb.Btn_Commentaire->click();
+    EXPECT_EQ(compte("Commentaires.mdb", QStringLiteral("select count(*) from Commentaires")), 0);
+    services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
+        auto& c = static_cast<LgCom&>(f);
+        c.txtCommentaire->setText(QStringLiteral("Rendez-vous à prendre"));
+        c.txtCommentaire->setFocus();
+        QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(c.txtCommentaire->widget(), &entree);
+    });
+    hb.Btn_Commentaire->click();
+    EXPECT_EQ(compte("Commentaires.mdb", QStringLiteral("select count(*) from Commentaires")), 1);
+    EXPECT_EQ(valeur(QStringLiteral("Commentaires.mdb"), QStringLiteral("select Libellé from Commentaires")).toText(),
+              QStringLiteral("Rendez-vous à prendre"));
+}
+
 TEST_F(FenetreCommentaire, AStaleCommentOrABadPractitionerWritesNothing) {
     const long long n = ajouteCommentaire(patient, QStringLiteral("20240110"), QStringLiteral("090000"), QStringLiteral("ancien"));
     HistoBase& hb = principale();
