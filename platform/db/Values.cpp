@@ -12,30 +12,36 @@ namespace platform::db::detail {
 
 using platform::Variant;
 
+namespace {
+
+Variant fromInteger(sqlite3_int64 v, const std::optional<JetType>& type) {
+    if (!type) return Variant(static_cast<long long>(v));
+    switch (*type) {
+    case JetType::Boolean: return Variant(v != 0);
+    case JetType::Currency: return Variant(Currency::fromRaw(v));  // stored in ten-thousandths
+    case JetType::Single: case JetType::Double: return Variant(static_cast<double>(v));
+    case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(QString::number(v));
+    default: return Variant(static_cast<long long>(v));
+    }
+}
+
+Variant fromFloat(double d, const std::optional<JetType>& type) {
+    if (!type) return Variant(d);
+    switch (*type) {
+    case JetType::Boolean: return Variant(d != 0.0);
+    case JetType::Currency: return Variant(Currency::fromDouble(d));  // a computed amount, as a value
+    case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(Variant(d).toText());
+    default: return Variant(d);
+    }
+}
+
+}  // namespace
+
 Variant readColumn(sqlite3_stmt* s, int i, const std::optional<JetType>& type) {
     switch (sqlite3_column_type(s, i)) {
     case SQLITE_NULL: return Variant::null();
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(s, i);
-        if (!type) return Variant(static_cast<long long>(v));
-        switch (*type) {
-        case JetType::Boolean: return Variant(v != 0);
-        case JetType::Currency: return Variant(Currency::fromRaw(v));  // stored in ten-thousandths
-        case JetType::Single: case JetType::Double: return Variant(static_cast<double>(v));
-        case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(QString::number(v));
-        default: return Variant(static_cast<long long>(v));
-        }
-    }
-    case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(s, i);
-        if (!type) return Variant(d);
-        switch (*type) {
-        case JetType::Boolean: return Variant(d != 0.0);
-        case JetType::Currency: return Variant(Currency::fromDouble(d));  // a computed amount, as a value
-        case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(Variant(d).toText());
-        default: return Variant(d);
-        }
-    }
+    case SQLITE_INTEGER: return fromInteger(sqlite3_column_int64(s, i), type);
+    case SQLITE_FLOAT: return fromFloat(sqlite3_column_double(s, i), type);
     case SQLITE_TEXT:
     case SQLITE_BLOB:
     default: {
@@ -43,6 +49,37 @@ Variant readColumn(sqlite3_stmt* s, int i, const std::optional<JetType>& type) {
         return Variant(QString::fromUtf8(t, sqlite3_column_bytes(s, i)));
     }
     }
+}
+
+Variant readCell(const ReadRows& rows, const ReadCell& c, const std::optional<JetType>& type) {
+    switch (c.type) {
+    case SQLITE_NULL: return Variant::null();
+    case SQLITE_INTEGER: return fromInteger(c.i, type);
+    case SQLITE_FLOAT: return fromFloat(c.d, type);
+    default: return Variant(QString::fromUtf8(rows.text(c), c.bytes));
+    }
+}
+
+void ReadRows::append(sqlite3_stmt* s) {
+    for (int i = 0; i < columns; ++i) {
+        ReadCell c;
+        c.type = sqlite3_column_type(s, i);
+        switch (c.type) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER: c.i = sqlite3_column_int64(s, i); break;
+        case SQLITE_FLOAT: c.d = sqlite3_column_double(s, i); break;
+        default: {
+            c.type = SQLITE_TEXT;
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            c.bytes = sqlite3_column_bytes(s, i);
+            c.i = texts.size();
+            texts.append(t, c.bytes);
+            break;
+        }
+        }
+        cells.push_back(c);
+    }
+    ++count;
 }
 
 namespace {

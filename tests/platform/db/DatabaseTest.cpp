@@ -387,13 +387,14 @@ TEST_F(DbTest, StreamingReadGivesTheRecordsetsValuesRowByRow) {
         EXPECT_EQ(r.text(0), "5");
     });
 
-    // The selection protocol, streamed: TEST written and read in one transaction.
+    // The selection protocol: TEST written and the rows read in one transaction, given once it is
+    // over (no lock held while the caller's code runs).
     db.createTable({QStringLiteral("TEST"), {{QStringLiteral("NumPatient"), JetType::Long}}, {}});
     db.execute(QStringLiteral("INSERT INTO TEST (NumPatient) VALUES (0)"));
     QStringList vus;
     EXPECT_EQ(db.forEachWithParameter(3, QStringLiteral("SELECT TabPat.Nom FROM TabPat INNER JOIN TEST ON TabPat.Cptid = TEST.NumPatient"),
                                       [&](const Row& r) {
-                                          EXPECT_TRUE(db.inTransaction());
+                                          EXPECT_FALSE(db.inTransaction());
                                           vus << r.text(0);
                                       }),
               1);
