@@ -165,6 +165,25 @@ Database::Database(const QString& windowsPath, OpenMode mode) : path_(windowsPat
     h_ = std::move(h);
 }
 
+Database Database::openOwn(const QString& windowsPath) {
+    QString native;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.m);
+        native = nativeFor(r, windowsPath);
+    }
+    if (!QFileInfo(native).isFile()) native = platform::fs::nativePath(windowsPath);
+    if (!QFileInfo(native).isFile()) throw DbError::make(DbError::FileNotFound, windowsPath);
+    auto h = std::make_shared<Handle>();
+    h->native = native;
+    h->openFile(false);
+    ++h->refs;
+    Database d;
+    d.h_ = std::move(h);
+    d.path_ = windowsPath;
+    return d;
+}
+
 Database::Database(const Database& o) : h_(o.h_), path_(o.path_) {
     if (h_) ++h_->refs;
 }

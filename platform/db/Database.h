@@ -87,6 +87,11 @@ public:
     static Database open(const QString& windowsPath, OpenMode mode = OpenMode::Existing) {
         return Database(windowsPath, mode);
     }
+    // A connection of its own to an existing file, shared with no other Database object (copies
+    // of it excepted): its transaction is its own, and it sees the other connections' writes only
+    // once they are committed. While it writes, another connection's write waits for it (and fails
+    // with 3260 after the wait), as another workstation's would. Closed with its last reference.
+    static Database openOwn(const QString& windowsPath);
     Database(const Database& other);             // another reference to the same handle
     Database& operator=(const Database& other);
     Database(Database&& other) noexcept;
