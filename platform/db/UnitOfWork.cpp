@@ -123,7 +123,8 @@ void UnitOfWork::commit() {
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const DbError e = errorFromSqlite(db_, rc, fileName(files_.front().path));
-        fail(isBusy(e) ? busyError() : e);
+        rollback();  // first: the files are then free of this unit's own locks when looked at
+        throw isBusy(e) ? busyError() : e;
     }
     end();
 }
