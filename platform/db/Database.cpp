@@ -577,7 +577,7 @@ QString Row::text(int index) const {
             while (i < n && t[i] < 0x80 && u[i] == t[i]) ++i;
             if (i == n) return last;
         }
-        last = QString::fromUtf8(reinterpret_cast<const char*>(t), n);
+        last = decodeText(reinterpret_cast<const char*>(t), n);
         return last;
     }
     default: return readCell(*rows_, c, columns_->cols[size_t(index)].type).toText();

@@ -192,6 +192,11 @@ struct ReadRows {
 };
 platform::Variant readCell(const ReadRows& rows, const ReadCell& c, const std::optional<JetType>& type);
 
+// Texts to and from the file's bytes: UTF-8, where bytes that are no UTF-8 and lone surrogates
+// come back as they were (see Values.cpp).
+QString decodeText(const char* text, int bytes);
+QByteArray encodeText(const QString& text);
+
 // Value conversions.
 platform::Variant readColumn(sqlite3_stmt* s, int i, const std::optional<JetType>& type);
 // The value as it is written into a column of that type; raises 3421 / 3349 / 3163 naming `field`.

@@ -205,7 +205,7 @@ sqlite3_stmt* Handle::prepare(const QString& sql, bool* owned) {
         *owned = true;
     }
     sqlite3_stmt* s = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
+    const QByteArray utf8 = encodeText(sql);
     const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), *owned ? 0 : SQLITE_PREPARE_PERSISTENT,
                                       &s, nullptr);
     if (rc != SQLITE_OK) {
@@ -232,7 +232,7 @@ sqlite3_stmt* Handle::prepare(const QString& sql, bool* owned) {
 void Handle::exec(const QString& sql) {
     get();
     char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(db, encodeText(sql).constData(), nullptr, nullptr, &err);
     if (err) sqlite3_free(err);
     if (rc != SQLITE_OK) raise(rc);
 }
@@ -247,7 +247,7 @@ void Stmt::bindOne(int index, const platform::Variant& v) {
     case platform::Variant::Kind::Double: rc = sqlite3_bind_double(s_, index, *v.tryDouble()); break;
     case platform::Variant::Kind::Currency: rc = sqlite3_bind_double(s_, index, v.tryCurrency()->toDouble()); break;
     case platform::Variant::Kind::Text: {
-        texts_.push_back(v.text()->toUtf8());
+        texts_.push_back(encodeText(*v.text()));
         const QByteArray& u = texts_.back();  // its data stays in place when the vector grows
         rc = sqlite3_bind_text(s_, index, u.constData(), int(u.size()), SQLITE_STATIC);
         break;
