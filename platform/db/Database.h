@@ -7,7 +7,14 @@
 // "connections" to one file in one operation therefore see each other's writes and share one
 // transaction. A handle with no reference stays open (files are opened and closed around every
 // operation); release() closes a file's handle, whatever its references, before the file is copied
-// or replaced; the next use reopens it. journal_mode=DELETE, busy timeout 5 seconds.
+// or replaced; the next use reopens it. journal_mode=DELETE, busy timeout 5 seconds. A connection
+// whose transaction must be its own (clsDataAccess) opens the file apart (openOwn); a write over
+// several files is one UnitOfWork (UnitOfWork.h).
+//
+// Reads: the rows are read in one go and the statement is done before the caller's code sees
+// them (recordsets, forEachRow), so that no read lock outlives the read. The column layout of a
+// select is taken after its first step, so that a statement that SQLite prepared again (another
+// workstation changed the table) reads its columns under their present names.
 //
 // Scratch files: a file whose data is rebuilt from other files at every use (the workstation's history
 // table) may be marked with setScratch(): its handle then commits without waiting for the disk
