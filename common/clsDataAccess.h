@@ -51,8 +51,8 @@ public:
     void Open();
     void Close();  // no-op when closed
     // A transaction is the connection's own: it runs on a connection to the file that no other
-    // connection object shares, so that its rollback never takes back another connection's writes
-    // and another connection's write waits for its commit (or fails with 3260 after the wait).
+    // connection object shares, so that its rollback never takes back another connection's writes;
+    // another connection's write meanwhile is refused with 3260 (Database::openOwn).
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();

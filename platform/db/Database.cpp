@@ -18,15 +18,35 @@ using platform::Variant;
 namespace {
 
 struct Registry {
-    std::mutex m;
+    std::recursive_mutex m;  // a busy wait may look at the handles while one is being opened
     QHash<QString, std::shared_ptr<Handle>> byNative;
     QHash<QString, QString> nativeOf;  // path text as given -> native file
+    std::vector<std::weak_ptr<Handle>> own;  // connections of their own (Database::openOwn)
 };
 
 Registry& registry() {
     static Registry* r = new Registry;  // never destroyed: handles may outlive static objects
     return *r;
 }
+
+}  // namespace
+
+// Another connection of this process is writing the file: waiting for it would be waiting for
+// ourselves (the program runs its database work on one thread).
+bool detail::writtenElsewhereHere(const Handle* h) {
+    Registry& r = registry();
+    std::unique_lock lock(r.m, std::try_to_lock);
+    if (!lock.owns_lock()) return false;
+    auto writing = [h](const std::shared_ptr<Handle>& o) { return o && o.get() != h && o->db && o->txDepth > 0; };
+    if (writing(r.byNative.value(h->native))) return true;
+    for (const auto& w : r.own) {
+        const auto o = w.lock();
+        if (o && o->native == h->native && writing(o)) return true;
+    }
+    return false;
+}
+
+namespace {
 
 // The memo of path texts is keyed by the root too: tests and tools change MOLVEX_ROOT.
 QString memoKey(const QString& path) { return platform::fs::rootFolder() + u'\x01' + path; }
@@ -178,6 +198,12 @@ Database Database::openOwn(const QString& windowsPath) {
     h->native = native;
     h->openFile(false);
     ++h->refs;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.m);
+        std::erase_if(r.own, [](const std::weak_ptr<Handle>& w) { return w.expired(); });
+        r.own.push_back(h);
+    }
     Database d;
     d.h_ = std::move(h);
     d.path_ = windowsPath;

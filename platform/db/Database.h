@@ -96,8 +96,10 @@ public:
     }
     // A connection of its own to an existing file, shared with no other Database object (copies
     // of it excepted): its transaction is its own, and it sees the other connections' writes only
-    // once they are committed. While it writes, another connection's write waits for it (and fails
-    // with 3260 after the wait), as another workstation's would. Closed with its last reference.
+    // once they are committed. While it writes, another workstation's write waits for it (3260
+    // after 5 seconds); a write of another connection of this program fails with 3260 at once, since
+    // waiting for a connection of the same program would only wait for itself (and the same holds
+    // the other way round). Closed with its last reference.
     static Database openOwn(const QString& windowsPath);
     Database(const Database& other);             // another reference to the same handle
     Database& operator=(const Database& other);

@@ -173,6 +173,8 @@ private:
 };
 
 DbError errorFromSqlite(sqlite3* db, int rc, const QString& fileName);
+// True when another connection of this process holds a write transaction on the handle's file.
+bool writtenElsewhereHere(const Handle* h);
 
 // The rows of a statement copied in their stored form (Database::forEachRow): one cell per column
 // and row, texts in one buffer.

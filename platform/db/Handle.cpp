@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace platform::db::detail {
@@ -39,6 +41,21 @@ std::optional<JetType> typeFromDeclared(const QString& declared) {
 }
 
 QString fileNameOf(const QString& native) { return QFileInfo(native).fileName(); }
+
+// The wait for a file that another connection holds: up to 5 seconds, in SQLite's own steps; none
+// when the other connection is one of this process's (it cannot end while this one waits).
+int busyWait(void* handle, int count) {
+    if (writtenElsewhereHere(static_cast<const Handle*>(handle))) return 0;
+    static const int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = int(sizeof steps / sizeof steps[0]);
+    constexpr int kTimeout = 5000;
+    int waited = 0;
+    for (int i = 0; i < count; ++i) waited += i < kSteps ? steps[i] : steps[kSteps - 1];
+    if (waited >= kTimeout) return 0;
+    const int step = std::min(count < kSteps ? steps[count] : steps[kSteps - 1], kTimeout - waited);
+    sqlite3_sleep(step);
+    return 1;
+}
 
 }  // namespace
 
@@ -126,7 +143,7 @@ void Handle::openFile(bool create) {
     }
     db = h;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_handler(db, &busyWait, this);
     try {
         installJetDialect(db);
         // Reading the journal mode reads the file: a file that is no database fails here.

@@ -1,6 +1,6 @@
 #include "tests/common_records/Fixture.h"
 
-#include <sqlite3.h>
+#include <QElapsedTimer>
 
 using namespace recordstest;
 
@@ -155,8 +155,10 @@ TEST_F(DataAccess, EachConnectionHasItsOwnTransaction) {
     EXPECT_EQ(compte(), QStringLiteral("4\r"));  // A's work is not seen before its commit
     EXPECT_EQ(a.SQLSelectArrayTabString(QStringLiteral("SELECT count(*) FROM Essai")), QStringLiteral("5\r"));
 
-    // While A writes, B's write waits for it and then says the file is busy: never a silent loss.
-    sqlite3_busy_timeout(Database(chemin).handle(), 200);
+    // While A writes, B's write says at once that the file is busy (waiting for a connection of the
+    // same program would only wait for itself): never a silent loss.
+    QElapsedTimer t;
+    t.start();
     try {
         b.SQLExecute(QStringLiteral("INSERT INTO Essai (Nom) VALUES ('B2')"));
         ADD_FAILURE() << "B's insert went into A's transaction";
@@ -164,8 +166,8 @@ TEST_F(DataAccess, EachConnectionHasItsOwnTransaction) {
         EXPECT_EQ(e.number(), DbError::LockedByOther);
         EXPECT_TRUE(e.source().endsWith(QStringLiteral(": clsDataAccess -> err_SQLExecute")));
     }
+    EXPECT_LT(t.elapsed(), 1000);
     a.RollbackTransaction();
-    sqlite3_busy_timeout(Database(chemin).handle(), 5000);
     EXPECT_EQ(compte(), QStringLiteral("4\r"));
     EXPECT_EQ(b.SQLSelectArrayTabString(QStringLiteral("SELECT Nom FROM Essai WHERE Nom LIKE 'B%'")), QStringLiteral("B1\r"));
 
