@@ -1,7 +1,7 @@
 // The line actions write their files as one unit: another workstation holding one of them makes the
 // whole action fail, every file as it was and the user told once; without it, every file changes.
 #include "ActionsFixture.h"
-#include "tests/platform/db/Poste.h"
+#include "tests/support/Poste.h"
 
 using namespace actionstest;
 using namespace platform::ui;

@@ -1,7 +1,7 @@
 // Two or more workstations on one data folder: the second ones are processes of their own
 // (worker/DbWorker.cpp).
 #include "platform/db/Database.h"
-#include "tests/platform/db/Poste.h"
+#include "tests/support/Poste.h"
 #include "tests/support/TempRoot.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // One write over several files: one connection with the files attached, all or nothing, against a
 // second workstation holding one of them.
 #include "platform/db/UnitOfWork.h"
-#include "tests/platform/db/Poste.h"
+#include "tests/support/Poste.h"
 #include "tests/support/TempRoot.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 #pragma once
-// A second workstation for the tests that need two processes on one data folder: a command of
-// worker/DbWorker.cpp run as a process of its own.
+// A second workstation for the tests that need two processes on one data folder: a command of the
+// database tests' worker (tests/platform/db/worker/DbWorker.cpp) run as a process of its own. The
+// test target defines DB_TEST_WORKER as the worker's path.
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
