@@ -1,6 +1,6 @@
 #include "acts/Commentaires.h"
 
-#include "acts/EcrituresLiees.h"
+#include "platform/db/UnitOfWork.h"
 #include "common/Bases.h"
 #include "common/Dates.h"
 #include "platform/db/Database.h"
@@ -52,7 +52,7 @@ std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, 
     const QString dent = DentStockee(s.dent);
     const long long prat = codePrat(s.praticien);
     const QString heure = heureCourante();
-    EcrituresLiees u({Bases::Commentaires(), BasesPoste::ActesEffectues()});
+    platform::db::UnitOfWork u({Bases::Commentaires(), BasesPoste::ActesEffectues()});
     Database& com = u.base(Bases::Commentaires());
     Database& histo = u.base(BasesPoste::ActesEffectues());
     for (const QString& morceau : DecoupeCommentaire(s.texte)) {
@@ -65,7 +65,7 @@ std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, 
                                      "CodeSoin, NumerosDent, Heure) values (?, ?, ?, '2', ?, '', ?, ?)"),
                       {QString::number(n), date, morceau, QString::number(prat), dent, heure});
     }
-    u.valide();
+    u.commit();
     return numeros;
 }
 
@@ -74,7 +74,7 @@ bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long 
     const QString dent = DentStockee(s.dent);
     const long long prat = codePrat(s.praticien);
     const QString heure = heureCourante();
-    EcrituresLiees u({Bases::Commentaires(), BasesPoste::ActesEffectues()});
+    platform::db::UnitOfWork u({Bases::Commentaires(), BasesPoste::ActesEffectues()});
     const bool trouve = u.base(Bases::Commentaires())
                             .editThroughTwin(n,
                                              {QStringLiteral("Requetetransferrequetecommentaire1"),
@@ -94,7 +94,7 @@ bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long 
         .execute(QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, NumPraticien = ?, NumerosDent = ?, "
                                 "Heure = ? where NumLigneHisto = ? and typeligne = '2'"),
                  {date, s.texte, QString::number(prat), dent, heure, QString::number(n)});
-    u.valide();
+    u.commit();
     return true;
 }
 

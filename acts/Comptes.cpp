@@ -1,6 +1,6 @@
 #include "acts/Comptes.h"
 
-#include "acts/EcrituresLiees.h"
+#include "platform/db/UnitOfWork.h"
 #include "common/Bases.h"
 #include "common/Texte.h"
 #include "platform/db/Database.h"
@@ -91,7 +91,7 @@ void ecritCompteCMU(Database& tele, const QString& praticien, const QString& num
 }  // namespace
 
 void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto) {
-    EcrituresLiees u({Bases::ComptesBanques(), Bases::Teletrans()});
+    platform::db::UnitOfWork u({Bases::ComptesBanques(), Bases::Teletrans()});
     Database& db = u.base(Bases::ComptesBanques());
     Recordset rs;
     if (ajout) {
@@ -121,11 +121,11 @@ void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto) {
         tele.execute(QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
                      {Variant(codePrat(c.praticien)), c.numero});
     }
-    u.valide();
+    u.commit();
 }
 
 bool SupprimeCompte(const QString& praticien, const QString& numero) {
-    EcrituresLiees u({Bases::Reglements(), Bases::ComptesBanques(), Bases::Teletrans()});
+    platform::db::UnitOfWork u({Bases::Reglements(), Bases::ComptesBanques(), Bases::Teletrans()});
     const Variant utilise = u.base(Bases::Reglements())
                                 .scalar(QStringLiteral("select NumReglement from Règlements where CompteBanque = ? and "
                                                        "clng(NumPraticien) = ?"),
@@ -137,6 +137,6 @@ bool SupprimeCompte(const QString& praticien, const QString& numero) {
     u.base(Bases::Teletrans())
         .execute(QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
                  {Variant(codePrat(praticien)), numero});
-    u.valide();
+    u.commit();
     return true;
 }

@@ -1,6 +1,6 @@
 #include "acts/Reglements.h"
 
-#include "acts/EcrituresLiees.h"
+#include "platform/db/UnitOfWork.h"
 #include "common/Bases.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -150,7 +150,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
     const QString euros = MontantFormate(s.montantEuros).value_or(QStringLiteral("0,00"));
     r.montant = arrondi(s.montantEuros);
     {
-        EcrituresLiees u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
+        platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
                           BasesPoste::ActesEffectues()});
         // Receipts journal.
         Database& recette = u.base(Bases::Recette());
@@ -199,7 +199,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         trace(3, QStringLiteral("PrenomPayeur = ") + trim(s.prenomPayeur));
         ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), r.numReglement, s, p.numero, MontantArrondi(s.montantFrancs),
                          MontantArrondi(s.montantEuros), heure, r.nouveauSolde);
-        u.valide();
+        u.commit();
     }
     JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
     trace(2, QStringLiteral("fin reglement"));
@@ -270,7 +270,7 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     const QString euros = MontantFormate(s.montantEuros).value_or(QStringLiteral("0,00"));
     const QString date = dateStockee(s.dateSoin);
     const QString depot = DateDepotStockee(s.dateDepot);
-    EcrituresLiees u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
+    platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
                       BasesPoste::ActesEffectues()});
     Database& regl = u.base(Bases::Reglements());
     Recordset avant = regl.openRecordset(
@@ -363,7 +363,7 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
                                 "Solde = ? where NumLigneHisto = ? and typeligne = '4'"),
                  {date, libelleHisto(s), MontantArrondi(s.montantFrancs), euros, QString::number(p.numero), s.praticien,
                   solde, QString::number(n)});
-    u.valide();
+    u.commit();
     if (nouveauSolde) *nouveauSolde = solde;
     if (difference) *difference = nouveau - ancien;
     return true;
@@ -461,7 +461,7 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
     }
     if (!chefPaye) couverts.push_back({chef, Currency()});
 
-    EcrituresLiees u({Bases::Recette(), Bases::Reglements(), Bases::Lienfamr(), Bases::Patient(), Bases::RelancesKorsa(),
+    platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Lienfamr(), Bases::Patient(), Bases::RelancesKorsa(),
                       BasesPoste::ActesEffectues()});
     Database& recette = u.base(Bases::Recette());
     r.recette = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
@@ -503,7 +503,7 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
     }
     ajouteRecette(recette, r.recette, s, p, MontantFormate(totalFrancs).value_or(QStringLiteral("0,00")),
                   MontantFormate(totalEuros).value_or(QStringLiteral("0,00")), false);
-    u.valide();
+    u.commit();
     return r;
 }
 

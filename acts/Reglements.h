@@ -5,8 +5,8 @@
 // and the payment lines (typeligne 4) of the workstation's history table AffichageHisto. All but the
 // history table lie in the shared data folder.
 //
-// Every recording (a new payment, a change, a family payment) writes all its rows as one unit
-// (EcrituresLiees): receipt, payments, split rows, balances, reminders and the history row are
+// Every recording (a new payment, a change, a family payment) writes all its rows in one unit of work
+// over their files: receipt, payments, split rows, balances, reminders and the history row are
 // written together or not at all. The receipt number RNordre is the largest of TabRecet plus one,
 // taken inside the transaction that inserts the receipt (Database::nextNumber), so that two
 // workstations recording at once get distinct numbers. Database failures go to the caller as
