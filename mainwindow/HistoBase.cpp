@@ -14,6 +14,7 @@
 #include "mainwindow/MajStructureBases.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Version.h"
+#include "patient/Ident_Pat.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Services.h"
@@ -660,8 +661,8 @@ void HistoBase::BtnPatientMouseDown(int button, int shift, double x, double y) {
 }
 
 void HistoBase::OuvreFichePatient() {
-    // The patient record comes with its own window; until then the toolbar label stays disabled.
     if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
+    ::OuvreFichePatient(NumPatientEnCours->text());
 }
 
 void HistoBase::OuvreListingPatients() {
@@ -669,8 +670,7 @@ void HistoBase::OuvreListingPatients() {
     SaisieEntenteConservee = false;
     NomRecherche = txtNomPatient->text();
     PrenomRecherche = txtPrenomPatient->text();
-    ModeListing = 5;
-    // The search window comes with the patient record; until then the toolbar label stays disabled.
+    ::OuvreListingPatients(txtNomPatient->text());
 }
 
 // ---------------------------------------------------------------------------------------------
