@@ -83,18 +83,18 @@ void HistoBase::RendPatientEnCours(const QString& numero, const QString& nom, co
 void HistoBase::OubliePatientEnCours() {
     // The number 0 selects no patient: the header, the balance and the history show nobody.
     NumPatientEnCours->setText(QStringLiteral("0"));
-    for (TextBox* t : {txtNomPatient, txtPrenomPatient, txtAgePatient, txtSolde, txtTotActes, txtTotReglements})
-        if (t) t->setText(QString());
-    LabelPatientDuPraticien->setCaption(QString());
-    LabelPatientCMU->setVisible(false);
-    RefaitLibellePatient();
     RetientPatientCabinet(0);
     MajIndicateursMedicaux(VarianteIndicateurs::FichePatient);
     TotauxCategories.fill(platform::Currency());
-    for (Label* l : {Tsoins, Tprotheses, Tautres, Todf})
-        if (l) l->setCaption(QString());
     RemplitAffichageHisto();
     AfficheHisto();
+    for (TextBox* t : {txtNomPatient, txtPrenomPatient, txtAgePatient, txtSolde, txtTotActes, txtTotReglements})
+        if (t) t->setText(QString());
+    for (Label* l : {Tsoins, Tprotheses, Tautres, Todf})
+        if (l) l->setCaption(QString());
+    LabelPatientDuPraticien->setCaption(QString());
+    LabelPatientCMU->setVisible(false);
+    RefaitLibellePatient();
 }
 
 void HistoBase::LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) {

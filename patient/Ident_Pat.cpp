@@ -290,8 +290,9 @@ void Ident_Pat::onActivate() {
 void Ident_Pat::keyPressEvent(QKeyEvent* e) {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (enter) {
-        // Enter in the name opens the namesakes; anywhere else it saves and returns.
-        if (Nom->widget() && Nom->widget()->hasFocus()) Nom_DblClick();
+        // Enter in the name of a record not stored yet opens the namesakes; anywhere else it saves
+        // and returns.
+        if (IdPat->caption().isEmpty() && Nom->widget() && Nom->widget()->hasFocus()) Nom_DblClick();
         else cmdEnregRetHisto_Click();
         return;
     }

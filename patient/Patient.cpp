@@ -227,9 +227,10 @@ QString CalculeHomonymie(const QString& nom, const QString& prenom, const QStrin
     QString correspondance;
     for (; rs.hasCurrentRow(); rs.moveNext()) {
         correspondance = QStringLiteral("nom et le même prénom");
-        if (dateNais == texte(rs.field(2))) {
+        // An absent value equals nothing.
+        if (!rs.field(2).isNull() && dateNais == texte(rs.field(2))) {
             correspondance = QStringLiteral("nom,le même prénom et la même date de naissance");
-            if (numeroSS == texte(rs.field(3))) {
+            if (!rs.field(3).isNull() && numeroSS == texte(rs.field(3))) {
                 correspondance = QStringLiteral("nom,le même prénom,la même date de naissance et le même numero de sécu");
                 break;
             }

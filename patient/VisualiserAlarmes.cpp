@@ -67,7 +67,9 @@ void VisualiserAlarmes::ConstruitListe() {
                             QLatin1Char('\t') + l.telephone + QLatin1Char('\t') + QString::number(l.idAlarme));
     // The rows follow the blank one; it goes once the list has a row.
     if (!lignes.empty()) LesAlarmes->removeItem(1);
-    LesAlarmes->setFormatString(QStringLiteral("<Date |<Description |<Nom Prénom | N° de tel :"));
+    // The fifth column (the alarm's number, hidden) has no header.
+    LesAlarmes->setFormatString(QStringLiteral("<Date |<Description |<Nom Prénom | N° de tel :|"));
+    LesAlarmes->setCols(5);
     const int largeurs[5] = {1000, 5450, 3000, 1200, 0};
     for (int c = 0; c < 5; ++c) LesAlarmes->setColWidth(c, largeurs[c]);
 }
