@@ -15,6 +15,7 @@
 #include "mainwindow/Passation.h"
 #include "mainwindow/Version.h"
 #include "patient/Ident_Pat.h"
+#include "platform/claims/ClaimsContext.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Services.h"
@@ -268,8 +269,26 @@ void HistoBase::relieEvenements() {
 // Start-up
 
 void HistoBase::onLoad() {
+    // Maximised on a screen of the designed size, the client area is smaller than the design by the
+    // frame, the menu bar and the desktop's panels: the right-hand toolbar stays whole.
+    setKeepControlsInside(true);
     connecteActionsHisto();
     ChargementFenetre();
+}
+
+// The claims operations (card reading, claims) take the folders just read, the practitioner in hand and
+// the trace file from here.
+void HistoBase::DonneContexteTeletransmission() {
+    platform::claims::ClaimsContext contexte;
+    contexte.cheminDonnees = CheminDonnees;
+    contexte.cheminXml = CheminXml;
+    contexte.cheminFichiers = CheminFichiers;
+    contexte.pratEnCours = [] { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); };
+    contexte.trace = [](const QString& procedure, int niveau, const QString& message) {
+        JournalAppli->CurrentProcedure(procedure);
+        JournalAppli->IUPrint(static_cast<std::uint8_t>(niveau), message);
+    };
+    platform::claims::setClaimsContext(contexte);
 }
 
 void HistoBase::ChargementFenetre() {
@@ -287,6 +306,7 @@ void HistoBase::ChargementFenetre() {
         return;
     }
     if (forms().ended()) return;
+    DonneContexteTeletransmission();
 
     // 3. Version check.
     try {
@@ -533,7 +553,10 @@ void HistoBase::onActivate() {
         PratEnCours->setText(code);
     };
     auto libelle = [this] { RefaitLibellePatient(); };
-    auto ortho = [this] { menuOrtho->setVisible(TypeCabinetEnCours != QStringLiteral("1")); };
+    // Only an orthodontic or mixed practice has the menu, whatever the start-up could read.
+    auto ortho = [this] {
+        menuOrtho->setVisible(TypeCabinetEnCours == QStringLiteral("2") || TypeCabinetEnCours == QStringLiteral("3"));
+    };
     auto typeModifie = [this] {
         if (!TypeCabinetModifie) return;
         try {
@@ -583,6 +606,7 @@ void HistoBase::AppliqueTypeCabinet(const QString& typeCabinet) {
     lblAutres->setCaption(orthodontie ? QStringLiteral("Début :") : QStringLiteral("Autres :"));
     lblSoins->setWidth(gaucheSoins - lblSoins->left() - 60);
     lblProtheses->setWidth(gaucheSoins - lblProtheses->left() - 60);
+    keepControlsInside();
     // The background is decoration only (the toolbar is made of buttons): a picture that cannot be
     // read leaves the plain background and is noted in the trace file.
     if (!d.image.isEmpty() && !setPicture(d.image)) {
@@ -595,6 +619,12 @@ void HistoBase::AppliqueTypeCabinet(const QString& typeCabinet) {
 // Current patient
 
 void HistoBase::RefaitLibellePatient() {
+    // No patient in hand (a new practice, a number TabPat does not hold): no line at all, rather than
+    // an age and a number for a patient who does not exist.
+    if (txtNomPatient->text().trimmed().isEmpty() && txtPrenomPatient->text().trimmed().isEmpty()) {
+        lblPatient->setCaption(QString());
+        return;
+    }
     lblPatient->setCaption(txtNomPatient->text() + QStringLiteral("  ") + txtPrenomPatient->text() +
                            QStringLiteral("  Age : ") + txtAgePatient->text() + QStringLiteral(" ans  n° ") +
                            NumPatientEnCours->text());
