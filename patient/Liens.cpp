@@ -47,9 +47,22 @@ std::vector<LignePatientTrouve> RecherchePatients(const QString& saisie) {
         db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where Cptid = ?"),
                       {Variant(static_cast<long long>(*numero))}, litLigne);
     } else {
-        db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where Nom like ? "
-                                     "order by Nom asc, Prenom asc"),
-                      {Variant(MotifRecherche(texteRecherche))}, litLigne);
+        // A prefix of plain letters and digits is first narrowed to the range of names that begin with
+        // it in the column's order (case-folded codes), which the index on Nom answers; LIKE decides.
+        bool simple = !texteRecherche.isEmpty();
+        for (QChar c : texteRecherche)
+            if (c.unicode() >= 128 || !c.isLetterOrNumber()) simple = false;
+        if (simple) {
+            QString haut = texteRecherche;
+            haut.back() = QChar(char16_t(texteRecherche.back().toLower().unicode() + 1));
+            db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where "
+                                         "Nom >= ? and Nom < ? and Nom like ? order by Nom asc, Prenom asc"),
+                          {Variant(texteRecherche), Variant(haut), Variant(MotifRecherche(texteRecherche))}, litLigne);
+        } else {
+            db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where "
+                                         "Nom like ? order by Nom asc, Prenom asc"),
+                          {Variant(MotifRecherche(texteRecherche))}, litLigne);
+        }
     }
     db.close();
     // Each practitioner's colour, read once.
