@@ -14,6 +14,7 @@
 #include "mainwindow/MajStructureBases.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Version.h"
+#include "patient/Alarmes.h"
 #include "patient/Ident_Pat.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/db/Database.h"
@@ -519,28 +520,10 @@ void HistoBase::onActivate() {
     auto gris = [this] {
         if (AffichageGris) setBackColor(0xC0C0C0);
     };
-    const QString aujourdhui = services().now().date().toString(QStringLiteral("yyyyMMdd"));
-    auto alarmesCabinet = [this, aujourdhui] {
-        Database db(CheminFichiers + QStringLiteral("\\Alarmes.mdb"));
-        const Variant n = db.scalar(
-            QStringLiteral("select count(*) from Alarme where DateAlarmeInver <= ? and UniquementPourPatient = False"),
-            {Variant(aujourdhui)});
-        db.close();
-        PictureAlarme->setVisible(n.toLong() > 0);
-    };
-    auto alarmesPatient = [this, aujourdhui] {
+    auto alarmesCabinet = [this] { PictureAlarme->setVisible(AlarmesGeneralesDues(services().now().date())); };
+    auto alarmesPatient = [this] {
         const auto numero = Variant(NumPatientEnCours->text()).tryLong();
-        if (!numero) {
-            akLED2->setVisible(false);
-            return;
-        }
-        Database db(CheminFichiers + QStringLiteral("\\Alarmes.mdb"));
-        const Variant n = db.scalar(
-            QStringLiteral("select count(*) from Alarme where DateAlarmeInver <= ? and UniquementPourPatient = True "
-                           "and clng(NumPatient) = ?"),
-            {Variant(aujourdhui), Variant(static_cast<long long>(*numero))});
-        db.close();
-        akLED2->setVisible(n.toLong() > 0);
+        akLED2->setVisible(numero && AlarmesPatientDues(static_cast<long long>(*numero), services().now().date()));
     };
     auto codePraticien = [this] {
         if (!PratEnCours->text().isEmpty()) return;

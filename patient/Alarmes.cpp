@@ -8,6 +8,28 @@ using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
 
+namespace {
+const QString kSelectionGenerale = QStringLiteral(" from Alarme where DateAlarmeInver<=? and UniquementPourPatient=0");
+const QString kSelectionPatient =
+    QStringLiteral(" from Alarme where DateAlarmeInver<=? and UniquementPourPatient<>0 and NumPatient=?");
+Variant jourInverse(const QDate& d) { return Variant(d.toString(QStringLiteral("yyyyMMdd"))); }
+}  // namespace
+
+bool AlarmesGeneralesDues(const QDate& aujourdhui) {
+    Database db(Bases::Alarmes());
+    return !db.scalar(QStringLiteral("select top 1 IdAlarme") + kSelectionGenerale, {jourInverse(aujourdhui)}).isNull();
+}
+
+bool AlarmesPatientDues(Database& alarmes, long long patient, const QDate& aujourdhui) {
+    return !alarmes.scalar(QStringLiteral("select top 1 IdAlarme") + kSelectionPatient, {jourInverse(aujourdhui), Variant(patient)})
+                .isNull();
+}
+
+bool AlarmesPatientDues(long long patient, const QDate& aujourdhui) {
+    Database db(Bases::Alarmes());
+    return AlarmesPatientDues(db, patient, aujourdhui);
+}
+
 void EnregistreAlarme(const NouvelleAlarme& a, const QDate& aujourdhui) {
     Database db(Bases::Alarmes());
     db.execute(QStringLiteral("insert into Alarme (DateCréation, DateAlarme, DateAlarmeInver, Description, CodePraticien, "
@@ -27,14 +49,9 @@ std::vector<LigneAlarme> LitAlarmesDuJour(bool generales, long long patient, con
             lignes.push_back({r.text(0), r.text(1), QString(), QString(), r.value(2).toLong()});
             patients.push_back(r.isNull(3) ? 0 : r.value(3).toLong());
         };
-        if (generales)
-            db.forEachRow(QStringLiteral("select DateAlarme, Description, IdAlarme, NumPatient from Alarme where "
-                                         "DateAlarmeInver<=? and UniquementPourPatient=0"),
-                          {jour}, lit);
-        else
-            db.forEachRow(QStringLiteral("select DateAlarme, Description, IdAlarme, NumPatient from Alarme where "
-                                         "DateAlarmeInver<=? and UniquementPourPatient<>0 and NumPatient=?"),
-                          {jour, Variant(patient)}, lit);
+        const QString colonnes = QStringLiteral("select DateAlarme, Description, IdAlarme, NumPatient");
+        if (generales) db.forEachRow(colonnes + kSelectionGenerale, {jour}, lit);
+        else db.forEachRow(colonnes + kSelectionPatient, {jour, Variant(patient)}, lit);
     }
     Database pat(Bases::Patient());
     for (std::size_t i = 0; i < lignes.size(); ++i) {

@@ -3,6 +3,8 @@
 // with his name and telephone in the list) is listed for everybody; an alarm reserved to a patient
 // (UniquementPourPatient) only while that patient is current. An alarm is due from its date on
 // (DateAlarmeInver <= today, as texts) until it is deleted. Database errors go to the caller.
+#include "platform/db/Database.h"
+
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -20,6 +22,12 @@ struct LigneAlarme {
     QString dateAlarme, description, nomPrenom, telephone;
     long long idAlarme = 0;
 };
+// The two selections every reader of the table uses: a general alarm due (the main window's alarm
+// picture), an alarm reserved to that patient due (the alarm light, "Patient spécial").
+bool AlarmesGeneralesDues(const QDate& aujourdhui);
+bool AlarmesPatientDues(long long patient, const QDate& aujourdhui);
+bool AlarmesPatientDues(platform::db::Database& alarmes, long long patient, const QDate& aujourdhui);
+
 // The due alarms: the general selection, or the patient selection of `patient`.
 std::vector<LigneAlarme> LitAlarmesDuJour(bool generales, long long patient, const QDate& aujourdhui);
 // Deletes the alarms of these numbers in one transaction.

@@ -79,14 +79,15 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
            {lblCodePostal, "lblCodePostal", QStringLiteral("Code Postal :"), xl, y(9), wl, h},
            {CodePostal, "CodePostal", QString(), xc, y(9), 1200, h},
            {lblVille, "lblVille", QStringLiteral("Ville :"), xl, y(10), wl, h},
-           {Ville, "Ville", QString(), xc, y(10), 1900, h},
-           {cmdToutesVilles, "cmdToutesVilles", QStringLiteral("Toutes les Villes"), xc + 1960, y(10), 1040, h},
-           {lblTelephone, "lblTelephone", QStringLiteral("Téléphone : Domicile"), xl, y(11), wl, h},
+           {Ville, "Ville", QString(), xc, y(10), 1700, h},
+           {cmdToutesVilles, "cmdToutesVilles", QStringLiteral("Toutes les Villes"), xc + 1740, y(10), 1500, h},
+           {lblTelephone, "lblTelephone", QStringLiteral("Téléphone :"), xl, y(11), wl, h},
            {telephone, "telephone", QString(), xc, y(11), 1700, h},
-           {lblBureau, "lblBureau", QStringLiteral("Bureau"), xl, y(12), wl, h},
+           {lblDomicile, "lblDomicile", QStringLiteral("Domicile"), xc + 1760, y(11), 1000, h},
            {Telephone1, "Telephone1", QString(), xc, y(12), 1700, h},
-           {lblMobile, "lblMobile", QStringLiteral("Mobile"), xl, y(13), wl, h},
+           {lblBureau, "lblBureau", QStringLiteral("Bureau"), xc + 1760, y(12), 1000, h},
            {Portable, "Portable", QString(), xc, y(13), 1700, h},
+           {lblMobile, "lblMobile", QStringLiteral("Mobile"), xc + 1760, y(13), 1000, h},
            {lblEmail, "lblEmail", QStringLiteral("E-Mail :"), xl, y(14), wl, h},
            {Email, "Email", QStringLiteral(" "), xc, y(14), 3000, h},
 
@@ -199,6 +200,7 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     Visuplein->setMousePointer(vbCustom);
     akLED1->Color(kRouge);
     Photopat->setStretch(true);
+    Photopat->setBorderStyle(1);
     // What the window never shows: the hidden state, the command buttons and the third-party frame.
     Viensde->setVisible(false);
     CadreTiersPayant->setVisible(false);
@@ -531,10 +533,8 @@ void Ident_Pat::cmdCreerPatient_Click() {
         return;
     }
     IdPat->setCaption(QString::number(cptid));
-    cmdCreerPatient->setEnabled(false);
-    MCreer->setEnabled(false);
-    cmdModifierPatient->setEnabled(true);
-    MModifier->setEnabled(true);
+    // The patient is stored: the search and family menus work for him at once (F4, F5).
+    afficheEtatPatient(true);
     if (!parCarte) Nom->setFocus();
     Visuplein->setVisible(false);
 }

@@ -31,8 +31,8 @@ public:
     platform::ui::MaskEdit* DateNais{};
     platform::ui::Label* IdPat{};
     // ---- Address, phones ----
-    platform::ui::Label *lblAdresse1{}, *lblAdresse2{}, *lblCodePostal{}, *lblVille{}, *lblTelephone{}, *lblBureau{},
-        *lblMobile{}, *lblEmail{};
+    platform::ui::Label *lblAdresse1{}, *lblAdresse2{}, *lblCodePostal{}, *lblVille{}, *lblTelephone{}, *lblDomicile{},
+        *lblBureau{}, *lblMobile{}, *lblEmail{};
     platform::ui::TextBox *Adresse1{}, *Adresse2{}, *telephone{}, *Telephone1{}, *Portable{}, *Email{};
     platform::ui::ComboBox *CodePostal{}, *Ville{};
     platform::ui::CommandButton* cmdToutesVilles{};

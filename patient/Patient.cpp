@@ -3,6 +3,7 @@
 #include "common/Bases.h"
 #include "common/Dates.h"
 #include "common/Texte.h"
+#include "patient/Alarmes.h"
 
 #include <QRegularExpression>
 
@@ -51,18 +52,9 @@ bool dateValide(const QString& t) {
     return m.hasMatch() && QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid();
 }
 
-// A patient-only alarm of that patient already due.
-bool alarmeSpecialeDue(Database& alarmes, long long cptid, const QDate& aujourdhui) {
-    const Variant n = alarmes.scalar(
-        QStringLiteral("select count(*) from Alarme where DateAlarmeInver<=? and UniquementPourPatient<>0 and "
-                       "NumPatient=?"),
-        {Variant(aujourdhuiInverse(aujourdhui)), Variant(cptid)});
-    return n.toLong() > 0;
-}
-
 void ajouteAlarmeSpeciale(UniteEcriture& u, long long cptid, const QString& pratEnCours, const QDate& aujourdhui) {
     Database& alarmes = u.base(Bases::Alarmes());
-    if (alarmeSpecialeDue(alarmes, cptid, aujourdhui)) return;
+    if (AlarmesPatientDues(alarmes, cptid, aujourdhui)) return;
     alarmes.execute(QStringLiteral("insert into Alarme (DateCréation, DateAlarme, DateAlarmeInver, Description, "
                                    "CodePraticien, NumPatient, UniquementPourPatient) values (?, ?, ?, ?, ?, ?, ?)"),
                     {Variant(aujourdhuiTexte(aujourdhui)), Variant(aujourdhuiTexte(aujourdhui)),
@@ -213,7 +205,7 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
     }
     {
         Database db(Bases::Alarmes());
-        f.patientSpecial = alarmeSpecialeDue(db, cptid, aujourdhui);
+        f.patientSpecial = AlarmesPatientDues(db, cptid, aujourdhui);
     }
     return f;
 }

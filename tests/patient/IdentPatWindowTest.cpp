@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 
 using namespace platform::ui;
@@ -27,6 +28,28 @@ Variant valeur(const QString& base, const QString& sql, const platform::db::Para
 }
 long long compte(const QString& base, const QString& table) {
     return valeur(base, QStringLiteral("select count(*) from ") + table).toLong();
+}
+
+// With MOLVEX_CAPTURES set, the window as shown goes to that folder (screenshots for the review).
+void capture(QWidget& f, const QString& nom) {
+    const QString dossier = qEnvironmentVariable("MOLVEX_CAPTURES");
+    if (dossier.isEmpty()) return;
+    QDir().mkpath(dossier);
+    f.show();
+    QCoreApplication::processEvents();
+    f.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
+}
+
+// Every control the window shows lies inside it.
+void toutDansLaFenetre(Form& f) {
+    f.show();
+    QCoreApplication::processEvents();
+    const QRect client = f.client()->rect();
+    for (Control* c : f.controls()) {
+        QWidget* w = c->widget();
+        if (!w || !w->isVisibleTo(&f) || w->parentWidget() != f.client()) continue;
+        EXPECT_TRUE(client.contains(w->geometry())) << c->name().toStdString();
+    }
 }
 
 void touche(Form& f, int key) {
@@ -54,6 +77,8 @@ protected:
             auto& l = static_cast<FrmListing&>(f);
             l.TxtPatient1->setText(texte + QStringLiteral("\n"));
             EXPECT_EQ(l.TxtPatient1->text(), QString());
+            toutDansLaFenetre(l);
+            capture(l, QStringLiteral("frmlisting-") + texte);
             if (lignes)
                 for (int r = 1; r < l.Grille1->rows(); ++r) {
                     QStringList cellules;
@@ -91,8 +116,11 @@ TEST_F(Fiche, ANewUserCreatesMarieFindsHerAgainAndMakesHerCurrent) {
         f.Telephone_LostFocus(f.Portable);
         EXPECT_EQ(f.Portable->text(), QStringLiteral("06.12.34.56.78"));
         f.DateNais->setText(QStringLiteral("15/06/1980"));
+        capture(f, QStringLiteral("ident-pat-nouveau"));
         f.MCreer->action()->trigger();  // F6
         marie = f.IdPat->caption().toLongLong();
+        toutDansLaFenetre(f);
+        capture(f, QStringLiteral("ident-pat-cree"));
         EXPECT_GT(marie, 0);
         EXPECT_FALSE(f.MCreer->enabled());
         EXPECT_TRUE(f.MModifier->enabled());
@@ -259,12 +287,13 @@ TEST_F(Fiche, LinksFamilyListAndTheFamilyHeadRefusedAsHisOwn) {
         services.expectModal(QStringLiteral("flist2"), [&](Form& l) {
             auto& liste = static_cast<flist2&>(l);
             ASSERT_EQ(liste.listepatient->rows(), 3);
+            capture(liste, QStringLiteral("flist2"));
             EXPECT_EQ(liste.listepatient->textMatrix(1, 2), QString::number(marie));
             EXPECT_EQ(liste.listepatient->textMatrix(2, 1), QStringLiteral("Léa"));
             liste.listepatient->setRow(1);
             liste.listepatient_Click();
         });
-        f.btn_famille->setValue(true);
+        f.MFamilles->action()->trigger();  // F5
         EXPECT_EQ(f.IdPat->caption(), QString::number(marie));
         EXPECT_EQ(f.Prenom->text(), QStringLiteral("Marie"));
         // Removing a link of a record not stored does nothing.
@@ -360,6 +389,7 @@ TEST_F(Fiche, AlarmsOfTheDayReservedOnesAndTheSpecialPatientBox) {
     EXPECT_EQ(compte(QStringLiteral("Alarmes.mdb"), QStringLiteral("Alarme")), 0);
     a.DateAlarme->setText(QStringLiteral("10/03/2026"));
     a.DescriptionAlarme->setText(QStringLiteral("Rappeler le labo"));
+    capture(a, QStringLiteral("ajouter-alarme"));
     a.btn_enregistrer_Click();
     a.DateAlarme->setText(QStringLiteral("09/03/2026"));
     a.DescriptionAlarme->setText(QStringLiteral("Allergie : vérifier"));
@@ -382,6 +412,7 @@ TEST_F(Fiche, AlarmsOfTheDayReservedOnesAndTheSpecialPatientBox) {
     EXPECT_TRUE(v.caption().startsWith(QStringLiteral("Les Alarmes du mardi 10 mars 2026")));
     ASSERT_EQ(v.LesAlarmes->rows(), 3);
     EXPECT_EQ(v.LesAlarmes->textMatrix(1, 1), QStringLiteral("Rappeler le labo"));
+    capture(v, QStringLiteral("alarmes-du-jour"));
     h->AlarmesPatientClick();
     ASSERT_EQ(v.LesAlarmes->rows(), 2);
     EXPECT_EQ(v.LesAlarmes->textMatrix(1, 1), QStringLiteral("Allergie : vérifier"));
@@ -403,8 +434,10 @@ TEST_F(Fiche, AlarmsOfTheDayReservedOnesAndTheSpecialPatientBox) {
             {Variant(marie)});
     reactive();
     EXPECT_TRUE(h->akLED2->visible());
+    capture(*h, QStringLiteral("fenetre-principale-alarmes"));
     ouvreFiche([&](Ident_Pat& f) {
         EXPECT_EQ(f.checkPatientSpecial->value(), 1);
+        capture(f, QStringLiteral("ident-pat-patient-special"));
         f.cmdBlanc_Click();
         f.Nom->setText(QStringLiteral("AUTRE"));
         f.Prenom->setText(QStringLiteral("Paul"));
