@@ -15,8 +15,9 @@
 
 #include "common/Dates.h"
 #include "common/Globals.h"
-#include "mainwindow/Historique.h"
-#include "mainwindow/ModesLignes.h"
+#include "common/Historique.h"
+#include "mainwindow/HistoDisplay.h"
+#include "common/ModesLignes.h"
 #include "common/ErreurBase.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -189,6 +190,11 @@ void HistoBase::QuitteVueActesEnCours() {
 void HistoBase::redessineApresAction() {
     if (estEcran800()) AfficheHisto();
     else AfficheHistoEnCours();
+}
+
+void HistoBase::RafraichitHisto() {
+    RemplitAffichageHisto();
+    redessineApresAction();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -270,6 +270,8 @@ public:
     // the load calls it (once: a second call does nothing). The openers of the line windows and the
     // line change stay disabled until their windows are delivered.
     void connecteActionsHisto();
+    // Rebuilds the history table and redraws the grid as it is on screen.
+    void RafraichitHisto() override;
     // Leaves the open-acts view: runs cmdActesEncoursClick when cmdActesEncours reads "En cours".
     void QuitteVueActesEnCours();
     // Openers of a new line (Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Ordo, Btn_Devis,

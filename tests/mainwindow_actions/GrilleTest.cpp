@@ -2,7 +2,7 @@
 // openers whose windows are not delivered yet.
 #include "ActionsFixture.h"
 
-#include "mainwindow/ModesLignes.h"
+#include "common/ModesLignes.h"
 
 using namespace actionstest;
 using namespace platform::ui;
