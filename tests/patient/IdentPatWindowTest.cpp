@@ -296,6 +296,17 @@ TEST_F(Fiche, LinksFamilyListAndTheFamilyHeadRefusedAsHisOwn) {
         f.MFamilles->action()->trigger();  // F5
         EXPECT_EQ(f.IdPat->caption(), QString::number(marie));
         EXPECT_EQ(f.Prenom->text(), QStringLiteral("Marie"));
+        // The search (F4): a click on the header, or in a list that found nobody, leaves the record.
+        choisitDansLaListe(QStringLiteral("dupont"), 0);
+        f.MListe->action()->trigger();
+        choisitDansLaListe(QStringLiteral("personne"), 1);
+        f.Btn_Listing->setValue(true);
+        EXPECT_EQ(f.IdPat->caption(), QString::number(marie));
+        EXPECT_EQ(f.Nom->text(), QStringLiteral("DUPONT"));
+        choisitDansLaListe(QStringLiteral("dupont"), 1);
+        f.Btn_Listing->setValue(true);
+        EXPECT_EQ(f.Prenom->text(), QStringLiteral("Léa"));
+        EXPECT_EQ(compte(QStringLiteral("ListingPatientsVisu.mdb"), QStringLiteral("LesPatients")), 2);
         // Removing a link of a record not stored does nothing.
         f.cmdBlanc_Click();
         f.NLienFam->setText(QStringLiteral("X"));

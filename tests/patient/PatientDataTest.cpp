@@ -5,6 +5,7 @@
 #include "patient/Patient.h"
 #include "tests/patient/PatientFixture.h"
 
+#include <QProcess>
 #include <sqlite3.h>
 
 using namespace patienttest;
@@ -119,6 +120,36 @@ TEST_F(PatientRecord, CreationWritesTheRowItsOwnNumberTheCreatedListAndEmailAndE
     EXPECT_EQ(valeur(QStringLiteral("ListingPatientsCrees.mdb"), QStringLiteral("select NumeroSS from LesPatients")).toText(),
               QStringLiteral(" "));
     EXPECT_EQ(compte(QStringLiteral("Alarmes.mdb"), QStringLiteral("Alarme")), 0);
+}
+
+TEST_F(PatientRecord, EachCreationTakesItsOwnNumberWhileAnotherWorkstationAddsPatients) {
+    QProcess autrePoste;
+    autrePoste.start(QStringLiteral(PATIENT_AUTRE_POSTE), {QStringLiteral("C:\\Molvex"), QStringLiteral("400")});
+    ASSERT_TRUE(autrePoste.waitForStarted(30000));
+    std::vector<std::pair<long long, QString>> crees;
+    for (int i = 0; i < 40; ++i) {
+        SaisiePatient s = marie();
+        s.nom = QStringLiteral("POSTE1 %1").arg(i);
+        crees.push_back({EnregistreCreationPatient(s, false, QStringLiteral("01"), jour()), s.nom});
+    }
+    ASSERT_TRUE(autrePoste.waitForFinished(60000));
+    ASSERT_EQ(autrePoste.exitCode(), 0) << autrePoste.readAllStandardError().toStdString();
+    EXPECT_EQ(compte(QStringLiteral("Patient.mdb"), QStringLiteral("TabPat")), 440);
+    // How many of the other workstation's rows came in between (the interleaving the test was after).
+    RecordProperty("lignes_intercalees",
+                   static_cast<int>(valeur(QStringLiteral("Patient.mdb"),
+                                           QStringLiteral("select count(*) from TabPat where Cptid > ? and Cptid < ? and Nom like 'POSTE2*'"),
+                                           {Variant(crees.front().first), Variant(crees.back().first)})
+                                        .toLong()));
+    for (const auto& [numero, nom] : crees) {
+        EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Nom from TabPat where Cptid = ?"), {Variant(numero)})
+                      .toText(),
+                  nom);
+        EXPECT_EQ(valeur(QStringLiteral("ListingPatientsCrees.mdb"), QStringLiteral("select Nom from LesPatients where NumPatient = ?"),
+                         {Variant(numero)})
+                      .toText(),
+                  nom);
+    }
 }
 
 TEST_F(PatientRecord, AnInsurerRowIsStoredWithABlankFirstName) {
