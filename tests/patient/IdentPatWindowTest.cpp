@@ -126,9 +126,13 @@ TEST_F(Fiche, ANewUserCreatesMarieFindsHerAgainAndMakesHerCurrent) {
         EXPECT_TRUE(f.MModifier->enabled());
         EXPECT_EQ(valeur(QStringLiteral("ListingPatientsCrees.mdb"), QStringLiteral("select NumPatient from LesPatients")).toLong(),
                   marie);
+        execute(QStringLiteral("Ordonnances.mdb"), QStringLiteral("insert into Antecedants (NumPatient, Antecedant) values (?, ' Asthme ')"),
+                {Variant(marie)});
         touche(f, Qt::Key_Return);  // Enter: saved and handed over
         EXPECT_FALSE(f.isVisible());
     });
+    EXPECT_EQ(h->Antecedants->caption(), QStringLiteral("Voir antécédents médicaux"));
+    EXPECT_EQ(h->HistoCiAm(0)->caption(), QStringLiteral("Asthme"));
     EXPECT_EQ(h->NumPatientEnCours->text(), QString::number(marie));
     EXPECT_EQ(h->txtNomPatient->text(), QStringLiteral("DUPONT"));
     EXPECT_EQ(h->HistoGrid->rows(), 2);
@@ -458,4 +462,21 @@ TEST_F(Fiche, AlarmsOfTheDayReservedOnesAndTheSpecialPatientBox) {
     });
     reactive();
     EXPECT_FALSE(h->akLED2->visible());
+}
+
+TEST_F(Fiche, TheFamilyWarningNamesEachMemberWithActsNotValidated) {
+    const long long chef = demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Marie"), QStringLiteral("__/__/____"));
+    const long long lea = demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Léa"), QStringLiteral("__/__/____"));
+    execute(QStringLiteral("Lienfam.mdb"), QStringLiteral("insert into TabLienFam (NumPat, NumLien) values (?, ?)"),
+            {Variant(lea), Variant(chef)});
+    execute(QStringLiteral("Actes.mdb"),
+            QStringLiteral("insert into Actes (NumPatient, NumPraticien, MontantEuros, CodeSecu, Validé) values (?, '01', '23', 'C', 0)"),
+            {Variant(lea)});
+    h->PratEnCours->setText(QStringLiteral("01"));
+    h->NumPatientEnCours->setText(QString::number(chef));
+    services.expectMsgBox(QStringLiteral("Le Patient (n° %1) : DUPONT  Léa possède des actes non validés !").arg(lea));
+    SignaleActesFamille();
+    EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Patients de la même Famille"));
+    h->NumPatientEnCours->setText(QString::number(lea));
+    SignaleActesFamille();  // Léa herself is never named
 }
