@@ -53,7 +53,7 @@ int gaucheListeRecherche() { return static_cast<int>(services().screenSize().wid
 
 }  // namespace
 
-Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENTIFICATION PATIENTS"), 12600, 7320) {
+Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENTIFICATION PATIENTS"), 11850, 7320) {
     // Left: identity, address, phones. Middle: practice, insurers, links, follow-up. Right: photo,
     // status boxes. Bottom: the buttons.
     auto y = [](int ligne) { return 240 + ligne * 375; };
@@ -129,15 +129,15 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
            {lblRelance, "lblRelance", QStringLiteral("N° de Relance : "), xl2, y(16), wl2, h},
            {NumRelance, "NumRelance", QString(), xc2, y(16), 600, h},
 
-           {Photopat, "Photopat", QString(), 9840, y(0), 2520, 2400},
-           {akLED1, "akLED1", QString(), 9840, y(7), 300, 300},
-           {cmu, "cmu", QStringLiteral("Patient CMU"), 9840, y(8), 2520, h},
-           {checkPatientSpecial, "checkPatientSpécial", QStringLiteral("Patient spécial"), 9840, y(9), 2520, h},
-           {RDVNonHonore, "RDVNonHonoré", QStringLiteral("RDV non honoré"), 9840, y(10), 2520, h},
-           {Visuplein, "Visuplein", QStringLiteral("Nouveau patient : cliquez ici pour le créer"), 9840, y(12), 2520, 600},
-           {Viensde, "Viensde", QStringLiteral("0"), 9840, y(15), 600, h},
+           {Photopat, "Photopat", QString(), 9600, y(0), 2160, 2400},
+           {akLED1, "akLED1", QString(), 9600, y(7), 300, 300},
+           {cmu, "cmu", QStringLiteral("Patient CMU"), 9600, y(8), 2160, h},
+           {checkPatientSpecial, "checkPatientSpécial", QStringLiteral("Patient spécial"), 9600, y(9), 2160, h},
+           {RDVNonHonore, "RDVNonHonoré", QStringLiteral("RDV non honoré"), 9600, y(10), 2160, h},
+           {Visuplein, "Visuplein", QStringLiteral("Nouveau patient : cliquez ici pour le créer"), 9600, y(12), 2160, 600},
+           {Viensde, "Viensde", QStringLiteral("0"), 9600, y(15), 600, h},
 
-           {CadreTiersPayant, "CadreTiersPayant", QStringLiteral("Prise en charge Tiers Payant"), 9840, y(14), 2520, 1200},
+           {CadreTiersPayant, "CadreTiersPayant", QStringLiteral("Prise en charge Tiers Payant"), 9600, y(14), 2160, 1200},
            {PenChargeTp, "PenChargeTp", 1, QStringLiteral("&Tout"), 60, 240, 700, 255, "CadreTiersPayant"},
            {PenChargeTp, "PenChargeTp", 2, QStringLiteral("&Part SS"), 760, 240, 900, 255, "CadreTiersPayant"},
            {PenChargeTp, "PenChargeTp", 3, QStringLiteral("&Rien"), 1660, 240, 700, 255, "CadreTiersPayant"},
@@ -159,18 +159,18 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
            {cmdViderLienFamilial, "cmdViderLienFamilial", QStringLiteral("Vider"), 0, 0, 100, 100},
            {cmdViderLienSocial, "cmdViderLienSocial", QStringLiteral("Vider"), 0, 0, 100, 100},
 
-           {btn_creer, "btn_creer", QStringLiteral("Créer"), 80, 6660, 1000, 480},
-           {BTN_EFFACE, "BTN_EFFACE", QStringLiteral("Vider"), 1120, 6660, 1000, 480},
-           {Btn_Modif, "Btn_Modif", QStringLiteral("Modifier"), 2160, 6660, 1000, 480},
-           {btn_valid, "btn_valid", QStringLiteral("Valider"), 3200, 6660, 1000, 480},
-           {btn_suppr, "btn_suppr", QStringLiteral("Supprimer"), 4240, 6660, 1000, 480},
-           {Btn_Listing, "Btn_Listing", QStringLiteral("Recherche"), 5280, 6660, 1000, 480},
-           {btn_famille, "btn_famille", QStringLiteral("Famille"), 6320, 6660, 1000, 480},
-           {Btn_RDV, "Btn_RDV", QStringLiteral("Rendez-vous"), 7360, 6660, 1000, 480},
-           {btn_imprime, "btn_imprime", QStringLiteral("Imprimer"), 8400, 6660, 1000, 480},
-           {btn_question, "btn_question", QStringLiteral("Questionnaire"), 9440, 6660, 1000, 480},
-           {btn_vital, "btn_vital", QStringLiteral("Carte Vitale"), 10480, 6660, 1000, 480},
-           {btn_sortie, "btn_sortie", QStringLiteral("Sortie"), 11520, 6660, 1000, 480}});
+           {btn_creer, "btn_creer", QStringLiteral("Créer"), 80, 6660, 940, 480},
+           {BTN_EFFACE, "BTN_EFFACE", QStringLiteral("Vider"), 1050, 6660, 940, 480},
+           {Btn_Modif, "Btn_Modif", QStringLiteral("Modifier"), 2020, 6660, 940, 480},
+           {btn_valid, "btn_valid", QStringLiteral("Valider"), 2990, 6660, 940, 480},
+           {btn_suppr, "btn_suppr", QStringLiteral("Supprimer"), 3960, 6660, 940, 480},
+           {Btn_Listing, "Btn_Listing", QStringLiteral("Recherche"), 4930, 6660, 940, 480},
+           {btn_famille, "btn_famille", QStringLiteral("Famille"), 5900, 6660, 940, 480},
+           {Btn_RDV, "Btn_RDV", QStringLiteral("Rendez-vous"), 6870, 6660, 940, 480},
+           {btn_imprime, "btn_imprime", QStringLiteral("Imprimer"), 7840, 6660, 940, 480},
+           {btn_question, "btn_question", QStringLiteral("Questionnaire"), 8810, 6660, 940, 480},
+           {btn_vital, "btn_vital", QStringLiteral("Carte Vitale"), 9780, 6660, 940, 480},
+           {btn_sortie, "btn_sortie", QStringLiteral("Sortie"), 10750, 6660, 940, 480}});
     buildMenus({{mnuMenu, "mnuMenu", QStringLiteral("&Menu"), 0},
                 {MBlanc, "MBlanc", QStringLiteral("&Vide Ecran"), 1, QKeySequence(Qt::Key_F2)},
                 {MCreer, "MCreer", QStringLiteral("&Créer"), 1, QKeySequence(Qt::Key_F6)},
@@ -199,6 +199,9 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     Visuplein->setAlignment(vbCenter);
     Visuplein->setMousePointer(vbCustom);
     akLED1->Color(kRouge);
+    for (CommandButton* b : {btn_creer, BTN_EFFACE, Btn_Modif, btn_valid, btn_suppr, Btn_Listing, btn_famille, Btn_RDV,
+                             btn_imprime, btn_question, btn_vital, btn_sortie})
+        b->setFontSize(7.5);
     Photopat->setStretch(true);
     Photopat->setBorderStyle(1);
     // What the window never shows: the hidden state, the command buttons and the third-party frame.

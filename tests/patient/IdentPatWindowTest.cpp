@@ -480,3 +480,18 @@ TEST_F(Fiche, TheFamilyWarningNamesEachMemberWithActsNotValidated) {
     h->NumPatientEnCours->setText(QString::number(lea));
     SignaleActesFamille();  // Léa herself is never named
 }
+
+TEST_F(Fiche, TheRecordAndItsPickersFitAn800x600Screen) {
+    ouvreFiche([&](Ident_Pat& f) {
+        toutDansLaFenetre(f);
+        EXPECT_LE(f.frameGeometry().width(), 800);
+        EXPECT_LE(f.frameGeometry().height(), 600);
+        for (Form* autre : std::initializer_list<Form*>{&form<FrmListing>(), &form<flist2>(), &form<AjouterAlarme>(),
+                                                        &form<VisualiserAlarmes>()}) {
+            toutDansLaFenetre(*autre);
+            EXPECT_LE(autre->frameGeometry().width(), 800) << autre->name().toStdString();
+            autre->unload();
+        }
+        f.btn_sortie->setValue(true);
+    });
+}
