@@ -103,5 +103,7 @@ void AfficheAlarmesDuJour(const QString& mode) {
     auto& f = form<VisualiserAlarmes>();
     f.VientDePourAlarme->setText(mode);
     f.ConstruitListe();
+    const QSize ecran = services().screenSize();
+    f.move(qMax(0, (ecran.width() * 15 - f.width()) / 2), qMax(0, (ecran.height() * 15 - f.height()) / 2));
     f.show(vbModeless);
 }

@@ -56,6 +56,11 @@ void touche(Form& f, int key) {
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(&f, &e);
 }
+// A key pressed in a field: what the field does not take goes up to the window.
+void touche(Control& champ, int key) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(champ.widget(), &e);
+}
 
 class Fiche : public demarragetest::DemarrageMolvex {
 protected:
@@ -128,7 +133,7 @@ TEST_F(Fiche, ANewUserCreatesMarieFindsHerAgainAndMakesHerCurrent) {
                   marie);
         execute(QStringLiteral("Ordonnances.mdb"), QStringLiteral("insert into Antecedants (NumPatient, Antecedant) values (?, ' Asthme ')"),
                 {Variant(marie)});
-        touche(f, Qt::Key_Return);  // Enter: saved and handed over
+        touche(*f.Prenom, Qt::Key_Return);  // Enter in any field: saved and handed over
         EXPECT_FALSE(f.isVisible());
     });
     EXPECT_EQ(h->Antecedants->caption(), QStringLiteral("Voir antécédents médicaux"));
