@@ -7,7 +7,7 @@
 // window has built them (a stand-in main window of a test may fill only those it needs). The main
 // window's state that the whole program reads lives in the globals at the end of this header.
 #include "platform/core/Currency.h"
-#include "platform/db/DbError.h"
+#include "common/Erreurs.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -46,8 +46,7 @@ public:
     }
 
     static platform::db::DbError pasDeReponse() {
-        return platform::db::DbError(282, QStringLiteral("Aucune application étrangère n'a répondu à l'ouverture d'une conversation DDE."),
-                                     QStringLiteral("Molvex"));
+        return Erreurs::AucuneReponseDde();
     }
 
 protected:
@@ -143,7 +142,7 @@ public:
     virtual QString codePratEnCours() const { return PratEnCours ? PratEnCours->text() : QString(); }
     // The link end of Text3 (a stand-in may give its own).
     virtual LienDde& lienText3() {
-        if (!Text3) throw platform::db::DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."), QStringLiteral("Molvex"));
+        if (!Text3) throw Erreurs::VariableObjetNonDefinie();
         return *Text3;
     }
 

@@ -123,16 +123,6 @@ EtatPraticien LitEtatPraticien(const QString& code) {
     return e;
 }
 
-Variant LitMotDePasseCabinet() {
-    Database db(Bases::Param());
-    Recordset rs = db.openRecordset(QStringLiteral("select PasGene from Cabinet"));
-    Variant pasGene;
-    if (rs.hasCurrentRow()) pasGene = rs.field(0);
-    rs.close();
-    db.close();
-    return pasGene;
-}
-
 bool LitAnnoncePraticien(const QString& codePraticien) {
     Database db(Bases::FiPreference());
     Recordset rs = db.openRecordset(QStringLiteral("select * from Preference where numero =11"));

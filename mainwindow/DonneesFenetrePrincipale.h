@@ -46,8 +46,6 @@ std::optional<FichePraticien> LitPraticien(const QString& code);
 enum class EtatPraticien { Absent, Desactive, Actif };
 EtatPraticien LitEtatPraticien(const QString& code);
 
-// The practice password (PasGene of Cabinet); Null when there is no row.
-platform::Variant LitMotDePasseCabinet();
 // The practitioner announcement preference (row 11 of Preference, the practitioner's column).
 bool LitAnnoncePraticien(const QString& codePraticien);
 // The date of the last backup (DateDerniereSauv); nothing when LastSave has no row.

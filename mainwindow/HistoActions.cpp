@@ -46,11 +46,7 @@ void signaleErreur(const DbError& e) { AfficheErreurBase(e); }
 template <class F>
 void execute(F&& f) { ExecuteSansArret(std::forward<F>(f)); }
 
-// The hourglass for the life of the object.
-struct Sablier {
-    Sablier() { setScreenMousePointer(vbHourglass); }
-    ~Sablier() { setScreenMousePointer(vbDefault); }
-};
+using Sablier = HourglassGuard;
 
 // One write transaction per file, opened on first use and committed together by valide(); whatever
 // is not committed when the object goes is rolled back.

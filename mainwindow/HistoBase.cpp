@@ -1,6 +1,7 @@
 // The main window's controls, its start-up (load), its activation, the current patient's header and
 // the current practitioner.
 #include "mainwindow/HistoBase.h"
+#include "common/Erreurs.h"
 
 #include "common/ErreurBase.h"
 
@@ -14,6 +15,7 @@
 #include "mainwindow/MajStructureBases.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Version.h"
+#include "common/MotDePasse.h"
 #include "mainwindow/DonneesFenetrePrincipale.h"
 #include "platform/ui/Services.h"
 #include "settings/Fpass.h"
@@ -31,7 +33,7 @@ namespace {
 
 // A failure that is no database error, in the same shape (Visual Basic's "invalid procedure call").
 DbError erreurGenerale(const std::exception& e) {
-    return DbError(5, QString::fromUtf8(e.what()), QStringLiteral("Molvex"));
+    return Erreurs::AppelProcedureIncorrect(QString::fromUtf8(e.what()));
 }
 
 
@@ -39,7 +41,7 @@ DbError erreurGenerale(const std::exception& e) {
 
 HistoBase& FenetreHisto() {
     auto* h = FenetrePrincipale ? dynamic_cast<HistoBase*>(FenetrePrincipale) : nullptr;
-    if (!h) throw DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."), QStringLiteral("Molvex"));
+    if (!h) throw Erreurs::VariableObjetNonDefinie();
     return *h;
 }
 
@@ -345,7 +347,7 @@ void HistoBase::ChargementFenetre() {
             setScreenMousePointer(vbDefault);
 
             // 13. Practice password.
-            const Variant pasGene = LitMotDePasseCabinet();
+            const Variant pasGene = LitMotDePasseCabinet().value_or(Variant());
 
             // 14. Medical-file indicators; the antecedents also go into the medical-file window,
             // which stays loaded, hidden.
@@ -526,9 +528,7 @@ void HistoBase::AfficheInfosPatient() {
     // 2.
     const auto numero = Variant(NumPatientEnCours->text()).tryLong();
     if (!numero)
-        throw DbError(13, QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.")
-                              .arg(NumPatientEnCours->text()),
-                      QStringLiteral("Molvex"));
+        throw Erreurs::NumeroPatientIncorrect(NumPatientEnCours->text());
     if (const auto entete = LitEnTetePatient(static_cast<long long>(*numero))) {
         {
             const QString& numPraticien = entete->numPraticien;

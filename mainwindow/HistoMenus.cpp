@@ -250,40 +250,28 @@ void HistoBase::relieMenus() {
 // History views
 
 void HistoBase::cmdActesEncoursClick() {
-    setScreenMousePointer(vbHourglass);
-    try {
-        if (cmdActesEncours->caption() == QStringLiteral("Tous")) {
-            AfficheHistoComplet();
-            cmdActesEncours->setCaption(QStringLiteral("En cours"));
-            GardeActesEnCours(*HistoGrid);
-        } else {
-            cmdActesEncours->setCaption(QStringLiteral("Tous"));
-            AfficheHisto();
-        }
-    } catch (...) {
-        setScreenMousePointer(vbDefault);
-        throw;
+    HourglassGuard sablier;
+    if (cmdActesEncours->caption() == QStringLiteral("Tous")) {
+        AfficheHistoComplet();
+        cmdActesEncours->setCaption(QStringLiteral("En cours"));
+        GardeActesEnCours(*HistoGrid);
+    } else {
+        cmdActesEncours->setCaption(QStringLiteral("Tous"));
+        AfficheHisto();
     }
-    setScreenMousePointer(vbDefault);
 }
 
 void HistoBase::menuHistoCompletClick() {
-    setScreenMousePointer(vbHourglass);
-    try {
-        if (menuHistoComplet->caption() == QStringLiteral("&Histo Complet")) {
-            HistoComplet = true;
-            menuHistoComplet->setCaption(QStringLiteral("&Histo Limité"));
-            AfficheHistoComplet();
-        } else {
-            HistoComplet = false;
-            menuHistoComplet->setCaption(QStringLiteral("&Histo Complet"));
-            AfficheHisto();
-        }
-    } catch (...) {
-        setScreenMousePointer(vbDefault);
-        throw;
+    HourglassGuard sablier;
+    if (menuHistoComplet->caption() == QStringLiteral("&Histo Complet")) {
+        HistoComplet = true;
+        menuHistoComplet->setCaption(QStringLiteral("&Histo Limité"));
+        AfficheHistoComplet();
+    } else {
+        HistoComplet = false;
+        menuHistoComplet->setCaption(QStringLiteral("&Histo Complet"));
+        AfficheHisto();
     }
-    setScreenMousePointer(vbDefault);
 }
 
 void HistoBase::BtnOKNumDentClick() { AfficheHisto(); }

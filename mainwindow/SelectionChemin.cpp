@@ -158,17 +158,7 @@ void SelectionChemin::BtnEnregistrer_Click()
     }
 
     try {
-        Database db(FichierChemins());
-        platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Chemin"));
-        if (modif && !rs.eof())
-            rs.edit();
-        else
-            rs.addNew();   // first-time mode, or a change-mode save on a table left without a row
-        rs.setField(QStringLiteral("LeChemin"), programme);
-        rs.setField(QStringLiteral("CheminBase"), donnees);
-        rs.update();
-        rs.close();
-        db.close();
+        EnregistreChemins(modif, programme, donnees);
     } catch (const DbError& e) {
         services().msgBox(QStringLiteral("Impossible d'enregistrer les dossiers dans « %1 » :\n%2")
                               .arg(FichierChemins(), e.description()),

@@ -67,14 +67,11 @@ void Fpass::MotPassGene_Change()
     bool trouve = false;
     platform::Variant stocke;
     try {
-        Database db(Bases::Param());
-        platform::db::Recordset rs = db.openRecordset(QStringLiteral("select PasGene from Cabinet"));
-        trouve = !rs.eof();
+        const auto lu = LitMotDePasseCabinet();
+        trouve = lu.has_value();
         if (trouve)
-            stocke = rs.field(0);
-        rs.close();
-        db.close();
-    } catch (const platform::db::DbError& e) {
+            stocke = *lu;
+    } catch (const DbError& e) {
         // The password cannot be checked: the user is told, and can only cancel.
         enAttente_.reset();
         services().msgBox(QStringLiteral("Impossible de lire le mot de passe du cabinet :\n%1").arg(e.description()),

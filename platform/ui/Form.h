@@ -198,6 +198,16 @@ struct MenuSpec {
 void setScreenMousePointer(int pointer);
 int screenMousePointer();
 
+// The hourglass over the whole program for the life of the object: the default pointer comes back
+// when it goes, whether the work ended, returned early or failed.
+class HourglassGuard {
+public:
+    HourglassGuard() { setScreenMousePointer(vbHourglass); }
+    ~HourglassGuard() { setScreenMousePointer(vbDefault); }
+    HourglassGuard(const HourglassGuard&) = delete;
+    HourglassGuard& operator=(const HourglassGuard&) = delete;
+};
+
 }  // namespace platform::ui
 
 #include "platform/ui/FormRegistry.h"
