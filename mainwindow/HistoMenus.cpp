@@ -11,7 +11,7 @@
 #include "common/Historique.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
-#include "platform/db/DbError.h"
+#include "common/Erreurs.h"
 #include "common/ErreurBase.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
@@ -20,7 +20,6 @@
 #include <QKeySequence>
 
 using namespace platform::ui;
-using platform::db::DbError;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "mainwindow/SelectionChemin.h"
 
+#include "common/Erreurs.h"
 #include "mainwindow/Chemins.h"
-#include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 
@@ -12,8 +12,6 @@
 #include <QItemSelectionModel>
 #include <QTreeView>
 
-using platform::db::Database;
-using platform::db::DbError;
 using namespace platform::ui;
 
 namespace {

@@ -1,16 +1,15 @@
 #include "settings/Fpass.h"
+#include "common/Erreurs.h"
 #include "common/Bases.h"
 
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/MotDePasse.h"
-#include "platform/db/Database.h"
 #include "platform/ui/Services.h"
 
 #include <memory>
 #include <stdexcept>
 
-using platform::db::Database;
 using namespace platform::ui;
 
 namespace {

@@ -1,0 +1,2 @@
+// Refused: common includes an area.
+#include "patient/Fiche.h"
