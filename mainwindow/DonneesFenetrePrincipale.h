@@ -43,8 +43,8 @@ struct FichePraticien {
     bool desactive = false;     // PraticienDésactivé
 };
 std::optional<FichePraticien> LitPraticien(const QString& code);
-enum class EtatPraticien { Absent, Desactive, Actif };
-EtatPraticien LitEtatPraticien(const QString& code);
+enum class EtatCodePraticien { Absent, Desactive, Actif };
+EtatCodePraticien LitEtatPraticien(const QString& code);
 
 // The practitioner announcement preference (row 11 of Preference, the practitioner's column).
 bool LitAnnoncePraticien(const QString& codePraticien);

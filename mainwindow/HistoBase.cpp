@@ -434,7 +434,7 @@ void HistoBase::onActivate() {
     const QString aujourdhui = services().now().date().toString(QStringLiteral("yyyyMMdd"));
     auto alarmesCabinet = [this, aujourdhui] { PictureAlarme->setVisible(CompteAlarmesCabinet(aujourdhui) > 0); };
     auto alarmesPatient = [this, aujourdhui] {
-        const auto numero = Variant(NumPatientEnCours->text()).tryLong();
+        const auto numero = numeroPatientEnCours();
         if (!numero) {
             akLED2->setVisible(false);
             return;
@@ -526,7 +526,7 @@ void HistoBase::AfficheInfosPatient() {
     // 1.
     Anniv->setText(QString());
     // 2.
-    const auto numero = Variant(NumPatientEnCours->text()).tryLong();
+    const auto numero = numeroPatientEnCours();
     if (!numero)
         throw Erreurs::NumeroPatientIncorrect(NumPatientEnCours->text());
     if (const auto entete = LitEnTetePatient(static_cast<long long>(*numero))) {
@@ -619,9 +619,9 @@ void HistoBase::PraticienSuivant() {
     while (!vus.contains(candidat)) {
         vus.insert(candidat);
         switch (LitEtatPraticien(deuxChiffres(candidat))) {
-        case EtatPraticien::Absent: candidat = 1; break;          // a missing code ends the list
-        case EtatPraticien::Desactive: ++candidat; break;
-        case EtatPraticien::Actif: rendPraticienCourant(deuxChiffres(candidat)); return;
+        case EtatCodePraticien::Absent: candidat = 1; break;          // a missing code ends the list
+        case EtatCodePraticien::Desactive: ++candidat; break;
+        case EtatCodePraticien::Actif: rendPraticienCourant(deuxChiffres(candidat)); return;
         }
     }
     aucunPraticienActif();
@@ -633,7 +633,7 @@ void HistoBase::PraticienPrecedent() {
     if (candidat < 1) candidat = 20;
     while (!vus.contains(candidat)) {
         vus.insert(candidat);
-        if (LitEtatPraticien(deuxChiffres(candidat)) == EtatPraticien::Actif) {
+        if (LitEtatPraticien(deuxChiffres(candidat)) == EtatCodePraticien::Actif) {
             rendPraticienCourant(deuxChiffres(candidat));
             return;
         }
