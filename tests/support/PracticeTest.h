@@ -3,6 +3,7 @@
 //   PracticeTest: a new practice for each test.
 //   WindowPracticeTest<W>: the same with scripted services, a registry and the window W (by default
 //   the stand-in main window) loaded as FenetrePrincipale; an unexpected message box fails the test.
+#include "common/Globals.h"
 #include "tests/support/Cabinet.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ protected:
     std::optional<ServicesScriptes> bureau;
     platform::ui::ScriptedServices* services = nullptr;
     W* f = nullptr;
+    platform::ui::FormRegistry& registre() { return bureau->registre(); }
 
     void SetUp() override {
         PracticeTest::SetUp();
