@@ -5,7 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Services.h"
 
-#include "platform/ui/Form.h"
+#include "platform/ui/MousePointer.h"
 
 #include <optional>
 

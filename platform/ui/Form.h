@@ -206,19 +206,7 @@ struct MenuSpec {
     bool visible = true;
 };
 
-// The mouse pointer of the whole program (Screen.MousePointer): vbHourglass while working.
-void setScreenMousePointer(int pointer);
-int screenMousePointer();
-
-// The hourglass over the whole program for the life of the object: the default pointer comes back
-// when it goes, whether the work ended, returned early or failed.
-class HourglassGuard {
-public:
-    HourglassGuard() { setScreenMousePointer(vbHourglass); }
-    ~HourglassGuard() { setScreenMousePointer(vbDefault); }
-    HourglassGuard(const HourglassGuard&) = delete;
-    HourglassGuard& operator=(const HourglassGuard&) = delete;
-};
+// (The pointer of the whole program and the hourglass guard are in platform/ui/MousePointer.h.)
 
 }  // namespace platform::ui
 

@@ -1,8 +1,8 @@
 # Checks every #include of the program's sources against the layers:
 #   platform <- common, schema <- areas <- mainwindow <- apps
-# (a folder may include its own layer and those to its left), areas never include one another, and
-# no window file reaches platform/db: a window reads and writes through the Lit/Calcule/Enregistre
-# functions beside it. A window file declares a window class (one that derives from a window) or
+# (a folder may include its own layer and those to its left), areas never include one another,
+# common/ never reaches the forms layer (platform/ui/Form.h), and no window file reaches platform/db:
+# a window reads and writes through the Lit/Calcule/Enregistre functions beside it. A window file declares a window class (one that derives from a window) or
 # defines its members.
 #
 #   cmake -DROOT=<source folder> -P CheckIncludes.cmake
@@ -107,6 +107,8 @@ foreach(f IN LISTS files)
       set(reason "${from_top}/ may not include ${to_top}/ (a lower layer never includes a higher one)")
     elseif(from_layer EQUAL 2 AND to_layer EQUAL 2 AND NOT from_top STREQUAL to_top)
       set(reason "the area ${from_top}/ may not include the area ${to_top}/ (areas meet through common/)")
+    elseif(from_top STREQUAL "common" AND inc STREQUAL "platform/ui/Form.h")
+      set(reason "common/ may not reach the forms layer (the clock is in platform/core/Clock.h, the hourglass in platform/ui/MousePointer.h, the boxes in platform/ui/Services.h)")
     elseif(window_file AND NOT from_top STREQUAL "platform" AND inc MATCHES "^platform/db/" AND NOT f IN_LIST WINDOW_DB_ALLOWED)
       set(reason "a window file may not include platform/db/ (its data goes through the Lit/Calcule/Enregistre functions beside it)")
     endif()
