@@ -15,7 +15,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
-#include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,11 +47,7 @@ QString montant(int i) { return QStringLiteral("%1,%2").arg(10 + i % 90).arg(i %
 QString date(int i) { return QStringLiteral("20%1%2%3").arg(10 + i % 14).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')); }
 
 void genere() {
-    schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    const auto f = [](const char* n) { return CheminFichiers + QStringLiteral("\\") + QString::fromUtf8(n); };
+    const auto f = [](const char* n) { return testsupport::CabinetNeuf::fichier(QString::fromUtf8(n)); };
     {
         Database db(f("Patient.mdb"));
         db.inWriteTransaction([&] {
@@ -155,8 +151,6 @@ public:
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir dir;
-    qputenv("MOLVEX_ROOT", dir.path().toUtf8());
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QApplication app(argc, argv);
     platform::ui::ScriptedServices services;
@@ -166,10 +160,11 @@ int main(int argc, char** argv) {
 
     QElapsedTimer t;
     t.start();
+    testsupport::CabinetNeuf cabinet;
     genere();
     std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
 
-    FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();
+    auto& fenetre = platform::ui::form<testsupport::FenetrePrincipaleTest>();
     FenetrePrincipale = &fenetre;
     fenetre.NumPatientEnCours->setText(QString::number(kPatientHisto));
     TypeCabinetEnCours = QStringLiteral("1");

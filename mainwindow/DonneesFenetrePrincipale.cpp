@@ -112,25 +112,15 @@ std::optional<FichePraticien> LitPraticien(const QString& code) {
     return p;
 }
 
-EtatPraticien LitEtatPraticien(const QString& code) {
+EtatCodePraticien LitEtatPraticien(const QString& code) {
     Database db(Bases::Param());
     Recordset rs = db.openRecordset(QStringLiteral("select PraticienDésactivé from Praticien where codeprat=?"), {Variant(code)});
-    const EtatPraticien e = !rs.hasCurrentRow()        ? EtatPraticien::Absent
-                            : rs.field(0).toBool()     ? EtatPraticien::Desactive
-                                                       : EtatPraticien::Actif;
+    const EtatCodePraticien e = !rs.hasCurrentRow()        ? EtatCodePraticien::Absent
+                            : rs.field(0).toBool()     ? EtatCodePraticien::Desactive
+                                                       : EtatCodePraticien::Actif;
     rs.close();
     db.close();
     return e;
-}
-
-Variant LitMotDePasseCabinet() {
-    Database db(Bases::Param());
-    Recordset rs = db.openRecordset(QStringLiteral("select PasGene from Cabinet"));
-    Variant pasGene;
-    if (rs.hasCurrentRow()) pasGene = rs.field(0);
-    rs.close();
-    db.close();
-    return pasGene;
 }
 
 bool LitAnnoncePraticien(const QString& codePraticien) {

@@ -43,11 +43,9 @@ struct FichePraticien {
     bool desactive = false;     // PraticienDésactivé
 };
 std::optional<FichePraticien> LitPraticien(const QString& code);
-enum class EtatPraticien { Absent, Desactive, Actif };
-EtatPraticien LitEtatPraticien(const QString& code);
+enum class EtatCodePraticien { Absent, Desactive, Actif };
+EtatCodePraticien LitEtatPraticien(const QString& code);
 
-// The practice password (PasGene of Cabinet); Null when there is no row.
-platform::Variant LitMotDePasseCabinet();
 // The practitioner announcement preference (row 11 of Preference, the practitioner's column).
 bool LitAnnoncePraticien(const QString& codePraticien);
 // The date of the last backup (DateDerniereSauv); nothing when LastSave has no row.

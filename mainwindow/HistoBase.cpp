@@ -1,6 +1,7 @@
 // The main window's controls, its start-up (load), its activation, the current patient's header and
 // the current practitioner.
 #include "mainwindow/HistoBase.h"
+#include "common/Erreurs.h"
 
 #include "common/ErreurBase.h"
 
@@ -14,6 +15,7 @@
 #include "mainwindow/MajStructureBases.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Version.h"
+#include "common/MotDePasse.h"
 #include "mainwindow/DonneesFenetrePrincipale.h"
 #include "patient/Alarmes.h"
 #include "patient/Ident_Pat.h"
@@ -34,7 +36,7 @@ namespace {
 
 // A failure that is no database error, in the same shape (Visual Basic's "invalid procedure call").
 DbError erreurGenerale(const std::exception& e) {
-    return DbError(5, QString::fromUtf8(e.what()), QStringLiteral("Molvex"));
+    return Erreurs::AppelProcedureIncorrect(QString::fromUtf8(e.what()));
 }
 
 
@@ -42,7 +44,7 @@ DbError erreurGenerale(const std::exception& e) {
 
 HistoBase& FenetreHisto() {
     auto* h = FenetrePrincipale ? dynamic_cast<HistoBase*>(FenetrePrincipale) : nullptr;
-    if (!h) throw DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."), QStringLiteral("Molvex"));
+    if (!h) throw Erreurs::VariableObjetNonDefinie();
     return *h;
 }
 
@@ -367,7 +369,7 @@ void HistoBase::ChargementFenetre() {
             setScreenMousePointer(vbDefault);
 
             // 13. Practice password.
-            const Variant pasGene = LitMotDePasseCabinet();
+            const Variant pasGene = LitMotDePasseCabinet().value_or(Variant());
 
             // 14. Medical-file indicators; the antecedents also go into the medical-file window,
             // which stays loaded, hidden.
@@ -453,8 +455,8 @@ void HistoBase::onActivate() {
     };
     auto alarmesCabinet = [this] { PictureAlarme->setVisible(AlarmesGeneralesDues(services().now().date())); };
     auto alarmesPatient = [this] {
-        const auto numero = Variant(NumPatientEnCours->text()).tryLong();
-        akLED2->setVisible(numero && AlarmesPatientDues(static_cast<long long>(*numero), services().now().date()));
+        const auto numero = numeroPatientEnCours();
+        akLED2->setVisible(numero && AlarmesPatientDues(*numero, services().now().date()));
     };
     auto codePraticien = [this] {
         if (!PratEnCours->text().isEmpty()) return;
@@ -542,11 +544,9 @@ void HistoBase::AfficheInfosPatient() {
     // 1.
     Anniv->setText(QString());
     // 2.
-    const auto numero = Variant(NumPatientEnCours->text()).tryLong();
+    const auto numero = numeroPatientEnCours();
     if (!numero)
-        throw DbError(13, QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.")
-                              .arg(NumPatientEnCours->text()),
-                      QStringLiteral("Molvex"));
+        throw Erreurs::NumeroPatientIncorrect(NumPatientEnCours->text());
     if (const auto entete = LitEnTetePatient(static_cast<long long>(*numero))) {
         {
             const QString& numPraticien = entete->numPraticien;
@@ -636,9 +636,9 @@ void HistoBase::PraticienSuivant() {
     while (!vus.contains(candidat)) {
         vus.insert(candidat);
         switch (LitEtatPraticien(deuxChiffres(candidat))) {
-        case EtatPraticien::Absent: candidat = 1; break;          // a missing code ends the list
-        case EtatPraticien::Desactive: ++candidat; break;
-        case EtatPraticien::Actif: rendPraticienCourant(deuxChiffres(candidat)); return;
+        case EtatCodePraticien::Absent: candidat = 1; break;          // a missing code ends the list
+        case EtatCodePraticien::Desactive: ++candidat; break;
+        case EtatCodePraticien::Actif: rendPraticienCourant(deuxChiffres(candidat)); return;
         }
     }
     aucunPraticienActif();
@@ -650,7 +650,7 @@ void HistoBase::PraticienPrecedent() {
     if (candidat < 1) candidat = 20;
     while (!vus.contains(candidat)) {
         vus.insert(candidat);
-        if (LitEtatPraticien(deuxChiffres(candidat)) == EtatPraticien::Actif) {
+        if (LitEtatPraticien(deuxChiffres(candidat)) == EtatCodePraticien::Actif) {
             rendPraticienCourant(deuxChiffres(candidat));
             return;
         }

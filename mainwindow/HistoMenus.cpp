@@ -13,9 +13,9 @@
 #include "common/Historique.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
+#include "common/Erreurs.h"
 #include "patient/AjouterAlarme.h"
 #include "patient/VisualiserAlarmes.h"
-#include "platform/db/DbError.h"
 #include "common/ErreurBase.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
@@ -24,7 +24,6 @@
 #include <QKeySequence>
 
 using namespace platform::ui;
-using platform::db::DbError;
 
 namespace {
 
@@ -258,40 +257,28 @@ void HistoBase::relieMenus() {
 // History views
 
 void HistoBase::cmdActesEncoursClick() {
-    setScreenMousePointer(vbHourglass);
-    try {
-        if (cmdActesEncours->caption() == QStringLiteral("Tous")) {
-            AfficheHistoComplet();
-            cmdActesEncours->setCaption(QStringLiteral("En cours"));
-            GardeActesEnCours(*HistoGrid);
-        } else {
-            cmdActesEncours->setCaption(QStringLiteral("Tous"));
-            AfficheHisto();
-        }
-    } catch (...) {
-        setScreenMousePointer(vbDefault);
-        throw;
+    HourglassGuard sablier;
+    if (cmdActesEncours->caption() == QStringLiteral("Tous")) {
+        AfficheHistoComplet();
+        cmdActesEncours->setCaption(QStringLiteral("En cours"));
+        GardeActesEnCours(*HistoGrid);
+    } else {
+        cmdActesEncours->setCaption(QStringLiteral("Tous"));
+        AfficheHisto();
     }
-    setScreenMousePointer(vbDefault);
 }
 
 void HistoBase::menuHistoCompletClick() {
-    setScreenMousePointer(vbHourglass);
-    try {
-        if (menuHistoComplet->caption() == QStringLiteral("&Histo Complet")) {
-            HistoComplet = true;
-            menuHistoComplet->setCaption(QStringLiteral("&Histo Limité"));
-            AfficheHistoComplet();
-        } else {
-            HistoComplet = false;
-            menuHistoComplet->setCaption(QStringLiteral("&Histo Complet"));
-            AfficheHisto();
-        }
-    } catch (...) {
-        setScreenMousePointer(vbDefault);
-        throw;
+    HourglassGuard sablier;
+    if (menuHistoComplet->caption() == QStringLiteral("&Histo Complet")) {
+        HistoComplet = true;
+        menuHistoComplet->setCaption(QStringLiteral("&Histo Limité"));
+        AfficheHistoComplet();
+    } else {
+        HistoComplet = false;
+        menuHistoComplet->setCaption(QStringLiteral("&Histo Complet"));
+        AfficheHisto();
     }
-    setScreenMousePointer(vbDefault);
 }
 
 void HistoBase::BtnOKNumDentClick() { AfficheHisto(); }

@@ -8,13 +8,12 @@
 #include "mainwindow/Sauvegarde.h"
 
 #include "platform/core/Variant.h"
-#include "platform/db/DbError.h"
+#include "common/Erreurs.h"
 #include "platform/ui/Services.h"
 
 #include <QPointer>
 
 using namespace platform::ui;
-using platform::db::DbError;
 
 namespace {
 

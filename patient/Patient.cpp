@@ -4,40 +4,13 @@
 #include "common/Dates.h"
 #include "common/Texte.h"
 #include "patient/Alarmes.h"
+#include "platform/db/UnitOfWork.h"
 
 #include <QRegularExpression>
 
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
-
-// ---- UniteEcriture ----
-
-UniteEcriture::~UniteEcriture() {
-    for (auto it = bases_.rbegin(); it != bases_.rend(); ++it) {
-        if (it->valide) continue;
-        try {
-            it->base.rollbackTransaction();
-        } catch (...) {
-            // Rolling back: a file whose transaction is already gone has nothing left to undo.
-        }
-    }
-}
-
-Database& UniteEcriture::base(const QString& chemin) {
-    for (Ouverte& o : bases_)
-        if (o.chemin.compare(chemin, Qt::CaseInsensitive) == 0) return o.base;
-    bases_.push_back({chemin, Database(chemin), false});
-    bases_.back().base.beginTransaction();
-    return bases_.back().base;
-}
-
-void UniteEcriture::valide() {
-    for (Ouverte& o : bases_) {
-        o.base.commitTransaction();
-        o.valide = true;
-    }
-}
 
 namespace {
 
@@ -52,7 +25,7 @@ bool dateValide(const QString& t) {
     return m.hasMatch() && QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid();
 }
 
-void ajouteAlarmeSpeciale(UniteEcriture& u, long long cptid, const QString& pratEnCours, const QDate& aujourdhui) {
+void ajouteAlarmeSpeciale(platform::db::UnitOfWork& u, long long cptid, const QString& pratEnCours, const QDate& aujourdhui) {
     Database& alarmes = u.base(Bases::Alarmes());
     if (AlarmesPatientDues(alarmes, cptid, aujourdhui)) return;
     alarmes.execute(QStringLiteral("insert into Alarme (DateCréation, DateAlarme, DateAlarmeInver, Description, "
@@ -240,7 +213,7 @@ long long EnregistreCreationPatient(const SaisiePatient& s, bool patientSpecial,
     const QString derLg = aujourdhuiInverse(aujourdhui);
     const int pec = CodePriseEnCharge(s.penChargeTp);
 
-    UniteEcriture u;
+    platform::db::UnitOfWork u({Bases::Patient(), Bases::ListingPatientsCrees(), Bases::Alarmes()});
     Database& patient = u.base(Bases::Patient());
     patient.execute(
         QStringLiteral(
@@ -276,7 +249,7 @@ long long EnregistreCreationPatient(const SaisiePatient& s, bool patientSpecial,
                   Variant(numeroSS.isEmpty() ? QStringLiteral(" ") : numeroSS)});
     rs.close();
     if (patientSpecial) ajouteAlarmeSpeciale(u, cptid, pratEnCours, aujourdhui);
-    u.valide();
+    u.commit();
     return cptid;
 }
 
@@ -285,7 +258,7 @@ bool EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool
     const auto r = [](const QString& v) { return Variant(RetourNonVide(v)); };
     const QString prenom = EstLigneAssureur(s.nomJF) ? AjusteLongueur(QString(), 15) : s.prenom;
     const QString titre = s.titre.size() > 4 ? s.titre.left(4) : s.titre;
-    UniteEcriture u;
+    platform::db::UnitOfWork u({Bases::Patient(), Bases::Alarmes()});
     Database& patient = u.base(Bases::Patient());
     const bool existe = patient.scalar(QStringLiteral("select count(*) from TabPat where Cptid = ?"), {Variant(cptid)}).toLong() > 0;
     if (!existe) return false;
@@ -314,7 +287,7 @@ bool EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool
     sql += QStringLiteral(" where Cptid = ?");
     p.push_back(Variant(cptid));
     patient.execute(sql, p);
-    u.valide();
+    u.commit();
     return true;
 }
 
@@ -343,7 +316,8 @@ HistoriquePatient LitHistoriquePatient(long long cptid) {
 
 void EnregistreSuppressionPatient(long long cptid) {
     const Variant n(cptid);
-    UniteEcriture u;
+    platform::db::UnitOfWork u({Bases::Patient(), Bases::Lienfam(), Bases::LienAssurSocial(), Bases::Actes(),
+                                Bases::Reglements(), Bases::Commentaires(), Bases::Prescriptions()});
     u.base(Bases::Patient()).execute(QStringLiteral("delete from TabPat where Cptid = ?"), {n});
     u.base(Bases::Lienfam()).execute(QStringLiteral("delete from TabLienFam where NumLien = ? or NumPat = ?"), {n, n});
     u.base(Bases::LienAssurSocial())
@@ -352,7 +326,7 @@ void EnregistreSuppressionPatient(long long cptid) {
     u.base(Bases::Reglements()).execute(QStringLiteral("delete from Règlements where clng(NumPatient)=?"), {n});
     u.base(Bases::Commentaires()).execute(QStringLiteral("delete from Commentaires where clng(NumPatient)=?"), {n});
     u.base(Bases::Prescriptions()).execute(QStringLiteral("delete from Prescriptions where clng(NumPatient)=?"), {n});
-    u.valide();
+    u.commit();
 }
 
 // ---- Lists ----

@@ -5,10 +5,10 @@
 // the value lists of the window.
 //
 // Patient numbers are whole numbers past the window; every value typed by a user goes into SQL as a
-// bound value. Writes that touch several databases run as one unit (UniteEcriture): every file of
-// the unit in a write transaction, all committed at the end or all rolled back when a step fails, so
-// a refused value (a name over 150 characters, error 3163) or a file that cannot be opened leaves
-// every database as it was. Database errors go to the caller as DbError.
+// bound value. Writes that touch several databases run as one unit of work (platform/db/UnitOfWork.h:
+// the files attached to one connection, one commit), so a refused value (a name over 150 characters,
+// error 3163), a file that cannot be opened or one another workstation keeps busy leaves every
+// database as it was. Database errors go to the caller as DbError.
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 
@@ -18,27 +18,6 @@
 #include <deque>
 #include <optional>
 #include <vector>
-
-// ---- One unit of writes over several databases ----
-// Each file is opened and put in a write transaction on first use; valide() commits them all;
-// destroyed without valide(), it rolls every one back.
-class UniteEcriture {
-public:
-    UniteEcriture() = default;
-    UniteEcriture(const UniteEcriture&) = delete;
-    UniteEcriture& operator=(const UniteEcriture&) = delete;
-    ~UniteEcriture();
-    platform::db::Database& base(const QString& chemin);
-    void valide();
-
-private:
-    struct Ouverte {
-        QString chemin;
-        platform::db::Database base;
-        bool valide = false;
-    };
-    std::deque<Ouverte> bases_;
-};
 
 // ---- What the window holds ----
 
