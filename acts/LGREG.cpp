@@ -12,7 +12,6 @@
 #include "common/ModesLignes.h"
 #include "common/Montants.h"
 #include "common/Texte.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;

@@ -7,7 +7,6 @@
 #include "common/Historique.h"
 #include "common/ModesLignes.h"
 #include "platform/core/Variant.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;

@@ -1,5 +1,5 @@
 #pragma once
-// The main window on a new practice (tests/mainwindow_actions' fixture: patient DURAND Paul, clock on
+// The main window on a new practice (tests/mainwindow/actions fixture: patient DURAND Paul, clock on
 // 15 March 2024) with helpers for the payment and comment tests: a typed payment, rows read back as
 // texts by column name, balances, reminders and family links.
 #include "acts/Comptes.h"
@@ -8,7 +8,7 @@
 #include "tests/acts/payments/SaisieCheque.h"
 #include "common/Montants.h"
 #include "common/clsLogger.h"
-#include "tests/mainwindow_actions/ActionsFixture.h"
+#include "tests/mainwindow/actions/ActionsFixture.h"
 
 #include <QFile>
 #include <map>

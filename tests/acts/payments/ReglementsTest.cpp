@@ -149,7 +149,7 @@ TEST_F(Enregistrement, TheTraceHoldsTheEntriesOfTheRecording) {
     EnregistreReglement(s, patientDurand());
     JournalAppli->StopLogging();
     JournalAppli.reset();
-    QFile f(root.native(QStringLiteral("c/Molvex.log")));
+    QFile f(cabinet->racine().native(QStringLiteral("c/Molvex.log")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList messages;
     for (const QString& l : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
