@@ -150,6 +150,11 @@ public:
     // ---- Operations other windows run by name ----
     // The open-acts toggle; callers run it when cmdActesEncours reads "En cours" to leave that view.
     virtual void cmdActesEncoursClick() {}
+    // Rebuilds the history table of the current patient (RemplitAffichageHisto) and shows it again
+    // in HistoGrid as it is on screen (last lines or complete; the last lines in the 800x600 window).
+    // The line windows of every area run it after they wrote a line. Errors of the database layer go
+    // to the caller.
+    virtual void RafraichitHisto() {}
     // The header refresh of the current patient (runs on every change of NumPatientEnCours).
     virtual void AfficheInfosPatient() {}
     // Rebuilds the caption of lblPatient from the boxes.

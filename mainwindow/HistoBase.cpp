@@ -2,6 +2,8 @@
 // the current practitioner.
 #include "mainwindow/HistoBase.h"
 
+#include "acts/ReglesActes.h"
+
 #include "common/ErreurBase.h"
 
 #include "common/Dates.h"
@@ -267,6 +269,7 @@ void HistoBase::relieEvenements() {
 // Start-up
 
 void HistoBase::onLoad() {
+    ChargeFamillesActes();
     connecteActionsHisto();
     ChargementFenetre();
 }

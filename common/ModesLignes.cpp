@@ -1,4 +1,4 @@
-#include "mainwindow/ModesLignes.h"
+#include "common/ModesLignes.h"
 
 bool SaisieActeActive = false;
 int CibleRechercheCode = 0;
