@@ -94,13 +94,6 @@ private:
     std::deque<Ouverte> bases_;
 };
 
-// The selected line of the grid.
-struct LigneChoisie {
-    int type = 0;                      // 1 to 4; 0 for no line, the heading or an unknown kind
-    long long numero = 0;
-    QString libelle, dent;
-};
-
 LigneChoisie ligneChoisie(const FlexGrid& grille) {
     LigneChoisie l;
     const int r = grille.row();
@@ -268,9 +261,11 @@ void HistoBase::ModifieLigneHisto() {
 // Deletion
 
 void HistoBase::DemandeSuppressionLigne() {
+    const LigneChoisie ligne = ligneChoisie(*HistoGrid);
+    const long long numPatient = NumeroPatientHisto(NumPatientEnCours->text());
     if (services().msgBox(QStringLiteral("Confirmer la suppression ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
         return;
-    suppression();
+    suppression(ligne, numPatient);
     QuitteVueActesEnCours();
 }
 
@@ -462,9 +457,8 @@ bool supprimeReglement(long long numero) {
 
 }  // namespace
 
-void HistoBase::suppression() {
+void HistoBase::suppression(const LigneChoisie& l, long long numPatient) {
     Sablier sablier;
-    const LigneChoisie l = ligneChoisie(*HistoGrid);
     bool redessine = true;
     switch (l.type) {
     case 2:
@@ -472,7 +466,7 @@ void HistoBase::suppression() {
             const auto demande = numeroDemande(l.libelle);
             const auto groupe = Variant(l.dent.trimmed()).tryLong();
             if (demande && groupe) {
-                supprimeDemandeEntente(NumeroPatientHisto(NumPatientEnCours->text()), *groupe, *demande, l.numero);
+                supprimeDemandeEntente(numPatient, *groupe, *demande, l.numero);
                 break;
             }
             // A comment that names no request is deleted as any other comment.
@@ -495,10 +489,10 @@ void HistoBase::suppression() {
 // Devalidation
 
 void HistoBase::cmdDevaliderClick() {
+    const LigneChoisie l = ligneChoisie(*HistoGrid);
     if (services().msgBox(QStringLiteral("Confirmer l'opération ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
         return;
     Sablier sablier;
-    const LigneChoisie l = ligneChoisie(*HistoGrid);
     if (l.type == 1) {
         {
             TransactionsLiees t;

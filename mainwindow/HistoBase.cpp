@@ -535,7 +535,10 @@ void HistoBase::onActivate() {
         PratEnCours->setText(code);
     };
     auto libelle = [this] { RefaitLibellePatient(); };
-    auto ortho = [this] { menuOrtho->setVisible(TypeCabinetEnCours != QStringLiteral("1")); };
+    // Only an orthodontic or mixed practice has the menu, whatever the start-up could read.
+    auto ortho = [this] {
+        menuOrtho->setVisible(TypeCabinetEnCours == QStringLiteral("2") || TypeCabinetEnCours == QStringLiteral("3"));
+    };
     auto typeModifie = [this] {
         if (!TypeCabinetModifie) return;
         try {
@@ -597,6 +600,12 @@ void HistoBase::AppliqueTypeCabinet(const QString& typeCabinet) {
 // Current patient
 
 void HistoBase::RefaitLibellePatient() {
+    // No patient in hand (a new practice, a number TabPat does not hold): no line at all, rather than
+    // an age and a number for a patient who does not exist.
+    if (txtNomPatient->text().trimmed().isEmpty() && txtPrenomPatient->text().trimmed().isEmpty()) {
+        lblPatient->setCaption(QString());
+        return;
+    }
     lblPatient->setCaption(txtNomPatient->text() + QStringLiteral("  ") + txtPrenomPatient->text() +
                            QStringLiteral("  Age : ") + txtAgePatient->text() + QStringLiteral(" ans  n° ") +
                            NumPatientEnCours->text());

@@ -24,6 +24,14 @@
 
 enum class FormatHisto { Ecran1024, Ecran800 };
 
+// The history line selected in the grid: its kind (typeligne 1 to 4; 0 for no line, the heading or an
+// unknown kind), its source key, its label and tooth.
+struct LigneChoisie {
+    int type = 0;
+    long long numero = 0;
+    QString libelle, dent;
+};
+
 class HistoBase : public platform::ui::Form, public FenetrePrincipaleInterface {
 public:
     ~HistoBase() override;
@@ -272,10 +280,11 @@ public:
     void cmddevisClick();
     void OuvreNoteHonoraires();
     void ModifieLigneHisto();
-    // Btn_Sup: asks "Confirmer la suppression ?", deletes the selected line (suppression), then leaves
-    // the open-acts view.
+    // Btn_Sup: reads the selected line and the patient in hand, asks "Confirmer la suppression ?",
+    // deletes that line (suppression), then leaves the open-acts view. What is deleted is what was
+    // selected when the question was asked, whatever happens on screen while it is.
     void DemandeSuppressionLigne();
-    void suppression();
+    void suppression(const LigneChoisie& ligne, long long numPatient);
     // Btn_Devalide: the selected act goes back to the open acts.
     void cmdDevaliderClick();
     // HistoGrid: Enter shows the partial totals from the selected line down; a right click marks the

@@ -23,7 +23,8 @@ void HistoBase::AfficheDossierMedical() {
     }
     // Loaded here unless the start-up already loaded it (hidden) with the antecedents.
     fdossier& f = form<fdossier>();
-    f.NumPatient->setText(NumPatientEnCours->text());
+    // With no patient in hand (a new practice) the file opens empty and cannot be saved.
+    f.NumPatient->setText(dossier.patientExiste ? NumPatientEnCours->text() : QString());
     f.Zantm->setText(dossier.antecedent);
     f.Zdivers->setText(dossier.divers);
     for (int k = 1; k <= 4; ++k) {

@@ -68,6 +68,9 @@ void HistoBase::Timer1Timer() {
 void HistoBase::Timer2Timer() {
     // Until the start has shown the window (password asked, patient loaded) nothing is taken back.
     if (!isVisible()) return;
+    // Nor while a question is on screen: the answer belongs to the patient it was asked about. The
+    // hand-back is taken at the first tick after the box is closed.
+    if (services().openBoxes() > 0) return;
     const QString numero = LitPatientRendu();
     if (numero.isEmpty() || platform::Variant(numero).tryLong().value_or(-1) == 0) return;
     // The patient already in hand: the number stays for the tick after another patient is taken.

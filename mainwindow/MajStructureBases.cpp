@@ -184,19 +184,23 @@ void ecritRequetesActes(Database& actes) {
 // Stage B: patients, practice, alarms, practice type and layout, ModifPatient, acts, history,
 // colours.
 void etapeB() {
-    if (!etape(baseDonnees("Patient.mdb"),
-               {"tabpat", {{"NumPraticien", dbText, 2}}, "Erreur ajout de champ dans la base Patient (Portable)"}))
-        return;
-    if (!etape(baseDonnees("Param.mdb"),
-               {"Cabinet", {{"TypeCabinet", dbText, 1}}, "Erreur ajout de champ dans la base Param "}))
-        return;
-    if (!etape(baseDonnees("Alarmes.mdb"),
-               {"Alarme", {{"UniquementPourPatient", dbBoolean, 0}}, "Erreur ajout de champ dans la base Alarmes (Portable)"}))
-        return;
+    const bool champsAjoutes =
+        etape(baseDonnees("Patient.mdb"),
+              {"tabpat", {{"NumPraticien", dbText, 2}}, "Erreur ajout de champ dans la base Patient (Portable)"}) &&
+        etape(baseDonnees("Param.mdb"), {"Cabinet", {{"TypeCabinet", dbText, 1}}, "Erreur ajout de champ dans la base Param "}) &&
+        etape(baseDonnees("Alarmes.mdb"),
+              {"Alarme", {{"UniquementPourPatient", dbBoolean, 0}}, "Erreur ajout de champ dans la base Alarmes (Portable)"});
 
-    lisTypeCabinet();
+    // The practice type is read whatever failed above, so that the layout and the menus follow it. A
+    // type that cannot be read at all is taken as a dentist's practice, as an empty one is.
+    try {
+        lisTypeCabinet();
+    } catch (const DbError&) {
+        TypeCabinetEnCours = QStringLiteral("1");
+    }
     TypeCabinetModifie = false;
     if (MiseEnPageTypeCabinet) MiseEnPageTypeCabinet();
+    if (!champsAjoutes) return;
 
     Database preferences(baseDonnees("PreferencesKORSA.mdb"));
     // From here on a failing step is skipped.

@@ -1,5 +1,6 @@
 #include "settings/fdossier.h"
 
+#include "common/Bases.h"
 #include "common/Globals.h"
 #include "common/Texte.h"
 #include "platform/db/Database.h"
@@ -13,7 +14,12 @@ using platform::db::Recordset;
 
 namespace {
 
-QString ordonnances() { return CheminFichiers + QStringLiteral("\\Ordonnances.mdb"); }
+QString ordonnances() { return Bases::Ordonnances(); }
+
+bool patientExiste(long long n) {
+    Database db(Bases::Patient());
+    return db.scalar(QStringLiteral("select count(*) from TabPat where Cptid = ?"), {Variant(n)}).toLong() > 0;
+}
 
 // The patient number as the medical tables compare it; nothing when it is no number.
 std::optional<long long> numeroPatient(const QString& numPatient) {
@@ -90,7 +96,7 @@ IndicateursMedicaux LitIndicateursMedicaux(const QString& numPatient, VarianteIn
 DossierMedical LitDossierMedical(const QString& numPatient) {
     DossierMedical d;
     {
-        Database med(CheminFichiers + QStringLiteral("\\Medicaments.mdb"));
+        Database med(Bases::Medicaments());
         Recordset rs = med.openRecordset(QStringLiteral("select distinct(ContreIndication) from ContreIndication"));
         for (; !rs.eof(); rs.moveNext()) {
             const Variant v = rs.field(0);
@@ -100,7 +106,8 @@ DossierMedical LitDossierMedical(const QString& numPatient) {
         med.close();
     }
     const auto n = numeroPatient(numPatient);
-    if (!n) return d;
+    if (!n || !patientExiste(*n)) return d;
+    d.patientExiste = true;
     Database db(ordonnances());
     d.antecedent = lit(db, QStringLiteral("Antecedants"), QStringLiteral("Antecedant"), *n);
     d.divers = lit(db, QStringLiteral("Divers"), QStringLiteral("Divers"), *n);
@@ -118,6 +125,8 @@ DossierMedical LitDossierMedical(const QString& numPatient) {
 void EnregistreDossierMedical(const QString& numPatient, const QString& antecedent, const QString& divers,
                               const std::array<QString, 4>& contreIndications) {
     const auto n = numeroPatient(numPatient);
+    if (numPatient.trimmed().isEmpty() || (n && !patientExiste(*n)))
+        throw DbError(3021, QStringLiteral("Aucun patient n'est sélectionné."), QStringLiteral("EnregistreDossierMedical"));
     if (!n)
         throw DbError(13, QStringLiteral("Type incompatible"), QStringLiteral("EnregistreDossierMedical"));
     Database db(ordonnances());

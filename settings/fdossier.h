@@ -45,12 +45,14 @@ struct DossierMedical {
     QStringList listePratique;                 // each distinct text of the practice list once
     bool aContreIndications = false;           // the patient has a ContreIndication row
     std::array<QString, 4> contreIndications;  // its four fields (Null as "")
+    bool patientExiste = false;                // TabPat holds the patient; otherwise the file is empty
 };
 DossierMedical LitDossierMedical(const QString& numPatient);
 
 // Saves the file: Antecedant and Divers trimmed, the four contra-indications (an empty one stored as
 // the single blank " "), each row added with NumPatient when missing, in one write transaction.
-// A patient number that is no number is refused (DbError 13) and nothing is written.
+// A patient number that is no number is refused (DbError 13), a patient that TabPat does not hold
+// (no patient in hand on a new practice) with DbError 3021; in both cases nothing is written.
 void EnregistreDossierMedical(const QString& numPatient, const QString& antecedent, const QString& divers,
                               const std::array<QString, 4>& contreIndications);
 

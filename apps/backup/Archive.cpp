@@ -161,7 +161,7 @@ void ajoute(zip_t* z, const QString& nom, const QString& fichier)
 QString nomSur(const QString& nom, const QString& archive)
 {
     const auto refuse = [&] {
-        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient un nom de fichier refusé : « %2 ».").arg(archive, nom));
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient un nom de fichier refusé : « %2 ».").arg(platform::fs::windowsPath(archive), nom));
     };
     if (nom.endsWith(QLatin1Char('/')))
         return QString();
@@ -191,7 +191,7 @@ std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Arch
     a.z = zip_open(archive.toUtf8().constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
     if (!a.z) {
         throw Erreur(QStringLiteral("Le fichier « %1 » ne peut pas être lu comme une sauvegarde : %2.")
-                         .arg(archive, texteErreurZip(err)));
+                         .arg(platform::fs::windowsPath(archive), texteErreurZip(err)));
     }
     std::vector<std::pair<zip_uint64_t, QString>> noms;
     bool note = false;
@@ -199,7 +199,7 @@ std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Arch
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* brut = zip_get_name(a.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (!brut)
-            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.").arg(archive, zipErreur(a.z)));
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.").arg(platform::fs::windowsPath(archive), zipErreur(a.z)));
         const QString nom = nomSur(QString::fromUtf8(brut), archive);
         if (nom.isEmpty())
             continue;
@@ -208,7 +208,7 @@ std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Arch
         noms.emplace_back(static_cast<zip_uint64_t>(i), nom);
     }
     if (!note)
-        throw Erreur(QStringLiteral("Le fichier « %1 » n'est pas une sauvegarde de Molvex.").arg(archive));
+        throw Erreur(QStringLiteral("Le fichier « %1 » n'est pas une sauvegarde de Molvex.").arg(platform::fs::windowsPath(archive)));
     return noms;
 }
 
@@ -216,11 +216,11 @@ void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString
 {
     zip_file_t* f = zip_fopen_index(z, index, 0);
     if (!f)
-        throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.").arg(archive, zipErreur(z)));
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.").arg(platform::fs::windowsPath(archive), zipErreur(z)));
     QFile out(cible);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         zip_fclose(f);
-        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.").arg(cible, out.errorString()));
+        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.").arg(platform::fs::windowsPath(cible), out.errorString()));
     }
     char buf[65536];
     for (;;) {
@@ -228,18 +228,18 @@ void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString
         if (lu < 0) {
             const QString texte = texteErreurZip(zip_file_get_error(f));
             zip_fclose(f);
-            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.").arg(archive, texte));
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.").arg(platform::fs::windowsPath(archive), texte));
         }
         if (lu == 0)
             break;
         if (out.write(buf, lu) != lu) {
             zip_fclose(f);
-            throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.").arg(cible, out.errorString()));
+            throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.").arg(platform::fs::windowsPath(cible), out.errorString()));
         }
     }
     zip_fclose(f);
     if (!out.flush())
-        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.").arg(cible, out.errorString()));
+        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.").arg(platform::fs::windowsPath(cible), out.errorString()));
 }
 
 // Writes every file beside its target, then puts them all in place. cibleDe gives the native target
@@ -259,7 +259,8 @@ int depose(const QString& archive, const std::function<QString(const QString&)>&
             if (cible.isEmpty())
                 continue;
             if (!QDir().mkpath(QFileInfo(cible).absolutePath()))
-                throw Erreur(QStringLiteral("Impossible de créer le dossier « %1 ».").arg(QFileInfo(cible).absolutePath()));
+                throw Erreur(QStringLiteral("Impossible de créer le dossier « %1 ».")
+                                 .arg(platform::fs::windowsPath(QFileInfo(cible).absolutePath())));
             const QString temporaire = cible + QStringLiteral(".restauration");
             prets.emplace_back(temporaire, cible);
             litEntree(a.z, index, temporaire, archive);
@@ -275,7 +276,7 @@ int depose(const QString& archive, const std::function<QString(const QString&)>&
             nettoie();
             throw Erreur(QStringLiteral("Impossible de remplacer « %1 ». %2 fichier(s) restauré(s) avant lui ; "
                                         "les autres sont restés tels quels.")
-                             .arg(cible)
+                             .arg(platform::fs::windowsPath(cible))
                              .arg(n),
                          true);
         }
@@ -388,7 +389,7 @@ QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, co
     int err = 0;
     zip_t* z = zip_open(partiel.toUtf8().constData(), ZIP_CREATE | ZIP_EXCL, &err);
     if (!z)
-        throw Erreur(QStringLiteral("Impossible de créer la sauvegarde « %1 ».").arg(partiel));
+        throw Erreur(QStringLiteral("Impossible de créer la sauvegarde « %1 ».").arg(platform::fs::windowsPath(partiel)));
     try {
         const QByteArray note = QStringLiteral("Sauvegarde Molvex\r\nFormat: 1\r\nDate: %1\r\nLeChemin: %2\r\nCheminBase: %3\r\n")
                                     .arg(quand.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), dossiers.programme, dossiers.donnees)
@@ -411,7 +412,7 @@ QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, co
             ajoute(z, e.nom, source);
         }
         if (zip_close(z) != 0)
-            throw Erreur(QStringLiteral("Impossible d'écrire la sauvegarde « %1 » : %2.").arg(final, zipErreur(z)));
+            throw Erreur(QStringLiteral("Impossible d'écrire la sauvegarde « %1 » : %2.").arg(platform::fs::windowsPath(final), zipErreur(z)));
         z = nullptr;
     } catch (...) {
         if (z)
@@ -421,7 +422,7 @@ QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, co
     }
     if (std::rename(QFile::encodeName(partiel).constData(), QFile::encodeName(final).constData()) != 0) {
         QFile::remove(partiel);
-        throw Erreur(QStringLiteral("Impossible de nommer la sauvegarde « %1 ».").arg(final));
+        throw Erreur(QStringLiteral("Impossible de nommer la sauvegarde « %1 ».").arg(platform::fs::windowsPath(final)));
     }
     return final;
 }

@@ -87,7 +87,7 @@ bool execute(const Options& o, QString* compteRendu)
                 return false;
         }
         const QString archive = sauvegarde::sauvegarde(sauvegarde::litDossiers(), dossier, QDateTime::currentDateTime());
-        *compteRendu = QStringLiteral("Sauvegarde terminée : %1").arg(archive);
+        *compteRendu = QStringLiteral("Sauvegarde terminée : %1").arg(platform::fs::windowsPath(archive));
         return true;
     }
 
@@ -109,12 +109,12 @@ bool execute(const Options& o, QString* compteRendu)
         if (!aucunProgrammeOuvert(o, dossiers))
             return false;
         const int n = sauvegarde::restaure(archive, dossiers);
-        *compteRendu = QStringLiteral("Restauration terminée : %1 fichier(s) remis en place depuis %2.").arg(n).arg(archive);
+        *compteRendu = QStringLiteral("Restauration terminée : %1 fichier(s) remis en place depuis %2.").arg(n).arg(platform::fs::windowsPath(archive));
     } else {
         const int n = sauvegarde::extrait(archive, sauvegarde::dossierMesDocuments());
         *compteRendu = QStringLiteral("%1 fichier(s) de la sauvegarde %2 déposé(s) dans « %3 ».")
                            .arg(n)
-                           .arg(archive, sauvegarde::dossierMesDocuments());
+                           .arg(platform::fs::windowsPath(archive), platform::fs::windowsPath(sauvegarde::dossierMesDocuments()));
     }
     return true;
 }

@@ -206,6 +206,19 @@ QString nativePath(const QString& windowsPath) {
     return out;
 }
 
+QString windowsPath(const QString& native) {
+    const QString root = rootFolder();
+    const QString clean = QDir::cleanPath(native);
+    if (!clean.startsWith(root + QLatin1Char('/'))) return native;
+    QStringList parts = clean.mid(root.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty()) return native;
+    const QString first = parts.takeFirst();
+    if (first.compare(QLatin1String("unc"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("\\\\") + parts.join(QLatin1Char('\\'));
+    if (first.size() != 1 || !first[0].isLetter()) return native;
+    return first.toUpper() + QStringLiteral(":\\") + parts.join(QLatin1Char('\\'));
+}
+
 bool fileExists(const QString& windowsPath) {
     struct stat st;
     return statPath(nativePath(windowsPath), &st) && S_ISREG(st.st_mode);

@@ -15,6 +15,11 @@ QString rootFolder();
 // Native path for a Windows path text (see above). Never fails; the file need not exist.
 QString nativePath(const QString& windowsPath);
 
+// The Windows path text that stands for a native path, for messages: a path under the root becomes
+// "X:\a\b" (a share "\\server\share\..."), so that the user reads every practice file as the
+// settings name it; any other path is returned as it is.
+QString windowsPath(const QString& nativePath);
+
 // File-system questions and actions on Windows path texts.
 bool fileExists(const QString& windowsPath);    // a file (not a folder)
 bool folderExists(const QString& windowsPath);

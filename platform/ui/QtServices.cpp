@@ -72,6 +72,7 @@ QString nativeIfWindowsPath(const QString& text) {
 QtServices::QtServices(const QString& appTitle) : title_(appTitle) {}
 
 int QtServices::msgBox(const QString& text, int style, const QString& title) {
+    const BoxOpen ouverte(*this);
     const auto buttons = buttonsOf(style);
     if (headless() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
@@ -105,6 +106,7 @@ int QtServices::msgBox(const QString& text, int style, const QString& title) {
 }
 
 QString QtServices::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    const BoxOpen ouverte(*this);
     if (headless()) return defaultText;
     bool ok = false;
     const QString r = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? appTitle() : title,

@@ -32,7 +32,11 @@ void ScriptedServices::fail(const QString& message) {
 }
 
 void ScriptedServices::expectMsgBox(const QString& textPart, int answer) {
-    boxes_.push_back({textPart, answer});
+    boxes_.push_back({textPart, answer, {}});
+    verified_ = false;
+}
+void ScriptedServices::expectMsgBox(const QString& textPart, std::function<int()> whileOpen) {
+    boxes_.push_back({textPart, vbOK, std::move(whileOpen)});
     verified_ = false;
 }
 void ScriptedServices::expectInputBox(const QString& promptPart, const QString& answer) {
@@ -64,6 +68,7 @@ bool ScriptedServices::verify() {
 }
 
 int ScriptedServices::msgBox(const QString& text, int style, const QString& title) {
+    const BoxOpen ouverte(*this);
     shown_.push_back({text, style, title});
     if (boxes_.empty()) {
         fail(QStringLiteral("message inattendu : ") + text);
@@ -75,10 +80,11 @@ int ScriptedServices::msgBox(const QString& text, int style, const QString& titl
         fail(QStringLiteral("message inattendu : ") + text + QStringLiteral(" (attendu : ") + e.part + QLatin1Char(')'));
         return defaultAnswer(style);
     }
-    return e.answer;
+    return e.whileOpen ? e.whileOpen() : e.answer;
 }
 
 QString ScriptedServices::inputBox(const QString& prompt, const QString&, const QString& defaultText) {
+    const BoxOpen ouverte(*this);
     if (inputs_.empty()) {
         fail(QStringLiteral("saisie inattendue : ") + prompt);
         return defaultText;

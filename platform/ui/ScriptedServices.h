@@ -43,6 +43,9 @@ public:
 
     // The next message box must contain textPart; it is answered with answer (vbYes, vbOK...).
     void expectMsgBox(const QString& textPart, int answer = vbOK);
+    // The same, the answer given by whileOpen, run while the box is on screen (the clock may be
+    // advanced there to fire the timers that run under a box).
+    void expectMsgBox(const QString& textPart, std::function<int()> whileOpen);
     // The next input box must contain promptPart in its prompt; it is answered with answer.
     void expectInputBox(const QString& promptPart, const QString& answer);
     // The next file or folder choice (open, save or folder) returns path ("" = cancelled).
@@ -90,7 +93,7 @@ private:
     void fail(const QString& message);
     QString nextFileChoice(const QString& what);
 
-    struct BoxExpectation { QString part; int answer; };
+    struct BoxExpectation { QString part; int answer; std::function<int()> whileOpen; };
     struct InputExpectation { QString part; QString answer; };
     struct ModalExpectation { QString form; std::function<void(Form&)> script; };
 

@@ -60,6 +60,26 @@ public:
     // throw. The default runs `work` on Qt's thread pool and `done` from the event loop; scripted
     // services run them when the test says.
     virtual void runInBackground(QObject* context, std::function<void()> work, std::function<void()> done);
+
+    // How many message or input boxes are open now. Timers keep firing under a box; what must not act
+    // behind the user's back while a question is on screen (the hand-back from the appointment book)
+    // waits until none is.
+    int openBoxes() const { return openBoxes_; }
+
+protected:
+    // Counts a box as open for its lifetime; every implementation of msgBox and inputBox holds one.
+    class BoxOpen {
+    public:
+        explicit BoxOpen(Services& s) : s_(s) { ++s_.openBoxes_; }
+        ~BoxOpen() { --s_.openBoxes_; }
+        BoxOpen(const BoxOpen&) = delete;
+        BoxOpen& operator=(const BoxOpen&) = delete;
+    private:
+        Services& s_;
+    };
+
+private:
+    int openBoxes_ = 0;
 };
 
 // The services of the running program. Tests replace them with a scripted implementation.

@@ -159,6 +159,27 @@ TEST_F(MedicalFile, PatientWithoutAFileOpensEmptyAndSavingCreatesItsRows) {
                      {patientA}).toText(), "Porte un stimulateur");
 }
 
+// A new practice has no patient, yet its settings name patient 1: the header shows no one, the file
+// opens empty and saving writes nothing (the first patient created later must not inherit it).
+TEST_F(MedicalFile, NoPatientInHandOpensAnEmptyFileThatCannotBeSaved) {
+    execute(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat"));
+    HistoBase& h = ouvre();
+    EXPECT_EQ(h.lblPatient->caption(), QString());
+    services.expectModal(QStringLiteral("fdossier"), [&](Form& f) {
+        auto& d = static_cast<fdossier&>(f);
+        EXPECT_EQ(d.Zantm->text(), "");
+        d.Zantm->setText(QStringLiteral("Asthme"));
+        services.expectMsgBox(QStringLiteral("Aucun patient n'est sélectionné."));
+        d.Image2->click();
+        EXPECT_TRUE(d.isLoaded());   // what was typed stays on screen
+        d.Image3->click();
+    });
+    h.AfficheDossierMedical();
+    for (const char* table : {"Antecedants", "Divers", "ContreIndication"})
+        EXPECT_EQ(valeur(QStringLiteral("Ordonnances.mdb"), QStringLiteral("select count(*) from %1").arg(table)).toLong(), 0)
+            << table;
+}
+
 TEST_F(MedicalFile, StandardContraIndicationsGoIntoAnEmptyListOnly) {
     HistoBase& h = ouvre();
     execute(QStringLiteral("Medicaments.mdb"), QStringLiteral("delete from ContreIndication"));

@@ -171,6 +171,46 @@ TEST_F(HandBack, AModalWindowOpenAtTheTickClosesAndTheHistoryIsRedrawnBehindIt) 
     EXPECT_EQ(h.NumPatientEnCours->text(), QString::number(patientB));
 }
 
+// The user asks to delete DURAND's act; while "Confirmer la suppression ?" is on screen the appointment
+// book hands MARTIN back from another process. Yes deletes the act that was selected, and MARTIN is
+// taken at the first tick after the box is closed.
+TEST_F(HandBack, AHandBackUnderAQuestionWaitsForTheAnswer) {
+    const long long acteA = ajouteActe(patientA, QStringLiteral("Détartrage"));
+    const long long acteB = ajouteActe(patientB, QStringLiteral("Extraction"));
+    HistoBase& h = ouvre();
+    h.show();
+    int ligne = -1;
+    for (int r = 1; r < h.HistoGrid->rows(); ++r)
+        if (h.HistoGrid->textMatrix(r, 7).trimmed() == QString::number(acteA) &&
+            h.HistoGrid->textMatrix(r, 8).trimmed() == QLatin1String("1"))
+            ligne = r;
+    ASSERT_GT(ligne, 0);
+    h.HistoGrid->setRow(ligne);
+
+    services.expectMsgBox(QStringLiteral("Confirmer la suppression ?"), [&] {
+        QProcess ecrivain;
+        ecrivain.start(QStringLiteral(PASSATION_ECRIT_CARNET), {QStringLiteral("C:\\Molvex"), QString::number(patientB)});
+        EXPECT_TRUE(ecrivain.waitForFinished(30000));
+        EXPECT_EQ(ecrivain.exitCode(), 0);
+        services.advance(8000);   // two hand-back ticks under the box
+        EXPECT_EQ(h.NumPatientEnCours->text(), QString::number(patientA));
+        return int(vbYes);
+    });
+    h.DemandeSuppressionLigne();
+
+    const auto actes = [](long long numero) {
+        return valeur(QStringLiteral("Actes.mdb"), QStringLiteral("select count(*) from Actes where NumActe = ?"), {numero})
+            .toLong();
+    };
+    EXPECT_EQ(actes(acteA), 0);
+    EXPECT_EQ(actes(acteB), 1);
+    EXPECT_EQ(patientRendu(), QString::number(patientB));
+
+    services.advance(4000);
+    EXPECT_EQ(h.NumPatientEnCours->text(), QString::number(patientB));
+    EXPECT_EQ(actes(acteB), 1);
+}
+
 TEST(HandBackRow, ResetKeepsANumberWrittenMeanwhile) {
     testsupport::TempRoot root;
     schema::createPractice(schema::PracticeSetup{});

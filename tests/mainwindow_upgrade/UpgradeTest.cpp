@@ -349,6 +349,36 @@ TEST_F(Upgrade, ATableThatRefusesChangesShowsItsMessageAndEndsItsStage) {
     }
 }
 
+// A read-only patient file stops the stage with its message, yet the practice type is read and laid
+// out all the same: a dentist's practice does not get the orthodontic menu.
+TEST_F(Upgrade, APracticeTypeIsReadWhateverStageFailed) {
+    const struct {
+        const char* stored;   // nullptr: the older practice row has no type column yet
+        const char* read;
+    } cases[] = {{nullptr, "1"}, {"1", "1"}, {"2", "2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "no column");
+        testsupport::TempRoot fresh;
+        practice(Older, fresh);
+        if (c.stored) {
+            Database param(data("Param.mdb"));
+            param.addFieldIfMissing("Cabinet", platform::db::FieldDef("TypeCabinet", platform::db::JetType::Text, 1));
+            param.execute("UPDATE Cabinet SET TypeCabinet = ?", {QString::fromLatin1(c.stored)});
+        }
+        Database::releaseAll();
+        makeReadOnly(data("Patient.mdb"));
+        TypeCabinetEnCours.clear();
+        QStringList laidOutFor;
+        MiseEnPageTypeCabinet = [&] { laidOutFor << TypeCabinetEnCours; };
+        services.expectMsgBox("Erreur ajout de champ dans la base Patient (Portable)");
+        MajStructureBases();
+        EXPECT_EQ(TypeCabinetEnCours, QString::fromLatin1(c.read));
+        EXPECT_EQ(laidOutFor, QStringList{QString::fromLatin1(c.read)});
+        MiseEnPageTypeCabinet = nullptr;
+        Database::releaseAll();
+    }
+}
+
 TEST_F(Upgrade, MissingQueryIsNotCreatedAndTheOthersGetTheirTexts) {
     practice(Older);
     Database(data("Actes.mdb")).deleteQuery("RequeteMAJActe");

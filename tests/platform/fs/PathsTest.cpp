@@ -55,6 +55,21 @@ TEST_F(Paths, MapsWindowsTextsUnderTheRoot) {
     for (const auto& c : cases) EXPECT_EQ(fs::nativePath(c.text), c.expected) << c.text.toStdString();
 }
 
+TEST_F(Paths, NativePathsUnderTheRootAreNamedAsTheSettingsNameThem) {
+    const QString r = root.root();
+    struct Case { QString native; QString expected; };
+    const Case cases[] = {
+        {r + "/c/Molvex/Fichiers/Param.mdb", "C:\\Molvex\\Fichiers\\Param.mdb"},
+        {r + "/d/a//b/", "D:\\a\\b"},
+        {r + "/unc/serveur/partage/x.mdb", "\\\\serveur\\partage\\x.mdb"},
+        {"/tmp/sauvegardes/Molvex.zip", "/tmp/sauvegardes/Molvex.zip"},   // outside the root: as it is
+        {r + "x/c/a", r + "x/c/a"},                                        // a sibling of the root
+        {r + "/notadrive/a", r + "/notadrive/a"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fs::windowsPath(c.native), c.expected) << c.native.toStdString();
+    EXPECT_EQ(fs::windowsPath(fs::nativePath("C:\\Molvex\\Fichiers\\Patient.mdb")), "C:\\Molvex\\Fichiers\\Patient.mdb");
+}
+
 TEST_F(Paths, RootComesFromTheEnvironment) {
     const QByteArray xdg = qgetenv("XDG_DATA_HOME");
     const bool hadXdg = qEnvironmentVariableIsSet("XDG_DATA_HOME");
