@@ -16,6 +16,7 @@
 #include "mainwindow/MajStructureBases.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Version.h"
+#include "platform/claims/ClaimsContext.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Services.h"
@@ -270,8 +271,26 @@ void HistoBase::relieEvenements() {
 
 void HistoBase::onLoad() {
     ChargeFamillesActes();
+    // Maximised on a screen of the designed size, the client area is smaller than the design by the
+    // frame, the menu bar and the desktop's panels: the right-hand toolbar stays whole.
+    setKeepControlsInside(true);
     connecteActionsHisto();
     ChargementFenetre();
+}
+
+// The claims operations (card reading, claims) take the folders just read, the practitioner in hand and
+// the trace file from here.
+void HistoBase::DonneContexteTeletransmission() {
+    platform::claims::ClaimsContext contexte;
+    contexte.cheminDonnees = CheminDonnees;
+    contexte.cheminXml = CheminXml;
+    contexte.cheminFichiers = CheminFichiers;
+    contexte.pratEnCours = [] { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); };
+    contexte.trace = [](const QString& procedure, int niveau, const QString& message) {
+        JournalAppli->CurrentProcedure(procedure);
+        JournalAppli->IUPrint(static_cast<std::uint8_t>(niveau), message);
+    };
+    platform::claims::setClaimsContext(contexte);
 }
 
 void HistoBase::ChargementFenetre() {
@@ -289,6 +308,7 @@ void HistoBase::ChargementFenetre() {
         return;
     }
     if (forms().ended()) return;
+    DonneContexteTeletransmission();
 
     // 3. Version check.
     try {
@@ -588,6 +608,7 @@ void HistoBase::AppliqueTypeCabinet(const QString& typeCabinet) {
     lblAutres->setCaption(orthodontie ? QStringLiteral("Début :") : QStringLiteral("Autres :"));
     lblSoins->setWidth(gaucheSoins - lblSoins->left() - 60);
     lblProtheses->setWidth(gaucheSoins - lblProtheses->left() - 60);
+    keepControlsInside();
     // The background is decoration only (the toolbar is made of buttons): a picture that cannot be
     // read leaves the plain background and is noted in the trace file.
     if (!d.image.isEmpty() && !setPicture(d.image)) {

@@ -208,6 +208,7 @@ public:
     // password, date, announcement, display, last backup; a failure from the schema on goes to
     // EchecDemarrage.
     void ChargementFenetre();
+    void DonneContexteTeletransmission();
     void AfficheInfosPatient() override;
     void RefaitLibellePatient() override;
     void AppliqueTypeCabinet(const QString& typeCabinet) override;

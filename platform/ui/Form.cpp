@@ -1,5 +1,7 @@
 #include "platform/ui/Form.h"
 
+#include <algorithm>
+
 #include "platform/fs/Paths.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Geometry.h"
@@ -298,6 +300,60 @@ void Form::keyPressEvent(QKeyEvent* e) {
 void Form::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     if (loaded_) onResize();
+    if (keepInside_) keepControlsInside();
+}
+
+void Form::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (keepInside_) keepControlsInside();
+}
+
+void Form::setKeepControlsInside(bool on) {
+    keepInside_ = on;
+    if (on) keepControlsInside();
+}
+
+void Form::keepControlsInside() {
+    // Only a window on screen has its real size; a hidden one may still be at its first, smaller one.
+    if (!isVisible()) return;
+    const QSize zone = client_->size();
+    if (zone.isEmpty()) return;
+    // One pixel of margin, so that a button's border stays in sight.
+    const auto ajuste = [](int debut, int taille, int limite) -> std::pair<int, int> {
+        if (debut + taille <= limite) return {debut, taille};
+        if (limite - debut >= taille / 2) return {debut, limite - debut};
+        return {std::max(0, limite - taille), std::min(taille, limite)};
+    };
+    // Forget the controls unloaded since (their widgets are gone).
+    for (auto it = fitted_.begin(); it != fitted_.end();) {
+        const bool present = std::any_of(controls_.begin(), controls_.end(),
+                                         [&](Control* c) { return c->widget() == it->first; });
+        it = present ? std::next(it) : fitted_.erase(it);
+    }
+    for (Control* c : controls_) {
+        QWidget* w = c->widget();
+        if (!w || w->parentWidget() != client_) continue;
+        QRect dessin = w->geometry();
+        if (auto it = fitted_.find(w); it != fitted_.end()) {
+            // What the code changed since the last fit is the new design; the rest keeps its design.
+            const QRect& avant = it->second.fitted;
+            const QRect& d = it->second.designed;
+            const QRect g = w->geometry();
+            dessin = QRect(g.x() == avant.x() ? d.x() : g.x(), g.y() == avant.y() ? d.y() : g.y(),
+                           g.width() == avant.width() ? d.width() : g.width(),
+                           g.height() == avant.height() ? d.height() : g.height());
+        }
+        const auto [x, largeur] = ajuste(dessin.x(), dessin.width(), zone.width() - 1);
+        const auto [y, hauteur] = ajuste(dessin.y(), dessin.height(), zone.height() - 1);
+        const QRect place(x, y, largeur, hauteur);
+        if (place == dessin) {
+            if (w->geometry() != dessin) w->setGeometry(dessin);
+            fitted_.erase(w);
+            continue;
+        }
+        w->setGeometry(place);
+        fitted_[w] = Fitted{dessin, place};
+    }
 }
 
 namespace {

@@ -95,6 +95,14 @@ public:
     // Where the controls without a container go.
     QWidget* client() const { return client_; }
 
+    // A window smaller than its design (a maximised main window on a screen whose frame and panels
+    // take part of it) keeps every control of its client area inside: one that would cross the right
+    // or bottom edge is narrowed (shortened) to end at the edge, or moved back when that would leave
+    // it less than half its designed size. Controls regain their designed place when the window grows.
+    // Once set, it applies at every resize; call keepControlsInside() after moving controls by code.
+    void setKeepControlsInside(bool on);
+    void keepControlsInside();
+
     // For the builder and for array elements loaded at run time.
     Control* adoptControl(Control* c);
 
@@ -122,6 +130,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     friend class FormRegistry;
@@ -129,6 +138,9 @@ private:
 
     FormRegistry* registry_ = nullptr;
     QWidget* client_;
+    bool keepInside_ = false;
+    struct Fitted { QRect designed, fitted; };
+    std::map<QWidget*, Fitted> fitted_;
     std::vector<Control*> controls_;
     std::multimap<QString, Control*> byName_;
     QEventLoop* loop_ = nullptr;

@@ -2,6 +2,8 @@
 // window's start-up, and its failure path.
 #include "DemarrageFixture.h"
 
+#include "platform/claims/ClaimsContext.h"
+
 #include "mainwindow/SelectionChemin.h"
 #include "platform/fs/Paths.h"
 #include "settings/Fpass.h"
@@ -89,6 +91,13 @@ TEST_F(DemarrageMolvex, TheMainWindowHoldsTheStartsState) {
     EXPECT_EQ(h->DateDuJour->caption(), QStringLiteral("Mardi 10 Mars 2026"));
     EXPECT_TRUE(h->Timer1->running());
     EXPECT_TRUE(h->Timer2->running());
+    // The claims operations work from the folders read and the practitioner in hand.
+    const platform::claims::ClaimsContext& teletransmission = platform::claims::claimsContext();
+    EXPECT_EQ(teletransmission.cheminDonnees, CheminDonnees);
+    EXPECT_EQ(teletransmission.cheminXml, CheminXml);
+    EXPECT_EQ(teletransmission.cheminFichiers, CheminFichiers);
+    ASSERT_TRUE(teletransmission.pratEnCours);
+    EXPECT_EQ(teletransmission.pratEnCours(), QStringLiteral("07"));
 }
 
 TEST_F(DemarrageMolvex, AnUnknownPractitionerAndAnEmptyPractice) {

@@ -120,7 +120,10 @@ TEST_F(Menus, TheToolbarIsPlacedAsDesigned) {
             // Positions are kept to the pixel (15 twips).
             EXPECT_NEAR(c->left(), g[0], 8);
             EXPECT_NEAR(c->top(), g[1], 8);
-            EXPECT_NEAR(c->width(), g[2], 8);
+            // A control that would cross the window's right edge ends at it (the frame takes a few
+            // pixels of the designed width).
+            const int bord = h.client()->width() * 15 - 15;
+            EXPECT_NEAR(c->width(), std::min(g[2], bord - g[0]), 8);
             EXPECT_NEAR(c->height(), g[3], 8);
         }
     }
