@@ -83,7 +83,7 @@ LgActe::LgActe() : Form(QStringLiteral("LgActe"), QStringLiteral("Actes"), 12600
         {a, "a", QStringLiteral("à"), 4200, 1890, 240, 255},
         {DentFin, "DentFin", QString(), 4440, 1860, 500, 315},
         {DtListe, "DtListe", QStringLiteral("Liste de dents"), 5100, 1890, 1300, 255},
-        {ListeDents, "ListeDents", QString(), 6420, 1860, 2400, 315},
+        {ListeDents, "ListeDents", QString(), 6420, 1860, 2100, 315},
         {Enfant, "Enfant", QString(), 7440, 2370, 255, 255},
         {lblEnfant, "lblEnfant", QStringLiteral("Enfant"), 7740, 2370, 800, 255},
         // Faces
@@ -95,8 +95,8 @@ LgActe::LgActe() : Form(QStringLiteral("LgActe"), QStringLiteral("Actes"), 12600
         {Label5, "Label5", QStringLiteral("MESIALE"), 8980, 2580, 900, 255},
         {Occlusale, "Occlusale", QString(), 9960, 2580, 255, 255},
         {Label3, "Label3", QStringLiteral("OCCLUSALE"), 10240, 2580, 1000, 255},
-        {Distale, "Distale", QString(), 11280, 2580, 255, 255},
-        {Label4, "Label4", QStringLiteral("DISTALE"), 11560, 2580, 900, 255},
+        {Distale, "Distale", QString(), 11460, 2580, 255, 255},
+        {Label4, "Label4", QStringLiteral("DISTALE"), 11740, 2580, 800, 255},
         {LingPala, "LingPala", QString(), 9960, 2940, 255, 255},
         {Label6, "Label6", QStringLiteral("LINGUALE ou PALATINE"), 10240, 2940, 2200, 255},
         // Material and shade

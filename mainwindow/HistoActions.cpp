@@ -208,6 +208,11 @@ void HistoBase::CmdActesClick() {
 void HistoBase::ChListeDents() { PoseCaptionsDents(false); }
 void HistoBase::ChListeDentsLait() { PoseCaptionsDents(true); }
 
+void HistoBase::RafraichitHisto() {
+    RemplitAffichageHisto();
+    redessineApresAction();
+}
+
 void HistoBase::cmdCommentairesClick() {
     QuitteVueActesEnCours();
     LigneEnModification = false;

@@ -274,6 +274,8 @@ public:
     // The captions of the act window's tooth buttons: permanent teeth, or deciduous teeth.
     void ChListeDents() override;
     void ChListeDentsLait() override;
+    // The history table rebuilt and drawn again as it is on screen, after a line window wrote a line.
+    void RafraichitHisto() override;
     void cmdCommentairesClick();
     void AjouteLigneMedicament();
     void AjouteLigneReglement();
