@@ -252,25 +252,26 @@ void remetRelanceAZero(UniteEcriture& u, long long patient) {
     rs.update();
 }
 
-// The act's columns, in the order the act row is filled.
-void remplitActe(Recordset& rs, const ActeSaisi& a, const QString& codeFamille, const QString& solde) {
-    rs.setField(QStringLiteral("laface"), a.faces);
-    rs.setField(QStringLiteral("lateinte"), a.teinte);
-    rs.setField(QStringLiteral("CodeProthesite"), a.codeProthesiste);
-    rs.setField(QStringLiteral("DateActe"), DateVersInversee(a.dateSoin));
-    rs.setField(QStringLiteral("Libellé"), a.libelle.trimmed());
-    rs.setField(QStringLiteral("CodeSecu"), a.codeSS.trimmed().toUpper());
-    rs.setField(QStringLiteral("Coefficient"), a.coefficient.trimmed());
-    rs.setField(QStringLiteral("MontantFrancs"), montantStocke(a.montantFrancs));
-    rs.setField(QStringLiteral("MontantEuros"), montantStocke(a.montantEuros));
-    rs.setField(QStringLiteral("NumPatient"), a.patient);
-    rs.setField(QStringLiteral("NumPraticien"), a.praticien);
-    rs.setField(QStringLiteral("NumerosDent"), a.dents);
-    rs.setField(QStringLiteral("AFaire"), a.aFaire);
-    rs.setField(QStringLiteral("Codefamille"), codeFamille);
-    rs.setField(QStringLiteral("CodeSoin"), a.codeSoin.trimmed());
-    rs.setField(QStringLiteral("Heure"), a.heure);
-    rs.setField(QStringLiteral("Solde"), solde);
+// The act's columns and values, in the order the act row is filled.
+std::vector<std::pair<QString, Variant>> colonnesActe(const ActeSaisi& a, const QString& codeFamille,
+                                                      const QString& solde) {
+    return {{QStringLiteral("laface"), a.faces},
+            {QStringLiteral("lateinte"), a.teinte},
+            {QStringLiteral("CodeProthesite"), a.codeProthesiste},
+            {QStringLiteral("DateActe"), DateVersInversee(a.dateSoin)},
+            {QStringLiteral("Libellé"), a.libelle.trimmed()},
+            {QStringLiteral("CodeSecu"), a.codeSS.trimmed().toUpper()},
+            {QStringLiteral("Coefficient"), a.coefficient.trimmed()},
+            {QStringLiteral("MontantFrancs"), montantStocke(a.montantFrancs)},
+            {QStringLiteral("MontantEuros"), montantStocke(a.montantEuros)},
+            {QStringLiteral("NumPatient"), a.patient},
+            {QStringLiteral("NumPraticien"), a.praticien},
+            {QStringLiteral("NumerosDent"), a.dents},
+            {QStringLiteral("AFaire"), a.aFaire},
+            {QStringLiteral("Codefamille"), codeFamille},
+            {QStringLiteral("CodeSoin"), a.codeSoin.trimmed()},
+            {QStringLiteral("Heure"), a.heure},
+            {QStringLiteral("Solde"), solde}};
 }
 
 void remplitHisto(Recordset& rs, const ActeSaisi& a, const QString& codeFamille, const QString& solde, bool nouveau) {
@@ -335,11 +336,18 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero)
 
     Database& histo = u.base(BasesPoste::ActesEffectues());
     if (!numero) {
-        Recordset rs = actes.openRecordset(QStringLiteral("Actes"));
-        rs.addNew();
-        remplitActe(rs, a, codeFamille, r.solde);
-        rs.update();
-        r.numActe = rs.field(QStringLiteral("NumActe")).toLong();
+        // Added by a statement: a recordset on the table would read every act first.
+        QStringList noms, marques;
+        platform::db::Params valeurs;
+        for (const auto& [nom, v] : colonnesActe(a, codeFamille, r.solde)) {
+            noms << QLatin1Char('[') + nom + QLatin1Char(']');
+            marques << QStringLiteral("?");
+            valeurs.push_back(v);
+        }
+        actes.execute(QStringLiteral("insert into Actes (%1) values (%2)").arg(noms.join(QStringLiteral(", ")),
+                                                                              marques.join(QStringLiteral(", "))),
+                      valeurs);
+        r.numActe = actes.lastInsertRowId();
         Recordset h = histo.openRecordset(QStringLiteral("select * from AffichageHisto where 1 = 0"));
         h.addNew();
         h.setField(QStringLiteral("NumLigneHisto"), QString::number(r.numActe));
@@ -347,7 +355,10 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero)
         h.update();
     } else {
         if (!actes.editThroughTwin(*numero, EditionActe,
-                                   [&](Recordset& rs) { remplitActe(rs, a, codeFamille, r.solde); }))
+                                   [&](Recordset& rs) {
+                                       for (const auto& [nom, v] : colonnesActe(a, codeFamille, r.solde))
+                                           rs.setField(nom, v);
+                                   }))
             return ResultatActe{};
         Recordset h = histo.openRecordset(
             QStringLiteral("select * from AffichageHisto where NumLigneHisto = ? and typeligne = '1'"),

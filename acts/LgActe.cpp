@@ -335,7 +335,7 @@ bool LgActe::ValideActe() {
 void LgActe::cmdValiderActe_Click() {
     if (!cmdValiderActe->enabled()) return;
     if (!ValideActe()) return;
-    if (FenetrePrincipale) FenetrePrincipale->RafraichitHisto();
+    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
     unload();
 }
 
@@ -364,7 +364,7 @@ void LgActe::cmdAutreActe_Click() {
         for (TextBox* t : {LACodeSoin, LALibelle, LAcodeSS, Laqte, TxtMontantEuro, LAMontant}) t->setText(QString());
     for (TextBox* t : {DentDebut, DentFin, ListeDents}) t->setText(QString());
     setScreenMousePointer(vbDefault);
-    if (FenetrePrincipale) FenetrePrincipale->RafraichitHisto();
+    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
     LACodeSoin->setFocus();
 }
 

@@ -213,6 +213,8 @@ void HistoBase::RafraichitHisto() {
     redessineApresAction();
 }
 
+void HistoBase::RedessineHisto() { redessineApresAction(); }
+
 void HistoBase::cmdCommentairesClick() {
     QuitteVueActesEnCours();
     LigneEnModification = false;

@@ -276,6 +276,7 @@ public:
     void ChListeDentsLait() override;
     // The history table rebuilt and drawn again as it is on screen, after a line window wrote a line.
     void RafraichitHisto() override;
+    void RedessineHisto() override;
     void cmdCommentairesClick();
     void AjouteLigneMedicament();
     void AjouteLigneReglement();

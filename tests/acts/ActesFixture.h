@@ -44,7 +44,7 @@ public:
     }
     void ChListeDents() override { PoseCaptionsDents(false); }
     void ChListeDentsLait() override { PoseCaptionsDents(true); }
-    void RafraichitHisto() override { ++redessins; }
+    void RedessineHisto() override { ++redessins; }
     int redessins = 0;
 };
 
