@@ -3,6 +3,7 @@
 #include "acts/ReglesActes.h"
 #include "common/Bases.h"
 #include "common/Dates.h"
+#include "common/Historique.h"
 #include "common/Montants.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -20,10 +21,6 @@ long long NumeroPraticien(const QString& codePraticien) {
 }
 
 namespace {
-
-// "##0.00": two decimals, halves away from zero, the decimal comma, no thousands separator.
-QString FormateSolde(Currency montant) { return FormateMontant(montant, 40, 2).trimmed(); }
-std::optional<Currency> LitMontant(const QString& t) { return Variant(t.trimmed()).tryCurrency(); }
 
 QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
@@ -88,7 +85,7 @@ std::vector<LigneCodeSS> LitCodesSS() {
 bool DeuxiemeExtractions(const QString& codePraticien, const QString& code, const QString& aujourdhui) {
     const auto ligne = LitCodeCatalogue(codePraticien, code.toUpper());
     if (!ligne || CodeFamille(ligne->famindex) != QLatin1String("EXT")) return false;
-    Database db(BasesPoste::ActesEffectues());
+    Database db(CheminActesEffectues());
     return !db.scalar(QStringLiteral("select NumLigneHisto from AffichageHisto where CodeSoin = ? and DateActe = ? "
                                      "and TypeLigne = '1'"),
                       {Variant(code.toUpper()), Variant(aujourdhui)})
@@ -334,7 +331,7 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero)
     }
     // Without a patient row the balance is left alone and the act's Solde stays empty.
 
-    Database& histo = u.base(BasesPoste::ActesEffectues());
+    Database& histo = u.base(CheminActesEffectues());
     if (!numero) {
         // Added by a statement: a recordset on the table would read every act first.
         QStringList noms, marques;

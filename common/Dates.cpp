@@ -1,7 +1,7 @@
 #include "common/Dates.h"
 
 #include "common/Texte.h"
-#include "platform/ui/Services.h"
+#include "platform/core/Clock.h"
 
 #include <QDate>
 
@@ -45,7 +45,7 @@ int nombreEnTete(const QString& morceau) {
 }  // namespace
 
 QString NormaliseDate(const QString& saisie) {
-    const QDate aujourdhui = platform::ui::services().now().date();
+    const QDate aujourdhui = platform::now().date();
     QString t = saisie;
     t.remove(QLatin1Char('.'));
 

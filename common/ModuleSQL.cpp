@@ -1,4 +1,5 @@
 #include "common/ModuleSQL.h"
+#include "common/Bases.h"
 
 #include "common/Globals.h"
 #include "common/clsDataAccess.h"
@@ -10,11 +11,15 @@ using platform::db::Recordset;
 
 namespace {
 
-clsDataAccessPtr ouvre(const QString& fichier) {
+// A connection to a database file given by its path.
+clsDataAccessPtr ouvreBase(const QString& chemin) {
     auto cn = std::make_shared<clsDataAccess>();
-    cn->OpenConnectionAccess(CheminFichiers + QLatin1Char('\\') + fichier, QString(), QString(), QString(), QString());
+    cn->OpenConnectionAccess(chemin, QString(), QString(), QString(), QString());
     return cn;
 }
+
+// A connection to a shared database given by its file name (the callers' own names).
+clsDataAccessPtr ouvre(const QString& fichier) { return ouvreBase(CheminFichiers + QLatin1Char('\\') + fichier); }
 
 QString avecCondition(QString sql, const QString& condition) {
     if (!condition.isEmpty()) sql += QStringLiteral(" WHERE ") + condition;
@@ -22,10 +27,10 @@ QString avecCondition(QString sql, const QString& condition) {
 }
 
 template <class T>
-std::vector<T> selectCollection(const QString& fichier, const QString& sql, const QString& condition) {
+std::vector<T> selectCollection(const QString& chemin, const QString& sql, const QString& condition) {
     try {
         std::vector<T> resultat;
-        clsDataAccessPtr cn = ouvre(fichier);
+        clsDataAccessPtr cn = ouvreBase(chemin);
         Recordset rs = cn->SQLSelect_ReadOnly(avecCondition(sql, condition));
         if (!rs.bof()) {
             while (!rs.eof()) {
@@ -45,16 +50,16 @@ std::vector<T> selectCollection(const QString& fichier, const QString& sql, cons
 }  // namespace
 
 std::vector<clsAlarme> SelectAlarmes(const QString& condition) {
-    return selectCollection<clsAlarme>(QStringLiteral("Alarmes.mdb"), QStringLiteral("SELECT * FROM Alarme"), condition);
+    return selectCollection<clsAlarme>(Bases::Alarmes(), QStringLiteral("SELECT * FROM Alarme"), condition);
 }
 
 std::vector<clsFeuille> SelectFeuilles(const QString& condition) {
-    return selectCollection<clsFeuille>(QStringLiteral("depOrtho.mdb"), QStringLiteral("SELECT * FROM Feuille as F1"),
+    return selectCollection<clsFeuille>(Bases::DepOrtho(), QStringLiteral("SELECT * FROM Feuille as F1"),
                                         condition);
 }
 
 std::vector<clsPraticien> SelectPraticiens(const QString& condition) {
-    return selectCollection<clsPraticien>(QStringLiteral("Param.MDB"), QStringLiteral("SELECT * FROM Praticien"), condition);
+    return selectCollection<clsPraticien>(Bases::Param(), QStringLiteral("SELECT * FROM Praticien"), condition);
 }
 
 Variant SelectMax(const QString& fichier, const QString& table, const QString& colonne, const QString& condition) {

@@ -1,4 +1,5 @@
 #include "common/PatientRepair.h"
+#include "common/Bases.h"
 
 #include "common/Globals.h"
 #include "platform/db/Database.h"
@@ -59,7 +60,7 @@ const QStringList& ChampsVerifiesPatient() {
 void VerifiePatients() {
     {
         Sablier sablier;
-        Database db(CheminFichiers + QStringLiteral("\\Patient.mdb"));
+        Database db(Bases::Patient());
         Recordset rs = db.openRecordset(QStringLiteral("select * from TabPat "));
         const QStringList& champs = ChampsVerifiesPatient();
         std::vector<int> index;

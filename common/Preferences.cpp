@@ -1,4 +1,5 @@
 #include "common/Preferences.h"
+#include "common/Bases.h"
 
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
@@ -14,7 +15,7 @@ using platform::db::Recordset;
 
 namespace {
 
-Database ouvrePreferences() { return Database(CheminFichiers + QStringLiteral("\\FiPreference.mdb")); }
+Database ouvrePreferences() { return Database(Bases::FiPreference()); }
 
 FenetrePrincipaleInterface& fenetrePrincipale() {
     if (!FenetrePrincipale)

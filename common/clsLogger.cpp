@@ -1,7 +1,7 @@
 #include "common/clsLogger.h"
 
 #include "platform/fs/Paths.h"
-#include "platform/ui/Services.h"
+#include "platform/core/Clock.h"
 
 #include <QFile>
 
@@ -32,7 +32,7 @@ void clsLogger::LogLevel(int level) {
 
 void clsLogger::IUPrint(std::uint8_t level, const QString& message, std::initializer_list<platform::Variant> values) {
     if (level > logLevel_) return;
-    QString line = platform::ui::services().now().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString line = platform::now().toString(QStringLiteral("yyyyMMddHHmmss"));
     line += QLatin1Char(':') + currentProcedure_ + QLatin1Char(';') + message + QLatin1Char(';');
     for (const platform::Variant& v : values) line += v.toText() + QLatin1Char(';');
     line += QLatin1String("\r\n");

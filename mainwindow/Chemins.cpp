@@ -1,4 +1,5 @@
 #include "mainwindow/Chemins.h"
+#include "common/Bases.h"
 
 #include "common/Globals.h"
 #include "mainwindow/SelectionChemin.h"
@@ -26,7 +27,7 @@ QString verifieExiste(const QString& dossier, const QString& role)
 
 QString FichierChemins()
 {
-    return QStringLiteral("C:\\CheminMolvex.mdb");
+    return BasesRacine::CheminMolvex();
 }
 
 std::optional<ReglageChemins> LitChemins()

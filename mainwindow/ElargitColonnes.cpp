@@ -1,6 +1,6 @@
 #include "mainwindow/ElargitColonnes.h"
 
-#include "common/Globals.h"
+#include "common/Bases.h"
 #include "common/clsDataAccess.h"
 
 #include <initializer_list>
@@ -18,7 +18,7 @@ struct Table {
 };
 
 struct Base {
-    const char* fichier;
+    QString (*chemin)();
     std::initializer_list<Table> tables;
 };
 
@@ -26,35 +26,35 @@ constexpr Colonne nom150{"Nom", 150}, prenom150{"Prenom", 150};
 
 // The databases in the order of the widening, each with its statements in order.
 const Base kBases[] = {
-    {"Acteseffectues.mdb", {{"AffichageHisto", {{"CodeSoin", 30}}}}},
-    {"FSE.mdb", {{"histo", {{"LibelleRejet", 200}, {"NomPatient", 150}, {"PrenomPatient", 150}}}}},
-    {"CarnetRDV.mdb", {{"RDV", {nom150, prenom150}}}},
-    {"Fisoin.mdb", {{"FisoinParPrat", {{"code", 30}, {"Libelle", 30}}}}},
-    {"Psoinuse.mdb", {{"PsoinPrat", {{"code", 30}}}}},
-    {"PsoinuseDevis.mdb", {{"PsoinPrat", {{"code", 30}}}}},
-    {"ImpressionPatients.mdb", {{"Patient", {nom150, prenom150}}}},
-    {"LienAssurSocial.mdb",
+    {Bases::ActesEffectues, {{"AffichageHisto", {{"CodeSoin", 30}}}}},
+    {Bases::FSE, {{"histo", {{"LibelleRejet", 200}, {"NomPatient", 150}, {"PrenomPatient", 150}}}}},
+    {Bases::CarnetRDV, {{"RDV", {nom150, prenom150}}}},
+    {Bases::Fisoin, {{"FisoinParPrat", {{"code", 30}, {"Libelle", 30}}}}},
+    {Bases::PSoinUse, {{"PsoinPrat", {{"code", 30}}}}},
+    {Bases::PsoinuseDevis, {{"PsoinPrat", {{"code", 30}}}}},
+    {Bases::ImpressionPatients, {{"Patient", {nom150, prenom150}}}},
+    {Bases::LienAssurSocial,
      {{"LiensAssSocial", {{"NomAssSocial", 150}, {"PrenomAssSocial", 150}, {"NomPatient", 150}, {"PrenomPatient", 150}}}}},
-    {"LIENFAM.MDB", {{"TabLienFam", {{"NLienFam", 150}, {"PlienFam", 150}, nom150, prenom150}}}},
-    {"LIENFAMR.MDB", {{"TabLienFamRg", {nom150, prenom150}}}},
-    {"NouveauPatient.mdb", {{"TabPat", {nom150, prenom150}}}},
-    {"Param.mdb", {{"Praticien", {nom150, prenom150}}}},
-    {"ParamPlanBouche.mdb", {{"ActeInitialisation", {{"code", 30}}}, {"Actes", {{"code", 30}}}, {"ActeTraitement", {{"code", 30}}}}},
-    {"Patient.mdb",
+    {Bases::Lienfam, {{"TabLienFam", {{"NLienFam", 150}, {"PlienFam", 150}, nom150, prenom150}}}},
+    {Bases::Lienfamr, {{"TabLienFamRg", {nom150, prenom150}}}},
+    {Bases::NouveauPatient, {{"TabPat", {nom150, prenom150}}}},
+    {Bases::Param, {{"Praticien", {nom150, prenom150}}}},
+    {Bases::ParamPlanBouche, {{"ActeInitialisation", {{"code", 30}}}, {"Actes", {{"code", 30}}}, {"ActeTraitement", {{"code", 30}}}}},
+    {Bases::Patient,
      {{"TabPat", {nom150, prenom150, {"NlienFam", 150}, {"PlienFam", 150}, {"AssureSocN", 150}, {"AssureSocP", 150}}}}},
-    {"PatientArchivé.mdb",
+    {Bases::PatientArchive,
      {{"TabPat", {nom150, prenom150, {"NlienFam", 150}, {"PlienFam", 150}, {"AssureSocN", 150}, {"AssureSocP", 150}}}}},
-    {"Recette.mdb", {{"TabRecet", {{"RNomPat", 150}, {"RPrenomPat", 150}, {"RNomPayeur", 150}, {"RPrenomPayeur", 150}}}}},
-    {"Recettew.mdb", {{"TabRecetw", {{"RNomPat", 150}, {"RPrenomPat", 150}, {"RNomPayeur", 150}, {"RPrenomPayeur", 150}}}}},
-    {"teletrans.mdb", {{"Teletrans", {nom150, {"prenom", 150}}}}},
-    {"ZeroRDV.mdb", {{"RDV", {nom150, prenom150}}}},
+    {Bases::Recette, {{"TabRecet", {{"RNomPat", 150}, {"RPrenomPat", 150}, {"RNomPayeur", 150}, {"RPrenomPayeur", 150}}}}},
+    {Bases::Recettew, {{"TabRecetw", {{"RNomPat", 150}, {"RPrenomPat", 150}, {"RNomPayeur", 150}, {"RPrenomPayeur", 150}}}}},
+    {Bases::Teletrans, {{"Teletrans", {nom150, {"prenom", 150}}}}},
+    {Bases::ZeroRDV, {{"RDV", {nom150, prenom150}}}},
 };
 
 void elargit(bool avecHistorique) {
     AdoConnection connexion;
     for (const Base& base : kBases) {
         if (!avecHistorique && &base == &kBases[0]) continue;
-        const QString chemin = CheminFichiers + u'\\' + QString::fromUtf8(base.fichier);
+        const QString chemin = base.chemin();
         connexion.ConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + chemin;
         connexion.setJetDatabase(chemin);
         connexion.Open();

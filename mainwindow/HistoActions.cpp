@@ -17,7 +17,8 @@
 
 #include "common/Dates.h"
 #include "common/Globals.h"
-#include "mainwindow/Historique.h"
+#include "common/Historique.h"
+#include "mainwindow/HistoDisplay.h"
 #include "common/ModesLignes.h"
 #include "common/ErreurBase.h"
 #include "platform/db/Database.h"
@@ -196,6 +197,13 @@ void HistoBase::redessineApresAction() {
     else AfficheHistoEnCours();
 }
 
+void HistoBase::RafraichitHisto() {
+    RemplitAffichageHisto();
+    redessineApresAction();
+}
+
+void HistoBase::RedessineHisto() { redessineApresAction(); }
+
 // ---------------------------------------------------------------------------------------------
 // New lines and the line change (their windows are not delivered yet)
 
@@ -207,13 +215,6 @@ void HistoBase::CmdActesClick() {
 
 void HistoBase::ChListeDents() { PoseCaptionsDents(false); }
 void HistoBase::ChListeDentsLait() { PoseCaptionsDents(true); }
-
-void HistoBase::RafraichitHisto() {
-    RemplitAffichageHisto();
-    redessineApresAction();
-}
-
-void HistoBase::RedessineHisto() { redessineApresAction(); }
 
 void HistoBase::cmdCommentairesClick() {
     QuitteVueActesEnCours();

@@ -12,16 +12,15 @@
 #include "mainwindow/Chemins.h"
 #include "mainwindow/ElargitColonnes.h"
 #include "mainwindow/HistoDisplay.h"
-#include "mainwindow/Historique.h"
+#include "common/Historique.h"
 #include "mainwindow/MajStructureBases.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Version.h"
+#include "mainwindow/DonneesFenetrePrincipale.h"
 #include "platform/claims/ClaimsContext.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 #include "platform/ui/Services.h"
 #include "settings/Fpass.h"
-#include "settings/fdossier.h"
+#include "patient/fdossier.h"
 
 #include <QLocale>
 #include <QSet>
@@ -29,9 +28,7 @@
 
 using namespace platform::ui;
 using platform::Variant;
-using platform::db::Database;
 using platform::db::DbError;
-using platform::db::Recordset;
 
 namespace {
 
@@ -40,21 +37,6 @@ DbError erreurGenerale(const std::exception& e) {
     return DbError(5, QString::fromUtf8(e.what()), QStringLiteral("Molvex"));
 }
 
-// "00" format of a code read as a number; nullopt when the text is not a number.
-std::optional<QString> codeSurDeuxChiffres(const Variant& v) {
-    if (v.isNull() || v.isEmpty()) return std::nullopt;
-    const auto n = v.tryDouble();
-    if (!n) return std::nullopt;
-    const long long entier = std::llround(*n);
-    return QStringLiteral("%1").arg(entier, 2, 10, QLatin1Char('0'));
-}
-
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
-
-const char* const kMarges[17] = {"MargeHD", "MargeBD", "LignePD", "MargeHL", "MargeBL", "LignePL",
-                                 "MargeHSS", "MargeBSS", "LignePSS", "MargeHPth", "MargeBPth", "LignePPth",
-                                 "tailleExpanse", "taillenormal", "tailleCondense", "taillenormalFSS",
-                                 "tailleCondenseFSS"};
 
 }  // namespace
 
@@ -350,60 +332,30 @@ void HistoBase::ChargementFenetre() {
             FichierAide = CheminProgramme + QStringLiteral("\\molvex.hlp");
 
             // 7. Print settings of the workstation's own Param.MDB.
-            {
-                Database db(CheminProgramme + QStringLiteral("\\Fichiers\\Param.MDB"));
-                Recordset rs = db.openRecordset(QStringLiteral("select * from Cabinet"));
-                if (rs.hasCurrentRow()) {
-                    for (int i = 0; i < 17; ++i) {
-                        const Variant v = rs.field(QString::fromUtf8(kMarges[i]));
-                        // An empty setting counts as 0 (it is never used as a divisor).
-                        MargesImpression[std::size_t(i)] = int(v.tryLong().value_or(0));
-                    }
-                }
-                rs.close();
-                db.close();
-            }
+            // An empty setting counts as 0 (it is never used as a divisor).
+            if (const auto marges = LitMargesImpression()) MargesImpression = *marges;
 
             // 8.
             TotauxCategories.fill(platform::Currency());
 
             // 9. Current practitioner and patient.
-            Database param(CheminFichiers + QStringLiteral("\\param.mdb"));
             {
-                Recordset rs = param.openRecordset(QStringLiteral("select retienpratencours,retienpatient from Cabinet"));
-                QString prat = QStringLiteral("01"), patient = QStringLiteral("01");
-                if (rs.hasCurrentRow()) {
-                    prat = codeSurDeuxChiffres(rs.field(0)).value_or(QStringLiteral("01"));
-                    const Variant p = rs.field(1);
-                    patient = (!p.isNull() && p.tryDouble()) ? p.toText().trimmed() : QStringLiteral("1");
-                }
-                rs.close();
-                PratEnCours->setText(prat);
-                NumPatientEnCours->setText(patient);
+                const RetenusCabinet retenus = LitRetenusCabinet();
+                PratEnCours->setText(retenus.codePraticien);
+                NumPatientEnCours->setText(retenus.numPatient);
                 verifieRafraichissement();
             }
 
             // 10. The practitioner's settings.
-            {
-                Recordset rs = param.openRecordset(
-                    QStringLiteral("select Titre,Nom,Prenom,Salarie,Word,NbLignesHisto,choixCamera from Praticien where codeprat=?"),
-                    {Variant(PratEnCours->text())});
-                if (rs.hasCurrentRow()) {
-                    const QString libelle = texte(rs.field(0)) + QStringLiteral("  ") + texte(rs.field(1)) +
-                                            QStringLiteral("  ") + texte(rs.field(2));
-                    lblPraticienEnCours->setCaption(libelle);
-                    lblPraticienEnCours->setFontSize(libelle.size() < 19 ? 13 : 8);
-                    PratSalarie = rs.field(3).toBool();
-                    PratWord = rs.field(4).toBool();
-                    const Variant nb = rs.field(5);
-                    NbLignesHistoPrat = (nb.isNull() || texte(nb).trimmed().isEmpty()) ? 13 : int(nb.toLong());
-                    const Variant camera = rs.field(6);
-                    PictureCamera->setVisible(!camera.isNull() && !texte(camera).trimmed().isEmpty() && camera.toLong() != 0);
-                } else {
-                    lblPraticienEnCours->setCaption(QStringLiteral("Praticien Inconnu !!!"));
-                }
-                rs.close();
-                param.close();
+            if (const auto reglages = LitReglagesPraticien(PratEnCours->text())) {
+                lblPraticienEnCours->setCaption(reglages->libelle);
+                lblPraticienEnCours->setFontSize(reglages->libelle.size() < 19 ? 13 : 8);
+                PratSalarie = reglages->salarie;
+                PratWord = reglages->word;
+                NbLignesHistoPrat = reglages->nbLignesHisto;
+                PictureCamera->setVisible(reglages->camera);
+            } else {
+                lblPraticienEnCours->setCaption(QStringLiteral("Praticien Inconnu !!!"));
             }
 
             // 11. The patient line.
@@ -416,14 +368,7 @@ void HistoBase::ChargementFenetre() {
             setScreenMousePointer(vbDefault);
 
             // 13. Practice password.
-            Variant pasGene;
-            {
-                Database db(CheminFichiers + QStringLiteral("\\Param.MDB"));
-                Recordset rs = db.openRecordset(QStringLiteral("select PasGene from Cabinet"));
-                if (rs.hasCurrentRow()) pasGene = rs.field(0);
-                rs.close();
-                db.close();
-            }
+            const Variant pasGene = LitMotDePasseCabinet();
 
             // 14. Medical-file indicators; the antecedents also go into the medical-file window,
             // which stays loaded, hidden.
@@ -441,15 +386,7 @@ void HistoBase::ChargementFenetre() {
 
             // 16. Date, announcement, display.
             DateDuJour->setCaption(TexteDateDuJour(services().now()));
-            bool annonce = false;
-            {
-                Database db(CheminFichiers + QStringLiteral("\\FiPreference.mdb"));
-                Recordset rs = db.openRecordset(QStringLiteral("select * from Preference where numero =11"));
-                const int colonne = int(ValeurCode(PratEnCours->text().left(2))) + 1;
-                annonce = rs.field(colonne).toBool();
-                rs.close();
-                db.close();
-            }
+            const bool annonce = LitAnnoncePraticien(PratEnCours->text());
             demarrageEnCours_ = false;
             show();
             if (annonce)
@@ -457,14 +394,8 @@ void HistoBase::ChargementFenetre() {
                                   QStringLiteral("MOLVEX"));
 
             // 17. Last backup.
-            {
-                Database db(CheminFichiers + QStringLiteral("\\LastSave.mdb"));
-                Recordset rs = db.openRecordset(QStringLiteral("select * from DerniereSauvegarde"));
-                if (rs.hasCurrentRow())
-                    menuDerniereSauvegarde->setCaption(QStringLiteral("Dernière sauvegarde : ") + texte(rs.field(QStringLiteral("DateDerniereSauv"))));
-                rs.close();
-                db.close();
-            }
+            if (const auto date = LitDerniereSauvegarde())
+                menuDerniereSauvegarde->setCaption(QStringLiteral("Dernière sauvegarde : ") + *date);
         } catch (const DbError&) {
             throw;
         } catch (const std::exception& e) {
@@ -522,37 +453,18 @@ void HistoBase::onActivate() {
         if (AffichageGris) setBackColor(0xC0C0C0);
     };
     const QString aujourdhui = services().now().date().toString(QStringLiteral("yyyyMMdd"));
-    auto alarmesCabinet = [this, aujourdhui] {
-        Database db(CheminFichiers + QStringLiteral("\\Alarmes.mdb"));
-        const Variant n = db.scalar(
-            QStringLiteral("select count(*) from Alarme where DateAlarmeInver <= ? and UniquementPourPatient = False"),
-            {Variant(aujourdhui)});
-        db.close();
-        PictureAlarme->setVisible(n.toLong() > 0);
-    };
+    auto alarmesCabinet = [this, aujourdhui] { PictureAlarme->setVisible(CompteAlarmesCabinet(aujourdhui) > 0); };
     auto alarmesPatient = [this, aujourdhui] {
         const auto numero = Variant(NumPatientEnCours->text()).tryLong();
         if (!numero) {
             akLED2->setVisible(false);
             return;
         }
-        Database db(CheminFichiers + QStringLiteral("\\Alarmes.mdb"));
-        const Variant n = db.scalar(
-            QStringLiteral("select count(*) from Alarme where DateAlarmeInver <= ? and UniquementPourPatient = True "
-                           "and clng(NumPatient) = ?"),
-            {Variant(aujourdhui), Variant(static_cast<long long>(*numero))});
-        db.close();
-        akLED2->setVisible(n.toLong() > 0);
+        akLED2->setVisible(CompteAlarmesPatient(aujourdhui, static_cast<long long>(*numero)) > 0);
     };
     auto codePraticien = [this] {
         if (!PratEnCours->text().isEmpty()) return;
-        Database db(CheminFichiers + QStringLiteral("\\param.mdb"));
-        Recordset rs = db.openRecordset(QStringLiteral("select retienpratencours from Cabinet"));
-        const QString code = rs.hasCurrentRow() ? codeSurDeuxChiffres(rs.field(0)).value_or(QStringLiteral("01"))
-                                                : QStringLiteral("01");
-        rs.close();
-        db.close();
-        PratEnCours->setText(code);
+        PratEnCours->setText(LitCodePraticienRetenu());
     };
     auto libelle = [this] { RefaitLibellePatient(); };
     // Only an orthodontic or mixed practice has the menu, whatever the start-up could read.
@@ -641,19 +553,15 @@ void HistoBase::AfficheInfosPatient() {
         throw DbError(13, QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.")
                               .arg(NumPatientEnCours->text()),
                       QStringLiteral("Molvex"));
-    {
-        Database db(CheminFichiers + QStringLiteral("\\Patient.mdb"));
-        Recordset rs = db.openRecordset(
-            QStringLiteral("select NumPraticien,Nom,Prenom,DateNais,MontantHis,cmu from TabPat where Cptid = ?"),
-            {Variant(static_cast<long long>(*numero))});
-        if (rs.hasCurrentRow()) {
-            const QString numPraticien = texte(rs.field(0)).trimmed();
-            const QString dateNais = texte(rs.field(3));
-            const Variant montant = rs.field(4);
-            const QString cmu = texte(rs.field(5));
+    if (const auto entete = LitEnTetePatient(static_cast<long long>(*numero))) {
+        {
+            const QString& numPraticien = entete->numPraticien;
+            const QString& dateNais = entete->dateNais;
+            const Variant& montant = entete->montantHis;
+            const QString& cmu = entete->cmu;
             // 3.
-            txtNomPatient->setText(texte(rs.field(1)));
-            txtPrenomPatient->setText(texte(rs.field(2)));
+            txtNomPatient->setText(entete->nom);
+            txtPrenomPatient->setText(entete->prenom);
             // 4.
             LabelPatientCMU->setVisible(cmu == QStringLiteral("O"));
             // 5. Age and birthday.
@@ -671,14 +579,12 @@ void HistoBase::AfficheInfosPatient() {
             }
             // 6.
             if (const auto m = montant.tryCurrency()) txtSolde->setText(FormateTotal(*m));
-            else txtSolde->setText(texte(montant));
+            else txtSolde->setText(montant.isNull() || montant.isEmpty() ? QString() : montant.toText());
             // 7.
             LabelPatientDuPraticien->setCaption(numPraticien.isEmpty()
                                                     ? QString()
                                                     : QStringLiteral("Patient du Praticien n° ") + numPraticien);
         }
-        rs.close();
-        db.close();
     }
     // 8.
     RecupPatientCarnetRDV();
@@ -710,31 +616,19 @@ void HistoBase::OuvreListingPatients() {
 // Current practitioner
 
 bool HistoBase::rendPraticienCourant(const QString& code) {
-    Database db(CheminFichiers + QStringLiteral("\\Param.MDB"));
-    Recordset rs = db.openRecordset(
-        QStringLiteral("select codeprat,Titre,Nom,Prenom,Salarie,Word,PraticienDésactivé from Praticien where codeprat=?"),
-        {Variant(code)});
-    if (!rs.hasCurrentRow()) throw DbError::make(DbError::NoCurrentRecord);
-    if (rs.field(6).toBool()) return false;
-    lblPraticienEnCours->setCaption(texte(rs.field(1)) + QStringLiteral("  ") + texte(rs.field(2)) + QStringLiteral("  ") +
-                                    texte(rs.field(3)));
-    PratEnCours->setText(codeSurDeuxChiffres(rs.field(0)).value_or(code));
-    PratSalarie = rs.field(4).toBool();
-    PratWord = rs.field(5).toBool();
+    const auto praticien = LitPraticien(code);
+    if (!praticien) throw DbError::make(DbError::NoCurrentRecord);
+    if (praticien->desactive) return false;
+    lblPraticienEnCours->setCaption(praticien->libelle);
+    PratEnCours->setText(praticien->code);
+    PratSalarie = praticien->salarie;
+    PratWord = praticien->word;
     return true;
 }
 
 namespace {
 
-enum class EtatCode { Absent, Desactive, Actif };
-
 QString deuxChiffres(long long n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
-EtatCode etatPraticien(Database& db, const QString& code) {
-    Recordset rs = db.openRecordset(QStringLiteral("select PraticienDésactivé from Praticien where codeprat=?"), {Variant(code)});
-    if (!rs.hasCurrentRow()) return EtatCode::Absent;
-    return rs.field(0).toBool() ? EtatCode::Desactive : EtatCode::Actif;
-}
 
 void aucunPraticienActif() {
     services().msgBox(QStringLiteral("Aucun autre praticien actif n'a été trouvé."), vbOKOnly | vbInformation,
@@ -744,36 +638,31 @@ void aucunPraticienActif() {
 }  // namespace
 
 void HistoBase::PraticienSuivant() {
-    Database db(CheminFichiers + QStringLiteral("\\Param.MDB"));
     QSet<long long> vus;
     long long candidat = ValeurCode(PratEnCours->text()) + 1;
     while (!vus.contains(candidat)) {
         vus.insert(candidat);
-        switch (etatPraticien(db, deuxChiffres(candidat))) {
-        case EtatCode::Absent: candidat = 1; break;          // a missing code ends the list
-        case EtatCode::Desactive: ++candidat; break;
-        case EtatCode::Actif: db.close(); rendPraticienCourant(deuxChiffres(candidat)); return;
+        switch (LitEtatPraticien(deuxChiffres(candidat))) {
+        case EtatPraticien::Absent: candidat = 1; break;          // a missing code ends the list
+        case EtatPraticien::Desactive: ++candidat; break;
+        case EtatPraticien::Actif: rendPraticienCourant(deuxChiffres(candidat)); return;
         }
     }
-    db.close();
     aucunPraticienActif();
 }
 
 void HistoBase::PraticienPrecedent() {
-    Database db(CheminFichiers + QStringLiteral("\\Param.MDB"));
     QSet<long long> vus;
     long long candidat = ValeurCode(PratEnCours->text()) - 1;
     if (candidat < 1) candidat = 20;
     while (!vus.contains(candidat)) {
         vus.insert(candidat);
-        if (etatPraticien(db, deuxChiffres(candidat)) == EtatCode::Actif) {
-            db.close();
+        if (LitEtatPraticien(deuxChiffres(candidat)) == EtatPraticien::Actif) {
             rendPraticienCourant(deuxChiffres(candidat));
             return;
         }
         // A missing or deactivated code is passed over.
         if (--candidat < 1) candidat = 20;
     }
-    db.close();
     aucunPraticienActif();
 }

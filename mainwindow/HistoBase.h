@@ -266,6 +266,8 @@ public:
     // the load calls it (once: a second call does nothing). The act opener and the line change of act
     // lines are enabled; the other openers stay disabled until their windows are delivered.
     void connecteActionsHisto();
+    // Rebuilds the history table and redraws the grid as it is on screen.
+    void RafraichitHisto() override;
     // Leaves the open-acts view: runs cmdActesEncoursClick when cmdActesEncours reads "En cours".
     void QuitteVueActesEnCours();
     // Openers of a new line (Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Ordo, Btn_Devis,
@@ -274,8 +276,7 @@ public:
     // The captions of the act window's tooth buttons: permanent teeth, or deciduous teeth.
     void ChListeDents() override;
     void ChListeDentsLait() override;
-    // The history table rebuilt and drawn again as it is on screen, after a line window wrote a line.
-    void RafraichitHisto() override;
+    // The history drawn again as it is on screen, after a line window wrote its own history row.
     void RedessineHisto() override;
     void cmdCommentairesClick();
     void AjouteLigneMedicament();

@@ -1,5 +1,6 @@
 // The history grid: sums, texts, colours, filling, tooth filter, tooth captions, age, orthodontics.
 #include "mainwindow/HistoDisplay.h"
+#include "common/Bases.h"
 
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -42,7 +43,7 @@ const int LargeursPetites[11] = {1000, 3300, 600, 600, 800, 800, 1000, 0, 0, 300
 
 TableCouleursHisto LitCouleursHisto() {
     TableCouleursHisto table;
-    Database db(CheminFichiers + QStringLiteral("\\Paramcouleurs.mdb"));
+    Database db(Bases::Paramcouleurs());
     Recordset rs = db.openRecordset(QStringLiteral("select * from Couleur"));
     for (; !rs.eof(); rs.moveNext()) {
         const auto num = rs[QStringLiteral("NumPrat")].tryLong();
@@ -262,7 +263,7 @@ EtatOrtho LitEtatOrtho(long long numPatient) {
     const QString num = QString::number(numPatient);
     {
         auto donnees = std::make_shared<clsDataAccess>();
-        donnees->OpenConnectionAccess(CheminFichiers + QStringLiteral("\\Patient.MDB"), QString(), QString(), QString(),
+        donnees->OpenConnectionAccess(Bases::Patient(), QString(), QString(), QString(),
                                       QString());
         clsTabPat patient;
         patient.DataObject(donnees);
@@ -300,7 +301,7 @@ EtatOrtho LitEtatOrtho(long long numPatient) {
         }
     }
     {
-        Database ortho(CheminFichiers + QStringLiteral("\\FichePatientOrtho.MDB"));
+        Database ortho(Bases::FichePatientOrtho());
         Recordset rs = ortho.openRecordset(
             QStringLiteral("select DureeTraite from FichePatientAnnexe where NumPatient = ?"), {Variant(numPatient)});
         e.Tprotheses = rs.eof() ? QString() : rs.field(0).toText();
@@ -340,7 +341,7 @@ private:
 };
 
 bool soldeMasquePour(const QString& codePrat) {
-    Database db(CheminFichiers + QStringLiteral("\\PreferencesKORSA.mdb"));
+    Database db(Bases::PreferencesKORSA());
     Recordset rs = db.openRecordset(QStringLiteral("select ValeurBoolean from AfficheSolde where CodePraticien = ?"),
                                     {Variant(codePrat)});
     return !rs.eof() && rs.field(0).toBool();
@@ -382,7 +383,7 @@ void affiche(bool complet) {
     TotauxCategories = {calcul.soins, calcul.protheses, calcul.odf, calcul.autres};
 
     // The balance in the patient file, then the header from the same row.
-    Database patients(CheminFichiers + QStringLiteral("\\Patient.mdb"));
+    Database patients(Bases::Patient());
     Recordset pat = patients.openRecordset(
         QStringLiteral("select Cptid, MontantHis, Nom, Prenom, DateNais from TabPat where Cptid = ?"),
         {Variant(numPatient)});
@@ -429,7 +430,7 @@ void affiche(bool complet) {
     patients.close();
 
     if (!complet) {
-        Database param(CheminFichiers + QStringLiteral("\\Param.mdb"));
+        Database param(Bases::Param());
         Recordset prat = param.openRecordset(QStringLiteral("select NbLignesHisto from Praticien where codeprat = ?"),
                                              {Variant(codePrat)});
         if (prat.eof()) {
@@ -478,4 +479,21 @@ void FiltreHistoParDent() {
     AfficheHistoComplet();
     if (f.HistoGrid) FiltreGrilleParDent(*f.HistoGrid, dent);
     f.txtNumDent->setText(QString());
+}
+
+bool CalculSoldePatients() {
+    using namespace platform::ui;
+    const int reponse = services().msgBox(QStringLiteral("Attention cette procédure peut durée plus d'une heure !") +
+                                              QLatin1Char('\n') + QStringLiteral("Etes-vous sur de vouloir continuer ?"),
+                                          vbYesNo, QStringLiteral("Attention"));
+    if (reponse == vbNo) return false;
+    setScreenMousePointer(vbHourglass);
+    try {
+        RecalculeSoldesPatients();
+    } catch (...) {
+        setScreenMousePointer(vbDefault);
+        throw;
+    }
+    setScreenMousePointer(vbDefault);
+    return true;
 }

@@ -9,7 +9,7 @@
 // What needs no window is here as plain routines (sums, texts, colours, the grid filling, the tooth
 // filter, the tooth captions, the age rule); the displays AfficheHisto and AfficheHistoComplet work on
 // the main window.
-#include "mainwindow/Historique.h"
+#include "common/Historique.h"
 #include "platform/ui/Colors.h"
 
 #include <QDate>
@@ -96,3 +96,26 @@ struct EtatOrtho {
     QString Tprotheses;                 // planned duration, or ""
 };
 EtatOrtho LitEtatOrtho(long long numPatient);
+
+// The menu "&Calcul des Soldes Patients": asks "Attention cette procédure peut durée plus d'une
+// heure !" / "Etes-vous sur de vouloir continuer ?" (Yes/No, title "Attention"), then recomputes every
+// balance under the hourglass. False when the user answered No.
+bool CalculSoldePatients();
+
+// ---- The displays of the main window (FenetrePrincipale) ----
+// The last lines (NbLignesHistoPrat) of the history in HistoGrid, after the running balances are
+// recomputed; the menu item menuHistoComplet appears ("&Histo Complet") when older lines are left
+// out. Both displays sum every line, store the balance in MontantHis of the patient, show the totals
+// (txtTotReglements, txtSolde, txtTotActes), the category totals or, in an orthodontic or mixed
+// practice, the orthodontic state, and the patient's name, age and birthday greeting.
+void AfficheHisto();
+// Every line, with the stored running balances; leaves menuHistoComplet alone and sets HistoComplet.
+void AfficheHistoComplet();
+// The display on screen: the complete one when HistoComplet is set, else the last lines.
+void AfficheHistoEnCours();
+// The orthodontic state of the current patient in Tsoins (cast number), Tautres (start date),
+// Todf (phase or "Clôturé"), Tprotheses (planned duration), and the caption of MClotur.
+void AfficheEtatOrtho();
+// The tooth filter: with exactly two characters in txtNumDent, the complete history keeps only the
+// lines whose "N° Dent" contains them, and the box is emptied; anything else changes nothing.
+void FiltreHistoParDent();

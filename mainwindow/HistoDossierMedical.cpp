@@ -3,7 +3,7 @@
 // contra-indications.
 #include "mainwindow/HistoBase.h"
 #include "mainwindow/Passation.h"
-#include "settings/fdossier.h"
+#include "patient/fdossier.h"
 
 #include "platform/db/DbError.h"
 #include "platform/ui/Services.h"

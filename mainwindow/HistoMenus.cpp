@@ -10,7 +10,7 @@
 #include "common/PatientRepair.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/HistoDisplay.h"
-#include "mainwindow/Historique.h"
+#include "common/Historique.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
 #include "platform/db/DbError.h"

@@ -2,7 +2,8 @@
 // each change of patient and before the book starts, the patient the book hands back) and the two
 // timers: Timer1 (1 s) the clock and the blinking, Timer2 (4 s) the hand-back.
 #include "mainwindow/HistoBase.h"
-#include "mainwindow/Historique.h"
+#include "common/Historique.h"
+#include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
 

@@ -1,4 +1,5 @@
 #include "mainwindow/MajStructureBases.h"
+#include "common/Bases.h"
 
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -43,7 +44,6 @@ struct Ajout {
 };
 
 QString texte(const char* utf8) { return QString::fromUtf8(utf8); }
-QString baseDonnees(const char* fichier) { return CheminFichiers + u'\\' + texte(fichier); }
 
 void afficheErreur(const char* message) {
     platform::ui::services().msgBox(texte(message), platform::ui::vbCritical, QStringLiteral("Erreur"));
@@ -87,17 +87,17 @@ bool sansEchec(F&& f) {
 
 // Stage A: the workstation's camera settings, bank accounts, contacts, created-patients log.
 void etapeA() {
-    if (!etape(CheminProgramme + QStringLiteral("\\Fichiers\\Param.mdb"),
+    if (!etape(BasesPoste::Param(),
                {"praticien", {{"choixCamera", dbInteger, 0}, {"CheminCamera", dbText, 255}},
                 "Erreur ajout du champ 'Praticien' dans la base Param.mdb"}))
         return;
-    if (!etape(baseDonnees("ComptesBanques.mdb"),
+    if (!etape(Bases::ComptesBanques(),
                {"Comptes", {{"PourcentageRétrocession", dbDouble, 0}}, "Erreur ajout de champ dans la base contact "}))
         return;
-    if (!etape(baseDonnees("Contacts.mdb"),
+    if (!etape(Bases::Contacts(),
                {"Contacts", {{"profession", dbText, 255}}, "Erreur ajout de champ dans la base contact "}))
         return;
-    etape(baseDonnees("ListingPatientsCrees.mdb"),
+    etape(Bases::ListingPatientsCrees(),
           {"LesPatients", {{"Portable", dbText, 255}, {"NumeroSS", dbText, 255}},
            "Erreur ajout de champ dans la base ListingPatientsCrees (Portable)"});
 }
@@ -105,7 +105,7 @@ void etapeA() {
 // Reads the practice type; an empty one becomes "1", written onto the practice row.
 void lisTypeCabinet() {
     auto donnees = std::make_shared<clsDataAccess>();
-    donnees->OpenConnectionAccess(baseDonnees("Param.mdb"), QString(), QString(), QString(), QString());
+    donnees->OpenConnectionAccess(Bases::Param(), QString(), QString(), QString(), QString());
     clsCabinet cabinet;
     cabinet.DataObject(donnees);
     cabinet.SQLSelect();
@@ -185,10 +185,10 @@ void ecritRequetesActes(Database& actes) {
 // colours.
 void etapeB() {
     const bool champsAjoutes =
-        etape(baseDonnees("Patient.mdb"),
+        etape(Bases::Patient(),
               {"tabpat", {{"NumPraticien", dbText, 2}}, "Erreur ajout de champ dans la base Patient (Portable)"}) &&
-        etape(baseDonnees("Param.mdb"), {"Cabinet", {{"TypeCabinet", dbText, 1}}, "Erreur ajout de champ dans la base Param "}) &&
-        etape(baseDonnees("Alarmes.mdb"),
+        etape(Bases::Param(), {"Cabinet", {{"TypeCabinet", dbText, 1}}, "Erreur ajout de champ dans la base Param "}) &&
+        etape(Bases::Alarmes(),
               {"Alarme", {{"UniquementPourPatient", dbBoolean, 0}}, "Erreur ajout de champ dans la base Alarmes (Portable)"});
 
     // The practice type is read whatever failed above, so that the layout and the menus follow it. A
@@ -202,13 +202,13 @@ void etapeB() {
     if (MiseEnPageTypeCabinet) MiseEnPageTypeCabinet();
     if (!champsAjoutes) return;
 
-    Database preferences(baseDonnees("PreferencesKORSA.mdb"));
+    Database preferences(Bases::PreferencesKORSA());
     // From here on a failing step is skipped.
     sansEchec([&] { return preferences.createTableIfMissing(modifPatient()); });
     preferences.close();
 
     bool suite = sansEchec([&] {
-        Database actes(baseDonnees("Actes.mdb"));
+        Database actes(Bases::Actes());
         bool ok = sansEchec([&] {
             return ajouteChamps(actes, {"Actes1", {{"AFaire", dbBoolean, 0}},
                                         "Erreur ajout de champ dans la table Actes1 de la base Acte "});
@@ -223,12 +223,12 @@ void etapeB() {
     });
     if (suite)
         suite = sansEchec([] {
-            return etape(baseDonnees("Acteseffectues.mdb"),
+            return etape(Bases::ActesEffectues(),
                          {"AffichageHisto", {{"AFaire", dbBoolean, 0}}, "Erreur ajout de champ dans la base AffichageHisto "});
         });
     if (suite)
         sansEchec([] {
-            return etape(baseDonnees("Paramcouleurs.mdb"),
+            return etape(Bases::Paramcouleurs(),
                          {"couleur", {{"RAAF", dbText, 20}}, "Erreur ajout de champ dans la base Paramcouleurs "});
         });
 }
@@ -254,13 +254,13 @@ DispositionTypeCabinet DispositionPourTypeCabinet(const QString& typeCabinet, bo
 // The patient selections of the line databases read by NumPatient: a practice made before their
 // index existed gets it here (a no-op once it is there; a failure is skipped).
 static void indexeLignesPatients() {
-    const std::pair<const char*, const char*> lignes[] = {
-        {"Actes.mdb", "Actes"},           {"Initialisation.mdb", "Actes"},   {"Traitement.mdb", "Actes"},
-        {"Commentaires.mdb", "Commentaires"}, {"Prescriptions.mdb", "Prescriptions"}, {"Reglements.mdb", "Règlements"},
+    const std::pair<QString (*)(), const char*> lignes[] = {
+        {Bases::Actes, "Actes"},           {Bases::Initialisation, "Actes"},   {Bases::Traitement, "Actes"},
+        {Bases::Commentaires, "Commentaires"}, {Bases::Prescriptions, "Prescriptions"}, {Bases::Reglements, "Règlements"},
     };
-    for (const auto& [fichier, table] : lignes) {
+    for (const auto& [base_, table] : lignes) {
         sansEchec([&] {
-            Database base(baseDonnees(fichier));
+            Database base(base_());
             base.createIndex(texte(table), {QStringLiteral("NumPatient"), {QStringLiteral("NumPatient")}});
             return true;
         });

@@ -1,4 +1,5 @@
 #include "mainwindow/Passation.h"
+#include "common/Bases.h"
 
 #include "common/Globals.h"
 #include "common/Montants.h"
@@ -14,8 +15,6 @@ using platform::db::Recordset;
 
 namespace {
 
-QString fichierPoste(const QString& nom) { return CheminProgramme + QStringLiteral("\\Fichiers\\") + nom; }
-QString fichierPartage(const QString& nom) { return CheminFichiers + QStringLiteral("\\") + nom; }
 
 // Deletes the first row of the table (when there is one) and adds one row with these values.
 void remplaceLigne(Database& db, const QString& table, const std::vector<std::pair<QString, Variant>>& valeurs) {
@@ -63,7 +62,7 @@ long long ValeurCode(const QString& code) {
 void EcritPassationCarnetRDV(const QString& nomPatient, const QString& prenomPatient, const QString& numPatient,
                              const QString& pratEnCours) {
     const std::optional<std::int64_t> numero = Variant(numPatient).tryLong();
-    Database db(fichierPoste(QStringLiteral("PatientCarnetRDV.mdb")));
+    Database db(BasesPoste::PatientCarnetRDV());
     db.inWriteTransaction([&] {
         remplaceLigne(db, QStringLiteral("LePatient"),
                       {{QStringLiteral("NomPatient"), nomPatient},
@@ -76,7 +75,7 @@ void EcritPassationCarnetRDV(const QString& nomPatient, const QString& prenomPat
 
 QString LitPatientRendu() {
     try {
-        Database db(CheminProgramme + QStringLiteral("\\fichiers\\ChangePatient.mdb"));
+        Database db(BasesPoste::ChangePatient());
         Recordset rs = db.openRecordset(QStringLiteral("select * from Carnet"));
         QString numero;
         if (!rs.eof()) numero = rs.field(QStringLiteral("NumPatient")).toText();
@@ -90,7 +89,7 @@ QString LitPatientRendu() {
 
 bool RemetPatientRenduAZero(const QString& numeroLu) {
     try {
-        Database db(CheminProgramme + QStringLiteral("\\fichiers\\ChangePatient.mdb"));
+        Database db(BasesPoste::ChangePatient());
         db.inWriteTransaction([&] {
             Recordset rs = db.openRecordset(QStringLiteral("select * from Carnet"));
             // The appointment book may have handed back another patient since the number was read:
@@ -113,7 +112,7 @@ std::optional<long long> ChercheCptid(const QString& numero) {
     const std::optional<std::int64_t> n = Variant(numero).tryLong();
     if (!n) return std::nullopt;
     try {
-        Database db(fichierPartage(QStringLiteral("Patient.MDB")));
+        Database db(Bases::Patient());
         const Variant cptid = db.scalar(QStringLiteral("select Cptid from TabPat where Cptid = ?"),
                                         {Variant(static_cast<long long>(*n))});
         db.close();
@@ -125,12 +124,12 @@ std::optional<long long> ChercheCptid(const QString& numero) {
 }
 
 void RetientPatientCabinet(long long numPatient) {
-    modifiePremiereLigne(fichierPartage(QStringLiteral("Param.MDB")), QStringLiteral("Cabinet"),
+    modifiePremiereLigne(Bases::Param(), QStringLiteral("Cabinet"),
                          QStringLiteral("retienpatient"), numPatient);
 }
 
 void RetientPraticienCabinet(const QString& pratEnCours) {
-    modifiePremiereLigne(fichierPartage(QStringLiteral("Param.MDB")), QStringLiteral("Cabinet"),
+    modifiePremiereLigne(Bases::Param(), QStringLiteral("Cabinet"),
                          QStringLiteral("retienpratencours"), ValeurCode(pratEnCours));
 }
 
@@ -149,7 +148,7 @@ const QStringList& ContreIndicationsStandard() {
 }
 
 bool RemplitContreIndicStandard() {
-    Database db(fichierPartage(QStringLiteral("Medicaments.mdb")));
+    Database db(Bases::Medicaments());
     const bool ecrit = db.inWriteTransaction([&] {
         Recordset rs = db.openRecordset(QStringLiteral("select * from ContreIndication"));
         if (!rs.eof()) {

@@ -1,4 +1,5 @@
 #include "mainwindow/Sauvegarde.h"
+#include "common/Bases.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ int CopieBasesPoste()
 bool NoteDerniereSauvegarde()
 {
     try {
-        Database db(CheminFichiers + QStringLiteral("\\LastSave.mdb"));
+        Database db(Bases::LastSave());
         platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from DerniereSauvegarde"));
         if (rs.eof())
             return false;

@@ -1,4 +1,5 @@
 #include "mainwindow/Version.h"
+#include "common/Bases.h"
 
 #include "common/Globals.h"
 #include "platform/db/Database.h"
@@ -52,8 +53,8 @@ QString premiereLigne(const QString& fichier)
 
 bool verifiePoste(const QString& nomFichierVersion)
 {
-    const QString fichierPartage = CheminFichiers + QStringLiteral("\\Version.MDB");
-    const QString fichierInstalle = CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB");
+    const QString fichierPartage = Bases::Version();
+    const QString fichierInstalle = BasesPoste::Version();
     const QString partagee = litVersion(fichierPartage);
     const QString installee = litVersion(fichierInstalle);
     if (nombre(installee, fichierInstalle) >= nombre(partagee, fichierPartage))
@@ -79,7 +80,7 @@ bool verifieServeur(const QString& nomFichierVersion)
         if (!platform::fs::childPath(CheminDonnees + QStringLiteral("\\Impression"), nomFichierVersion, &fichierTexte))
             return true;
         const QString telechargee = premiereLigne(fichierTexte);
-        const QString fichierPartage = CheminFichiers + QStringLiteral("\\Version.MDB");
+        const QString fichierPartage = Bases::Version();
         Database db(fichierPartage);
         platform::db::Recordset rs = db.openRecordset(QStringLiteral("select Version_logiciel from Version"));
         if (rs.eof())
@@ -127,7 +128,7 @@ QString InstalleurMiseAJour(const QString& dossierImpression, const QString& ver
 bool VerifVersionMajMolvex()
 {
     try {
-        Database db(CheminFichiers + QStringLiteral("\\ParametresFTP.mdb"));
+        Database db(Bases::ParametresFTP());
         platform::db::Recordset rs = db.openRecordset(QStringLiteral("select NomFichierVersion from Parametres"));
         if (rs.eof())
             return true;   // no update settings: no check

@@ -1,4 +1,5 @@
 #include "settings/Fpass.h"
+#include "common/Bases.h"
 
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -66,7 +67,7 @@ void Fpass::MotPassGene_Change()
     bool trouve = false;
     platform::Variant stocke;
     try {
-        Database db(CheminFichiers + QStringLiteral("\\Param.MDB"));
+        Database db(Bases::Param());
         platform::db::Recordset rs = db.openRecordset(QStringLiteral("select PasGene from Cabinet"));
         trouve = !rs.eof();
         if (trouve)

@@ -4,6 +4,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/fs/Presence.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -447,7 +448,12 @@ std::vector<platform::fs::PresenceRecord> programmesOuverts(const Dossiers& doss
     QElapsedTimer attente;
     attente.start();
     for (;;) {
-        const auto presents = platform::fs::presentPrograms(dossiers.donnees);
+        auto presents = platform::fs::presentPrograms(dossiers.donnees);
+        // This restore's own presence is not a program working on the data.
+        const qint64 moi = QCoreApplication::applicationPid();
+        presents.erase(std::remove_if(presents.begin(), presents.end(),
+                                      [&](const auto& p) { return p.workstation == poste && p.process == moi; }),
+                       presents.end());
         const bool molvexQuiFinit = std::any_of(presents.begin(), presents.end(), [&](const auto& p) {
             return p.workstation == poste && p.program == QLatin1String("Molvex");
         });

@@ -17,6 +17,7 @@
 #include "apps/backup/Archive.h"
 
 #include "platform/fs/Paths.h"
+#include "platform/fs/Presence.h"
 #include "platform/ui/Programme.h"
 
 #include <QApplication>
@@ -106,6 +107,8 @@ bool execute(const Options& o, QString* compteRendu)
     }
     if (kMode == Mode::Restauration) {
         const sauvegarde::Dossiers dossiers = sauvegarde::litDossiers();
+        // Present first, then look: a program starting from now on sees the restore and stops.
+        platform::fs::holdPresence(dossiers.donnees, platform::fs::restoreProgramName());
         if (!aucunProgrammeOuvert(o, dossiers))
             return false;
         const int n = sauvegarde::restaure(archive, dossiers);

@@ -6,13 +6,26 @@
 #include "platform/db/DbError.h"
 #include "platform/fs/Presence.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Services.h"
 #include "platform/ui/Programme.h"
 
 int main(int argc, char** argv) {
     return platform::ui::runProgram(argc, argv, QStringLiteral("Molvex"), [] {
         // Before anything touches the data: the data root of this workstation's settings.
         try {
-            if (const auto reglage = LitChemins()) platform::fs::holdPresence(reglage->CheminBase, QStringLiteral("Molvex"));
+            if (const auto reglage = LitChemins()) {
+                platform::fs::holdPresence(reglage->CheminBase, QStringLiteral("Molvex"));
+                // A restore replacing the databases now would replace them under this program too.
+                if (const auto restauration = platform::fs::restoreRunning(reglage->CheminBase)) {
+                    platform::ui::services().msgBox(
+                        platform::fs::restoreRunningMessage(*restauration, QStringLiteral("Molvex")),
+                        platform::ui::vbCritical, QStringLiteral("Molvex"));
+                    platform::fs::holdPresence(QString(), QStringLiteral("Molvex"));
+                    platform::ui::forms().endProgram(1);
+                    return;
+                }
+            }
         } catch (const platform::db::DbError&) {
             // No settings yet: the start asks for the folders, and the presence follows below.
         }

@@ -4,6 +4,8 @@
 #include "platform/db/Database.h"
 #include "platform/fs/Presence.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Services.h"
 #include "platform/ui/Programme.h"
 
 namespace {
@@ -13,22 +15,33 @@ public:
     MainWindow() : Form(QStringLiteral("Tolvario"), QStringLiteral("Tolvario"), 12000, 9000) {}
 };
 
-void marquePresence() {
+// Marks the program present; false when a restore is running on the data (said, nothing started).
+bool marquePresence() {
     try {
         platform::db::Database db(QStringLiteral("C:\\CheminMolvex.mdb"));
         const QString cheminBase = db.scalar(QStringLiteral("select CheminBase from Chemin")).toText();
         db.close();
         platform::fs::holdPresence(cheminBase, QStringLiteral("Tolvario"));
+        if (const auto restauration = platform::fs::restoreRunning(cheminBase)) {
+            platform::ui::services().msgBox(platform::fs::restoreRunningMessage(*restauration, QStringLiteral("Tolvario")),
+                                            platform::ui::vbCritical, QStringLiteral("Tolvario"));
+            platform::fs::holdPresence(QString(), QStringLiteral("Tolvario"));
+            return false;
+        }
     } catch (const platform::db::DbError&) {
         // No folder settings on this workstation: no data root to be present on.
     }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return platform::ui::runProgram(argc, argv, QStringLiteral("Tolvario"), [] {
-        marquePresence();
+        if (!marquePresence()) {
+            platform::ui::forms().endProgram(1);
+            return;
+        }
         platform::ui::form<MainWindow>().show();
     });
 }

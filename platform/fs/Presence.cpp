@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -160,6 +161,29 @@ void holdPresence(const QString& dataRoot, const QString& program)
     held.reset();
     if (!dataRoot.trimmed().isEmpty())
         held = std::make_unique<Presence>(dataRoot, program);
+}
+
+QString restoreProgramName()
+{
+    return QStringLiteral("Restauration");
+}
+
+std::optional<PresenceRecord> restoreRunning(const QString& dataRoot)
+{
+    const QString poste = QSysInfo::machineHostName();
+    const qint64 moi = QCoreApplication::applicationPid();
+    for (const PresenceRecord& p : presentPrograms(dataRoot))
+        if (p.program == restoreProgramName() && !(p.workstation == poste && p.process == moi))
+            return p;
+    return std::nullopt;
+}
+
+QString restoreRunningMessage(const PresenceRecord& restore, const QString& program)
+{
+    return QStringLiteral("Une restauration des données du cabinet est en cours sur le poste « %1 » "
+                          "(depuis le %2).\n%3 ne peut pas démarrer avant qu'elle soit terminée : "
+                          "relancez-le ensuite.")
+        .arg(restore.workstation, QLocale().toString(restore.since, QStringLiteral("dd/MM/yyyy à HH:mm")), program);
 }
 
 }  // namespace platform::fs

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::fs {
@@ -52,6 +53,15 @@ std::vector<PresenceRecord> presentPrograms(const QString& dataRoot);
 // held on another data root; the same data root again keeps the one held. An empty data root
 // releases it.
 void holdPresence(const QString& dataRoot, const QString& program);
+
+// The program name a restore is present under while it replaces the databases. A restore marks it
+// before it looks for the programs present, and every program marks its own presence before it looks
+// for a restore: whichever comes second sees the other.
+QString restoreProgramName();
+// A restore present on the data root, by any process but this one.
+std::optional<PresenceRecord> restoreRunning(const QString& dataRoot);
+// What a program that finds a restore running says before it ends without starting.
+QString restoreRunningMessage(const PresenceRecord& restore, const QString& program);
 
 // The folder of the presence files under a data root ("Presences"); backups leave it out.
 QString presenceFolderName();

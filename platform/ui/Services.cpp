@@ -40,6 +40,9 @@ Services& services() {
     return *g_default;
 }
 
-void setServices(Services* s) { g_services = s; }
+void setServices(Services* s) {
+    g_services = s;
+    platform::setClock(s);
+}
 
 }  // namespace platform::ui

@@ -2,6 +2,8 @@
 // Everything a window or a routine asks of the desktop goes through here: message boxes, modal
 // windows, file and folder choices, starting outside programs, simulated keystrokes, the clock and
 // the screen size. Production uses Qt; tests install a scripted implementation.
+#include "platform/core/Clock.h"
+
 #include <QDateTime>
 #include <QSize>
 #include <functional>
@@ -23,7 +25,8 @@ enum MsgBoxStyle : int {
 };
 enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
-class Services {
+// The services are the program's clock too (platform/core/Clock.h) while they are installed.
+class Services : public platform::Clock {
 public:
     virtual ~Services() = default;
 
@@ -43,7 +46,7 @@ public:
     // Sends keystrokes (the original SendKeys syntax) to the active window.
     virtual void sendKeys(const QString& keys, bool wait = false) = 0;
     // The workstation clock.
-    virtual QDateTime now() const = 0;
+    QDateTime now() const override = 0;
     // The screen size in pixels.
     virtual QSize screenSize() const = 0;
     // The program's title (for message boxes without a title of their own).

@@ -113,6 +113,28 @@ TEST_F(Restore, RefusedWhileAProgramRunsOnTheDataUnlessConfirmedAndFreeOnceItEnd
     EXPECT_TRUE(QDir(platform::fs::nativePath(kDonnees) + QStringLiteral("/Presences")).entryList(QDir::Files).isEmpty());
 }
 
+// A program started while a restore replaces the databases says so and ends without touching them.
+TEST_F(Restore, AProgramStartedDuringARestoreStopsAtOnce) {
+    platform::fs::holdPresence(kDonnees, platform::fs::restoreProgramName());   // a restore running
+    tolvario_.setProcessEnvironment(environnement());
+    tolvario_.setProcessChannelMode(QProcess::MergedChannels);
+    tolvario_.start(QString::fromUtf8(TOLVARIO_EXE), {});
+    ASSERT_TRUE(tolvario_.waitForFinished(15000));
+    EXPECT_EQ(tolvario_.exitCode(), 1);
+    const QString sortie = QString::fromUtf8(tolvario_.readAll());
+    EXPECT_TRUE(sortie.contains(QStringLiteral("Une restauration des données du cabinet est en cours sur le poste « %1 »")
+                                    .arg(QSysInfo::machineHostName())))
+        << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(QStringLiteral("Tolvario ne peut pas démarrer")));
+    const auto presents = platform::fs::presentPrograms(kDonnees);
+    ASSERT_EQ(presents.size(), 1u);
+    EXPECT_EQ(presents.front().program, platform::fs::restoreProgramName());
+    platform::fs::holdPresence(QString(), platform::fs::restoreProgramName());
+
+    // The restore over: it starts.
+    EXPECT_NE(demarreTolvario(), 0);
+}
+
 TEST_F(Restore, ArchiveErrorsAreFrenchAndSayWhatWasNotDone) {
     const sauvegarde::Dossiers dossiers{kDonnees, kDonnees};
     root.writeFile(QStringLiteral("c/Molvex/Word/lettre.txt"), "actuelle");

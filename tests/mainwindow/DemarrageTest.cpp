@@ -7,7 +7,7 @@
 #include "mainwindow/SelectionChemin.h"
 #include "platform/fs/Paths.h"
 #include "settings/Fpass.h"
-#include "settings/fdossier.h"
+#include "patient/fdossier.h"
 
 #include <QApplication>
 #include <QKeyEvent>

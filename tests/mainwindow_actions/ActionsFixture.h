@@ -6,7 +6,7 @@
 #include "common/Globals.h"
 #include "mainwindow/Histo.h"
 #include "mainwindow/Histo2.h"
-#include "mainwindow/Historique.h"
+#include "common/Historique.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"

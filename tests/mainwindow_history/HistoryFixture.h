@@ -5,7 +5,7 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "mainwindow/HistoDisplay.h"
-#include "mainwindow/Historique.h"
+#include "common/Historique.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"

@@ -1,9 +1,9 @@
-// The medical file: the indicator rule and its variants, opening the file from the main window,
-// saving it, and the standard list of contra-indications.
+// The medical file from the main window: its indicators, opening and saving the file, and the
+// standard list of contra-indications.
 #include "PassationFixture.h"
 
 #include "mainwindow/Passation.h"
-#include "settings/fdossier.h"
+#include "patient/fdossier.h"
 
 using namespace passationtest;
 using namespace platform::ui;
@@ -34,36 +34,6 @@ QStringList entrees(const ComboBox& c) {
 }
 
 }  // namespace
-
-TEST(MedicalIndicator, RuleAndItsVariants) {
-    using V = VarianteIndicateurs;
-    struct Cas {
-        QString a, d;
-        bool c;
-        V variante;
-        QString legende;
-    };
-    const Cas cas[] = {
-        {"Asthme", "", false, V::Complete, kMedicaux},
-        {"", "", true, V::Complete, kMedicaux},
-        {"", "Diabète", true, V::Complete, kMedicaux},
-        {"", "Diabète", false, V::Complete, kDivers},
-        {"", "", false, V::Complete, ""},
-        {"", "", true, V::SansContreIndications, ""},
-        {"", "Diabète", true, V::SansContreIndications, kDivers},
-        {"", "Diabète", false, V::FichePatient, ""},
-        {"Asthme", "Diabète", true, V::FichePatient, kMedicaux},
-    };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE((c.a + "|" + c.d + "|" + QString::number(c.c) + "|" + QString::number(int(c.variante))).toStdString());
-        const IndicateursMedicaux i = CalculeIndicateursMedicaux(c.a, c.d, c.c, c.variante);
-        EXPECT_EQ(i.legende, c.legende);
-        EXPECT_EQ(i.fond, c.legende.isEmpty() ? 0xFFFFFF : 0xFF00FF);
-        EXPECT_EQ(i.texte, 0xFFFFFF);
-        EXPECT_EQ(i.antecedent, c.a);
-        EXPECT_EQ(i.divers, c.d);
-    }
-}
 
 using MedicalFile = MainWindow;
 

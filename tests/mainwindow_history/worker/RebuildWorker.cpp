@@ -6,7 +6,7 @@
 //   databases again and again, as another window selecting its own lines would, as soon as each
 //   file is free, until it is killed.
 #include "common/Globals.h"
-#include "mainwindow/Historique.h"
+#include "common/Historique.h"
 #include "platform/db/DbError.h"
 
 #include "platform/db/Database.h"

@@ -4,13 +4,8 @@
 // (ContreIndication), one row per patient in each table of Ordonnances.mdb (CheminFichiers). The
 // practice list lies in ContreIndication of Medicaments.mdb. Patient numbers are compared as whole
 // numbers and go into the SQL texts as bound values; a Null text reads as empty.
-//
-// The window fdossier ("Dossier") shows one patient's file: the opener fills Zantm, Zdivers and the
-// four sorted lists, sets NumPatient and shows it modally. Image2 saves the file, refreshes the
-// main window's indicators (FenetrePrincipale) and unloads the window;
-// Image3 and the close box unload it without saving; Image1 only says that printing is not offered.
 #include "common/FenetrePrincipale.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/Colors.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,36 +50,3 @@ DossierMedical LitDossierMedical(const QString& numPatient);
 // (no patient in hand on a new practice) with DbError 3021; in both cases nothing is written.
 void EnregistreDossierMedical(const QString& numPatient, const QString& antecedent, const QString& divers,
                               const std::array<QString, 4>& contreIndications);
-
-// ---- The window ----
-
-class fdossier : public platform::ui::Form {
-    Q_OBJECT
-public:
-    fdossier();
-
-    platform::ui::Label* lblAntecedents{};
-    platform::ui::TextBox* Zantm{};
-    platform::ui::Label* lblDivers{};
-    platform::ui::TextBox* Zdivers{};
-    platform::ui::Label* lblContreIndic{};
-    platform::ui::ComboBox* listecontreindic{};
-    platform::ui::ComboBox* listecontreindic2{};
-    platform::ui::ComboBox* listecontreindic3{};
-    platform::ui::ComboBox* listecontreindic4{};
-    platform::ui::CommandButton* Image1{};  // print
-    platform::ui::CommandButton* Image2{};  // save and close
-    platform::ui::CommandButton* Image3{};  // close without saving
-    // The patient whose file is shown (set by the opener).
-    platform::ui::TextBox* NumPatient{};
-
-    // List k (1 to 4).
-    platform::ui::ComboBox* liste(int k) const;
-
-    void Image1_Click();
-    void Image2_Click();
-    void Image3_Click();
-
-protected:
-    void onLoad() override;
-};

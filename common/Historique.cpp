@@ -1,5 +1,6 @@
 // The history table of the workstation: rebuild, running balances, all patients' balances.
-#include "mainwindow/Historique.h"
+#include "common/Historique.h"
+#include "common/Bases.h"
 
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
@@ -8,8 +9,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/dialect/JetCollation.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Services.h"
 
 #include <QHash>
 #include <QLocale>
@@ -68,9 +67,9 @@ private:
 };
 
 // The patient's rows of one shared database, selected through its TEST row and read one by one.
-void selectionPatient(const QString& fichier, const QString& requete, long long numPatient,
+void selectionPatient(const QString& chemin, const QString& requete, long long numPatient,
                       const std::function<void(const Row&)>& ligne) {
-    Database db(CheminFichiers + fichier);
+    Database db(chemin);
     db.forEachWithParameter(numPatient, QStringLiteral("select * from ") + requete, ligne);
 }
 
@@ -125,7 +124,7 @@ private:
 
 }  // namespace
 
-QString CheminActesEffectues() { return CheminProgramme + QStringLiteral("\\Fichiers\\ActesEffectues.mdb"); }
+QString CheminActesEffectues() { return BasesPoste::ActesEffectues(); }
 
 QString FormateSolde(Currency montant) { return formate(montant, false); }
 QString FormateTotal(Currency montant) { return formate(montant, true); }
@@ -192,7 +191,7 @@ void RemplitAffichageHisto(long long numPatient) {
                     "Codefamille", "Heure", "Solde", "AFaire"};
         enum { aDate, aLibelle, aTeinte, aFace, aCodeSecu, aCoefficient, aFrancs, aEuros, aPraticien, aDent, aValide,
                aNumero, aLettre, aCodeSoin, aFamille, aHeure, aSolde, aAFaire };
-        selectionPatient(QStringLiteral("\\Actes.mdb"), QStringLiteral("RequêteActe"), numPatient, [&](const Row& r) {
+        selectionPatient(Bases::Actes(), QStringLiteral("RequêteActe"), numPatient, [&](const Row& r) {
             const Colonnes& a = ca.de(r);
             QString libelle = r.text(a[aLibelle]);
             libelle.reserve(libelle.size() + 40);
@@ -223,7 +222,7 @@ void RemplitAffichageHisto(long long numPatient) {
 
         Colonnes cc{"DateCommentaire", "Libellé", "NumPraticien", "NumDent", "NumCommentaire", "Heure"};
         enum { cDate, cLibelle, cPraticien, cDent, cNumero, cHeure };
-        selectionPatient(QStringLiteral("\\commentaires.mdb"), QStringLiteral("RequeteCommentaire"), numPatient,
+        selectionPatient(Bases::Commentaires(), QStringLiteral("RequeteCommentaire"), numPatient,
                          [&](const Row& r) {
                              const Colonnes& c = cc.de(r);
                              LigneAEcrire(numPatient, 2)
@@ -240,7 +239,7 @@ void RemplitAffichageHisto(long long numPatient) {
 
         Colonnes cp{"DatePrescription", "Libellé", "Quantité", "NumPraticien", "NumPrescription", "Heure"};
         enum { pDate, pLibelle, pQuantite, pPraticien, pNumero, pHeure };
-        selectionPatient(QStringLiteral("\\Prescriptions.mdb"), QStringLiteral("RequêtePrescription"), numPatient,
+        selectionPatient(Bases::Prescriptions(), QStringLiteral("RequêtePrescription"), numPatient,
                          [&](const Row& r) {
                              const Colonnes& p = cp.de(r);
                              LigneAEcrire(numPatient, 3)
@@ -258,7 +257,7 @@ void RemplitAffichageHisto(long long numPatient) {
         Colonnes cr{"DateReglement", "Libellé", "CompteBanque", "MontantFrancs", "MontantEuros", "NumPraticien",
                     "NumReglement", "Heure", "Solde"};
         enum { rDate, rLibelle, rCompte, rFrancs, rEuros, rPraticien, rNumero, rHeure, rSolde };
-        selectionPatient(QStringLiteral("\\Reglements.mdb"), QStringLiteral("RequêteReglement"), numPatient,
+        selectionPatient(Bases::Reglements(), QStringLiteral("RequêteReglement"), numPatient,
                          [&](const Row& r) {
                              const Colonnes& g = cr.de(r);
                              QString libelle = r.text(g[rLibelle]);
@@ -433,7 +432,7 @@ long long RecalculeSoldesPatients(int lotPatients) {
     // The sums of every patient in one pass over each table.
     QHash<long long, Currency> soldes;
     {
-        Database actes(CheminFichiers + QStringLiteral("\\Actes.mdb"));
+        Database actes(Bases::Actes());
         Recordset rs = actes.openRecordset(QStringLiteral("select NumPatient, MontantEuros, AFaire from Actes"));
         for (; !rs.eof(); rs.moveNext()) {
             if (rs.field(2).toBool()) continue;  // planned, not performed
@@ -443,7 +442,7 @@ long long RecalculeSoldesPatients(int lotPatients) {
         }
     }
     {
-        Database regl(CheminFichiers + QStringLiteral("\\Reglements.mdb"));
+        Database regl(Bases::Reglements());
         Recordset rs = regl.openRecordset(QStringLiteral("select NumPatient, MontantEuros from Règlements"));
         for (; !rs.eof(); rs.moveNext()) {
             const auto patient = rs.field(0).tryLong();
@@ -451,7 +450,7 @@ long long RecalculeSoldesPatients(int lotPatients) {
             if (const auto m = LitMontant(rs.field(1).toText())) soldes[*patient] += *m;
         }
     }
-    Database patients(CheminFichiers + QStringLiteral("\\Patient.mdb"));
+    Database patients(Bases::Patient());
     Recordset rs = patients.openRecordset(QStringLiteral("select Cptid,MontantHis from TabPat"));
     long long ecrits = 0;
     while (!rs.eof()) {
@@ -467,23 +466,6 @@ long long RecalculeSoldesPatients(int lotPatients) {
         });
     }
     return ecrits;
-}
-
-bool CalculSoldePatients() {
-    using namespace platform::ui;
-    const int reponse = services().msgBox(QStringLiteral("Attention cette procédure peut durée plus d'une heure !") +
-                                              QLatin1Char('\n') + QStringLiteral("Etes-vous sur de vouloir continuer ?"),
-                                          vbYesNo, QStringLiteral("Attention"));
-    if (reponse == vbNo) return false;
-    setScreenMousePointer(vbHourglass);
-    try {
-        RecalculeSoldesPatients();
-    } catch (...) {
-        setScreenMousePointer(vbDefault);
-        throw;
-    }
-    setScreenMousePointer(vbDefault);
-    return true;
 }
 
 void RemplitAffichageHisto() {

@@ -1,0 +1,66 @@
+#pragma once
+// What the main window (HistoBase) reads of the databases at its start, at its activation, for the
+// current patient's header and for the change of practitioner. Each routine opens its files by
+// their one name (common/Bases.h), reads, closes them and gives plain values; database errors go to
+// the caller. The window shows the values.
+#include "platform/core/Variant.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+// The 17 print settings of the workstation's own Param (table Cabinet), in the order of
+// MargesImpression; an empty setting counts as 0. Nothing when Cabinet has no row.
+std::optional<std::array<int, 17>> LitMargesImpression();
+
+// The practitioner and the patient kept by the practice (retienpratencours, retienpatient of
+// Cabinet in the shared Param): the code on two digits ("01" when it is no number), the patient
+// number as stored, trimmed ("1" when it is no number). "01" and "01" when Cabinet has no row.
+struct RetenusCabinet {
+    QString codePraticien;
+    QString numPatient;
+};
+RetenusCabinet LitRetenusCabinet();
+// The kept practitioner's code alone, as the activation reads it ("01" when none).
+QString LitCodePraticienRetenu();
+
+// The settings of one practitioner (Praticien, by codeprat) that the main window shows and keeps.
+struct ReglagesPraticien {
+    QString libelle;            // "Titre  Nom  Prenom"
+    bool salarie = false;
+    bool word = false;
+    int nbLignesHisto = 13;     // 13 when the setting is empty
+    bool camera = false;        // choixCamera set and not 0
+};
+std::optional<ReglagesPraticien> LitReglagesPraticien(const QString& code);
+
+// One practitioner as the change of practitioner reads it.
+struct FichePraticien {
+    QString code;               // codeprat on two digits (as stored when it is no number)
+    QString libelle;            // "Titre  Nom  Prenom"
+    bool salarie = false;
+    bool word = false;
+    bool desactive = false;     // PraticienDésactivé
+};
+std::optional<FichePraticien> LitPraticien(const QString& code);
+enum class EtatPraticien { Absent, Desactive, Actif };
+EtatPraticien LitEtatPraticien(const QString& code);
+
+// The practice password (PasGene of Cabinet); Null when there is no row.
+platform::Variant LitMotDePasseCabinet();
+// The practitioner announcement preference (row 11 of Preference, the practitioner's column).
+bool LitAnnoncePraticien(const QString& codePraticien);
+// The date of the last backup (DateDerniereSauv); nothing when LastSave has no row.
+std::optional<QString> LitDerniereSauvegarde();
+
+// The practice's alarms due on `aujourdhui` ("yyyymmdd") and the patient's own.
+long long CompteAlarmesCabinet(const QString& aujourdhui);
+long long CompteAlarmesPatient(const QString& aujourdhui, long long numPatient);
+
+// What the header shows of a patient (TabPat, by Cptid); nothing when there is no such row.
+struct EnTetePatient {
+    QString numPraticien;       // trimmed
+    QString nom, prenom, dateNais, cmu;
+    platform::Variant montantHis;
+};
+std::optional<EnTetePatient> LitEnTetePatient(long long numPatient);

@@ -1,0 +1,77 @@
+#include "patient/fdossier.h"
+
+#include "common/Globals.h"
+#include "platform/ui/Services.h"
+
+using namespace platform::ui;
+using platform::db::DbError;
+
+// ---- The window ----
+
+fdossier::fdossier() : Form(QStringLiteral("fdossier"), QStringLiteral("Dossier"), 9000, 6300) {
+    build({{lblAntecedents, "lblAntecedents", QStringLiteral("Antécédents médicaux"), 240, 240, 4000, 255},
+           {Zantm, "Zantm", QString(), 240, 540, 8520, 1800},
+           {lblDivers, "lblDivers", QStringLiteral("Divers"), 240, 2460, 4000, 255},
+           {Zdivers, "Zdivers", QString(), 240, 2760, 8520, 1200},
+           {lblContreIndic, "lblContreIndic", QStringLiteral("Contre-indications"), 240, 4080, 4000, 255},
+           {listecontreindic, "listecontreindic", QString(), 240, 4380, 4140, 315},
+           {listecontreindic2, "listecontreindic2", QString(), 4620, 4380, 4140, 315},
+           {listecontreindic3, "listecontreindic3", QString(), 240, 4800, 4140, 315},
+           {listecontreindic4, "listecontreindic4", QString(), 4620, 4800, 4140, 315},
+           {Image1, "Image1", QStringLiteral("&Imprimer"), 240, 5520, 1575, 495},
+           {Image2, "Image2", QStringLiteral("&Enregistrer"), 5280, 5520, 1575, 495},
+           {Image3, "Image3", QStringLiteral("&Fermer"), 7185, 5520, 1575, 495},
+           {NumPatient, "NumPatient", QString(), 0, 0, 600, 285}});
+    Zantm->setMultiLine(true);
+    Zdivers->setMultiLine(true);
+    for (int k = 1; k <= 4; ++k) {
+        liste(k)->setStyle(2);
+        liste(k)->setSorted(true);
+    }
+    NumPatient->setVisible(false);
+    Image3->setCancel(true);
+    connect(Image1, &Control::click, this, &fdossier::Image1_Click);
+    connect(Image2, &Control::click, this, &fdossier::Image2_Click);
+    connect(Image3, &Control::click, this, &fdossier::Image3_Click);
+}
+
+ComboBox* fdossier::liste(int k) const {
+    switch (k) {
+    case 1: return listecontreindic;
+    case 2: return listecontreindic2;
+    case 3: return listecontreindic3;
+    default: return listecontreindic4;
+    }
+}
+
+void fdossier::onLoad() {
+    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\dossier.jpg"));
+}
+
+void fdossier::Image1_Click() {
+    services().msgBox(QStringLiteral("L'impression du dossier médical n'est pas disponible."), vbInformation,
+                      QStringLiteral("Message MOLVEX"));
+}
+
+void fdossier::Image2_Click() {
+    std::array<QString, 4> ci;
+    for (int k = 1; k <= 4; ++k) ci[k - 1] = liste(k)->text();
+    try {
+        EnregistreDossierMedical(NumPatient->text(), Zantm->text(), Zdivers->text(), ci);
+    } catch (const DbError& e) {
+        // Nothing was written: the window stays open with what the user typed.
+        services().msgBox(QStringLiteral("Le dossier médical n'a pas pu être enregistré :\n") + e.description(),
+                          vbCritical, QStringLiteral("Erreur"));
+        return;
+    }
+    if (FenetrePrincipale) {
+        try {
+            FenetrePrincipale->MajIndicateursMedicaux(VarianteIndicateurs::Complete);
+        } catch (const DbError&) {
+            // The file is saved; the indicators catch up at the next refresh.
+        }
+    }
+    unload();
+}
+
+void fdossier::Image3_Click() { unload(); }
