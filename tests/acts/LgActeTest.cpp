@@ -99,6 +99,14 @@ TEST_F(LgActeWindow, OtherTariffEmptyCodeAndEmptyCoefficient) {
         touche(w.TxtMontantEuro, 190);
         EXPECT_EQ(w.TxtMontantEuro->text(), "12,");
         EXPECT_EQ(w.LAMontant->text(), "78,71");
+        // The desktop's calculator: the first one that starts.
+        QStringList essais;
+        services.setStartHandler([&](const ScriptedServices::Start& s) {
+            essais << s.program;
+            return essais.size() == 2;
+        });
+        emit w.btn_calcul->click();
+        EXPECT_EQ(essais, QStringList({"gnome-calculator", "kcalc"}));
         w.cmdAnnuler_Click();
     });
     EXPECT_EQ(actes(), 0);
