@@ -130,13 +130,20 @@ LgActe::LgActe() : Form(QStringLiteral("LgActe"), QStringLiteral("Actes"), 12600
         build({{SSRibbon1, "SSRibbon1", i, QString(), 120 + colonne * 1030, y, 1000, 330}});
     }
     // The lines that frame the tooth and face area.
-    const int lignes[9][4] = {{60, 1800, 12540, 1800}, {60, 3300, 12540, 3300}, {60, 1800, 60, 3300},
-                              {12540, 1800, 12540, 3300}, {8580, 1800, 8580, 3300}, {60, 2220, 8580, 2220},
-                              {60, 3840, 12540, 3840}, {60, 3300, 60, 3840}, {12540, 3300, 12540, 3840}};
-    for (int i = 0; i < 9; ++i) {
-        build({{Lignes, "Line", i + 1, QString(), 0, 0, 12600, 6720}});
-        Lignes(i + 1)->setPoints(lignes[i][0], lignes[i][1], lignes[i][2], lignes[i][3]);
-    }
+    build({{Line1, "Line1", QString(), 0, 0, 12600, 6720}, {Line2, "Line2", QString(), 0, 0, 12600, 6720},
+           {Line3, "Line3", QString(), 0, 0, 12600, 6720}, {Line4, "Line4", QString(), 0, 0, 12600, 6720},
+           {Line5, "Line5", QString(), 0, 0, 12600, 6720}, {Line6, "Line6", QString(), 0, 0, 12600, 6720},
+           {Line7, "Line7", QString(), 0, 0, 12600, 6720}, {Line8, "Line8", QString(), 0, 0, 12600, 6720},
+           {Line9, "Line9", QString(), 0, 0, 12600, 6720}});
+    Line1->setPoints(60, 1800, 12540, 1800);
+    Line2->setPoints(60, 3300, 12540, 3300);
+    Line3->setPoints(60, 1800, 60, 3300);
+    Line4->setPoints(12540, 1800, 12540, 3300);
+    Line5->setPoints(8580, 1800, 8580, 3300);
+    Line6->setPoints(60, 2220, 8580, 2220);
+    Line7->setPoints(60, 3840, 12540, 3840);
+    Line8->setPoints(60, 3300, 60, 3840);
+    Line9->setPoints(12540, 3300, 12540, 3840);
     for (TextBox* t : {Viensde, txtNumLigneActe, laface, laface2, lateinte}) t->setVisible(false);
     LADateSoin->setMask(QStringLiteral("##/##/####"));
     LACodeSoin->setMaxLength(30);
@@ -242,7 +249,7 @@ void LgActe::onLoad() {
              Label5, Label6, Label7, EFace, Vestibulaire, Occlusale, Distale, Mesiale, LingPala, teintier, Eteinte,
              ListeTeinte, Enfant, lblEnfant})
         c->setVisible(!orthodontiste);
-    for (auto& [i, l] : Lignes) l->setVisible(!orthodontiste);
+    for (Line* l : {Line1, Line2, Line3, Line4, Line5, Line6, Line7, Line8, Line9}) l->setVisible(!orthodontiste);
     for (auto& [i, b] : ListeDts) b->setVisible(!orthodontiste);
     for (int i = 60; i < 96; ++i) SSRibbon1(i)->setVisible(orthodontiste);
 }

@@ -86,7 +86,8 @@ public:
     platform::ui::CommandButton* btn_listact{};
     platform::ui::PictureBox* list{};
     platform::ui::CommandButton* btn_calcul{};
-    platform::ui::ControlArray<platform::ui::Line> Lignes;   // Line1 to Line9
+    // The lines that frame the tooth and face area.
+    platform::ui::Line *Line1{}, *Line2{}, *Line3{}, *Line4{}, *Line5{}, *Line6{}, *Line7{}, *Line8{}, *Line9{};
     // Hidden fields
     platform::ui::TextBox* Viensde{};
     platform::ui::TextBox* txtNumLigneActe{};
