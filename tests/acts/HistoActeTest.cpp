@@ -109,7 +109,9 @@ protected:
             if (ecran.width() == 1024) capture(w, "LgActe-modification");
             w.cmdValiderActe_Click();
         });
-        emit h.HistoGrid->dblClick();
+        // The double click in one window, the "Modifier" button in the other.
+        if (ecran.width() == 1024) emit h.HistoGrid->dblClick();
+        else h.Btn_Modif->click();
         EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes")), avant + 1);
         EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {patient}).toDouble(),
                   Variant(solde).toDouble() + 28.92 - 16.87);
