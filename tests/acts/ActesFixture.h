@@ -11,6 +11,7 @@
 #include "common/ModesLignes.h"
 #include "common/ServicesPlanBouche.h"
 #include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
@@ -19,7 +20,10 @@
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <memory>
 
 namespace actestest {
@@ -83,10 +87,23 @@ inline long long ajoutePatient(const QString& nom, const QString& montantHis = Q
                {nom, montantHis, dateDerLg});
     return db.lastInsertRowId();
 }
-// Makes the file refuse every write for the rest of the test (its handle is shared by the process).
-inline void lectureSeule(const QString& chemin) {
-    Database db(chemin);
-    sqlite3_exec(db.handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+// Makes a database file read-only on disk (immutable for the superuser, who writes any file; without
+// write permission otherwise), or writable again. Its handle is closed first, so that the next use
+// opens it as it now stands.
+inline void lectureSeule(const QString& chemin, bool seule = true) {
+    Database::release(chemin);
+    const QByteArray f = platform::fs::nativePath(chemin).toLocal8Bit();
+    if (geteuid() == 0) {
+        const int fd = ::open(f.constData(), O_RDONLY);
+        if (fd < 0) return;
+        int drapeaux = 0;
+        ::ioctl(fd, FS_IOC_GETFLAGS, &drapeaux);
+        drapeaux = seule ? (drapeaux | FS_IMMUTABLE_FL) : (drapeaux & ~FS_IMMUTABLE_FL);
+        ::ioctl(fd, FS_IOC_SETFLAGS, &drapeaux);
+        ::close(fd);
+    } else {
+        ::chmod(f.constData(), seule ? 0444 : 0644);
+    }
 }
 
 class Practice : public ::testing::Test {
@@ -111,7 +128,14 @@ protected:
         ChargeFamillesActes();
         patient = ajoutePatient(QStringLiteral("DURAND"));
     }
+    // Files made read-only by the test, made writable again at its end (so that they can be removed).
+    QStringList enLectureSeule;
+    void rendLectureSeule(const QString& chemin) {
+        enLectureSeule << chemin;
+        lectureSeule(chemin);
+    }
     void TearDown() override {
+        for (const QString& c : enLectureSeule) lectureSeule(c, false);
         services.verify();
         if (!registre->ended()) registre->endProgram();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

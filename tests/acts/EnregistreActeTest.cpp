@@ -132,7 +132,7 @@ TEST_F(Recording, AFailureOnTheLastFileLeavesEveryFileAsItWas) {
     executeSql(Bases::RelancesKorsa(), QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, 2)"),
                {patient});
     executeSql(Bases::Patient(), QStringLiteral("update TabPat set MontantHis = 40 where Cptid = ?"), {patient});
-    lectureSeule(BasesPoste::ActesEffectues());
+    rendLectureSeule(BasesPoste::ActesEffectues());
     EXPECT_THROW(EnregistreActe(acte(patient, QStringLiteral("25")), std::nullopt), platform::db::DbError);
     EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes")), 0);
     EXPECT_EQ(patientChamp(patient, "MontantHis"), "40");

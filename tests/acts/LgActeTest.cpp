@@ -333,7 +333,7 @@ TEST_F(LgActeWindow, ABadDateIsRefusedAndNothingIsWritten) {
 TEST_F(LgActeWindow, AFailurePartWayIsToldAndTheWindowKeepsItsFields) {
     nouvelActe([&](LgActe& w) {
         w.LACodeSoin->setText(QStringLiteral("CO1"));
-        lectureSeule(BasesPoste::ActesEffectues());
+        rendLectureSeule(BasesPoste::ActesEffectues());
         services.expectMsgBox(QStringLiteral("L'acte n'a pas été enregistré : aucune base n'a été modifiée."));
         w.cmdValiderActe_Click();
         EXPECT_TRUE(registre->isLoaded<LgActe>());
