@@ -7,14 +7,15 @@
 #include "common/Montants.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/UnitOfWork.h"
 
-#include <deque>
 
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
 using platform::db::DbError;
 using platform::db::Recordset;
+using platform::db::UnitOfWork;
 
 long long NumeroPraticien(const QString& codePraticien) {
     return Variant(codePraticien.trimmed()).tryLong().value_or(0);
@@ -192,46 +193,6 @@ QString LibelleHistoActe(const QString& libelle, const QString& teinte, const QS
 
 namespace {
 
-// One write transaction per file of the unit, all opened before the first write and committed
-// together once every write is done; whatever is not committed when the object goes is rolled back.
-class UniteEcriture {
-public:
-    UniteEcriture() = default;
-    UniteEcriture(const UniteEcriture&) = delete;
-    UniteEcriture& operator=(const UniteEcriture&) = delete;
-    ~UniteEcriture() {
-        for (auto it = bases_.rbegin(); it != bases_.rend(); ++it) {
-            if (it->valide) continue;
-            try {
-                it->base.rollbackTransaction();
-            } catch (...) {
-                // Rolling back a file whose transaction never began.
-            }
-        }
-    }
-    Database& base(const QString& chemin) {
-        for (Ouverte& o : bases_)
-            if (o.chemin.compare(chemin, Qt::CaseInsensitive) == 0) return o.base;
-        bases_.push_back({chemin, Database(chemin)});
-        bases_.back().base.beginTransaction();
-        return bases_.back().base;
-    }
-    void valide() {
-        for (Ouverte& o : bases_) {
-            o.base.commitTransaction();
-            o.valide = true;
-        }
-    }
-
-private:
-    struct Ouverte {
-        QString chemin;
-        Database base;
-        bool valide = false;
-    };
-    std::deque<Ouverte> bases_;
-};
-
 const Database::TwinEdit EditionActe{QStringLiteral("Requetetransferrequeteactes1"), QStringLiteral("Actes1"),
                                      QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
 
@@ -239,7 +200,7 @@ QString montantStocke(const QString& saisie) {
     return FormateMontant(Currency::fromDouble(TexteVersDouble(saisie)), 9, 2).trimmed();
 }
 
-void remetRelanceAZero(UniteEcriture& u, long long patient) {
+void remetRelanceAZero(UnitOfWork& u, long long patient) {
     Recordset rs = u.base(Bases::RelancesKorsa())
                        .openRecordset(QStringLiteral("select NumRelance from Relances where NumPatient = ?"),
                                       {Variant(patient)});
@@ -299,7 +260,8 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero)
     const auto ligne = LitCodeCatalogue(a.pratEnCours, a.codeSoin);
     const QString codeFamille = ligne ? ligne->famindex : QString();
 
-    UniteEcriture u;
+    // The act, the patient's balance, the reminder level and the history row: one unit.
+    UnitOfWork u({Bases::Actes(), Bases::Patient(), Bases::RelancesKorsa(), CheminActesEffectues()});
     Database& actes = u.base(Bases::Actes());
     if (numero) {
         const Variant ancien =
@@ -366,7 +328,7 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero)
             h.update();
         }
     }
-    u.valide();
+    u.commit();
     r.enregistre = true;
     return r;
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 using platform::Variant;
+using platform::db::DbError;
 using platform::db::Recordset;
 
 namespace {
@@ -65,6 +66,11 @@ std::vector<clsPraticien> SelectPraticiens(const QString& condition) {
 Variant SelectMax(const QString& fichier, const QString& table, const QString& colonne, const QString& condition) {
     try {
         clsDataAccessPtr cn = ouvre(fichier);
+        // Two workstations reading the same largest value would give the same number: the value is
+        // read inside the write transaction that inserts the numbered row, or not at all.
+        if (!cn->cnConnection()->database().inTransaction())
+            throw DbError(DbError::TransactionMisuse,
+                          QStringLiteral("La numérotation de « %1 » doit se faire dans une transaction.").arg(table));
         Variant resultat;
         Recordset rs = cn->SQLSelect_ReadOnly(
             avecCondition(QStringLiteral("SELECT max(") + colonne + QStringLiteral(") FROM ") + table, condition));

@@ -28,6 +28,9 @@ std::vector<clsPraticien> SelectPraticiens(const QString& condition);
 // The largest value of `colonne` in `table` of the database `fichier` (a file name in
 // CheminFichiers) under the condition: Null when no row qualifies (nothing numbered yet). In a
 // text column whose values are all numbers ("9", "10"), the largest number (10), so that
-// numbering never gives the same number twice.
+// numbering never gives the same number twice. Numbering reads and inserts in one write transaction
+// on the file (platform::db::Database::WriteTransaction), whose insert goes through the same
+// file's shared connection: outside one, SelectMax is refused (3034), as two workstations would
+// otherwise read the same largest value and number two rows alike.
 platform::Variant SelectMax(const QString& fichier, const QString& table, const QString& colonne,
                             const QString& condition);

@@ -52,22 +52,62 @@ void AdoConnection::Open() {
 
 void AdoConnection::Close() {
     open_ = false;
+    if (niveaux_ > 0) {
+        // Closed inside a transaction: its work is not kept.
+        try {
+            db_.rollbackTransaction();
+        } catch (const DbError&) {
+        }
+        niveaux_ = 0;
+    }
     db_.close();
+    partagee_.close();
 }
 
 void AdoConnection::BeginTrans() {
     if (State() != adStateOpen) throw connexionInutilisable();
-    provider([&] { db_.beginTransaction(); });
+    provider([&] {
+        if (niveaux_ == 0 && jet_) {
+            Database propre = Database::openOwn(target_);
+            propre.beginTransaction();
+            partagee_ = std::move(db_);
+            db_ = std::move(propre);
+        } else {
+            db_.beginTransaction();
+        }
+        ++niveaux_;
+    });
+}
+
+// Back on the file's shared connection once the outermost transaction is over.
+void AdoConnection::finTransaction() {
+    if (--niveaux_ > 0 || !partagee_.isOpen()) return;
+    db_ = std::move(partagee_);
+    partagee_ = Database();
 }
 
 void AdoConnection::CommitTrans() {
     if (State() != adStateOpen) throw connexionInutilisable();
-    provider([&] { db_.commitTransaction(); });
+    provider([&] {
+        if (niveaux_ == 0) throw DbError::make(DbError::TransactionMisuse);
+        struct Fin {
+            AdoConnection* c;
+            ~Fin() { c->finTransaction(); }
+        } fin{this};
+        db_.commitTransaction();
+    });
 }
 
 void AdoConnection::RollbackTrans() {
     if (State() != adStateOpen) throw connexionInutilisable();
-    provider([&] { db_.rollbackTransaction(); });
+    provider([&] {
+        if (niveaux_ == 0) throw DbError::make(DbError::TransactionMisuse);
+        struct Fin {
+            AdoConnection* c;
+            ~Fin() { c->finTransaction(); }
+        } fin{this};
+        db_.rollbackTransaction();
+    });
 }
 
 Recordset AdoConnection::openRecordset(const QString& sql) {

@@ -50,6 +50,9 @@ public:
     // connection string names, which this build cannot reach (3151).
     void Open();
     void Close();  // no-op when closed
+    // A transaction is the connection's own: it runs on a connection to the file that no other
+    // connection object shares, so that its rollback never takes back another connection's writes;
+    // another connection's write meanwhile is refused with 3260 (Database::openOwn).
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -67,7 +70,10 @@ public:
 
 private:
     template <class F> decltype(auto) provider(F&& f);
+    void finTransaction();
     platform::db::Database db_;
+    platform::db::Database partagee_;  // the file's shared connection, kept aside during a transaction
+    int niveaux_ = 0;                  // transactions begun and not yet ended
     QString target_;
     bool jet_ = false;
     bool open_ = false;

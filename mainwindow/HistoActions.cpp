@@ -7,14 +7,14 @@
 //
 // A deletion or a devalidation changes rows of several files (the source database, the receipts
 // and family files, the patients' balances, the workstation's history table). The questions are
-// asked first; then every file concerned is written under its own write transaction, all of them
-// opened before the first write and committed together at the end, so that a failure leaves every
-// file as it was. The refusals that depend on stored marks are decided inside those transactions
-// and told once they are closed.
+// asked first; then every file concerned is written in one unit of work (one write over all of
+// them, committed at once), so that a failure leaves every file as it was. The refusals that depend
+// on stored marks are decided inside the unit and told once it is over. When another workstation
+// keeps one of the files busy, the user is told in one sentence that nothing was written.
 #include "mainwindow/HistoBase.h"
 
 #include "acts/LgActe.h"
-
+#include "common/Bases.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
@@ -24,9 +24,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 
-#include <deque>
 #include <optional>
 
 using namespace platform::ui;
@@ -36,17 +36,29 @@ using platform::db::Database;
 using platform::db::DbError;
 using platform::db::Params;
 using platform::db::Recordset;
+using platform::db::UnitOfWork;
 
 namespace {
 
 const QString DemandeEntente = QStringLiteral("Demande d'Entente");
 
-QString fichier(const char* nom) { return CheminFichiers + QStringLiteral("\\") + QString::fromUtf8(nom); }
-
-void signaleErreur(const DbError& e) { AfficheErreurBase(e); }
+// A unit of work that could not be written because another workstation keeps one of its files
+// busy: nothing was written, and the user is told so in one sentence.
+struct BaseOccupee {
+    QString texte;
+};
 
 template <class F>
-void execute(F&& f) { ExecuteSansArret(std::forward<F>(f)); }
+void execute(F&& f) {
+    ExecuteSansArret([&] {
+        try {
+            f();
+        } catch (const BaseOccupee& b) {
+            setScreenMousePointer(vbDefault);
+            services().msgBox(b.texte, vbOKOnly | vbExclamation, QStringLiteral("Attention"));
+        }
+    });
+}
 
 // The hourglass for the life of the object.
 struct Sablier {
@@ -54,45 +66,28 @@ struct Sablier {
     ~Sablier() { setScreenMousePointer(vbDefault); }
 };
 
-// One write transaction per file, opened on first use and committed together by valide(); whatever
-// is not committed when the object goes is rolled back.
-class TransactionsLiees {
+// The files of one line action, written together by valide() or not at all (UnitOfWork).
+class Unite {
 public:
-    TransactionsLiees() = default;
-    TransactionsLiees(const TransactionsLiees&) = delete;
-    TransactionsLiees& operator=(const TransactionsLiees&) = delete;
-    ~TransactionsLiees() {
-        for (auto it = bases_.rbegin(); it != bases_.rend(); ++it) {
-            if (it->valide) continue;
-            try {
-                it->base.rollbackTransaction();
-            } catch (...) {
-            }
-        }
+    explicit Unite(const QStringList& bases) try : u_(bases) {
+    } catch (const DbError& e) {
+        signale(e);
     }
-
-    Database& base(const QString& chemin) {
-        for (Ouverte& o : bases_)
-            if (o.chemin.compare(chemin, Qt::CaseInsensitive) == 0) return o.base;
-        bases_.push_back({chemin, Database(chemin)});
-        bases_.back().base.beginTransaction();
-        return bases_.back().base;
-    }
-
+    Database& base(const QString& chemin) { return u_.base(chemin); }
     void valide() {
-        for (Ouverte& o : bases_) {
-            o.base.commitTransaction();
-            o.valide = true;
+        try {
+            u_.commit();
+        } catch (const DbError& e) {
+            signale(e);
         }
     }
 
 private:
-    struct Ouverte {
-        QString chemin;
-        Database base;
-        bool valide = false;
-    };
-    std::deque<Ouverte> bases_;
+    [[noreturn]] static void signale(const DbError& e) {
+        if (e.number() == DbError::LockedByOther || e.number() == DbError::Locked) throw BaseOccupee{e.description()};
+        throw e;
+    }
+    UnitOfWork u_;
 };
 
 LigneChoisie ligneChoisie(const FlexGrid& grille) {
@@ -117,8 +112,8 @@ Params cleHisto(long long numero, int type) {
     return {Variant(QString::number(numero)), Variant(QString::number(type))};
 }
 
-void supprimeLigneHisto(TransactionsLiees& t, long long numero, int type) {
-    t.base(CheminActesEffectues())
+void supprimeLigneHisto(Unite& t, long long numero, int type) {
+    t.base(BasesPoste::ActesEffectues())
         .execute(QStringLiteral("delete from AffichageHisto where NumLigneHisto = ? and typeligne = ?"),
                  cleHisto(numero, type));
 }
@@ -283,24 +278,24 @@ namespace {
 // history row. Returns false when the deletion was refused (nothing changed, no redraw).
 bool supprimeLigneSimple(const LigneChoisie& l) {
     struct Source {
-        const char* base;
+        QString (*base)();
         const char* lecture;
         const char* effacement;
         const char* manquante;
     };
     static const Source sources[] = {
-        {"Actes.mdb", "select Validé from Actes where NumActe = ?", "delete from Actes where NumActe = ?",
+        {Bases::Actes, "select Validé from Actes where NumActe = ?", "delete from Actes where NumActe = ?",
          "Suppression de l'Acte Impossible !"},
-        {"Commentaires.mdb", "select NumCommentaire from Commentaires where NumCommentaire = ?",
+        {Bases::Commentaires, "select NumCommentaire from Commentaires where NumCommentaire = ?",
          "delete from Commentaires where NumCommentaire = ?", "Suppression du Commentaire Impossible !"},
-        {"Prescriptions.mdb", "select NumPrescription from Prescriptions where NumPrescription = ?",
+        {Bases::Prescriptions, "select NumPrescription from Prescriptions where NumPrescription = ?",
          "delete from Prescriptions where NumPrescription = ?", "Suppression de la Prescription Impossible !"},
     };
     const Source& s = sources[l.type - 1];
     bool existe = false, valide = false;
     {
-        TransactionsLiees t;
-        Database& db = t.base(fichier(s.base));
+        Unite t({s.base(), BasesPoste::ActesEffectues()});
+        Database& db = t.base(s.base());
         Recordset rs = db.openRecordset(QString::fromUtf8(s.lecture), {Variant(l.numero)});
         if (rs.hasCurrentRow()) {
             existe = true;
@@ -328,8 +323,8 @@ bool supprimeLigneSimple(const LigneChoisie& l) {
 void supprimeDemandeEntente(long long numPatient, long long groupe, long long demande, long long commentaire) {
     enum class Etat { Absente, Fermee, Supprimee } etat = Etat::Absente;
     {
-        TransactionsLiees t;
-        Database& ortho = t.base(fichier("depOrtho.mdb"));
+        Unite t({Bases::DepOrtho(), Bases::Commentaires(), Bases::Alarmes()});
+        Database& ortho = t.base(Bases::DepOrtho());
         Recordset rs = ortho.openRecordset(
             QStringLiteral("select Id, EstModifiable from Feuille where NumPatient = ? and NumGroupe = ? and "
                            "NumDemande = ? order by Id"),
@@ -340,9 +335,9 @@ void supprimeDemandeEntente(long long numPatient, long long groupe, long long de
             } else {
                 const Variant id = rs.field(0);
                 ortho.execute(QStringLiteral("delete from Feuille where Id = ?"), {id});
-                t.base(fichier("Commentaires.mdb"))
+                t.base(Bases::Commentaires())
                     .execute(QStringLiteral("delete from Commentaires where NumCommentaire = ?"), {Variant(commentaire)});
-                Database& alarmes = t.base(fichier("Alarmes.mdb"));
+                Database& alarmes = t.base(Bases::Alarmes());
                 Recordset rappels = alarmes.openRecordset(
                     QStringLiteral("select IdAlarme, Description from Alarme where NumPatient = ? order by IdAlarme"),
                     {Variant(numPatient)});
@@ -372,7 +367,7 @@ bool supprimeReglement(long long numero) {
     std::optional<Variant> recette;     // NumLigneRecette (Null: a payment outside any receipt)
     Variant patient;
     {
-        Database regl(fichier("Reglements.mdb"));
+        Database regl(Bases::Reglements());
         Recordset rs = regl.openRecordset(
             QStringLiteral("select NumLigneRecette, NumPatient from Règlements where NumReglement = ?"), {Variant(numero)});
         if (rs.hasCurrentRow()) {
@@ -382,12 +377,12 @@ bool supprimeReglement(long long numero) {
     }
     const bool avecRecette = recette && !recette->isNull();
     if (recette && avecRecette) {
-        Database lienfamr(fichier("Lienfamr.mdb"));
+        Database lienfamr(Bases::Lienfamr());
         const bool familial =
             !lienfamr.scalar(QStringLiteral("select NumRecet from TabLienFamRg where NumRecet = ?"), {*recette}).isNull();
         lienfamr.close();
         if (familial) {
-            Database lienfam(fichier("Lienfam.mdb"));
+            Database lienfam(Bases::Lienfam());
             const bool chef =
                 !lienfam.scalar(QStringLiteral("select NumLien from TabLienFam where NumLien = ?"), {patient}).isNull();
             lienfam.close();
@@ -406,9 +401,9 @@ bool supprimeReglement(long long numero) {
 
     enum class Refus { Aucun, Comptabilite, Depot } refus = Refus::Aucun;
     {
-        TransactionsLiees t;
+        Unite t({Bases::Reglements(), Bases::Lienfamr(), Bases::Recette(), Bases::Patient(), BasesPoste::ActesEffectues()});
         if (avecRecette) {
-            Recordset rec = t.base(fichier("Recette.mdb"))
+            Recordset rec = t.base(Bases::Recette())
                                 .openRecordset(QStringLiteral("select rcodeedite, Bordereau from TabRecet where RNordre = ?"),
                                                {*recette});
             if (rec.hasCurrentRow()) {
@@ -418,9 +413,9 @@ bool supprimeReglement(long long numero) {
         }
         if (refus == Refus::Aucun) {
             if (recette) {
-                Database& regl = t.base(fichier("Reglements.mdb"));
+                Database& regl = t.base(Bases::Reglements());
                 if (avecRecette)
-                    t.base(fichier("Lienfamr.mdb"))
+                    t.base(Bases::Lienfamr())
                         .execute(QStringLiteral("delete from TabLienFamRg where NumRecet = ?"), {*recette});
                 // The payment rows of the receipt (a payment outside any receipt goes alone).
                 Recordset lignes = avecRecette
@@ -428,7 +423,7 @@ bool supprimeReglement(long long numero) {
                                                         "where NumLigneRecette = ?"), {*recette})
                     : regl.openRecordset(QStringLiteral("select NumReglement, NumPatient, MontantEuros from Règlements "
                                                         "where NumReglement = ?"), {Variant(numero)});
-                Database& patients = t.base(fichier("Patient.mdb"));
+                Database& patients = t.base(Bases::Patient());
                 for (; lignes.hasCurrentRow(); lignes.moveNext()) {
                     Recordset pat = patients.openRecordset(
                         QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {lignes.field(1)});
@@ -442,7 +437,7 @@ bool supprimeReglement(long long numero) {
                     regl.execute(QStringLiteral("delete from Règlements where NumReglement = ?"), {lignes.field(0)});
                 }
                 if (avecRecette)
-                    t.base(fichier("Recette.mdb"))
+                    t.base(Bases::Recette())
                         .execute(QStringLiteral("delete from TabRecet where RNordre = ?"), {*recette});
             }
             supprimeLigneHisto(t, numero, 4);
@@ -503,13 +498,13 @@ void HistoBase::cmdDevaliderClick() {
     Sablier sablier;
     if (l.type == 1) {
         {
-            TransactionsLiees t;
+            Unite t({Bases::Actes(), BasesPoste::ActesEffectues()});
             // An act that no longer exists changes nothing in Actes (the twin's older copy is not written back).
-            t.base(fichier("Actes.mdb")).editThroughTwin(l.numero, EditionActe, [](Recordset& rs) {
+            t.base(Bases::Actes()).editThroughTwin(l.numero, EditionActe, [](Recordset& rs) {
                 rs.setField(QStringLiteral("Validé"), false);
                 rs.setField(QStringLiteral("retienlettress"), QString());
             });
-            t.base(CheminActesEffectues())
+            t.base(BasesPoste::ActesEffectues())
                 .execute(QStringLiteral("update AffichageHisto set Validé = ?, retienlettress = ? where NumLigneHisto = ? "
                                         "and typeligne = ?"),
                          {Variant(false), Variant(QString()), Variant(QString::number(l.numero)), Variant(QStringLiteral("1"))});
@@ -559,12 +554,12 @@ void HistoBase::HistoGridMouseUp(int button, int /*shift*/, double /*x*/, double
     const bool dateDuJour = !estEcran800();
     const QString aujourdhui = DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
     {
-        TransactionsLiees t;
-        t.base(fichier("Actes.mdb")).editThroughTwin(l.numero, EditionActe, [&](Recordset& rs) {
+        Unite t({Bases::Actes(), BasesPoste::ActesEffectues()});
+        t.base(Bases::Actes()).editThroughTwin(l.numero, EditionActe, [&](Recordset& rs) {
             rs.setField(QStringLiteral("AFaire"), false);
             if (dateDuJour) rs.setField(QStringLiteral("DateActe"), aujourdhui);
         });
-        Database& histo = t.base(CheminActesEffectues());
+        Database& histo = t.base(BasesPoste::ActesEffectues());
         if (dateDuJour)
             histo.execute(QStringLiteral("update AffichageHisto set AFaire = ?, DateActe = ? where NumLigneHisto = ? and "
                                          "typeligne = ?"),

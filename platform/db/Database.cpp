@@ -18,15 +18,35 @@ using platform::Variant;
 namespace {
 
 struct Registry {
-    std::mutex m;
+    std::recursive_mutex m;  // a busy wait may look at the handles while one is being opened
     QHash<QString, std::shared_ptr<Handle>> byNative;
     QHash<QString, QString> nativeOf;  // path text as given -> native file
+    std::vector<std::weak_ptr<Handle>> own;  // connections of their own (Database::openOwn)
 };
 
 Registry& registry() {
     static Registry* r = new Registry;  // never destroyed: handles may outlive static objects
     return *r;
 }
+
+}  // namespace
+
+// Another connection of this process is writing the file: waiting for it would be waiting for
+// ourselves (the program runs its database work on one thread).
+bool detail::writtenElsewhereHere(const Handle* h) {
+    Registry& r = registry();
+    std::unique_lock lock(r.m, std::try_to_lock);
+    if (!lock.owns_lock()) return false;
+    auto writing = [h](const std::shared_ptr<Handle>& o) { return o && o.get() != h && o->db && o->txDepth > 0; };
+    if (writing(r.byNative.value(h->native))) return true;
+    for (const auto& w : r.own) {
+        const auto o = w.lock();
+        if (o && o->native == h->native && writing(o)) return true;
+    }
+    return false;
+}
+
+namespace {
 
 // The memo of path texts is keyed by the root too: tests and tools change MOLVEX_ROOT.
 QString memoKey(const QString& path) { return platform::fs::rootFolder() + u'\x01' + path; }
@@ -36,25 +56,38 @@ QString nativeFor(Registry& r, const QString& path) {
     return it != r.nativeOf.constEnd() ? *it : platform::fs::nativePath(path);
 }
 
-// A savepoint around a schema change, so that it is all or nothing inside or outside a transaction.
+// A schema change, all or nothing inside or outside a transaction. Outside one it takes the write
+// lock first (BEGIN IMMEDIATE), so that it waits for another workstation's write as every write does
+// instead of failing at once when its first read has to become a write; inside one, a savepoint.
 class Savepoint {
 public:
-    explicit Savepoint(Handle& h) : h_(h) { h_.exec(QStringLiteral("SAVEPOINT mvx_schema")); }
+    explicit Savepoint(Handle& h) : h_(h) {
+        if (h_.borrowed)
+            throw DbError(DbError::InvalidOperation,
+                          QStringLiteral("La structure d'une base ne se modifie pas dans une opération sur plusieurs bases."));
+        own_ = sqlite3_get_autocommit(h_.get()) != 0;
+        h_.exec(own_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT mvx_schema"));
+    }
     ~Savepoint() {
         if (done_) return;
         try {
-            h_.exec(QStringLiteral("ROLLBACK TO mvx_schema"));
-            h_.exec(QStringLiteral("RELEASE mvx_schema"));
+            if (own_) {
+                if (!sqlite3_get_autocommit(h_.db)) h_.exec(QStringLiteral("ROLLBACK"));
+            } else {
+                h_.exec(QStringLiteral("ROLLBACK TO mvx_schema"));
+                h_.exec(QStringLiteral("RELEASE mvx_schema"));
+            }
         } catch (...) {
         }
         h_.flushSchema();
     }
     void release() {
-        h_.exec(QStringLiteral("RELEASE mvx_schema"));
+        h_.exec(own_ ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE mvx_schema"));
         done_ = true;
     }
 private:
     Handle& h_;
+    bool own_ = false;
     bool done_ = false;
 };
 
@@ -152,6 +185,31 @@ Database::Database(const QString& windowsPath, OpenMode mode) : path_(windowsPat
     h_ = std::move(h);
 }
 
+Database Database::openOwn(const QString& windowsPath) {
+    QString native;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.m);
+        native = nativeFor(r, windowsPath);
+    }
+    if (!QFileInfo(native).isFile()) native = platform::fs::nativePath(windowsPath);
+    if (!QFileInfo(native).isFile()) throw DbError::make(DbError::FileNotFound, windowsPath);
+    auto h = std::make_shared<Handle>();
+    h->native = native;
+    h->openFile(false);
+    ++h->refs;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.m);
+        std::erase_if(r.own, [](const std::weak_ptr<Handle>& w) { return w.expired(); });
+        r.own.push_back(h);
+    }
+    Database d;
+    d.h_ = std::move(h);
+    d.path_ = windowsPath;
+    return d;
+}
+
 Database::Database(const Database& o) : h_(o.h_), path_(o.path_) {
     if (h_) ++h_->refs;
 }
@@ -189,6 +247,12 @@ QString Database::nativeFile() const { return h_ ? h_->native : QString(); }
 static Handle& live(const std::shared_ptr<Handle>& h) {
     if (!h) throw DbError::make(DbError::InvalidObject);
     h->get();
+    if (h->schemaMayHaveChanged) {
+        // A statement of the last operation was prepared again: another connection changed the
+        // file's tables. The catalog and the plans are read again if so.
+        h->schemaMayHaveChanged = false;
+        h->checkSchemaVersion();
+    }
     return *h;
 }
 
@@ -403,7 +467,7 @@ std::pair<QString, Params> selectPlan(Handle& h, const QString& source, const Pa
             if (!h.plans.contains(key)) {
                 Plan p;
                 p.sql = QStringLiteral("SELECT rowid AS %1, * FROM %2 ORDER BY rowid")
-                            .arg(QLatin1String(kRowIdColumn), quoteName(t->name));
+                            .arg(QLatin1String(kRowIdColumn), h.qual(t->name));
                 p.baseTable = t->name;
                 p.rowIdColumn = true;
                 h.plans.insert(key, p);
@@ -450,21 +514,43 @@ Recordset Database::openRecordset(const QString& source, const Params& params, L
     return RecordsetData::make(*this, h, key, values);
 }
 
+namespace {
+
+// The rows of a select, read in one go: the statement is done (and its read lock gone, outside a
+// transaction) when this returns.
+struct Materialised {
+    ReadRows rows;
+    std::shared_ptr<const PlanColumns> columns;
+    bool rowIdColumn = false;
+};
+
+Materialised materialise(Handle& h, const QString& key, const Params& values) {
+    const Plan plan = h.plans.value(key);
+    Materialised m;
+    m.rowIdColumn = plan.rowIdColumn;
+    Stmt s(h, plan.sql);
+    s.bind(values);
+    bool more = s.step();
+    h.refreshSchemaAfterStep();
+    m.columns = h.planColumns(key, plan, s);
+    m.rows.columns = sqlite3_column_count(s);
+    for (; more; more = s.step()) m.rows.append(s);
+    return m;
+}
+
+}  // namespace
+
 long Database::forEachRow(const QString& source, const Params& params, const std::function<void(const Row&)>& onRow,
                           LikeStyle style) {
     Handle& h = live(h_);
     const auto [key, values] = selectPlan(h, source, params, style);
-    const Plan plan = h.plans.value(key);
-    Stmt s(h, plan.sql);
-    s.bind(values);
-    const std::shared_ptr<const PlanColumns> columns = h.planColumns(key, s);
-    const Row row(s, *columns, plan.rowIdColumn);
-    long n = 0;
-    while (s.step()) {
-        ++n;
+    const Materialised m = materialise(h, key, values);
+    Row row(m.rows, *m.columns, m.rowIdColumn);
+    for (size_t r = 0; r < m.rows.count; ++r) {
+        row.at_ = r * size_t(m.rows.columns);
         onRow(row);
     }
-    return n;
+    return long(m.rows.count);
 }
 
 void Database::setScratch() {
@@ -479,8 +565,8 @@ bool Database::isScratch() const { return h_ && h_->scratch; }
 // ---------------------------------------------------------------------------------------------
 // Rows of a streaming read
 
-Row::Row(sqlite3_stmt* s, const PlanColumns& columns, bool rowIdColumn)
-    : s_(s), columns_(&columns), first_(rowIdColumn ? 1 : 0), recent_(columns.cols.size()) {}
+Row::Row(const ReadRows& rows, const PlanColumns& columns, bool rowIdColumn)
+    : rows_(&rows), columns_(&columns), first_(rowIdColumn ? 1 : 0), recent_(columns.cols.size()) {}
 
 int Row::column(int index) const {
     if (index < 0 || index >= int(columns_->cols.size())) throw DbError::make(DbError::FieldNotFound, QString::number(index));
@@ -493,23 +579,23 @@ QString Row::columnName(int index) const { return columns_->cols[size_t(column(i
 
 int Row::columnIndex(const QString& name) const { return columns_->byName.value(lower(name), -1); }
 
-bool Row::isNull(int index) const { return sqlite3_column_type(s_, column(index)) == SQLITE_NULL; }
+bool Row::isNull(int index) const { return rows_->cells[at_ + size_t(column(index))].type == SQLITE_NULL; }
 
 Variant Row::value(int index) const {
-    const int c = column(index);
-    return readColumn(s_, c, columns_->cols[size_t(index)].type);
+    const ReadCell& c = rows_->cells[at_ + size_t(column(index))];
+    return readCell(*rows_, c, columns_->cols[size_t(index)].type);
 }
 
 QString Row::text(int index) const {
-    const int c = column(index);
-    switch (sqlite3_column_type(s_, c)) {
+    const ReadCell& c = rows_->cells[at_ + size_t(column(index))];
+    switch (c.type) {
     case SQLITE_NULL: return QString();
     case SQLITE_TEXT: {
         // A stored text reads as itself whatever the column's type. Texts repeat from row to row
         // (patient, practitioner, codes, dates): a plain ASCII text equal to the column's last one
         // shares it instead of being decoded again.
-        const auto* t = sqlite3_column_text(s_, c);
-        const int n = sqlite3_column_bytes(s_, c);
+        const auto* t = reinterpret_cast<const unsigned char*>(rows_->text(c));
+        const int n = c.bytes;
         QString& last = recent_[size_t(index)];
         if (last.size() == n) {
             const char16_t* u = reinterpret_cast<const char16_t*>(last.constData());
@@ -517,14 +603,14 @@ QString Row::text(int index) const {
             while (i < n && t[i] < 0x80 && u[i] == t[i]) ++i;
             if (i == n) return last;
         }
-        last = QString::fromUtf8(reinterpret_cast<const char*>(t), n);
+        last = decodeText(reinterpret_cast<const char*>(t), n);
         return last;
     }
-    default: return readColumn(s_, c, columns_->cols[size_t(index)].type).toText();
+    default: return readCell(*rows_, c, columns_->cols[size_t(index)].type).toText();
     }
 }
 
-long long Row::rowId() const { return first_ ? sqlite3_column_int64(s_, 0) : 0; }
+long long Row::rowId() const { return first_ ? rows_->cells[at_].i : 0; }
 
 // ---------------------------------------------------------------------------------------------
 // Saved queries
@@ -600,7 +686,7 @@ bool Database::hasTable(const QString& name) const {
 
 bool Database::readOnly() const {
     Handle& h = live(h_);
-    if (sqlite3_db_readonly(h.get(), "main") == 1) return true;
+    if (sqlite3_db_readonly(h.get(), h.schemaOrMain().toUtf8().constData()) == 1) return true;
     Stmt s(h, QStringLiteral("PRAGMA query_only"));
     return s.step() && sqlite3_column_int(s, 0) != 0;
 }
@@ -832,6 +918,12 @@ void Database::commitTransaction() {
 void Database::rollbackTransaction() {
     Handle& h = live(h_);
     if (h.txDepth == 0) throw DbError::make(DbError::TransactionMisuse);
+    if (h.borrowed) {
+        // A file of a unit of work: the unit is rolled back as a whole, and cannot commit any more.
+        --h.txDepth;
+        h.txAborted = true;
+        return;
+    }
     if (!sqlite3_get_autocommit(h.db)) h.exec(QStringLiteral("ROLLBACK"));
     --h.txDepth;
     h.txAborted = h.txDepth > 0;
@@ -871,12 +963,12 @@ void writeParameter(Handle& h, long long number, const QString& table, const QSt
     // A row that already holds the number is left as it is: the transaction then writes nothing
     // and its commit does not wait for the disk.
     {
-        Stmt s(h, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NOT ?").arg(quoteName(table), quoteName(field)));
+        Stmt s(h, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NOT ?").arg(h.qual(table), quoteName(field)));
         s.bind({number, number});
         s.step();
     }
     if (sqlite3_changes64(h.db) != 0) return;
-    Stmt row(h, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteName(table)));
+    Stmt row(h, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(h.qual(table)));
     if (!row.step()) throw DbError::make(DbError::NoCurrentRecord);
 }
 
@@ -892,10 +984,18 @@ Recordset Database::selectWithParameter(long long number, const QString& selectS
 
 long Database::forEachWithParameter(long long number, const QString& selectSql, const std::function<void(const Row&)>& onRow,
                                     const Params& params, const QString& parameterTable, const QString& parameterField) {
-    return inWriteTransaction([&] {
-        writeParameter(live(h_), number, parameterTable, parameterField);
-        return forEachRow(selectSql, params, onRow);
+    Handle& h = live(h_);
+    const Materialised m = inWriteTransaction([&] {
+        writeParameter(h, number, parameterTable, parameterField);
+        const auto [key, values] = selectPlan(h, selectSql, params, LikeStyle::Dao);
+        return materialise(h, key, values);
     });
+    Row row(m.rows, *m.columns, m.rowIdColumn);
+    for (size_t r = 0; r < m.rows.count; ++r) {
+        row.at_ = r * size_t(m.rows.columns);
+        onRow(row);
+    }
+    return long(m.rows.count);
 }
 
 bool Database::editThroughTwin(long long lineNumber, const TwinEdit& how, const std::function<void(Recordset&)>& change) {

@@ -7,7 +7,14 @@
 // "connections" to one file in one operation therefore see each other's writes and share one
 // transaction. A handle with no reference stays open (files are opened and closed around every
 // operation); release() closes a file's handle, whatever its references, before the file is copied
-// or replaced; the next use reopens it. journal_mode=DELETE, busy timeout 5 seconds.
+// or replaced; the next use reopens it. journal_mode=DELETE, busy timeout 5 seconds. A connection
+// whose transaction must be its own (clsDataAccess) opens the file apart (openOwn); a write over
+// several files is one UnitOfWork (UnitOfWork.h).
+//
+// Reads: the rows are read in one go and the statement is done before the caller's code sees
+// them (recordsets, forEachRow), so that no read lock outlives the read. The column layout of a
+// select is taken after its first step, so that a statement that SQLite prepared again (another
+// workstation changed the table) reads its columns under their present names.
 //
 // Scratch files: a file whose data is rebuilt from other files at every use (the workstation's history
 // table) may be marked with setScratch(): its handle then commits without waiting for the disk
@@ -48,11 +55,10 @@ struct sqlite3_stmt;
 namespace platform::db {
 
 using Params = std::vector<platform::Variant>;
-namespace detail { struct Handle; struct PlanColumns; }
+namespace detail { struct Handle; struct PlanColumns; struct ReadRows; }
 
-// One row of a streaming read (Database::forEachRow), read straight from the statement: valid only
-// during the call that receives it. Columns by index from 0 (3265 when out of range); values as a
-// Recordset reads them.
+// One row of a row-by-row read (Database::forEachRow): valid only during the call that receives it.
+// Columns by index from 0 (3265 when out of range); values as a Recordset reads them.
 class Row {
 public:
     int columnCount() const;
@@ -65,11 +71,12 @@ public:
 
 private:
     friend class Database;
-    Row(sqlite3_stmt* s, const detail::PlanColumns& columns, bool rowIdColumn);
-    int column(int index) const;  // the statement's column, or 3265
-    sqlite3_stmt* s_;
+    Row(const detail::ReadRows& rows, const detail::PlanColumns& columns, bool rowIdColumn);
+    int column(int index) const;  // the column of the rows read, or 3265
+    const detail::ReadRows* rows_;
     const detail::PlanColumns* columns_;
     int first_;
+    size_t at_ = 0;  // the row's first cell
     // The last text read from each column: the same text in the next row shares it.
     mutable std::vector<QString> recent_;
 };
@@ -87,6 +94,13 @@ public:
     static Database open(const QString& windowsPath, OpenMode mode = OpenMode::Existing) {
         return Database(windowsPath, mode);
     }
+    // A connection of its own to an existing file, shared with no other Database object (copies
+    // of it excepted): its transaction is its own, and it sees the other connections' writes only
+    // once they are committed. While it writes, another workstation's write waits for it (3260
+    // after 5 seconds); a write of another connection of this program fails with 3260 at once, since
+    // waiting for a connection of the same program would only wait for itself (and the same holds
+    // the other way round). Closed with its last reference.
+    static Database openOwn(const QString& windowsPath);
     Database(const Database& other);             // another reference to the same handle
     Database& operator=(const Database& other);
     Database(Database&& other) noexcept;
@@ -114,9 +128,10 @@ public:
     long long executeMany(const QString& jetSql, const std::vector<Params>& rows, LikeStyle style = LikeStyle::Dao);
     // Opens a recordset on a table name, a saved query name or a SELECT text.
     Recordset openRecordset(const QString& source, const Params& params = {}, LikeStyle style = LikeStyle::Dao);
-    // Reads a table name, a saved query name or a SELECT text row by row, without keeping the rows:
-    // `onRow` receives each in turn. Returns the number of rows read. An exception thrown by
-    // `onRow` stops the read and goes to the caller.
+    // Reads a table name, a saved query name or a SELECT text, then gives `onRow` each row in turn.
+    // The rows are read in one go, in their stored form, before the first call: no lock on the file
+    // outlives the read itself, whatever `onRow` does. Returns the number of rows read. An
+    // exception thrown by `onRow` stops the calls and goes to the caller.
     long forEachRow(const QString& source, const Params& params, const std::function<void(const Row&)>& onRow,
                     LikeStyle style = LikeStyle::Dao);
     // First column of the first row of a SELECT; Null when there is no row.
@@ -206,8 +221,8 @@ public:
     Recordset selectWithParameter(long long number, const QString& selectSql, const Params& params = {},
                                   const QString& parameterTable = QStringLiteral("TEST"),
                                   const QString& parameterField = QStringLiteral("NumPatient"));
-    // The same, read row by row (forEachRow) inside that one write transaction; returns the number of
-    // rows read.
+    // The same, the rows read (as forEachRow reads them) inside that one write transaction and given to
+    // `onRow` once it is committed; returns the number of rows read.
     long forEachWithParameter(long long number, const QString& selectSql, const std::function<void(const Row&)>& onRow,
                               const Params& params = {}, const QString& parameterTable = QStringLiteral("TEST"),
                               const QString& parameterField = QStringLiteral("NumPatient"));
@@ -237,6 +252,7 @@ public:
 private:
     friend class Recordset;
     friend struct RecordsetData;
+    friend class UnitOfWork;
     std::shared_ptr<detail::Handle> h_;
     QString path_;
 };

@@ -49,6 +49,8 @@ QString DbError::describe(long number, const QString& name) {
     case FieldTooSmall: return QStringLiteral("Le champ%1 est trop petit pour accepter la quantité de données que vous tentez d'ajouter. Essayez d'insérer ou de coller moins de données.")
                                   .arg(n.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(n));
     case RecordDeleted: return QStringLiteral("L'enregistrement est supprimé.");
+    case WriteConflict: return QStringLiteral("Le moteur de base de données a arrêté le processus parce que vous et un autre utilisateur "
+                                              "tentez de modifier les mêmes données en même temps.");
     case Locked: return QStringLiteral("Impossible de mettre à jour ; verrouillé%1.")
                            .arg(n.isEmpty() ? QString() : QStringLiteral(" (« %1 »)").arg(n));
     case LockedByOther: return QStringLiteral("Impossible de mettre à jour ; la base%1 est verrouillée par un autre utilisateur ou un autre poste.")

@@ -39,6 +39,7 @@ public:
         SelectNotExecutable = 3065, // Execute of a select query
         UndefinedFunction = 3085,
         RecordDeleted = 3167,     // the current row was deleted
+        WriteConflict = 3197,     // the row was changed by another user since it was read
         Overflow = 3349,          // a number too large for its field
         InvalidOperation = 3219,  // a recordset on an action statement, and the like
         InvalidObject = 3420,     // a Database or Recordset that is not open

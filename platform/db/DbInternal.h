@@ -57,6 +57,7 @@ struct ColMeta {
 // The columns of a select as its readers see them (without the rowid column).
 struct PlanColumns {
     std::vector<ColMeta> cols;
+    std::vector<QByteArray> names;  // the statement's column names as SQLite gives them
     QHash<QString, int> byName;  // lower-case name -> first column of that name
 };
 
@@ -76,6 +77,7 @@ public:
     explicit Lookup(Handle* h) : h_(h) {}
     std::optional<ColumnFacts> column(const QString& table, const QString& column) const override;
     bool isSavedQuery(const QString& name) const override;
+    QString schemaName() const override;
 private:
     Handle* h_;
 };
@@ -89,6 +91,12 @@ struct Handle {
     bool txAborted = false;
     int schemaVersion = -1;
     bool scratch = false;  // commits do not wait for the disk (Database::setScratch)
+    // A file attached to a unit of work's connection (UnitOfWork): its tables are named in `schema`
+    // on a connection that the unit owns; the handle is unusable once the unit is over.
+    QString schema;
+    bool borrowed = false;
+    bool ended = false;
+    bool schemaMayHaveChanged = false;  // a statement was prepared again since the last look
 
     QHash<QString, sqlite3_stmt*> stmts;
     QHash<QString, Plan> plans;
@@ -98,6 +106,11 @@ struct Handle {
     Lookup lookup{this};
 
     ~Handle();
+    // A name of the file's tables on its connection: "T", or "schema"."T" in a unit of work.
+    QString qual(const QString& name) const {
+        return schema.isEmpty() ? quoteName(name) : quoteName(schema) + u'.' + quoteName(name);
+    }
+    QString schemaOrMain() const { return schema.isEmpty() ? QStringLiteral("main") : schema; }
     sqlite3* get();            // opens again after a release
     void openFile(bool create);
     void closeFile();
@@ -120,7 +133,16 @@ struct Handle {
 
     // The columns of the plan stored under `planKey`, run as `s`: read from the statement and kept
     // with the plan the first time.
-    std::shared_ptr<const PlanColumns> planColumns(const QString& planKey, sqlite3_stmt* s);
+    // `plan` is the plan as the caller took it (the plans may be flushed while it runs).
+    std::shared_ptr<const PlanColumns> planColumns(const QString& planKey, Plan plan, sqlite3_stmt* s);
+    // After the first step of a statement: when a statement was prepared again on the way (another
+    // connection changed the file's tables), the catalog and plans are read again if the schema
+    // version moved.
+    void refreshSchemaAfterStep() {
+        if (!schemaMayHaveChanged) return;
+        schemaMayHaveChanged = false;
+        checkSchemaVersion();
+    }
 
     [[noreturn]] void raise(int rc, const QString& context = {});
 };
@@ -151,6 +173,31 @@ private:
 };
 
 DbError errorFromSqlite(sqlite3* db, int rc, const QString& fileName);
+// True when another connection of this process holds a write transaction on the handle's file.
+bool writtenElsewhereHere(const Handle* h);
+
+// The rows of a statement copied in their stored form (Database::forEachRow): one cell per column
+// and row, texts in one buffer.
+struct ReadCell {
+    int type = SQLITE_NULL;
+    sqlite3_int64 i = 0;  // integer; text: offset in `texts`
+    double d = 0;         // float
+    int bytes = 0;        // text: length
+};
+struct ReadRows {
+    int columns = 0;
+    size_t count = 0;
+    std::vector<ReadCell> cells;
+    QByteArray texts;
+    void append(sqlite3_stmt* s);  // the statement's current row
+    const char* text(const ReadCell& c) const { return texts.constData() + c.i; }
+};
+platform::Variant readCell(const ReadRows& rows, const ReadCell& c, const std::optional<JetType>& type);
+
+// Texts to and from the file's bytes: UTF-8, where bytes that are no UTF-8 and lone surrogates
+// come back as they were (see Values.cpp).
+QString decodeText(const char* text, int bytes);
+QByteArray encodeText(const QString& text);
 
 // Value conversions.
 platform::Variant readColumn(sqlite3_stmt* s, int i, const std::optional<JetType>& type);

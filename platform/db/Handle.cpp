@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace platform::db::detail {
@@ -40,6 +42,21 @@ std::optional<JetType> typeFromDeclared(const QString& declared) {
 
 QString fileNameOf(const QString& native) { return QFileInfo(native).fileName(); }
 
+// The wait for a file that another connection holds: up to 5 seconds, in SQLite's own steps; none
+// when the other connection is one of this process's (it cannot end while this one waits).
+int busyWait(void* handle, int count) {
+    if (writtenElsewhereHere(static_cast<const Handle*>(handle))) return 0;
+    static const int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = int(sizeof steps / sizeof steps[0]);
+    constexpr int kTimeout = 5000;
+    int waited = 0;
+    for (int i = 0; i < count; ++i) waited += i < kSteps ? steps[i] : steps[kSteps - 1];
+    if (waited >= kTimeout) return 0;
+    const int step = std::min(count < kSteps ? steps[count] : steps[kSteps - 1], kTimeout - waited);
+    sqlite3_sleep(step);
+    return 1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -53,6 +70,7 @@ DbError errorFromSqlite(sqlite3* db, int rc, const QString& fileName) {
         const int i = msg.indexOf(marker);
         QString s = i < 0 ? QString() : msg.mid(i + marker.size()).trimmed();
         if (s.startsWith(QLatin1String("main."))) s = s.mid(5);
+        if (s.startsWith(QLatin1String("mvx"))) s = s.mid(s.indexOf(u'.') + 1);  // a file of a unit of work
         return s;
     };
     if (msg.startsWith(QLatin1String("MVX|"))) {
@@ -81,6 +99,7 @@ DbError errorFromSqlite(sqlite3* db, int rc, const QString& fileName) {
     static const QRegularExpression dupColumn(QStringLiteral("^duplicate column name: (.+)$"));
     auto strip = [](QString s) {
         if (s.startsWith(QLatin1String("main."))) s = s.mid(5);
+        if (s.startsWith(QLatin1String("mvx"))) s = s.mid(s.indexOf(u'.') + 1);
         if (s.size() >= 2 && s.startsWith(u'"') && s.endsWith(u'"')) s = s.mid(1, s.size() - 2);
         return s;
     };
@@ -104,7 +123,10 @@ void Handle::raise(int rc, const QString&) { throw errorFromSqlite(db, rc, fileN
 Handle::~Handle() { closeFile(); }
 
 sqlite3* Handle::get() {
-    if (!db) openFile(false);
+    if (!db) {
+        if (borrowed || ended) throw DbError::make(DbError::InvalidObject);
+        openFile(false);
+    }
     return db;
 }
 
@@ -121,7 +143,7 @@ void Handle::openFile(bool create) {
     }
     db = h;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_handler(db, &busyWait, this);
     try {
         installJetDialect(db);
         // Reading the journal mode reads the file: a file that is no database fails here.
@@ -164,7 +186,7 @@ void Handle::closeFile() {
     for (sqlite3_stmt* s : std::as_const(stmts)) sqlite3_finalize(s);
     stmts.clear();
     flushSchema();
-    if (db) sqlite3_close_v2(db);
+    if (db && !borrowed) sqlite3_close_v2(db);
     db = nullptr;
     if (txDepth > 0) txAborted = true;  // the outer commit must not report success
     schemaVersion = -1;
@@ -178,7 +200,8 @@ void Handle::flushSchema() {
 }
 
 void Handle::checkSchemaVersion() {
-    Stmt s(*this, QStringLiteral("PRAGMA schema_version"));
+    Stmt s(*this, schema.isEmpty() ? QStringLiteral("PRAGMA schema_version")
+                                   : QStringLiteral("PRAGMA %1.schema_version").arg(quoteName(schema)));
     int v = -1;
     if (s.step()) v = sqlite3_column_int(s, 0);
     if (v != schemaVersion) {
@@ -199,7 +222,7 @@ sqlite3_stmt* Handle::prepare(const QString& sql, bool* owned) {
         *owned = true;
     }
     sqlite3_stmt* s = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
+    const QByteArray utf8 = encodeText(sql);
     const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), *owned ? 0 : SQLITE_PREPARE_PERSISTENT,
                                       &s, nullptr);
     if (rc != SQLITE_OK) {
@@ -226,7 +249,7 @@ sqlite3_stmt* Handle::prepare(const QString& sql, bool* owned) {
 void Handle::exec(const QString& sql) {
     get();
     char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(db, encodeText(sql).constData(), nullptr, nullptr, &err);
     if (err) sqlite3_free(err);
     if (rc != SQLITE_OK) raise(rc);
 }
@@ -241,7 +264,7 @@ void Stmt::bindOne(int index, const platform::Variant& v) {
     case platform::Variant::Kind::Double: rc = sqlite3_bind_double(s_, index, *v.tryDouble()); break;
     case platform::Variant::Kind::Currency: rc = sqlite3_bind_double(s_, index, v.tryCurrency()->toDouble()); break;
     case platform::Variant::Kind::Text: {
-        texts_.push_back(v.text()->toUtf8());
+        texts_.push_back(encodeText(*v.text()));
         const QByteArray& u = texts_.back();  // its data stays in place when the vector grows
         rc = sqlite3_bind_text(s_, index, u.constData(), int(u.size()), SQLITE_STATIC);
         break;
@@ -265,6 +288,8 @@ void Stmt::reset() {
 
 bool Stmt::step() {
     const int rc = sqlite3_step(s_);
+    // Prepared again by SQLite since last looked at: the file's tables changed under it.
+    if (sqlite3_stmt_status(s_, SQLITE_STMTSTATUS_REPREPARE, 1) > 0) h_.schemaMayHaveChanged = true;
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     h_.raise(rc);
@@ -279,7 +304,7 @@ void Handle::loadCatalog() {
     queries.clear();
     bool haveQueries = false;
     {
-        Stmt s(*this, QStringLiteral("SELECT type, name FROM sqlite_schema WHERE type IN ('table','view')"));
+        Stmt s(*this, QStringLiteral("SELECT type, name FROM %1 WHERE type IN ('table','view')").arg(qual(QStringLiteral("sqlite_schema"))));
         while (s.step()) {
             const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
             const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
@@ -292,7 +317,7 @@ void Handle::loadCatalog() {
         }
     }
     if (haveQueries) {
-        Stmt s(*this, QStringLiteral("SELECT Nom, Genre, Texte FROM %1").arg(QLatin1String(kQueryTable)));
+        Stmt s(*this, QStringLiteral("SELECT Nom, Genre, Texte FROM %1").arg(qual(QLatin1String(kQueryTable))));
         while (s.step()) {
             QueryInfo q;
             q.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
@@ -334,13 +359,13 @@ TableInfo* Handle::table(const QString& name, bool reloadOnMiss) {
         bool hasCatalog = false;
         QHash<QString, std::pair<JetType, int>> facts;
         {
-            Stmt c(*this, QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = ?"));
+            Stmt c(*this, QStringLiteral("SELECT count(*) FROM %1 WHERE name = ?").arg(qual(QStringLiteral("sqlite_schema"))));
             c.bindOne(1, QString::fromLatin1(kCatalogTable));
             hasCatalog = c.step() && sqlite3_column_int(c, 0) > 0;
         }
         if (hasCatalog) {
             Stmt c(*this, QStringLiteral("SELECT NomChamp, TypeJet, Largeur FROM %1 WHERE NomTable = ?")
-                              .arg(QLatin1String(kCatalogTable)));
+                              .arg(qual(QLatin1String(kCatalogTable))));
             c.bindOne(1, t.name);
             while (c.step()) {
                 const QString col = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(c, 0)));
@@ -350,8 +375,9 @@ TableInfo* Handle::table(const QString& name, bool reloadOnMiss) {
         }
         int pkCount = 0;
         QString pkName, pkDecl;
-        Stmt s(*this, QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)"));
+        Stmt s(*this, QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?, ?)"));
         s.bindOne(1, t.name);
+        s.bindOne(2, schemaOrMain());
         while (s.step()) {
             ColInfo c;
             c.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
@@ -378,7 +404,7 @@ TableInfo* Handle::table(const QString& name, bool reloadOnMiss) {
             t.cols[size_t(t.byName.value(lower(pkName)))].primaryKey = true;
         }
     } else {
-        Stmt s(*this, QStringLiteral("SELECT * FROM %1").arg(quoteName(t.name)));
+        Stmt s(*this, QStringLiteral("SELECT * FROM %1").arg(qual(t.name)));
         const int n = sqlite3_column_count(s);
         for (int i = 0; i < n; ++i) {
             ColInfo c;
@@ -422,5 +448,7 @@ std::optional<ColumnFacts> Lookup::column(const QString& table, const QString& c
 }
 
 bool Lookup::isSavedQuery(const QString& name) const { return h_->query(name) != nullptr; }
+
+QString Lookup::schemaName() const { return h_->schema; }
 
 }  // namespace platform::db::detail

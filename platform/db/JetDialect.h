@@ -27,6 +27,10 @@ public:
     virtual std::optional<ColumnFacts> column(const QString& table, const QString& column) const = 0;
     // True when a saved query of that name exists (it then is a view, or a named action query).
     virtual bool isSavedQuery(const QString& name) const = 0;
+    // The schema that the file's tables are named in on a connection shared by several files (a
+    // unit of work): the translated SQL then names every table with it. Empty for a file on its
+    // own connection.
+    virtual QString schemaName() const { return {}; }
 };
 
 // What a Jet text turns into.

@@ -7,15 +7,22 @@ namespace platform::db {
 using namespace detail;
 using platform::Variant;
 
-std::shared_ptr<const PlanColumns> Handle::planColumns(const QString& planKey, sqlite3_stmt* s) {
-    Plan plan = plans.value(planKey);
+std::shared_ptr<const PlanColumns> Handle::planColumns(const QString& planKey, Plan plan, sqlite3_stmt* s) {
     const int first = plan.rowIdColumn ? 1 : 0;
     const int n = sqlite3_column_count(s);
-    if (plan.columns && int(plan.columns->cols.size()) == n - first) return plan.columns;
+    if (plan.columns && int(plan.columns->cols.size()) == n - first) {
+        // The statement may have been prepared again since (another connection changed the table):
+        // the layout is kept only while every name is the same.
+        bool same = true;
+        for (int i = first; i < n && same; ++i)
+            same = plan.columns->names[size_t(i - first)] == sqlite3_column_name(s, i);
+        if (same) return plan.columns;
+    }
     auto pc = std::make_shared<PlanColumns>();
     for (int i = first; i < n; ++i) {
         ColMeta m;
-        m.name = QString::fromUtf8(sqlite3_column_name(s, i));
+        pc->names.emplace_back(sqlite3_column_name(s, i));
+        m.name = QString::fromUtf8(pc->names.back());
         const char* ot = sqlite3_column_table_name(s, i);
         const char* oc = sqlite3_column_origin_name(s, i);
         if (ot && oc) {
@@ -48,13 +55,17 @@ Recordset RecordsetData::make(Database& db, Handle& h, const QString& planKey, c
     Stmt s(h, plan.sql);
     s.bind(params);
     const int first = plan.rowIdColumn ? 1 : 0;
+    // The layout is read after the first step: a statement prepared again on the way (the table
+    // changed since) has its new columns only then.
+    bool row = s.step();
+    h.refreshSchemaAfterStep();
     const int n = sqlite3_column_count(s);
-    const std::shared_ptr<const PlanColumns> columns = h.planColumns(planKey, s);
+    const std::shared_ptr<const PlanColumns> columns = h.planColumns(planKey, plan, s);
     d->db = db;
     d->baseTable = plan.baseTable;
     d->cols = columns->cols;
     d->byName = columns->byName;
-    while (s.step()) {
+    for (; row; row = s.step()) {
         std::vector<Variant> row;
         row.reserve(d->cols.size());
         for (int i = first; i < n; ++i) row.push_back(readColumn(s, i, d->cols[size_t(i - first)].type));
@@ -219,7 +230,16 @@ void Recordset::setField(int index, const Variant& value) {
     if (c.baseColumn.isEmpty())
         throw DbError(DbError::NotUpdatable,
                       QStringLiteral("Le champ « %1 » ne peut pas être mis à jour.").arg(c.name));
-    d.buffer[size_t(index)] = convertForColumn(value, c.type, c.width, c.name);
+    Variant v = convertForColumn(value, c.type, c.width, c.name);
+    // A field set back to the value it was read with is not written: the stored text keeps its
+    // bytes (a text stored by another program in another encoding reads with replacement
+    // characters, which must not be written back over it).
+    if (d.mode == EditMode::Edit && d.rows[size_t(d.pos)][size_t(index)] == v) {
+        d.buffer[size_t(index)] = std::move(v);
+        d.touched[size_t(index)] = 0;
+        return;
+    }
+    d.buffer[size_t(index)] = std::move(v);
     d.touched[size_t(index)] = 1;
 }
 
@@ -243,10 +263,27 @@ void reread(RecordsetData& d, Handle& h, long long rowId, std::vector<Variant>& 
         }
     row.resize(d.cols.size());
     if (cols.isEmpty()) return;
-    Stmt s(h, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QStringLiteral(", ")), quoteName(d.baseTable)));
+    Stmt s(h, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QStringLiteral(", ")), h.qual(d.baseTable)));
     s.bind({rowId});
     if (!s.step()) return;
     for (size_t k = 0; k < idx.size(); ++k) row[size_t(idx[k])] = readColumn(s, int(k), d.cols[size_t(idx[k])].type);
+}
+
+// Whether the row still holds, in every column of the table that the recordset read, the values it
+// was read with (optimistic locking: nobody changed it since).
+enum class RowSinceRead { Unchanged, Changed, Gone };
+
+RowSinceRead rowSinceRead(RecordsetData& d, Handle& h, long long rowId, const std::vector<Variant>& read) {
+    {
+        Stmt s(h, QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(h.qual(d.baseTable)));
+        s.bind({rowId});
+        if (!s.step()) return RowSinceRead::Gone;
+    }
+    std::vector<Variant> now(d.cols.size(), Variant::null());
+    reread(d, h, rowId, now);
+    for (size_t i = 0; i < d.cols.size(); ++i)
+        if (!d.cols[i].baseColumn.isEmpty() && !(now[i] == read[i])) return RowSinceRead::Changed;
+    return RowSinceRead::Unchanged;
 }
 
 }  // namespace
@@ -270,23 +307,32 @@ void Recordset::update() {
             QStringList sets;
             for (const QString& n : std::as_const(names)) sets << n + QStringLiteral(" = ?");
             values.push_back(rowId);
+            // The row is written only if nobody changed it since it was read: the check and the write
+            // in one write transaction, so that no other workstation's change falls between them.
+            Database::WriteTransaction t(d.db);
+            switch (rowSinceRead(d, h, rowId, d.rows[size_t(d.pos)])) {
+            case RowSinceRead::Gone: throw DbError::make(DbError::RecordDeleted);
+            case RowSinceRead::Changed: throw DbError::make(DbError::WriteConflict);
+            case RowSinceRead::Unchanged: break;
+            }
             {
-                Stmt s(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteName(d.baseTable), sets.join(QStringLiteral(", "))));
+                Stmt s(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(h.qual(d.baseTable), sets.join(QStringLiteral(", "))));
                 s.bind(values);
                 s.step();
             }
             if (sqlite3_changes64(h.db) == 0) throw DbError::make(DbError::RecordDeleted);
             reread(d, h, rowId, d.rows[size_t(d.pos)]);
+            t.commit();
         }
     } else {
         QString sql;
         if (names.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(d.baseTable));
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(h.qual(d.baseTable));
         } else {
             QStringList marks;
             for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoteName(d.baseTable), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                      .arg(h.qual(d.baseTable), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
         {
             Stmt s(h, sql);
@@ -323,7 +369,7 @@ void Recordset::deleteRow() {
     Handle& h = *d.db.h_;
     h.get();
     {
-        Stmt s(h, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(d.baseTable)));
+        Stmt s(h, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(h.qual(d.baseTable)));
         s.bind({d.rowIds[size_t(d.pos)]});
         s.step();
     }

@@ -62,8 +62,12 @@ public:
     void addNew();
     void setField(int index, const platform::Variant& value);
     void setField(const QString& name, const platform::Variant& value);
-    // Writes the edit buffer. After AddNew the new row is appended to the recordset and becomes
-    // the current row, its counter field holding the new key and its other fields as stored.
+    // Writes the edit buffer. After Edit the row is written only if it still holds, in every column
+    // of the table read, the values it was read with (optimistic locking): a row changed since by
+    // another workstation raises 3197, one deleted since 3167, and nothing is written. A field set
+    // back to the value it was read with is not written (its stored bytes stay). After AddNew the
+    // new row is appended to the recordset and becomes the current row, its counter field holding
+    // the new key and its other fields as stored.
     void update();
     void cancelUpdate();
     void deleteRow();            // deletes the current row in the table; the cursor stays on it

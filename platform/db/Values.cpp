@@ -12,37 +12,192 @@ namespace platform::db::detail {
 
 using platform::Variant;
 
+// ---------------------------------------------------------------------------------------------
+// Texts in the file: UTF-8, kept byte for byte when read and written back unchanged. A file may
+// hold bytes that are no UTF-8 (Latin-1 texts written by another program) and the program may hold
+// a lone surrogate: each byte that is no part of a UTF-8 character reads as one character of the
+// private range U+EF80..U+EFFF (0x80 to 0xFF), written back as that byte; a lone surrogate is
+// written in the three-byte form that UTF-8 leaves unused for it, and read back as itself.
+
+namespace {
+
+constexpr char16_t kByteBase = 0xEF00;  // U+EF80..U+EFFF stand for the bytes 0x80..0xFF
+bool isByteChar(char16_t c) { return c >= 0xEF80 && c <= 0xEFFF; }
+
+// The length of the UTF-8 character at p (2 to 4), or 0 when the bytes there are none that reads
+// as itself (invalid, overlong, a surrogate's form, or a character standing for a byte).
+int utf8Length(const unsigned char* p, const unsigned char* end) {
+    const unsigned char c = p[0];
+    auto cont = [&](int i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1) || !cont(2)) return 0;
+        if (c == 0xE0 && p[1] < 0xA0) return 0;  // overlong
+        if (c == 0xED && p[1] >= 0xA0) return 0; // a surrogate
+        if (c == 0xEE && p[1] >= 0xBE) return 0; // U+EF80..U+EFFF: taken for bytes
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3)) return 0;
+        if (c == 0xF0 && p[1] < 0x90) return 0;
+        if (c == 0xF4 && p[1] >= 0x90) return 0;
+        return 4;
+    }
+    return 0;
+}
+
+}  // namespace
+
+QString decodeText(const char* text, int bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + bytes;
+    // Almost every text: plain UTF-8, decoded by Qt.
+    bool plain = true;
+    for (const unsigned char* q = p; q < end && plain;) {
+        if (*q < 0x80) {
+            ++q;
+            continue;
+        }
+        const int n = utf8Length(q, end);
+        if (n == 0) plain = false;
+        q += n;
+    }
+    if (plain) return QString::fromUtf8(text, bytes);
+    QString out;
+    out.reserve(bytes);
+    bool afterHigh = false;  // the last character read was a lone high surrogate
+    while (p < end) {
+        if (*p < 0x80) {
+            out += QChar(char16_t(*p++));
+            afterHigh = false;
+            continue;
+        }
+        if (const int n = utf8Length(p, end)) {
+            out += QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+            p += n;
+            afterHigh = false;
+            continue;
+        }
+        // A surrogate in its three-byte form: itself, unless a low one would pair with the high one
+        // before it (it would then be written back as one four-byte character).
+        if (p[0] == 0xED && p + 2 < end && p[1] >= 0xA0 && (p[2] & 0xC0) == 0x80) {
+            const char16_t unit = char16_t(0xD000 | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            const bool low = unit >= 0xDC00;
+            if (!(low && afterHigh)) {
+                out += QChar(unit);
+                p += 3;
+                afterHigh = !low;
+                continue;
+            }
+        }
+        out += QChar(char16_t(kByteBase + *p++));
+        afterHigh = false;
+    }
+    return out;
+}
+
+QByteArray encodeText(const QString& text) {
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    bool plain = true;
+    for (qsizetype i = 0; i < n && plain; ++i) {
+        const char16_t c = u[i];
+        if (c < 0xD800) continue;
+        if (isByteChar(c)) plain = false;
+        else if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < n && QChar::isLowSurrogate(u[i + 1])) ++i;
+            else plain = false;
+        } else if (QChar::isLowSurrogate(c)) plain = false;
+    }
+    if (plain) return text.toUtf8();
+    QByteArray out;
+    out.reserve(n * 3);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        if (isByteChar(c)) {
+            out += char(c - kByteBase);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            out += QStringView(u + i, 2).toUtf8();
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += QStringView(u + i, 1).toUtf8();
+        }
+    }
+    return out;
+}
+
+namespace {
+
+Variant fromInteger(sqlite3_int64 v, const std::optional<JetType>& type) {
+    if (!type) return Variant(static_cast<long long>(v));
+    switch (*type) {
+    case JetType::Boolean: return Variant(v != 0);
+    case JetType::Currency: return Variant(Currency::fromRaw(v));  // stored in ten-thousandths
+    case JetType::Single: case JetType::Double: return Variant(static_cast<double>(v));
+    case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(QString::number(v));
+    default: return Variant(static_cast<long long>(v));
+    }
+}
+
+Variant fromFloat(double d, const std::optional<JetType>& type) {
+    if (!type) return Variant(d);
+    switch (*type) {
+    case JetType::Boolean: return Variant(d != 0.0);
+    case JetType::Currency: return Variant(Currency::fromDouble(d));  // a computed amount, as a value
+    case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(Variant(d).toText());
+    default: return Variant(d);
+    }
+}
+
+}  // namespace
+
 Variant readColumn(sqlite3_stmt* s, int i, const std::optional<JetType>& type) {
     switch (sqlite3_column_type(s, i)) {
     case SQLITE_NULL: return Variant::null();
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(s, i);
-        if (!type) return Variant(static_cast<long long>(v));
-        switch (*type) {
-        case JetType::Boolean: return Variant(v != 0);
-        case JetType::Currency: return Variant(Currency::fromRaw(v));  // stored in ten-thousandths
-        case JetType::Single: case JetType::Double: return Variant(static_cast<double>(v));
-        case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(QString::number(v));
-        default: return Variant(static_cast<long long>(v));
-        }
-    }
-    case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(s, i);
-        if (!type) return Variant(d);
-        switch (*type) {
-        case JetType::Boolean: return Variant(d != 0.0);
-        case JetType::Currency: return Variant(Currency::fromDouble(d));  // a computed amount, as a value
-        case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(Variant(d).toText());
-        default: return Variant(d);
-        }
-    }
+    case SQLITE_INTEGER: return fromInteger(sqlite3_column_int64(s, i), type);
+    case SQLITE_FLOAT: return fromFloat(sqlite3_column_double(s, i), type);
     case SQLITE_TEXT:
     case SQLITE_BLOB:
     default: {
         const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        return Variant(QString::fromUtf8(t, sqlite3_column_bytes(s, i)));
+        return Variant(decodeText(t, sqlite3_column_bytes(s, i)));
     }
     }
+}
+
+Variant readCell(const ReadRows& rows, const ReadCell& c, const std::optional<JetType>& type) {
+    switch (c.type) {
+    case SQLITE_NULL: return Variant::null();
+    case SQLITE_INTEGER: return fromInteger(c.i, type);
+    case SQLITE_FLOAT: return fromFloat(c.d, type);
+    default: return Variant(decodeText(rows.text(c), c.bytes));
+    }
+}
+
+void ReadRows::append(sqlite3_stmt* s) {
+    for (int i = 0; i < columns; ++i) {
+        ReadCell c;
+        c.type = sqlite3_column_type(s, i);
+        switch (c.type) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER: c.i = sqlite3_column_int64(s, i); break;
+        case SQLITE_FLOAT: c.d = sqlite3_column_double(s, i); break;
+        default: {
+            c.type = SQLITE_TEXT;
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            c.bytes = sqlite3_column_bytes(s, i);
+            c.i = texts.size();
+            texts.append(t, c.bytes);
+            break;
+        }
+        }
+        cells.push_back(c);
+    }
+    ++count;
 }
 
 namespace {

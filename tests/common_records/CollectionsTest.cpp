@@ -2,6 +2,9 @@
 
 #include "common/ModuleSQL.h"
 
+#include <QProcess>
+#include <memory>
+
 using namespace recordstest;
 
 namespace {
@@ -49,18 +52,45 @@ TEST_F(Collections, FeuillesComeBackInQueryOrderSharingOneConnection) {
 }
 
 TEST_F(Collections, SelectMaxNumbersFromNullAndReadsTextNumbersAsNumbers) {
+    Database dep = feuilles();
+    // Numbering reads the largest value inside the write transaction of its insert.
+    dep.inWriteTransaction([&] {
+        EXPECT_TRUE(SelectMax(QStringLiteral("depOrtho.mdb"), QStringLiteral("Feuille"), QStringLiteral("NumGroupe"),
+                              QStringLiteral("NumPatient = 99")).isNull());
+        EXPECT_EQ(SelectMax(QStringLiteral("depOrtho.mdb"), QStringLiteral("Feuille"), QStringLiteral("NumGroupe"),
+                            QStringLiteral("NumPatient = 57")).toLong(), 2);
+        EXPECT_EQ(SelectMax(QStringLiteral("depOrtho.mdb"), QStringLiteral("Feuille"), QStringLiteral("NumDemande"),
+                            QStringLiteral("NumPatient = 57 and NumGroupe = 1")).toLong(), 2);
+        // "9" and "10" as texts: the next semester must be 11, not 10 again.
+        EXPECT_EQ(SelectMax(QStringLiteral("depOrtho.mdb"), QStringLiteral("Feuille"), QStringLiteral("SuiteNumSemestre"),
+                            QStringLiteral("NumPatient = 57 and NumGroupe = 1")).toLong(), 10);
+        EXPECT_EQ(SelectMax(QStringLiteral("depOrtho.mdb"), QStringLiteral("Feuille"), QStringLiteral("EstModifiable"), QString()).toText(),
+                  QStringLiteral("O"));
+    });
+    // Outside one: refused, as the write transaction's numbering is.
+    const DbError e = erreur([] {
+        SelectMax(QStringLiteral("depOrtho.mdb"), QStringLiteral("Feuille"), QStringLiteral("NumGroupe"), QStringLiteral("NumPatient = 57"));
+    });
+    EXPECT_EQ(e.number(), DbError::TransactionMisuse);
+    EXPECT_TRUE(e.description().contains(QStringLiteral("transaction")));
+    EXPECT_TRUE(e.source().endsWith(QStringLiteral("\r\nSelectMax")));
+}
+
+TEST_F(Collections, FourWorkstationsNumberingAtOnceNeverShareANumber) {
     feuilles();
-    EXPECT_TRUE(SelectMax(QStringLiteral("depOrtho.mdb"), QStringLiteral("Feuille"), QStringLiteral("NumGroupe"),
-                          QStringLiteral("NumPatient = 99")).isNull());
-    EXPECT_EQ(SelectMax(QStringLiteral("depOrtho.mdb"), QStringLiteral("Feuille"), QStringLiteral("NumGroupe"),
-                        QStringLiteral("NumPatient = 57")).toLong(), 2);
-    EXPECT_EQ(SelectMax(QStringLiteral("depOrtho.mdb"), QStringLiteral("Feuille"), QStringLiteral("NumDemande"),
-                        QStringLiteral("NumPatient = 57 and NumGroupe = 1")).toLong(), 2);
-    // "9" and "10" as texts: the next semester must be 11, not 10 again.
-    EXPECT_EQ(SelectMax(QStringLiteral("depOrtho.mdb"), QStringLiteral("Feuille"), QStringLiteral("SuiteNumSemestre"),
-                        QStringLiteral("NumPatient = 57 and NumGroupe = 1")).toLong(), 10);
-    EXPECT_EQ(SelectMax(QStringLiteral("depOrtho.mdb"), QStringLiteral("Feuille"), QStringLiteral("EstModifiable"), QString()).toText(),
-              QStringLiteral("O"));
+    std::vector<std::unique_ptr<QProcess>> postes;
+    for (int i = 0; i < 4; ++i) {
+        postes.push_back(std::make_unique<QProcess>());
+        postes.back()->start(QStringLiteral(NUMBERING_WORKER), {CheminFichiers, QStringLiteral("100")});
+    }
+    for (auto& p : postes) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    Database dep(fichier(QStringLiteral("depOrtho.mdb")));
+    EXPECT_EQ(dep.scalar(QStringLiteral("SELECT count(*) FROM Feuille WHERE NumPatient = 58")).toLong(), 400);
+    EXPECT_EQ(dep.scalar(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT NumGroupe FROM Feuille WHERE NumPatient = 58)")).toLong(), 400);
+    EXPECT_EQ(dep.scalar(QStringLiteral("SELECT max(NumGroupe) FROM Feuille WHERE NumPatient = 58")).toLong(), 400);
 }
 
 TEST_F(Collections, FailuresEndWithMySelectOrSelectMax) {

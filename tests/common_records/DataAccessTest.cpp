@@ -1,5 +1,7 @@
 #include "tests/common_records/Fixture.h"
 
+#include <QElapsedTimer>
+
 using namespace recordstest;
 
 namespace {
@@ -138,6 +140,56 @@ TEST_F(DataAccess, TransactionsAndUpdatableRows) {
     rs.update();
     EXPECT_TRUE(cn.ReconnectRecordsetForUpdate(rs));
     EXPECT_EQ(cn.SQLSelectArrayTabString(QStringLiteral("SELECT Ville FROM Essai WHERE Nom = 'Martin'")), QStringLiteral("Paris\r"));
+}
+
+TEST_F(DataAccess, EachConnectionHasItsOwnTransaction) {
+    clsDataAccess a, b;
+    a.OpenConnectionAccess(chemin, QString(), QString(), QString(), QString());
+    b.OpenConnectionAccess(chemin, QString(), QString(), QString(), QString());
+    auto compte = [&] { return b.SQLSelectArrayTabString(QStringLiteral("SELECT count(*) FROM Essai")); };
+
+    // B's insert, made and answered True before A's transaction, outlives A's rollback.
+    EXPECT_TRUE(b.SQLExecute(QStringLiteral("INSERT INTO Essai (Nom) VALUES ('B1')")));
+    a.BeginTransaction();
+    a.SQLExecute(QStringLiteral("INSERT INTO Essai (Nom) VALUES ('A1')"));
+    EXPECT_EQ(compte(), QStringLiteral("4\r"));  // A's work is not seen before its commit
+    EXPECT_EQ(a.SQLSelectArrayTabString(QStringLiteral("SELECT count(*) FROM Essai")), QStringLiteral("5\r"));
+
+    // While A writes, B's write says at once that the file is busy (waiting for a connection of the
+    // same program would only wait for itself): never a silent loss.
+    QElapsedTimer t;
+    t.start();
+    try {
+        b.SQLExecute(QStringLiteral("INSERT INTO Essai (Nom) VALUES ('B2')"));
+        ADD_FAILURE() << "B's insert went into A's transaction";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), DbError::LockedByOther);
+        EXPECT_TRUE(e.source().endsWith(QStringLiteral(": clsDataAccess -> err_SQLExecute")));
+    }
+    EXPECT_LT(t.elapsed(), 1000);
+    a.RollbackTransaction();
+    EXPECT_EQ(compte(), QStringLiteral("4\r"));
+    EXPECT_EQ(b.SQLSelectArrayTabString(QStringLiteral("SELECT Nom FROM Essai WHERE Nom LIKE 'B%'")), QStringLiteral("B1\r"));
+
+    // Committed, A's insert is there for every connection; nested levels commit with the outermost.
+    a.BeginTransaction();
+    a.BeginTransaction();
+    a.SQLExecute(QStringLiteral("INSERT INTO Essai (Nom) VALUES ('A2')"));
+    a.CommitTransaction();
+    EXPECT_EQ(compte(), QStringLiteral("4\r"));
+    a.CommitTransaction();
+    EXPECT_EQ(compte(), QStringLiteral("5\r"));
+    EXPECT_TRUE(b.SQLExecute(QStringLiteral("INSERT INTO Essai (Nom) VALUES ('B3')")));
+    EXPECT_EQ(a.SQLSelectArrayTabString(QStringLiteral("SELECT count(*) FROM Essai")), QStringLiteral("6\r"));
+
+    // A connection released inside its transaction keeps nothing of it.
+    {
+        clsDataAccess c;
+        c.OpenConnectionAccess(chemin, QString(), QString(), QString(), QString());
+        c.BeginTransaction();
+        c.SQLExecute(QStringLiteral("DELETE FROM Essai"));
+    }
+    EXPECT_EQ(compte(), QStringLiteral("6\r"));
 }
 
 TEST_F(DataAccess, ServerOpenersSayNoServerIsReachable) {

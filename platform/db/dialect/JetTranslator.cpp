@@ -42,6 +42,16 @@ struct Scope {
     const Scope* parent = nullptr;
 };
 
+// The schema that table names are qualified with while a text is translated for a file attached to
+// a unit of work (SchemaLookup::schemaName); empty for a file on its own connection.
+thread_local QString tableSchema;
+
+QString ident(const QString& name);
+
+QString tableIdent(const QString& name) {
+    return tableSchema.isEmpty() ? ident(name) : ident(tableSchema) + u'.' + ident(name);
+}
+
 QString ident(const QString& name) {
     bool plain = !name.isEmpty() && !name[0].isDigit();
     for (QChar c : name) {
@@ -602,7 +612,7 @@ public:
     QString source(TableRef* t, const Scope& sc) {
         switch (t->k) {
         case TableRef::K::Table:
-            return ident(t->name) + (t->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(t->alias));
+            return tableIdent(t->name) + (t->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(t->alias));
         case TableRef::K::Sub:
             return u'(' + select(t->sel, sc.parent) + u')' + (t->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(t->alias));
         case TableRef::K::Join:
@@ -806,7 +816,7 @@ Translation translateUpdate(JetParser& p, Emitter& e) {
         target = t;
     }
     tr.table = target->name;
-    QString sql = QStringLiteral("UPDATE ") + ident(target->name)
+    QString sql = QStringLiteral("UPDATE ") + tableIdent(target->name)
                   + (target->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(target->alias)) + QStringLiteral(" SET ");
     QStringList assigns;
     for (const Assignment& a : sets)
@@ -814,7 +824,7 @@ Translation translateUpdate(JetParser& p, Emitter& e) {
     sql += assigns.join(QStringLiteral(", "));
     QStringList others;
     for (TableRef* l : leaves)
-        if (l != target) others << ident(l->name) + (l->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(l->alias));
+        if (l != target) others << tableIdent(l->name) + (l->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(l->alias));
     if (!others.isEmpty()) sql += QStringLiteral(" FROM ") + others.join(QStringLiteral(", "));
     QStringList filters;
     for (Node* c : conds) filters << e.expr(c, sc);
@@ -862,7 +872,7 @@ Translation translateDelete(JetParser& p, Emitter& e) {
     tr.table = target->name;
     QStringList srcs;
     for (TableRef* r : refs) srcs << e.source(r, sc);
-    tr.sql = QStringLiteral("DELETE FROM ") + ident(target->name) + QStringLiteral(" WHERE rowid IN (SELECT ") + ident(leafName(target))
+    tr.sql = QStringLiteral("DELETE FROM ") + tableIdent(target->name) + QStringLiteral(" WHERE rowid IN (SELECT ") + ident(leafName(target))
              + QStringLiteral(".rowid FROM ") + srcs.join(QStringLiteral(", "))
              + (where ? QStringLiteral(" WHERE ") + e.expr(where, sc) : QString()) + u')';
     return tr;
@@ -874,7 +884,7 @@ Translation translateInsert(JetParser& p, Emitter& e) {
     p.expect("INSERT");
     p.expect("INTO");
     tr.table = p.parseName("nom de table");
-    QString sql = QStringLiteral("INSERT INTO ") + ident(tr.table);
+    QString sql = QStringLiteral("INSERT INTO ") + tableIdent(tr.table);
     QStringList names;
     if (p.peek().type == Token::Type::LParen && !p.peek(1).is("SELECT")) {
         p.next();
@@ -1261,7 +1271,8 @@ Translation translateJet(const QString& jet, LikeStyle style, const SchemaLookup
     static std::mutex mutex;
     static std::unordered_map<QString, CacheEntry> cache;
     constexpr size_t kMaxEntries = 4096;
-    const QString key = (style == LikeStyle::Ado ? u'A' : u'D') + jet;
+    const QString schemaName = schema ? schema->schemaName() : QString();
+    const QString key = (style == LikeStyle::Ado ? u'A' : u'D') + (schemaName.isEmpty() ? QString() : schemaName + u'\x01') + jet;
     {
         std::lock_guard lock(mutex);
         const auto it = cache.find(key);
@@ -1269,6 +1280,10 @@ Translation translateJet(const QString& jet, LikeStyle style, const SchemaLookup
     }
     CacheEntry entry;
     entry.withSchema = schema != nullptr;
+    struct SchemaScope {
+        explicit SchemaScope(const QString& s) { tableSchema = s; }
+        ~SchemaScope() { tableSchema.clear(); }
+    } scope(schemaName);
     entry.translation = translateText(jet, style, schema, entry.deps);
     Translation result = entry.translation;
     std::lock_guard lock(mutex);

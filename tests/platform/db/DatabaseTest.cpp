@@ -387,13 +387,14 @@ TEST_F(DbTest, StreamingReadGivesTheRecordsetsValuesRowByRow) {
         EXPECT_EQ(r.text(0), "5");
     });
 
-    // The selection protocol, streamed: TEST written and read in one transaction.
+    // The selection protocol: TEST written and the rows read in one transaction, given once it is
+    // over (no lock held while the caller's code runs).
     db.createTable({QStringLiteral("TEST"), {{QStringLiteral("NumPatient"), JetType::Long}}, {}});
     db.execute(QStringLiteral("INSERT INTO TEST (NumPatient) VALUES (0)"));
     QStringList vus;
     EXPECT_EQ(db.forEachWithParameter(3, QStringLiteral("SELECT TabPat.Nom FROM TabPat INNER JOIN TEST ON TabPat.Cptid = TEST.NumPatient"),
                                       [&](const Row& r) {
-                                          EXPECT_TRUE(db.inTransaction());
+                                          EXPECT_FALSE(db.inTransaction());
                                           vus << r.text(0);
                                       }),
               1);
@@ -608,4 +609,55 @@ TEST(BulkWrites, OnlyPlainInsertsAndUpdatesByRowIdAreBatched) {
                             "UPDATE t SET a = ?1, b = ?1 WHERE rowid = ?2", "UPDATE t SET a = ?1 WHERE rowid = ?2 AND b = 0",
                             "DELETE FROM t WHERE rowid = ?1"})
         EXPECT_FALSE(detail::bulkForm(QString::fromUtf8(sql))) << sql;
+}
+
+TEST_F(DbTest, TextsKeepTheirStoredBytesWhenWrittenBackUnchanged) {
+    // Bytes written by another program: Latin-1 ("André", "Noël") and a high surrogate's form
+    // followed by a low one's, beside plain UTF-8.
+    const QByteArray latin1 = QByteArray("Andr\xE9 No\xEBl", 10);
+    const QByteArray paire = QByteArray("x\xED\xA0\x80\xED\xB0\x80y", 8);
+    const QByteArray reserve = QByteArray("\xEE\xBE\x80", 3);  // the UTF-8 of U+EF80
+    auto brut = [&](const QByteArray& bytes) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db.handle(), "INSERT INTO TabPat (Nom, Prenom) VALUES ('x', ?)", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+        sqlite3_finalize(s);
+        return sqlite3_last_insert_rowid(db.handle());
+    };
+    auto stocke = [&](long long id) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db.handle(), "SELECT Prenom FROM TabPat WHERE Cptid = ?", -1, &s, nullptr);
+        sqlite3_bind_int64(s, 1, id);
+        EXPECT_EQ(sqlite3_step(s), SQLITE_ROW);
+        const QByteArray b(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+        sqlite3_finalize(s);
+        return b;
+    };
+    for (const QByteArray& bytes : {latin1, paire, reserve, QByteArray("Éloïse 😀")}) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const long long id = brut(bytes);
+        const QString lu = db.scalar(QStringLiteral("SELECT Prenom FROM TabPat WHERE Cptid = ?"), {id}).toText();
+        // Written back as a bound value, as a literal of a statement, through a recordset (set to
+        // itself, and untouched while another field changes): the same bytes.
+        db.execute(QStringLiteral("UPDATE TabPat SET Prenom = ? WHERE Cptid = ?"), {lu, id});
+        EXPECT_EQ(stocke(id), bytes);
+        db.execute(QStringLiteral("UPDATE TabPat SET Prenom = '%1' WHERE Cptid = %2").arg(lu).arg(id));
+        EXPECT_EQ(stocke(id), bytes);
+        Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM TabPat WHERE Cptid = ?"), {id});
+        EXPECT_EQ(rs.field(QStringLiteral("Prenom")).toText(), lu);
+        rs.edit();
+        rs.setField(QStringLiteral("Prenom"), lu);
+        rs.setField(QStringLiteral("Nom"), QStringLiteral("y"));
+        rs.update();
+        EXPECT_EQ(stocke(id), bytes);
+        db.forEachRow(QStringLiteral("SELECT Prenom FROM TabPat WHERE Cptid = ?"), {id},
+                      [&](const Row& r) { EXPECT_EQ(r.text(0), lu); });
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Prenom FROM TabPat WHERE Cptid = 4")).toText(), QStringLiteral("Éloïse 😀"));
+
+    // A lone surrogate of the program's comes back as itself, not as "?".
+    const QString seul = QStringLiteral("a") + QChar(char16_t(0xD83D)) + QStringLiteral("b");
+    db.execute(QStringLiteral("INSERT INTO TabPat (Nom, Prenom) VALUES ('z', ?)"), {seul});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Prenom FROM TabPat WHERE Nom = 'z'")).toText(), seul);
 }

@@ -1,0 +1,179 @@
+#include "platform/db/UnitOfWork.h"
+
+#include "platform/db/DbInternal.h"
+
+#include <QFileInfo>
+
+namespace platform::db {
+
+using namespace detail;
+
+namespace {
+
+QString fileName(const QString& windowsPath) {
+    QString p = windowsPath;
+    p.replace(u'/', u'\\');
+    return p.section(u'\\', -1);
+}
+
+void run(sqlite3* db, const QString& sql, const QString& file) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (err) sqlite3_free(err);
+    if (rc != SQLITE_OK) throw errorFromSqlite(db, rc, file);
+}
+
+bool isBusy(const DbError& e) { return e.number() == DbError::LockedByOther || e.number() == DbError::Locked; }
+
+}  // namespace
+
+UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
+    // Each file opened once on its own first: a missing file is reported by name, and a file from
+    // before the present storage forms is brought to them there.
+    for (const QString& path : windowsPaths) {
+        Database own(path);
+        const QString native = own.nativeFile();
+        bool seen = false;
+        for (const File& f : files_) seen = seen || f.native == native;
+        if (seen) continue;
+        if (own.inTransaction())
+            throw DbError(DbError::InvalidOperation,
+                          QStringLiteral("La base « %1 » est déjà en cours de modification sur ce poste.").arg(fileName(path)));
+        files_.push_back({path, native, Database(), nullptr});
+    }
+    if (files_.empty()) throw DbError::make(DbError::InvalidOperation);
+
+    const QString first = fileName(files_.front().path);
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(files_.front().native.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    if (rc != SQLITE_OK) {
+        DbError e = errorFromSqlite(h, rc, first);
+        sqlite3_close(h);
+        throw e;
+    }
+    db_ = h;
+    try {
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 5000);
+        installJetDialect(db_);
+        run(db_, QStringLiteral("PRAGMA journal_mode=DELETE"), first);
+        for (size_t i = 0; i < files_.size(); ++i) {
+            File& f = files_[i];
+            const QString schema = i == 0 ? QStringLiteral("main") : QStringLiteral("mvx%1").arg(i);
+            if (i > 0) {
+                sqlite3_stmt* s = nullptr;
+                const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema).toUtf8();
+                int r = sqlite3_prepare_v2(db_, sql.constData(), -1, &s, nullptr);
+                const QByteArray native = f.native.toUtf8();
+                if (r == SQLITE_OK) r = sqlite3_bind_text(s, 1, native.constData(), int(native.size()), SQLITE_TRANSIENT);
+                if (r == SQLITE_OK) r = sqlite3_step(s);
+                sqlite3_finalize(s);
+                if (r != SQLITE_DONE && r != SQLITE_OK) throw errorFromSqlite(db_, r, fileName(f.path));
+                run(db_, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema), fileName(f.path));
+            }
+            auto handle = std::make_shared<Handle>();
+            handle->native = f.native;
+            handle->db = db_;
+            handle->borrowed = true;
+            handle->schema = schema;
+            handle->txDepth = 1;  // the unit's transaction: a begin on the file only counts a level
+            f.handle = handle;
+            f.db.h_ = handle;
+            f.db.path_ = f.path;
+            ++handle->refs;
+        }
+        // The write locks of every file at once, waited for as any write waits.
+        run(db_, QStringLiteral("BEGIN IMMEDIATE"), first);
+        for (File& f : files_) f.handle->checkSchemaVersion();
+    } catch (const DbError& e) {
+        end();
+        throw isBusy(e) ? busyError() : e;
+    }
+}
+
+UnitOfWork::~UnitOfWork() {
+    try {
+        rollback();
+    } catch (...) {
+    }
+}
+
+void UnitOfWork::setBusyTimeout(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+Database& UnitOfWork::base(const QString& windowsPath) {
+    if (!db_) throw DbError::make(DbError::InvalidObject);
+    for (File& f : files_)
+        if (f.path.compare(windowsPath, Qt::CaseInsensitive) == 0) return f.db;
+    // The same file under another spelling of its path.
+    Database own(windowsPath);
+    for (File& f : files_)
+        if (f.native == own.nativeFile()) return f.db;
+    throw DbError(DbError::InvalidOperation,
+                  QStringLiteral("La base « %1 » ne fait pas partie de cette opération.").arg(fileName(windowsPath)));
+}
+
+void UnitOfWork::commit() {
+    if (!db_) throw DbError::make(DbError::TransactionMisuse);
+    for (const File& f : files_)
+        if (f.handle->txAborted || f.handle->txDepth != 1) fail(DbError::make(DbError::TransactionMisuse));
+    if (sqlite3_get_autocommit(db_)) fail(DbError::make(DbError::TransactionMisuse));  // ended by an error
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const DbError e = errorFromSqlite(db_, rc, fileName(files_.front().path));
+        rollback();  // first: the files are then free of this unit's own locks when looked at
+        throw isBusy(e) ? busyError() : e;
+    }
+    end();
+}
+
+void UnitOfWork::rollback() {
+    if (!db_) return;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    end();
+}
+
+void UnitOfWork::fail(const DbError& e) {
+    rollback();
+    throw e;
+}
+
+void UnitOfWork::end() {
+    for (File& f : files_) {
+        if (!f.handle) continue;
+        f.handle->closeFile();  // its statements: the connection is the unit's
+        f.handle->ended = true;
+        f.handle->db = nullptr;
+        f.handle->txDepth = 0;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+// Which file another workstation holds, told by trying each for an instant.
+DbError UnitOfWork::busyError() const {
+    QStringList busy;
+    for (const File& f : files_) {
+        sqlite3* probe = nullptr;
+        if (sqlite3_open_v2(f.native.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(probe, 0);
+            if (sqlite3_exec(probe, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) busy << fileName(f.path);
+            sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(probe);
+    }
+    QStringList all;
+    for (const File& f : files_) all << QStringLiteral("« %1 »").arg(fileName(f.path));
+    const QString which = busy.isEmpty() ? QStringLiteral("l'une des bases (%1) est utilisée").arg(all.join(QStringLiteral(", ")))
+                          : busy.size() == 1
+                              ? QStringLiteral("la base « %1 » est utilisée").arg(busy.front())
+                              : QStringLiteral("les bases « %1 » sont utilisées").arg(busy.join(QStringLiteral(" », « ")));
+    return DbError(DbError::LockedByOther,
+                   QStringLiteral("Rien n'a été enregistré : %1 en ce moment par un autre poste. Aucune base n'a été "
+                                  "modifiée ; réessayez dans un instant.")
+                       .arg(which));
+}
+
+}  // namespace platform::db

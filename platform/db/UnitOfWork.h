@@ -1,0 +1,70 @@
+#pragma once
+// One write that spans several database files, all or nothing.
+//
+// The files of the unit are attached to one SQLite connection of the unit's own; one BEGIN IMMEDIATE
+// takes the write lock of every file at once (waiting for other workstations as every write does),
+// and one COMMIT writes them all: with the rollback journal, SQLite's commit over several files is
+// atomic, a failure or a crash half-way leaving every file as it was. Nothing is kept unless
+// commit() is called; destroying an uncommitted unit rolls it back.
+//
+//     UnitOfWork u({Bases::Reglements(), Bases::Patient()});
+//     u.base(Bases::Reglements()).execute("delete from Règlements where NumReglement = ?", {n});
+//     u.base(Bases::Patient()).execute("update TabPat set ...", {...});
+//     u.commit();
+//
+// base() gives a Database bound to the unit: every call of Database works on it (SQL, recordsets,
+// saved queries, the TEST and edit protocols, nextNumber), inside the unit's transaction; a
+// transaction begun on it only counts a level, and its rollback makes the unit's commit fail (3034).
+// Changing the tables of a file is refused there. Once the unit is over, these Database objects and
+// the recordsets opened on them keep their rows but can no longer read or write (3420).
+//
+// Failures: a file that does not exist raises 3024 when the unit is made; when another workstation
+// keeps a file busy beyond the wait (a read lock held through the commit, a write of its own), the
+// unit raises 3260 with a description that names the file and says that nothing was written.
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace platform::db {
+
+class UnitOfWork {
+public:
+    // Opens the files (Windows path texts, as Database takes them) and takes their write locks.
+    explicit UnitOfWork(const QStringList& windowsPaths);
+    ~UnitOfWork();
+    UnitOfWork(const UnitOfWork&) = delete;
+    UnitOfWork& operator=(const UnitOfWork&) = delete;
+
+    // The file of the unit under that path text (case-blind, or the same file on disk); 3219 for a
+    // file the unit was not made with.
+    Database& base(const QString& windowsPath);
+    // Writes every file of the unit, or none (the unit is then rolled back and the error raised).
+    void commit();
+    // Rolls back now (what the destructor does for an uncommitted unit).
+    void rollback();
+    bool active() const { return db_ != nullptr; }
+
+    // How long a busy file is waited for, in milliseconds (5000 as every handle; for tests).
+    void setBusyTimeout(int milliseconds);
+
+private:
+    struct File {
+        QString path;
+        QString native;
+        Database db;
+        std::shared_ptr<detail::Handle> handle;
+    };
+    void end();
+    [[noreturn]] void fail(const DbError& e);
+    DbError busyError() const;
+
+    sqlite3* db_ = nullptr;
+    std::vector<File> files_;
+};
+
+}  // namespace platform::db

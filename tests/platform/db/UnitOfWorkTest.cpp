@@ -1,0 +1,127 @@
+// One write over several files: one connection with the files attached, all or nothing, against a
+// second workstation holding one of them.
+#include "platform/db/UnitOfWork.h"
+#include "tests/support/Poste.h"
+#include "tests/support/TempRoot.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+using dbtest::Poste;
+
+namespace {
+
+void expectError(long number, const std::function<void()>& f, const QString& inDescription = {}) {
+    try {
+        f();
+        ADD_FAILURE() << "no error, expected " << number;
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), number) << e.description().toStdString();
+        if (!inDescription.isEmpty()) EXPECT_TRUE(e.description().contains(inDescription)) << e.description().toStdString();
+    }
+}
+
+class UnitOfWorkTest : public ::testing::Test {
+protected:
+    testsupport::TempRoot root;
+    void TearDown() override { Database::releaseAll(); }
+};
+
+}  // namespace
+
+TEST_F(UnitOfWorkTest, WritesEveryFileOrNone) {
+    const QStringList fichiers = {QStringLiteral("C:\\Molvex\\Fichiers\\Reglements.mdb"), QStringLiteral("C:\\Molvex\\Fichiers\\Recette.mdb"),
+                                  QStringLiteral("C:\\Molvex\\Fichiers\\Patient.mdb"),
+                                  QStringLiteral("C:\\Molvex\\Fichiers\\ActesEffectues.mdb")};
+    for (const QString& f : fichiers) {
+        Database b(f, Database::OpenMode::Create);
+        b.createTable({QStringLiteral("Lignes"), {{QStringLiteral("Id"), JetType::Counter}, {QStringLiteral("Texte"), JetType::Text, 20}}, {}});
+        b.createTable({QStringLiteral("TEST"), {{QStringLiteral("NumPatient"), JetType::Long}}, {}});  // in every file
+        b.execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('avant')"));
+        b.execute(QStringLiteral("INSERT INTO TEST (NumPatient) VALUES (0)"));
+    }
+    auto etat = [&] {
+        QStringList out;
+        for (const QString& f : fichiers) {
+            Database b(f);
+            out << b.scalar(QStringLiteral("SELECT count(*) & ':' & max(Texte) FROM Lignes")).toText() + u'/' +
+                       b.scalar(QStringLiteral("SELECT NumPatient FROM TEST")).toText();
+        }
+        return out.join(u' ');
+    };
+    auto ecrit = [&](UnitOfWork& u, int n) {
+        int i = 0;
+        for (const QString& f : fichiers) {
+            Database& b = u.base(f);
+            EXPECT_TRUE(b.inTransaction());
+            Recordset rs = b.openRecordset(QStringLiteral("Lignes"));
+            rs.edit();
+            rs.setField(QStringLiteral("Texte"), QStringLiteral("modifiée"));
+            rs.update();
+            b.execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES (?)"), {QStringLiteral("nouvelle")});
+            b.inWriteTransaction([&] { b.execute(QStringLiteral("UPDATE TEST SET NumPatient = ?"), {n + i++}); });
+            EXPECT_EQ(b.scalar(QStringLiteral("SELECT count(*) FROM Lignes")).toLong(), 2);
+        }
+    };
+    const QString avant = etat();
+    EXPECT_EQ(avant, QStringLiteral("1:avant/0 1:avant/0 1:avant/0 1:avant/0"));
+
+    // A read lock held by another workstation on the third file through the commit: nothing at all.
+    {
+        Poste lecteur({QStringLiteral("hold-read"), fichiers[2], QStringLiteral("2500")}, true);
+        UnitOfWork u(fichiers);
+        u.setBusyTimeout(500);
+        ecrit(u, 10);
+        expectError(DbError::LockedByOther, [&] { u.commit(); }, QStringLiteral("« Patient.mdb »"));
+        EXPECT_FALSE(u.active());
+        EXPECT_EQ(lecteur.wait(), 0);
+    }
+    EXPECT_EQ(etat(), avant);
+
+    // Rolled back by the destructor, and by a rollback inside.
+    {
+        UnitOfWork u(fichiers);
+        ecrit(u, 20);
+    }
+    EXPECT_EQ(etat(), avant);
+    {
+        UnitOfWork u(fichiers);
+        ecrit(u, 30);
+        Database& b = u.base(fichiers[1]);
+        b.beginTransaction();
+        b.rollbackTransaction();
+        expectError(DbError::TransactionMisuse, [&] { u.commit(); });
+    }
+    EXPECT_EQ(etat(), avant);
+
+    // Without the lock, the four files at once.
+    Recordset gardee;
+    {
+        UnitOfWork u(fichiers);
+        ecrit(u, 40);
+        gardee = u.base(fichiers[0]).openRecordset(QStringLiteral("Lignes"));
+        u.commit();
+    }
+    EXPECT_EQ(etat(), QStringLiteral("2:nouvelle/40 2:nouvelle/41 2:nouvelle/42 2:nouvelle/43"));
+    // What was read in the unit stays readable; writing through it is over.
+    EXPECT_EQ(gardee.recordCount(), 2);
+    gardee.edit();
+    gardee.setField(QStringLiteral("Texte"), QStringLiteral("après"));
+    expectError(DbError::InvalidObject, [&] { gardee.update(); });
+
+    // A file the unit was not made with, a missing file, and a write lock held past the wait.
+    {
+        UnitOfWork u(fichiers.mid(0, 2));
+        expectError(DbError::InvalidOperation, [&] { u.base(fichiers[3]); }, QStringLiteral("ActesEffectues.mdb"));
+        expectError(DbError::InvalidOperation, [&] { u.base(fichiers[0]).addField(QStringLiteral("Lignes"), FieldDef(QStringLiteral("X"), JetType::Long)); });
+    }
+    expectError(DbError::FileNotFound, [&] { UnitOfWork u({fichiers[0], QStringLiteral("C:\\Molvex\\Fichiers\\Absent.mdb")}); });
+    {
+        Poste ecrivain({QStringLiteral("hold-write"), fichiers[3], QStringLiteral("8000")}, true);
+        QElapsedTimer t;
+        t.start();
+        expectError(DbError::LockedByOther, [&] { UnitOfWork u(fichiers); }, QStringLiteral("« ActesEffectues.mdb »"));
+        EXPECT_GE(t.elapsed(), 4500);  // waited as every write waits
+    }
+}

@@ -1,0 +1,85 @@
+// A second workstation for the database layer's concurrency tests (MOLVEX_ROOT comes from the
+// caller; paths are Windows path texts as the program gives them).
+// - exec <path> <sql>: runs one statement.
+// - hold-read <path> <ms>: keeps a read lock on the file for that long ("pret" once it holds it).
+// - hold-write <path> <ms>: keeps the write lock (an insert pending) for that long ("pret" once held).
+// - write-for <path> <ms> <busy ms>: inserts rows into Journal one commit at a time for that long,
+//   waiting at most <busy ms> for the file; prints the longest wait in milliseconds.
+// - change-field <path> <table> <field dropped> <field added>: drops a field and adds a text field.
+// Exit code 0 when done, 2 on a database error (its text on standard error).
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <cstdio>
+#include <sqlite3.h>
+
+using namespace platform::db;
+
+namespace {
+
+int hold(const QString& path, int ms, bool write) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(platform::fs::nativePath(path).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 2;
+    sqlite3_busy_timeout(db, 10000);
+    const char* begin = write ? "BEGIN IMMEDIATE" : "BEGIN";
+    if (sqlite3_exec(db, begin, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 2;
+    std::printf("pret\n");
+    std::fflush(stdout);
+    QThread::msleep(ms);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return 0;
+}
+
+int writeFor(const QString& path, int ms, int busy) {
+    Database db(path);
+    sqlite3_busy_timeout(db.handle(), busy);
+    std::printf("pret\n");
+    std::fflush(stdout);
+    QElapsedTimer total, one;
+    total.start();
+    qint64 longest = 0;
+    while (total.elapsed() < ms) {
+        one.start();
+        db.execute(QStringLiteral("INSERT INTO Journal (Texte) VALUES ('écrit')"));
+        longest = std::max(longest, one.elapsed());
+        QThread::msleep(25);
+    }
+    std::printf("%lld\n", static_cast<long long>(longest));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 3) return 3;
+    const QString& command = a[1];
+    const QString& path = a[2];
+    try {
+        if (command == QLatin1String("exec") && a.size() == 4) {
+            Database(path).execute(a[3]);
+            return 0;
+        }
+        if (command == QLatin1String("hold-read") && a.size() == 4) return hold(path, a[3].toInt(), false);
+        if (command == QLatin1String("hold-write") && a.size() == 4) return hold(path, a[3].toInt(), true);
+        if (command == QLatin1String("write-for") && a.size() == 5) return writeFor(path, a[3].toInt(), a[4].toInt());
+        if (command == QLatin1String("change-field") && a.size() == 6) {
+            Database db(path);
+            db.dropField(a[3], a[4]);
+            db.addField(a[3], FieldDef(a[5], JetType::Text, 20));
+            return 0;
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    return 3;
+}
