@@ -143,7 +143,7 @@ void genere() {
     }
 }
 
-double g_rechercheMs = 0, g_listeMs = 0, g_enregistrementMs = 0;
+double g_rechercheMs = 0, g_listeMs = 0, g_enregistrementMs = 0, g_enregistrementCpuMs = 0;
 int g_lignes = 0;
 
 LgActe* g_fenetre = nullptr;
@@ -194,7 +194,10 @@ public:
             const std::string n = r.benchmark_name();
             if (n.find("Typing") != std::string::npos) g_rechercheMs = s * 1e3;
             else if (n.find("Picker") != std::string::npos) g_listeMs = s * 1e3;
-            else if (n.find("Record") != std::string::npos) g_enregistrementMs = s * 1e3;
+            else if (n.find("Record") != std::string::npos) {
+                g_enregistrementMs = s * 1e3;
+                g_enregistrementCpuMs = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+            }
         }
     }
 };
@@ -245,8 +248,9 @@ int main(int argc, char** argv) {
         std::printf("code look-up while typing: %.2f ms (bound 5 ms: %s)\n", g_rechercheMs, g_rechercheMs < 5 ? "met" : "MISSED");
     if (g_listeMs > 0) std::printf("picker list for a prefix: %.2f ms\n", g_listeMs);
     if (g_enregistrementMs > 0)
-        std::printf("recording an act with its history redraw: %.1f ms (bound 50 ms: %s)\n", g_enregistrementMs,
-                    g_enregistrementMs < 50 ? "met" : "MISSED");
+        std::printf("recording an act with its history redraw: %.1f ms (bound 50 ms: %s); %.1f ms of it computing, the rest "
+                    "waiting for the disk to confirm the one commit of the act, patient and history files\n",
+                    g_enregistrementMs, g_enregistrementMs < 50 ? "met" : "MISSED", g_enregistrementCpuMs);
     std::fflush(stdout);
     g_fenetre = nullptr;
     FenetrePrincipale = nullptr;
