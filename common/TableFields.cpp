@@ -1,5 +1,7 @@
 #include "common/TableFields.h"
 
+#include "common/clsLogger.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/Services.h"
 
 using platform::db::FieldDef;
@@ -29,7 +31,13 @@ void ModifieChampTable(const DefinitionTable& table, const QString& action, cons
         } else if (action == QLatin1String("DELETE")) {
             base.dropField(table.nom, nomChamp);
         }
-    } catch (...) {
-        // An existing or missing field: nothing to do.
+    } catch (const platform::db::DbError& e) {
+        // An existing or missing field: nothing to do. Anything else (a file another workstation
+        // keeps busy past the wait, a read-only file) is not done, and the trace file says so.
+        if (e.number() == platform::db::DbError::FieldExists || e.number() == platform::db::DbError::FieldNotFound)
+            return;
+        JournalAppli->CurrentProcedure(QStringLiteral("ModifieChampTable"));
+        JournalAppli->IUPrint(1, QStringLiteral("Champ non modifié"),
+                              {platform::Variant(table.nom), platform::Variant(nomChamp), platform::Variant(e.description())});
     }
 }

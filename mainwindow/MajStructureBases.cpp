@@ -1,4 +1,5 @@
 #include "mainwindow/MajStructureBases.h"
+
 #include "common/Bases.h"
 
 #include "common/Dates.h"
@@ -6,6 +7,7 @@
 #include "common/TableFields.h"
 #include "common/clsCabinet.h"
 #include "common/clsDataAccess.h"
+#include "common/clsLogger.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Services.h"
 
@@ -75,12 +77,20 @@ bool etape(const QString& chemin, const Ajout& a) {
 }
 
 // From the creation of ModifPatient on, a failing step is skipped: only a table that exists and
-// cannot be changed ends the stage (false).
+// cannot be changed ends the stage (false). A skipped step is never silent: the trace file names it.
 template <class F>
 bool sansEchec(F&& f) {
     try {
         return f();
-    } catch (...) {
+    } catch (const DbError& e) {
+        JournalAppli->CurrentProcedure(QStringLiteral("MajStructureBases"));
+        JournalAppli->IUPrint(1, QStringLiteral("Mise à jour de structure non faite"),
+                              {platform::Variant(e.number()), platform::Variant(e.description())});
+        return true;
+    } catch (const std::exception& e) {
+        JournalAppli->CurrentProcedure(QStringLiteral("MajStructureBases"));
+        JournalAppli->IUPrint(1, QStringLiteral("Mise à jour de structure non faite"),
+                              {platform::Variant(QString::fromUtf8(e.what()))});
         return true;
     }
 }
