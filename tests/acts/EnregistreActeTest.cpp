@@ -4,6 +4,8 @@
 
 #include "acts/ActesSoins.h"
 
+#include <QProcess>
+
 namespace {
 
 using namespace actestest;
@@ -170,6 +172,40 @@ TEST_F(Recording, KeyLetterAmountsFollowTheOtherTariffAsEachWindowSays) {
     EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("QQ"), Variant("2")), 0);
     EXPECT_FALSE(CalculeMontantActe(QStringLiteral("Z"), 2, true).has_value());
     EXPECT_FALSE(CalculeMontantActe(QStringLiteral("QQ"), 2, false).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace actestest;
+
+TEST_F(Recording, TwoWorkstationsRecordingActsForOnePatientLoseNoBalance) {
+    // 20 acts of 1,50 here and 20 of 2,25 on another workstation, at the same time.
+    QProcess autre;
+    autre.start(QStringLiteral(ACTS_WORKER), {QString::number(patient), QStringLiteral("20"), QStringLiteral("2,25")});
+    ASSERT_TRUE(autre.waitForStarted(10000));
+    ActeSaisi a;
+    a.dateSoin = QStringLiteral("15/03/2024");
+    a.praticien = QStringLiteral("01");
+    a.codeSoin = QStringLiteral("SC12");
+    a.montantEuros = QStringLiteral("1,50");
+    a.patient = patient;
+    a.pratEnCours = QStringLiteral("01");
+    a.heure = QStringLiteral("100000");
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(EnregistreActe(a, std::nullopt).enregistre);
+    ASSERT_TRUE(autre.waitForFinished(60000));
+    EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+    EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes where NumPatient = ?"), {patient}), 40);
+    // -10, then 20 x 1,50 and 20 x 2,25.
+    EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {patient}).toText(),
+              "-85");
+    // Every history line carries its own act.
+    EXPECT_EQ(compte(BasesPoste::ActesEffectues(),
+                     QStringLiteral("select count(*) from AffichageHisto h where exists (select 1 from AffichageHisto g "
+                                    "where g.NumLigneHisto = h.NumLigneHisto and g.rowid <> h.rowid)")),
+              0);
+    EXPECT_EQ(compte(BasesPoste::ActesEffectues(), QStringLiteral("select count(*) from AffichageHisto")), 40);
 }
 
 }  // namespace
