@@ -172,6 +172,17 @@ public:
     virtual void ChListeDentsini() {}
     // The print settings of the paper forms (menu "&Impression").
     virtual void impressionClick() {}
+    // Makes a patient current (the patient record's hand-over, the patient list's choice from the main
+    // window): the number (its change handling runs), the names, retienpatient of Cabinet, the
+    // medical-file indicators of that variant, the category totals emptied, the history rebuilt and
+    // its last lines shown. Database errors go to the caller.
+    virtual void RendPatientEnCours(const QString& numero, const QString& nom, const QString& prenom,
+                                    VarianteIndicateurs variante) {}
+    // The current patient was deleted: the header, the balance and the history are emptied.
+    virtual void OubliePatientEnCours() {}
+    // The patient record's appointment button: rewrites the hand-over rows for that patient (LePatient
+    // left untouched when the number is empty) and starts the appointment book.
+    virtual void LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) {}
     // Lays the window out for a practice type ("1" dentist, "2" orthodontist, "3" mixed): the
     // orthodontics menu, the background picture and the places of the four totals labels. A
     // background picture that cannot be read leaves the plain background.

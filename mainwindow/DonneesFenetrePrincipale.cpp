@@ -153,25 +153,6 @@ std::optional<QString> LitDerniereSauvegarde() {
     return date;
 }
 
-long long CompteAlarmesCabinet(const QString& aujourdhui) {
-    Database db(Bases::Alarmes());
-    const Variant n = db.scalar(
-        QStringLiteral("select count(*) from Alarme where DateAlarmeInver <= ? and UniquementPourPatient = False"),
-        {Variant(aujourdhui)});
-    db.close();
-    return n.toLong();
-}
-
-long long CompteAlarmesPatient(const QString& aujourdhui, long long numPatient) {
-    Database db(Bases::Alarmes());
-    const Variant n = db.scalar(
-        QStringLiteral("select count(*) from Alarme where DateAlarmeInver <= ? and UniquementPourPatient = True "
-                       "and clng(NumPatient) = ?"),
-        {Variant(aujourdhui), Variant(numPatient)});
-    db.close();
-    return n.toLong();
-}
-
 std::optional<EnTetePatient> LitEnTetePatient(long long numPatient) {
     Database db(Bases::Patient());
     Recordset rs = db.openRecordset(

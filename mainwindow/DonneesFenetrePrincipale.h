@@ -53,9 +53,7 @@ bool LitAnnoncePraticien(const QString& codePraticien);
 // The date of the last backup (DateDerniereSauv); nothing when LastSave has no row.
 std::optional<QString> LitDerniereSauvegarde();
 
-// The practice's alarms due on `aujourdhui` ("yyyymmdd") and the patient's own.
-long long CompteAlarmesCabinet(const QString& aujourdhui);
-long long CompteAlarmesPatient(const QString& aujourdhui, long long numPatient);
+// (The alarms due are read by patient/Alarmes.h, the one place of their two selections.)
 
 // What the header shows of a patient (TabPat, by Cptid); nothing when there is no such row.
 struct EnTetePatient {

@@ -17,6 +17,8 @@
 #include "mainwindow/Passation.h"
 #include "mainwindow/Version.h"
 #include "mainwindow/DonneesFenetrePrincipale.h"
+#include "patient/Alarmes.h"
+#include "patient/Ident_Pat.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/ui/Services.h"
 #include "settings/Fpass.h"
@@ -452,15 +454,10 @@ void HistoBase::onActivate() {
     auto gris = [this] {
         if (AffichageGris) setBackColor(0xC0C0C0);
     };
-    const QString aujourdhui = services().now().date().toString(QStringLiteral("yyyyMMdd"));
-    auto alarmesCabinet = [this, aujourdhui] { PictureAlarme->setVisible(CompteAlarmesCabinet(aujourdhui) > 0); };
-    auto alarmesPatient = [this, aujourdhui] {
+    auto alarmesCabinet = [this] { PictureAlarme->setVisible(AlarmesGeneralesDues(services().now().date())); };
+    auto alarmesPatient = [this] {
         const auto numero = Variant(NumPatientEnCours->text()).tryLong();
-        if (!numero) {
-            akLED2->setVisible(false);
-            return;
-        }
-        akLED2->setVisible(CompteAlarmesPatient(aujourdhui, static_cast<long long>(*numero)) > 0);
+        akLED2->setVisible(numero && AlarmesPatientDues(static_cast<long long>(*numero), services().now().date()));
     };
     auto codePraticien = [this] {
         if (!PratEnCours->text().isEmpty()) return;
@@ -599,8 +596,8 @@ void HistoBase::BtnPatientMouseDown(int button, int shift, double x, double y) {
 }
 
 void HistoBase::OuvreFichePatient() {
-    // The patient record comes with its own window; until then the toolbar label stays disabled.
     if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
+    ::OuvreFichePatient(NumPatientEnCours->text());
 }
 
 void HistoBase::OuvreListingPatients() {
@@ -608,8 +605,7 @@ void HistoBase::OuvreListingPatients() {
     SaisieEntenteConservee = false;
     NomRecherche = txtNomPatient->text();
     PrenomRecherche = txtPrenomPatient->text();
-    ModeListing = 5;
-    // The search window comes with the patient record; until then the toolbar label stays disabled.
+    ::OuvreListingPatients(txtNomPatient->text());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -245,6 +245,10 @@ public:
     // ---- Hand-over, timers, shut-down and medical file ----
     // (HistoPassation.cpp) the appointment book and the two timers
     void RecupPatientCarnetRDV() override;
+    void RendPatientEnCours(const QString& numero, const QString& nom, const QString& prenom,
+                            VarianteIndicateurs variante) override;
+    void OubliePatientEnCours() override;
+    void LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) override;
     void LanceCarnetRDV();
     void Timer1Timer();
     void Timer2Timer();

@@ -13,6 +13,8 @@
 #include "common/Historique.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
+#include "patient/AjouterAlarme.h"
+#include "patient/VisualiserAlarmes.h"
 #include "platform/db/DbError.h"
 #include "common/ErreurBase.h"
 #include "platform/fs/Paths.h"
@@ -223,6 +225,10 @@ void HistoBase::relieMenus() {
     branche(Btn_dOSSIER, [this] { AfficheDossierMedical(); });
     branche(Antecedants, [this] { AfficheDossierMedical(); });
     // Btn_R: its click does nothing.
+    branche(Btn_Listing, [this] { OuvreListingPatients(); });
+    branche(Alarme, [] { form<AjouterAlarme>().show(vbModeless); });
+    branche(PictureAlarme, [this] { AlarmesPratiqueClick(); });
+    branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition, menuEditionDate, menuMailMolvex,
@@ -238,13 +244,13 @@ void HistoBase::relieMenus() {
                     MConsAd, mObligAdu, mRenouvAdulte, mHonAdu, mConfr1, mConfr2,
                     menuListingActes, menuDEvalideLettre,
                     menuVisuFSE, menuBureau, LesReglementsAuto, menumiseajourlot,
-                    Alarme, menumegatoscope, MnuConvertisseur, MnuContacts, menuPanoDimaxis,
+                    menumegatoscope, MnuConvertisseur, MnuContacts, menuPanoDimaxis,
                     apropos})
         if (m) m->setEnabled(false);
     for (Control* c : std::initializer_list<Control*>{
-             Btn_Patient, Btn_FeuSS, Btn_Modif, Btn_PlanBouche, Btn_Listing, Btn_tele, Btn_FSE,
+             Btn_FeuSS, Btn_Modif, Btn_PlanBouche, Btn_tele, Btn_FSE,
              Btn_Ordo, Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis, Btn_Commentaire, Btn_Reglement,
-             Btn_AKLED2, PictureAlarme, PictureCamera})
+             PictureCamera})
         c->setEnabled(false);
 }
 
@@ -321,8 +327,8 @@ void HistoBase::medicamentsClick() {}
 void HistoBase::ListingLastPatClick() {}
 void HistoBase::mstatClick() {}
 void HistoBase::menuDEvalideLettreClick() {}
-void HistoBase::AlarmesPratiqueClick() {}
-void HistoBase::AlarmesPatientClick() {}
+void HistoBase::AlarmesPratiqueClick() { AfficheAlarmesDuJour(QStringLiteral("HISTO")); }
+void HistoBase::AlarmesPatientClick() { AfficheAlarmesDuJour(QStringLiteral("AKLED")); }
 void HistoBase::MCreerDemEntenteClick() {}
 void HistoBase::MCloturClick() {}
 void HistoBase::OuvrePlanBouche() {}

@@ -59,6 +59,50 @@ void HistoBase::LanceCarnetRDV() {
     LanceProgrammePoste(QStringLiteral("Tolvario.exe"));
 }
 
+void HistoBase::RendPatientEnCours(const QString& numero, const QString& nom, const QString& prenom,
+                                   VarianteIndicateurs variante) {
+    const auto cptid = platform::Variant(numero).tryLong();
+    if (!cptid) throw DbError(13, QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.").arg(numero),
+                              QStringLiteral("Molvex"));
+    NumPatientEnCours->setText(QString::number(*cptid));   // header and hand-over rows
+    txtNomPatient->setText(nom);
+    txtPrenomPatient->setText(prenom);
+    RefaitLibellePatient();
+    RetientPatientCabinet(*cptid);
+    MajIndicateursMedicaux(variante);
+    TotauxCategories.fill(platform::Currency());
+    for (Label* l : {Tsoins, Tprotheses, Tautres, Todf})
+        if (l) l->setCaption(QString());
+    if (HistoComplet) {
+        HistoComplet = false;
+        menuHistoComplet->setCaption(QStringLiteral("&Histo Complet"));
+    }
+    RemplitAffichageHisto();
+    AfficheHisto();
+}
+
+void HistoBase::OubliePatientEnCours() {
+    // The number 0 selects no patient: the header, the balance and the history show nobody.
+    NumPatientEnCours->setText(QStringLiteral("0"));
+    RetientPatientCabinet(0);
+    MajIndicateursMedicaux(VarianteIndicateurs::FichePatient);
+    TotauxCategories.fill(platform::Currency());
+    RemplitAffichageHisto();
+    AfficheHisto();
+    for (TextBox* t : {txtNomPatient, txtPrenomPatient, txtAgePatient, txtSolde, txtTotActes, txtTotReglements})
+        if (t) t->setText(QString());
+    for (Label* l : {Tsoins, Tprotheses, Tautres, Todf})
+        if (l) l->setCaption(QString());
+    LabelPatientDuPraticien->setCaption(QString());
+    LabelPatientCMU->setVisible(false);
+    RefaitLibellePatient();
+}
+
+void HistoBase::LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) {
+    EcritPassationCarnetRDV(nom, prenom, numPatient, codePratEnCours());
+    LanceProgrammePoste(QStringLiteral("Tolvario.exe"));
+}
+
 void HistoBase::Timer1Timer() {
     Heuredujour->setCaption(services().now().time().toString(QStringLiteral("HH:mm:ss")));
     for (int i = 0; i <= 1; ++i)
