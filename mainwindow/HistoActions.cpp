@@ -14,6 +14,7 @@
 #include "mainwindow/HistoBase.h"
 
 #include "acts/LGREG.h"
+#include "acts/LgActe.h"
 #include "acts/LgCom.h"
 
 #include "common/Bases.h"
@@ -161,10 +162,10 @@ void HistoBase::connecteActionsHisto() {
     branche(Btn_Devis, &HistoBase::cmddevisClick);
     branche(Btn_nOTEhONO, &HistoBase::OuvreNoteHonoraires);
     branche(Btn_Modif, &HistoBase::ModifieLigneHisto);
-    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_medic, Btn_Ordo, Btn_Devis, Btn_nOTEhONO})
-        c->setEnabled(false);
-    // The payment and comment lines (new and changed) have their windows.
-    for (Control* c : std::initializer_list<Control*>{Btn_Commentaire, Btn_Reglement, Btn_Modif}) c->setEnabled(true);
+    for (Control* c : std::initializer_list<Control*>{Btn_medic, Btn_Ordo, Btn_Devis, Btn_nOTEhONO}) c->setEnabled(false);
+    // The act, payment and comment lines (new and changed) have their windows.
+    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_Reglement, Btn_Modif})
+        c->setEnabled(true);
 
     QObject::connect(HistoGrid, &Control::dblClick, this, [this] {
         // The double click changes a line in the same window as Btn_Modif, once that window exists.
@@ -201,10 +202,11 @@ void HistoBase::RedessineHisto() { redessineApresAction(); }
 void HistoBase::CmdActesClick() {
     SaisieActeActive = true;
     QuitteVueActesEnCours();
-    CibleRechercheCode = 1;
-    RegleDentsSurCode = true;
-    // The act window LgActe comes with the act entry.
+    OuvreNouvelActe();
 }
+
+void HistoBase::ChListeDents() { PoseCaptionsDents(false); }
+void HistoBase::ChListeDentsLait() { PoseCaptionsDents(true); }
 
 void HistoBase::cmdCommentairesClick() {
     QuitteVueActesEnCours();
@@ -240,11 +242,13 @@ void HistoBase::ModifieLigneHisto() {
     if (HistoGrid->rows() <= 1) return;
     ModificationLigneEnCours = true;
     try {
-        // Each kind of line opens its own window (LgActe, LGREG, LgCom, LgMedic, Fdevis, FeuilleOrtho),
-        // which come with their own areas of the program.
+        // Each kind of line opens its own window: LgActe, LGREG and LgCom here; LgMedic, Fdevis and
+        // FeuilleOrtho come with their own areas of the program.
         const LigneChoisie l = ligneChoisie(*HistoGrid);
         bool vueRendue = true;
-        if (l.type == 4) {
+        if (l.type == 1) {
+            ModifieActeHisto(l.numero, HistoGrid->textMatrix(HistoGrid->row(), 9));
+        } else if (l.type == 4) {
             // A family share or a payment that cannot be read back is refused: the view stays.
             vueRendue = LGREG::OuvreReglementModifie(l.numero);
         } else if (l.type == 2 && !l.libelle.contains(DemandeEntente)) {
