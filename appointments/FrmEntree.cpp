@@ -157,7 +157,7 @@ void FrmEntree::Demarre()
     } catch (const platform::db::DbError&) {
     }
     if (!reglage || reglage->LeChemin.trimmed().isEmpty()) {
-        forms().endProgram(0);
+        (registry() ? *registry() : forms()).endProgram(0);
         return;
     }
     CheminProgramme = reglage->LeChemin;
@@ -454,7 +454,7 @@ void FrmEntree::BtnRafraichir_Click()
 
 void FrmEntree::BtnQuitter_Click()
 {
-    forms().endProgram(0);
+    (registry() ? *registry() : forms()).endProgram(0);
 }
 
 void FrmEntree::onResize()
