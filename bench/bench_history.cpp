@@ -14,7 +14,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
-#include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,29 +34,6 @@ constexpr int kActes = 500000;
 constexpr int kReglements = 100000;
 constexpr long long kPatientHisto = 7;
 
-class FenetreHisto : public platform::ui::Form, public FenetrePrincipaleInterface {
-public:
-    FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 15000, 9000) {
-        build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
-               {PratEnCours, "PratEnCours", "01", 700, 0, 600, 285},
-               {txtNomPatient, "txtNomPatient", "", 1400, 0, 1500, 285},
-               {txtPrenomPatient, "txtPrenomPatient", "", 3000, 0, 1500, 285},
-               {txtAgePatient, "txtAgePatient", "", 4600, 0, 600, 285},
-               {Anniv, "Anniv", "", 5300, 0, 600, 285},
-               {lblPraticienEnCours, "lblPraticienEnCours", "", 6000, 0, 3000, 285},
-               {HistoGrid, "HistoGrid", "", 0, 400, 12000, 6000},
-               {txtSolde, "txtSolde", "", 0, 6500, 1200, 285},
-               {txtTotActes, "txtTotActes", "", 1300, 6500, 1200, 285},
-               {txtTotReglements, "txtTotReglements", "", 2600, 6500, 1200, 285},
-               {Tsoins, "Tsoins", "", 0, 7000, 1200, 285},
-               {Tprotheses, "Tprotheses", "", 1300, 7000, 1200, 285},
-               {Todf, "Todf", "", 2600, 7000, 1200, 285},
-               {Tautres, "Tautres", "", 3900, 7000, 1200, 285},
-               {txtNumDent, "txtNumDent", "", 5200, 7000, 600, 285}});
-        buildMenus({{menuHistoComplet, "menuHistoComplet", "&Histo Complet", 0}, {MClotur, "MClotur", "Clô&turer", 0}});
-    }
-};
-
 // The patients other than the one of the history.
 long long autrePatient(int i) {
     const long long p = 1 + i % kPatients;
@@ -67,11 +44,7 @@ QString montant(int i) { return QStringLiteral("%1,%2").arg(10 + i % 90).arg(i %
 QString date(int i) { return QStringLiteral("20%1%2%3").arg(10 + i % 14).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')); }
 
 void genere() {
-    schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    const auto f = [](const char* n) { return CheminFichiers + QStringLiteral("\\") + QString::fromUtf8(n); };
+    const auto f = [](const char* n) { return testsupport::CabinetNeuf::fichier(QString::fromUtf8(n)); };
     {
         Database db(f("Patient.mdb"));
         db.inWriteTransaction([&] {
@@ -175,8 +148,6 @@ public:
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir dir;
-    qputenv("MOLVEX_ROOT", dir.path().toUtf8());
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QApplication app(argc, argv);
     platform::ui::ScriptedServices services;
@@ -186,10 +157,11 @@ int main(int argc, char** argv) {
 
     QElapsedTimer t;
     t.start();
+    testsupport::CabinetNeuf cabinet;
     genere();
     std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
 
-    FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();
+    auto& fenetre = platform::ui::form<testsupport::FenetrePrincipaleTest>();
     FenetrePrincipale = &fenetre;
     fenetre.NumPatientEnCours->setText(QString::number(kPatientHisto));
     TypeCabinetEnCours = QStringLiteral("1");

@@ -2,7 +2,7 @@
 // How a database failure is told to the user when a handler goes on after it:
 // "Erreur n° : " followed by the number, one blank and the description.
 #include "platform/db/DbError.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
 #include <QString>

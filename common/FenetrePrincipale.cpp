@@ -1,15 +1,27 @@
 #include "common/FenetrePrincipale.h"
 
-bool MotPasseAccepte = false;
-bool OptionsTiersPayantVisibles = false;
-std::array<int, 17> MargesImpression{};
-std::array<platform::Currency, 4> TotauxCategories{};
-bool PratSalarie = false;
-bool PratWord = false;
-int NbLignesHistoPrat = 13;
-bool HistoComplet = false;
-bool AffichageGris = false;
-bool SaisieEntenteConservee = false;
-int ModeListing = 0;
-QString NomRecherche;
-QString PrenomRecherche;
+#include "platform/core/Variant.h"
+
+PraticienCourant EtatPraticien;
+FenetrePrincipaleEtat EtatFenetre;
+
+bool& MotPasseAccepte = EtatFenetre.MotPasseAccepte;
+bool& OptionsTiersPayantVisibles = EtatFenetre.OptionsTiersPayantVisibles;
+std::array<int, 17>& MargesImpression = EtatFenetre.MargesImpression;
+std::array<platform::Currency, 4>& TotauxCategories = EtatFenetre.TotauxCategories;
+bool& PratSalarie = EtatPraticien.PratSalarie;
+bool& PratWord = EtatPraticien.PratWord;
+int& NbLignesHistoPrat = EtatPraticien.NbLignesHistoPrat;
+bool& HistoComplet = EtatFenetre.HistoComplet;
+bool& AffichageGris = EtatFenetre.AffichageGris;
+bool& SaisieEntenteConservee = EtatFenetre.SaisieEntenteConservee;
+int& ModeListing = EtatFenetre.ModeListing;
+QString& NomRecherche = EtatFenetre.NomRecherche;
+QString& PrenomRecherche = EtatFenetre.PrenomRecherche;
+
+std::optional<long long> FenetrePrincipaleInterface::numeroPatientEnCours() const {
+    if (!NumPatientEnCours) return std::nullopt;
+    const auto n = platform::Variant(NumPatientEnCours->text()).tryLong();
+    if (!n) return std::nullopt;
+    return static_cast<long long>(*n);
+}

@@ -7,7 +7,7 @@
 // window has built them (a stand-in main window of a test may fill only those it needs). The main
 // window's state that the whole program reads lives in the globals at the end of this header.
 #include "platform/core/Currency.h"
-#include "platform/db/DbError.h"
+#include "common/Erreurs.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace platform::ui {
 class Form;
@@ -46,8 +47,7 @@ public:
     }
 
     static platform::db::DbError pasDeReponse() {
-        return platform::db::DbError(282, QStringLiteral("Aucune application étrangère n'a répondu à l'ouverture d'une conversation DDE."),
-                                     QStringLiteral("Molvex"));
+        return Erreurs::AucuneReponseDde();
     }
 
 protected:
@@ -139,11 +139,15 @@ public:
     // The window itself (null for a stand-in).
     virtual platform::ui::Form* fenetre() { return nullptr; }
 
+    // The current patient's number (Cptid), read from NumPatientEnCours in one place: nothing when
+    // there is no box, or its text is blank or no whole number.
+    std::optional<long long> numeroPatientEnCours() const;
+
     // The text of PratEnCours (a stand-in may give the code without a box).
     virtual QString codePratEnCours() const { return PratEnCours ? PratEnCours->text() : QString(); }
     // The link end of Text3 (a stand-in may give its own).
     virtual LienDde& lienText3() {
-        if (!Text3) throw platform::db::DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."), QStringLiteral("Molvex"));
+        if (!Text3) throw Erreurs::VariableObjetNonDefinie();
         return *Text3;
     }
 
@@ -169,6 +173,17 @@ public:
     virtual void ChListeDentsini() {}
     // The print settings of the paper forms (menu "&Impression").
     virtual void impressionClick() {}
+    // Makes a patient current (the patient record's hand-over, the patient list's choice from the main
+    // window): the number (its change handling runs), the names, retienpatient of Cabinet, the
+    // medical-file indicators of that variant, the category totals emptied, the history rebuilt and
+    // its last lines shown. Database errors go to the caller.
+    virtual void RendPatientEnCours(const QString& numero, const QString& nom, const QString& prenom,
+                                    VarianteIndicateurs variante) {}
+    // The current patient was deleted: the header, the balance and the history are emptied.
+    virtual void OubliePatientEnCours() {}
+    // The patient record's appointment button: rewrites the hand-over rows for that patient (LePatient
+    // left untouched when the number is empty) and starts the appointment book.
+    virtual void LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) {}
     // Lays the window out for a practice type ("1" dentist, "2" orthodontist, "3" mixed): the
     // orthodontics menu, the background picture and the places of the four totals labels. A
     // background picture that cannot be read leaves the plain background.
@@ -179,28 +194,50 @@ public:
 extern FenetrePrincipaleInterface* FenetrePrincipale;
 
 // ---- State of the main window that the whole program reads ----
-// Set True by the password window once the practice password was typed; False from the start.
-extern bool MotPasseAccepte;
-// True from the start: the preferences window shows its third-party payment options.
-extern bool OptionsTiersPayantVisibles;
-// The 17 print settings of the workstation's Param.MDB (MargeHD, MargeBD, LignePD, MargeHL, MargeBL,
-// LignePL, MargeHSS, MargeBSS, LignePSS, MargeHPth, MargeBPth, LignePPth, tailleExpanse,
-// taillenormal, tailleCondense, taillenormalFSS, tailleCondenseFSS).
-extern std::array<int, 17> MargesImpression;
-// The category totals of the history: care, prosthesis, orthodontics, other.
-extern std::array<platform::Currency, 4> TotauxCategories;
 // The current practitioner's settings: employed, documents through the word processor, history lines.
-extern bool PratSalarie;
-extern bool PratWord;
-extern int NbLignesHistoPrat;
-// True while the main window shows the complete history.
-extern bool HistoComplet;
-// (The practice type TypeCabinetEnCours and TypeCabinetModifie are in common/Globals.h.)
-// The grey-display preference.
-extern bool AffichageGris;
-// Entries kept from a cancelled prior-agreement request (dropped when another patient is searched).
-extern bool SaisieEntenteConservee;
-// Parameters of the patient search window.
-extern int ModeListing;
-extern QString NomRecherche;
-extern QString PrenomRecherche;
+struct PraticienCourant {
+    bool PratSalarie = false;
+    bool PratWord = false;
+    int NbLignesHistoPrat = 13;
+};
+extern PraticienCourant EtatPraticien;
+
+struct FenetrePrincipaleEtat {
+    // Set True by the password window once the practice password was typed; False from the start.
+    bool MotPasseAccepte = false;
+    // The preferences window shows its third-party payment options.
+    bool OptionsTiersPayantVisibles = false;
+    // The 17 print settings of the workstation's Param.MDB (MargeHD, MargeBD, LignePD, MargeHL,
+    // MargeBL, LignePL, MargeHSS, MargeBSS, LignePSS, MargeHPth, MargeBPth, LignePPth, tailleExpanse,
+    // taillenormal, tailleCondense, taillenormalFSS, tailleCondenseFSS).
+    std::array<int, 17> MargesImpression{};
+    // The category totals of the history: care, prosthesis, orthodontics, other.
+    std::array<platform::Currency, 4> TotauxCategories{};
+    // True while the main window shows the complete history.
+    bool HistoComplet = false;
+    // The grey-display preference.
+    bool AffichageGris = false;
+    // Entries kept from a cancelled prior-agreement request (dropped when another patient is searched).
+    bool SaisieEntenteConservee = false;
+    // Parameters of the patient search window.
+    int ModeListing = 0;
+    QString NomRecherche;
+    QString PrenomRecherche;
+};
+extern FenetrePrincipaleEtat EtatFenetre;
+
+// The names the whole program reads and writes, bound to the members above. (The practice type
+// TypeCabinetEnCours and TypeCabinetModifie are in common/Globals.h.)
+extern bool& MotPasseAccepte;
+extern bool& OptionsTiersPayantVisibles;
+extern std::array<int, 17>& MargesImpression;
+extern std::array<platform::Currency, 4>& TotauxCategories;
+extern bool& PratSalarie;
+extern bool& PratWord;
+extern int& NbLignesHistoPrat;
+extern bool& HistoComplet;
+extern bool& AffichageGris;
+extern bool& SaisieEntenteConservee;
+extern int& ModeListing;
+extern QString& NomRecherche;
+extern QString& PrenomRecherche;

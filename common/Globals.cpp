@@ -2,15 +2,18 @@
 
 #include "common/FenetrePrincipale.h"
 
-QString CheminProgramme;
-QString CheminDonnees;
-QString CheminFichiers;
-QString CheminXml;
-QString CheminImpression;
-QString CheminDocuments;
-QString CheminAlbum;
-QString CheminPlanBouche;
-QString TypeCabinetEnCours;
-bool TypeCabinetModifie = false;
+CheminsPoste EtatChemins;
+TypeCabinet EtatTypeCabinet;
+
+QString& CheminProgramme = EtatChemins.CheminProgramme;
+QString& CheminDonnees = EtatChemins.CheminDonnees;
+QString& CheminFichiers = EtatChemins.CheminFichiers;
+QString& CheminXml = EtatChemins.CheminXml;
+QString& CheminImpression = EtatChemins.CheminImpression;
+QString& CheminDocuments = EtatChemins.CheminDocuments;
+QString& CheminAlbum = EtatChemins.CheminAlbum;
+QString& CheminPlanBouche = EtatChemins.CheminPlanBouche;
+QString& TypeCabinetEnCours = EtatTypeCabinet.TypeCabinetEnCours;
+bool& TypeCabinetModifie = EtatTypeCabinet.TypeCabinetModifie;
 
 FenetrePrincipaleInterface* FenetrePrincipale = nullptr;

@@ -4,23 +4,36 @@
 // Windows path texts without a trailing "\"; they are empty until the main window has loaded.
 #include <QString>
 
-// The workstation's program folder (LeChemin).
-extern QString CheminProgramme;
-// The data root shared by the workstations (CheminBase).
-extern QString CheminDonnees;
-// The shared database folder: CheminDonnees followed by "\Fichiers".
-extern QString CheminFichiers;
-// The claims exchange folder of the data root.
-extern QString CheminXml;
-// The program folder's "Impression" folder (update installer, Existe.txt).
-extern QString CheminImpression;
-// The folders of the word-processor templates, the photo album and the chart pictures.
-extern QString CheminDocuments;
-extern QString CheminAlbum;
-extern QString CheminPlanBouche;
+// The workstation's folders, one object (EtatChemins); each folder keeps its own name below.
+struct CheminsPoste {
+    QString CheminProgramme;   // the workstation's program folder (LeChemin)
+    QString CheminDonnees;     // the data root shared by the workstations (CheminBase)
+    QString CheminFichiers;    // the shared database folder: CheminDonnees followed by "\Fichiers"
+    QString CheminXml;         // the claims exchange folder of the data root
+    QString CheminImpression;  // the program folder's "Impression" folder (update installer, Existe.txt)
+    QString CheminDocuments;   // the word-processor templates
+    QString CheminAlbum;       // the photo album
+    QString CheminPlanBouche;  // the chart pictures
+};
+extern CheminsPoste EtatChemins;
 
 // The practice type ("1" dentist, "2" orthodontist, "3" mixed), read from Cabinet by the start-up
 // upgrade; the practice settings change it and set TypeCabinetModifie, which the main window's
 // activation reads to lay itself out again.
-extern QString TypeCabinetEnCours;
-extern bool TypeCabinetModifie;
+struct TypeCabinet {
+    QString TypeCabinetEnCours;
+    bool TypeCabinetModifie = false;
+};
+extern TypeCabinet EtatTypeCabinet;
+
+// The names the whole program reads and writes, bound to the members above.
+extern QString& CheminProgramme;
+extern QString& CheminDonnees;
+extern QString& CheminFichiers;
+extern QString& CheminXml;
+extern QString& CheminImpression;
+extern QString& CheminDocuments;
+extern QString& CheminAlbum;
+extern QString& CheminPlanBouche;
+extern QString& TypeCabinetEnCours;
+extern bool& TypeCabinetModifie;

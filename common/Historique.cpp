@@ -1,5 +1,6 @@
 // The history table of the workstation: rebuild, running balances, all patients' balances.
 #include "common/Historique.h"
+#include "common/Erreurs.h"
 #include "common/Bases.h"
 
 #include "common/FenetrePrincipale.h"
@@ -164,8 +165,7 @@ long long NumeroPatientHisto(const QString& numPatientEnCours) {
     const QString t = numPatientEnCours.trimmed();
     if (t.isEmpty()) return 1;
     const auto n = Variant(t).tryLong();
-    if (!n) throw DbError(13, QStringLiteral("Type incompatible : le n° de patient « %1 » n'est pas un nombre.").arg(t),
-                          QStringLiteral("Molvex"));
+    if (!n) throw Erreurs::NumeroPatientIncorrect(t);
     return *n;
 }
 
@@ -470,6 +470,6 @@ long long RecalculeSoldesPatients(int lotPatients) {
 
 void RemplitAffichageHisto() {
     if (!FenetrePrincipale || !FenetrePrincipale->NumPatientEnCours)
-        throw DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."), QStringLiteral("Molvex"));
+        throw Erreurs::VariableObjetNonDefinie();
     RemplitAffichageHisto(NumeroPatientHisto(FenetrePrincipale->NumPatientEnCours->text()));
 }

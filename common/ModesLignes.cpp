@@ -1,25 +1,16 @@
 #include "common/ModesLignes.h"
 
-bool SaisieActeActive = false;
-int CibleRechercheCode = 0;
-bool RegleDentsSurCode = false;
-bool ModificationLigneEnCours = false;
-bool ActeEnModification = false;
-bool LigneEnModification = false;
-bool PrescriptionEnModification = false;
-int LienFamilleTrouve = 0;
-bool ChoixDevisAnnule = false;
-bool AutreMontantPermis = false;
+ModesLignes EtatModesLignes;
 
-void ReinitialiseModesLignes() {
-    SaisieActeActive = false;
-    CibleRechercheCode = 0;
-    RegleDentsSurCode = false;
-    ModificationLigneEnCours = false;
-    ActeEnModification = false;
-    LigneEnModification = false;
-    PrescriptionEnModification = false;
-    LienFamilleTrouve = 0;
-    ChoixDevisAnnule = false;
-    AutreMontantPermis = false;
-}
+bool& SaisieActeActive = EtatModesLignes.SaisieActeActive;
+int& CibleRechercheCode = EtatModesLignes.CibleRechercheCode;
+bool& RegleDentsSurCode = EtatModesLignes.RegleDentsSurCode;
+bool& ModificationLigneEnCours = EtatModesLignes.ModificationLigneEnCours;
+bool& ActeEnModification = EtatModesLignes.ActeEnModification;
+bool& LigneEnModification = EtatModesLignes.LigneEnModification;
+bool& PrescriptionEnModification = EtatModesLignes.PrescriptionEnModification;
+int& LienFamilleTrouve = EtatModesLignes.LienFamilleTrouve;
+bool& ChoixDevisAnnule = EtatModesLignes.ChoixDevisAnnule;
+bool& AutreMontantPermis = EtatModesLignes.AutreMontantPermis;
+
+void ReinitialiseModesLignes() { EtatModesLignes = ModesLignes{}; }

@@ -1,5 +1,9 @@
 #include "common/MotDePasse.h"
 
+#include "common/Bases.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
 #include "common/Dates.h"
 
 #include <QByteArray>
@@ -115,4 +119,14 @@ bool VerifieMotDePasse(const QString& saisi, const platform::Variant& stocke)
 bool MotDePasseEnClair(const platform::Variant& stocke)
 {
     return !EstVide(stocke) && !EstEmpreinteMotDePasse(stocke.toText());
+}
+
+std::optional<platform::Variant> LitMotDePasseCabinet() {
+    platform::db::Database db(Bases::Param());
+    platform::db::Recordset rs = db.openRecordset(QStringLiteral("select PasGene from Cabinet"));
+    std::optional<platform::Variant> stocke;
+    if (!rs.eof()) stocke = rs.field(0);
+    rs.close();
+    db.close();
+    return stocke;
 }

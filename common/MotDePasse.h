@@ -10,6 +10,7 @@
 #include "platform/core/Variant.h"
 
 #include <QString>
+#include <optional>
 
 // Blanks (spaces only, as the entry boxes give them) removed at both ends, then upper case.
 QString NormaliseMotDePasse(const QString& motDePasse);
@@ -29,6 +30,10 @@ bool MotDePasseVide(const platform::Variant& stocke);
 // typed text, both normalised. A blank stored value matches only a typed text that normalises to
 // empty. A malformed digest matches nothing.
 bool VerifieMotDePasse(const QString& saisi, const platform::Variant& stocke);
+
+// The software password as stored (PasGene of Cabinet in the shared Param), read afresh; nothing
+// when Cabinet has no row. Database errors go to the caller.
+std::optional<platform::Variant> LitMotDePasseCabinet();
 
 // True for a non-blank stored value still in clear (to be replaced by its digest when saved again).
 bool MotDePasseEnClair(const platform::Variant& stocke);

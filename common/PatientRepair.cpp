@@ -5,7 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Services.h"
 
-#include "platform/ui/Form.h"
+#include "platform/ui/MousePointer.h"
 
 #include <optional>
 
@@ -14,14 +14,6 @@ using platform::db::Database;
 using platform::db::Recordset;
 
 namespace {
-
-// The hourglass over the whole program while the walk runs, the default pointer back afterwards
-// (also when the walk fails).
-class Sablier {
-public:
-    Sablier() { platform::ui::setScreenMousePointer(platform::ui::vbHourglass); }
-    ~Sablier() { platform::ui::setScreenMousePointer(platform::ui::vbDefault); }
-};
 
 constexpr int kPremierNumerique = 29;  // index of MontantHis: from there on a Null becomes 0
 constexpr int kLignesParTransaction = 500;
@@ -59,7 +51,7 @@ const QStringList& ChampsVerifiesPatient() {
 
 void VerifiePatients() {
     {
-        Sablier sablier;
+        platform::ui::HourglassGuard sablier;
         Database db(Bases::Patient());
         Recordset rs = db.openRecordset(QStringLiteral("select * from TabPat "));
         const QStringList& champs = ChampsVerifiesPatient();

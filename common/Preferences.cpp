@@ -1,4 +1,5 @@
 #include "common/Preferences.h"
+#include "common/Erreurs.h"
 #include "common/Bases.h"
 
 #include "common/FenetrePrincipale.h"
@@ -19,7 +20,7 @@ Database ouvrePreferences() { return Database(Bases::FiPreference()); }
 
 FenetrePrincipaleInterface& fenetrePrincipale() {
     if (!FenetrePrincipale)
-        throw DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."), QStringLiteral("Molvex"));
+        throw Erreurs::VariableObjetNonDefinie();
     return *FenetrePrincipale;
 }
 

@@ -1,4 +1,5 @@
 #include "common/clsEnregistrement.h"
+#include "common/Erreurs.h"
 
 #include "common/Dates.h"
 #include "platform/db/DbError.h"
@@ -18,7 +19,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 QString nomColonne(const Colonne& c) { return QString::fromUtf8(c.nom); }
 
 DbError incompatibilite(const Colonne& c) {
-    return DbError(13, QStringLiteral("Incompatibilité de type (champ « %1 »).").arg(nomColonne(c)), SourceProgramme);
+    return Erreurs::TypeIncompatible(QStringLiteral("Incompatibilité de type (champ « %1 »).").arg(nomColonne(c)));
 }
 
 // The number a variant column writes, or an error when it holds none.
@@ -153,7 +154,7 @@ void Enregistrement::remplit(const platform::db::Recordset& rs) {
 namespace {
 
 DbError sansConnexion() {
-    return DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."), SourceProgramme);
+    return Erreurs::VariableObjetNonDefinie();
 }
 
 }  // namespace

@@ -107,3 +107,18 @@ QString VerifieDossierDonnees(const QString& dossier)
             .arg(dossier, manque, role);
     return QString();
 }
+
+void EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase)
+{
+    Database db(FichierChemins());
+    platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Chemin"));
+    if (modifie && !rs.eof())
+        rs.edit();
+    else
+        rs.addNew();   // first-time mode, or a change-mode save on a table left without a row
+    rs.setField(QStringLiteral("LeChemin"), leChemin);
+    rs.setField(QStringLiteral("CheminBase"), cheminBase);
+    rs.update();
+    rs.close();
+    db.close();
+}

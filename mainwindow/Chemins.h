@@ -18,6 +18,9 @@
 
 // FichierChemins, ReglageChemins and LitChemins are in common/Chemins.h.
 
+// Writes the two folders into the row of Chemin: the existing row when `modifie` and there is one,
+// else a new row. Database errors go to the caller.
+void EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase);
 
 // Sets the folder globals from the two folders: CheminProgramme = P, CheminDocuments = P\Documents,
 // CheminImpression = P\Impression, CheminFichiers = D\Fichiers, CheminPlanBouche = D\Plan Bouche,

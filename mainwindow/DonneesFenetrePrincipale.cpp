@@ -112,25 +112,15 @@ std::optional<FichePraticien> LitPraticien(const QString& code) {
     return p;
 }
 
-EtatPraticien LitEtatPraticien(const QString& code) {
+EtatCodePraticien LitEtatPraticien(const QString& code) {
     Database db(Bases::Param());
     Recordset rs = db.openRecordset(QStringLiteral("select PraticienDésactivé from Praticien where codeprat=?"), {Variant(code)});
-    const EtatPraticien e = !rs.hasCurrentRow()        ? EtatPraticien::Absent
-                            : rs.field(0).toBool()     ? EtatPraticien::Desactive
-                                                       : EtatPraticien::Actif;
+    const EtatCodePraticien e = !rs.hasCurrentRow()        ? EtatCodePraticien::Absent
+                            : rs.field(0).toBool()     ? EtatCodePraticien::Desactive
+                                                       : EtatCodePraticien::Actif;
     rs.close();
     db.close();
     return e;
-}
-
-Variant LitMotDePasseCabinet() {
-    Database db(Bases::Param());
-    Recordset rs = db.openRecordset(QStringLiteral("select PasGene from Cabinet"));
-    Variant pasGene;
-    if (rs.hasCurrentRow()) pasGene = rs.field(0);
-    rs.close();
-    db.close();
-    return pasGene;
 }
 
 bool LitAnnoncePraticien(const QString& codePraticien) {
@@ -151,25 +141,6 @@ std::optional<QString> LitDerniereSauvegarde() {
     rs.close();
     db.close();
     return date;
-}
-
-long long CompteAlarmesCabinet(const QString& aujourdhui) {
-    Database db(Bases::Alarmes());
-    const Variant n = db.scalar(
-        QStringLiteral("select count(*) from Alarme where DateAlarmeInver <= ? and UniquementPourPatient = False"),
-        {Variant(aujourdhui)});
-    db.close();
-    return n.toLong();
-}
-
-long long CompteAlarmesPatient(const QString& aujourdhui, long long numPatient) {
-    Database db(Bases::Alarmes());
-    const Variant n = db.scalar(
-        QStringLiteral("select count(*) from Alarme where DateAlarmeInver <= ? and UniquementPourPatient = True "
-                       "and clng(NumPatient) = ?"),
-        {Variant(aujourdhui), Variant(numPatient)});
-    db.close();
-    return n.toLong();
 }
 
 std::optional<EnTetePatient> LitEnTetePatient(long long numPatient) {

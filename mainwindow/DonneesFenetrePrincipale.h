@@ -43,19 +43,15 @@ struct FichePraticien {
     bool desactive = false;     // PraticienDésactivé
 };
 std::optional<FichePraticien> LitPraticien(const QString& code);
-enum class EtatPraticien { Absent, Desactive, Actif };
-EtatPraticien LitEtatPraticien(const QString& code);
+enum class EtatCodePraticien { Absent, Desactive, Actif };
+EtatCodePraticien LitEtatPraticien(const QString& code);
 
-// The practice password (PasGene of Cabinet); Null when there is no row.
-platform::Variant LitMotDePasseCabinet();
 // The practitioner announcement preference (row 11 of Preference, the practitioner's column).
 bool LitAnnoncePraticien(const QString& codePraticien);
 // The date of the last backup (DateDerniereSauv); nothing when LastSave has no row.
 std::optional<QString> LitDerniereSauvegarde();
 
-// The practice's alarms due on `aujourdhui` ("yyyymmdd") and the patient's own.
-long long CompteAlarmesCabinet(const QString& aujourdhui);
-long long CompteAlarmesPatient(const QString& aujourdhui, long long numPatient);
+// (The alarms due are read by patient/Alarmes.h, the one place of their two selections.)
 
 // What the header shows of a patient (TabPat, by Cptid); nothing when there is no such row.
 struct EnTetePatient {

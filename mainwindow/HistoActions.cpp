@@ -59,11 +59,7 @@ void execute(F&& f) {
     });
 }
 
-// The hourglass for the life of the object.
-struct Sablier {
-    Sablier() { setScreenMousePointer(vbHourglass); }
-    ~Sablier() { setScreenMousePointer(vbDefault); }
-};
+using Sablier = HourglassGuard;
 
 // The files of one line action, written together by valide() or not at all (UnitOfWork).
 class Unite {

@@ -1,6 +1,7 @@
 // The main window's controls, its start-up (load), its activation, the current patient's header and
 // the current practitioner.
 #include "mainwindow/HistoBase.h"
+#include "common/Erreurs.h"
 
 #include "common/ErreurBase.h"
 
@@ -14,7 +15,10 @@
 #include "mainwindow/MajStructureBases.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Version.h"
+#include "common/MotDePasse.h"
 #include "mainwindow/DonneesFenetrePrincipale.h"
+#include "patient/Alarmes.h"
+#include "patient/Ident_Pat.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/ui/Services.h"
 #include "settings/Fpass.h"
@@ -32,7 +36,7 @@ namespace {
 
 // A failure that is no database error, in the same shape (Visual Basic's "invalid procedure call").
 DbError erreurGenerale(const std::exception& e) {
-    return DbError(5, QString::fromUtf8(e.what()), QStringLiteral("Molvex"));
+    return Erreurs::AppelProcedureIncorrect(QString::fromUtf8(e.what()));
 }
 
 
@@ -40,7 +44,7 @@ DbError erreurGenerale(const std::exception& e) {
 
 HistoBase& FenetreHisto() {
     auto* h = FenetrePrincipale ? dynamic_cast<HistoBase*>(FenetrePrincipale) : nullptr;
-    if (!h) throw DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."), QStringLiteral("Molvex"));
+    if (!h) throw Erreurs::VariableObjetNonDefinie();
     return *h;
 }
 
@@ -365,7 +369,7 @@ void HistoBase::ChargementFenetre() {
             setScreenMousePointer(vbDefault);
 
             // 13. Practice password.
-            const Variant pasGene = LitMotDePasseCabinet();
+            const Variant pasGene = LitMotDePasseCabinet().value_or(Variant());
 
             // 14. Medical-file indicators; the antecedents also go into the medical-file window,
             // which stays loaded, hidden.
@@ -449,15 +453,10 @@ void HistoBase::onActivate() {
     auto gris = [this] {
         if (AffichageGris) setBackColor(0xC0C0C0);
     };
-    const QString aujourdhui = services().now().date().toString(QStringLiteral("yyyyMMdd"));
-    auto alarmesCabinet = [this, aujourdhui] { PictureAlarme->setVisible(CompteAlarmesCabinet(aujourdhui) > 0); };
-    auto alarmesPatient = [this, aujourdhui] {
-        const auto numero = Variant(NumPatientEnCours->text()).tryLong();
-        if (!numero) {
-            akLED2->setVisible(false);
-            return;
-        }
-        akLED2->setVisible(CompteAlarmesPatient(aujourdhui, static_cast<long long>(*numero)) > 0);
+    auto alarmesCabinet = [this] { PictureAlarme->setVisible(AlarmesGeneralesDues(services().now().date())); };
+    auto alarmesPatient = [this] {
+        const auto numero = numeroPatientEnCours();
+        akLED2->setVisible(numero && AlarmesPatientDues(*numero, services().now().date()));
     };
     auto codePraticien = [this] {
         if (!PratEnCours->text().isEmpty()) return;
@@ -545,11 +544,9 @@ void HistoBase::AfficheInfosPatient() {
     // 1.
     Anniv->setText(QString());
     // 2.
-    const auto numero = Variant(NumPatientEnCours->text()).tryLong();
+    const auto numero = numeroPatientEnCours();
     if (!numero)
-        throw DbError(13, QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.")
-                              .arg(NumPatientEnCours->text()),
-                      QStringLiteral("Molvex"));
+        throw Erreurs::NumeroPatientIncorrect(NumPatientEnCours->text());
     if (const auto entete = LitEnTetePatient(static_cast<long long>(*numero))) {
         {
             const QString& numPraticien = entete->numPraticien;
@@ -596,8 +593,8 @@ void HistoBase::BtnPatientMouseDown(int button, int shift, double x, double y) {
 }
 
 void HistoBase::OuvreFichePatient() {
-    // The patient record comes with its own window; until then the toolbar label stays disabled.
     if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
+    ::OuvreFichePatient(NumPatientEnCours->text());
 }
 
 void HistoBase::OuvreListingPatients() {
@@ -605,8 +602,7 @@ void HistoBase::OuvreListingPatients() {
     SaisieEntenteConservee = false;
     NomRecherche = txtNomPatient->text();
     PrenomRecherche = txtPrenomPatient->text();
-    ModeListing = 5;
-    // The search window comes with the patient record; until then the toolbar label stays disabled.
+    ::OuvreListingPatients(txtNomPatient->text());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -640,9 +636,9 @@ void HistoBase::PraticienSuivant() {
     while (!vus.contains(candidat)) {
         vus.insert(candidat);
         switch (LitEtatPraticien(deuxChiffres(candidat))) {
-        case EtatPraticien::Absent: candidat = 1; break;          // a missing code ends the list
-        case EtatPraticien::Desactive: ++candidat; break;
-        case EtatPraticien::Actif: rendPraticienCourant(deuxChiffres(candidat)); return;
+        case EtatCodePraticien::Absent: candidat = 1; break;          // a missing code ends the list
+        case EtatCodePraticien::Desactive: ++candidat; break;
+        case EtatCodePraticien::Actif: rendPraticienCourant(deuxChiffres(candidat)); return;
         }
     }
     aucunPraticienActif();
@@ -654,7 +650,7 @@ void HistoBase::PraticienPrecedent() {
     if (candidat < 1) candidat = 20;
     while (!vus.contains(candidat)) {
         vus.insert(candidat);
-        if (LitEtatPraticien(deuxChiffres(candidat)) == EtatPraticien::Actif) {
+        if (LitEtatPraticien(deuxChiffres(candidat)) == EtatCodePraticien::Actif) {
             rendPraticienCourant(deuxChiffres(candidat));
             return;
         }

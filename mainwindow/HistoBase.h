@@ -9,12 +9,14 @@
 //
 // Where the work is:
 //   HistoBase.cpp           the controls and menus, the start-up (load), activation, current patient
-//                           and practitioner
+//                           and practitioner; what they read is in DonneesFenetrePrincipale.cpp
 //   HistoMenus.cpp          the menus and the toolbar
 //   HistoPassation.cpp      the appointment book's hand-over and hand-back, the two timers
 //   HistoFermeture.cpp      the shut-down, the backup and restore items
 //   HistoDossierMedical.cpp the medical file and its indicators
-//   Historique.cpp          the history table and the grid (plain routines)
+//   HistoActions.cpp        the history line actions
+//   HistoDisplay.cpp        the history grid and its displays; the history table itself is in
+//                           common/Historique.cpp
 #include "common/FenetrePrincipale.h"
 #include "platform/ui/Form.h"
 
@@ -245,6 +247,10 @@ public:
     // ---- Hand-over, timers, shut-down and medical file ----
     // (HistoPassation.cpp) the appointment book and the two timers
     void RecupPatientCarnetRDV() override;
+    void RendPatientEnCours(const QString& numero, const QString& nom, const QString& prenom,
+                            VarianteIndicateurs variante) override;
+    void OubliePatientEnCours() override;
+    void LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) override;
     void LanceCarnetRDV();
     void Timer1Timer();
     void Timer2Timer();

@@ -1,5 +1,6 @@
 // The history grid: sums, texts, colours, filling, tooth filter, tooth captions, age, orthodontics.
 #include "mainwindow/HistoDisplay.h"
+#include "common/Erreurs.h"
 #include "common/Bases.h"
 
 #include "common/Dates.h"
@@ -315,8 +316,7 @@ namespace {
 
 FenetrePrincipaleInterface& fenetre() {
     if (!FenetrePrincipale)
-        throw platform::db::DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."),
-                                    QStringLiteral("Molvex"));
+        throw Erreurs::VariableObjetNonDefinie();
     return *FenetrePrincipale;
 }
 
@@ -471,10 +471,7 @@ void FiltreHistoParDent() {
     if (!f.txtNumDent) return;
     const QString dent = f.txtNumDent->text();
     if (dent.isEmpty()) return;
-    platform::ui::setScreenMousePointer(platform::ui::vbHourglass);
-    struct Pointeur {
-        ~Pointeur() { platform::ui::setScreenMousePointer(platform::ui::vbDefault); }
-    } pointeur;
+    platform::ui::HourglassGuard sablier;
     if (dent.size() != 2) return;
     AfficheHistoComplet();
     if (f.HistoGrid) FiltreGrilleParDent(*f.HistoGrid, dent);
@@ -487,13 +484,7 @@ bool CalculSoldePatients() {
                                               QLatin1Char('\n') + QStringLiteral("Etes-vous sur de vouloir continuer ?"),
                                           vbYesNo, QStringLiteral("Attention"));
     if (reponse == vbNo) return false;
-    setScreenMousePointer(vbHourglass);
-    try {
-        RecalculeSoldesPatients();
-    } catch (...) {
-        setScreenMousePointer(vbDefault);
-        throw;
-    }
-    setScreenMousePointer(vbDefault);
+    HourglassGuard sablier;
+    RecalculeSoldesPatients();
     return true;
 }

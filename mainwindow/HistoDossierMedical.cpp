@@ -5,11 +5,10 @@
 #include "mainwindow/Passation.h"
 #include "patient/fdossier.h"
 
-#include "platform/db/DbError.h"
+#include "common/Erreurs.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
-using platform::db::DbError;
 
 void HistoBase::AfficheDossierMedical() {
     if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();

@@ -6,7 +6,7 @@
 #include "mainwindow/Sauvegarde.h"
 
 #include "common/clsLogger.h"
-#include "platform/db/DbError.h"
+#include "common/Erreurs.h"
 #include "platform/ui/Services.h"
 
 #include <QCoreApplication>

@@ -11,7 +11,9 @@
 #include "common/Historique.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
-#include "platform/db/DbError.h"
+#include "common/Erreurs.h"
+#include "patient/AjouterAlarme.h"
+#include "patient/VisualiserAlarmes.h"
 #include "common/ErreurBase.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
@@ -20,7 +22,6 @@
 #include <QKeySequence>
 
 using namespace platform::ui;
-using platform::db::DbError;
 
 namespace {
 
@@ -221,6 +222,10 @@ void HistoBase::relieMenus() {
     branche(Btn_dOSSIER, [this] { AfficheDossierMedical(); });
     branche(Antecedants, [this] { AfficheDossierMedical(); });
     // Btn_R: its click does nothing.
+    branche(Btn_Listing, [this] { OuvreListingPatients(); });
+    branche(Alarme, [] { form<AjouterAlarme>().show(vbModeless); });
+    branche(PictureAlarme, [this] { AlarmesPratiqueClick(); });
+    branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition, menuEditionDate, menuMailMolvex,
@@ -236,13 +241,13 @@ void HistoBase::relieMenus() {
                     MConsAd, mObligAdu, mRenouvAdulte, mHonAdu, mConfr1, mConfr2,
                     menuListingActes, menuDEvalideLettre,
                     menuVisuFSE, menuBureau, LesReglementsAuto, menumiseajourlot,
-                    Alarme, menumegatoscope, MnuConvertisseur, MnuContacts, menuPanoDimaxis,
+                    menumegatoscope, MnuConvertisseur, MnuContacts, menuPanoDimaxis,
                     apropos})
         if (m) m->setEnabled(false);
     for (Control* c : std::initializer_list<Control*>{
-             Btn_Patient, Btn_FeuSS, Btn_Modif, Btn_PlanBouche, Btn_Listing, Btn_tele, Btn_FSE,
+             Btn_FeuSS, Btn_Modif, Btn_PlanBouche, Btn_tele, Btn_FSE,
              Btn_Ordo, Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis, Btn_Commentaire, Btn_Reglement,
-             Btn_AKLED2, PictureAlarme, PictureCamera})
+             PictureCamera})
         c->setEnabled(false);
 }
 
@@ -250,40 +255,28 @@ void HistoBase::relieMenus() {
 // History views
 
 void HistoBase::cmdActesEncoursClick() {
-    setScreenMousePointer(vbHourglass);
-    try {
-        if (cmdActesEncours->caption() == QStringLiteral("Tous")) {
-            AfficheHistoComplet();
-            cmdActesEncours->setCaption(QStringLiteral("En cours"));
-            GardeActesEnCours(*HistoGrid);
-        } else {
-            cmdActesEncours->setCaption(QStringLiteral("Tous"));
-            AfficheHisto();
-        }
-    } catch (...) {
-        setScreenMousePointer(vbDefault);
-        throw;
+    HourglassGuard sablier;
+    if (cmdActesEncours->caption() == QStringLiteral("Tous")) {
+        AfficheHistoComplet();
+        cmdActesEncours->setCaption(QStringLiteral("En cours"));
+        GardeActesEnCours(*HistoGrid);
+    } else {
+        cmdActesEncours->setCaption(QStringLiteral("Tous"));
+        AfficheHisto();
     }
-    setScreenMousePointer(vbDefault);
 }
 
 void HistoBase::menuHistoCompletClick() {
-    setScreenMousePointer(vbHourglass);
-    try {
-        if (menuHistoComplet->caption() == QStringLiteral("&Histo Complet")) {
-            HistoComplet = true;
-            menuHistoComplet->setCaption(QStringLiteral("&Histo Limité"));
-            AfficheHistoComplet();
-        } else {
-            HistoComplet = false;
-            menuHistoComplet->setCaption(QStringLiteral("&Histo Complet"));
-            AfficheHisto();
-        }
-    } catch (...) {
-        setScreenMousePointer(vbDefault);
-        throw;
+    HourglassGuard sablier;
+    if (menuHistoComplet->caption() == QStringLiteral("&Histo Complet")) {
+        HistoComplet = true;
+        menuHistoComplet->setCaption(QStringLiteral("&Histo Limité"));
+        AfficheHistoComplet();
+    } else {
+        HistoComplet = false;
+        menuHistoComplet->setCaption(QStringLiteral("&Histo Complet"));
+        AfficheHisto();
     }
-    setScreenMousePointer(vbDefault);
 }
 
 void HistoBase::BtnOKNumDentClick() { AfficheHisto(); }
@@ -323,8 +316,8 @@ void HistoBase::medicamentsClick() {}
 void HistoBase::ListingLastPatClick() {}
 void HistoBase::mstatClick() {}
 void HistoBase::menuDEvalideLettreClick() {}
-void HistoBase::AlarmesPratiqueClick() {}
-void HistoBase::AlarmesPatientClick() {}
+void HistoBase::AlarmesPratiqueClick() { AfficheAlarmesDuJour(QStringLiteral("HISTO")); }
+void HistoBase::AlarmesPatientClick() { AfficheAlarmesDuJour(QStringLiteral("AKLED")); }
 void HistoBase::MCreerDemEntenteClick() {}
 void HistoBase::MCloturClick() {}
 void HistoBase::OuvrePlanBouche() {}

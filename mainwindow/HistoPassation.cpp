@@ -8,13 +8,12 @@
 #include "mainwindow/Sauvegarde.h"
 
 #include "platform/core/Variant.h"
-#include "platform/db/DbError.h"
+#include "common/Erreurs.h"
 #include "platform/ui/Services.h"
 
 #include <QPointer>
 
 using namespace platform::ui;
-using platform::db::DbError;
 
 namespace {
 
@@ -56,6 +55,50 @@ void HistoBase::LanceCarnetRDV() {
             vbYesNo | vbExclamation | vbDefaultButton2, QStringLiteral("Attention"));
         if (reponse != vbYes) return;
     }
+    LanceProgrammePoste(QStringLiteral("Tolvario.exe"));
+}
+
+void HistoBase::RendPatientEnCours(const QString& numero, const QString& nom, const QString& prenom,
+                                   VarianteIndicateurs variante) {
+    const auto cptid = platform::Variant(numero).tryLong();
+    if (!cptid) throw DbError(13, QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.").arg(numero),
+                              QStringLiteral("Molvex"));
+    NumPatientEnCours->setText(QString::number(*cptid));   // header and hand-over rows
+    txtNomPatient->setText(nom);
+    txtPrenomPatient->setText(prenom);
+    RefaitLibellePatient();
+    RetientPatientCabinet(*cptid);
+    MajIndicateursMedicaux(variante);
+    TotauxCategories.fill(platform::Currency());
+    for (Label* l : {Tsoins, Tprotheses, Tautres, Todf})
+        if (l) l->setCaption(QString());
+    if (HistoComplet) {
+        HistoComplet = false;
+        menuHistoComplet->setCaption(QStringLiteral("&Histo Complet"));
+    }
+    RemplitAffichageHisto();
+    AfficheHisto();
+}
+
+void HistoBase::OubliePatientEnCours() {
+    // The number 0 selects no patient: the header, the balance and the history show nobody.
+    NumPatientEnCours->setText(QStringLiteral("0"));
+    RetientPatientCabinet(0);
+    MajIndicateursMedicaux(VarianteIndicateurs::FichePatient);
+    TotauxCategories.fill(platform::Currency());
+    RemplitAffichageHisto();
+    AfficheHisto();
+    for (TextBox* t : {txtNomPatient, txtPrenomPatient, txtAgePatient, txtSolde, txtTotActes, txtTotReglements})
+        if (t) t->setText(QString());
+    for (Label* l : {Tsoins, Tprotheses, Tautres, Todf})
+        if (l) l->setCaption(QString());
+    LabelPatientDuPraticien->setCaption(QString());
+    LabelPatientCMU->setVisible(false);
+    RefaitLibellePatient();
+}
+
+void HistoBase::LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) {
+    EcritPassationCarnetRDV(nom, prenom, numPatient, codePratEnCours());
     LanceProgrammePoste(QStringLiteral("Tolvario.exe"));
 }
 

@@ -275,6 +275,15 @@ static void indexeLignesPatients() {
             return true;
         });
     }
+    // The patient search and the patient record's value lists read TabPat by these columns.
+    for (const char* colonne : {"Nom", "Titre", "Ville", "CodePostal", "CAM"}) {
+        sansEchec([&] {
+            Database base(Bases::Patient());
+            base.createIndex(QStringLiteral("TabPat"),
+                             {QStringLiteral("TabPat") + texte(colonne), {texte(colonne)}});
+            return true;
+        });
+    }
 }
 
 void MajStructureBases() {

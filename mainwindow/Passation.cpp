@@ -64,7 +64,9 @@ void EcritPassationCarnetRDV(const QString& nomPatient, const QString& prenomPat
     const std::optional<std::int64_t> numero = Variant(numPatient).tryLong();
     Database db(BasesPoste::PatientCarnetRDV());
     db.inWriteTransaction([&] {
-        remplaceLigne(db, QStringLiteral("LePatient"),
+        // A patient not stored yet leaves the patient handed over before.
+        if (!numPatient.trimmed().isEmpty())
+            remplaceLigne(db, QStringLiteral("LePatient"),
                       {{QStringLiteral("NomPatient"), nomPatient},
                        {QStringLiteral("PrenomPatient"), prenomPatient},
                        {QStringLiteral("NumPatient"), numero ? Variant(static_cast<long long>(*numero)) : Variant::null()}});

@@ -23,7 +23,7 @@ void TraceEchec(const QString& procedure, const std::exception& erreur);
 
 // Replaces the one row of LePatient (NomPatient, PrenomPatient, NumPatient) and of LePraticien
 // (NumPraticien: the practitioner code as a whole number, "07" gives 7) in one write transaction.
-// A patient number that is no number is written as Null. Errors of the database layer go to the
+// A patient number that is no number is written as Null; an empty one leaves LePatient untouched. Errors of the database layer go to the
 // caller (the rows are then left as they were).
 void EcritPassationCarnetRDV(const QString& nomPatient, const QString& prenomPatient,
                              const QString& numPatient, const QString& pratEnCours);

@@ -1,7 +1,7 @@
 #include "mainwindow/SelectionChemin.h"
 
+#include "common/Erreurs.h"
 #include "mainwindow/Chemins.h"
-#include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 
@@ -12,8 +12,6 @@
 #include <QItemSelectionModel>
 #include <QTreeView>
 
-using platform::db::Database;
-using platform::db::DbError;
 using namespace platform::ui;
 
 namespace {
@@ -158,17 +156,7 @@ void SelectionChemin::BtnEnregistrer_Click()
     }
 
     try {
-        Database db(FichierChemins());
-        platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Chemin"));
-        if (modif && !rs.eof())
-            rs.edit();
-        else
-            rs.addNew();   // first-time mode, or a change-mode save on a table left without a row
-        rs.setField(QStringLiteral("LeChemin"), programme);
-        rs.setField(QStringLiteral("CheminBase"), donnees);
-        rs.update();
-        rs.close();
-        db.close();
+        EnregistreChemins(modif, programme, donnees);
     } catch (const DbError& e) {
         services().msgBox(QStringLiteral("Impossible d'enregistrer les dossiers dans « %1 » :\n%2")
                               .arg(FichierChemins(), e.description()),

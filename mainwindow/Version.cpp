@@ -1,4 +1,5 @@
 #include "mainwindow/Version.h"
+#include "common/Erreurs.h"
 #include "common/Bases.h"
 
 #include "common/Globals.h"
@@ -113,7 +114,7 @@ double VersionVersNombre(const QString& version)
     bool ok = false;
     const double v = QLocale(QLocale::French, QLocale::France).toDouble(t, &ok);
     if (!ok)
-        throw DbError(13, QStringLiteral("Incompatibilité de type"), QStringLiteral("VersionVersNombre"));
+        throw Erreurs::TypeIncompatible(QStringLiteral("Incompatibilité de type"), QStringLiteral("VersionVersNombre"));
     return v;
 }
 

@@ -1,5 +1,6 @@
 // The medical file: reading it, saving it, and the indicator the main window shows.
 #include "patient/DossierMedical.h"
+#include "common/Erreurs.h"
 
 #include "common/Bases.h"
 #include "common/Texte.h"
@@ -124,7 +125,7 @@ void EnregistreDossierMedical(const QString& numPatient, const QString& antecede
     if (numPatient.trimmed().isEmpty() || (n && !patientExiste(*n)))
         throw DbError(3021, QStringLiteral("Aucun patient n'est sélectionné."), QStringLiteral("EnregistreDossierMedical"));
     if (!n)
-        throw DbError(13, QStringLiteral("Type incompatible"), QStringLiteral("EnregistreDossierMedical"));
+        throw Erreurs::TypeIncompatible(QString(), QStringLiteral("EnregistreDossierMedical"));
     Database db(Bases::Ordonnances());
     db.inWriteTransaction([&] {
         Recordset a = ligneAModifier(db, QStringLiteral("Antecedants"), *n);

@@ -97,8 +97,13 @@ TableDef lesPatients(bool created)
 
 std::vector<DatabaseDef> patientDatabases()
 {
+    // The patient search reads TabPat by the start of Nom; the record's value lists read the distinct
+    // titles, towns, postcodes and funds.
+    TableDef patients = tabPat();
+    for (const char* c : {"Nom", "Titre", "Ville", "CodePostal", "CAM"})
+        patients = withIndex(patients, QStringLiteral("TabPat") + QString::fromUtf8(c), {QString::fromUtf8(c)});
     return {
-        database("Patient.mdb", DataFiles, {tabPat()}),
+        database("Patient.mdb", DataFiles, {patients}),
         // Same layout, kept for the start-up widening only.
         database("NouveauPatient.mdb", DataFiles, {tabPat()}),
         database("PatientArchivé.mdb", DataFiles, {tabPat()}),

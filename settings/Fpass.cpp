@@ -1,16 +1,15 @@
 #include "settings/Fpass.h"
+#include "common/Erreurs.h"
 #include "common/Bases.h"
 
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/MotDePasse.h"
-#include "platform/db/Database.h"
 #include "platform/ui/Services.h"
 
 #include <memory>
 #include <stdexcept>
 
-using platform::db::Database;
 using namespace platform::ui;
 
 namespace {
@@ -67,14 +66,11 @@ void Fpass::MotPassGene_Change()
     bool trouve = false;
     platform::Variant stocke;
     try {
-        Database db(Bases::Param());
-        platform::db::Recordset rs = db.openRecordset(QStringLiteral("select PasGene from Cabinet"));
-        trouve = !rs.eof();
+        const auto lu = LitMotDePasseCabinet();
+        trouve = lu.has_value();
         if (trouve)
-            stocke = rs.field(0);
-        rs.close();
-        db.close();
-    } catch (const platform::db::DbError& e) {
+            stocke = *lu;
+    } catch (const DbError& e) {
         // The password cannot be checked: the user is told, and can only cancel.
         enAttente_.reset();
         services().msgBox(QStringLiteral("Impossible de lire le mot de passe du cabinet :\n%1").arg(e.description()),

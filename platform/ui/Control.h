@@ -8,6 +8,7 @@
 // the user did take a reference: keyPress(int& keyAscii) (0 swallows the key, another code replaces
 // it), keyDown(int& keyCode, int shift), validate(bool& cancel).
 #include "platform/ui/Colors.h"
+#include "platform/ui/MousePointer.h"
 
 #include <QImage>
 #include <QObject>
@@ -25,9 +26,6 @@ class Form;
 // Mouse buttons and shift states as the events give them.
 enum MouseButtonMask : int { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
 enum ShiftMask : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
-// Mouse pointers.
-enum MousePointer : int { vbDefault = 0, vbArrow = 1, vbCrosshair = 2, vbIbeam = 3, vbHourglass = 11,
-                          vbArrowHourglass = 13, vbCustom = 99 };
 
 class Control : public QObject {
     Q_OBJECT

@@ -206,9 +206,7 @@ struct MenuSpec {
     bool visible = true;
 };
 
-// The mouse pointer of the whole program (Screen.MousePointer): vbHourglass while working.
-void setScreenMousePointer(int pointer);
-int screenMousePointer();
+// (The pointer of the whole program and the hourglass guard are in platform/ui/MousePointer.h.)
 
 }  // namespace platform::ui
 

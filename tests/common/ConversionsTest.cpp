@@ -1,7 +1,7 @@
 // Euros and francs against an exact reference: every cent amount from 0 to 10,000 in both
 // directions, as a number and as a typed text.
 #include "common/Montants.h"
-#include "tests/common/TestServices.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ QString typed(std::int64_t cents) {
 }  // namespace
 
 TEST(Conversions, TheTwoAmountsThatCameOutOneCentWrong) {
-    commontest::TestServices services;
+    testsupport::TestServices services;
     EXPECT_EQ(EurosVersFrancs(Variant(95.35)), Variant(625.45));         // 625.4549995, no half
     EXPECT_EQ(EurosVersFrancs(Variant("95,35")), Variant(625.45));
     EXPECT_EQ(FrancsVersEuros(Variant("1360,75")), Variant(207.45));     // 207.44500..., no half
@@ -44,7 +44,7 @@ TEST(Conversions, TheTwoAmountsThatCameOutOneCentWrong) {
 }
 
 TEST(Conversions, EveryCentUpToTenThousandMatchesTheExactReference) {
-    commontest::TestServices services;
+    testsupport::TestServices services;
     int wrongFrancs = 0, wrongEuros = 0;
     for (std::int64_t c = 0; c <= 1'000'000; ++c) {
         const double amount = static_cast<double>(c) / 100.0;

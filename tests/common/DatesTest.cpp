@@ -1,5 +1,5 @@
 #include "common/Dates.h"
-#include "tests/common/TestServices.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(Dates, StoredDatesConvertByFixedPositions) {
 }
 
 TEST(Dates, NormaliseDateFillsWhatIsMissingFromToday) {
-    commontest::TestServices services;  // today: 15 March 2004
+    testsupport::TestServices services;  // today: 15 March 2004
     struct Case { QString typed; QString expected; };
     const Case cases[] = {
         {"12/03/2004", "12/03/2004"}, {"12-03-2004", "12/03/2004"}, {"1/3/4", "01/03/2004"},

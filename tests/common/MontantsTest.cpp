@@ -1,5 +1,5 @@
 #include "common/Montants.h"
-#include "tests/common/TestServices.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ Currency euros(double d) { return Currency::fromDouble(d); }
 }  // namespace
 
 TEST(Montants, ConversionsBetweenEurosAndFrancs) {
-    commontest::TestServices services;
+    testsupport::TestServices services;
     struct Case { Variant in; Variant francs; };
     const Case versFrancs[] = {
         {Variant("10"), Variant(65.6)}, {Variant(1), Variant(6.56)}, {Variant("12,50"), Variant(81.99)},

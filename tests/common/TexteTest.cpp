@@ -1,5 +1,5 @@
 #include "common/Texte.h"
-#include "tests/common/TestServices.h"
+#include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,7 @@ TEST(Texte, DecoupeTexteSplitsSentences) {
 }
 
 TEST(Texte, LimiteLongueurChampRestoresAndMovesOn) {
-    commontest::TestServices services;
+    testsupport::TestServices services;
     TexteChampPrecedent = "12";
     QString t = "123";
     EXPECT_EQ(LimiteLongueurChamp(t, 2), "12");

@@ -1,5 +1,5 @@
 #include "common/clsLogger.h"
-#include "tests/common/TestServices.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/TempRoot.h"
 
 #include <QDir>
@@ -29,7 +29,7 @@ protected:
     QStringList files() const { return QDir(root.native("c")).entryList(QDir::Files, QDir::Name); }
 
     testsupport::TempRoot root;
-    commontest::TestServices services;  // 15 March 2004, 09:45:12
+    testsupport::TestServices services;  // 15 March 2004, 09:45:12
 };
 
 // One entry of the tests below: 35 bytes.

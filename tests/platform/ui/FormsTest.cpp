@@ -196,3 +196,17 @@ TEST_F(FormsTest, FakeClockFiresDueTimersOfLoadedWindowsOnly) {
 }
 
 }  // namespace
+
+TEST(HourglassGuard, TheDefaultPointerComesBackWhetherTheWorkEndsOrFails) {
+    {
+        HourglassGuard sablier;
+        EXPECT_EQ(screenMousePointer(), vbHourglass);
+    }
+    EXPECT_EQ(screenMousePointer(), vbDefault);
+    try {
+        HourglassGuard sablier;
+        throw std::runtime_error("échec");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(screenMousePointer(), vbDefault);
+}

@@ -8,7 +8,7 @@
 #include "platform/fs/Paths.h"
 #include "schema/Practice.h"
 #include "schema/Schema.h"
-#include "tests/common/TestServices.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/TempRoot.h"
 
 #include <QCryptographicHash>
@@ -74,7 +74,7 @@ protected:
     }
 
     testsupport::TempRoot root;
-    commontest::TestServices services;
+    testsupport::TestServices services;
 
     static void setGlobals() {
         CheminProgramme = folders().program;

@@ -1,5 +1,5 @@
 // The patient-file repair when a row cannot be saved part-way through the walk.
-#include "tests/common_records/Fixture.h"
+#include "tests/common/records/Fixture.h"
 
 #include "common/PatientRepair.h"
 #include "common/clsTabPat.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace commontest {
+namespace testsupport {
 
 class TestServices final : public platform::ui::ScriptedServices {
 public:
@@ -25,4 +25,4 @@ public:
     mutable int clockReads = 0;
 };
 
-}  // namespace commontest
+}  // namespace testsupport

@@ -7,23 +7,24 @@
 #include "mainwindow/Histo.h"
 #include "mainwindow/Histo2.h"
 #include "common/Historique.h"
+#include "mainwindow/HistoDisplay.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ScriptedServices.h"
-#include "schema/Practice.h"
-#include "tests/mainwindow_history/HistoryFixture.h"
-#include "tests/support/TempRoot.h"
+#include "tests/support/Cabinet.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace actionstest {
 
-using namespace histotest;
+using namespace testsupport;
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
 
+inline QString fichiers(const QString& nom) { return CabinetNeuf::fichier(nom); }
 inline Variant valeur(const QString& base, const QString& sql, const platform::db::Params& p = {}) {
     Database db(fichiers(base));
     return db.scalar(sql, p);
@@ -62,7 +63,7 @@ inline void ajouteRecette(long long rnordre, const QString& codeEdite = QStringL
 
 class Actions : public ::testing::Test {
 protected:
-    testsupport::TempRoot root;
+    std::optional<CabinetNeuf> cabinet;
     platform::ui::ScriptedServices services;
     std::unique_ptr<platform::ui::FormRegistry> registre = std::make_unique<platform::ui::FormRegistry>();
     long long patient = 0;
@@ -72,10 +73,7 @@ protected:
         services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 0, 0)));
         platform::ui::setServices(&services);
         platform::ui::setForms(registre.get());
-        schema::createPractice(schema::PracticeSetup{});
-        CheminProgramme = QStringLiteral("C:\\Molvex");
-        CheminDonnees = QStringLiteral("C:\\Molvex");
-        CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+        cabinet.emplace();
         patient = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"));
         executeSql(QStringLiteral("Param.MDB"), QStringLiteral("update Cabinet set retienpatient = ?, retienpratencours = '1'"),
                    {QString::number(patient)});
@@ -86,8 +84,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::ui::setForms(nullptr);
         platform::ui::setServices(nullptr);
-        FenetrePrincipale = nullptr;
-        Database::releaseAll();
+        cabinet.reset();
     }
 
     // The main window, loaded with the rows written so far, its line actions wired.

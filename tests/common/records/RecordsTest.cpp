@@ -1,4 +1,4 @@
-#include "tests/common_records/Fixture.h"
+#include "tests/common/records/Fixture.h"
 
 #include "common/clsAlarme.h"
 #include "common/clsCabinet.h"

@@ -1,0 +1,176 @@
+// The patient record on a practice of 50,000 patients:
+// - the patient list's search by the first letters of a name fills its grid under 50 ms;
+// - the patient button fills the record (its value lists, the patient's row and links, the visited
+//   list) under 100 ms.
+// Both run through the windows' own routines, offscreen, under a stand-in main window.
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "patient/FrmListing.h"
+#include "patient/Ident_Pat.h"
+#include "patient/Liens.h"
+#include "patient/Patient.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/ScriptedServices.h"
+#include "schema/Practice.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using platform::Variant;
+using platform::db::Database;
+
+namespace {
+
+constexpr int kPatients = 50000;
+
+class FenetreStandIn : public platform::ui::Form, public FenetrePrincipaleInterface {
+public:
+    FenetreStandIn() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 6000, 3000) {
+        build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
+               {PratEnCours, "PratEnCours", "01", 700, 0, 600, 285},
+               {txtNomPatient, "txtNomPatient", "", 1400, 0, 1500, 285},
+               {txtSolde, "txtSolde", "", 3000, 0, 1200, 285}});
+    }
+};
+
+const char* const kNoms[] = {"DUPONT", "DURAND", "MARTIN", "BERNARD", "THOMAS", "PETIT", "ROBERT", "RICHARD", "DUBOIS",
+                             "MOREAU", "LAURENT", "SIMON", "MICHEL", "LEFEBVRE", "LEROY", "ROUX", "DAVID", "BERTRAND",
+                             "MOREL", "FOURNIER", "GIRARD", "BONNET", "DUPUIS", "LAMBERT", "FONTAINE", "ROUSSEAU",
+                             "VINCENT", "MULLER", "LEFEVRE", "FAURE", "ANDRE", "MERCIER", "BLANC", "GUERIN", "BOYER",
+                             "GARNIER", "CHEVALIER", "FRANCOIS", "LEGRAND", "GAUTHIER", "GARCIA", "PERRIN", "ROBIN",
+                             "CLEMENT", "MORIN", "NICOLAS", "HENRY", "ROUSSEL", "MATHIEU", "GAUTIER", "MASSON",
+                             "MARCHAND", "DUVAL", "DENIS", "DUMONT", "MARIE", "LEMAIRE", "NOEL", "MEYER", "DUFOUR",
+                             "MEUNIER", "BRUN", "BLANCHARD", "GIRAUD", "JOLY", "RIVIERE", "LUCAS", "BRUNET", "GAILLARD",
+                             "BARBIER", "ARNAUD", "MARTINEZ", "GERARD", "ROCHE", "RENARD", "SCHMITT", "ROY", "LEROUX",
+                             "COLIN", "VIDAL", "CARON", "PICARD", "ROGER", "FABRE", "AUBERT", "LEMOINE", "RENAUD",
+                             "DUMAS", "LACROIX", "OLIVIER", "PHILIPPE", "BOURGEOIS", "PIERRE", "BENOIT", "REY",
+                             "LECLERC", "PAYET", "ROLLAND", "LECLERCQ", "GUILLAUME"};
+const char* const kPrenoms[] = {"Marie", "Jean", "Pierre", "Léa", "Paul", "Anne", "Luc", "Zoë", "Hugo", "Emma"};
+const char* const kVilles[] = {"PARIS", "LYON", "MARSEILLE", "TOULOUSE", "NICE", "NANTES", "LILLE", "RENNES"};
+const char* const kCams[] = {"&CPAM PARIS", "&CPAM LYON", "&MSA", "&RSI"};
+
+void genere() {
+    schema::createPractice(schema::PracticeSetup{});
+    CheminProgramme = QStringLiteral("C:\\Molvex");
+    CheminDonnees = QStringLiteral("C:\\Molvex");
+    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    Database db(CheminFichiers + QStringLiteral("\\Patient.mdb"));
+    std::vector<platform::db::Params> lignes;
+    lignes.reserve(kPatients);
+    const int nNoms = int(sizeof kNoms / sizeof *kNoms);
+    for (int i = 0; i < kPatients; ++i) {
+        const int v = i % 8;
+        lignes.push_back({QStringLiteral("%1%2").arg(QString::fromUtf8(kNoms[i % nNoms])).arg(i / nNoms == 0 ? QString() : QStringLiteral(" ") + QString::number(i / nNoms)),
+                          QString::fromUtf8(kPrenoms[i % 10]), QStringLiteral("%1/%2/19%3").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(40 + i % 60),
+                          QString::fromUtf8(kVilles[v]), QStringLiteral("%1000").arg(10 + v * 7), i % 2 ? "M." : "Mme",
+                          QString::fromUtf8(kCams[i % 4]), QStringLiteral("2026%1%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                          QStringLiteral("%1").arg(1 + i % 3, 2, 10, QLatin1Char('0'))});
+    }
+    db.inWriteTransaction([&] {
+        db.executeMany(QStringLiteral("insert into TabPat (Nom, Prenom, DateNais, Ville, CodePostal, Titre, CAM, DateDerLg, "
+                                      "NumPraticien) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       lignes);
+    });
+    Database c(CheminFichiers + QStringLiteral("\\CouleurPraticien.mdb"));
+    for (int p = 1; p <= 3; ++p)
+        c.execute(QStringLiteral("insert into LesCouleurs (CodePraticien, couleur) values (?, ?)"),
+                  {QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')), 255 * p});
+}
+
+double g_rechercheMs = 0, g_ficheMs = 0;
+int g_lignesGrille = 0;
+
+void BM_SearchByFirstLetters(benchmark::State& state) {
+    auto& l = platform::ui::form<FrmListing>();
+    const QString prefixes[] = {QStringLiteral("dup"), QStringLiteral("mar"), QStringLiteral("le"), QStringLiteral("ro")};
+    int k = 0;
+    for (auto _ : state) {
+        l.TxtPatient->setText(prefixes[k++ % 4]);
+        g_lignesGrille = l.Grille1->rows() - 1;
+    }
+}
+
+void BM_PatientButtonFillsTheRecord(benchmark::State& state) {
+    auto& f = platform::ui::form<Ident_Pat>();
+    long long n = 1;
+    for (auto _ : state) {
+        n = 1 + (n * 7919) % kPatients;
+        FenetrePrincipale->NumPatientEnCours->setText(QString::number(n));
+        f.Visuplein->setVisible(false);
+        f.RemplitListes();
+        f.AfficheDonneesPatient(FenetrePrincipale->NumPatientEnCours->text());
+        AjoutePatientVisualise(n, QDate(2026, 3, 10));
+    }
+    if (f.IdPat->caption().isEmpty()) state.SkipWithError("no patient shown");
+}
+
+// The parts of the patient button, for reading the figure above.
+void BM_ValueListsOnly(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(LitListesFiche());
+}
+void BM_SearchQueryOnly(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(RecherchePatients(QStringLiteral("ro")));
+}
+BENCHMARK(BM_ValueListsOnly)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_SearchQueryOnly)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_SearchByFirstLetters)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PatientButtonFillsTheRecord)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const std::string n = r.benchmark_name();
+            if (n.find("Search") != std::string::npos) g_rechercheMs = s * 1e3;
+            else if (n.find("PatientButton") != std::string::npos) g_ficheMs = s * 1e3;
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("MOLVEX_ROOT", dir.path().toUtf8());
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QApplication app(argc, argv);
+    platform::ui::ScriptedServices services;
+    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    services.setScreenSize(QSize(1024, 768));
+    services.setNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    platform::ui::setServices(&services);
+
+    QElapsedTimer t;
+    t.start();
+    genere();
+    std::printf("practice generated in %.1f s (%d patients)\n", t.elapsed() / 1000.0, kPatients);
+
+    FenetreStandIn& fenetre = platform::ui::form<FenetreStandIn>();
+    FenetrePrincipale = &fenetre;
+
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nsearch by first letters, grid filled (%d rows last): %.2f ms (bound 50 ms) %s\n", g_lignesGrille,
+                g_rechercheMs, g_rechercheMs < 50 ? "OK" : "TOO SLOW");
+    std::printf("patient button, record filled: %.2f ms (bound 100 ms) %s\n", g_ficheMs, g_ficheMs < 100 ? "OK" : "TOO SLOW");
+    std::fflush(stdout);
+    FenetrePrincipale = nullptr;
+    platform::ui::forms().endProgram();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::ui::setServices(nullptr);
+    Database::releaseAll();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The run-time errors the program raises itself (those that are not failures of the database layer,
+// which DbError::make names), each made in one place with its number, its French text and the
+// program's source name, so that "Erreur n° : " and the logs read the same wherever they come from.
+// A routine that names itself in its errors passes its own source.
+#include "platform/db/DbError.h"
+
+#include <QString>
+
+using platform::db::DbError;
+
+namespace Erreurs {
+
+// The program's source name.
+inline const QString Source = QStringLiteral("Molvex");
+
+// 91: an object the routine needs is not there (no main window, no control).
+DbError VariableObjetNonDefinie(const QString& source = Source);
+// 13: a value is not of the expected type; `texte` says which ("Type incompatible" when empty).
+DbError TypeIncompatible(const QString& texte = QString(), const QString& source = Source);
+// 13: a patient number that is no number.
+DbError NumeroPatientIncorrect(const QString& numPatient, const QString& source = Source);
+// 5: a failure that is no database error, told in the same shape (an invalid procedure call).
+DbError AppelProcedureIncorrect(const QString& texte, const QString& source = Source);
+// 282: no program answered the opening of an exchange conversation.
+DbError AucuneReponseDde(const QString& source = Source);
+
+}  // namespace Erreurs

@@ -1,0 +1,14 @@
+#include "common/EtatProgramme.h"
+
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/ModesLignes.h"
+
+void ReinitialiseEtatProgramme() {
+    EtatChemins = CheminsPoste{};
+    EtatTypeCabinet = TypeCabinet{};
+    EtatPraticien = PraticienCourant{};
+    EtatFenetre = FenetrePrincipaleEtat{};
+    ReinitialiseModesLignes();
+    FenetrePrincipale = nullptr;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The program's state in one place: the workstation's folders and the practice type
+// (common/Globals.h), the current practitioner and the main window's state
+// (common/FenetrePrincipale.h), the line-window flags (common/ModesLignes.h) and the main window
+// itself (FenetrePrincipale).
+
+// Puts all of it back as it is at program start (no main window): what a test does before it builds
+// its practice, so that no value of an earlier test leaks into it.
+void ReinitialiseEtatProgramme();

@@ -1,0 +1,193 @@
+#include "patient/FrmListing.h"
+
+#include "common/ErreurBase.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "patient/Ident_Pat.h"
+#include "patient/Liens.h"
+#include "patient/Patient.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Services.h"
+
+using namespace platform::ui;
+using platform::Variant;
+using platform::db::DbError;
+
+int TypeLienListing = 0;
+
+namespace {
+constexpr ColorNumber kBleuNuit = 0x400000;
+
+void erreurBase(const QString& quoi, const DbError& e) {
+    setScreenMousePointer(vbDefault);
+    services().msgBox(quoi + QStringLiteral("\n") + TexteErreurBase(e), vbOKOnly | vbCritical, QStringLiteral("Erreur"));
+}
+}  // namespace
+
+FrmListing::FrmListing() : Form(QStringLiteral("FrmListing"), QStringLiteral("Listing patients"), 6480, 5595) {
+    build({{LblNomPatient, "LblNomPatient", QStringLiteral("Nom du patient"), 720, 270, 1335, 255},
+           {TxtPatient1, "TxtPatient1", QString(), 2160, 240, 2295, 325},
+           {TxtPatient, "TxtPatient", QString(), 240, 4680, 1095, 285},
+           {Grille1, "Grille1", QString(), 120, 1080, 6255, 3135},
+           {BTN_ANNULER, "BTN_ANNULER", QStringLiteral("&Annuler"), 2640, 4440, 1215, 975}});
+    setBackColor(kBleuNuit);
+    LblNomPatient->setBackStyle(0);
+    LblNomPatient->setForeColor(vbWhite);
+    LblNomPatient->setFontName(QStringLiteral("Arial"));
+    LblNomPatient->setFontSize(9.75);
+    TxtPatient1->setMultiLine(true);
+    TxtPatient1->setFontName(QStringLiteral("Times New Roman"));
+    TxtPatient1->setFontSize(9.75);
+    TxtPatient->setVisible(false);
+    Grille1->setCols(5);
+    Grille1->setRows(2);
+    Grille1->setFixedRows(1);
+    Grille1->setFixedCols(0);
+    Grille1->setSelectionMode(1);
+    BTN_ANNULER->setCancel(true);
+    BTN_ANNULER->setMousePointer(vbCustom);
+    setFixedSize(size());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    connect(TxtPatient, &TextBox::change, this, [this] { TxtPatient_Change(); });
+    connect(TxtPatient1, &TextBox::change, this, [this] { TxtPatient1_Change(); });
+    connect(Grille1, &Control::click, this, [this] { Grille1_Click(); });
+    connect(BTN_ANNULER, &Control::click, this, [this] { BTN_ANNULER_Click(); });
+}
+
+void FrmListing::onLoad() {
+    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg"));
+    const QString nom = NomRecherche.trimmed();
+    if (nom.isEmpty()) return;
+    TxtPatient->setText(nom);
+}
+
+void FrmListing::onActivate() { setScreenMousePointer(vbDefault); }
+
+void FrmListing::TxtPatient1_Change() {
+    const QString t = TxtPatient1->text();
+    if (!t.endsWith(QLatin1Char('\n'))) return;
+    // Enter at the end of the text: the text without its line break becomes the search text.
+    QString recherche = t;
+    while (recherche.endsWith(QLatin1Char('\n')) || recherche.endsWith(QLatin1Char('\r'))) recherche.chop(1);
+    TxtPatient->setText(recherche);
+    TxtPatient1->setText(QString());
+}
+
+void FrmListing::TxtPatient_Change() {
+    setScreenMousePointer(vbHourglass);
+    Grille1->setRows(1);
+    std::vector<LignePatientTrouve> lignes;
+    try {
+        lignes = RecherchePatients(TxtPatient->text());
+    } catch (const DbError& e) {
+        erreurBase(QStringLiteral("La recherche des patients n'a pas pu être faite."), e);
+        Grille1->setRows(2);
+        return;
+    }
+    Grille1->setRedraw(false);
+    for (const LignePatientTrouve& l : lignes) {
+        Grille1->addItem(l.nom + QLatin1Char('\t') + l.prenom + QLatin1Char('\t') + l.numero + QLatin1Char('\t') +
+                         l.dateNais + QLatin1Char('\t') + l.derniereVisite);
+        if (l.couleur) {
+            const int r = Grille1->rows() - 1;
+            for (int c = 0; c < 5; ++c) Grille1->model()->setBack(r, c, *l.couleur);
+        }
+    }
+    Grille1->setRedraw(true);
+    if (Grille1->rows() == 1) Grille1->setRows(2);  // the grid keeps one empty row under its header
+    Grille1->setFormatString(QStringLiteral("<Nom Patient |<Prénom Patient |^N° |^Date N |^Derniere Vis."));
+    const int largeurs[5] = {1450, 1450, 800, 1100, 1100};
+    for (int c = 0; c < 5; ++c) Grille1->setColWidth(c, largeurs[c]);
+    setScreenMousePointer(vbDefault);
+}
+
+void FrmListing::BTN_ANNULER_Click() { unload(); }
+
+void FrmListing::Grille1_Click() {
+    const int r = Grille1->row();
+    const auto numero = r >= Grille1->fixedRows() ? Variant(Grille1->textMatrix(r, 2).trimmed()).tryLong() : std::nullopt;
+    const QString nom = r >= Grille1->fixedRows() ? Grille1->textMatrix(r, 0).trimmed() : QString();
+    const QString prenom = r >= Grille1->fixedRows() ? Grille1->textMatrix(r, 1).trimmed() : QString();
+    // A click on the header or in an empty list chooses nobody and changes nothing.
+    if (!numero) {
+        setScreenMousePointer(vbDefault);
+        unload();
+        return;
+    }
+    const long long n = *numero;
+    const QDate jour = services().now().date();
+    setScreenMousePointer(vbHourglass);
+    if (ModeListing == 5) {
+        if (FenetrePrincipale) {
+            try {
+                if (LitFichePatient(n, jour))
+                    FenetrePrincipale->RendPatientEnCours(QString::number(n), nom, prenom, VarianteIndicateurs::Complete);
+            } catch (const DbError& e) {
+                erreurBase(QStringLiteral("Le patient n'a pas pu être rendu courant."), e);
+            }
+        }
+    } else if (ModeListing == 1) {
+        auto& f = form<Ident_Pat>();
+        f.PrepareNouveauPatient();
+        try {
+            f.RemplitListes();
+        } catch (const DbError& e) {
+            erreurBase(QStringLiteral("Les listes de la fiche patient n'ont pas pu être lues."), e);
+        }
+        if (f.AfficheDonneesPatient(QString::number(n))) {
+            try {
+                AjoutePatientVisualise(n, jour);
+            } catch (const DbError&) {
+                // The list of opened files is a log: the record is shown without it.
+            }
+        }
+    } else if (ModeListing == 3) {
+        auto& f = form<Ident_Pat>();
+        const auto patient = f.numeroAffiche();
+        if (!patient) {
+            setScreenMousePointer(vbDefault);
+            services().msgBox(QStringLiteral("Vous devez d'abord créer le Patient !"), vbOKOnly | vbCritical,
+                              QStringLiteral("Action Impossible"));
+        } else {
+            NomsLien choisi;
+            ResultatLien r = ResultatLien::Enregistre;
+            try {
+                r = TypeLienListing == 0
+                        ? EnregistreLienFamilial(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi)
+                        : EnregistreLienAssure(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi);
+            } catch (const DbError& e) {
+                erreurBase(QStringLiteral("Le lien n'a pas été enregistré."), e);
+                unload();
+                return;
+            }
+            setScreenMousePointer(vbDefault);
+            switch (r) {
+            case ResultatLien::Enregistre:
+                if (TypeLienListing == 0) {
+                    f.NLienFam->setText(choisi.nom);
+                    f.PLienfam->setText(choisi.prenom);
+                } else {
+                    f.AssureSocN->setText(choisi.nom);
+                    f.AssureSocP->setText(choisi.prenom);
+                }
+                break;
+            case ResultatLien::ChoisiDejaMembre:
+                services().msgBox(QStringLiteral("Le patient sur lequel vous voulez créer un lien en possède déjà un !"),
+                                  vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
+                break;
+            case ResultatLien::PatientDejaChef:
+                services().msgBox(QStringLiteral("Le patient est déjà lien familial pour un autre patient !"),
+                                  vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
+                break;
+            case ResultatLien::LuiMeme:
+                services().msgBox(QStringLiteral("Un patient ne peut pas être son propre lien familial !"),
+                                  vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
+                break;
+            case ResultatLien::ChoisiAbsent: break;
+            }
+        }
+    }
+    setScreenMousePointer(vbDefault);
+    unload();
+}

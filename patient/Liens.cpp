@@ -1,0 +1,206 @@
+#include "patient/Liens.h"
+
+#include "common/Bases.h"
+#include "common/Dates.h"
+#include "common/Texte.h"
+#include "patient/Patient.h"
+#include "platform/db/Database.h"
+
+#include <QHash>
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Recordset;
+
+namespace {
+QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+QString coupe(const QString& t, int n) { return common::trimSpaces(t).left(n); }
+}  // namespace
+
+QString MotifRecherche(const QString& texte) {
+    QString m;
+    for (QChar c : texte) {
+        if (c == QLatin1Char('[')) m += QStringLiteral("[[]");
+        else if (c == QLatin1Char('#')) m += QStringLiteral("[#]");
+        else m += c;
+    }
+    return m + QLatin1Char('*');
+}
+
+std::vector<LignePatientTrouve> RecherchePatients(const QString& saisie) {
+    std::vector<LignePatientTrouve> lignes;
+    Database db(Bases::Patient());
+    const QString texteRecherche = common::trimSpaces(saisie);
+    const auto numero = Variant(texteRecherche).tryLong();
+    std::vector<QString> codes;
+    auto litLigne = [&](const platform::db::Row& r) {
+        LignePatientTrouve l;
+        l.nom = r.text(0);
+        l.prenom = r.text(1);
+        l.numero = r.text(2);
+        l.dateNais = r.text(3);
+        l.derniereVisite = r.isNull(4) ? QStringLiteral("__/__/____") : InverseeVersDate(r.text(4));
+        lignes.push_back(l);
+        codes.push_back(r.isNull(5) ? QString() : common::trimSpaces(r.text(5)));
+    };
+    if (numero && !texteRecherche.isEmpty()) {
+        db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where Cptid = ?"),
+                      {Variant(static_cast<long long>(*numero))}, litLigne);
+    } else {
+        // A prefix of plain letters and digits is first narrowed to the range of names that begin with
+        // it in the column's order (case-folded codes), which the index on Nom answers; LIKE decides.
+        bool simple = !texteRecherche.isEmpty();
+        for (QChar c : texteRecherche)
+            if (c.unicode() >= 128 || !c.isLetterOrNumber()) simple = false;
+        if (simple) {
+            QString haut = texteRecherche;
+            haut.back() = QChar(char16_t(texteRecherche.back().toLower().unicode() + 1));
+            db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where "
+                                         "Nom >= ? and Nom < ? and Nom like ? order by Nom asc, Prenom asc"),
+                          {Variant(texteRecherche), Variant(haut), Variant(MotifRecherche(texteRecherche))}, litLigne);
+        } else {
+            db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where "
+                                         "Nom like ? order by Nom asc, Prenom asc"),
+                          {Variant(MotifRecherche(texteRecherche))}, litLigne);
+        }
+    }
+    db.close();
+    // Each practitioner's colour, read once.
+    QHash<QString, std::optional<platform::ui::ColorNumber>> couleurs;
+    std::optional<Database> coul;
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        const QString& code = codes[i];
+        if (code.isEmpty()) continue;
+        auto it = couleurs.find(code);
+        if (it == couleurs.end()) {
+            if (!coul) coul.emplace(Bases::CouleurPraticien());
+            const auto n = Variant(code).tryLong();
+            const Variant c = n ? coul->scalar(QStringLiteral("select couleur from LesCouleurs where clng(CodePraticien)=?"),
+                                               {Variant(static_cast<long long>(*n))})
+                                : Variant::null();
+            it = couleurs.insert(code, c.isNull() ? std::nullopt
+                                                  : std::optional<platform::ui::ColorNumber>(
+                                                        static_cast<platform::ui::ColorNumber>(c.toLong())));
+        }
+        lignes[i].couleur = *it;
+    }
+    return lignes;
+}
+
+// ---- Links ----
+
+namespace {
+bool litNoms(long long cptid, NomsLien* noms) {
+    Database db(Bases::Patient());
+    Recordset rs = db.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(cptid)});
+    if (!rs.hasCurrentRow()) return false;
+    if (noms) *noms = {texte(rs.field(0)), texte(rs.field(1))};
+    return true;
+}
+}  // namespace
+
+ResultatLien EnregistreLienFamilial(long long patient, const QString& nomPatient, const QString& prenomPatient,
+                                    long long chef, NomsLien* choisi) {
+    NomsLien noms;
+    if (!litNoms(chef, &noms)) return ResultatLien::ChoisiAbsent;
+    if (chef == patient) return ResultatLien::LuiMeme;
+    Database db(Bases::Lienfam());
+    return db.inWriteTransaction([&] {
+        if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumPat = ?"), {Variant(chef)}).toLong() > 0)
+            return ResultatLien::ChoisiDejaMembre;
+        if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumLien = ?"), {Variant(patient)}).toLong() > 0)
+            return ResultatLien::PatientDejaChef;
+        const long long n = db.execute(QStringLiteral("update TabLienFam set NumLien = ?, Nom = ?, Prenom = ? where NumPat = ?"),
+                                       {Variant(chef), Variant(noms.nom), Variant(noms.prenom), Variant(patient)});
+        if (n == 0)
+            db.execute(QStringLiteral("insert into TabLienFam (NumPat, NLienFam, PLienfam, NumLien, Nom, Prenom) "
+                                      "values (?, ?, ?, ?, ?, ?)"),
+                       {Variant(patient), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)), Variant(chef),
+                        Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
+        if (choisi) *choisi = noms;
+        return ResultatLien::Enregistre;
+    });
+}
+
+ResultatLien EnregistreLienAssure(long long patient, const QString& nomPatient, const QString& prenomPatient,
+                                  long long assure, NomsLien* choisi) {
+    NomsLien noms;
+    if (!litNoms(assure, &noms)) return ResultatLien::ChoisiAbsent;
+    Database db(Bases::LienAssurSocial());
+    db.inWriteTransaction([&] {
+        const long long n = db.execute(
+            QStringLiteral("update LiensAssSocial set NumAssurSocial = ?, NomAssSocial = ?, PrenomAssSocial = ? where NumPatient = ?"),
+            {Variant(assure), Variant(noms.nom), Variant(noms.prenom), Variant(patient)});
+        if (n == 0)
+            db.execute(QStringLiteral("insert into LiensAssSocial (NumPatient, NomPatient, PrenomPatient, NumAssurSocial, "
+                                      "NomAssSocial, PrenomAssSocial) values (?, ?, ?, ?, ?, ?)"),
+                       {Variant(patient), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)), Variant(assure),
+                        Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
+    });
+    if (choisi) *choisi = noms;
+    return ResultatLien::Enregistre;
+}
+
+bool SupprimeLienFamilial(long long patient) {
+    Database db(Bases::Lienfam());
+    return db.execute(QStringLiteral("delete from TabLienFam where NumPat = ?"), {Variant(patient)}) > 0;
+}
+
+bool SupprimeLienAssure(long long patient) {
+    Database db(Bases::LienAssurSocial());
+    return db.execute(QStringLiteral("delete from LiensAssSocial where NumPatient = ?"), {Variant(patient)}) > 0;
+}
+
+std::vector<LigneFamille> LitListeFamille(long long patient) {
+    std::vector<LigneFamille> l;
+    Database db(Bases::Lienfam());
+    long long chef = patient;
+    {
+        Recordset rs = db.openRecordset(QStringLiteral("select Nom, Prenom, NumLien from TabLienFam where NumPat = ?"),
+                                        {Variant(patient)});
+        if (rs.hasCurrentRow()) {
+            l.push_back({texte(rs.field(0)), texte(rs.field(1)), texte(rs.field(2))});
+            chef = rs.field(2).toLong();
+        }
+    }
+    db.forEachRow(QStringLiteral("select NLienFam, PLienfam, NumPat from TabLienFam where NumLien = ?"), {Variant(chef)},
+                  [&](const platform::db::Row& r) { l.push_back({r.text(0), r.text(1), r.text(2)}); });
+    return l;
+}
+
+std::vector<MembreActesNonValides> LitMembresActesNonValides(long long patientEnCours, long long praticien) {
+    std::vector<long long> famille;
+    {
+        Database db(Bases::Lienfam());
+        const Variant chef = db.scalar(QStringLiteral("select NumLien from TabLienFam where NumPat = ?"), {Variant(patientEnCours)});
+        const long long tete = chef.isNull() ? patientEnCours : chef.toLong();
+        if (!chef.isNull()) famille.push_back(tete);
+        db.forEachRow(QStringLiteral("select NumPat from TabLienFam where NumLien = ?"), {Variant(tete)},
+                      [&](const platform::db::Row& r) { famille.push_back(r.value(0).toLong()); });
+    }
+    std::vector<MembreActesNonValides> membres;
+    Database actes(Bases::Actes());
+    Database patients(Bases::Patient());
+    for (long long m : famille) {
+        if (m == patientEnCours) continue;
+        bool enAttente = false;
+        actes.forEachRow(QStringLiteral("select MontantEuros, CodeSecu, Validé from Actes where NumPatient = ? and "
+                                        "clng(NumPraticien) = ?"),
+                         {Variant(m), Variant(praticien)}, [&](const platform::db::Row& r) {
+                             const QString montant = common::trimSpaces(r.text(0));
+                             const auto v = Variant(montant).tryDouble();
+                             const bool nonNul = !montant.isEmpty() && !(v && qAbs(*v) < 0.005);
+                             if (nonNul && !common::trimSpaces(r.text(1)).isEmpty() && !r.value(2).toBool()) enAttente = true;
+                         });
+        if (!enAttente) continue;
+        MembreActesNonValides a;
+        a.numero = m;
+        Recordset rs = patients.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(m)});
+        if (rs.hasCurrentRow()) {
+            a.nom = texte(rs.field(0));
+            a.prenom = texte(rs.field(1));
+        }
+        membres.push_back(a);
+    }
+    return membres;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The patient search of the list window, the family and insured-person links (TabLienFam of
+// Lienfam.mdb, LiensAssSocial of LienAssurSocial.mdb), the family list and the family warning.
+//
+// A family is one head and the members that point to him (one row per member); a member is never
+// made a head, a head never a member, and nobody is his own head. An insured-person link is one row
+// per covered patient. Typed texts go into SQL as bound values. Database errors go to the caller.
+#include "platform/ui/Colors.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// ---- The search (patient list) ----
+struct LignePatientTrouve {
+    QString nom, prenom, numero, dateNais, derniereVisite;
+    std::optional<platform::ui::ColorNumber> couleur;  // the practitioner's colour, when he has one
+};
+// The search text as typed: a number finds that patient; any other text the patients whose name
+// begins with it (case-blind, "*" and "?" keeping their wildcard meaning, every other character
+// literal), by name then first name.
+std::vector<LignePatientTrouve> RecherchePatients(const QString& texte);
+// The LIKE pattern of a typed name: "[" and "#" made literal, "*" appended.
+QString MotifRecherche(const QString& texte);
+
+// ---- Links ----
+enum class ResultatLien {
+    Enregistre,
+    ChoisiDejaMembre,    // "Le patient sur lequel vous voulez créer un lien en possède déjà un !"
+    PatientDejaChef,     // "Le patient est déjà lien familial pour un autre patient !"
+    LuiMeme,             // the patient chosen as his own head
+    ChoisiAbsent,        // the chosen patient is gone
+};
+struct NomsLien {
+    QString nom, prenom;  // the chosen patient's names as stored
+};
+// Makes `chef` the family head of `patient` (names of the patient as shown in the window).
+ResultatLien EnregistreLienFamilial(long long patient, const QString& nomPatient, const QString& prenomPatient,
+                                    long long chef, NomsLien* choisi);
+// Makes `assure` the insured person of `patient`.
+ResultatLien EnregistreLienAssure(long long patient, const QString& nomPatient, const QString& prenomPatient,
+                                  long long assure, NomsLien* choisi);
+// Removes the patient's own row; false when he has none.
+bool SupprimeLienFamilial(long long patient);
+bool SupprimeLienAssure(long long patient);
+
+// ---- Family list ----
+struct LigneFamille {
+    QString nom, prenom, numero;
+};
+// A member (he has his own row): the head, then every member of that head, himself included;
+// otherwise every member whose head is the patient.
+std::vector<LigneFamille> LitListeFamille(long long patient);
+
+// ---- Family warning ----
+struct MembreActesNonValides {
+    long long numero = 0;
+    QString nom, prenom;
+};
+// The members of the current patient's family (the branch follows his own TabLienFam row) whose last
+// act with the practitioner is pending (amount not zero, key letter, not validated); the patient
+// himself is left out.
+std::vector<MembreActesNonValides> LitMembresActesNonValides(long long patientEnCours, long long praticien);

@@ -1,0 +1,90 @@
+// The program's state: one reset puts every object back; the current patient is read in one place;
+// the program's own errors carry their number and source.
+#include "common/EtatProgramme.h"
+#include "common/Erreurs.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/ModesLignes.h"
+#include "platform/ui/Form.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Fenetre : public platform::ui::Form, public FenetrePrincipaleInterface {
+public:
+    Fenetre() : Form(QStringLiteral("Fenetre"), QStringLiteral("Fenetre"), 3000, 2000) {
+        build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285}});
+    }
+};
+
+}  // namespace
+
+TEST(EtatProgramme, OneResetPutsEveryObjectBackAsAtProgramStart) {
+    Fenetre fenetre;
+    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    CheminProgramme = QStringLiteral("C:\\Molvex");
+    TypeCabinetEnCours = QStringLiteral("2");
+    TypeCabinetModifie = true;
+    NbLignesHistoPrat = 40;
+    PratWord = true;
+    HistoComplet = true;
+    MargesImpression[3] = 12;
+    NomRecherche = QStringLiteral("DURAND");
+    SaisieActeActive = true;
+    LienFamilleTrouve = 1;
+    FenetrePrincipale = &fenetre;
+    // The names and the objects are one.
+    EXPECT_EQ(EtatChemins.CheminFichiers, QStringLiteral("C:\\Molvex\\Fichiers"));
+    EXPECT_EQ(EtatPraticien.NbLignesHistoPrat, 40);
+    EXPECT_TRUE(EtatModesLignes.SaisieActeActive);
+
+    ReinitialiseEtatProgramme();
+    EXPECT_TRUE(CheminFichiers.isEmpty());
+    EXPECT_TRUE(CheminProgramme.isEmpty());
+    EXPECT_TRUE(TypeCabinetEnCours.isEmpty());
+    EXPECT_FALSE(TypeCabinetModifie);
+    EXPECT_EQ(NbLignesHistoPrat, 13);
+    EXPECT_FALSE(PratWord);
+    EXPECT_FALSE(HistoComplet);
+    EXPECT_EQ(MargesImpression[3], 0);
+    EXPECT_TRUE(NomRecherche.isEmpty());
+    EXPECT_FALSE(SaisieActeActive);
+    EXPECT_EQ(LienFamilleTrouve, 0);
+    EXPECT_EQ(FenetrePrincipale, nullptr);
+}
+
+TEST(EtatProgramme, TheCurrentPatientIsAWholeNumberOrNothing) {
+    Fenetre fenetre;
+    const struct {
+        const char* texte;
+        std::optional<long long> numero;
+    } cas[] = {{"57", 57}, {" 57 ", 57}, {"", std::nullopt}, {"abc", std::nullopt}, {"12a", std::nullopt}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        fenetre.NumPatientEnCours->setText(QString::fromUtf8(c.texte));
+        EXPECT_EQ(fenetre.numeroPatientEnCours(), c.numero);
+    }
+    FenetrePrincipaleInterface sansBoite;
+    EXPECT_EQ(sansBoite.numeroPatientEnCours(), std::nullopt);
+}
+
+TEST(Erreurs, NamedErrorsCarryTheirNumberTextAndSource) {
+    const struct {
+        DbError e;
+        long numero;
+        const char* debut;
+        const char* source;
+    } cas[] = {
+        {Erreurs::VariableObjetNonDefinie(), 91, "Variable objet", "Molvex"},
+        {Erreurs::TypeIncompatible(), 13, "Type incompatible", "Molvex"},
+        {Erreurs::NumeroPatientIncorrect(QStringLiteral("x1")), 13, "Incompatibilité de type : le numéro de patient « x1 »", "Molvex"},
+        {Erreurs::AppelProcedureIncorrect(QStringLiteral("bad_alloc"), QStringLiteral("Histo")), 5, "bad_alloc", "Histo"},
+        {Erreurs::AucuneReponseDde(), 282, "Aucune application étrangère", "Molvex"},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(c.e.number(), c.numero);
+        EXPECT_TRUE(c.e.description().startsWith(QString::fromUtf8(c.debut))) << c.e.description().toStdString();
+        EXPECT_EQ(c.e.source(), QString::fromUtf8(c.source));
+    }
+}

@@ -1,0 +1,4 @@
+// Refused: a window file opens a database itself.
+#include "mainwindow/Fenetre.h"
+#include "platform/db/Database.h"
+void Fenetre::Charge() {}

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/ui/Form.h"
+class Fenetre : public platform::ui::Form {};

@@ -1,0 +1,2 @@
+// Refused: an area includes another area.
+#include "settings/Reglages.h"

@@ -1,0 +1,43 @@
+#pragma once
+// GoogleTest fixtures over the shared practice (tests/support/Cabinet.h).
+//   PracticeTest: a new practice for each test.
+//   WindowPracticeTest<W>: the same with scripted services, a registry and the window W (by default
+//   the stand-in main window) loaded as FenetrePrincipale; an unexpected message box fails the test.
+#include "common/Globals.h"
+#include "tests/support/Cabinet.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace testsupport {
+
+class PracticeTest : public ::testing::Test {
+protected:
+    std::optional<CabinetNeuf> cabinet;
+    void SetUp() override { cabinet.emplace(); }
+    void TearDown() override { cabinet.reset(); }
+};
+
+template <class W = FenetrePrincipaleTest>
+class WindowPracticeTest : public PracticeTest {
+protected:
+    std::optional<ServicesScriptes> bureau;
+    platform::ui::ScriptedServices* services = nullptr;
+    W* f = nullptr;
+    platform::ui::FormRegistry& registre() { return bureau->registre(); }
+
+    void SetUp() override {
+        PracticeTest::SetUp();
+        bureau.emplace([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+        services = &bureau->services();
+        f = &platform::ui::form<W>();
+        FenetrePrincipale = f;
+        TypeCabinetEnCours = QStringLiteral("1");
+    }
+    void TearDown() override {
+        bureau.reset();
+        PracticeTest::TearDown();
+    }
+};
+
+}  // namespace testsupport
