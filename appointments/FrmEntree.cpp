@@ -1,10 +1,8 @@
 #include "appointments/FrmEntree.h"
 
 #include "common/Bases.h"
-#include "common/Chemins.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
-#include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
@@ -145,17 +143,15 @@ void FrmEntree::setJourEnCours(const QDate& d)
 
 void FrmEntree::onLoad()
 {
-    Demarre();
+    // A database that fails during the start-up is told; the window stays, empty, and only
+    // "&Quitter" acts.
+    ExecuteSansArret([this] { Demarre(); });
 }
 
 void FrmEntree::Demarre()
 {
     // Folders: without a folder setting the book has nothing to open and ends without a word.
-    std::optional<ReglageChemins> reglage;
-    try {
-        reglage = LitChemins();
-    } catch (const platform::db::DbError&) {
-    }
+    const std::optional<ReglageChemins> reglage = carnet::LitCheminsCarnet();
     if (!reglage || reglage->LeChemin.trimmed().isEmpty()) {
         (registry() ? *registry() : forms()).endProgram(0);
         return;
@@ -178,11 +174,7 @@ void FrmEntree::Demarre()
         return;
     }
 
-    try {
-        passation = carnet::LitPassation();
-    } catch (const platform::db::DbError&) {
-        passation = carnet::Passation();  // no hand-over database on this workstation: nobody handed over
-    }
+    passation = carnet::LitPassation();
     if (passation.patient) {
         NumPatientRDV = QString::number(passation.NumPatient);
         txtUnPatientMolvex->setText(QString::number(passation.NumPatient));

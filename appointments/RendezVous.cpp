@@ -5,6 +5,7 @@
 #include "common/TableFields.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/fs/Paths.h"
 
 #include <QRegularExpression>
 
@@ -71,9 +72,20 @@ QString MetAJourCarnet()
     return QString();
 }
 
+std::optional<ReglageChemins> LitCheminsCarnet()
+{
+    try {
+        return LitChemins();
+    } catch (const platform::db::DbError&) {
+        return std::nullopt;
+    }
+}
+
 Passation LitPassation()
 {
     Passation p;
+    if (!platform::fs::fileExists(BasesPoste::PatientCarnetRDV()))
+        return p;
     Database db(BasesPoste::PatientCarnetRDV());
     {
         Recordset rs = db.openRecordset(QStringLiteral("select * from LePatient"));

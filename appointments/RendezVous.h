@@ -2,6 +2,7 @@
 // What the appointment book reads and writes: its database's upgrade at start, the hand-over from
 // Molvex, the practitioners, the saved configurations and the appointments of a period.
 #include "appointments/Carnet.h"
+#include "common/Chemins.h"
 
 #include <QDate>
 #include <QString>
@@ -16,7 +17,11 @@ namespace carnet {
 // changed; nothing is written then.
 QString MetAJourCarnet();
 
-// The patient and practitioner that Molvex handed over (PatientCarnetRDV.mdb).
+// The workstation's folder settings; nullopt when there is no row or they cannot be read.
+std::optional<ReglageChemins> LitCheminsCarnet();
+
+// The patient and practitioner that Molvex handed over (PatientCarnetRDV.mdb); nobody when the
+// workstation has no hand-over database.
 struct Passation {
     bool patient = false;          // LePatient has a row with a patient number
     QString NomPatient, PrenomPatient;
