@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/fs/Paths.h"
+#include "tests/support/Poste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -218,4 +219,24 @@ TEST_F(Fenetre, MissingAppointmentDatabaseIsNamedAndOnlyQuitActs) {
     EXPECT_FALSE(f.mnuRafraichir->enabled());
     f.BtnRafraichir->click();  // nothing to draw with: nothing happens
     EXPECT_EQ(f.GrilleRDV->model()->text(0, 0), "");
+}
+
+TEST_F(Fenetre, AnotherWorkstationHandsOverAndItsRowsAppearAtRafraichir) {
+    // Molvex, in another process, hands over patient 40000 and practitioner 1.
+    EXPECT_EQ(dbtest::runWorker({QStringLiteral("exec"), BasesPoste::PatientCarnetRDV(),
+                                 QStringLiteral("update LePatient set NomPatient = 'MARTIN', PrenomPatient = 'Zoé', "
+                                                "NumPatient = 40000")}),
+              0);
+    FrmEntree& f = registre.get<FrmEntree>();
+    EXPECT_EQ(f.txtUnPatientMolvex->text(), "40000");
+    EXPECT_EQ(f.passation.NomPatient, "MARTIN");
+    EXPECT_EQ(f.caption(), "Carnet de rendez-vous du docteur DURAND Anne");
+    EXPECT_EQ(f.GrilleRDV->model()->text(9, 2), "");
+    EXPECT_EQ(dbtest::runWorker({QStringLiteral("exec"), Bases::CarnetRDV(),
+                                 QStringLiteral("insert into RDV (Nom, Prenom, NumPatient, Date1, HeureDebut, HeureFin, "
+                                                "NumPraticien, Professionnel, Present, Fauteuil, DateInv) values ('AILLEURS', "
+                                                "'Jean', 0, '14/01/2003', '10:00:00', '10:30:00', 1, true, false, 0, '20030114')")}),
+              0);
+    f.BtnRafraichir->click();
+    EXPECT_EQ(f.GrilleRDV->model()->text(9, 2), "  AILLEURS Jean");
 }
