@@ -159,6 +159,9 @@ public:
     // The line windows of every area run it after they wrote a line. Errors of the database layer go
     // to the caller.
     virtual void RafraichitHisto() {}
+    // Shows the history table again as it is on screen, without rebuilding it: for a line window that
+    // has written its own history row (the act line). Errors of the database layer go to the caller.
+    virtual void RedessineHisto() {}
     // The header refresh of the current patient (runs on every change of NumPatientEnCours).
     virtual void AfficheInfosPatient() {}
     // Rebuilds the caption of lblPatient from the boxes.

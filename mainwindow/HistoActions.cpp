@@ -13,6 +13,7 @@
 // keeps one of the files busy, the user is told in one sentence that nothing was written.
 #include "mainwindow/HistoBase.h"
 
+#include "acts/LgActe.h"
 #include "common/Bases.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -158,9 +159,12 @@ void HistoBase::connecteActionsHisto() {
     branche(Btn_Devis, &HistoBase::cmddevisClick);
     branche(Btn_nOTEhONO, &HistoBase::OuvreNoteHonoraires);
     branche(Btn_Modif, &HistoBase::ModifieLigneHisto);
-    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Ordo,
-                                                      Btn_Devis, Btn_nOTEhONO, Btn_Modif})
+    for (Control* c : std::initializer_list<Control*>{Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Ordo, Btn_Devis,
+                                                      Btn_nOTEhONO})
         c->setEnabled(false);
+    // The act window: new acts, and the change of act lines (the other kinds of line follow their windows).
+    Btn_Acte->setEnabled(true);
+    Btn_Modif->setEnabled(true);
 
     QObject::connect(HistoGrid, &Control::dblClick, this, [this] {
         // The double click changes a line in the same window as Btn_Modif, once that window exists.
@@ -189,16 +193,19 @@ void HistoBase::RafraichitHisto() {
     redessineApresAction();
 }
 
+void HistoBase::RedessineHisto() { redessineApresAction(); }
+
 // ---------------------------------------------------------------------------------------------
 // New lines and the line change (their windows are not delivered yet)
 
 void HistoBase::CmdActesClick() {
     SaisieActeActive = true;
     QuitteVueActesEnCours();
-    CibleRechercheCode = 1;
-    RegleDentsSurCode = true;
-    // The act window LgActe comes with the act entry.
+    OuvreNouvelActe();
 }
+
+void HistoBase::ChListeDents() { PoseCaptionsDents(false); }
+void HistoBase::ChListeDentsLait() { PoseCaptionsDents(true); }
 
 void HistoBase::cmdCommentairesClick() {
     QuitteVueActesEnCours();
@@ -237,8 +244,10 @@ void HistoBase::ModifieLigneHisto() {
     if (HistoGrid->rows() <= 1) return;
     ModificationLigneEnCours = true;
     try {
-        // Each kind of line opens its own window (LgActe, LGREG, LgCom, LgMedic, Fdevis, FeuilleOrtho),
-        // which come with their own areas of the program.
+        // Each kind of line opens its own window: LgActe here; LGREG, LgCom, LgMedic, Fdevis and
+        // FeuilleOrtho come with their own areas of the program.
+        const LigneChoisie l = ligneChoisie(*HistoGrid);
+        if (l.type == 1) ModifieActeHisto(l.numero, HistoGrid->textMatrix(HistoGrid->row(), 9));
         QuitteVueActesEnCours();
     } catch (...) {
         ModificationLigneEnCours = false;

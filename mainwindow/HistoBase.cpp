@@ -3,6 +3,8 @@
 #include "mainwindow/HistoBase.h"
 #include "common/Erreurs.h"
 
+#include "acts/ReglesActes.h"
+
 #include "common/ErreurBase.h"
 
 #include "common/Dates.h"
@@ -254,6 +256,7 @@ void HistoBase::relieEvenements() {
 // Start-up
 
 void HistoBase::onLoad() {
+    ChargeFamillesActes();
     // Maximised on a screen of the designed size, the client area is smaller than the design by the
     // frame, the menu bar and the desktop's panels: the right-hand toolbar stays whole.
     setKeepControlsInside(true);

@@ -269,8 +269,8 @@ public:
     // History line actions
     // (HistoActions.cpp) adding, changing, deleting and devalidating history lines, partial totals and
     // planned acts done. connecteActionsHisto wires the toolbar labels and the grid's events to them;
-    // the load calls it (once: a second call does nothing). The openers of the line windows and the
-    // line change stay disabled until their windows are delivered.
+    // the load calls it (once: a second call does nothing). The act opener and the line change of act
+    // lines are enabled; the other openers stay disabled until their windows are delivered.
     void connecteActionsHisto();
     // Rebuilds the history table and redraws the grid as it is on screen.
     void RafraichitHisto() override;
@@ -279,6 +279,11 @@ public:
     // Openers of a new line (Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Ordo, Btn_Devis,
     // Btn_nOTEhONO) and the line change (Btn_Modif, double click on HistoGrid).
     void CmdActesClick();
+    // The captions of the act window's tooth buttons: permanent teeth, or deciduous teeth.
+    void ChListeDents() override;
+    void ChListeDentsLait() override;
+    // The history drawn again as it is on screen, after a line window wrote its own history row.
+    void RedessineHisto() override;
     void cmdCommentairesClick();
     void AjouteLigneMedicament();
     void AjouteLigneReglement();

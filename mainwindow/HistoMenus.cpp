@@ -3,6 +3,8 @@
 // belongs to a part of the program that is not delivered yet is shown disabled.
 #include "mainwindow/HistoBase.h"
 
+#include "common/Calculatrice.h"
+
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/PatientRepair.h"
@@ -296,11 +298,7 @@ void HistoBase::MdsioEClick() { LanceProgrammePoste(QStringLiteral("DSIO.exe"));
 
 void HistoBase::MdsioIClick() { LanceProgrammePoste(QStringLiteral("DSIOImport.exe")); }
 
-void HistoBase::MnuCalculatriceClick() {
-    // The desktop's own calculator: the first one that starts.
-    for (const char* programme : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"})
-        if (services().startProgram(QString::fromUtf8(programme))) return;
-}
+void HistoBase::MnuCalculatriceClick() { LanceCalculatrice(); }
 
 void HistoBase::aidecontextClick() {
     // The help file, or the user manual when the practitioner works with the word processor; each is

@@ -211,22 +211,26 @@ TEST_F(Grille, The800x600WindowKeepsTheDateOfTheActDone) {
 TEST_F(Grille, TheOpenersWaitForTheirWindows) {
     HistoBase& h = ouvre();
     h.connecteActionsHisto();  // a second call wires nothing twice
-    for (Control* c : std::initializer_list<Control*>{h.Btn_Acte, h.Btn_Commentaire, h.Btn_medic, h.Btn_Reglement,
-                                                      h.Btn_Ordo, h.Btn_Devis, h.Btn_nOTEhONO, h.Btn_Modif}) {
+    for (Control* c : std::initializer_list<Control*>{h.Btn_Commentaire, h.Btn_medic, h.Btn_Reglement, h.Btn_Ordo,
+                                                      h.Btn_Devis, h.Btn_nOTEhONO}) {
         SCOPED_TRACE(c->objectName().toStdString());
         EXPECT_FALSE(c->enabled());
     }
+    // The act window is there: new acts and the change of act lines.
+    EXPECT_TRUE(h.Btn_Acte->enabled());
+    EXPECT_TRUE(h.Btn_Modif->enabled());
     EXPECT_TRUE(h.Btn_Sup->enabled());
     EXPECT_TRUE(h.Btn_Devalide->enabled());
     // One question for one click.
     supprime(h, vbNo);
     EXPECT_EQ(services.shownBoxes().size(), 1u);
-    // A double click on the grid opens nothing while the line change waits for its windows.
+    // A double click on a grid without any line opens nothing.
     ModificationLigneEnCours = false;
     emit h.HistoGrid->dblClick();
     EXPECT_TRUE(services.modalsShown().isEmpty());
     // The openers leave the open-acts view before anything else.
     h.cmdActesEncours->click();
+    services.expectModal(QStringLiteral("LgActe"), [](Form& f) { f.unload(); });
     h.CmdActesClick();
     EXPECT_EQ(h.cmdActesEncours->caption(), QStringLiteral("Tous"));
     EXPECT_TRUE(SaisieActeActive);

@@ -1,0 +1,339 @@
+#include "acts/ActesSoins.h"
+
+#include "acts/ReglesActes.h"
+#include "common/Bases.h"
+#include "common/Dates.h"
+#include "common/Historique.h"
+#include "common/Montants.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/UnitOfWork.h"
+
+
+using platform::Currency;
+using platform::Variant;
+using platform::db::Database;
+using platform::db::DbError;
+using platform::db::Recordset;
+using platform::db::UnitOfWork;
+
+long long NumeroPraticien(const QString& codePraticien) {
+    return Variant(codePraticien.trimmed()).tryLong().value_or(0);
+}
+
+namespace {
+
+QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+
+double nombre(const Variant& v) { return v.tryDouble().value_or(0.0); }
+
+}  // namespace
+
+std::optional<LigneCatalogue> LitCodeCatalogue(const QString& codePraticien, const QString& code) {
+    Database db(Bases::Fisoin());
+    Recordset rs = db.openRecordset(
+        QStringLiteral("select code, Libelle, complet2, codess, quantite, Montant, famindex, Matiere from fisoinparprat "
+                       "where numeroPraticien = ? and code = ?"),
+        {Variant(NumeroPraticien(codePraticien)), Variant(code)});
+    if (!rs.hasCurrentRow()) return std::nullopt;
+    LigneCatalogue l;
+    l.code = texte(rs.field(0));
+    l.Libelle = texte(rs.field(1));
+    l.complet2 = texte(rs.field(2));
+    l.codess = texte(rs.field(3));
+    l.quantite = texte(rs.field(4));
+    l.Montant = rs.field(5);
+    l.famindex = texte(rs.field(6));
+    l.Matiere = texte(rs.field(7));
+    return l;
+}
+
+std::optional<TarifCodeSS> LitTarifCodeSS(const QString& code) {
+    Database db(Bases::CodeSecuSociale());
+    Recordset rs = db.openRecordset(QStringLiteral("select Montant, MontantSaisi from CodesSS where Code = ?"),
+                                    {Variant(code.trimmed())});
+    if (!rs.hasCurrentRow()) return std::nullopt;
+    return TarifCodeSS{nombre(rs.field(0)), nombre(rs.field(1))};
+}
+
+double CalculeMontantSS(const Variant& codeSS, const Variant& coefficient, std::optional<bool> autreTarif) {
+    const double coef = coefficient.tryDouble().value_or(1.0);
+    const auto tarif = LitTarifCodeSS(texte(codeSS));
+    if (!tarif) return 0;
+    const bool autre = tarif->MontantSaisi != 0 && autreTarif.value_or(true);
+    return coef * (autre ? tarif->MontantSaisi : tarif->Montant);
+}
+
+std::optional<double> CalculeMontantActe(const QString& codeSS, double coefficient, bool autreTarif) {
+    const auto tarif = LitTarifCodeSS(codeSS);
+    if (!tarif) return std::nullopt;
+    if (autreTarif) {
+        if (tarif->MontantSaisi == 0) return std::nullopt;
+        return coefficient * tarif->MontantSaisi;
+    }
+    return coefficient * tarif->Montant;
+}
+
+std::vector<LigneCodeSS> LitCodesSS() {
+    std::vector<LigneCodeSS> lignes;
+    Database db(Bases::CodeSecuSociale());
+    db.forEachRow(QStringLiteral("select Code, Montant, MontantSaisi from CodesSS"), {}, [&](const platform::db::Row& r) {
+        lignes.push_back({r.text(0), nombre(r.value(1)), nombre(r.value(2))});
+    });
+    return lignes;
+}
+
+bool DeuxiemeExtractions(const QString& codePraticien, const QString& code, const QString& aujourdhui) {
+    const auto ligne = LitCodeCatalogue(codePraticien, code.toUpper());
+    if (!ligne || CodeFamille(ligne->famindex) != QLatin1String("EXT")) return false;
+    Database db(CheminActesEffectues());
+    return !db.scalar(QStringLiteral("select NumLigneHisto from AffichageHisto where CodeSoin = ? and DateActe = ? "
+                                     "and TypeLigne = '1'"),
+                      {Variant(code.toUpper()), Variant(aujourdhui)})
+                .isNull();
+}
+
+std::vector<std::pair<QString, QString>> LitCodesCatalogue(const QString& codePraticien, const QString& prefixe) {
+    std::vector<std::pair<QString, QString>> codes;
+    Database db(Bases::Fisoin());
+    auto ajoute = [&](const platform::db::Row& r) { codes.emplace_back(r.text(0), r.text(1)); };
+    const Variant prat(NumeroPraticien(codePraticien));
+    if (prefixe.trimmed().isEmpty()) {
+        db.forEachRow(QStringLiteral("select code, libelle from fisoinparprat where clng(numeroPraticien) = ? "
+                                     "order by code"),
+                      {prat}, ajoute);
+    } else {
+        // Each wildcard of either style stands for itself between brackets.
+        QString motif;
+        for (const QChar c : prefixe) {
+            if (QStringLiteral("*?#[%_").contains(c)) motif += QLatin1Char('[') + c + QLatin1Char(']');
+            else motif += c;
+        }
+        db.forEachRow(QStringLiteral("select code, libelle from fisoinparprat where clng(numeroPraticien) = ? "
+                                     "and code like ? order by code"),
+                      {prat, Variant(motif + QLatin1Char('*'))}, ajoute);
+    }
+    return codes;
+}
+
+CodesRapides LitCodesRapides(FenetreCodesRapides fenetre, const QString& codePraticien) {
+    CodesRapides r;
+    const bool acte = fenetre == FenetreCodesRapides::LigneActe;
+    const long long prat = NumeroPraticien(codePraticien);
+    {
+        Database db(acte ? Bases::PSoinUse() : Bases::PsoinuseDevis());
+        db.forEachRow(QStringLiteral("select code, Indice from PsoinPrat where numeroPraticien = ?"), {Variant(prat)},
+                      [&](const platform::db::Row& row) {
+                          const auto i = Variant(row.text(1).trimmed()).tryLong();
+                          if (i) r.codes.push_back({int(*i), row.text(0)});
+                      });
+    }
+    {
+        Database db(acte ? Bases::CouleurActe() : Bases::CouleurActeDevis());
+        db.forEachRow(QStringLiteral("select IndexActe, Red, Green, Blue from CouleurActe "
+                                     "where clng(CodePraticien) = ?"),
+                      {Variant(prat)}, [&](const platform::db::Row& row) {
+                          const auto i = Variant(row.text(0).trimmed()).tryLong();
+                          if (!i) return;
+                          r.couleurs.push_back({int(*i), int(row.value(1).toLong()), int(row.value(2).toLong()),
+                                                int(row.value(3).toLong())});
+                      });
+    }
+    return r;
+}
+
+namespace {
+bool option(const QString& table, const QString& colonne, const QString& codePraticien) {
+    Database db(Bases::PreferencesKORSA());
+    const Variant v = db.scalar(QStringLiteral("select %1 from %2 where CodePraticien = ?").arg(colonne, table),
+                                {Variant(codePraticien)});
+    return !v.isNull() && v.toBool();
+}
+}  // namespace
+
+bool LitAutreActeVide(const QString& codePraticien) {
+    return option(QStringLiteral("AutreActeVide"), QStringLiteral("ValeurBoolean"), codePraticien);
+}
+
+bool LitModifActe(const QString& codePraticien) {
+    return option(QStringLiteral("ModifActe"), QStringLiteral("ModifActe"), codePraticien);
+}
+
+std::optional<ActeStocke> LitActe(long long numero) {
+    Database db(Bases::Actes());
+    Recordset rs = db.selectWithParameter(numero, QStringLiteral("select * from RequeteModifActe"));
+    if (!rs.hasCurrentRow()) return std::nullopt;
+    ActeStocke a;
+    a.NumActe = rs[QStringLiteral("NumActe")].toLong();
+    a.DateActe = texte(rs[QStringLiteral("DateActe")]);
+    a.NumPraticien = texte(rs[QStringLiteral("NumPraticien")]);
+    a.CodeSoin = texte(rs[QStringLiteral("CodeSoin")]);
+    a.CodeProthesite = rs[QStringLiteral("CodeProthesite")];
+    a.CodeSecu = texte(rs[QStringLiteral("CodeSecu")]);
+    a.Libelle = texte(rs[QStringLiteral("Libellé")]);
+    a.Codefamille = texte(rs[QStringLiteral("Codefamille")]);
+    a.NumerosDent = texte(rs[QStringLiteral("NumerosDent")]);
+    a.laface = rs[QStringLiteral("laface")];
+    a.lateinte = rs[QStringLiteral("lateinte")];
+    a.Coefficient = rs[QStringLiteral("Coefficient")];
+    a.MontantFrancs = texte(rs[QStringLiteral("MontantFrancs")]);
+    a.MontantEuros = texte(rs[QStringLiteral("MontantEuros")]);
+    a.AFaire = rs[QStringLiteral("AFaire")].toBool();
+    return a;
+}
+
+Currency MontantActe(const QString& saisie) {
+    const QString t = FormateMontant(Currency::fromDouble(TexteVersDouble(saisie)), 9, 2).trimmed();
+    return LitMontant(t).value_or(Currency());
+}
+
+QString LibelleHistoActe(const QString& libelle, const QString& teinte, const QString& faces) {
+    return libelle.trimmed() + QStringLiteral("  ") + teinte + QStringLiteral("  ") + faces;
+}
+
+namespace {
+
+const Database::TwinEdit EditionActe{QStringLiteral("Requetetransferrequeteactes1"), QStringLiteral("Actes1"),
+                                     QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
+
+QString montantStocke(const QString& saisie) {
+    return FormateMontant(Currency::fromDouble(TexteVersDouble(saisie)), 9, 2).trimmed();
+}
+
+void remetRelanceAZero(UnitOfWork& u, long long patient) {
+    Recordset rs = u.base(Bases::RelancesKorsa())
+                       .openRecordset(QStringLiteral("select NumRelance from Relances where NumPatient = ?"),
+                                      {Variant(patient)});
+    if (!rs.hasCurrentRow()) return;
+    rs.edit();
+    rs.setField(0, 0);
+    rs.update();
+}
+
+// The act's columns and values, in the order the act row is filled.
+std::vector<std::pair<QString, Variant>> colonnesActe(const ActeSaisi& a, const QString& codeFamille,
+                                                      const QString& solde) {
+    return {{QStringLiteral("laface"), a.faces},
+            {QStringLiteral("lateinte"), a.teinte},
+            {QStringLiteral("CodeProthesite"), a.codeProthesiste},
+            {QStringLiteral("DateActe"), DateVersInversee(a.dateSoin)},
+            {QStringLiteral("Libellé"), a.libelle.trimmed()},
+            {QStringLiteral("CodeSecu"), a.codeSS.trimmed().toUpper()},
+            {QStringLiteral("Coefficient"), a.coefficient.trimmed()},
+            {QStringLiteral("MontantFrancs"), montantStocke(a.montantFrancs)},
+            {QStringLiteral("MontantEuros"), montantStocke(a.montantEuros)},
+            {QStringLiteral("NumPatient"), a.patient},
+            {QStringLiteral("NumPraticien"), a.praticien},
+            {QStringLiteral("NumerosDent"), a.dents},
+            {QStringLiteral("AFaire"), a.aFaire},
+            {QStringLiteral("Codefamille"), codeFamille},
+            {QStringLiteral("CodeSoin"), a.codeSoin.trimmed()},
+            {QStringLiteral("Heure"), a.heure},
+            {QStringLiteral("Solde"), solde}};
+}
+
+void remplitHisto(Recordset& rs, const ActeSaisi& a, const QString& codeFamille, const QString& solde, bool nouveau) {
+    rs.setField(QStringLiteral("DateActe"), DateVersInversee(a.dateSoin));
+    rs.setField(QStringLiteral("Libellé"), LibelleHistoActe(a.libelle, a.teinte, a.faces));
+    rs.setField(QStringLiteral("CodeSecu"), a.codeSS.trimmed().toUpper());
+    rs.setField(QStringLiteral("CodeSoin"), a.codeSoin.trimmed());
+    rs.setField(QStringLiteral("Coefficient"), a.coefficient.trimmed());
+    rs.setField(QStringLiteral("MontantFrancs"), montantStocke(a.montantFrancs));
+    rs.setField(QStringLiteral("MontantEuros"), montantStocke(a.montantEuros));
+    rs.setField(QStringLiteral("NumPatient"), QString::number(a.patient));
+    rs.setField(QStringLiteral("NumPraticien"), a.praticien);
+    rs.setField(QStringLiteral("NumerosDent"), a.dents);
+    rs.setField(QStringLiteral("typeligne"), QStringLiteral("1"));
+    rs.setField(QStringLiteral("Codefamille"), codeFamille);
+    if (nouveau) rs.setField(QStringLiteral("Heure"), a.heure);
+    rs.setField(QStringLiteral("Solde"), solde);
+    rs.setField(QStringLiteral("AFaire"), a.aFaire);
+}
+
+}  // namespace
+
+ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero) {
+    ResultatActe r;
+    r.montant = MontantActe(a.montantEuros);
+    const QString date = DateVersInversee(a.dateSoin);
+    // The act's family in the current practitioner's catalogue (read before the unit: no write).
+    const auto ligne = LitCodeCatalogue(a.pratEnCours, a.codeSoin);
+    const QString codeFamille = ligne ? ligne->famindex : QString();
+
+    // The act, the patient's balance, the reminder level and the history row: one unit.
+    UnitOfWork u({Bases::Actes(), Bases::Patient(), Bases::RelancesKorsa(), CheminActesEffectues()});
+    Database& actes = u.base(Bases::Actes());
+    if (numero) {
+        const Variant ancien =
+            actes.scalar(QStringLiteral("select MontantEuros from Actes where NumActe = ?"), {Variant(*numero)});
+        if (ancien.isNull() &&
+            actes.scalar(QStringLiteral("select NumActe from Actes where NumActe = ?"), {Variant(*numero)}).isNull())
+            return r;  // removed since the window opened: nothing is written
+        r.ancien = MontantActe(texte(ancien));
+        r.numActe = *numero;
+    }
+
+    // The patient's balance, read and written back within the unit.
+    Recordset pat = u.base(Bases::Patient())
+                        .openRecordset(QStringLiteral("select DateDerLg, MontantHis from TabPat where Cptid = ?"),
+                                       {Variant(a.patient)});
+    if (pat.hasCurrentRow()) {
+        const Currency avant = Currency::fromDouble(pat.field(1).tryDouble().value_or(0.0));
+        const Currency b = avant + r.ancien - r.montant;
+        r.solde = FormateSolde(b);
+        r.soldeModifie = true;
+        if (b >= Currency()) remetRelanceAZero(u, a.patient);
+        pat.edit();
+        if (!numero) {
+            const QString derniere = texte(pat.field(0));
+            if (derniere.isEmpty() || derniere < date) pat.setField(0, date);
+        }
+        pat.setField(1, r.solde);
+        pat.update();
+    }
+    // Without a patient row the balance is left alone and the act's Solde stays empty.
+
+    Database& histo = u.base(CheminActesEffectues());
+    if (!numero) {
+        // Added by a statement: a recordset on the table would read every act first.
+        QStringList noms, marques;
+        platform::db::Params valeurs;
+        for (const auto& [nom, v] : colonnesActe(a, codeFamille, r.solde)) {
+            noms << QLatin1Char('[') + nom + QLatin1Char(']');
+            marques << QStringLiteral("?");
+            valeurs.push_back(v);
+        }
+        actes.execute(QStringLiteral("insert into Actes (%1) values (%2)").arg(noms.join(QStringLiteral(", ")),
+                                                                              marques.join(QStringLiteral(", "))),
+                      valeurs);
+        r.numActe = actes.lastInsertRowId();
+        Recordset h = histo.openRecordset(QStringLiteral("select * from AffichageHisto where 1 = 0"));
+        h.addNew();
+        h.setField(QStringLiteral("NumLigneHisto"), QString::number(r.numActe));
+        remplitHisto(h, a, codeFamille, r.solde, true);
+        h.update();
+    } else {
+        if (!actes.editThroughTwin(*numero, EditionActe,
+                                   [&](Recordset& rs) {
+                                       for (const auto& [nom, v] : colonnesActe(a, codeFamille, r.solde))
+                                           rs.setField(nom, v);
+                                   }))
+            return ResultatActe{};
+        Recordset h = histo.openRecordset(
+            QStringLiteral("select * from AffichageHisto where NumLigneHisto = ? and typeligne = '1'"),
+            {Variant(QString::number(*numero))});
+        if (h.hasCurrentRow()) {
+            h.edit();
+            remplitHisto(h, a, codeFamille, r.solde, false);
+            h.update();
+        }
+    }
+    u.commit();
+    r.enregistre = true;
+    return r;
+}
+
+bool SupprimeLignePlan(long long numero) {
+    Database db(Bases::Traitement());
+    return db.execute(QStringLiteral("delete from Actes where NumActe = ?"), {Variant(numero)}) > 0;
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The act data of the act windows: the practitioner's catalogue and the key-letter tariffs, the
+// second extraction of the day, the quick-code buttons, the act-code picker's list, an act read back
+// for a change, the practitioner's act options, the act recording and the treatment-plan line.
+//
+// Practitioners are known by the number of a two-digit code ("01" is 1, a blank code 0). Codes and
+// key letters are compared as the practice's collation does: case-blind, trailing blanks ignored.
+// Every value typed by a user goes in bound. Failures of the database layer go to the caller as
+// DbError.
+#include "platform/core/Currency.h"
+#include "platform/core/Variant.h"
+
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The number of a practitioner code ("01" -> 1); 0 for a blank or non-numeric code.
+long long NumeroPraticien(const QString& codePraticien);
+
+// ---- Catalogue and tariffs ----
+struct LigneCatalogue {
+    QString code, Libelle, complet2, codess, quantite;
+    platform::Variant Montant;   // as stored (a text); Null when empty
+    QString famindex;            // as stored; empty when Null
+    QString Matiere;
+};
+std::optional<LigneCatalogue> LitCodeCatalogue(const QString& codePraticien, const QString& code);
+
+struct TarifCodeSS {
+    double Montant = 0;          // national tariff of one unit
+    double MontantSaisi = 0;     // the practice's other tariff; 0 when none
+};
+std::optional<TarifCodeSS> LitTarifCodeSS(const QString& code);
+
+// The national amount of a key letter and a coefficient (a coefficient that is no number counts 1);
+// 0 for an unknown key letter. Without `autreTarif` (the quotes) the practice's other tariff is
+// taken whenever one is set; an act window passes its "Autre Tarif" box, and the other tariff is
+// then taken only when the box is ticked and one is set.
+double CalculeMontantSS(const platform::Variant& codeSS, const platform::Variant& coefficient,
+                        std::optional<bool> autreTarif = std::nullopt);
+// The act windows' amount of a key letter and a coefficient: the other tariff only when `autreTarif`
+// is ticked and one is set, else the national one; nothing for an unknown key letter, or when the
+// box is ticked and no other tariff is set (the amount then stays as it is).
+std::optional<double> CalculeMontantActe(const QString& codeSS, double coefficient, bool autreTarif);
+
+// Every key letter with its two tariffs, in the table's order (the key-letter file).
+struct LigneCodeSS {
+    QString Code;
+    double Montant = 0, MontantSaisi = 0;
+};
+std::vector<LigneCodeSS> LitCodesSS();
+
+// True when the code is an extraction of the practitioner's catalogue and a line of the workstation's
+// history carries the same code, today's date ("yyyymmdd") and the act type.
+bool DeuxiemeExtractions(const QString& codePraticien, const QString& code, const QString& aujourdhui);
+
+// ---- Act-code picker ----
+// The practitioner's codes and labels in code order, only those beginning with `prefixe` when it is
+// not blank (case-blind; every character of the prefix matches itself).
+std::vector<std::pair<QString, QString>> LitCodesCatalogue(const QString& codePraticien, const QString& prefixe);
+
+// ---- Quick-code buttons ----
+struct CodeRapide {
+    int indice = 0;
+    QString code;
+};
+struct CouleurRapide {
+    int indice = 0;
+    int rouge = 0, vert = 0, bleu = 0;
+};
+enum class FenetreCodesRapides { LigneActe, LigneDevis };
+struct CodesRapides {
+    std::vector<CodeRapide> codes;       // in the order read
+    std::vector<CouleurRapide> couleurs;
+};
+// The buttons of one window for one practitioner (rows whose index is no whole number are left out).
+CodesRapides LitCodesRapides(FenetreCodesRapides fenetre, const QString& codePraticien);
+
+// ---- Options of the practitioner ----
+// "Autre Acte" also empties the code, label, key letter and coefficient.
+bool LitAutreActeVide(const QString& codePraticien);
+// A changed act's fields do not react (no look-up, no calculation).
+bool LitModifActe(const QString& codePraticien);
+
+// ---- An act read back for a change ----
+struct ActeStocke {
+    long long NumActe = 0;
+    QString DateActe, NumPraticien, CodeSoin, CodeSecu, Libelle, NumerosDent, Codefamille;
+    platform::Variant CodeProthesite, laface, lateinte, Coefficient;
+    QString MontantFrancs, MontantEuros;
+    bool AFaire = false;
+};
+// The act of that number, read through the acts' parameter table and its saved query.
+std::optional<ActeStocke> LitActe(long long numero);
+
+// ---- Recording ----
+struct ActeSaisi {
+    QString dateSoin;          // "dd/mm/yyyy"
+    QString praticien;         // LACP, written "00"
+    QString codeSoin, libelle, codeSS, coefficient;
+    QString montantEuros, montantFrancs;   // as typed
+    QString dents;             // one tooth, or the list
+    QString codeProthesiste, teinte, faces;
+    bool aFaire = false;
+    long long patient = 0;
+    QString pratEnCours;       // the practitioner whose catalogue gives the act's family
+    QString heure;             // "hhmmss"
+};
+struct ResultatActe {
+    bool enregistre = false;       // false: the act to change no longer exists; nothing written
+    long long numActe = 0;
+    platform::Currency montant;    // A, the act's amount
+    platform::Currency ancien;     // OLD, the amount before a change
+    bool soldeModifie = false;     // the patient row was found and its balance moved
+    QString solde;                 // B, "##0.00", empty when the patient row is missing
+};
+// The stored form of a typed amount: TexteVersDouble, then two decimals.
+platform::Currency MontantActe(const QString& saisie);
+// The history label of an act: label trimmed, two blanks, shade, two blanks, faces.
+QString LibelleHistoActe(const QString& libelle, const QString& teinte, const QString& faces);
+// Records a new act (numero empty) or a change of act `numero`, together with its history row, the
+// patient's balance and date of last act, and the reminder level, as one unit: all of it lands or
+// none of it. A change of an act removed meanwhile writes nothing (enregistre false).
+ResultatActe EnregistreActe(const ActeSaisi& acte, std::optional<long long> numero);
+
+// ---- Treatment plan ----
+// Deletes the plan line of that number from Traitement.mdb; false when there is none.
+bool SupprimeLignePlan(long long numero);

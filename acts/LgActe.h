@@ -1,0 +1,145 @@
+#pragma once
+// The act line window (caption "Actes"): one act of the current patient, new or changed: its date,
+// practitioner, code with label, key letter, coefficient and amount in euros and francs, the tooth
+// (or range or list of teeth), faces, material and shade, the prosthetist's code, and whether it is
+// only planned. Opened modally from the main window's history (a new act, or the change of an act
+// line) and modeless from the dental chart ("PB" its act button, "PT" a treatment-plan line).
+//
+// Validating records the act with its history row, the patient's balance and reminder level as one
+// unit (EnregistreActe); the main window's totals move only once it has landed, then the history is
+// drawn again. A date that is no date is refused before anything is written; a failure is told and
+// the window keeps its fields.
+#include "acts/FFCODESOIN.h"
+#include "acts/SaisieActe.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/Form.h"
+
+class LgActe : public platform::ui::Form {
+public:
+    LgActe();
+
+    // ---- Entry fields and their labels ----
+    platform::ui::Label* EDate{};
+    platform::ui::MaskEdit* LADateSoin{};
+    platform::ui::Label* lblCodePrat{};
+    platform::ui::TextBox* LACP{};
+    platform::ui::Label* ECodeSoin{};
+    platform::ui::TextBox* LACodeSoin{};
+    platform::ui::Label* ELibelle{};      // "ELibellé"
+    platform::ui::TextBox* LALibelle{};   // "LALibellé"
+    platform::ui::Label* ECodeSS{};
+    platform::ui::TextBox* LAcodeSS{};
+    platform::ui::Label* EQte{};          // "EQté"
+    platform::ui::TextBox* Laqte{};
+    platform::ui::Label* EMontant{};
+    platform::ui::TextBox* TxtMontantEuro{};
+    platform::ui::Label* LblEuro{};
+    platform::ui::TextBox* LAMontant{};
+    platform::ui::Label* LblFranc{};
+    platform::ui::Label* Label8{};
+    platform::ui::CheckBox* AutreT{};
+    platform::ui::CheckBox* AutreM{};
+    platform::ui::SSPanel* SSPanel1{};
+    platform::ui::TextBox* LaCProthesiste{};
+    // Teeth
+    platform::ui::Label* EDents{};
+    platform::ui::TextBox* ladent{};
+    platform::ui::Label* DtDebFin{};
+    platform::ui::Label* De{};
+    platform::ui::TextBox* DentDebut{};
+    platform::ui::Label* a{};
+    platform::ui::TextBox* DentFin{};
+    platform::ui::Label* DtListe{};
+    platform::ui::TextBox* ListeDents{};
+    platform::ui::ControlArray<platform::ui::CommandButton> ListeDts;
+    platform::ui::CheckBox* Enfant{};
+    platform::ui::Label* lblEnfant{};
+    // Faces
+    platform::ui::Label* Label7{};
+    platform::ui::Label* EFace{};
+    platform::ui::CheckBox* Vestibulaire{};
+    platform::ui::CheckBox* Occlusale{};
+    platform::ui::CheckBox* Distale{};
+    platform::ui::CheckBox* Mesiale{};
+    platform::ui::CheckBox* LingPala{};
+    platform::ui::Label* Label2{};
+    platform::ui::Label* Label3{};
+    platform::ui::Label* Label4{};
+    platform::ui::Label* Label5{};
+    platform::ui::Label* Label6{};
+    // Material and shade
+    platform::ui::Label* Eteinte{};
+    platform::ui::ComboBox* ListeTeinte{};
+    platform::ui::Label* Label1{};
+    platform::ui::ComboBox* teintier{};
+    platform::ui::Label* Label9{};
+    platform::ui::CheckBox* AFaire{};
+    // Quick-code buttons
+    platform::ui::Label* dervisite{};
+    platform::ui::ControlArray<platform::ui::CommandButton> SSRibbon1;
+    // Buttons
+    platform::ui::CommandButton* cmdValiderActe{};
+    platform::ui::CommandButton* cmdAnnuler{};
+    platform::ui::CommandButton* cmdAutreActe{};
+    platform::ui::CommandButton* cmdLettresCles{};     // "cmdLettresClés"
+    platform::ui::CommandButton* cmdFichiersActes{};
+    platform::ui::CommandButton* btn_listact{};
+    platform::ui::PictureBox* list{};
+    platform::ui::CommandButton* btn_calcul{};
+    // The lines that frame the tooth and face area.
+    platform::ui::Line *Line1{}, *Line2{}, *Line3{}, *Line4{}, *Line5{}, *Line6{}, *Line7{}, *Line8{}, *Line9{};
+    // Hidden fields
+    platform::ui::TextBox* Viensde{};
+    platform::ui::TextBox* txtNumLigneActe{};
+    platform::ui::TextBox* laface{};
+    platform::ui::TextBox* laface2{};
+    platform::ui::TextBox* lateinte{};
+
+    // ---- Operations ----
+    void cmdValiderActe_Click();
+    void cmdAutreActe_Click();
+    void cmdAnnuler_Click();
+    void cmdLettresCles_Click();
+    void list_Click();
+    void positioncurseur();
+    void LACodeSoin_Change();
+    void ladent_Change();
+    void DentDebut_LostFocus();
+    void DentFin_LostFocus();
+    void ListeDents_LostFocus();
+    void ListeDts_Click(int index);
+    void Enfant_Click();
+    void TxtMontantEuro_KeyUp(int keyCode);
+    void LADateSoin_LostFocus();
+    // The keys released anywhere in the window (Enter validates, Escape cancels).
+    void Form_KeyUp(int keyCode, platform::ui::Control* source);
+
+    // The tooth-button targets of this window (CibleDent is shared with the chart's act window).
+    bool CibleDentDebut = false;
+    bool CibleDentFin = false;
+    bool CibleListeDents = false;
+
+    ChampsActe champs() const;
+    ChampsFaces faces() const;
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    void onQueryUnload(int& cancel, int unloadMode) override;
+    void onUnload(int& cancel) override;
+
+private:
+    // Records the act in the window (after the date check); false when nothing was recorded.
+    bool ValideActe();
+    bool dateValide();
+};
+
+// ---- Openers (the main window's history) ----
+// Btn_Acte: a new act for the current patient.
+void OuvreNouvelActe();
+// The change of the act line `numero` of the history; `lettre` is the line's care-sheet letter
+// (a lettered act opens for reading only). Tells "Impossible de récupérer la ligne d'Acte n° "
+// when the act no longer exists.
+void ModifieActeHisto(long long numero, const QString& lettre);
+// The captions of the act window's 32 tooth buttons (permanent or deciduous teeth).
+void PoseCaptionsDents(bool lait);

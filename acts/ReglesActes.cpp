@@ -1,0 +1,218 @@
+#include "acts/ReglesActes.h"
+
+#include "common/Montants.h"
+#include "common/Texte.h"
+#include "platform/core/Variant.h"
+
+#include <QHash>
+#include <cmath>
+
+using platform::Variant;
+
+std::array<QString, 21> CodesFamillesActes;
+QString CodeFamilleActe;
+bool DeuxiemeExtraction = false;
+int AgePatientActe = 0;
+bool CibleDent = false;
+bool CibleDentDevis = false;
+bool IgnoreRechercheCode = false;
+QString CodeActeSelectionne;
+QString CodeActeChoisi;
+
+void ReinitialiseEtatActes() {
+    CodesFamillesActes = {};
+    CodeFamilleActe.clear();
+    DeuxiemeExtraction = false;
+    AgePatientActe = 0;
+    CibleDent = false;
+    CibleDentDevis = false;
+    IgnoreRechercheCode = false;
+    CodeActeSelectionne.clear();
+    CodeActeChoisi.clear();
+}
+
+void ChargeFamillesActes() {
+    static const char* codes[20] = {"RAD", "EXT", "PUL", "CA1", "CA2", "CA3", "TEN", "RHS", "COI", "BRI",
+                                    "PPA", "PTH", "PTB", "REP", "DIP", "DIS", "DIA", "DIO", "LIB", "ASS"};
+    for (int i = 0; i < 20; ++i) CodesFamillesActes[i] = QString::fromLatin1(codes[i]);
+    CodesFamillesActes[20].clear();
+}
+
+namespace {
+std::optional<long long> indexFamille(const QString& famindex) {
+    const auto d = Variant(famindex.trimmed()).tryDouble();
+    if (!d || *d != std::floor(*d)) return std::nullopt;
+    return static_cast<long long>(*d);
+}
+}  // namespace
+
+QString CodeFamille(const QString& famindex) {
+    const auto i = indexFamille(famindex);
+    if (!i || *i < 0 || *i > 20) return {};
+    return CodesFamillesActes[*i];
+}
+
+bool FamilleMultiDents(const QString& famindex) {
+    const auto i = indexFamille(famindex);
+    return !i || *i == 9 || *i == 10;
+}
+
+bool EstEnfant(int age) { return age != 0 && age < 13; }
+
+bool EstNombre(const QString& texte) { return platform::parseNumber(texte).has_value(); }
+
+std::optional<QString> CalculeCoefficientPropose(const QString& codeFamille, const QString& dent,
+                                                 const QString& coefficient, bool deuxiemeExtraction, int age) {
+    const bool enfant = EstEnfant(age);
+    const QChar q = dent.isEmpty() ? QChar() : dent.at(0);
+    const QChar p = dent.size() < 2 ? QChar() : dent.at(1);
+    auto dans = [](QChar c, const char* liste) { return !c.isNull() && QByteArray(liste).contains(char(c.unicode())); };
+
+    if (codeFamille == QLatin1String("EXT")) {
+        // The value of the tooth's leading digits.
+        int n = 0;
+        while (n < dent.size() && dent.at(n).isDigit()) ++n;
+        const long long v = n ? dent.left(n).toLongLong() : 0;
+        if (v >= 11 && v <= 48) {
+            const auto c = Variant(coefficient).tryDouble();
+            if (!c) return std::nullopt;
+            const long long entier = *Variant(*c).tryLong();
+            if (!deuxiemeExtraction) {
+                if (entier <= 10) return QStringLiteral("10");
+                return std::nullopt;
+            }
+            if (entier <= 10) return QStringLiteral("5");
+            return Variant(*c / 2).toText();
+        }
+        return deuxiemeExtraction ? QStringLiteral("4") : QStringLiteral("8");
+    }
+    if (codeFamille == QLatin1String("CA1") || codeFamille == QLatin1String("CA2") ||
+        codeFamille == QLatin1String("CA3")) {
+        if (dans(q, "5678") || !enfant) return std::nullopt;
+        if (codeFamille == QLatin1String("CA1")) return QStringLiteral("7");
+        if (codeFamille == QLatin1String("CA2")) return QStringLiteral("11");
+        return QStringLiteral("18");
+    }
+    if (codeFamille == QLatin1String("PUL")) {
+        if (dans(q, "5678")) return dans(p, "123") ? QStringLiteral("10") : QStringLiteral("25");
+        if (dans(q, "1234")) {
+            if (dans(p, "123")) return enfant ? QStringLiteral("12") : QStringLiteral("10");
+            if (dans(p, "45")) return enfant ? QStringLiteral("19") : QStringLiteral("15");
+            return enfant ? QStringLiteral("30") : QStringLiteral("25");
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+namespace {
+struct TablesFaces {
+    QHash<QString, QString> lettres;  // bits -> letters
+    QHash<QString, QString> bits;     // letters -> bits
+    TablesFaces() {
+        static const char* table[][2] = {
+            {"00000", ""},     {"10000", "v"},    {"01000", "o"},    {"00100", "l"},    {"00010", "m"},
+            {"00001", "d"},    {"11000", "vo"},   {"10100", "vp"},   {"10010", "mv"},   {"10001", "vd"},
+            {"01100", "ol"},   {"01010", "mo"},   {"01001", "od"},   {"00110", "mp"},   {"00101", "pd"},
+            {"00011", "md"},   {"11100", "vol"},  {"11010", "mvo"},  {"11001", "vod"},  {"10110", "mvl"},
+            {"10101", "vld"},  {"10011", "mvd"},  {"01110", "mol"},  {"01101", "old"},  {"01011", "mod"},
+            {"00111", "mld"},  {"11110", "mvol"}, {"11101", "vold"}, {"11011", "mvod"}, {"10111", "mvld"},
+            {"01111", "mold"}, {"11111", "mvold"}};
+        for (const auto& r : table) {
+            lettres.insert(QString::fromLatin1(r[0]), QString::fromLatin1(r[1]));
+            bits.insert(QString::fromLatin1(r[1]), QString::fromLatin1(r[0]));
+        }
+        // A letter form the stored acts also hold: the occlusal, lingual and distal faces.
+        bits.insert(QStringLiteral("ld"), QStringLiteral("01101"));
+    }
+};
+const TablesFaces& tablesFaces() {
+    static const TablesFaces t;
+    return t;
+}
+}  // namespace
+
+std::optional<QString> LettresDesFaces(const QString& bits) {
+    const auto it = tablesFaces().lettres.constFind(bits);
+    if (it == tablesFaces().lettres.constEnd()) return std::nullopt;
+    return *it;
+}
+
+std::optional<QString> BitsDesFaces(const QString& lettres) {
+    const auto it = tablesFaces().bits.constFind(lettres);
+    if (it == tablesFaces().bits.constEnd()) return std::nullopt;
+    return *it;
+}
+
+const QStringList& EntreesMatieres() {
+    static const QStringList l{QString(), QStringLiteral("Or"), QStringLiteral("Acier"), QStringLiteral("Résine"),
+                               QStringLiteral("Cortisomol"), QStringLiteral("Blanc"), QStringLiteral("Titane"),
+                               QStringLiteral("Carbone"), QStringLiteral("Laiton"), QStringLiteral("Autre")};
+    return l;
+}
+
+const QStringList& CodesMatieres() {
+    static const QStringList l{QString(), QStringLiteral("Or"), QStringLiteral("Ac"), QStringLiteral("Re"),
+                               QStringLiteral("Co"), QStringLiteral("Bl"), QStringLiteral("Ti"),
+                               QStringLiteral("Ca"), QStringLiteral("La"), QStringLiteral("Au")};
+    return l;
+}
+
+std::optional<int> IndexMatiere(const QString& code) {
+    const int i = CodesMatieres().indexOf(code);
+    if (i < 0) return std::nullopt;
+    return i;
+}
+
+const QStringList& EntreesTeintes() {
+    static const QStringList l{QString(), "A1", "A2", "A3", "A3,5", "A4", "B1", "B2", "B3", "B4",
+                               "C1", "C2", "C3", "C4", "D1", "D2", "D3", "D4"};
+    return l;
+}
+
+std::optional<QString> EtendFourchette(const QString& debut, const QString& fin) {
+    auto sansBlancsDevant = [](const QString& t) {
+        int i = 0;
+        while (i < t.size() && t.at(i) == QLatin1Char(' ')) ++i;
+        return t.mid(i);
+    };
+    const auto d = Variant(sansBlancsDevant(debut)).tryLong();
+    const auto f = Variant(sansBlancsDevant(fin)).tryLong();
+    if (!platform::parseNumber(sansBlancsDevant(debut)) || !platform::parseNumber(sansBlancsDevant(fin)) || !d || !f)
+        return std::nullopt;
+    QString liste;
+    for (long long n = *d; n <= *f; ++n) {
+        const QString t = AjusteLongueur(QString::number(n), 2);
+        liste = liste.isEmpty() ? t : liste + QLatin1Char('-') + t;
+    }
+    return liste;
+}
+
+std::array<QString, 32> CaptionsDents(bool lait) {
+    std::array<QString, 32> c;
+    auto pose = [&c](int premier, int dent, int pas, int nombre) {
+        for (int i = 0; i < nombre; ++i) c[premier + i] = QLatin1Char(' ') + QString::number(dent + pas * i);
+    };
+    if (!lait) {
+        pose(0, 18, -1, 8);
+        pose(8, 21, 1, 8);
+        pose(16, 48, -1, 8);
+        pose(24, 31, 1, 8);
+    } else {
+        pose(3, 55, -1, 5);
+        pose(8, 61, 1, 5);
+        pose(19, 85, -1, 5);
+        pose(24, 71, 1, 5);
+    }
+    return c;
+}
+
+QString DentDuBouton(const QString& caption) {
+    int i = 0;
+    while (i < caption.size() && caption.at(i) == QLatin1Char(' ')) ++i;
+    return caption.mid(i);
+}
+
+QString FormateMontantActe(double montant) {
+    return FormateMontant(platform::Currency::fromDouble(montant), 40, 2).trimmed();
+}

@@ -1,0 +1,185 @@
+#include "acts/SaisieActe.h"
+
+#include "acts/FFCODESOIN.h"
+#include "acts/ReglesActes.h"
+#include "common/Dates.h"
+#include "common/FenetrePrincipale.h"
+#include "common/ModesLignes.h"
+#include "common/Montants.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Services.h"
+
+using platform::Variant;
+using namespace platform::ui;
+
+namespace {
+
+QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+
+QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+
+void videChampsCode(const ChampsActe& c) {
+    c.LALibelle->setText(QString());
+    c.LAcodeSS->setText(QString());
+    c.Laqte->setText(QString());
+    c.LAMontant->setText(QString());
+    c.TxtMontantEuro->setText(QString());
+}
+
+}  // namespace
+
+void PoseMontants(const ChampsActe& c, const QString& euros) {
+    c.TxtMontantEuro->setText(euros);
+    c.LAMontant->setText(EurosVersFrancs(Variant(euros)).toText());
+}
+
+void RecalculeMontant(const ChampsActe& c) {
+    if (!SaisieActeActive) return;
+    const QString coef = c.Laqte->text().trimmed();
+    const QString code = c.LAcodeSS->text().trimmed();
+    if (coef.isEmpty() || code.isEmpty() || !EstNombre(coef)) return;
+    const auto montant = CalculeMontantActe(code, Variant(coef).toDouble(), c.AutreT && c.AutreT->value() == 1);
+    if (montant) PoseMontants(c, FormateMontantActe(*montant));
+}
+
+void RegleSaisieDents(const QString& famindex, const ChampsDents& d, bool& cible, bool fermeSelecteurs) {
+    if (fermeSelecteurs) forms().unload<FFCODESOIN>();
+    const std::initializer_list<Control*> plage{d.DtDebFin, d.DtListe, d.DentDebut, d.DentFin, d.ListeDents, d.De, d.a};
+    if (!FamilleMultiDents(famindex)) {
+        for (Control* c : plage) c->setEnabled(false);
+        cible = true;
+        if (!d.EDents->enabled()) {
+            d.EDents->setEnabled(true);
+            d.ladent->setEnabled(true);
+        }
+    } else {
+        d.EDents->setEnabled(false);
+        d.ladent->setEnabled(false);
+        cible = false;
+        if (!d.DtDebFin->enabled())
+            for (Control* c : plage) c->setEnabled(true);
+    }
+}
+
+void RegleSaisieDentsActe(const QString& famindex, const ChampsDents& d) { RegleSaisieDents(famindex, d, CibleDent); }
+
+void RegleSaisieDentsDevis(int famindex, const ChampsDents& d) {
+    RegleSaisieDents(QString::number(famindex), d, CibleDentDevis, false);
+}
+
+bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const ChampsLigneDevis* devis) {
+    if (EstVide(Variant(code))) return true;
+    const auto l = LitCodeCatalogue(pratEnCours(), code);
+    if (!l) return false;
+    const double montant = l->Montant.tryDouble().value_or(0.0);
+    const bool montantPropre = !texte(l->Montant).trimmed().isEmpty() && montant > 0;
+    if (CibleRechercheCode != 0) {
+        if (!acte) return true;
+        const ChampsActe& c = *acte;
+        c.LACodeSoin->setText(l->code.trimmed().toUpper());
+        c.LALibelle->setText(l->Libelle.trimmed());
+        c.LAcodeSS->setText(l->codess.trimmed().toUpper());
+        c.Laqte->setText(l->quantite.trimmed());
+        if (EstVide(Variant(c.laface->text()))) c.lateinte->setText(l->Matiere.trimmed());
+        CodeFamilleActe = CodeFamille(l->famindex);
+        RegleSaisieDentsActe(l->famindex, c.dents);
+        // The act windows follow their "Autre Tarif" box, as the code and coefficient changes do.
+        const double euros = montantPropre ? montant
+                                           : CalculeMontantSS(Variant(l->codess), Variant(l->quantite),
+                                                              c.AutreT && c.AutreT->value() == 1);
+        PoseMontants(c, FormateMontantActe(euros));
+        return true;
+    }
+    if (!devis) return true;
+    const ChampsLigneDevis& d = *devis;
+    d.dcode->setText(l->code);
+    CodeActeChoisi = l->code;
+    d.dlibelle->setText(EstVide(Variant(l->complet2)) ? l->Libelle.trimmed() : l->complet2.trimmed());
+    d.dcotation->setCaption(l->codess.trimmed());
+    if (!EstVide(Variant(l->quantite))) d.dcotationpr->setText(l->quantite.trimmed());
+    if (EstVide(Variant(d.dqfacture->text()))) d.dqfacture->setText(QStringLiteral("1"));
+    if (EstVide(Variant(d.dqremboursee->text()))) d.dqremboursee->setText(QStringLiteral("1"));
+    const double x = CalculeMontantSS(Variant(l->codess), Variant(l->quantite));
+    d.dmontant->setText(FormateMontantActe(montantPropre ? montant : x));
+    d.mrembourse->setText(FormateMontantActe(x));
+    RegleSaisieDentsDevis(int(Variant(l->famindex).toLong()), d.dents);
+    return true;
+}
+
+void ChangeCodeActe(const ChampsActe& c, const std::function<void()>& positionCurseur) {
+    if (!SaisieActeActive) return;
+    const QString code = c.LACodeSoin->text();
+    if (code.isEmpty()) {
+        videChampsCode(c);
+        return;
+    }
+    if (IgnoreRechercheCode) {
+        IgnoreRechercheCode = false;
+        return;
+    }
+    const auto l = LitCodeCatalogue(pratEnCours(), code);
+    if (!l) {
+        videChampsCode(c);
+        return;
+    }
+    c.LALibelle->setText(l->Libelle);
+    c.LAcodeSS->setText(l->codess);
+    // A catalogue without its own fee (blank) gives no francs here: the national tariff follows.
+    c.LAMontant->setText(EurosVersFrancs(Variant(texte(l->Montant))).toText());
+    c.Laqte->setText(l->quantite);
+    if (c.Laqte->text().isEmpty()) c.Laqte->setText(QStringLiteral("0"));
+    DeuxiemeExtraction = DeuxiemeExtractions(pratEnCours(), code,
+                                             DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy"))));
+    const auto montant = platform::parseNumber(texte(l->Montant));
+    if (montant && *montant != 0) {
+        PoseMontants(c, texte(l->Montant));
+    } else if (montant) {
+        if (const auto tarif = LitTarifCodeSS(c.LAcodeSS->text())) {
+            const bool autre = c.AutreT && c.AutreT->value() == 1;
+            if (!autre)
+                PoseMontants(c, FormateMontantActe(Variant(c.Laqte->text()).toDouble() * tarif->Montant));
+            else if (tarif->MontantSaisi != 0)
+                PoseMontants(c, FormateMontantActe(Variant(l->quantite).toDouble() * tarif->MontantSaisi));
+        }
+    }
+    if (RegleDentsSurCode) {
+        RegleSaisieDentsActe(l->famindex, c.dents);
+        if (positionCurseur) positionCurseur();
+    }
+}
+
+void FaceChangee(const ChampsFaces& f, int position) {
+    QString bits = f.laface->text();
+    if (bits.isEmpty() || !EstNombre(bits)) bits = QStringLiteral("00000");
+    while (bits.size() < 5) bits += QLatin1Char('0');
+    bits[position] = f.boites[position]->value() == 1 ? QLatin1Char('1') : QLatin1Char('0');
+    f.laface->setText(bits);
+}
+
+void LafaceChangee(const ChampsFaces& f, bool enModification) {
+    const QString t = f.laface->text();
+    if (const auto lettres = LettresDesFaces(t)) f.laface2->setText(*lettres);
+    if (!enModification) return;
+    if (EstNombre(t)) {
+        for (int i = 0; i < 5; ++i) f.boites[i]->setValue(i < t.size() && t.at(i) == QLatin1Char('1') ? 1 : 0);
+        return;
+    }
+    if (const auto bits = BitsDesFaces(t)) f.laface->setText(*bits);
+}
+
+void LateinteChangee(ComboBox* ListeTeinte, const QString& code) {
+    if (const auto i = IndexMatiere(code)) ListeTeinte->setListIndex(*i);
+}
+
+void MatiereChoisie(ComboBox* ListeTeinte, TextBox* lateinte) {
+    const int i = ListeTeinte->listIndex();
+    lateinte->setText(i >= 0 && i < CodesMatieres().size() ? CodesMatieres().at(i) : QString());
+}
+
+void ChargeCodesRapides(ControlArray<CommandButton>& boutons, FenetreCodesRapides fenetre, const QString& codePraticien) {
+    const CodesRapides r = LitCodesRapides(fenetre, codePraticien);
+    for (const CodeRapide& c : r.codes)
+        if (CommandButton* b = boutons(c.indice)) b->setCaption(c.code);
+    for (const CouleurRapide& c : r.couleurs)
+        if (CommandButton* b = boutons(c.indice)) b->setBackColor(rgb(c.rouge, c.vert, c.bleu));
+}

@@ -1,0 +1,262 @@
+// Act entry on a practice whose practitioner keeps a catalogue of 5,000 act codes, with a patient
+// holding 2,000 history lines (1,200 acts, 300 comments, 100 prescriptions, 400 payments) among
+// 100,000 acts of 5,000 patients:
+// - the code look-up of the act line while typing (each keystroke runs it) under 5 ms;
+// - recording an act with its history redraw under 50 ms.
+// The act line runs on a bare main window carrying the members it reads and the history's grid,
+// offscreen, through the same routines as the program.
+#include "acts/ActesSoins.h"
+#include "acts/LgActe.h"
+#include "acts/ReglesActes.h"
+#include "common/Bases.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/ModesLignes.h"
+#include "common/Historique.h"
+#include "mainwindow/HistoDisplay.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/ScriptedServices.h"
+#include "schema/Practice.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using platform::Variant;
+using platform::db::Database;
+
+namespace {
+
+constexpr int kCodes = 5000;
+constexpr int kPatients = 5000;
+constexpr int kActes = 100000;
+constexpr long long kPatient = 7;
+
+class FenetreHisto : public platform::ui::Form, public FenetrePrincipaleInterface {
+public:
+    FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 15000, 9000) {
+        build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
+               {PratEnCours, "PratEnCours", "01", 700, 0, 600, 285},
+               {txtNomPatient, "txtNomPatient", "", 1400, 0, 1500, 285},
+               {txtPrenomPatient, "txtPrenomPatient", "", 3000, 0, 1500, 285},
+               {txtAgePatient, "txtAgePatient", "40", 4600, 0, 600, 285},
+               {Anniv, "Anniv", "", 5300, 0, 600, 285},
+               {lblPatient, "lblPatient", "", 5300, 300, 600, 285},
+               {lblPraticienEnCours, "lblPraticienEnCours", "", 6000, 0, 3000, 285},
+               {HistoGrid, "HistoGrid", "", 0, 400, 12000, 6000},
+               {txtSolde, "txtSolde", "", 0, 6500, 1200, 285},
+               {txtTotActes, "txtTotActes", "", 1300, 6500, 1200, 285},
+               {txtTotReglements, "txtTotReglements", "", 2600, 6500, 1200, 285},
+               {Tsoins, "Tsoins", "", 0, 7000, 1200, 285},
+               {Tprotheses, "Tprotheses", "", 1300, 7000, 1200, 285},
+               {Todf, "Todf", "", 2600, 7000, 1200, 285},
+               {Tautres, "Tautres", "", 3900, 7000, 1200, 285},
+               {txtNumDent, "txtNumDent", "", 5200, 7000, 600, 285}});
+        buildMenus({{menuHistoComplet, "menuHistoComplet", "&Histo Complet", 0}, {MClotur, "MClotur", "Clô&turer", 0}});
+    }
+    void ChListeDents() override { PoseCaptionsDents(false); }
+    void ChListeDentsLait() override { PoseCaptionsDents(true); }
+    void RafraichitHisto() override {
+        RemplitAffichageHisto();
+        AfficheHisto();
+    }
+    void RedessineHisto() override { AfficheHisto(); }
+};
+
+QString code(int i) { return QStringLiteral("HB%1").arg(i, 5, 10, QLatin1Char('0')); }
+QString date(int i) {
+    return QStringLiteral("20%1%2%3").arg(10 + i % 14).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+}
+
+void genere() {
+    schema::createPractice(schema::PracticeSetup{});
+    CheminProgramme = QStringLiteral("C:\\Molvex");
+    CheminDonnees = QStringLiteral("C:\\Molvex");
+    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    {
+        Database db(Bases::Fisoin());
+        db.inWriteTransaction([&] {
+            for (int i = 0; i < kCodes; ++i)
+                db.execute(QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, codess, quantite, "
+                                          "Montant, famindex, Matiere) values (1, ?, ?, 'SC', ?, ?, ?, 'Ti')"),
+                           {code(i), QStringLiteral("Acte %1").arg(i), QString::number(1 + i % 30),
+                            i % 2 ? QStringLiteral("0") : QString::number(20 + i % 300), i % 20});
+        });
+    }
+    {
+        Database db(Bases::CodeSecuSociale());
+        db.execute(QStringLiteral("update CodesSS set Montant = 2.41 where Code = 'SC'"));
+    }
+    {
+        Database db(Bases::Patient());
+        db.inWriteTransaction([&] {
+            for (int i = 1; i <= kPatients; ++i)
+                db.execute(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais, MontantHis) values (?, ?, 'Jean', "
+                                          "'01/01/1970', 0)"),
+                           {i, QStringLiteral("PATIENT%1").arg(i)});
+        });
+    }
+    {
+        Database db(Bases::Actes());
+        db.inWriteTransaction([&] {
+            for (int i = 0; i < kActes; ++i) {
+                const long long patient = i < 1200 ? kPatient : 1 + (i % kPatients == kPatient - 1 ? kPatient : i % kPatients);
+                db.execute(QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
+                                          "NumPatient, NumPraticien, NumerosDent, Codefamille, CodeSoin, Validé, AFaire) "
+                                          "values (?, '100000', 'Soin', 'SC', '1', '20,00', ?, '01', ?, ?, ?, 0, 0)"),
+                           {date(i), patient, QString::number(11 + i % 8), QString::number(i % 20), code(i % kCodes)});
+            }
+        });
+    }
+    {
+        Database db(Bases::Reglements());
+        db.inWriteTransaction([&] {
+            for (int i = 0; i < 400; ++i)
+                db.execute(QStringLiteral("insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, NumPatient, "
+                                          "NumPraticien, CompteBanque) values (?, '110000', 'Chèque', '30,00', ?, '01', '01')"),
+                           {date(i), kPatient});
+        });
+    }
+    {
+        Database db(Bases::Commentaires());
+        db.inWriteTransaction([&] {
+            for (int i = 0; i < 300; ++i)
+                db.execute(QStringLiteral("insert into Commentaires (DateCommentaire, Heure, Libellé, NumPatient, NumPraticien) "
+                                          "values (?, '090000', 'Note', ?, 1)"),
+                           {date(i), kPatient});
+        });
+    }
+    {
+        Database db(Bases::Prescriptions());
+        db.inWriteTransaction([&] {
+            for (int i = 0; i < 100; ++i)
+                db.execute(QStringLiteral("insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, NumPatient, "
+                                          "NumPraticien) values (?, '090000', 'Paracétamol', '1', ?, 1)"),
+                           {date(i), kPatient});
+        });
+    }
+}
+
+double g_rechercheMs = 0, g_listeMs = 0, g_enregistrementMs = 0, g_enregistrementCpuMs = 0;
+int g_lignes = 0;
+
+LgActe* g_fenetre = nullptr;
+
+void BM_CodeLookupWhileTyping(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state) {
+        // One keystroke: the code box changes and its look-up fills the line.
+        g_fenetre->LACodeSoin->setText(code((i++ * 37) % kCodes).toLower());
+        benchmark::DoNotOptimize(g_fenetre->TxtMontantEuro->text());
+    }
+    if (g_fenetre->LALibelle->text().isEmpty()) state.SkipWithError("code not found");
+}
+
+void BM_PickerListForAPrefix(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(LitCodesCatalogue(QStringLiteral("01"), code((i++ * 37) % kCodes).left(5)));
+}
+
+void BM_RecordActWithHistoryRedraw(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_fenetre->LACodeSoin->setText(code(12));
+        g_fenetre->ladent->setText(QStringLiteral("16"));
+        state.ResumeTiming();
+        g_fenetre->cmdAutreActe_Click();
+    }
+}
+
+void BM_RedrawOnly(benchmark::State& state) {
+    for (auto _ : state) AfficheHisto();
+}
+void BM_RebuildAndRedraw(benchmark::State& state) {
+    for (auto _ : state) FenetrePrincipale->RafraichitHisto();
+}
+BENCHMARK(BM_RedrawOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RebuildAndRedraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CodeLookupWhileTyping)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PickerListForAPrefix)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RecordActWithHistoryRedraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const std::string n = r.benchmark_name();
+            if (n.find("Typing") != std::string::npos) g_rechercheMs = s * 1e3;
+            else if (n.find("Picker") != std::string::npos) g_listeMs = s * 1e3;
+            else if (n.find("Record") != std::string::npos) {
+                g_enregistrementMs = s * 1e3;
+                g_enregistrementCpuMs = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("MOLVEX_ROOT", dir.path().toUtf8());
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QApplication app(argc, argv);
+    platform::ui::ScriptedServices services;
+    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    services.setScreenSize(QSize(1024, 768));
+    services.setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    platform::ui::setServices(&services);
+    platform::ui::FormRegistry registre;
+    platform::ui::setForms(&registre);
+
+    QElapsedTimer t;
+    t.start();
+    genere();
+    std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
+
+    FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();
+    FenetrePrincipale = &fenetre;
+    fenetre.NumPatientEnCours->setText(QString::number(kPatient));
+    TypeCabinetEnCours = QStringLiteral("1");
+    ChargeFamillesActes();
+    SaisieActeActive = true;
+    CibleRechercheCode = 1;
+    RegleDentsSurCode = true;
+    g_fenetre = &platform::ui::form<LgActe>();
+    g_fenetre->LACP->setText(QStringLiteral("01"));
+    g_fenetre->LADateSoin->setText(QStringLiteral("15/03/2024"));
+    fenetre.RafraichitHisto();
+    g_lignes = int(LitAffichageHisto().size());
+
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\ncatalogue of %d codes; history of %d lines among %d acts of %d patients\n", kCodes, g_lignes, kActes,
+                kPatients);
+    if (g_rechercheMs > 0)
+        std::printf("code look-up while typing: %.2f ms (bound 5 ms: %s)\n", g_rechercheMs, g_rechercheMs < 5 ? "met" : "MISSED");
+    if (g_listeMs > 0) std::printf("picker list for a prefix: %.2f ms\n", g_listeMs);
+    if (g_enregistrementMs > 0)
+        std::printf("recording an act with its history redraw: %.1f ms (bound 50 ms: %s); %.1f ms of it computing, the rest "
+                    "waiting for the disk to confirm the one commit of the act, patient and history files\n",
+                    g_enregistrementMs, g_enregistrementMs < 50 ? "met" : "MISSED", g_enregistrementCpuMs);
+    std::fflush(stdout);
+    g_fenetre = nullptr;
+    FenetrePrincipale = nullptr;
+    registre.endProgram();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::ui::setForms(nullptr);
+    platform::ui::setServices(nullptr);
+    return 0;
+}

@@ -1,0 +1,8 @@
+#include "common/Calculatrice.h"
+
+#include "platform/ui/Services.h"
+
+void LanceCalculatrice() {
+    for (const char* programme : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"})
+        if (platform::ui::services().startProgram(QString::fromUtf8(programme))) return;
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Starts the desktop's own calculator: the first of the usual calculators that starts (none is
+// started when none is installed).
+void LanceCalculatrice();

@@ -1,0 +1,3 @@
+#include "common/ServicesPlanBouche.h"
+
+ServicesPlanBouche* PlanBoucheActes = nullptr;

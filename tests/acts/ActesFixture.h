@@ -1,0 +1,175 @@
+#pragma once
+// A new practice under a temporary root (program folder and data root C:\Molvex) with one patient,
+// scripted services on a fake clock (15 March 2024, 10:00), a stand-in main window holding the
+// members the act window reads and writes, and helpers that write catalogue codes and key-letter
+// tariffs and read rows back.
+#include "acts/LgActe.h"
+#include "acts/ReglesActes.h"
+#include "common/Bases.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/ModesLignes.h"
+#include "common/ServicesPlanBouche.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/ScriptedServices.h"
+#include "schema/Practice.h"
+#include "tests/support/TempRoot.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <memory>
+
+namespace actestest {
+
+using platform::Variant;
+using platform::db::Database;
+
+// The main window's members that the act window uses, on a bare window.
+class FenetreActesTest : public platform::ui::Form, public FenetrePrincipaleInterface {
+public:
+    FenetreActesTest() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {
+        build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
+               {PratEnCours, "PratEnCours", "01", 700, 0, 600, 285},
+               {txtAgePatient, "txtAgePatient", "40", 1400, 0, 600, 285},
+               {txtSolde, "txtSolde", "-10,00", 2100, 0, 900, 285},
+               {txtTotActes, "txtTotActes", "10,00", 3100, 0, 900, 285},
+               {lblPatient, "lblPatient", "DURAND Paul", 4100, 0, 3000, 285},
+               {Tsoins, "Tsoins", "1", 0, 400, 600, 285},
+               {Tprotheses, "Tprotheses", "2", 700, 400, 600, 285},
+               {Todf, "Todf", "3", 1400, 400, 600, 285},
+               {Tautres, "Tautres", "4", 2100, 400, 600, 285}});
+    }
+    void ChListeDents() override { PoseCaptionsDents(false); }
+    void ChListeDentsLait() override { PoseCaptionsDents(true); }
+    void RedessineHisto() override { ++redessins; }
+    int redessins = 0;
+};
+
+inline Variant valeur(const QString& chemin, const QString& sql, const platform::db::Params& p = {}) {
+    Database db(chemin);
+    return db.scalar(sql, p);
+}
+inline void executeSql(const QString& chemin, const QString& sql, const platform::db::Params& p = {}) {
+    Database db(chemin);
+    db.execute(sql, p);
+}
+inline long long compte(const QString& chemin, const QString& sql, const platform::db::Params& p = {}) {
+    return valeur(chemin, sql, p).toLong();
+}
+
+// A catalogue code of a practitioner.
+inline void ajouteCode(const QString& code, const QString& libelle, const QString& codess, const QString& quantite,
+                       const QString& montant, int famindex, const QString& matiere = QString(), long long prat = 1) {
+    executeSql(Bases::Fisoin(),
+               QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, codess, quantite, "
+                              "Montant, famindex, Matiere) values (?, ?, ?, ' ', ?, ?, ?, ?, ?)"),
+               {prat, code, libelle, codess, quantite, montant, famindex, matiere});
+}
+// The tariffs of a key letter (added when the practice has no row for it).
+inline void tarif(const QString& code, double montant, double saisi = 0) {
+    if (compte(Bases::CodeSecuSociale(), QStringLiteral("select count(*) from CodesSS where Code = ?"), {code}) == 0)
+        executeSql(Bases::CodeSecuSociale(), QStringLiteral("insert into CodesSS (Code) values (?)"), {code});
+    executeSql(Bases::CodeSecuSociale(), QStringLiteral("update CodesSS set Montant = ?, MontantSaisi = ? where Code = ?"),
+               {montant, saisi, code});
+}
+inline long long ajoutePatient(const QString& nom, const QString& montantHis = QStringLiteral("-10"),
+                               const QString& dateDerLg = QStringLiteral("20240101")) {
+    Database db(Bases::Patient());
+    db.execute(QStringLiteral("insert into TabPat (Nom, Prenom, DateNais, MontantHis, DateDerLg) values (?, 'Paul', "
+                              "'15/06/1980', ?, ?)"),
+               {nom, montantHis, dateDerLg});
+    return db.lastInsertRowId();
+}
+// Makes a database file read-only on disk (immutable for the superuser, who writes any file; without
+// write permission otherwise), or writable again. Its handle is closed first, so that the next use
+// opens it as it now stands.
+inline void lectureSeule(const QString& chemin, bool seule = true) {
+    Database::release(chemin);
+    const QByteArray f = platform::fs::nativePath(chemin).toLocal8Bit();
+    if (geteuid() == 0) {
+        const int fd = ::open(f.constData(), O_RDONLY);
+        if (fd < 0) return;
+        int drapeaux = 0;
+        ::ioctl(fd, FS_IOC_GETFLAGS, &drapeaux);
+        drapeaux = seule ? (drapeaux | FS_IMMUTABLE_FL) : (drapeaux & ~FS_IMMUTABLE_FL);
+        ::ioctl(fd, FS_IOC_SETFLAGS, &drapeaux);
+        ::close(fd);
+    } else {
+        ::chmod(f.constData(), seule ? 0444 : 0644);
+    }
+}
+
+class Practice : public ::testing::Test {
+protected:
+    testsupport::TempRoot root;
+    platform::ui::ScriptedServices services;
+    std::unique_ptr<platform::ui::FormRegistry> registre = std::make_unique<platform::ui::FormRegistry>();
+    long long patient = 0;
+
+    void SetUp() override {
+        services.setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+        services.setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0, 0)));
+        platform::ui::setServices(&services);
+        platform::ui::setForms(registre.get());
+        schema::createPractice(schema::PracticeSetup{});
+        CheminProgramme = QStringLiteral("C:\\Molvex");
+        CheminDonnees = QStringLiteral("C:\\Molvex");
+        CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+        TypeCabinetEnCours = QStringLiteral("1");
+        ReinitialiseModesLignes();
+        ReinitialiseEtatActes();
+        ChargeFamillesActes();
+        patient = ajoutePatient(QStringLiteral("DURAND"));
+    }
+    // Files made read-only by the test, made writable again at its end (so that they can be removed).
+    QStringList enLectureSeule;
+    void rendLectureSeule(const QString& chemin) {
+        enLectureSeule << chemin;
+        lectureSeule(chemin);
+    }
+    void TearDown() override {
+        for (const QString& c : enLectureSeule) lectureSeule(c, false);
+        services.verify();
+        if (!registre->ended()) registre->endProgram();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::ui::setForms(nullptr);
+        platform::ui::setServices(nullptr);
+        FenetrePrincipale = nullptr;
+        PlanBoucheActes = nullptr;
+        ReinitialiseModesLignes();
+        Database::releaseAll();
+    }
+};
+
+// The practice with the stand-in main window current on the patient.
+class ActWindow : public Practice {
+protected:
+    FenetreActesTest* h = nullptr;
+    void SetUp() override {
+        Practice::SetUp();
+        h = &platform::ui::form<FenetreActesTest>();
+        FenetrePrincipale = h;
+        h->NumPatientEnCours->setText(QString::number(patient));
+    }
+    // The act window as the act button opens it; `script` plays the user while it is shown and must
+    // close it (Valider, Annuler...).
+    void nouvelActe(const std::function<void(LgActe&)>& script) {
+        services.expectModal(QStringLiteral("LgActe"), [script](platform::ui::Form& f) { script(static_cast<LgActe&>(f)); });
+        OuvreNouvelActe();
+    }
+    void changeActe(long long numero, const QString& lettre, const std::function<void(LgActe&)>& script) {
+        services.expectModal(QStringLiteral("LgActe"), [script](platform::ui::Form& f) { script(static_cast<LgActe&>(f)); });
+        ModificationLigneEnCours = true;
+        ModifieActeHisto(numero, lettre);
+        ModificationLigneEnCours = false;
+    }
+};
+
+}  // namespace actestest

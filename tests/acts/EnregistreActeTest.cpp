@@ -1,0 +1,211 @@
+// Recording an act: the act row, its history row, the patient's balance and date of last act and the
+// reminder level, as one unit.
+#include "ActesFixture.h"
+
+#include "acts/ActesSoins.h"
+
+#include <QProcess>
+
+namespace {
+
+using namespace actestest;
+using Recording = Practice;
+
+ActeSaisi acte(long long patient, const QString& euros, const QString& date = QStringLiteral("15/03/2024")) {
+    ActeSaisi a;
+    a.dateSoin = date;
+    a.praticien = QStringLiteral("01");
+    a.codeSoin = QStringLiteral("CO1");
+    a.libelle = QStringLiteral(" Couronne ");
+    a.codeSS = QStringLiteral("spr");
+    a.coefficient = QStringLiteral(" 50 ");
+    a.montantEuros = euros;
+    a.montantFrancs = QStringLiteral("163,99");
+    a.dents = QStringLiteral("16");
+    a.teinte = QStringLiteral("A2");
+    a.faces = QStringLiteral("mo");
+    a.patient = patient;
+    a.pratEnCours = QStringLiteral("01");
+    a.heure = QStringLiteral("101500");
+    return a;
+}
+
+QString champActe(long long numero, const char* champ) {
+    return valeur(Bases::Actes(), QStringLiteral("select %1 from Actes where NumActe = ?").arg(QString::fromUtf8(champ)),
+                  {numero})
+        .toText();
+}
+QString champHisto(long long numero, const char* champ) {
+    return valeur(BasesPoste::ActesEffectues(),
+                  QStringLiteral("select %1 from AffichageHisto where NumLigneHisto = ? and typeligne = '1'")
+                      .arg(QString::fromUtf8(champ)),
+                  {QString::number(numero)})
+        .toText();
+}
+QString patientChamp(long long patient, const char* champ) {
+    return valeur(Bases::Patient(), QStringLiteral("select %1 from TabPat where Cptid = ?").arg(QString::fromUtf8(champ)),
+                  {patient})
+        .toText();
+}
+long long relance(long long patient) {
+    return valeur(Bases::RelancesKorsa(), QStringLiteral("select NumRelance from Relances where NumPatient = ?"), {patient})
+        .toLong();
+}
+
+TEST_F(Recording, ANewActWritesItsRowItsHistoryLineAndLowersTheBalance) {
+    ajouteCode(QStringLiteral("CO1"), QStringLiteral("Couronne"), QStringLiteral("SPR"), QStringLiteral("50"),
+               QStringLiteral("0"), 8);
+    executeSql(Bases::RelancesKorsa(), QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, 2)"),
+               {patient});
+    const ResultatActe r = EnregistreActe(acte(patient, QStringLiteral("25")), std::nullopt);
+    ASSERT_TRUE(r.enregistre);
+    EXPECT_EQ(r.solde, "-35,00");
+    EXPECT_EQ(patientChamp(patient, "MontantHis"), "-35");
+    EXPECT_EQ(patientChamp(patient, "DateDerLg"), "20240315");
+    EXPECT_EQ(relance(patient), 2);  // still owing: the reminder level stays
+    EXPECT_EQ(champActe(r.numActe, "DateActe"), "20240315");
+    EXPECT_EQ(champActe(r.numActe, "Libellé"), "Couronne");
+    EXPECT_EQ(champActe(r.numActe, "CodeSecu"), "SPR");
+    EXPECT_EQ(champActe(r.numActe, "Coefficient"), "50");
+    EXPECT_EQ(champActe(r.numActe, "MontantEuros"), "25,00");
+    EXPECT_EQ(champActe(r.numActe, "MontantFrancs"), "163,99");
+    EXPECT_EQ(champActe(r.numActe, "Codefamille"), "8");
+    EXPECT_EQ(champActe(r.numActe, "Solde"), "-35,00");
+    EXPECT_EQ(champActe(r.numActe, "Heure"), "101500");
+    EXPECT_EQ(champActe(r.numActe, "Validé"), "Faux");
+    // The history line carries the act's own number.
+    EXPECT_EQ(champHisto(r.numActe, "Libellé"), "Couronne  A2  mo");
+    EXPECT_EQ(champHisto(r.numActe, "Solde"), "-35,00");
+    EXPECT_EQ(champHisto(r.numActe, "Heure"), "101500");
+    EXPECT_EQ(champHisto(r.numActe, "NumPatient"), QString::number(patient));
+}
+
+TEST_F(Recording, TheLastActDateMovesForwardOnlyAndTheReminderResetsAtNoDebt) {
+    struct Cas {
+        const char* avant;
+        const char* date;
+        const char* apres;
+    } cas[] = {{"20240101", "15/03/2024", "20240315"}, {"20240401", "15/03/2024", "20240401"}, {"", "15/03/2024", "20240315"}};
+    for (const auto& c : cas) {
+        const long long p = ajoutePatient(QStringLiteral("X"), QStringLiteral("30"), QString::fromLatin1(c.avant));
+        executeSql(Bases::RelancesKorsa(), QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, 3)"), {p});
+        ASSERT_TRUE(EnregistreActe(acte(p, QString(), QString::fromLatin1(c.date)), std::nullopt).enregistre);
+        EXPECT_EQ(patientChamp(p, "DateDerLg"), QString::fromLatin1(c.apres)) << c.avant;
+        EXPECT_EQ(patientChamp(p, "MontantHis"), "30");  // an empty amount moves nothing
+        EXPECT_EQ(relance(p), 0);                          // nothing owed: the reminder level goes back to 0
+    }
+    // An empty balance counts 0.
+    const long long vide = ajoutePatient(QStringLiteral("Y"), QString());
+    EXPECT_EQ(EnregistreActe(acte(vide, QStringLiteral("12,5")), std::nullopt).solde, "-12,50");
+}
+
+TEST_F(Recording, AChangeMovesTheBalanceByTheDifferenceAndKeepsTheActsMarks) {
+    const ResultatActe r = EnregistreActe(acte(patient, QStringLiteral("30")), std::nullopt);
+    executeSql(Bases::Actes(), QStringLiteral("update Actes set Validé = 1, retienlettress = 'B' where NumActe = ?"),
+               {r.numActe});
+    ActeSaisi c = acte(patient, QStringLiteral("50"));
+    c.heure = QStringLiteral("113000");
+    c.libelle = QStringLiteral("Couronne céramique");
+    const ResultatActe m = EnregistreActe(c, r.numActe);
+    ASSERT_TRUE(m.enregistre);
+    EXPECT_EQ(m.numActe, r.numActe);
+    EXPECT_EQ(patientChamp(patient, "MontantHis"), "-60");  // -10 - 30, then 20 more
+    EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes")), 1);
+    EXPECT_EQ(champActe(r.numActe, "Validé"), "Vrai");
+    EXPECT_EQ(champActe(r.numActe, "retienlettress"), "B");
+    EXPECT_EQ(champActe(r.numActe, "MontantEuros"), "50,00");
+    EXPECT_EQ(champActe(r.numActe, "Heure"), "113000");
+    EXPECT_EQ(champHisto(r.numActe, "Heure"), "101500");  // the history line keeps its time
+    EXPECT_EQ(champHisto(r.numActe, "Libellé"), "Couronne céramique  A2  mo");
+    EXPECT_EQ(compte(BasesPoste::ActesEffectues(), QStringLiteral("select count(*) from AffichageHisto")), 1);
+}
+
+TEST_F(Recording, AChangeOfAnActRemovedMeanwhileWritesNothing) {
+    const ResultatActe r = EnregistreActe(acte(patient, QStringLiteral("30")), std::nullopt);
+    executeSql(Bases::Actes(), QStringLiteral("delete from Actes where NumActe = ?"), {r.numActe});
+    const ResultatActe m = EnregistreActe(acte(patient, QStringLiteral("50")), r.numActe);
+    EXPECT_FALSE(m.enregistre);
+    EXPECT_EQ(patientChamp(patient, "MontantHis"), "-40");
+    EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes")), 0);
+    EXPECT_EQ(champHisto(r.numActe, "MontantEuros"), "30,00");
+}
+
+TEST_F(Recording, AFailureOnTheLastFileLeavesEveryFileAsItWas) {
+    executeSql(Bases::RelancesKorsa(), QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, 2)"),
+               {patient});
+    executeSql(Bases::Patient(), QStringLiteral("update TabPat set MontantHis = 40 where Cptid = ?"), {patient});
+    rendLectureSeule(BasesPoste::ActesEffectues());
+    EXPECT_THROW(EnregistreActe(acte(patient, QStringLiteral("25")), std::nullopt), platform::db::DbError);
+    EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes")), 0);
+    EXPECT_EQ(patientChamp(patient, "MontantHis"), "40");
+    EXPECT_EQ(patientChamp(patient, "DateDerLg"), "20240101");
+    EXPECT_EQ(relance(patient), 2);
+}
+
+TEST_F(Recording, ThePickerListsThePrefixWithEveryCharacterStandingForItself) {
+    for (const char* c : {"HB1", "hb2", "HC3", "A*B", "AXB", "O'R", "A_1", "AZ1", "A%2"})
+        ajouteCode(QString::fromLatin1(c), QStringLiteral("Libellé ") + QString::fromLatin1(c), "SC", "1", "0", 15);
+    ajouteCode(QStringLiteral("HB9"), QStringLiteral("Autre praticien"), "SC", "1", "0", 15, QString(), 2);
+    auto codes = [](const QString& prefixe) {
+        QStringList r;
+        for (const auto& [code, libelle] : LitCodesCatalogue(QStringLiteral("01"), prefixe)) r << code;
+        return r;
+    };
+    EXPECT_EQ(codes("hb"), QStringList({"HB1", "hb2"}));
+    EXPECT_EQ(codes("A*"), QStringList({"A*B"}));
+    EXPECT_EQ(codes("A_"), QStringList({"A_1"}));
+    EXPECT_EQ(codes("A%"), QStringList({"A%2"}));
+    EXPECT_EQ(codes("O'"), QStringList({"O'R"}));
+    EXPECT_EQ(codes("[").size(), 0);
+    EXPECT_EQ(codes(" ").size(), 9);
+    EXPECT_EQ(LitCodesCatalogue(QStringLiteral("01"), "O'").front().second, "Libellé O'R");
+}
+
+TEST_F(Recording, KeyLetterAmountsFollowTheOtherTariffAsEachWindowSays) {
+    tarif(QStringLiteral("SC"), 2.41, 3);
+    tarif(QStringLiteral("Z"), 1.33, 0);
+    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("SC"), Variant("12")), 36);      // the quotes: the other tariff
+    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("SC"), Variant("12"), false), 12 * 2.41);
+    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("SC"), Variant("12"), true), 36);
+    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("sc"), Variant("abc")), 3);      // no number counts 1
+    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("Z"), Variant("2"), true), 2.66);
+    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("QQ"), Variant("2")), 0);
+    EXPECT_FALSE(CalculeMontantActe(QStringLiteral("Z"), 2, true).has_value());
+    EXPECT_FALSE(CalculeMontantActe(QStringLiteral("QQ"), 2, false).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace actestest;
+
+TEST_F(Recording, TwoWorkstationsRecordingActsForOnePatientLoseNoBalance) {
+    // 20 acts of 1,50 here and 20 of 2,25 on another workstation, at the same time.
+    QProcess autre;
+    autre.start(QStringLiteral(ACTS_WORKER), {QString::number(patient), QStringLiteral("20"), QStringLiteral("2,25")});
+    ASSERT_TRUE(autre.waitForStarted(10000));
+    ActeSaisi a;
+    a.dateSoin = QStringLiteral("15/03/2024");
+    a.praticien = QStringLiteral("01");
+    a.codeSoin = QStringLiteral("SC12");
+    a.montantEuros = QStringLiteral("1,50");
+    a.patient = patient;
+    a.pratEnCours = QStringLiteral("01");
+    a.heure = QStringLiteral("100000");
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(EnregistreActe(a, std::nullopt).enregistre);
+    ASSERT_TRUE(autre.waitForFinished(60000));
+    EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+    EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes where NumPatient = ?"), {patient}), 40);
+    // -10, then 20 x 1,50 and 20 x 2,25.
+    EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {patient}).toText(),
+              "-85");
+    // Every history line carries its own act.
+    EXPECT_EQ(compte(BasesPoste::ActesEffectues(),
+                     QStringLiteral("select count(*) from AffichageHisto h where exists (select 1 from AffichageHisto g "
+                                    "where g.NumLigneHisto = h.NumLigneHisto and g.rowid <> h.rowid)")),
+              0);
+    EXPECT_EQ(compte(BasesPoste::ActesEffectues(), QStringLiteral("select count(*) from AffichageHisto")), 40);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// A second workstation for the act tests: records acts for one patient on the practice under
+// MOLVEX_ROOT (C:\Molvex), as the act line does.
+//   acts_worker <patient> <count> <euros>
+// Exit code 0 when every act was recorded.
+#include "acts/ActesSoins.h"
+#include "common/Globals.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 4) return 2;
+    CheminProgramme = QStringLiteral("C:\\Molvex");
+    CheminDonnees = QStringLiteral("C:\\Molvex");
+    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    ActeSaisi s;
+    s.dateSoin = QStringLiteral("15/03/2024");
+    s.praticien = QStringLiteral("02");
+    s.codeSoin = QStringLiteral("SC12");
+    s.libelle = QStringLiteral("Composite");
+    s.codeSS = QStringLiteral("SC");
+    s.coefficient = QStringLiteral("12");
+    s.montantEuros = a.at(3);
+    s.patient = a.at(1).toLongLong();
+    s.pratEnCours = QStringLiteral("02");
+    s.heure = QStringLiteral("120000");
+    try {
+        for (int i = 0; i < a.at(2).toInt(); ++i)
+            if (!EnregistreActe(s, std::nullopt).enregistre) return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
