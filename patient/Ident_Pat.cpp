@@ -5,9 +5,12 @@
 #include "common/Globals.h"
 #include "common/Preferences.h"
 #include "common/Texte.h"
+#include "patient/CarteVitale.h"
+#include "patient/FrmBeneficiaireVitale.h"
 #include "patient/FrmListing.h"
 #include "patient/Liens.h"
 #include "patient/flist2.h"
+#include "platform/claims/CardReading.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 
@@ -211,7 +214,7 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
                              cmdRetourHisto, cmdSupprimerPatient, cmdCarnetRDV, cmdViderLienFamilial, cmdViderLienSocial})
         b->setVisible(false);
     // Parts delivered later: printing, questionnaire, card reading, claims and listings.
-    for (Control* c : std::initializer_list<Control*>{btn_imprime, btn_question, btn_vital, MInprimer, menulisting,
+    for (Control* c : std::initializer_list<Control*>{btn_imprime, btn_question, MInprimer, menulisting,
                                                       mnuFSE, menuCorrection})
         c->setEnabled(false);
 
@@ -249,6 +252,7 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     branche(btn_lienfam, [this] { cmdViderLienFamilial_Click(); });
     branche(cmdViderLienSocial, [this] { cmdViderLienSocial_Click(); });
     branche(btn_lienassu, [this] { cmdViderLienSocial_Click(); });
+    branche(btn_vital, [this] { btn_vital_Click(); });
     branche(cmdToutesVilles, [this] { cmdToutesVilles_Click(); });
     branche(CodePostal, [this] { CodePostal_Click(); });
     branche(Ville, [this] { Ville_Click(); });
@@ -277,10 +281,7 @@ void Ident_Pat::onLoad() {
 }
 
 void Ident_Pat::onActivate() {
-    const QString fichier = CheminXml + QStringLiteral("\\") + numeroPatientEnCours() + QStringLiteral(".xml");
-    const bool lue = !numeroPatientEnCours().isEmpty() && platform::fs::fileExists(fichier);
-    akLED1->Color(lue ? kVert : kRouge);
-    akLED1->setToolTipText(lue ? QStringLiteral("Carte Vitale déjà lue") : QStringLiteral("Carte Vitale à lire"));
+    AfficheEtatCarteVitale();
     txtIdMutuelle->setVisible(true);
     Label14->setVisible(true);
     MutuelleBon->setVisible(true);
@@ -418,6 +419,7 @@ bool Ident_Pat::AfficheDonneesPatient(const QString& numero) {
     } else {
         Photopat->setPicture(image);
     }
+    AfficheEtatCarteVitale();
     if (isVisible()) Titre->setFocus();
     return true;
 }
@@ -536,6 +538,7 @@ void Ident_Pat::cmdCreerPatient_Click() {
         return;
     }
     IdPat->setCaption(QString::number(cptid));
+    AfficheEtatCarteVitale();
     // The patient is stored: the search and family menus work for him at once (F4, F5).
     afficheEtatPatient(true);
     if (!parCarte) Nom->setFocus();
@@ -570,6 +573,7 @@ void Ident_Pat::PrepareNouveauPatient() {
     MListe->setEnabled(false);
     MFamilles->setEnabled(false);
     Photopat->setPicture(QString());
+    AfficheEtatCarteVitale();
 }
 
 void Ident_Pat::EffaceFichePatient() {
@@ -979,4 +983,57 @@ void SignaleActesFamille() {
         services().msgBox(QStringLiteral("Le Patient (n° ") + QString::number(m.numero) + QStringLiteral(") : ") + m.nom +
                               QStringLiteral("  ") + m.prenom + QStringLiteral(" possède des actes non validés !"),
                           vbOKOnly, QStringLiteral("Patients de la même Famille"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Insurance card
+
+void Ident_Pat::AfficheEtatCarteVitale() {
+    // The light follows the patient the record shows; a record not stored yet has no card image.
+    const QString numero = common::trimSpaces(IdPat->caption());
+    const auto etat = NumeroImageCarteValide(numero) ? platform::claims::EtatCarteVitale(numero)
+                                                     : platform::claims::EtatCarteVitale(QString());
+    akLED1->Color(etat.couleur);
+    akLED1->setToolTipText(etat.infoBulle);
+}
+
+void Ident_Pat::btn_vital_Click() {
+    setScreenMousePointer(vbHourglass);
+    short code = 0;
+    platform::xml::XmlDocument reponse;
+    bool lue = false;
+    try {
+        lue = platform::claims::Lire_CV(code, reponse);
+    } catch (const DbError& e) {
+        erreurBase(QStringLiteral("La carte Vitale n'a pas pu être lue."), e);
+        return;
+    }
+    // A failure of the claims library was told by the reading itself.
+    if (code != 0) {
+        setScreenMousePointer(vbDefault);
+        return;
+    }
+    if (!lue) {
+        services().msgBox(QStringLiteral("Erreur lecture carte Vitale numéro ") + QString::number(code), vbOKOnly);
+        setScreenMousePointer(vbDefault);
+        return;
+    }
+    // Only a card read in full replaces the last card of the exchange folder.
+    const QByteArray image = reponse.toBytes(reponse.declaredEncoding());
+    QString erreur;
+    if (!EnregistreDerniereCarte(image, &erreur)) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(erreur, vbOKOnly | vbCritical, QStringLiteral("Carte Vitale"));
+        return;
+    }
+    QStringList refus;
+    const std::vector<BeneficiaireCarte> beneficiaires = LitBeneficiairesCarte(reponse, &refus);
+    if (!refus.isEmpty()) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(refus.join(QLatin1Char('\n')), vbOKOnly | vbExclamation, QStringLiteral("Carte Vitale"));
+    }
+    auto& liste = form<FrmBeneficiaireVitale>();
+    liste.Remplit(beneficiaires, image);
+    liste.show(vbModal);
+    setScreenMousePointer(vbDefault);
 }

@@ -97,6 +97,10 @@ public:
     void AssureSocN_DblClick();
     void Adresse1_DblClick();
     void Nom_DblClick();
+    // Reads the insurance card and lists its beneficiaries (btn_vital).
+    void btn_vital_Click();
+    // The card light for the patient shown: green when his card image is filed.
+    void AfficheEtatCarteVitale();
     // Entry rules.
     void Nom_LostFocus();
     void NumeroSS_LostFocus();
