@@ -7,6 +7,7 @@
 #include "common/Texte.h"
 #include "patient/CarteVitale.h"
 #include "patient/FrmBeneficiaireVitale.h"
+#include "patient/FichePatient.h"
 #include "patient/FrmListing.h"
 #include "patient/Liens.h"
 #include "patient/flist2.h"
@@ -214,7 +215,7 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
                              cmdRetourHisto, cmdSupprimerPatient, cmdCarnetRDV, cmdViderLienFamilial, cmdViderLienSocial})
         b->setVisible(false);
     // Parts delivered later: printing, questionnaire, card reading, claims and listings.
-    for (Control* c : std::initializer_list<Control*>{btn_imprime, btn_question, MInprimer, menulisting,
+    for (Control* c : std::initializer_list<Control*>{btn_question, menulisting,
                                                       mnuFSE, menuCorrection})
         c->setEnabled(false);
 
@@ -253,6 +254,8 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     branche(cmdViderLienSocial, [this] { cmdViderLienSocial_Click(); });
     branche(btn_lienassu, [this] { cmdViderLienSocial_Click(); });
     branche(btn_vital, [this] { btn_vital_Click(); });
+    branche(btn_imprime, [this] { cmdImprimer_Click(); });
+    branche(MInprimer, [this] { cmdImprimer_Click(); });
     branche(cmdToutesVilles, [this] { cmdToutesVilles_Click(); });
     branche(CodePostal, [this] { CodePostal_Click(); });
     branche(Ville, [this] { Ville_Click(); });
@@ -1036,4 +1039,40 @@ void Ident_Pat::btn_vital_Click() {
     liste.Remplit(beneficiaires, image);
     liste.show(vbModal);
     setScreenMousePointer(vbDefault);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Patient sheet
+
+void Ident_Pat::cmdImprimer_Click() {
+    const auto numero = numeroAffiche();
+    if (!numero) return;
+    std::vector<std::pair<QString, QString>> textes;
+    try {
+        Sablier s;
+        if (!EnregistrePatientAImprimer(*numero)) {
+            setScreenMousePointer(vbDefault);
+            services().msgBox(QStringLiteral("Ce patient n'existe plus dans le fichier des patients (il a pu être supprimé depuis "
+                                             "un autre poste) : sa fiche n'a pas été imprimée."),
+                              vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
+            return;
+        }
+        textes = LitTextesFichePatient(FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString());
+    } catch (const DbError& e) {
+        erreurBase(QStringLiteral("La fiche du patient n'a pas été imprimée."), e);
+        return;
+    }
+    QString erreur;
+    bool imprimee = false;
+    {
+        Sablier s;
+        imprimee = ImprimeFichePatient(textes, CheminFichePatientImprimee(services().now()), &erreur);
+    }
+    if (!imprimee) {
+        if (!erreur.isEmpty())
+            services().msgBox(QStringLiteral("La fiche du patient n'a pas été imprimée.\n") + erreur, vbOKOnly | vbExclamation,
+                              QStringLiteral("Message"));
+        return;
+    }
+    services().msgBox(QStringLiteral("Opération effectuée avec succés !"), vbOKOnly, QStringLiteral("Message"));
 }

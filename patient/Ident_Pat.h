@@ -99,6 +99,8 @@ public:
     void Nom_DblClick();
     // Reads the insurance card and lists its beneficiaries (btn_vital).
     void btn_vital_Click();
+    // Prints the patient sheet of the patient shown (btn_imprime, F8).
+    void cmdImprimer_Click();
     // The card light for the patient shown: green when his card image is filed.
     void AfficheEtatCarteVitale();
     // Entry rules.
