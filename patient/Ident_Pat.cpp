@@ -7,6 +7,7 @@
 #include "common/Texte.h"
 #include "patient/CarteVitale.h"
 #include "patient/FrmBeneficiaireVitale.h"
+#include "patient/CreationEmpreinte.h"
 #include "patient/FichePatient.h"
 #include "patient/FrmListing.h"
 #include "patient/Liens.h"
@@ -215,8 +216,7 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
                              cmdRetourHisto, cmdSupprimerPatient, cmdCarnetRDV, cmdViderLienFamilial, cmdViderLienSocial})
         b->setVisible(false);
     // Parts delivered later: printing, questionnaire, card reading, claims and listings.
-    for (Control* c : std::initializer_list<Control*>{btn_question, menulisting,
-                                                      mnuFSE, menuCorrection})
+    for (Control* c : std::initializer_list<Control*>{btn_question, menulisting, menuVisuFSE, menuCorrection})
         c->setEnabled(false);
 
     auto branche = [this](Control* c, auto f) { connect(c, &Control::click, this, f); };
@@ -255,6 +255,12 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     branche(btn_lienassu, [this] { cmdViderLienSocial_Click(); });
     branche(btn_vital, [this] { btn_vital_Click(); });
     branche(btn_imprime, [this] { cmdImprimer_Click(); });
+    branche(MenuCreationEmpreinte, [this] {
+        auto& e = form<CreationEmpreinte>();
+        e.numPatient = IdPat->caption();
+        e.show(vbModal);
+        AfficheEtatCarteVitale();
+    });
     branche(MInprimer, [this] { cmdImprimer_Click(); });
     branche(cmdToutesVilles, [this] { cmdToutesVilles_Click(); });
     branche(CodePostal, [this] { CodePostal_Click(); });
