@@ -7,25 +7,11 @@
 //
 // Refused, with a message and nothing written: no stored patient, an empty number, name or birth date,
 // a birth date that is no date. Replacing an existing image of the patient asks first.
+#include "patient/EmpreinteDegradee.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
 #include <QStringList>
-
-// ---- Data ----
-
-struct ListesEmpreinte {
-    QStringList regimes, gestions, rangs, qualites, alds;  // the labels, in code order
-};
-ListesEmpreinte LitListesEmpreinte();
-
-struct SaisieEmpreinte {
-    bool assure = true;  // "Assuré" (TypeImmat "A"), else "Bénéficiaire" ("B")
-    QString regime, gestion, rang, qualite, ald;  // labels chosen
-    QString caisseGest, centreGest, codeSituation;
-};
-// Writes the image of patient `cptid` (atomically). False with *erreur (French) when refused.
-bool EnregistreEmpreinteDegradee(long long cptid, const SaisieEmpreinte& s, QString* erreur);
 
 // ---- Window ----
 

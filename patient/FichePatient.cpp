@@ -5,7 +5,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/fs/Paths.h"
 #include "platform/word/WordDocument.h"
+
+#include <QFile>
 
 using platform::Variant;
 using platform::db::Database;
@@ -128,4 +131,45 @@ bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes,
     }
     doc.close();
     return true;
+}
+
+bool LitPraticienUtiliseWord(const QString& codePrat) {
+    const auto code = Variant(codePrat).tryLong();
+    if (!code) return false;
+    Database param(Bases::Param());
+    Recordset rs = param.openRecordset(QStringLiteral("select Word from Praticien where clng(codeprat) = ?"), {Variant(*code)});
+    return rs.hasCurrentRow() && !rs.field(0).isNull() && rs.field(0).toBool();
+}
+
+bool ImprimeQuestionnaire(const QDateTime& instant, QString* erreur) {
+    platform::word::WordDocument doc;
+    if (!doc.open(CheminProgramme + QStringLiteral("\\Documents\\QuestMed.doc")) ||
+        !doc.saveAs(platform::word::docxName(CheminProgramme + QStringLiteral("\\Word\\Quest") +
+                                             instant.toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".doc")))) {
+        if (erreur) *erreur = doc.error();
+        doc.close();
+        return false;
+    }
+    const bool imprime = doc.printOut();
+    if (!imprime && erreur) erreur->clear();
+    doc.close();
+    return imprime;
+}
+
+void EcritEchangeTTexte(int numeroPraticien) {
+    QFile ttexte(platform::fs::nativePath(CheminFichiers + QStringLiteral("\\TTexte")));
+    if (ttexte.open(QIODevice::ReadWrite)) {
+        const qint16 n = static_cast<qint16>(numeroPraticien);
+        const char octets[2] = {static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF)};
+        ttexte.seek(0);
+        ttexte.write(octets, 2);
+    }
+    QFile rec(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\RecTText")));
+    if (rec.open(QIODevice::ReadWrite)) {
+        QByteArray enr = rec.read(33);
+        enr = enr.leftJustified(33, ' ');
+        enr.replace(0, 3, "NON");
+        rec.seek(0);
+        rec.write(enr);
+    }
 }

@@ -20,3 +20,15 @@ QString CheminFichePatientImprimee(const QDateTime& instant);
 // (French) when the template, a bookmark or the save failed; *erreur empty when the print failed (the
 // print has told the user).
 bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes, const QString& destination, QString* erreur);
+
+// ---- Medical questionnaire ----
+// Whether the practitioner works with the word processor (Word of his Praticien row; false without one).
+bool LitPraticienUtiliseWord(const QString& codePrat);
+// The questionnaire through the word processor: "QuestMed.doc" of the program's Documents folder,
+// saved as "Quest<ddmmyyyy><hhmmss>.docx" in the Word folder, then printed. False with *erreur (French,
+// empty when the print has told the user itself).
+bool ImprimeQuestionnaire(const QDateTime& instant, QString* erreur);
+// The exchange records of the outside text program: record 1 of TTexte (data folder) takes the
+// practitioner's number as a 16-bit integer, the flag of record 1 of RecTText (program folder) becomes
+// "NON", its text kept. File errors are ignored, as the text program's road always did.
+void EcritEchangeTTexte(int numeroPraticien);

@@ -216,7 +216,7 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
                              cmdRetourHisto, cmdSupprimerPatient, cmdCarnetRDV, cmdViderLienFamilial, cmdViderLienSocial})
         b->setVisible(false);
     // Parts delivered later: printing, questionnaire, card reading, claims and listings.
-    for (Control* c : std::initializer_list<Control*>{btn_question, menulisting, menuVisuFSE, menuCorrection})
+    for (Control* c : std::initializer_list<Control*>{menulisting, menuVisuFSE, menuCorrection})
         c->setEnabled(false);
 
     auto branche = [this](Control* c, auto f) { connect(c, &Control::click, this, f); };
@@ -255,6 +255,8 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     branche(btn_lienassu, [this] { cmdViderLienSocial_Click(); });
     branche(btn_vital, [this] { btn_vital_Click(); });
     branche(btn_imprime, [this] { cmdImprimer_Click(); });
+    connect(btn_question, &Control::mouseDown, this, [this](int bouton, int, double, double) { btn_question_MouseDown(bouton); });
+    connect(Photopat, &Control::dblClick, this, [this] { Photopat_DblClick(); });
     branche(MenuCreationEmpreinte, [this] {
         auto& e = form<CreationEmpreinte>();
         e.numPatient = IdPat->caption();
@@ -1081,4 +1083,49 @@ void Ident_Pat::cmdImprimer_Click() {
         return;
     }
     services().msgBox(QStringLiteral("Opération effectuée avec succés !"), vbOKOnly, QStringLiteral("Message"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Questionnaire, photo album
+
+void Ident_Pat::btn_question_MouseDown(int bouton) {
+    const bool examen = TypeCabinetEnCours == QStringLiteral("2") ||
+                        (TypeCabinetEnCours == QStringLiteral("3") && bouton == vbRightButton);
+    if (examen) {
+        services().msgBox(QStringLiteral("L'examen clinique orthodontique n'est pas disponible dans cette version."), vbOKOnly | vbInformation,
+                          QStringLiteral("Message"));
+        return;
+    }
+    cmdQuestionnaire_Click();
+}
+
+void Ident_Pat::cmdQuestionnaire_Click() {
+    const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    bool word = false;
+    try {
+        word = LitPraticienUtiliseWord(prat);
+    } catch (const DbError& e) {
+        erreurBase(QStringLiteral("Le questionnaire n'a pas été imprimé."), e);
+        return;
+    }
+    if (word) {
+        QString erreur;
+        bool imprime = false;
+        {
+            Sablier s;
+            imprime = ImprimeQuestionnaire(services().now(), &erreur);
+        }
+        if (!imprime && !erreur.isEmpty())
+            services().msgBox(QStringLiteral("Le questionnaire n'a pas été imprimé.\n") + erreur, vbOKOnly | vbExclamation,
+                              QStringLiteral("Message"));
+        return;
+    }
+    EcritEchangeTTexte(static_cast<int>(Variant(prat).tryLong().value_or(0)));
+    services().startProgram(CheminProgramme + QStringLiteral("\\TTexte.exe"), {QStringLiteral("6")});
+}
+
+void Ident_Pat::Photopat_DblClick() {
+    Sablier s;
+    // The number, the name (one argument, blanks and all) and the album folder, by argument list.
+    services().startProgram(CheminProgramme + QStringLiteral("\\Album.exe"), {IdPat->caption(), Nom->text(), CheminAlbum});
 }

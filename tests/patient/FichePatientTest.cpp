@@ -154,3 +154,37 @@ TEST_F(FicheImprimee, TheSheetConvertsToAReadablePdfWhereAnOfficeSuiteIsInstalle
     ASSERT_TRUE(WordDocument::convertToPdf(docx, pdf, &erreur)) << erreur.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
+
+TEST_F(FicheImprimee, TheQuestionnairePrintsThroughTheWordProcessorOrHandsOverToTheTextProgram) {
+    const long long lea = demarragetest::ajoutePatient(QStringLiteral("DE LA TOUR"), QStringLiteral("Léa"), QStringLiteral("15/06/1980"));
+    root.writeFile(QStringLiteral("c/Molvex/RecTText"), QByteArray("OUIDernier texte                  "));
+    execute(QStringLiteral("Param.mdb"), QStringLiteral("update Praticien set Word = ? where codeprat = '01'"), {Variant(true)});
+    ouvreFiche(QString::number(lea), [&](Ident_Pat& f) {
+        EXPECT_TRUE(f.btn_question->enabled());
+        f.btn_question_MouseDown(vbLeftButton);
+        EXPECT_EQ(copies, 1);
+        // Without the word processor: the text program's records, then the program itself.
+        execute(QStringLiteral("Param.mdb"), QStringLiteral("update Praticien set Word = ? where codeprat = '01'"), {Variant(false)});
+        f.btn_question_MouseDown(vbLeftButton);
+        // A mixed practice: the right button is the clinical record's, which this version lacks.
+        TypeCabinetEnCours = QStringLiteral("3");
+        services.expectMsgBox(QStringLiteral("L'examen clinique orthodontique n'est pas disponible"));
+        f.btn_question_MouseDown(vbRightButton);
+        TypeCabinetEnCours = QStringLiteral("1");
+        // The album: the name with its blanks is one argument.
+        f.Photopat_DblClick();
+    });
+    EXPECT_TRUE(QFile::exists(root.native(QStringLiteral("c/Molvex/Word/Quest10032026090000.docx"))));
+    QFile ttexte(root.native(QStringLiteral("c/Molvex/Fichiers/TTexte")));
+    ASSERT_TRUE(ttexte.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ttexte.read(2), QByteArray("\x01\x00", 2));
+    QFile rec(root.native(QStringLiteral("c/Molvex/RecTText")));
+    ASSERT_TRUE(rec.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(rec.readAll().startsWith("NONDernier texte"));
+    const auto& starts = services.starts();
+    ASSERT_GE(starts.size(), 2u);
+    EXPECT_TRUE(starts[starts.size() - 2].program.endsWith(QStringLiteral("TTexte.exe")));
+    EXPECT_EQ(starts[starts.size() - 2].arguments, QStringList{QStringLiteral("6")});
+    EXPECT_TRUE(starts.back().program.endsWith(QStringLiteral("Album.exe")));
+    EXPECT_EQ(starts.back().arguments, (QStringList{QString::number(lea), QStringLiteral("DE LA TOUR"), CheminAlbum}));
+}
