@@ -116,8 +116,13 @@ TEST_F(CarteVitale, OnAnEmptyRecordTheCardListsItsBeneficiariesAndTheClickCreate
         EXPECT_EQ(f.akLED1->Color(), 65280);
         EXPECT_EQ(f.akLED1->toolTipText(), QStringLiteral("Carte Vitale déjà lue"));
         EXPECT_EQ(f.cmu->value(), 1);
-        f.btn_sortie->click();
+        EXPECT_EQ(h->akLED1->Color(), 255);
+        f.cmdEnregRetHisto_Click();  // saved and handed over: she is the current patient
     });
+    // The main window's light follows its current patient.
+    EXPECT_EQ(h->NumPatientEnCours->text(), QString::number(helene));
+    EXPECT_EQ(h->akLED1->Color(), 65280);
+    EXPECT_EQ(h->akLED1->toolTipText(), QStringLiteral("Carte Vitale déjà lue"));
     EXPECT_EQ(lignes, (QStringList{QStringLiteral("DUPONT | Jean | 185057512345678 | 12/05/1985 |  | "),
                                    QStringLiteral("DUPONT | HÉLÈNE | 185057512345678 | 04/03/2012 | 31/12/2027 | 99999997"),
                                    QStringLiteral("DUPONT | Marc | 185057512345678 | 07/06/2015 |  | ")}));
