@@ -101,6 +101,10 @@ public:
     void cmdAnnuler_Click();
     void cmdLettresCles_Click();
     void list_Click();
+    void cmdFichiersActes_Click();
+    // Quick codes: a click looks the button's code up; a right-click opens their editor.
+    void SSRibbon1_Click(int index);
+    void SSRibbon1_MouseUp(int index);
     void positioncurseur();
     void LACodeSoin_Change();
     void ladent_Change();
