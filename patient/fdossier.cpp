@@ -48,9 +48,13 @@ void fdossier::onLoad() {
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\dossier.jpg"));
 }
 
-void fdossier::Image1_Click() {
-    services().msgBox(QStringLiteral("L'impression du dossier médical n'est pas disponible."), vbInformation,
-                      QStringLiteral("Message MOLVEX"));
+void fdossier::Image1_Click() { SignaleImpressionIndisponible(); }
+
+// Printing the medical file is not delivered: the window stays open with its edits.
+void fdossier::SignaleImpressionIndisponible() {
+    services().msgBox(QStringLiteral("Impression non utilisable !\nCette partie sera développée ultèrieurement...\n"
+                                     "Veuillez nous en excuser."),
+                      vbOKOnly, QStringLiteral("Message KORSA"));
 }
 
 void fdossier::Image2_Click() {

@@ -34,6 +34,7 @@ public:
     platform::ui::ComboBox* liste(int k) const;
 
     void Image1_Click();
+    void SignaleImpressionIndisponible();
     void Image2_Click();
     void Image3_Click();
 

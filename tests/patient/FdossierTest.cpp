@@ -52,3 +52,15 @@ TEST_F(FdossierWindow, ARefusedSaveSaysWhyAndKeepsWhatWasTyped) {
     EXPECT_EQ(d.Zantm->text(), "Asthme");
     EXPECT_EQ(valeur(QStringLiteral("select count(*) from Antecedants where NumPatient = ?"), patient).toLong(), 0);
 }
+
+TEST_F(FdossierWindow, PrintingSaysItIsNotAvailableAndKeepsTheEdits) {
+    fdossier& d = form<fdossier>();
+    d.Zantm->setText(QStringLiteral("Asthme"));
+    services->expectMsgBox(QStringLiteral("Impression non utilisable !\nCette partie sera développée ultèrieurement...\n"
+                                          "Veuillez nous en excuser."));
+    d.Image1->click();
+    EXPECT_EQ(services->shownBoxes().back().title, QStringLiteral("Message KORSA"));
+    EXPECT_EQ(services->shownBoxes().back().style, vbOKOnly);
+    ASSERT_TRUE(registre().isLoaded<fdossier>());
+    EXPECT_EQ(d.Zantm->text(), "Asthme");
+}

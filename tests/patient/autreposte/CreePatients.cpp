@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <cstdio>
 
 using platform::db::Database;
@@ -18,9 +19,13 @@ int main(int argc, char** argv) {
     try {
         Database db(args[1] + QStringLiteral("\\Fichiers\\Patient.mdb"));
         const int n = args[2].toInt();
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             db.execute(QStringLiteral("insert into TabPat (Nom, Prenom) values (?, 'Autre')"),
                        {QStringLiteral("POSTE2 %1").arg(i)});
+            // A breath between two writes, as between two users' clicks: back-to-back commits on a
+            // loaded machine would starve the other workstation's waits, which is not what is tried here.
+            QThread::usleep(500);
+        }
         return 0;
     } catch (const platform::db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));

@@ -173,18 +173,19 @@ TEST_F(Concurrency, SchemaChangesWaitForAnotherWorkstationsWriteAndSayWhenTheyCa
 
 TEST_F(Concurrency, AReadCallingBackIntoSlowCodeKeepsNoWriterWaiting) {
     std::vector<Params> lignes;
-    for (int i = 0; i < 200; ++i) lignes.push_back({QStringLiteral("ligne %1").arg(i)});
+    for (int i = 0; i < 300; ++i) lignes.push_back({QStringLiteral("ligne %1").arg(i)});
     db.inWriteTransaction([&] { db.executeMany(QStringLiteral("INSERT INTO Journal (Texte) VALUES (?)"), lignes); });
-    // Eight workstations writing for 4.5 s, each waiting for the file as long as the program does
-    // (5 s), while this one reads the journal and spends 3 s on its rows, then 0.75 s more on rows
-    // of the selection protocol.
+    // Eight workstations writing for 5.5 s, each waiting for the file as long as the program does
+    // (5 s), while this one reads the journal and spends 4.5 s on its rows, then 0.75 s more on rows
+    // of the selection protocol. A read that kept the file for its length would make a writer wait
+    // 4.5 s or more; the bound leaves room for a machine busy with other work.
     std::vector<std::unique_ptr<Poste>> postes;
     for (int i = 0; i < 8; ++i)
         postes.push_back(std::make_unique<Poste>(
-            QStringList{QStringLiteral("write-for"), kPath, QStringLiteral("4500"), QStringLiteral("5000")}, true));
-    long n = db.forEachRow(QStringLiteral("SELECT * FROM Journal WHERE Id <= 200 ORDER BY Id"), {},
+            QStringList{QStringLiteral("write-for"), kPath, QStringLiteral("5500"), QStringLiteral("5000")}, true));
+    long n = db.forEachRow(QStringLiteral("SELECT * FROM Journal WHERE Id <= 300 ORDER BY Id"), {},
                            [](const Row&) { QThread::msleep(15); });
-    EXPECT_EQ(n, 200);
+    EXPECT_EQ(n, 300);
     db.createTable({QStringLiteral("TEST"), {{QStringLiteral("NumPatient"), JetType::Long}}, {}});
     db.execute(QStringLiteral("INSERT INTO TEST (NumPatient) VALUES (0)"));
     n = db.forEachWithParameter(150, QStringLiteral("SELECT Journal.* FROM Journal INNER JOIN TEST ON Journal.Id >= TEST.NumPatient "
@@ -194,6 +195,6 @@ TEST_F(Concurrency, AReadCallingBackIntoSlowCodeKeepsNoWriterWaiting) {
     for (auto& p : postes) {
         ASSERT_EQ(p->wait(), 0);
         const long long attente = p->output().trimmed().toLongLong();
-        EXPECT_LT(attente, 2500) << "a writer waited " << attente << " ms";
+        EXPECT_LT(attente, 3500) << "a writer waited " << attente << " ms";
     }
 }
