@@ -42,6 +42,8 @@ TEST_F(CodesRapides, PinClickAndDeleteOnTheActLine) {
             emit e.Command1->click();
             ASSERT_TRUE(e.isLoaded());
             e.Acte->setText(QStringLiteral("D'1"));
+            if (!qEnvironmentVariable("MOLVEX_SCREENS").isEmpty())
+                e.grab().save(qEnvironmentVariable("MOLVEX_SCREENS") + QStringLiteral("/CouleurActe.png"));
             emit e.Command2->click();
         });
         EXPECT_EQ(w.SSRibbon1(5)->caption(), "D'1");
@@ -50,6 +52,8 @@ TEST_F(CodesRapides, PinClickAndDeleteOnTheActLine) {
         // A click fills the code, its look-up runs, the tooth takes the focus.
         SaisieActeActive = false;
         emit w.SSRibbon1(5)->click();
+        if (!qEnvironmentVariable("MOLVEX_SCREENS").isEmpty())
+            w.grab().save(qEnvironmentVariable("MOLVEX_SCREENS") + QStringLiteral("/LgActe_codes_rapides.png"));
         EXPECT_TRUE(SaisieActeActive);
         EXPECT_EQ(w.LACodeSoin->text(), "D'1");
         EXPECT_EQ(w.LALibelle->text(), "Détartrage");

@@ -8,10 +8,20 @@
 #include "acts/FamSeul.h"
 #include "acts/GestActes.h"
 
+#include <QDir>
+
 namespace {
 
 using namespace actestest;
 using namespace platform::ui;
+
+// Screenshots of the windows when MOLVEX_SCREENS names a folder.
+void ecran(QWidget& w, const char* nom) {
+    const QString dossier = qEnvironmentVariable("MOLVEX_SCREENS");
+    if (dossier.isEmpty()) return;
+    QDir().mkpath(dossier);
+    w.grab().save(dossier + QLatin1Char('/') + QString::fromLatin1(nom) + QStringLiteral(".png"));
+}
 
 class Catalogue : public ActWindow {
 protected:
@@ -83,9 +93,11 @@ TEST_F(Catalogue, ANewUserAddsChangesFindsViewsByFamilyAndDeletesACode) {
             e.ListeTeinte->setText(QStringLiteral("Acier"));
             EXPECT_EQ(e.couleur->text(), "Ac");
             e.TOUS->setValue(1);
+            ecran(e, "EcritSoin");
         });
         emit g.btn_ajout->click();
         EXPECT_EQ(codes(g), (QStringList{"C'É1", "HBLD001"}));
+        ecran(g, "GestActes");
         EXPECT_EQ(lignes(2, QStringLiteral("C'É1")), 1) << "given to every practitioner";
         EXPECT_EQ(valeur(Bases::Fisoin(), "select famindex from fisoinparprat where code = ?", {QStringLiteral("c'é1")})
                       .toLong(), 8);
@@ -116,6 +128,7 @@ TEST_F(Catalogue, ANewUserAddsChangesFindsViewsByFamilyAndDeletesACode) {
             auto& fam = static_cast<FamSeul&>(f);
             fam.ListeFamilles->setListIndex(8);
             EXPECT_EQ(codes(g), QStringList{"C'É1"});
+            ecran(fam, "FamSeul");
             emit fam.cmdAnnuler->click();
         });
         emit g.btn_famille->click();
