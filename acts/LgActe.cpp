@@ -47,7 +47,9 @@ private:
 
 }  // namespace
 
-LgActe::LgActe() : Form(QStringLiteral("LgActe"), QStringLiteral("Actes"), 12600, 6720) {
+LgActe::LgActe() : LgActe(QStringLiteral("LgActe"), QStringLiteral("Actes")) {}
+
+LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 12600, 6720) {
     build({
         {EDate, "EDate", QStringLiteral("Date"), 120, 150, 600, 255},
         {LADateSoin, "LADateSoin", QString(), 720, 120, 1300, 315},
@@ -408,6 +410,10 @@ void LgActe::onUnload(int& /*cancel*/) {
         services().msgBox(QStringLiteral("La ligne du plan de traitement n'a pas pu être retirée.\n") + e.description(),
                           vbOKOnly | vbExclamation, QStringLiteral("Erreur"));
     }
+    remetSaisieDents();
+}
+
+void LgActe::remetSaisieDents() {
     CibleDent = false;
     CibleDentDebut = CibleDentFin = CibleListeDents = false;
     ActeEnModification = false;

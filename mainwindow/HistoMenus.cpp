@@ -3,6 +3,7 @@
 // belongs to a part of the program that is not delivered yet is shown disabled.
 #include "mainwindow/HistoBase.h"
 
+#include "acts/ActeInitialisation.h"
 #include "acts/GestActes.h"
 #include "common/Calculatrice.h"
 
@@ -321,3 +322,6 @@ void HistoBase::AlarmesPatientClick() { AfficheAlarmesDuJour(QStringLiteral("AKL
 void HistoBase::MCreerDemEntenteClick() {}
 void HistoBase::MCloturClick() {}
 void HistoBase::OuvrePlanBouche() {}
+
+// The chart act window's tooth buttons: the permanent teeth.
+void HistoBase::ChListeDentsini() { PoseCaptionsDentsIni(); }
