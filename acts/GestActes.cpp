@@ -8,7 +8,12 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/Montants.h"
+#include "platform/fs/Paths.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/word/WordDocument.h"
+
+#include <QDir>
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
@@ -53,8 +58,7 @@ GestActes::GestActes() : Form(QStringLiteral("GestActes"), QStringLiteral("Actes
         b->setFontBold(true);
         b->setMousePointer(vbCustom);
     }
-    // The printed listing and the chart settings come with their own subsystems.
-    btn_imprim->setEnabled(false);
+    // The chart settings come with the chart.
     btn_planbouche->setEnabled(false);
     gridActes->setCols(8);
     gridActes->setFixedCols(0);
@@ -68,6 +72,7 @@ GestActes::GestActes() : Form(QStringLiteral("GestActes"), QStringLiteral("Actes
     clic(btn_ajout, &GestActes::AjoutDanEcritSoins);
     clic(btn_supp, &GestActes::SupprimeActe);
     clic(btn_modif, &GestActes::ModifDanEcritSoins);
+    connect(btn_imprim, &Control::click, this, [this] { ExecuteSansArret([&] { ImprimeListeActes(); }); });
     clic(btn_famille, &GestActes::btn_famille_Click);
     clic(btn_annuler, &GestActes::btn_annuler_Click);
     clic(btn_go, &GestActes::ChoisitActe);
@@ -210,6 +215,39 @@ void GestActes::SupprimeActe() {
     SupprimeCodeCatalogue(pratEnCours(), code);
     grillesel->setText(QString());
     Recharge();
+}
+
+bool GestActes::ImprimeListeActes() {
+    if (vari->text() != QLatin1String("1")) return false;
+    HourglassGuard sablier;
+    platform::word::WordDocument doc;
+    auto echec = [&] {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(QStringLiteral("La liste des actes n'a pas pu être imprimée.\n") + doc.error(),
+                          vbOKOnly | vbExclamation, QStringLiteral("Impression"));
+        return false;
+    };
+    if (!doc.open(CheminProgramme + QStringLiteral("\\Fichiers\\ListeActe.doc"))) return echec();
+    if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
+    // One table row per code: the move to the next cell adds a row, except after the last code.
+    const int derniere = gridActes->rows() - 1;
+    for (int r = 1; r <= derniere; ++r)
+        for (int c = 0; c <= 5; ++c) {
+            if (!doc.typeText(gridActes->textMatrix(r, c))) return echec();
+            if ((r < derniere || c < 5) && !doc.moveRightCell()) return echec();
+        }
+    if (doc.bookmarkExists(QStringLiteral("PRAT")) &&
+        !(doc.selectBookmark(QStringLiteral("PRAT")) && doc.typeText(pratEnCours())))
+        return echec();
+    if (!doc.printOut(1)) return false;   // the word layer has told the user
+    const QDateTime maintenant = services().now();
+    const QString dossier = CheminProgramme + QStringLiteral("\\Word");
+    QDir().mkpath(platform::fs::nativePath(dossier));
+    if (!doc.saveAs(dossier + QStringLiteral("\\Listing") + maintenant.toString(QStringLiteral("ddMMyyyy")) +
+                    maintenant.toString(QStringLiteral("hhmmss")) + QStringLiteral(".doc")))
+        return echec();
+    doc.close();
+    return true;
 }
 
 void OuvreCatalogueActes() {

@@ -62,6 +62,9 @@ public:
     void AjoutDanEcritSoins();
     void ModifDanEcritSoins();
     void SupprimeActe();
+    // The listing of the grid's codes from the template Fichiers\\ListeActe.doc, printed and kept as
+    // Word\\Listing<date><time>.doc; false (the user told) when it could not be made.
+    bool ImprimeListeActes();
     void ChoisitActe();
     void btn_famille_Click();
     void btn_annuler_Click();

@@ -84,6 +84,19 @@ bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+// The act catalogue listing: the practitioner, then a table of six columns whose first body cell is
+// the bookmark "Début" (the listing adds one row per code).
+bool writeActListTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph(QStringLiteral("Liste des actes"), titleStyle());
+    b.field(QStringLiteral("Praticien : "), QStringLiteral("PRAT"));
+    b.table({1300, 2000, 3000, 1000, 900, 1100},
+            {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Libellé complet"),
+             QStringLiteral("Code Sécu"), QStringLiteral("Quantité"), QStringLiteral("Montant")},
+            1, QStringLiteral("Début"));
+    return b.save(windowsPath, error);
+}
+
 QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     QStringList report;
     auto writeBytes = [&](const QString& path, const QByteArray& bytes) {
@@ -115,6 +128,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     }
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\FichePatient.doc"), &writePatientSheetTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\QuestMed.doc"), &writeQuestionnaireTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\ListeActe.doc"), &writeActListTemplate);
     return report;
 }
 

@@ -15,5 +15,6 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly);
 // The templates, written to any path (Windows path text); false with *error when it cannot.
 bool writePatientSheetTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeActListTemplate(const QString& windowsPath, QString* error = nullptr);
 
 }  // namespace schema

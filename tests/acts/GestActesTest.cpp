@@ -7,8 +7,13 @@
 #include "acts/EcritSoin.h"
 #include "acts/FamSeul.h"
 #include "acts/GestActes.h"
+#include "platform/fs/Paths.h"
+#include "platform/print/Sinks.h"
+#include "platform/word/DocxPackage.h"
+#include "platform/word/WordDocument.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -173,6 +178,44 @@ TEST_F(Catalogue, ChangeOrDeleteWithNoRowSelectedIsRefusedAndAVanishedCodeIsTold
         emit g.btn_modif->click();
         emit g.btn_annuler->click();
     });
+}
+
+TEST_F(Catalogue, TheListingHasOneTableRowPerCodeAndThePractitioner) {
+    for (const char* c : {"A1", "B'2", "C3"})
+        ajouteCode(QString::fromUtf8(c), QStringLiteral("Libellé ") + QString::fromUtf8(c), QStringLiteral("SC"),
+                   QStringLiteral("2"), QStringLiteral("10"), 15);
+    QString pdf;
+    int copies = 0;
+    platform::word::WordDocument::setPdfConverter([&](const QString&, const QString& p, QString*) {
+        QFile f(p);
+        pdf = p;
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+    });
+    platform::print::setPdfFilePrinter([&](const QString&, int n, QString*) {
+        copies = n;
+        return true;
+    });
+    gestion([&](GestActes& g) {
+        EXPECT_TRUE(g.ImprimeListeActes());
+        emit g.btn_annuler->click();
+    });
+    platform::word::WordDocument::setPdfConverter({});
+    platform::print::setPdfFilePrinter({});
+    EXPECT_EQ(copies, 1);
+    const QDir dossier(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\Word")));
+    const QStringList fichiers = dossier.entryList({QStringLiteral("Listing*.docx")});
+    ASSERT_EQ(fichiers, QStringList{"Listing15032024100000.docx"});
+    platform::word::DocxPackage paquet;
+    ASSERT_TRUE(paquet.read(dossier.filePath(fichiers.first()), nullptr));
+    const QString xml = QString::fromUtf8(paquet.part(QStringLiteral("word/document.xml")));
+    EXPECT_EQ(xml.count(QRegularExpression(QStringLiteral("<w:tr[ >]"))), 4) << "a header and one row per code";
+    for (const char* t : {"B'2", "Libellé C3", "10"}) EXPECT_TRUE(xml.contains(QString::fromUtf8(t))) << t;
+    platform::word::WordDocument doc;
+    ASSERT_TRUE(doc.open(QStringLiteral("C:\\Molvex\\Word\\") + fichiers.first()));
+    ASSERT_TRUE(doc.selectBookmark(QStringLiteral("PRAT")));
+    EXPECT_EQ(doc.selectionText(), "01");
+    const QString sortie = qEnvironmentVariable("MOLVEX_SCREENS");
+    if (!sortie.isEmpty()) QFile::copy(dossier.filePath(fichiers.first()), sortie + QStringLiteral("/ListeActe.docx"));
 }
 
 // A stand-in of the window that opens the catalogue as a picker.
