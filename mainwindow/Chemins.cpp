@@ -25,23 +25,6 @@ QString verifieExiste(const QString& dossier, const QString& role)
 
 }  // namespace
 
-QString FichierChemins()
-{
-    return BasesRacine::CheminMolvex();
-}
-
-std::optional<ReglageChemins> LitChemins()
-{
-    Database db(FichierChemins());
-    platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Chemin"));
-    std::optional<ReglageChemins> r;
-    if (!rs.eof())
-        r = ReglageChemins{rs.field(QStringLiteral("LeChemin")).toText(), rs.field(QStringLiteral("CheminBase")).toText()};
-    rs.close();
-    db.close();
-    return r;
-}
-
 void AppliqueChemins(const QString& leChemin, const QString& cheminBase)
 {
     CheminProgramme = leChemin;

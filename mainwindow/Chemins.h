@@ -11,20 +11,13 @@
 //     OuvreSelectionChemin(): the window in its change mode when the row exists (a save there ends the
 //     program), in its first-time mode otherwise (a save there switches the running program to the
 //     new folders).
+#include "common/Chemins.h"
+
 #include <QString>
 #include <optional>
 
-// "C:\CheminMolvex.mdb".
-QString FichierChemins();
+// FichierChemins, ReglageChemins and LitChemins are in common/Chemins.h.
 
-struct ReglageChemins {
-    QString LeChemin;    // program folder of the workstation
-    QString CheminBase;  // data root of the practice
-};
-
-// The first row of Chemin; nullopt when the table has no row. Raises the database layer's error when
-// the settings database cannot be read.
-std::optional<ReglageChemins> LitChemins();
 // Writes the two folders into the row of Chemin: the existing row when `modifie` and there is one,
 // else a new row. Database errors go to the caller.
 void EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase);

@@ -5,6 +5,7 @@
 //   molvex-install --donnees "D:\Cabinet"   the data root elsewhere
 //   molvex-install --poste "S:\Molvex"      a further workstation of the practice whose data root is S:\Molvex
 //   molvex-install --programme "C:\Molvex"  the workstation's program folder (default "C:\Molvex")
+#include "appointments/ImagesBlocs.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
 #include "schema/Practice.h"
@@ -105,6 +106,7 @@ int main(int argc, char* argv[])
     try {
         QStringList report = schema::createPractice(setup);
         report << writeBackgrounds(setup.folders.program);
+        report << carnet::EcritImagesBlocs(setup.folders.program);
         for (const auto& line : report)
             out() << line << '\n';
         if (report.isEmpty())

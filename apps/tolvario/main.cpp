@@ -1,6 +1,7 @@
-// Tolvario: the appointment book's main window. The program is present on the practice's data root
+// Tolvario: the appointment book. The program is present on the practice's data root
 // (CheminBase of "C:\CheminMolvex.mdb") for as long as it runs, so that a restore does not replace
 // the databases under it.
+#include "appointments/FrmEntree.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Presence.h"
 #include "platform/ui/Form.h"
@@ -9,11 +10,6 @@
 #include "platform/ui/Programme.h"
 
 namespace {
-
-class MainWindow : public platform::ui::Form {
-public:
-    MainWindow() : Form(QStringLiteral("Tolvario"), QStringLiteral("Tolvario"), 12000, 9000) {}
-};
 
 // Marks the program present; false when a restore is running on the data (said, nothing started).
 bool marquePresence() {
@@ -42,6 +38,11 @@ int main(int argc, char** argv) {
             platform::ui::forms().endProgram(1);
             return;
         }
-        platform::ui::form<MainWindow>().show();
+        // FrmEntree's Load is the book's start-up; it may end the program (no folder settings).
+        FrmEntree& f = platform::ui::form<FrmEntree>();
+        if (platform::ui::forms().ended())
+            return;
+        f.setWindowState(2);
+        f.show();
     });
 }

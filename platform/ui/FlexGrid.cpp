@@ -101,6 +101,11 @@ void FlexGridModel::setBold(int r, int c, bool b) {
     cells_[std::size_t(r)][std::size_t(c)].bold = b;
     cellChanged(r, c);
 }
+void FlexGridModel::setPicture(int r, int c, const QImage& picture) {
+    if (!valid(r, c)) return;
+    cells_[std::size_t(r)][std::size_t(c)].picture = picture;
+    cellChanged(r, c);
+}
 void FlexGridModel::setColAlignment(int c, int a) {
     if (c < 0 || c >= cols_) return;
     colAlign_[std::size_t(c)] = a;
@@ -210,6 +215,7 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole: return alignmentOf(r, c);
     case Qt::BackgroundRole: return cl.back >= 0 || cl.back < -1 ? QVariant(toQColor(cl.back)) : QVariant();
     case Qt::ForegroundRole: return cl.fore >= 0 || cl.fore < -1 ? QVariant(toQColor(cl.fore)) : QVariant();
+    case Qt::DecorationRole: return cl.picture.isNull() ? QVariant() : QVariant(cl.picture);
     case Qt::FontRole:
         if (cl.bold) {
             QFont f = font_;
@@ -237,6 +243,7 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation o, int role) con
             return QVariant::fromValue(h | Qt::AlignVCenter);
         }
         if (role == Qt::BackgroundRole && cell(0, c).back != -1) return toQColor(cell(0, c).back);
+        if (role == Qt::ForegroundRole && cell(0, c).fore != -1) return toQColor(cell(0, c).fore);
         return {};
     }
     const int r = section + fixedRows_;
@@ -440,6 +447,21 @@ void FlexGrid::setCellAlignment(int a) {
 bool FlexGrid::cellFontBold() const { return model_->valid(row_, col_) && model_->cell(row_, col_).bold; }
 void FlexGrid::setCellFontBold(bool b) {
     forTarget([&](int r, int c) { model_->setBold(r, c, b); });
+}
+
+QImage FlexGrid::cellPicture() const {
+    return model_->valid(row_, col_) ? model_->cell(row_, col_).picture : QImage();
+}
+void FlexGrid::setCellPicture(const QImage& picture) {
+    forTarget([&](int r, int c) { model_->setPicture(r, c, picture); });
+}
+int FlexGrid::cellPictureAlignment() const {
+    return model_->valid(row_, col_) ? model_->cell(row_, col_).pictureAlign : 1;
+}
+void FlexGrid::setCellPictureAlignment(int a) {
+    forTarget([&](int r, int c) {
+        if (model_->valid(r, c)) model_->cellRef(r, c).pictureAlign = a;
+    });
 }
 
 int FlexGrid::colWidth(int c) const {

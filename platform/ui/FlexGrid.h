@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QImage>
 #include <vector>
 
 class QTableView;
@@ -38,6 +39,8 @@ public:
         ColorNumber back = -1, fore = -1;   // -1: the grid's colours
         int align = -1;                     // -1: the column's alignment
         bool bold = false;
+        QImage picture;                     // CellPicture: drawn at the cell's left edge
+        int pictureAlign = 1;               // CellPictureAlignment (left, centred vertically)
     };
 
     FlexGridModel(QObject* parent = nullptr);
@@ -53,12 +56,14 @@ public:
 
     bool valid(int r, int c) const { return r >= 0 && r < rows() && c >= 0 && c < cols_; }
     const Cell& cell(int r, int c) const { return cells_[std::size_t(r)][std::size_t(c)]; }
+    Cell& cellRef(int r, int c) { return cells_[std::size_t(r)][std::size_t(c)]; }
     QString text(int r, int c) const { return valid(r, c) ? cell(r, c).text : QString(); }
     void setText(int r, int c, const QString& t);
     void setBack(int r, int c, ColorNumber n);
     void setFore(int r, int c, ColorNumber n);
     void setAlign(int r, int c, int a);
     void setBold(int r, int c, bool b);
+    void setPicture(int r, int c, const QImage& picture);
     int colAlignment(int c) const { return c >= 0 && c < cols_ ? colAlign_[std::size_t(c)] : flexAlignGeneral; }
     void setColAlignment(int c, int a);
 
@@ -134,6 +139,12 @@ public:
     void setCellAlignment(int a);
     bool cellFontBold() const;
     void setCellFontBold(bool b);
+    // The current cell's picture (a null image removes it) and its alignment (stored; the picture
+    // is drawn at the left edge, centred vertically).
+    QImage cellPicture() const;
+    void setCellPicture(const QImage& picture);
+    int cellPictureAlignment() const;
+    void setCellPictureAlignment(int a);
     int colAlignment(int c) const { return model_->colAlignment(c); }
     void setColAlignment(int c, int a) { model_->setColAlignment(c, a); }
 

@@ -1,0 +1,503 @@
+#include "appointments/FrmEntree.h"
+
+#include "common/Bases.h"
+#include "common/ErreurBase.h"
+#include "common/Globals.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Services.h"
+
+#include <QLocale>
+#include <QSet>
+#include <cmath>
+
+using namespace platform::ui;
+using carnet::Configuration;
+
+namespace {
+
+constexpr ColorNumber kGris = 0xA0A0A0;       // RGB(160, 160, 160): out of hours and time labels
+constexpr ColorNumber kGrisClair = 0xF0F0F0;  // RGB(240, 240, 240): text of the time labels
+constexpr ColorNumber kBlanc = 0xFFFFFF;
+constexpr ColorNumber kRouge = 0x0000FF;
+
+QLocale francais() { return QLocale(QLocale::French, QLocale::France); }
+
+int arrondiPair(double x)
+{
+    return int(std::nearbyint(x));  // halves to the even neighbour (default rounding mode)
+}
+
+}  // namespace
+
+FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carnet de rendez-vous"), 15360, 11520)
+{
+    build({{GrilleRDV, "GrilleRDV", QString(), 0, 0, 15360, 9900},
+           {GrilleRDV02, "GrilleRDV02", QString(), 0, 0, 7620, 9900},
+           {GrilleRDV03, "GrilleRDV03", QString(), 7740, 0, 7620, 9900},
+           {Frame1, "Frame1", QStringLiteral("Semaine"), 50, 9980, 6647, 735},
+           {Frame4, "Frame4", QStringLiteral("Jour"), 50, 9980, 6647, 735},
+           {Frame2, "Frame2", QStringLiteral("Affichage"), 6747, 9980, 5468, 735},
+           {Frame3, "Frame3", QString(), 12415, 9980, 2380, 735},
+           {BtnPrecedent, "BtnPrecedent", QStringLiteral("<< Précédente"), 150, 10220, 2073, 375},
+           {BtnAujourdhui, "BtnAujourdhui", QStringLiteral("Aujourd'hui"), 2323, 10220, 2073, 375},
+           {BtnSuivant, "BtnSuivant", QStringLiteral("Suivante >>"), 4496, 10220, 2073, 375},
+           {BtnPrecedent2, "BtnPrecedent2", QStringLiteral("<< Précédent"), 150, 10220, 2073, 375},
+           {BtnAujourdhui2, "BtnAujourdhui2", QStringLiteral("Aujourd'hui"), 2323, 10220, 2073, 375},
+           {BtnSuivant2, "BtnSuivant2", QStringLiteral("Suivant >>"), 4496, 10220, 2073, 375},
+           {BtnRafraichir, "BtnRafraichir", QStringLiteral("Rafraichir"), 6847, 10220, 2611, 375},
+           {BtnMois, "BtnMois", QStringLiteral("Mois"), 9558, 10220, 2611, 375},
+           {BtnQuitter, "BtnQuitter", QStringLiteral("&Quitter"), 12515, 10220, 2073, 375},
+           {txtNumJourEnCours, "txtNumJourEnCours", QString(), 0, 0, 1200, 285},
+           {txtUnPatientMolvex, "txtUnPatientMolvex", QString(), 0, 0, 1200, 285},
+           {StatusBar1, "StatusBar1", QString(), 0, 11145, 15360, 375}});
+    buildMenus({{mnupatient, "mnupatient", QStringLiteral("&Patient"), 0},
+                {mnuPresent, "mnuPresent", QStringLiteral("&Présent"), 1},
+                {mnurechercher, "mnurechercher", QStringLiteral("&Rechercher..."), 1},
+                {mnuEditer, "mnuEditer", QStringLiteral("&Editer"), 1},
+                {mnuAjouter, "mnuAjouter", QStringLiteral("&Ajouter..."), 1},
+                {mnuSupprimer, "mnuSupprimer", QStringLiteral("&Supprimer..."), 1},
+                {mnuReporter, "mnuReporter", QStringLiteral("Re&porter"), 1, QKeySequence(), false},
+                {mnuLettre, "mnuLettre", QStringLiteral("Lettre d'Annulation"), 1},
+                {mnuRDVlibre, "mnuRDVlibre", QStringLiteral("Re&cherche d'un créneau libre"), 1},
+                {mnuListAbs, "mnuListAbs", QStringLiteral("&Listing des Absents"), 1},
+                {mnuImprimer, "mnuImprimer", QStringLiteral("&Imprimer..."), 1, QKeySequence(QStringLiteral("Ctrl+P"))},
+                {menuAllerHisto, "menuAllerHisto", QStringLiteral("Aller &Historique Patient"), 1},
+                {mnuquitter, "mnuquitter", QStringLiteral("&Quitter"), 1, QKeySequence(QStringLiteral("Ctrl+Q"))},
+                {mnuPraticien, "mnuPraticien", QStringLiteral("P&raticien"), 0},
+                {mnuDocteur, "mnuDocteur", 0, QStringLiteral("docteur"), 1},
+                {menuFaut, "menuFaut", QStringLiteral("&Fauteuil"), 0},
+                {mnuFauteuil, "mnuFauteuil", 0, QStringLiteral("Fauteuil"), 1},
+                {mnuoptions, "mnuoptions", QStringLiteral("&Options"), 0},
+                {mnutranche, "mnutranche", QStringLiteral("&Tranche Horaire..."), 1},
+                {mnuexclure, "mnuexclure", QStringLiteral("&Jours à exclure..."), 1},
+                {mnuPurger, "mnuPurger", QStringLiteral("&Purger..."), 1},
+                {mnuConfig, "mnuConfig", QStringLiteral("&Configuration"), 1},
+                {mnuSauver, "mnuSauver", QStringLiteral("&Sauver..."), 2},
+                {menuSuppConfig, "menuSuppConfig", QStringLiteral("Supprimer"), 2},
+                {mnuaffichage, "mnuaffichage", QStringLiteral("&Affichage"), 0},
+                {mnuRafraichir, "mnuRafraichir", QStringLiteral("&Rafraichir"), 1, QKeySequence(QStringLiteral("Ctrl+R"))},
+                {mnuJour, "mnuJour", QStringLiteral("Par &jour"), 1, QKeySequence(QStringLiteral("Ctrl+J"))},
+                {mnusemaine, "mnusemaine", QStringLiteral("Par &semaine"), 1, QKeySequence(QStringLiteral("Ctrl+S"))},
+                {mnuZoom, "mnuZoom", QStringLiteral("&Zoom"), 1, QKeySequence(QStringLiteral("Ctrl+Z")), false},
+                {mnuAide, "mnuAide", QStringLiteral("&?"), 0},
+                {mnuRubrique, "mnuRubrique", QStringLiteral("R&ubriques d'aide..."), 1},
+                {mnuAPropos, "mnuAPropos", QStringLiteral("À propos du Carnet de rendez-vous"), 1}});
+
+    txtNumJourEnCours->setVisible(false);
+    txtUnPatientMolvex->setVisible(false);
+    GrilleRDV02->setVisible(false);
+    GrilleRDV03->setVisible(false);
+    Frame4->setVisible(false);
+    BtnPrecedent2->setVisible(false);
+    BtnAujourdhui2->setVisible(false);
+    BtnSuivant2->setVisible(false);
+    BtnMois->setEnabled(false);
+    BtnPrecedent->setToolTipText(QStringLiteral("Aller à la semaine précédente"));
+    BtnAujourdhui->setToolTipText(QStringLiteral("Aller à la semaine contenant le jour d'aujourd'hui"));
+    BtnSuivant->setToolTipText(QStringLiteral("Aller à la semaine suivante"));
+    for (FlexGrid* g : {GrilleRDV, GrilleRDV02, GrilleRDV03}) {
+        g->setFixedRows(1);
+        g->setFixedCols(1);
+    }
+    StatusBar1->setPanelCount(5);
+    StatusBar1->setPanelStretch(1, 4);
+    StatusBar1->setPanelStretch(2, 3);
+    StatusBar1->setPanelStretch(3, 2);
+    StatusBar1->setPanelStretch(4, 2);
+    StatusBar1->setPanelStretch(5, 1);
+    StatusBar1->setPanelText(1, QStringLiteral(" "));
+    StatusBar1->setPanelToolTip(1, QStringLiteral("Rendez-vous sélectionné"));
+    StatusBar1->setPanelToolTip(2, QStringLiteral("Praticien"));
+    StatusBar1->setPanelToolTip(3, QStringLiteral("Heures de la sélection"));
+    StatusBar1->setPanelToolTip(4, QStringLiteral("Jour en cours"));
+    StatusBar1->setPanelToolTip(5, QStringLiteral("Heure"));
+    StatusBar1->setClockPanel(5);
+
+    // Until the commands come, only "&Quitter" acts.
+    for (Menu* m : {mnuPresent, mnurechercher, mnuEditer, mnuAjouter, mnuSupprimer, mnuReporter, mnuLettre, mnuRDVlibre,
+                    mnuListAbs, mnuImprimer, menuAllerHisto, mnutranche, mnuexclure, mnuPurger, mnuSauver,
+                    menuSuppConfig, mnuRafraichir, mnuJour, mnusemaine, mnuZoom, mnuRubrique, mnuAPropos})
+        m->setEnabled(false);
+    mnuDocteur(0)->setEnabled(false);
+    mnuFauteuil(0)->setEnabled(false);
+    menuFaut->setVisible(false);
+
+    connect(BtnSuivant, &Control::click, this, [this] { ExecuteSansArret([this] { BtnSuivant_Click(); }); });
+    connect(BtnPrecedent, &Control::click, this, [this] { ExecuteSansArret([this] { BtnPrecedent_Click(); }); });
+    connect(BtnAujourdhui, &Control::click, this, [this] { ExecuteSansArret([this] { BtnAujourdhui_Click(); }); });
+    connect(BtnRafraichir, &Control::click, this, [this] { ExecuteSansArret([this] { BtnRafraichir_Click(); }); });
+    connect(BtnQuitter, &Control::click, this, [this] { BtnQuitter_Click(); });
+    connect(mnuquitter, &Control::click, this, [this] { BtnQuitter_Click(); });
+}
+
+QDate FrmEntree::jourEnCours() const
+{
+    return QDate::fromString(txtNumJourEnCours->text(), QStringLiteral("dd/MM/yyyy"));
+}
+
+void FrmEntree::setJourEnCours(const QDate& d)
+{
+    txtNumJourEnCours->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void FrmEntree::onLoad()
+{
+    // A database that fails during the start-up is told; the window stays, empty, and only
+    // "&Quitter" acts.
+    ExecuteSansArret([this] { Demarre(); });
+}
+
+void FrmEntree::Demarre()
+{
+    // Folders: without a folder setting the book has nothing to open and ends without a word.
+    const std::optional<ReglageChemins> reglage = carnet::LitCheminsCarnet();
+    if (!reglage || reglage->LeChemin.trimmed().isEmpty()) {
+        (registry() ? *registry() : forms()).endProgram(0);
+        return;
+    }
+    CheminProgramme = reglage->LeChemin;
+    CheminDonnees = reglage->CheminBase;
+    CheminFichiers = reglage->CheminBase + QStringLiteral("\\Fichiers");
+
+    for (const QString& base : {Bases::CarnetRDV(), Bases::Param()}) {
+        if (!platform::fs::fileExists(base)) {
+            services().msgBox(QStringLiteral("Le fichier « %1 » est introuvable : le carnet de rendez-vous ne peut pas s'ouvrir.")
+                                  .arg(base),
+                              vbCritical, QStringLiteral("Erreur"));
+            return;
+        }
+    }
+    const QString refus = carnet::MetAJourCarnet();
+    if (!refus.isEmpty()) {
+        services().msgBox(refus, vbCritical, QStringLiteral("Erreur"));
+        return;
+    }
+
+    passation = carnet::LitPassation();
+    if (passation.patient) {
+        NumPatientRDV = QString::number(passation.NumPatient);
+        txtUnPatientMolvex->setText(QString::number(passation.NumPatient));
+    }
+    const auto praticiens = carnet::LitPraticiens();
+    std::optional<QString> num = passation.NumPraticien;
+    std::vector<carnet::ConfigEnregistree> configs;
+    // The practitioner is settled first (a number without a practitioner gives the first one).
+    etat = carnet::CalculeDemarrage(praticiens, num, {}, std::nullopt, QDate::currentDate());
+    configs = carnet::LitConfigsPraticien(etat.NumPraticienRDV);
+    Configuration usine;
+    std::optional<Configuration> usineLue;
+    if (carnet::ChargeConfiguration(QStringLiteral("Défaut"), -2, etat.NumPraticienRDV, usine))
+        usineLue = usine;
+    etat = carnet::CalculeDemarrage(praticiens, num, configs, usineLue, services().now().date());
+    NumPraticienRDV = etat.NumPraticienRDV;
+    config = etat.config;
+
+    for (std::size_t k = 0; k < etat.mnuDocteur.size(); ++k) {
+        Menu* m = mnuDocteur.load(int(k));
+        m->setCaption(etat.mnuDocteur[k].caption);
+        m->setTag(etat.mnuDocteur[k].codeprat);
+        m->setChecked(etat.mnuDocteur[k].checked);
+    }
+    for (std::size_t k = 0; k < etat.mnuFauteuil.size(); ++k) {
+        Menu* m = mnuFauteuil.load(int(k));
+        m->setCaption(etat.mnuFauteuil[k].caption);
+        m->setChecked(etat.mnuFauteuil[k].checked);
+    }
+    menuFaut->setVisible(etat.menuFautVisible);
+    setCaption(etat.caption);
+    StatusBar1->setPanelText(2, etat.panneau2);
+    VueSemaine = true;
+    setJourEnCours(etat.jourEnCours);
+    demarre = true;
+    if (etat.configParDefaut)
+        services().msgBox(carnet::MessageAucuneConfiguration(), vbExclamation, QStringLiteral("Configuration"));
+    Trace();
+}
+
+// ---------------------------------------------------------------- week grid
+
+void FrmEntree::Trace()
+{
+    if (!demarre)
+        return;
+    setScreenMousePointer(vbHourglass);
+    FlexGridModel* m = GrilleRDV->model();
+    GrilleRDV->setRedraw(false);
+    m->clear();
+    const int R = carnet::NbLignes(config);
+    const int C = config.NbJoursAffiches + 2;
+    GrilleRDV->setRows(R);
+    GrilleRDV->setCols(C);
+    for (int c : {0, C - 1}) {
+        m->setAlign(0, c, flexAlignCenterCenter);
+        m->setBack(0, c, kGris);
+        m->setFore(0, c, kGrisClair);
+        m->setText(0, c, QStringLiteral("Heure"));
+    }
+    AfficheDate();
+    for (int r = 1; r < R; ++r) {
+        const QString t = carnet::LibelleLigne(config.HeureMatinDebut, config.IntervalleMinutes, r);
+        for (int c : {0, C - 1}) {
+            m->setAlign(r, c, flexAlignCenterCenter);
+            m->setBack(r, c, kGris);
+            m->setFore(r, c, kGrisClair);
+            m->setText(r, c, t);
+        }
+    }
+    for (int r = carnet::LigneDejeuner1(config); r <= carnet::LigneDejeuner2(config); ++r)
+        for (int c = 1; c <= config.NbJoursAffiches && c < C - 1; ++c)
+            m->setBack(r, c, kGris);
+    JourSemaineCourant[0] = carnet::Jour(jourEnCours());
+    for (int d = 1; d <= 7; ++d) {
+        const int k = carnet::ColonneJour(config, d);
+        if (k <= 0 || k >= C - 1)
+            continue;
+        for (int r : carnet::LignesGrisees(config, config.JoursGrises[std::size_t(d - 1)]))
+            m->setBack(r, k, kGris);
+    }
+    AfficheRDV();
+    placeBande();
+    GrilleRDV->setRedraw(true);
+    setScreenMousePointer(vbDefault);
+}
+
+void FrmEntree::AfficheDate()
+{
+    const QDate jour = jourEnCours();
+    JourSemaineCourant[0] = carnet::Jour(jour);
+    const QDate lundi = carnet::LundiDe(jour);
+    FlexGridModel* m = GrilleRDV->model();
+    for (int w = 1; w <= 7; ++w) {
+        const int c = carnet::ColonneJour(config, w);
+        if (c <= 0 || c >= GrilleRDV->cols() - 1)
+            continue;
+        m->setBack(0, c, carnet::CouleurJour(w));
+        m->setFore(0, c, kBlanc);
+        m->setAlign(0, c, flexAlignCenterCenter);
+        m->setText(0, c, francais().toString(lundi.addDays(w - 1), QStringLiteral("dddd dd MMM")));
+    }
+    StatusBar1->setPanelText(4, francais().toString(jour, QStringLiteral("dd MMM yyyy")));
+}
+
+void FrmEntree::ErazeGrilleRDV()
+{
+    FlexGridModel* m = GrilleRDV->model();
+    for (int c = 1; c <= GrilleRDV->cols() - 2; ++c)
+        for (int r = 1; r <= GrilleRDV->rows() - 2; ++r) {
+            m->setText(r, c, QString());
+            if (m->cell(r, c).back != kGris) {
+                m->setBack(r, c, -1);
+                m->setFore(r, c, -1);
+            }
+            m->setPicture(r, c, QImage());
+        }
+}
+
+void FrmEntree::AfficheRDV()
+{
+    const QDate lundi = carnet::LundiDe(jourEnCours());
+    const auto rdvs = carnet::LitRendezVous(lundi, lundi.addDays(6), NumPraticienRDV, config.FauteuilEnCours.toInt());
+    for (const carnet::RendezVous& r : rdvs) {
+        const int a = carnet::Jour(r.Date1);
+        const int col = carnet::ColonneJour(config, a);
+        if (col <= 0)
+            continue;
+        ColonneJourTrace = col;
+        AfficheFourchette(GrilleRDV, r.Date1, col,
+                          carnet::PremiereLigne(config.HeureMatinDebut, config.IntervalleMinutes, r.HeureDebut),
+                          carnet::DerniereLigne(config.HeureMatinDebut, config.IntervalleMinutes, r.HeureFin), a, r);
+    }
+}
+
+QImage FrmEntree::piece(const QString& morceau, int jour)
+{
+    static QHash<QString, QImage> cache;
+    static QSet<QString> signales;
+    const QString fichier = carnet::FichierPiece(CheminProgramme, morceau, jour);
+    if (auto it = cache.find(fichier); it != cache.end())
+        return *it;
+    QImage img(platform::fs::nativePath(fichier));
+    if (img.isNull()) {
+        if (!signales.contains(fichier)) {
+            signales.insert(fichier);
+            qWarning("Image de rendez-vous introuvable : %s", qUtf8Printable(fichier));
+        }
+        return img;  // not cached: a picture installed meanwhile shows at the next redraw
+    }
+    cache.insert(fichier, img);
+    return img;
+}
+
+void FrmEntree::AfficheFourchette(FlexGrid* g, const QDate& jourBloc, int colonne, int premiere, int derniere, int jour,
+                                  const carnet::RendezVous& rdv)
+{
+    const auto pieces = carnet::PiecesBloc(premiere, derniere, g->rows() - 1);
+    if (pieces.empty())
+        return;
+    FlexGridModel* m = g->model();
+    for (const carnet::Piece& p : pieces) {
+        m->cellRef(p.ligne, colonne).pictureAlign = 1;
+        m->setPicture(p.ligne, colonne, piece(p.morceau, jour));
+    }
+    const int premiereDessinee = pieces.front().ligne;
+    m->setText(premiereDessinee, colonne, carnet::TexteBloc(rdv.Nom, rdv.Prenom, rdv.Description));
+    if (rdv.Present) {
+        for (const carnet::Piece& p : pieces) {
+            m->setBack(p.ligne, colonne, carnet::CouleurJour(jour));
+            m->setFore(p.ligne, colonne, kBlanc);
+        }
+        return;
+    }
+    if (carnet::EnRetard(jourBloc, m->text(premiereDessinee, 0), services().now()))
+        m->setFore(premiereDessinee, colonne, kRouge);
+}
+
+// ---------------------------------------------------------------- chair day view
+
+void FrmEntree::TraceGrilleChaise(FlexGrid* g, const Configuration& c)
+{
+    FlexGridModel* m = g->model();
+    m->clear();
+    g->setCols(2);
+    g->setRows(int(carnet::MaxInt(double(carnet::Minutes(c.HeureMatinDebut, c.HeureApresMidiFin)) / c.IntervalleMinutes)) + 2);
+    m->setAlign(0, 0, flexAlignCenterCenter);
+    m->setText(0, 0, QStringLiteral("Heure"));
+    for (int r = 1; r < g->rows(); ++r) {
+        m->setAlign(r, 0, flexAlignCenterCenter);
+        m->setText(r, 0, carnet::LibelleLigne(c.HeureMatinDebut, c.IntervalleMinutes, r));
+    }
+}
+
+void FrmEntree::AfficheDate2Et3(const QString& gauche, const QString& droite)
+{
+    GrilleRDV02->model()->setAlign(0, 1, flexAlignCenterCenter);
+    GrilleRDV02->model()->setText(0, 1, gauche.isEmpty() ? QString() : QStringLiteral("Fauteuil ") + gauche);
+    GrilleRDV03->model()->setAlign(0, 1, flexAlignCenterCenter);
+    GrilleRDV03->model()->setText(0, 1, droite.isEmpty() ? QString() : QStringLiteral("Fauteuil ") + droite);
+    StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
+}
+
+void FrmEntree::AfficheRDV_2(const Configuration& c, FlexGrid* g)
+{
+    const QDate jour = jourEnCours();
+    for (const carnet::RendezVous& r : carnet::LitRendezVous(jour, jour, NumPraticienRDV, c.FauteuilEnCours.toInt()))
+        AfficheFourchette(g, r.Date1, 1, carnet::PremiereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureDebut),
+                          carnet::DerniereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureFin), carnet::Jour(r.Date1), r);
+}
+
+void FrmEntree::AffichageParJour(int position)
+{
+    setScreenMousePointer(vbHourglass);
+    GrilleRDV02->setVisible(false);
+    GrilleRDV03->setVisible(false);
+    const auto configs = carnet::LitConfigsPraticien(NumPraticienRDV);
+    const int n = int(configs.size());
+    if (n >= 1) {
+        int premier = n == 2 ? 0 : qBound(0, position, n - 1);
+        int second = n == 2 ? 1 : (premier < n - 1 ? premier + 1 : 0);
+        const Configuration& gauche = configs[std::size_t(premier)].config;
+        TraceGrilleChaise(GrilleRDV02, gauche);
+        if (n == 1) {
+            // One chair: it alone, on the left; the right grid stays empty.
+            GrilleRDV03->model()->clear();
+            GrilleRDV03->setRows(2);
+            GrilleRDV03->setCols(2);
+            AfficheDate2Et3(gauche.FauteuilEnCours, QString());
+            AfficheRDV_2(gauche, GrilleRDV02);
+        } else {
+            const Configuration& droite = configs[std::size_t(second)].config;
+            TraceGrilleChaise(GrilleRDV03, droite);
+            AfficheDate2Et3(gauche.FauteuilEnCours, droite.FauteuilEnCours);
+            AfficheRDV_2(gauche, GrilleRDV02);
+            AfficheRDV_2(droite, GrilleRDV03);
+        }
+    }
+    GrilleRDV02->setVisible(true);
+    GrilleRDV03->setVisible(true);
+    setScreenMousePointer(vbDefault);
+}
+
+// ---------------------------------------------------------------- buttons and layout
+
+void FrmEntree::deplaceSemaine(const QDate& d)
+{
+    if (!demarre)
+        return;
+    setScreenMousePointer(vbHourglass);
+    setJourEnCours(d);
+    GrilleRDV->setRedraw(false);
+    AfficheDate();
+    ErazeGrilleRDV();
+    AfficheRDV();
+    GrilleRDV->setRedraw(true);
+    setScreenMousePointer(vbDefault);
+}
+
+void FrmEntree::BtnSuivant_Click() { deplaceSemaine(jourEnCours().addDays(7)); }
+void FrmEntree::BtnPrecedent_Click() { deplaceSemaine(jourEnCours().addDays(-7)); }
+void FrmEntree::BtnAujourdhui_Click() { deplaceSemaine(services().now().date()); }
+
+void FrmEntree::BtnRafraichir_Click()
+{
+    // Redraws the week in force (rows other workstations wrote meanwhile included).
+    Trace();
+}
+
+void FrmEntree::BtnQuitter_Click()
+{
+    (registry() ? *registry() : forms()).endProgram(0);
+}
+
+void FrmEntree::onResize()
+{
+    placeBande();
+}
+
+void FrmEntree::placeBande()
+{
+    const double SW = scaleWidth(), SH = scaleHeight();
+    if (SH > 1200) {
+        GrilleRDV->move(0, 0, int(SW), int(SH - 1200));
+        const double w = std::max(0, GrilleRDV->width() - 300);
+        const int C = GrilleRDV->cols();
+        if (C > 1) {
+            for (int c = 1; c <= C - 2; ++c)
+                GrilleRDV->setColWidth(c, arrondiPair(w / (C - 1)));
+            GrilleRDV->setColWidth(0, arrondiPair(w / (2.0 * (C - 1))));
+            GrilleRDV->setColWidth(C - 1, arrondiPair(w / (2.0 * (C - 1))));
+        }
+    }
+    const int H = GrilleRDV->height();
+    const int b = int(SW * 13.5 / 100);
+    Frame1->move(50, H + 80, int(SW * 41 / 100 + 350), 735);
+    Frame4->move(50, H + 80, int(SW * 41 / 100 + 350), 735);
+    BtnPrecedent->move(150, H + 320, b, 375);
+    BtnAujourdhui->move(BtnPrecedent->width() + 250, H + 320, b, 375);
+    BtnSuivant->move(BtnAujourdhui->width() + BtnPrecedent->width() + 350, H + 320, b, 375);
+    BtnPrecedent2->move(150, H + 320, b, 375);
+    BtnAujourdhui2->move(BtnPrecedent->width() + 250, H + 320, b, 375);
+    BtnSuivant2->move(BtnAujourdhui->width() + BtnPrecedent->width() + 350, H + 320, b, 375);
+    Frame2->move(Frame1->width() + 100, H + 80, int(SW * 33 / 100 + 400), 735);
+    BtnRafraichir->move(Frame1->width() + 200, H + 320, int(SW * 17 / 100), 375);
+    BtnMois->move(BtnRafraichir->width() + Frame1->width() + 300, H + 320, int(SW * 17 / 100), 375);
+    Frame3->move(Frame2->width() + Frame1->width() + 200, H + 80, int(SW * 15.5 / 100), 735);
+    BtnQuitter->move(Frame2->width() + Frame1->width() + 300, H + 320, b, 375);
+    StatusBar1->move(0, int(SH - 375), int(SW), 375);
+    if (SH > 1200) {
+        const int w2g = int((SW - 120) / 2);
+        GrilleRDV02->move(0, 0, w2g, int(SH - 1200));
+        GrilleRDV03->move(GrilleRDV02->width() + 120, 0, w2g, int(SH - 1200));
+        const double w2 = std::max(0, GrilleRDV02->width() - 300);
+        for (FlexGrid* g : {GrilleRDV02, GrilleRDV03}) {
+            g->setColWidth(0, arrondiPair(w2 / 6));
+            g->setColWidth(1, arrondiPair(w2 * 5 / 6));
+        }
+    }
+    for (Control* c : {static_cast<Control*>(BtnPrecedent), static_cast<Control*>(BtnAujourdhui),
+                       static_cast<Control*>(BtnSuivant), static_cast<Control*>(BtnPrecedent2),
+                       static_cast<Control*>(BtnAujourdhui2), static_cast<Control*>(BtnSuivant2),
+                       static_cast<Control*>(BtnRafraichir), static_cast<Control*>(BtnMois),
+                       static_cast<Control*>(BtnQuitter)})
+        c->zOrder(0);
+}

@@ -1,0 +1,95 @@
+#pragma once
+// FrmEntree, the appointment book's main window: the week grid GrilleRDV (one column per shown
+// weekday between two time columns), the two day grids GrilleRDV02/GrilleRDV03, the week and day
+// button bands, the status bar (1 appointment, 2 practitioner, 3 selection times, 4 day, 5 clock)
+// and the menu bar. Its Load is the book's start-up (see Demarrage.h).
+//
+// The painters take the appointment's values as arguments and write cells by their coordinates:
+// drawing never moves the user's selection, and the loaders never change the appointment in hand.
+#include "appointments/Demarrage.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/StatusBar.h"
+
+#include <QDateTime>
+
+class FrmEntree : public platform::ui::Form {
+    Q_OBJECT
+public:
+    FrmEntree();
+
+    platform::ui::FlexGrid* GrilleRDV{};
+    platform::ui::FlexGrid* GrilleRDV02{};
+    platform::ui::FlexGrid* GrilleRDV03{};
+    platform::ui::Frame* Frame1{};
+    platform::ui::CommandButton* BtnPrecedent{};
+    platform::ui::CommandButton* BtnAujourdhui{};
+    platform::ui::CommandButton* BtnSuivant{};
+    platform::ui::Frame* Frame2{};
+    platform::ui::CommandButton* BtnRafraichir{};
+    platform::ui::CommandButton* BtnMois{};
+    platform::ui::Frame* Frame3{};
+    platform::ui::CommandButton* BtnQuitter{};
+    platform::ui::Frame* Frame4{};
+    platform::ui::CommandButton* BtnPrecedent2{};
+    platform::ui::CommandButton* BtnAujourdhui2{};
+    platform::ui::CommandButton* BtnSuivant2{};
+    platform::ui::TextBox* txtNumJourEnCours{};
+    platform::ui::TextBox* txtUnPatientMolvex{};
+    platform::ui::StatusBar* StatusBar1{};
+
+    platform::ui::Menu *mnupatient{}, *mnuPresent{}, *mnurechercher{}, *mnuEditer{}, *mnuAjouter{}, *mnuSupprimer{},
+        *mnuReporter{}, *mnuLettre{}, *mnuRDVlibre{}, *mnuListAbs{}, *mnuImprimer{}, *menuAllerHisto{}, *mnuquitter{},
+        *mnuPraticien{}, *menuFaut{}, *mnuoptions{}, *mnutranche{}, *mnuexclure{}, *mnuPurger{}, *mnuConfig{},
+        *mnuSauver{}, *menuSuppConfig{}, *mnuaffichage{}, *mnuRafraichir{}, *mnuJour{}, *mnusemaine{}, *mnuZoom{},
+        *mnuAide{}, *mnuRubrique{}, *mnuAPropos{};
+    platform::ui::ControlArray<platform::ui::Menu> mnuDocteur{QStringLiteral("mnuDocteur")};
+    platform::ui::ControlArray<platform::ui::Menu> mnuFauteuil{QStringLiteral("mnuFauteuil")};
+
+    // State of the book (the process keeps one window).
+    carnet::EtatDemarrage etat;
+    carnet::Configuration config;          // the configuration in force
+    QString NumPraticienRDV;
+    QString FauteuilEnCours() const { return config.FauteuilEnCours; }
+    bool VueSemaine = true;
+    int ColonneJourTrace = 0;
+    std::array<int, 2> JourSemaineCourant{0, 0};
+    carnet::Passation passation;
+    QString NumPatientRDV = QStringLiteral("0");
+    bool demarre = false;                  // the start-up went through
+
+    QDate jourEnCours() const;
+    void setJourEnCours(const QDate& d);
+
+    // Week grid: layout, headers, eraser, loader.
+    void Trace();
+    void AfficheDate();
+    void ErazeGrilleRDV();
+    void AfficheRDV();
+    // Chair day view.
+    void TraceGrilleChaise(platform::ui::FlexGrid* g, const carnet::Configuration& c);
+    void AfficheDate2Et3(const QString& gauche, const QString& droite);
+    void AfficheRDV_2(const carnet::Configuration& c, platform::ui::FlexGrid* g);
+    void AffichageParJour(int position);
+
+    // Draws one block in column `colonne` of a grid; `jourBloc` the appointment's day.
+    void AfficheFourchette(platform::ui::FlexGrid* g, const QDate& jourBloc, int colonne, int premiere, int derniere,
+                           int jour, const carnet::RendezVous& rdv);
+
+    void BtnSuivant_Click();
+    void BtnPrecedent_Click();
+    void BtnAujourdhui_Click();
+    void BtnRafraichir_Click();
+    void BtnQuitter_Click();
+
+protected:
+    void onLoad() override;
+    void onResize() override;
+
+private:
+    void Demarre();
+    void deplaceSemaine(const QDate& d);
+    void placeBande();
+    QImage piece(const QString& morceau, int jour);
+};

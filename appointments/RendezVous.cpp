@@ -1,0 +1,213 @@
+#include "appointments/RendezVous.h"
+
+#include "common/Bases.h"
+#include "common/Dates.h"
+#include "common/TableFields.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/fs/Paths.h"
+
+#include <QRegularExpression>
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Recordset;
+
+namespace carnet {
+
+QDate LitDate(const QString& texte)
+{
+    const QString t = texte.trimmed();
+    QDate d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        d = QDate::fromString(t.left(10), Qt::ISODate);
+    return d;
+}
+
+QTime LitHeure(const QString& texte)
+{
+    static const QRegularExpression re(QStringLiteral("(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*$"));
+    const auto m = re.match(texte.trimmed());
+    if (!m.hasMatch())
+        return QTime();
+    return QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
+}
+
+QString MetAJourCarnet()
+{
+    struct Passe { const char* table; const char* champ; int type; int taille; };
+    static const Passe passes[] = {{"RDV", "DateInv", 10, 10}, {"Config", "Fauteuil", 3, 0}, {"RDV", "Fauteuil", 3, 0}};
+    for (const Passe& p : passes) {
+        Database db(Bases::CarnetRDV());
+        DefinitionTable def{db, QString::fromLatin1(p.table)};
+        bool modifiable = false;
+        try {
+            modifiable = def.Updatable();
+        } catch (const platform::db::DbError&) {
+        }
+        if (!modifiable) {
+            db.close();
+            return QStringLiteral("Erreur ajout de champ dans la base ") + QString::fromLatin1(p.table);
+        }
+        ModifieChampTable(def, QStringLiteral("APPEND"), QString::fromLatin1(p.champ), Variant(p.type),
+                          p.taille ? Variant(p.taille) : Variant());
+        db.close();
+    }
+
+    Database db(Bases::CarnetRDV());
+    std::vector<std::pair<qint64, QString>> aRemplir;
+    db.forEachRow(QStringLiteral("select RefRDV, Date1 from RDV where DateInv is null or DateInv = ''"), {},
+                  [&](const platform::db::Row& r) {
+                      const QDate d = LitDate(r.text(1));
+                      if (d.isValid())
+                          aRemplir.emplace_back(r.value(0).toLong(),
+                                                DateVersInversee(d.toString(QStringLiteral("dd/MM/yyyy"))));
+                  });
+    for (const auto& [ref, inv] : aRemplir)
+        db.execute(QStringLiteral("update RDV set DateInv = ? where RefRDV = ? and (DateInv is null or DateInv = '')"),
+                   {inv, Variant(ref)});
+    db.execute(QStringLiteral("update RDV set Fauteuil = 0 where Fauteuil is null"));
+    db.execute(QStringLiteral("update Config set Fauteuil = 0 where Fauteuil is null"));
+    db.close();
+    return QString();
+}
+
+std::optional<ReglageChemins> LitCheminsCarnet()
+{
+    try {
+        return LitChemins();
+    } catch (const platform::db::DbError&) {
+        return std::nullopt;
+    }
+}
+
+Passation LitPassation()
+{
+    Passation p;
+    if (!platform::fs::fileExists(BasesPoste::PatientCarnetRDV()))
+        return p;
+    Database db(BasesPoste::PatientCarnetRDV());
+    {
+        Recordset rs = db.openRecordset(QStringLiteral("select * from LePatient"));
+        // A row with the number 0 is Molvex's "no patient".
+        if (!rs.eof() && rs.field(QStringLiteral("NumPatient")).toLong() != 0) {
+            p.patient = true;
+            p.NomPatient = rs.field(QStringLiteral("NomPatient")).toText();
+            p.PrenomPatient = rs.field(QStringLiteral("PrenomPatient")).toText();
+            p.NumPatient = rs.field(QStringLiteral("NumPatient")).toLong();
+        }
+        rs.close();
+    }
+    {
+        Recordset rs = db.openRecordset(QStringLiteral("select * from LePraticien"));
+        if (!rs.eof())
+            p.NumPraticien = rs.field(QStringLiteral("NumPraticien")).toText().trimmed();
+        rs.close();
+    }
+    db.close();
+    return p;
+}
+
+std::vector<Praticien> LitPraticiens()
+{
+    std::vector<Praticien> v;
+    Database db(Bases::Param());
+    db.forEachRow(QStringLiteral("select codeprat, Nom, Prenom, Word from Praticien"), {}, [&](const platform::db::Row& r) {
+        v.push_back({r.text(0).trimmed(), r.text(1), r.text(2), r.text(3)});
+    });
+    db.close();
+    return v;
+}
+
+namespace {
+
+ConfigEnregistree litConfig(const platform::db::Row& r)
+{
+    const auto col = [&](const char* nom) { return r.value(r.columnIndex(QString::fromLatin1(nom))); };
+    ConfigEnregistree e;
+    e.NomConfig = col("NomConfig").toText();
+    e.DefaultConfig = col("DefaultConfig").toBool();
+    e.Fauteuil = int(col("Fauteuil").toLong());
+    Configuration& c = e.config;
+    c.NomConfig = e.NomConfig;
+    c.FauteuilEnCours = QString::number(e.Fauteuil);
+    c.NbJoursAffiches = int(col("NbJours").toLong());
+    static const char* const affich[] = {"LunAffich", "MarAffich", "MerAffich", "JeuAffich", "VenAffich", "SamAffich", "DimAffich"};
+    static const char* const grise[] = {"LunGrise", "MarGrise", "MerGrise", "JeuGrise", "VenGrise", "SamGrise", "DimGrise"};
+    for (int i = 0; i < 7; ++i) {
+        c.JoursAffiches[std::size_t(i)] = int(col(affich[i]).toLong());
+        c.JoursGrises[std::size_t(i)] = int(col(grise[i]).toLong());
+    }
+    c.JourRepos = int(col("JourRepos").toLong());
+    c.IntervalleMinutes = int(col("Intervalle").toLong());
+    c.HeureMatinDebut = LitHeure(col("HeureMatDebut").toText());
+    c.HeureMatinFin = LitHeure(col("HeureMatFin").toText());
+    c.HeureApresMidiDebut = LitHeure(col("HeurePMDebut").toText());
+    c.HeureApresMidiFin = LitHeure(col("HeurePMFin").toText());
+    return e;
+}
+
+std::vector<ConfigEnregistree> litConfigs(const QString& sql, const platform::db::Params& params)
+{
+    std::vector<ConfigEnregistree> v;
+    Database db(Bases::CarnetRDV());
+    db.forEachRow(sql, params, [&](const platform::db::Row& r) { v.push_back(litConfig(r)); });
+    db.close();
+    return v;
+}
+
+Variant numero(const QString& texte)
+{
+    return Variant(qint64(texte.trimmed().toLongLong()));
+}
+
+}  // namespace
+
+std::vector<ConfigEnregistree> LitConfigsPraticien(const QString& numPraticien)
+{
+    return litConfigs(QStringLiteral("select * from Config where clng(NumPraticien) = ?"), {numero(numPraticien)});
+}
+
+bool ChargeConfiguration(const QString& nom, int fauteuil, const QString& numPraticien, Configuration& enForce)
+{
+    const auto v = nom == QStringLiteral("Défaut")
+        ? litConfigs(QStringLiteral("select * from Config where NomConfig = ?"), {nom})
+        : litConfigs(QStringLiteral("select * from Config where clng(NumPraticien) = ? and clng(Fauteuil) = ?"),
+                     {numero(numPraticien), Variant(fauteuil)});
+    if (v.empty())
+        return false;
+    enForce = v.front().config;
+    return true;
+}
+
+std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QString& numPraticien, int fauteuil)
+{
+    std::vector<RendezVous> v;
+    Database db(Bases::CarnetRDV());
+    db.forEachRow(
+        QStringLiteral("select RefRDV, Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, HeureFin, Present "
+                       "from RDV where DateInv >= ? and DateInv <= ? and clng(NumPraticien) = ? and clng(Fauteuil) = ? "
+                       "order by DateInv, HeureDebut"),
+        {DateVersInversee(du.toString(QStringLiteral("dd/MM/yyyy"))), DateVersInversee(au.toString(QStringLiteral("dd/MM/yyyy"))),
+         numero(numPraticien), Variant(fauteuil)},
+        [&](const platform::db::Row& r) {
+            RendezVous x;
+            x.RefRDV = r.value(0).toLong();
+            x.Nom = r.text(1);
+            x.Prenom = r.text(2);
+            x.Telephone = r.text(3);
+            x.Description = r.text(4);
+            x.NumPatient = r.text(5).trimmed();
+            if (x.NumPatient.isEmpty())
+                x.NumPatient = QStringLiteral("0");
+            x.Date1 = LitDate(r.text(6));
+            x.HeureDebut = LitHeure(r.text(7));
+            x.HeureFin = LitHeure(r.text(8));
+            x.Present = r.value(9).toBool();
+            v.push_back(x);
+        });
+    db.close();
+    return v;
+}
+
+}  // namespace carnet

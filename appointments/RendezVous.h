@@ -1,0 +1,66 @@
+#pragma once
+// What the appointment book reads and writes: its database's upgrade at start, the hand-over from
+// Molvex, the practitioners, the saved configurations and the appointments of a period.
+#include "appointments/Carnet.h"
+#include "common/Chemins.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace carnet {
+
+// Brings an older CarnetRDV.mdb up to date: DateInv and Fauteuil added when missing, then every
+// row without a DateInv or a chair back-filled. Running it again changes nothing. Returns the
+// message to show ("Erreur ajout de champ dans la base RDV"/"... Config") when a table cannot be
+// changed; nothing is written then.
+QString MetAJourCarnet();
+
+// The workstation's folder settings; nullopt when there is no row or they cannot be read.
+std::optional<ReglageChemins> LitCheminsCarnet();
+
+// The patient and practitioner that Molvex handed over (PatientCarnetRDV.mdb); nobody when the
+// workstation has no hand-over database.
+struct Passation {
+    bool patient = false;          // LePatient has a row with a patient number
+    QString NomPatient, PrenomPatient;
+    qint64 NumPatient = 0;         // 0: no patient
+    std::optional<QString> NumPraticien;  // LePraticien's first row
+};
+Passation LitPassation();
+
+struct Praticien {
+    QString codeprat, Nom, Prenom, Word;
+};
+// The rows of Praticien (Param.mdb) in their stored order.
+std::vector<Praticien> LitPraticiens();
+
+struct ConfigEnregistree {
+    QString NomConfig;
+    bool DefaultConfig = false;
+    int Fauteuil = 0;
+    Configuration config;
+};
+// The Config rows of a practitioner (compared by value), in stored order.
+std::vector<ConfigEnregistree> LitConfigsPraticien(const QString& numPraticien);
+// ChargeConfiguration: "Défaut" by name, any other by practitioner and chair. False (the
+// configuration untouched) when no row matches.
+bool ChargeConfiguration(const QString& nom, int fauteuil, const QString& numPraticien, Configuration& enForce);
+
+// One appointment row.
+struct RendezVous {
+    qint64 RefRDV = 0;
+    QString Nom, Prenom, Telephone, Description, NumPatient;
+    QDate Date1;
+    QTime HeureDebut, HeureFin;
+    bool Present = false;
+};
+// The appointments from du to au (by DateInv) of a practitioner and chair, by DateInv then start.
+std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QString& numPraticien, int fauteuil);
+
+// A date or time as the database gives it ("dd/mm/yyyy", "hh:mm:ss", or both).
+QDate LitDate(const QString& texte);
+QTime LitHeure(const QString& texte);
+
+}  // namespace carnet

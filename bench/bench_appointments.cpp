@@ -1,0 +1,124 @@
+// The appointment book on a year of appointments: 40 a day on each of 6 chairs, 6 days a week, for
+// one practitioner. A week's Trace (layout, load of the week, painting of the blocks) under 50 ms.
+// The window runs offscreen through the same routines as the program.
+#include "appointments/FrmEntree.h"
+#include "appointments/ImagesBlocs.h"
+#include "common/Bases.h"
+#include "common/Globals.h"
+#include "platform/db/Database.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/ScriptedServices.h"
+#include "schema/Practice.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using platform::Variant;
+using platform::db::Database;
+
+namespace {
+
+constexpr int kParJour = 40;
+constexpr int kFauteuils = 6;
+double g_traceMs = 0;
+int g_lignes = 0;
+FrmEntree* g_fenetre = nullptr;
+
+void genere()
+{
+    schema::createPractice(schema::PracticeSetup{});
+    CheminProgramme = QStringLiteral("C:\\Molvex");
+    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    carnet::EcritImagesBlocs(QStringLiteral("C:\\Molvex"));
+    std::vector<platform::db::Params> lignes;
+    const QDate debut(2003, 1, 6);
+    for (int j = 0; j < 364; ++j) {
+        const QDate d = debut.addDays(j);
+        if (d.dayOfWeek() == 7)
+            continue;
+        const QString date = d.toString(QStringLiteral("dd/MM/yyyy"));
+        const QString inv = d.toString(QStringLiteral("yyyyMMdd"));
+        for (int f = 0; f < kFauteuils; ++f)
+            for (int k = 0; k < kParJour; ++k) {
+                const int m = 8 * 60 + k * 15;  // 08:00 to 17:45
+                const QTime a(m / 60, m % 60), b((m + 15) / 60, (m + 15) % 60);
+                lignes.push_back({QStringLiteral("NOM%1").arg(k), QStringLiteral("Prénom"), QStringLiteral("0102030405"),
+                                  k % 3 ? Variant(QStringLiteral("contrôle")) : Variant::null(), k + 1, date,
+                                  a.toString(QStringLiteral("hh:mm:ss")), b.toString(QStringLiteral("hh:mm:ss")), 1, true,
+                                  k % 5 == 0, f, inv});
+            }
+    }
+    g_lignes = int(lignes.size());
+    Database db(Bases::CarnetRDV());
+    db.executeMany(QStringLiteral("insert into RDV (Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, "
+                                  "HeureFin, NumPraticien, Professionnel, Present, Fauteuil, DateInv) "
+                                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   lignes);
+    db.close();
+}
+
+void BM_TraceSemaine(benchmark::State& state)
+{
+    int semaine = 0;
+    for (auto _ : state) {
+        g_fenetre->setJourEnCours(QDate(2003, 3, 5).addDays(7 * (semaine++ % 40)));
+        g_fenetre->Trace();
+    }
+}
+
+BENCHMARK(BM_TraceSemaine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.benchmark_name().find("TraceSemaine") != std::string::npos)
+                g_traceMs = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("MOLVEX_ROOT", dir.path().toUtf8());
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QApplication app(argc, argv);
+    platform::ui::ScriptedServices services;
+    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    services.setScreenSize(QSize(1024, 768));
+    services.setNow(QDateTime(QDate(2003, 3, 5), QTime(10, 1)));
+    platform::ui::setServices(&services);
+
+    QElapsedTimer t;
+    t.start();
+    genere();
+    std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
+
+    FrmEntree& f = platform::ui::form<FrmEntree>();
+    f.resize(1024, 768);
+    f.show();
+    g_fenetre = &f;
+
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n%d appointments (%d a day, %d chairs, 6 days a week, one year)\n", g_lignes, kParJour, kFauteuils);
+    if (g_traceMs > 0)
+        std::printf("week Trace (layout, load, painting): %.1f ms (bound 50 ms: %s)\n", g_traceMs,
+                    g_traceMs < 50 ? "met" : "MISSED");
+    std::fflush(stdout);
+    f.hide();
+    platform::ui::setServices(nullptr);
+    return 0;
+}

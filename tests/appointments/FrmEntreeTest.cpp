@@ -1,0 +1,242 @@
+#include "appointments/FrmEntree.h"
+#include "appointments/ImagesBlocs.h"
+#include "CarnetFixture.h"
+
+#include "common/Dates.h"
+#include "platform/db/Database.h"
+
+#include "platform/fs/Paths.h"
+#include "tests/support/Poste.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+
+using carnettest::Carnet;
+using platform::db::Database;
+using namespace platform::ui;
+
+namespace {
+
+constexpr ColorNumber kGris = 0xA0A0A0;
+
+class Fenetre : public Carnet {
+protected:
+    void SetUp() override {
+        Carnet::SetUp();
+        carnet::EcritImagesBlocs(QStringLiteral("C:\\Molvex"));
+        Database p(Bases::Param());
+        p.execute(QStringLiteral("update Praticien set Nom = 'DURAND', Prenom = 'Anne'"));
+        p.close();
+    }
+    static void config(const QString& nom, int praticien, int fauteuil, bool defaut, int intervalle,
+                       std::array<int, 7> jours = {1, 2, 3, 4, 5, 6, 0}) {
+        Database db(Bases::CarnetRDV());
+        platform::db::Params v = {nom, defaut, praticien, fauteuil, intervalle, "08:00:00", "12:00:00", "14:00:00",
+                                  "18:00:00", int(std::count_if(jours.begin(), jours.end(), [](int j) { return j; })), 0};
+        for (int j : jours) v.push_back(j);
+        for (int i = 0; i < 7; ++i) v.push_back(0);
+        db.execute(QStringLiteral("insert into Config (NomConfig, DefaultConfig, NumPraticien, Fauteuil, Intervalle, "
+                                  "HeureMatDebut, HeureMatFin, HeurePMDebut, HeurePMFin, NbJours, JourRepos, LunAffich, "
+                                  "MarAffich, MerAffich, JeuAffich, VenAffich, SamAffich, DimAffich, LunGrise, MarGrise, "
+                                  "MerGrise, JeuGrise, VenGrise, SamGrise, DimGrise) values "
+                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), v);
+        db.close();
+    }
+    static void passe(const QString& nom, qint64 num, int praticien) {
+        Database db(BasesPoste::PatientCarnetRDV());
+        db.execute(QStringLiteral("update LePatient set NomPatient = ?, PrenomPatient = 'Zoé', NumPatient = ?"), {nom, num});
+        db.execute(QStringLiteral("update LePraticien set NumPraticien = ?"), {praticien});
+        db.close();
+    }
+    void capture(FrmEntree& f, const QString& nom, int largeur, int hauteur) {
+        f.setWindowState(0);
+        f.resize(largeur, hauteur);
+        f.show();
+        QCoreApplication::processEvents();
+        const QString dossier = qEnvironmentVariable("MOLVEX_CAPTURES");
+        if (!dossier.isEmpty()) {
+            QDir().mkpath(dossier);
+            f.grab().save(dossier + QStringLiteral("/%1-%2x%3.png").arg(nom).arg(largeur).arg(hauteur));
+        }
+    }
+    FormRegistry registre;
+};
+
+}  // namespace
+
+TEST_F(Fenetre, StartsOnTheHandedOverPatientAndPractitionerAndDrawsTheWeek) {
+    passe(QStringLiteral("MARTIN"), 40000, 1);
+    ajoute(QStringLiteral("MER"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:45"), 1, 0, false,
+           QStringLiteral(" contrôle "));
+    ajoute(QStringLiteral("LUN"), QStringLiteral("13/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:45"), 1, 0, true);
+    ajoute(QStringLiteral("TOT"), QStringLiteral("15/01/2003"), QStringLiteral("07:30"), QStringLiteral("08:30"));
+    ajoute(QStringLiteral("TARD"), QStringLiteral("16/01/2003"), QStringLiteral("18:30"), QStringLiteral("20:00"));
+    FrmEntree& f = registre.get<FrmEntree>();
+    EXPECT_FALSE(registre.ended());
+    EXPECT_EQ(f.caption(), "Carnet de rendez-vous du docteur DURAND Anne");
+    EXPECT_EQ(f.StatusBar1->panelText(2), "docteur DURAND Anne");
+    EXPECT_EQ(f.StatusBar1->panelText(4), "15 janv. 2003");
+    EXPECT_EQ(f.StatusBar1->panelText(5), "10:01");
+    EXPECT_EQ(f.txtUnPatientMolvex->text(), "40000");
+    EXPECT_EQ(f.NumPatientRDV, "40000");
+    EXPECT_EQ(f.txtNumJourEnCours->text(), "15/01/2003");
+    EXPECT_FALSE(f.menuFaut->visible());
+    EXPECT_TRUE(f.mnuquitter->enabled());
+    EXPECT_FALSE(f.mnuAjouter->enabled());
+
+    const FlexGridModel* m = f.GrilleRDV->model();
+    // Factory configuration: 08:00-19:00 at 15 minutes, Monday to Saturday.
+    EXPECT_EQ(f.GrilleRDV->rows(), 46);
+    EXPECT_EQ(f.GrilleRDV->cols(), 8);
+    EXPECT_EQ(m->text(0, 0), "Heure");
+    EXPECT_EQ(m->text(0, 1), "lundi 13 janv.");
+    EXPECT_EQ(m->cell(0, 1).back, 0xFF8000);
+    EXPECT_EQ(m->text(0, 3), "mercredi 15 janv.");
+    EXPECT_EQ(m->text(9, 0), "10:00");
+    EXPECT_EQ(m->text(9, 7), "10:00");
+    EXPECT_EQ(m->cell(17, 2).back, kGris);  // lunch
+    EXPECT_EQ(m->cell(30, 6).back, kGris);  // Saturday afternoon greyed
+
+    // Wednesday 10:00-10:45: rows 9 to 11, text on the first, red (today, past 10:00).
+    EXPECT_EQ(m->text(9, 3), "  MER Léa  [contrôle]");
+    EXPECT_FALSE(m->cell(9, 3).picture.isNull());
+    EXPECT_FALSE(m->cell(11, 3).picture.isNull());
+    EXPECT_TRUE(m->cell(12, 3).picture.isNull());
+    EXPECT_EQ(m->cell(9, 3).fore, 0x0000FF);
+    EXPECT_NE(m->cell(10, 3).fore, 0x0000FF);
+    // Monday present: weekday colour, white text, never red.
+    for (int r = 5; r <= 7; ++r) {
+        EXPECT_EQ(m->cell(r, 1).back, 0xFF8000);
+        EXPECT_EQ(m->cell(r, 1).fore, 0xFFFFFF);
+    }
+    // 07:30-08:30 starts above: row 1 with the text.
+    EXPECT_EQ(m->text(1, 3), "  TOT Léa");
+    EXPECT_EQ(m->cell(1, 3).picture, carnet::DessinePiece(QStringLiteral("Mid"), 3).convertToFormat(m->cell(1, 3).picture.format()));
+    // 18:30-20:00 runs past the end: row G stays empty.
+    EXPECT_EQ(m->text(43, 4), "  TARD Léa");
+    EXPECT_FALSE(m->cell(44, 4).picture.isNull());
+    EXPECT_TRUE(m->cell(45, 4).picture.isNull());
+
+    // Week buttons: next week is empty, back again, another process's row appears at Rafraichir.
+    f.BtnSuivant->click();
+    EXPECT_EQ(f.txtNumJourEnCours->text(), "22/01/2003");
+    EXPECT_EQ(m->text(0, 1), "lundi 20 janv.");
+    EXPECT_EQ(m->text(9, 3), "");
+    EXPECT_TRUE(m->cell(9, 3).picture.isNull());
+    EXPECT_EQ(m->cell(17, 2).back, kGris);  // greyed cells keep their grey
+    f.BtnAujourdhui->click();
+    EXPECT_EQ(m->text(9, 3), "  MER Léa  [contrôle]");
+    ajoute(QStringLiteral("NOUVEAU"), QStringLiteral("17/01/2003"), QStringLiteral("15:00"), QStringLiteral("15:15"));
+    f.BtnRafraichir->click();
+    EXPECT_EQ(m->text(29, 5), "  NOUVEAU Léa");
+    EXPECT_EQ(f.BtnSuivant->toolTipText(), "Aller à la semaine suivante");
+
+    capture(f, QStringLiteral("semaine"), 1024, 768);
+    capture(f, QStringLiteral("semaine"), 800, 600);
+}
+
+TEST_F(Fenetre, ShownDaysGiveColumnsAndPractitionerCodesCompareByValue) {
+    Database p(Bases::Param());
+    p.execute(QStringLiteral("insert into Praticien (codeprat, Nom, Prenom) values ('02', 'BLANC', 'Paul')"));
+    p.execute(QStringLiteral("insert into Praticien (codeprat, Nom, Prenom) values ('04', 'NOIR', 'Lise')"));
+    p.close();
+    passe(QStringLiteral("MARTIN"), 0, 4);
+    config(QStringLiteral("Lise"), 4, 0, true, 15, {1, 2, 0, 4, 5, 0, 0});
+    ajoute(QStringLiteral("MER"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:15"), 4);
+    ajoute(QStringLiteral("JEU"), QStringLiteral("16/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:15"), 4);
+    ajoute(QStringLiteral("AUTRE"), QStringLiteral("16/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:15"), 1);
+    FrmEntree& f = registre.get<FrmEntree>();
+    EXPECT_EQ(f.caption(), "Carnet de rendez-vous du docteur NOIR Lise");
+    EXPECT_TRUE(f.mnuDocteur(2)->checked());
+    EXPECT_FALSE(f.mnuDocteur(0)->checked());
+    EXPECT_EQ(f.txtUnPatientMolvex->text(), "");  // row 0: nobody handed over
+    EXPECT_EQ(f.NumPatientRDV, "0");
+    const FlexGridModel* m = f.GrilleRDV->model();
+    EXPECT_EQ(f.GrilleRDV->cols(), 6);
+    EXPECT_EQ(m->text(0, 3), "jeudi 16 janv.");
+    EXPECT_EQ(m->cell(0, 3).back, 0x008080);
+    EXPECT_EQ(m->text(9, 3), "  JEU Léa");
+    for (int c = 1; c <= 4; ++c)
+        EXPECT_NE(m->text(9, c), "  MER Léa");
+    EXPECT_EQ(m->text(13, 3), "");
+}
+
+TEST_F(Fenetre, UnusableConfigurationDrawsTheFactoryValuesAfterSayingSo) {
+    config(QStringLiteral("Zéro"), 1, 0, true, 0);
+    services.expectMsgBox(QStringLiteral("Aucune configuration utilisable n'a été trouvée : le carnet utilise la configuration par défaut."));
+    FrmEntree& f = registre.get<FrmEntree>();
+    EXPECT_EQ(f.GrilleRDV->rows(), 46);
+    ASSERT_FALSE(services.shownBoxes().empty());
+    EXPECT_EQ(services.shownBoxes().back().title, "Configuration");
+    Database db(Bases::CarnetRDV());
+    EXPECT_EQ(db.scalar(QStringLiteral("select Intervalle from Config where NomConfig = 'Zéro'")).toLong(), 0);
+}
+
+TEST_F(Fenetre, ChairDayViewShowsTheCheckedChairAndTheNext) {
+    config(QStringLiteral("C1"), 1, 1, false, 15);
+    config(QStringLiteral("C2"), 1, 2, false, 20);
+    config(QStringLiteral("C3"), 1, 3, true, 30);
+    ajoute(QStringLiteral("UN"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"), 1, 1);
+    ajoute(QStringLiteral("TROIS"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("10:00"), 1, 3);
+    FrmEntree& f = registre.get<FrmEntree>();
+    EXPECT_TRUE(f.menuFaut->visible());
+    EXPECT_TRUE(f.mnuFauteuil(2)->checked());
+    EXPECT_EQ(f.config.IntervalleMinutes, 30);
+    EXPECT_EQ(f.GrilleRDV->model()->text(3, 3), "  TROIS Léa");
+    f.AffichageParJour(2);
+    EXPECT_EQ(f.GrilleRDV02->model()->text(0, 1), "Fauteuil 3");
+    EXPECT_EQ(f.GrilleRDV03->model()->text(0, 1), "Fauteuil 1");
+    EXPECT_EQ(f.GrilleRDV02->model()->text(3, 1), "  TROIS Léa");  // 30-minute rows
+    EXPECT_EQ(f.GrilleRDV03->model()->text(5, 1), "  UN Léa");     // 15-minute rows
+    f.AffichageParJour(0);
+    EXPECT_EQ(f.GrilleRDV02->model()->text(0, 1), "Fauteuil 1");
+    EXPECT_EQ(f.GrilleRDV03->model()->text(0, 1), "Fauteuil 2");
+    EXPECT_EQ(f.config.JoursAffiches, (std::array<int, 7>{1, 2, 3, 4, 5, 6, 0}));
+    f.AffichageParJour(2);
+    f.GrilleRDV->setVisible(false);
+    f.Frame1->setVisible(false);
+    f.Frame4->setVisible(true);
+    capture(f, QStringLiteral("fauteuils"), 1024, 768);
+    capture(f, QStringLiteral("fauteuils"), 800, 600);
+}
+
+TEST_F(Fenetre, WithoutFolderSettingsTheBookEndsSilently) {
+    Database db(QStringLiteral("C:\\CheminMolvex.mdb"));
+    db.execute(QStringLiteral("delete from Chemin"));
+    db.close();
+    registre.get<FrmEntree>();
+    EXPECT_TRUE(registre.ended());
+}
+
+TEST_F(Fenetre, MissingAppointmentDatabaseIsNamedAndOnlyQuitActs) {
+    Database::releaseAll();
+    ASSERT_TRUE(platform::fs::removeFile(Bases::CarnetRDV()));
+    services.expectMsgBox(QStringLiteral("CarnetRDV.mdb"));
+    FrmEntree& f = registre.get<FrmEntree>();
+    EXPECT_FALSE(f.demarre);
+    EXPECT_TRUE(f.mnuquitter->enabled());
+    EXPECT_FALSE(f.mnuRafraichir->enabled());
+    f.BtnRafraichir->click();  // nothing to draw with: nothing happens
+    EXPECT_EQ(f.GrilleRDV->model()->text(0, 0), "");
+}
+
+TEST_F(Fenetre, AnotherWorkstationHandsOverAndItsRowsAppearAtRafraichir) {
+    // Molvex, in another process, hands over patient 40000 and practitioner 1.
+    EXPECT_EQ(dbtest::runWorker({QStringLiteral("exec"), BasesPoste::PatientCarnetRDV(),
+                                 QStringLiteral("update LePatient set NomPatient = 'MARTIN', PrenomPatient = 'Zoé', "
+                                                "NumPatient = 40000")}),
+              0);
+    FrmEntree& f = registre.get<FrmEntree>();
+    EXPECT_EQ(f.txtUnPatientMolvex->text(), "40000");
+    EXPECT_EQ(f.passation.NomPatient, "MARTIN");
+    EXPECT_EQ(f.caption(), "Carnet de rendez-vous du docteur DURAND Anne");
+    EXPECT_EQ(f.GrilleRDV->model()->text(9, 2), "");
+    EXPECT_EQ(dbtest::runWorker({QStringLiteral("exec"), Bases::CarnetRDV(),
+                                 QStringLiteral("insert into RDV (Nom, Prenom, NumPatient, Date1, HeureDebut, HeureFin, "
+                                                "NumPraticien, Professionnel, Present, Fauteuil, DateInv) values ('AILLEURS', "
+                                                "'Jean', 0, '14/01/2003', '10:00:00', '10:30:00', 1, true, false, 0, '20030114')")}),
+              0);
+    f.BtnRafraichir->click();
+    EXPECT_EQ(f.GrilleRDV->model()->text(9, 2), "  AILLEURS Jean");
+}
