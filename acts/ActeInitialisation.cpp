@@ -11,37 +11,17 @@
 #include "common/ModesLignes.h"
 #include "common/Montants.h"
 #include "common/ServicesPlanBouche.h"
-#include "platform/db/Database.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
 using platform::Variant;
-using platform::db::Database;
 
 namespace {
 
 QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
 
-QString montantStocke(const QString& saisie) {
-    return FormateMontant(platform::Currency::fromDouble(TexteVersDouble(saisie)), 9, 2).trimmed();
-}
-
 }  // namespace
-
-long long EnregistreLignePlan(const QString& mode, const LignePlanSaisie& l) {
-    const auto ligne = LitCodeCatalogue(l.pratEnCours, l.codeSoin.trimmed());
-    Database db(mode == QLatin1String("PT") ? Bases::Traitement() : Bases::Initialisation());
-    db.execute(QStringLiteral("insert into Actes (laface, lateinte, CodeProthesite, DateActe, Libellé, CodeSecu, "
-                              "Coefficient, MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, "
-                              "Codefamille, CodeSoin, Heure, Solde) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, Null)"),
-               {Variant(l.faces), Variant(l.matiere), Variant(l.teinte), Variant(DateVersInversee(l.dateSoin)),
-                Variant(l.libelle.trimmed()), Variant(l.codeSS.trimmed().toUpper()), Variant(l.coefficient.trimmed()),
-                Variant(montantStocke(l.montantFrancs)), Variant(montantStocke(l.montantEuros)), Variant(l.patient),
-                Variant(l.praticien), Variant(l.dents), Variant(ligne ? ligne->famindex : QString()),
-                Variant(l.codeSoin.trimmed()), Variant(l.heure)});
-    return db.lastInsertRowId();
-}
 
 ActeInitialisation::ActeInitialisation()
     : LgActe(QStringLiteral("ActeInitialisation"), QStringLiteral("Actes Initialisation/Traitement")) {

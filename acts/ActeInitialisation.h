@@ -6,6 +6,7 @@
 // leave txtNumLigneActe empty). A date that is no date is refused before anything is written.
 // Closing runs the chart's reload of its mode.
 #include "acts/LgActe.h"
+#include "acts/LignesPlan.h"
 
 class ActeInitialisation : public LgActe {
 public:
@@ -27,14 +28,3 @@ protected:
 void OuvreActeInitialisation(const QString& mode);
 // The captions of the window's 32 tooth buttons: the permanent teeth.
 void PoseCaptionsDentsIni();
-
-// One line of a planning table, as the window gives it.
-struct LignePlanSaisie {
-    QString dateSoin;   // "dd/mm/yyyy"
-    QString praticien, codeSoin, libelle, codeSS, coefficient, montantEuros, montantFrancs, dents;
-    QString faces, matiere, teinte;
-    long long patient = 0;
-    QString pratEnCours, heure;
-};
-// Adds the line to Traitement.mdb ("PT") or Initialisation.mdb (any other mode); its number.
-long long EnregistreLignePlan(const QString& mode, const LignePlanSaisie& l);
