@@ -58,6 +58,8 @@ TEST_F(ActeInitialisationWindow, PBWritesTheInitialStateOnlyWithItsColumnsAndClo
         w.Occlusale->setValue(1);
         w.Distale->setValue(1);
         w.teintier->setText(QStringLiteral("B2"));
+        if (!qEnvironmentVariable("MOLVEX_SCREENS").isEmpty())
+            w.grab().save(qEnvironmentVariable("MOLVEX_SCREENS") + QStringLiteral("/ActeInitialisation.png"));
         emit w.cmdValiderActe->click();
     });
     EXPECT_EQ(lignes(Bases::Initialisation()), 1);
