@@ -93,6 +93,16 @@ bool DeuxiemeExtractions(const QString& codePraticien, const QString& code, cons
                 .isNull();
 }
 
+QString MotifPrefixe(const QString& prefixe) {
+    // Each wildcard of either style stands for itself between brackets.
+    QString motif;
+    for (const QChar c : prefixe) {
+        if (QStringLiteral("*?#[%_").contains(c)) motif += QLatin1Char('[') + c + QLatin1Char(']');
+        else motif += c;
+    }
+    return motif + QLatin1Char('*');
+}
+
 std::vector<std::pair<QString, QString>> LitCodesCatalogue(const QString& codePraticien, const QString& prefixe) {
     std::vector<std::pair<QString, QString>> codes;
     Database db(Bases::Fisoin());
@@ -103,15 +113,9 @@ std::vector<std::pair<QString, QString>> LitCodesCatalogue(const QString& codePr
                                      "order by code"),
                       {prat}, ajoute);
     } else {
-        // Each wildcard of either style stands for itself between brackets.
-        QString motif;
-        for (const QChar c : prefixe) {
-            if (QStringLiteral("*?#[%_").contains(c)) motif += QLatin1Char('[') + c + QLatin1Char(']');
-            else motif += c;
-        }
         db.forEachRow(QStringLiteral("select code, libelle from fisoinparprat where clng(numeroPraticien) = ? "
                                      "and code like ? order by code"),
-                      {prat, Variant(motif + QLatin1Char('*'))}, ajoute);
+                      {prat, Variant(MotifPrefixe(prefixe))}, ajoute);
     }
     return codes;
 }

@@ -56,6 +56,9 @@ std::vector<LigneCodeSS> LitCodesSS();
 bool DeuxiemeExtractions(const QString& codePraticien, const QString& code, const QString& aujourdhui);
 
 // ---- Act-code picker ----
+// The LIKE pattern (DAO style) of the codes beginning with `prefixe`, each of its characters
+// matching itself.
+QString MotifPrefixe(const QString& prefixe);
 // The practitioner's codes and labels in code order, only those beginning with `prefixe` when it is
 // not blank (case-blind; every character of the prefix matches itself).
 std::vector<std::pair<QString, QString>> LitCodesCatalogue(const QString& codePraticien, const QString& prefixe);

@@ -1,6 +1,8 @@
 #include "acts/LgActe.h"
 
+#include "acts/CouleurActe.h"
 #include "acts/GesCodeSS.h"
+#include "acts/GestActes.h"
 #include "acts/ReglesActes.h"
 #include "common/Calculatrice.h"
 #include "common/Dates.h"
@@ -45,7 +47,9 @@ private:
 
 }  // namespace
 
-LgActe::LgActe() : Form(QStringLiteral("LgActe"), QStringLiteral("Actes"), 12600, 6720) {
+LgActe::LgActe() : LgActe(QStringLiteral("LgActe"), QStringLiteral("Actes")) {}
+
+LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 12600, 6720) {
     build({
         {EDate, "EDate", QStringLiteral("Date"), 120, 150, 600, 255},
         {LADateSoin, "LADateSoin", QString(), 720, 120, 1300, 315},
@@ -173,9 +177,12 @@ LgActe::LgActe() : Form(QStringLiteral("LgActe"), QStringLiteral("Actes"), 12600
     clic(list, &LgActe::list_Click);
     clic(Enfant, &LgActe::Enfant_Click);
     connect(btn_calcul, &Control::click, this, [] { LanceCalculatrice(); });
-    // "Fichier Actes" and the quick-code buttons come with the act catalogue.
-    cmdFichiersActes->setEnabled(false);
-    for (auto& [i, b] : SSRibbon1) b->setEnabled(false);
+    clic(cmdFichiersActes, &LgActe::cmdFichiersActes_Click);
+    SSRibbon1.on(&Control::click, this, [this](int i) { SSRibbon1_Click(i); });
+    for (auto& [i, b] : SSRibbon1)
+        connect(b, &Control::mouseUp, this, [this, i](int bouton, int, double, double) {
+            if (bouton == vbRightButton) ExecuteSansArret([&] { SSRibbon1_MouseUp(i); });
+        });
 
     auto change = [this](TextBox* t, void (LgActe::*f)()) {
         connect(t, &TextBox::change, this, [this, f] { ExecuteSansArret([&] { (this->*f)(); }); });
@@ -403,6 +410,10 @@ void LgActe::onUnload(int& /*cancel*/) {
         services().msgBox(QStringLiteral("La ligne du plan de traitement n'a pas pu être retirée.\n") + e.description(),
                           vbOKOnly | vbExclamation, QStringLiteral("Erreur"));
     }
+    remetSaisieDents();
+}
+
+void LgActe::remetSaisieDents() {
     CibleDent = false;
     CibleDentDebut = CibleDentFin = CibleListeDents = false;
     ActeEnModification = false;
@@ -425,6 +436,40 @@ void LgActe::list_Click() {
     forms().unload<FFCODESOIN>();
     CibleLgActe cible(*this);
     form<FFCODESOIN>().ouvre(cible);
+}
+
+void LgActe::cmdFichiersActes_Click() {
+    // The catalogue writes the chosen code into the code box itself, and then lets its look-up run.
+    class Cible : public CibleCatalogue {
+    public:
+        explicit Cible(LgActe& w) : w_(w) {}
+        void recoitCode(const QString& code) override { w_.LACodeSoin->setText(code); }
+        void focusApresChoix() override { w_.LACodeSoin->setFocus(); }
+
+    private:
+        LgActe& w_;
+    } cible(*this);
+    IgnoreRechercheCode = true;
+    form<GestActes>().ouvre(QStringLiteral("0"), &cible);
+    // Closed without a choice: the next code typed is looked up.
+    IgnoreRechercheCode = false;
+}
+
+void LgActe::SSRibbon1_Click(int index) {
+    SaisieActeActive = true;
+    LACodeSoin->setText(QString());
+    // A failure once the code box is emptied ends the click quietly: the user types the code.
+    try {
+        const QString code = CodeDuBoutonRapide(SSRibbon1(index)->caption(), pratEnCours());
+        if (!code.isEmpty()) LACodeSoin->setText(code);
+        ladent->setFocus();
+    } catch (...) {
+    }
+}
+
+void LgActe::SSRibbon1_MouseUp(int index) {
+    EditeCodeRapide(BoutonsCodesRapides{&SSRibbon1, FenetreCodesRapides::LigneActe}, index, LACP->text(),
+                    pratEnCours());
 }
 
 void LgActe::positioncurseur() {

@@ -96,11 +96,15 @@ public:
     platform::ui::TextBox* lateinte{};
 
     // ---- Operations ----
-    void cmdValiderActe_Click();
-    void cmdAutreActe_Click();
-    void cmdAnnuler_Click();
+    virtual void cmdValiderActe_Click();
+    virtual void cmdAutreActe_Click();
+    virtual void cmdAnnuler_Click();
     void cmdLettresCles_Click();
     void list_Click();
+    virtual void cmdFichiersActes_Click();
+    // Quick codes: a click looks the button's code up; a right-click opens their editor.
+    void SSRibbon1_Click(int index);
+    void SSRibbon1_MouseUp(int index);
     void positioncurseur();
     void LACodeSoin_Change();
     void ladent_Change();
@@ -123,15 +127,18 @@ public:
     ChampsFaces faces() const;
 
 protected:
+    // The chart's act window: the same controls under its own name and caption.
+    LgActe(const QString& nom, const QString& caption);
     void onLoad() override;
     void onActivate() override;
     void onQueryUnload(int& cancel, int unloadMode) override;
     void onUnload(int& cancel) override;
 
-private:
     // Records the act in the window (after the date check); false when nothing was recorded.
-    bool ValideActe();
+    virtual bool ValideActe();
     bool dateValide();
+    // Every closing: the tooth-entry targets off, the tooth fields enabled, the main window enabled.
+    void remetSaisieDents();
 };
 
 // ---- Openers (the main window's history) ----

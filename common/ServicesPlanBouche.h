@@ -15,6 +15,10 @@ public:
     virtual QString plantritligne() const = 0;
     // Shows the chart (modeless), switches it to its performed-acts view and reloads those acts.
     virtual void afficheActesEffectues() = 0;
+    // The chart act window closed: reload and redraw the mouth's initial state (DébutInitialisation),
+    // or show the chart and reload its treatment plan (DébutTraitement).
+    virtual void DebutInitialisation() {}
+    virtual void DebutTraitement() {}
 };
 
 extern ServicesPlanBouche* PlanBoucheActes;

@@ -274,6 +274,7 @@ public:
     void CmdActesClick();
     // The captions of the act window's tooth buttons: permanent teeth, or deciduous teeth.
     void ChListeDents() override;
+    void ChListeDentsini() override;
     void ChListeDentsLait() override;
     // The history drawn again as it is on screen, after a line window wrote its own history row.
     void RedessineHisto() override;

@@ -3,6 +3,8 @@
 // belongs to a part of the program that is not delivered yet is shown disabled.
 #include "mainwindow/HistoBase.h"
 
+#include "acts/ActeInitialisation.h"
+#include "acts/GestActes.h"
 #include "common/Calculatrice.h"
 
 #include "common/Dates.h"
@@ -208,6 +210,7 @@ void HistoBase::relieMenus() {
         PreparePreferences();
         form<preference>().show(vbModal);
     });
+    branche(soins, [] { OuvreCatalogueActes(); });
     branche(MdsioE, [this] { MdsioEClick(); });
     branche(MdsioI, [this] { MdsioIClick(); });
     branche(menuVerifPatient, [] { VerifiePatients(); });
@@ -231,7 +234,7 @@ void HistoBase::relieMenus() {
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition, menuEditionDate, menuMailMolvex,
-                    codess, soins, medicaments,
+                    codess, medicaments,
                     menuLIstingPATJOUR, menuListingFicheVisu, ListingLastPat, MenuLIstingAnniv, mStat, Mimpayes,
                     menuGestionRelances, menuOrdonnance, menuHonoraire, menuDEvis, GestionNouveauDevis,
                     menuQuestionnaire, menuImpressionHisto,
@@ -319,3 +322,6 @@ void HistoBase::AlarmesPatientClick() { AfficheAlarmesDuJour(QStringLiteral("AKL
 void HistoBase::MCreerDemEntenteClick() {}
 void HistoBase::MCloturClick() {}
 void HistoBase::OuvrePlanBouche() {}
+
+// The chart act window's tooth buttons: the permanent teeth.
+void HistoBase::ChListeDentsini() { PoseCaptionsDentsIni(); }

@@ -84,6 +84,19 @@ bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+// The act catalogue listing: the practitioner, then a table of six columns whose first body cell is
+// the bookmark "Début" (the listing adds one row per code).
+bool writeActListTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph(QStringLiteral("Liste des actes"), titleStyle());
+    b.field(QStringLiteral("Praticien : "), QStringLiteral("PRAT"));
+    b.table({1300, 2000, 3000, 1000, 900, 1100},
+            {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Libellé complet"),
+             QStringLiteral("Code Sécu"), QStringLiteral("Quantité"), QStringLiteral("Montant")},
+            1, QStringLiteral("Début"));
+    return b.save(windowsPath, error);
+}
+
 namespace {
 // The receipt's heading: letterhead lines 1 to 15, the patient (title, name, first name, two address
 // lines, post code, town), the practitioner (title, name, first name), the practice's town, the date.
@@ -142,6 +155,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     }
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\FichePatient.doc"), &writePatientSheetTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\QuestMed.doc"), &writeQuestionnaireTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\ListeActe.doc"), &writeActListTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"), &writeReceiptHeadingTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\RecuMolvex.doc"), &writeReceiptTemplate);
     return report;

@@ -15,6 +15,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly);
 // The templates, written to any path (Windows path text); false with *error when it cannot.
 bool writePatientSheetTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeActListTemplate(const QString& windowsPath, QString* error = nullptr);
 // The cash receipt's heading (Fichiers\ModèleHonnoraire.doc: a table of 27 cells whose first holds
 // the bookmark "Début") and the receipt itself (Documents\RecuMolvex.doc: the same heading, then the
 // bookmarks "FactureNote" and "Montant").

@@ -3,6 +3,7 @@
 // scripted services on a fake clock (15 March 2024, 10:00), a stand-in main window holding the
 // members the act window reads and writes, and helpers that write catalogue codes and key-letter
 // tariffs and read rows back.
+#include "acts/ActeInitialisation.h"
 #include "acts/LgActe.h"
 #include "acts/ReglesActes.h"
 #include "common/Bases.h"
@@ -48,6 +49,7 @@ public:
     }
     void ChListeDents() override { PoseCaptionsDents(false); }
     void ChListeDentsLait() override { PoseCaptionsDents(true); }
+    void ChListeDentsini() override { PoseCaptionsDentsIni(); }
     void RedessineHisto() override { ++redessins; }
     int redessins = 0;
 };

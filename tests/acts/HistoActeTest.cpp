@@ -2,6 +2,8 @@
 // any case fills it, Valider records the act and the history shows it with its totals; the line's
 // double click changes it.
 #include "ActesFixture.h"
+#include "acts/EcritSoin.h"
+#include "acts/GestActes.h"
 
 #include "mainwindow/Histo.h"
 #include "mainwindow/Histo2.h"
@@ -124,6 +126,36 @@ protected:
 
 TEST_F(MainWindowActs, ANewActFromTheActButtonIsRecordedAndDrawnThenChangedByADoubleClick) {
     nouvelActePuisModification(QSize(1024, 768));
+}
+
+TEST_F(MainWindowActs, TheMenuOpensTheCataloguesManagementAndItsNewCodeServesInTheActLine) {
+    HistoBase& h = ouvre(QSize(1024, 768));
+    h.show();
+    ASSERT_TRUE(h.soins->enabled());
+    services.expectModal(QStringLiteral("GestActes"), [&](Form& f) {
+        auto& g = static_cast<GestActes&>(f);
+        EXPECT_EQ(g.vari->text(), "1");
+        EXPECT_EQ(g.gridActes->rows(), 4) << "the current practitioner's three codes";
+        services.expectModal(QStringLiteral("EcritSoin"), [&](Form& e) {
+            auto& ed = static_cast<EcritSoin&>(e);
+            ed.Code->setText(QStringLiteral("DET"));
+            ed.Libelle->setText(QStringLiteral("Détartrage"));
+            ed.SS->setText(QStringLiteral("SC"));
+            ed.QTE->setText(QStringLiteral("12"));
+            emit ed.cmdValider->click();
+        });
+        emit g.btn_ajout->click();
+        emit g.btn_annuler->click();
+    });
+    h.soins->action()->trigger();
+    services.expectModal(QStringLiteral("LgActe"), [&](Form& f) {
+        auto& w = static_cast<LgActe&>(f);
+        w.LACodeSoin->setText(QStringLiteral("det"));
+        EXPECT_EQ(w.LALibelle->text(), "Détartrage");
+        EXPECT_EQ(w.TxtMontantEuro->text(), "28,92");
+        w.cmdAnnuler_Click();
+    });
+    h.Btn_Acte->click();
 }
 
 TEST_F(MainWindowActs, TheSameIn800x600) { nouvelActePuisModification(QSize(800, 600)); }

@@ -1,0 +1,151 @@
+#include "acts/ActeInitialisation.h"
+
+#include "acts/ActesSoins.h"
+#include "acts/GestActes.h"
+#include "acts/ReglesActes.h"
+#include "common/Bases.h"
+#include "common/Dates.h"
+#include "common/ErreurBase.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/ModesLignes.h"
+#include "common/Montants.h"
+#include "common/ServicesPlanBouche.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Services.h"
+
+using namespace platform::ui;
+using platform::Variant;
+
+namespace {
+
+QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+
+}  // namespace
+
+ActeInitialisation::ActeInitialisation()
+    : LgActe(QStringLiteral("ActeInitialisation"), QStringLiteral("Actes Initialisation/Traitement")) {
+    // The chart's line has no "to do" mark.
+    AFaire->setVisible(false);
+    Label9->setVisible(false);
+}
+
+void ActeInitialisation::onLoad() {
+    LgActe::onLoad();
+    // This window's shade guide has no "A3,5".
+    for (int i = teintier->listCount() - 1; i >= 0; --i)
+        if (teintier->list(i) == QLatin1String("A3,5")) teintier->removeItem(i);
+}
+
+bool ActeInitialisation::ValideActe() {
+    if (!dateValide()) return false;
+    LignePlanSaisie l;
+    l.dateSoin = LADateSoin->text();
+    l.praticien = QStringLiteral("%1").arg(Variant(LACP->text().trimmed()).toLong(), 2, 10, QLatin1Char('0'));
+    l.codeSoin = LACodeSoin->text();
+    l.libelle = LALibelle->text();
+    l.codeSS = LAcodeSS->text();
+    l.coefficient = Laqte->text();
+    l.montantEuros = TxtMontantEuro->text();
+    l.montantFrancs = LAMontant->text();
+    l.dents = ladent->text().trimmed().isEmpty() ? ListeDents->text() : ladent->text().trimmed();
+    l.faces = laface2->text();
+    l.matiere = lateinte->text();
+    l.teinte = teintier->text();
+    l.patient = FenetrePrincipale && FenetrePrincipale->NumPatientEnCours
+                    ? Variant(FenetrePrincipale->NumPatientEnCours->text().trimmed()).toLong()
+                    : 0;
+    l.pratEnCours = pratEnCours();
+    l.heure = services().now().time().toString(QStringLiteral("hhmmss"));
+    try {
+        EnregistreLignePlan(Viensde->text(), l);
+    } catch (const platform::db::DbError& e) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(QStringLiteral("L'acte n'a pas été enregistré.\n") + e.description(), vbOKOnly | vbCritical,
+                          QStringLiteral("Erreur"));
+        return false;
+    }
+    // A line of the chart always comes new: whatever a history change left set is dropped.
+    ActeEnModification = false;
+    TotauxCategories = {};
+    if (FenetrePrincipale)
+        for (Label* t : {FenetrePrincipale->Tsoins, FenetrePrincipale->Tprotheses, FenetrePrincipale->Tautres,
+                         FenetrePrincipale->Todf})
+            if (t) t->setCaption(QString());
+    return true;
+}
+
+void ActeInitialisation::cmdValiderActe_Click() {
+    if (!ValideActe()) return;
+    unload();
+}
+
+void ActeInitialisation::cmdAutreActe_Click() {
+    setScreenMousePointer(vbHourglass);
+    if (!ValideActe()) {
+        setScreenMousePointer(vbDefault);
+        return;
+    }
+    for (CheckBox* b : {Mesiale, Vestibulaire, Occlusale, LingPala, Distale}) b->setValue(0);
+    laface->setText(QString());
+    ladent->setText(QString());
+    if (ListeTeinte->listCount() > 0) ListeTeinte->setListIndex(0);
+    TxtMontantEuro->setText(QString());
+    LAMontant->setText(QString());
+    if (LitAutreActeVide(pratEnCours()))
+        for (TextBox* t : {LACodeSoin, LALibelle, LAcodeSS, Laqte, TxtMontantEuro, LAMontant}) t->setText(QString());
+    for (TextBox* t : {DentDebut, DentFin, ListeDents}) t->setText(QString());
+    setScreenMousePointer(vbDefault);
+    LACodeSoin->setFocus();
+}
+
+void ActeInitialisation::cmdAnnuler_Click() { unload(); }
+
+void ActeInitialisation::cmdFichiersActes_Click() {
+    class Cible : public CibleCatalogue {
+    public:
+        explicit Cible(ActeInitialisation& w) : w_(w) {}
+        void recoitCode(const QString& code) override { w_.LACodeSoin->setText(code); }
+        void focusApresChoix() override { w_.ladent->setFocus(); }
+
+    private:
+        ActeInitialisation& w_;
+    } cible(*this);
+    IgnoreRechercheCode = true;
+    form<GestActes>().ouvre(QStringLiteral("3"), &cible);
+    // Closed without a choice: the next code typed is looked up.
+    IgnoreRechercheCode = false;
+}
+
+void ActeInitialisation::onQueryUnload(int& /*cancel*/, int /*unloadMode*/) {}
+
+void ActeInitialisation::onUnload(int& /*cancel*/) {
+    forms().unload<FFCODESOIN>();
+    if (ServicesPlanBouche* plan = PlanBoucheActes) {
+        ExecuteSansArret([&] {
+            if (Viensde->text() == QLatin1String("PB")) plan->DebutInitialisation();
+            else if (Viensde->text() == QLatin1String("PT")) plan->DebutTraitement();
+        });
+    }
+    remetSaisieDents();
+}
+
+void PoseCaptionsDentsIni() {
+    ActeInitialisation& w = form<ActeInitialisation>();
+    const auto captions = CaptionsDents(false);
+    for (int i = 0; i < 32; ++i) w.ListeDts(i)->setCaption(captions[i]);
+}
+
+void OuvreActeInitialisation(const QString& mode) {
+    ActeInitialisation& w = form<ActeInitialisation>();
+    w.Viensde->setText(mode);
+    SaisieActeActive = true;
+    CibleRechercheCode = 1;
+    const QString prat = pratEnCours();
+    w.LACP->setText(prat.trimmed().isEmpty() ? QStringLiteral("01") : prat.left(2));
+    if (FenetrePrincipale) FenetrePrincipale->ChListeDentsini();
+    w.AutreM->setVisible(AutreMontantPermis);
+    RegleDentsSurCode = true;
+    w.txtNumLigneActe->setText(QString());
+    w.show(mode == QLatin1String("PB") ? vbModal : vbModeless);
+}

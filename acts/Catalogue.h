@@ -1,0 +1,60 @@
+#pragma once
+// The practitioner's act catalogue (fisoinparprat of Fisoin.mdb): the rows the catalogue window
+// shows (whole, by code prefix, by family), the code editor's writes, the delete, and the copy of
+// practitioner 1's catalogue for a new practitioner.
+//
+// Practitioners are known by the number of their two-digit code ("02" is 2). Every typed value goes
+// in bound; a code prefix matches as typed, its wildcard characters included. Failures of the
+// database layer go to the caller as DbError.
+#include "acts/ActesSoins.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// The widths of the catalogue's text columns that the editor fills.
+inline constexpr int kLongueurCodeCatalogue = 30;
+inline constexpr int kLongueurLibelleCatalogue = 30;
+
+// The catalogue rows of a practitioner, ordered by code: every row (identical rows each time they
+// occur) when `prefixe` is nothing, else the distinct rows whose code begins with it (an empty
+// prefix matches every code).
+std::vector<LigneCatalogue> LitCatalogue(const QString& codePraticien, const std::optional<QString>& prefixe);
+// The codes of one family of a practitioner, ordered by code.
+std::vector<LigneCatalogue> LitFamilleCatalogue(const QString& codePraticien, int famindex);
+
+// One code as the editor gives it.
+struct FicheCatalogue {
+    QString code, Libelle, complet2, codess, quantite, Montant;
+    int famindex = 0;
+    QString Matiere;
+};
+
+enum class EcritureCatalogue {
+    Enregistree,
+    CodeVide,          // "Vous devez saisir un Code !"
+    CodeExistant,      // the practitioner already has the code
+    CodeTropLong,      // longer than the code column
+    LibelleTropLong,   // longer than the label column
+};
+// The checks of the editor, in its order, before anything is written.
+EcritureCatalogue VerifieFicheCatalogue(const QString& codePraticien, const FicheCatalogue& fiche,
+                                        const QString& codeModifie);
+// Adds the code (codeModifie empty) to the practitioner, or to every practitioner of the practice
+// when `tous` is set (a practitioner who already has the code is left as he is); or rewrites the
+// practitioner's row whose code is `codeModifie`. Checks first; nothing is written unless it
+// returns Enregistree. The rows of one call land together or not at all.
+EcritureCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const FicheCatalogue& fiche, bool tous,
+                                          const QString& codeModifie);
+// Deletes the practitioner's first row with that code; false when there is none.
+bool SupprimeCodeCatalogue(const QString& codePraticien, const QString& code);
+
+// The practitioners' codes of the practice ("01", "02"...), each once.
+QStringList LitCodesPraticiens();
+
+// Gives a new practitioner (code "02" to "20") a copy of every catalogue row of practitioner 1, with
+// the old full label emptied. Practitioner 1, and a code that is no number, copies nothing. Rows
+// the new practitioner already had stay, and a code he already has is not copied again (a
+// practitioner number created a second time would otherwise list each code twice). One unit.
+void CopieFichierActes(const QString& codePraticien);

@@ -1,0 +1,29 @@
+#pragma once
+// The quick-code pins of the act line (PsoinPrat of PSoinUse.mdb, CouleurActe of CouleurActe.mdb)
+// and of the quote line (the same tables of PsoinuseDevis.mdb and CouleurActeDevis.mdb): what the
+// buttons' right-click and their editor read and write. At most one code row and one colour row per
+// practitioner and button: an existing row is changed, else one is added. A pin or a delete writes
+// its code and colour rows together or not at all. Typed codes go in bound.
+#include "acts/ActesSoins.h"
+
+#include <QString>
+#include <QStringList>
+
+// The distinct codes pinned on button `indice` for practitioner `numero`, in the order read.
+QStringList LitCodesBouton(FenetreCodesRapides fenetre, long long numero, int indice);
+// The distinct codes of the practitioner's catalogue, in code order (the editor's list).
+QStringList LitCodesActesPraticien(long long numero);
+// True when the practitioner's catalogue has that code (the click's check).
+bool CodeAuCatalogue(long long numero, const QString& code);
+
+struct CouleurBouton {
+    int rouge = 0, vert = 0, bleu = 0;
+};
+// Pins `code` and `couleur` on button `indice`. Without `tous`: both rows for practitioner `numero`
+// (its colour row's CodePraticien written `codePraticien`, "01"). With `tous`: the colour for every
+// practitioner of the practice, and the code for `numero` only, or for every one with
+// `codeATous`; nothing at all when the practice has no practitioner.
+void EnregistreCodeRapide(FenetreCodesRapides fenetre, long long numero, const QString& codePraticien, int indice,
+                          const QString& code, CouleurBouton couleur, bool tous, bool codeATous);
+// Deletes the practitioner's first colour row and first code row of button `indice`.
+void SupprimeCodeRapide(FenetreCodesRapides fenetre, long long numero, int indice);

@@ -1,0 +1,33 @@
+#include "acts/LignesPlan.h"
+
+#include "acts/ActesSoins.h"
+#include "common/Bases.h"
+#include "common/Dates.h"
+#include "common/Montants.h"
+#include "platform/db/Database.h"
+
+using platform::Variant;
+using platform::db::Database;
+
+namespace {
+
+QString montantStocke(const QString& saisie) {
+    return FormateMontant(platform::Currency::fromDouble(TexteVersDouble(saisie)), 9, 2).trimmed();
+}
+
+}  // namespace
+
+long long EnregistreLignePlan(const QString& mode, const LignePlanSaisie& l) {
+    const auto ligne = LitCodeCatalogue(l.pratEnCours, l.codeSoin.trimmed());
+    Database db(mode == QLatin1String("PT") ? Bases::Traitement() : Bases::Initialisation());
+    db.execute(QStringLiteral("insert into Actes (laface, lateinte, CodeProthesite, DateActe, Libellé, CodeSecu, "
+                              "Coefficient, MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, "
+                              "Codefamille, CodeSoin, Heure, Solde) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, Null)"),
+               {Variant(l.faces), Variant(l.matiere), Variant(l.teinte), Variant(DateVersInversee(l.dateSoin)),
+                Variant(l.libelle.trimmed()), Variant(l.codeSS.trimmed().toUpper()), Variant(l.coefficient.trimmed()),
+                Variant(montantStocke(l.montantFrancs)), Variant(montantStocke(l.montantEuros)), Variant(l.patient),
+                Variant(l.praticien), Variant(l.dents), Variant(ligne ? ligne->famindex : QString()),
+                Variant(l.codeSoin.trimmed()), Variant(l.heure)});
+    return db.lastInsertRowId();
+}
+

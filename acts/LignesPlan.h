@@ -1,0 +1,16 @@
+#pragma once
+// The lines of the chart's planning tables (Initialisation.mdb, the mouth's initial state, and
+// Traitement.mdb, the treatment plan), as the chart's act window adds them. Failures of the database
+// layer go to the caller as DbError.
+#include <QString>
+
+// One line of a planning table, as the window gives it.
+struct LignePlanSaisie {
+    QString dateSoin;   // "dd/mm/yyyy"
+    QString praticien, codeSoin, libelle, codeSS, coefficient, montantEuros, montantFrancs, dents;
+    QString faces, matiere, teinte;
+    long long patient = 0;
+    QString pratEnCours, heure;
+};
+// Adds the line to Traitement.mdb ("PT") or Initialisation.mdb (any other mode); its number.
+long long EnregistreLignePlan(const QString& mode, const LignePlanSaisie& l);

@@ -1,0 +1,150 @@
+// The act catalogue on a practice of 20 practitioners keeping 5,000 act codes each:
+// - a prefix typed in the catalogue window's search box fills its grid in under 50 ms;
+// - the copy of practitioner 1's 5,000 codes for a new practitioner takes under 1 s.
+// The catalogue window runs offscreen on a bare main window, through the same routines as the program.
+#include "acts/Catalogue.h"
+#include "acts/GestActes.h"
+#include "common/Bases.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/ScriptedServices.h"
+#include "schema/Practice.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using platform::Variant;
+using platform::db::Database;
+
+namespace {
+
+constexpr int kPraticiens = 20;
+constexpr int kCodes = 5000;
+
+class FenetreHisto : public platform::ui::Form, public FenetrePrincipaleInterface {
+public:
+    FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {
+        build({{PratEnCours, "PratEnCours", "07", 0, 0, 600, 285}});
+    }
+};
+
+QString code(int i) { return QStringLiteral("HB%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+void genere() {
+    schema::createPractice(schema::PracticeSetup{});
+    CheminProgramme = QStringLiteral("C:\\Molvex");
+    CheminDonnees = QStringLiteral("C:\\Molvex");
+    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    Database db(Bases::Fisoin());
+    db.inWriteTransaction([&] {
+        std::vector<platform::db::Params> lignes;
+        for (int p = 1; p <= kPraticiens; ++p)
+            for (int i = 0; i < kCodes; ++i)
+                lignes.push_back({p, code(i), QStringLiteral("Acte %1").arg(i), QStringLiteral("Acte complet %1").arg(i),
+                                  QString(), QStringLiteral("SC"), QString::number(1 + i % 30),
+                                  QString::number(20 + i % 300), i % 20, QStringLiteral("Ti")});
+        db.executeMany(QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, complet, "
+                                      "codess, quantite, Montant, famindex, Matiere) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       lignes);
+    });
+}
+
+double g_prefixeMs = 0, g_toutMs = 0, g_copieMs = 0;
+GestActes* g_fenetre = nullptr;
+
+// Enter after a prefix of 100 codes ("HB012" then "HB034"...): the grid is filled again.
+void BM_PrefixSearchFillsTheGrid(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state) {
+        g_fenetre->ChoixActe->setText(code((i++ * 1700) % kCodes).left(5) + QStringLiteral("\r\n"));
+        benchmark::DoNotOptimize(g_fenetre->gridActes->rows());
+    }
+    if (g_fenetre->gridActes->rows() != 101) state.SkipWithError("not 100 codes");
+}
+// Enter on an empty box after a prefix: the whole catalogue of 5,000 codes.
+void BM_WholeCatalogueFillsTheGrid(benchmark::State& state) {
+    for (auto _ : state) {
+        g_fenetre->ChoixActe1->setText(QStringLiteral("x"));
+        g_fenetre->ChoixActe->setText(QStringLiteral("\r\n"));
+        benchmark::DoNotOptimize(g_fenetre->gridActes->rows());
+    }
+    if (g_fenetre->gridActes->rows() != kCodes + 1) state.SkipWithError("not the whole catalogue");
+}
+void BM_CopieFichierActes(benchmark::State& state) {
+    Database db(Bases::Fisoin());
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.execute(QStringLiteral("delete from fisoinparprat where numeroPraticien = 21"));
+        state.ResumeTiming();
+        CopieFichierActes(QStringLiteral("21"));
+    }
+    if (db.scalar(QStringLiteral("select count(*) from fisoinparprat where numeroPraticien = 21")).toLong() != kCodes)
+        state.SkipWithError("not every code copied");
+}
+
+BENCHMARK(BM_PrefixSearchFillsTheGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_WholeCatalogueFillsTheGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CopieFichierActes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const std::string n = r.benchmark_name();
+            if (n.find("Prefix") != std::string::npos) g_prefixeMs = s * 1e3;
+            else if (n.find("Whole") != std::string::npos) g_toutMs = s * 1e3;
+            else if (n.find("Copie") != std::string::npos) g_copieMs = s * 1e3;
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("MOLVEX_ROOT", dir.path().toUtf8());
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QApplication app(argc, argv);
+    platform::ui::ScriptedServices services;
+    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    platform::ui::setServices(&services);
+    platform::ui::FormRegistry registre;
+    platform::ui::setForms(&registre);
+    genere();
+    FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();
+    FenetrePrincipale = &fenetre;
+    g_fenetre = &platform::ui::form<GestActes>();
+    g_fenetre->vari->setText(QStringLiteral("1"));
+
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\ncatalogue of %d practitioners x %d codes\n", kPraticiens, kCodes);
+    if (g_prefixeMs > 0)
+        std::printf("prefix search filling the grid (100 codes): %.2f ms (bound 50 ms: %s)\n", g_prefixeMs,
+                    g_prefixeMs < 50 ? "met" : "MISSED");
+    if (g_toutMs > 0) std::printf("whole catalogue filling the grid (%d codes): %.2f ms\n", kCodes, g_toutMs);
+    if (g_copieMs > 0)
+        std::printf("CopieFichierActes of %d codes: %.1f ms (bound 1000 ms: %s)\n", kCodes, g_copieMs,
+                    g_copieMs < 1000 ? "met" : "MISSED");
+    std::fflush(stdout);
+    g_fenetre = nullptr;
+    FenetrePrincipale = nullptr;
+    registre.endProgram();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::ui::setForms(nullptr);
+    platform::ui::setServices(nullptr);
+    return 0;
+}
