@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
                 dep.execute(QStringLiteral("INSERT INTO Feuille (NumPatient, NumGroupe, NumDemande) VALUES (58, ?, 1)"),
                             {platform::Variant(suivant)});
             });
+            // A breath between two numberings, as between two users' clicks: back-to-back write
+            // transactions on a loaded machine would starve the others' waits, which is not what is tried.
+            QThread::usleep(500);
         }
     } catch (const platform::db::DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
