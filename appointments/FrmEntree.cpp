@@ -23,11 +23,6 @@ constexpr ColorNumber kRouge = 0x0000FF;
 
 QLocale francais() { return QLocale(QLocale::French, QLocale::France); }
 
-int arrondiPair(double x)
-{
-    return int(std::nearbyint(x));  // halves to the even neighbour (default rounding mode)
-}
-
 }  // namespace
 
 FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carnet de rendez-vous"), 15360, 11520)
@@ -107,11 +102,11 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     StatusBar1->setPanelStretch(4, 2);
     StatusBar1->setPanelStretch(5, 1);
     StatusBar1->setPanelText(1, QStringLiteral(" "));
-    StatusBar1->setPanelToolTip(1, QStringLiteral("Rendez-vous sélectionné"));
-    StatusBar1->setPanelToolTip(2, QStringLiteral("Praticien"));
-    StatusBar1->setPanelToolTip(3, QStringLiteral("Heures de la sélection"));
-    StatusBar1->setPanelToolTip(4, QStringLiteral("Jour en cours"));
-    StatusBar1->setPanelToolTip(5, QStringLiteral("Heure"));
+    StatusBar1->setPanelToolTip(1, QStringLiteral("Personne sélectionnée"));
+    StatusBar1->setPanelToolTip(2, QStringLiteral("Docteur sélectionné"));
+    StatusBar1->setPanelToolTip(3, QStringLiteral("Tranche horaire sélectionnée"));
+    StatusBar1->setPanelToolTip(4, QStringLiteral("Date sélectionnée"));
+    StatusBar1->setPanelToolTip(5, QStringLiteral("Heure actuelle"));
     StatusBar1->setClockPanel(5);
 
     // Until the commands come, only "&Quitter" acts.
@@ -127,6 +122,8 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     connect(BtnPrecedent, &Control::click, this, [this] { ExecuteSansArret([this] { BtnPrecedent_Click(); }); });
     connect(BtnAujourdhui, &Control::click, this, [this] { ExecuteSansArret([this] { BtnAujourdhui_Click(); }); });
     connect(BtnRafraichir, &Control::click, this, [this] { ExecuteSansArret([this] { BtnRafraichir_Click(); }); });
+    connect(GrilleRDV, &FlexGrid::selChange, this, [this] { GrilleRDV_SelChange(); });
+    connect(GrilleRDV, &Control::click, this, [this] { GrilleRDV_Click(); });
     connect(BtnQuitter, &Control::click, this, [this] { BtnQuitter_Click(); });
     connect(mnuquitter, &Control::click, this, [this] { BtnQuitter_Click(); });
 }
@@ -209,6 +206,11 @@ void FrmEntree::Demarre()
     StatusBar1->setPanelText(2, etat.panneau2);
     VueSemaine = true;
     setJourEnCours(etat.jourEnCours);
+    // The book opens with the first slot of the current day selected.
+    GrilleRDV->setRows(carnet::NbLignes(config));
+    GrilleRDV->setCols(config.NbJoursAffiches + 2);
+    GrilleRDV->setCol(std::max(1, carnet::ColonneJour(config, carnet::Jour(etat.jourEnCours))));
+    GrilleRDV->setRow(1);
     demarre = true;
     if (etat.configParDefaut)
         services().msgBox(carnet::MessageAucuneConfiguration(), vbExclamation, QStringLiteral("Configuration"));
@@ -259,7 +261,17 @@ void FrmEntree::Trace()
     AfficheRDV();
     placeBande();
     GrilleRDV->setRedraw(true);
+    termineTrace();
     setScreenMousePointer(vbDefault);
+}
+
+void FrmEntree::termineTrace()
+{
+    // The user's selection stays as it was: what lies under it in the week drawn is found again.
+    // A selection the new grid no longer holds goes back to the first cell.
+    if (!VueSemaine)
+        return;
+    GrilleRDV_SelChange();
 }
 
 void FrmEntree::AfficheDate()
@@ -431,6 +443,7 @@ void FrmEntree::deplaceSemaine(const QDate& d)
     ErazeGrilleRDV();
     AfficheRDV();
     GrilleRDV->setRedraw(true);
+    termineTrace();
     setScreenMousePointer(vbDefault);
 }
 
@@ -459,13 +472,11 @@ void FrmEntree::placeBande()
     const double SW = scaleWidth(), SH = scaleHeight();
     if (SH > 1200) {
         GrilleRDV->move(0, 0, int(SW), int(SH - 1200));
-        const double w = std::max(0, GrilleRDV->width() - 300);
         const int C = GrilleRDV->cols();
         if (C > 1) {
-            for (int c = 1; c <= C - 2; ++c)
-                GrilleRDV->setColWidth(c, arrondiPair(w / (C - 1)));
-            GrilleRDV->setColWidth(0, arrondiPair(w / (2.0 * (C - 1))));
-            GrilleRDV->setColWidth(C - 1, arrondiPair(w / (2.0 * (C - 1))));
+            const std::vector<int> l = carnet::LargeursSemaine(GrilleRDV->width(), C);
+            for (int c = 0; c < C; ++c)
+                GrilleRDV->setColWidth(c, l[std::size_t(c)]);
         }
     }
     const int H = GrilleRDV->height();
@@ -488,10 +499,10 @@ void FrmEntree::placeBande()
         const int w2g = int((SW - 120) / 2);
         GrilleRDV02->move(0, 0, w2g, int(SH - 1200));
         GrilleRDV03->move(GrilleRDV02->width() + 120, 0, w2g, int(SH - 1200));
-        const double w2 = std::max(0, GrilleRDV02->width() - 300);
+        const std::array<int, 2> l = carnet::LargeursJour(GrilleRDV02->width());
         for (FlexGrid* g : {GrilleRDV02, GrilleRDV03}) {
-            g->setColWidth(0, arrondiPair(w2 / 6));
-            g->setColWidth(1, arrondiPair(w2 * 5 / 6));
+            g->setColWidth(0, l[0]);
+            g->setColWidth(1, l[1]);
         }
     }
     for (Control* c : {static_cast<Control*>(BtnPrecedent), static_cast<Control*>(BtnAujourdhui),
@@ -500,4 +511,146 @@ void FrmEntree::placeBande()
                        static_cast<Control*>(BtnRafraichir), static_cast<Control*>(BtnMois),
                        static_cast<Control*>(BtnQuitter)})
         c->zOrder(0);
+}
+
+// ---------------------------------------------------------------- selection
+
+int FrmEntree::PremiereLigneSelection(const FlexGrid* g) { return std::min(g->row(), g->rowSel()); }
+int FrmEntree::DerniereLigneSelection(const FlexGrid* g) { return std::max(g->row(), g->rowSel()); }
+int FrmEntree::PremiereColonneSelection(const FlexGrid* g) { return std::min(g->col(), g->colSel()); }
+int FrmEntree::DerniereColonneSelection(const FlexGrid* g) { return std::max(g->col(), g->colSel()); }
+
+void FrmEntree::CalculeSelection()
+{
+    std::tie(HeureDebutRDV, HeureFinRDV) =
+        carnet::HeuresSelection(config.HeureMatinDebut, config.IntervalleMinutes, SelectionGrille[0], SelectionGrille[1]);
+    JourSemaineCourant[0] = carnet::Jour(jourEnCours());
+    if (!VueSemaine)
+        return;
+    if (const auto jour = carnet::JourDeColonne(jourEnCours(), config, SelectionGrille[2])) {
+        ColonneJourTrace = SelectionGrille[2];
+        setJourEnCours(*jour);
+    }
+}
+
+void FrmEntree::CalculeSelectionApresMidi()
+{
+    std::tie(HeureDebutRDV, HeureFinRDV) = carnet::HeuresSelection(config.HeureApresMidiDebut, config.IntervalleMinutes,
+                                                                   SelectionGrille[0], SelectionGrille[1]);
+}
+
+void FrmEntree::ChercheRDVSelection()
+{
+    std::vector<carnet::RendezVous> rdvs;
+    try {
+        const QDate jour = jourEnCours();
+        rdvs = carnet::LitRendezVous(jour, jour, NumPraticienRDV, config.FauteuilEnCours.toInt());
+    } catch (const platform::db::DbError& e) {
+        // Told once; the slot is then taken as empty.
+        AfficheErreurBase(e);
+        rdvs.clear();
+    }
+    const QTime S = QTime(HeureDebutRDV.hour(), HeureDebutRDV.minute());
+    const QTime E = QTime(HeureFinRDV.hour(), HeureFinRDV.minute());
+    const int i = carnet::RDVSousSelection(rdvs, S, E);
+    const carnet::RendezVous* rdv = i >= 0 ? &rdvs[std::size_t(i)] : nullptr;
+    menusSelection = carnet::CalculeMenus(rdv, etat.ConfigPraticienTrouvee);
+    mnuPresent->setChecked(menusSelection.presentCoche);
+    if (!rdv) {
+        NomRDV.clear();
+        PrenomRDV.clear();
+        TelephoneRDV.clear();
+        DescriptionRDV.clear();
+        // An empty slot proposes the patient handed over by Molvex, while one is pending, and
+        // never the patient of the appointment selected before.
+        NumPatientRDV = txtUnPatientMolvex->text().isEmpty() ? QStringLiteral("0") : txtUnPatientMolvex->text();
+        return;
+    }
+    const carnet::RendezVous r = *rdv;
+    RefRDVEnCours = r.RefRDV;
+    NomRDV = r.Nom;
+    PrenomRDV = r.Prenom;
+    TelephoneRDV = r.Telephone;
+    DescriptionRDV = r.Description;
+    NumPatientRDV = r.NumPatient;
+    HeureDebutRDV = r.HeureDebut;
+    HeureFinRDV = r.HeureFin;
+    if (r.HeureDebut == S && r.HeureFin == E)
+        return;
+    if (!VueSemaine)
+        return;  // the day grids never move their selection
+    const int premiere = carnet::PremiereLigne(config.HeureMatinDebut, config.IntervalleMinutes, r.HeureDebut);
+    const int derniere = carnet::DerniereLigne(config.HeureMatinDebut, config.IntervalleMinutes, r.HeureFin);
+    // Reaching beyond the grid, or onto its closing row, which no selection may hold: the
+    // selection stays as made.
+    if (premiere < 1 || derniere > GrilleRDV->rows() - 2)
+        return;
+    // Onto the whole appointment; each move runs the selection rules again.
+    GrilleRDV->setColSel(ColonneJourTrace);
+    GrilleRDV->setRow(premiere);
+    GrilleRDV->setRowSel(derniere);
+}
+
+void FrmEntree::AfficheSelection()
+{
+    StatusBar1->setPanelText(3, carnet::TextePanneau3(HeureDebutRDV, HeureFinRDV));
+    StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
+    StatusBar1->setPanelText(1, carnet::TextePanneau1(NomRDV, PrenomRDV, DescriptionRDV));
+}
+
+void FrmEntree::resetSelection(FlexGrid* g)
+{
+    g->setCol(1);
+    g->setRow(1);
+    g->setColSel(1);
+    g->setRowSel(1);
+    SelectionGrille = {PremiereLigneSelection(g), DerniereLigneSelection(g), PremiereColonneSelection(g),
+                       DerniereColonneSelection(g)};
+    CalculeSelection();
+    ChercheRDVSelection();
+    AfficheSelection();
+}
+
+void FrmEntree::GrilleRDV_SelChange()
+{
+    if (!VueSemaine || !demarre)
+        return;
+    FlexGrid* g = GrilleRDV;
+    SelectionGrille = {PremiereLigneSelection(g), DerniereLigneSelection(g), PremiereColonneSelection(g),
+                       DerniereColonneSelection(g)};
+    const auto [haut, bas, gauche, droite] = SelectionGrille;
+    if (gauche != droite) {
+        resetSelection(g);
+        services().msgBox(QStringLiteral("Vous ne pouvez pas sélectionner plusieurs colonnes !"), vbOKOnly,
+                          QStringLiteral("Erreur de sélection !"));
+        return;
+    }
+    if (haut == 0 || gauche == 0 || gauche == g->cols() - 1) {
+        resetSelection(g);
+        return;
+    }
+    if (bas == g->rows() - 1) {
+        // The closing row cannot be booked: the selection is pulled up one row (the anchor too
+        // when it lies on that row).
+        if (g->row() == g->rows() - 1) {
+            const int fin = g->rowSel();
+            g->setRow(g->rows() - 2);
+            if (fin < g->rows() - 2)
+                g->setRowSel(fin);
+        } else
+            g->setRowSel(g->rowSel() - 1);
+        return;  // the move ran the rules on the new selection
+    }
+    ExecuteSansArret([this] {
+        CalculeSelection();
+        HoraireProfessionnel = carnet::HoraireProf(config, carnet::Jour(jourEnCours()), HeureDebutRDV, HeureFinRDV);
+        ChercheRDVSelection();
+        AfficheSelection();
+    });
+}
+
+void FrmEntree::GrilleRDV_Click()
+{
+    if (!NomRDV.isEmpty())
+        GrilleRDV->setToolTipText(carnet::InfoBulleRDV(HeureDebutRDV, HeureFinRDV, NomRDV, PrenomRDV, DescriptionRDV));
 }

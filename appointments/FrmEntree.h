@@ -7,6 +7,7 @@
 // The painters take the appointment's values as arguments and write cells by their coordinates:
 // drawing never moves the user's selection, and the loaders never change the appointment in hand.
 #include "appointments/Demarrage.h"
+#include "appointments/Selection.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
@@ -57,6 +58,14 @@ public:
     std::array<int, 2> JourSemaineCourant{0, 0};
     carnet::Passation passation;
     QString NumPatientRDV = QStringLiteral("0");
+    // The selection (top row, bottom row, left column, right column), its times and the
+    // appointment under it.
+    std::array<int, 4> SelectionGrille{0, 0, 0, 0};
+    QTime HeureDebutRDV, HeureFinRDV;
+    QString NomRDV, PrenomRDV, TelephoneRDV, DescriptionRDV;
+    qint64 RefRDVEnCours = 0;
+    int HoraireProfessionnel = 0;
+    carnet::MenusSelection menusSelection;  // the patient menu's rule after the last selection
     bool demarre = false;                  // the start-up went through
 
     QDate jourEnCours() const;
@@ -77,6 +86,18 @@ public:
     void AfficheFourchette(platform::ui::FlexGrid* g, const QDate& jourBloc, int colonne, int premiere, int derniere,
                            int jour, const carnet::RendezVous& rdv);
 
+    // Selection.
+    static int PremiereLigneSelection(const platform::ui::FlexGrid* g);
+    static int DerniereLigneSelection(const platform::ui::FlexGrid* g);
+    static int PremiereColonneSelection(const platform::ui::FlexGrid* g);
+    static int DerniereColonneSelection(const platform::ui::FlexGrid* g);
+    void CalculeSelection();
+    void CalculeSelectionApresMidi();
+    void ChercheRDVSelection();
+    void AfficheSelection();
+    void GrilleRDV_SelChange();
+    void GrilleRDV_Click();
+
     void BtnSuivant_Click();
     void BtnPrecedent_Click();
     void BtnAujourdhui_Click();
@@ -91,5 +112,7 @@ private:
     void Demarre();
     void deplaceSemaine(const QDate& d);
     void placeBande();
+    void resetSelection(platform::ui::FlexGrid* g);
+    void termineTrace();
     QImage piece(const QString& morceau, int jour);
 };

@@ -79,8 +79,11 @@ TEST_F(Fenetre, StartsOnTheHandedOverPatientAndPractitionerAndDrawsTheWeek) {
     EXPECT_EQ(f.StatusBar1->panelText(4), "15 janv. 2003");
     EXPECT_EQ(f.StatusBar1->panelText(5), "10:01");
     EXPECT_EQ(f.txtUnPatientMolvex->text(), "40000");
-    EXPECT_EQ(f.NumPatientRDV, "40000");
     EXPECT_EQ(f.txtNumJourEnCours->text(), "15/01/2003");
+    // The first slot of today is selected; on an empty slot the handed-over patient is proposed.
+    EXPECT_EQ(std::make_tuple(f.GrilleRDV->row(), f.GrilleRDV->col()), std::make_tuple(1, 3));
+    f.GrilleRDV->setRow(5);
+    EXPECT_EQ(f.NumPatientRDV, "40000");
     EXPECT_FALSE(f.menuFaut->visible());
     EXPECT_TRUE(f.mnuquitter->enabled());
     EXPECT_FALSE(f.mnuAjouter->enabled());
@@ -239,4 +242,119 @@ TEST_F(Fenetre, AnotherWorkstationHandsOverAndItsRowsAppearAtRafraichir) {
               0);
     f.BtnRafraichir->click();
     EXPECT_EQ(f.GrilleRDV->model()->text(9, 2), "  AILLEURS Jean");
+}
+
+TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
+    passe(QStringLiteral("MARTIN"), 40000, 1);
+    ajoute(QStringLiteral("MER"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:45"), 1, 0, true,
+           QStringLiteral("contrôle"), 321);
+    ajoute(QStringLiteral("TOT"), QStringLiteral("16/01/2003"), QStringLiteral("07:30"), QStringLiteral("08:30"), 1, 0, false,
+           platform::Variant::null(), 55);
+    FrmEntree& f = registre.get<FrmEntree>();
+    FlexGrid* g = f.GrilleRDV;
+
+    // Rows 5-6 of Wednesday's column, an empty slot: the handed-over patient stays proposed.
+    g->setCol(3);
+    g->setRow(5);
+    g->setRowSel(6);
+    EXPECT_EQ(f.StatusBar1->panelText(3), "09:00  /  09:30");
+    EXPECT_EQ(f.StatusBar1->panelText(4), "15 janv. 2003");
+    EXPECT_EQ(f.StatusBar1->panelText(1), " ");
+    EXPECT_EQ(f.HoraireProfessionnel, 1);
+    EXPECT_EQ(f.NumPatientRDV, "40000");
+    EXPECT_FALSE(f.menusSelection.editer);
+    EXPECT_EQ(f.menusSelection.ajouter, f.etat.ConfigPraticienTrouvee);
+    // Monday's column gives Monday.
+    g->setCol(1);
+    EXPECT_EQ(f.txtNumJourEnCours->text(), "13/01/2003");
+    EXPECT_EQ(f.StatusBar1->panelText(4), "13 janv. 2003");
+    EXPECT_EQ(f.HoraireProfessionnel, 1);
+    g->setRow(18);  // lunch
+    EXPECT_EQ(f.HoraireProfessionnel, 0);
+
+    // Inside an appointment: the selection snaps onto it, it becomes current.
+    g->setCol(3);
+    g->setRow(10);
+    EXPECT_EQ(f.txtNumJourEnCours->text(), "15/01/2003");
+    EXPECT_EQ(g->row(), 9);
+    EXPECT_EQ(g->rowSel(), 11);
+    EXPECT_EQ(g->colSel(), 3);
+    EXPECT_EQ(f.NomRDV, "MER");
+    EXPECT_EQ(f.NumPatientRDV, "321");
+    EXPECT_GT(f.RefRDVEnCours, 0);
+    EXPECT_TRUE(f.menusSelection.presentActif);
+    EXPECT_TRUE(f.menusSelection.presentCoche);
+    EXPECT_TRUE(f.mnuPresent->checked());
+    EXPECT_TRUE(f.menusSelection.editer && f.menusSelection.supprimer && f.menusSelection.lettre);
+    EXPECT_FALSE(f.menusSelection.ajouter);
+    EXPECT_EQ(f.StatusBar1->panelText(1), "MER Léa   [ contrôle ]");
+    EXPECT_EQ(f.StatusBar1->panelText(3), "10:00  /  10:45");
+    f.GrilleRDV_Click();
+    EXPECT_EQ(g->toolTipText(), "RDV: 10:00 à 10:45 pour MER Léa, descripif : contrôle");
+
+    // Starting above the grid: current, the selection not moved; null description: no brackets.
+    g->setCol(4);
+    g->setRow(2);
+    EXPECT_EQ(g->row(), 2);
+    EXPECT_EQ(g->rowSel(), 2);
+    EXPECT_EQ(f.NomRDV, "TOT");
+    EXPECT_EQ(f.StatusBar1->panelText(1), "TOT Léa");
+
+    // An empty slot again: nobody current, the handed-over patient proposed.
+    g->setRow(30);
+    EXPECT_EQ(f.NomRDV, "");
+    EXPECT_EQ(f.NumPatientRDV, "40000");
+    EXPECT_FALSE(f.mnuPresent->checked());
+}
+
+TEST_F(Fenetre, SelectionRefusedOrPulledBackFromWhereNoBookingGoes) {
+    FrmEntree& f = registre.get<FrmEntree>();
+    FlexGrid* g = f.GrilleRDV;
+    const int dernier = g->rows() - 1;
+    g->setCol(2);
+    g->setRow(6);
+    // Two columns: told, back to the first cell.
+    services.expectMsgBox(QStringLiteral("Vous ne pouvez pas sélectionner plusieurs colonnes !"));
+    g->setColSel(3);
+    ASSERT_FALSE(services.shownBoxes().empty());
+    EXPECT_EQ(services.shownBoxes().back().title, "Erreur de sélection !");
+    EXPECT_EQ(std::make_tuple(g->row(), g->col(), g->rowSel(), g->colSel()), std::make_tuple(1, 1, 1, 1));
+    EXPECT_EQ(f.StatusBar1->panelText(3), "08:00  /  08:15");
+    EXPECT_EQ(f.txtNumJourEnCours->text(), "13/01/2003");
+    // Header row and time columns: the first cell, no word.
+    g->setCol(4);
+    g->setRow(0);
+    EXPECT_EQ(std::make_tuple(g->row(), g->col()), std::make_tuple(1, 1));
+    g->setCol(g->cols() - 1);
+    EXPECT_EQ(std::make_tuple(g->row(), g->col()), std::make_tuple(1, 1));
+    g->setCol(0);
+    EXPECT_EQ(std::make_tuple(g->row(), g->col()), std::make_tuple(1, 1));
+    // The closing row: the moving end is pulled up, and so is an anchor lying on it.
+    g->setCol(2);
+    g->setRow(dernier - 3);
+    g->setRowSel(dernier);
+    EXPECT_EQ(std::make_tuple(g->row(), g->rowSel()), std::make_tuple(dernier - 3, dernier - 1));
+    g->setRow(dernier);
+    EXPECT_EQ(std::make_tuple(g->row(), g->rowSel()), std::make_tuple(dernier - 1, dernier - 1));
+    EXPECT_EQ(f.StatusBar1->panelText(3), "18:45  /  19:00");
+}
+
+TEST_F(Fenetre, RedrawsKeepTheSelectionAndFindWhatLiesUnderIt) {
+    FrmEntree& f = registre.get<FrmEntree>();
+    FlexGrid* g = f.GrilleRDV;
+    g->setCol(3);
+    g->setRow(5);
+    g->setRowSel(6);
+    EXPECT_EQ(f.NomRDV, "");
+    // Another workstation books the selected slot; the refresh finds it, the selection stays.
+    ajoute(QStringLiteral("NOUVEAU"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"));
+    f.BtnRafraichir->click();
+    EXPECT_EQ(std::make_tuple(g->row(), g->rowSel(), g->col()), std::make_tuple(5, 6, 3));
+    EXPECT_EQ(f.NomRDV, "NOUVEAU");
+    EXPECT_EQ(f.StatusBar1->panelText(1), "NOUVEAU Léa");
+    // Next week: the same column's day, nothing under it.
+    f.BtnSuivant->click();
+    EXPECT_EQ(f.txtNumJourEnCours->text(), "22/01/2003");
+    EXPECT_EQ(f.NomRDV, "");
+    EXPECT_EQ(f.StatusBar1->panelText(4), "22 janv. 2003");
 }
