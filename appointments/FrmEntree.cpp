@@ -114,8 +114,6 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
                     mnuListAbs, mnuImprimer, menuAllerHisto, mnutranche, mnuexclure, mnuPurger, mnuSauver,
                     menuSuppConfig, mnuRafraichir, mnuJour, mnusemaine, mnuZoom, mnuRubrique, mnuAPropos})
         m->setEnabled(false);
-    mnuDocteur(0)->setEnabled(false);
-    mnuFauteuil(0)->setEnabled(false);
     menuFaut->setVisible(false);
 
     connect(BtnSuivant, &Control::click, this, [this] { ExecuteSansArret([this] { BtnSuivant_Click(); }); });
@@ -124,6 +122,14 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     connect(BtnRafraichir, &Control::click, this, [this] { ExecuteSansArret([this] { BtnRafraichir_Click(); }); });
     connect(GrilleRDV, &FlexGrid::selChange, this, [this] { GrilleRDV_SelChange(); });
     connect(GrilleRDV, &Control::click, this, [this] { GrilleRDV_Click(); });
+    connect(BtnSuivant2, &Control::click, this, [this] { ExecuteSansArret([this] { BtnSuivant2_Click(); }); });
+    connect(BtnPrecedent2, &Control::click, this, [this] { ExecuteSansArret([this] { BtnPrecedent2_Click(); }); });
+    connect(BtnAujourdhui2, &Control::click, this, [this] { ExecuteSansArret([this] { BtnAujourdhui2_Click(); }); });
+    connect(mnuRafraichir, &Control::click, this, [this] { ExecuteSansArret([this] { RedessineVue(); }); });
+    connect(mnuJour, &Control::click, this, [this] { ExecuteSansArret([this] { BtnJour_Click(); }); });
+    connect(mnusemaine, &Control::click, this, [this] { ExecuteSansArret([this] { BtnSemaine_Click(); }); });
+    mnuDocteur.on(&Control::click, this, [this](int i) { ExecuteSansArret([this, i] { mnuDocteur_Click(i); }); });
+    mnuFauteuil.on(&Control::click, this, [this](int i) { ExecuteSansArret([this, i] { mnuFauteuil_Click(i); }); });
     connect(BtnQuitter, &Control::click, this, [this] { BtnQuitter_Click(); });
     connect(mnuquitter, &Control::click, this, [this] { BtnQuitter_Click(); });
 }
@@ -143,6 +149,31 @@ void FrmEntree::onLoad()
     // A database that fails during the start-up is told; the window stays, empty, and only
     // "&Quitter" acts.
     ExecuteSansArret([this] { Demarre(); });
+}
+
+void FrmEntree::appliqueMenusPraticien()
+{
+    for (std::size_t k = 0; k < etat.mnuDocteur.size(); ++k) {
+        Menu* m = mnuDocteur.load(int(k));
+        m->setCaption(etat.mnuDocteur[k].caption);
+        m->setTag(etat.mnuDocteur[k].codeprat);
+        m->setChecked(etat.mnuDocteur[k].checked);
+        m->setVisible(true);
+    }
+    // The chair menu is rebuilt: items of another practitioner's chairs go.
+    for (int k = mnuFauteuil.count() - 1; k >= 1; --k)
+        if (k >= int(etat.mnuFauteuil.size()))
+            mnuFauteuil.unload(k);
+    for (std::size_t k = 0; k < etat.mnuFauteuil.size(); ++k) {
+        Menu* m = mnuFauteuil.load(int(k));
+        m->setCaption(etat.mnuFauteuil[k].caption);
+        m->setTag(QString::number(etat.mnuFauteuil[k].fauteuil));
+        m->setChecked(etat.mnuFauteuil[k].checked);
+        m->setVisible(true);
+    }
+    menuFaut->setVisible(etat.menuFautVisible);
+    setCaption(etat.caption);
+    StatusBar1->setPanelText(2, etat.panneau2);
 }
 
 void FrmEntree::Demarre()
@@ -190,20 +221,7 @@ void FrmEntree::Demarre()
     NumPraticienRDV = etat.NumPraticienRDV;
     config = etat.config;
 
-    for (std::size_t k = 0; k < etat.mnuDocteur.size(); ++k) {
-        Menu* m = mnuDocteur.load(int(k));
-        m->setCaption(etat.mnuDocteur[k].caption);
-        m->setTag(etat.mnuDocteur[k].codeprat);
-        m->setChecked(etat.mnuDocteur[k].checked);
-    }
-    for (std::size_t k = 0; k < etat.mnuFauteuil.size(); ++k) {
-        Menu* m = mnuFauteuil.load(int(k));
-        m->setCaption(etat.mnuFauteuil[k].caption);
-        m->setChecked(etat.mnuFauteuil[k].checked);
-    }
-    menuFaut->setVisible(etat.menuFautVisible);
-    setCaption(etat.caption);
-    StatusBar1->setPanelText(2, etat.panneau2);
+    appliqueMenusPraticien();
     VueSemaine = true;
     setJourEnCours(etat.jourEnCours);
     // The book opens with the first slot of the current day selected.
@@ -212,6 +230,8 @@ void FrmEntree::Demarre()
     GrilleRDV->setCol(std::max(1, carnet::ColonneJour(config, carnet::Jour(etat.jourEnCours))));
     GrilleRDV->setRow(1);
     demarre = true;
+    for (Menu* m : {mnuRafraichir, mnuJour, mnusemaine})
+        m->setEnabled(true);
     if (etat.configParDefaut)
         services().msgBox(carnet::MessageAucuneConfiguration(), vbExclamation, QStringLiteral("Configuration"));
     Trace();
@@ -653,4 +673,241 @@ void FrmEntree::GrilleRDV_Click()
 {
     if (!NomRDV.isEmpty())
         GrilleRDV->setToolTipText(carnet::InfoBulleRDV(HeureDebutRDV, HeureFinRDV, NomRDV, PrenomRDV, DescriptionRDV));
+}
+
+// ---------------------------------------------------------------- morning and afternoon day view
+
+std::optional<Configuration> FrmEntree::configJour() const
+{
+    const auto configs = carnet::LitConfigsPraticien(NumPraticienRDV);
+    if (configs.empty())
+        return std::nullopt;
+    return configs.front().config;
+}
+
+namespace {
+void traceDemiJournee(FlexGrid* g, const QTime& debut, const QTime& fin, int intervalle)
+{
+    g->setCols(2);
+    g->setRows(int(carnet::MaxInt(double(carnet::Minutes(debut, fin)) / intervalle)) + 2);
+    FlexGridModel* m = g->model();
+    m->setAlign(0, 0, flexAlignCenterCenter);
+    m->setText(0, 0, QStringLiteral("Heure"));
+    for (int r = 1; r < g->rows(); ++r) {
+        m->setAlign(r, 0, flexAlignCenterCenter);
+        m->setText(r, 0, carnet::LibelleLigne(debut, intervalle, r));
+    }
+}
+}  // namespace
+
+void FrmEntree::TraceGrille2Et3Jour()
+{
+    setScreenMousePointer(vbHourglass);
+    GrilleRDV02->model()->clear();
+    GrilleRDV03->model()->clear();
+    // Without a configuration of the practitioner both grids stay cleared.
+    if (const auto c = configJour()) {
+        traceDemiJournee(GrilleRDV02, c->HeureMatinDebut, c->HeureMatinFin, c->IntervalleMinutes);
+        traceDemiJournee(GrilleRDV03, c->HeureApresMidiDebut, c->HeureApresMidiFin, c->IntervalleMinutes);
+    }
+    setScreenMousePointer(vbDefault);
+}
+
+void FrmEntree::AfficheDate2_3()
+{
+    const QString jour = francais().toString(jourEnCours(), QStringLiteral("dddd dd MMMM")) + QString(7, QLatin1Char(' '));
+    GrilleRDV02->model()->setAlign(0, 1, flexAlignCenterCenter);
+    GrilleRDV02->model()->setText(0, 1, jour + QStringLiteral("Matin"));
+    GrilleRDV03->model()->setAlign(0, 1, flexAlignCenterCenter);
+    GrilleRDV03->model()->setText(0, 1, jour + QStringLiteral("Après-midi"));
+    StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
+}
+
+void FrmEntree::AfficheRDVJourMatin()
+{
+    // Every chair's appointments of the day; a practitioner without a configuration of his own
+    // places them with the configuration in force.
+    const Configuration c = configJour().value_or(config);
+    const QDate jour = jourEnCours();
+    for (const carnet::RendezVous& r : carnet::LitRendezVous(jour, jour, NumPraticienRDV, carnet::kTousFauteuils))
+        AfficheFourchette(GrilleRDV02, r.Date1, 1, carnet::PremiereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureDebut),
+                          carnet::DerniereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureFin), carnet::Jour(r.Date1), r);
+}
+
+void FrmEntree::AfficheRDVJourApresMidi()
+{
+    const Configuration c = configJour().value_or(config);
+    const QDate jour = jourEnCours();
+    for (const carnet::RendezVous& r : carnet::LitRendezVous(jour, jour, NumPraticienRDV, carnet::kTousFauteuils))
+        AfficheFourchette(GrilleRDV03, r.Date1, 1,
+                          carnet::PremiereLigne(c.HeureApresMidiDebut, c.IntervalleMinutes, r.HeureDebut),
+                          carnet::DerniereLigne(c.HeureApresMidiDebut, c.IntervalleMinutes, r.HeureFin),
+                          carnet::Jour(r.Date1), r);
+}
+
+void FrmEntree::AffichageJournee()
+{
+    GrilleRDV->setVisible(false);
+    GrilleRDV02->model()->clear();
+    GrilleRDV03->model()->clear();
+    GrilleRDV02->setVisible(true);
+    GrilleRDV03->setVisible(true);
+    Frame4->setVisible(true);
+    for (Control* b : {static_cast<Control*>(BtnPrecedent2), static_cast<Control*>(BtnSuivant2),
+                       static_cast<Control*>(BtnAujourdhui2)})
+        b->setVisible(true);
+    Frame1->setVisible(false);
+    for (Control* b : {static_cast<Control*>(BtnPrecedent), static_cast<Control*>(BtnSuivant),
+                       static_cast<Control*>(BtnAujourdhui)})
+        b->setVisible(false);
+    if (!menuFaut->visible()) {
+        TraceGrille2Et3Jour();
+        AfficheDate2_3();
+        AfficheRDVJourMatin();
+        AfficheRDVJourApresMidi();
+    } else {
+        for (int k = 0; k < mnuFauteuil.count(); ++k)
+            if (mnuFauteuil(k) && mnuFauteuil(k)->checked()) {
+                AffichageParJour(k);
+                break;
+            }
+    }
+    placeBande();
+}
+
+void FrmEntree::RedessineVue()
+{
+    if (!demarre)
+        return;
+    if (VueSemaine) {
+        GrilleRDV->setVisible(false);
+        Trace();
+        GrilleRDV->setVisible(true);
+    } else {
+        GrilleRDV02->setVisible(false);
+        GrilleRDV03->setVisible(false);
+        AffichageJournee();
+        GrilleRDV02->setVisible(true);
+        GrilleRDV03->setVisible(true);
+    }
+}
+
+void FrmEntree::BtnJour_Click()
+{
+    if (!demarre)
+        return;
+    VueSemaine = false;
+    setJourEnCours(services().now().date());
+    RechargerConfigJour = -1;
+    AffichageJournee();
+}
+
+void FrmEntree::BtnSemaine_Click()
+{
+    if (!demarre)
+        return;
+    setScreenMousePointer(vbHourglass);
+    VueSemaine = true;
+    GrilleRDV02->setVisible(false);
+    GrilleRDV03->setVisible(false);
+    GrilleRDV->setVisible(true);
+    Frame1->setVisible(true);
+    for (Control* b : {static_cast<Control*>(BtnPrecedent), static_cast<Control*>(BtnSuivant),
+                       static_cast<Control*>(BtnAujourdhui)})
+        b->setVisible(true);
+    Frame4->setVisible(false);
+    for (Control* b : {static_cast<Control*>(BtnPrecedent2), static_cast<Control*>(BtnSuivant2),
+                       static_cast<Control*>(BtnAujourdhui2)})
+        b->setVisible(false);
+    // Back with the practitioner's default configuration.
+    for (int k = 0; k < mnuDocteur.count(); ++k)
+        if (mnuDocteur(k) && mnuDocteur(k)->checked()) {
+            mnuDocteur_Click(k);
+            break;
+        }
+    setScreenMousePointer(vbDefault);
+}
+
+void FrmEntree::BtnSuivant2_Click()
+{
+    setJourEnCours(jourEnCours().addDays(1));
+    AffichageJournee();
+}
+
+void FrmEntree::BtnPrecedent2_Click()
+{
+    setJourEnCours(jourEnCours().addDays(-1));
+    AffichageJournee();
+}
+
+void FrmEntree::BtnAujourdhui2_Click()
+{
+    setJourEnCours(services().now().date());
+    AffichageJournee();
+}
+
+// ---------------------------------------------------------------- practitioner and chair
+
+void FrmEntree::mnuDocteur_Click(int index)
+{
+    Menu* item = mnuDocteur(index);
+    if (!item || !demarre)
+        return;
+    // The item stands for the practitioner whose code it keeps.
+    const QString code = item->tag();
+    const auto praticiens = carnet::LitPraticiens();
+    const auto configs = carnet::LitConfigsPraticien(code);
+    Configuration usine;
+    std::optional<Configuration> usineLue;
+    if (carnet::ChargeConfiguration(QStringLiteral("Défaut"), -2, code, usine))
+        usineLue = usine;
+    carnet::EtatDemarrage nouveau = carnet::CalculeDemarrage(praticiens, code, configs, usineLue, jourEnCours());
+    nouveau.jourEnCours = jourEnCours();
+    const Configuration precedente = config;
+    const carnet::EtatDemarrage ancien = etat;
+    etat = nouveau;
+    NumPraticienRDV = etat.NumPraticienRDV;
+    appliqueMenusPraticien();
+    if (!VueSemaine) {
+        // In the day view the configuration and the enabled commands stay those of the
+        // previous practitioner until the next switch in the week view.
+        config = precedente;
+        etat.ConfigPraticienTrouvee = ancien.ConfigPraticienTrouvee;
+        RechargerConfigJour = -1;
+        AffichageJournee();
+        return;
+    }
+    config = etat.config;
+    GrilleRDV->setVisible(false);
+    Trace();
+    GrilleRDV->setVisible(true);
+}
+
+void FrmEntree::mnuFauteuil_Click(int index)
+{
+    if (!demarre || !mnuFauteuil(index))
+        return;
+    for (int k = 0; k < mnuFauteuil.count(); ++k)
+        if (mnuFauteuil(k))
+            mnuFauteuil(k)->setChecked(k == index);
+    if (!VueSemaine) {
+        RechargerConfigJour = -1;
+        AffichageJournee();
+        return;
+    }
+    const int fauteuil = mnuFauteuil(index)->tag().toInt();
+    Configuration c = config;
+    bool charge = false;
+    for (const carnet::ConfigEnregistree& e : carnet::LitConfigsPraticien(NumPraticienRDV))
+        if (e.Fauteuil == fauteuil) {
+            charge = carnet::ChargeConfiguration(e.NomConfig, fauteuil, NumPraticienRDV, c);
+            break;
+        }
+    if (!charge)
+        charge = carnet::ChargeConfiguration(QStringLiteral("Défaut"), -2, NumPraticienRDV, c);
+    if (charge && carnet::ConfigurationUtilisable(c))
+        config = c;
+    GrilleRDV->setVisible(false);
+    Trace();
+    GrilleRDV->setVisible(true);
 }

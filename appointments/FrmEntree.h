@@ -81,6 +81,22 @@ public:
     void AfficheDate2Et3(const QString& gauche, const QString& droite);
     void AfficheRDV_2(const carnet::Configuration& c, platform::ui::FlexGrid* g);
     void AffichageParJour(int position);
+    // Morning and afternoon day view.
+    void TraceGrille2Et3Jour();
+    void AfficheDate2_3();
+    void AfficheRDVJourMatin();
+    void AfficheRDVJourApresMidi();
+    void AffichageJournee();
+    void RedessineVue();
+    void BtnJour_Click();
+    void BtnSemaine_Click();
+    void BtnSuivant2_Click();
+    void BtnPrecedent2_Click();
+    void BtnAujourdhui2_Click();
+    int RechargerConfigJour = -1;
+    // Practitioner and chair switches.
+    void mnuDocteur_Click(int index);
+    void mnuFauteuil_Click(int index);
 
     // Draws one block in column `colonne` of a grid; `jourBloc` the appointment's day.
     void AfficheFourchette(platform::ui::FlexGrid* g, const QDate& jourBloc, int colonne, int premiere, int derniere,
@@ -114,5 +130,7 @@ private:
     void placeBande();
     void resetSelection(platform::ui::FlexGrid* g);
     void termineTrace();
+    void appliqueMenusPraticien();
+    std::optional<carnet::Configuration> configJour() const;
     QImage piece(const QString& morceau, int jour);
 };

@@ -184,12 +184,16 @@ std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QS
 {
     std::vector<RendezVous> v;
     Database db(Bases::CarnetRDV());
+    platform::db::Params p = {DateVersInversee(du.toString(QStringLiteral("dd/MM/yyyy"))),
+                              DateVersInversee(au.toString(QStringLiteral("dd/MM/yyyy"))), numero(numPraticien)};
+    if (fauteuil != kTousFauteuils)
+        p.push_back(Variant(fauteuil));
     db.forEachRow(
         QStringLiteral("select RefRDV, Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, HeureFin, Present "
-                       "from RDV where DateInv >= ? and DateInv <= ? and clng(NumPraticien) = ? and clng(Fauteuil) = ? "
-                       "order by DateInv, HeureDebut"),
-        {DateVersInversee(du.toString(QStringLiteral("dd/MM/yyyy"))), DateVersInversee(au.toString(QStringLiteral("dd/MM/yyyy"))),
-         numero(numPraticien), Variant(fauteuil)},
+                       "from RDV where DateInv >= ? and DateInv <= ? and clng(NumPraticien) = ?%1 "
+                       "order by DateInv, HeureDebut")
+            .arg(fauteuil != kTousFauteuils ? QStringLiteral(" and clng(Fauteuil) = ?") : QString()),
+        p,
         [&](const platform::db::Row& r) {
             RendezVous x;
             x.RefRDV = r.value(0).toLong();

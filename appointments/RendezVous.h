@@ -56,7 +56,9 @@ struct RendezVous {
     QTime HeureDebut, HeureFin;
     bool Present = false;
 };
-// The appointments from du to au (by DateInv) of a practitioner and chair, by DateInv then start.
+// The appointments from du to au (by DateInv) of a practitioner and chair (kTousFauteuils: of every
+// chair), by DateInv then start.
+constexpr int kTousFauteuils = -1;
 std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QString& numPraticien, int fauteuil);
 
 // A date or time as the database gives it ("dd/mm/yyyy", "hh:mm:ss", or both).

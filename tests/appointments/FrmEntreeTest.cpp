@@ -358,3 +358,89 @@ TEST_F(Fenetre, RedrawsKeepTheSelectionAndFindWhatLiesUnderIt) {
     EXPECT_EQ(f.NomRDV, "");
     EXPECT_EQ(f.StatusBar1->panelText(4), "22 janv. 2003");
 }
+
+TEST_F(Fenetre, DayViewCutsTheLunchAppointmentInBothGridsAndWeekViewComesBack) {
+    config(QStringLiteral("Anne"), 1, 0, true, 15);
+    ajoute(QStringLiteral("MIDI"), QStringLiteral("15/01/2003"), QStringLiteral("11:30"), QStringLiteral("14:30"), 1, 0);
+    ajoute(QStringLiteral("DEMAIN"), QStringLiteral("16/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:15"), 1, 0);
+    FrmEntree& f = registre.get<FrmEntree>();
+    ASSERT_TRUE(f.mnuJour->enabled());
+    f.mnuJour->click();
+    EXPECT_FALSE(f.VueSemaine);
+    EXPECT_FALSE(f.GrilleRDV->visible());
+    EXPECT_TRUE(f.GrilleRDV02->visible() && f.GrilleRDV03->visible());
+    EXPECT_TRUE(f.Frame4->visible());
+    EXPECT_FALSE(f.Frame1->visible());
+    const FlexGridModel* matin = f.GrilleRDV02->model();
+    const FlexGridModel* apres = f.GrilleRDV03->model();
+    EXPECT_EQ(matin->text(0, 1), "mercredi 15 janvier       Matin");
+    EXPECT_EQ(apres->text(0, 1), "mercredi 15 janvier       Après-midi");
+    EXPECT_EQ(f.GrilleRDV02->rows(), 18);
+    EXPECT_EQ(matin->text(1, 0), "08:00");
+    EXPECT_EQ(apres->text(1, 0), "14:00");
+    // 11:30-14:30: rows 15-16 of the morning (row 17 stays empty), rows 1-2 of the afternoon.
+    EXPECT_EQ(matin->text(15, 1), "  MIDI Léa");
+    EXPECT_FALSE(matin->cell(16, 1).picture.isNull());
+    EXPECT_TRUE(matin->cell(17, 1).picture.isNull());
+    EXPECT_EQ(apres->text(1, 1), "  MIDI Léa");
+    EXPECT_FALSE(apres->cell(2, 1).picture.isNull());
+    EXPECT_TRUE(apres->cell(3, 1).picture.isNull());
+    f.BtnSuivant2->click();
+    EXPECT_EQ(matin->text(0, 1), "jeudi 16 janvier       Matin");
+    EXPECT_EQ(matin->text(5, 1), "  DEMAIN Léa");
+    EXPECT_EQ(apres->text(1, 1), "");
+    EXPECT_EQ(f.StatusBar1->panelText(4), "16 janv. 2003");
+    capture(f, QStringLiteral("jour"), 1024, 768);
+    capture(f, QStringLiteral("jour"), 800, 600);
+    f.BtnAujourdhui2->click();
+    EXPECT_EQ(matin->text(15, 1), "  MIDI Léa");
+
+    f.mnusemaine->click();
+    EXPECT_TRUE(f.VueSemaine);
+    EXPECT_TRUE(f.GrilleRDV->visible());
+    EXPECT_FALSE(f.GrilleRDV02->visible());
+    EXPECT_TRUE(f.Frame1->visible());
+    EXPECT_FALSE(f.Frame4->visible());
+    EXPECT_EQ(f.GrilleRDV->rows(), 42);
+}
+
+TEST_F(Fenetre, PractitionerAndChairSwitchesFollowTheKeptCode) {
+    Database p(Bases::Param());
+    p.execute(QStringLiteral("insert into Praticien (codeprat, Nom, Prenom) values ('02', 'BLANC', 'Paul')"));
+    p.execute(QStringLiteral("insert into Praticien (codeprat, Nom, Prenom) values ('04', 'NOIR', 'Lise')"));
+    p.close();
+    config(QStringLiteral("L1"), 4, 1, true, 15);
+    config(QStringLiteral("L2"), 4, 2, false, 30);
+    ajoute(QStringLiteral("LISE"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:15"), 4, 1);
+    ajoute(QStringLiteral("LISE2"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:30"), 4, 2);
+    FrmEntree& f = registre.get<FrmEntree>();
+    EXPECT_EQ(f.NumPraticienRDV.toInt(), 1);
+    EXPECT_FALSE(f.menuFaut->visible());
+
+    f.mnuDocteur(2)->click();
+    EXPECT_EQ(f.NumPraticienRDV.toInt(), 4);
+    EXPECT_EQ(f.caption(), "Carnet de rendez-vous du docteur NOIR Lise");
+    EXPECT_EQ(f.StatusBar1->panelText(2), "docteur NOIR Lise");
+    EXPECT_TRUE(f.mnuDocteur(2)->checked());
+    EXPECT_FALSE(f.mnuDocteur(0)->checked());
+    EXPECT_TRUE(f.menuFaut->visible());
+    ASSERT_EQ(f.mnuFauteuil.count(), 2);
+    EXPECT_TRUE(f.mnuFauteuil(0)->checked());
+    EXPECT_EQ(f.config.IntervalleMinutes, 15);
+    EXPECT_EQ(f.GrilleRDV->model()->text(9, 3), "  LISE Léa");
+
+    // Chair 2: its own configuration (30-minute rows) and appointments.
+    f.mnuFauteuil(1)->click();
+    EXPECT_TRUE(f.mnuFauteuil(1)->checked());
+    EXPECT_FALSE(f.mnuFauteuil(0)->checked());
+    EXPECT_EQ(f.config.IntervalleMinutes, 30);
+    EXPECT_EQ(f.GrilleRDV->model()->text(7, 3), "  LISE2 Léa");
+
+    // A practitioner without a configuration: the practice's default, no chair menu.
+    f.mnuDocteur(1)->click();
+    EXPECT_EQ(f.NumPraticienRDV.toInt(), 2);
+    EXPECT_FALSE(f.menuFaut->visible());
+    EXPECT_EQ(f.mnuFauteuil.count(), 1);
+    EXPECT_FALSE(f.etat.ConfigPraticienTrouvee);
+    EXPECT_EQ(f.GrilleRDV->model()->text(7, 3), "");
+}
