@@ -5,6 +5,7 @@
 // - recomputing every patient's balance under 10 s.
 // The displays run on a bare window carrying the main window's history members (the grid, the
 // totals, the header boxes), offscreen, through the same routines as the main window.
+#include "bench/FenetreHistoBanc.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "mainwindow/HistoDisplay.h"
@@ -28,6 +29,8 @@ using platform::Variant;
 using platform::db::Database;
 
 namespace {
+
+using banc::FenetreHisto;
 
 constexpr int kPatients = 20000;
 constexpr int kActes = 500000;

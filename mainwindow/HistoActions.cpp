@@ -13,7 +13,10 @@
 // keeps one of the files busy, the user is told in one sentence that nothing was written.
 #include "mainwindow/HistoBase.h"
 
+#include "acts/LGREG.h"
 #include "acts/LgActe.h"
+#include "acts/LgCom.h"
+
 #include "common/Bases.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -159,12 +162,10 @@ void HistoBase::connecteActionsHisto() {
     branche(Btn_Devis, &HistoBase::cmddevisClick);
     branche(Btn_nOTEhONO, &HistoBase::OuvreNoteHonoraires);
     branche(Btn_Modif, &HistoBase::ModifieLigneHisto);
-    for (Control* c : std::initializer_list<Control*>{Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Ordo, Btn_Devis,
-                                                      Btn_nOTEhONO})
-        c->setEnabled(false);
-    // The act window: new acts, and the change of act lines (the other kinds of line follow their windows).
-    Btn_Acte->setEnabled(true);
-    Btn_Modif->setEnabled(true);
+    for (Control* c : std::initializer_list<Control*>{Btn_medic, Btn_Ordo, Btn_Devis, Btn_nOTEhONO}) c->setEnabled(false);
+    // The act, payment and comment lines (new and changed) have their windows.
+    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_Reglement, Btn_Modif})
+        c->setEnabled(true);
 
     QObject::connect(HistoGrid, &Control::dblClick, this, [this] {
         // The double click changes a line in the same window as Btn_Modif, once that window exists.
@@ -209,8 +210,7 @@ void HistoBase::ChListeDentsLait() { PoseCaptionsDents(true); }
 
 void HistoBase::cmdCommentairesClick() {
     QuitteVueActesEnCours();
-    LigneEnModification = false;
-    // The comment window LgCom comes with the payment and comment lines.
+    LgCom::OuvreNouveauCommentaire();
 }
 
 void HistoBase::AjouteLigneMedicament() {
@@ -220,9 +220,7 @@ void HistoBase::AjouteLigneMedicament() {
 
 void HistoBase::AjouteLigneReglement() {
     QuitteVueActesEnCours();
-    LienFamilleTrouve = 0;
-    LigneEnModification = false;
-    // The payment window LGREG comes with the payment and comment lines.
+    LGREG::OuvreNouveauReglement();
 }
 
 void HistoBase::OuvreOrdonnance() {
@@ -244,11 +242,20 @@ void HistoBase::ModifieLigneHisto() {
     if (HistoGrid->rows() <= 1) return;
     ModificationLigneEnCours = true;
     try {
-        // Each kind of line opens its own window: LgActe here; LGREG, LgCom, LgMedic, Fdevis and
+        // Each kind of line opens its own window: LgActe, LGREG and LgCom here; LgMedic, Fdevis and
         // FeuilleOrtho come with their own areas of the program.
         const LigneChoisie l = ligneChoisie(*HistoGrid);
-        if (l.type == 1) ModifieActeHisto(l.numero, HistoGrid->textMatrix(HistoGrid->row(), 9));
-        QuitteVueActesEnCours();
+        bool vueRendue = true;
+        if (l.type == 1) {
+            ModifieActeHisto(l.numero, HistoGrid->textMatrix(HistoGrid->row(), 9));
+        } else if (l.type == 4) {
+            // A family share or a payment that cannot be read back is refused: the view stays.
+            vueRendue = LGREG::OuvreReglementModifie(l.numero);
+        } else if (l.type == 2 && !l.libelle.contains(DemandeEntente)) {
+            // A quote's creation comment opens the quote, which comes with the quotes.
+            LgCom::OuvreCommentaireModifie(l.numero);
+        }
+        if (vueRendue) QuitteVueActesEnCours();
     } catch (...) {
         ModificationLigneEnCours = false;
         throw;

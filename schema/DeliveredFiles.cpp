@@ -84,6 +84,33 @@ bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+namespace {
+// The receipt's heading: letterhead lines 1 to 15, the patient (title, name, first name, two address
+// lines, post code, town), the practitioner (title, name, first name), the practice's town, the date.
+void receiptHeading(DocxBuilder& b) {
+    b.table({3100, 3100, 3100}, {}, 9, QStringLiteral("Début"));
+}
+}  // namespace
+
+bool writeReceiptHeadingTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    receiptHeading(b);
+    return b.save(windowsPath, error);
+}
+
+bool writeReceiptTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    receiptHeading(b);
+    b.paragraph(QString());
+    b.paragraph({{QString(), QStringLiteral("FactureNote")}}, titleStyle());
+    DocxParagraphStyle amount;
+    amount.fontSize = 12;
+    amount.spaceAfter = 480;
+    b.paragraph({{QString(), QStringLiteral("Montant")}}, amount);
+    b.paragraph(QStringLiteral("Signature :"));
+    return b.save(windowsPath, error);
+}
+
 QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     QStringList report;
     auto writeBytes = [&](const QString& path, const QByteArray& bytes) {
@@ -115,6 +142,8 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     }
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\FichePatient.doc"), &writePatientSheetTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\QuestMed.doc"), &writeQuestionnaireTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"), &writeReceiptHeadingTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Documents\\RecuMolvex.doc"), &writeReceiptTemplate);
     return report;
 }
 

@@ -2,7 +2,7 @@
 // The files a practice receives besides its databases: the claims request templates and the
 // degraded-mode card skeleton in the data root's Xml folder, the claims stand-in's folder, and the
 // word-processor templates of the patient sheet (Fichiers\FichePatient.docx) and of the medical
-// questionnaire (Documents\QuestMed.docx) in the program folder. Only what is missing is written.
+// questionnaire (Documents\QuestMed.docx) and of the cash receipt in the program folder. Only what is missing is written.
 #include "schema/Schema.h"
 
 #include <QStringList>
@@ -15,5 +15,10 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly);
 // The templates, written to any path (Windows path text); false with *error when it cannot.
 bool writePatientSheetTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error = nullptr);
+// The cash receipt's heading (Fichiers\ModèleHonnoraire.doc: a table of 27 cells whose first holds
+// the bookmark "Début") and the receipt itself (Documents\RecuMolvex.doc: the same heading, then the
+// bookmarks "FactureNote" and "Montant").
+bool writeReceiptHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeReceiptTemplate(const QString& windowsPath, QString* error = nullptr);
 
 }  // namespace schema

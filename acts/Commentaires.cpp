@@ -1,0 +1,113 @@
+#include "acts/Commentaires.h"
+
+#include "platform/db/UnitOfWork.h"
+#include "common/Bases.h"
+#include "common/Dates.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Services.h"
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Recordset;
+
+namespace {
+
+QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+
+QString heureCourante() { return platform::ui::services().now().toString(QStringLiteral("HHmmss")); }
+
+long long codePrat(const QString& p) { return Variant(p.trimmed()).tryLong().value_or(0); }
+
+}  // namespace
+
+int CherchePositionCoupure(const QString& t) {
+    if (t.size() < 40) return 0;
+    for (int i = 40; i >= 1; --i)
+        if (t.at(i - 1) == QLatin1Char(' ')) return i;
+    return 0;
+}
+
+QStringList DecoupeCommentaire(const QString& t) {
+    QStringList morceaux;
+    QString reste = t;
+    for (;;) {
+        const int p = CherchePositionCoupure(reste);
+        if (p == 0) {
+            morceaux << reste;
+            break;
+        }
+        morceaux << reste.left(p);
+        reste = reste.mid(p);
+    }
+    return morceaux;
+}
+
+QString DentStockee(const QString& dent) {
+    return Variant(dent.trimmed()).tryDouble() ? dent : QString();
+}
+
+std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, long long numPatient) {
+    std::vector<long long> numeros;
+    const QString date = DateVersInversee(s.date);
+    const QString dent = DentStockee(s.dent);
+    const long long prat = codePrat(s.praticien);
+    const QString heure = heureCourante();
+    platform::db::UnitOfWork u({Bases::Commentaires(), BasesPoste::ActesEffectues()});
+    Database& com = u.base(Bases::Commentaires());
+    Database& histo = u.base(BasesPoste::ActesEffectues());
+    for (const QString& morceau : DecoupeCommentaire(s.texte)) {
+        com.execute(QStringLiteral("insert into Commentaires (DateCommentaire, Libellé, NumPatient, NumPraticien, NumDent, "
+                                   "Heure) values (?, ?, ?, ?, ?, ?)"),
+                    {date, morceau, numPatient, prat, dent, heure});
+        const long long n = com.lastInsertRowId();
+        numeros.push_back(n);
+        histo.execute(QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, typeligne, NumPraticien, "
+                                     "CodeSoin, NumerosDent, Heure) values (?, ?, ?, '2', ?, '', ?, ?)"),
+                      {QString::number(n), date, morceau, QString::number(prat), dent, heure});
+    }
+    u.commit();
+    return numeros;
+}
+
+bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long long numPatient) {
+    const QString date = DateVersInversee(s.date);
+    const QString dent = DentStockee(s.dent);
+    const long long prat = codePrat(s.praticien);
+    const QString heure = heureCourante();
+    platform::db::UnitOfWork u({Bases::Commentaires(), BasesPoste::ActesEffectues()});
+    const bool trouve = u.base(Bases::Commentaires())
+                            .editThroughTwin(n,
+                                             {QStringLiteral("Requetetransferrequetecommentaire1"),
+                                              QStringLiteral("Commentaires1"), QStringLiteral("NumCommentaire"),
+                                              QStringLiteral("RequeteMAJCommentaire")},
+                                             [&](Recordset& rs) {
+                                                 rs.setField(QStringLiteral("DateCommentaire"), date);
+                                                 rs.setField(QStringLiteral("Libellé"), s.texte);
+                                                 rs.setField(QStringLiteral("NumPatient"), numPatient);
+                                                 rs.setField(QStringLiteral("NumPraticien"), prat);
+                                                 rs.setField(QStringLiteral("NumDent"), dent);
+                                                 rs.setField(QStringLiteral("Heure"), heure);
+                                             });
+    // A comment removed since the window opened: nothing is written.
+    if (!trouve) return false;
+    u.base(BasesPoste::ActesEffectues())
+        .execute(QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, NumPraticien = ?, NumerosDent = ?, "
+                                "Heure = ? where NumLigneHisto = ? and typeligne = '2'"),
+                 {date, s.texte, QString::number(prat), dent, heure, QString::number(n)});
+    u.commit();
+    return true;
+}
+
+std::optional<CommentaireAModifier> LitCommentaireAModifier(long long n) {
+    Database db(Bases::Commentaires());
+    Recordset rs = db.selectWithParameter(n, QStringLiteral("select * from RequeteModifCommentaire"));
+    if (!rs.hasCurrentRow()) return std::nullopt;
+    CommentaireAModifier c;
+    c.date = InverseeVersDate(texte(rs.field(QStringLiteral("DateCommentaire"))));
+    c.texte = texte(rs.field(QStringLiteral("Libellé")));
+    const auto prat = rs.field(QStringLiteral("NumPraticien")).tryLong();
+    c.praticien = prat ? QStringLiteral("%1").arg(*prat, 2, 10, QLatin1Char('0')) : QString();
+    c.dent = texte(rs.field(QStringLiteral("NumDent")));
+    c.numero = rs.field(QStringLiteral("NumCommentaire")).tryLong().value_or(n);
+    return c;
+}

@@ -1,0 +1,142 @@
+#include "acts/Comptes.h"
+
+#include "platform/db/UnitOfWork.h"
+#include "common/Bases.h"
+#include "common/Texte.h"
+#include "platform/db/Database.h"
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Recordset;
+
+namespace {
+
+long long codePrat(const QString& praticien) { return Variant(common::trimSpaces(praticien)).tryLong().value_or(-1); }
+
+QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+
+Compte compteDe(const Recordset& rs) {
+    Compte c;
+    c.praticien = texte(rs.field(QStringLiteral("NumPrat")));
+    c.numero = texte(rs.field(QStringLiteral("NumCompteMolvex")));
+    c.libelle = texte(rs.field(QStringLiteral("LibelléCompte")));
+    c.numeroBancaire = texte(rs.field(QStringLiteral("NumCompteBancaire")));
+    c.compteVirement = texte(rs.field(QStringLiteral("CompteVirementAssocie")));
+    c.compteTresorerie = texte(rs.field(QStringLiteral("CompteTresorerieAssocie")));
+    c.raccourci = int(rs.field(QStringLiteral("Raccourci")).tryLong().value_or(9));
+    c.pourcentage = texte(rs.field(QStringLiteral("PourcentageRétrocession")));
+    return c;
+}
+
+std::vector<Compte> lit(const QString& where, const platform::db::Params& p) {
+    std::vector<Compte> r;
+    Database db(Bases::ComptesBanques());
+    Recordset rs = db.openRecordset(QStringLiteral("select * from Comptes where ") + where, p);
+    for (; rs.hasCurrentRow(); rs.moveNext()) r.push_back(compteDe(rs));
+    return r;
+}
+
+}  // namespace
+
+std::vector<Compte> LitComptes(const QString& praticien) {
+    return lit(QStringLiteral("clng(NumPrat) = ?"), {Variant(codePrat(praticien))});
+}
+
+std::optional<Compte> LitCompteParRaccourci(const QString& praticien, int mode) {
+    const auto r = lit(QStringLiteral("clng(NumPrat) = ? and Raccourci = ?"), {Variant(codePrat(praticien)), Variant(mode)});
+    if (r.empty()) return std::nullopt;
+    return r.front();
+}
+
+std::optional<Compte> LitCompte(const QString& praticien, const QString& numero) {
+    const auto r = lit(QStringLiteral("clng(NumPrat) = ? and NumCompteMolvex = ?"), {Variant(codePrat(praticien)), numero});
+    if (r.empty()) return std::nullopt;
+    return r.front();
+}
+
+bool LitLibelleVide(const QString& praticien) {
+    Database db(Bases::PreferencesKORSA());
+    const Variant v = db.scalar(QStringLiteral("select LibelleVide from PrefReglement where clng(CodePraticien) = ?"),
+                                {Variant(codePrat(praticien))});
+    return !v.isNull() && v.toBool();
+}
+
+bool EstCompteCMU(const QString& praticien, const QString& numero) {
+    Database db(Bases::Teletrans());
+    const Variant v = db.scalar(QStringLiteral("select NumCompteCMU from Teletrans where clng(codeprat) = ?"),
+                                {Variant(codePrat(praticien))});
+    return !v.isNull() && !numero.isEmpty() && v.toText() == numero;
+}
+
+std::optional<QString> VerifieCompte(const Compte& c, bool ajout) {
+    if (common::trimSpaces(c.numero).isEmpty()) return QStringLiteral("Vous devez saisir un N° de compte !");
+    if (!c.compteVirement.startsWith(QLatin1Char('5')))
+        return QStringLiteral("Vous devez saisir un compte de virement, commençant par 5");
+    if (!c.compteTresorerie.startsWith(QLatin1Char('5')))
+        return QStringLiteral("Vous devez saisir un compte de trésorerie, commençant par 5");
+    if (ajout && LitCompte(c.praticien, c.numero)) return QStringLiteral("Vous ne pouvez créer un compte qui existe déjà !");
+    return std::nullopt;
+}
+
+namespace {
+
+// Sets the practitioner's NumCompteCMU (adding his Teletrans row when he has none).
+void ecritCompteCMU(Database& tele, const QString& praticien, const QString& numero) {
+    const long long n = tele.execute(QStringLiteral("update Teletrans set NumCompteCMU = ? where clng(codeprat) = ?"),
+                                     {numero, Variant(codePrat(praticien))});
+    if (n == 0)
+        tele.execute(QStringLiteral("insert into Teletrans (codeprat, NumCompteCMU) values (?, ?)"), {praticien, numero});
+}
+
+}  // namespace
+
+void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto) {
+    platform::db::UnitOfWork u({Bases::ComptesBanques(), Bases::Teletrans()});
+    Database& db = u.base(Bases::ComptesBanques());
+    Recordset rs;
+    if (ajout) {
+        rs = db.openRecordset(QStringLiteral("Comptes"));
+        rs.addNew();
+        rs.setField(QStringLiteral("NumPrat"), c.praticien);
+    } else {
+        rs = db.openRecordset(QStringLiteral("select * from Comptes where clng(NumPrat) = ? and NumCompteMolvex = ?"),
+                              {Variant(codePrat(c.praticien)), c.numero});
+        if (!rs.hasCurrentRow()) return;
+        rs.edit();
+    }
+    rs.setField(QStringLiteral("NumCompteMolvex"), c.numero);
+    rs.setField(QStringLiteral("LibelléCompte"), c.libelle);
+    rs.setField(QStringLiteral("NumCompteBancaire"), c.numeroBancaire);
+    rs.setField(QStringLiteral("CompteVirementAssocie"), c.compteVirement);
+    rs.setField(QStringLiteral("CompteTresorerieAssocie"), c.compteTresorerie);
+    rs.setField(QStringLiteral("Raccourci"), c.raccourci);
+    rs.setField(QStringLiteral("PourcentageRétrocession"),
+                common::trimSpaces(c.pourcentage).isEmpty() ? Variant::null() : Variant(c.pourcentage));
+    rs.update();
+    rs.close();
+    Database& tele = u.base(Bases::Teletrans());
+    if (cmuAuto) {
+        ecritCompteCMU(tele, c.praticien, c.numero);
+    } else {
+        tele.execute(QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
+                     {Variant(codePrat(c.praticien)), c.numero});
+    }
+    u.commit();
+}
+
+bool SupprimeCompte(const QString& praticien, const QString& numero) {
+    platform::db::UnitOfWork u({Bases::Reglements(), Bases::ComptesBanques(), Bases::Teletrans()});
+    const Variant utilise = u.base(Bases::Reglements())
+                                .scalar(QStringLiteral("select NumReglement from Règlements where CompteBanque = ? and "
+                                                       "clng(NumPraticien) = ?"),
+                                        {numero, Variant(codePrat(praticien))});
+    if (!utilise.isNull()) return false;
+    u.base(Bases::ComptesBanques())
+        .execute(QStringLiteral("delete from Comptes where clng(NumPrat) = ? and NumCompteMolvex = ?"),
+                 {Variant(codePrat(praticien)), numero});
+    u.base(Bases::Teletrans())
+        .execute(QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
+                 {Variant(codePrat(praticien)), numero});
+    u.commit();
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The practitioners' bank accounts (Comptes of ComptesBanques.mdb), the account of the automatic
+// universal-coverage payments (NumCompteCMU of Teletrans, teletrans.mdb) and the payment label
+// preference (PrefReglement of PreferencesKORSA.mdb), all in the shared data folder.
+//
+// Practitioner codes are compared as whole numbers ("1" and "01" are one practitioner). An account
+// is the practitioner's by NumPrat; its number NumCompteMolvex is unique among his accounts. An
+// account is bound to a payment mode by Raccourci (the mode's index 0 to 4; 9 for none).
+#include <QString>
+#include <optional>
+#include <vector>
+
+struct Compte {
+    QString praticien;           // NumPrat
+    QString numero;              // NumCompteMolvex, two characters
+    QString libelle;             // LibelléCompte
+    QString numeroBancaire;      // NumCompteBancaire
+    QString compteVirement;      // CompteVirementAssocie
+    QString compteTresorerie;    // CompteTresorerieAssocie
+    int raccourci = 9;           // Raccourci
+    QString pourcentage;         // PourcentageRétrocession, empty when none
+
+    // The account list's item: the number, two blanks and the label.
+    QString entree() const { return numero + QStringLiteral("  ") + libelle; }
+};
+
+// The practitioner's accounts, in the table's order.
+std::vector<Compte> LitComptes(const QString& praticien);
+// The practitioner's first account bound to the mode index, or his account of that number.
+std::optional<Compte> LitCompteParRaccourci(const QString& praticien, int mode);
+std::optional<Compte> LitCompte(const QString& praticien, const QString& numero);
+// PrefReglement's LibelleVide of the practitioner (False without a row).
+bool LitLibelleVide(const QString& praticien);
+// True when the practitioner's NumCompteCMU is that account number.
+bool EstCompteCMU(const QString& praticien, const QString& numero);
+
+// The checks of the account editor's save, in order; the message, or nothing when it may be saved.
+std::optional<QString> VerifieCompte(const Compte& c, bool ajout);
+// Adds (ajout) or updates the practitioner's account numbered c.numero, and sets his NumCompteCMU to
+// the account when cmuAuto, or to "00" when not and it held this account, as one unit. An add whose
+// number the practitioner already has is refused by VerifieCompte.
+void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto);
+
+// Deletes the practitioner's account: refused (false, nothing written) while payments of the
+// practitioner are booked on it; otherwise deleted, and NumCompteCMU set to "00" when it held it.
+bool SupprimeCompte(const QString& praticien, const QString& numero);

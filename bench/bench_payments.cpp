@@ -1,0 +1,187 @@
+// Payments on a practice of 5,000 patients, 50,000 acts and 50,000 payments (receipts), one patient
+// holding 2,000 history lines (1,600 acts, 400 payments), one family of 10 (a head and 9 members):
+// - recording a payment with the history redraw under 50 ms;
+// - a family payment over the 10 members, with the history rebuilt and redrawn, under 100 ms.
+// The displays run on a bare window carrying the main window's history members, offscreen.
+#include "acts/Reglements.h"
+#include "bench/FenetreHistoBanc.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/Historique.h"
+#include "mainwindow/HistoDisplay.h"
+#include "platform/db/Database.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/ScriptedServices.h"
+#include "schema/Practice.h"
+#include "tests/acts/payments/SaisieCheque.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using platform::Variant;
+using platform::db::Database;
+
+namespace {
+
+constexpr int kPatients = 5000;
+constexpr int kActes = 50000;
+constexpr int kReglements = 50000;
+constexpr long long kPatientHisto = 7;
+constexpr long long kChef = 100;  // the family: 100 and its members 101 to 109
+
+using banc::FenetreHisto;
+
+
+QString montant(int i) { return QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')); }
+QString date(int i) {
+    return QStringLiteral("20%1%2%3").arg(10 + i % 14).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+}
+long long autrePatient(int i) { return 200 + i % (kPatients - 200); }
+
+void genere() {
+    schema::createPractice(schema::PracticeSetup{});
+    CheminProgramme = QStringLiteral("C:\\Molvex");
+    CheminDonnees = QStringLiteral("C:\\Molvex");
+    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    const auto f = [](const char* n) { return CheminFichiers + QStringLiteral("\\") + QString::fromUtf8(n); };
+    {
+        Database db(f("Patient.mdb"));
+        db.inWriteTransaction([&] {
+            for (int i = 1; i <= kPatients; ++i)
+                db.execute(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais, MontantHis) values "
+                                          "(?, ?, 'Jean', '01/01/1970', -500)"),
+                           {i, QStringLiteral("PATIENT%1").arg(i)});
+        });
+    }
+    {
+        Database db(f("Actes.mdb"));
+        db.inWriteTransaction([&] {
+            for (int i = 0; i < kActes; ++i)
+                db.execute(QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
+                                          "NumPatient, NumPraticien, NumerosDent, Codefamille, Validé, AFaire) "
+                                          "values (?, '100000', 'Soin', 'SC', '1', ?, ?, '01', '11', '1', 0, 0)"),
+                           {date(i), montant(i), i < 1600 ? kPatientHisto : autrePatient(i)});
+        });
+    }
+    {
+        Database regl(f("Reglements.mdb"));
+        Database rec(f("Recette.mdb"));
+        regl.inWriteTransaction([&] {
+            rec.inWriteTransaction([&] {
+                for (int i = 0; i < kReglements; ++i) {
+                    const long long patient = i < 400 ? kPatientHisto : autrePatient(i);
+                    regl.execute(QStringLiteral("insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, NumPatient, "
+                                                "NumPraticien, CompteBanque, NumLigneRecette) values (?, '110000', 'Chèque', ?, ?, "
+                                                "'01', '01', ?)"),
+                                 {date(i), montant(i * 7), patient, i + 1});
+                    rec.execute(QStringLiteral("insert into TabRecet (RNordre, Rdate, RNoPat, MontantEuro, rcodeedite) values "
+                                               "(?, ?, ?, ?, ' ')"),
+                                {i + 1, date(i), patient, montant(i * 7)});
+                }
+            });
+        });
+    }
+    {
+        Database db(f("Lienfam.mdb"));
+        db.inWriteTransaction([&] {
+            for (long long m = kChef + 1; m < kChef + 10; ++m)
+                db.execute(QStringLiteral("insert into TabLienFam (NumPat, NumLien, Nom, Prenom, NLienFam, PLienfam) values "
+                                          "(?, ?, 'PATIENT100', 'Jean', ?, 'Jean')"),
+                           {m, kChef, QStringLiteral("PATIENT%1").arg(m)});
+        });
+    }
+}
+
+SaisieReglement saisie(const QString& euros) { return saisieCheque(euros); }
+
+double g_reglementMs = 0, g_familleMs = 0;
+int g_lignes = 0;
+
+void BM_PaymentWithHistoryRedraw(benchmark::State& state) {
+    FenetrePrincipale->NumPatientEnCours->setText(QString::number(kPatientHisto));
+    RemplitAffichageHisto();
+    const PatientReglement p{kPatientHisto, QStringLiteral("PATIENT7"), QStringLiteral("Jean")};
+    for (auto _ : state) {
+        EnregistreReglement(saisie(QStringLiteral("10")), p);
+        // What the payment window asks of the main window (RedessineHisto): the history shown again.
+        AfficheHisto();
+    }
+    g_lignes = int(LitAffichageHisto().size());
+}
+
+void BM_FamilyPaymentOverTenMembers(benchmark::State& state) {
+    FenetrePrincipale->NumPatientEnCours->setText(QString::number(kChef));
+    const PatientReglement p{kChef, QStringLiteral("PATIENT100"), QStringLiteral("Jean")};
+    std::vector<PartFamille> parts;
+    for (long long m = kChef; m < kChef + 10; ++m) parts.push_back({m, QStringLiteral("5")});
+    for (auto _ : state) {
+        EnregistreReglementFamille(saisie(QStringLiteral("50")), p, kChef, parts, QStringLiteral("327,98"),
+                                   QStringLiteral("50"));
+        RemplitAffichageHisto();
+        AfficheHisto();
+    }
+}
+
+BENCHMARK(BM_PaymentWithHistoryRedraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FamilyPaymentOverTenMembers)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+            if (r.benchmark_name().find("Family") != std::string::npos) g_familleMs = ms;
+            else g_reglementMs = ms;
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir;
+    qputenv("MOLVEX_ROOT", dir.path().toUtf8());
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QApplication app(argc, argv);
+    platform::ui::ScriptedServices services;
+    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    services.setScreenSize(QSize(1024, 768));
+    services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
+    platform::ui::setServices(&services);
+
+    QElapsedTimer t;
+    t.start();
+    genere();
+    std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
+
+    FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();
+    FenetrePrincipale = &fenetre;
+    TypeCabinetEnCours = QStringLiteral("1");
+    NbLignesHistoPrat = 13;
+
+    benchmark::Initialize(&argc, argv);
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\npatient history of %d lines (at the end), practice of %d patients, %d acts, %d payments\n", g_lignes,
+                kPatients, kActes, kReglements);
+    if (g_reglementMs > 0)
+        std::printf("payment + history redraw: %.1f ms (bound 50 ms: %s)\n", g_reglementMs,
+                    g_reglementMs < 50 ? "met" : "MISSED");
+    if (g_familleMs > 0)
+        std::printf("family payment over 10 members + history rebuild and redraw: %.1f ms (bound 100 ms: %s)\n", g_familleMs,
+                    g_familleMs < 100 ? "met" : "MISSED");
+    FenetrePrincipale = nullptr;
+    platform::ui::setServices(nullptr);
+    return 0;
+}

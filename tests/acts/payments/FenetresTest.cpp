@@ -1,0 +1,490 @@
+// The payment and comment windows as a user drives them from the main window: openers, gates, the
+// family view, the accounts, the comment cutting, the changes from the history.
+#include "PaymentsFixture.h"
+
+#include "acts/FFamille.h"
+#include "acts/LGREG.h"
+#include "acts/LgCom.h"
+#include "acts/OpeCpte.h"
+#include "common/ModesLignes.h"
+#include "platform/print/Sinks.h"
+#include "platform/word/WordDocument.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+
+using namespace paymentstest;
+using namespace platform::ui;
+
+namespace {
+
+// Screenshots of the windows, for the notes of the change.
+void photo(Form& f, const QString& nom) {
+    const QString dossier = QStringLiteral("/work/screens/payments");
+    if (!QDir().mkpath(dossier)) return;
+    f.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
+}
+
+LGREG& lgreg(Form& f) { return static_cast<LGREG&>(f); }
+
+}  // namespace
+
+class FenetreReglement : public Paiements {
+protected:
+    HistoBase* h = nullptr;
+    void SetUp() override {
+        Paiements::SetUp();
+        ajouteCompteBancaire(QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("Caisse"), 0);
+        ajouteCompteBancaire(QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("Banque l'Épargne"), 1);
+    }
+    HistoBase& principale() {
+        if (!h) h = &ouvre();
+        return *h;
+    }
+    // Btn_Reglement, with the script run on the window.
+    void regle(std::function<void(LGREG&)> script) {
+        services.expectModal(QStringLiteral("LGREG"), [script](Form& f) { script(lgreg(f)); });
+        principale().Btn_Reglement->click();
+    }
+};
+
+TEST_F(FenetreReglement, ANewPaymentOpensWithWhatIsOwedAndOkRecordsIt) {
+    ajouteActe(acte(QStringLiteral("45,50")));
+    ajouteRelance(patient, 2);
+    HistoBase& hb = principale();
+    EXPECT_EQ(hb.txtSolde->text(), QStringLiteral("-45,50"));
+    regle([&](LGREG& g) {
+        EXPECT_TRUE(g.caption().startsWith(QStringLiteral("Ligne de Réglement de ")));
+        EXPECT_EQ(g.TxtMontantEuro->text(), QStringLiteral("45,5"));
+        EXPECT_EQ(g.LRmontant->text(), QStringLiteral("298,46"));
+        EXPECT_TRUE(g.ModePaiement(1)->value());
+        EXPECT_EQ(g.LRcb->text(), QStringLiteral("03"));
+        EXPECT_EQ(g.LRlibelle->text(), QStringLiteral("Banque l'Épargne"));
+        EXPECT_EQ(g.CompteBanq->text(), QStringLiteral("03  Banque l'Épargne"));
+        EXPECT_EQ(g.LRdatesoin->text(), QStringLiteral("15/03/2024"));
+        EXPECT_TRUE(g.SurPlace->value());
+        EXPECT_EQ(g.LRNPayeur->text(), QStringLiteral("DURAND"));
+        EXPECT_FALSE(g.btn_famille->visible());
+        photo(g, QStringLiteral("LGREG-nouveau"));
+        g.BTN_OK->click();
+        EXPECT_FALSE(g.isVisible());
+    });
+    EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet where RNordre = 1")), 1);
+    EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements where NumLigneRecette = 1")), 1);
+    EXPECT_EQ(hb.txtSolde->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(relance(patient), 0);
+    EXPECT_TRUE(colonne(hb, 1).contains(QStringLiteral("Règlement : Banque l'Épargne  Cpt n°03"))) << colonne(hb, 1).join("|").toStdString();
+    photo(*hb.fenetre(), QStringLiteral("Histo-apres-reglement"));
+}
+
+TEST_F(FenetreReglement, The800x600WindowOpensAndRecordsTheSame) {
+    ajouteActe(acte(QStringLiteral("20,00")));
+    h = &ouvre(QSize(800, 600));
+    regle([&](LGREG& g) {
+        EXPECT_EQ(g.TxtMontantEuro->text(), QStringLiteral("20"));
+        g.BTN_OK->click();
+    });
+    EXPECT_EQ(h->txtSolde->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements")), 1);
+}
+
+TEST_F(FenetreReglement, AutreRecordsAndOffersWhatIsStillOwed) {
+    ajouteActe(acte(QStringLiteral("50,00")));
+    regle([&](LGREG& g) {
+        g.TxtMontantEuro->setText(QStringLiteral("30"));
+        g.btn_autre->click();
+        EXPECT_TRUE(g.isVisible());
+        EXPECT_EQ(principale().txtSolde->text(), QStringLiteral("-20,00"));
+        EXPECT_EQ(g.TxtMontantEuro->text(), QStringLiteral("20"));
+        EXPECT_EQ(g.LRmontant->text(), QStringLiteral("131,19"));
+        // An emptied amount or letters in it: the message, nothing written.
+        for (const auto& [texte, message] :
+             {std::pair{"", "Le montant en Euros ne peux être vide !"},
+              std::pair{"2O", "Vous devez saisir un montant avant de valider la feuille!"}}) {
+            g.TxtMontantEuro->setText(QString::fromUtf8(texte));
+            services.expectMsgBox(QString::fromUtf8(message));
+            g.BTN_OK->click();
+        }
+        EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet")), 1);
+        g.BTN_annul->click();
+    });
+    EXPECT_FALSE(LigneEnModification);
+}
+
+TEST_F(FenetreReglement, TheAmountAndDateFieldsAreCheckedAsTheyAreLeft) {
+    regle([&](LGREG& g) {
+        g.TxtMontantEuro->setText(QStringLiteral("12."));
+        g.TxtMontantEuro_KeyUp();
+        EXPECT_EQ(g.TxtMontantEuro->text(), QStringLiteral("12,"));
+        EXPECT_EQ(g.LRmontant->text(), QStringLiteral("78,71"));
+        g.TxtMontantEuro->setText(QStringLiteral("12a"));
+        g.TxtMontantEuro_KeyUp();
+        EXPECT_EQ(g.LRmontant->text(), QStringLiteral("78,71"));
+        services.expectMsgBox(QStringLiteral("Erreur de saisie du montant en Euros !"));
+        EXPECT_FALSE(g.TxtMontantEuro_LostFocus());
+        g.LRcp->setText(QStringLiteral("2"));
+        g.LRcp_LostFocus();
+        EXPECT_EQ(g.LRcp->text(), QStringLiteral("02"));
+        EXPECT_EQ(g.LRcb->text(), QStringLiteral("02"));
+        EXPECT_EQ(g.CompteBanq->listCount(), 0);
+        EXPECT_TRUE(g.LrDateDepot_LostFocus());
+        g.LrDateDepot->setText(QStringLiteral("31/02/2024"));
+        services.expectMsgBox(QStringLiteral("Format de la date de dépot non valide !"));
+        EXPECT_FALSE(g.LrDateDepot_LostFocus());
+        g.LRdatesoin->setText(QStringLiteral("1503"));
+        services.expectMsgBox(QStringLiteral("La date de règlement n'est pas valide !"));
+        EXPECT_FALSE(g.LRdatesoin_LostFocus());
+        g.BTN_annul->click();
+    });
+}
+
+TEST_F(FenetreReglement, AModeSelectsItsAccountAndAnAccountItsMode) {
+    executeSql(QStringLiteral("PreferencesKORSA.mdb"),
+               QStringLiteral("insert into PrefReglement (CodePraticien, LibelleVide) values ('01', 0)"));
+    regle([&](LGREG& g) {
+        g.Label16->click();  // Espèces, bound to account 01
+        EXPECT_TRUE(g.ModePaiement(0)->value());
+        EXPECT_EQ(g.LRcb->text(), QStringLiteral("01"));
+        EXPECT_EQ(g.LRlibelle->text(), QStringLiteral("Caisse"));
+        g.Label23->click();  // CB: no account; the one chosen stays
+        EXPECT_EQ(g.LRcb->text(), QStringLiteral("01"));
+        g.CompteBanq->setListIndex(1);
+        EXPECT_EQ(g.LRcb->text(), QStringLiteral("03"));
+        EXPECT_TRUE(g.ModePaiement(1)->value());
+        // With the label preference, choosing empties a typed label.
+        executeSql(QStringLiteral("PreferencesKORSA.mdb"), QStringLiteral("update PrefReglement set LibelleVide = 1"));
+        g.LRlibelle->setText(QStringLiteral("à garder ?"));
+        g.Label16->click();
+        EXPECT_EQ(g.LRlibelle->text(), QString());
+        g.BTN_annul->click();
+    });
+}
+
+TEST_F(FenetreReglement, AccountsAreAddedChangedAndDeletedThroughTheEditor) {
+    regle([&](LGREG& g) {
+        // Add, refused twice, then saved as the CMU account.
+        services.expectModal(QStringLiteral("OpeCpte"), [&](Form& f) {
+            auto& o = static_cast<OpeCpte&>(f);
+            EXPECT_EQ(o.txtVientDe->text(), QStringLiteral("Ajouter"));
+            services.expectMsgBox(QStringLiteral("Vous devez saisir un N° de compte !"));
+            o.cmdEnregistrer->click();
+            o.OCNum->setText(QStringLiteral("03"));
+            o.OCCptA->setText(QStringLiteral("512"));
+            o.OCCptT->setText(QStringLiteral("531"));
+            services.expectMsgBox(QStringLiteral("Vous ne pouvez créer un compte qui existe déjà !"));
+            o.cmdEnregistrer->click();
+            o.OCNum->setText(QStringLiteral("07"));
+            o.OCCptT->setText(QStringLiteral("431"));
+            services.expectMsgBox(QStringLiteral("Vous devez saisir un compte de trésorerie, commençant par 5"));
+            o.cmdEnregistrer->click();
+            o.OCCptT->setText(QStringLiteral("532"));
+            o.OCNom->setText(QStringLiteral("Virements CPAM"));
+            o.ModePaiement(2)->setValue(true);
+            o.chkCMUAuto->setValue(1);
+            photo(o, QStringLiteral("OpeCpte"));
+            o.cmdEnregistrer->click();
+        });
+        g.cmdAjouterCompte->click();
+        EXPECT_EQ(g.CompteBanq->listCount(), 3);
+        // The save empties LRcb; coming back to the window, the cheque mode chose its account again.
+        EXPECT_EQ(g.LRcb->text(), QStringLiteral("03"));
+        EXPECT_TRUE(EstCompteCMU(QStringLiteral("01"), QStringLiteral("07")));
+
+        // Change: the editor shows the account; unticking the CMU box gives "00".
+        g.LRcb->setText(QString());
+        services.expectMsgBox(QStringLiteral("Vous devez sélectionner un Compte !"));
+        g.cmdModifierCompte->click();
+        g.CompteBanq->setListIndex(2);
+        services.expectModal(QStringLiteral("OpeCpte"), [&](Form& f) {
+            auto& o = static_cast<OpeCpte&>(f);
+            EXPECT_EQ(o.OCNom->text(), QStringLiteral("Virements CPAM"));
+            EXPECT_TRUE(o.ModePaiement(2)->value());
+            EXPECT_EQ(o.chkCMUAuto->value(), 1);
+            EXPECT_EQ(o.PourcentageRétrocession->text(), QStringLiteral("0"));
+            o.chkCMUAuto->setValue(0);
+            o.cmdEnregistrer->click();
+        });
+        g.cmdModifierCompte->click();
+        EXPECT_FALSE(EstCompteCMU(QStringLiteral("01"), QStringLiteral("07")));
+
+        // Delete: No refills all the same; an account with payments stays.
+        g.CompteBanq->setListIndex(2);
+        services.expectMsgBox(QStringLiteral("Confirmer la suppression du compte ?"), vbNo);
+        g.cmdSuppressionCompte->click();
+        EXPECT_EQ(g.CompteBanq->listCount(), 3);
+        EXPECT_EQ(g.LRcb->text(), QString());
+        EnregistreReglement(saisie(QStringLiteral("5")), patientDurand());  // on account 01
+        g.CompteBanq->setListIndex(0);
+        services.expectMsgBox(QStringLiteral("Confirmer la suppression du compte ?"), vbYes);
+        services.expectMsgBox(QStringLiteral("Des règlements sont enregistrés sur ce compte"));
+        g.cmdSuppressionCompte->click();
+        g.CompteBanq->setListIndex(2);
+        services.expectMsgBox(QStringLiteral("Confirmer la suppression du compte ?"), vbYes);
+        g.cmdSuppressionCompte->click();
+        EXPECT_EQ(g.CompteBanq->listCount(), 2);
+        g.BTN_annul->click();
+    });
+}
+
+TEST_F(FenetreReglement, ACashPaymentOffersTheReceiptOnlyWhenDocumentsGoThroughTheWordProcessor) {
+    executeSql(QStringLiteral("PreferencesKORSA.mdb"), QStringLiteral("insert into Recu (CodePraticien, ValeurBoolean) values ('01', 1)"));
+    executeSql(QStringLiteral("ParamImpression.mdb"), QStringLiteral("update Parametres set LgPerso = 'Docteur Dupont' where NumLigne = 1"));
+    QStringList imprimes;
+    platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
+        QFile f(pdf);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+    });
+    platform::print::setPdfFilePrinter([&](const QString& pdf, int, QString*) {
+        imprimes << pdf;
+        return true;
+    });
+    // Without the word processor: no question.
+    PratWord = false;
+    regle([&](LGREG& g) {
+        g.Label16->click();
+        g.TxtMontantEuro->setText(QStringLiteral("10"));
+        g.BTN_OK->click();
+    });
+    PratWord = true;
+    services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 45, 12)));
+    regle([&](LGREG& g) {
+        g.Label16->click();
+        g.TxtMontantEuro->setText(QStringLiteral("25,5"));
+        services.expectMsgBox(QStringLiteral("Voulez vous editer un reçu?"), vbYes);
+        g.BTN_OK->click();
+    });
+    platform::word::WordDocument::setPdfConverter({});
+    platform::print::setPdfFilePrinter({});
+    PratWord = false;
+    EXPECT_EQ(imprimes.size(), 1);
+    platform::word::WordDocument recu;
+    ASSERT_TRUE(recu.open(QStringLiteral("C:\\Molvex\\Word\\Facture15032024094512.doc"))) << recu.error().toStdString();
+    ASSERT_TRUE(recu.selectBookmark(QStringLiteral("Montant")));
+    EXPECT_EQ(recu.selectionText(), QStringLiteral("Réglement espèces de 25,5 Euros à la date du 15/03/2024"));
+    ASSERT_TRUE(recu.selectBookmark(QStringLiteral("Début")));
+    EXPECT_EQ(recu.selectionText(), QStringLiteral("Docteur Dupont"));
+    int cellules = 1;
+    while (recu.moveRightCell() && cellules < 40) ++cellules;
+    EXPECT_GE(cellules, 27);
+    EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet")), 2);
+}
+
+TEST_F(FenetreReglement, ALockedReceiptIsRefusedByOkAutreAndEnter) {
+    fixeSolde(patient, QStringLiteral("0"));
+    const ResultatReglement r = EnregistreReglement(saisie(QStringLiteral("50")), patientDurand());
+    executeSql(QStringLiteral("Recette.mdb"), QStringLiteral("update TabRecet set Bordereau = 'B'"));
+    HistoBase& hb = principale();
+    ASSERT_TRUE(choisit(hb, r.numReglement, 4));
+    services.expectModal(QStringLiteral("LGREG"), [&](Form& f) {
+        LGREG& g = lgreg(f);
+        EXPECT_EQ(g.Modifiable->text(), QStringLiteral("Non"));
+        for (int i = 0; i <= 4; ++i) EXPECT_FALSE(g.ModePaiement(i)->value());
+        g.TxtMontantEuro->setText(QStringLiteral("10"));
+        const QString refus = QStringLiteral("Impossible de modifier un Règlement édité en bordereau ou transféré en comptabilité !!!");
+        services.expectMsgBox(refus);
+        g.BTN_OK->click();
+        services.expectMsgBox(refus);
+        g.btn_autre->click();
+        services.expectMsgBox(refus);
+        g.LRNPayeur->setFocus();
+        QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&g, &entree);
+        g.BTN_annul->click();
+    });
+    hb.Btn_Modif->click();
+    EXPECT_EQ(ligne(QStringLiteral("Reglements.mdb"), QStringLiteral("select * from Règlements")).at("MontantEuros"),
+              QStringLiteral("50"));
+    EXPECT_FALSE(LigneEnModification);
+}
+
+TEST_F(FenetreReglement, AChangeFromTheHistoryRewritesPaymentReceiptAndLine) {
+    ajouteActe(acte(QStringLiteral("70,00")));
+    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set MontantHis = -70"));
+    const ResultatReglement r = EnregistreReglement(saisie(QStringLiteral("50")), patientDurand());
+    HistoBase& hb = principale();
+    hb.PratEnCours->setText(QStringLiteral("02"));
+    ASSERT_TRUE(choisit(hb, r.numReglement, 4));
+    services.expectModal(QStringLiteral("LGREG"), [&](Form& f) {
+        LGREG& g = lgreg(f);
+        EXPECT_EQ(g.caption(), QStringLiteral("Ligne de règlement"));
+        EXPECT_EQ(g.TxtMontantEuro->text(), QStringLiteral("50"));
+        // The stored cheque mode chose its bound account, as a click on it does.
+        EXPECT_EQ(g.LRcb->text(), QStringLiteral("03"));
+        EXPECT_FALSE(g.cmdFamilles->enabled());
+        photo(g, QStringLiteral("LGREG-modification"));
+        g.TxtMontantEuro->setText(QStringLiteral("30"));
+        g.LRlibelle->setText(QStringLiteral("Chèque"));
+        g.BTN_OK->click();
+    });
+    hb.Btn_Modif->click();
+    EXPECT_EQ(hb.PratEnCours->text(), QStringLiteral("01"));
+    EXPECT_EQ(hb.txtSolde->text(), QStringLiteral("-40,00"));
+    EXPECT_EQ(montantHis(patient), QStringLiteral("-40"));
+    EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements")), 1);
+    EXPECT_FALSE(LigneEnModification);
+}
+
+TEST_F(FenetreReglement, AFamilyPaymentIsSplitRecordedOnceAndDeletedWhole) {
+    const long long a = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"));
+    const long long b = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Tom"));
+    fixeSolde(a, QStringLiteral("-30"));
+    fixeSolde(b, QStringLiteral("-20"));
+    lie(a, patient, QStringLiteral("DURAND"), QStringLiteral("Léa"));
+    lie(b, patient, QStringLiteral("DURAND"), QStringLiteral("Tom"));
+    regle([&](LGREG& g) {
+        EXPECT_EQ(g.Label3->caption(), QStringLiteral("Chef Famille"));
+        EXPECT_TRUE(g.btn_famille->visible());
+        g.Timer1_Timer();
+        EXPECT_EQ(g.Label3->foreColor(), 0x00FFFF);
+        g.Timer1_Timer();
+        EXPECT_EQ(g.Label3->foreColor(), 0xFF0000);
+        services.expectModal(QStringLiteral("FFamille"), [&](Form& f) {
+            auto& ff = static_cast<FFamille&>(f);
+            ASSERT_EQ(ff.Famille->rows(), 4);
+            EXPECT_EQ(ff.Famille->textMatrix(2, 3), QStringLiteral("30"));
+            ff.Famille->setRow(2);
+            ff.Famille_Click();
+            ff.Command1_Click();
+            ff.Famille->setRow(3);
+            ff.Famille_Click();
+            ff.Montant->setText(QStringLiteral("25"));
+            ff.Command1_Click();
+            // An empty amount is refused, column 4 stays a number.
+            ff.Famille->setRow(3);
+            ff.Famille_Click();
+            ff.Famille_Click();
+            ff.Montant->setText(QString());
+            services.expectMsgBox(QStringLiteral("Vous devez saisir un montant valide!"));
+            ff.Command1_Click();
+            ff.Montant->setText(QStringLiteral("25"));
+            ff.Command1_Click();
+            EXPECT_EQ(ff.Famille->textMatrix(3, 4), QStringLiteral("25,00"));
+            EXPECT_EQ(ff.Label22->caption(), QStringLiteral("55,00"));
+            EXPECT_EQ(ff.TotalSoldeFam->caption(), QStringLiteral("360,78"));
+            photo(ff, QStringLiteral("FFamille"));
+            ff.btn_enregistrer->click();
+        });
+        g.cmdFamilles->click();
+        EXPECT_EQ(g.LblSoldeEuro->caption(), QStringLiteral("55,00"));
+        photo(g, QStringLiteral("LGREG-famille"));
+        g.btn_autre->click();
+        // Recorded once: the pending total is cleared, the next validation is a single payment.
+        EXPECT_EQ(g.LblSoldeEuro->caption(), QString());
+        g.BTN_annul->click();
+    });
+    EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet")), 1);
+    EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements")), 3);
+    EXPECT_EQ(compte("Lienfamr.mdb", QStringLiteral("select count(*) from TabLienFamRg")), 3);
+    EXPECT_EQ(montantHis(a), QStringLiteral("0"));
+    EXPECT_EQ(montantHis(b), QStringLiteral("5"));
+
+    // A share cannot be changed; the head's line deletes them all.
+    HistoBase& hb = principale();
+    const long long ligneChef = valeur(QStringLiteral("Reglements.mdb"),
+                                       QStringLiteral("select NumReglement from Règlements where NumPatient = ?"), {patient})
+                                    .toLong();
+    ASSERT_TRUE(choisit(hb, ligneChef, 4));
+    services.expectMsgBox(QStringLiteral("vous ne pouvez le modifier, vous devez le supprimez !!!"));
+    hb.Btn_Modif->click();
+    supprime(hb, vbYes, {{QStringLiteral("Attention vous allez supprimer tous les règlements familiaux"), vbYes}});
+    EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet")), 0);
+    EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements")), 0);
+    EXPECT_EQ(compte("Lienfamr.mdb", QStringLiteral("select count(*) from TabLienFamRg")), 0);
+    EXPECT_EQ(montantHis(a), QStringLiteral("-30"));
+    EXPECT_EQ(montantHis(b), QStringLiteral("-20"));
+}
+
+// ---- Comments ----
+
+using FenetreCommentaire = FenetreReglement;
+
+TEST_F(FenetreCommentaire, ANewCommentIsCutIntoLinesEachWithItsHistoryRow) {
+    const QString texte82 = QStringLiteral("Prévoir l'extraction de la 36 avant la ") + QStringLiteral("pose du bridge, revoir ") +
+                            QStringLiteral("le patient dans trois semaines.");
+    HistoBase& hb = principale();
+    services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
+        auto& c = static_cast<LgCom&>(f);
+        EXPECT_TRUE(c.caption().startsWith(QStringLiteral("Ligne de Commentaire pour : ")));
+        EXPECT_EQ(c.LcCp->text(), QStringLiteral("01"));
+        c.txtCommentaire->setText(texte82);
+        c.txtNumDent->setText(QStringLiteral("3a"));
+        photo(c, QStringLiteral("LgCom"));
+        c.BTN_ok->click();
+    });
+    hb.Btn_Commentaire->click();
+    const QStringList attendus = DecoupeCommentaire(texte82);
+    Database db(fichiers(QStringLiteral("Commentaires.mdb")));
+    Recordset rs = db.openRecordset(QStringLiteral("select NumCommentaire, Libellé, NumDent from Commentaires order by NumCommentaire"));
+    QStringList lus;
+    for (; rs.hasCurrentRow(); rs.moveNext()) {
+        lus << rs.field(1).toText();
+        EXPECT_EQ(rs.field(2).toText(), QString());
+        EXPECT_EQ(ligneHisto(rs.field(0).toLong(), 2).at("Libellé"), rs.field(1).toText());
+    }
+    EXPECT_EQ(lus, attendus);
+    EXPECT_EQ(lus.join(QString()), texte82);
+    EXPECT_TRUE(colonne(hb, 1).contains(attendus.first()));
+
+    // A change is one row, at most 39 characters typed; an impossible date is refused.
+    const long long n = db.scalar(QStringLiteral("select min(NumCommentaire) from Commentaires")).toLong();
+    db.close();
+    ASSERT_TRUE(choisit(hb, n, 2));
+    services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
+        auto& c = static_cast<LgCom&>(f);
+        EXPECT_EQ(c.txtCommentaire->maxLength(), 39);
+        c.txtCommentaire->setText(QStringLiteral("Extraction de la 36 faite, l'œil vif"));
+        c.LcDateCom->setText(QStringLiteral("31/02/2024"));
+        services.expectMsgBox(QStringLiteral("La date de commentaire n'est pas valide !"));
+        c.BTN_ok->click();
+        c.LcDateCom->setText(QStringLiteral("16/03/2024"));
+        c.BTN_ok->click();
+    });
+    hb.Btn_Modif->click();
+    EXPECT_EQ(compte("Commentaires.mdb", QStringLiteral("select count(*) from Commentaires")), attendus.size());
+    EXPECT_EQ(ligneHisto(n, 2).at("Libellé"), QStringLiteral("Extraction de la 36 faite, l'œil vif"));
+    EXPECT_EQ(ligneHisto(n, 2).at("DateActe"), QStringLiteral("20240316"));
+}
+
+TEST_F(FenetreCommentaire, EnterInTheCommentBoxValidatesAndEscapeWritesNothing) {
+    HistoBase& hb = principale();
+    services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
+        auto& c = static_cast<LgCom&>(f);
+        c.txtCommentaire->setText(QStringLiteral("Rendez-vous à prendre"));
+        QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&c, &echap);
+    });
+    hb.Btn_Commentaire->click();
+    EXPECT_EQ(compte("Commentaires.mdb", QStringLiteral("select count(*) from Commentaires")), 0);
+    services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
+        auto& c = static_cast<LgCom&>(f);
+        c.txtCommentaire->setText(QStringLiteral("Rendez-vous à prendre"));
+        c.txtCommentaire->setFocus();
+        QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(c.txtCommentaire->widget(), &entree);
+    });
+    hb.Btn_Commentaire->click();
+    EXPECT_EQ(compte("Commentaires.mdb", QStringLiteral("select count(*) from Commentaires")), 1);
+    EXPECT_EQ(valeur(QStringLiteral("Commentaires.mdb"), QStringLiteral("select Libellé from Commentaires")).toText(),
+              QStringLiteral("Rendez-vous à prendre"));
+}
+
+TEST_F(FenetreCommentaire, AStaleCommentOrABadPractitionerWritesNothing) {
+    const long long n = ajouteCommentaire(patient, QStringLiteral("20240110"), QStringLiteral("090000"), QStringLiteral("ancien"));
+    HistoBase& hb = principale();
+    ASSERT_TRUE(choisit(hb, n, 2));
+    services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
+        auto& c = static_cast<LgCom&>(f);
+        c.LcCp->setText(QStringLiteral("A1"));
+        services.expectMsgBox(QStringLiteral("Vous devez saisir un numéro de Praticien !"));
+        c.BTN_ok->click();
+        c.LcCp->setText(QStringLiteral("01"));
+        executeSql(QStringLiteral("Commentaires.mdb"), QStringLiteral("delete from Commentaires"));
+        c.txtCommentaire->setText(QStringLiteral("nouveau"));
+        services.expectMsgBox(QStringLiteral("Ce commentaire a été supprimé depuis l'ouverture de la fenêtre"));
+        c.BTN_ok->click();
+    });
+    hb.Btn_Modif->click();
+    EXPECT_EQ(compte("Commentaires.mdb", QStringLiteral("select count(*) from Commentaires")), 0);
+    EXPECT_EQ(ligneHisto(n, 2).at("Libellé"), QStringLiteral("ancien"));
+}
