@@ -130,6 +130,7 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     connect(mnusemaine, &Control::click, this, [this] { ExecuteSansArret([this] { BtnSemaine_Click(); }); });
     mnuDocteur.on(&Control::click, this, [this](int i) { ExecuteSansArret([this, i] { mnuDocteur_Click(i); }); });
     mnuFauteuil.on(&Control::click, this, [this](int i) { ExecuteSansArret([this, i] { mnuFauteuil_Click(i); }); });
+    connect(menuAllerHisto, &Control::click, this, [this] { ExecuteSansArret([this] { menuAllerHisto_Click(); }); });
     connect(BtnQuitter, &Control::click, this, [this] { BtnQuitter_Click(); });
     connect(mnuquitter, &Control::click, this, [this] { BtnQuitter_Click(); });
 }
@@ -230,7 +231,7 @@ void FrmEntree::Demarre()
     GrilleRDV->setCol(std::max(1, carnet::ColonneJour(config, carnet::Jour(etat.jourEnCours))));
     GrilleRDV->setRow(1);
     demarre = true;
-    for (Menu* m : {mnuRafraichir, mnuJour, mnusemaine})
+    for (Menu* m : {mnuRafraichir, mnuJour, mnusemaine, menuAllerHisto})
         m->setEnabled(true);
     if (etat.configParDefaut)
         services().msgBox(carnet::MessageAucuneConfiguration(), vbExclamation, QStringLiteral("Configuration"));
@@ -910,4 +911,33 @@ void FrmEntree::mnuFauteuil_Click(int index)
     GrilleRDV->setVisible(false);
     Trace();
     GrilleRDV->setVisible(true);
+}
+
+// ---------------------------------------------------------------- hand-back to Molvex
+
+void FrmEntree::menuAllerHisto_Click()
+{
+    // The number is that of the appointment under the selection, read by its key at the click.
+    std::optional<qint64> numero;
+    if (menusSelection.presentActif && RefRDVEnCours > 0)
+        numero = carnet::LitNumPatientRDV(RefRDVEnCours);
+    if (!numero || *numero == 0) {
+        services().msgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !\nActin Impossible à exécuter."),
+                          vbCritical, QStringLiteral("Action Impossible"));
+        return;
+    }
+    bool envoye = false;
+    try {
+        envoye = carnet::EcritPatientRendu(*numero);
+    } catch (const platform::db::DbError&) {
+        envoye = false;
+    }
+    if (!envoye) {
+        services().msgBox(QStringLiteral("Le patient n'a pas pu être transmis à Molvex : le fichier « %1 » ne peut pas "
+                                         "recevoir son numéro.")
+                              .arg(BasesPoste::ChangePatient()),
+                          vbExclamation, QStringLiteral("Aller Historique Patient"));
+        return;
+    }
+    setWindowState(1);
 }

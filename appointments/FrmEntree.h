@@ -97,6 +97,8 @@ public:
     // Practitioner and chair switches.
     void mnuDocteur_Click(int index);
     void mnuFauteuil_Click(int index);
+    // Hand-back of the selected appointment's patient to Molvex.
+    void menuAllerHisto_Click();
 
     // Draws one block in column `colonne` of a grid; `jourBloc` the appointment's day.
     void AfficheFourchette(platform::ui::FlexGrid* g, const QDate& jourBloc, int colonne, int premiere, int derniere,

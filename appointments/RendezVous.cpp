@@ -214,4 +214,32 @@ std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QS
     return v;
 }
 
+std::optional<qint64> LitNumPatientRDV(qint64 refRDV)
+{
+    Database db(Bases::CarnetRDV());
+    const Variant v = db.scalar(QStringLiteral("select NumPatient from RDV where RefRDV = ?"), {Variant(static_cast<long long>(refRDV))});
+    db.close();
+    if (v.isNull())
+        return std::nullopt;
+    return static_cast<qint64>(v.toLong());
+}
+
+bool EcritPatientRendu(qint64 numPatient)
+{
+    Database db(BasesPoste::ChangePatient());
+    bool ecrit = false;
+    db.inWriteTransaction([&] {
+        Recordset rs = db.openRecordset(QStringLiteral("select * from Carnet"));
+        if (!rs.eof()) {
+            rs.edit();
+            rs.setField(QStringLiteral("NumPatient"), Variant(static_cast<long long>(numPatient)));
+            rs.update();
+            ecrit = true;
+        }
+        rs.close();
+    });
+    db.close();
+    return ecrit;
+}
+
 }  // namespace carnet

@@ -61,6 +61,12 @@ struct RendezVous {
 constexpr int kTousFauteuils = -1;
 std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QString& numPraticien, int fauteuil);
 
+// NumPatient of appointment row `refRDV`, read by its key; nullopt when the row is gone.
+std::optional<qint64> LitNumPatientRDV(qint64 refRDV);
+// Hands a patient back to Molvex: NumPatient of the one Carnet row of ChangePatient.mdb. False when
+// the table has no row (nothing is written); a database failure goes to the caller.
+bool EcritPatientRendu(qint64 numPatient);
+
 // A date or time as the database gives it ("dd/mm/yyyy", "hh:mm:ss", or both).
 QDate LitDate(const QString& texte);
 QTime LitHeure(const QString& texte);

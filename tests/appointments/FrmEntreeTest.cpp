@@ -444,3 +444,60 @@ TEST_F(Fenetre, PractitionerAndChairSwitchesFollowTheKeptCode) {
     EXPECT_FALSE(f.etat.ConfigPraticienTrouvee);
     EXPECT_EQ(f.GrilleRDV->model()->text(7, 3), "");
 }
+
+TEST_F(Fenetre, HandBackSendsTheSelectedAppointmentsOwnPatient) {
+    ajoute(QStringLiteral("DUPONT"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"), 1, 0, false,
+           platform::Variant::null(), 111);
+    // A namesake booked later: never taken for the selected one.
+    ajoute(QStringLiteral("DUPONT"), QStringLiteral("20/02/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"), 1, 0, false,
+           platform::Variant::null(), 222);
+    ajoute(QStringLiteral("SANSNUM"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:15"));
+    FrmEntree& f = registre.get<FrmEntree>();
+    const auto rendu = [] {
+        Database db(BasesPoste::ChangePatient());
+        const auto v = db.scalar(QStringLiteral("select NumPatient from Carnet")).toLong();
+        db.close();
+        return v;
+    };
+    ASSERT_TRUE(f.menuAllerHisto->enabled());
+    // An empty slot, then an appointment without a Molvex number: refused, nothing written.
+    f.GrilleRDV->setCol(3);
+    f.GrilleRDV->setRow(20);
+    services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !\nActin Impossible à exécuter."));
+    f.menuAllerHisto->click();
+    f.GrilleRDV->setRow(13);
+    EXPECT_EQ(f.NomRDV, "SANSNUM");
+    services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"));
+    f.menuAllerHisto->click();
+    EXPECT_EQ(services.shownBoxes().back().title, "Action Impossible");
+    EXPECT_EQ(rendu(), 0);
+    EXPECT_NE(f.windowState(), 1);
+
+    f.GrilleRDV->setRow(9);
+    EXPECT_EQ(f.NomRDV, "DUPONT");
+    f.menuAllerHisto->click();
+    EXPECT_EQ(rendu(), 111);
+    EXPECT_EQ(f.windowState(), 1);
+
+    // The row deleted by another workstation meanwhile: refused.
+    f.setWindowState(2);
+    Database db(Bases::CarnetRDV());
+    db.execute(QStringLiteral("delete from RDV where RefRDV = ?"), {static_cast<long long>(f.RefRDVEnCours)});
+    db.close();
+    services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"));
+    f.menuAllerHisto->click();
+
+    // No Carnet row: told, the window stays up.
+    f.GrilleRDV->setRow(20);
+    ajoute(QStringLiteral("MARTIN"), QStringLiteral("15/01/2003"), QStringLiteral("14:00"), QStringLiteral("14:15"), 1, 0, false,
+           platform::Variant::null(), 333);
+    f.BtnRafraichir->click();
+    f.GrilleRDV->setRow(25);
+    EXPECT_EQ(f.NomRDV, "MARTIN");
+    Database cp(BasesPoste::ChangePatient());
+    cp.execute(QStringLiteral("delete from Carnet"));
+    cp.close();
+    services.expectMsgBox(QStringLiteral("Le patient n'a pas pu être transmis à Molvex"));
+    f.menuAllerHisto->click();
+    EXPECT_EQ(f.windowState(), 2);
+}
