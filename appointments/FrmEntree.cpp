@@ -130,6 +130,7 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     connect(mnusemaine, &Control::click, this, [this] { ExecuteSansArret([this] { BtnSemaine_Click(); }); });
     mnuDocteur.on(&Control::click, this, [this](int i) { ExecuteSansArret([this, i] { mnuDocteur_Click(i); }); });
     mnuFauteuil.on(&Control::click, this, [this](int i) { ExecuteSansArret([this, i] { mnuFauteuil_Click(i); }); });
+    connect(mnuPresent, &Control::click, this, [this] { ExecuteSansArret([this] { mnuPresent_Click(); }); });
     connect(menuAllerHisto, &Control::click, this, [this] { ExecuteSansArret([this] { menuAllerHisto_Click(); }); });
     connect(BtnQuitter, &Control::click, this, [this] { BtnQuitter_Click(); });
     connect(mnuquitter, &Control::click, this, [this] { BtnQuitter_Click(); });
@@ -577,6 +578,7 @@ void FrmEntree::ChercheRDVSelection()
     const carnet::RendezVous* rdv = i >= 0 ? &rdvs[std::size_t(i)] : nullptr;
     menusSelection = carnet::CalculeMenus(rdv, etat.ConfigPraticienTrouvee);
     mnuPresent->setChecked(menusSelection.presentCoche);
+    mnuPresent->setEnabled(menusSelection.presentActif);
     if (!rdv) {
         NomRDV.clear();
         PrenomRDV.clear();
@@ -940,4 +942,28 @@ void FrmEntree::menuAllerHisto_Click()
         return;
     }
     setWindowState(1);
+}
+
+// ---------------------------------------------------------------- presence
+
+void FrmEntree::mnuPresent_Click()
+{
+    if (!menusSelection.presentActif)
+        return;
+    carnet::RendezVous attendu;
+    attendu.RefRDV = RefRDVEnCours;
+    attendu.Nom = NomRDV;
+    attendu.Prenom = PrenomRDV;
+    attendu.HeureDebut = HeureDebutRDV;
+    attendu.HeureFin = HeureFinRDV;
+    attendu.Present = menusSelection.presentCoche;
+    const std::optional<bool> present = carnet::BasculePresent(attendu);
+    if (!present) {
+        services().msgBox(QStringLiteral("Ce rendez-vous a été supprimé ou modifié sur un autre poste : rien n'a été "
+                                         "enregistré. Le carnet est mis à jour."),
+                          vbExclamation, QStringLiteral("Présent"));
+    } else {
+        mnuPresent->setChecked(*present);
+    }
+    RedessineVue();
 }

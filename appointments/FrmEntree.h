@@ -99,6 +99,8 @@ public:
     void mnuFauteuil_Click(int index);
     // Hand-back of the selected appointment's patient to Molvex.
     void menuAllerHisto_Click();
+    // Presence of the appointment under the selection.
+    void mnuPresent_Click();
 
     // Draws one block in column `colonne` of a grid; `jourBloc` the appointment's day.
     void AfficheFourchette(platform::ui::FlexGrid* g, const QDate& jourBloc, int colonne, int premiere, int derniere,

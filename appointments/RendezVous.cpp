@@ -242,4 +242,31 @@ bool EcritPatientRendu(qint64 numPatient)
     return ecrit;
 }
 
+std::optional<bool> BasculePresent(const RendezVous& attendu)
+{
+    Database db(Bases::CarnetRDV());
+    std::optional<bool> resultat;
+    db.inWriteTransaction([&] {
+        Recordset rs = db.openRecordset(QStringLiteral("select * from RDV where RefRDV = ?"),
+                                        {Variant(static_cast<long long>(attendu.RefRDV))});
+        if (!rs.eof()) {
+            const bool present = rs.field(QStringLiteral("Present")).toBool();
+            const bool inchange = rs.field(QStringLiteral("Nom")).toText() == attendu.Nom
+                && rs.field(QStringLiteral("Prenom")).toText() == attendu.Prenom
+                && LitHeure(rs.field(QStringLiteral("HeureDebut")).toText()) == attendu.HeureDebut
+                && LitHeure(rs.field(QStringLiteral("HeureFin")).toText()) == attendu.HeureFin
+                && present == attendu.Present;
+            if (inchange) {
+                rs.edit();
+                rs.setField(QStringLiteral("Present"), !present);
+                rs.update();
+                resultat = !present;
+            }
+        }
+        rs.close();
+    });
+    db.close();
+    return resultat;
+}
+
 }  // namespace carnet

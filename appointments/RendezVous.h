@@ -67,6 +67,11 @@ std::optional<qint64> LitNumPatientRDV(qint64 refRDV);
 // the table has no row (nothing is written); a database failure goes to the caller.
 bool EcritPatientRendu(qint64 numPatient);
 
+// Marks appointment `attendu.RefRDV` present, or absent when it was present (a null Present counts
+// as absent), provided the row still holds what `attendu` says (name, first name, times, presence).
+// Returns the new presence; nullopt, nothing written, when the row is gone or was changed meanwhile.
+std::optional<bool> BasculePresent(const RendezVous& attendu);
+
 // A date or time as the database gives it ("dd/mm/yyyy", "hh:mm:ss", or both).
 QDate LitDate(const QString& texte);
 QTime LitHeure(const QString& texte);

@@ -501,3 +501,52 @@ TEST_F(Fenetre, HandBackSendsTheSelectedAppointmentsOwnPatient) {
     f.menuAllerHisto->click();
     EXPECT_EQ(f.windowState(), 2);
 }
+
+TEST_F(Fenetre, PresenceTogglesAndRefusesARowChangedElsewhere) {
+    ajoute(QStringLiteral("MER"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"));
+    ajoute(QStringLiteral("NUL"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:15"));
+    {
+        Database db(Bases::CarnetRDV());
+        db.execute(QStringLiteral("update RDV set Present = null where Nom = 'NUL'"));
+        db.close();
+    }
+    FrmEntree& f = registre.get<FrmEntree>();
+    const FlexGridModel* m = f.GrilleRDV->model();
+    const auto present = [](const char* nom) {
+        Database db(Bases::CarnetRDV());
+        const platform::Variant v = db.scalar(QStringLiteral("select Present from RDV where Nom = ?"), {QString::fromLatin1(nom)});
+        db.close();
+        return !v.isNull() && v.toBool();
+    };
+    f.GrilleRDV->setCol(3);
+    f.GrilleRDV->setRow(20);
+    EXPECT_FALSE(f.mnuPresent->enabled());
+    f.GrilleRDV->setRow(9);
+    ASSERT_TRUE(f.mnuPresent->enabled());
+    EXPECT_FALSE(f.mnuPresent->checked());
+    f.mnuPresent->click();
+    EXPECT_TRUE(present("MER"));
+    EXPECT_TRUE(f.mnuPresent->checked());
+    EXPECT_EQ(m->cell(9, 3).back, 0x0080FF);  // Wednesday's colour, white text
+    EXPECT_EQ(m->cell(9, 3).fore, 0xFFFFFF);
+    EXPECT_EQ(std::make_tuple(f.GrilleRDV->row(), f.GrilleRDV->rowSel()), std::make_tuple(9, 10));
+    f.mnuPresent->click();
+    EXPECT_FALSE(present("MER"));
+    EXPECT_FALSE(f.mnuPresent->checked());
+    // A null presence counts as absent.
+    f.GrilleRDV->setRow(13);
+    EXPECT_FALSE(f.mnuPresent->checked());
+    f.mnuPresent->click();
+    EXPECT_TRUE(present("NUL"));
+    // Moved by another workstation meanwhile: told, nothing written, redrawn.
+    f.GrilleRDV->setRow(9);
+    {
+        Database db(Bases::CarnetRDV());
+        db.execute(QStringLiteral("update RDV set HeureDebut = '10:15:00' where Nom = 'MER'"));
+        db.close();
+    }
+    services.expectMsgBox(QStringLiteral("modifié sur un autre poste"));
+    f.mnuPresent->click();
+    EXPECT_FALSE(present("MER"));
+    EXPECT_EQ(m->text(10, 3), "  MER Léa");
+}
