@@ -45,7 +45,8 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
            {BtnQuitter, "BtnQuitter", QStringLiteral("&Quitter"), 12515, 10220, 2073, 375},
            {txtNumJourEnCours, "txtNumJourEnCours", QString(), 0, 0, 1200, 285},
            {txtUnPatientMolvex, "txtUnPatientMolvex", QString(), 0, 0, 1200, 285},
-           {StatusBar1, "StatusBar1", QString(), 0, 11145, 15360, 375}});
+           {StatusBar1, "StatusBar1", QString(), 0, 11145, 15360, 375},
+           {Timer1, "Timer1", QString(), 0, 0, 0, 0}});
     buildMenus({{mnupatient, "mnupatient", QStringLiteral("&Patient"), 0},
                 {mnuPresent, "mnuPresent", QStringLiteral("&Présent"), 1},
                 {mnurechercher, "mnurechercher", QStringLiteral("&Rechercher..."), 1},
@@ -131,6 +132,9 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     mnuDocteur.on(&Control::click, this, [this](int i) { ExecuteSansArret([this, i] { mnuDocteur_Click(i); }); });
     mnuFauteuil.on(&Control::click, this, [this](int i) { ExecuteSansArret([this, i] { mnuFauteuil_Click(i); }); });
     connect(mnuPresent, &Control::click, this, [this] { ExecuteSansArret([this] { mnuPresent_Click(); }); });
+    Timer1->setInterval(65535);
+    Timer1->setEnabled(false);
+    connect(Timer1, &Timer::timer, this, [this] { ExecuteSansArret([this] { Timer1_Timer(); }); });
     connect(menuAllerHisto, &Control::click, this, [this] { ExecuteSansArret([this] { menuAllerHisto_Click(); }); });
     connect(BtnQuitter, &Control::click, this, [this] { BtnQuitter_Click(); });
     connect(mnuquitter, &Control::click, this, [this] { BtnQuitter_Click(); });
@@ -234,6 +238,7 @@ void FrmEntree::Demarre()
     demarre = true;
     for (Menu* m : {mnuRafraichir, mnuJour, mnusemaine, menuAllerHisto})
         m->setEnabled(true);
+    Timer1->setEnabled(true);
     if (etat.configParDefaut)
         services().msgBox(carnet::MessageAucuneConfiguration(), vbExclamation, QStringLiteral("Configuration"));
     Trace();
@@ -644,7 +649,7 @@ void FrmEntree::GrilleRDV_SelChange()
     const auto [haut, bas, gauche, droite] = SelectionGrille;
     if (gauche != droite) {
         resetSelection(g);
-        services().msgBox(QStringLiteral("Vous ne pouvez pas sélectionner plusieurs colonnes !"), vbOKOnly,
+        msgBox(QStringLiteral("Vous ne pouvez pas sélectionner plusieurs colonnes !"), vbOKOnly,
                           QStringLiteral("Erreur de sélection !"));
         return;
     }
@@ -924,7 +929,7 @@ void FrmEntree::menuAllerHisto_Click()
     if (menusSelection.presentActif && RefRDVEnCours > 0)
         numero = carnet::LitNumPatientRDV(RefRDVEnCours);
     if (!numero || *numero == 0) {
-        services().msgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !\nActin Impossible à exécuter."),
+        msgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !\nActin Impossible à exécuter."),
                           vbCritical, QStringLiteral("Action Impossible"));
         return;
     }
@@ -935,7 +940,7 @@ void FrmEntree::menuAllerHisto_Click()
         envoye = false;
     }
     if (!envoye) {
-        services().msgBox(QStringLiteral("Le patient n'a pas pu être transmis à Molvex : le fichier « %1 » ne peut pas "
+        msgBox(QStringLiteral("Le patient n'a pas pu être transmis à Molvex : le fichier « %1 » ne peut pas "
                                          "recevoir son numéro.")
                               .arg(BasesPoste::ChangePatient()),
                           vbExclamation, QStringLiteral("Aller Historique Patient"));
@@ -959,11 +964,57 @@ void FrmEntree::mnuPresent_Click()
     attendu.Present = menusSelection.presentCoche;
     const std::optional<bool> present = carnet::BasculePresent(attendu);
     if (!present) {
-        services().msgBox(QStringLiteral("Ce rendez-vous a été supprimé ou modifié sur un autre poste : rien n'a été "
+        msgBox(QStringLiteral("Ce rendez-vous a été supprimé ou modifié sur un autre poste : rien n'a été "
                                          "enregistré. Le carnet est mis à jour."),
                           vbExclamation, QStringLiteral("Présent"));
     } else {
         mnuPresent->setChecked(*present);
     }
     RedessineVue();
+}
+
+// ---------------------------------------------------------------- refresh
+
+int FrmEntree::msgBox(const QString& texte, int style, const QString& titre)
+{
+    ++boitesOuvertes;
+    struct Ferme {
+        int& n;
+        ~Ferme() { --n; }
+    } ferme{boitesOuvertes};
+    return services().msgBox(texte, style, titre);
+}
+
+FrmEntree::EtatSelection FrmEntree::sauveSelection() const
+{
+    return {SelectionGrille, HeureDebutRDV, HeureFinRDV, NomRDV, PrenomRDV, TelephoneRDV, DescriptionRDV, NumPatientRDV,
+            txtNumJourEnCours->text(), RefRDVEnCours, HoraireProfessionnel, ColonneJourTrace, menusSelection};
+}
+
+void FrmEntree::restaureSelection(const EtatSelection& e)
+{
+    SelectionGrille = e.SelectionGrille;
+    HeureDebutRDV = e.HeureDebutRDV;
+    HeureFinRDV = e.HeureFinRDV;
+    NomRDV = e.NomRDV;
+    PrenomRDV = e.PrenomRDV;
+    TelephoneRDV = e.TelephoneRDV;
+    DescriptionRDV = e.DescriptionRDV;
+    NumPatientRDV = e.NumPatientRDV;
+    txtNumJourEnCours->setText(e.jour);
+    RefRDVEnCours = e.RefRDVEnCours;
+    HoraireProfessionnel = e.HoraireProfessionnel;
+    ColonneJourTrace = e.ColonneJourTrace;
+    menusSelection = e.menus;
+}
+
+void FrmEntree::Timer1_Timer()
+{
+    if (boitesOuvertes == 0) {
+        RedessineVue();
+        return;
+    }
+    const EtatSelection e = sauveSelection();
+    RedessineVue();
+    restaureSelection(e);
 }

@@ -39,6 +39,7 @@ public:
     platform::ui::TextBox* txtNumJourEnCours{};
     platform::ui::TextBox* txtUnPatientMolvex{};
     platform::ui::StatusBar* StatusBar1{};
+    platform::ui::Timer* Timer1{};  // 65,535 ms: the view redrawn from the database
 
     platform::ui::Menu *mnupatient{}, *mnuPresent{}, *mnurechercher{}, *mnuEditer{}, *mnuAjouter{}, *mnuSupprimer{},
         *mnuReporter{}, *mnuLettre{}, *mnuRDVlibre{}, *mnuListAbs{}, *mnuImprimer{}, *menuAllerHisto{}, *mnuquitter{},
@@ -101,6 +102,11 @@ public:
     void menuAllerHisto_Click();
     // Presence of the appointment under the selection.
     void mnuPresent_Click();
+    // Refresh tick. While a box of the book is open, the selection and the appointment it acts on
+    // stay as the box opened with.
+    void Timer1_Timer();
+    int msgBox(const QString& texte, int style, const QString& titre);
+    int boitesOuvertes = 0;
 
     // Draws one block in column `colonne` of a grid; `jourBloc` the appointment's day.
     void AfficheFourchette(platform::ui::FlexGrid* g, const QDate& jourBloc, int colonne, int premiere, int derniere,
@@ -135,6 +141,16 @@ private:
     void resetSelection(platform::ui::FlexGrid* g);
     void termineTrace();
     void appliqueMenusPraticien();
+    struct EtatSelection {
+        std::array<int, 4> SelectionGrille;
+        QTime HeureDebutRDV, HeureFinRDV;
+        QString NomRDV, PrenomRDV, TelephoneRDV, DescriptionRDV, NumPatientRDV, jour;
+        qint64 RefRDVEnCours;
+        int HoraireProfessionnel, ColonneJourTrace;
+        carnet::MenusSelection menus;
+    };
+    EtatSelection sauveSelection() const;
+    void restaureSelection(const EtatSelection& e);
     std::optional<carnet::Configuration> configJour() const;
     QImage piece(const QString& morceau, int jour);
 };

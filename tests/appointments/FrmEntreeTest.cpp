@@ -550,3 +550,35 @@ TEST_F(Fenetre, PresenceTogglesAndRefusesARowChangedElsewhere) {
     EXPECT_FALSE(present("MER"));
     EXPECT_EQ(m->text(10, 3), "  MER Léa");
 }
+
+TEST_F(Fenetre, RefreshTickShowsOtherRowsAndLeavesAnOpenBoxItsAppointment) {
+    ajoute(QStringLiteral("SANSNUM"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:15"));
+    FrmEntree& f = registre.get<FrmEntree>();
+    const FlexGridModel* m = f.GrilleRDV->model();
+    ajoute(QStringLiteral("AILLEURS"), QStringLiteral("14/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"));
+    services.advance(65534);
+    EXPECT_EQ(m->text(9, 2), "");
+    services.advance(1);
+    EXPECT_EQ(m->text(9, 2), "  AILLEURS Léa");
+
+    f.GrilleRDV->setCol(3);
+    f.GrilleRDV->setRow(13);
+    ASSERT_EQ(f.NomRDV, "SANSNUM");
+    const qint64 ref = f.RefRDVEnCours;
+    // Another workstation deletes it while a box is open over it; a tick comes meanwhile.
+    services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"), [&] {
+        Database db(Bases::CarnetRDV());
+        db.execute(QStringLiteral("delete from RDV where Nom = 'SANSNUM'"));
+        db.close();
+        services.advance(65535);
+        EXPECT_EQ(m->text(13, 3), "");
+        EXPECT_EQ(f.NomRDV, "SANSNUM");
+        EXPECT_EQ(f.RefRDVEnCours, ref);
+        return int(vbOK);
+    });
+    f.menuAllerHisto->click();
+    EXPECT_EQ(f.NomRDV, "SANSNUM");
+    // The next tick, no box open: the selection finds what lies under it now.
+    services.advance(65535);
+    EXPECT_EQ(f.NomRDV, "");
+}
