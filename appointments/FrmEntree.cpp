@@ -123,6 +123,15 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     connect(BtnRafraichir, &Control::click, this, [this] { ExecuteSansArret([this] { BtnRafraichir_Click(); }); });
     connect(GrilleRDV, &FlexGrid::selChange, this, [this] { GrilleRDV_SelChange(); });
     connect(GrilleRDV, &Control::click, this, [this] { GrilleRDV_Click(); });
+    connect(GrilleRDV, &Control::mouseUp, this, [this](int button, int, double, double) {
+        if (button == 2)
+            mnupatient->popup();
+    });
+    for (FlexGrid* g : {GrilleRDV02, GrilleRDV03}) {
+        connect(g, &FlexGrid::selChange, this, [this, g] { GrilleJour_SelChange(g); });
+        connect(g, &Control::mouseUp, this,
+                [this, g](int button, int, double, double) { ExecuteSansArret([&] { GrilleJour_MouseUp(g, button); }); });
+    }
     connect(BtnSuivant2, &Control::click, this, [this] { ExecuteSansArret([this] { BtnSuivant2_Click(); }); });
     connect(BtnPrecedent2, &Control::click, this, [this] { ExecuteSansArret([this] { BtnPrecedent2_Click(); }); });
     connect(BtnAujourdhui2, &Control::click, this, [this] { ExecuteSansArret([this] { BtnAujourdhui2_Click(); }); });
@@ -1017,4 +1026,60 @@ void FrmEntree::Timer1_Timer()
     const EtatSelection e = sauveSelection();
     RedessineVue();
     restaureSelection(e);
+}
+
+// ---------------------------------------------------------------- day grids' selection
+
+void FrmEntree::GrilleJour_SelChange(FlexGrid* g)
+{
+    if (VueSemaine || !demarre || g->rows() < 3)
+        return;
+    SelectionGrille[0] = PremiereLigneSelection(g);
+    SelectionGrille[1] = DerniereLigneSelection(g);
+    if (g == GrilleRDV02 && g->row() == 1)
+        return;
+    if (SelectionGrille[1] == g->rows() - 1) {
+        // The closing row cannot be booked: pulled up one row (the anchor too when it lies there).
+        if (g->row() == g->rows() - 1) {
+            const int fin = g->rowSel();
+            g->setRow(g->rows() - 2);
+            if (fin < g->rows() - 2)
+                g->setRowSel(fin);
+        } else if (g->rowSel() != 0) {
+            g->setRowSel(g->rowSel() - 1);
+        }
+        AfficheSelection();
+        return;
+    }
+    ExecuteSansArret([this, g] {
+        if (g == GrilleRDV02 || menuFaut->visible())
+            CalculeSelection();
+        else
+            CalculeSelectionApresMidi();
+        ChercheRDVSelection();
+        AfficheSelection();
+    });
+}
+
+void FrmEntree::GrilleJour_MouseUp(FlexGrid* g, int button)
+{
+    const int valeur = g == GrilleRDV02 ? 0 : 1;
+    if (menuFaut->visible() && RechargerConfigJour != valeur) {
+        // The grid's chair is the last character of its header.
+        const QString entete = g->model()->text(0, 1);
+        if (!entete.isEmpty()) {
+            const int fauteuil = entete.right(1).toInt();
+            for (const carnet::ConfigEnregistree& e : carnet::LitConfigsPraticien(NumPraticienRDV))
+                if (e.Fauteuil == fauteuil) {
+                    Configuration c = config;
+                    if (carnet::ChargeConfiguration(e.NomConfig, fauteuil, NumPraticienRDV, c)
+                        && carnet::ConfigurationUtilisable(c))
+                        config = c;
+                    break;
+                }
+        }
+        RechargerConfigJour = valeur;
+    }
+    if (button == 2)
+        mnupatient->popup();
 }

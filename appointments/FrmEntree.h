@@ -123,6 +123,8 @@ public:
     void AfficheSelection();
     void GrilleRDV_SelChange();
     void GrilleRDV_Click();
+    void GrilleJour_SelChange(platform::ui::FlexGrid* g);
+    void GrilleJour_MouseUp(platform::ui::FlexGrid* g, int button);
 
     void BtnSuivant_Click();
     void BtnPrecedent_Click();

@@ -196,6 +196,15 @@ TEST_F(Fenetre, ChairDayViewShowsTheCheckedChairAndTheNext) {
     EXPECT_EQ(f.GrilleRDV02->model()->text(0, 1), "Fauteuil 1");
     EXPECT_EQ(f.GrilleRDV03->model()->text(0, 1), "Fauteuil 2");
     EXPECT_EQ(f.config.JoursAffiches, (std::array<int, 7>{1, 2, 3, 4, 5, 6, 0}));
+    // A release over the other chair's grid loads that chair's configuration, once.
+    f.VueSemaine = false;
+    f.RechargerConfigJour = -1;
+    emit f.GrilleRDV03->mouseUp(1, 0, 0, 0);
+    EXPECT_EQ(f.config.IntervalleMinutes, 20);
+    EXPECT_EQ(f.RechargerConfigJour, 1);
+    emit f.GrilleRDV02->mouseUp(1, 0, 0, 0);
+    EXPECT_EQ(f.config.IntervalleMinutes, 15);
+    f.VueSemaine = true;
     f.AffichageParJour(2);
     f.GrilleRDV->setVisible(false);
     f.Frame1->setVisible(false);
@@ -385,6 +394,19 @@ TEST_F(Fenetre, DayViewCutsTheLunchAppointmentInBothGridsAndWeekViewComesBack) {
     EXPECT_EQ(apres->text(1, 1), "  MIDI Léa");
     EXPECT_FALSE(apres->cell(2, 1).picture.isNull());
     EXPECT_TRUE(apres->cell(3, 1).picture.isNull());
+    // Afternoon rows 1-2: times from the afternoon's start, the lunch appointment under them,
+    // the selection not moved, the day kept.
+    f.GrilleRDV03->setCol(1);
+    f.GrilleRDV03->setRow(1);
+    f.GrilleRDV03->setRowSel(2);
+    EXPECT_EQ(f.StatusBar1->panelText(3), "11:30  /  14:30");
+    EXPECT_EQ(f.NomRDV, "MIDI");
+    EXPECT_EQ(std::make_tuple(f.GrilleRDV03->row(), f.GrilleRDV03->rowSel()), std::make_tuple(1, 2));
+    EXPECT_EQ(f.txtNumJourEnCours->text(), "15/01/2003");
+    f.GrilleRDV02->setCol(1);
+    f.GrilleRDV02->setRow(5);
+    EXPECT_EQ(f.StatusBar1->panelText(3), "09:00  /  09:15");
+    EXPECT_EQ(f.NomRDV, "");
     f.BtnSuivant2->click();
     EXPECT_EQ(matin->text(0, 1), "jeudi 16 janvier       Matin");
     EXPECT_EQ(matin->text(5, 1), "  DEMAIN Léa");
