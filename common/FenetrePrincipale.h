@@ -108,6 +108,7 @@ public:
     platform::ui::Label* Antecedants = nullptr;           // medical-file indicator (clickable)
     platform::ui::ControlArray<platform::ui::Label> HistoCiAm;   // (0) antecedents, (1) other notes
     VoyantLed* akLED2 = nullptr;                          // the patient's own alarms
+    VoyantLed* akLED1 = nullptr;                          // the current patient's insurance card image
     platform::ui::PictureBox* PictureAlarme = nullptr;    // the practice's alarms
     platform::ui::PictureBox* PictureCamera = nullptr;
 

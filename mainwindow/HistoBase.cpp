@@ -102,6 +102,7 @@ void HistoBase::construitControles() {
         {Btn_AKLED2, "Btn_AKLED2", "", g(7680, 6600), g(5520, 4320), 495, 495},
         {PictureAlarme, "PictureAlarme", "", g(8400, 7200), g(5520, 4320), 495, 495},
         {PictureCamera, "PictureCamera", "", g(9120, 7800), g(5520, 4320), 495, 495},
+        {akLED1, "akLED1", "", g(9840, 8400), g(5520, 4320), 495, 495},
         {lblSoins, "lblSoins", "Soins :", g(120, 60), g(6120, 4800), g(1320, 1080), 255},
         {Tsoins, "Tsoins", "", g(1560, 1200), g(6120, 4800), g(1800, 1320), 255},
         {lblProtheses, "lblProtheses", "Prothèses :", g(120, 60), g(6480, 5160), g(1320, 1080), 255},
@@ -190,6 +191,8 @@ void HistoBase::construitControles() {
     BtnOKNumDent->print(QStringLiteral("OK"));
     akLED2->Color(33023);
     akLED2->setVisible(false);
+    akLED1->Color(255);
+    akLED1->setToolTipText(QStringLiteral("Carte Vitale à lire"));
     Btn_AKLED2->setBackStyle(0);
     Btn_AKLED2->setMousePointer(vbCustom);
     Btn_AKLED2->setToolTipText(QStringLiteral("Alarmes du patient"));

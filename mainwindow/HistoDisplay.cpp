@@ -8,6 +8,7 @@
 #include "common/ModuleSQL.h"
 #include "common/clsDataAccess.h"
 #include "common/clsTabPat.h"
+#include "platform/claims/CardReading.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
@@ -360,7 +361,12 @@ void affiche(bool complet) {
     const QString codePrat = f.codePratEnCours();
 
     GrilleMasquee masque(grille);
-    // The insurance-card light is refreshed by the claims part when it is there.
+    // The insurance-card light: green once the current patient's card image is filed.
+    if (f.akLED1) {
+        const platform::claims::EtatCarte etat = platform::claims::EtatCarteVitale(texteDe(f.NumPatientEnCours).trimmed());
+        f.akLED1->Color(etat.couleur);
+        f.akLED1->setToolTipText(etat.infoBulle);
+    }
     // The running balances are written (limited display) in the same reading of the table.
     const std::vector<LigneHisto> lignes = complet ? LitAffichageHisto() : CalculeSoldesEtLitHisto();
     if (!complet) {

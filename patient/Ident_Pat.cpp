@@ -5,9 +5,14 @@
 #include "common/Globals.h"
 #include "common/Preferences.h"
 #include "common/Texte.h"
+#include "patient/CarteVitale.h"
+#include "patient/FrmBeneficiaireVitale.h"
+#include "patient/CreationEmpreinte.h"
+#include "patient/FichePatient.h"
 #include "patient/FrmListing.h"
 #include "patient/Liens.h"
 #include "patient/flist2.h"
+#include "platform/claims/CardReading.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 
@@ -211,8 +216,7 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
                              cmdRetourHisto, cmdSupprimerPatient, cmdCarnetRDV, cmdViderLienFamilial, cmdViderLienSocial})
         b->setVisible(false);
     // Parts delivered later: printing, questionnaire, card reading, claims and listings.
-    for (Control* c : std::initializer_list<Control*>{btn_imprime, btn_question, btn_vital, MInprimer, menulisting,
-                                                      mnuFSE, menuCorrection})
+    for (Control* c : std::initializer_list<Control*>{menulisting, menuVisuFSE, menuCorrection})
         c->setEnabled(false);
 
     auto branche = [this](Control* c, auto f) { connect(c, &Control::click, this, f); };
@@ -249,6 +253,17 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     branche(btn_lienfam, [this] { cmdViderLienFamilial_Click(); });
     branche(cmdViderLienSocial, [this] { cmdViderLienSocial_Click(); });
     branche(btn_lienassu, [this] { cmdViderLienSocial_Click(); });
+    branche(btn_vital, [this] { btn_vital_Click(); });
+    branche(btn_imprime, [this] { cmdImprimer_Click(); });
+    connect(btn_question, &Control::mouseDown, this, [this](int bouton, int, double, double) { btn_question_MouseDown(bouton); });
+    connect(Photopat, &Control::dblClick, this, [this] { Photopat_DblClick(); });
+    branche(MenuCreationEmpreinte, [this] {
+        auto& e = form<CreationEmpreinte>();
+        e.numPatient = IdPat->caption();
+        e.show(vbModal);
+        AfficheEtatCarteVitale();
+    });
+    branche(MInprimer, [this] { cmdImprimer_Click(); });
     branche(cmdToutesVilles, [this] { cmdToutesVilles_Click(); });
     branche(CodePostal, [this] { CodePostal_Click(); });
     branche(Ville, [this] { Ville_Click(); });
@@ -277,10 +292,7 @@ void Ident_Pat::onLoad() {
 }
 
 void Ident_Pat::onActivate() {
-    const QString fichier = CheminXml + QStringLiteral("\\") + numeroPatientEnCours() + QStringLiteral(".xml");
-    const bool lue = !numeroPatientEnCours().isEmpty() && platform::fs::fileExists(fichier);
-    akLED1->Color(lue ? kVert : kRouge);
-    akLED1->setToolTipText(lue ? QStringLiteral("Carte Vitale déjà lue") : QStringLiteral("Carte Vitale à lire"));
+    AfficheEtatCarteVitale();
     txtIdMutuelle->setVisible(true);
     Label14->setVisible(true);
     MutuelleBon->setVisible(true);
@@ -418,6 +430,7 @@ bool Ident_Pat::AfficheDonneesPatient(const QString& numero) {
     } else {
         Photopat->setPicture(image);
     }
+    AfficheEtatCarteVitale();
     if (isVisible()) Titre->setFocus();
     return true;
 }
@@ -536,6 +549,7 @@ void Ident_Pat::cmdCreerPatient_Click() {
         return;
     }
     IdPat->setCaption(QString::number(cptid));
+    AfficheEtatCarteVitale();
     // The patient is stored: the search and family menus work for him at once (F4, F5).
     afficheEtatPatient(true);
     if (!parCarte) Nom->setFocus();
@@ -570,6 +584,7 @@ void Ident_Pat::PrepareNouveauPatient() {
     MListe->setEnabled(false);
     MFamilles->setEnabled(false);
     Photopat->setPicture(QString());
+    AfficheEtatCarteVitale();
 }
 
 void Ident_Pat::EffaceFichePatient() {
@@ -979,4 +994,138 @@ void SignaleActesFamille() {
         services().msgBox(QStringLiteral("Le Patient (n° ") + QString::number(m.numero) + QStringLiteral(") : ") + m.nom +
                               QStringLiteral("  ") + m.prenom + QStringLiteral(" possède des actes non validés !"),
                           vbOKOnly, QStringLiteral("Patients de la même Famille"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Insurance card
+
+void Ident_Pat::AfficheEtatCarteVitale() {
+    // The light follows the patient the record shows; a record not stored yet has no card image.
+    const QString numero = common::trimSpaces(IdPat->caption());
+    const auto etat = NumeroImageCarteValide(numero) ? platform::claims::EtatCarteVitale(numero)
+                                                     : platform::claims::EtatCarteVitale(QString());
+    akLED1->Color(etat.couleur);
+    akLED1->setToolTipText(etat.infoBulle);
+}
+
+void Ident_Pat::btn_vital_Click() {
+    setScreenMousePointer(vbHourglass);
+    short code = 0;
+    platform::xml::XmlDocument reponse;
+    bool lue = false;
+    try {
+        lue = platform::claims::Lire_CV(code, reponse);
+    } catch (const DbError& e) {
+        erreurBase(QStringLiteral("La carte Vitale n'a pas pu être lue."), e);
+        return;
+    }
+    // A failure of the claims library was told by the reading itself.
+    if (code != 0) {
+        setScreenMousePointer(vbDefault);
+        return;
+    }
+    if (!lue) {
+        services().msgBox(QStringLiteral("Erreur lecture carte Vitale numéro ") + QString::number(code), vbOKOnly);
+        setScreenMousePointer(vbDefault);
+        return;
+    }
+    // Only a card read in full replaces the last card of the exchange folder.
+    const QByteArray image = reponse.toBytes(reponse.declaredEncoding());
+    QString erreur;
+    if (!EnregistreDerniereCarte(image, &erreur)) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(erreur, vbOKOnly | vbCritical, QStringLiteral("Carte Vitale"));
+        return;
+    }
+    QStringList refus;
+    const std::vector<BeneficiaireCarte> beneficiaires = LitBeneficiairesCarte(reponse, &refus);
+    if (!refus.isEmpty()) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(refus.join(QLatin1Char('\n')), vbOKOnly | vbExclamation, QStringLiteral("Carte Vitale"));
+    }
+    auto& liste = form<FrmBeneficiaireVitale>();
+    liste.Remplit(beneficiaires, image);
+    liste.show(vbModal);
+    setScreenMousePointer(vbDefault);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Patient sheet
+
+void Ident_Pat::cmdImprimer_Click() {
+    const auto numero = numeroAffiche();
+    if (!numero) return;
+    std::vector<std::pair<QString, QString>> textes;
+    try {
+        Sablier s;
+        if (!EnregistrePatientAImprimer(*numero)) {
+            setScreenMousePointer(vbDefault);
+            services().msgBox(QStringLiteral("Ce patient n'existe plus dans le fichier des patients (il a pu être supprimé depuis "
+                                             "un autre poste) : sa fiche n'a pas été imprimée."),
+                              vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
+            return;
+        }
+        textes = LitTextesFichePatient(FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString());
+    } catch (const DbError& e) {
+        erreurBase(QStringLiteral("La fiche du patient n'a pas été imprimée."), e);
+        return;
+    }
+    QString erreur;
+    bool imprimee = false;
+    {
+        Sablier s;
+        imprimee = ImprimeFichePatient(textes, CheminFichePatientImprimee(services().now()), &erreur);
+    }
+    if (!imprimee) {
+        if (!erreur.isEmpty())
+            services().msgBox(QStringLiteral("La fiche du patient n'a pas été imprimée.\n") + erreur, vbOKOnly | vbExclamation,
+                              QStringLiteral("Message"));
+        return;
+    }
+    services().msgBox(QStringLiteral("Opération effectuée avec succés !"), vbOKOnly, QStringLiteral("Message"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Questionnaire, photo album
+
+void Ident_Pat::btn_question_MouseDown(int bouton) {
+    const bool examen = TypeCabinetEnCours == QStringLiteral("2") ||
+                        (TypeCabinetEnCours == QStringLiteral("3") && bouton == vbRightButton);
+    if (examen) {
+        services().msgBox(QStringLiteral("L'examen clinique orthodontique n'est pas disponible dans cette version."), vbOKOnly | vbInformation,
+                          QStringLiteral("Message"));
+        return;
+    }
+    cmdQuestionnaire_Click();
+}
+
+void Ident_Pat::cmdQuestionnaire_Click() {
+    const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    bool word = false;
+    try {
+        word = LitPraticienUtiliseWord(prat);
+    } catch (const DbError& e) {
+        erreurBase(QStringLiteral("Le questionnaire n'a pas été imprimé."), e);
+        return;
+    }
+    if (word) {
+        QString erreur;
+        bool imprime = false;
+        {
+            Sablier s;
+            imprime = ImprimeQuestionnaire(services().now(), &erreur);
+        }
+        if (!imprime && !erreur.isEmpty())
+            services().msgBox(QStringLiteral("Le questionnaire n'a pas été imprimé.\n") + erreur, vbOKOnly | vbExclamation,
+                              QStringLiteral("Message"));
+        return;
+    }
+    EcritEchangeTTexte(static_cast<int>(Variant(prat).tryLong().value_or(0)));
+    services().startProgram(CheminProgramme + QStringLiteral("\\TTexte.exe"), {QStringLiteral("6")});
+}
+
+void Ident_Pat::Photopat_DblClick() {
+    Sablier s;
+    // The number, the name (one argument, blanks and all) and the album folder, by argument list.
+    services().startProgram(CheminProgramme + QStringLiteral("\\Album.exe"), {IdPat->caption(), Nom->text(), CheminAlbum});
 }

@@ -97,6 +97,17 @@ public:
     void AssureSocN_DblClick();
     void Adresse1_DblClick();
     void Nom_DblClick();
+    // Reads the insurance card and lists its beneficiaries (btn_vital).
+    void btn_vital_Click();
+    // Prints the patient sheet of the patient shown (btn_imprime, F8).
+    void cmdImprimer_Click();
+    // The questionnaire button (any mouse button; the right one in a mixed practice is the clinical
+    // record's), the medical questionnaire, and the photo album of the patient shown.
+    void btn_question_MouseDown(int bouton);
+    void cmdQuestionnaire_Click();
+    void Photopat_DblClick();
+    // The card light for the patient shown: green when his card image is filed.
+    void AfficheEtatCarteVitale();
     // Entry rules.
     void Nom_LostFocus();
     void NumeroSS_LostFocus();

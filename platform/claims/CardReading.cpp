@@ -34,7 +34,8 @@ void messageLecteur() {
 bool reponseAcceptee(const ClaimsReply& r) {
     CodeRetourServiceFSE = r.code();
     LibelleRetourServiceFSE = r.label();
-    if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()) {
+    if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()
+        || r.document.selectSingleNode(QStringLiteral("//Libelle")).isNull()) {
         services().msgBox(QStringLiteral("Réponse illisible du service de télétransmission."));
         return false;
     }

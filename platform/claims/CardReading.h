@@ -7,7 +7,7 @@
 // traces "fin" on success. Messages go through the program's services; the folders, the current
 // practitioner and the trace come from the claims context.
 //
-// A reply that cannot be read, or that carries no Code, is a refusal: the user is told
+// A reply that cannot be read, or that carries no Code or no Libelle, is a refusal: the user is told
 // "Réponse illisible du service de télétransmission." and the operation fails. A template missing
 // from the exchange folder is a library failure whose message names the file. The practitioner's
 // Teletrans row is read through the database layer: its errors (teletrans.mdb missing or locked) go

@@ -128,6 +128,8 @@ TEST_F(CardReadingTest, TheScenarioForcesRefusalsFailuresAndMalformedReplies) {
          "Réponse illisible du service de télétransmission.", ""},
         {"reply without a code", QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Xml><Reponse><Libelle>?</Libelle></Reponse></Xml></Reponse>"), 0,
          "Réponse illisible du service de télétransmission.", ""},
+        {"reply without a label", QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Xml><Reponse><Code>0</Code></Reponse></Xml></Reponse>"), 0,
+         "Réponse illisible du service de télétransmission.", "0"},
         {"empty reader", QString(), 0, "Aucune carte Vitale dans le lecteur.", "1"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,34 @@
+#pragma once
+// The patient sheet (F8 in the patient record): the patient is staged alone in the Patient table of the
+// program's ImpressionPatients.mdb, the sheet template "FichePatient.doc" of the program's Fichiers
+// folder is filled at its bookmarks, printed, and kept in the program's Word folder as
+// "FichePatient<ddmmyyyy><hhmmss>.docx".
+#include <QDateTime>
+#include <QString>
+#include <utility>
+#include <vector>
+
+// Replaces the staged patient by `cptid` (one unit: the table holds exactly that patient afterwards).
+// False, the table left as it was, when the patient is not in TabPat.
+bool EnregistrePatientAImprimer(long long cptid);
+// The sheet's bookmarks and their texts for the staged patient, in the template's order; the
+// practitioner's line from his Praticien row (`codePrat`), empty without one.
+std::vector<std::pair<QString, QString>> LitTextesFichePatient(const QString& codePrat);
+// The file the filled sheet is saved as, for a print at `instant`.
+QString CheminFichePatientImprimee(const QDateTime& instant);
+// Fills the template with `textes`, saves it as `destination` and prints one copy. False with *erreur
+// (French) when the template, a bookmark or the save failed; *erreur empty when the print failed (the
+// print has told the user).
+bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes, const QString& destination, QString* erreur);
+
+// ---- Medical questionnaire ----
+// Whether the practitioner works with the word processor (Word of his Praticien row; false without one).
+bool LitPraticienUtiliseWord(const QString& codePrat);
+// The questionnaire through the word processor: "QuestMed.doc" of the program's Documents folder,
+// saved as "Quest<ddmmyyyy><hhmmss>.docx" in the Word folder, then printed. False with *erreur (French,
+// empty when the print has told the user itself).
+bool ImprimeQuestionnaire(const QDateTime& instant, QString* erreur);
+// The exchange records of the outside text program: record 1 of TTexte (data folder) takes the
+// practitioner's number as a 16-bit integer, the flag of record 1 of RecTText (program folder) becomes
+// "NON", its text kept. File errors are ignored, as the text program's road always did.
+void EcritEchangeTTexte(int numeroPraticien);
