@@ -17,6 +17,7 @@
 //   HistoActions.cpp        the history line actions
 //   HistoDisplay.cpp        the history grid and its displays; the history table itself is in
 //                           common/Historique.cpp
+#include "common/ActionsHisto.h"
 #include "common/FenetrePrincipale.h"
 #include "platform/ui/Form.h"
 
@@ -25,14 +26,6 @@
 #include <QString>
 
 enum class FormatHisto { Ecran1024, Ecran800 };
-
-// The history line selected in the grid: its kind (typeligne 1 to 4; 0 for no line, the heading or an
-// unknown kind), its source key, its label and tooth.
-struct LigneChoisie {
-    int type = 0;
-    long long numero = 0;
-    QString libelle, dent;
-};
 
 class HistoBase : public platform::ui::Form, public FenetrePrincipaleInterface {
 public:

@@ -13,9 +13,9 @@ if(NOT ROOT)
 endif()
 
 set(AREAS patient acts chart quotes claims prescriptions documents imaging ortho followup settings appointments)
-# Window files that still open databases themselves, each with the reason it is allowed for now.
-#   mainwindow/HistoActions.cpp: its line actions are moving onto the unit of work of platform/db.
-set(WINDOW_DB_ALLOWED mainwindow/HistoActions.cpp)
+# Window files that still open databases themselves, each with the reason it is allowed for now
+# (none: every window reaches its data through the data functions beside it).
+set(WINDOW_DB_ALLOWED "")
 
 function(layer_of path out_layer out_top)
   string(REGEX MATCH "^[^/]+" top "${path}")

@@ -153,6 +153,13 @@ TEST_F(FicheImprimee, TheSheetConvertsToAReadablePdfWhereAnOfficeSuiteIsInstalle
     QString erreur;
     ASSERT_TRUE(WordDocument::convertToPdf(docx, pdf, &erreur)) << erreur.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+    // Set MOLVEX_CAPTURES to a folder to keep the PDF and look at it.
+    const QString captures = qEnvironmentVariable("MOLVEX_CAPTURES");
+    if (!captures.isEmpty()) {
+        QDir().mkpath(captures);
+        QFile::remove(captures + QStringLiteral("/fiche-patient.pdf"));
+        QFile::copy(pdf, captures + QStringLiteral("/fiche-patient.pdf"));
+    }
 }
 
 TEST_F(FicheImprimee, TheQuestionnairePrintsThroughTheWordProcessorOrHandsOverToTheTextProgram) {

@@ -1,0 +1,48 @@
+#pragma once
+// The data side of the history's line actions: deleting an act, comment, prescription, agreement
+// request or payment with what goes with it, devalidating an act and marking a planned act as done.
+//
+// Each action writes every file it changes in one unit of work (platform/db/UnitOfWork.h): the source
+// database, the receipts and family files, the patients' balances and the workstation's history
+// table are written together or not at all. The refusals that depend on stored marks (a validated
+// act, a receipt transferred to the accounts or deposited, a closed request) are decided inside the
+// unit and told once it is over. When another workstation keeps one of the files busy past the
+// wait, BaseOccupee is thrown with the one sentence to show: nothing was written. Other database
+// errors go to the caller as DbError.
+#include <QString>
+#include <optional>
+
+// The history line selected in the grid: its kind (typeligne 1 to 4; 0 for no line, the heading or an
+// unknown kind), its source key, its label and tooth.
+struct LigneChoisie {
+    int type = 0;
+    long long numero = 0;
+    QString libelle, dent;
+};
+
+// A unit of work that could not be written because another workstation keeps one of its files
+// busy: nothing was written, and the user is told so in one sentence.
+struct BaseOccupee {
+    QString texte;
+};
+
+// The label that marks an orthodontic agreement request's history comment.
+extern const QString DemandeEntente;
+// The request number of a request's history comment: the whole number between the first "(" and the
+// next ")"; nothing when there is none.
+std::optional<long long> NumeroDemandeEntente(const QString& libelle);
+
+// An act, comment or prescription (l.type 1 to 3): its source row (an act only when it is not
+// validated) and its history row. False when the deletion was refused (nothing changed).
+bool SupprimeLigneSimple(const LigneChoisie& l);
+// The history comment of an orthodontic agreement request: the request goes with its comment and the
+// reminder about the next request, when it is still open; the history table is then rebuilt.
+void SupprimeDemandeEntente(long long numPatient, long long groupe, long long demande, long long commentaire);
+// A payment: the whole receipt it was made from (every payment row of the receipt, the family split,
+// the receipts-journal row) with the balances of the patients concerned, and its history row, after
+// the family questions. False when refused or not confirmed.
+bool SupprimeReglement(long long numero);
+// The act goes back to the open acts: not validated, no sheet letter, in Actes and in the history.
+void DevalideActe(long long numero);
+// A planned act marked as done (AFaire cleared), dated `aujourdhui` (yyyymmdd) when dateDuJour.
+void MarqueActeFait(long long numero, bool dateDuJour, const QString& aujourdhui);
