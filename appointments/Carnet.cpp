@@ -213,6 +213,29 @@ QString FichierPiece(const QString& cheminProgramme, const QString& morceau, int
     return cheminProgramme + QStringLiteral("\\Images\\") + morceau + MotCouleur(jour) + QStringLiteral(".bmp");
 }
 
+namespace {
+int arrondiPair(double x)
+{
+    return int(std::nearbyint(x));  // halves to the even neighbour (default rounding mode)
+}
+}  // namespace
+
+std::vector<int> LargeursSemaine(int largeurGrille, int nbColonnes)
+{
+    if (nbColonnes < 2)
+        return std::vector<int>(std::size_t(std::max(nbColonnes, 0)), std::max(largeurGrille, 0));
+    const double w = std::max(0, largeurGrille - 300);
+    std::vector<int> v(std::size_t(nbColonnes), arrondiPair(w / (nbColonnes - 1)));
+    v.front() = v.back() = arrondiPair(w / (2.0 * (nbColonnes - 1)));
+    return v;
+}
+
+std::array<int, 2> LargeursJour(int largeurGrille)
+{
+    const double w2 = std::max(0, largeurGrille - 300);
+    return {arrondiPair(w2 / 6), arrondiPair(w2 * 5 / 6)};
+}
+
 QDate LundiDe(const QDate& date)
 {
     return date.addDays(1 - Jour(date));

@@ -84,6 +84,13 @@ bool EnRetard(const QDate& jourBloc, const QString& libellePremiereLigne, const 
 // File of a piece: "<programme>\Images\<piece><couleur>.bmp".
 QString FichierPiece(const QString& cheminProgramme, const QString& morceau, int jour);
 
+// Column widths of a week grid `largeurGrille` twips wide with `nbColonnes` columns: the day columns
+// share the width less 300 twips, each time column is half a day column; halves round to even.
+// Narrower than 300 twips: all zero.
+std::vector<int> LargeursSemaine(int largeurGrille, int nbColonnes);
+// Column widths of a day grid: the time column a sixth, the appointment column five sixths.
+std::array<int, 2> LargeursJour(int largeurGrille);
+
 // Monday of the week of a date.
 QDate LundiDe(const QDate& date);
 // First shown day not before the date (the date itself when the configuration shows none).

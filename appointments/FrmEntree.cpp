@@ -23,11 +23,6 @@ constexpr ColorNumber kRouge = 0x0000FF;
 
 QLocale francais() { return QLocale(QLocale::French, QLocale::France); }
 
-int arrondiPair(double x)
-{
-    return int(std::nearbyint(x));  // halves to the even neighbour (default rounding mode)
-}
-
 }  // namespace
 
 FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carnet de rendez-vous"), 15360, 11520)
@@ -50,7 +45,8 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
            {BtnQuitter, "BtnQuitter", QStringLiteral("&Quitter"), 12515, 10220, 2073, 375},
            {txtNumJourEnCours, "txtNumJourEnCours", QString(), 0, 0, 1200, 285},
            {txtUnPatientMolvex, "txtUnPatientMolvex", QString(), 0, 0, 1200, 285},
-           {StatusBar1, "StatusBar1", QString(), 0, 11145, 15360, 375}});
+           {StatusBar1, "StatusBar1", QString(), 0, 11145, 15360, 375},
+           {Timer1, "Timer1", QString(), 0, 0, 0, 0}});
     buildMenus({{mnupatient, "mnupatient", QStringLiteral("&Patient"), 0},
                 {mnuPresent, "mnuPresent", QStringLiteral("&Présent"), 1},
                 {mnurechercher, "mnurechercher", QStringLiteral("&Rechercher..."), 1},
@@ -107,11 +103,11 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     StatusBar1->setPanelStretch(4, 2);
     StatusBar1->setPanelStretch(5, 1);
     StatusBar1->setPanelText(1, QStringLiteral(" "));
-    StatusBar1->setPanelToolTip(1, QStringLiteral("Rendez-vous sélectionné"));
-    StatusBar1->setPanelToolTip(2, QStringLiteral("Praticien"));
-    StatusBar1->setPanelToolTip(3, QStringLiteral("Heures de la sélection"));
-    StatusBar1->setPanelToolTip(4, QStringLiteral("Jour en cours"));
-    StatusBar1->setPanelToolTip(5, QStringLiteral("Heure"));
+    StatusBar1->setPanelToolTip(1, QStringLiteral("Personne sélectionnée"));
+    StatusBar1->setPanelToolTip(2, QStringLiteral("Docteur sélectionné"));
+    StatusBar1->setPanelToolTip(3, QStringLiteral("Tranche horaire sélectionnée"));
+    StatusBar1->setPanelToolTip(4, QStringLiteral("Date sélectionnée"));
+    StatusBar1->setPanelToolTip(5, QStringLiteral("Heure actuelle"));
     StatusBar1->setClockPanel(5);
 
     // Until the commands come, only "&Quitter" acts.
@@ -119,14 +115,36 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
                     mnuListAbs, mnuImprimer, menuAllerHisto, mnutranche, mnuexclure, mnuPurger, mnuSauver,
                     menuSuppConfig, mnuRafraichir, mnuJour, mnusemaine, mnuZoom, mnuRubrique, mnuAPropos})
         m->setEnabled(false);
-    mnuDocteur(0)->setEnabled(false);
-    mnuFauteuil(0)->setEnabled(false);
     menuFaut->setVisible(false);
 
     connect(BtnSuivant, &Control::click, this, [this] { ExecuteSansArret([this] { BtnSuivant_Click(); }); });
     connect(BtnPrecedent, &Control::click, this, [this] { ExecuteSansArret([this] { BtnPrecedent_Click(); }); });
     connect(BtnAujourdhui, &Control::click, this, [this] { ExecuteSansArret([this] { BtnAujourdhui_Click(); }); });
     connect(BtnRafraichir, &Control::click, this, [this] { ExecuteSansArret([this] { BtnRafraichir_Click(); }); });
+    connect(GrilleRDV, &FlexGrid::selChange, this, [this] { GrilleRDV_SelChange(); });
+    connect(GrilleRDV, &Control::click, this, [this] { GrilleRDV_Click(); });
+    connect(GrilleRDV, &Control::mouseUp, this, [this](int button, int, double, double) {
+        if (button == 2)
+            mnupatient->popup();
+    });
+    for (FlexGrid* g : {GrilleRDV02, GrilleRDV03}) {
+        connect(g, &FlexGrid::selChange, this, [this, g] { GrilleJour_SelChange(g); });
+        connect(g, &Control::mouseUp, this,
+                [this, g](int button, int, double, double) { ExecuteSansArret([&] { GrilleJour_MouseUp(g, button); }); });
+    }
+    connect(BtnSuivant2, &Control::click, this, [this] { ExecuteSansArret([this] { BtnSuivant2_Click(); }); });
+    connect(BtnPrecedent2, &Control::click, this, [this] { ExecuteSansArret([this] { BtnPrecedent2_Click(); }); });
+    connect(BtnAujourdhui2, &Control::click, this, [this] { ExecuteSansArret([this] { BtnAujourdhui2_Click(); }); });
+    connect(mnuRafraichir, &Control::click, this, [this] { ExecuteSansArret([this] { RedessineVue(); }); });
+    connect(mnuJour, &Control::click, this, [this] { ExecuteSansArret([this] { BtnJour_Click(); }); });
+    connect(mnusemaine, &Control::click, this, [this] { ExecuteSansArret([this] { BtnSemaine_Click(); }); });
+    mnuDocteur.on(&Control::click, this, [this](int i) { ExecuteSansArret([this, i] { mnuDocteur_Click(i); }); });
+    mnuFauteuil.on(&Control::click, this, [this](int i) { ExecuteSansArret([this, i] { mnuFauteuil_Click(i); }); });
+    connect(mnuPresent, &Control::click, this, [this] { ExecuteSansArret([this] { mnuPresent_Click(); }); });
+    Timer1->setInterval(65535);
+    Timer1->setEnabled(false);
+    connect(Timer1, &Timer::timer, this, [this] { ExecuteSansArret([this] { Timer1_Timer(); }); });
+    connect(menuAllerHisto, &Control::click, this, [this] { ExecuteSansArret([this] { menuAllerHisto_Click(); }); });
     connect(BtnQuitter, &Control::click, this, [this] { BtnQuitter_Click(); });
     connect(mnuquitter, &Control::click, this, [this] { BtnQuitter_Click(); });
 }
@@ -146,6 +164,31 @@ void FrmEntree::onLoad()
     // A database that fails during the start-up is told; the window stays, empty, and only
     // "&Quitter" acts.
     ExecuteSansArret([this] { Demarre(); });
+}
+
+void FrmEntree::appliqueMenusPraticien()
+{
+    for (std::size_t k = 0; k < etat.mnuDocteur.size(); ++k) {
+        Menu* m = mnuDocteur.load(int(k));
+        m->setCaption(etat.mnuDocteur[k].caption);
+        m->setTag(etat.mnuDocteur[k].codeprat);
+        m->setChecked(etat.mnuDocteur[k].checked);
+        m->setVisible(true);
+    }
+    // The chair menu is rebuilt: items of another practitioner's chairs go.
+    for (int k = mnuFauteuil.count() - 1; k >= 1; --k)
+        if (k >= int(etat.mnuFauteuil.size()))
+            mnuFauteuil.unload(k);
+    for (std::size_t k = 0; k < etat.mnuFauteuil.size(); ++k) {
+        Menu* m = mnuFauteuil.load(int(k));
+        m->setCaption(etat.mnuFauteuil[k].caption);
+        m->setTag(QString::number(etat.mnuFauteuil[k].fauteuil));
+        m->setChecked(etat.mnuFauteuil[k].checked);
+        m->setVisible(true);
+    }
+    menuFaut->setVisible(etat.menuFautVisible);
+    setCaption(etat.caption);
+    StatusBar1->setPanelText(2, etat.panneau2);
 }
 
 void FrmEntree::Demarre()
@@ -193,23 +236,18 @@ void FrmEntree::Demarre()
     NumPraticienRDV = etat.NumPraticienRDV;
     config = etat.config;
 
-    for (std::size_t k = 0; k < etat.mnuDocteur.size(); ++k) {
-        Menu* m = mnuDocteur.load(int(k));
-        m->setCaption(etat.mnuDocteur[k].caption);
-        m->setTag(etat.mnuDocteur[k].codeprat);
-        m->setChecked(etat.mnuDocteur[k].checked);
-    }
-    for (std::size_t k = 0; k < etat.mnuFauteuil.size(); ++k) {
-        Menu* m = mnuFauteuil.load(int(k));
-        m->setCaption(etat.mnuFauteuil[k].caption);
-        m->setChecked(etat.mnuFauteuil[k].checked);
-    }
-    menuFaut->setVisible(etat.menuFautVisible);
-    setCaption(etat.caption);
-    StatusBar1->setPanelText(2, etat.panneau2);
+    appliqueMenusPraticien();
     VueSemaine = true;
     setJourEnCours(etat.jourEnCours);
+    // The book opens with the first slot of the current day selected.
+    GrilleRDV->setRows(carnet::NbLignes(config));
+    GrilleRDV->setCols(config.NbJoursAffiches + 2);
+    GrilleRDV->setCol(std::max(1, carnet::ColonneJour(config, carnet::Jour(etat.jourEnCours))));
+    GrilleRDV->setRow(1);
     demarre = true;
+    for (Menu* m : {mnuRafraichir, mnuJour, mnusemaine, menuAllerHisto})
+        m->setEnabled(true);
+    Timer1->setEnabled(true);
     if (etat.configParDefaut)
         services().msgBox(carnet::MessageAucuneConfiguration(), vbExclamation, QStringLiteral("Configuration"));
     Trace();
@@ -259,7 +297,17 @@ void FrmEntree::Trace()
     AfficheRDV();
     placeBande();
     GrilleRDV->setRedraw(true);
+    termineTrace();
     setScreenMousePointer(vbDefault);
+}
+
+void FrmEntree::termineTrace()
+{
+    // The user's selection stays as it was: what lies under it in the week drawn is found again.
+    // A selection the new grid no longer holds goes back to the first cell.
+    if (!VueSemaine)
+        return;
+    GrilleRDV_SelChange();
 }
 
 void FrmEntree::AfficheDate()
@@ -431,6 +479,7 @@ void FrmEntree::deplaceSemaine(const QDate& d)
     ErazeGrilleRDV();
     AfficheRDV();
     GrilleRDV->setRedraw(true);
+    termineTrace();
     setScreenMousePointer(vbDefault);
 }
 
@@ -459,13 +508,11 @@ void FrmEntree::placeBande()
     const double SW = scaleWidth(), SH = scaleHeight();
     if (SH > 1200) {
         GrilleRDV->move(0, 0, int(SW), int(SH - 1200));
-        const double w = std::max(0, GrilleRDV->width() - 300);
         const int C = GrilleRDV->cols();
         if (C > 1) {
-            for (int c = 1; c <= C - 2; ++c)
-                GrilleRDV->setColWidth(c, arrondiPair(w / (C - 1)));
-            GrilleRDV->setColWidth(0, arrondiPair(w / (2.0 * (C - 1))));
-            GrilleRDV->setColWidth(C - 1, arrondiPair(w / (2.0 * (C - 1))));
+            const std::vector<int> l = carnet::LargeursSemaine(GrilleRDV->width(), C);
+            for (int c = 0; c < C; ++c)
+                GrilleRDV->setColWidth(c, l[std::size_t(c)]);
         }
     }
     const int H = GrilleRDV->height();
@@ -488,10 +535,10 @@ void FrmEntree::placeBande()
         const int w2g = int((SW - 120) / 2);
         GrilleRDV02->move(0, 0, w2g, int(SH - 1200));
         GrilleRDV03->move(GrilleRDV02->width() + 120, 0, w2g, int(SH - 1200));
-        const double w2 = std::max(0, GrilleRDV02->width() - 300);
+        const std::array<int, 2> l = carnet::LargeursJour(GrilleRDV02->width());
         for (FlexGrid* g : {GrilleRDV02, GrilleRDV03}) {
-            g->setColWidth(0, arrondiPair(w2 / 6));
-            g->setColWidth(1, arrondiPair(w2 * 5 / 6));
+            g->setColWidth(0, l[0]);
+            g->setColWidth(1, l[1]);
         }
     }
     for (Control* c : {static_cast<Control*>(BtnPrecedent), static_cast<Control*>(BtnAujourdhui),
@@ -500,4 +547,539 @@ void FrmEntree::placeBande()
                        static_cast<Control*>(BtnRafraichir), static_cast<Control*>(BtnMois),
                        static_cast<Control*>(BtnQuitter)})
         c->zOrder(0);
+}
+
+// ---------------------------------------------------------------- selection
+
+int FrmEntree::PremiereLigneSelection(const FlexGrid* g) { return std::min(g->row(), g->rowSel()); }
+int FrmEntree::DerniereLigneSelection(const FlexGrid* g) { return std::max(g->row(), g->rowSel()); }
+int FrmEntree::PremiereColonneSelection(const FlexGrid* g) { return std::min(g->col(), g->colSel()); }
+int FrmEntree::DerniereColonneSelection(const FlexGrid* g) { return std::max(g->col(), g->colSel()); }
+
+void FrmEntree::CalculeSelection()
+{
+    std::tie(HeureDebutRDV, HeureFinRDV) =
+        carnet::HeuresSelection(config.HeureMatinDebut, config.IntervalleMinutes, SelectionGrille[0], SelectionGrille[1]);
+    JourSemaineCourant[0] = carnet::Jour(jourEnCours());
+    if (!VueSemaine)
+        return;
+    if (const auto jour = carnet::JourDeColonne(jourEnCours(), config, SelectionGrille[2])) {
+        ColonneJourTrace = SelectionGrille[2];
+        setJourEnCours(*jour);
+    }
+}
+
+void FrmEntree::CalculeSelectionApresMidi()
+{
+    std::tie(HeureDebutRDV, HeureFinRDV) = carnet::HeuresSelection(config.HeureApresMidiDebut, config.IntervalleMinutes,
+                                                                   SelectionGrille[0], SelectionGrille[1]);
+}
+
+void FrmEntree::ChercheRDVSelection()
+{
+    std::vector<carnet::RendezVous> rdvs;
+    try {
+        const QDate jour = jourEnCours();
+        rdvs = carnet::LitRendezVous(jour, jour, NumPraticienRDV, config.FauteuilEnCours.toInt());
+    } catch (const platform::db::DbError& e) {
+        // Told once; the slot is then taken as empty.
+        AfficheErreurBase(e);
+        rdvs.clear();
+    }
+    const QTime S = QTime(HeureDebutRDV.hour(), HeureDebutRDV.minute());
+    const QTime E = QTime(HeureFinRDV.hour(), HeureFinRDV.minute());
+    const int i = carnet::RDVSousSelection(rdvs, S, E);
+    const carnet::RendezVous* rdv = i >= 0 ? &rdvs[std::size_t(i)] : nullptr;
+    menusSelection = carnet::CalculeMenus(rdv, etat.ConfigPraticienTrouvee);
+    mnuPresent->setChecked(menusSelection.presentCoche);
+    mnuPresent->setEnabled(menusSelection.presentActif);
+    if (!rdv) {
+        NomRDV.clear();
+        PrenomRDV.clear();
+        TelephoneRDV.clear();
+        DescriptionRDV.clear();
+        // An empty slot proposes the patient handed over by Molvex, while one is pending, and
+        // never the patient of the appointment selected before.
+        NumPatientRDV = txtUnPatientMolvex->text().isEmpty() ? QStringLiteral("0") : txtUnPatientMolvex->text();
+        return;
+    }
+    const carnet::RendezVous r = *rdv;
+    RefRDVEnCours = r.RefRDV;
+    NomRDV = r.Nom;
+    PrenomRDV = r.Prenom;
+    TelephoneRDV = r.Telephone;
+    DescriptionRDV = r.Description;
+    NumPatientRDV = r.NumPatient;
+    HeureDebutRDV = r.HeureDebut;
+    HeureFinRDV = r.HeureFin;
+    if (r.HeureDebut == S && r.HeureFin == E)
+        return;
+    if (!VueSemaine)
+        return;  // the day grids never move their selection
+    const int premiere = carnet::PremiereLigne(config.HeureMatinDebut, config.IntervalleMinutes, r.HeureDebut);
+    const int derniere = carnet::DerniereLigne(config.HeureMatinDebut, config.IntervalleMinutes, r.HeureFin);
+    // Reaching beyond the grid, or onto its closing row, which no selection may hold: the
+    // selection stays as made.
+    if (premiere < 1 || derniere > GrilleRDV->rows() - 2)
+        return;
+    // Onto the whole appointment; each move runs the selection rules again.
+    GrilleRDV->setColSel(ColonneJourTrace);
+    GrilleRDV->setRow(premiere);
+    GrilleRDV->setRowSel(derniere);
+}
+
+void FrmEntree::AfficheSelection()
+{
+    StatusBar1->setPanelText(3, carnet::TextePanneau3(HeureDebutRDV, HeureFinRDV));
+    StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
+    StatusBar1->setPanelText(1, carnet::TextePanneau1(NomRDV, PrenomRDV, DescriptionRDV));
+}
+
+void FrmEntree::resetSelection(FlexGrid* g)
+{
+    g->setCol(1);
+    g->setRow(1);
+    g->setColSel(1);
+    g->setRowSel(1);
+    SelectionGrille = {PremiereLigneSelection(g), DerniereLigneSelection(g), PremiereColonneSelection(g),
+                       DerniereColonneSelection(g)};
+    CalculeSelection();
+    ChercheRDVSelection();
+    AfficheSelection();
+}
+
+void FrmEntree::GrilleRDV_SelChange()
+{
+    if (!VueSemaine || !demarre)
+        return;
+    FlexGrid* g = GrilleRDV;
+    SelectionGrille = {PremiereLigneSelection(g), DerniereLigneSelection(g), PremiereColonneSelection(g),
+                       DerniereColonneSelection(g)};
+    const auto [haut, bas, gauche, droite] = SelectionGrille;
+    if (gauche != droite) {
+        resetSelection(g);
+        msgBox(QStringLiteral("Vous ne pouvez pas sélectionner plusieurs colonnes !"), vbOKOnly,
+                          QStringLiteral("Erreur de sélection !"));
+        return;
+    }
+    if (haut == 0 || gauche == 0 || gauche == g->cols() - 1) {
+        resetSelection(g);
+        return;
+    }
+    if (bas == g->rows() - 1) {
+        // The closing row cannot be booked: the selection is pulled up one row (the anchor too
+        // when it lies on that row).
+        if (g->row() == g->rows() - 1) {
+            const int fin = g->rowSel();
+            g->setRow(g->rows() - 2);
+            if (fin < g->rows() - 2)
+                g->setRowSel(fin);
+        } else
+            g->setRowSel(g->rowSel() - 1);
+        return;  // the move ran the rules on the new selection
+    }
+    ExecuteSansArret([this] {
+        CalculeSelection();
+        HoraireProfessionnel = carnet::HoraireProf(config, carnet::Jour(jourEnCours()), HeureDebutRDV, HeureFinRDV);
+        ChercheRDVSelection();
+        AfficheSelection();
+    });
+}
+
+void FrmEntree::GrilleRDV_Click()
+{
+    if (!NomRDV.isEmpty())
+        GrilleRDV->setToolTipText(carnet::InfoBulleRDV(HeureDebutRDV, HeureFinRDV, NomRDV, PrenomRDV, DescriptionRDV));
+}
+
+// ---------------------------------------------------------------- morning and afternoon day view
+
+std::optional<Configuration> FrmEntree::configJour() const
+{
+    const auto configs = carnet::LitConfigsPraticien(NumPraticienRDV);
+    if (configs.empty())
+        return std::nullopt;
+    return configs.front().config;
+}
+
+namespace {
+void traceDemiJournee(FlexGrid* g, const QTime& debut, const QTime& fin, int intervalle)
+{
+    g->setCols(2);
+    g->setRows(int(carnet::MaxInt(double(carnet::Minutes(debut, fin)) / intervalle)) + 2);
+    FlexGridModel* m = g->model();
+    m->setAlign(0, 0, flexAlignCenterCenter);
+    m->setText(0, 0, QStringLiteral("Heure"));
+    for (int r = 1; r < g->rows(); ++r) {
+        m->setAlign(r, 0, flexAlignCenterCenter);
+        m->setText(r, 0, carnet::LibelleLigne(debut, intervalle, r));
+    }
+}
+}  // namespace
+
+void FrmEntree::TraceGrille2Et3Jour()
+{
+    setScreenMousePointer(vbHourglass);
+    GrilleRDV02->model()->clear();
+    GrilleRDV03->model()->clear();
+    // Without a configuration of the practitioner both grids stay cleared.
+    if (const auto c = configJour()) {
+        traceDemiJournee(GrilleRDV02, c->HeureMatinDebut, c->HeureMatinFin, c->IntervalleMinutes);
+        traceDemiJournee(GrilleRDV03, c->HeureApresMidiDebut, c->HeureApresMidiFin, c->IntervalleMinutes);
+    }
+    setScreenMousePointer(vbDefault);
+}
+
+void FrmEntree::AfficheDate2_3()
+{
+    const QString jour = francais().toString(jourEnCours(), QStringLiteral("dddd dd MMMM")) + QString(7, QLatin1Char(' '));
+    GrilleRDV02->model()->setAlign(0, 1, flexAlignCenterCenter);
+    GrilleRDV02->model()->setText(0, 1, jour + QStringLiteral("Matin"));
+    GrilleRDV03->model()->setAlign(0, 1, flexAlignCenterCenter);
+    GrilleRDV03->model()->setText(0, 1, jour + QStringLiteral("Après-midi"));
+    StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
+}
+
+void FrmEntree::AfficheRDVJourMatin()
+{
+    // Every chair's appointments of the day; a practitioner without a configuration of his own
+    // places them with the configuration in force.
+    const Configuration c = configJour().value_or(config);
+    const QDate jour = jourEnCours();
+    for (const carnet::RendezVous& r : carnet::LitRendezVous(jour, jour, NumPraticienRDV, carnet::kTousFauteuils))
+        AfficheFourchette(GrilleRDV02, r.Date1, 1, carnet::PremiereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureDebut),
+                          carnet::DerniereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureFin), carnet::Jour(r.Date1), r);
+}
+
+void FrmEntree::AfficheRDVJourApresMidi()
+{
+    const Configuration c = configJour().value_or(config);
+    const QDate jour = jourEnCours();
+    for (const carnet::RendezVous& r : carnet::LitRendezVous(jour, jour, NumPraticienRDV, carnet::kTousFauteuils))
+        AfficheFourchette(GrilleRDV03, r.Date1, 1,
+                          carnet::PremiereLigne(c.HeureApresMidiDebut, c.IntervalleMinutes, r.HeureDebut),
+                          carnet::DerniereLigne(c.HeureApresMidiDebut, c.IntervalleMinutes, r.HeureFin),
+                          carnet::Jour(r.Date1), r);
+}
+
+void FrmEntree::AffichageJournee()
+{
+    GrilleRDV->setVisible(false);
+    GrilleRDV02->model()->clear();
+    GrilleRDV03->model()->clear();
+    GrilleRDV02->setVisible(true);
+    GrilleRDV03->setVisible(true);
+    Frame4->setVisible(true);
+    for (Control* b : {static_cast<Control*>(BtnPrecedent2), static_cast<Control*>(BtnSuivant2),
+                       static_cast<Control*>(BtnAujourdhui2)})
+        b->setVisible(true);
+    Frame1->setVisible(false);
+    for (Control* b : {static_cast<Control*>(BtnPrecedent), static_cast<Control*>(BtnSuivant),
+                       static_cast<Control*>(BtnAujourdhui)})
+        b->setVisible(false);
+    if (!menuFaut->visible()) {
+        TraceGrille2Et3Jour();
+        AfficheDate2_3();
+        AfficheRDVJourMatin();
+        AfficheRDVJourApresMidi();
+    } else {
+        for (int k = 0; k < mnuFauteuil.count(); ++k)
+            if (mnuFauteuil(k) && mnuFauteuil(k)->checked()) {
+                AffichageParJour(k);
+                break;
+            }
+    }
+    placeBande();
+}
+
+void FrmEntree::RedessineVue()
+{
+    if (!demarre)
+        return;
+    if (VueSemaine) {
+        GrilleRDV->setVisible(false);
+        Trace();
+        GrilleRDV->setVisible(true);
+    } else {
+        GrilleRDV02->setVisible(false);
+        GrilleRDV03->setVisible(false);
+        AffichageJournee();
+        GrilleRDV02->setVisible(true);
+        GrilleRDV03->setVisible(true);
+    }
+}
+
+void FrmEntree::BtnJour_Click()
+{
+    if (!demarre)
+        return;
+    VueSemaine = false;
+    setJourEnCours(services().now().date());
+    RechargerConfigJour = -1;
+    AffichageJournee();
+}
+
+void FrmEntree::BtnSemaine_Click()
+{
+    if (!demarre)
+        return;
+    setScreenMousePointer(vbHourglass);
+    VueSemaine = true;
+    GrilleRDV02->setVisible(false);
+    GrilleRDV03->setVisible(false);
+    GrilleRDV->setVisible(true);
+    Frame1->setVisible(true);
+    for (Control* b : {static_cast<Control*>(BtnPrecedent), static_cast<Control*>(BtnSuivant),
+                       static_cast<Control*>(BtnAujourdhui)})
+        b->setVisible(true);
+    Frame4->setVisible(false);
+    for (Control* b : {static_cast<Control*>(BtnPrecedent2), static_cast<Control*>(BtnSuivant2),
+                       static_cast<Control*>(BtnAujourdhui2)})
+        b->setVisible(false);
+    // Back with the practitioner's default configuration.
+    for (int k = 0; k < mnuDocteur.count(); ++k)
+        if (mnuDocteur(k) && mnuDocteur(k)->checked()) {
+            mnuDocteur_Click(k);
+            break;
+        }
+    setScreenMousePointer(vbDefault);
+}
+
+void FrmEntree::BtnSuivant2_Click()
+{
+    setJourEnCours(jourEnCours().addDays(1));
+    AffichageJournee();
+}
+
+void FrmEntree::BtnPrecedent2_Click()
+{
+    setJourEnCours(jourEnCours().addDays(-1));
+    AffichageJournee();
+}
+
+void FrmEntree::BtnAujourdhui2_Click()
+{
+    setJourEnCours(services().now().date());
+    AffichageJournee();
+}
+
+// ---------------------------------------------------------------- practitioner and chair
+
+void FrmEntree::mnuDocteur_Click(int index)
+{
+    Menu* item = mnuDocteur(index);
+    if (!item || !demarre)
+        return;
+    // The item stands for the practitioner whose code it keeps.
+    const QString code = item->tag();
+    const auto praticiens = carnet::LitPraticiens();
+    const auto configs = carnet::LitConfigsPraticien(code);
+    Configuration usine;
+    std::optional<Configuration> usineLue;
+    if (carnet::ChargeConfiguration(QStringLiteral("Défaut"), -2, code, usine))
+        usineLue = usine;
+    carnet::EtatDemarrage nouveau = carnet::CalculeDemarrage(praticiens, code, configs, usineLue, jourEnCours());
+    nouveau.jourEnCours = jourEnCours();
+    const Configuration precedente = config;
+    const carnet::EtatDemarrage ancien = etat;
+    etat = nouveau;
+    NumPraticienRDV = etat.NumPraticienRDV;
+    appliqueMenusPraticien();
+    if (!VueSemaine) {
+        // In the day view the configuration and the enabled commands stay those of the
+        // previous practitioner until the next switch in the week view.
+        config = precedente;
+        etat.ConfigPraticienTrouvee = ancien.ConfigPraticienTrouvee;
+        RechargerConfigJour = -1;
+        AffichageJournee();
+        return;
+    }
+    config = etat.config;
+    GrilleRDV->setVisible(false);
+    Trace();
+    GrilleRDV->setVisible(true);
+}
+
+void FrmEntree::mnuFauteuil_Click(int index)
+{
+    if (!demarre || !mnuFauteuil(index))
+        return;
+    for (int k = 0; k < mnuFauteuil.count(); ++k)
+        if (mnuFauteuil(k))
+            mnuFauteuil(k)->setChecked(k == index);
+    if (!VueSemaine) {
+        RechargerConfigJour = -1;
+        AffichageJournee();
+        return;
+    }
+    const int fauteuil = mnuFauteuil(index)->tag().toInt();
+    Configuration c = config;
+    bool charge = false;
+    for (const carnet::ConfigEnregistree& e : carnet::LitConfigsPraticien(NumPraticienRDV))
+        if (e.Fauteuil == fauteuil) {
+            charge = carnet::ChargeConfiguration(e.NomConfig, fauteuil, NumPraticienRDV, c);
+            break;
+        }
+    if (!charge)
+        charge = carnet::ChargeConfiguration(QStringLiteral("Défaut"), -2, NumPraticienRDV, c);
+    if (charge && carnet::ConfigurationUtilisable(c))
+        config = c;
+    GrilleRDV->setVisible(false);
+    Trace();
+    GrilleRDV->setVisible(true);
+}
+
+// ---------------------------------------------------------------- hand-back to Molvex
+
+void FrmEntree::menuAllerHisto_Click()
+{
+    // The number is that of the appointment under the selection, read by its key at the click.
+    std::optional<qint64> numero;
+    if (menusSelection.presentActif && RefRDVEnCours > 0)
+        numero = carnet::LitNumPatientRDV(RefRDVEnCours);
+    if (!numero || *numero == 0) {
+        msgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !\nActin Impossible à exécuter."),
+                          vbCritical, QStringLiteral("Action Impossible"));
+        return;
+    }
+    bool envoye = false;
+    try {
+        envoye = carnet::EcritPatientRendu(*numero);
+    } catch (const platform::db::DbError&) {
+        envoye = false;
+    }
+    if (!envoye) {
+        msgBox(QStringLiteral("Le patient n'a pas pu être transmis à Molvex : le fichier « %1 » ne peut pas "
+                                         "recevoir son numéro.")
+                              .arg(BasesPoste::ChangePatient()),
+                          vbExclamation, QStringLiteral("Aller Historique Patient"));
+        return;
+    }
+    setWindowState(1);
+}
+
+// ---------------------------------------------------------------- presence
+
+void FrmEntree::mnuPresent_Click()
+{
+    if (!menusSelection.presentActif)
+        return;
+    carnet::RendezVous attendu;
+    attendu.RefRDV = RefRDVEnCours;
+    attendu.Nom = NomRDV;
+    attendu.Prenom = PrenomRDV;
+    attendu.HeureDebut = HeureDebutRDV;
+    attendu.HeureFin = HeureFinRDV;
+    attendu.Present = menusSelection.presentCoche;
+    const std::optional<bool> present = carnet::BasculePresent(attendu);
+    if (!present) {
+        msgBox(QStringLiteral("Ce rendez-vous a été supprimé ou modifié sur un autre poste : rien n'a été "
+                                         "enregistré. Le carnet est mis à jour."),
+                          vbExclamation, QStringLiteral("Présent"));
+    } else {
+        mnuPresent->setChecked(*present);
+    }
+    RedessineVue();
+}
+
+// ---------------------------------------------------------------- refresh
+
+int FrmEntree::msgBox(const QString& texte, int style, const QString& titre)
+{
+    ++boitesOuvertes;
+    struct Ferme {
+        int& n;
+        ~Ferme() { --n; }
+    } ferme{boitesOuvertes};
+    return services().msgBox(texte, style, titre);
+}
+
+FrmEntree::EtatSelection FrmEntree::sauveSelection() const
+{
+    return {SelectionGrille, HeureDebutRDV, HeureFinRDV, NomRDV, PrenomRDV, TelephoneRDV, DescriptionRDV, NumPatientRDV,
+            txtNumJourEnCours->text(), RefRDVEnCours, HoraireProfessionnel, ColonneJourTrace, menusSelection};
+}
+
+void FrmEntree::restaureSelection(const EtatSelection& e)
+{
+    SelectionGrille = e.SelectionGrille;
+    HeureDebutRDV = e.HeureDebutRDV;
+    HeureFinRDV = e.HeureFinRDV;
+    NomRDV = e.NomRDV;
+    PrenomRDV = e.PrenomRDV;
+    TelephoneRDV = e.TelephoneRDV;
+    DescriptionRDV = e.DescriptionRDV;
+    NumPatientRDV = e.NumPatientRDV;
+    txtNumJourEnCours->setText(e.jour);
+    RefRDVEnCours = e.RefRDVEnCours;
+    HoraireProfessionnel = e.HoraireProfessionnel;
+    ColonneJourTrace = e.ColonneJourTrace;
+    menusSelection = e.menus;
+}
+
+void FrmEntree::Timer1_Timer()
+{
+    if (boitesOuvertes == 0) {
+        RedessineVue();
+        return;
+    }
+    const EtatSelection e = sauveSelection();
+    RedessineVue();
+    restaureSelection(e);
+}
+
+// ---------------------------------------------------------------- day grids' selection
+
+void FrmEntree::GrilleJour_SelChange(FlexGrid* g)
+{
+    if (VueSemaine || !demarre || g->rows() < 3)
+        return;
+    SelectionGrille[0] = PremiereLigneSelection(g);
+    SelectionGrille[1] = DerniereLigneSelection(g);
+    if (g == GrilleRDV02 && g->row() == 1)
+        return;
+    if (SelectionGrille[1] == g->rows() - 1) {
+        // The closing row cannot be booked: pulled up one row (the anchor too when it lies there).
+        if (g->row() == g->rows() - 1) {
+            const int fin = g->rowSel();
+            g->setRow(g->rows() - 2);
+            if (fin < g->rows() - 2)
+                g->setRowSel(fin);
+        } else if (g->rowSel() != 0) {
+            g->setRowSel(g->rowSel() - 1);
+        }
+        AfficheSelection();
+        return;
+    }
+    ExecuteSansArret([this, g] {
+        if (g == GrilleRDV02 || menuFaut->visible())
+            CalculeSelection();
+        else
+            CalculeSelectionApresMidi();
+        ChercheRDVSelection();
+        AfficheSelection();
+    });
+}
+
+void FrmEntree::GrilleJour_MouseUp(FlexGrid* g, int button)
+{
+    const int valeur = g == GrilleRDV02 ? 0 : 1;
+    if (menuFaut->visible() && RechargerConfigJour != valeur) {
+        // The grid's chair is the last character of its header.
+        const QString entete = g->model()->text(0, 1);
+        if (!entete.isEmpty()) {
+            const int fauteuil = entete.right(1).toInt();
+            for (const carnet::ConfigEnregistree& e : carnet::LitConfigsPraticien(NumPraticienRDV))
+                if (e.Fauteuil == fauteuil) {
+                    Configuration c = config;
+                    if (carnet::ChargeConfiguration(e.NomConfig, fauteuil, NumPraticienRDV, c)
+                        && carnet::ConfigurationUtilisable(c))
+                        config = c;
+                    break;
+                }
+        }
+        RechargerConfigJour = valeur;
+    }
+    if (button == 2)
+        mnupatient->popup();
 }

@@ -7,6 +7,7 @@
 // The painters take the appointment's values as arguments and write cells by their coordinates:
 // drawing never moves the user's selection, and the loaders never change the appointment in hand.
 #include "appointments/Demarrage.h"
+#include "appointments/Selection.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
@@ -38,6 +39,7 @@ public:
     platform::ui::TextBox* txtNumJourEnCours{};
     platform::ui::TextBox* txtUnPatientMolvex{};
     platform::ui::StatusBar* StatusBar1{};
+    platform::ui::Timer* Timer1{};  // 65,535 ms: the view redrawn from the database
 
     platform::ui::Menu *mnupatient{}, *mnuPresent{}, *mnurechercher{}, *mnuEditer{}, *mnuAjouter{}, *mnuSupprimer{},
         *mnuReporter{}, *mnuLettre{}, *mnuRDVlibre{}, *mnuListAbs{}, *mnuImprimer{}, *menuAllerHisto{}, *mnuquitter{},
@@ -57,6 +59,14 @@ public:
     std::array<int, 2> JourSemaineCourant{0, 0};
     carnet::Passation passation;
     QString NumPatientRDV = QStringLiteral("0");
+    // The selection (top row, bottom row, left column, right column), its times and the
+    // appointment under it.
+    std::array<int, 4> SelectionGrille{0, 0, 0, 0};
+    QTime HeureDebutRDV, HeureFinRDV;
+    QString NomRDV, PrenomRDV, TelephoneRDV, DescriptionRDV;
+    qint64 RefRDVEnCours = 0;
+    int HoraireProfessionnel = 0;
+    carnet::MenusSelection menusSelection;  // the patient menu's rule after the last selection
     bool demarre = false;                  // the start-up went through
 
     QDate jourEnCours() const;
@@ -72,10 +82,49 @@ public:
     void AfficheDate2Et3(const QString& gauche, const QString& droite);
     void AfficheRDV_2(const carnet::Configuration& c, platform::ui::FlexGrid* g);
     void AffichageParJour(int position);
+    // Morning and afternoon day view.
+    void TraceGrille2Et3Jour();
+    void AfficheDate2_3();
+    void AfficheRDVJourMatin();
+    void AfficheRDVJourApresMidi();
+    void AffichageJournee();
+    void RedessineVue();
+    void BtnJour_Click();
+    void BtnSemaine_Click();
+    void BtnSuivant2_Click();
+    void BtnPrecedent2_Click();
+    void BtnAujourdhui2_Click();
+    int RechargerConfigJour = -1;
+    // Practitioner and chair switches.
+    void mnuDocteur_Click(int index);
+    void mnuFauteuil_Click(int index);
+    // Hand-back of the selected appointment's patient to Molvex.
+    void menuAllerHisto_Click();
+    // Presence of the appointment under the selection.
+    void mnuPresent_Click();
+    // Refresh tick. While a box of the book is open, the selection and the appointment it acts on
+    // stay as the box opened with.
+    void Timer1_Timer();
+    int msgBox(const QString& texte, int style, const QString& titre);
+    int boitesOuvertes = 0;
 
     // Draws one block in column `colonne` of a grid; `jourBloc` the appointment's day.
     void AfficheFourchette(platform::ui::FlexGrid* g, const QDate& jourBloc, int colonne, int premiere, int derniere,
                            int jour, const carnet::RendezVous& rdv);
+
+    // Selection.
+    static int PremiereLigneSelection(const platform::ui::FlexGrid* g);
+    static int DerniereLigneSelection(const platform::ui::FlexGrid* g);
+    static int PremiereColonneSelection(const platform::ui::FlexGrid* g);
+    static int DerniereColonneSelection(const platform::ui::FlexGrid* g);
+    void CalculeSelection();
+    void CalculeSelectionApresMidi();
+    void ChercheRDVSelection();
+    void AfficheSelection();
+    void GrilleRDV_SelChange();
+    void GrilleRDV_Click();
+    void GrilleJour_SelChange(platform::ui::FlexGrid* g);
+    void GrilleJour_MouseUp(platform::ui::FlexGrid* g, int button);
 
     void BtnSuivant_Click();
     void BtnPrecedent_Click();
@@ -91,5 +140,19 @@ private:
     void Demarre();
     void deplaceSemaine(const QDate& d);
     void placeBande();
+    void resetSelection(platform::ui::FlexGrid* g);
+    void termineTrace();
+    void appliqueMenusPraticien();
+    struct EtatSelection {
+        std::array<int, 4> SelectionGrille;
+        QTime HeureDebutRDV, HeureFinRDV;
+        QString NomRDV, PrenomRDV, TelephoneRDV, DescriptionRDV, NumPatientRDV, jour;
+        qint64 RefRDVEnCours;
+        int HoraireProfessionnel, ColonneJourTrace;
+        carnet::MenusSelection menus;
+    };
+    EtatSelection sauveSelection() const;
+    void restaureSelection(const EtatSelection& e);
+    std::optional<carnet::Configuration> configJour() const;
     QImage piece(const QString& morceau, int jour);
 };

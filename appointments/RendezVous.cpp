@@ -184,12 +184,16 @@ std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QS
 {
     std::vector<RendezVous> v;
     Database db(Bases::CarnetRDV());
+    platform::db::Params p = {DateVersInversee(du.toString(QStringLiteral("dd/MM/yyyy"))),
+                              DateVersInversee(au.toString(QStringLiteral("dd/MM/yyyy"))), numero(numPraticien)};
+    if (fauteuil != kTousFauteuils)
+        p.push_back(Variant(fauteuil));
     db.forEachRow(
         QStringLiteral("select RefRDV, Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, HeureFin, Present "
-                       "from RDV where DateInv >= ? and DateInv <= ? and clng(NumPraticien) = ? and clng(Fauteuil) = ? "
-                       "order by DateInv, HeureDebut"),
-        {DateVersInversee(du.toString(QStringLiteral("dd/MM/yyyy"))), DateVersInversee(au.toString(QStringLiteral("dd/MM/yyyy"))),
-         numero(numPraticien), Variant(fauteuil)},
+                       "from RDV where DateInv >= ? and DateInv <= ? and clng(NumPraticien) = ?%1 "
+                       "order by DateInv, HeureDebut")
+            .arg(fauteuil != kTousFauteuils ? QStringLiteral(" and clng(Fauteuil) = ?") : QString()),
+        p,
         [&](const platform::db::Row& r) {
             RendezVous x;
             x.RefRDV = r.value(0).toLong();
@@ -208,6 +212,61 @@ std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QS
         });
     db.close();
     return v;
+}
+
+std::optional<qint64> LitNumPatientRDV(qint64 refRDV)
+{
+    Database db(Bases::CarnetRDV());
+    const Variant v = db.scalar(QStringLiteral("select NumPatient from RDV where RefRDV = ?"), {Variant(static_cast<long long>(refRDV))});
+    db.close();
+    if (v.isNull())
+        return std::nullopt;
+    return static_cast<qint64>(v.toLong());
+}
+
+bool EcritPatientRendu(qint64 numPatient)
+{
+    Database db(BasesPoste::ChangePatient());
+    bool ecrit = false;
+    db.inWriteTransaction([&] {
+        Recordset rs = db.openRecordset(QStringLiteral("select * from Carnet"));
+        if (!rs.eof()) {
+            rs.edit();
+            rs.setField(QStringLiteral("NumPatient"), Variant(static_cast<long long>(numPatient)));
+            rs.update();
+            ecrit = true;
+        }
+        rs.close();
+    });
+    db.close();
+    return ecrit;
+}
+
+std::optional<bool> BasculePresent(const RendezVous& attendu)
+{
+    Database db(Bases::CarnetRDV());
+    std::optional<bool> resultat;
+    db.inWriteTransaction([&] {
+        Recordset rs = db.openRecordset(QStringLiteral("select * from RDV where RefRDV = ?"),
+                                        {Variant(static_cast<long long>(attendu.RefRDV))});
+        if (!rs.eof()) {
+            const bool present = rs.field(QStringLiteral("Present")).toBool();
+            const bool inchange = rs.field(QStringLiteral("Nom")).toText() == attendu.Nom
+                && rs.field(QStringLiteral("Prenom")).toText() == attendu.Prenom
+                && LitHeure(rs.field(QStringLiteral("HeureDebut")).toText()) == attendu.HeureDebut
+                && LitHeure(rs.field(QStringLiteral("HeureFin")).toText()) == attendu.HeureFin
+                && present == attendu.Present;
+            if (inchange) {
+                rs.edit();
+                rs.setField(QStringLiteral("Present"), !present);
+                rs.update();
+                resultat = !present;
+            }
+        }
+        rs.close();
+    });
+    db.close();
+    return resultat;
 }
 
 }  // namespace carnet

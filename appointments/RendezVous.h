@@ -56,8 +56,21 @@ struct RendezVous {
     QTime HeureDebut, HeureFin;
     bool Present = false;
 };
-// The appointments from du to au (by DateInv) of a practitioner and chair, by DateInv then start.
+// The appointments from du to au (by DateInv) of a practitioner and chair (kTousFauteuils: of every
+// chair), by DateInv then start.
+constexpr int kTousFauteuils = -1;
 std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QString& numPraticien, int fauteuil);
+
+// NumPatient of appointment row `refRDV`, read by its key; nullopt when the row is gone.
+std::optional<qint64> LitNumPatientRDV(qint64 refRDV);
+// Hands a patient back to Molvex: NumPatient of the one Carnet row of ChangePatient.mdb. False when
+// the table has no row (nothing is written); a database failure goes to the caller.
+bool EcritPatientRendu(qint64 numPatient);
+
+// Marks appointment `attendu.RefRDV` present, or absent when it was present (a null Present counts
+// as absent), provided the row still holds what `attendu` says (name, first name, times, presence).
+// Returns the new presence; nullopt, nothing written, when the row is gone or was changed meanwhile.
+std::optional<bool> BasculePresent(const RendezVous& attendu);
 
 // A date or time as the database gives it ("dd/mm/yyyy", "hh:mm:ss", or both).
 QDate LitDate(const QString& texte);

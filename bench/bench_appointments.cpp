@@ -26,6 +26,8 @@ namespace {
 constexpr int kParJour = 40;
 constexpr int kFauteuils = 6;
 double g_traceMs = 0;
+double g_selectionMs = 0;
+double g_fauteuilsMs = 0;
 int g_lignes = 0;
 FrmEntree* g_fenetre = nullptr;
 
@@ -55,6 +57,15 @@ void genere()
     }
     g_lignes = int(lignes.size());
     Database db(Bases::CarnetRDV());
+    // Two chairs of the practitioner with their own configuration, for the chair day view.
+    for (int f : {1, 2})
+        db.execute(QStringLiteral("insert into Config (NomConfig, DefaultConfig, NumPraticien, Fauteuil, Intervalle, "
+                                  "HeureMatDebut, HeureMatFin, HeurePMDebut, HeurePMFin, NbJours, JourRepos, LunAffich, "
+                                  "MarAffich, MerAffich, JeuAffich, VenAffich, SamAffich, DimAffich, LunGrise, MarGrise, "
+                                  "MerGrise, JeuGrise, VenGrise, SamGrise, DimGrise) values "
+                                  "(?, false, 1, ?, 15, '08:00:00', '12:00:00', '14:00:00', '19:00:00', 6, 0, "
+                                  "1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0)"),
+                   {QStringLiteral("Fauteuil %1").arg(f), f});
     db.executeMany(QStringLiteral("insert into RDV (Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, "
                                   "HeureFin, NumPraticien, Professionnel, Present, Fauteuil, DateInv) "
                                   "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -73,13 +84,43 @@ void BM_TraceSemaine(benchmark::State& state)
 
 BENCHMARK(BM_TraceSemaine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// One processed selection: bounds, times, the appointment under it read, status bar.
+void BM_Selection(benchmark::State& state)
+{
+    g_fenetre->setJourEnCours(QDate(2003, 3, 5));
+    g_fenetre->Trace();
+    g_fenetre->GrilleRDV->setCol(3);
+    int k = 0;
+    for (auto _ : state)
+        g_fenetre->GrilleRDV->setRow(5 + (k++ % 2));
+}
+
+BENCHMARK(BM_Selection)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The chair day view: two chairs' grids built and loaded.
+void BM_VueFauteuils(benchmark::State& state)
+{
+    g_fenetre->setJourEnCours(QDate(2003, 3, 5));
+    for (auto _ : state)
+        g_fenetre->AffichageParJour(0);
+}
+
+BENCHMARK(BM_VueFauteuils)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 class Reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
+        {
+            const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
             if (r.benchmark_name().find("TraceSemaine") != std::string::npos)
-                g_traceMs = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+                g_traceMs = ms;
+            if (r.benchmark_name().find("BM_Selection") != std::string::npos)
+                g_selectionMs = ms;
+            if (r.benchmark_name().find("VueFauteuils") != std::string::npos)
+                g_fauteuilsMs = ms;
+        }
     }
 };
 
@@ -117,6 +158,10 @@ int main(int argc, char** argv)
     if (g_traceMs > 0)
         std::printf("week Trace (layout, load, painting): %.1f ms (bound 50 ms: %s)\n", g_traceMs,
                     g_traceMs < 50 ? "met" : "MISSED");
+    if (g_selectionMs > 0)
+        std::printf("processed selection: %.2f ms (bound 5 ms: %s)\n", g_selectionMs, g_selectionMs < 5 ? "met" : "MISSED");
+    if (g_fauteuilsMs > 0)
+        std::printf("chair day view: %.1f ms (bound 50 ms: %s)\n", g_fauteuilsMs, g_fauteuilsMs < 50 ? "met" : "MISSED");
     std::fflush(stdout);
     f.hide();
     platform::ui::setServices(nullptr);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <numeric>
 #include <gtest/gtest.h>
 
 using namespace carnet;
@@ -170,4 +171,28 @@ TEST(Configurations, UsableAndFirstShownDay) {
     EXPECT_EQ(PremierJourAffiche(QDate(2003, 1, 15), c), QDate(2003, 1, 15));
     c.JoursAffiches = {0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(PremierJourAffiche(QDate(2003, 1, 18), c), QDate(2003, 1, 18));  // no endless walk
+}
+
+TEST(Sizing, ColumnWidthsByCase) {
+    using V = std::vector<int>;
+    struct Cas { int largeur, colonnes; V attendu; };
+    const Cas cas[] = {
+        {15360, 7, {1255, 2510, 2510, 2510, 2510, 2510, 1255}},              // five days fill w = 15060
+        {15360, 9, {941, 1882, 1882, 1882, 1882, 1882, 1882, 1882, 941}},   // seven days: 4 twips short
+        {1306, 3, {252, 503, 252}},                                         // 251.5: halves to even
+        {1302, 3, {250, 501, 250}},                                         // 250.5: halves to even
+        {300, 4, {0, 0, 0, 0}},                                             // nothing left after the margin
+        {120, 4, {0, 0, 0, 0}},                                             // narrower than the margin: zero
+    };
+    for (const Cas& k : cas) {
+        const V l = LargeursSemaine(k.largeur, k.colonnes);
+        EXPECT_EQ(l, k.attendu) << k.largeur << " x " << k.colonnes;
+    }
+    const V neuf = LargeursSemaine(15360, 9);
+    EXPECT_EQ(15060 - std::accumulate(neuf.begin(), neuf.end(), 0), 4);
+
+    // Day grids: a client area 15360 wide gives grids 7620 wide.
+    EXPECT_EQ(LargeursJour(7620), (std::array<int, 2>{1220, 6100}));
+    EXPECT_EQ(LargeursJour(300), (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(LargeursJour(100), (std::array<int, 2>{0, 0}));
 }

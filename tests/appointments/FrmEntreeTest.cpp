@@ -79,8 +79,11 @@ TEST_F(Fenetre, StartsOnTheHandedOverPatientAndPractitionerAndDrawsTheWeek) {
     EXPECT_EQ(f.StatusBar1->panelText(4), "15 janv. 2003");
     EXPECT_EQ(f.StatusBar1->panelText(5), "10:01");
     EXPECT_EQ(f.txtUnPatientMolvex->text(), "40000");
-    EXPECT_EQ(f.NumPatientRDV, "40000");
     EXPECT_EQ(f.txtNumJourEnCours->text(), "15/01/2003");
+    // The first slot of today is selected; on an empty slot the handed-over patient is proposed.
+    EXPECT_EQ(std::make_tuple(f.GrilleRDV->row(), f.GrilleRDV->col()), std::make_tuple(1, 3));
+    f.GrilleRDV->setRow(5);
+    EXPECT_EQ(f.NumPatientRDV, "40000");
     EXPECT_FALSE(f.menuFaut->visible());
     EXPECT_TRUE(f.mnuquitter->enabled());
     EXPECT_FALSE(f.mnuAjouter->enabled());
@@ -193,6 +196,15 @@ TEST_F(Fenetre, ChairDayViewShowsTheCheckedChairAndTheNext) {
     EXPECT_EQ(f.GrilleRDV02->model()->text(0, 1), "Fauteuil 1");
     EXPECT_EQ(f.GrilleRDV03->model()->text(0, 1), "Fauteuil 2");
     EXPECT_EQ(f.config.JoursAffiches, (std::array<int, 7>{1, 2, 3, 4, 5, 6, 0}));
+    // A release over the other chair's grid loads that chair's configuration, once.
+    f.VueSemaine = false;
+    f.RechargerConfigJour = -1;
+    emit f.GrilleRDV03->mouseUp(1, 0, 0, 0);
+    EXPECT_EQ(f.config.IntervalleMinutes, 20);
+    EXPECT_EQ(f.RechargerConfigJour, 1);
+    emit f.GrilleRDV02->mouseUp(1, 0, 0, 0);
+    EXPECT_EQ(f.config.IntervalleMinutes, 15);
+    f.VueSemaine = true;
     f.AffichageParJour(2);
     f.GrilleRDV->setVisible(false);
     f.Frame1->setVisible(false);
@@ -239,4 +251,356 @@ TEST_F(Fenetre, AnotherWorkstationHandsOverAndItsRowsAppearAtRafraichir) {
               0);
     f.BtnRafraichir->click();
     EXPECT_EQ(f.GrilleRDV->model()->text(9, 2), "  AILLEURS Jean");
+}
+
+TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
+    passe(QStringLiteral("MARTIN"), 40000, 1);
+    ajoute(QStringLiteral("MER"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:45"), 1, 0, true,
+           QStringLiteral("contrôle"), 321);
+    ajoute(QStringLiteral("TOT"), QStringLiteral("16/01/2003"), QStringLiteral("07:30"), QStringLiteral("08:30"), 1, 0, false,
+           platform::Variant::null(), 55);
+    FrmEntree& f = registre.get<FrmEntree>();
+    FlexGrid* g = f.GrilleRDV;
+
+    // Rows 5-6 of Wednesday's column, an empty slot: the handed-over patient stays proposed.
+    g->setCol(3);
+    g->setRow(5);
+    g->setRowSel(6);
+    EXPECT_EQ(f.StatusBar1->panelText(3), "09:00  /  09:30");
+    EXPECT_EQ(f.StatusBar1->panelText(4), "15 janv. 2003");
+    EXPECT_EQ(f.StatusBar1->panelText(1), " ");
+    EXPECT_EQ(f.HoraireProfessionnel, 1);
+    EXPECT_EQ(f.NumPatientRDV, "40000");
+    EXPECT_FALSE(f.menusSelection.editer);
+    EXPECT_EQ(f.menusSelection.ajouter, f.etat.ConfigPraticienTrouvee);
+    // Monday's column gives Monday.
+    g->setCol(1);
+    EXPECT_EQ(f.txtNumJourEnCours->text(), "13/01/2003");
+    EXPECT_EQ(f.StatusBar1->panelText(4), "13 janv. 2003");
+    EXPECT_EQ(f.HoraireProfessionnel, 1);
+    g->setRow(18);  // lunch
+    EXPECT_EQ(f.HoraireProfessionnel, 0);
+
+    // Inside an appointment: the selection snaps onto it, it becomes current.
+    g->setCol(3);
+    g->setRow(10);
+    EXPECT_EQ(f.txtNumJourEnCours->text(), "15/01/2003");
+    EXPECT_EQ(g->row(), 9);
+    EXPECT_EQ(g->rowSel(), 11);
+    EXPECT_EQ(g->colSel(), 3);
+    EXPECT_EQ(f.NomRDV, "MER");
+    EXPECT_EQ(f.NumPatientRDV, "321");
+    EXPECT_GT(f.RefRDVEnCours, 0);
+    EXPECT_TRUE(f.menusSelection.presentActif);
+    EXPECT_TRUE(f.menusSelection.presentCoche);
+    EXPECT_TRUE(f.mnuPresent->checked());
+    EXPECT_TRUE(f.menusSelection.editer && f.menusSelection.supprimer && f.menusSelection.lettre);
+    EXPECT_FALSE(f.menusSelection.ajouter);
+    EXPECT_EQ(f.StatusBar1->panelText(1), "MER Léa   [ contrôle ]");
+    EXPECT_EQ(f.StatusBar1->panelText(3), "10:00  /  10:45");
+    f.GrilleRDV_Click();
+    EXPECT_EQ(g->toolTipText(), "RDV: 10:00 à 10:45 pour MER Léa, descripif : contrôle");
+
+    // Starting above the grid: current, the selection not moved; null description: no brackets.
+    g->setCol(4);
+    g->setRow(2);
+    EXPECT_EQ(g->row(), 2);
+    EXPECT_EQ(g->rowSel(), 2);
+    EXPECT_EQ(f.NomRDV, "TOT");
+    EXPECT_EQ(f.StatusBar1->panelText(1), "TOT Léa");
+
+    // An empty slot again: nobody current, the handed-over patient proposed.
+    g->setRow(30);
+    EXPECT_EQ(f.NomRDV, "");
+    EXPECT_EQ(f.NumPatientRDV, "40000");
+    EXPECT_FALSE(f.mnuPresent->checked());
+}
+
+TEST_F(Fenetre, SelectionRefusedOrPulledBackFromWhereNoBookingGoes) {
+    FrmEntree& f = registre.get<FrmEntree>();
+    FlexGrid* g = f.GrilleRDV;
+    const int dernier = g->rows() - 1;
+    g->setCol(2);
+    g->setRow(6);
+    // Two columns: told, back to the first cell.
+    services.expectMsgBox(QStringLiteral("Vous ne pouvez pas sélectionner plusieurs colonnes !"));
+    g->setColSel(3);
+    ASSERT_FALSE(services.shownBoxes().empty());
+    EXPECT_EQ(services.shownBoxes().back().title, "Erreur de sélection !");
+    EXPECT_EQ(std::make_tuple(g->row(), g->col(), g->rowSel(), g->colSel()), std::make_tuple(1, 1, 1, 1));
+    EXPECT_EQ(f.StatusBar1->panelText(3), "08:00  /  08:15");
+    EXPECT_EQ(f.txtNumJourEnCours->text(), "13/01/2003");
+    // Header row and time columns: the first cell, no word.
+    g->setCol(4);
+    g->setRow(0);
+    EXPECT_EQ(std::make_tuple(g->row(), g->col()), std::make_tuple(1, 1));
+    g->setCol(g->cols() - 1);
+    EXPECT_EQ(std::make_tuple(g->row(), g->col()), std::make_tuple(1, 1));
+    g->setCol(0);
+    EXPECT_EQ(std::make_tuple(g->row(), g->col()), std::make_tuple(1, 1));
+    // The closing row: the moving end is pulled up, and so is an anchor lying on it.
+    g->setCol(2);
+    g->setRow(dernier - 3);
+    g->setRowSel(dernier);
+    EXPECT_EQ(std::make_tuple(g->row(), g->rowSel()), std::make_tuple(dernier - 3, dernier - 1));
+    g->setRow(dernier);
+    EXPECT_EQ(std::make_tuple(g->row(), g->rowSel()), std::make_tuple(dernier - 1, dernier - 1));
+    EXPECT_EQ(f.StatusBar1->panelText(3), "18:45  /  19:00");
+}
+
+TEST_F(Fenetre, RedrawsKeepTheSelectionAndFindWhatLiesUnderIt) {
+    FrmEntree& f = registre.get<FrmEntree>();
+    FlexGrid* g = f.GrilleRDV;
+    g->setCol(3);
+    g->setRow(5);
+    g->setRowSel(6);
+    EXPECT_EQ(f.NomRDV, "");
+    // Another workstation books the selected slot; the refresh finds it, the selection stays.
+    ajoute(QStringLiteral("NOUVEAU"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"));
+    f.BtnRafraichir->click();
+    EXPECT_EQ(std::make_tuple(g->row(), g->rowSel(), g->col()), std::make_tuple(5, 6, 3));
+    EXPECT_EQ(f.NomRDV, "NOUVEAU");
+    EXPECT_EQ(f.StatusBar1->panelText(1), "NOUVEAU Léa");
+    // Next week: the same column's day, nothing under it.
+    f.BtnSuivant->click();
+    EXPECT_EQ(f.txtNumJourEnCours->text(), "22/01/2003");
+    EXPECT_EQ(f.NomRDV, "");
+    EXPECT_EQ(f.StatusBar1->panelText(4), "22 janv. 2003");
+}
+
+TEST_F(Fenetre, DayViewCutsTheLunchAppointmentInBothGridsAndWeekViewComesBack) {
+    config(QStringLiteral("Anne"), 1, 0, true, 15);
+    ajoute(QStringLiteral("MIDI"), QStringLiteral("15/01/2003"), QStringLiteral("11:30"), QStringLiteral("14:30"), 1, 0);
+    ajoute(QStringLiteral("DEMAIN"), QStringLiteral("16/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:15"), 1, 0);
+    FrmEntree& f = registre.get<FrmEntree>();
+    ASSERT_TRUE(f.mnuJour->enabled());
+    f.mnuJour->click();
+    EXPECT_FALSE(f.VueSemaine);
+    EXPECT_FALSE(f.GrilleRDV->visible());
+    EXPECT_TRUE(f.GrilleRDV02->visible() && f.GrilleRDV03->visible());
+    EXPECT_TRUE(f.Frame4->visible());
+    EXPECT_FALSE(f.Frame1->visible());
+    const FlexGridModel* matin = f.GrilleRDV02->model();
+    const FlexGridModel* apres = f.GrilleRDV03->model();
+    EXPECT_EQ(matin->text(0, 1), "mercredi 15 janvier       Matin");
+    EXPECT_EQ(apres->text(0, 1), "mercredi 15 janvier       Après-midi");
+    EXPECT_EQ(f.GrilleRDV02->rows(), 18);
+    EXPECT_EQ(matin->text(1, 0), "08:00");
+    EXPECT_EQ(apres->text(1, 0), "14:00");
+    // 11:30-14:30: rows 15-16 of the morning (row 17 stays empty), rows 1-2 of the afternoon.
+    EXPECT_EQ(matin->text(15, 1), "  MIDI Léa");
+    EXPECT_FALSE(matin->cell(16, 1).picture.isNull());
+    EXPECT_TRUE(matin->cell(17, 1).picture.isNull());
+    EXPECT_EQ(apres->text(1, 1), "  MIDI Léa");
+    EXPECT_FALSE(apres->cell(2, 1).picture.isNull());
+    EXPECT_TRUE(apres->cell(3, 1).picture.isNull());
+    // Afternoon rows 1-2: times from the afternoon's start, the lunch appointment under them,
+    // the selection not moved, the day kept.
+    f.GrilleRDV03->setCol(1);
+    f.GrilleRDV03->setRow(1);
+    f.GrilleRDV03->setRowSel(2);
+    EXPECT_EQ(f.StatusBar1->panelText(3), "11:30  /  14:30");
+    EXPECT_EQ(f.NomRDV, "MIDI");
+    EXPECT_EQ(std::make_tuple(f.GrilleRDV03->row(), f.GrilleRDV03->rowSel()), std::make_tuple(1, 2));
+    EXPECT_EQ(f.txtNumJourEnCours->text(), "15/01/2003");
+    f.GrilleRDV02->setCol(1);
+    f.GrilleRDV02->setRow(5);
+    EXPECT_EQ(f.StatusBar1->panelText(3), "09:00  /  09:15");
+    EXPECT_EQ(f.NomRDV, "");
+    f.BtnSuivant2->click();
+    EXPECT_EQ(matin->text(0, 1), "jeudi 16 janvier       Matin");
+    EXPECT_EQ(matin->text(5, 1), "  DEMAIN Léa");
+    EXPECT_EQ(apres->text(1, 1), "");
+    EXPECT_EQ(f.StatusBar1->panelText(4), "16 janv. 2003");
+    capture(f, QStringLiteral("jour"), 1024, 768);
+    capture(f, QStringLiteral("jour"), 800, 600);
+    f.BtnAujourdhui2->click();
+    EXPECT_EQ(matin->text(15, 1), "  MIDI Léa");
+
+    f.mnusemaine->click();
+    EXPECT_TRUE(f.VueSemaine);
+    EXPECT_TRUE(f.GrilleRDV->visible());
+    EXPECT_FALSE(f.GrilleRDV02->visible());
+    EXPECT_TRUE(f.Frame1->visible());
+    EXPECT_FALSE(f.Frame4->visible());
+    EXPECT_EQ(f.GrilleRDV->rows(), 42);
+}
+
+TEST_F(Fenetre, PractitionerAndChairSwitchesFollowTheKeptCode) {
+    Database p(Bases::Param());
+    p.execute(QStringLiteral("insert into Praticien (codeprat, Nom, Prenom) values ('02', 'BLANC', 'Paul')"));
+    p.execute(QStringLiteral("insert into Praticien (codeprat, Nom, Prenom) values ('04', 'NOIR', 'Lise')"));
+    p.close();
+    config(QStringLiteral("L1"), 4, 1, true, 15);
+    config(QStringLiteral("L2"), 4, 2, false, 30);
+    ajoute(QStringLiteral("LISE"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:15"), 4, 1);
+    ajoute(QStringLiteral("LISE2"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:30"), 4, 2);
+    FrmEntree& f = registre.get<FrmEntree>();
+    EXPECT_EQ(f.NumPraticienRDV.toInt(), 1);
+    EXPECT_FALSE(f.menuFaut->visible());
+
+    f.mnuDocteur(2)->click();
+    EXPECT_EQ(f.NumPraticienRDV.toInt(), 4);
+    EXPECT_EQ(f.caption(), "Carnet de rendez-vous du docteur NOIR Lise");
+    EXPECT_EQ(f.StatusBar1->panelText(2), "docteur NOIR Lise");
+    EXPECT_TRUE(f.mnuDocteur(2)->checked());
+    EXPECT_FALSE(f.mnuDocteur(0)->checked());
+    EXPECT_TRUE(f.menuFaut->visible());
+    ASSERT_EQ(f.mnuFauteuil.count(), 2);
+    EXPECT_TRUE(f.mnuFauteuil(0)->checked());
+    EXPECT_EQ(f.config.IntervalleMinutes, 15);
+    EXPECT_EQ(f.GrilleRDV->model()->text(9, 3), "  LISE Léa");
+
+    // Chair 2: its own configuration (30-minute rows) and appointments.
+    f.mnuFauteuil(1)->click();
+    EXPECT_TRUE(f.mnuFauteuil(1)->checked());
+    EXPECT_FALSE(f.mnuFauteuil(0)->checked());
+    EXPECT_EQ(f.config.IntervalleMinutes, 30);
+    EXPECT_EQ(f.GrilleRDV->model()->text(7, 3), "  LISE2 Léa");
+
+    // A practitioner without a configuration: the practice's default, no chair menu.
+    f.mnuDocteur(1)->click();
+    EXPECT_EQ(f.NumPraticienRDV.toInt(), 2);
+    EXPECT_FALSE(f.menuFaut->visible());
+    EXPECT_EQ(f.mnuFauteuil.count(), 1);
+    EXPECT_FALSE(f.etat.ConfigPraticienTrouvee);
+    EXPECT_EQ(f.GrilleRDV->model()->text(7, 3), "");
+}
+
+TEST_F(Fenetre, HandBackSendsTheSelectedAppointmentsOwnPatient) {
+    ajoute(QStringLiteral("DUPONT"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"), 1, 0, false,
+           platform::Variant::null(), 111);
+    // A namesake booked later: never taken for the selected one.
+    ajoute(QStringLiteral("DUPONT"), QStringLiteral("20/02/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"), 1, 0, false,
+           platform::Variant::null(), 222);
+    ajoute(QStringLiteral("SANSNUM"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:15"));
+    FrmEntree& f = registre.get<FrmEntree>();
+    const auto rendu = [] {
+        Database db(BasesPoste::ChangePatient());
+        const auto v = db.scalar(QStringLiteral("select NumPatient from Carnet")).toLong();
+        db.close();
+        return v;
+    };
+    ASSERT_TRUE(f.menuAllerHisto->enabled());
+    // An empty slot, then an appointment without a Molvex number: refused, nothing written.
+    f.GrilleRDV->setCol(3);
+    f.GrilleRDV->setRow(20);
+    services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !\nActin Impossible à exécuter."));
+    f.menuAllerHisto->click();
+    f.GrilleRDV->setRow(13);
+    EXPECT_EQ(f.NomRDV, "SANSNUM");
+    services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"));
+    f.menuAllerHisto->click();
+    EXPECT_EQ(services.shownBoxes().back().title, "Action Impossible");
+    EXPECT_EQ(rendu(), 0);
+    EXPECT_NE(f.windowState(), 1);
+
+    f.GrilleRDV->setRow(9);
+    EXPECT_EQ(f.NomRDV, "DUPONT");
+    f.menuAllerHisto->click();
+    EXPECT_EQ(rendu(), 111);
+    EXPECT_EQ(f.windowState(), 1);
+
+    // The row deleted by another workstation meanwhile: refused.
+    f.setWindowState(2);
+    Database db(Bases::CarnetRDV());
+    db.execute(QStringLiteral("delete from RDV where RefRDV = ?"), {static_cast<long long>(f.RefRDVEnCours)});
+    db.close();
+    services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"));
+    f.menuAllerHisto->click();
+
+    // No Carnet row: told, the window stays up.
+    f.GrilleRDV->setRow(20);
+    ajoute(QStringLiteral("MARTIN"), QStringLiteral("15/01/2003"), QStringLiteral("14:00"), QStringLiteral("14:15"), 1, 0, false,
+           platform::Variant::null(), 333);
+    f.BtnRafraichir->click();
+    f.GrilleRDV->setRow(25);
+    EXPECT_EQ(f.NomRDV, "MARTIN");
+    Database cp(BasesPoste::ChangePatient());
+    cp.execute(QStringLiteral("delete from Carnet"));
+    cp.close();
+    services.expectMsgBox(QStringLiteral("Le patient n'a pas pu être transmis à Molvex"));
+    f.menuAllerHisto->click();
+    EXPECT_EQ(f.windowState(), 2);
+}
+
+TEST_F(Fenetre, PresenceTogglesAndRefusesARowChangedElsewhere) {
+    ajoute(QStringLiteral("MER"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"));
+    ajoute(QStringLiteral("NUL"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:15"));
+    {
+        Database db(Bases::CarnetRDV());
+        db.execute(QStringLiteral("update RDV set Present = null where Nom = 'NUL'"));
+        db.close();
+    }
+    FrmEntree& f = registre.get<FrmEntree>();
+    const FlexGridModel* m = f.GrilleRDV->model();
+    const auto present = [](const char* nom) {
+        Database db(Bases::CarnetRDV());
+        const platform::Variant v = db.scalar(QStringLiteral("select Present from RDV where Nom = ?"), {QString::fromLatin1(nom)});
+        db.close();
+        return !v.isNull() && v.toBool();
+    };
+    f.GrilleRDV->setCol(3);
+    f.GrilleRDV->setRow(20);
+    EXPECT_FALSE(f.mnuPresent->enabled());
+    f.GrilleRDV->setRow(9);
+    ASSERT_TRUE(f.mnuPresent->enabled());
+    EXPECT_FALSE(f.mnuPresent->checked());
+    f.mnuPresent->click();
+    EXPECT_TRUE(present("MER"));
+    EXPECT_TRUE(f.mnuPresent->checked());
+    EXPECT_EQ(m->cell(9, 3).back, 0x0080FF);  // Wednesday's colour, white text
+    EXPECT_EQ(m->cell(9, 3).fore, 0xFFFFFF);
+    EXPECT_EQ(std::make_tuple(f.GrilleRDV->row(), f.GrilleRDV->rowSel()), std::make_tuple(9, 10));
+    f.mnuPresent->click();
+    EXPECT_FALSE(present("MER"));
+    EXPECT_FALSE(f.mnuPresent->checked());
+    // A null presence counts as absent.
+    f.GrilleRDV->setRow(13);
+    EXPECT_FALSE(f.mnuPresent->checked());
+    f.mnuPresent->click();
+    EXPECT_TRUE(present("NUL"));
+    // Moved by another workstation meanwhile: told, nothing written, redrawn.
+    f.GrilleRDV->setRow(9);
+    {
+        Database db(Bases::CarnetRDV());
+        db.execute(QStringLiteral("update RDV set HeureDebut = '10:15:00' where Nom = 'MER'"));
+        db.close();
+    }
+    services.expectMsgBox(QStringLiteral("modifié sur un autre poste"));
+    f.mnuPresent->click();
+    EXPECT_FALSE(present("MER"));
+    EXPECT_EQ(m->text(10, 3), "  MER Léa");
+}
+
+TEST_F(Fenetre, RefreshTickShowsOtherRowsAndLeavesAnOpenBoxItsAppointment) {
+    ajoute(QStringLiteral("SANSNUM"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:15"));
+    FrmEntree& f = registre.get<FrmEntree>();
+    const FlexGridModel* m = f.GrilleRDV->model();
+    ajoute(QStringLiteral("AILLEURS"), QStringLiteral("14/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"));
+    services.advance(65534);
+    EXPECT_EQ(m->text(9, 2), "");
+    services.advance(1);
+    EXPECT_EQ(m->text(9, 2), "  AILLEURS Léa");
+
+    f.GrilleRDV->setCol(3);
+    f.GrilleRDV->setRow(13);
+    ASSERT_EQ(f.NomRDV, "SANSNUM");
+    const qint64 ref = f.RefRDVEnCours;
+    // Another workstation deletes it while a box is open over it; a tick comes meanwhile.
+    services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"), [&] {
+        Database db(Bases::CarnetRDV());
+        db.execute(QStringLiteral("delete from RDV where Nom = 'SANSNUM'"));
+        db.close();
+        services.advance(65535);
+        EXPECT_EQ(m->text(13, 3), "");
+        EXPECT_EQ(f.NomRDV, "SANSNUM");
+        EXPECT_EQ(f.RefRDVEnCours, ref);
+        return int(vbOK);
+    });
+    f.menuAllerHisto->click();
+    EXPECT_EQ(f.NomRDV, "SANSNUM");
+    // The next tick, no box open: the selection finds what lies under it now.
+    services.advance(65535);
+    EXPECT_EQ(f.NomRDV, "");
 }
