@@ -123,8 +123,10 @@ void ActeInitialisation::onUnload(int& /*cancel*/) {
     forms().unload<FFCODESOIN>();
     if (ServicesPlanBouche* plan = PlanBoucheActes) {
         ExecuteSansArret([&] {
-            if (Viensde->text() == QLatin1String("PB")) plan->DebutInitialisation();
-            else if (Viensde->text() == QLatin1String("PT")) plan->DebutTraitement();
+            if (Viensde->text() == QLatin1String("PB"))
+                plan->DebutInitialisation();
+            else if (Viensde->text() == QLatin1String("PT"))
+                plan->DebutTraitement();
         });
     }
     remetSaisieDents();

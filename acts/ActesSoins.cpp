@@ -9,7 +9,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
 
-
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
@@ -32,8 +31,9 @@ double nombre(const Variant& v) { return v.tryDouble().value_or(0.0); }
 std::optional<LigneCatalogue> LitCodeCatalogue(const QString& codePraticien, const QString& code) {
     Database db(Bases::Fisoin());
     Recordset rs = db.openRecordset(
-        QStringLiteral("select code, Libelle, complet2, codess, quantite, Montant, famindex, Matiere from fisoinparprat "
-                       "where numeroPraticien = ? and code = ?"),
+        QStringLiteral(
+            "select code, Libelle, complet2, codess, quantite, Montant, famindex, Matiere from fisoinparprat "
+            "where numeroPraticien = ? and code = ?"),
         {Variant(NumeroPraticien(codePraticien)), Variant(code)});
     if (!rs.hasCurrentRow()) return std::nullopt;
     LigneCatalogue l;
@@ -77,9 +77,10 @@ std::optional<double> CalculeMontantActe(const QString& codeSS, double coefficie
 std::vector<LigneCodeSS> LitCodesSS() {
     std::vector<LigneCodeSS> lignes;
     Database db(Bases::CodeSecuSociale());
-    db.forEachRow(QStringLiteral("select Code, Montant, MontantSaisi from CodesSS"), {}, [&](const platform::db::Row& r) {
-        lignes.push_back({r.text(0), nombre(r.value(1)), nombre(r.value(2))});
-    });
+    db.forEachRow(QStringLiteral("select Code, Montant, MontantSaisi from CodesSS"), {},
+                  [&](const platform::db::Row& r) {
+                      lignes.push_back({r.text(0), nombre(r.value(1)), nombre(r.value(2))});
+                  });
     return lignes;
 }
 
@@ -97,8 +98,10 @@ QString MotifPrefixe(const QString& prefixe) {
     // Each wildcard of either style stands for itself between brackets.
     QString motif;
     for (const QChar c : prefixe) {
-        if (QStringLiteral("*?#[%_").contains(c)) motif += QLatin1Char('[') + c + QLatin1Char(']');
-        else motif += c;
+        if (QStringLiteral("*?#[%_").contains(c))
+            motif += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            motif += c;
     }
     return motif + QLatin1Char('*');
 }
@@ -205,9 +208,9 @@ QString montantStocke(const QString& saisie) {
 }
 
 void remetRelanceAZero(UnitOfWork& u, long long patient) {
-    Recordset rs = u.base(Bases::RelancesKorsa())
-                       .openRecordset(QStringLiteral("select NumRelance from Relances where NumPatient = ?"),
-                                      {Variant(patient)});
+    Recordset rs =
+        u.base(Bases::RelancesKorsa())
+            .openRecordset(QStringLiteral("select NumRelance from Relances where NumPatient = ?"), {Variant(patient)});
     if (!rs.hasCurrentRow()) return;
     rs.edit();
     rs.setField(0, 0);
@@ -307,8 +310,8 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero)
             marques << QStringLiteral("?");
             valeurs.push_back(v);
         }
-        actes.execute(QStringLiteral("insert into Actes (%1) values (%2)").arg(noms.join(QStringLiteral(", ")),
-                                                                              marques.join(QStringLiteral(", "))),
+        actes.execute(QStringLiteral("insert into Actes (%1) values (%2)")
+                          .arg(noms.join(QStringLiteral(", ")), marques.join(QStringLiteral(", "))),
                       valeurs);
         r.numActe = actes.lastInsertRowId();
         Recordset h = histo.openRecordset(QStringLiteral("select * from AffichageHisto where 1 = 0"));
@@ -317,11 +320,9 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero)
         remplitHisto(h, a, codeFamille, r.solde, true);
         h.update();
     } else {
-        if (!actes.editThroughTwin(*numero, EditionActe,
-                                   [&](Recordset& rs) {
-                                       for (const auto& [nom, v] : colonnesActe(a, codeFamille, r.solde))
-                                           rs.setField(nom, v);
-                                   }))
+        if (!actes.editThroughTwin(*numero, EditionActe, [&](Recordset& rs) {
+                for (const auto& [nom, v] : colonnesActe(a, codeFamille, r.solde)) rs.setField(nom, v);
+            }))
             return ResultatActe{};
         Recordset h = histo.openRecordset(
             QStringLiteral("select * from AffichageHisto where NumLigneHisto = ? and typeligne = '1'"),

@@ -21,15 +21,15 @@ long long NumeroPraticien(const QString& codePraticien);
 // ---- Catalogue and tariffs ----
 struct LigneCatalogue {
     QString code, Libelle, complet2, codess, quantite;
-    platform::Variant Montant;   // as stored (a text); Null when empty
-    QString famindex;            // as stored; empty when Null
+    platform::Variant Montant;  // as stored (a text); Null when empty
+    QString famindex;           // as stored; empty when Null
     QString Matiere;
 };
 std::optional<LigneCatalogue> LitCodeCatalogue(const QString& codePraticien, const QString& code);
 
 struct TarifCodeSS {
-    double Montant = 0;          // national tariff of one unit
-    double MontantSaisi = 0;     // the practice's other tariff; 0 when none
+    double Montant = 0;       // national tariff of one unit
+    double MontantSaisi = 0;  // the practice's other tariff; 0 when none
 };
 std::optional<TarifCodeSS> LitTarifCodeSS(const QString& code);
 
@@ -74,7 +74,7 @@ struct CouleurRapide {
 };
 enum class FenetreCodesRapides { LigneActe, LigneDevis };
 struct CodesRapides {
-    std::vector<CodeRapide> codes;       // in the order read
+    std::vector<CodeRapide> codes;  // in the order read
     std::vector<CouleurRapide> couleurs;
 };
 // The buttons of one window for one practitioner (rows whose index is no whole number are left out).
@@ -99,24 +99,24 @@ std::optional<ActeStocke> LitActe(long long numero);
 
 // ---- Recording ----
 struct ActeSaisi {
-    QString dateSoin;          // "dd/mm/yyyy"
-    QString praticien;         // LACP, written "00"
+    QString dateSoin;   // "dd/mm/yyyy"
+    QString praticien;  // LACP, written "00"
     QString codeSoin, libelle, codeSS, coefficient;
-    QString montantEuros, montantFrancs;   // as typed
-    QString dents;             // one tooth, or the list
+    QString montantEuros, montantFrancs;  // as typed
+    QString dents;                        // one tooth, or the list
     QString codeProthesiste, teinte, faces;
     bool aFaire = false;
     long long patient = 0;
-    QString pratEnCours;       // the practitioner whose catalogue gives the act's family
-    QString heure;             // "hhmmss"
+    QString pratEnCours;  // the practitioner whose catalogue gives the act's family
+    QString heure;        // "hhmmss"
 };
 struct ResultatActe {
-    bool enregistre = false;       // false: the act to change no longer exists; nothing written
+    bool enregistre = false;  // false: the act to change no longer exists; nothing written
     long long numActe = 0;
-    platform::Currency montant;    // A, the act's amount
-    platform::Currency ancien;     // OLD, the amount before a change
-    bool soldeModifie = false;     // the patient row was found and its balance moved
-    QString solde;                 // B, "##0.00", empty when the patient row is missing
+    platform::Currency montant;  // A, the act's amount
+    platform::Currency ancien;   // OLD, the amount before a change
+    bool soldeModifie = false;   // the patient row was found and its balance moved
+    QString solde;               // B, "##0.00", empty when the patient row is missing
 };
 // The stored form of a typed amount: TexteVersDouble, then two decimals.
 platform::Currency MontantActe(const QString& saisie);

@@ -67,8 +67,8 @@ EcritureCatalogue VerifieFicheCatalogue(const QString& codePraticien, const Fich
     if (fiche.code.size() > kLongueurCodeCatalogue) return EcritureCatalogue::CodeTropLong;
     if (fiche.Libelle.size() > kLongueurLibelleCatalogue) return EcritureCatalogue::LibelleTropLong;
     // A change that keeps its code (case aside) is no duplicate of itself.
-    const bool memeCode = !codeModifie.isEmpty() &&
-                          fiche.code.trimmed().compare(codeModifie.trimmed(), Qt::CaseInsensitive) == 0;
+    const bool memeCode =
+        !codeModifie.isEmpty() && fiche.code.trimmed().compare(codeModifie.trimmed(), Qt::CaseInsensitive) == 0;
     if (!memeCode) {
         Database db(Bases::Fisoin());
         if (existe(db, NumeroPraticien(codePraticien), fiche.code)) return EcritureCatalogue::CodeExistant;
@@ -97,12 +97,12 @@ EcritureCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const Fi
     Database db(Bases::Fisoin());
     if (!codeModifie.isEmpty()) {
         Database::WriteTransaction t(db);
-        db.execute(QStringLiteral("update fisoinparprat set code = ?, Libelle = ?, complet2 = ?, codess = ?, "
-                                  "quantite = ?, Montant = ?, famindex = ?, Matiere = ? "
-                                  "where clng(numeroPraticien) = ? and code = ?"),
-                   {Variant(fiche.code), Variant(fiche.Libelle), complet2, Variant(fiche.codess),
-                    Variant(fiche.quantite), montant, Variant(fiche.famindex), Variant(fiche.Matiere), Variant(prat),
-                    Variant(codeModifie)});
+        db.execute(
+            QStringLiteral("update fisoinparprat set code = ?, Libelle = ?, complet2 = ?, codess = ?, "
+                           "quantite = ?, Montant = ?, famindex = ?, Matiere = ? "
+                           "where clng(numeroPraticien) = ? and code = ?"),
+            {Variant(fiche.code), Variant(fiche.Libelle), complet2, Variant(fiche.codess), Variant(fiche.quantite),
+             montant, Variant(fiche.famindex), Variant(fiche.Matiere), Variant(prat), Variant(codeModifie)});
         t.commit();
         return EcritureCatalogue::Enregistree;
     }
@@ -110,15 +110,17 @@ EcritureCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const Fi
     if (tous)
         for (const QString& c : LitCodesPraticiens()) {
             const long long n = NumeroPraticien(c);
-            if (n > 0 && std::find(praticiens.begin(), praticiens.end(), n) == praticiens.end()) praticiens.push_back(n);
+            if (n > 0 && std::find(praticiens.begin(), praticiens.end(), n) == praticiens.end())
+                praticiens.push_back(n);
         }
     Database::WriteTransaction t(db);
     for (const long long n : praticiens) {
         if (n != prat && existe(db, n, fiche.code)) continue;
-        db.execute(QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, complet, "
-                                  "codess, quantite, Montant, famindex, Matiere) values (?, ?, ?, ?, '', ?, ?, ?, ?, ?)"),
-                   {Variant(n), Variant(fiche.code), Variant(fiche.Libelle), complet2, Variant(fiche.codess),
-                    Variant(fiche.quantite), montant, Variant(fiche.famindex), Variant(fiche.Matiere)});
+        db.execute(
+            QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, complet, "
+                           "codess, quantite, Montant, famindex, Matiere) values (?, ?, ?, ?, '', ?, ?, ?, ?, ?)"),
+            {Variant(n), Variant(fiche.code), Variant(fiche.Libelle), complet2, Variant(fiche.codess),
+             Variant(fiche.quantite), montant, Variant(fiche.famindex), Variant(fiche.Matiere)});
     }
     t.commit();
     return EcritureCatalogue::Enregistree;
@@ -127,9 +129,9 @@ EcritureCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const Fi
 bool SupprimeCodeCatalogue(const QString& codePraticien, const QString& code) {
     Database db(Bases::Fisoin());
     Database::WriteTransaction t(db);
-    Recordset rs = db.openRecordset(
-        QStringLiteral("select code from fisoinparprat where clng(numeroPraticien) = ? and code = ?"),
-        {Variant(NumeroPraticien(codePraticien)), Variant(code)});
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select code from fisoinparprat where clng(numeroPraticien) = ? and code = ?"),
+                         {Variant(NumeroPraticien(codePraticien)), Variant(code)});
     if (!rs.hasCurrentRow()) return false;
     rs.deleteRow();
     t.commit();
@@ -142,18 +144,19 @@ void CopieFichierActes(const QString& codePraticien) {
     Database db(Bases::Fisoin());
     Database::WriteTransaction t(db);
     std::vector<platform::db::Params> lignes;
-    db.forEachRow(QStringLiteral("select code, Libelle, codess, quantite, Montant, famindex, Matiere, nl, complet, "
-                                 "complet2 from fisoinparprat where clng(numeroPraticien) = 1 and code not in "
-                                 "(select code from fisoinparprat where clng(numeroPraticien) = ?)"),
-                  {Variant(*n)}, [&](const platform::db::Row& r) {
-                      const bool completVide = !r.isNull(8) && r.text(8).isEmpty();
-                      lignes.push_back({Variant(*n), r.value(0), r.value(1), r.value(2), r.value(3), r.value(4),
-                                        r.value(5), r.value(6), r.value(7),
-                                        completVide ? Variant(QStringLiteral(" ")) : r.value(9)});
-                  });
+    db.forEachRow(
+        QStringLiteral("select code, Libelle, codess, quantite, Montant, famindex, Matiere, nl, complet, "
+                       "complet2 from fisoinparprat where clng(numeroPraticien) = 1 and code not in "
+                       "(select code from fisoinparprat where clng(numeroPraticien) = ?)"),
+        {Variant(*n)}, [&](const platform::db::Row& r) {
+            const bool completVide = !r.isNull(8) && r.text(8).isEmpty();
+            lignes.push_back({Variant(*n), r.value(0), r.value(1), r.value(2), r.value(3), r.value(4), r.value(5),
+                              r.value(6), r.value(7), completVide ? Variant(QStringLiteral(" ")) : r.value(9)});
+        });
     if (!lignes.empty())
-        db.executeMany(QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, codess, quantite, Montant, "
-                                  "famindex, Matiere, nl, complet2, complet) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
-                   lignes);
+        db.executeMany(
+            QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, codess, quantite, Montant, "
+                           "famindex, Matiere, nl, complet2, complet) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
+            lignes);
     t.commit();
 }

@@ -33,10 +33,10 @@ struct FicheCatalogue {
 
 enum class EcritureCatalogue {
     Enregistree,
-    CodeVide,          // "Vous devez saisir un Code !"
-    CodeExistant,      // the practitioner already has the code
-    CodeTropLong,      // longer than the code column
-    LibelleTropLong,   // longer than the label column
+    CodeVide,         // "Vous devez saisir un Code !"
+    CodeExistant,     // the practitioner already has the code
+    CodeTropLong,     // longer than the code column
+    LibelleTropLong,  // longer than the label column
 };
 // The checks of the editor, in its order, before anything is written.
 EcritureCatalogue VerifieFicheCatalogue(const QString& codePraticien, const FicheCatalogue& fiche,

@@ -21,9 +21,9 @@ QString baseCouleurs(FenetreCodesRapides f) {
 
 void ecritCouleur(Database& db, long long numero, const QString& codePraticien, const QString& indice,
                   CouleurBouton c) {
-    Recordset rs = db.openRecordset(
-        QStringLiteral("select * from CouleurActe where clng(CodePraticien) = ? and IndexActe = ?"),
-        {Variant(numero), Variant(indice)});
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select * from CouleurActe where clng(CodePraticien) = ? and IndexActe = ?"),
+                         {Variant(numero), Variant(indice)});
     if (rs.hasCurrentRow()) {
         rs.edit();
     } else {
@@ -38,9 +38,9 @@ void ecritCouleur(Database& db, long long numero, const QString& codePraticien, 
 }
 
 void ecritCode(Database& db, long long numero, const QString& indice, const QString& code) {
-    Recordset rs = db.openRecordset(
-        QStringLiteral("select * from PsoinPrat where clng(numeroPraticien) = ? and Indice = ?"),
-        {Variant(numero), Variant(indice)});
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select * from PsoinPrat where clng(numeroPraticien) = ? and Indice = ?"),
+                         {Variant(numero), Variant(indice)});
     if (rs.hasCurrentRow()) {
         rs.edit();
     } else {
@@ -71,8 +71,9 @@ QStringList LitCodesBouton(FenetreCodesRapides fenetre, long long numero, int in
 QStringList LitCodesActesPraticien(long long numero) {
     QStringList codes;
     Database db(Bases::Fisoin());
-    db.forEachRow(QStringLiteral("select distinct code from fisoinparprat where clng(numeroPraticien) = ? order by code"),
-                  {Variant(numero)}, [&](const platform::db::Row& r) { codes << r.text(0); });
+    db.forEachRow(
+        QStringLiteral("select distinct code from fisoinparprat where clng(numeroPraticien) = ? order by code"),
+        {Variant(numero)}, [&](const platform::db::Row& r) { codes << r.text(0); });
     return codes;
 }
 
@@ -113,8 +114,10 @@ void SupprimeCodeRapide(FenetreCodesRapides fenetre, long long numero, int indic
     const QString i = QString::number(indice);
     UnitOfWork u({baseCouleurs(fenetre), baseCodes(fenetre)});
     supprimePremier(u.base(baseCouleurs(fenetre)),
-                    QStringLiteral("select * from CouleurActe where clng(CodePraticien) = ? and IndexActe = ?"), numero, i);
+                    QStringLiteral("select * from CouleurActe where clng(CodePraticien) = ? and IndexActe = ?"), numero,
+                    i);
     supprimePremier(u.base(baseCodes(fenetre)),
-                    QStringLiteral("select * from PsoinPrat where clng(numeroPraticien) = ? and Indice = ?"), numero, i);
+                    QStringLiteral("select * from PsoinPrat where clng(numeroPraticien) = ? and Indice = ?"), numero,
+                    i);
     u.commit();
 }

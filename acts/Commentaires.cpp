@@ -1,9 +1,9 @@
 #include "acts/Commentaires.h"
 
-#include "platform/db/UnitOfWork.h"
 #include "common/Bases.h"
 #include "common/Dates.h"
 #include "platform/db/Database.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 
 using platform::Variant;
@@ -42,9 +42,7 @@ QStringList DecoupeCommentaire(const QString& t) {
     return morceaux;
 }
 
-QString DentStockee(const QString& dent) {
-    return Variant(dent.trimmed()).tryDouble() ? dent : QString();
-}
+QString DentStockee(const QString& dent) { return Variant(dent.trimmed()).tryDouble() ? dent : QString(); }
 
 std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, long long numPatient) {
     std::vector<long long> numeros;
@@ -56,14 +54,16 @@ std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, 
     Database& com = u.base(Bases::Commentaires());
     Database& histo = u.base(BasesPoste::ActesEffectues());
     for (const QString& morceau : DecoupeCommentaire(s.texte)) {
-        com.execute(QStringLiteral("insert into Commentaires (DateCommentaire, Libellé, NumPatient, NumPraticien, NumDent, "
-                                   "Heure) values (?, ?, ?, ?, ?, ?)"),
-                    {date, morceau, numPatient, prat, dent, heure});
+        com.execute(
+            QStringLiteral("insert into Commentaires (DateCommentaire, Libellé, NumPatient, NumPraticien, NumDent, "
+                           "Heure) values (?, ?, ?, ?, ?, ?)"),
+            {date, morceau, numPatient, prat, dent, heure});
         const long long n = com.lastInsertRowId();
         numeros.push_back(n);
-        histo.execute(QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, typeligne, NumPraticien, "
-                                     "CodeSoin, NumerosDent, Heure) values (?, ?, ?, '2', ?, '', ?, ?)"),
-                      {QString::number(n), date, morceau, QString::number(prat), dent, heure});
+        histo.execute(
+            QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, typeligne, NumPraticien, "
+                           "CodeSoin, NumerosDent, Heure) values (?, ?, ?, '2', ?, '', ?, ?)"),
+            {QString::number(n), date, morceau, QString::number(prat), dent, heure});
     }
     u.commit();
     return numeros;
@@ -75,25 +75,26 @@ bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long 
     const long long prat = codePrat(s.praticien);
     const QString heure = heureCourante();
     platform::db::UnitOfWork u({Bases::Commentaires(), BasesPoste::ActesEffectues()});
-    const bool trouve = u.base(Bases::Commentaires())
-                            .editThroughTwin(n,
-                                             {QStringLiteral("Requetetransferrequetecommentaire1"),
-                                              QStringLiteral("Commentaires1"), QStringLiteral("NumCommentaire"),
-                                              QStringLiteral("RequeteMAJCommentaire")},
-                                             [&](Recordset& rs) {
-                                                 rs.setField(QStringLiteral("DateCommentaire"), date);
-                                                 rs.setField(QStringLiteral("Libellé"), s.texte);
-                                                 rs.setField(QStringLiteral("NumPatient"), numPatient);
-                                                 rs.setField(QStringLiteral("NumPraticien"), prat);
-                                                 rs.setField(QStringLiteral("NumDent"), dent);
-                                                 rs.setField(QStringLiteral("Heure"), heure);
-                                             });
+    const bool trouve =
+        u.base(Bases::Commentaires())
+            .editThroughTwin(n,
+                             {QStringLiteral("Requetetransferrequetecommentaire1"), QStringLiteral("Commentaires1"),
+                              QStringLiteral("NumCommentaire"), QStringLiteral("RequeteMAJCommentaire")},
+                             [&](Recordset& rs) {
+                                 rs.setField(QStringLiteral("DateCommentaire"), date);
+                                 rs.setField(QStringLiteral("Libellé"), s.texte);
+                                 rs.setField(QStringLiteral("NumPatient"), numPatient);
+                                 rs.setField(QStringLiteral("NumPraticien"), prat);
+                                 rs.setField(QStringLiteral("NumDent"), dent);
+                                 rs.setField(QStringLiteral("Heure"), heure);
+                             });
     // A comment removed since the window opened: nothing is written.
     if (!trouve) return false;
     u.base(BasesPoste::ActesEffectues())
-        .execute(QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, NumPraticien = ?, NumerosDent = ?, "
-                                "Heure = ? where NumLigneHisto = ? and typeligne = '2'"),
-                 {date, s.texte, QString::number(prat), dent, heure, QString::number(n)});
+        .execute(
+            QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, NumPraticien = ?, NumerosDent = ?, "
+                           "Heure = ? where NumLigneHisto = ? and typeligne = '2'"),
+            {date, s.texte, QString::number(prat), dent, heure, QString::number(n)});
     u.commit();
     return true;
 }

@@ -17,10 +17,10 @@ QStringList DecoupeCommentaire(const QString& texte);
 
 // What the comment line window holds.
 struct SaisieCommentaire {
-    QString date;        // LcDateCom, "dd/mm/yyyy"
-    QString praticien;   // LcCp
-    QString dent;        // txtNumDent
-    QString texte;       // txtCommentaire
+    QString date;       // LcDateCom, "dd/mm/yyyy"
+    QString praticien;  // LcCp
+    QString dent;       // txtNumDent
+    QString texte;      // txtCommentaire
 };
 // The tooth as stored: the text when it is a number, else the empty text.
 QString DentStockee(const QString& dent);

@@ -1,9 +1,9 @@
 #include "acts/Comptes.h"
 
-#include "platform/db/UnitOfWork.h"
 #include "common/Bases.h"
 #include "common/Texte.h"
 #include "platform/db/Database.h"
+#include "platform/db/UnitOfWork.h"
 
 using platform::Variant;
 using platform::db::Database;
@@ -43,13 +43,15 @@ std::vector<Compte> LitComptes(const QString& praticien) {
 }
 
 std::optional<Compte> LitCompteParRaccourci(const QString& praticien, int mode) {
-    const auto r = lit(QStringLiteral("clng(NumPrat) = ? and Raccourci = ?"), {Variant(codePrat(praticien)), Variant(mode)});
+    const auto r =
+        lit(QStringLiteral("clng(NumPrat) = ? and Raccourci = ?"), {Variant(codePrat(praticien)), Variant(mode)});
     if (r.empty()) return std::nullopt;
     return r.front();
 }
 
 std::optional<Compte> LitCompte(const QString& praticien, const QString& numero) {
-    const auto r = lit(QStringLiteral("clng(NumPrat) = ? and NumCompteMolvex = ?"), {Variant(codePrat(praticien)), numero});
+    const auto r =
+        lit(QStringLiteral("clng(NumPrat) = ? and NumCompteMolvex = ?"), {Variant(codePrat(praticien)), numero});
     if (r.empty()) return std::nullopt;
     return r.front();
 }
@@ -74,7 +76,8 @@ std::optional<QString> VerifieCompte(const Compte& c, bool ajout) {
         return QStringLiteral("Vous devez saisir un compte de virement, commençant par 5");
     if (!c.compteTresorerie.startsWith(QLatin1Char('5')))
         return QStringLiteral("Vous devez saisir un compte de trésorerie, commençant par 5");
-    if (ajout && LitCompte(c.praticien, c.numero)) return QStringLiteral("Vous ne pouvez créer un compte qui existe déjà !");
+    if (ajout && LitCompte(c.praticien, c.numero))
+        return QStringLiteral("Vous ne pouvez créer un compte qui existe déjà !");
     return std::nullopt;
 }
 
@@ -85,7 +88,8 @@ void ecritCompteCMU(Database& tele, const QString& praticien, const QString& num
     const long long n = tele.execute(QStringLiteral("update Teletrans set NumCompteCMU = ? where clng(codeprat) = ?"),
                                      {numero, Variant(codePrat(praticien))});
     if (n == 0)
-        tele.execute(QStringLiteral("insert into Teletrans (codeprat, NumCompteCMU) values (?, ?)"), {praticien, numero});
+        tele.execute(QStringLiteral("insert into Teletrans (codeprat, NumCompteCMU) values (?, ?)"),
+                     {praticien, numero});
 }
 
 }  // namespace
@@ -118,8 +122,9 @@ void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto) {
     if (cmuAuto) {
         ecritCompteCMU(tele, c.praticien, c.numero);
     } else {
-        tele.execute(QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
-                     {Variant(codePrat(c.praticien)), c.numero});
+        tele.execute(
+            QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
+            {Variant(codePrat(c.praticien)), c.numero});
     }
     u.commit();
 }
@@ -135,8 +140,9 @@ bool SupprimeCompte(const QString& praticien, const QString& numero) {
         .execute(QStringLiteral("delete from Comptes where clng(NumPrat) = ? and NumCompteMolvex = ?"),
                  {Variant(codePrat(praticien)), numero});
     u.base(Bases::Teletrans())
-        .execute(QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
-                 {Variant(codePrat(praticien)), numero});
+        .execute(
+            QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
+            {Variant(codePrat(praticien)), numero});
     u.commit();
     return true;
 }

@@ -11,14 +11,14 @@
 #include <vector>
 
 struct Compte {
-    QString praticien;           // NumPrat
-    QString numero;              // NumCompteMolvex, two characters
-    QString libelle;             // LibelléCompte
-    QString numeroBancaire;      // NumCompteBancaire
-    QString compteVirement;      // CompteVirementAssocie
-    QString compteTresorerie;    // CompteTresorerieAssocie
-    int raccourci = 9;           // Raccourci
-    QString pourcentage;         // PourcentageRétrocession, empty when none
+    QString praticien;         // NumPrat
+    QString numero;            // NumCompteMolvex, two characters
+    QString libelle;           // LibelléCompte
+    QString numeroBancaire;    // NumCompteBancaire
+    QString compteVirement;    // CompteVirementAssocie
+    QString compteTresorerie;  // CompteTresorerieAssocie
+    int raccourci = 9;         // Raccourci
+    QString pourcentage;       // PourcentageRétrocession, empty when none
 
     // The account list's item: the number, two blanks and the label.
     QString entree() const { return numero + QStringLiteral("  ") + libelle; }

@@ -165,7 +165,7 @@ QString CodeDuBoutonRapide(const QString& caption, const QString& codePratEnCour
 }
 
 static void EditeurCodesRapides_ouvre(EditeurCodesRapides& e, const BoutonsCodesRapides& b, int indice,
-                               const QString& codeSaisie, const QString& codePratEnCours) {
+                                      const QString& codeSaisie, const QString& codePratEnCours) {
     for (const QString& c : LitCodesBouton(b.fenetre, NumeroPraticien(codeSaisie), indice)) e.Acte->setText(c);
     e.Index->setText(QString::number(indice));
     e.pourPraticien(NumeroPraticien(codeSaisie), codeSaisie);

@@ -12,14 +12,26 @@
 using namespace platform::ui;
 
 const QStringList& NomsFamillesActes() {
-    static const QStringList noms{
-        QStringLiteral("Radios"), QStringLiteral("Extractions"), QStringLiteral("Pulpectomies"),
-        QStringLiteral("Cavités 1 Face"), QStringLiteral("Cavités 2 Faces"), QStringLiteral("Cavités 3 Faces"),
-        QStringLiteral("Tenons"), QStringLiteral("Richmonds"), QStringLiteral("Coiffes"), QStringLiteral("Bridges"),
-        QStringLiteral("Prothèses Partielles"), QStringLiteral("Prothèses Totales Haut"),
-        QStringLiteral("Prothèses Totales Bas"), QStringLiteral("Réparations"), QStringLiteral("Divers Prothèses"),
-        QStringLiteral("Divers Soins"), QStringLiteral("Divers Autres"), QStringLiteral("Divers Orthodontie"),
-        QStringLiteral("Libre"), QStringLiteral("Assimilation")};
+    static const QStringList noms{QStringLiteral("Radios"),
+                                  QStringLiteral("Extractions"),
+                                  QStringLiteral("Pulpectomies"),
+                                  QStringLiteral("Cavités 1 Face"),
+                                  QStringLiteral("Cavités 2 Faces"),
+                                  QStringLiteral("Cavités 3 Faces"),
+                                  QStringLiteral("Tenons"),
+                                  QStringLiteral("Richmonds"),
+                                  QStringLiteral("Coiffes"),
+                                  QStringLiteral("Bridges"),
+                                  QStringLiteral("Prothèses Partielles"),
+                                  QStringLiteral("Prothèses Totales Haut"),
+                                  QStringLiteral("Prothèses Totales Bas"),
+                                  QStringLiteral("Réparations"),
+                                  QStringLiteral("Divers Prothèses"),
+                                  QStringLiteral("Divers Soins"),
+                                  QStringLiteral("Divers Autres"),
+                                  QStringLiteral("Divers Orthodontie"),
+                                  QStringLiteral("Libre"),
+                                  QStringLiteral("Assimilation")};
     return noms;
 }
 
@@ -68,8 +80,10 @@ EcritSoin::EcritSoin() : Form(QStringLiteral("EcritSoin"), QStringLiteral("Ecrit
     });
     connect(TxtMontantEuro, &TextBox::change, this, [this] {
         const QString t = TxtMontantEuro->text();
-        if (t.trimmed().isEmpty()) Mt->setText(QString());
-        else if (EstNombre(t)) Mt->setText(EurosVersFrancs(platform::Variant(t)).toText());
+        if (t.trimmed().isEmpty())
+            Mt->setText(QString());
+        else if (EstNombre(t))
+            Mt->setText(EurosVersFrancs(platform::Variant(t)).toText());
     });
 }
 
@@ -85,8 +99,10 @@ void EcritSoin::remplit(const LigneCatalogue& l) {
     const int famille = platform::Variant(l.famindex.trimmed()).tryLong().value_or(-1);
     if (famille >= 0 && famille < CodeType->listCount()) CodeType->setListIndex(famille);
     couleur->setText(l.Matiere);
-    if (const auto i = IndexMatiere(l.Matiere)) ListeTeinte->setListIndex(*i);
-    else if (l.Matiere.trimmed().isEmpty()) ListeTeinte->setListIndex(0);
+    if (const auto i = IndexMatiere(l.Matiere))
+        ListeTeinte->setListIndex(*i);
+    else if (l.Matiere.trimmed().isEmpty())
+        ListeTeinte->setListIndex(0);
     txtActeModifie->setText(l.code);
 }
 
@@ -105,29 +121,27 @@ void EcritSoin::cmdValider_Click() {
     const EcritureCatalogue r =
         EnregistreCodeCatalogue(prat, f, ajout && TOUS->value() == 1, ajout ? QString() : txtActeModifie->text());
     switch (r) {
-    case EcritureCatalogue::Enregistree:
-        RetourGestActes();
-        return;
-    case EcritureCatalogue::CodeVide:
-        services().msgBox(QStringLiteral("Vous devez saisir un Code !"), vbCritical, QStringLiteral("Erreur"));
-        Code->setFocus();
-        return;
-    case EcritureCatalogue::CodeExistant:
-        services().msgBox(QStringLiteral("Action impossible, car un Acte portant le même Code existe déjà !"),
-                          vbCritical, QStringLiteral("Action Impossible"));
-        Code->setFocus();
-        return;
-    case EcritureCatalogue::CodeTropLong:
-        services().msgBox(QStringLiteral("Le code ne peut dépasser %1 caractères !").arg(kLongueurCodeCatalogue),
-                          vbExclamation, QStringLiteral("Erreur"));
-        Code->setFocus();
-        return;
-    case EcritureCatalogue::LibelleTropLong:
-        services().msgBox(
-            QStringLiteral("Le libellé ne peut dépasser %1 caractères !").arg(kLongueurLibelleCatalogue),
-            vbExclamation, QStringLiteral("Erreur"));
-        Libelle->setFocus();
-        return;
+        case EcritureCatalogue::Enregistree: RetourGestActes(); return;
+        case EcritureCatalogue::CodeVide:
+            services().msgBox(QStringLiteral("Vous devez saisir un Code !"), vbCritical, QStringLiteral("Erreur"));
+            Code->setFocus();
+            return;
+        case EcritureCatalogue::CodeExistant:
+            services().msgBox(QStringLiteral("Action impossible, car un Acte portant le même Code existe déjà !"),
+                              vbCritical, QStringLiteral("Action Impossible"));
+            Code->setFocus();
+            return;
+        case EcritureCatalogue::CodeTropLong:
+            services().msgBox(QStringLiteral("Le code ne peut dépasser %1 caractères !").arg(kLongueurCodeCatalogue),
+                              vbExclamation, QStringLiteral("Erreur"));
+            Code->setFocus();
+            return;
+        case EcritureCatalogue::LibelleTropLong:
+            services().msgBox(
+                QStringLiteral("Le libellé ne peut dépasser %1 caractères !").arg(kLongueurLibelleCatalogue),
+                vbExclamation, QStringLiteral("Erreur"));
+            Libelle->setFocus();
+            return;
     }
 }
 

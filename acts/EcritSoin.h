@@ -33,7 +33,7 @@ public:
     platform::ui::Label* Label9{};
     platform::ui::ComboBox* ListeTeinte{};
     platform::ui::TextBox* couleur{};
-    platform::ui::TextBox* txtActeModifie{};   // "txtActeModifié"
+    platform::ui::TextBox* txtActeModifie{};  // "txtActeModifié"
     platform::ui::CommandButton* cmdValider{};
     platform::ui::CommandButton* cmdAnnuler{};
 

@@ -1,11 +1,11 @@
 #include "acts/FFamille.h"
 
 #include "acts/LGREG.h"
-#include "common/Globals.h"
+#include "common/Dates.h"
 #include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
 #include "common/Historique.h"
 #include "common/Montants.h"
-#include "common/Dates.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
@@ -14,7 +14,8 @@ using platform::Variant;
 
 namespace {
 
-const QString Format = QStringLiteral("<Nom & Prénom Patient |^Num Patient |>Montant F |>Montant € |>Montant Familiaux €");
+const QString Format =
+    QStringLiteral("<Nom & Prénom Patient |^Num Patient |>Montant F |>Montant € |>Montant Familiaux €");
 constexpr int Largeurs[5] = {3000, 1400, 0, 1200, 1800};
 
 Currency lit(const QString& t) { return LitMontant(t.trimmed()).value_or(Currency()); }
@@ -28,8 +29,8 @@ QString plain(Currency c) { return c.toPlainText().replace(QLatin1Char('.'), QLa
 
 FFamille::FFamille() : Form(QStringLiteral("FFamille"), QStringLiteral("Solde des ayants droit"), 9420, 6570) {
     build({{Famille, "Famille", QString(), 480, 360, 7575, 4815},
-           {détailpaiemnt, "détailpaiemnt", QStringLiteral("Modifier le montant du réglement si nécessaire"), 2280, 1920, 4095,
-            1575},
+           {détailpaiemnt, "détailpaiemnt", QStringLiteral("Modifier le montant du réglement si nécessaire"), 2280,
+            1920, 4095, 1575},
            {Label2, "Label2", QStringLiteral("Montant  € :"), 600, 600, 1095, 255, "détailpaiemnt"},
            {Montant, "Montant", QString(), 1920, 600, 975, 285, "détailpaiemnt"},
            {Command1, "Command1", QStringLiteral("Valider"), 1200, 1080, 1575, 255, "détailpaiemnt"},
@@ -104,7 +105,8 @@ bool FFamille::estChoisie(int ligne) const { return Famille->model()->cell(ligne
 std::vector<PartFamille> FFamille::partsChoisies() const {
     std::vector<PartFamille> parts;
     for (int r = 1; r < Famille->rows(); ++r)
-        if (estChoisie(r)) parts.push_back({Variant(Famille->textMatrix(r, 1)).tryLong().value_or(0), Famille->textMatrix(r, 4)});
+        if (estChoisie(r))
+            parts.push_back({Variant(Famille->textMatrix(r, 1)).tryLong().value_or(0), Famille->textMatrix(r, 4)});
     return parts;
 }
 

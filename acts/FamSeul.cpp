@@ -40,6 +40,5 @@ void FamSeul::cmdOK_Click() { unload(); }
 
 void FamSeul::cmdAnnuler_Click() {
     unload();
-    if (GestActes* g = forms().loaded<GestActes>())
-        g->AfficheLignes(LitCatalogue(pratEnCours(), std::nullopt));
+    if (GestActes* g = forms().loaded<GestActes>()) g->AfficheLignes(LitCatalogue(pratEnCours(), std::nullopt));
 }

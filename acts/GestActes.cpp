@@ -110,8 +110,10 @@ void GestActes::AfficheLignes(const std::vector<LigneCatalogue>& lignes) {
 
 void GestActes::Recharge() {
     const QString prat = pratEnCours();
-    if (!ChoixActe->text().isEmpty()) AfficheLignes(LitCatalogue(prat, ChoixActe1->text()));
-    else AfficheLignes(LitCatalogue(prat, std::nullopt));
+    if (!ChoixActe->text().isEmpty())
+        AfficheLignes(LitCatalogue(prat, ChoixActe1->text()));
+    else
+        AfficheLignes(LitCatalogue(prat, std::nullopt));
 }
 
 QString GestActes::codeSelectionne() const {
@@ -138,8 +140,10 @@ void GestActes::gridActes_Click() {
 }
 
 void GestActes::gridActes_DblClick() {
-    if (vari->text() == QLatin1String("1")) ModifDanEcritSoins();
-    else choisit();
+    if (vari->text() == QLatin1String("1"))
+        ModifDanEcritSoins();
+    else
+        choisit();
 }
 
 void GestActes::choisit() {
@@ -148,8 +152,10 @@ void GestActes::choisit() {
     const QString code = codeSelectionne();
     if (code.isEmpty()) return;
     CibleCatalogue* cible = cible_;
-    if (mode == QLatin1String("2")) CodeActeChoisi = code;
-    else CodeActeSelectionne = code;
+    if (mode == QLatin1String("2"))
+        CodeActeChoisi = code;
+    else
+        CodeActeSelectionne = code;
     IgnoreRechercheCode = false;
     if (mode != QLatin1String("2") && cible) cible->recoitCode(code);
     cible_ = nullptr;
@@ -158,8 +164,10 @@ void GestActes::choisit() {
 }
 
 void GestActes::ChoisitActe() {
-    if (vari->text() == QLatin1String("1")) btn_annuler_Click();
-    else choisit();
+    if (vari->text() == QLatin1String("1"))
+        btn_annuler_Click();
+    else
+        choisit();
 }
 
 void GestActes::btn_annuler_Click() {
@@ -239,7 +247,7 @@ bool GestActes::ImprimeListeActes() {
     if (doc.bookmarkExists(QStringLiteral("PRAT")) &&
         !(doc.selectBookmark(QStringLiteral("PRAT")) && doc.typeText(pratEnCours())))
         return echec();
-    if (!doc.printOut(1)) return false;   // the word layer has told the user
+    if (!doc.printOut(1)) return false;  // the word layer has told the user
     const QDateTime maintenant = services().now();
     const QString dossier = CheminProgramme + QStringLiteral("\\Word");
     QDir().mkpath(platform::fs::nativePath(dossier));

@@ -24,10 +24,10 @@ namespace {
 const QString MasqueDate = QStringLiteral("##/##/####");
 const QString MasqueDateVide = QStringLiteral("__/__/____");
 constexpr ColorNumber Gris = 0xC0C0C0;
-constexpr ColorNumber BleuFonce = 0x800000;    // red 0, green 0, blue 128
-constexpr ColorNumber Bleu = 0xFF0000;         // blue 255
-constexpr ColorNumber Jaune = 0x00FFFF;        // red 255, green 255
-constexpr ColorNumber JauneClair = 0xC0FFFF;   // red 255, green 255, blue 192
+constexpr ColorNumber BleuFonce = 0x800000;   // red 0, green 0, blue 128
+constexpr ColorNumber Bleu = 0xFF0000;        // blue 255
+constexpr ColorNumber Jaune = 0x00FFFF;       // red 255, green 255
+constexpr ColorNumber JauneClair = 0xC0FFFF;  // red 255, green 255, blue 192
 constexpr int NoDrop = 12;
 
 FenetrePrincipaleInterface& principale() { return *FenetrePrincipale; }
@@ -159,28 +159,38 @@ LGREG::LGREG() : Form(QStringLiteral("LGREG"), QStringLiteral("Ligne de règleme
 
     connect(BTN_OK, &Control::click, this, [this] { ExecuteSansArret([this] { BTN_OK_Click(); }); });
     connect(btn_autre, &Control::click, this, [this] { ExecuteSansArret([this] { btn_autre_Click(); }); });
-    connect(cmdValiderReglement, &Control::click, this, [this] { ExecuteSansArret([this] { cmdValiderReglement_Click(); }); });
-    connect(cmdAutreRèglement, &Control::click, this, [this] { ExecuteSansArret([this] { cmdAutreRèglement_Click(); }); });
+    connect(cmdValiderReglement, &Control::click, this,
+            [this] { ExecuteSansArret([this] { cmdValiderReglement_Click(); }); });
+    connect(cmdAutreRèglement, &Control::click, this,
+            [this] { ExecuteSansArret([this] { cmdAutreRèglement_Click(); }); });
     connect(BTN_annul, &Control::click, this, &LGREG::cmdRetourHisto_Click);
     connect(cmdRetourHisto, &Control::click, this, &LGREG::cmdRetourHisto_Click);
     connect(btn_famille, &Control::click, this, [this] { ExecuteSansArret([this] { cmdFamilles_Click(); }); });
     connect(cmdFamilles, &Control::click, this, [this] { ExecuteSansArret([this] { cmdFamilles_Click(); }); });
     connect(BTN_CALCUL, &Control::click, this, &LGREG::BTN_CALCUL_Click);
     connect(Calculette, &Control::click, this, &LGREG::BTN_CALCUL_Click);
-    connect(cmdAjouterCompte, &Control::click, this, [this] { ExecuteSansArret([this] { cmdAjouterCompte_Click(); }); });
-    connect(cmdModifierCompte, &Control::click, this, [this] { ExecuteSansArret([this] { cmdModifierCompte_Click(); }); });
+    connect(cmdAjouterCompte, &Control::click, this,
+            [this] { ExecuteSansArret([this] { cmdAjouterCompte_Click(); }); });
+    connect(cmdModifierCompte, &Control::click, this,
+            [this] { ExecuteSansArret([this] { cmdModifierCompte_Click(); }); });
     connect(cmdSuppressionCompte, &Control::click, this,
             [this] { ExecuteSansArret([this] { cmdSuppressionCompte_Click(); }); });
     connect(CompteBanq, &Control::click, this, [this] { ExecuteSansArret([this] { CompteBanq_Click(); }); });
     for (int i = 0; i <= 4; ++i)
-        connect(ModePaiement(i), &Control::click, this,
-                [this, i] { ExecuteSansArret([this, i] { if (!sansReaction_) ModePaiement_Click(i); }); });
-    const std::pair<Label*, int> libellesModes[] = {{Label16, 0}, {Label13, 1}, {Label15, 2}, {Label14, 3}, {Label23, 4}};
+        connect(ModePaiement(i), &Control::click, this, [this, i] {
+            ExecuteSansArret([this, i] {
+                if (!sansReaction_) ModePaiement_Click(i);
+            });
+        });
+    const std::pair<Label*, int> libellesModes[] = {
+        {Label16, 0}, {Label13, 1}, {Label15, 2}, {Label14, 3}, {Label23, 4}};
     for (const auto& [l, i] : libellesModes)
         connect(l, &Control::click, this, [this, i = i] {
             // The label selects its option; an option already set runs its reaction again.
-            if (ModePaiement(i)->value()) ExecuteSansArret([this, i] { ModePaiement_Click(i); });
-            else ModePaiement(i)->setValue(true);
+            if (ModePaiement(i)->value())
+                ExecuteSansArret([this, i] { ModePaiement_Click(i); });
+            else
+                ModePaiement(i)->setValue(true);
         });
     connect(Label18, &Control::click, this, [this] { SurPlace->setValue(true); });
     connect(Label19, &Control::click, this, [this] { HorsPlace->setValue(true); });
@@ -220,8 +230,10 @@ void LGREG::onActivate() {
     ExecuteSansArret([this] {
         if (CompteBanq->listCount() == 0) {
             RemplitComptes(principale().codePratEnCours());
-            if (ModePaiement(1)->value()) ModePaiement_Click(1);
-            else ModePaiement(1)->setValue(true);
+            if (ModePaiement(1)->value())
+                ModePaiement_Click(1);
+            else
+                ModePaiement(1)->setValue(true);
             return;
         }
         ModePaiement_Click(std::max(0, modeChoisi()));
@@ -260,22 +272,23 @@ bool LGREG::OuvreReglementModifie(long long n) {
     FenetrePrincipaleInterface& h = principale();
     const ReglementAModifier r = LitReglementAModifier(n);
     switch (r.etat) {
-    case ReglementAModifier::Etat::FamilialChef:
-        services().msgBox(QStringLiteral("Attention ce réglement est un réglement Familial, vous ne pouvez le modifier, "
-                                         "vous devez le supprimez !!!"),
-                          vbOKOnly, QStringLiteral("Message"));
-        return false;
-    case ReglementAModifier::Etat::FamilialMembre:
-        services().msgBox(QStringLiteral("Attention ce réglement est un réglement Familial, vous ne pouvez le modifier, "
-                                         "vous devez supprimez le Réglement du chef de famille!!!"),
-                          vbOKOnly, QStringLiteral("Message"));
-        return false;
-    case ReglementAModifier::Etat::Absent:
-        services().msgBox(QStringLiteral("Erreur de récupération des données du Règlement !"), vbOKOnly | vbCritical,
-                          QStringLiteral("Veuillez contacter Korsa"));
-        return false;
-    case ReglementAModifier::Etat::Trouve:
-        break;
+        case ReglementAModifier::Etat::FamilialChef:
+            services().msgBox(
+                QStringLiteral("Attention ce réglement est un réglement Familial, vous ne pouvez le modifier, "
+                               "vous devez le supprimez !!!"),
+                vbOKOnly, QStringLiteral("Message"));
+            return false;
+        case ReglementAModifier::Etat::FamilialMembre:
+            services().msgBox(
+                QStringLiteral("Attention ce réglement est un réglement Familial, vous ne pouvez le modifier, "
+                               "vous devez supprimez le Réglement du chef de famille!!!"),
+                vbOKOnly, QStringLiteral("Message"));
+            return false;
+        case ReglementAModifier::Etat::Absent:
+            services().msgBox(QStringLiteral("Erreur de récupération des données du Règlement !"),
+                              vbOKOnly | vbCritical, QStringLiteral("Veuillez contacter Korsa"));
+            return false;
+        case ReglementAModifier::Etat::Trouve: break;
     }
     LGREG& f = form<LGREG>();
     LigneEnModification = true;
@@ -304,8 +317,10 @@ bool LGREG::OuvreReglementModifie(long long n) {
             break;
         }
     if (r.mode >= 0) f.ModePaiement(r.mode)->setValue(true);
-    if (r.codeLieu == QLatin1String("1")) f.SurPlace->setValue(true);
-    else if (r.codeLieu == QLatin1String("2")) f.HorsPlace->setValue(true);
+    if (r.codeLieu == QLatin1String("1"))
+        f.SurPlace->setValue(true);
+    else if (r.codeLieu == QLatin1String("2"))
+        f.HorsPlace->setValue(true);
     f.LRlibelle->setText(r.libelle);
     if (!r.dateDepot.isEmpty()) f.LrDateDepot->setText(r.dateDepot);
     if (!r.modifiable.isEmpty()) f.Modifiable->setText(r.modifiable);
@@ -382,8 +397,10 @@ bool LGREG::LrDateDepot_LostFocus() {
 bool LGREG::TxtMontantEuro_LostFocus() {
     const QString t = TxtMontantEuro->text();
     QString message;
-    if (t.isEmpty()) message = QStringLiteral("Le montant en Euros ne peux être vide !");
-    else if (!platform::parseNumber(t)) message = QStringLiteral("Erreur de saisie du montant en Euros !");
+    if (t.isEmpty())
+        message = QStringLiteral("Le montant en Euros ne peux être vide !");
+    else if (!platform::parseNumber(t))
+        message = QStringLiteral("Erreur de saisie du montant en Euros !");
     if (message.isEmpty()) return true;
     services().msgBox(message, vbOKOnly | vbCritical, QStringLiteral("Erreur de saisie"));
     TxtMontantEuro->setFocus();
@@ -407,8 +424,9 @@ void LGREG::cmdRetourHisto_Click() {
 
 bool LGREG::testVerrou() {
     if (Modifiable->text() != QLatin1String("Non")) return true;
-    services().msgBox(QStringLiteral("Impossible de modifier un Règlement édité en bordereau ou transféré en comptabilité !!!"),
-                      vbOKOnly, QString());
+    services().msgBox(
+        QStringLiteral("Impossible de modifier un Règlement édité en bordereau ou transféré en comptabilité !!!"),
+        vbOKOnly, QString());
     return false;
 }
 
@@ -438,8 +456,10 @@ void LGREG::cmdAutreRèglement_Click() {
 // A single payment or a change wrote its history row: the history is shown again. A family payment
 // wrote the members' rows: the current patient's history is rebuilt.
 void LGREG::redessine() {
-    if (familleEnregistree_) principale().RafraichitHisto();
-    else principale().RedessineHisto();
+    if (familleEnregistree_)
+        principale().RafraichitHisto();
+    else
+        principale().RedessineHisto();
     familleEnregistree_ = false;
 }
 
@@ -458,7 +478,8 @@ bool LGREG::enregistre(bool autre) {
         if (LigneEnModification) {
             QString solde;
             Currency difference;
-            const bool fait = ModifReglement(Variant(txtNumLigneHisto->text()).tryLong().value_or(0), s, p, &solde, &difference);
+            const bool fait =
+                ModifReglement(Variant(txtNumLigneHisto->text()).tryLong().value_or(0), s, p, &solde, &difference);
             setScreenMousePointer(vbDefault);
             if (!fait) {
                 services().msgBox(QStringLiteral("Ce règlement a été supprimé depuis l'ouverture de la fenêtre : "
@@ -473,8 +494,8 @@ bool LGREG::enregistre(bool autre) {
             LigneEnModification = false;
         } else if (famille) {
             FFamille& ff = form<FFamille>();
-            EnregistreReglementFamille(s, p, Variant(NumChefFamille->text()).tryLong().value_or(p.numero), ff.partsChoisies(),
-                                       LRAutreMontant->caption(), LblSoldeEuro->caption());
+            EnregistreReglementFamille(s, p, Variant(NumChefFamille->text()).tryLong().value_or(p.numero),
+                                       ff.partsChoisies(), LRAutreMontant->caption(), LblSoldeEuro->caption());
             familleEnregistree_ = true;
             // The split is recorded once: the next validation is a single payment.
             LRAutreMontant->setCaption(QString());
@@ -489,8 +510,8 @@ bool LGREG::enregistre(bool autre) {
         }
     } catch (const DbError& e) {
         setScreenMousePointer(vbDefault);
-        services().msgBox(QStringLiteral("Le règlement n'a pas été enregistré :\n") + e.description(), vbOKOnly | vbCritical,
-                          QStringLiteral("Erreur"));
+        services().msgBox(QStringLiteral("Le règlement n'a pas été enregistré :\n") + e.description(),
+                          vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return false;
     }
     return true;
@@ -499,19 +520,21 @@ bool LGREG::enregistre(bool autre) {
 void LGREG::proposeRecu(const SaisieReglement& s) {
     const QString prat = principale().codePratEnCours();
     if (s.mode != 0 || !PratWord || !LitRecuVoulu(prat)) return;
-    if (services().msgBox(QStringLiteral("Voulez vous editer un reçu?"), vbYesNo, QStringLiteral("Message")) != vbYes) return;
+    if (services().msgBox(QStringLiteral("Voulez vous editer un reçu?"), vbYesNo, QStringLiteral("Message")) != vbYes)
+        return;
     setScreenMousePointer(vbHourglass);
     const QDateTime maintenant = services().now();
     QString erreur;
-    const QString fichier = EditeRecuEspeces(
-        LitEnteteRecu(prat, NumeroPatientHisto(texteBoite(principale().NumPatientEnCours)),
-                      maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
-        s.montantEuros, maintenant, &erreur);
+    const QString fichier =
+        EditeRecuEspeces(LitEnteteRecu(prat, NumeroPatientHisto(texteBoite(principale().NumPatientEnCours)),
+                                       maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
+                         s.montantEuros, maintenant, &erreur);
     setScreenMousePointer(vbDefault);
     // A receipt saved but not printed was already told by the word processor.
     if (fichier.isEmpty())
-        services().msgBox(QStringLiteral("Le règlement est enregistré, mais le reçu n'a pas pu être édité :\n") + erreur,
-                          vbOKOnly | vbExclamation, QStringLiteral("Message"));
+        services().msgBox(
+            QStringLiteral("Le règlement est enregistré, mais le reçu n'a pas pu être édité :\n") + erreur,
+            vbOKOnly | vbExclamation, QStringLiteral("Message"));
 }
 
 // ---- Accounts and modes ----
@@ -547,8 +570,10 @@ void LGREG::CompteBanq_Click() {
     if (const auto c = LitCompte(LRcp->text(), LRcb->text())) {
         LRlibelle->setText(vide ? QString() : c->libelle);
         if (c->raccourci >= 0 && c->raccourci < 5) {
-            if (ModePaiement(c->raccourci)->value()) ModePaiement_Click(c->raccourci);
-            else ModePaiement(c->raccourci)->setValue(true);
+            if (ModePaiement(c->raccourci)->value())
+                ModePaiement_Click(c->raccourci);
+            else
+                ModePaiement(c->raccourci)->setValue(true);
         }
     }
     if (!LigneEnModification) LRlibelle->setFocus();
@@ -584,12 +609,13 @@ void LGREG::cmdModifierCompte_Click() {
 void LGREG::cmdSuppressionCompte_Click() {
     if (!compteChoisi()) return;
     const QString prat = principale().codePratEnCours();
-    if (services().msgBox(QStringLiteral("Confirmer la suppression du compte ?"), vbYesNo, QStringLiteral("Attention")) ==
-        vbYes) {
+    if (services().msgBox(QStringLiteral("Confirmer la suppression du compte ?"), vbYesNo,
+                          QStringLiteral("Attention")) == vbYes) {
         // An account on which payments are booked stays: they keep naming it.
         if (!SupprimeCompte(prat, LRcb->text()))
-            services().msgBox(QStringLiteral("Des règlements sont enregistrés sur ce compte : il ne peut être supprimé !"),
-                              vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
+            services().msgBox(
+                QStringLiteral("Des règlements sont enregistrés sur ce compte : il ne peut être supprimé !"),
+                vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
     }
     RemplitComptes(prat);
     LRcb->setText(QString());

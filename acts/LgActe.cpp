@@ -134,10 +134,14 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
         build({{SSRibbon1, "SSRibbon1", i, QString(), 120 + colonne * 1030, y, 1000, 330}});
     }
     // The lines that frame the tooth and face area.
-    build({{Line1, "Line1", QString(), 0, 0, 12600, 6720}, {Line2, "Line2", QString(), 0, 0, 12600, 6720},
-           {Line3, "Line3", QString(), 0, 0, 12600, 6720}, {Line4, "Line4", QString(), 0, 0, 12600, 6720},
-           {Line5, "Line5", QString(), 0, 0, 12600, 6720}, {Line6, "Line6", QString(), 0, 0, 12600, 6720},
-           {Line7, "Line7", QString(), 0, 0, 12600, 6720}, {Line8, "Line8", QString(), 0, 0, 12600, 6720},
+    build({{Line1, "Line1", QString(), 0, 0, 12600, 6720},
+           {Line2, "Line2", QString(), 0, 0, 12600, 6720},
+           {Line3, "Line3", QString(), 0, 0, 12600, 6720},
+           {Line4, "Line4", QString(), 0, 0, 12600, 6720},
+           {Line5, "Line5", QString(), 0, 0, 12600, 6720},
+           {Line6, "Line6", QString(), 0, 0, 12600, 6720},
+           {Line7, "Line7", QString(), 0, 0, 12600, 6720},
+           {Line8, "Line8", QString(), 0, 0, 12600, 6720},
            {Line9, "Line9", QString(), 0, 0, 12600, 6720}});
     Line1->setPoints(60, 1800, 12540, 1800);
     Line2->setPoints(60, 3300, 12540, 3300);
@@ -202,8 +206,7 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
     const std::array<Label*, 5> legendes{Label2, Label3, Label6, Label5, Label4};
     for (int i = 0; i < 5; ++i) {
         connect(boites[i], &Control::click, this, [this, i] { FaceChangee(faces(), i); });
-        connect(legendes[i], &Control::click, this,
-                [b = boites[i]] { b->setValue(b->value() == 1 ? 0 : 1); });
+        connect(legendes[i], &Control::click, this, [b = boites[i]] { b->setValue(b->value() == 1 ? 0 : 1); });
     }
     connect(laface, &TextBox::change, this, [this] { LafaceChangee(faces(), ActeEnModification); });
     // Materials.
@@ -217,8 +220,7 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
             ExecuteSansArret([&] { list_Click(); });
         }
     });
-    for (Control* c : controls())
-        connect(c, &Control::keyUp, this, [this, c](int& k, int) { Form_KeyUp(k, c); });
+    for (Control* c : controls()) connect(c, &Control::keyUp, this, [this, c](int& k, int) { Form_KeyUp(k, c); });
 }
 
 ChampsActe LgActe::champs() const {
@@ -252,9 +254,9 @@ void LgActe::onLoad() {
     LblFranc->setCaption(QStringLiteral("F"));
     const bool orthodontiste = TypeCabinetEnCours == QLatin1String("2");
     for (Control* c : std::initializer_list<Control*>{
-             EDents, ladent, De, DtDebFin, DentDebut, a, DentFin, DtListe, ListeDents, Label1, Label2, Label3, Label4,
-             Label5, Label6, Label7, EFace, Vestibulaire, Occlusale, Distale, Mesiale, LingPala, teintier, Eteinte,
-             ListeTeinte, Enfant, lblEnfant})
+             EDents,    ladent,  De,      DtDebFin, DentDebut, a,       DentFin,     DtListe, ListeDents,
+             Label1,    Label2,  Label3,  Label4,   Label5,    Label6,  Label7,      EFace,   Vestibulaire,
+             Occlusale, Distale, Mesiale, LingPala, teintier,  Eteinte, ListeTeinte, Enfant,  lblEnfant})
         c->setVisible(!orthodontiste);
     for (Line* l : {Line1, Line2, Line3, Line4, Line5, Line6, Line7, Line8, Line9}) l->setVisible(!orthodontiste);
     for (auto& [i, b] : ListeDts) b->setVisible(!orthodontiste);
@@ -265,8 +267,10 @@ void LgActe::onActivate() {
     if (AffichageGris) setBackColor(kGris);
     if (!ModificationLigneEnCours) LADateSoin->setText(aujourdhui());
     if (TypeCabinetEnCours != QLatin1String("2") && !txtNumLigneActe->text().isEmpty()) {
-        if (DentDebut->enabled()) DentDebut->setFocus();
-        else ladent->setFocus();
+        if (DentDebut->enabled())
+            DentDebut->setFocus();
+        else
+            ladent->setFocus();
     }
 }
 
@@ -312,9 +316,9 @@ bool LgActe::ValideActe() {
         r = EnregistreActe(s, numero);
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
-        services().msgBox(QStringLiteral("L'acte n'a pas été enregistré : aucune base n'a été modifiée.\n") +
-                              e.description(),
-                          vbOKOnly | vbCritical, QStringLiteral("Erreur"));
+        services().msgBox(
+            QStringLiteral("L'acte n'a pas été enregistré : aucune base n'a été modifiée.\n") + e.description(),
+            vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return false;
     }
     if (!r.enregistre) {
@@ -389,7 +393,8 @@ void LgActe::cmdAnnuler_Click() {
 
 void LgActe::onQueryUnload(int& /*cancel*/, int unloadMode) {
     // The close box cancels: opened from a plan line, the plan line stays.
-    if (unloadMode == vbFormControlMenu && Viensde->text() == QLatin1String("PT")) Viensde->setText(QStringLiteral("PB"));
+    if (unloadMode == vbFormControlMenu && Viensde->text() == QLatin1String("PT"))
+        Viensde->setText(QStringLiteral("PB"));
 }
 
 void LgActe::onUnload(int& /*cancel*/) {
@@ -417,7 +422,8 @@ void LgActe::remetSaisieDents() {
     CibleDent = false;
     CibleDentDebut = CibleDentFin = CibleListeDents = false;
     ActeEnModification = false;
-    for (Control* c : std::initializer_list<Control*>{DtDebFin, DtListe, DentDebut, DentFin, ListeDents, De, a, EDents, ladent})
+    for (Control* c :
+         std::initializer_list<Control*>{DtDebFin, DtListe, DentDebut, DentFin, ListeDents, De, a, EDents, ladent})
         c->setEnabled(true);
     if (FenetrePrincipale && FenetrePrincipale->fenetre()) FenetrePrincipale->fenetre()->setEnabled(true);
 }
@@ -463,8 +469,7 @@ void LgActe::SSRibbon1_Click(int index) {
         const QString code = CodeDuBoutonRapide(SSRibbon1(index)->caption(), pratEnCours());
         if (!code.isEmpty()) LACodeSoin->setText(code);
         ladent->setFocus();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void LgActe::SSRibbon1_MouseUp(int index) {
@@ -558,8 +563,10 @@ void LgActe::ListeDts_Click(int index) {
 
 void LgActe::Enfant_Click() {
     if (!FenetrePrincipale) return;
-    if (Enfant->value() == 1) FenetrePrincipale->ChListeDentsLait();
-    else FenetrePrincipale->ChListeDents();
+    if (Enfant->value() == 1)
+        FenetrePrincipale->ChListeDentsLait();
+    else
+        FenetrePrincipale->ChListeDents();
 }
 
 void LgActe::TxtMontantEuro_KeyUp(int /*keyCode*/) {
@@ -584,8 +591,10 @@ void LgActe::LADateSoin_LostFocus() {
 }
 
 void LgActe::Form_KeyUp(int keyCode, Control* source) {
-    if (keyCode == 13 && source != LACodeSoin) ExecuteSansArret([&] { cmdValiderActe_Click(); });
-    else if (keyCode == 27) ExecuteSansArret([&] { cmdAnnuler_Click(); });
+    if (keyCode == 13 && source != LACodeSoin)
+        ExecuteSansArret([&] { cmdValiderActe_Click(); });
+    else if (keyCode == 27)
+        ExecuteSansArret([&] { cmdAnnuler_Click(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -608,7 +617,8 @@ void OuvreNouvelActe() {
     w.AutreM->setVisible(AutreMontantPermis);
     RegleDentsSurCode = true;
     w.txtNumLigneActe->setText(QString());
-    QString patient = FenetrePrincipale && FenetrePrincipale->lblPatient ? FenetrePrincipale->lblPatient->caption() : QString();
+    QString patient =
+        FenetrePrincipale && FenetrePrincipale->lblPatient ? FenetrePrincipale->lblPatient->caption() : QString();
     w.setCaption(QStringLiteral("Actes pour : ") + patient);
     w.show(vbModal);
 }

@@ -25,11 +25,11 @@ public:
     platform::ui::TextBox* LACP{};
     platform::ui::Label* ECodeSoin{};
     platform::ui::TextBox* LACodeSoin{};
-    platform::ui::Label* ELibelle{};      // "ELibellé"
-    platform::ui::TextBox* LALibelle{};   // "LALibellé"
+    platform::ui::Label* ELibelle{};     // "ELibellé"
+    platform::ui::TextBox* LALibelle{};  // "LALibellé"
     platform::ui::Label* ECodeSS{};
     platform::ui::TextBox* LAcodeSS{};
-    platform::ui::Label* EQte{};          // "EQté"
+    platform::ui::Label* EQte{};  // "EQté"
     platform::ui::TextBox* Laqte{};
     platform::ui::Label* EMontant{};
     platform::ui::TextBox* TxtMontantEuro{};
@@ -81,7 +81,7 @@ public:
     platform::ui::CommandButton* cmdValiderActe{};
     platform::ui::CommandButton* cmdAnnuler{};
     platform::ui::CommandButton* cmdAutreActe{};
-    platform::ui::CommandButton* cmdLettresCles{};     // "cmdLettresClés"
+    platform::ui::CommandButton* cmdLettresCles{};  // "cmdLettresClés"
     platform::ui::CommandButton* cmdFichiersActes{};
     platform::ui::CommandButton* btn_listact{};
     platform::ui::PictureBox* list{};

@@ -33,9 +33,11 @@ LgCom::LgCom() : Form(QStringLiteral("LgCom"), QStringLiteral("Ligne de commenta
     LcCp->setMaxLength(2);
     LcCp->setAlignment(vbCenter);
     txtCommentaire->setMultiLine(true);
-    txtCommentaire->setToolTipText(QStringLiteral("Saisissez votre commentaire dans la totalité, les lignes seront "
-                                                  "découpées pour ne pas dépasser 40 caractères !"));
-    for (Control* c : std::initializer_list<Control*>{txtNumLigne, cmdValiderActe, cmdEnregRetHisto}) c->setVisible(false);
+    txtCommentaire->setToolTipText(
+        QStringLiteral("Saisissez votre commentaire dans la totalité, les lignes seront "
+                       "découpées pour ne pas dépasser 40 caractères !"));
+    for (Control* c : std::initializer_list<Control*>{txtNumLigne, cmdValiderActe, cmdEnregRetHisto})
+        c->setVisible(false);
     cmdValiderActe->setToolTipText(QStringLiteral("Valider Commentaire"));
     cmdEnregRetHisto->setToolTipText(QStringLiteral("Retour Histo"));
     BTN_ok->setDefault(true);
@@ -125,8 +127,8 @@ void LgCom::cmdValiderActe_Click() {
             EnregistreNouveauCommentaire(s, patient);
         }
     } catch (const DbError& e) {
-        services().msgBox(QStringLiteral("Le commentaire n'a pas été enregistré :\n") + e.description(), vbOKOnly | vbCritical,
-                          QStringLiteral("Erreur"));
+        services().msgBox(QStringLiteral("Le commentaire n'a pas été enregistré :\n") + e.description(),
+                          vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return;
     }
     FenetrePrincipale->RedessineHisto();

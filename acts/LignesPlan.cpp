@@ -20,9 +20,10 @@ QString montantStocke(const QString& saisie) {
 long long EnregistreLignePlan(const QString& mode, const LignePlanSaisie& l) {
     const auto ligne = LitCodeCatalogue(l.pratEnCours, l.codeSoin.trimmed());
     Database db(mode == QLatin1String("PT") ? Bases::Traitement() : Bases::Initialisation());
-    db.execute(QStringLiteral("insert into Actes (laface, lateinte, CodeProthesite, DateActe, Libellé, CodeSecu, "
-                              "Coefficient, MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, "
-                              "Codefamille, CodeSoin, Heure, Solde) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, Null)"),
+    db.execute(QStringLiteral(
+                   "insert into Actes (laface, lateinte, CodeProthesite, DateActe, Libellé, CodeSecu, "
+                   "Coefficient, MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, "
+                   "Codefamille, CodeSoin, Heure, Solde) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, Null)"),
                {Variant(l.faces), Variant(l.matiere), Variant(l.teinte), Variant(DateVersInversee(l.dateSoin)),
                 Variant(l.libelle.trimmed()), Variant(l.codeSS.trimmed().toUpper()), Variant(l.coefficient.trimmed()),
                 Variant(montantStocke(l.montantFrancs)), Variant(montantStocke(l.montantEuros)), Variant(l.patient),
@@ -30,4 +31,3 @@ long long EnregistreLignePlan(const QString& mode, const LignePlanSaisie& l) {
                 Variant(l.codeSoin.trimmed()), Variant(l.heure)});
     return db.lastInsertRowId();
 }
-

@@ -6,7 +6,7 @@
 
 // One line of a planning table, as the window gives it.
 struct LignePlanSaisie {
-    QString dateSoin;   // "dd/mm/yyyy"
+    QString dateSoin;  // "dd/mm/yyyy"
     QString praticien, codeSoin, libelle, codeSS, coefficient, montantEuros, montantFrancs, dents;
     QString faces, matiere, teinte;
     long long patient = 0;

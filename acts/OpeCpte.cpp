@@ -8,28 +8,29 @@
 using namespace platform::ui;
 
 OpeCpte::OpeCpte() : Form(QStringLiteral("OpeCpte"), QStringLiteral("Opération sur les comptes"), 6600, 5100) {
-    build({{txtVientDe, "txtVientDe", QString(), 0, 0, 600, 285},
-           {lblNum, "lblNum", QStringLiteral("N° de compte"), 240, 270, 2400, 255},
-           {OCNum, "OCNum", QString(), 2760, 240, 600, 315},
-           {lblNom, "lblNom", QStringLiteral("Libellé du compte"), 240, 690, 2400, 255},
-           {OCNom, "OCNom", QString(), 2760, 660, 3600, 315},
-           {lblNumCB, "lblNumCB", QStringLiteral("N° de compte bancaire"), 240, 1110, 2400, 255},
-           {OCNumCB, "OCNumCB", QString(), 2760, 1080, 3600, 315},
-           {lblCptA, "lblCptA", QStringLiteral("Compte de virement associé"), 240, 1530, 2400, 255},
-           {OCCptA, "OCCptA", QString(), 2760, 1500, 1800, 315},
-           {lblCptT, "lblCptT", QStringLiteral("Compte de trésorerie associé"), 240, 1950, 2400, 255},
-           {OCCptT, "OCCptT", QString(), 2760, 1920, 1800, 315},
-           {lblPourcentage, "lblPourcentage", QStringLiteral("Pourcentage de rétrocession"), 240, 2370, 2400, 255},
-           {PourcentageRétrocession, "PourcentageRétrocession", QString(), 2760, 2340, 900, 315},
-           {CadreMode, "CadreMode", QStringLiteral("Mode de réglement associé"), 240, 2820, 6120, 720},
-           {ModePaiement, "ModePaiement", 0, QStringLiteral("Espèces"), 120, 300, 1100, 255, "CadreMode"},
-           {ModePaiement, "ModePaiement", 1, QStringLiteral("Chèque"), 1300, 300, 1100, 255, "CadreMode"},
-           {ModePaiement, "ModePaiement", 2, QStringLiteral("Virement"), 2480, 300, 1200, 255, "CadreMode"},
-           {ModePaiement, "ModePaiement", 3, QStringLiteral("Autres"), 3760, 300, 1000, 255, "CadreMode"},
-           {ModePaiement, "ModePaiement", 4, QStringLiteral("CB"), 4840, 300, 900, 255, "CadreMode"},
-           {chkCMUAuto, "chkCMUAuto", QStringLiteral("Réglements CMU automatiques sur ce compte"), 240, 3720, 6000, 315},
-           {cmdEnregistrer, "cmdEnregistrer", QStringLiteral("Enregistrer"), 2760, 4320, 1700, 495},
-           {cmdAnnuler, "cmdAnnuler", QStringLiteral("Annuler"), 4660, 4320, 1700, 495}});
+    build(
+        {{txtVientDe, "txtVientDe", QString(), 0, 0, 600, 285},
+         {lblNum, "lblNum", QStringLiteral("N° de compte"), 240, 270, 2400, 255},
+         {OCNum, "OCNum", QString(), 2760, 240, 600, 315},
+         {lblNom, "lblNom", QStringLiteral("Libellé du compte"), 240, 690, 2400, 255},
+         {OCNom, "OCNom", QString(), 2760, 660, 3600, 315},
+         {lblNumCB, "lblNumCB", QStringLiteral("N° de compte bancaire"), 240, 1110, 2400, 255},
+         {OCNumCB, "OCNumCB", QString(), 2760, 1080, 3600, 315},
+         {lblCptA, "lblCptA", QStringLiteral("Compte de virement associé"), 240, 1530, 2400, 255},
+         {OCCptA, "OCCptA", QString(), 2760, 1500, 1800, 315},
+         {lblCptT, "lblCptT", QStringLiteral("Compte de trésorerie associé"), 240, 1950, 2400, 255},
+         {OCCptT, "OCCptT", QString(), 2760, 1920, 1800, 315},
+         {lblPourcentage, "lblPourcentage", QStringLiteral("Pourcentage de rétrocession"), 240, 2370, 2400, 255},
+         {PourcentageRétrocession, "PourcentageRétrocession", QString(), 2760, 2340, 900, 315},
+         {CadreMode, "CadreMode", QStringLiteral("Mode de réglement associé"), 240, 2820, 6120, 720},
+         {ModePaiement, "ModePaiement", 0, QStringLiteral("Espèces"), 120, 300, 1100, 255, "CadreMode"},
+         {ModePaiement, "ModePaiement", 1, QStringLiteral("Chèque"), 1300, 300, 1100, 255, "CadreMode"},
+         {ModePaiement, "ModePaiement", 2, QStringLiteral("Virement"), 2480, 300, 1200, 255, "CadreMode"},
+         {ModePaiement, "ModePaiement", 3, QStringLiteral("Autres"), 3760, 300, 1000, 255, "CadreMode"},
+         {ModePaiement, "ModePaiement", 4, QStringLiteral("CB"), 4840, 300, 900, 255, "CadreMode"},
+         {chkCMUAuto, "chkCMUAuto", QStringLiteral("Réglements CMU automatiques sur ce compte"), 240, 3720, 6000, 315},
+         {cmdEnregistrer, "cmdEnregistrer", QStringLiteral("Enregistrer"), 2760, 4320, 1700, 495},
+         {cmdAnnuler, "cmdAnnuler", QStringLiteral("Annuler"), 4660, 4320, 1700, 495}});
     txtVientDe->setVisible(false);
     OCNum->setMaxLength(2);
     cmdAnnuler->setCancel(true);

@@ -1,6 +1,5 @@
 #include "acts/Reglements.h"
 
-#include "platform/db/UnitOfWork.h"
 #include "common/Bases.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -10,6 +9,7 @@
 #include "common/clsLogger.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
 
@@ -69,11 +69,12 @@ QString francsFormates(const SaisieReglement& s) {
 
 void ajouteLigneHisto(Database& histo, long long numero, const SaisieReglement& s, long long patient,
                       const QString& francs, const QString& euros, const QString& heure, const QString& solde) {
-    histo.execute(QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, Coefficient, "
-                                 "NumerosDent, CodeSoin, MontantFrancs, MontantEuros, NumPatient, NumPraticien, typeligne, "
-                                 "Heure, Solde) values (?, ?, ?, '', '', '', '', ?, ?, ?, ?, '4', ?, ?)"),
-                  {QString::number(numero), dateStockee(s.dateSoin), libelleHisto(s), francs, euros,
-                   QString::number(patient), s.praticien, heure, solde});
+    histo.execute(
+        QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, Coefficient, "
+                       "NumerosDent, CodeSoin, MontantFrancs, MontantEuros, NumPatient, NumPraticien, typeligne, "
+                       "Heure, Solde) values (?, ?, ?, '', '', '', '', ?, ?, ?, ?, '4', ?, ?)"),
+        {QString::number(numero), dateStockee(s.dateSoin), libelleHisto(s), francs, euros, QString::number(patient),
+         s.praticien, heure, solde});
 }
 
 // The receipts-journal row of a payment.
@@ -92,9 +93,9 @@ void ajouteRecette(Database& recette, long long rnordre, const SaisieReglement& 
 }
 
 DbError patientAbsent(long long numero, const QString& source) {
-    return DbError(DbError::NoCurrentRecord,
-                   QStringLiteral("Le patient n° %1 n'a pas de fiche : le règlement n'a pas été enregistré.").arg(numero),
-                   source);
+    return DbError(
+        DbError::NoCurrentRecord,
+        QStringLiteral("Le patient n° %1 n'a pas de fiche : le règlement n'a pas été enregistré.").arg(numero), source);
 }
 
 }  // namespace
@@ -129,7 +130,8 @@ std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool av
         return RefusReglement{QStringLiteral("Vous devez saisir un compte bancaire avant de valider la feuille!"),
                               QStringLiteral("LRcb")};
     if (trim(s.montantEuros).isEmpty())
-        return RefusReglement{QStringLiteral("Le montant en Euros ne peux être vide !"), QStringLiteral("TxtMontantEuro")};
+        return RefusReglement{QStringLiteral("Le montant en Euros ne peux être vide !"),
+                              QStringLiteral("TxtMontantEuro")};
     const auto m = LitMontant(trim(s.montantEuros));
     // The rounded amount holds 9 characters: -99999.99 to 999999.99.
     if (!m || *m < Currency::fromRaw(-999999900) || *m > Currency::fromRaw(9999999900))
@@ -151,7 +153,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
     r.montant = arrondi(s.montantEuros);
     {
         platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
-                          BasesPoste::ActesEffectues()});
+                                    BasesPoste::ActesEffectues()});
         // Receipts journal.
         Database& recette = u.base(Bases::Recette());
         r.recette = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
@@ -180,13 +182,13 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         // Payment row and its history row.
         const QString heure = maintenantHeure();
         Database& regl = u.base(Bases::Reglements());
-        regl.execute(QStringLiteral("insert into Règlements (DateReglement, Libellé, MontantFrancs, MontantEuros, NumPatient, "
-                                    "NumPraticien, CompteBanque, NomPayeur, PrenomPayeur, CodeLieu, ModePaiement, "
-                                    "NumLigneRecette, Heure, Solde, RDateDepot) values "
-                                    "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {date, s.libelle, s.montantFrancs, s.montantEuros, p.numero, s.praticien, s.compte,
-                      trim(s.nomPayeur), trim(s.prenomPayeur), s.surPlace ? 1 : 2, codeMode(s), r.recette, heure,
-                      r.nouveauSolde, depot});
+        regl.execute(
+            QStringLiteral("insert into Règlements (DateReglement, Libellé, MontantFrancs, MontantEuros, NumPatient, "
+                           "NumPraticien, CompteBanque, NomPayeur, PrenomPayeur, CodeLieu, ModePaiement, "
+                           "NumLigneRecette, Heure, Solde, RDateDepot) values "
+                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {date, s.libelle, s.montantFrancs, s.montantEuros, p.numero, s.praticien, s.compte, trim(s.nomPayeur),
+             trim(s.prenomPayeur), s.surPlace ? 1 : 2, codeMode(s), r.recette, heure, r.nouveauSolde, depot});
         r.numReglement = regl.lastInsertRowId();
         trace(3, QStringLiteral("DateReglement = ") + date);
         trace(3, QStringLiteral("Libellé = ") + s.libelle);
@@ -197,8 +199,8 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         trace(3, QStringLiteral("CompteBanque = ") + s.compte);
         trace(3, QStringLiteral("NomPayeur = ") + trim(s.nomPayeur));
         trace(3, QStringLiteral("PrenomPayeur = ") + trim(s.prenomPayeur));
-        ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), r.numReglement, s, p.numero, MontantArrondi(s.montantFrancs),
-                         MontantArrondi(s.montantEuros), heure, r.nouveauSolde);
+        ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), r.numReglement, s, p.numero,
+                         MontantArrondi(s.montantFrancs), MontantArrondi(s.montantEuros), heure, r.nouveauSolde);
         u.commit();
     }
     JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
@@ -217,7 +219,8 @@ ReglementAModifier LitReglementAModifier(long long n) {
         if (!rs.hasCurrentRow()) return r;
         r.dateSoin = InverseeVersDate(texte(rs.field(QStringLiteral("DateReglement"))));
         const auto prat = rs.field(QStringLiteral("NumPraticien")).tryLong();
-        r.praticien = prat ? QStringLiteral("%1").arg(*prat, 2, 10, QLatin1Char('0')) : texte(rs.field(QStringLiteral("NumPraticien")));
+        r.praticien = prat ? QStringLiteral("%1").arg(*prat, 2, 10, QLatin1Char('0'))
+                           : texte(rs.field(QStringLiteral("NumPraticien")));
         r.libelle = texte(rs.field(QStringLiteral("Libellé")));
         r.compte = texte(rs.field(QStringLiteral("CompteBanque")));
         r.montantFrancs = texte(rs.field(QStringLiteral("MontantFrancs")));
@@ -236,7 +239,8 @@ ReglementAModifier LitReglementAModifier(long long n) {
     if (!recette.isNull()) {
         Database lienfamr(Bases::Lienfamr());
         const bool familial =
-            !lienfamr.scalar(QStringLiteral("select NumRecet from TabLienFamRg where NumRecet = ?"), {recette}).isNull();
+            !lienfamr.scalar(QStringLiteral("select NumRecet from TabLienFamRg where NumRecet = ?"), {recette})
+                 .isNull();
         lienfamr.close();
         if (familial) {
             Database lienfam(Bases::Lienfam());
@@ -246,8 +250,8 @@ ReglementAModifier LitReglementAModifier(long long n) {
             return r;
         }
         Database rec(Bases::Recette());
-        Recordset t = rec.openRecordset(QStringLiteral("select rcodeedite, Bordereau, RDateDepot from TabRecet where RNordre = ?"),
-                                        {recette});
+        Recordset t = rec.openRecordset(
+            QStringLiteral("select rcodeedite, Bordereau, RDateDepot from TabRecet where RNordre = ?"), {recette});
         if (!t.hasCurrentRow()) {
             r.modifiable = QStringLiteral("Oui");
         } else if (trim(texte(t.field(1))) == QLatin1String("B") || trim(texte(t.field(0))) == QLatin1String("*")) {
@@ -271,7 +275,7 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     const QString date = dateStockee(s.dateSoin);
     const QString depot = DateDepotStockee(s.dateDepot);
     platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
-                      BasesPoste::ActesEffectues()});
+                                BasesPoste::ActesEffectues()});
     Database& regl = u.base(Bases::Reglements());
     Recordset avant = regl.openRecordset(
         QStringLiteral("select MontantEuros, NumLigneRecette from Règlements where NumReglement = ?"), {Variant(n)});
@@ -283,7 +287,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
 
     QString solde;
     Database& patients = u.base(Bases::Patient());
-    Recordset pat = patients.openRecordset(QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {Variant(p.numero)});
+    Recordset pat =
+        patients.openRecordset(QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {Variant(p.numero)});
     if (pat.hasCurrentRow()) {
         const Currency c = pat.field(0).tryCurrency().value_or(Currency()) - ancien + nouveau;
         solde = FormateSolde(c);
@@ -295,35 +300,35 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     }
     pat.close();
 
-    const bool trouve = regl.editThroughTwin(
-        n,
-        {QStringLiteral("Requetetransferrequetereglement1"), QStringLiteral("Règlements1"), QStringLiteral("NumReglement"),
-         QStringLiteral("RequeteMAJReglement")},
-        [&](Recordset& rs) {
-            trace(3, QStringLiteral("NumReglement = ") + QString::number(n));
-            rs.setField(QStringLiteral("DateReglement"), date);
-            trace(3, QStringLiteral("DateReglement = ") + date);
-            rs.setField(QStringLiteral("Libellé"), s.libelle);
-            trace(3, QStringLiteral("Libellé = ") + s.libelle);
-            rs.setField(QStringLiteral("MontantFrancs"), s.montantFrancs);
-            trace(3, QStringLiteral("MontantFrancs = ") + s.montantFrancs);
-            rs.setField(QStringLiteral("MontantEuros"), euros);
-            trace(3, QStringLiteral("MontantEuros = ") + euros);
-            rs.setField(QStringLiteral("NumPatient"), p.numero);
-            trace(3, QStringLiteral("NumPatient = ") + QString::number(p.numero));
-            rs.setField(QStringLiteral("NumPraticien"), s.praticien);
-            trace(3, QStringLiteral("NumPraticien = ") + s.praticien);
-            rs.setField(QStringLiteral("CompteBanque"), s.compte);
-            trace(3, QStringLiteral("CompteBanque = ") + s.compte);
-            rs.setField(QStringLiteral("NomPayeur"), trim(s.nomPayeur));
-            trace(3, QStringLiteral("NomPayeur = ") + trim(s.nomPayeur));
-            rs.setField(QStringLiteral("PrenomPayeur"), trim(s.prenomPayeur));
-            trace(3, QStringLiteral("PrenomPayeur = ") + trim(s.prenomPayeur));
-            rs.setField(QStringLiteral("CodeLieu"), s.surPlace ? 1 : 2);
-            if (s.mode >= 0) rs.setField(QStringLiteral("ModePaiement"), CodeModePaiement(s.mode));
-            rs.setField(QStringLiteral("Solde"), solde);
-            rs.setField(QStringLiteral("RDateDepot"), depot);
-        });
+    const bool trouve =
+        regl.editThroughTwin(n,
+                             {QStringLiteral("Requetetransferrequetereglement1"), QStringLiteral("Règlements1"),
+                              QStringLiteral("NumReglement"), QStringLiteral("RequeteMAJReglement")},
+                             [&](Recordset& rs) {
+                                 trace(3, QStringLiteral("NumReglement = ") + QString::number(n));
+                                 rs.setField(QStringLiteral("DateReglement"), date);
+                                 trace(3, QStringLiteral("DateReglement = ") + date);
+                                 rs.setField(QStringLiteral("Libellé"), s.libelle);
+                                 trace(3, QStringLiteral("Libellé = ") + s.libelle);
+                                 rs.setField(QStringLiteral("MontantFrancs"), s.montantFrancs);
+                                 trace(3, QStringLiteral("MontantFrancs = ") + s.montantFrancs);
+                                 rs.setField(QStringLiteral("MontantEuros"), euros);
+                                 trace(3, QStringLiteral("MontantEuros = ") + euros);
+                                 rs.setField(QStringLiteral("NumPatient"), p.numero);
+                                 trace(3, QStringLiteral("NumPatient = ") + QString::number(p.numero));
+                                 rs.setField(QStringLiteral("NumPraticien"), s.praticien);
+                                 trace(3, QStringLiteral("NumPraticien = ") + s.praticien);
+                                 rs.setField(QStringLiteral("CompteBanque"), s.compte);
+                                 trace(3, QStringLiteral("CompteBanque = ") + s.compte);
+                                 rs.setField(QStringLiteral("NomPayeur"), trim(s.nomPayeur));
+                                 trace(3, QStringLiteral("NomPayeur = ") + trim(s.nomPayeur));
+                                 rs.setField(QStringLiteral("PrenomPayeur"), trim(s.prenomPayeur));
+                                 trace(3, QStringLiteral("PrenomPayeur = ") + trim(s.prenomPayeur));
+                                 rs.setField(QStringLiteral("CodeLieu"), s.surPlace ? 1 : 2);
+                                 if (s.mode >= 0) rs.setField(QStringLiteral("ModePaiement"), CodeModePaiement(s.mode));
+                                 rs.setField(QStringLiteral("Solde"), solde);
+                                 rs.setField(QStringLiteral("RDateDepot"), depot);
+                             });
     if (!trouve) return false;
 
     if (!recette.isNull()) {
@@ -358,11 +363,12 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     }
 
     u.base(BasesPoste::ActesEffectues())
-        .execute(QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = '', "
-                                "MontantFrancs = ?, MontantEuros = ?, NumPatient = ?, NumPraticien = ?, NumerosDent = '', "
-                                "Solde = ? where NumLigneHisto = ? and typeligne = '4'"),
-                 {date, libelleHisto(s), MontantArrondi(s.montantFrancs), euros, QString::number(p.numero), s.praticien,
-                  solde, QString::number(n)});
+        .execute(
+            QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = '', "
+                           "MontantFrancs = ?, MontantEuros = ?, NumPatient = ?, NumPraticien = ?, NumerosDent = '', "
+                           "Solde = ? where NumLigneHisto = ? and typeligne = '4'"),
+            {date, libelleHisto(s), MontantArrondi(s.montantFrancs), euros, QString::number(p.numero), s.praticien,
+             solde, QString::number(n)});
     u.commit();
     if (nouveauSolde) *nouveauSolde = solde;
     if (difference) *difference = nouveau - ancien;
@@ -381,7 +387,8 @@ Currency LitSoldePatient(long long numero) {
 LienFamille LitLienFamille(long long numPatient) {
     LienFamille l;
     Database db(Bases::Lienfam());
-    if (!db.scalar(QStringLiteral("select NumLien from TabLienFam where clng(NumLien) = ?"), {Variant(numPatient)}).isNull()) {
+    if (!db.scalar(QStringLiteral("select NumLien from TabLienFam where clng(NumLien) = ?"), {Variant(numPatient)})
+             .isNull()) {
         l.libelle = QStringLiteral("Chef Famille");
         l.chef = numPatient;
     }
@@ -413,8 +420,9 @@ LigneFamille ligneFamille(const QString& nom, long long numero, Currency solde) 
 std::vector<LigneFamille> LitFamille(const PatientReglement& p, const QString& soldeAffiche) {
     std::vector<LigneFamille> lignes;
     Database db(Bases::Lienfam());
-    Recordset membres = db.openRecordset(
-        QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"), {Variant(p.numero)});
+    Recordset membres =
+        db.openRecordset(QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"),
+                         {Variant(p.numero)});
     if (membres.hasCurrentRow()) {
         const auto solde = LitMontant(trim(soldeAffiche));
         LigneFamille tete = ligneFamille(p.nom + QLatin1Char(' ') + p.prenom, p.numero, solde.value_or(Currency()));
@@ -425,8 +433,9 @@ std::vector<LigneFamille> LitFamille(const PatientReglement& p, const QString& s
             QStringLiteral("select NumLien, Nom, Prenom from TabLienFam where clng(NumPat) = ?"), {Variant(p.numero)});
         if (!lien.hasCurrentRow()) return lignes;
         const long long chef = lien.field(0).tryLong().value_or(0);
-        membres = db.openRecordset(QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"),
-                                   {Variant(chef)});
+        membres = db.openRecordset(
+            QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"),
+            {Variant(chef)});
         if (!membres.hasCurrentRow()) return lignes;
         lignes.push_back(ligneFamille(texte(lien.field(1)) + QStringLiteral("  ") + texte(lien.field(2)), chef,
                                       LitSoldePatient(chef)));
@@ -461,16 +470,16 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
     }
     if (!chefPaye) couverts.push_back({chef, Currency()});
 
-    platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Lienfamr(), Bases::Patient(), Bases::RelancesKorsa(),
-                      BasesPoste::ActesEffectues()});
+    platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Lienfamr(), Bases::Patient(),
+                                Bases::RelancesKorsa(), BasesPoste::ActesEffectues()});
     Database& recette = u.base(Bases::Recette());
     r.recette = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
     Database& regl = u.base(Bases::Reglements());
     Database& split = u.base(Bases::Lienfamr());
     Database& patients = u.base(Bases::Patient());
     for (const Couvert& c : couverts) {
-        Recordset pat = patients.openRecordset(QStringLiteral("select MontantHis, Nom, Prenom from TabPat where Cptid = ?"),
-                                               {Variant(c.numero)});
+        Recordset pat = patients.openRecordset(
+            QStringLiteral("select MontantHis, Nom, Prenom from TabPat where Cptid = ?"), {Variant(c.numero)});
         if (!pat.hasCurrentRow()) throw patientAbsent(c.numero, QStringLiteral("EnregistreReglementFamille"));
         const QString euros = FormateSolde(c.euros);
         const QString francs =
@@ -485,18 +494,20 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
         pat.setField(0, texteSolde);
         pat.update();
         pat.close();
-        regl.execute(QStringLiteral("insert into Règlements (DateReglement, Libellé, MontantFrancs, MontantEuros, NumPatient, "
-                                    "NumPraticien, CompteBanque, NomPayeur, PrenomPayeur, CodeLieu, ModePaiement, "
-                                    "NumLigneRecette, Heure, Solde, RDateDepot) values "
-                                    "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {date, s.libelle, francs, euros, c.numero, s.praticien, s.compte, trim(s.nomPayeur),
-                      trim(s.prenomPayeur), s.surPlace ? 1 : 2, codeMode(s), r.recette, heure, texteSolde, depot});
+        regl.execute(
+            QStringLiteral("insert into Règlements (DateReglement, Libellé, MontantFrancs, MontantEuros, NumPatient, "
+                           "NumPraticien, CompteBanque, NomPayeur, PrenomPayeur, CodeLieu, ModePaiement, "
+                           "NumLigneRecette, Heure, Solde, RDateDepot) values "
+                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {date, s.libelle, francs, euros, c.numero, s.praticien, s.compte, trim(s.nomPayeur), trim(s.prenomPayeur),
+             s.surPlace ? 1 : 2, codeMode(s), r.recette, heure, texteSolde, depot});
         const long long numReglement = regl.lastInsertRowId();
         r.reglements.push_back(numReglement);
-        split.execute(QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat, Nom, Prenom, FilStr, Date, FilInt, Montant) "
-                                     "values (?, ?, ?, ?, ' ', ?, 0, ?)"),
-                      {r.recette, c.numero, nom.isEmpty() ? QStringLiteral(" ") : nom,
-                       prenom.isEmpty() ? QStringLiteral(" ") : prenom, date, euros});
+        split.execute(
+            QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat, Nom, Prenom, FilStr, Date, FilInt, Montant) "
+                           "values (?, ?, ?, ?, ' ', ?, 0, ?)"),
+            {r.recette, c.numero, nom.isEmpty() ? QStringLiteral(" ") : nom,
+             prenom.isEmpty() ? QStringLiteral(" ") : prenom, date, euros});
         if (c.numero == p.numero)
             ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), numReglement, s, p.numero, francs, euros, heure,
                              texteSolde);
@@ -511,7 +522,8 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
 
 bool LitRecuVoulu(const QString& pratEnCours) {
     Database db(Bases::PreferencesKORSA());
-    const Variant v = db.scalar(QStringLiteral("select ValeurBoolean from Recu where CodePraticien = ?"), {pratEnCours});
+    const Variant v =
+        db.scalar(QStringLiteral("select ValeurBoolean from Recu where CodePraticien = ?"), {pratEnCours});
     return !v.isNull() && v.toBool();
 }
 
@@ -528,7 +540,8 @@ EnteteRecu LitEnteteRecu(const QString& pratEnCours, long long numPatient, const
     {
         Database db(Bases::Patient());
         Recordset rs = db.openRecordset(
-            QStringLiteral("select Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville from TabPat where Cptid = ?"),
+            QStringLiteral(
+                "select Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville from TabPat where Cptid = ?"),
             {Variant(numPatient)});
         for (int i = 0; i < 7; ++i) e.cellules << (rs.hasCurrentRow() ? trim(texte(rs.field(i))) : QString());
     }
@@ -568,7 +581,8 @@ QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, 
     const QString jour = maintenant.toString(QStringLiteral("dd/MM/yyyy"));
     {
         WordDocument modele;
-        if (!modele.open(CheminProgramme + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc")) || !remplitEntete(modele, entete) ||
+        if (!modele.open(CheminProgramme + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc")) ||
+            !remplitEntete(modele, entete) ||
             !modele.saveAs(CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc")))
             return echec(modele);
         modele.close();
@@ -579,12 +593,14 @@ QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, 
     if (recu.bookmarkExists(QStringLiteral("Début")) && !remplitEntete(recu, entete)) return echec(recu);
     if (recu.bookmarkExists(QStringLiteral("Montant")) &&
         !(recu.selectBookmark(QStringLiteral("Montant")) &&
-          recu.typeText(QStringLiteral("Réglement espèces de ") + montantEuros + QStringLiteral(" Euros à la date du ") + jour)))
+          recu.typeText(QStringLiteral("Réglement espèces de ") + montantEuros +
+                        QStringLiteral(" Euros à la date du ") + jour)))
         return echec(recu);
     if (recu.bookmarkExists(QStringLiteral("FactureNote")) &&
         !(recu.selectBookmark(QStringLiteral("FactureNote")) && recu.typeText(QStringLiteral("Reçu"))))
         return echec(recu);
-    const QString chemin = CheminProgramme + QStringLiteral("\\Word\\Facture") + maintenant.toString(QStringLiteral("ddMMyyyy")) +
+    const QString chemin = CheminProgramme + QStringLiteral("\\Word\\Facture") +
+                           maintenant.toString(QStringLiteral("ddMMyyyy")) +
                            maintenant.toString(QStringLiteral("HHmmss")) + QStringLiteral(".doc");
     if (!recu.saveAs(chemin)) return echec(recu);
     const QString enregistre = recu.path();

@@ -25,24 +25,24 @@
 
 // What the payment line window holds when a payment is recorded.
 struct SaisieReglement {
-    QString dateSoin;        // LRdatesoin, "dd/mm/yyyy"
-    QString dateDepot;       // LrDateDepot, "dd/mm/yyyy" or the empty mask "__/__/____"
-    QString compte;          // LRcb, the account number (two characters)
-    QString praticien;       // LRcp, "01" to "20"
-    QString libelle;         // LRlibelle, as typed
-    QString nomPayeur;       // LRNPayeur, as typed
-    QString prenomPayeur;    // LRPPayeur, as typed
-    QString montantEuros;    // TxtMontantEuro, as typed
-    QString montantFrancs;   // LRmontant
-    int mode = -1;           // index of the chosen ModePaiement option (0 to 4), -1 when none
-    bool surPlace = true;    // SurPlace (else HorsPlace)
-    bool francs = false;     // the francs box OptionDevise(0)
+    QString dateSoin;       // LRdatesoin, "dd/mm/yyyy"
+    QString dateDepot;      // LrDateDepot, "dd/mm/yyyy" or the empty mask "__/__/____"
+    QString compte;         // LRcb, the account number (two characters)
+    QString praticien;      // LRcp, "01" to "20"
+    QString libelle;        // LRlibelle, as typed
+    QString nomPayeur;      // LRNPayeur, as typed
+    QString prenomPayeur;   // LRPPayeur, as typed
+    QString montantEuros;   // TxtMontantEuro, as typed
+    QString montantFrancs;  // LRmontant
+    int mode = -1;          // index of the chosen ModePaiement option (0 to 4), -1 when none
+    bool surPlace = true;   // SurPlace (else HorsPlace)
+    bool francs = false;    // the francs box OptionDevise(0)
 };
 
 // The current patient as the main window shows him.
 struct PatientReglement {
-    long long numero = 0;    // NumPatientEnCours
-    QString nom, prenom;     // txtNomPatient, txtPrenomPatient
+    long long numero = 0;  // NumPatientEnCours
+    QString nom, prenom;   // txtNomPatient, txtPrenomPatient
 };
 
 // ---- Checks and forms ----
@@ -72,10 +72,10 @@ std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool av
 // ---- New payment ----
 
 struct ResultatReglement {
-    long long recette = 0;        // RNordre of the receipt
-    long long numReglement = 0;   // NumReglement of the payment row (its history line's number)
-    QString nouveauSolde;         // the patient's balance after the payment, "##0.00"
-    platform::Currency montant;   // the rounded amount added to the balance
+    long long recette = 0;       // RNordre of the receipt
+    long long numReglement = 0;  // NumReglement of the payment row (its history line's number)
+    QString nouveauSolde;        // the patient's balance after the payment, "##0.00"
+    platform::Currency montant;  // the rounded amount added to the balance
 };
 // Records a new individual payment of the patient: the receipt, the payment row, the balance, the
 // reminder reset (balance 0 or more), the history row "label  Cpt n°NN", with the trace entries of
@@ -89,10 +89,10 @@ struct ReglementAModifier {
     enum class Etat { Trouve, FamilialChef, FamilialMembre, Absent };
     Etat etat = Etat::Absent;
     QString dateSoin, praticien, libelle, compte, montantFrancs, montantEuros, nomPayeur, prenomPayeur;
-    int mode = -1;                // stored code 1 to 5 as an option index; -1 for any other value
-    QString codeLieu;             // "1", "2" or another stored text
-    QString dateDepot;            // "dd/mm/yyyy", or empty
-    QString modifiable;           // "Oui", "Non" or empty (receipt row without marks or date)
+    int mode = -1;       // stored code 1 to 5 as an option index; -1 for any other value
+    QString codeLieu;    // "1", "2" or another stored text
+    QString dateDepot;   // "dd/mm/yyyy", or empty
+    QString modifiable;  // "Oui", "Non" or empty (receipt row without marks or date)
 };
 ReglementAModifier LitReglementAModifier(long long numReglement);
 
@@ -106,10 +106,10 @@ bool ModifReglement(long long numReglement, const SaisieReglement& s, const Pati
 
 // One row of the family view (FFamille's grid).
 struct LigneFamille {
-    QString nom;          // column 0
-    long long numero = 0; // column 1
-    QString montantF;     // column 2, "##0.00"
-    QString montantE;     // column 3, the balance with its sign reversed, as plain number text
+    QString nom;           // column 0
+    long long numero = 0;  // column 1
+    QString montantF;      // column 2, "##0.00"
+    QString montantE;      // column 3, the balance with its sign reversed, as plain number text
 };
 // The patient's balance MontantHis; 0 when the row is missing, empty or not a number.
 platform::Currency LitSoldePatient(long long numero);
@@ -131,7 +131,7 @@ struct PartFamille {
 };
 struct ResultatFamille {
     long long recette = 0;
-    std::vector<long long> reglements;   // NumReglement of each member's row, in the order recorded
+    std::vector<long long> reglements;  // NumReglement of each member's row, in the order recorded
 };
 // Records one payment for the chosen members (and the head with a share of 0 when he was not chosen):
 // one receipt (totals in francs and euros), one payment row and one split row per member, each
@@ -145,7 +145,7 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
 
 // What the receipt's heading needs, read from ParamImpression.mdb, Patient.mdb and Param.mdb.
 struct EnteteRecu {
-    QStringList cellules;   // the 27 cells, in order
+    QStringList cellules;  // the 27 cells, in order
 };
 EnteteRecu LitEnteteRecu(const QString& pratEnCours, long long numPatient, const QString& dateDuJour);
 // Fills the receipt templates (Fichiers\ModèleHonnoraire.doc, then Documents\RecuMolvex.doc of the

@@ -110,14 +110,14 @@ struct TablesFaces {
     QHash<QString, QString> lettres;  // bits -> letters
     QHash<QString, QString> bits;     // letters -> bits
     TablesFaces() {
-        static const char* table[][2] = {
-            {"00000", ""},     {"10000", "v"},    {"01000", "o"},    {"00100", "l"},    {"00010", "m"},
-            {"00001", "d"},    {"11000", "vo"},   {"10100", "vp"},   {"10010", "mv"},   {"10001", "vd"},
-            {"01100", "ol"},   {"01010", "mo"},   {"01001", "od"},   {"00110", "mp"},   {"00101", "pd"},
-            {"00011", "md"},   {"11100", "vol"},  {"11010", "mvo"},  {"11001", "vod"},  {"10110", "mvl"},
-            {"10101", "vld"},  {"10011", "mvd"},  {"01110", "mol"},  {"01101", "old"},  {"01011", "mod"},
-            {"00111", "mld"},  {"11110", "mvol"}, {"11101", "vold"}, {"11011", "mvod"}, {"10111", "mvld"},
-            {"01111", "mold"}, {"11111", "mvold"}};
+        static const char* table[][2] = {{"00000", ""},     {"10000", "v"},    {"01000", "o"},    {"00100", "l"},
+                                         {"00010", "m"},    {"00001", "d"},    {"11000", "vo"},   {"10100", "vp"},
+                                         {"10010", "mv"},   {"10001", "vd"},   {"01100", "ol"},   {"01010", "mo"},
+                                         {"01001", "od"},   {"00110", "mp"},   {"00101", "pd"},   {"00011", "md"},
+                                         {"11100", "vol"},  {"11010", "mvo"},  {"11001", "vod"},  {"10110", "mvl"},
+                                         {"10101", "vld"},  {"10011", "mvd"},  {"01110", "mol"},  {"01101", "old"},
+                                         {"01011", "mod"},  {"00111", "mld"},  {"11110", "mvol"}, {"11101", "vold"},
+                                         {"11011", "mvod"}, {"10111", "mvld"}, {"01111", "mold"}, {"11111", "mvold"}};
         for (const auto& r : table) {
             lettres.insert(QString::fromLatin1(r[0]), QString::fromLatin1(r[1]));
             bits.insert(QString::fromLatin1(r[1]), QString::fromLatin1(r[0]));
@@ -145,16 +145,30 @@ std::optional<QString> BitsDesFaces(const QString& lettres) {
 }
 
 const QStringList& EntreesMatieres() {
-    static const QStringList l{QString(), QStringLiteral("Or"), QStringLiteral("Acier"), QStringLiteral("Résine"),
-                               QStringLiteral("Cortisomol"), QStringLiteral("Blanc"), QStringLiteral("Titane"),
-                               QStringLiteral("Carbone"), QStringLiteral("Laiton"), QStringLiteral("Autre")};
+    static const QStringList l{QString(),
+                               QStringLiteral("Or"),
+                               QStringLiteral("Acier"),
+                               QStringLiteral("Résine"),
+                               QStringLiteral("Cortisomol"),
+                               QStringLiteral("Blanc"),
+                               QStringLiteral("Titane"),
+                               QStringLiteral("Carbone"),
+                               QStringLiteral("Laiton"),
+                               QStringLiteral("Autre")};
     return l;
 }
 
 const QStringList& CodesMatieres() {
-    static const QStringList l{QString(), QStringLiteral("Or"), QStringLiteral("Ac"), QStringLiteral("Re"),
-                               QStringLiteral("Co"), QStringLiteral("Bl"), QStringLiteral("Ti"),
-                               QStringLiteral("Ca"), QStringLiteral("La"), QStringLiteral("Au")};
+    static const QStringList l{QString(),
+                               QStringLiteral("Or"),
+                               QStringLiteral("Ac"),
+                               QStringLiteral("Re"),
+                               QStringLiteral("Co"),
+                               QStringLiteral("Bl"),
+                               QStringLiteral("Ti"),
+                               QStringLiteral("Ca"),
+                               QStringLiteral("La"),
+                               QStringLiteral("Au")};
     return l;
 }
 
@@ -165,8 +179,8 @@ std::optional<int> IndexMatiere(const QString& code) {
 }
 
 const QStringList& EntreesTeintes() {
-    static const QStringList l{QString(), "A1", "A2", "A3", "A3,5", "A4", "B1", "B2", "B3", "B4",
-                               "C1", "C2", "C3", "C4", "D1", "D2", "D3", "D4"};
+    static const QStringList l{QString(), "A1", "A2", "A3", "A3,5", "A4", "B1", "B2", "B3",
+                               "B4",      "C1", "C2", "C3", "C4",   "D1", "D2", "D3", "D4"};
     return l;
 }
 

@@ -128,8 +128,8 @@ void ChangeCodeActe(const ChampsActe& c, const std::function<void()>& positionCu
     c.LAMontant->setText(EurosVersFrancs(Variant(texte(l->Montant))).toText());
     c.Laqte->setText(l->quantite);
     if (c.Laqte->text().isEmpty()) c.Laqte->setText(QStringLiteral("0"));
-    DeuxiemeExtraction = DeuxiemeExtractions(pratEnCours(), code,
-                                             DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy"))));
+    DeuxiemeExtraction = DeuxiemeExtractions(
+        pratEnCours(), code, DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy"))));
     const auto montant = platform::parseNumber(texte(l->Montant));
     if (montant && *montant != 0) {
         PoseMontants(c, texte(l->Montant));
@@ -176,7 +176,8 @@ void MatiereChoisie(ComboBox* ListeTeinte, TextBox* lateinte) {
     lateinte->setText(i >= 0 && i < CodesMatieres().size() ? CodesMatieres().at(i) : QString());
 }
 
-void ChargeCodesRapides(ControlArray<CommandButton>& boutons, FenetreCodesRapides fenetre, const QString& codePraticien) {
+void ChargeCodesRapides(ControlArray<CommandButton>& boutons, FenetreCodesRapides fenetre,
+                        const QString& codePraticien) {
     const CodesRapides r = LitCodesRapides(fenetre, codePraticien);
     for (const CodeRapide& c : r.codes)
         if (CommandButton* b = boutons(c.indice)) b->setCaption(c.code);

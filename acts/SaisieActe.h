@@ -33,8 +33,8 @@ struct ChampsActe {
     platform::ui::TextBox* Laqte = nullptr;
     platform::ui::TextBox* TxtMontantEuro = nullptr;
     platform::ui::TextBox* LAMontant = nullptr;
-    platform::ui::TextBox* laface = nullptr;     // the face bits (read: blank or not)
-    platform::ui::TextBox* lateinte = nullptr;   // the material code
+    platform::ui::TextBox* laface = nullptr;    // the face bits (read: blank or not)
+    platform::ui::TextBox* lateinte = nullptr;  // the material code
     platform::ui::CheckBox* AutreT = nullptr;
     ChampsDents dents;
 };
@@ -49,7 +49,7 @@ struct ChampsLigneDevis {
     platform::ui::TextBox* dqremboursee = nullptr;
     platform::ui::TextBox* dmontant = nullptr;
     platform::ui::TextBox* mrembourse = nullptr;
-    ChampsDents dents;   // EDentsDev, ladentdev, DtDebFindev, DtListedev, De, A, DentDebutdev, DentFindev, ListeDentsdev
+    ChampsDents dents;  // EDentsDev, ladentdev, DtDebFindev, DtListedev, De, A, DentDebutdev, DentFindev, ListeDentsdev
 };
 
 // The five face boxes with their bits and letters.

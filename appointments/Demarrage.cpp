@@ -3,17 +3,15 @@
 namespace carnet {
 
 namespace {
-bool memeNumero(const QString& a, const QString& b)
-{
+bool memeNumero(const QString& a, const QString& b) {
     bool okA = false, okB = false;
     const qint64 na = a.trimmed().toLongLong(&okA), nb = b.trimmed().toLongLong(&okB);
     return okA && okB ? na == nb : a.trimmed() == b.trimmed();
 }
 }  // namespace
 
-Configuration ConfigurationPraticien(const std::vector<ConfigEnregistree>& configs, const std::optional<Configuration>& usine,
-                                     int* fauteuilDefaut, bool* parDefaut)
-{
+Configuration ConfigurationPraticien(const std::vector<ConfigEnregistree>& configs,
+                                     const std::optional<Configuration>& usine, int* fauteuilDefaut, bool* parDefaut) {
     int defaut = -1;
     bool aUnDefaut = false;
     for (const ConfigEnregistree& c : configs) {
@@ -22,8 +20,7 @@ Configuration ConfigurationPraticien(const std::vector<ConfigEnregistree>& confi
             aUnDefaut = true;
         }
     }
-    if (fauteuilDefaut)
-        *fauteuilDefaut = defaut;
+    if (fauteuilDefaut) *fauteuilDefaut = defaut;
     std::optional<Configuration> choisie;
     if (aUnDefaut) {
         for (const ConfigEnregistree& c : configs)
@@ -35,29 +32,27 @@ Configuration ConfigurationPraticien(const std::vector<ConfigEnregistree>& confi
         choisie = *usine;
     }
     const bool utilisable = choisie && ConfigurationUtilisable(*choisie);
-    if (parDefaut)
-        *parDefaut = !utilisable;
+    if (parDefaut) *parDefaut = !utilisable;
     return utilisable ? *choisie : ConfigurationUsine();
 }
 
 EtatDemarrage CalculeDemarrage(const std::vector<Praticien>& praticiens, const std::optional<QString>& numTransmis,
                                const std::vector<ConfigEnregistree>& configs, const std::optional<Configuration>& usine,
-                               const QDate& aujourdhui)
-{
+                               const QDate& aujourdhui) {
     EtatDemarrage e;
     e.NbPraticiens = int(praticiens.size());
     e.NumPraticienRDV = numTransmis.value_or(QString());
     int coche = -1;
     for (std::size_t k = 0; k < praticiens.size(); ++k)
-        if (coche < 0 && numTransmis && memeNumero(praticiens[k].codeprat, *numTransmis))
-            coche = int(k);
+        if (coche < 0 && numTransmis && memeNumero(praticiens[k].codeprat, *numTransmis)) coche = int(k);
     if (coche < 0 && !praticiens.empty()) {
         coche = 0;
         e.NumPraticienRDV = praticiens.front().codeprat;
     }
     for (std::size_t k = 0; k < praticiens.size(); ++k) {
         const Praticien& p = praticiens[k];
-        e.mnuDocteur.push_back({QStringLiteral("docteur ") + p.Nom + QLatin1Char(' ') + p.Prenom, p.codeprat, int(k) == coche});
+        e.mnuDocteur.push_back(
+            {QStringLiteral("docteur ") + p.Nom + QLatin1Char(' ') + p.Prenom, p.codeprat, int(k) == coche});
     }
     if (coche >= 0) {
         e.PratWordRDV = praticiens[std::size_t(coche)].Word;
@@ -68,9 +63,9 @@ EtatDemarrage CalculeDemarrage(const std::vector<Praticien>& praticiens, const s
     }
 
     for (const ConfigEnregistree& c : configs) {
-        e.mnuFauteuil.push_back({QStringLiteral("Fauteuil ") + QString::number(c.Fauteuil), c.Fauteuil, c.DefaultConfig});
-        if (c.Fauteuil != 0)
-            e.ModeFauteuils = true;
+        e.mnuFauteuil.push_back(
+            {QStringLiteral("Fauteuil ") + QString::number(c.Fauteuil), c.Fauteuil, c.DefaultConfig});
+        if (c.Fauteuil != 0) e.ModeFauteuils = true;
     }
     e.menuFautVisible = e.ModeFauteuils;
     e.ConfigPraticienTrouvee = !configs.empty();

@@ -16,7 +16,7 @@ struct EntreeDocteur {
 };
 
 struct EntreeFauteuil {
-    QString caption;   // "Fauteuil n"
+    QString caption;  // "Fauteuil n"
     int fauteuil = 0;
     bool checked = false;
 };
@@ -49,7 +49,6 @@ EtatDemarrage CalculeDemarrage(const std::vector<Praticien>& praticiens, const s
 // The configuration a practitioner's switch or the start-up loads: the default row's chair, else
 // the factory row, else the factory values; unusable values fall back on the factory values.
 Configuration ConfigurationPraticien(const std::vector<ConfigEnregistree>& configsPraticien,
-                                     const std::optional<Configuration>& usine, int* fauteuilDefaut,
-                                     bool* parDefaut);
+                                     const std::optional<Configuration>& usine, int* fauteuilDefaut, bool* parDefaut);
 
 }  // namespace carnet

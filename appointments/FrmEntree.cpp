@@ -25,8 +25,7 @@ QLocale francais() { return QLocale(QLocale::French, QLocale::France); }
 
 }  // namespace
 
-FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carnet de rendez-vous"), 15360, 11520)
-{
+FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carnet de rendez-vous"), 15360, 11520) {
     build({{GrilleRDV, "GrilleRDV", QString(), 0, 0, 15360, 9900},
            {GrilleRDV02, "GrilleRDV02", QString(), 0, 0, 7620, 9900},
            {GrilleRDV03, "GrilleRDV03", QString(), 7740, 0, 7620, 9900},
@@ -47,38 +46,39 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
            {txtUnPatientMolvex, "txtUnPatientMolvex", QString(), 0, 0, 1200, 285},
            {StatusBar1, "StatusBar1", QString(), 0, 11145, 15360, 375},
            {Timer1, "Timer1", QString(), 0, 0, 0, 0}});
-    buildMenus({{mnupatient, "mnupatient", QStringLiteral("&Patient"), 0},
-                {mnuPresent, "mnuPresent", QStringLiteral("&Présent"), 1},
-                {mnurechercher, "mnurechercher", QStringLiteral("&Rechercher..."), 1},
-                {mnuEditer, "mnuEditer", QStringLiteral("&Editer"), 1},
-                {mnuAjouter, "mnuAjouter", QStringLiteral("&Ajouter..."), 1},
-                {mnuSupprimer, "mnuSupprimer", QStringLiteral("&Supprimer..."), 1},
-                {mnuReporter, "mnuReporter", QStringLiteral("Re&porter"), 1, QKeySequence(), false},
-                {mnuLettre, "mnuLettre", QStringLiteral("Lettre d'Annulation"), 1},
-                {mnuRDVlibre, "mnuRDVlibre", QStringLiteral("Re&cherche d'un créneau libre"), 1},
-                {mnuListAbs, "mnuListAbs", QStringLiteral("&Listing des Absents"), 1},
-                {mnuImprimer, "mnuImprimer", QStringLiteral("&Imprimer..."), 1, QKeySequence(QStringLiteral("Ctrl+P"))},
-                {menuAllerHisto, "menuAllerHisto", QStringLiteral("Aller &Historique Patient"), 1},
-                {mnuquitter, "mnuquitter", QStringLiteral("&Quitter"), 1, QKeySequence(QStringLiteral("Ctrl+Q"))},
-                {mnuPraticien, "mnuPraticien", QStringLiteral("P&raticien"), 0},
-                {mnuDocteur, "mnuDocteur", 0, QStringLiteral("docteur"), 1},
-                {menuFaut, "menuFaut", QStringLiteral("&Fauteuil"), 0},
-                {mnuFauteuil, "mnuFauteuil", 0, QStringLiteral("Fauteuil"), 1},
-                {mnuoptions, "mnuoptions", QStringLiteral("&Options"), 0},
-                {mnutranche, "mnutranche", QStringLiteral("&Tranche Horaire..."), 1},
-                {mnuexclure, "mnuexclure", QStringLiteral("&Jours à exclure..."), 1},
-                {mnuPurger, "mnuPurger", QStringLiteral("&Purger..."), 1},
-                {mnuConfig, "mnuConfig", QStringLiteral("&Configuration"), 1},
-                {mnuSauver, "mnuSauver", QStringLiteral("&Sauver..."), 2},
-                {menuSuppConfig, "menuSuppConfig", QStringLiteral("Supprimer"), 2},
-                {mnuaffichage, "mnuaffichage", QStringLiteral("&Affichage"), 0},
-                {mnuRafraichir, "mnuRafraichir", QStringLiteral("&Rafraichir"), 1, QKeySequence(QStringLiteral("Ctrl+R"))},
-                {mnuJour, "mnuJour", QStringLiteral("Par &jour"), 1, QKeySequence(QStringLiteral("Ctrl+J"))},
-                {mnusemaine, "mnusemaine", QStringLiteral("Par &semaine"), 1, QKeySequence(QStringLiteral("Ctrl+S"))},
-                {mnuZoom, "mnuZoom", QStringLiteral("&Zoom"), 1, QKeySequence(QStringLiteral("Ctrl+Z")), false},
-                {mnuAide, "mnuAide", QStringLiteral("&?"), 0},
-                {mnuRubrique, "mnuRubrique", QStringLiteral("R&ubriques d'aide..."), 1},
-                {mnuAPropos, "mnuAPropos", QStringLiteral("À propos du Carnet de rendez-vous"), 1}});
+    buildMenus(
+        {{mnupatient, "mnupatient", QStringLiteral("&Patient"), 0},
+         {mnuPresent, "mnuPresent", QStringLiteral("&Présent"), 1},
+         {mnurechercher, "mnurechercher", QStringLiteral("&Rechercher..."), 1},
+         {mnuEditer, "mnuEditer", QStringLiteral("&Editer"), 1},
+         {mnuAjouter, "mnuAjouter", QStringLiteral("&Ajouter..."), 1},
+         {mnuSupprimer, "mnuSupprimer", QStringLiteral("&Supprimer..."), 1},
+         {mnuReporter, "mnuReporter", QStringLiteral("Re&porter"), 1, QKeySequence(), false},
+         {mnuLettre, "mnuLettre", QStringLiteral("Lettre d'Annulation"), 1},
+         {mnuRDVlibre, "mnuRDVlibre", QStringLiteral("Re&cherche d'un créneau libre"), 1},
+         {mnuListAbs, "mnuListAbs", QStringLiteral("&Listing des Absents"), 1},
+         {mnuImprimer, "mnuImprimer", QStringLiteral("&Imprimer..."), 1, QKeySequence(QStringLiteral("Ctrl+P"))},
+         {menuAllerHisto, "menuAllerHisto", QStringLiteral("Aller &Historique Patient"), 1},
+         {mnuquitter, "mnuquitter", QStringLiteral("&Quitter"), 1, QKeySequence(QStringLiteral("Ctrl+Q"))},
+         {mnuPraticien, "mnuPraticien", QStringLiteral("P&raticien"), 0},
+         {mnuDocteur, "mnuDocteur", 0, QStringLiteral("docteur"), 1},
+         {menuFaut, "menuFaut", QStringLiteral("&Fauteuil"), 0},
+         {mnuFauteuil, "mnuFauteuil", 0, QStringLiteral("Fauteuil"), 1},
+         {mnuoptions, "mnuoptions", QStringLiteral("&Options"), 0},
+         {mnutranche, "mnutranche", QStringLiteral("&Tranche Horaire..."), 1},
+         {mnuexclure, "mnuexclure", QStringLiteral("&Jours à exclure..."), 1},
+         {mnuPurger, "mnuPurger", QStringLiteral("&Purger..."), 1},
+         {mnuConfig, "mnuConfig", QStringLiteral("&Configuration"), 1},
+         {mnuSauver, "mnuSauver", QStringLiteral("&Sauver..."), 2},
+         {menuSuppConfig, "menuSuppConfig", QStringLiteral("Supprimer"), 2},
+         {mnuaffichage, "mnuaffichage", QStringLiteral("&Affichage"), 0},
+         {mnuRafraichir, "mnuRafraichir", QStringLiteral("&Rafraichir"), 1, QKeySequence(QStringLiteral("Ctrl+R"))},
+         {mnuJour, "mnuJour", QStringLiteral("Par &jour"), 1, QKeySequence(QStringLiteral("Ctrl+J"))},
+         {mnusemaine, "mnusemaine", QStringLiteral("Par &semaine"), 1, QKeySequence(QStringLiteral("Ctrl+S"))},
+         {mnuZoom, "mnuZoom", QStringLiteral("&Zoom"), 1, QKeySequence(QStringLiteral("Ctrl+Z")), false},
+         {mnuAide, "mnuAide", QStringLiteral("&?"), 0},
+         {mnuRubrique, "mnuRubrique", QStringLiteral("R&ubriques d'aide..."), 1},
+         {mnuAPropos, "mnuAPropos", QStringLiteral("À propos du Carnet de rendez-vous"), 1}});
 
     txtNumJourEnCours->setVisible(false);
     txtUnPatientMolvex->setVisible(false);
@@ -111,9 +111,10 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     StatusBar1->setClockPanel(5);
 
     // Until the commands come, only "&Quitter" acts.
-    for (Menu* m : {mnuPresent, mnurechercher, mnuEditer, mnuAjouter, mnuSupprimer, mnuReporter, mnuLettre, mnuRDVlibre,
-                    mnuListAbs, mnuImprimer, menuAllerHisto, mnutranche, mnuexclure, mnuPurger, mnuSauver,
-                    menuSuppConfig, mnuRafraichir, mnuJour, mnusemaine, mnuZoom, mnuRubrique, mnuAPropos})
+    for (Menu* m : {mnuPresent, mnurechercher, mnuEditer,   mnuAjouter,     mnuSupprimer,   mnuReporter,
+                    mnuLettre,  mnuRDVlibre,   mnuListAbs,  mnuImprimer,    menuAllerHisto, mnutranche,
+                    mnuexclure, mnuPurger,     mnuSauver,   menuSuppConfig, mnuRafraichir,  mnuJour,
+                    mnusemaine, mnuZoom,       mnuRubrique, mnuAPropos})
         m->setEnabled(false);
     menuFaut->setVisible(false);
 
@@ -124,13 +125,13 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     connect(GrilleRDV, &FlexGrid::selChange, this, [this] { GrilleRDV_SelChange(); });
     connect(GrilleRDV, &Control::click, this, [this] { GrilleRDV_Click(); });
     connect(GrilleRDV, &Control::mouseUp, this, [this](int button, int, double, double) {
-        if (button == 2)
-            mnupatient->popup();
+        if (button == 2) mnupatient->popup();
     });
     for (FlexGrid* g : {GrilleRDV02, GrilleRDV03}) {
         connect(g, &FlexGrid::selChange, this, [this, g] { GrilleJour_SelChange(g); });
-        connect(g, &Control::mouseUp, this,
-                [this, g](int button, int, double, double) { ExecuteSansArret([&] { GrilleJour_MouseUp(g, button); }); });
+        connect(g, &Control::mouseUp, this, [this, g](int button, int, double, double) {
+            ExecuteSansArret([&] { GrilleJour_MouseUp(g, button); });
+        });
     }
     connect(BtnSuivant2, &Control::click, this, [this] { ExecuteSansArret([this] { BtnSuivant2_Click(); }); });
     connect(BtnPrecedent2, &Control::click, this, [this] { ExecuteSansArret([this] { BtnPrecedent2_Click(); }); });
@@ -149,25 +150,19 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     connect(mnuquitter, &Control::click, this, [this] { BtnQuitter_Click(); });
 }
 
-QDate FrmEntree::jourEnCours() const
-{
+QDate FrmEntree::jourEnCours() const {
     return QDate::fromString(txtNumJourEnCours->text(), QStringLiteral("dd/MM/yyyy"));
 }
 
-void FrmEntree::setJourEnCours(const QDate& d)
-{
-    txtNumJourEnCours->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
-}
+void FrmEntree::setJourEnCours(const QDate& d) { txtNumJourEnCours->setText(d.toString(QStringLiteral("dd/MM/yyyy"))); }
 
-void FrmEntree::onLoad()
-{
+void FrmEntree::onLoad() {
     // A database that fails during the start-up is told; the window stays, empty, and only
     // "&Quitter" acts.
     ExecuteSansArret([this] { Demarre(); });
 }
 
-void FrmEntree::appliqueMenusPraticien()
-{
+void FrmEntree::appliqueMenusPraticien() {
     for (std::size_t k = 0; k < etat.mnuDocteur.size(); ++k) {
         Menu* m = mnuDocteur.load(int(k));
         m->setCaption(etat.mnuDocteur[k].caption);
@@ -177,8 +172,7 @@ void FrmEntree::appliqueMenusPraticien()
     }
     // The chair menu is rebuilt: items of another practitioner's chairs go.
     for (int k = mnuFauteuil.count() - 1; k >= 1; --k)
-        if (k >= int(etat.mnuFauteuil.size()))
-            mnuFauteuil.unload(k);
+        if (k >= int(etat.mnuFauteuil.size())) mnuFauteuil.unload(k);
     for (std::size_t k = 0; k < etat.mnuFauteuil.size(); ++k) {
         Menu* m = mnuFauteuil.load(int(k));
         m->setCaption(etat.mnuFauteuil[k].caption);
@@ -191,8 +185,7 @@ void FrmEntree::appliqueMenusPraticien()
     StatusBar1->setPanelText(2, etat.panneau2);
 }
 
-void FrmEntree::Demarre()
-{
+void FrmEntree::Demarre() {
     // Folders: without a folder setting the book has nothing to open and ends without a word.
     const std::optional<ReglageChemins> reglage = carnet::LitCheminsCarnet();
     if (!reglage || reglage->LeChemin.trimmed().isEmpty()) {
@@ -205,9 +198,10 @@ void FrmEntree::Demarre()
 
     for (const QString& base : {Bases::CarnetRDV(), Bases::Param()}) {
         if (!platform::fs::fileExists(base)) {
-            services().msgBox(QStringLiteral("Le fichier « %1 » est introuvable : le carnet de rendez-vous ne peut pas s'ouvrir.")
-                                  .arg(base),
-                              vbCritical, QStringLiteral("Erreur"));
+            services().msgBox(
+                QStringLiteral("Le fichier « %1 » est introuvable : le carnet de rendez-vous ne peut pas s'ouvrir.")
+                    .arg(base),
+                vbCritical, QStringLiteral("Erreur"));
             return;
         }
     }
@@ -230,8 +224,7 @@ void FrmEntree::Demarre()
     configs = carnet::LitConfigsPraticien(etat.NumPraticienRDV);
     Configuration usine;
     std::optional<Configuration> usineLue;
-    if (carnet::ChargeConfiguration(QStringLiteral("Défaut"), -2, etat.NumPraticienRDV, usine))
-        usineLue = usine;
+    if (carnet::ChargeConfiguration(QStringLiteral("Défaut"), -2, etat.NumPraticienRDV, usine)) usineLue = usine;
     etat = carnet::CalculeDemarrage(praticiens, num, configs, usineLue, services().now().date());
     NumPraticienRDV = etat.NumPraticienRDV;
     config = etat.config;
@@ -245,8 +238,7 @@ void FrmEntree::Demarre()
     GrilleRDV->setCol(std::max(1, carnet::ColonneJour(config, carnet::Jour(etat.jourEnCours))));
     GrilleRDV->setRow(1);
     demarre = true;
-    for (Menu* m : {mnuRafraichir, mnuJour, mnusemaine, menuAllerHisto})
-        m->setEnabled(true);
+    for (Menu* m : {mnuRafraichir, mnuJour, mnusemaine, menuAllerHisto}) m->setEnabled(true);
     Timer1->setEnabled(true);
     if (etat.configParDefaut)
         services().msgBox(carnet::MessageAucuneConfiguration(), vbExclamation, QStringLiteral("Configuration"));
@@ -255,10 +247,8 @@ void FrmEntree::Demarre()
 
 // ---------------------------------------------------------------- week grid
 
-void FrmEntree::Trace()
-{
-    if (!demarre)
-        return;
+void FrmEntree::Trace() {
+    if (!demarre) return;
     setScreenMousePointer(vbHourglass);
     FlexGridModel* m = GrilleRDV->model();
     GrilleRDV->setRedraw(false);
@@ -284,15 +274,12 @@ void FrmEntree::Trace()
         }
     }
     for (int r = carnet::LigneDejeuner1(config); r <= carnet::LigneDejeuner2(config); ++r)
-        for (int c = 1; c <= config.NbJoursAffiches && c < C - 1; ++c)
-            m->setBack(r, c, kGris);
+        for (int c = 1; c <= config.NbJoursAffiches && c < C - 1; ++c) m->setBack(r, c, kGris);
     JourSemaineCourant[0] = carnet::Jour(jourEnCours());
     for (int d = 1; d <= 7; ++d) {
         const int k = carnet::ColonneJour(config, d);
-        if (k <= 0 || k >= C - 1)
-            continue;
-        for (int r : carnet::LignesGrisees(config, config.JoursGrises[std::size_t(d - 1)]))
-            m->setBack(r, k, kGris);
+        if (k <= 0 || k >= C - 1) continue;
+        for (int r : carnet::LignesGrisees(config, config.JoursGrises[std::size_t(d - 1)])) m->setBack(r, k, kGris);
     }
     AfficheRDV();
     placeBande();
@@ -301,25 +288,21 @@ void FrmEntree::Trace()
     setScreenMousePointer(vbDefault);
 }
 
-void FrmEntree::termineTrace()
-{
+void FrmEntree::termineTrace() {
     // The user's selection stays as it was: what lies under it in the week drawn is found again.
     // A selection the new grid no longer holds goes back to the first cell.
-    if (!VueSemaine)
-        return;
+    if (!VueSemaine) return;
     GrilleRDV_SelChange();
 }
 
-void FrmEntree::AfficheDate()
-{
+void FrmEntree::AfficheDate() {
     const QDate jour = jourEnCours();
     JourSemaineCourant[0] = carnet::Jour(jour);
     const QDate lundi = carnet::LundiDe(jour);
     FlexGridModel* m = GrilleRDV->model();
     for (int w = 1; w <= 7; ++w) {
         const int c = carnet::ColonneJour(config, w);
-        if (c <= 0 || c >= GrilleRDV->cols() - 1)
-            continue;
+        if (c <= 0 || c >= GrilleRDV->cols() - 1) continue;
         m->setBack(0, c, carnet::CouleurJour(w));
         m->setFore(0, c, kBlanc);
         m->setAlign(0, c, flexAlignCenterCenter);
@@ -328,8 +311,7 @@ void FrmEntree::AfficheDate()
     StatusBar1->setPanelText(4, francais().toString(jour, QStringLiteral("dd MMM yyyy")));
 }
 
-void FrmEntree::ErazeGrilleRDV()
-{
+void FrmEntree::ErazeGrilleRDV() {
     FlexGridModel* m = GrilleRDV->model();
     for (int c = 1; c <= GrilleRDV->cols() - 2; ++c)
         for (int r = 1; r <= GrilleRDV->rows() - 2; ++r) {
@@ -342,15 +324,13 @@ void FrmEntree::ErazeGrilleRDV()
         }
 }
 
-void FrmEntree::AfficheRDV()
-{
+void FrmEntree::AfficheRDV() {
     const QDate lundi = carnet::LundiDe(jourEnCours());
     const auto rdvs = carnet::LitRendezVous(lundi, lundi.addDays(6), NumPraticienRDV, config.FauteuilEnCours.toInt());
     for (const carnet::RendezVous& r : rdvs) {
         const int a = carnet::Jour(r.Date1);
         const int col = carnet::ColonneJour(config, a);
-        if (col <= 0)
-            continue;
+        if (col <= 0) continue;
         ColonneJourTrace = col;
         AfficheFourchette(GrilleRDV, r.Date1, col,
                           carnet::PremiereLigne(config.HeureMatinDebut, config.IntervalleMinutes, r.HeureDebut),
@@ -358,13 +338,11 @@ void FrmEntree::AfficheRDV()
     }
 }
 
-QImage FrmEntree::piece(const QString& morceau, int jour)
-{
+QImage FrmEntree::piece(const QString& morceau, int jour) {
     static QHash<QString, QImage> cache;
     static QSet<QString> signales;
     const QString fichier = carnet::FichierPiece(CheminProgramme, morceau, jour);
-    if (auto it = cache.find(fichier); it != cache.end())
-        return *it;
+    if (auto it = cache.find(fichier); it != cache.end()) return *it;
     QImage img(platform::fs::nativePath(fichier));
     if (img.isNull()) {
         if (!signales.contains(fichier)) {
@@ -378,11 +356,9 @@ QImage FrmEntree::piece(const QString& morceau, int jour)
 }
 
 void FrmEntree::AfficheFourchette(FlexGrid* g, const QDate& jourBloc, int colonne, int premiere, int derniere, int jour,
-                                  const carnet::RendezVous& rdv)
-{
+                                  const carnet::RendezVous& rdv) {
     const auto pieces = carnet::PiecesBloc(premiere, derniere, g->rows() - 1);
-    if (pieces.empty())
-        return;
+    if (pieces.empty()) return;
     FlexGridModel* m = g->model();
     for (const carnet::Piece& p : pieces) {
         m->cellRef(p.ligne, colonne).pictureAlign = 1;
@@ -403,12 +379,12 @@ void FrmEntree::AfficheFourchette(FlexGrid* g, const QDate& jourBloc, int colonn
 
 // ---------------------------------------------------------------- chair day view
 
-void FrmEntree::TraceGrilleChaise(FlexGrid* g, const Configuration& c)
-{
+void FrmEntree::TraceGrilleChaise(FlexGrid* g, const Configuration& c) {
     FlexGridModel* m = g->model();
     m->clear();
     g->setCols(2);
-    g->setRows(int(carnet::MaxInt(double(carnet::Minutes(c.HeureMatinDebut, c.HeureApresMidiFin)) / c.IntervalleMinutes)) + 2);
+    g->setRows(
+        int(carnet::MaxInt(double(carnet::Minutes(c.HeureMatinDebut, c.HeureApresMidiFin)) / c.IntervalleMinutes)) + 2);
     m->setAlign(0, 0, flexAlignCenterCenter);
     m->setText(0, 0, QStringLiteral("Heure"));
     for (int r = 1; r < g->rows(); ++r) {
@@ -417,8 +393,7 @@ void FrmEntree::TraceGrilleChaise(FlexGrid* g, const Configuration& c)
     }
 }
 
-void FrmEntree::AfficheDate2Et3(const QString& gauche, const QString& droite)
-{
+void FrmEntree::AfficheDate2Et3(const QString& gauche, const QString& droite) {
     GrilleRDV02->model()->setAlign(0, 1, flexAlignCenterCenter);
     GrilleRDV02->model()->setText(0, 1, gauche.isEmpty() ? QString() : QStringLiteral("Fauteuil ") + gauche);
     GrilleRDV03->model()->setAlign(0, 1, flexAlignCenterCenter);
@@ -426,16 +401,15 @@ void FrmEntree::AfficheDate2Et3(const QString& gauche, const QString& droite)
     StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
 }
 
-void FrmEntree::AfficheRDV_2(const Configuration& c, FlexGrid* g)
-{
+void FrmEntree::AfficheRDV_2(const Configuration& c, FlexGrid* g) {
     const QDate jour = jourEnCours();
     for (const carnet::RendezVous& r : carnet::LitRendezVous(jour, jour, NumPraticienRDV, c.FauteuilEnCours.toInt()))
         AfficheFourchette(g, r.Date1, 1, carnet::PremiereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureDebut),
-                          carnet::DerniereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureFin), carnet::Jour(r.Date1), r);
+                          carnet::DerniereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureFin),
+                          carnet::Jour(r.Date1), r);
 }
 
-void FrmEntree::AffichageParJour(int position)
-{
+void FrmEntree::AffichageParJour(int position) {
     setScreenMousePointer(vbHourglass);
     GrilleRDV02->setVisible(false);
     GrilleRDV03->setVisible(false);
@@ -468,10 +442,8 @@ void FrmEntree::AffichageParJour(int position)
 
 // ---------------------------------------------------------------- buttons and layout
 
-void FrmEntree::deplaceSemaine(const QDate& d)
-{
-    if (!demarre)
-        return;
+void FrmEntree::deplaceSemaine(const QDate& d) {
+    if (!demarre) return;
     setScreenMousePointer(vbHourglass);
     setJourEnCours(d);
     GrilleRDV->setRedraw(false);
@@ -487,32 +459,23 @@ void FrmEntree::BtnSuivant_Click() { deplaceSemaine(jourEnCours().addDays(7)); }
 void FrmEntree::BtnPrecedent_Click() { deplaceSemaine(jourEnCours().addDays(-7)); }
 void FrmEntree::BtnAujourdhui_Click() { deplaceSemaine(services().now().date()); }
 
-void FrmEntree::BtnRafraichir_Click()
-{
+void FrmEntree::BtnRafraichir_Click() {
     // Redraws the week in force (rows other workstations wrote meanwhile included).
     Trace();
 }
 
-void FrmEntree::BtnQuitter_Click()
-{
-    (registry() ? *registry() : forms()).endProgram(0);
-}
+void FrmEntree::BtnQuitter_Click() { (registry() ? *registry() : forms()).endProgram(0); }
 
-void FrmEntree::onResize()
-{
-    placeBande();
-}
+void FrmEntree::onResize() { placeBande(); }
 
-void FrmEntree::placeBande()
-{
+void FrmEntree::placeBande() {
     const double SW = scaleWidth(), SH = scaleHeight();
     if (SH > 1200) {
         GrilleRDV->move(0, 0, int(SW), int(SH - 1200));
         const int C = GrilleRDV->cols();
         if (C > 1) {
             const std::vector<int> l = carnet::LargeursSemaine(GrilleRDV->width(), C);
-            for (int c = 0; c < C; ++c)
-                GrilleRDV->setColWidth(c, l[std::size_t(c)]);
+            for (int c = 0; c < C; ++c) GrilleRDV->setColWidth(c, l[std::size_t(c)]);
         }
     }
     const int H = GrilleRDV->height();
@@ -541,11 +504,11 @@ void FrmEntree::placeBande()
             g->setColWidth(1, l[1]);
         }
     }
-    for (Control* c : {static_cast<Control*>(BtnPrecedent), static_cast<Control*>(BtnAujourdhui),
-                       static_cast<Control*>(BtnSuivant), static_cast<Control*>(BtnPrecedent2),
-                       static_cast<Control*>(BtnAujourdhui2), static_cast<Control*>(BtnSuivant2),
-                       static_cast<Control*>(BtnRafraichir), static_cast<Control*>(BtnMois),
-                       static_cast<Control*>(BtnQuitter)})
+    for (Control* c :
+         {static_cast<Control*>(BtnPrecedent), static_cast<Control*>(BtnAujourdhui), static_cast<Control*>(BtnSuivant),
+          static_cast<Control*>(BtnPrecedent2), static_cast<Control*>(BtnAujourdhui2),
+          static_cast<Control*>(BtnSuivant2), static_cast<Control*>(BtnRafraichir), static_cast<Control*>(BtnMois),
+          static_cast<Control*>(BtnQuitter)})
         c->zOrder(0);
 }
 
@@ -556,27 +519,23 @@ int FrmEntree::DerniereLigneSelection(const FlexGrid* g) { return std::max(g->ro
 int FrmEntree::PremiereColonneSelection(const FlexGrid* g) { return std::min(g->col(), g->colSel()); }
 int FrmEntree::DerniereColonneSelection(const FlexGrid* g) { return std::max(g->col(), g->colSel()); }
 
-void FrmEntree::CalculeSelection()
-{
-    std::tie(HeureDebutRDV, HeureFinRDV) =
-        carnet::HeuresSelection(config.HeureMatinDebut, config.IntervalleMinutes, SelectionGrille[0], SelectionGrille[1]);
+void FrmEntree::CalculeSelection() {
+    std::tie(HeureDebutRDV, HeureFinRDV) = carnet::HeuresSelection(config.HeureMatinDebut, config.IntervalleMinutes,
+                                                                   SelectionGrille[0], SelectionGrille[1]);
     JourSemaineCourant[0] = carnet::Jour(jourEnCours());
-    if (!VueSemaine)
-        return;
+    if (!VueSemaine) return;
     if (const auto jour = carnet::JourDeColonne(jourEnCours(), config, SelectionGrille[2])) {
         ColonneJourTrace = SelectionGrille[2];
         setJourEnCours(*jour);
     }
 }
 
-void FrmEntree::CalculeSelectionApresMidi()
-{
+void FrmEntree::CalculeSelectionApresMidi() {
     std::tie(HeureDebutRDV, HeureFinRDV) = carnet::HeuresSelection(config.HeureApresMidiDebut, config.IntervalleMinutes,
                                                                    SelectionGrille[0], SelectionGrille[1]);
 }
 
-void FrmEntree::ChercheRDVSelection()
-{
+void FrmEntree::ChercheRDVSelection() {
     std::vector<carnet::RendezVous> rdvs;
     try {
         const QDate jour = jourEnCours();
@@ -612,31 +571,26 @@ void FrmEntree::ChercheRDVSelection()
     NumPatientRDV = r.NumPatient;
     HeureDebutRDV = r.HeureDebut;
     HeureFinRDV = r.HeureFin;
-    if (r.HeureDebut == S && r.HeureFin == E)
-        return;
-    if (!VueSemaine)
-        return;  // the day grids never move their selection
+    if (r.HeureDebut == S && r.HeureFin == E) return;
+    if (!VueSemaine) return;  // the day grids never move their selection
     const int premiere = carnet::PremiereLigne(config.HeureMatinDebut, config.IntervalleMinutes, r.HeureDebut);
     const int derniere = carnet::DerniereLigne(config.HeureMatinDebut, config.IntervalleMinutes, r.HeureFin);
     // Reaching beyond the grid, or onto its closing row, which no selection may hold: the
     // selection stays as made.
-    if (premiere < 1 || derniere > GrilleRDV->rows() - 2)
-        return;
+    if (premiere < 1 || derniere > GrilleRDV->rows() - 2) return;
     // Onto the whole appointment; each move runs the selection rules again.
     GrilleRDV->setColSel(ColonneJourTrace);
     GrilleRDV->setRow(premiere);
     GrilleRDV->setRowSel(derniere);
 }
 
-void FrmEntree::AfficheSelection()
-{
+void FrmEntree::AfficheSelection() {
     StatusBar1->setPanelText(3, carnet::TextePanneau3(HeureDebutRDV, HeureFinRDV));
     StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
     StatusBar1->setPanelText(1, carnet::TextePanneau1(NomRDV, PrenomRDV, DescriptionRDV));
 }
 
-void FrmEntree::resetSelection(FlexGrid* g)
-{
+void FrmEntree::resetSelection(FlexGrid* g) {
     g->setCol(1);
     g->setRow(1);
     g->setColSel(1);
@@ -648,10 +602,8 @@ void FrmEntree::resetSelection(FlexGrid* g)
     AfficheSelection();
 }
 
-void FrmEntree::GrilleRDV_SelChange()
-{
-    if (!VueSemaine || !demarre)
-        return;
+void FrmEntree::GrilleRDV_SelChange() {
+    if (!VueSemaine || !demarre) return;
     FlexGrid* g = GrilleRDV;
     SelectionGrille = {PremiereLigneSelection(g), DerniereLigneSelection(g), PremiereColonneSelection(g),
                        DerniereColonneSelection(g)};
@@ -659,7 +611,7 @@ void FrmEntree::GrilleRDV_SelChange()
     if (gauche != droite) {
         resetSelection(g);
         msgBox(QStringLiteral("Vous ne pouvez pas sélectionner plusieurs colonnes !"), vbOKOnly,
-                          QStringLiteral("Erreur de sélection !"));
+               QStringLiteral("Erreur de sélection !"));
         return;
     }
     if (haut == 0 || gauche == 0 || gauche == g->cols() - 1) {
@@ -672,8 +624,7 @@ void FrmEntree::GrilleRDV_SelChange()
         if (g->row() == g->rows() - 1) {
             const int fin = g->rowSel();
             g->setRow(g->rows() - 2);
-            if (fin < g->rows() - 2)
-                g->setRowSel(fin);
+            if (fin < g->rows() - 2) g->setRowSel(fin);
         } else
             g->setRowSel(g->rowSel() - 1);
         return;  // the move ran the rules on the new selection
@@ -686,25 +637,21 @@ void FrmEntree::GrilleRDV_SelChange()
     });
 }
 
-void FrmEntree::GrilleRDV_Click()
-{
+void FrmEntree::GrilleRDV_Click() {
     if (!NomRDV.isEmpty())
         GrilleRDV->setToolTipText(carnet::InfoBulleRDV(HeureDebutRDV, HeureFinRDV, NomRDV, PrenomRDV, DescriptionRDV));
 }
 
 // ---------------------------------------------------------------- morning and afternoon day view
 
-std::optional<Configuration> FrmEntree::configJour() const
-{
+std::optional<Configuration> FrmEntree::configJour() const {
     const auto configs = carnet::LitConfigsPraticien(NumPraticienRDV);
-    if (configs.empty())
-        return std::nullopt;
+    if (configs.empty()) return std::nullopt;
     return configs.front().config;
 }
 
 namespace {
-void traceDemiJournee(FlexGrid* g, const QTime& debut, const QTime& fin, int intervalle)
-{
+void traceDemiJournee(FlexGrid* g, const QTime& debut, const QTime& fin, int intervalle) {
     g->setCols(2);
     g->setRows(int(carnet::MaxInt(double(carnet::Minutes(debut, fin)) / intervalle)) + 2);
     FlexGridModel* m = g->model();
@@ -717,8 +664,7 @@ void traceDemiJournee(FlexGrid* g, const QTime& debut, const QTime& fin, int int
 }
 }  // namespace
 
-void FrmEntree::TraceGrille2Et3Jour()
-{
+void FrmEntree::TraceGrille2Et3Jour() {
     setScreenMousePointer(vbHourglass);
     GrilleRDV02->model()->clear();
     GrilleRDV03->model()->clear();
@@ -730,9 +676,9 @@ void FrmEntree::TraceGrille2Et3Jour()
     setScreenMousePointer(vbDefault);
 }
 
-void FrmEntree::AfficheDate2_3()
-{
-    const QString jour = francais().toString(jourEnCours(), QStringLiteral("dddd dd MMMM")) + QString(7, QLatin1Char(' '));
+void FrmEntree::AfficheDate2_3() {
+    const QString jour =
+        francais().toString(jourEnCours(), QStringLiteral("dddd dd MMMM")) + QString(7, QLatin1Char(' '));
     GrilleRDV02->model()->setAlign(0, 1, flexAlignCenterCenter);
     GrilleRDV02->model()->setText(0, 1, jour + QStringLiteral("Matin"));
     GrilleRDV03->model()->setAlign(0, 1, flexAlignCenterCenter);
@@ -740,30 +686,27 @@ void FrmEntree::AfficheDate2_3()
     StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
 }
 
-void FrmEntree::AfficheRDVJourMatin()
-{
+void FrmEntree::AfficheRDVJourMatin() {
     // Every chair's appointments of the day; a practitioner without a configuration of his own
     // places them with the configuration in force.
     const Configuration c = configJour().value_or(config);
     const QDate jour = jourEnCours();
     for (const carnet::RendezVous& r : carnet::LitRendezVous(jour, jour, NumPraticienRDV, carnet::kTousFauteuils))
-        AfficheFourchette(GrilleRDV02, r.Date1, 1, carnet::PremiereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureDebut),
-                          carnet::DerniereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureFin), carnet::Jour(r.Date1), r);
+        AfficheFourchette(
+            GrilleRDV02, r.Date1, 1, carnet::PremiereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureDebut),
+            carnet::DerniereLigne(c.HeureMatinDebut, c.IntervalleMinutes, r.HeureFin), carnet::Jour(r.Date1), r);
 }
 
-void FrmEntree::AfficheRDVJourApresMidi()
-{
+void FrmEntree::AfficheRDVJourApresMidi() {
     const Configuration c = configJour().value_or(config);
     const QDate jour = jourEnCours();
     for (const carnet::RendezVous& r : carnet::LitRendezVous(jour, jour, NumPraticienRDV, carnet::kTousFauteuils))
-        AfficheFourchette(GrilleRDV03, r.Date1, 1,
-                          carnet::PremiereLigne(c.HeureApresMidiDebut, c.IntervalleMinutes, r.HeureDebut),
-                          carnet::DerniereLigne(c.HeureApresMidiDebut, c.IntervalleMinutes, r.HeureFin),
-                          carnet::Jour(r.Date1), r);
+        AfficheFourchette(
+            GrilleRDV03, r.Date1, 1, carnet::PremiereLigne(c.HeureApresMidiDebut, c.IntervalleMinutes, r.HeureDebut),
+            carnet::DerniereLigne(c.HeureApresMidiDebut, c.IntervalleMinutes, r.HeureFin), carnet::Jour(r.Date1), r);
 }
 
-void FrmEntree::AffichageJournee()
-{
+void FrmEntree::AffichageJournee() {
     GrilleRDV->setVisible(false);
     GrilleRDV02->model()->clear();
     GrilleRDV03->model()->clear();
@@ -774,8 +717,8 @@ void FrmEntree::AffichageJournee()
                        static_cast<Control*>(BtnAujourdhui2)})
         b->setVisible(true);
     Frame1->setVisible(false);
-    for (Control* b : {static_cast<Control*>(BtnPrecedent), static_cast<Control*>(BtnSuivant),
-                       static_cast<Control*>(BtnAujourdhui)})
+    for (Control* b :
+         {static_cast<Control*>(BtnPrecedent), static_cast<Control*>(BtnSuivant), static_cast<Control*>(BtnAujourdhui)})
         b->setVisible(false);
     if (!menuFaut->visible()) {
         TraceGrille2Et3Jour();
@@ -792,10 +735,8 @@ void FrmEntree::AffichageJournee()
     placeBande();
 }
 
-void FrmEntree::RedessineVue()
-{
-    if (!demarre)
-        return;
+void FrmEntree::RedessineVue() {
+    if (!demarre) return;
     if (VueSemaine) {
         GrilleRDV->setVisible(false);
         Trace();
@@ -809,28 +750,24 @@ void FrmEntree::RedessineVue()
     }
 }
 
-void FrmEntree::BtnJour_Click()
-{
-    if (!demarre)
-        return;
+void FrmEntree::BtnJour_Click() {
+    if (!demarre) return;
     VueSemaine = false;
     setJourEnCours(services().now().date());
     RechargerConfigJour = -1;
     AffichageJournee();
 }
 
-void FrmEntree::BtnSemaine_Click()
-{
-    if (!demarre)
-        return;
+void FrmEntree::BtnSemaine_Click() {
+    if (!demarre) return;
     setScreenMousePointer(vbHourglass);
     VueSemaine = true;
     GrilleRDV02->setVisible(false);
     GrilleRDV03->setVisible(false);
     GrilleRDV->setVisible(true);
     Frame1->setVisible(true);
-    for (Control* b : {static_cast<Control*>(BtnPrecedent), static_cast<Control*>(BtnSuivant),
-                       static_cast<Control*>(BtnAujourdhui)})
+    for (Control* b :
+         {static_cast<Control*>(BtnPrecedent), static_cast<Control*>(BtnSuivant), static_cast<Control*>(BtnAujourdhui)})
         b->setVisible(true);
     Frame4->setVisible(false);
     for (Control* b : {static_cast<Control*>(BtnPrecedent2), static_cast<Control*>(BtnSuivant2),
@@ -845,39 +782,33 @@ void FrmEntree::BtnSemaine_Click()
     setScreenMousePointer(vbDefault);
 }
 
-void FrmEntree::BtnSuivant2_Click()
-{
+void FrmEntree::BtnSuivant2_Click() {
     setJourEnCours(jourEnCours().addDays(1));
     AffichageJournee();
 }
 
-void FrmEntree::BtnPrecedent2_Click()
-{
+void FrmEntree::BtnPrecedent2_Click() {
     setJourEnCours(jourEnCours().addDays(-1));
     AffichageJournee();
 }
 
-void FrmEntree::BtnAujourdhui2_Click()
-{
+void FrmEntree::BtnAujourdhui2_Click() {
     setJourEnCours(services().now().date());
     AffichageJournee();
 }
 
 // ---------------------------------------------------------------- practitioner and chair
 
-void FrmEntree::mnuDocteur_Click(int index)
-{
+void FrmEntree::mnuDocteur_Click(int index) {
     Menu* item = mnuDocteur(index);
-    if (!item || !demarre)
-        return;
+    if (!item || !demarre) return;
     // The item stands for the practitioner whose code it keeps.
     const QString code = item->tag();
     const auto praticiens = carnet::LitPraticiens();
     const auto configs = carnet::LitConfigsPraticien(code);
     Configuration usine;
     std::optional<Configuration> usineLue;
-    if (carnet::ChargeConfiguration(QStringLiteral("Défaut"), -2, code, usine))
-        usineLue = usine;
+    if (carnet::ChargeConfiguration(QStringLiteral("Défaut"), -2, code, usine)) usineLue = usine;
     carnet::EtatDemarrage nouveau = carnet::CalculeDemarrage(praticiens, code, configs, usineLue, jourEnCours());
     nouveau.jourEnCours = jourEnCours();
     const Configuration precedente = config;
@@ -900,13 +831,10 @@ void FrmEntree::mnuDocteur_Click(int index)
     GrilleRDV->setVisible(true);
 }
 
-void FrmEntree::mnuFauteuil_Click(int index)
-{
-    if (!demarre || !mnuFauteuil(index))
-        return;
+void FrmEntree::mnuFauteuil_Click(int index) {
+    if (!demarre || !mnuFauteuil(index)) return;
     for (int k = 0; k < mnuFauteuil.count(); ++k)
-        if (mnuFauteuil(k))
-            mnuFauteuil(k)->setChecked(k == index);
+        if (mnuFauteuil(k)) mnuFauteuil(k)->setChecked(k == index);
     if (!VueSemaine) {
         RechargerConfigJour = -1;
         AffichageJournee();
@@ -920,10 +848,8 @@ void FrmEntree::mnuFauteuil_Click(int index)
             charge = carnet::ChargeConfiguration(e.NomConfig, fauteuil, NumPraticienRDV, c);
             break;
         }
-    if (!charge)
-        charge = carnet::ChargeConfiguration(QStringLiteral("Défaut"), -2, NumPraticienRDV, c);
-    if (charge && carnet::ConfigurationUtilisable(c))
-        config = c;
+    if (!charge) charge = carnet::ChargeConfiguration(QStringLiteral("Défaut"), -2, NumPraticienRDV, c);
+    if (charge && carnet::ConfigurationUtilisable(c)) config = c;
     GrilleRDV->setVisible(false);
     Trace();
     GrilleRDV->setVisible(true);
@@ -931,15 +857,13 @@ void FrmEntree::mnuFauteuil_Click(int index)
 
 // ---------------------------------------------------------------- hand-back to Molvex
 
-void FrmEntree::menuAllerHisto_Click()
-{
+void FrmEntree::menuAllerHisto_Click() {
     // The number is that of the appointment under the selection, read by its key at the click.
     std::optional<qint64> numero;
-    if (menusSelection.presentActif && RefRDVEnCours > 0)
-        numero = carnet::LitNumPatientRDV(RefRDVEnCours);
+    if (menusSelection.presentActif && RefRDVEnCours > 0) numero = carnet::LitNumPatientRDV(RefRDVEnCours);
     if (!numero || *numero == 0) {
-        msgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !\nActin Impossible à exécuter."),
-                          vbCritical, QStringLiteral("Action Impossible"));
+        msgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !\nActin Impossible à exécuter."), vbCritical,
+               QStringLiteral("Action Impossible"));
         return;
     }
     bool envoye = false;
@@ -950,9 +874,9 @@ void FrmEntree::menuAllerHisto_Click()
     }
     if (!envoye) {
         msgBox(QStringLiteral("Le patient n'a pas pu être transmis à Molvex : le fichier « %1 » ne peut pas "
-                                         "recevoir son numéro.")
-                              .arg(BasesPoste::ChangePatient()),
-                          vbExclamation, QStringLiteral("Aller Historique Patient"));
+                              "recevoir son numéro.")
+                   .arg(BasesPoste::ChangePatient()),
+               vbExclamation, QStringLiteral("Aller Historique Patient"));
         return;
     }
     setWindowState(1);
@@ -960,10 +884,8 @@ void FrmEntree::menuAllerHisto_Click()
 
 // ---------------------------------------------------------------- presence
 
-void FrmEntree::mnuPresent_Click()
-{
-    if (!menusSelection.presentActif)
-        return;
+void FrmEntree::mnuPresent_Click() {
+    if (!menusSelection.presentActif) return;
     carnet::RendezVous attendu;
     attendu.RefRDV = RefRDVEnCours;
     attendu.Nom = NomRDV;
@@ -974,8 +896,8 @@ void FrmEntree::mnuPresent_Click()
     const std::optional<bool> present = carnet::BasculePresent(attendu);
     if (!present) {
         msgBox(QStringLiteral("Ce rendez-vous a été supprimé ou modifié sur un autre poste : rien n'a été "
-                                         "enregistré. Le carnet est mis à jour."),
-                          vbExclamation, QStringLiteral("Présent"));
+                              "enregistré. Le carnet est mis à jour."),
+               vbExclamation, QStringLiteral("Présent"));
     } else {
         mnuPresent->setChecked(*present);
     }
@@ -984,8 +906,7 @@ void FrmEntree::mnuPresent_Click()
 
 // ---------------------------------------------------------------- refresh
 
-int FrmEntree::msgBox(const QString& texte, int style, const QString& titre)
-{
+int FrmEntree::msgBox(const QString& texte, int style, const QString& titre) {
     ++boitesOuvertes;
     struct Ferme {
         int& n;
@@ -994,14 +915,23 @@ int FrmEntree::msgBox(const QString& texte, int style, const QString& titre)
     return services().msgBox(texte, style, titre);
 }
 
-FrmEntree::EtatSelection FrmEntree::sauveSelection() const
-{
-    return {SelectionGrille, HeureDebutRDV, HeureFinRDV, NomRDV, PrenomRDV, TelephoneRDV, DescriptionRDV, NumPatientRDV,
-            txtNumJourEnCours->text(), RefRDVEnCours, HoraireProfessionnel, ColonneJourTrace, menusSelection};
+FrmEntree::EtatSelection FrmEntree::sauveSelection() const {
+    return {SelectionGrille,
+            HeureDebutRDV,
+            HeureFinRDV,
+            NomRDV,
+            PrenomRDV,
+            TelephoneRDV,
+            DescriptionRDV,
+            NumPatientRDV,
+            txtNumJourEnCours->text(),
+            RefRDVEnCours,
+            HoraireProfessionnel,
+            ColonneJourTrace,
+            menusSelection};
 }
 
-void FrmEntree::restaureSelection(const EtatSelection& e)
-{
+void FrmEntree::restaureSelection(const EtatSelection& e) {
     SelectionGrille = e.SelectionGrille;
     HeureDebutRDV = e.HeureDebutRDV;
     HeureFinRDV = e.HeureFinRDV;
@@ -1017,8 +947,7 @@ void FrmEntree::restaureSelection(const EtatSelection& e)
     menusSelection = e.menus;
 }
 
-void FrmEntree::Timer1_Timer()
-{
+void FrmEntree::Timer1_Timer() {
     if (boitesOuvertes == 0) {
         RedessineVue();
         return;
@@ -1030,21 +959,17 @@ void FrmEntree::Timer1_Timer()
 
 // ---------------------------------------------------------------- day grids' selection
 
-void FrmEntree::GrilleJour_SelChange(FlexGrid* g)
-{
-    if (VueSemaine || !demarre || g->rows() < 3)
-        return;
+void FrmEntree::GrilleJour_SelChange(FlexGrid* g) {
+    if (VueSemaine || !demarre || g->rows() < 3) return;
     SelectionGrille[0] = PremiereLigneSelection(g);
     SelectionGrille[1] = DerniereLigneSelection(g);
-    if (g == GrilleRDV02 && g->row() == 1)
-        return;
+    if (g == GrilleRDV02 && g->row() == 1) return;
     if (SelectionGrille[1] == g->rows() - 1) {
         // The closing row cannot be booked: pulled up one row (the anchor too when it lies there).
         if (g->row() == g->rows() - 1) {
             const int fin = g->rowSel();
             g->setRow(g->rows() - 2);
-            if (fin < g->rows() - 2)
-                g->setRowSel(fin);
+            if (fin < g->rows() - 2) g->setRowSel(fin);
         } else if (g->rowSel() != 0) {
             g->setRowSel(g->rowSel() - 1);
         }
@@ -1061,8 +986,7 @@ void FrmEntree::GrilleJour_SelChange(FlexGrid* g)
     });
 }
 
-void FrmEntree::GrilleJour_MouseUp(FlexGrid* g, int button)
-{
+void FrmEntree::GrilleJour_MouseUp(FlexGrid* g, int button) {
     const int valeur = g == GrilleRDV02 ? 0 : 1;
     if (menuFaut->visible() && RechargerConfigJour != valeur) {
         // The grid's chair is the last character of its header.
@@ -1072,14 +996,13 @@ void FrmEntree::GrilleJour_MouseUp(FlexGrid* g, int button)
             for (const carnet::ConfigEnregistree& e : carnet::LitConfigsPraticien(NumPraticienRDV))
                 if (e.Fauteuil == fauteuil) {
                     Configuration c = config;
-                    if (carnet::ChargeConfiguration(e.NomConfig, fauteuil, NumPraticienRDV, c)
-                        && carnet::ConfigurationUtilisable(c))
+                    if (carnet::ChargeConfiguration(e.NomConfig, fauteuil, NumPraticienRDV, c) &&
+                        carnet::ConfigurationUtilisable(c))
                         config = c;
                     break;
                 }
         }
         RechargerConfigJour = valeur;
     }
-    if (button == 2)
-        mnupatient->popup();
+    if (button == 2) mnupatient->popup();
 }

@@ -51,7 +51,7 @@ public:
 
     // State of the book (the process keeps one window).
     carnet::EtatDemarrage etat;
-    carnet::Configuration config;          // the configuration in force
+    carnet::Configuration config;  // the configuration in force
     QString NumPraticienRDV;
     QString FauteuilEnCours() const { return config.FauteuilEnCours; }
     bool VueSemaine = true;
@@ -67,7 +67,7 @@ public:
     qint64 RefRDVEnCours = 0;
     int HoraireProfessionnel = 0;
     carnet::MenusSelection menusSelection;  // the patient menu's rule after the last selection
-    bool demarre = false;                  // the start-up went through
+    bool demarre = false;                   // the start-up went through
 
     QDate jourEnCours() const;
     void setJourEnCours(const QDate& d);

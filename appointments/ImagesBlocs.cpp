@@ -13,8 +13,7 @@ constexpr int kLargeur = 7;
 constexpr int kHauteur = 18;
 }  // namespace
 
-QImage DessinePiece(const QString& morceau, int jour)
-{
+QImage DessinePiece(const QString& morceau, int jour) {
     QImage img(kLargeur, kHauteur, QImage::Format_RGB32);
     img.fill(Qt::white);
     const int n = CouleurJour(jour);
@@ -30,25 +29,21 @@ QImage DessinePiece(const QString& morceau, int jour)
     const qreal y0 = haut ? 2 : 0, y1 = bas ? kHauteur - 2 : kHauteur;
     QPainterPath path;
     path.addRoundedRect(QRectF(x, y0, w, y1 - y0), r, r);
-    if (!haut)
-        path.addRect(QRectF(x, y0, w, r));
-    if (!bas)
-        path.addRect(QRectF(x, y1 - r, w, r));
+    if (!haut) path.addRect(QRectF(x, y0, w, r));
+    if (!bas) path.addRect(QRectF(x, y1 - r, w, r));
     p.drawPath(path.simplified());
     p.end();
     return img;
 }
 
-QStringList EcritImagesBlocs(const QString& cheminProgramme)
-{
+QStringList EcritImagesBlocs(const QString& cheminProgramme) {
     QStringList ecrits;
     const QString dossier = cheminProgramme + QStringLiteral("\\Images");
     platform::fs::makeFolder(dossier);
     for (int jour = 1; jour <= 7; ++jour)
         for (const char* m : {"Dbl", "Top", "Mid", "Low"}) {
             const QString fichier = FichierPiece(cheminProgramme, QString::fromLatin1(m), jour);
-            if (platform::fs::fileExists(fichier))
-                continue;
+            if (platform::fs::fileExists(fichier)) continue;
             if (DessinePiece(QString::fromLatin1(m), jour).save(platform::fs::nativePath(fichier), "BMP"))
                 ecrits << QStringLiteral("Fichier créé : %1").arg(fichier);
         }

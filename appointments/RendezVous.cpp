@@ -15,27 +15,27 @@ using platform::db::Recordset;
 
 namespace carnet {
 
-QDate LitDate(const QString& texte)
-{
+QDate LitDate(const QString& texte) {
     const QString t = texte.trimmed();
     QDate d = QDate::fromString(t.left(10), QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
-        d = QDate::fromString(t.left(10), Qt::ISODate);
+    if (!d.isValid()) d = QDate::fromString(t.left(10), Qt::ISODate);
     return d;
 }
 
-QTime LitHeure(const QString& texte)
-{
+QTime LitHeure(const QString& texte) {
     static const QRegularExpression re(QStringLiteral("(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*$"));
     const auto m = re.match(texte.trimmed());
-    if (!m.hasMatch())
-        return QTime();
+    if (!m.hasMatch()) return QTime();
     return QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).isEmpty() ? 0 : m.captured(3).toInt());
 }
 
-QString MetAJourCarnet()
-{
-    struct Passe { const char* table; const char* champ; int type; int taille; };
+QString MetAJourCarnet() {
+    struct Passe {
+        const char* table;
+        const char* champ;
+        int type;
+        int taille;
+    };
     static const Passe passes[] = {{"RDV", "DateInv", 10, 10}, {"Config", "Fauteuil", 3, 0}, {"RDV", "Fauteuil", 3, 0}};
     for (const Passe& p : passes) {
         Database db(Bases::CarnetRDV());
@@ -43,8 +43,7 @@ QString MetAJourCarnet()
         bool modifiable = false;
         try {
             modifiable = def.Updatable();
-        } catch (const platform::db::DbError&) {
-        }
+        } catch (const platform::db::DbError&) {}
         if (!modifiable) {
             db.close();
             return QStringLiteral("Erreur ajout de champ dans la base ") + QString::fromLatin1(p.table);
@@ -72,8 +71,7 @@ QString MetAJourCarnet()
     return QString();
 }
 
-std::optional<ReglageChemins> LitCheminsCarnet()
-{
+std::optional<ReglageChemins> LitCheminsCarnet() {
     try {
         return LitChemins();
     } catch (const platform::db::DbError&) {
@@ -81,11 +79,9 @@ std::optional<ReglageChemins> LitCheminsCarnet()
     }
 }
 
-Passation LitPassation()
-{
+Passation LitPassation() {
     Passation p;
-    if (!platform::fs::fileExists(BasesPoste::PatientCarnetRDV()))
-        return p;
+    if (!platform::fs::fileExists(BasesPoste::PatientCarnetRDV())) return p;
     Database db(BasesPoste::PatientCarnetRDV());
     {
         Recordset rs = db.openRecordset(QStringLiteral("select * from LePatient"));
@@ -100,29 +96,27 @@ Passation LitPassation()
     }
     {
         Recordset rs = db.openRecordset(QStringLiteral("select * from LePraticien"));
-        if (!rs.eof())
-            p.NumPraticien = rs.field(QStringLiteral("NumPraticien")).toText().trimmed();
+        if (!rs.eof()) p.NumPraticien = rs.field(QStringLiteral("NumPraticien")).toText().trimmed();
         rs.close();
     }
     db.close();
     return p;
 }
 
-std::vector<Praticien> LitPraticiens()
-{
+std::vector<Praticien> LitPraticiens() {
     std::vector<Praticien> v;
     Database db(Bases::Param());
-    db.forEachRow(QStringLiteral("select codeprat, Nom, Prenom, Word from Praticien"), {}, [&](const platform::db::Row& r) {
-        v.push_back({r.text(0).trimmed(), r.text(1), r.text(2), r.text(3)});
-    });
+    db.forEachRow(QStringLiteral("select codeprat, Nom, Prenom, Word from Praticien"), {},
+                  [&](const platform::db::Row& r) {
+                      v.push_back({r.text(0).trimmed(), r.text(1), r.text(2), r.text(3)});
+                  });
     db.close();
     return v;
 }
 
 namespace {
 
-ConfigEnregistree litConfig(const platform::db::Row& r)
-{
+ConfigEnregistree litConfig(const platform::db::Row& r) {
     const auto col = [&](const char* nom) { return r.value(r.columnIndex(QString::fromLatin1(nom))); };
     ConfigEnregistree e;
     e.NomConfig = col("NomConfig").toText();
@@ -132,8 +126,10 @@ ConfigEnregistree litConfig(const platform::db::Row& r)
     c.NomConfig = e.NomConfig;
     c.FauteuilEnCours = QString::number(e.Fauteuil);
     c.NbJoursAffiches = int(col("NbJours").toLong());
-    static const char* const affich[] = {"LunAffich", "MarAffich", "MerAffich", "JeuAffich", "VenAffich", "SamAffich", "DimAffich"};
-    static const char* const grise[] = {"LunGrise", "MarGrise", "MerGrise", "JeuGrise", "VenGrise", "SamGrise", "DimGrise"};
+    static const char* const affich[] = {"LunAffich", "MarAffich", "MerAffich", "JeuAffich",
+                                         "VenAffich", "SamAffich", "DimAffich"};
+    static const char* const grise[] = {"LunGrise", "MarGrise", "MerGrise", "JeuGrise",
+                                        "VenGrise", "SamGrise", "DimGrise"};
     for (int i = 0; i < 7; ++i) {
         c.JoursAffiches[std::size_t(i)] = int(col(affich[i]).toLong());
         c.JoursGrises[std::size_t(i)] = int(col(grise[i]).toLong());
@@ -147,8 +143,7 @@ ConfigEnregistree litConfig(const platform::db::Row& r)
     return e;
 }
 
-std::vector<ConfigEnregistree> litConfigs(const QString& sql, const platform::db::Params& params)
-{
+std::vector<ConfigEnregistree> litConfigs(const QString& sql, const platform::db::Params& params) {
     std::vector<ConfigEnregistree> v;
     Database db(Bases::CarnetRDV());
     db.forEachRow(sql, params, [&](const platform::db::Row& r) { v.push_back(litConfig(r)); });
@@ -156,45 +151,38 @@ std::vector<ConfigEnregistree> litConfigs(const QString& sql, const platform::db
     return v;
 }
 
-Variant numero(const QString& texte)
-{
-    return Variant(qint64(texte.trimmed().toLongLong()));
-}
+Variant numero(const QString& texte) { return Variant(qint64(texte.trimmed().toLongLong())); }
 
 }  // namespace
 
-std::vector<ConfigEnregistree> LitConfigsPraticien(const QString& numPraticien)
-{
+std::vector<ConfigEnregistree> LitConfigsPraticien(const QString& numPraticien) {
     return litConfigs(QStringLiteral("select * from Config where clng(NumPraticien) = ?"), {numero(numPraticien)});
 }
 
-bool ChargeConfiguration(const QString& nom, int fauteuil, const QString& numPraticien, Configuration& enForce)
-{
-    const auto v = nom == QStringLiteral("Défaut")
-        ? litConfigs(QStringLiteral("select * from Config where NomConfig = ?"), {nom})
-        : litConfigs(QStringLiteral("select * from Config where clng(NumPraticien) = ? and clng(Fauteuil) = ?"),
-                     {numero(numPraticien), Variant(fauteuil)});
-    if (v.empty())
-        return false;
+bool ChargeConfiguration(const QString& nom, int fauteuil, const QString& numPraticien, Configuration& enForce) {
+    const auto v =
+        nom == QStringLiteral("Défaut")
+            ? litConfigs(QStringLiteral("select * from Config where NomConfig = ?"), {nom})
+            : litConfigs(QStringLiteral("select * from Config where clng(NumPraticien) = ? and clng(Fauteuil) = ?"),
+                         {numero(numPraticien), Variant(fauteuil)});
+    if (v.empty()) return false;
     enForce = v.front().config;
     return true;
 }
 
-std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QString& numPraticien, int fauteuil)
-{
+std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QString& numPraticien, int fauteuil) {
     std::vector<RendezVous> v;
     Database db(Bases::CarnetRDV());
     platform::db::Params p = {DateVersInversee(du.toString(QStringLiteral("dd/MM/yyyy"))),
                               DateVersInversee(au.toString(QStringLiteral("dd/MM/yyyy"))), numero(numPraticien)};
-    if (fauteuil != kTousFauteuils)
-        p.push_back(Variant(fauteuil));
+    if (fauteuil != kTousFauteuils) p.push_back(Variant(fauteuil));
     db.forEachRow(
-        QStringLiteral("select RefRDV, Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, HeureFin, Present "
-                       "from RDV where DateInv >= ? and DateInv <= ? and clng(NumPraticien) = ?%1 "
-                       "order by DateInv, HeureDebut")
+        QStringLiteral(
+            "select RefRDV, Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, HeureFin, Present "
+            "from RDV where DateInv >= ? and DateInv <= ? and clng(NumPraticien) = ?%1 "
+            "order by DateInv, HeureDebut")
             .arg(fauteuil != kTousFauteuils ? QStringLiteral(" and clng(Fauteuil) = ?") : QString()),
-        p,
-        [&](const platform::db::Row& r) {
+        p, [&](const platform::db::Row& r) {
             RendezVous x;
             x.RefRDV = r.value(0).toLong();
             x.Nom = r.text(1);
@@ -202,8 +190,7 @@ std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QS
             x.Telephone = r.text(3);
             x.Description = r.text(4);
             x.NumPatient = r.text(5).trimmed();
-            if (x.NumPatient.isEmpty())
-                x.NumPatient = QStringLiteral("0");
+            if (x.NumPatient.isEmpty()) x.NumPatient = QStringLiteral("0");
             x.Date1 = LitDate(r.text(6));
             x.HeureDebut = LitHeure(r.text(7));
             x.HeureFin = LitHeure(r.text(8));
@@ -214,18 +201,16 @@ std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QS
     return v;
 }
 
-std::optional<qint64> LitNumPatientRDV(qint64 refRDV)
-{
+std::optional<qint64> LitNumPatientRDV(qint64 refRDV) {
     Database db(Bases::CarnetRDV());
-    const Variant v = db.scalar(QStringLiteral("select NumPatient from RDV where RefRDV = ?"), {Variant(static_cast<long long>(refRDV))});
+    const Variant v = db.scalar(QStringLiteral("select NumPatient from RDV where RefRDV = ?"),
+                                {Variant(static_cast<long long>(refRDV))});
     db.close();
-    if (v.isNull())
-        return std::nullopt;
+    if (v.isNull()) return std::nullopt;
     return static_cast<qint64>(v.toLong());
 }
 
-bool EcritPatientRendu(qint64 numPatient)
-{
+bool EcritPatientRendu(qint64 numPatient) {
     Database db(BasesPoste::ChangePatient());
     bool ecrit = false;
     db.inWriteTransaction([&] {
@@ -242,8 +227,7 @@ bool EcritPatientRendu(qint64 numPatient)
     return ecrit;
 }
 
-std::optional<bool> BasculePresent(const RendezVous& attendu)
-{
+std::optional<bool> BasculePresent(const RendezVous& attendu) {
     Database db(Bases::CarnetRDV());
     std::optional<bool> resultat;
     db.inWriteTransaction([&] {
@@ -251,11 +235,11 @@ std::optional<bool> BasculePresent(const RendezVous& attendu)
                                         {Variant(static_cast<long long>(attendu.RefRDV))});
         if (!rs.eof()) {
             const bool present = rs.field(QStringLiteral("Present")).toBool();
-            const bool inchange = rs.field(QStringLiteral("Nom")).toText() == attendu.Nom
-                && rs.field(QStringLiteral("Prenom")).toText() == attendu.Prenom
-                && LitHeure(rs.field(QStringLiteral("HeureDebut")).toText()) == attendu.HeureDebut
-                && LitHeure(rs.field(QStringLiteral("HeureFin")).toText()) == attendu.HeureFin
-                && present == attendu.Present;
+            const bool inchange = rs.field(QStringLiteral("Nom")).toText() == attendu.Nom &&
+                                  rs.field(QStringLiteral("Prenom")).toText() == attendu.Prenom &&
+                                  LitHeure(rs.field(QStringLiteral("HeureDebut")).toText()) == attendu.HeureDebut &&
+                                  LitHeure(rs.field(QStringLiteral("HeureFin")).toText()) == attendu.HeureFin &&
+                                  present == attendu.Present;
             if (inchange) {
                 rs.edit();
                 rs.setField(QStringLiteral("Present"), !present);

@@ -23,9 +23,9 @@ std::optional<ReglageChemins> LitCheminsCarnet();
 // The patient and practitioner that Molvex handed over (PatientCarnetRDV.mdb); nobody when the
 // workstation has no hand-over database.
 struct Passation {
-    bool patient = false;          // LePatient has a row with a patient number
+    bool patient = false;  // LePatient has a row with a patient number
     QString NomPatient, PrenomPatient;
-    qint64 NumPatient = 0;         // 0: no patient
+    qint64 NumPatient = 0;                // 0: no patient
     std::optional<QString> NumPraticien;  // LePraticien's first row
 };
 Passation LitPassation();

@@ -2,20 +2,16 @@
 
 namespace carnet {
 
-std::pair<QTime, QTime> HeuresSelection(const QTime& origine, int intervalle, int haut, int bas)
-{
+std::pair<QTime, QTime> HeuresSelection(const QTime& origine, int intervalle, int haut, int bas) {
     return {origine.addSecs(qint64(haut - 1) * intervalle * 60), origine.addSecs(qint64(bas) * intervalle * 60)};
 }
 
-std::optional<QDate> JourDeColonne(const QDate& jour, const Configuration& c, int colonne)
-{
+std::optional<QDate> JourDeColonne(const QDate& jour, const Configuration& c, int colonne) {
     QDate d = LundiDe(jour);
     int col = 1;
     for (int k = 1; k <= 7; ++k, d = d.addDays(1)) {
-        if (!Dans(k, c.JoursAffiches))
-            continue;
-        if (col == colonne)
-            return d;
+        if (!Dans(k, c.JoursAffiches)) continue;
+        if (col == colonne) return d;
         ++col;
     }
     return std::nullopt;
@@ -23,22 +19,19 @@ std::optional<QDate> JourDeColonne(const QDate& jour, const Configuration& c, in
 
 namespace {
 int minuteDuJour(const QTime& t) { return t.hour() * 60 + t.minute(); }
-}
+}  // namespace
 
-int RDVSousSelection(const std::vector<RendezVous>& rdvs, const QTime& debut, const QTime& fin)
-{
+int RDVSousSelection(const std::vector<RendezVous>& rdvs, const QTime& debut, const QTime& fin) {
     const int S = minuteDuJour(debut), E = minuteDuJour(fin);
     for (std::size_t i = 0; i < rdvs.size(); ++i) {
         const int s = minuteDuJour(rdvs[i].HeureDebut), e = minuteDuJour(rdvs[i].HeureFin);
         const bool dehors = (E > e && S >= e) || (E <= s && S < s);
-        if (!dehors)
-            return int(i);
+        if (!dehors) return int(i);
     }
     return -1;
 }
 
-MenusSelection CalculeMenus(const RendezVous* rdv, bool configPraticienTrouvee)
-{
+MenusSelection CalculeMenus(const RendezVous* rdv, bool configPraticienTrouvee) {
     MenusSelection m;
     if (!rdv) {
         m.ajouter = configPraticienTrouvee;
@@ -50,25 +43,22 @@ MenusSelection CalculeMenus(const RendezVous* rdv, bool configPraticienTrouvee)
     return m;
 }
 
-QString TextePanneau1(const QString& nom, const QString& prenom, const QString& description)
-{
+QString TextePanneau1(const QString& nom, const QString& prenom, const QString& description) {
     QString t = nom.trimmed() + QLatin1Char(' ') + prenom.trimmed();
     if (!description.isEmpty() && description != QStringLiteral(" "))
         t += QStringLiteral("   [ ") + description + QStringLiteral(" ]");
     return t;
 }
 
-QString TextePanneau3(const QTime& debut, const QTime& fin)
-{
+QString TextePanneau3(const QTime& debut, const QTime& fin) {
     return debut.toString(QStringLiteral("hh:mm")) + QStringLiteral("  /  ") + fin.toString(QStringLiteral("hh:mm"));
 }
 
 QString InfoBulleRDV(const QTime& debut, const QTime& fin, const QString& nom, const QString& prenom,
-                     const QString& description)
-{
-    return QStringLiteral("RDV: ") + debut.toString(QStringLiteral("hh:mm")) + QStringLiteral(" à ")
-        + fin.toString(QStringLiteral("hh:mm")) + QStringLiteral(" pour ") + nom + QLatin1Char(' ') + prenom
-        + QStringLiteral(", descripif : ") + description;
+                     const QString& description) {
+    return QStringLiteral("RDV: ") + debut.toString(QStringLiteral("hh:mm")) + QStringLiteral(" à ") +
+           fin.toString(QStringLiteral("hh:mm")) + QStringLiteral(" pour ") + nom + QLatin1Char(' ') + prenom +
+           QStringLiteral(", descripif : ") + description;
 }
 
 }  // namespace carnet

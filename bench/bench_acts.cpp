@@ -11,8 +11,8 @@
 #include "common/Bases.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
-#include "common/ModesLignes.h"
 #include "common/Historique.h"
+#include "common/ModesLignes.h"
 #include "mainwindow/HistoDisplay.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
@@ -20,11 +20,11 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 
@@ -71,7 +71,10 @@ public:
 
 QString code(int i) { return QStringLiteral("HB%1").arg(i, 5, 10, QLatin1Char('0')); }
 QString date(int i) {
-    return QStringLiteral("20%1%2%3").arg(10 + i % 14).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("20%1%2%3")
+        .arg(10 + i % 14)
+        .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+        .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
 }
 
 void genere() {
@@ -83,10 +86,11 @@ void genere() {
         Database db(Bases::Fisoin());
         db.inWriteTransaction([&] {
             for (int i = 0; i < kCodes; ++i)
-                db.execute(QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, codess, quantite, "
-                                          "Montant, famindex, Matiere) values (1, ?, ?, 'SC', ?, ?, ?, 'Ti')"),
-                           {code(i), QStringLiteral("Acte %1").arg(i), QString::number(1 + i % 30),
-                            i % 2 ? QStringLiteral("0") : QString::number(20 + i % 300), i % 20});
+                db.execute(
+                    QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, codess, quantite, "
+                                   "Montant, famindex, Matiere) values (1, ?, ?, 'SC', ?, ?, ?, 'Ti')"),
+                    {code(i), QStringLiteral("Acte %1").arg(i), QString::number(1 + i % 30),
+                     i % 2 ? QStringLiteral("0") : QString::number(20 + i % 300), i % 20});
         });
     }
     {
@@ -97,8 +101,9 @@ void genere() {
         Database db(Bases::Patient());
         db.inWriteTransaction([&] {
             for (int i = 1; i <= kPatients; ++i)
-                db.execute(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais, MontantHis) values (?, ?, 'Jean', "
-                                          "'01/01/1970', 0)"),
+                db.execute(QStringLiteral(
+                               "insert into TabPat (Cptid, Nom, Prenom, DateNais, MontantHis) values (?, ?, 'Jean', "
+                               "'01/01/1970', 0)"),
                            {i, QStringLiteral("PATIENT%1").arg(i)});
         });
     }
@@ -106,11 +111,13 @@ void genere() {
         Database db(Bases::Actes());
         db.inWriteTransaction([&] {
             for (int i = 0; i < kActes; ++i) {
-                const long long patient = i < 1200 ? kPatient : 1 + (i % kPatients == kPatient - 1 ? kPatient : i % kPatients);
-                db.execute(QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
-                                          "NumPatient, NumPraticien, NumerosDent, Codefamille, CodeSoin, Validé, AFaire) "
-                                          "values (?, '100000', 'Soin', 'SC', '1', '20,00', ?, '01', ?, ?, ?, 0, 0)"),
-                           {date(i), patient, QString::number(11 + i % 8), QString::number(i % 20), code(i % kCodes)});
+                const long long patient =
+                    i < 1200 ? kPatient : 1 + (i % kPatients == kPatient - 1 ? kPatient : i % kPatients);
+                db.execute(
+                    QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
+                                   "NumPatient, NumPraticien, NumerosDent, Codefamille, CodeSoin, Validé, AFaire) "
+                                   "values (?, '100000', 'Soin', 'SC', '1', '20,00', ?, '01', ?, ?, ?, 0, 0)"),
+                    {date(i), patient, QString::number(11 + i % 8), QString::number(i % 20), code(i % kCodes)});
             }
         });
     }
@@ -118,8 +125,9 @@ void genere() {
         Database db(Bases::Reglements());
         db.inWriteTransaction([&] {
             for (int i = 0; i < 400; ++i)
-                db.execute(QStringLiteral("insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, NumPatient, "
-                                          "NumPraticien, CompteBanque) values (?, '110000', 'Chèque', '30,00', ?, '01', '01')"),
+                db.execute(QStringLiteral(
+                               "insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, NumPatient, "
+                               "NumPraticien, CompteBanque) values (?, '110000', 'Chèque', '30,00', ?, '01', '01')"),
                            {date(i), kPatient});
         });
     }
@@ -127,8 +135,9 @@ void genere() {
         Database db(Bases::Commentaires());
         db.inWriteTransaction([&] {
             for (int i = 0; i < 300; ++i)
-                db.execute(QStringLiteral("insert into Commentaires (DateCommentaire, Heure, Libellé, NumPatient, NumPraticien) "
-                                          "values (?, '090000', 'Note', ?, 1)"),
+                db.execute(QStringLiteral(
+                               "insert into Commentaires (DateCommentaire, Heure, Libellé, NumPatient, NumPraticien) "
+                               "values (?, '090000', 'Note', ?, 1)"),
                            {date(i), kPatient});
         });
     }
@@ -136,9 +145,10 @@ void genere() {
         Database db(Bases::Prescriptions());
         db.inWriteTransaction([&] {
             for (int i = 0; i < 100; ++i)
-                db.execute(QStringLiteral("insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, NumPatient, "
-                                          "NumPraticien) values (?, '090000', 'Paracétamol', '1', ?, 1)"),
-                           {date(i), kPatient});
+                db.execute(
+                    QStringLiteral("insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, NumPatient, "
+                                   "NumPraticien) values (?, '090000', 'Paracétamol', '1', ?, 1)"),
+                    {date(i), kPatient});
         });
     }
 }
@@ -160,7 +170,8 @@ void BM_CodeLookupWhileTyping(benchmark::State& state) {
 
 void BM_PickerListForAPrefix(benchmark::State& state) {
     int i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(LitCodesCatalogue(QStringLiteral("01"), code((i++ * 37) % kCodes).left(5)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LitCodesCatalogue(QStringLiteral("01"), code((i++ * 37) % kCodes).left(5)));
 }
 
 void BM_RecordActWithHistoryRedraw(benchmark::State& state) {
@@ -192,8 +203,10 @@ public:
         for (const Run& r : runs) {
             const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             const std::string n = r.benchmark_name();
-            if (n.find("Typing") != std::string::npos) g_rechercheMs = s * 1e3;
-            else if (n.find("Picker") != std::string::npos) g_listeMs = s * 1e3;
+            if (n.find("Typing") != std::string::npos)
+                g_rechercheMs = s * 1e3;
+            else if (n.find("Picker") != std::string::npos)
+                g_listeMs = s * 1e3;
             else if (n.find("Record") != std::string::npos) {
                 g_enregistrementMs = s * 1e3;
                 g_enregistrementCpuMs = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
@@ -245,12 +258,14 @@ int main(int argc, char** argv) {
     std::printf("\ncatalogue of %d codes; history of %d lines among %d acts of %d patients\n", kCodes, g_lignes, kActes,
                 kPatients);
     if (g_rechercheMs > 0)
-        std::printf("code look-up while typing: %.2f ms (bound 5 ms: %s)\n", g_rechercheMs, g_rechercheMs < 5 ? "met" : "MISSED");
+        std::printf("code look-up while typing: %.2f ms (bound 5 ms: %s)\n", g_rechercheMs,
+                    g_rechercheMs < 5 ? "met" : "MISSED");
     if (g_listeMs > 0) std::printf("picker list for a prefix: %.2f ms\n", g_listeMs);
     if (g_enregistrementMs > 0)
-        std::printf("recording an act with its history redraw: %.1f ms (bound 50 ms: %s); %.1f ms of it computing, the rest "
-                    "waiting for the disk to confirm the one commit of the act, patient and history files\n",
-                    g_enregistrementMs, g_enregistrementMs < 50 ? "met" : "MISSED", g_enregistrementCpuMs);
+        std::printf(
+            "recording an act with its history redraw: %.1f ms (bound 50 ms: %s); %.1f ms of it computing, the rest "
+            "waiting for the disk to confirm the one commit of the act, patient and history files\n",
+            g_enregistrementMs, g_enregistrementMs < 50 ? "met" : "MISSED", g_enregistrementCpuMs);
     std::fflush(stdout);
     g_fenetre = nullptr;
     FenetrePrincipale = nullptr;

@@ -10,11 +10,11 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 
@@ -31,8 +31,7 @@ double g_fauteuilsMs = 0;
 int g_lignes = 0;
 FrmEntree* g_fenetre = nullptr;
 
-void genere()
-{
+void genere() {
     schema::createPractice(schema::PracticeSetup{});
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
@@ -41,40 +40,41 @@ void genere()
     const QDate debut(2003, 1, 6);
     for (int j = 0; j < 364; ++j) {
         const QDate d = debut.addDays(j);
-        if (d.dayOfWeek() == 7)
-            continue;
+        if (d.dayOfWeek() == 7) continue;
         const QString date = d.toString(QStringLiteral("dd/MM/yyyy"));
         const QString inv = d.toString(QStringLiteral("yyyyMMdd"));
         for (int f = 0; f < kFauteuils; ++f)
             for (int k = 0; k < kParJour; ++k) {
                 const int m = 8 * 60 + k * 15;  // 08:00 to 17:45
                 const QTime a(m / 60, m % 60), b((m + 15) / 60, (m + 15) % 60);
-                lignes.push_back({QStringLiteral("NOM%1").arg(k), QStringLiteral("Prénom"), QStringLiteral("0102030405"),
+                lignes.push_back({QStringLiteral("NOM%1").arg(k), QStringLiteral("Prénom"),
+                                  QStringLiteral("0102030405"),
                                   k % 3 ? Variant(QStringLiteral("contrôle")) : Variant::null(), k + 1, date,
-                                  a.toString(QStringLiteral("hh:mm:ss")), b.toString(QStringLiteral("hh:mm:ss")), 1, true,
-                                  k % 5 == 0, f, inv});
+                                  a.toString(QStringLiteral("hh:mm:ss")), b.toString(QStringLiteral("hh:mm:ss")), 1,
+                                  true, k % 5 == 0, f, inv});
             }
     }
     g_lignes = int(lignes.size());
     Database db(Bases::CarnetRDV());
     // Two chairs of the practitioner with their own configuration, for the chair day view.
     for (int f : {1, 2})
-        db.execute(QStringLiteral("insert into Config (NomConfig, DefaultConfig, NumPraticien, Fauteuil, Intervalle, "
-                                  "HeureMatDebut, HeureMatFin, HeurePMDebut, HeurePMFin, NbJours, JourRepos, LunAffich, "
-                                  "MarAffich, MerAffich, JeuAffich, VenAffich, SamAffich, DimAffich, LunGrise, MarGrise, "
-                                  "MerGrise, JeuGrise, VenGrise, SamGrise, DimGrise) values "
-                                  "(?, false, 1, ?, 15, '08:00:00', '12:00:00', '14:00:00', '19:00:00', 6, 0, "
-                                  "1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0)"),
-                   {QStringLiteral("Fauteuil %1").arg(f), f});
-    db.executeMany(QStringLiteral("insert into RDV (Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, "
-                                  "HeureFin, NumPraticien, Professionnel, Present, Fauteuil, DateInv) "
-                                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   lignes);
+        db.execute(
+            QStringLiteral("insert into Config (NomConfig, DefaultConfig, NumPraticien, Fauteuil, Intervalle, "
+                           "HeureMatDebut, HeureMatFin, HeurePMDebut, HeurePMFin, NbJours, JourRepos, LunAffich, "
+                           "MarAffich, MerAffich, JeuAffich, VenAffich, SamAffich, DimAffich, LunGrise, MarGrise, "
+                           "MerGrise, JeuGrise, VenGrise, SamGrise, DimGrise) values "
+                           "(?, false, 1, ?, 15, '08:00:00', '12:00:00', '14:00:00', '19:00:00', 6, 0, "
+                           "1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0)"),
+            {QStringLiteral("Fauteuil %1").arg(f), f});
+    db.executeMany(
+        QStringLiteral("insert into RDV (Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, "
+                       "HeureFin, NumPraticien, Professionnel, Present, Fauteuil, DateInv) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        lignes);
     db.close();
 }
 
-void BM_TraceSemaine(benchmark::State& state)
-{
+void BM_TraceSemaine(benchmark::State& state) {
     int semaine = 0;
     for (auto _ : state) {
         g_fenetre->setJourEnCours(QDate(2003, 3, 5).addDays(7 * (semaine++ % 40)));
@@ -85,24 +85,20 @@ void BM_TraceSemaine(benchmark::State& state)
 BENCHMARK(BM_TraceSemaine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // One processed selection: bounds, times, the appointment under it read, status bar.
-void BM_Selection(benchmark::State& state)
-{
+void BM_Selection(benchmark::State& state) {
     g_fenetre->setJourEnCours(QDate(2003, 3, 5));
     g_fenetre->Trace();
     g_fenetre->GrilleRDV->setCol(3);
     int k = 0;
-    for (auto _ : state)
-        g_fenetre->GrilleRDV->setRow(5 + (k++ % 2));
+    for (auto _ : state) g_fenetre->GrilleRDV->setRow(5 + (k++ % 2));
 }
 
 BENCHMARK(BM_Selection)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The chair day view: two chairs' grids built and loaded.
-void BM_VueFauteuils(benchmark::State& state)
-{
+void BM_VueFauteuils(benchmark::State& state) {
     g_fenetre->setJourEnCours(QDate(2003, 3, 5));
-    for (auto _ : state)
-        g_fenetre->AffichageParJour(0);
+    for (auto _ : state) g_fenetre->AffichageParJour(0);
 }
 
 BENCHMARK(BM_VueFauteuils)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -111,23 +107,18 @@ class Reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-        {
+        for (const Run& r : runs) {
             const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-            if (r.benchmark_name().find("TraceSemaine") != std::string::npos)
-                g_traceMs = ms;
-            if (r.benchmark_name().find("BM_Selection") != std::string::npos)
-                g_selectionMs = ms;
-            if (r.benchmark_name().find("VueFauteuils") != std::string::npos)
-                g_fauteuilsMs = ms;
+            if (r.benchmark_name().find("TraceSemaine") != std::string::npos) g_traceMs = ms;
+            if (r.benchmark_name().find("BM_Selection") != std::string::npos) g_selectionMs = ms;
+            if (r.benchmark_name().find("VueFauteuils") != std::string::npos) g_fauteuilsMs = ms;
         }
     }
 };
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
     qputenv("MOLVEX_ROOT", dir.path().toUtf8());
@@ -159,9 +150,11 @@ int main(int argc, char** argv)
         std::printf("week Trace (layout, load, painting): %.1f ms (bound 50 ms: %s)\n", g_traceMs,
                     g_traceMs < 50 ? "met" : "MISSED");
     if (g_selectionMs > 0)
-        std::printf("processed selection: %.2f ms (bound 5 ms: %s)\n", g_selectionMs, g_selectionMs < 5 ? "met" : "MISSED");
+        std::printf("processed selection: %.2f ms (bound 5 ms: %s)\n", g_selectionMs,
+                    g_selectionMs < 5 ? "met" : "MISSED");
     if (g_fauteuilsMs > 0)
-        std::printf("chair day view: %.1f ms (bound 50 ms: %s)\n", g_fauteuilsMs, g_fauteuilsMs < 50 ? "met" : "MISSED");
+        std::printf("chair day view: %.1f ms (bound 50 ms: %s)\n", g_fauteuilsMs,
+                    g_fauteuilsMs < 50 ? "met" : "MISSED");
     std::fflush(stdout);
     f.hide();
     platform::ui::setServices(nullptr);

@@ -13,10 +13,10 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 
@@ -47,12 +47,14 @@ void genere() {
         std::vector<platform::db::Params> lignes;
         for (int p = 1; p <= kPraticiens; ++p)
             for (int i = 0; i < kCodes; ++i)
-                lignes.push_back({p, code(i), QStringLiteral("Acte %1").arg(i), QStringLiteral("Acte complet %1").arg(i),
-                                  QString(), QStringLiteral("SC"), QString::number(1 + i % 30),
-                                  QString::number(20 + i % 300), i % 20, QStringLiteral("Ti")});
-        db.executeMany(QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, complet, "
-                                      "codess, quantite, Montant, famindex, Matiere) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       lignes);
+                lignes.push_back({p, code(i), QStringLiteral("Acte %1").arg(i),
+                                  QStringLiteral("Acte complet %1").arg(i), QString(), QStringLiteral("SC"),
+                                  QString::number(1 + i % 30), QString::number(20 + i % 300), i % 20,
+                                  QStringLiteral("Ti")});
+        db.executeMany(
+            QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, complet, "
+                           "codess, quantite, Montant, famindex, Matiere) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            lignes);
     });
 }
 
@@ -100,9 +102,12 @@ public:
         for (const Run& r : runs) {
             const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             const std::string n = r.benchmark_name();
-            if (n.find("Prefix") != std::string::npos) g_prefixeMs = s * 1e3;
-            else if (n.find("Whole") != std::string::npos) g_toutMs = s * 1e3;
-            else if (n.find("Copie") != std::string::npos) g_copieMs = s * 1e3;
+            if (n.find("Prefix") != std::string::npos)
+                g_prefixeMs = s * 1e3;
+            else if (n.find("Whole") != std::string::npos)
+                g_toutMs = s * 1e3;
+            else if (n.find("Copie") != std::string::npos)
+                g_copieMs = s * 1e3;
         }
     }
 };

@@ -3,9 +3,9 @@
 // - an open-query-close of one row costs under twice a query on an open handle.
 #include "platform/db/Database.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <random>
@@ -21,30 +21,36 @@ void generate() {
     Database db(kPath, Database::OpenMode::Create);
     if (db.hasTable(QStringLiteral("TabPat"))) return;
     TableDef t{QStringLiteral("TabPat"), {{QStringLiteral("Cptid"), JetType::Counter}}, {}};
-    for (const char* n : {"Nom", "Prenom", "Titre", "Adresse1", "Adresse2", "CodePostal", "Ville", "telephone", "Telephone1",
-                          "Portable", "Email", "PROFESSION", "DateNais", "NumeroSS", "NomJF", "CAM", "mutuelle",
-                          "NLienFam", "PLienfam", "AssureSocN", "AssureSocP", "LettreSS", "DateDerLg", "MontantHis"})
+    for (const char* n :
+         {"Nom",        "Prenom",   "Titre",    "Adresse1",   "Adresse2",   "CodePostal", "Ville",     "telephone",
+          "Telephone1", "Portable", "Email",    "PROFESSION", "DateNais",   "NumeroSS",   "NomJF",     "CAM",
+          "mutuelle",   "NLienFam", "PLienfam", "AssureSocN", "AssureSocP", "LettreSS",   "DateDerLg", "MontantHis"})
         t.fields.push_back({QLatin1String(n), JetType::Text, 150});
     t.fields.push_back({QStringLiteral("TauxCam"), JetType::Double});
     t.fields.push_back({QStringLiteral("TauxMut"), JetType::Double});
     t.fields.push_back({QStringLiteral("cmu"), JetType::Boolean});
     t.fields.push_back({QStringLiteral("NumPraticien"), JetType::Text, 2});
     db.createTable(t);
-    static const char* noms[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit", "Durand", "Leroy", "Moreau"};
+    static const char* noms[] = {"Martin",  "Bernard", "Dubois", "Thomas", "Robert",
+                                 "Richard", "Petit",   "Durand", "Leroy",  "Moreau"};
     static const char* prenoms[] = {"Jean", "Marie", "Pierre", "Anne", "Luc", "Zoé", "Élise", "Paul", "Léa", "Hugo"};
     db.inWriteTransaction([&] {
         for (int i = 1; i <= kPatients; ++i) {
-            db.execute(QStringLiteral("INSERT INTO TabPat (Nom, Prenom, Adresse1, CodePostal, Ville, DateNais, DateDerLg, "
-                                      "MontantHis, TauxCam, cmu, NumPraticien) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {QString::fromUtf8(noms[i % 10]) + QString::number(i), QString::fromUtf8(prenoms[i % 7]),
-                        QStringLiteral("%1 rue de la Paix").arg(i % 200), QStringLiteral("75%1").arg(i % 1000, 3, 10, QChar('0')),
-                        QStringLiteral("Paris"), QStringLiteral("15/01/1980"), QStringLiteral("20050115"), QStringLiteral("0"),
-                        70.0, i % 3 == 0, QStringLiteral("01")});
+            db.execute(
+                QStringLiteral("INSERT INTO TabPat (Nom, Prenom, Adresse1, CodePostal, Ville, DateNais, DateDerLg, "
+                               "MontantHis, TauxCam, cmu, NumPraticien) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {QString::fromUtf8(noms[i % 10]) + QString::number(i), QString::fromUtf8(prenoms[i % 7]),
+                 QStringLiteral("%1 rue de la Paix").arg(i % 200),
+                 QStringLiteral("75%1").arg(i % 1000, 3, 10, QChar('0')), QStringLiteral("Paris"),
+                 QStringLiteral("15/01/1980"), QStringLiteral("20050115"), QStringLiteral("0"), 70.0, i % 3 == 0,
+                 QStringLiteral("01")});
         }
     });
 }
 
-QString queryFor(int n) { return QStringLiteral("select * from TabPat where clng(Cptid)='") + QString::number(n) + u'\''; }
+QString queryFor(int n) {
+    return QStringLiteral("select * from TabPat where clng(Cptid)='") + QString::number(n) + u'\'';
+}
 
 std::mt19937 rng(42);
 int randomPatient() { return std::uniform_int_distribution<int>(1, kPatients)(rng); }
@@ -109,18 +115,23 @@ std::string queryPlan() {
 
 int main(int argc, char** argv) {
     QTemporaryDir dir;
-    if (qEnvironmentVariableIsEmpty("MOLVEX_BENCH_ROOT")) qputenv("MOLVEX_ROOT", dir.path().toUtf8());
-    else qputenv("MOLVEX_ROOT", qgetenv("MOLVEX_BENCH_ROOT"));
+    if (qEnvironmentVariableIsEmpty("MOLVEX_BENCH_ROOT"))
+        qputenv("MOLVEX_ROOT", dir.path().toUtf8());
+    else
+        qputenv("MOLVEX_ROOT", qgetenv("MOLVEX_BENCH_ROOT"));
     generate();
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const std::string plan = queryPlan();
-    const bool usesKey = plan.find("INTEGER PRIMARY KEY") != std::string::npos || plan.find("USING ROWID") != std::string::npos;
-    std::printf("\nclng(Cptid)='N' query plan: %s -> %s\n", plan.c_str(), usesKey ? "uses the key" : "DOES NOT USE THE KEY");
+    const bool usesKey =
+        plan.find("INTEGER PRIMARY KEY") != std::string::npos || plan.find("USING ROWID") != std::string::npos;
+    std::printf("\nclng(Cptid)='N' query plan: %s -> %s\n", plan.c_str(),
+                usesKey ? "uses the key" : "DOES NOT USE THE KEY");
     if (g_openHandleUs > 0)
-        std::printf("query on an open handle: %.1f us (bound 100 us: %s)\n", g_openHandleUs, g_openHandleUs < 100 ? "met" : "MISSED");
+        std::printf("query on an open handle: %.1f us (bound 100 us: %s)\n", g_openHandleUs,
+                    g_openHandleUs < 100 ? "met" : "MISSED");
     if (g_openHandleUs > 0 && g_openQueryCloseUs > 0)
         std::printf("open-query-close: %.1f us = %.2f x the query (bound 2 x: %s)\n", g_openQueryCloseUs,
                     g_openQueryCloseUs / g_openHandleUs, g_openQueryCloseUs < 2 * g_openHandleUs ? "met" : "MISSED");

@@ -6,9 +6,9 @@
 // Both sides read every column of every row found.
 #include "platform/db/Database.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <map>
@@ -40,23 +40,27 @@ void generate() {
         Database db(kActs, Database::OpenMode::Create);
         if (!db.hasTable(QStringLiteral("Actes"))) {
             TableDef t{QStringLiteral("Actes"), {{QStringLiteral("NumActe"), JetType::Counter}}, {}};
-            for (const char* n : {"DateActe", "Libellé", "CodeSecu", "Coefficient", "MontantEuros", "NumPraticien", "NumerosDent"})
+            for (const char* n :
+                 {"DateActe", "Libellé", "CodeSecu", "Coefficient", "MontantEuros", "NumPraticien", "NumerosDent"})
                 t.fields.push_back({QString::fromUtf8(n), JetType::Text, 50});
             t.fields.push_back({QStringLiteral("NumPatient"), JetType::Long});
             t.fields.push_back({QStringLiteral("Validé"), JetType::Boolean});
             db.createTable(t);
-            db.createIndex(QStringLiteral("Actes"), {QStringLiteral("ActesNumPatient"), {QStringLiteral("NumPatient")}});
+            db.createIndex(QStringLiteral("Actes"),
+                           {QStringLiteral("ActesNumPatient"), {QStringLiteral("NumPatient")}});
             std::vector<Params> rows;
             rows.reserve(kActCount);
             for (int i = 0; i < kActCount; ++i)
-                rows.push_back({QStringLiteral("2005%1%2").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0')),
-                                QStringLiteral("Consultation"), QStringLiteral("C"), QString::number(1 + i % 20),
-                                QStringLiteral("23"), QStringLiteral("01"), QString::number(11 + i % 30),
-                                Variant(static_cast<long long>(1 + (i * 7) % kActsPatients)), i % 3 == 0});
+                rows.push_back(
+                    {QStringLiteral("2005%1%2").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0')),
+                     QStringLiteral("Consultation"), QStringLiteral("C"), QString::number(1 + i % 20),
+                     QStringLiteral("23"), QStringLiteral("01"), QString::number(11 + i % 30),
+                     Variant(static_cast<long long>(1 + (i * 7) % kActsPatients)), i % 3 == 0});
             db.inWriteTransaction([&] {
-                db.executeMany(QStringLiteral("INSERT INTO Actes (DateActe, Libellé, CodeSecu, Coefficient, MontantEuros, "
-                                              "NumPraticien, NumerosDent, NumPatient, Validé) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                               rows);
+                db.executeMany(
+                    QStringLiteral("INSERT INTO Actes (DateActe, Libellé, CodeSecu, Coefficient, MontantEuros, "
+                                   "NumPraticien, NumerosDent, NumPatient, Validé) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    rows);
             });
         }
     }
@@ -73,9 +77,10 @@ void generate() {
                         QStringLiteral("75001"), QStringLiteral("Paris"), QStringLiteral("15/01/1980"),
                         QStringLiteral("20050115"), QStringLiteral("0")});
     db.inWriteTransaction([&] {
-        db.executeMany(QStringLiteral("INSERT INTO TabPat (Nom, Prenom, Adresse1, CodePostal, Ville, DateNais, DateDerLg, "
-                                      "MontantHis) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                       rows);
+        db.executeMany(
+            QStringLiteral("INSERT INTO TabPat (Nom, Prenom, Adresse1, CodePostal, Ville, DateNais, DateDerLg, "
+                           "MontantHis) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            rows);
     });
 }
 
@@ -87,8 +92,10 @@ long rawRows(sqlite3_stmt* s) {
     while (sqlite3_step(s) == SQLITE_ROW) {
         ++n;
         for (int c = 0; c < sqlite3_column_count(s); ++c) {
-            if (sqlite3_column_type(s, c) == SQLITE_TEXT) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-            else benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
+            if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
         }
     }
     sqlite3_reset(s);
@@ -121,7 +128,9 @@ void translatedLookup(benchmark::State& state, const QString& path, Text textFor
 }
 
 void BM_ClngLookup(benchmark::State& state) {
-    translatedLookup(state, kActs, [] { return QStringLiteral("select * from Actes where clng(NumPatient)='%1'").arg(randomPatient()); });
+    translatedLookup(state, kActs, [] {
+        return QStringLiteral("select * from Actes where clng(NumPatient)='%1'").arg(randomPatient());
+    });
 }
 
 void BM_RawIndexedLookup(benchmark::State& state) {
@@ -138,7 +147,8 @@ void BM_RawIndexedLookup(benchmark::State& state) {
 }
 
 void BM_LikePrefix(benchmark::State& state) {
-    translatedLookup(state, kPatients, [] { return QStringLiteral("select * from TabPat where Nom like '%1*'").arg(randomPrefix()); });
+    translatedLookup(state, kPatients,
+                     [] { return QStringLiteral("select * from TabPat where Nom like '%1*'").arg(randomPrefix()); });
 }
 
 void BM_RawPrefixRange(benchmark::State& state) {
@@ -176,15 +186,18 @@ public:
 void ratio(const char* what, const std::string& translated, const std::string& raw) {
     const double t = g_us[translated], r = g_us[raw];
     if (t <= 0 || r <= 0) return;
-    std::printf("%s: %.1f us against %.1f us raw = %.2f x (bound 3 x: %s)\n", what, t, r, t / r, t < 3 * r ? "met" : "MISSED");
+    std::printf("%s: %.1f us against %.1f us raw = %.2f x (bound 3 x: %s)\n", what, t, r, t / r,
+                t < 3 * r ? "met" : "MISSED");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QTemporaryDir dir;
-    if (qEnvironmentVariableIsEmpty("MOLVEX_BENCH_ROOT")) qputenv("MOLVEX_ROOT", dir.path().toUtf8());
-    else qputenv("MOLVEX_ROOT", qgetenv("MOLVEX_BENCH_ROOT"));
+    if (qEnvironmentVariableIsEmpty("MOLVEX_BENCH_ROOT"))
+        qputenv("MOLVEX_ROOT", dir.path().toUtf8());
+    else
+        qputenv("MOLVEX_ROOT", qgetenv("MOLVEX_BENCH_ROOT"));
     generate();
     benchmark::Initialize(&argc, argv);
     Reporter reporter;

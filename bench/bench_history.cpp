@@ -8,8 +8,8 @@
 #include "bench/FenetreHistoBanc.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
-#include "mainwindow/HistoDisplay.h"
 #include "common/Historique.h"
+#include "mainwindow/HistoDisplay.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
@@ -17,11 +17,11 @@
 #include "platform/ui/ScriptedServices.h"
 #include "tests/support/Cabinet.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 
@@ -44,7 +44,12 @@ long long autrePatient(int i) {
 }
 
 QString montant(int i) { return QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')); }
-QString date(int i) { return QStringLiteral("20%1%2%3").arg(10 + i % 14).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')); }
+QString date(int i) {
+    return QStringLiteral("20%1%2%3")
+        .arg(10 + i % 14)
+        .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+        .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+}
 
 void genere() {
     const auto f = [](const char* n) { return testsupport::CabinetNeuf::fichier(QString::fromUtf8(n)); };
@@ -52,7 +57,8 @@ void genere() {
         Database db(f("Patient.mdb"));
         db.inWriteTransaction([&] {
             for (int i = 1; i <= kPatients; ++i)
-                db.execute(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais) values (?, ?, 'Jean', '01/01/1970')"),
+                db.execute(QStringLiteral(
+                               "insert into TabPat (Cptid, Nom, Prenom, DateNais) values (?, ?, 'Jean', '01/01/1970')"),
                            {i, QStringLiteral("PATIENT%1").arg(i)});
         });
     }
@@ -62,11 +68,12 @@ void genere() {
             for (int i = 0; i < kActes; ++i) {
                 // The patient of the history has 1,200 acts; the others share the rest.
                 const long long patient = i < 1200 ? kPatientHisto : autrePatient(i);
-                db.execute(QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
-                                          "NumPatient, NumPraticien, NumerosDent, Codefamille, Validé, AFaire) "
-                                          "values (?, '100000', 'Soin', 'SC', '1', ?, ?, '01', ?, ?, ?, ?)"),
-                           {date(i), montant(i), patient, QString::number(11 + i % 8), QString::number(1 + i % 14),
-                            i % 3 == 0, i % 17 == 0});
+                db.execute(
+                    QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
+                                   "NumPatient, NumPraticien, NumerosDent, Codefamille, Validé, AFaire) "
+                                   "values (?, '100000', 'Soin', 'SC', '1', ?, ?, '01', ?, ?, ?, ?)"),
+                    {date(i), montant(i), patient, QString::number(11 + i % 8), QString::number(1 + i % 14), i % 3 == 0,
+                     i % 17 == 0});
             }
         });
     }
@@ -75,9 +82,10 @@ void genere() {
         db.inWriteTransaction([&] {
             for (int i = 0; i < kReglements; ++i) {
                 const long long patient = i < 400 ? kPatientHisto : autrePatient(i);
-                db.execute(QStringLiteral("insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, NumPatient, "
-                                          "NumPraticien, CompteBanque) values (?, '110000', 'Chèque', ?, ?, '01', '01')"),
-                           {date(i), montant(i * 7), patient});
+                db.execute(
+                    QStringLiteral("insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, NumPatient, "
+                                   "NumPraticien, CompteBanque) values (?, '110000', 'Chèque', ?, ?, '01', '01')"),
+                    {date(i), montant(i * 7), patient});
             }
         });
     }
@@ -85,8 +93,9 @@ void genere() {
         Database db(f("Commentaires.mdb"));
         db.inWriteTransaction([&] {
             for (int i = 0; i < 300; ++i)
-                db.execute(QStringLiteral("insert into Commentaires (DateCommentaire, Heure, Libellé, NumPatient, NumPraticien) "
-                                          "values (?, '090000', 'Note', ?, 1)"),
+                db.execute(QStringLiteral(
+                               "insert into Commentaires (DateCommentaire, Heure, Libellé, NumPatient, NumPraticien) "
+                               "values (?, '090000', 'Note', ?, 1)"),
                            {date(i), kPatientHisto});
         });
     }
@@ -94,15 +103,17 @@ void genere() {
         Database db(f("Prescriptions.mdb"));
         db.inWriteTransaction([&] {
             for (int i = 0; i < 100; ++i)
-                db.execute(QStringLiteral("insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, NumPatient, "
-                                          "NumPraticien) values (?, '090000', 'Paracétamol', '1', ?, 1)"),
-                           {date(i), kPatientHisto});
+                db.execute(
+                    QStringLiteral("insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, NumPatient, "
+                                   "NumPraticien) values (?, '090000', 'Paracétamol', '1', ?, 1)"),
+                    {date(i), kPatientHisto});
         });
     }
     {
         Database db(f("Paramcouleurs.mdb"));
-        db.execute(QStringLiteral("insert into Couleur (NumPrat, RAS, RAP, RASV, RAPV, RC, RR, RP, DemandeEntente, RAAF) "
-                                  "values ('01', 1, 2, 3, 4, 5, 6, 7, 8, '9')"));
+        db.execute(
+            QStringLiteral("insert into Couleur (NumPrat, RAS, RAP, RASV, RAPV, RC, RR, RP, DemandeEntente, RAAF) "
+                           "values ('01', 1, 2, 3, 4, 5, 6, 7, 8, '9')"));
     }
 }
 
@@ -140,9 +151,12 @@ public:
         for (const Run& r : runs) {
             const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             const std::string n = r.benchmark_name();
-            if (n.find("LastLines") != std::string::npos) g_limiteMs = s * 1e3;
-            else if (n.find("Complete") != std::string::npos) g_completMs = s * 1e3;
-            else if (n.find("Balances") != std::string::npos) g_soldesS = s;
+            if (n.find("LastLines") != std::string::npos)
+                g_limiteMs = s * 1e3;
+            else if (n.find("Complete") != std::string::npos)
+                g_completMs = s * 1e3;
+            else if (n.find("Balances") != std::string::npos)
+                g_soldesS = s;
         }
     }
 };
@@ -177,9 +191,11 @@ int main(int argc, char** argv) {
     std::printf("\nhistory of %d lines, practice of %d patients, %d acts, %d payments\n", g_lignes, kPatients, kActes,
                 kReglements);
     if (g_limiteMs > 0)
-        std::printf("rebuild + last-lines display: %.1f ms (bound 50 ms: %s)\n", g_limiteMs, g_limiteMs < 50 ? "met" : "MISSED");
+        std::printf("rebuild + last-lines display: %.1f ms (bound 50 ms: %s)\n", g_limiteMs,
+                    g_limiteMs < 50 ? "met" : "MISSED");
     if (g_completMs > 0)
-        std::printf("rebuild + complete display: %.1f ms (bound 50 ms: %s)\n", g_completMs, g_completMs < 50 ? "met" : "MISSED");
+        std::printf("rebuild + complete display: %.1f ms (bound 50 ms: %s)\n", g_completMs,
+                    g_completMs < 50 ? "met" : "MISSED");
     if (g_soldesS > 0)
         std::printf("recompute all balances: %.2f s (bound 10 s: %s)\n", g_soldesS, g_soldesS < 10 ? "met" : "MISSED");
     FenetrePrincipale = nullptr;

@@ -8,11 +8,11 @@
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,8 +31,10 @@ int g_pages = 0;
 void makeTemplate() {
     platform::word::DocxBuilder b;
     b.paragraph(QStringLiteral("Listing des FSE"));
-    b.table({1800, 1800, 1800, 1800, 1800}, {QStringLiteral("N°"), QStringLiteral("Lot"), QStringLiteral("Date"), QStringLiteral("Nom"),
-                                             QStringLiteral("Montant")}, 1, QStringLiteral("Début"));
+    b.table({1800, 1800, 1800, 1800, 1800},
+            {QStringLiteral("N°"), QStringLiteral("Lot"), QStringLiteral("Date"), QStringLiteral("Nom"),
+             QStringLiteral("Montant")},
+            1, QStringLiteral("Début"));
     b.save(QStringLiteral("C:\\Molvex\\Fichiers\\LISTINGFSE.docx"));
 }
 
@@ -61,22 +63,24 @@ ReportDefinition journal() {
     def.title = QStringLiteral("Journal des actes");
     FontSpec f{QStringLiteral("Arial"), 9};
     def.reportHeader.height = 600;
-    def.reportHeader.controls = {reportLabel(QStringLiteral("Titre"), QStringLiteral("Journal des actes"), 0, 0, 8000, 400,
-                                             {QStringLiteral("Arial"), 14, true})};
+    def.reportHeader.controls = {reportLabel(QStringLiteral("Titre"), QStringLiteral("Journal des actes"), 0, 0, 8000,
+                                             400, {QStringLiteral("Arial"), 14, true})};
     def.pageHeader.height = 360;
-    def.pageHeader.controls = {reportLabel(QStringLiteral("Page"), QStringLiteral("Page %p / %P"), 8000, 0, 3000, 240, f, Align::Right),
-                               reportLine(QStringLiteral("Trait"), 0, 300, 11000, 0)};
+    def.pageHeader.controls = {
+        reportLabel(QStringLiteral("Page"), QStringLiteral("Page %p / %P"), 8000, 0, 3000, 240, f, Align::Right),
+        reportLine(QStringLiteral("Trait"), 0, 300, 11000, 0)};
     def.detail.height = 300;
     def.detail.controls = {reportField(QStringLiteral("DateActe"), QStringLiteral("DateActe"), 0, 0, 1200, 240, f),
                            reportField(QStringLiteral("Nom"), QStringLiteral("Nom"), 1300, 0, 2500, 240, f),
                            reportField(QStringLiteral("Libelle"), QStringLiteral("Libelle"), 3900, 0, 4000, 240, f),
-                           reportField(QStringLiteral("Montant"), QStringLiteral("Montant"), 8000, 0, 1500, 240, f, Align::Right,
-                                       QStringLiteral("#0.00"))};
+                           reportField(QStringLiteral("Montant"), QStringLiteral("Montant"), 8000, 0, 1500, 240, f,
+                                       Align::Right, QStringLiteral("#0.00"))};
     def.pageFooter.height = 300;
-    def.pageFooter.controls = {reportLabel(QStringLiteral("Date"), QStringLiteral("Imprimé le %d à %t"), 0, 0, 4000, 240, f)};
+    def.pageFooter.controls = {
+        reportLabel(QStringLiteral("Date"), QStringLiteral("Imprimé le %d à %t"), 0, 0, 4000, 240, f)};
     def.reportFooter.height = 400;
-    def.reportFooter.controls = {reportFunction(QStringLiteral("Total"), Aggregate::Sum, QStringLiteral("Montant"), 8000, 0, 1500, 240, f,
-                                                Align::Right, QStringLiteral("#,##0.00"))};
+    def.reportFooter.controls = {reportFunction(QStringLiteral("Total"), Aggregate::Sum, QStringLiteral("Montant"),
+                                                8000, 0, 1500, 240, f, Align::Right, QStringLiteral("#,##0.00"))};
     return def;
 }
 
@@ -86,7 +90,8 @@ void BM_ReportToPdf(benchmark::State& state) {
         QElapsedTimer t;
         t.start();
         platform::db::Database db(QStringLiteral("C:\\Molvex\\Fichiers\\Actes.mdb"));
-        const ReportData data = reportData(db, QStringLiteral("select DateActe, Nom, Libelle, Montant from Actes order by NumActe"));
+        const ReportData data =
+            reportData(db, QStringLiteral("select DateActe, Nom, Libelle, Montant from Actes order by NumActe"));
         const double query = double(t.nsecsElapsed()) / 1e6;
         PdfSink sink(QStringLiteral("C:\\Molvex\\Impression\\Journal.pdf"));
         const PrintDocument doc = renderReport(def, data, &sink);
@@ -100,14 +105,18 @@ void BM_ReportToPdf(benchmark::State& state) {
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void makeActs() {
-    platform::db::Database db(QStringLiteral("C:\\Molvex\\Fichiers\\Actes.mdb"), platform::db::Database::OpenMode::Create);
-    db.execute(QStringLiteral("CREATE TABLE Actes (NumActe COUNTER, DateActe TEXT(10), Nom TEXT(50), Libelle TEXT(100), Montant DOUBLE)"));
+    platform::db::Database db(QStringLiteral("C:\\Molvex\\Fichiers\\Actes.mdb"),
+                              platform::db::Database::OpenMode::Create);
+    db.execute(QStringLiteral(
+        "CREATE TABLE Actes (NumActe COUNTER, DateActe TEXT(10), Nom TEXT(50), Libelle TEXT(100), Montant DOUBLE)"));
     std::vector<platform::db::Params> rows;
     for (int i = 0; i < kActs; ++i)
         rows.push_back({Variant(QStringLiteral("%1/03/2026").arg(1 + i % 28, 2, 10, QLatin1Char('0'))),
-                        Variant(QStringLiteral("PATIENT %1").arg(i % 700)), Variant(QStringLiteral("Détartrage et polissage")),
-                        Variant(28.92 + i % 50)});
-    db.inWriteTransaction([&] { db.executeMany(QStringLiteral("INSERT INTO Actes (DateActe, Nom, Libelle, Montant) VALUES (?, ?, ?, ?)"), rows); });
+                        Variant(QStringLiteral("PATIENT %1").arg(i % 700)),
+                        Variant(QStringLiteral("Détartrage et polissage")), Variant(28.92 + i % 50)});
+    db.inWriteTransaction([&] {
+        db.executeMany(QStringLiteral("INSERT INTO Actes (DateActe, Nom, Libelle, Montant) VALUES (?, ?, ?, ?)"), rows);
+    });
 }
 
 }  // namespace
@@ -116,8 +125,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // MOLVEX_BENCH_ROOT keeps what the benchmark wrote (the PDF, the saved table) for a look.
     QTemporaryDir dir;
-    if (qEnvironmentVariableIsEmpty("MOLVEX_BENCH_ROOT")) qputenv("MOLVEX_ROOT", dir.path().toUtf8());
-    else qputenv("MOLVEX_ROOT", qgetenv("MOLVEX_BENCH_ROOT"));
+    if (qEnvironmentVariableIsEmpty("MOLVEX_BENCH_ROOT"))
+        qputenv("MOLVEX_ROOT", dir.path().toUtf8());
+    else
+        qputenv("MOLVEX_ROOT", qgetenv("MOLVEX_BENCH_ROOT"));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QApplication app(argc, argv);
     makeTemplate();
@@ -127,7 +138,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::printf("\n%d x %d table typed cell by cell and saved: %.0f ms (bound 1000 ms: %s)\n", kRows, kCols, g_tableMs,
                 g_tableMs > 0 && g_tableMs < 1000 ? "met" : "MISSED");
-    std::printf("%d-page report to PDF: %.0f ms, of which the query %.0f ms (bound 2000 ms: %s)\n", g_pages, g_reportMs, g_queryMs,
-                g_reportMs > 0 && g_reportMs < 2000 && g_pages >= 100 ? "met" : "MISSED");
+    std::printf("%d-page report to PDF: %.0f ms, of which the query %.0f ms (bound 2000 ms: %s)\n", g_pages, g_reportMs,
+                g_queryMs, g_reportMs > 0 && g_reportMs < 2000 && g_pages >= 100 ? "met" : "MISSED");
     return 0;
 }

@@ -15,11 +15,11 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 
@@ -40,18 +40,19 @@ public:
     }
 };
 
-const char* const kNoms[] = {"DUPONT", "DURAND", "MARTIN", "BERNARD", "THOMAS", "PETIT", "ROBERT", "RICHARD", "DUBOIS",
-                             "MOREAU", "LAURENT", "SIMON", "MICHEL", "LEFEBVRE", "LEROY", "ROUX", "DAVID", "BERTRAND",
-                             "MOREL", "FOURNIER", "GIRARD", "BONNET", "DUPUIS", "LAMBERT", "FONTAINE", "ROUSSEAU",
-                             "VINCENT", "MULLER", "LEFEVRE", "FAURE", "ANDRE", "MERCIER", "BLANC", "GUERIN", "BOYER",
-                             "GARNIER", "CHEVALIER", "FRANCOIS", "LEGRAND", "GAUTHIER", "GARCIA", "PERRIN", "ROBIN",
-                             "CLEMENT", "MORIN", "NICOLAS", "HENRY", "ROUSSEL", "MATHIEU", "GAUTIER", "MASSON",
-                             "MARCHAND", "DUVAL", "DENIS", "DUMONT", "MARIE", "LEMAIRE", "NOEL", "MEYER", "DUFOUR",
-                             "MEUNIER", "BRUN", "BLANCHARD", "GIRAUD", "JOLY", "RIVIERE", "LUCAS", "BRUNET", "GAILLARD",
-                             "BARBIER", "ARNAUD", "MARTINEZ", "GERARD", "ROCHE", "RENARD", "SCHMITT", "ROY", "LEROUX",
-                             "COLIN", "VIDAL", "CARON", "PICARD", "ROGER", "FABRE", "AUBERT", "LEMOINE", "RENAUD",
-                             "DUMAS", "LACROIX", "OLIVIER", "PHILIPPE", "BOURGEOIS", "PIERRE", "BENOIT", "REY",
-                             "LECLERC", "PAYET", "ROLLAND", "LECLERCQ", "GUILLAUME"};
+const char* const kNoms[] = {
+    "DUPONT",    "DURAND",    "MARTIN",  "BERNARD",  "THOMAS",   "PETIT",    "ROBERT",   "RICHARD",  "DUBOIS",
+    "MOREAU",    "LAURENT",   "SIMON",   "MICHEL",   "LEFEBVRE", "LEROY",    "ROUX",     "DAVID",    "BERTRAND",
+    "MOREL",     "FOURNIER",  "GIRARD",  "BONNET",   "DUPUIS",   "LAMBERT",  "FONTAINE", "ROUSSEAU", "VINCENT",
+    "MULLER",    "LEFEVRE",   "FAURE",   "ANDRE",    "MERCIER",  "BLANC",    "GUERIN",   "BOYER",    "GARNIER",
+    "CHEVALIER", "FRANCOIS",  "LEGRAND", "GAUTHIER", "GARCIA",   "PERRIN",   "ROBIN",    "CLEMENT",  "MORIN",
+    "NICOLAS",   "HENRY",     "ROUSSEL", "MATHIEU",  "GAUTIER",  "MASSON",   "MARCHAND", "DUVAL",    "DENIS",
+    "DUMONT",    "MARIE",     "LEMAIRE", "NOEL",     "MEYER",    "DUFOUR",   "MEUNIER",  "BRUN",     "BLANCHARD",
+    "GIRAUD",    "JOLY",      "RIVIERE", "LUCAS",    "BRUNET",   "GAILLARD", "BARBIER",  "ARNAUD",   "MARTINEZ",
+    "GERARD",    "ROCHE",     "RENARD",  "SCHMITT",  "ROY",      "LEROUX",   "COLIN",    "VIDAL",    "CARON",
+    "PICARD",    "ROGER",     "FABRE",   "AUBERT",   "LEMOINE",  "RENAUD",   "DUMAS",    "LACROIX",  "OLIVIER",
+    "PHILIPPE",  "BOURGEOIS", "PIERRE",  "BENOIT",   "REY",      "LECLERC",  "PAYET",    "ROLLAND",  "LECLERCQ",
+    "GUILLAUME"};
 const char* const kPrenoms[] = {"Marie", "Jean", "Pierre", "Léa", "Paul", "Anne", "Luc", "Zoë", "Hugo", "Emma"};
 const char* const kVilles[] = {"PARIS", "LYON", "MARSEILLE", "TOULOUSE", "NICE", "NANTES", "LILLE", "RENNES"};
 const char* const kCams[] = {"&CPAM PARIS", "&CPAM LYON", "&MSA", "&RSI"};
@@ -67,16 +68,26 @@ void genere() {
     const int nNoms = int(sizeof kNoms / sizeof *kNoms);
     for (int i = 0; i < kPatients; ++i) {
         const int v = i % 8;
-        lignes.push_back({QStringLiteral("%1%2").arg(QString::fromUtf8(kNoms[i % nNoms])).arg(i / nNoms == 0 ? QString() : QStringLiteral(" ") + QString::number(i / nNoms)),
-                          QString::fromUtf8(kPrenoms[i % 10]), QStringLiteral("%1/%2/19%3").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(40 + i % 60),
+        lignes.push_back({QStringLiteral("%1%2")
+                              .arg(QString::fromUtf8(kNoms[i % nNoms]))
+                              .arg(i / nNoms == 0 ? QString() : QStringLiteral(" ") + QString::number(i / nNoms)),
+                          QString::fromUtf8(kPrenoms[i % 10]),
+                          QStringLiteral("%1/%2/19%3")
+                              .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                              .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                              .arg(40 + i % 60),
                           QString::fromUtf8(kVilles[v]), QStringLiteral("%1000").arg(10 + v * 7), i % 2 ? "M." : "Mme",
-                          QString::fromUtf8(kCams[i % 4]), QStringLiteral("2026%1%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                          QString::fromUtf8(kCams[i % 4]),
+                          QStringLiteral("2026%1%2")
+                              .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                              .arg(1 + i % 28, 2, 10, QLatin1Char('0')),
                           QStringLiteral("%1").arg(1 + i % 3, 2, 10, QLatin1Char('0'))});
     }
     db.inWriteTransaction([&] {
-        db.executeMany(QStringLiteral("insert into TabPat (Nom, Prenom, DateNais, Ville, CodePostal, Titre, CAM, DateDerLg, "
-                                      "NumPraticien) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       lignes);
+        db.executeMany(
+            QStringLiteral("insert into TabPat (Nom, Prenom, DateNais, Ville, CodePostal, Titre, CAM, DateDerLg, "
+                           "NumPraticien) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            lignes);
     });
     Database c(CheminFichiers + QStringLiteral("\\CouleurPraticien.mdb"));
     for (int p = 1; p <= 3; ++p)
@@ -89,7 +100,8 @@ int g_lignesGrille = 0;
 
 void BM_SearchByFirstLetters(benchmark::State& state) {
     auto& l = platform::ui::form<FrmListing>();
-    const QString prefixes[] = {QStringLiteral("dup"), QStringLiteral("mar"), QStringLiteral("le"), QStringLiteral("ro")};
+    const QString prefixes[] = {QStringLiteral("dup"), QStringLiteral("mar"), QStringLiteral("le"),
+                                QStringLiteral("ro")};
     int k = 0;
     for (auto _ : state) {
         l.TxtPatient->setText(prefixes[k++ % 4]);
@@ -130,8 +142,10 @@ public:
         for (const Run& r : runs) {
             const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             const std::string n = r.benchmark_name();
-            if (n.find("Search") != std::string::npos) g_rechercheMs = s * 1e3;
-            else if (n.find("PatientButton") != std::string::npos) g_ficheMs = s * 1e3;
+            if (n.find("Search") != std::string::npos)
+                g_rechercheMs = s * 1e3;
+            else if (n.find("PatientButton") != std::string::npos)
+                g_ficheMs = s * 1e3;
         }
     }
 };
@@ -165,7 +179,8 @@ int main(int argc, char** argv) {
 
     std::printf("\nsearch by first letters, grid filled (%d rows last): %.2f ms (bound 50 ms) %s\n", g_lignesGrille,
                 g_rechercheMs, g_rechercheMs < 50 ? "OK" : "TOO SLOW");
-    std::printf("patient button, record filled: %.2f ms (bound 100 ms) %s\n", g_ficheMs, g_ficheMs < 100 ? "OK" : "TOO SLOW");
+    std::printf("patient button, record filled: %.2f ms (bound 100 ms) %s\n", g_ficheMs,
+                g_ficheMs < 100 ? "OK" : "TOO SLOW");
     std::fflush(stdout);
     FenetrePrincipale = nullptr;
     platform::ui::forms().endProgram();

@@ -17,11 +17,11 @@
 #include "schema/Practice.h"
 #include "tests/acts/payments/SaisieCheque.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 
@@ -38,10 +38,12 @@ constexpr long long kChef = 100;  // the family: 100 and its members 101 to 109
 
 using banc::FenetreHisto;
 
-
 QString montant(int i) { return QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')); }
 QString date(int i) {
-    return QStringLiteral("20%1%2%3").arg(10 + i % 14).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("20%1%2%3")
+        .arg(10 + i % 14)
+        .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+        .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
 }
 long long autrePatient(int i) { return 200 + i % (kPatients - 200); }
 
@@ -64,10 +66,11 @@ void genere() {
         Database db(f("Actes.mdb"));
         db.inWriteTransaction([&] {
             for (int i = 0; i < kActes; ++i)
-                db.execute(QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
-                                          "NumPatient, NumPraticien, NumerosDent, Codefamille, Validé, AFaire) "
-                                          "values (?, '100000', 'Soin', 'SC', '1', ?, ?, '01', '11', '1', 0, 0)"),
-                           {date(i), montant(i), i < 1600 ? kPatientHisto : autrePatient(i)});
+                db.execute(
+                    QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
+                                   "NumPatient, NumPraticien, NumerosDent, Codefamille, Validé, AFaire) "
+                                   "values (?, '100000', 'Soin', 'SC', '1', ?, ?, '01', '11', '1', 0, 0)"),
+                    {date(i), montant(i), i < 1600 ? kPatientHisto : autrePatient(i)});
         });
     }
     {
@@ -77,13 +80,16 @@ void genere() {
             rec.inWriteTransaction([&] {
                 for (int i = 0; i < kReglements; ++i) {
                     const long long patient = i < 400 ? kPatientHisto : autrePatient(i);
-                    regl.execute(QStringLiteral("insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, NumPatient, "
-                                                "NumPraticien, CompteBanque, NumLigneRecette) values (?, '110000', 'Chèque', ?, ?, "
-                                                "'01', '01', ?)"),
-                                 {date(i), montant(i * 7), patient, i + 1});
-                    rec.execute(QStringLiteral("insert into TabRecet (RNordre, Rdate, RNoPat, MontantEuro, rcodeedite) values "
-                                               "(?, ?, ?, ?, ' ')"),
-                                {i + 1, date(i), patient, montant(i * 7)});
+                    regl.execute(
+                        QStringLiteral(
+                            "insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, NumPatient, "
+                            "NumPraticien, CompteBanque, NumLigneRecette) values (?, '110000', 'Chèque', ?, ?, "
+                            "'01', '01', ?)"),
+                        {date(i), montant(i * 7), patient, i + 1});
+                    rec.execute(
+                        QStringLiteral("insert into TabRecet (RNordre, Rdate, RNoPat, MontantEuro, rcodeedite) values "
+                                       "(?, ?, ?, ?, ' ')"),
+                        {i + 1, date(i), patient, montant(i * 7)});
                 }
             });
         });
@@ -92,9 +98,10 @@ void genere() {
         Database db(f("Lienfam.mdb"));
         db.inWriteTransaction([&] {
             for (long long m = kChef + 1; m < kChef + 10; ++m)
-                db.execute(QStringLiteral("insert into TabLienFam (NumPat, NumLien, Nom, Prenom, NLienFam, PLienfam) values "
-                                          "(?, ?, 'PATIENT100', 'Jean', ?, 'Jean')"),
-                           {m, kChef, QStringLiteral("PATIENT%1").arg(m)});
+                db.execute(
+                    QStringLiteral("insert into TabLienFam (NumPat, NumLien, Nom, Prenom, NLienFam, PLienfam) values "
+                                   "(?, ?, 'PATIENT100', 'Jean', ?, 'Jean')"),
+                    {m, kChef, QStringLiteral("PATIENT%1").arg(m)});
         });
     }
 }
@@ -138,8 +145,10 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-            if (r.benchmark_name().find("Family") != std::string::npos) g_familleMs = ms;
-            else g_reglementMs = ms;
+            if (r.benchmark_name().find("Family") != std::string::npos)
+                g_familleMs = ms;
+            else
+                g_reglementMs = ms;
         }
     }
 };
@@ -179,8 +188,8 @@ int main(int argc, char** argv) {
         std::printf("payment + history redraw: %.1f ms (bound 50 ms: %s)\n", g_reglementMs,
                     g_reglementMs < 50 ? "met" : "MISSED");
     if (g_familleMs > 0)
-        std::printf("family payment over 10 members + history rebuild and redraw: %.1f ms (bound 100 ms: %s)\n", g_familleMs,
-                    g_familleMs < 100 ? "met" : "MISSED");
+        std::printf("family payment over 10 members + history rebuild and redraw: %.1f ms (bound 100 ms: %s)\n",
+                    g_familleMs, g_familleMs < 100 ? "met" : "MISSED");
     FenetrePrincipale = nullptr;
     platform::ui::setServices(nullptr);
     return 0;

@@ -19,10 +19,10 @@
 #include "platform/fs/Paths.h"
 #include "schema/Practice.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
@@ -45,32 +45,37 @@ void generate() {
     schema::PracticeSetup setup;
     setup.folders = kFolders;
     schema::createPractice(setup);
-    Database(data("ParametresFTP.mdb")).execute(QStringLiteral("INSERT INTO Parametres (NomFichierVersion) VALUES ('version.txt')"));
-    Database(data("Param.mdb")).execute(QStringLiteral("UPDATE Cabinet SET retienpatient = '12345', retienpratencours = '1'"));
+    Database(data("ParametresFTP.mdb"))
+        .execute(QStringLiteral("INSERT INTO Parametres (NomFichierVersion) VALUES ('version.txt')"));
+    Database(data("Param.mdb"))
+        .execute(QStringLiteral("UPDATE Cabinet SET retienpatient = '12345', retienpratencours = '1'"));
 
-    static const char* noms[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit", "Durand", "Leroy", "Moreau"};
+    static const char* noms[] = {"Martin",  "Bernard", "Dubois", "Thomas", "Robert",
+                                 "Richard", "Petit",   "Durand", "Leroy",  "Moreau"};
     static const char* prenoms[] = {"Jean", "Marie", "Pierre", "Anne", "Luc", "Zoé", "Élise", "Paul", "Léa", "Hugo"};
     Database patients(data("Patient.mdb"));
     patients.inWriteTransaction([&] {
         for (int i = 1; i <= kPatients; ++i)
-            patients.execute(QStringLiteral("INSERT INTO TabPat (Nom, Prenom, Titre, Adresse1, CodePostal, Ville, DateNais, "
-                                            "DateDerLg, MontantHis, TauxCam, NumeroSS, NumPraticien) "
-                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                             {QString::fromUtf8(noms[i % 10]) + QString::number(i), QString::fromUtf8(prenoms[i % 10]),
-                              i % 2 ? "M." : "Mme", QStringLiteral("%1 rue de la Paix").arg(i % 200),
-                              QStringLiteral("75%1").arg(i % 1000, 3, 10, QChar('0')), "Paris", "15/01/1980", "20050115",
-                              -12.5, 70.0, "1800175123456", "01"});
+            patients.execute(
+                QStringLiteral("INSERT INTO TabPat (Nom, Prenom, Titre, Adresse1, CodePostal, Ville, DateNais, "
+                               "DateDerLg, MontantHis, TauxCam, NumeroSS, NumPraticien) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {QString::fromUtf8(noms[i % 10]) + QString::number(i), QString::fromUtf8(prenoms[i % 10]),
+                 i % 2 ? "M." : "Mme", QStringLiteral("%1 rue de la Paix").arg(i % 200),
+                 QStringLiteral("75%1").arg(i % 1000, 3, 10, QChar('0')), "Paris", "15/01/1980", "20050115", -12.5,
+                 70.0, "1800175123456", "01"});
     });
 
     Database actes(data("Actes.mdb"));
     actes.inWriteTransaction([&] {
         for (int i = 0; i < kActs; ++i)
-            actes.execute(QStringLiteral("INSERT INTO Actes (DateActe, Libellé, CodeSecu, Coefficient, MontantFrancs, "
-                                         "MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, Validé, Heure, "
-                                         "Solde, AFaire) VALUES (?, ?, 'SC', '12', '78,71', '12,00', ?, '01', '36', 'SC12', "
-                                         "?, '101500', '0', 0)"),
-                          {QStringLiteral("2005%1%2").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0')),
-                           "Composite 2 faces", 1 + i % kPatients, i % 3 != 0});
+            actes.execute(
+                QStringLiteral("INSERT INTO Actes (DateActe, Libellé, CodeSecu, Coefficient, MontantFrancs, "
+                               "MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, Validé, Heure, "
+                               "Solde, AFaire) VALUES (?, ?, 'SC', '12', '78,71', '12,00', ?, '01', '36', 'SC12', "
+                               "?, '101500', '0', 0)"),
+                {QStringLiteral("2005%1%2").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0')),
+                 "Composite 2 faces", 1 + i % kPatients, i % 3 != 0});
     });
 }
 

@@ -78,7 +78,6 @@ std::optional<long long> NumeroDemandeEntente(const QString& texte) {
     return Variant(morceaux.at(1).split(QLatin1Char(')')).first().trimmed()).tryLong();
 }
 
-
 // An act, comment or prescription: its source row (an act only when it is not validated) and its
 // history row. Returns false when the deletion was refused (nothing changed, no redraw).
 bool SupprimeLigneSimple(const LigneChoisie& l) {
@@ -141,7 +140,8 @@ void SupprimeDemandeEntente(long long numPatient, long long groupe, long long de
                 const Variant id = rs.field(0);
                 ortho.execute(QStringLiteral("delete from Feuille where Id = ?"), {id});
                 t.base(Bases::Commentaires())
-                    .execute(QStringLiteral("delete from Commentaires where NumCommentaire = ?"), {Variant(commentaire)});
+                    .execute(QStringLiteral("delete from Commentaires where NumCommentaire = ?"),
+                             {Variant(commentaire)});
                 Database& alarmes = t.base(Bases::Alarmes());
                 Recordset rappels = alarmes.openRecordset(
                     QStringLiteral("select IdAlarme, Description from Alarme where NumPatient = ? order by IdAlarme"),
@@ -167,12 +167,13 @@ void SupprimeDemandeEntente(long long numPatient, long long groupe, long long de
 // Returns false when refused or not confirmed.
 bool SupprimeReglement(long long numero) {
     // What the questions need, read first.
-    std::optional<Variant> recette;     // NumLigneRecette (Null: a payment outside any receipt)
+    std::optional<Variant> recette;  // NumLigneRecette (Null: a payment outside any receipt)
     Variant patient;
     {
         Database regl(Bases::Reglements());
         Recordset rs = regl.openRecordset(
-            QStringLiteral("select NumLigneRecette, NumPatient from Règlements where NumReglement = ?"), {Variant(numero)});
+            QStringLiteral("select NumLigneRecette, NumPatient from Règlements where NumReglement = ?"),
+            {Variant(numero)});
         if (rs.hasCurrentRow()) {
             recette = rs.field(0);
             patient = rs.field(1);
@@ -182,7 +183,8 @@ bool SupprimeReglement(long long numero) {
     if (recette && avecRecette) {
         Database lienfamr(Bases::Lienfamr());
         const bool familial =
-            !lienfamr.scalar(QStringLiteral("select NumRecet from TabLienFamRg where NumRecet = ?"), {*recette}).isNull();
+            !lienfamr.scalar(QStringLiteral("select NumRecet from TabLienFamRg where NumRecet = ?"), {*recette})
+                 .isNull();
         lienfamr.close();
         if (familial) {
             Database lienfam(Bases::Lienfam());
@@ -190,9 +192,10 @@ bool SupprimeReglement(long long numero) {
                 !lienfam.scalar(QStringLiteral("select NumLien from TabLienFam where NumLien = ?"), {patient}).isNull();
             lienfam.close();
             if (!chef) {
-                services().msgBox(QStringLiteral("Attention ce réglement est un réglement Familial, vous devez supprimez "
-                                                 "le Réglement du chef de famille!!!"),
-                                  vbOKOnly, QStringLiteral("Message"));
+                services().msgBox(
+                    QStringLiteral("Attention ce réglement est un réglement Familial, vous devez supprimez "
+                                   "le Réglement du chef de famille!!!"),
+                    vbOKOnly, QStringLiteral("Message"));
                 return false;
             }
             if (services().msgBox(QStringLiteral("Attention vous allez supprimer tous les règlements familiaux "
@@ -204,14 +207,18 @@ bool SupprimeReglement(long long numero) {
 
     enum class Refus { Aucun, Comptabilite, Depot } refus = Refus::Aucun;
     {
-        Unite t({Bases::Reglements(), Bases::Lienfamr(), Bases::Recette(), Bases::Patient(), BasesPoste::ActesEffectues()});
+        Unite t(
+            {Bases::Reglements(), Bases::Lienfamr(), Bases::Recette(), Bases::Patient(), BasesPoste::ActesEffectues()});
         if (avecRecette) {
-            Recordset rec = t.base(Bases::Recette())
-                                .openRecordset(QStringLiteral("select rcodeedite, Bordereau from TabRecet where RNordre = ?"),
-                                               {*recette});
+            Recordset rec =
+                t.base(Bases::Recette())
+                    .openRecordset(QStringLiteral("select rcodeedite, Bordereau from TabRecet where RNordre = ?"),
+                                   {*recette});
             if (rec.hasCurrentRow()) {
-                if (texteChamp(rec.field(0)) == QLatin1String("*")) refus = Refus::Comptabilite;
-                else if (texteChamp(rec.field(1)) == QLatin1String("B")) refus = Refus::Depot;
+                if (texteChamp(rec.field(0)) == QLatin1String("*"))
+                    refus = Refus::Comptabilite;
+                else if (texteChamp(rec.field(1)) == QLatin1String("B"))
+                    refus = Refus::Depot;
             }
         }
         if (refus == Refus::Aucun) {
@@ -221,11 +228,15 @@ bool SupprimeReglement(long long numero) {
                     t.base(Bases::Lienfamr())
                         .execute(QStringLiteral("delete from TabLienFamRg where NumRecet = ?"), {*recette});
                 // The payment rows of the receipt (a payment outside any receipt goes alone).
-                Recordset lignes = avecRecette
-                    ? regl.openRecordset(QStringLiteral("select NumReglement, NumPatient, MontantEuros from Règlements "
-                                                        "where NumLigneRecette = ?"), {*recette})
-                    : regl.openRecordset(QStringLiteral("select NumReglement, NumPatient, MontantEuros from Règlements "
-                                                        "where NumReglement = ?"), {Variant(numero)});
+                Recordset lignes =
+                    avecRecette ? regl.openRecordset(
+                                      QStringLiteral("select NumReglement, NumPatient, MontantEuros from Règlements "
+                                                     "where NumLigneRecette = ?"),
+                                      {*recette})
+                                : regl.openRecordset(
+                                      QStringLiteral("select NumReglement, NumPatient, MontantEuros from Règlements "
+                                                     "where NumReglement = ?"),
+                                      {Variant(numero)});
                 Database& patients = t.base(Bases::Patient());
                 for (; lignes.hasCurrentRow(); lignes.moveNext()) {
                     Recordset pat = patients.openRecordset(
@@ -248,19 +259,20 @@ bool SupprimeReglement(long long numero) {
         }
     }
     if (refus == Refus::Comptabilite) {
-        services().msgBox(QStringLiteral("Vous ne pouvez pas supprimer un règlement qui a été transféré en comptabilité !!!"),
-                          vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
+        services().msgBox(
+            QStringLiteral("Vous ne pouvez pas supprimer un règlement qui a été transféré en comptabilité !!!"),
+            vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
         return false;
     }
     if (refus == Refus::Depot) {
         services().msgBox(
-            QStringLiteral("Vous ne pouvez pas supprimer un règlement qui a été transféré en tant que Dépot de chèque !!!"),
+            QStringLiteral(
+                "Vous ne pouvez pas supprimer un règlement qui a été transféré en tant que Dépot de chèque !!!"),
             vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
         return false;
     }
     return true;
 }
-
 
 void DevalideActe(long long numero) {
     Unite t({Bases::Actes(), BasesPoste::ActesEffectues()});
@@ -284,10 +296,10 @@ void MarqueActeFait(long long numero, bool dateDuJour, const QString& aujourdhui
     });
     Database& histo = t.base(BasesPoste::ActesEffectues());
     if (dateDuJour)
-        histo.execute(QStringLiteral("update AffichageHisto set AFaire = ?, DateActe = ? where NumLigneHisto = ? and "
-                                     "typeligne = ?"),
-                      {Variant(false), Variant(aujourdhui), Variant(QString::number(numero)),
-                       Variant(QStringLiteral("1"))});
+        histo.execute(
+            QStringLiteral("update AffichageHisto set AFaire = ?, DateActe = ? where NumLigneHisto = ? and "
+                           "typeligne = ?"),
+            {Variant(false), Variant(aujourdhui), Variant(QString::number(numero)), Variant(QStringLiteral("1"))});
     else
         histo.execute(QStringLiteral("update AffichageHisto set AFaire = ? where NumLigneHisto = ? and typeligne = ?"),
                       {Variant(false), Variant(QString::number(numero)), Variant(QStringLiteral("1"))});

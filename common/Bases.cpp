@@ -63,7 +63,7 @@ QString TempFSE() { return CheminFichiers + QStringLiteral("\\TempFSE.mdb"); }
 QString Traitement() { return CheminFichiers + QStringLiteral("\\Traitement.mdb"); }
 QString Version() { return CheminFichiers + QStringLiteral("\\Version.MDB"); }
 QString ZeroRDV() { return CheminFichiers + QStringLiteral("\\ZeroRDV.mdb"); }
-}
+}  // namespace Bases
 
 namespace BasesPoste {
 QString ActesEffectues() { return CheminProgramme + QStringLiteral("\\Fichiers\\ActesEffectues.mdb"); }
@@ -82,18 +82,17 @@ QString Paramcouleurs() { return CheminProgramme + QStringLiteral("\\Fichiers\\P
 QString PatientCarnetRDV() { return CheminProgramme + QStringLiteral("\\Fichiers\\PatientCarnetRDV.mdb"); }
 QString PreferencesKORSA() { return CheminProgramme + QStringLiteral("\\Fichiers\\PreferencesKORSA.mdb"); }
 QString Version() { return CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB"); }
-}
+}  // namespace BasesPoste
 
 namespace BasesImpression {
 QString ImpressionPatients() { return CheminProgramme + QStringLiteral("\\Impression\\ImpressionPatients.mdb"); }
-}
+}  // namespace BasesImpression
 
 namespace BasesRacine {
 QString CheminMolvex() { return QStringLiteral("C:\\CheminMolvex.mdb"); }
-}
+}  // namespace BasesRacine
 
-const std::vector<NomBase>& ToutesLesBases()
-{
+const std::vector<NomBase>& ToutesLesBases() {
     static const std::vector<NomBase> toutes{
         {"Bases", QStringLiteral("Actes.mdb"), &Bases::Actes},
         {"Bases", QStringLiteral("ActesEffectues.mdb"), &Bases::ActesEffectues},

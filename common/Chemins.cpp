@@ -6,18 +6,15 @@
 
 using platform::db::Database;
 
-QString FichierChemins()
-{
-    return BasesRacine::CheminMolvex();
-}
+QString FichierChemins() { return BasesRacine::CheminMolvex(); }
 
-std::optional<ReglageChemins> LitChemins()
-{
+std::optional<ReglageChemins> LitChemins() {
     Database db(FichierChemins());
     platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Chemin"));
     std::optional<ReglageChemins> r;
     if (!rs.eof())
-        r = ReglageChemins{rs.field(QStringLiteral("LeChemin")).toText(), rs.field(QStringLiteral("CheminBase")).toText()};
+        r = ReglageChemins{rs.field(QStringLiteral("LeChemin")).toText(),
+                           rs.field(QStringLiteral("CheminBase")).toText()};
     rs.close();
     db.close();
     return r;

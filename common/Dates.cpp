@@ -8,9 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
-QString DateVersInversee(const QString& date) {
-    return date.right(4) + date.left(5).right(2) + date.left(2);
-}
+QString DateVersInversee(const QString& date) { return date.right(4) + date.left(5).right(2) + date.left(2); }
 
 QString InverseeVersDate(const QString& dateInversee) {
     return dateInversee.right(2) + QLatin1Char('/') + dateInversee.right(4).left(2) + QLatin1Char('/') +
@@ -18,8 +16,7 @@ QString InverseeVersDate(const QString& dateInversee) {
 }
 
 QString InverseeVersDateChaine(const QString& dateInversee) {
-    return dateInversee.right(2) + QLatin1Char('/') + dateInversee.mid(4, 2) + QLatin1Char('/') +
-           dateInversee.left(4);
+    return dateInversee.right(2) + QLatin1Char('/') + dateInversee.mid(4, 2) + QLatin1Char('/') + dateInversee.left(4);
 }
 
 namespace {
@@ -31,7 +28,11 @@ int nombreEnTete(const QString& morceau) {
     bool negatif = false, signeVu = false, chiffreVu = false;
     for (const QChar c : morceau) {
         if (c == QLatin1Char(' ')) continue;
-        if (c == QLatin1Char('-') && !signeVu && !chiffreVu) { negatif = true; signeVu = true; continue; }
+        if (c == QLatin1Char('-') && !signeVu && !chiffreVu) {
+            negatif = true;
+            signeVu = true;
+            continue;
+        }
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
         chiffreVu = true;
         valeur = valeur * 10 + (c.unicode() - '0');
@@ -98,18 +99,16 @@ QString DoubleApostrophes(const QString& texte) {
 
 bool EstVide(const platform::Variant& valeur) {
     switch (valeur.kind()) {
-    case platform::Variant::Kind::Empty:
-    case platform::Variant::Kind::Null:
-        return true;
-    case platform::Variant::Kind::Text: {
-        const QString& t = *valeur.text();
-        if (common::rtrimSpaces(t).isEmpty()) return true;
-        for (const QChar c : t) {
-            if (c.unicode() != 0) return false;
+        case platform::Variant::Kind::Empty:
+        case platform::Variant::Kind::Null: return true;
+        case platform::Variant::Kind::Text: {
+            const QString& t = *valeur.text();
+            if (common::rtrimSpaces(t).isEmpty()) return true;
+            for (const QChar c : t) {
+                if (c.unicode() != 0) return false;
+            }
+            return true;
         }
-        return true;
-    }
-    default:
-        return false;
+        default: return false;
     }
 }

@@ -11,14 +11,17 @@ DbError TypeIncompatible(const QString& texte, const QString& source) {
 }
 
 DbError NumeroPatientIncorrect(const QString& numPatient, const QString& source) {
-    return DbError(13, QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.").arg(numPatient),
-                   source);
+    return DbError(
+        13,
+        QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.").arg(numPatient),
+        source);
 }
 
 DbError AppelProcedureIncorrect(const QString& texte, const QString& source) { return DbError(5, texte, source); }
 
 DbError AucuneReponseDde(const QString& source) {
-    return DbError(282, QStringLiteral("Aucune application étrangère n'a répondu à l'ouverture d'une conversation DDE."), source);
+    return DbError(
+        282, QStringLiteral("Aucune application étrangère n'a répondu à l'ouverture d'une conversation DDE."), source);
 }
 
 }  // namespace Erreurs

@@ -6,8 +6,8 @@
 // The controls are plain members, named as the main window names them; they are null until the main
 // window has built them (a stand-in main window of a test may fill only those it needs). The main
 // window's state that the whole program reads lives in the globals at the end of this header.
-#include "platform/core/Currency.h"
 #include "common/Erreurs.h"
+#include "platform/core/Currency.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -46,9 +46,7 @@ public:
         envoieCommande(commande);
     }
 
-    static platform::db::DbError pasDeReponse() {
-        return Erreurs::AucuneReponseDde();
-    }
+    static platform::db::DbError pasDeReponse() { return Erreurs::AucuneReponseDde(); }
 
 protected:
     virtual void ouvreConversation(const QString& /*topic*/) { throw pasDeReponse(); }
@@ -91,25 +89,25 @@ public:
     virtual ~FenetrePrincipaleInterface() = default;
 
     // ---- The current patient and practitioner ----
-    platform::ui::TextBox* NumPatientEnCours = nullptr;   // hidden: Cptid of TabPat, as text
-    platform::ui::TextBox* PratEnCours = nullptr;         // the practitioner code, "01" to "20"
-    platform::ui::TextBox* txtNomPatient = nullptr;       // hidden: Nom
-    platform::ui::TextBox* txtPrenomPatient = nullptr;    // hidden: Prenom
-    platform::ui::TextBox* txtAgePatient = nullptr;       // hidden: age in whole years
-    platform::ui::TextBox* Anniv = nullptr;               // hidden: "Anniv" once the birthday was wished
+    platform::ui::TextBox* NumPatientEnCours = nullptr;  // hidden: Cptid of TabPat, as text
+    platform::ui::TextBox* PratEnCours = nullptr;        // the practitioner code, "01" to "20"
+    platform::ui::TextBox* txtNomPatient = nullptr;      // hidden: Nom
+    platform::ui::TextBox* txtPrenomPatient = nullptr;   // hidden: Prenom
+    platform::ui::TextBox* txtAgePatient = nullptr;      // hidden: age in whole years
+    platform::ui::TextBox* Anniv = nullptr;              // hidden: "Anniv" once the birthday was wished
 
     // ---- Header ----
-    platform::ui::Label* lblPatient = nullptr;            // "Nom  Prénom  Age : n ans  n° N"
-    platform::ui::Label* lblPraticienEnCours = nullptr;   // "Titre  Nom  Prenom" of the practitioner
+    platform::ui::Label* lblPatient = nullptr;           // "Nom  Prénom  Age : n ans  n° N"
+    platform::ui::Label* lblPraticienEnCours = nullptr;  // "Titre  Nom  Prenom" of the practitioner
     platform::ui::Label* LabelPatientDuPraticien = nullptr;
     platform::ui::Label* LabelPatientCMU = nullptr;
     platform::ui::Label* DateDuJour = nullptr;
     platform::ui::Label* Heuredujour = nullptr;
-    platform::ui::Label* Antecedants = nullptr;           // medical-file indicator (clickable)
-    platform::ui::ControlArray<platform::ui::Label> HistoCiAm;   // (0) antecedents, (1) other notes
-    VoyantLed* akLED2 = nullptr;                          // the patient's own alarms
-    VoyantLed* akLED1 = nullptr;                          // the current patient's insurance card image
-    platform::ui::PictureBox* PictureAlarme = nullptr;    // the practice's alarms
+    platform::ui::Label* Antecedants = nullptr;                 // medical-file indicator (clickable)
+    platform::ui::ControlArray<platform::ui::Label> HistoCiAm;  // (0) antecedents, (1) other notes
+    VoyantLed* akLED2 = nullptr;                                // the patient's own alarms
+    VoyantLed* akLED1 = nullptr;                                // the current patient's insurance card image
+    platform::ui::PictureBox* PictureAlarme = nullptr;          // the practice's alarms
     platform::ui::PictureBox* PictureCamera = nullptr;
 
     // ---- History ----
@@ -117,19 +115,19 @@ public:
     platform::ui::TextBox* txtSolde = nullptr;
     platform::ui::TextBox* txtTotActes = nullptr;
     platform::ui::TextBox* txtTotReglements = nullptr;
-    platform::ui::Label* Tsoins = nullptr;                // category totals, or the orthodontic state
+    platform::ui::Label* Tsoins = nullptr;  // category totals, or the orthodontic state
     platform::ui::Label* Tprotheses = nullptr;
     platform::ui::Label* Todf = nullptr;
     platform::ui::Label* Tautres = nullptr;
-    platform::ui::CommandButton* cmdActesEncours = nullptr;   // "Tous", or "En cours" in the open-acts view
-    platform::ui::TextBox* txtNumDent = nullptr;          // the tooth filter
-    platform::ui::TextBox* txtDateDebutHono = nullptr;    // fee-note period, "yyyymmdd"
+    platform::ui::CommandButton* cmdActesEncours = nullptr;  // "Tous", or "En cours" in the open-acts view
+    platform::ui::TextBox* txtNumDent = nullptr;             // the tooth filter
+    platform::ui::TextBox* txtDateDebutHono = nullptr;       // fee-note period, "yyyymmdd"
     platform::ui::TextBox* txtDateFinHono = nullptr;
-    platform::ui::TextBox* txtHonoraire = nullptr;        // "VRAI" or "FAUX"
+    platform::ui::TextBox* txtHonoraire = nullptr;  // "VRAI" or "FAUX"
 
     // ---- Menus read or written by other windows ----
-    platform::ui::Menu* menuHistoComplet = nullptr;       // "&Histo Complet" / "&Histo Limité"
-    platform::ui::Menu* MClotur = nullptr;                // "Clô&turer" / "Déclô&turer"
+    platform::ui::Menu* menuHistoComplet = nullptr;  // "&Histo Complet" / "&Histo Limité"
+    platform::ui::Menu* MClotur = nullptr;           // "Clô&turer" / "Déclô&turer"
     platform::ui::Menu* menuOrtho = nullptr;
     platform::ui::Menu* menuDerniereSauvegarde = nullptr;
 

@@ -1,7 +1,7 @@
 // The history table of the workstation: rebuild, running balances, all patients' balances.
 #include "common/Historique.h"
-#include "common/Erreurs.h"
 #include "common/Bases.h"
+#include "common/Erreurs.h"
 
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
@@ -76,8 +76,24 @@ void selectionPatient(const QString& chemin, const QString& requete, long long n
 
 // The columns of a history row, in the order of InsertionHisto.
 enum ColonneHisto {
-    hNumLigneHisto, hDateActe, hHeure, htypeligne, hLibelle, hCodeSecu, hCodeSoin, hCoefficient, hMontantFrancs,
-    hMontantEuros, hNumerosDent, hNumPraticien, hNumPatient, hValide, hretienlettress, hCodefamille, hSolde, hAFaire,
+    hNumLigneHisto,
+    hDateActe,
+    hHeure,
+    htypeligne,
+    hLibelle,
+    hCodeSecu,
+    hCodeSoin,
+    hCoefficient,
+    hMontantFrancs,
+    hMontantEuros,
+    hNumerosDent,
+    hNumPraticien,
+    hNumPatient,
+    hValide,
+    hretienlettress,
+    hCodefamille,
+    hSolde,
+    hAFaire,
     hNombre
 };
 const QString InsertionHisto = QStringLiteral(
@@ -140,7 +156,8 @@ std::optional<Currency> LitMontant(const QString& texte) {
     if (n > 0 && (c[0] == u'-' || c[0] == u'+')) i = 1;
     std::int64_t unites = 0;
     int entiers = 0;
-    for (; i < n && c[i] >= u'0' && c[i] <= u'9' && entiers < 10; ++i, ++entiers) unites = unites * 10 + (c[i].unicode() - u'0');
+    for (; i < n && c[i] >= u'0' && c[i] <= u'9' && entiers < 10; ++i, ++entiers)
+        unites = unites * 10 + (c[i].unicode() - u'0');
     if (entiers > 0 && entiers < 10) {
         int decimales = 0;
         std::int64_t fraction = 0;
@@ -186,11 +203,29 @@ void RemplitAffichageHisto(long long numPatient) {
 
         // Each source is read row by row (its TEST write and its read in one transaction of its file),
         // then its lines are written.
-        Colonnes ca{"DateActe", "Libellé", "lateinte", "laface", "CodeSecu", "Coefficient", "MontantFrancs",
-                    "MontantEuros", "NumPraticien", "NumerosDent", "Validé", "NumActe", "retienlettress", "CodeSoin",
-                    "Codefamille", "Heure", "Solde", "AFaire"};
-        enum { aDate, aLibelle, aTeinte, aFace, aCodeSecu, aCoefficient, aFrancs, aEuros, aPraticien, aDent, aValide,
-               aNumero, aLettre, aCodeSoin, aFamille, aHeure, aSolde, aAFaire };
+        Colonnes ca{"DateActe",       "Libellé",      "lateinte",     "laface",      "CodeSecu", "Coefficient",
+                    "MontantFrancs",  "MontantEuros", "NumPraticien", "NumerosDent", "Validé",   "NumActe",
+                    "retienlettress", "CodeSoin",     "Codefamille",  "Heure",       "Solde",    "AFaire"};
+        enum {
+            aDate,
+            aLibelle,
+            aTeinte,
+            aFace,
+            aCodeSecu,
+            aCoefficient,
+            aFrancs,
+            aEuros,
+            aPraticien,
+            aDent,
+            aValide,
+            aNumero,
+            aLettre,
+            aCodeSoin,
+            aFamille,
+            aHeure,
+            aSolde,
+            aAFaire
+        };
         selectionPatient(Bases::Actes(), QStringLiteral("RequêteActe"), numPatient, [&](const Row& r) {
             const Colonnes& a = ca.de(r);
             QString libelle = r.text(a[aLibelle]);
@@ -222,59 +257,56 @@ void RemplitAffichageHisto(long long numPatient) {
 
         Colonnes cc{"DateCommentaire", "Libellé", "NumPraticien", "NumDent", "NumCommentaire", "Heure"};
         enum { cDate, cLibelle, cPraticien, cDent, cNumero, cHeure };
-        selectionPatient(Bases::Commentaires(), QStringLiteral("RequeteCommentaire"), numPatient,
-                         [&](const Row& r) {
-                             const Colonnes& c = cc.de(r);
-                             LigneAEcrire(numPatient, 2)
-                                 .texte(hDateActe, r, c[cDate])
-                                 .texte(hLibelle, r, c[cLibelle])
-                                 .vide({hCodeSecu, hCoefficient, hMontantFrancs, hMontantEuros, hCodefamille, hSolde})
-                                 .texte(hNumPraticien, r, c[cPraticien])
-                                 .texte(hNumerosDent, r, c[cDent])
-                                 .texte(hNumLigneHisto, r, c[cNumero])
-                                 .texte(hHeure, r, c[cHeure])
-                                 .ajouteA(lignes);
-                         });
+        selectionPatient(Bases::Commentaires(), QStringLiteral("RequeteCommentaire"), numPatient, [&](const Row& r) {
+            const Colonnes& c = cc.de(r);
+            LigneAEcrire(numPatient, 2)
+                .texte(hDateActe, r, c[cDate])
+                .texte(hLibelle, r, c[cLibelle])
+                .vide({hCodeSecu, hCoefficient, hMontantFrancs, hMontantEuros, hCodefamille, hSolde})
+                .texte(hNumPraticien, r, c[cPraticien])
+                .texte(hNumerosDent, r, c[cDent])
+                .texte(hNumLigneHisto, r, c[cNumero])
+                .texte(hHeure, r, c[cHeure])
+                .ajouteA(lignes);
+        });
         ecrit();
 
         Colonnes cp{"DatePrescription", "Libellé", "Quantité", "NumPraticien", "NumPrescription", "Heure"};
         enum { pDate, pLibelle, pQuantite, pPraticien, pNumero, pHeure };
-        selectionPatient(Bases::Prescriptions(), QStringLiteral("RequêtePrescription"), numPatient,
-                         [&](const Row& r) {
-                             const Colonnes& p = cp.de(r);
-                             LigneAEcrire(numPatient, 3)
-                                 .texte(hDateActe, r, p[pDate])
-                                 .texte(hLibelle, r, p[pLibelle])
-                                 .vide({hCodeSecu, hMontantFrancs, hMontantEuros, hNumerosDent, hCodefamille, hSolde})
-                                 .texte(hCoefficient, r, p[pQuantite])
-                                 .texte(hNumPraticien, r, p[pPraticien])
-                                 .texte(hNumLigneHisto, r, p[pNumero])
-                                 .texte(hHeure, r, p[pHeure])
-                                 .ajouteA(lignes);
-                         });
+        selectionPatient(Bases::Prescriptions(), QStringLiteral("RequêtePrescription"), numPatient, [&](const Row& r) {
+            const Colonnes& p = cp.de(r);
+            LigneAEcrire(numPatient, 3)
+                .texte(hDateActe, r, p[pDate])
+                .texte(hLibelle, r, p[pLibelle])
+                .vide({hCodeSecu, hMontantFrancs, hMontantEuros, hNumerosDent, hCodefamille, hSolde})
+                .texte(hCoefficient, r, p[pQuantite])
+                .texte(hNumPraticien, r, p[pPraticien])
+                .texte(hNumLigneHisto, r, p[pNumero])
+                .texte(hHeure, r, p[pHeure])
+                .ajouteA(lignes);
+        });
         ecrit();
 
-        Colonnes cr{"DateReglement", "Libellé", "CompteBanque", "MontantFrancs", "MontantEuros", "NumPraticien",
-                    "NumReglement", "Heure", "Solde"};
+        Colonnes cr{"DateReglement", "Libellé",      "CompteBanque", "MontantFrancs", "MontantEuros",
+                    "NumPraticien",  "NumReglement", "Heure",        "Solde"};
         enum { rDate, rLibelle, rCompte, rFrancs, rEuros, rPraticien, rNumero, rHeure, rSolde };
-        selectionPatient(Bases::Reglements(), QStringLiteral("RequêteReglement"), numPatient,
-                         [&](const Row& r) {
-                             const Colonnes& g = cr.de(r);
-                             QString libelle = r.text(g[rLibelle]);
-                             libelle += QStringLiteral("  Cpt n°");
-                             libelle += r.text(g[rCompte]);
-                             LigneAEcrire(numPatient, 4)
-                                 .texte(hDateActe, r, g[rDate])
-                                 .texte(hLibelle, libelle)
-                                 .vide({hCodeSecu, hCoefficient, hNumerosDent, hCodefamille})
-                                 .texte(hMontantFrancs, r, g[rFrancs])
-                                 .texte(hMontantEuros, r, g[rEuros])
-                                 .texte(hNumPraticien, r, g[rPraticien])
-                                 .texte(hNumLigneHisto, r, g[rNumero])
-                                 .texte(hHeure, r, g[rHeure])
-                                 .texte(hSolde, r, g[rSolde])
-                                 .ajouteA(lignes);
-                         });
+        selectionPatient(Bases::Reglements(), QStringLiteral("RequêteReglement"), numPatient, [&](const Row& r) {
+            const Colonnes& g = cr.de(r);
+            QString libelle = r.text(g[rLibelle]);
+            libelle += QStringLiteral("  Cpt n°");
+            libelle += r.text(g[rCompte]);
+            LigneAEcrire(numPatient, 4)
+                .texte(hDateActe, r, g[rDate])
+                .texte(hLibelle, libelle)
+                .vide({hCodeSecu, hCoefficient, hNumerosDent, hCodefamille})
+                .texte(hMontantFrancs, r, g[rFrancs])
+                .texte(hMontantEuros, r, g[rEuros])
+                .texte(hNumPraticien, r, g[rPraticien])
+                .texte(hNumLigneHisto, r, g[rNumero])
+                .texte(hHeure, r, g[rHeure])
+                .texte(hSolde, r, g[rSolde])
+                .ajouteA(lignes);
+        });
         ecrit();
     } catch (...) {
         histo.commitTransaction();
@@ -317,16 +349,18 @@ std::vector<LigneHisto> litHisto(bool soldes) {
     histo.setScratch();
     const auto lit = [&] {
         // Sized from the start: the lines are many and large.
-        const size_t nombre = size_t(std::max<long long>(0, histo.scalar(QStringLiteral("select count(*) from AffichageHisto")).toLong()));
+        const size_t nombre = size_t(
+            std::max<long long>(0, histo.scalar(QStringLiteral("select count(*) from AffichageHisto")).toLong()));
         std::vector<LigneHisto> lues;
         lues.reserve(nombre);
         std::vector<quint8> nuls;  // per line: bit k when key k (DateActe, Heure, typeligne, NumLigneHisto) is Null
         nuls.reserve(nombre);
         std::vector<long long> rowIds;
         rowIds.reserve(nombre);
-        Colonnes colonnes{"NumLigneHisto", "DateActe", "Heure", "typeligne", "Libellé", "CodeSecu", "CodeSoin",
-                          "Coefficient", "MontantFrancs", "MontantEuros", "NumerosDent", "NumPraticien", "NumPatient",
-                          "Validé", "retienlettress", "Codefamille", "Solde", "AFaire"};
+        Colonnes colonnes{"NumLigneHisto", "DateActe",     "Heure",       "typeligne",     "Libellé",
+                          "CodeSecu",      "CodeSoin",     "Coefficient", "MontantFrancs", "MontantEuros",
+                          "NumerosDent",   "NumPraticien", "NumPatient",  "Validé",        "retienlettress",
+                          "Codefamille",   "Solde",        "AFaire"};
         histo.forEachRow(QStringLiteral("select * from AffichageHisto"), {}, [&](const Row& r) {
             const Colonnes& c = colonnes.de(r);
             LigneHisto& l = lues.emplace_back();
@@ -385,8 +419,10 @@ std::vector<LigneHisto> litHisto(bool soldes) {
                 const QString type = l.typeligne.trimmed();
                 if (type != QLatin1String("1") && type != QLatin1String("4")) continue;
                 if (const auto m = LitMontant(l.MontantEuros)) {
-                    if (type == QLatin1String("1")) solde -= *m;
-                    else solde += *m;
+                    if (type == QLatin1String("1"))
+                        solde -= *m;
+                    else
+                        solde += *m;
                 }
                 QString texteSolde = FormateSolde(solde);
                 if (l.Solde == texteSolde) continue;  // already right
@@ -469,7 +505,6 @@ long long RecalculeSoldesPatients(int lotPatients) {
 }
 
 void RemplitAffichageHisto() {
-    if (!FenetrePrincipale || !FenetrePrincipale->NumPatientEnCours)
-        throw Erreurs::VariableObjetNonDefinie();
+    if (!FenetrePrincipale || !FenetrePrincipale->NumPatientEnCours) throw Erreurs::VariableObjetNonDefinie();
     RemplitAffichageHisto(NumeroPatientHisto(FenetrePrincipale->NumPatientEnCours->text()));
 }

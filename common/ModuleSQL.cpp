@@ -55,8 +55,7 @@ std::vector<clsAlarme> SelectAlarmes(const QString& condition) {
 }
 
 std::vector<clsFeuille> SelectFeuilles(const QString& condition) {
-    return selectCollection<clsFeuille>(Bases::DepOrtho(), QStringLiteral("SELECT * FROM Feuille as F1"),
-                                        condition);
+    return selectCollection<clsFeuille>(Bases::DepOrtho(), QStringLiteral("SELECT * FROM Feuille as F1"), condition);
 }
 
 std::vector<clsPraticien> SelectPraticiens(const QString& condition) {
@@ -86,8 +85,10 @@ Variant SelectMax(const QString& fichier, const QString& table, const QString& c
                 const Variant v = valeurs.field(0);
                 if (v.isNull()) continue;
                 const auto d = v.isText() ? platform::parseNumber(*v.text()) : v.tryDouble();
-                if (!d) tousNombres = false;
-                else if (!plusGrand || *d > *plusGrand) plusGrand = d;
+                if (!d)
+                    tousNombres = false;
+                else if (!plusGrand || *d > *plusGrand)
+                    plusGrand = d;
             }
             if (tousNombres && plusGrand) {
                 if (*plusGrand == std::floor(*plusGrand) && std::fabs(*plusGrand) < 9.0e15)

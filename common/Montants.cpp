@@ -16,7 +16,8 @@ double ArrondiDemiPair(double valeur, int decimales) {
     if (!std::isfinite(valeur) || valeur == 0.0) return valeur;
     // Shortest writing "d.ddde+x": its digits D and exponent, so that |valeur| = D x 10^(exposant - chiffres + 1).
     char texte[64];
-    char* const fin = std::to_chars(texte, texte + sizeof texte - 1, std::fabs(valeur), std::chars_format::scientific).ptr;
+    char* const fin =
+        std::to_chars(texte, texte + sizeof texte - 1, std::fabs(valeur), std::chars_format::scientific).ptr;
     *fin = '\0';
     const char* e = std::find(texte, fin, 'e');
     std::string chiffres;
@@ -24,7 +25,8 @@ double ArrondiDemiPair(double valeur, int decimales) {
         if (*p != '.') chiffres += *p;
     const int exposant = std::atoi(e + 1);
     // Digits kept: those down to the `decimales`-th decimal.
-    const long garde = static_cast<long>(chiffres.size()) + (exposant - static_cast<long>(chiffres.size()) + 1 + decimales);
+    const long garde =
+        static_cast<long>(chiffres.size()) + (exposant - static_cast<long>(chiffres.size()) + 1 + decimales);
     if (garde >= static_cast<long>(chiffres.size())) return valeur;  // no more decimals than asked
     if (garde < 0) return 0.0 * valeur;                              // below a half of the last decimal
     std::int64_t q = 0;
@@ -66,16 +68,18 @@ double convertitExactement(const platform::Variant& valeur, double nombre, bool 
     // euros x 6.55957 = n x 655957 / 10^9 units, 10^7 of them to the hundredth;
     // francs / 6.55957 = n x 10 / 655957 units, so n x 1000 / 655957 hundredths.
     const std::int64_t centimes = multiplie
-        ? diviseArrondiDemiPair(Entier128(*n) * TauxFrancsEuroCentMilliemes, 10'000'000)
-        : diviseArrondiDemiPair(Entier128(*n) * 1000, TauxFrancsEuroCentMilliemes);
+                                      ? diviseArrondiDemiPair(Entier128(*n) * TauxFrancsEuroCentMilliemes, 10'000'000)
+                                      : diviseArrondiDemiPair(Entier128(*n) * 1000, TauxFrancsEuroCentMilliemes);
     return static_cast<double>(centimes) / 100.0;
 }
 
 platform::Variant convertit(const platform::Variant& valeur, bool multiplie) {
     if (valeur.isEmpty() || (valeur.isText() && valeur.text()->isEmpty())) return platform::Variant(QString());
     std::optional<double> nombre;
-    if (valeur.isText()) nombre = platform::parseNumber(*valeur.text());
-    else if (valeur.isNumber()) nombre = valeur.tryDouble();
+    if (valeur.isText())
+        nombre = platform::parseNumber(*valeur.text());
+    else if (valeur.isNumber())
+        nombre = valeur.tryDouble();
     if (!nombre || !std::isfinite(*nombre)) {
         platform::ui::services().msgBox(QStringLiteral("Ce n'est pas un chiffre"), platform::ui::vbOKOnly, QString());
         return platform::Variant();
@@ -102,7 +106,11 @@ double TexteVersDouble(const QString& texte) {
         if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')) continue;
         const char16_t u = c.unicode();
         const bool chiffre = u >= '0' && u <= '9';
-        if (etat == Signe && (u == '-' || u == '+')) { nombre += char(u); etat = Entier; continue; }
+        if (etat == Signe && (u == '-' || u == '+')) {
+            nombre += char(u);
+            etat = Entier;
+            continue;
+        }
         if (etat == Signe) etat = Entier;
         if ((etat == Entier || etat == Fraction) && chiffre) {
             nombre += char(u);
@@ -110,14 +118,21 @@ double TexteVersDouble(const QString& texte) {
             finValide = nombre.size();
             continue;
         }
-        if (etat == Entier && u == '.') { nombre += '.'; etat = Fraction; continue; }
-        if ((etat == Entier || etat == Fraction) && chiffreMantisse &&
-            (u == 'e' || u == 'E' || u == 'd' || u == 'D')) {
+        if (etat == Entier && u == '.') {
+            nombre += '.';
+            etat = Fraction;
+            continue;
+        }
+        if ((etat == Entier || etat == Fraction) && chiffreMantisse && (u == 'e' || u == 'E' || u == 'd' || u == 'D')) {
             nombre += 'e';
             etat = SigneExposant;
             continue;
         }
-        if (etat == SigneExposant && (u == '-' || u == '+')) { nombre += char(u); etat = ChiffresExposant; continue; }
+        if (etat == SigneExposant && (u == '-' || u == '+')) {
+            nombre += char(u);
+            etat = ChiffresExposant;
+            continue;
+        }
         if ((etat == SigneExposant || etat == ChiffresExposant) && chiffre) {
             nombre += char(u);
             etat = ChiffresExposant;
@@ -150,8 +165,8 @@ QString FormateMontant(platform::Currency montant, int largeur, int decimales) {
         if (decimales > 0) fraction = QString::number(q % unite).rightJustified(decimales, QLatin1Char('0'));
     } else {
         entier = QString::number(a / 10000);
-        fraction = QString::number(a % 10000).rightJustified(4, QLatin1Char('0')) +
-                   QString(decimales - 4, QLatin1Char('0'));
+        fraction =
+            QString::number(a % 10000).rightJustified(4, QLatin1Char('0')) + QString(decimales - 4, QLatin1Char('0'));
     }
     const bool zero = entier == QLatin1String("0") && fraction.count(QLatin1Char('0')) == fraction.size();
     QString texte = (negatif && !zero ? QStringLiteral("-") : QString()) + entier;

@@ -6,18 +6,18 @@
 
 #include "common/Dates.h"
 
-#include <QByteArray>
-#include <QStringList>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <QByteArray>
+#include <QStringList>
 
 #include <stdexcept>
 
 namespace {
 
 const QString kPrefixe = QStringLiteral("$pbkdf2-sha512$");
-constexpr int kIterations = 210000;   // raised later by writing a new count: each digest keeps its own
+constexpr int kIterations = 210000;  // raised later by writing a new count: each digest keeps its own
 constexpr int kTailleSel = 16;
 constexpr int kTailleEmpreinte = 64;
 constexpr int kIterationsMin = 1000;
@@ -25,8 +25,7 @@ constexpr int kIterationsMax = 10000000;
 
 const QByteArray::Base64Options kBase64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
 
-QByteArray derive(const QString& normalise, const QByteArray& sel, int iterations, int taille)
-{
+QByteArray derive(const QString& normalise, const QByteArray& sel, int iterations, int taille) {
     const QByteArray mot = normalise.toUtf8();
     QByteArray sortie(taille, '\0');
     if (PKCS5_PBKDF2_HMAC(mot.constData(), static_cast<int>(mot.size()),
@@ -42,19 +41,18 @@ struct Empreinte {
 };
 
 // Reads "$pbkdf2-sha512$v=1$i=N$salt$digest"; false when the text is not of that form.
-bool litEmpreinte(const QString& texte, Empreinte* e)
-{
-    if (!texte.startsWith(kPrefixe))
-        return false;
+bool litEmpreinte(const QString& texte, Empreinte* e) {
+    if (!texte.startsWith(kPrefixe)) return false;
     const QStringList parts = texte.mid(kPrefixe.size()).split(QLatin1Char('$'));
     if (parts.size() != 4 || parts[0] != QLatin1String("v=1") || !parts[1].startsWith(QLatin1String("i=")))
         return false;
     bool ok = false;
     const int iterations = parts[1].mid(2).toInt(&ok);
-    if (!ok || iterations < kIterationsMin || iterations > kIterationsMax)
-        return false;
-    const auto sel = QByteArray::fromBase64Encoding(parts[2].toLatin1(), kBase64 | QByteArray::AbortOnBase64DecodingErrors);
-    const auto valeur = QByteArray::fromBase64Encoding(parts[3].toLatin1(), kBase64 | QByteArray::AbortOnBase64DecodingErrors);
+    if (!ok || iterations < kIterationsMin || iterations > kIterationsMax) return false;
+    const auto sel =
+        QByteArray::fromBase64Encoding(parts[2].toLatin1(), kBase64 | QByteArray::AbortOnBase64DecodingErrors);
+    const auto valeur =
+        QByteArray::fromBase64Encoding(parts[3].toLatin1(), kBase64 | QByteArray::AbortOnBase64DecodingErrors);
     if (!sel || !valeur || sel.decoded.size() < 8 || valeur.decoded.size() < 16 || valeur.decoded.size() > 128)
         return false;
     e->iterations = iterations;
@@ -65,50 +63,38 @@ bool litEmpreinte(const QString& texte, Empreinte* e)
 
 }  // namespace
 
-QString NormaliseMotDePasse(const QString& motDePasse)
-{
+QString NormaliseMotDePasse(const QString& motDePasse) {
     qsizetype debut = 0, fin = motDePasse.size();
-    while (debut < fin && motDePasse[debut] == QLatin1Char(' '))
-        ++debut;
-    while (fin > debut && motDePasse[fin - 1] == QLatin1Char(' '))
-        --fin;
+    while (debut < fin && motDePasse[debut] == QLatin1Char(' ')) ++debut;
+    while (fin > debut && motDePasse[fin - 1] == QLatin1Char(' ')) --fin;
     return motDePasse.mid(debut, fin - debut).toUpper();
 }
 
-QString EmpreinteMotDePasse(const QString& motDePasse)
-{
+QString EmpreinteMotDePasse(const QString& motDePasse) {
     const QString normalise = NormaliseMotDePasse(motDePasse);
-    if (normalise.isEmpty())
-        return QString();
+    if (normalise.isEmpty()) return QString();
     QByteArray sel(kTailleSel, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(sel.data()), kTailleSel) != 1)
         throw std::runtime_error("RAND_bytes");
     const QByteArray valeur = derive(normalise, sel, kIterations, kTailleEmpreinte);
-    return kPrefixe + QStringLiteral("v=1$i=%1$").arg(kIterations) + QString::fromLatin1(sel.toBase64(kBase64))
-           + QLatin1Char('$') + QString::fromLatin1(valeur.toBase64(kBase64));
+    return kPrefixe + QStringLiteral("v=1$i=%1$").arg(kIterations) + QString::fromLatin1(sel.toBase64(kBase64)) +
+           QLatin1Char('$') + QString::fromLatin1(valeur.toBase64(kBase64));
 }
 
-bool EstEmpreinteMotDePasse(const QString& stocke)
-{
+bool EstEmpreinteMotDePasse(const QString& stocke) {
     Empreinte e;
     return litEmpreinte(stocke, &e);
 }
 
-bool MotDePasseVide(const platform::Variant& stocke)
-{
-    return EstVide(stocke);
-}
+bool MotDePasseVide(const platform::Variant& stocke) { return EstVide(stocke); }
 
-bool VerifieMotDePasse(const QString& saisi, const platform::Variant& stocke)
-{
+bool VerifieMotDePasse(const QString& saisi, const platform::Variant& stocke) {
     const QString normalise = NormaliseMotDePasse(saisi);
-    if (EstVide(stocke))
-        return normalise.isEmpty();
+    if (EstVide(stocke)) return normalise.isEmpty();
     const QString texte = stocke.toText();
     if (texte.startsWith(kPrefixe)) {
         Empreinte e;
-        if (!litEmpreinte(texte, &e))
-            return false;
+        if (!litEmpreinte(texte, &e)) return false;
         const QByteArray calcule = derive(normalise, e.sel, e.iterations, static_cast<int>(e.valeur.size()));
         return CRYPTO_memcmp(calcule.constData(), e.valeur.constData(), static_cast<size_t>(calcule.size())) == 0;
     }
@@ -116,8 +102,7 @@ bool VerifieMotDePasse(const QString& saisi, const platform::Variant& stocke)
     return !normalise.isEmpty() && normalise == NormaliseMotDePasse(texte);
 }
 
-bool MotDePasseEnClair(const platform::Variant& stocke)
-{
+bool MotDePasseEnClair(const platform::Variant& stocke) {
     return !EstVide(stocke) && !EstEmpreinteMotDePasse(stocke.toText());
 }
 

@@ -20,13 +20,15 @@ constexpr int kLignesParTransaction = 500;
 
 // The error of a row that could not be saved, saying which row and that the rows before it are kept.
 platform::db::DbError FicheNonCorrigee(const platform::db::DbError& e, const Variant& cptid) {
-    const QString fiche = cptid.isNull() || cptid.isEmpty() ? QStringLiteral("une fiche patient")
-                                                            : QStringLiteral("la fiche patient n° %1").arg(cptid.toText());
-    return platform::db::DbError(e.number(),
-                                 e.description() + QStringLiteral("\nLa vérification s'est arrêtée sur %1, qui n'a pas été "
-                                                                  "corrigée ; les fiches corrigées avant elle sont enregistrées.")
-                                                       .arg(fiche),
-                                 e.source() + QStringLiteral("\r\nVerifiePatients"));
+    const QString fiche = cptid.isNull() || cptid.isEmpty()
+                              ? QStringLiteral("une fiche patient")
+                              : QStringLiteral("la fiche patient n° %1").arg(cptid.toText());
+    return platform::db::DbError(
+        e.number(),
+        e.description() + QStringLiteral("\nLa vérification s'est arrêtée sur %1, qui n'a pas été "
+                                         "corrigée ; les fiches corrigées avant elle sont enregistrées.")
+                              .arg(fiche),
+        e.source() + QStringLiteral("\r\nVerifiePatients"));
 }
 
 }  // namespace
@@ -78,7 +80,8 @@ void VerifiePatients() {
                                 rs.edit();
                                 edite = true;
                             }
-                            rs.setField(index[k], k < kPremierNumerique ? Variant(QStringLiteral(" ")) : Variant(QStringLiteral("0")));
+                            rs.setField(index[k], k < kPremierNumerique ? Variant(QStringLiteral(" "))
+                                                                        : Variant(QStringLiteral("0")));
                         }
                         if (edite) {
                             rs.update();

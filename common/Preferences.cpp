@@ -1,6 +1,6 @@
 #include "common/Preferences.h"
-#include "common/Erreurs.h"
 #include "common/Bases.h"
+#include "common/Erreurs.h"
 
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
@@ -19,13 +19,13 @@ namespace {
 Database ouvrePreferences() { return Database(Bases::FiPreference()); }
 
 FenetrePrincipaleInterface& fenetrePrincipale() {
-    if (!FenetrePrincipale)
-        throw Erreurs::VariableObjetNonDefinie();
+    if (!FenetrePrincipale) throw Erreurs::VariableObjetNonDefinie();
     return *FenetrePrincipale;
 }
 
 bool litOption(Database& db, int numero, int colonne) {
-    Recordset rs = db.openRecordset(QStringLiteral("select * from Preference where numero =") + QString::number(numero));
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select * from Preference where numero =") + QString::number(numero));
     if (!rs.hasCurrentRow()) throw DbError::make(DbError::NoCurrentRecord);
     const bool oui = rs.field(colonne).toBool();
     rs.close();
@@ -39,7 +39,8 @@ int ColonnePreference(const QString& codePraticien) {
     int i = 0;
     while (i < codePraticien.size() && codePraticien[i] == QLatin1Char(' ')) ++i;
     long n = 0;
-    while (i < codePraticien.size() && codePraticien[i].isDigit() && n < 100000) n = n * 10 + codePraticien[i++].digitValue();
+    while (i < codePraticien.size() && codePraticien[i].isDigit() && n < 100000)
+        n = n * 10 + codePraticien[i++].digitValue();
     return static_cast<int>(n) + 1;
 }
 
@@ -94,7 +95,9 @@ Currency ArronditMontant(Currency& montant) {
 
     std::int64_t entier = montant.raw() / 10000;
     if (montant.raw() % 10000 != 0 && montant.raw() < 0) --entier;  // the largest whole number not above it
-    if (tronque) montant = Currency::fromUnits(entier);
-    else if (arrondi) montant = Currency::fromUnits(fraction > 0.5 ? entier + 1 : entier);
+    if (tronque)
+        montant = Currency::fromUnits(entier);
+    else if (arrondi)
+        montant = Currency::fromUnits(fraction > 0.5 ? entier + 1 : entier);
     return montant;
 }

@@ -14,12 +14,11 @@ void ModifieChampTable(const DefinitionTable& table, const QString& action, cons
     bool modifiable = false;
     try {
         modifiable = table.Updatable();
-    } catch (...) {
-    }
+    } catch (...) {}
     if (!modifiable) {
-        platform::ui::services().msgBox(QStringLiteral("TableDef ne peut pas être mis à jour ! ") +
-                                            QStringLiteral("Tâche impossible à exécuter."),
-                                        platform::ui::vbOKOnly);
+        platform::ui::services().msgBox(
+            QStringLiteral("TableDef ne peut pas être mis à jour ! ") + QStringLiteral("Tâche impossible à exécuter."),
+            platform::ui::vbOKOnly);
         return;
     }
     platform::db::Database base = table.base;
@@ -37,7 +36,8 @@ void ModifieChampTable(const DefinitionTable& table, const QString& action, cons
         if (e.number() == platform::db::DbError::FieldExists || e.number() == platform::db::DbError::FieldNotFound)
             return;
         JournalAppli->CurrentProcedure(QStringLiteral("ModifieChampTable"));
-        JournalAppli->IUPrint(1, QStringLiteral("Champ non modifié"),
-                              {platform::Variant(table.nom), platform::Variant(nomChamp), platform::Variant(e.description())});
+        JournalAppli->IUPrint(
+            1, QStringLiteral("Champ non modifié"),
+            {platform::Variant(table.nom), platform::Variant(nomChamp), platform::Variant(e.description())});
     }
 }

@@ -6,9 +6,7 @@
 
 namespace {
 
-[[noreturn]] void argumentIncorrect() {
-    throw std::invalid_argument("Argument ou appel de procédure incorrect");
-}
+[[noreturn]] void argumentIncorrect() { throw std::invalid_argument("Argument ou appel de procédure incorrect"); }
 
 }  // namespace
 
@@ -73,22 +71,26 @@ platform::Variant DecodeStylePolice(const QString& code, int position) {
 }
 
 QString ConvertitAccentsOem(const QString& texte) {
-    static const struct { char16_t code; char16_t lettre; } table[] = {
+    static const struct {
+        char16_t code;
+        char16_t lettre;
+    } table[] = {
         {128, u'Ç'}, {129, u'ü'}, {130, u'é'}, {131, u'â'}, {135, u'ç'}, {136, u'ê'}, {137, u'ë'},
         {138, u'è'}, {139, u'ï'}, {140, u'î'}, {147, u'ô'}, {150, u'û'}, {151, u'ù'},
     };
     QString resultat = common::trimSpaces(texte);
     for (QChar& c : resultat) {
         for (const auto& t : table) {
-            if (c.unicode() == t.code) { c = QChar(t.lettre); break; }
+            if (c.unicode() == t.code) {
+                c = QChar(t.lettre);
+                break;
+            }
         }
     }
     return resultat;
 }
 
-QString ConvertitAccentsOem(const QByteArray& octets) {
-    return ConvertitAccentsOem(QString::fromLatin1(octets));
-}
+QString ConvertitAccentsOem(const QByteArray& octets) { return ConvertitAccentsOem(QString::fromLatin1(octets)); }
 
 QString TexteADecouper;
 QStringList MorceauxTexte;
@@ -107,8 +109,10 @@ void DecoupeTexte() {
         consomme = point + 1;
         depuis = point + 1;
         // A sentence that starts on a new line loses the line break (CR LF, or a lone LF or CR).
-        if (phrase.startsWith(QLatin1String("\r\n"))) phrase.remove(0, 2);
-        else if (phrase.startsWith(QLatin1Char('\n')) || phrase.startsWith(QLatin1Char('\r'))) phrase.remove(0, 1);
+        if (phrase.startsWith(QLatin1String("\r\n")))
+            phrase.remove(0, 2);
+        else if (phrase.startsWith(QLatin1Char('\n')) || phrase.startsWith(QLatin1Char('\r')))
+            phrase.remove(0, 1);
         ++NbMorceaux;
         if (MorceauxTexte.size() <= NbMorceaux) MorceauxTexte.append(QString());
         MorceauxTexte[NbMorceaux] = phrase;

@@ -6,8 +6,12 @@ const enregistrement::Definition& clsAlarme::definition() {
     static const enregistrement::Definition d{
         "Alarme",
         {
-            {"CodePraticien", Genre::Texte}, {"DateAlarme", Genre::Texte}, {"DateAlarmeInver", Genre::Texte},
-            {"DateCréation", Genre::Texte}, {"Description", Genre::Texte}, {"IdAlarme", Genre::Entier},
+            {"CodePraticien", Genre::Texte},
+            {"DateAlarme", Genre::Texte},
+            {"DateAlarmeInver", Genre::Texte},
+            {"DateCréation", Genre::Texte},
+            {"Description", Genre::Texte},
+            {"IdAlarme", Genre::Entier},
             {"NumPatient", Genre::Entier},
         },
         5,

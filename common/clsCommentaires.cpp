@@ -6,8 +6,12 @@ const enregistrement::Definition& clsCommentaires::definition() {
     static const enregistrement::Definition d{
         "Commentaires",
         {
-            {"DateCommentaire", Genre::Texte}, {"Heure", Genre::Texte}, {"Libellé", Genre::Texte},
-            {"NumCommentaire", Genre::Entier}, {"NumDent", Genre::Texte}, {"NumPatient", Genre::Entier},
+            {"DateCommentaire", Genre::Texte},
+            {"Heure", Genre::Texte},
+            {"Libellé", Genre::Texte},
+            {"NumCommentaire", Genre::Entier},
+            {"NumDent", Genre::Texte},
+            {"NumPatient", Genre::Entier},
             {"NumPraticien", Genre::Entier},
         },
         3,

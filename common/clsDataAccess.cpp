@@ -42,7 +42,8 @@ void AdoConnection::Open() {
         if (!jet_) {
             throw DbError(ErrConnexionServeur,
                           QStringLiteral("ODBC--la connexion à « %1 » a échoué : aucun serveur de bases de données "
-                                         "n'est joignable depuis ce poste.").arg(target_));
+                                         "n'est joignable depuis ce poste.")
+                              .arg(target_));
         }
         if (target_.trimmed().isEmpty()) throw DbError::make(DbError::InvalidPath, target_);
         db_ = Database(target_, Database::OpenMode::Existing);
@@ -56,8 +57,7 @@ void AdoConnection::Close() {
         // Closed inside a transaction: its work is not kept.
         try {
             db_.rollbackTransaction();
-        } catch (const DbError&) {
-        }
+        } catch (const DbError&) {}
         niveaux_ = 0;
     }
     db_.close();
@@ -127,8 +127,7 @@ clsDataAccess::clsDataAccess() = default;
 clsDataAccess::~clsDataAccess() {
     try {
         if (m_connData) m_connData->Close();
-    } catch (...) {
-    }
+    } catch (...) {}
     commande_.reset();
     m_connData.reset();
 }
@@ -168,7 +167,8 @@ void clsDataAccess::releve(const AdoConnectionPtr& connexion, const QString& tex
     } catch (const DbError& e) {
         throw DbError(e.number(), e.description() + suiteDescription, e.source() + texteAutre);
     } catch (const std::exception& e) {
-        throw DbError(DbError::Reserved, QString::fromLocal8Bit(e.what()) + suiteDescription, SourceProgramme + texteAutre);
+        throw DbError(DbError::Reserved, QString::fromLocal8Bit(e.what()) + suiteDescription,
+                      SourceProgramme + texteAutre);
     }
 }
 
@@ -283,9 +283,9 @@ bool clsDataAccess::OpenConnectionSybase(const QString& strServer, const QString
     password_ = strPassword;
     try {
         return openServer(cn,
-                          QStringLiteral("Provider=MSDASQL;Driver={SYBASE ASE ODBC Driver};") + QStringLiteral("Srvr=") +
-                              strServer + QStringLiteral(";Uid=") + strUserID + QStringLiteral(";Pwd=") + strPassword +
-                              QStringLiteral(";"),
+                          QStringLiteral("Provider=MSDASQL;Driver={SYBASE ASE ODBC Driver};") +
+                              QStringLiteral("Srvr=") + strServer + QStringLiteral(";Uid=") + strUserID +
+                              QStringLiteral(";Pwd=") + strPassword + QStringLiteral(";"),
                           Sybase, nullptr);
     } catch (...) {
         releve(cn, texte, texte);
@@ -300,11 +300,11 @@ void clsDataAccess::CheckConnection() {
 
 void clsDataAccess::ReopenConnection() {
     switch (backendType_) {
-    case Jet: ReopenAccess(); break;
-    case Sybase: ReopenSybase(); break;
-    case Oracle: ReopenOracle(); break;
-    case SQLServer: ReopenSQLServer(); break;
-    default: break;
+        case Jet: ReopenAccess(); break;
+        case Sybase: ReopenSybase(); break;
+        case Oracle: ReopenOracle(); break;
+        case SQLServer: ReopenSQLServer(); break;
+        default: break;
     }
 }
 
@@ -333,8 +333,7 @@ Resultat clsDataAccess::selectTout(const QString& strSQL, const QString& texteFo
         if (rs.hasCurrentRow()) resultat = prise(rs);
         try {
             rs.close();
-        } catch (...) {
-        }
+        } catch (...) {}
         return resultat;
     } catch (...) {
         releve(commande_, texteFournisseur, texteAutre);
@@ -404,7 +403,8 @@ bool clsDataAccess::SQLExecute(const QString& strSQL) {
         commande_->execute(strSQL);
         return true;
     } catch (...) {
-        releve(commande_, QStringLiteral(": clsDataAccess -> err_SQLExecute"), QStringLiteral(": clsDataAccess -> SQLExecute"));
+        releve(commande_, QStringLiteral(": clsDataAccess -> err_SQLExecute"),
+               QStringLiteral(": clsDataAccess -> SQLExecute"));
     }
 }
 

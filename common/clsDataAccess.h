@@ -62,14 +62,21 @@ public:
     void ClearErrors() { errors_.clear(); }
 
     // For the wrapper: what Open opens (a Jet file, or a server), and the database once open.
-    void setJetDatabase(const QString& path) { target_ = path; jet_ = true; }
-    void setServer(const QString& name) { target_ = name; jet_ = false; }
+    void setJetDatabase(const QString& path) {
+        target_ = path;
+        jet_ = true;
+    }
+    void setServer(const QString& name) {
+        target_ = name;
+        jet_ = false;
+    }
     platform::db::Database& database() { return db_; }
     platform::db::Recordset openRecordset(const QString& sql);
     long long execute(const QString& sql);
 
 private:
-    template <class F> decltype(auto) provider(F&& f);
+    template <class F>
+    decltype(auto) provider(F&& f);
     void finTransaction();
     platform::db::Database db_;
     platform::db::Database partagee_;  // the file's shared connection, kept aside during a transaction
@@ -145,7 +152,8 @@ private:
     // Runs a select on the command's connection and gives what `prise` takes of its rows (the
     // empty result when there is none); a failure is raised with the two source texts.
     template <class Resultat, class Prise>
-    Resultat selectTout(const QString& strSQL, const QString& texteFournisseur, const QString& texteAutre, Prise&& prise);
+    Resultat selectTout(const QString& strSQL, const QString& texteFournisseur, const QString& texteAutre,
+                        Prise&& prise);
     [[noreturn]] void releve(const AdoConnectionPtr& connexion, const QString& texteFournisseur,
                              const QString& texteAutre, const QString& suiteDescription = {});
     bool openServer(const AdoConnectionPtr& cn, const QString& texte, int type, QString* progression);

@@ -27,8 +27,10 @@ QString nombreSql(const Variant& v, const Colonne& c) {
     std::optional<double> d;
     if (v.kind() == Variant::Kind::Long) return QString::number(*v.tryLong());
     if (v.kind() == Variant::Kind::Currency) return v.tryCurrency()->toPlainText();
-    if (v.isNumber()) d = v.tryDouble();
-    else if (v.isText()) d = platform::parseNumber(*v.text());
+    if (v.isNumber())
+        d = v.tryDouble();
+    else if (v.isText())
+        d = platform::parseNumber(*v.text());
     if (!d || !std::isfinite(*d)) {
         throw DbError(DbError::ConversionError,
                       QStringLiteral("La valeur de « %1 » n'est pas un nombre : l'enregistrement n'est pas écrit.")
@@ -62,13 +64,13 @@ QString Enregistrement::valeurSql(int i, bool miseAJour) const {
     const Colonne& c = def_->colonnes[static_cast<size_t>(i)];
     const Valeur& v = valeurs_[static_cast<size_t>(i)];
     switch (c.genre) {
-    case Genre::Texte: return QLatin1Char('\'') + DoubleApostrophes(v.texte) + QLatin1Char('\'');
-    case Genre::Entier: return QString::number(v.entier);
-    case Genre::Booleen:
-        if (miseAJour && c.chiffreEnMiseAJour) return v.booleen ? QStringLiteral("1") : QStringLiteral("0");
-        return v.booleen ? QStringLiteral("True") : QStringLiteral("False");
-    case Genre::Monnaie: return v.monnaie.toPlainText();
-    case Genre::Variant: return nombreSql(v.lue(), c);
+        case Genre::Texte: return QLatin1Char('\'') + DoubleApostrophes(v.texte) + QLatin1Char('\'');
+        case Genre::Entier: return QString::number(v.entier);
+        case Genre::Booleen:
+            if (miseAJour && c.chiffreEnMiseAJour) return v.booleen ? QStringLiteral("1") : QStringLiteral("0");
+            return v.booleen ? QStringLiteral("True") : QStringLiteral("False");
+        case Genre::Monnaie: return v.monnaie.toPlainText();
+        case Genre::Variant: return nombreSql(v.lue(), c);
     }
     return {};
 }
@@ -78,10 +80,13 @@ QString Enregistrement::cleSql() const { return valeurSql(def_->cle, false); }
 QString Enregistrement::texteSelect() const {
     QString s = QStringLiteral("SELECT ");
     const int n = static_cast<int>(def_->colonnes.size());
-    for (int i = 0; i < n; ++i) s += nomColonne(def_->colonnes[static_cast<size_t>(i)]) + (i + 1 < n ? QStringLiteral(", ") : QStringLiteral(" "));
+    for (int i = 0; i < n; ++i)
+        s += nomColonne(def_->colonnes[static_cast<size_t>(i)]) +
+             (i + 1 < n ? QStringLiteral(", ") : QStringLiteral(" "));
     s += QStringLiteral("FROM ") + QString::fromUtf8(def_->table) + QLatin1Char(' ');
     if (!def_->selectSansCle)
-        s += QStringLiteral("WHERE ") + nomColonne(def_->colonnes[static_cast<size_t>(def_->cle)]) + QStringLiteral(" = ") + cleSql() + QLatin1Char(' ');
+        s += QStringLiteral("WHERE ") + nomColonne(def_->colonnes[static_cast<size_t>(def_->cle)]) +
+             QStringLiteral(" = ") + cleSql() + QLatin1Char(' ');
     return s;
 }
 
@@ -92,8 +97,9 @@ QString Enregistrement::texteInsert(bool avecCle) const {
         noms << nomColonne(def_->colonnes[static_cast<size_t>(i)]);
         valeurs << valeurSql(i, false);
     }
-    return QStringLiteral("INSERT INTO ") + QString::fromUtf8(def_->table) + QStringLiteral(" (") + noms.join(QStringLiteral(", ")) +
-           QStringLiteral(") ") + QStringLiteral(" VALUES (") + valeurs.join(QStringLiteral(", ")) + QStringLiteral(") ");
+    return QStringLiteral("INSERT INTO ") + QString::fromUtf8(def_->table) + QStringLiteral(" (") +
+           noms.join(QStringLiteral(", ")) + QStringLiteral(") ") + QStringLiteral(" VALUES (") +
+           valeurs.join(QStringLiteral(", ")) + QStringLiteral(") ");
 }
 
 QString Enregistrement::texteUpdate() const {
@@ -102,14 +108,16 @@ QString Enregistrement::texteUpdate() const {
         if (i == def_->cle) continue;
         items << nomColonne(def_->colonnes[static_cast<size_t>(i)]) + QStringLiteral(" = ") + valeurSql(i, true);
     }
-    return QStringLiteral("UPDATE ") + QString::fromUtf8(def_->table) + QStringLiteral(" SET ") + items.join(QStringLiteral(", ")) +
-           QString::fromUtf8(def_->finMiseAJour) + QStringLiteral(" WHERE ") + nomColonne(def_->colonnes[static_cast<size_t>(def_->cle)]) +
-           QStringLiteral(" = ") + cleSql() + QLatin1Char(' ');
+    return QStringLiteral("UPDATE ") + QString::fromUtf8(def_->table) + QStringLiteral(" SET ") +
+           items.join(QStringLiteral(", ")) + QString::fromUtf8(def_->finMiseAJour) + QStringLiteral(" WHERE ") +
+           nomColonne(def_->colonnes[static_cast<size_t>(def_->cle)]) + QStringLiteral(" = ") + cleSql() +
+           QLatin1Char(' ');
 }
 
 QString Enregistrement::texteDelete() const {
     return QStringLiteral("DELETE FROM ") + QString::fromUtf8(def_->table) + QStringLiteral(" WHERE ") +
-           nomColonne(def_->colonnes[static_cast<size_t>(def_->cle)]) + QStringLiteral(" = ") + cleSql() + QLatin1Char(' ');
+           nomColonne(def_->colonnes[static_cast<size_t>(def_->cle)]) + QStringLiteral(" = ") + cleSql() +
+           QLatin1Char(' ');
 }
 
 void Enregistrement::remplit(const platform::db::Recordset& rs) {
@@ -123,39 +131,36 @@ void Enregistrement::remplit(const platform::db::Recordset& rs) {
         }
         if (champ.isNull() || champ.isEmpty()) continue;
         switch (c.genre) {
-        case Genre::Texte:
-            v.texte = champ.toText(true);
-            break;
-        case Genre::Entier: {
-            const auto n = champ.tryLong();
-            if (!n) throw incompatibilite(c);
-            if (*n > std::numeric_limits<std::int32_t>::max() || *n < std::numeric_limits<std::int32_t>::min())
-                throw DbError(6, QStringLiteral("Dépassement de capacité (champ « %1 »).").arg(nomColonne(c)), SourceProgramme);
-            v.entier = static_cast<std::int32_t>(*n);
-            break;
-        }
-        case Genre::Booleen: {
-            const auto d = champ.tryDouble();
-            if (!d) throw incompatibilite(c);
-            v.booleen = *d != 0.0;
-            break;
-        }
-        case Genre::Monnaie: {
-            const auto m = champ.tryCurrency();
-            if (!m) throw incompatibilite(c);
-            v.monnaie = *m;
-            break;
-        }
-        case Genre::Variant: break;
+            case Genre::Texte: v.texte = champ.toText(true); break;
+            case Genre::Entier: {
+                const auto n = champ.tryLong();
+                if (!n) throw incompatibilite(c);
+                if (*n > std::numeric_limits<std::int32_t>::max() || *n < std::numeric_limits<std::int32_t>::min())
+                    throw DbError(6, QStringLiteral("Dépassement de capacité (champ « %1 »).").arg(nomColonne(c)),
+                                  SourceProgramme);
+                v.entier = static_cast<std::int32_t>(*n);
+                break;
+            }
+            case Genre::Booleen: {
+                const auto d = champ.tryDouble();
+                if (!d) throw incompatibilite(c);
+                v.booleen = *d != 0.0;
+                break;
+            }
+            case Genre::Monnaie: {
+                const auto m = champ.tryCurrency();
+                if (!m) throw incompatibilite(c);
+                v.monnaie = *m;
+                break;
+            }
+            case Genre::Variant: break;
         }
     }
 }
 
 namespace {
 
-DbError sansConnexion() {
-    return Erreurs::VariableObjetNonDefinie();
-}
+DbError sansConnexion() { return Erreurs::VariableObjetNonDefinie(); }
 
 }  // namespace
 
@@ -171,7 +176,8 @@ bool Enregistrement::SQLSelect() {
     }
 }
 
-bool Enregistrement::execute(const QString& operation, const QString& messageErreur, const std::function<QString()>& texte) {
+bool Enregistrement::execute(const QString& operation, const QString& messageErreur,
+                             const std::function<QString()>& texte) {
     try {
         if (!donnees_) throw sansConnexion();
         const QString sql = texte();  // raises for a variant that is no number, before anything runs
@@ -188,11 +194,13 @@ bool Enregistrement::SQLInsert(bool avecCle) {
 }
 
 bool Enregistrement::SQLUpdate() {
-    return execute(QStringLiteral("SQLUpdate"), QStringLiteral("Error updating record."), [&] { return texteUpdate(); });
+    return execute(QStringLiteral("SQLUpdate"), QStringLiteral("Error updating record."),
+                   [&] { return texteUpdate(); });
 }
 
 bool Enregistrement::SQLDelete() {
-    return execute(QStringLiteral("SQLDelete"), QStringLiteral("Error deleting record."), [&] { return texteDelete(); });
+    return execute(QStringLiteral("SQLDelete"), QStringLiteral("Error deleting record."),
+                   [&] { return texteDelete(); });
 }
 
 }  // namespace enregistrement

@@ -47,16 +47,22 @@ struct Valeur {
     platform::Variant variant;
     ObjetValeur objet;
     platform::Variant lue() const { return objet ? objet() : variant; }
-    void prend(const platform::Variant& v) { objet = ObjetValeur(); variant = v; }
-    void suit(const ObjetValeur& o) { objet = o; variant = platform::Variant(); }
+    void prend(const platform::Variant& v) {
+        objet = ObjetValeur();
+        variant = v;
+    }
+    void suit(const ObjetValeur& o) {
+        objet = o;
+        variant = platform::Variant();
+    }
 };
 
 struct Definition {
     const char* table;
     std::vector<Colonne> colonnes;  // in the order of the statements
-    int cle;                         // index of the key column
-    bool selectSansCle = false;      // the select reads the first row of the table
-    const char* finMiseAJour = "";   // what stands between the last SET item and " WHERE"
+    int cle;                        // index of the key column
+    bool selectSansCle = false;     // the select reads the first row of the table
+    const char* finMiseAJour = "";  // what stands between the last SET item and " WHERE"
 };
 
 class Enregistrement {
@@ -106,19 +112,19 @@ private:
 }  // namespace enregistrement
 
 // Accessors of the record classes: getter then setter(s), named as the column's property.
-#define MVX_TEXTE(Nom, I)                                              \
-    QString Nom() const { return e_.valeur(I).texte; }                 \
+#define MVX_TEXTE(Nom, I)                              \
+    QString Nom() const { return e_.valeur(I).texte; } \
     void Nom(const QString& v) { e_.valeur(I).texte = v; }
-#define MVX_ENTIER(Nom, I)                                             \
-    std::int32_t Nom() const { return e_.valeur(I).entier; }           \
+#define MVX_ENTIER(Nom, I)                                   \
+    std::int32_t Nom() const { return e_.valeur(I).entier; } \
     void Nom(std::int32_t v) { e_.valeur(I).entier = v; }
-#define MVX_BOOLEEN(Nom, I)                                            \
-    bool Nom() const { return e_.valeur(I).booleen; }                  \
+#define MVX_BOOLEEN(Nom, I)                           \
+    bool Nom() const { return e_.valeur(I).booleen; } \
     void Nom(bool v) { e_.valeur(I).booleen = v; }
-#define MVX_MONNAIE(Nom, I)                                            \
-    platform::Currency Nom() const { return e_.valeur(I).monnaie; }    \
+#define MVX_MONNAIE(Nom, I)                                         \
+    platform::Currency Nom() const { return e_.valeur(I).monnaie; } \
     void Nom(platform::Currency v) { e_.valeur(I).monnaie = v; }
-#define MVX_VARIANT(Nom, I)                                                           \
-    platform::Variant Nom() const { return e_.valeur(I).lue(); }                      \
+#define MVX_VARIANT(Nom, I)                                                          \
+    platform::Variant Nom() const { return e_.valeur(I).lue(); }                     \
     void Nom(const enregistrement::ObjetValeur& objet) { e_.valeur(I).suit(objet); } \
     void Nom(const platform::Variant& v) { e_.valeur(I).prend(v); }

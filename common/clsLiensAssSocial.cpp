@@ -6,8 +6,12 @@ const enregistrement::Definition& clsLiensAssSocial::definition() {
     static const enregistrement::Definition d{
         "LiensAssSocial",
         {
-            {"NomAssSocial", Genre::Texte}, {"NomPatient", Genre::Texte}, {"NumAssurSocial", Genre::Entier},
-            {"NumPatient", Genre::Entier}, {"PrenomAssSocial", Genre::Texte}, {"PrenomPatient", Genre::Texte},
+            {"NomAssSocial", Genre::Texte},
+            {"NomPatient", Genre::Texte},
+            {"NumAssurSocial", Genre::Entier},
+            {"NumPatient", Genre::Entier},
+            {"PrenomAssSocial", Genre::Texte},
+            {"PrenomPatient", Genre::Texte},
         },
         3,
         false,

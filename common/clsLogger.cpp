@@ -1,16 +1,16 @@
 #include "common/clsLogger.h"
 
-#include "platform/fs/Paths.h"
 #include "platform/core/Clock.h"
+#include "platform/fs/Paths.h"
 
 #include <QFile>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <stdexcept>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <stdexcept>
 
 JournalAppliRef JournalAppli;
 
@@ -42,8 +42,10 @@ void clsLogger::IUPrint(std::uint8_t level, const QString& message, std::initial
 bool clsLogger::BeginLogging() {
     if (logFile_.isEmpty()) return false;
     if (!logFile_.contains(QLatin1Char('.'))) {
-        if (maxFileIterations_ > 0) RotateLogFile();
-        else logFile_ += QLatin1String(".log");
+        if (maxFileIterations_ > 0)
+            RotateLogFile();
+        else
+            logFile_ += QLatin1String(".log");
     }
     closeFile(false);
     logging_ = openFile();

@@ -37,7 +37,7 @@ public:
     std::uint8_t LogLevel() const { return logLevel_; }
     // Values outside 0 to 255 throw std::overflow_error.
     void LogLevel(int level);
-    std::int32_t MaxFileSize() const { return maxFileSize_; }        // 0 or less: no limit
+    std::int32_t MaxFileSize() const { return maxFileSize_; }  // 0 or less: no limit
     void MaxFileSize(std::int32_t bytes) { maxFileSize_ = bytes; }
     std::int32_t MaxFileIterations() const { return maxFileIterations_; }  // 0 or less: one file
     void MaxFileIterations(std::int32_t count) { maxFileIterations_ = count; }

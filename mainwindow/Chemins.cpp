@@ -14,10 +14,8 @@ using namespace platform::ui;
 
 namespace {
 
-QString verifieExiste(const QString& dossier, const QString& role)
-{
-    if (dossier.trimmed().isEmpty())
-        return QStringLiteral("Veuillez choisir le %1.").arg(role);
+QString verifieExiste(const QString& dossier, const QString& role) {
+    if (dossier.trimmed().isEmpty()) return QStringLiteral("Veuillez choisir le %1.").arg(role);
     if (dossier.contains(QChar(0)) || !platform::fs::folderExists(dossier))
         return QStringLiteral("Le dossier « %1 » n'existe pas.\nVeuillez choisir le %2.").arg(dossier, role);
     return QString();
@@ -25,8 +23,7 @@ QString verifieExiste(const QString& dossier, const QString& role)
 
 }  // namespace
 
-void AppliqueChemins(const QString& leChemin, const QString& cheminBase)
-{
+void AppliqueChemins(const QString& leChemin, const QString& cheminBase) {
     CheminProgramme = leChemin;
     CheminDocuments = leChemin + QStringLiteral("\\Documents");
     CheminImpression = leChemin + QStringLiteral("\\Impression");
@@ -37,8 +34,7 @@ void AppliqueChemins(const QString& leChemin, const QString& cheminBase)
     CheminDonnees = cheminBase;
 }
 
-bool ChargeChemins()
-{
+bool ChargeChemins() {
     for (QString* g : {&CheminProgramme, &CheminDocuments, &CheminImpression, &CheminFichiers, &CheminPlanBouche,
                        &CheminAlbum, &CheminXml, &CheminDonnees})
         g->clear();
@@ -55,12 +51,11 @@ bool ChargeChemins()
     if (reglage)
         AppliqueChemins(reglage->LeChemin, reglage->CheminBase);
     else
-        form<SelectionChemin>().show(vbModal);   // VientDe empty: the first-time mode
+        form<SelectionChemin>().show(vbModal);  // VientDe empty: the first-time mode
     return !CheminProgramme.isEmpty();
 }
 
-bool OuvreSelectionChemin()
-{
+bool OuvreSelectionChemin() {
     std::optional<ReglageChemins> reglage;
     try {
         reglage = LitChemins();
@@ -80,42 +75,39 @@ bool OuvreSelectionChemin()
     return enregistre;
 }
 
-QString VerifieDossierProgramme(const QString& dossier)
-{
+QString VerifieDossierProgramme(const QString& dossier) {
     const QString role = QStringLiteral("dossier d'installation de Molvex (Chemin Installation)");
     QString erreur = verifieExiste(dossier, role);
-    if (!erreur.isEmpty())
-        return erreur;
+    if (!erreur.isEmpty()) return erreur;
     const QString manque = schema::firstMissingMark(dossier, schema::programFolderMarks());
     if (!manque.isEmpty())
-        return QStringLiteral("Le dossier « %1 » n'est pas un dossier d'installation de Molvex : "
-                              "le fichier « %2 » est introuvable.\nVeuillez choisir le %3.")
+        return QStringLiteral(
+                   "Le dossier « %1 » n'est pas un dossier d'installation de Molvex : "
+                   "le fichier « %2 » est introuvable.\nVeuillez choisir le %3.")
             .arg(dossier, manque, role);
     return QString();
 }
 
-QString VerifieDossierDonnees(const QString& dossier)
-{
+QString VerifieDossierDonnees(const QString& dossier) {
     const QString role = QStringLiteral("dossier des données du cabinet (Chemin Données)");
     QString erreur = verifieExiste(dossier, role);
-    if (!erreur.isEmpty())
-        return erreur;
+    if (!erreur.isEmpty()) return erreur;
     const QString manque = schema::firstMissingMark(dossier, schema::dataRootMarks());
     if (!manque.isEmpty())
-        return QStringLiteral("Le dossier « %1 » n'est pas un dossier de données de Molvex : "
-                              "la base « %2 » est introuvable.\nVeuillez choisir le %3.")
+        return QStringLiteral(
+                   "Le dossier « %1 » n'est pas un dossier de données de Molvex : "
+                   "la base « %2 » est introuvable.\nVeuillez choisir le %3.")
             .arg(dossier, manque, role);
     return QString();
 }
 
-void EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase)
-{
+void EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase) {
     Database db(FichierChemins());
     platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Chemin"));
     if (modifie && !rs.eof())
         rs.edit();
     else
-        rs.addNew();   // first-time mode, or a change-mode save on a table left without a row
+        rs.addNew();  // first-time mode, or a change-mode save on a table left without a row
     rs.setField(QStringLiteral("LeChemin"), leChemin);
     rs.setField(QStringLiteral("CheminBase"), cheminBase);
     rs.update();

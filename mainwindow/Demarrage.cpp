@@ -31,8 +31,8 @@ void Demarrage::onLoad() {
 
     const int format = FormatPourEcran(services().screenSize());
     if (format == 0) {
-        services().msgBox(QStringLiteral("Vous devez vous mettre ou en 800/600 ou en 1024/768 pixels"), vbOKOnly | vbCritical,
-                          QStringLiteral("Erreur de configuration ecran"));
+        services().msgBox(QStringLiteral("Vous devez vous mettre ou en 800/600 ou en 1024/768 pixels"),
+                          vbOKOnly | vbCritical, QStringLiteral("Erreur de configuration ecran"));
         forms().endProgram();
         return;
     }

@@ -24,10 +24,10 @@ std::optional<QString> codeSurDeuxChiffres(const Variant& v) {
 
 QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
-const char* const kMarges[17] = {"MargeHD", "MargeBD", "LignePD", "MargeHL", "MargeBL", "LignePL",
-                                 "MargeHSS", "MargeBSS", "LignePSS", "MargeHPth", "MargeBPth", "LignePPth",
-                                 "tailleExpanse", "taillenormal", "tailleCondense", "taillenormalFSS",
-                                 "tailleCondenseFSS"};
+const char* const kMarges[17] = {
+    "MargeHD",       "MargeBD",      "LignePD",        "MargeHL",         "MargeBL",          "LignePL",
+    "MargeHSS",      "MargeBSS",     "LignePSS",       "MargeHPth",       "MargeBPth",        "LignePPth",
+    "tailleExpanse", "taillenormal", "tailleCondense", "taillenormalFSS", "tailleCondenseFSS"};
 
 QString libellePraticien(const Variant& titre, const Variant& nom, const Variant& prenom) {
     return texte(titre) + QStringLiteral("  ") + texte(nom) + QStringLiteral("  ") + texte(prenom);
@@ -65,8 +65,8 @@ RetenusCabinet LitRetenusCabinet() {
 QString LitCodePraticienRetenu() {
     Database db(Bases::Param());
     Recordset rs = db.openRecordset(QStringLiteral("select retienpratencours from Cabinet"));
-    const QString code = rs.hasCurrentRow() ? codeSurDeuxChiffres(rs.field(0)).value_or(QStringLiteral("01"))
-                                            : QStringLiteral("01");
+    const QString code =
+        rs.hasCurrentRow() ? codeSurDeuxChiffres(rs.field(0)).value_or(QStringLiteral("01")) : QStringLiteral("01");
     rs.close();
     db.close();
     return code;
@@ -75,7 +75,8 @@ QString LitCodePraticienRetenu() {
 std::optional<ReglagesPraticien> LitReglagesPraticien(const QString& code) {
     Database param(Bases::Param());
     Recordset rs = param.openRecordset(
-        QStringLiteral("select Titre,Nom,Prenom,Salarie,Word,NbLignesHisto,choixCamera from Praticien where codeprat=?"),
+        QStringLiteral(
+            "select Titre,Nom,Prenom,Salarie,Word,NbLignesHisto,choixCamera from Praticien where codeprat=?"),
         {Variant(code)});
     std::optional<ReglagesPraticien> r;
     if (rs.hasCurrentRow()) {
@@ -96,7 +97,8 @@ std::optional<ReglagesPraticien> LitReglagesPraticien(const QString& code) {
 std::optional<FichePraticien> LitPraticien(const QString& code) {
     Database db(Bases::Param());
     Recordset rs = db.openRecordset(
-        QStringLiteral("select codeprat,Titre,Nom,Prenom,Salarie,Word,PraticienDésactivé from Praticien where codeprat=?"),
+        QStringLiteral(
+            "select codeprat,Titre,Nom,Prenom,Salarie,Word,PraticienDésactivé from Praticien where codeprat=?"),
         {Variant(code)});
     std::optional<FichePraticien> p;
     if (rs.hasCurrentRow()) {
@@ -114,9 +116,10 @@ std::optional<FichePraticien> LitPraticien(const QString& code) {
 
 EtatCodePraticien LitEtatPraticien(const QString& code) {
     Database db(Bases::Param());
-    Recordset rs = db.openRecordset(QStringLiteral("select PraticienDésactivé from Praticien where codeprat=?"), {Variant(code)});
-    const EtatCodePraticien e = !rs.hasCurrentRow()        ? EtatCodePraticien::Absent
-                            : rs.field(0).toBool()     ? EtatCodePraticien::Desactive
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select PraticienDésactivé from Praticien where codeprat=?"), {Variant(code)});
+    const EtatCodePraticien e = !rs.hasCurrentRow()    ? EtatCodePraticien::Absent
+                                : rs.field(0).toBool() ? EtatCodePraticien::Desactive
                                                        : EtatCodePraticien::Actif;
     rs.close();
     db.close();

@@ -26,21 +26,21 @@ QString LitCodePraticienRetenu();
 
 // The settings of one practitioner (Praticien, by codeprat) that the main window shows and keeps.
 struct ReglagesPraticien {
-    QString libelle;            // "Titre  Nom  Prenom"
+    QString libelle;  // "Titre  Nom  Prenom"
     bool salarie = false;
     bool word = false;
-    int nbLignesHisto = 13;     // 13 when the setting is empty
-    bool camera = false;        // choixCamera set and not 0
+    int nbLignesHisto = 13;  // 13 when the setting is empty
+    bool camera = false;     // choixCamera set and not 0
 };
 std::optional<ReglagesPraticien> LitReglagesPraticien(const QString& code);
 
 // One practitioner as the change of practitioner reads it.
 struct FichePraticien {
-    QString code;               // codeprat on two digits (as stored when it is no number)
-    QString libelle;            // "Titre  Nom  Prenom"
+    QString code;     // codeprat on two digits (as stored when it is no number)
+    QString libelle;  // "Titre  Nom  Prenom"
     bool salarie = false;
     bool word = false;
-    bool desactive = false;     // PraticienDésactivé
+    bool desactive = false;  // PraticienDésactivé
 };
 std::optional<FichePraticien> LitPraticien(const QString& code);
 enum class EtatCodePraticien { Absent, Desactive, Actif };
@@ -55,7 +55,7 @@ std::optional<QString> LitDerniereSauvegarde();
 
 // What the header shows of a patient (TabPat, by Cptid); nothing when there is no such row.
 struct EnTetePatient {
-    QString numPraticien;       // trimmed
+    QString numPraticien;  // trimmed
     QString nom, prenom, dateNais, cmu;
     platform::Variant montantHis;
 };

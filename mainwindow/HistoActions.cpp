@@ -18,11 +18,11 @@
 #include "common/ActionsHisto.h"
 #include "common/Bases.h"
 #include "common/Dates.h"
+#include "common/ErreurBase.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
-#include "mainwindow/HistoDisplay.h"
 #include "common/ModesLignes.h"
-#include "common/ErreurBase.h"
+#include "mainwindow/HistoDisplay.h"
 #include "platform/ui/Services.h"
 
 #include <optional>
@@ -92,7 +92,8 @@ void HistoBase::connecteActionsHisto() {
     branche(Btn_Devis, &HistoBase::cmddevisClick);
     branche(Btn_nOTEhONO, &HistoBase::OuvreNoteHonoraires);
     branche(Btn_Modif, &HistoBase::ModifieLigneHisto);
-    for (Control* c : std::initializer_list<Control*>{Btn_medic, Btn_Ordo, Btn_Devis, Btn_nOTEhONO}) c->setEnabled(false);
+    for (Control* c : std::initializer_list<Control*>{Btn_medic, Btn_Ordo, Btn_Devis, Btn_nOTEhONO})
+        c->setEnabled(false);
     // The act, payment and comment lines (new and changed) have their windows.
     for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_Reglement, Btn_Modif})
         c->setEnabled(true);
@@ -115,8 +116,10 @@ void HistoBase::QuitteVueActesEnCours() {
 // The redraw after a line action: the complete history when it is shown, the last lines otherwise.
 // The 800x600 window always returns to the last lines.
 void HistoBase::redessineApresAction() {
-    if (estEcran800()) AfficheHisto();
-    else AfficheHistoEnCours();
+    if (estEcran800())
+        AfficheHisto();
+    else
+        AfficheHistoEnCours();
 }
 
 void HistoBase::RafraichitHisto() {
@@ -205,31 +208,25 @@ void HistoBase::DemandeSuppressionLigne() {
     QuitteVueActesEnCours();
 }
 
-
 void HistoBase::suppression(const LigneChoisie& l, long long numPatient) {
     Sablier sablier;
     bool redessine = true;
     switch (l.type) {
-    case 2:
-        if (l.libelle.contains(DemandeEntente)) {
-            const auto demande = NumeroDemandeEntente(l.libelle);
-            const auto groupe = Variant(l.dent.trimmed()).tryLong();
-            if (demande && groupe) {
-                SupprimeDemandeEntente(numPatient, *groupe, *demande, l.numero);
-                break;
+        case 2:
+            if (l.libelle.contains(DemandeEntente)) {
+                const auto demande = NumeroDemandeEntente(l.libelle);
+                const auto groupe = Variant(l.dent.trimmed()).tryLong();
+                if (demande && groupe) {
+                    SupprimeDemandeEntente(numPatient, *groupe, *demande, l.numero);
+                    break;
+                }
+                // A comment that names no request is deleted as any other comment.
             }
-            // A comment that names no request is deleted as any other comment.
-        }
-        [[fallthrough]];
-    case 1:
-    case 3:
-        redessine = SupprimeLigneSimple(l);
-        break;
-    case 4:
-        redessine = SupprimeReglement(l.numero);
-        break;
-    default:
-        break;
+            [[fallthrough]];
+        case 1:
+        case 3: redessine = SupprimeLigneSimple(l); break;
+        case 4: redessine = SupprimeReglement(l.numero); break;
+        default: break;
     }
     if (redessine) redessineApresAction();
 }
@@ -262,9 +259,12 @@ void HistoBase::HistoGridKeyPress(int keyAscii) {
         const Currency montant = LitMontant(g.textMatrix(r, 6)).value_or(Currency());
         if (type == QLatin1String("1")) {
             const QString code = g.textMatrix(r, 2).toUpper();
-            if (code == QLatin1String("SPR")) protheses += montant;
-            else if (code == QLatin1String("TO")) odf += montant;
-            else soins += montant;
+            if (code == QLatin1String("SPR"))
+                protheses += montant;
+            else if (code == QLatin1String("TO"))
+                odf += montant;
+            else
+                soins += montant;
             actes += montant;
         } else if (type == QLatin1String("4")) {
             reglements += montant;

@@ -9,22 +9,22 @@
 
 #include "common/Dates.h"
 #include "common/Globals.h"
+#include "common/Historique.h"
+#include "common/MotDePasse.h"
 #include "common/clsLogger.h"
 #include "mainwindow/Chemins.h"
+#include "mainwindow/DonneesFenetrePrincipale.h"
 #include "mainwindow/ElargitColonnes.h"
 #include "mainwindow/HistoDisplay.h"
-#include "common/Historique.h"
 #include "mainwindow/MajStructureBases.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Version.h"
-#include "common/MotDePasse.h"
-#include "mainwindow/DonneesFenetrePrincipale.h"
 #include "patient/Alarmes.h"
 #include "patient/Ident_Pat.h"
+#include "patient/fdossier.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/ui/Services.h"
 #include "settings/Fpass.h"
-#include "patient/fdossier.h"
 
 #include <QLocale>
 #include <QSet>
@@ -40,7 +40,6 @@ namespace {
 DbError erreurGenerale(const std::exception& e) {
     return Erreurs::AppelProcedureIncorrect(QString::fromUtf8(e.what()));
 }
-
 
 }  // namespace
 
@@ -93,8 +92,9 @@ void HistoBase::construitControles() {
         {HistoGrid, "HistoGrid", "", g(120, 60), g(1200, 1000), g(12480, 9900), g(4200, 3200)},
         {lblTotActes, "lblTotActes", "Total Actes :", g(120, 60), g(5640, 4350), g(1080, 900), 255},
         {txtTotActes, "txtTotActes", "", g(1200, 960), g(5580, 4320), g(1200, 1000), 285},
-        {lblTotReglements, "lblTotReglements", p ? QStringLiteral("Règlements :") : QStringLiteral("Total Règlements :"),
-         g(2520, 2040), g(5640, 4350), g(1320, 1080), 255},
+        {lblTotReglements, "lblTotReglements",
+         p ? QStringLiteral("Règlements :") : QStringLiteral("Total Règlements :"), g(2520, 2040), g(5640, 4350),
+         g(1320, 1080), 255},
         {txtTotReglements, "txtTotReglements", "", g(3840, 3120), g(5580, 4320), g(1200, 1000), 285},
         {lblSolde, "lblSolde", "Solde :", g(5160, 4140), g(5640, 4350), g(600, 540), 255},
         {txtSolde, "txtSolde", "", g(5760, 4680), g(5580, 4320), g(1320, 1080), 285},
@@ -161,9 +161,9 @@ void HistoBase::construitControles() {
     lblPraticienEnCours->setFontBold(true);
     lblPraticienEnCours->setFontSize(13);
     lblPraticienEnCours->setBackStyle(0);
-    for (Label* l : {DateDuJour, Heuredujour, LabelPatientDuPraticien, LabelPatientCMU, lblTotActes, lblTotReglements,
-                     lblSolde, lblSoins, lblProtheses, lblOdf, lblAutres, lblNumDent, lblPraticien, Tsoins, Tprotheses,
-                     Todf, Tautres})
+    for (Label* l :
+         {DateDuJour, Heuredujour, LabelPatientDuPraticien, LabelPatientCMU, lblTotActes, lblTotReglements, lblSolde,
+          lblSoins, lblProtheses, lblOdf, lblAutres, lblNumDent, lblPraticien, Tsoins, Tprotheses, Todf, Tautres})
         l->setBackStyle(0);
     Heuredujour->setAlignment(vbRightJustify);
     LabelPatientCMU->setForeColor(vbRed);
@@ -209,14 +209,31 @@ void HistoBase::construitControles() {
     Btn_Tous->setMousePointer(vbCustom);
     Btn_Tous->setToolTipText(QStringLiteral("Tous les actes / actes en cours"));
 
-    const struct { CommandButton* b; const char* aide; } outils[] = {
-        {Btn_Patient, "Fiche patient"}, {Btn_Sup, "Supprimer la ligne"}, {Btn_FeuSS, "Feuille de soins papier"},
-        {Btn_Devalide, "Dévalider l'acte"}, {Btn_Modif, "Modifier la ligne"}, {Btn_PlanBouche, "Plan bouche"},
-        {Btn_Listing, "Rechercher un patient"}, {Btn_tele, "Télétransmission des FSE"}, {Btn_FSE, "Créer une FSE"},
-        {Btn_Ordo, "Ordonnance"}, {Btn_RDV, "Carnet de rendez-vous"}, {Btn_nOTEhONO, "Note d'honoraires"},
-        {Btn_medic, "Prescription"}, {Btn_Acte, "Acte"}, {Btn_dOSSIER, "Dossier médical"},
-        {Btn_ImageX, "Imagerie"}, {Btn_Devis, "Devis"}, {Btn_Commentaire, "Commentaire"},
-        {Btn_Reglement, "Règlement"}, {Btn_pLUS, "Praticien suivant"}, {Btn_mOIN, "Praticien précédent"},
+    const struct {
+        CommandButton* b;
+        const char* aide;
+    } outils[] = {
+        {Btn_Patient, "Fiche patient"},
+        {Btn_Sup, "Supprimer la ligne"},
+        {Btn_FeuSS, "Feuille de soins papier"},
+        {Btn_Devalide, "Dévalider l'acte"},
+        {Btn_Modif, "Modifier la ligne"},
+        {Btn_PlanBouche, "Plan bouche"},
+        {Btn_Listing, "Rechercher un patient"},
+        {Btn_tele, "Télétransmission des FSE"},
+        {Btn_FSE, "Créer une FSE"},
+        {Btn_Ordo, "Ordonnance"},
+        {Btn_RDV, "Carnet de rendez-vous"},
+        {Btn_nOTEhONO, "Note d'honoraires"},
+        {Btn_medic, "Prescription"},
+        {Btn_Acte, "Acte"},
+        {Btn_dOSSIER, "Dossier médical"},
+        {Btn_ImageX, "Imagerie"},
+        {Btn_Devis, "Devis"},
+        {Btn_Commentaire, "Commentaire"},
+        {Btn_Reglement, "Règlement"},
+        {Btn_pLUS, "Praticien suivant"},
+        {Btn_mOIN, "Praticien précédent"},
         {Btn_R, ""},
     };
     for (const auto& o : outils) {
@@ -332,8 +349,10 @@ void HistoBase::ChargementFenetre() {
             MajStructureBases();
             MiseEnPageTypeCabinet = nullptr;
             if (forms().ended()) return;
-            if (estEcran800()) ElargitColonnesTexteHisto2();
-            else ElargitColonnesTexte();
+            if (estEcran800())
+                ElargitColonnesTexteHisto2();
+            else
+                ElargitColonnesTexte();
 
             // 6. Help file.
             FichierAide = CheminProgramme + QStringLiteral("\\molvex.hlp");
@@ -453,8 +472,7 @@ void HistoBase::onActivate() {
     auto etape = [](auto&& f) {
         try {
             f();
-        } catch (...) {
-        }
+        } catch (...) {}
     };
     auto gris = [this] {
         if (AffichageGris) setBackColor(0xC0C0C0);
@@ -477,13 +495,11 @@ void HistoBase::onActivate() {
         if (!TypeCabinetModifie) return;
         try {
             AppliqueTypeCabinet(TypeCabinetEnCours);
-        } catch (...) {
-        }
+        } catch (...) {}
         try {
             RemplitAffichageHisto();
             AfficheHisto();
-        } catch (...) {
-        }
+        } catch (...) {}
         TypeCabinetModifie = false;
     };
 
@@ -551,8 +567,7 @@ void HistoBase::AfficheInfosPatient() {
     Anniv->setText(QString());
     // 2.
     const auto numero = numeroPatientEnCours();
-    if (!numero)
-        throw Erreurs::NumeroPatientIncorrect(NumPatientEnCours->text());
+    if (!numero) throw Erreurs::NumeroPatientIncorrect(NumPatientEnCours->text());
     if (const auto entete = LitEnTetePatient(static_cast<long long>(*numero))) {
         {
             const QString& numPraticien = entete->numPraticien;
@@ -578,12 +593,13 @@ void HistoBase::AfficheInfosPatient() {
                 }
             }
             // 6.
-            if (const auto m = montant.tryCurrency()) txtSolde->setText(FormateTotal(*m));
-            else txtSolde->setText(montant.isNull() || montant.isEmpty() ? QString() : montant.toText());
+            if (const auto m = montant.tryCurrency())
+                txtSolde->setText(FormateTotal(*m));
+            else
+                txtSolde->setText(montant.isNull() || montant.isEmpty() ? QString() : montant.toText());
             // 7.
-            LabelPatientDuPraticien->setCaption(numPraticien.isEmpty()
-                                                    ? QString()
-                                                    : QStringLiteral("Patient du Praticien n° ") + numPraticien);
+            LabelPatientDuPraticien->setCaption(
+                numPraticien.isEmpty() ? QString() : QStringLiteral("Patient du Praticien n° ") + numPraticien);
         }
     }
     // 8.
@@ -642,9 +658,9 @@ void HistoBase::PraticienSuivant() {
     while (!vus.contains(candidat)) {
         vus.insert(candidat);
         switch (LitEtatPraticien(deuxChiffres(candidat))) {
-        case EtatCodePraticien::Absent: candidat = 1; break;          // a missing code ends the list
-        case EtatCodePraticien::Desactive: ++candidat; break;
-        case EtatCodePraticien::Actif: rendPraticienCourant(deuxChiffres(candidat)); return;
+            case EtatCodePraticien::Absent: candidat = 1; break;  // a missing code ends the list
+            case EtatCodePraticien::Desactive: ++candidat; break;
+            case EtatCodePraticien::Actif: rendPraticienCourant(deuxChiffres(candidat)); return;
         }
     }
     aucunPraticienActif();

@@ -22,8 +22,8 @@
 #include "platform/ui/Form.h"
 
 #include <QDateTime>
-#include <optional>
 #include <QString>
+#include <optional>
 
 enum class FormatHisto { Ecran1024, Ecran800 };
 
@@ -56,24 +56,24 @@ public:
     platform::ui::CommandButton* Btn_Devis{};
     platform::ui::CommandButton* Btn_Commentaire{};
     platform::ui::CommandButton* Btn_Reglement{};
-    platform::ui::Label* Btn_Tous{};        // transparent, over cmdActesEncours
+    platform::ui::Label* Btn_Tous{};  // transparent, over cmdActesEncours
     platform::ui::CommandButton* Btn_pLUS{};
     platform::ui::CommandButton* Btn_mOIN{};
     platform::ui::CommandButton* Btn_R{};
-    platform::ui::Label* Btn_AKLED2{};      // transparent, over akLED2
+    platform::ui::Label* Btn_AKLED2{};  // transparent, over akLED2
     // Other controls.
-    platform::ui::Image* BtnOKNumDent{};    // named BtnClickOKNumDent in Histo2
-    platform::ui::Label* lblNumDent{};      // "N° Dent :"
+    platform::ui::Image* BtnOKNumDent{};  // named BtnClickOKNumDent in Histo2
+    platform::ui::Label* lblNumDent{};    // "N° Dent :"
     platform::ui::Label* lblTotActes{};
     platform::ui::Label* lblTotReglements{};
     platform::ui::Label* lblSolde{};
     platform::ui::Label* lblPraticien{};
-    platform::ui::Label* lblSoins{};        // the captions of Tsoins, Tprotheses, Todf, Tautres
+    platform::ui::Label* lblSoins{};  // the captions of Tsoins, Tprotheses, Todf, Tautres
     platform::ui::Label* lblProtheses{};
     platform::ui::Label* lblOdf{};
     platform::ui::Label* lblAutres{};
-    platform::ui::Timer* Timer1{};          // 1 s: clock and blinking
-    platform::ui::Timer* Timer2{};          // 4 s: hand-back from the appointment book
+    platform::ui::Timer* Timer1{};  // 1 s: clock and blinking
+    platform::ui::Timer* Timer2{};  // 4 s: hand-back from the appointment book
 
     // ---- Menus ----
     // "M&enu"
@@ -87,7 +87,7 @@ public:
     platform::ui::Menu* menuMailMolvex{};
     platform::ui::Menu* menuSauvParam{};
     platform::ui::Menu* trait{};
-    platform::ui::Menu* trai2{};            // named trait2 in Histo2
+    platform::ui::Menu* trai2{};  // named trait2 in Histo2
     platform::ui::Menu* MenuQuitterEnSauvegardant{};
     platform::ui::Menu* Quitter{};
     // "&Fichiers"
@@ -181,7 +181,7 @@ public:
     platform::ui::Menu* menumiseajourlot{};   // Histo only (null in Histo2)
     // "&Autres"
     platform::ui::Menu* menuAutres{};
-    platform::ui::Menu* Alarme{};             // named menuAlarme in Histo2
+    platform::ui::Menu* Alarme{};  // named menuAlarme in Histo2
     platform::ui::Menu* menumegatoscope{};
     platform::ui::Menu* MnuCalculatrice{};
     platform::ui::Menu* MnuConvertisseur{};
@@ -218,11 +218,11 @@ public:
     static QString TexteDateDuJour(const QDateTime& moment);
 
     // ---- Menus and toolbar (HistoMenus.cpp) ----
-    void cmdActesEncoursClick() override;   // the open-acts toggle
-    void menuHistoCompletClick();           // last lines / complete history
-    void BtnOKNumDentClick();               // back to the last lines
-    void txtNumDentChange();                // the tooth filter
-    void sourcedonneesClick();              // the folder window in its change mode
+    void cmdActesEncoursClick() override;  // the open-acts toggle
+    void menuHistoCompletClick();          // last lines / complete history
+    void BtnOKNumDentClick();              // back to the last lines
+    void txtNumDentChange();               // the tooth filter
+    void sourcedonneesClick();             // the folder window in its change mode
     void medicamentsClick();
     void ListingLastPatClick();
     void mstatClick();
@@ -232,8 +232,8 @@ public:
     void MnuCalculatriceClick();
     void MdsioEClick();
     void MdsioIClick();
-    void AlarmesPratiqueClick();           // PictureAlarme
-    void AlarmesPatientClick();            // Btn_AKLED2
+    void AlarmesPratiqueClick();  // PictureAlarme
+    void AlarmesPatientClick();   // Btn_AKLED2
     void MCreerDemEntenteClick();
     void MCloturClick();
 

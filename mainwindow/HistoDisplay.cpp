@@ -1,9 +1,10 @@
 // The history grid: sums, texts, colours, filling, tooth filter, tooth captions, age, orthodontics.
 #include "mainwindow/HistoDisplay.h"
-#include "common/Erreurs.h"
 #include "common/Bases.h"
+#include "common/Erreurs.h"
 
 #include "common/Dates.h"
+#include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/ModuleSQL.h"
 #include "common/clsDataAccess.h"
@@ -11,11 +12,10 @@
 #include "platform/claims/CardReading.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/fs/Paths.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Services.h"
-#include "platform/fs/Paths.h"
-#include "common/FenetrePrincipale.h"
 
 #include <memory>
 
@@ -117,14 +117,18 @@ std::optional<ColorNumber> CouleurLigneHisto(const LigneHisto& ligne, const Tabl
 QString TexteLigneHisto(const LigneHisto& l) {
     QString libelle = l.Libelle;
     const QString type = l.typeligne.trimmed();
-    if (type == QLatin1String("1")) libelle.prepend(QStringLiteral("Acte : "));
-    else if (type == QLatin1String("3")) libelle.prepend(QStringLiteral("Prescription : "));
-    else if (type == QLatin1String("4")) libelle.prepend(QStringLiteral("Règlement : "));
+    if (type == QLatin1String("1"))
+        libelle.prepend(QStringLiteral("Acte : "));
+    else if (type == QLatin1String("3"))
+        libelle.prepend(QStringLiteral("Prescription : "));
+    else if (type == QLatin1String("4"))
+        libelle.prepend(QStringLiteral("Règlement : "));
     const QChar tab = QLatin1Char('\t');
     const QString date = InverseeVersDate(l.DateActe);
     const QString lettre = l.retienlettress.trimmed();
-    const QString* const cellules[11] = {&date, &libelle, &l.CodeSecu, &l.Coefficient, &l.NumerosDent, &l.NumPraticien,
-                                         &l.MontantEuros, &l.NumLigneHisto, &l.typeligne, &lettre, &l.Solde};
+    const QString* const cellules[11] = {&date,          &libelle,        &l.CodeSecu,     &l.Coefficient,
+                                         &l.NumerosDent, &l.NumPraticien, &l.MontantEuros, &l.NumLigneHisto,
+                                         &l.typeligne,   &lettre,         &l.Solde};
     qsizetype taille = 10;
     for (const QString* c : cellules) taille += c->size();
     QString t;
@@ -153,16 +157,21 @@ CalculHisto CalculeAffichageHisto(const std::vector<LigneHisto>& lignes, int nbL
             }
             if (montant) {
                 const QString code = l.CodeSecu.toUpper();
-                if (code == QLatin1String("SPR")) r.protheses += *montant;
-                else if (code == QLatin1String("TO")) r.odf += *montant;
-                else r.soins += *montant;
+                if (code == QLatin1String("SPR"))
+                    r.protheses += *montant;
+                else if (code == QLatin1String("TO"))
+                    r.odf += *montant;
+                else
+                    r.soins += *montant;
             }
         } else if (type == QLatin1String("4") && montant) {
             r.totalReglements += *montant;
             r.solde += *montant;
         }
-        if (i >= premiere) r.lignes.push_back({TexteLigneHisto(l), CouleurLigneHisto(l, couleurs)});
-        else r.lignesOmises = true;
+        if (i >= premiere)
+            r.lignes.push_back({TexteLigneHisto(l), CouleurLigneHisto(l, couleurs)});
+        else
+            r.lignesOmises = true;
     }
     return r;
 }
@@ -265,8 +274,7 @@ EtatOrtho LitEtatOrtho(long long numPatient) {
     const QString num = QString::number(numPatient);
     {
         auto donnees = std::make_shared<clsDataAccess>();
-        donnees->OpenConnectionAccess(Bases::Patient(), QString(), QString(), QString(),
-                                      QString());
+        donnees->OpenConnectionAccess(Bases::Patient(), QString(), QString(), QString(), QString());
         clsTabPat patient;
         patient.DataObject(donnees);
         if (patient.SQLSelect(std::int32_t(numPatient))) {
@@ -276,15 +284,17 @@ EtatOrtho LitEtatOrtho(long long numPatient) {
             e.Tsoins = QString();
         }
     }
-    const auto premieres = SelectFeuilles(QStringLiteral("NumPatient = ") + num + QStringLiteral(" and NumDemande = 1"));
+    const auto premieres =
+        SelectFeuilles(QStringLiteral("NumPatient = ") + num + QStringLiteral(" and NumDemande = 1"));
     if (!premieres.empty()) {
         clsFeuille premiere = premieres.front();
         e.Tautres = InverseeVersDate(premiere.DateDebutTraitement());
     }
-    const auto dernieres = SelectFeuilles(QStringLiteral("F1.NumPatient = ") + num +
-                                          QStringLiteral(" and NumDemande IN (select max(NumDemande) from Feuille as F2 "
-                                                         "where F2.NumPatient = ") +
-                                          num + QStringLiteral(")"));
+    const auto dernieres =
+        SelectFeuilles(QStringLiteral("F1.NumPatient = ") + num +
+                       QStringLiteral(" and NumDemande IN (select max(NumDemande) from Feuille as F2 "
+                                      "where F2.NumPatient = ") +
+                       num + QStringLiteral(")"));
     if (dernieres.empty()) {
         e.Todf = QString();
     } else {
@@ -294,11 +304,16 @@ EtatOrtho LitEtatOrtho(long long numPatient) {
             e.Todf = QStringLiteral("Clôturé");
             e.MClotur = QStringLiteral("Déclô&turer");
         } else {
-            if (phase == QLatin1String("DEBUT")) e.Todf = QStringLiteral("Début");
-            else if (phase == QLatin1String("SURVEILLANCE")) e.Todf = QStringLiteral("Surveillance");
-            else if (phase == QLatin1String("SUITE")) e.Todf = QStringLiteral("Semestre ") + f.SuiteNumSemestre();
-            else if (phase == QLatin1String("CONTENTION")) e.Todf = QStringLiteral("Contention ") + f.ContentionNumAnnee();
-            else if (phase == QLatin1String("AUTRES")) e.Todf = f.Autres();
+            if (phase == QLatin1String("DEBUT"))
+                e.Todf = QStringLiteral("Début");
+            else if (phase == QLatin1String("SURVEILLANCE"))
+                e.Todf = QStringLiteral("Surveillance");
+            else if (phase == QLatin1String("SUITE"))
+                e.Todf = QStringLiteral("Semestre ") + f.SuiteNumSemestre();
+            else if (phase == QLatin1String("CONTENTION"))
+                e.Todf = QStringLiteral("Contention ") + f.ContentionNumAnnee();
+            else if (phase == QLatin1String("AUTRES"))
+                e.Todf = f.Autres();
             if (e.Todf) e.MClotur = QStringLiteral("Clô&turer");
         }
     }
@@ -316,8 +331,7 @@ EtatOrtho LitEtatOrtho(long long numPatient) {
 namespace {
 
 FenetrePrincipaleInterface& fenetre() {
-    if (!FenetrePrincipale)
-        throw Erreurs::VariableObjetNonDefinie();
+    if (!FenetrePrincipale) throw Erreurs::VariableObjetNonDefinie();
     return *FenetrePrincipale;
 }
 
@@ -354,8 +368,9 @@ void afficheLigneDeLibelle(platform::ui::Label* l, const QString& texte) {
 
 void affiche(bool complet) {
     FenetrePrincipaleInterface& f = fenetre();
-    if (!f.HistoGrid) throw platform::db::DbError(91, QStringLiteral("La grille de l'historique n'existe pas."),
-                                                  QStringLiteral("Molvex"));
+    if (!f.HistoGrid)
+        throw platform::db::DbError(91, QStringLiteral("La grille de l'historique n'existe pas."),
+                                    QStringLiteral("Molvex"));
     FlexGrid& grille = *f.HistoGrid;
     const long long numPatient = NumeroPatientHisto(texteDe(f.NumPatientEnCours));
     const QString codePrat = f.codePratEnCours();
@@ -363,7 +378,8 @@ void affiche(bool complet) {
     GrilleMasquee masque(grille);
     // The insurance-card light: green once the current patient's card image is filed.
     if (f.akLED1) {
-        const platform::claims::EtatCarte etat = platform::claims::EtatCarteVitale(texteDe(f.NumPatientEnCours).trimmed());
+        const platform::claims::EtatCarte etat =
+            platform::claims::EtatCarteVitale(texteDe(f.NumPatientEnCours).trimmed());
         f.akLED1->Color(etat.couleur);
         f.akLED1->setToolTipText(etat.infoBulle);
     }
@@ -486,9 +502,10 @@ void FiltreHistoParDent() {
 
 bool CalculSoldePatients() {
     using namespace platform::ui;
-    const int reponse = services().msgBox(QStringLiteral("Attention cette procédure peut durée plus d'une heure !") +
-                                              QLatin1Char('\n') + QStringLiteral("Etes-vous sur de vouloir continuer ?"),
-                                          vbYesNo, QStringLiteral("Attention"));
+    const int reponse =
+        services().msgBox(QStringLiteral("Attention cette procédure peut durée plus d'une heure !") +
+                              QLatin1Char('\n') + QStringLiteral("Etes-vous sur de vouloir continuer ?"),
+                          vbYesNo, QStringLiteral("Attention"));
     if (reponse == vbNo) return false;
     HourglassGuard sablier;
     RecalculeSoldesPatients();

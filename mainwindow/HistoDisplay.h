@@ -20,7 +20,9 @@
 #include <optional>
 #include <vector>
 
-namespace platform::ui { class FlexGrid; }
+namespace platform::ui {
+class FlexGrid;
+}
 
 // ---- Colours ----
 // One row of Couleur: the colour of each kind of line for one practitioner (nullopt when empty).
@@ -48,10 +50,10 @@ struct CalculHisto {
     std::vector<LigneGrilleHisto> lignes;  // the lines shown, in history order
     platform::Currency solde;              // payments minus acts performed (planned acts left out)
     platform::Currency totalReglements;
-    platform::Currency totalActes;         // acts performed
+    platform::Currency totalActes;  // acts performed
     // Category totals (every act, planned or not): code "SPR", "TO", any other; "other" stays 0.
     platform::Currency protheses, odf, soins, autres;
-    bool lignesOmises = false;             // older lines were left out
+    bool lignesOmises = false;  // older lines were left out
 };
 // Sums every line and keeps the last `nbLignes` for the grid (every line when nbLignes < 0).
 CalculHisto CalculeAffichageHisto(const std::vector<LigneHisto>& lignes, int nbLignes,
@@ -81,19 +83,19 @@ QStringList CaptionsDentsLait();  // the twelve buttons without a deciduous toot
 // ---- Age and birthday ----
 struct AgePatient {
     bool dateValide = false;
-    int age = 0;               // in whole years, as the header shows it
-    bool anniversaire = false; // today is the birthday (29 February counted on 28 February)
+    int age = 0;                // in whole years, as the header shows it
+    bool anniversaire = false;  // today is the birthday (29 February counted on 28 February)
 };
 AgePatient CalculeAgePatient(const QString& dateNais, const QDate& aujourdhui);
 
 // ---- Orthodontic state (orthodontic and mixed practices) ----
 struct EtatOrtho {
-    std::optional<QString> Tsoins;      // cast number (caption and tool tip); "" when no patient row
-    bool TsoinsToolTip = false;         // the tool tip takes the caption too
-    QString Tautres;                    // start date "dd/mm/yyyy" of request 1, or ""
-    std::optional<QString> Todf;        // phase, "Clôturé" or ""; nullopt leaves it
-    std::optional<QString> MClotur;     // "Clô&turer" / "Déclô&turer"; nullopt leaves it
-    QString Tprotheses;                 // planned duration, or ""
+    std::optional<QString> Tsoins;   // cast number (caption and tool tip); "" when no patient row
+    bool TsoinsToolTip = false;      // the tool tip takes the caption too
+    QString Tautres;                 // start date "dd/mm/yyyy" of request 1, or ""
+    std::optional<QString> Todf;     // phase, "Clôturé" or ""; nullopt leaves it
+    std::optional<QString> MClotur;  // "Clô&turer" / "Déclô&turer"; nullopt leaves it
+    QString Tprotheses;              // planned duration, or ""
 };
 EtatOrtho LitEtatOrtho(long long numPatient);
 

@@ -30,7 +30,7 @@ void HistoBase::AfficheDossierMedical() {
         ComboBox* liste = f.liste(k);
         liste->clear();
         for (const QString& texte : dossier.listePratique) liste->addItem(texte);
-        liste->addItem(QString());   // sorted: it comes first
+        liste->addItem(QString());  // sorted: it comes first
         if (!dossier.aContreIndications) continue;
         int choisi = -1, vide = -1;
         for (int i = 0; i < liste->listCount(); ++i) {

@@ -5,8 +5,8 @@
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
 
-#include "common/clsLogger.h"
 #include "common/Erreurs.h"
+#include "common/clsLogger.h"
 #include "platform/ui/Services.h"
 
 #include <QCoreApplication>
@@ -57,8 +57,9 @@ void HistoBase::onQueryUnload(int& cancel, int unloadMode) {
                           vbCritical | vbOKOnly, QStringLiteral("Molvex"));
         cancel = 1;
     } else if (unloadMode == vbFormControlMenu) {
-        if (services().msgBox(QStringLiteral("Ok pour quitter ? N'oubliez pas de faire votre sauvegarde journalière !! "),
-                              vbYesNo | vbQuestion, QStringLiteral("MOLVEX")) == vbYes)
+        if (services().msgBox(
+                QStringLiteral("Ok pour quitter ? N'oubliez pas de faire votre sauvegarde journalière !! "),
+                vbYesNo | vbQuestion, QStringLiteral("MOLVEX")) == vbYes)
             SortieConfirmee = true;
         else
             cancel = 1;
@@ -84,8 +85,9 @@ void HistoBase::menuSauvegardeClick() {
 }
 
 void HistoBase::menuRestaurerClick() {
-    if (services().msgBox(QStringLiteral("Attention vos données actuelles vont être remplacées !\nVoulez-vous continuer ?"),
-                          vbYesNo, QStringLiteral("Attention")) != vbYes)
+    if (services().msgBox(
+            QStringLiteral("Attention vos données actuelles vont être remplacées !\nVoulez-vous continuer ?"), vbYesNo,
+            QStringLiteral("Attention")) != vbYes)
         return;
     LanceProgrammePoste(QStringLiteral("RestaureMolvex.exe"));
     forms().endProgram();

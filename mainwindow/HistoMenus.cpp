@@ -8,17 +8,17 @@
 #include "common/Calculatrice.h"
 
 #include "common/Dates.h"
+#include "common/ErreurBase.h"
+#include "common/Erreurs.h"
 #include "common/Globals.h"
+#include "common/Historique.h"
 #include "common/PatientRepair.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/HistoDisplay.h"
-#include "common/Historique.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
-#include "common/Erreurs.h"
 #include "patient/AjouterAlarme.h"
 #include "patient/VisualiserAlarmes.h"
-#include "common/ErreurBase.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 #include "settings/preference.h"
@@ -32,7 +32,9 @@ namespace {
 void signaleErreur(const DbError& e) { AfficheErreurBase(e); }
 
 template <class F>
-void execute(F&& f) { ExecuteSansArret(std::forward<F>(f)); }
+void execute(F&& f) {
+    ExecuteSansArret(std::forward<F>(f));
+}
 
 // The open-acts view: walking up from the last row, an act without a care-sheet letter stays, every
 // other line goes; the walk stops at the blank row of an empty grid. The grid keeps one row below
@@ -56,7 +58,8 @@ void HistoBase::construitMenus() {
     const QKeySequence aucun;
     buildMenus({
         {ChoixMenu, "ChoixMenu", QStringLiteral("M&enu"), 0},
-        {sourcedonnees, "sourcedonnees", p ? QStringLiteral("&Source de données") : QStringLiteral("Source de données"), 1},
+        {sourcedonnees, "sourcedonnees", p ? QStringLiteral("&Source de données") : QStringLiteral("Source de données"),
+         1},
         {edition, "edition", QStringLiteral("&Edition"), 1},
         {menuEditionDate, "menuEditionDate", QStringLiteral("Edition &à partie d'une Date"), 1},
         {menuSauvegarde, "menuSauvegarde", QStringLiteral("&Sauvegarder Molvex"), 1},
@@ -78,7 +81,8 @@ void HistoBase::construitMenus() {
 
         {divers, "divers", QStringLiteral("Di&vers"), 0},
         {menuLIstingPATJOUR, "menuLIstingPATJOUR", QStringLiteral("Listing des Patients du &Jour (RDV)"), 1},
-        {menuListingFicheVisu, "menuListingFicheVisu", QStringLiteral("Listing des dernières fiches Patient &visualisées"), 1},
+        {menuListingFicheVisu, "menuListingFicheVisu",
+         QStringLiteral("Listing des dernières fiches Patient &visualisées"), 1},
         {ListingLastPat, "ListingLastPat", QStringLiteral("&Listing des derniers Patients créés"), 1},
         {MenuLIstingAnniv, "MenuLIstingAnniv", QStringLiteral("List&ing des Aniversaires du jour"), 1},
         {mStat, "mStat", QStringLiteral("&Statistiques"), 1},
@@ -233,26 +237,72 @@ void HistoBase::relieMenus() {
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
-    for (Menu* m : {edition, menuEditionDate, menuMailMolvex,
-                    codess, medicaments,
-                    menuLIstingPATJOUR, menuListingFicheVisu, ListingLastPat, MenuLIstingAnniv, mStat, Mimpayes,
-                    menuGestionRelances, menuOrdonnance, menuHonoraire, menuDEvis, GestionNouveauDevis,
-                    menuQuestionnaire, menuImpressionHisto,
-                    LetEntete, document, menuGestionDocuments, menuRelancePatient, menuVisuDoc,
-                    paramca, ParamStand, ParamPersonalise, menuNouvellesPreferences, Impression, Motdepasse,
-                    menuParametrageCouleur, MenuCoulPrat,
-                    MFicPatAnn, MFicExamClin, MCreerDemEntente, MListingDemEntente, MClotur, mStatOrtho,
-                    mDevisOrtho, mRecontactEnf, mConsEnf, mObligEnf, mRenouvEnfant, mHonEnf, mExcuse, mRecontactAdu,
-                    MConsAd, mObligAdu, mRenouvAdulte, mHonAdu, mConfr1, mConfr2,
-                    menuListingActes, menuDEvalideLettre,
-                    menuVisuFSE, menuBureau, LesReglementsAuto, menumiseajourlot,
-                    menumegatoscope, MnuConvertisseur, MnuContacts, menuPanoDimaxis,
+    for (Menu* m : {edition,
+                    menuEditionDate,
+                    menuMailMolvex,
+                    codess,
+                    medicaments,
+                    menuLIstingPATJOUR,
+                    menuListingFicheVisu,
+                    ListingLastPat,
+                    MenuLIstingAnniv,
+                    mStat,
+                    Mimpayes,
+                    menuGestionRelances,
+                    menuOrdonnance,
+                    menuHonoraire,
+                    menuDEvis,
+                    GestionNouveauDevis,
+                    menuQuestionnaire,
+                    menuImpressionHisto,
+                    LetEntete,
+                    document,
+                    menuGestionDocuments,
+                    menuRelancePatient,
+                    menuVisuDoc,
+                    paramca,
+                    ParamStand,
+                    ParamPersonalise,
+                    menuNouvellesPreferences,
+                    Impression,
+                    Motdepasse,
+                    menuParametrageCouleur,
+                    MenuCoulPrat,
+                    MFicPatAnn,
+                    MFicExamClin,
+                    MCreerDemEntente,
+                    MListingDemEntente,
+                    MClotur,
+                    mStatOrtho,
+                    mDevisOrtho,
+                    mRecontactEnf,
+                    mConsEnf,
+                    mObligEnf,
+                    mRenouvEnfant,
+                    mHonEnf,
+                    mExcuse,
+                    mRecontactAdu,
+                    MConsAd,
+                    mObligAdu,
+                    mRenouvAdulte,
+                    mHonAdu,
+                    mConfr1,
+                    mConfr2,
+                    menuListingActes,
+                    menuDEvalideLettre,
+                    menuVisuFSE,
+                    menuBureau,
+                    LesReglementsAuto,
+                    menumiseajourlot,
+                    menumegatoscope,
+                    MnuConvertisseur,
+                    MnuContacts,
+                    menuPanoDimaxis,
                     apropos})
         if (m) m->setEnabled(false);
-    for (Control* c : std::initializer_list<Control*>{
-             Btn_FeuSS, Btn_Modif, Btn_PlanBouche, Btn_tele, Btn_FSE,
-             Btn_Ordo, Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis, Btn_Commentaire, Btn_Reglement,
-             PictureCamera})
+    for (Control* c : std::initializer_list<Control*>{Btn_FeuSS, Btn_Modif, Btn_PlanBouche, Btn_tele, Btn_FSE, Btn_Ordo,
+                                                      Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis,
+                                                      Btn_Commentaire, Btn_Reglement, PictureCamera})
         c->setEnabled(false);
 }
 

@@ -1,14 +1,14 @@
 // The main window's side of the exchange with the appointment book (the hand-over rows written at
 // each change of patient and before the book starts, the patient the book hands back) and the two
 // timers: Timer1 (1 s) the clock and the blinking, Timer2 (4 s) the hand-back.
-#include "mainwindow/HistoBase.h"
 #include "common/Historique.h"
+#include "mainwindow/HistoBase.h"
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
 
-#include "platform/core/Variant.h"
 #include "common/Erreurs.h"
+#include "platform/core/Variant.h"
 #include "platform/ui/Services.h"
 
 #include <QPointer>
@@ -61,9 +61,12 @@ void HistoBase::LanceCarnetRDV() {
 void HistoBase::RendPatientEnCours(const QString& numero, const QString& nom, const QString& prenom,
                                    VarianteIndicateurs variante) {
     const auto cptid = platform::Variant(numero).tryLong();
-    if (!cptid) throw DbError(13, QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.").arg(numero),
-                              QStringLiteral("Molvex"));
-    NumPatientEnCours->setText(QString::number(*cptid));   // header and hand-over rows
+    if (!cptid)
+        throw DbError(
+            13,
+            QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.").arg(numero),
+            QStringLiteral("Molvex"));
+    NumPatientEnCours->setText(QString::number(*cptid));  // header and hand-over rows
     txtNomPatient->setText(nom);
     txtPrenomPatient->setText(prenom);
     RefaitLibellePatient();
@@ -123,7 +126,7 @@ void HistoBase::Timer2Timer() {
     std::optional<long long> cptid = ChercheCptid(numero);
     if (cptid) {
         const QString texte = QString::number(*cptid);
-        etape("Timer2_Timer", [&] { NumPatientEnCours->setText(texte); });   // header and hand-over rows
+        etape("Timer2_Timer", [&] { NumPatientEnCours->setText(texte); });  // header and hand-over rows
         etape("Timer2_Timer", [&] { RefaitLibellePatient(); });
         etape("Timer2_Timer", [&] { RetientPatientCabinet(*cptid); });
         etape("Timer2_Timer", [&] { MajIndicateursMedicaux(VarianteIndicateurs::SansContreIndications); });

@@ -97,9 +97,9 @@ bool sansEchec(F&& f) {
 
 // Stage A: the workstation's camera settings, bank accounts, contacts, created-patients log.
 void etapeA() {
-    if (!etape(BasesPoste::Param(),
-               {"praticien", {{"choixCamera", dbInteger, 0}, {"CheminCamera", dbText, 255}},
-                "Erreur ajout du champ 'Praticien' dans la base Param.mdb"}))
+    if (!etape(BasesPoste::Param(), {"praticien",
+                                     {{"choixCamera", dbInteger, 0}, {"CheminCamera", dbText, 255}},
+                                     "Erreur ajout du champ 'Praticien' dans la base Param.mdb"}))
         return;
     if (!etape(Bases::ComptesBanques(),
                {"Comptes", {{"PourcentageRétrocession", dbDouble, 0}}, "Erreur ajout de champ dans la base contact "}))
@@ -107,9 +107,9 @@ void etapeA() {
     if (!etape(Bases::Contacts(),
                {"Contacts", {{"profession", dbText, 255}}, "Erreur ajout de champ dans la base contact "}))
         return;
-    etape(Bases::ListingPatientsCrees(),
-          {"LesPatients", {{"Portable", dbText, 255}, {"NumeroSS", dbText, 255}},
-           "Erreur ajout de champ dans la base ListingPatientsCrees (Portable)"});
+    etape(Bases::ListingPatientsCrees(), {"LesPatients",
+                                          {{"Portable", dbText, 255}, {"NumeroSS", dbText, 255}},
+                                          "Erreur ajout de champ dans la base ListingPatientsCrees (Portable)"});
 }
 
 // Reads the practice type; an empty one becomes "1", written onto the practice row.
@@ -198,8 +198,9 @@ void etapeB() {
         etape(Bases::Patient(),
               {"tabpat", {{"NumPraticien", dbText, 2}}, "Erreur ajout de champ dans la base Patient (Portable)"}) &&
         etape(Bases::Param(), {"Cabinet", {{"TypeCabinet", dbText, 1}}, "Erreur ajout de champ dans la base Param "}) &&
-        etape(Bases::Alarmes(),
-              {"Alarme", {{"UniquementPourPatient", dbBoolean, 0}}, "Erreur ajout de champ dans la base Alarmes (Portable)"});
+        etape(Bases::Alarmes(), {"Alarme",
+                                 {{"UniquementPourPatient", dbBoolean, 0}},
+                                 "Erreur ajout de champ dans la base Alarmes (Portable)"});
 
     // The practice type is read whatever failed above, so that the layout and the menus follow it. A
     // type that cannot be read at all is taken as a dentist's practice, as an empty one is.
@@ -220,12 +221,14 @@ void etapeB() {
     bool suite = sansEchec([&] {
         Database actes(Bases::Actes());
         bool ok = sansEchec([&] {
-            return ajouteChamps(actes, {"Actes1", {{"AFaire", dbBoolean, 0}},
-                                        "Erreur ajout de champ dans la table Actes1 de la base Acte "});
+            return ajouteChamps(
+                actes,
+                {"Actes1", {{"AFaire", dbBoolean, 0}}, "Erreur ajout de champ dans la table Actes1 de la base Acte "});
         });
         if (ok)
             ok = sansEchec([&] {
-                return ajouteChamps(actes, {"Actes", {{"AFaire", dbBoolean, 0}},
+                return ajouteChamps(actes, {"Actes",
+                                            {{"AFaire", dbBoolean, 0}},
                                             "Erreur ajout de champ dans la table Actes de la base Acte "});
             });
         if (ok) ecritRequetesActes(actes);
@@ -233,8 +236,9 @@ void etapeB() {
     });
     if (suite)
         suite = sansEchec([] {
-            return etape(Bases::ActesEffectues(),
-                         {"AffichageHisto", {{"AFaire", dbBoolean, 0}}, "Erreur ajout de champ dans la base AffichageHisto "});
+            return etape(
+                Bases::ActesEffectues(),
+                {"AffichageHisto", {{"AFaire", dbBoolean, 0}}, "Erreur ajout de champ dans la base AffichageHisto "});
         });
     if (suite)
         sansEchec([] {
@@ -265,8 +269,12 @@ DispositionTypeCabinet DispositionPourTypeCabinet(const QString& typeCabinet, bo
 // index existed gets it here (a no-op once it is there; a failure is skipped).
 static void indexeLignesPatients() {
     const std::pair<QString (*)(), const char*> lignes[] = {
-        {Bases::Actes, "Actes"},           {Bases::Initialisation, "Actes"},   {Bases::Traitement, "Actes"},
-        {Bases::Commentaires, "Commentaires"}, {Bases::Prescriptions, "Prescriptions"}, {Bases::Reglements, "Règlements"},
+        {Bases::Actes, "Actes"},
+        {Bases::Initialisation, "Actes"},
+        {Bases::Traitement, "Actes"},
+        {Bases::Commentaires, "Commentaires"},
+        {Bases::Prescriptions, "Prescriptions"},
+        {Bases::Reglements, "Règlements"},
     };
     for (const auto& [base_, table] : lignes) {
         sansEchec([&] {
@@ -279,8 +287,7 @@ static void indexeLignesPatients() {
     for (const char* colonne : {"Nom", "Titre", "Ville", "CodePostal", "CAM"}) {
         sansEchec([&] {
             Database base(Bases::Patient());
-            base.createIndex(QStringLiteral("TabPat"),
-                             {QStringLiteral("TabPat") + texte(colonne), {texte(colonne)}});
+            base.createIndex(QStringLiteral("TabPat"), {QStringLiteral("TabPat") + texte(colonne), {texte(colonne)}});
             return true;
         });
     }

@@ -15,7 +15,6 @@ using platform::db::Recordset;
 
 namespace {
 
-
 // Deletes the first row of the table (when there is one) and adds one row with these values.
 void remplaceLigne(Database& db, const QString& table, const std::vector<std::pair<QString, Variant>>& valeurs) {
     Recordset rs = db.openRecordset(QStringLiteral("select * from ") + table);
@@ -55,9 +54,7 @@ void TraceEchec(const QString& procedure, const std::exception& erreur) {
                            db ? db->description() : QString::fromUtf8(erreur.what())});
 }
 
-long long ValeurCode(const QString& code) {
-    return std::llround(std::trunc(TexteVersDouble(code)));
-}
+long long ValeurCode(const QString& code) { return std::llround(std::trunc(TexteVersDouble(code))); }
 
 void EcritPassationCarnetRDV(const QString& nomPatient, const QString& prenomPatient, const QString& numPatient,
                              const QString& pratEnCours) {
@@ -66,10 +63,11 @@ void EcritPassationCarnetRDV(const QString& nomPatient, const QString& prenomPat
     db.inWriteTransaction([&] {
         // A patient not stored yet leaves the patient handed over before.
         if (!numPatient.trimmed().isEmpty())
-            remplaceLigne(db, QStringLiteral("LePatient"),
-                      {{QStringLiteral("NomPatient"), nomPatient},
-                       {QStringLiteral("PrenomPatient"), prenomPatient},
-                       {QStringLiteral("NumPatient"), numero ? Variant(static_cast<long long>(*numero)) : Variant::null()}});
+            remplaceLigne(
+                db, QStringLiteral("LePatient"),
+                {{QStringLiteral("NomPatient"), nomPatient},
+                 {QStringLiteral("PrenomPatient"), prenomPatient},
+                 {QStringLiteral("NumPatient"), numero ? Variant(static_cast<long long>(*numero)) : Variant::null()}});
         remplaceLigne(db, QStringLiteral("LePraticien"), {{QStringLiteral("NumPraticien"), ValeurCode(pratEnCours)}});
     });
     db.close();
@@ -126,26 +124,32 @@ std::optional<long long> ChercheCptid(const QString& numero) {
 }
 
 void RetientPatientCabinet(long long numPatient) {
-    modifiePremiereLigne(Bases::Param(), QStringLiteral("Cabinet"),
-                         QStringLiteral("retienpatient"), numPatient);
+    modifiePremiereLigne(Bases::Param(), QStringLiteral("Cabinet"), QStringLiteral("retienpatient"), numPatient);
 }
 
 void RetientPraticienCabinet(const QString& pratEnCours) {
-    modifiePremiereLigne(Bases::Param(), QStringLiteral("Cabinet"),
-                         QStringLiteral("retienpratencours"), ValeurCode(pratEnCours));
+    modifiePremiereLigne(Bases::Param(), QStringLiteral("Cabinet"), QStringLiteral("retienpratencours"),
+                         ValeurCode(pratEnCours));
 }
 
 const QStringList& ContreIndicationsStandard() {
-    static const QStringList liste = {
-        QStringLiteral("Allergie à la penicilline"),     QStringLiteral("Allergie aux antibiotiques"),
-        QStringLiteral("Grossesse"),                     QStringLiteral("Allergie aux cephalosporines"),
-        QStringLiteral("Ulcère"),                        QStringLiteral("Anticoagulant"),
-        QStringLiteral("Insuffisances rénales"),         QStringLiteral("Hypersensbilité aux tetracycline"),
-        QStringLiteral("Allergie au paracetamol"),       QStringLiteral("Allergie à la codéine"),
-        QStringLiteral("Enfant"),                        QStringLiteral("Affections hépatiques"),
-        QStringLiteral("Affections rénales"),            QStringLiteral("Allergie à la glaféine"),
-        QStringLiteral("Insuffisance hepato cellulaire"), QStringLiteral("Allergie aux macrolydes"),
-        QStringLiteral("Alcoolisme")};
+    static const QStringList liste = {QStringLiteral("Allergie à la penicilline"),
+                                      QStringLiteral("Allergie aux antibiotiques"),
+                                      QStringLiteral("Grossesse"),
+                                      QStringLiteral("Allergie aux cephalosporines"),
+                                      QStringLiteral("Ulcère"),
+                                      QStringLiteral("Anticoagulant"),
+                                      QStringLiteral("Insuffisances rénales"),
+                                      QStringLiteral("Hypersensbilité aux tetracycline"),
+                                      QStringLiteral("Allergie au paracetamol"),
+                                      QStringLiteral("Allergie à la codéine"),
+                                      QStringLiteral("Enfant"),
+                                      QStringLiteral("Affections hépatiques"),
+                                      QStringLiteral("Affections rénales"),
+                                      QStringLiteral("Allergie à la glaféine"),
+                                      QStringLiteral("Insuffisance hepato cellulaire"),
+                                      QStringLiteral("Allergie aux macrolydes"),
+                                      QStringLiteral("Alcoolisme")};
     return liste;
 }
 

@@ -25,8 +25,8 @@ void TraceEchec(const QString& procedure, const std::exception& erreur);
 // (NumPraticien: the practitioner code as a whole number, "07" gives 7) in one write transaction.
 // A patient number that is no number is written as Null; an empty one leaves LePatient untouched. Errors of the database layer go to the
 // caller (the rows are then left as they were).
-void EcritPassationCarnetRDV(const QString& nomPatient, const QString& prenomPatient,
-                             const QString& numPatient, const QString& pratEnCours);
+void EcritPassationCarnetRDV(const QString& nomPatient, const QString& prenomPatient, const QString& numPatient,
+                             const QString& pratEnCours);
 
 // ---- Hand-back from the appointment book ----
 

@@ -11,35 +11,28 @@
 
 using platform::db::Database;
 
-QStringList BasesCopieSortie()
-{
-    return {QStringLiteral("ParamCouleurs.mdb"), QStringLiteral("Acteseffectues.mdb"), QStringLiteral("ChangePatient.mdb"),
-            QStringLiteral("CouleurActe.mdb"),   QStringLiteral("Fipreference.mdb"),   QStringLiteral("ImpRec.mdb"),
-            QStringLiteral("Impression.mdb"),    QStringLiteral("ImpressionMolvex.mdb"),
+QStringList BasesCopieSortie() {
+    return {QStringLiteral("ParamCouleurs.mdb"),      QStringLiteral("Acteseffectues.mdb"),
+            QStringLiteral("ChangePatient.mdb"),      QStringLiteral("CouleurActe.mdb"),
+            QStringLiteral("Fipreference.mdb"),       QStringLiteral("ImpRec.mdb"),
+            QStringLiteral("Impression.mdb"),         QStringLiteral("ImpressionMolvex.mdb"),
             QStringLiteral("ImpressionPatients.mdb"), QStringLiteral("ImprimeHisto.mdb"),
             QStringLiteral("PreferencesKORSA.mdb")};
 }
 
-QString DossierCopieSortie()
-{
-    return QStringLiteral("c:\\MolvexKorsa\\Impression");
-}
+QString DossierCopieSortie() { return QStringLiteral("c:\\MolvexKorsa\\Impression"); }
 
-int CopieBasesPoste()
-{
+int CopieBasesPoste() {
     int copies = 0;
     const QString source = CheminProgramme + QStringLiteral("\\Fichiers\\");
     const QString cible = DossierCopieSortie() + QLatin1Char('\\');
-    if (CheminProgramme.isEmpty() || !platform::fs::folderExists(DossierCopieSortie()))
-        return 0;
+    if (CheminProgramme.isEmpty() || !platform::fs::folderExists(DossierCopieSortie())) return 0;
     for (const QString& nom : BasesCopieSortie()) {
         try {
-            if (!platform::fs::fileExists(source + nom))
-                continue;
+            if (!platform::fs::fileExists(source + nom)) continue;
             // A database still open in this program is closed first, so that the copy is whole.
             Database::release(source + nom);
-            if (platform::fs::copyFile(source + nom, cible + nom, true))
-                ++copies;
+            if (platform::fs::copyFile(source + nom, cible + nom, true)) ++copies;
         } catch (...) {
             // Skipped: the quit goes on.
         }
@@ -47,13 +40,11 @@ int CopieBasesPoste()
     return copies;
 }
 
-bool NoteDerniereSauvegarde()
-{
+bool NoteDerniereSauvegarde() {
     try {
         Database db(Bases::LastSave());
         platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from DerniereSauvegarde"));
-        if (rs.eof())
-            return false;
+        if (rs.eof()) return false;
         rs.edit();
         rs.setField(QStringLiteral("DateDerniereSauv"),
                     platform::ui::services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
@@ -64,34 +55,26 @@ bool NoteDerniereSauvegarde()
     }
 }
 
-QString ProgrammePoste(const QString& nomProgramme)
-{
-    if (CheminProgramme.isEmpty())
-        return QString();
+QString ProgrammePoste(const QString& nomProgramme) {
+    if (CheminProgramme.isEmpty()) return QString();
     QString chemin;
-    if (!platform::fs::childPath(CheminProgramme, nomProgramme, &chemin))
-        return QString();
-    if (platform::fs::fileExists(chemin))
-        return chemin;
+    if (!platform::fs::childPath(CheminProgramme, nomProgramme, &chemin)) return QString();
+    if (platform::fs::fileExists(chemin)) return chemin;
     const bool exe = nomProgramme.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
     if (exe) {
         const QString sansExtension = chemin.left(chemin.size() - 4);
-        if (platform::fs::fileExists(sansExtension))
-            return sansExtension;
+        if (platform::fs::fileExists(sansExtension)) return sansExtension;
     }
     // Not copied into the program folder: the programs of this installation sit beside the running one.
     const QString aCote = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                           (exe ? nomProgramme.left(nomProgramme.size() - 4) : nomProgramme);
-    if (QFileInfo(aCote).isFile() && QFileInfo(aCote).isExecutable())
-        return aCote;
+    if (QFileInfo(aCote).isFile() && QFileInfo(aCote).isExecutable()) return aCote;
     return QString();
 }
 
-bool LanceProgrammePoste(const QString& nomProgramme)
-{
+bool LanceProgrammePoste(const QString& nomProgramme) {
     QString chemin = ProgrammePoste(nomProgramme);
-    if (chemin.isEmpty() && !platform::fs::childPath(CheminProgramme, nomProgramme, &chemin))
-        return false;
+    if (chemin.isEmpty() && !platform::fs::childPath(CheminProgramme, nomProgramme, &chemin)) return false;
     // A missing program fails to start, and the caller ignores it.
     return platform::ui::services().startProgram(chemin);
 }

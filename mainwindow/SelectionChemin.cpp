@@ -16,8 +16,7 @@ using namespace platform::ui;
 
 namespace {
 
-QString canonical(const QString& nativeFolder)
-{
+QString canonical(const QString& nativeFolder) {
     const QString c = QFileInfo(nativeFolder).canonicalFilePath();
     return c.isEmpty() ? QDir::cleanPath(nativeFolder) : c;
 }
@@ -36,8 +35,7 @@ FolderTreeview::FolderTreeview(Form* form, QWidget* parent, const QString& name,
     v->setModel(model_);
     v->setRootIndex(model_->index(root));
     v->setHeaderHidden(true);
-    for (int c = 1; c < model_->columnCount(); ++c)
-        v->hideColumn(c);
+    for (int c = 1; c < model_->columnCount(); ++c) v->hideColumn(c);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(v->selectionModel(), &QItemSelectionModel::currentChanged, this,
                      [this](const QModelIndex& current) {
@@ -47,41 +45,32 @@ FolderTreeview::FolderTreeview(Form* form, QWidget* parent, const QString& name,
 
 QTreeView* FolderTreeview::view() const { return static_cast<QTreeView*>(widget()); }
 
-QString FolderTreeview::windowsPathOf(const QString& nativeFolder)
-{
+QString FolderTreeview::windowsPathOf(const QString& nativeFolder) {
     const QString root = canonical(platform::fs::rootFolder());
     const QString p = canonical(nativeFolder);
-    if (!p.startsWith(root + QLatin1Char('/')))
-        return QString();
+    if (!p.startsWith(root + QLatin1Char('/'))) return QString();
     const QStringList parts = p.mid(root.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.isEmpty() || parts[0].size() != 1 || !parts[0][0].isLetter())
-        return QString();
+    if (parts.isEmpty() || parts[0].size() != 1 || !parts[0][0].isLetter()) return QString();
     QString w = parts[0].toUpper() + QLatin1Char(':');
-    for (int i = 1; i < parts.size(); ++i)
-        w += QLatin1Char('\\') + parts[i];
+    for (int i = 1; i < parts.size(); ++i) w += QLatin1Char('\\') + parts[i];
     return w;
 }
 
-bool FolderTreeview::setPath(const QString& windowsPath)
-{
-    if (windowsPath.trimmed().isEmpty() || !platform::fs::folderExists(windowsPath))
-        return false;
+bool FolderTreeview::setPath(const QString& windowsPath) {
+    if (windowsPath.trimmed().isEmpty() || !platform::fs::folderExists(windowsPath)) return false;
     const QString native = canonical(platform::fs::nativePath(windowsPath));
     const QModelIndex i = model_->index(native);
     if (i.isValid()) {
-        view()->setCurrentIndex(i);   // selects it through currentChanged
+        view()->setCurrentIndex(i);  // selects it through currentChanged
         view()->scrollTo(i);
     }
-    if (path_ != windowsPathOf(native))
-        select(native);
+    if (path_ != windowsPathOf(native)) select(native);
     return true;
 }
 
-void FolderTreeview::select(const QString& nativeFolder)
-{
+void FolderTreeview::select(const QString& nativeFolder) {
     const QString w = windowsPathOf(nativeFolder);
-    if (w.isEmpty() || w == path_)
-        return;
+    if (w.isEmpty() || w == path_) return;
     path_ = w;
     emit selectionChange();
 }
@@ -104,8 +93,8 @@ SelectionChemin::SelectionChemin() : Form(QStringLiteral("SelectionChemin"), QSt
     BtnSortie->setMousePointer(vbCustom);
     BtnEnregistrer->setMousePointer(vbCustom);
     setFixedSize(size());
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) &
+                   ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
     connect(ListingRépertoires, &FolderTreeview::selectionChange, this,
             [this] { UnChemin->setText(ListingRépertoires->path()); });
@@ -115,10 +104,8 @@ SelectionChemin::SelectionChemin() : Form(QStringLiteral("SelectionChemin"), QSt
     connect(BtnSortie, &Control::click, this, [this] { BtnSortie_Click(); });
 }
 
-void SelectionChemin::onActivate()
-{
-    if (!premiereActivation_)
-        return;
+void SelectionChemin::onActivate() {
+    if (!premiereActivation_) return;
     premiereActivation_ = false;
     // The trees open on the folders in force (change mode), or on the usual installation folder.
     const bool modif = VientDe->text() == QLatin1String("Modif");
@@ -126,30 +113,23 @@ void SelectionChemin::onActivate()
     const QString donnees = modif ? CheminBases->text() : QStringLiteral("C:\\Molvex");
     const QString saisi = UnChemin->text();
     ListingRépertoires->setPath(programme);
-    if (modif)
-        UnChemin->setText(saisi);   // the stored text stays as it was written
+    if (modif) UnChemin->setText(saisi);  // the stored text stays as it was written
     FolderTreeview1->setPath(donnees);
 }
 
-void SelectionChemin::refuse(const QString& message)
-{
+void SelectionChemin::refuse(const QString& message) {
     services().msgBox(message, vbExclamation, QStringLiteral("Action Impossible"));
 }
 
-void SelectionChemin::BtnSortie_Click()
-{
-    unload();
-}
+void SelectionChemin::BtnSortie_Click() { unload(); }
 
-void SelectionChemin::BtnEnregistrer_Click()
-{
+void SelectionChemin::BtnEnregistrer_Click() {
     const bool modif = VientDe->text() == QLatin1String("Modif");
     // First-time mode: the two trees; change mode: the box (stored, chosen or typed) and the lower tree.
     const QString programme = modif ? UnChemin->text() : ListingRépertoires->path();
     const QString donnees = FolderTreeview1->path();
     QString erreur = VerifieDossierProgramme(programme);
-    if (erreur.isEmpty())
-        erreur = VerifieDossierDonnees(donnees);
+    if (erreur.isEmpty()) erreur = VerifieDossierDonnees(donnees);
     if (!erreur.isEmpty()) {
         refuse(erreur);
         return;

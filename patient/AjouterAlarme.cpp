@@ -4,15 +4,16 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "patient/Alarmes.h"
-#include "platform/core/Variant.h"
 #include "patient/Patient.h"
+#include "platform/core/Variant.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
 using platform::Variant;
 using platform::db::DbError;
 
-AjouterAlarme::AjouterAlarme() : Form(QStringLiteral("AjouterAlarme"), QStringLiteral("Création d'une Alarme"), 6600, 3600) {
+AjouterAlarme::AjouterAlarme()
+    : Form(QStringLiteral("AjouterAlarme"), QStringLiteral("Création d'une Alarme"), 6600, 3600) {
     build({{lblDate, "lblDate", QStringLiteral("Date Alarme :"), 240, 300, 1700, 285},
            {DateAlarme, "DateAlarme", QString(), 2040, 270, 1300, 315},
            {lblDescription, "lblDescription", QStringLiteral("Description :"), 240, 780, 1700, 285},
@@ -20,7 +21,8 @@ AjouterAlarme::AjouterAlarme() : Form(QStringLiteral("AjouterAlarme"), QStringLi
            {lblCodePrat, "lblCodePrat", QStringLiteral("Code Praticien :"), 240, 1260, 1700, 285},
            {CodePrat, "CodePrat", QString(), 2040, 1230, 600, 315},
            {LieePatient, "LieePatient", QStringLiteral("Alarme liée au Patient ?"), 240, 1740, 5000, 285},
-           {UniquementPat, "UniquementPat", QStringLiteral("Alarme affichée uniquement pour ce Patient ?"), 240, 2100, 5000, 285},
+           {UniquementPat, "UniquementPat", QStringLiteral("Alarme affichée uniquement pour ce Patient ?"), 240, 2100,
+            5000, 285},
            {btn_enregistrer, "btn_enregistrer", QStringLiteral("&Enregistrer"), 1560, 2700, 1500, 495},
            {btn_sortie, "btn_sortie", QStringLiteral("&Sortie"), 3540, 2700, 1500, 495}});
     DateAlarme->setMask(QStringLiteral("##/##/####"));

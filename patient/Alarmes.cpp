@@ -21,7 +21,9 @@ bool AlarmesGeneralesDues(const QDate& aujourdhui) {
 }
 
 bool AlarmesPatientDues(Database& alarmes, long long patient, const QDate& aujourdhui) {
-    return !alarmes.scalar(QStringLiteral("select top 1 IdAlarme") + kSelectionPatient, {jourInverse(aujourdhui), Variant(patient)})
+    return !alarmes
+                .scalar(QStringLiteral("select top 1 IdAlarme") + kSelectionPatient,
+                        {jourInverse(aujourdhui), Variant(patient)})
                 .isNull();
 }
 
@@ -32,11 +34,12 @@ bool AlarmesPatientDues(long long patient, const QDate& aujourdhui) {
 
 void EnregistreAlarme(const NouvelleAlarme& a, const QDate& aujourdhui) {
     Database db(Bases::Alarmes());
-    db.execute(QStringLiteral("insert into Alarme (DateCréation, DateAlarme, DateAlarmeInver, Description, CodePraticien, "
-                              "NumPatient, UniquementPourPatient) values (?, ?, ?, ?, ?, ?, ?)"),
-               {Variant(aujourdhui.toString(QStringLiteral("dd/MM/yyyy"))), Variant(a.dateAlarme),
-                Variant(DateVersInversee(a.dateAlarme)), Variant(a.description), Variant(a.codePraticien),
-                Variant(a.numPatient), Variant(a.uniquementPourPatient)});
+    db.execute(
+        QStringLiteral("insert into Alarme (DateCréation, DateAlarme, DateAlarmeInver, Description, CodePraticien, "
+                       "NumPatient, UniquementPourPatient) values (?, ?, ?, ?, ?, ?, ?)"),
+        {Variant(aujourdhui.toString(QStringLiteral("dd/MM/yyyy"))), Variant(a.dateAlarme),
+         Variant(DateVersInversee(a.dateAlarme)), Variant(a.description), Variant(a.codePraticien),
+         Variant(a.numPatient), Variant(a.uniquementPourPatient)});
 }
 
 std::vector<LigneAlarme> LitAlarmesDuJour(bool generales, long long patient, const QDate& aujourdhui) {
@@ -50,8 +53,10 @@ std::vector<LigneAlarme> LitAlarmesDuJour(bool generales, long long patient, con
             patients.push_back(r.isNull(3) ? 0 : r.value(3).toLong());
         };
         const QString colonnes = QStringLiteral("select DateAlarme, Description, IdAlarme, NumPatient");
-        if (generales) db.forEachRow(colonnes + kSelectionGenerale, {jour}, lit);
-        else db.forEachRow(colonnes + kSelectionPatient, {jour, Variant(patient)}, lit);
+        if (generales)
+            db.forEachRow(colonnes + kSelectionGenerale, {jour}, lit);
+        else
+            db.forEachRow(colonnes + kSelectionPatient, {jour, Variant(patient)}, lit);
     }
     Database pat(Bases::Patient());
     for (std::size_t i = 0; i < lignes.size(); ++i) {

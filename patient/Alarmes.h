@@ -10,7 +10,7 @@
 #include <vector>
 
 struct NouvelleAlarme {
-    QString dateAlarme;   // "dd/mm/yyyy", a real date
+    QString dateAlarme;  // "dd/mm/yyyy", a real date
     QString description;
     QString codePraticien;
     long long numPatient = 0;  // 0: no patient

@@ -31,7 +31,8 @@ bool dateCarte(const QString& yyyymmdd, QString* affichee) {
 
 QString nomAffiche(const platform::claims::BeneficiaryRow& r, int rang) {
     const QString nom = (r.nomPatro + QLatin1Char(' ') + r.prenom).trimmed();
-    return nom.isEmpty() ? QStringLiteral("Le bénéficiaire n° %1").arg(rang) : QStringLiteral("Le bénéficiaire « %1 »").arg(nom);
+    return nom.isEmpty() ? QStringLiteral("Le bénéficiaire n° %1").arg(rang)
+                         : QStringLiteral("Le bénéficiaire « %1 »").arg(nom);
 }
 
 bool ecritFichier(const QString& chemin, const QByteArray& octets, QString* erreur) {
@@ -57,14 +58,17 @@ std::vector<BeneficiaireCarte> LitBeneficiairesCarte(const platform::xml::XmlDoc
         b.caisse = r.caisseGest.trimmed();
         b.idMutuelle = r.identMutuelle.trimmed();
         QString raison;
-        if (b.nom.isEmpty()) raison = QStringLiteral("n'a pas de nom sur la carte");
-        else if (b.numeroSS.isEmpty()) raison = QStringLiteral("n'a pas de numéro d'immatriculation sur la carte");
+        if (b.nom.isEmpty())
+            raison = QStringLiteral("n'a pas de nom sur la carte");
+        else if (b.numeroSS.isEmpty())
+            raison = QStringLiteral("n'a pas de numéro d'immatriculation sur la carte");
         else if (!dateCarte(r.dateNaissance, &b.dateNais))
             raison = QStringLiteral("a une date de naissance illisible sur la carte (« %1 »)").arg(r.dateNaissance);
         else if (!r.dateFinAmc.isEmpty() && !dateCarte(r.dateFinAmc, &b.dateFin))
             raison = QStringLiteral("a une date de fin de droits illisible sur la carte (« %1 »)").arg(r.dateFinAmc);
         if (!raison.isEmpty()) {
-            if (refus) *refus << nomAffiche(r, rang) + QLatin1Char(' ') + raison + QStringLiteral(" : il n'est pas proposé.");
+            if (refus)
+                *refus << nomAffiche(r, rang) + QLatin1Char(' ') + raison + QStringLiteral(" : il n'est pas proposé.");
             continue;
         }
         liste.push_back(b);
@@ -73,8 +77,8 @@ std::vector<BeneficiaireCarte> LitBeneficiairesCarte(const platform::xml::XmlDoc
 }
 
 QString LigneBeneficiaire(const BeneficiaireCarte& b) {
-    return QStringList{b.nom, b.prenom, b.numeroSS, b.dateNais, QStringLiteral("1"), b.caisse, b.idMutuelle, b.dateFin}.join(
-        QLatin1Char('\t'));
+    return QStringList{b.nom, b.prenom, b.numeroSS, b.dateNais, QStringLiteral("1"), b.caisse, b.idMutuelle, b.dateFin}
+        .join(QLatin1Char('\t'));
 }
 
 bool EstIdentifiantCMU(const QString& idMutuelle) {
@@ -85,9 +89,9 @@ HomonymesCarte CalculeHomonymesCarte(const QString& nom, const QString& prenom, 
                                      const QString& numeroSS) {
     HomonymesCarte h;
     Database db(Bases::Patient());
-    Recordset rs = db.openRecordset(
-        QStringLiteral("select cptid,Nom,Prenom,DateNais,NumeroSS,DateFin from TabPat where Nom = ? and Prenom = ? order by cptid"),
-        {Variant(nom), Variant(prenom)});
+    Recordset rs = db.openRecordset(QStringLiteral("select cptid,Nom,Prenom,DateNais,NumeroSS,DateFin from TabPat "
+                                                   "where Nom = ? and Prenom = ? order by cptid"),
+                                    {Variant(nom), Variant(prenom)});
     bool numeroTrouve = false, dateTrouvee = false;
     for (; rs.hasCurrentRow(); rs.moveNext()) {
         ++h.nombre;
@@ -107,7 +111,7 @@ HomonymesCarte CalculeHomonymesCarte(const QString& nom, const QString& prenom, 
         }
     }
     if (h.nombre == 0) return h;
-    h.libelle = numeroTrouve ? QString()
+    h.libelle = numeroTrouve  ? QString()
                 : dateTrouvee ? QStringLiteral("nom,le même prénom et la même date de naissance")
                               : QStringLiteral("nom et le même prénom");
     return h;
@@ -133,13 +137,16 @@ bool EnregistreDerniereCarte(const QByteArray& image, QString* erreur) {
 bool EnregistreImageCarte(const QString& numPatient, const QByteArray& image, QString* erreur) {
     if (!NumeroImageCarteValide(numPatient)) {
         if (erreur)
-            *erreur = QStringLiteral("Aucun patient enregistré n'est affiché : l'empreinte de la Carte Vitale n'a pas été "
-                                     "enregistrée.");
+            *erreur = QStringLiteral(
+                "Aucun patient enregistré n'est affiché : l'empreinte de la Carte Vitale n'a pas été "
+                "enregistrée.");
         return false;
     }
     const QString chemin = platform::claims::CheminImageCarte(numPatient.trimmed());
     if (chemin.isEmpty()) {
-        if (erreur) *erreur = QStringLiteral("Le dossier d'échange n'est pas valide : l'empreinte de la Carte Vitale n'a pas été enregistrée.");
+        if (erreur)
+            *erreur = QStringLiteral(
+                "Le dossier d'échange n'est pas valide : l'empreinte de la Carte Vitale n'a pas été enregistrée.");
         return false;
     }
     return ecritFichier(chemin, image, erreur);

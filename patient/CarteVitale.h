@@ -17,9 +17,9 @@
 // One beneficiary of a card, as the picker's row holds him.
 struct BeneficiaireCarte {
     QString nom, prenom, numeroSS;
-    QString dateNais;    // "dd/mm/yyyy"
+    QString dateNais;  // "dd/mm/yyyy"
     QString caisse, idMutuelle;
-    QString dateFin;     // end of the complementary rights, "dd/mm/yyyy", empty without them
+    QString dateFin;  // end of the complementary rights, "dd/mm/yyyy", empty without them
 };
 
 // The beneficiaries of a card image in card order. A zone without a name, whose birth date is no date,
@@ -35,8 +35,8 @@ bool EstIdentifiantCMU(const QString& idMutuelle);
 // The namesakes (same name and first name) of a card's beneficiary in TabPat.
 struct HomonymesCarte {
     long long nombre = 0;
-    long long cptid = 0;   // the namesake to take: the one holding the card's number when there is one
-    QString libelle;       // the question's wording; empty when a namesake holds the card's number
+    long long cptid = 0;  // the namesake to take: the one holding the card's number when there is one
+    QString libelle;      // the question's wording; empty when a namesake holds the card's number
 };
 HomonymesCarte CalculeHomonymesCarte(const QString& nom, const QString& prenom, const QString& dateNais,
                                      const QString& numeroSS);

@@ -8,13 +8,13 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 
-
 using namespace platform::ui;
 using platform::Variant;
 using platform::db::DbError;
 
 CreationEmpreinte::CreationEmpreinte()
-    : Form(QStringLiteral("CreationEmpreinte"), QStringLiteral("Création Empreinte carte vitale pour mode dégradé"), 7200, 5400) {
+    : Form(QStringLiteral("CreationEmpreinte"), QStringLiteral("Création Empreinte carte vitale pour mode dégradé"),
+           7200, 5400) {
     constexpr int xl = 360, xc = 2640, wl = 2160, wc = 4200, h = 315;
     auto y = [](int ligne) { return 360 + ligne * 450; };
     build({{lblTypePatient, "lblTypePatient", QStringLiteral("Type Patient"), xl, y(0), wl, h},
@@ -60,14 +60,14 @@ void CreationEmpreinte::onLoad() {
     try {
         l = LitListesEmpreinte();
     } catch (const DbError& e) {
-        services().msgBox(QStringLiteral("Les listes de codes n'ont pas pu être lues.\n") + TexteErreurBase(e), vbOKOnly | vbCritical,
-                          QStringLiteral("Erreur"));
+        services().msgBox(QStringLiteral("Les listes de codes n'ont pas pu être lues.\n") + TexteErreurBase(e),
+                          vbOKOnly | vbCritical, QStringLiteral("Erreur"));
     }
     const std::pair<ComboBox*, const QStringList*> listes[] = {
         {CodeRegime, &l.regimes}, {CodeGest, &l.gestions}, {Rang, &l.rangs}, {Qualite, &l.qualites}, {ald, &l.alds}};
     const QString defauts[] = {QStringLiteral("Régime général"), QStringLiteral("Régime général"),
-                               QStringLiteral("enfant sans jumeau ou bien 1er jumeau ou triplé"), QStringLiteral("Assurés"),
-                               QStringLiteral("Pas d'Affection Longue Durée")};
+                               QStringLiteral("enfant sans jumeau ou bien 1er jumeau ou triplé"),
+                               QStringLiteral("Assurés"), QStringLiteral("Pas d'Affection Longue Durée")};
     for (int i = 0; i < 5; ++i) {
         listes[i].first->clear();
         for (const QString& t : *listes[i].second) listes[i].first->addItem(t);
@@ -83,8 +83,10 @@ void CreationEmpreinte::btn_enregistrer_Click() {
     if (NumeroImageCarteValide(numPatient) && cptid) {
         const QString chemin = platform::claims::CheminImageCarte(numPatient.trimmed());
         if (!chemin.isEmpty() && platform::fs::fileExists(chemin) &&
-            services().msgBox(QStringLiteral("Une empreinte de la Carte Vitale existe déjà pour ce patient.\nVoulez-vous la remplacer ?"),
-                              vbYesNo | vbQuestion, QStringLiteral("Message")) != vbYes)
+            services().msgBox(
+                QStringLiteral(
+                    "Une empreinte de la Carte Vitale existe déjà pour ce patient.\nVoulez-vous la remplacer ?"),
+                vbYesNo | vbQuestion, QStringLiteral("Message")) != vbYes)
             return;
     }
     SaisieEmpreinte s;

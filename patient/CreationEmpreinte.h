@@ -20,8 +20,8 @@ class CreationEmpreinte : public platform::ui::Form {
 public:
     CreationEmpreinte();
 
-    platform::ui::Label *lblTypePatient{}, *lblCodeRegime{}, *lblCaisseGest{}, *lblCentreGest{}, *lblCodeGest{}, *lblRang{},
-        *lblQualite{}, *lblald{}, *lblCodeSituation{};
+    platform::ui::Label *lblTypePatient{}, *lblCodeRegime{}, *lblCaisseGest{}, *lblCentreGest{}, *lblCodeGest{},
+        *lblRang{}, *lblQualite{}, *lblald{}, *lblCodeSituation{};
     platform::ui::ComboBox *TypePatient{}, *CodeRegime{}, *CodeGest{}, *Rang{}, *Qualite{}, *ald{};
     platform::ui::TextBox *CaisseGest{}, *CentreGest{}, *CodeSituation{};
     platform::ui::CommandButton *btn_enregistrer{}, *btn_sortie{};

@@ -25,14 +25,12 @@ std::optional<long long> numeroPatient(const QString& numPatient) {
     return static_cast<long long>(*n);
 }
 
-QString texteChamp(const Recordset& rs, const QString& champ) {
-    return common::trimSpaces(rs.field(champ).toText());
-}
+QString texteChamp(const Recordset& rs, const QString& champ) { return common::trimSpaces(rs.field(champ).toText()); }
 
 // The trimmed text of one field of the patient's first row in a table; empty when there is none.
 QString lit(Database& db, const QString& table, const QString& champ, long long n) {
-    Recordset rs = db.openRecordset(QStringLiteral("select %1 from %2 where clng(NumPatient)=?").arg(champ, table),
-                                    {Variant(n)});
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select %1 from %2 where clng(NumPatient)=?").arg(champ, table), {Variant(n)});
     const QString texte = rs.eof() ? QString() : texteChamp(rs, champ);
     rs.close();
     return texte;
@@ -43,7 +41,8 @@ const QString kChampsCI[4] = {QStringLiteral("ContreIndication"), QStringLiteral
 
 // The patient's first row of the table, opened for editing (added with NumPatient when missing).
 Recordset ligneAModifier(Database& db, const QString& table, long long n) {
-    Recordset rs = db.openRecordset(QStringLiteral("select * from %1 where clng(NumPatient)=?").arg(table), {Variant(n)});
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select * from %1 where clng(NumPatient)=?").arg(table), {Variant(n)});
     if (rs.eof()) {
         rs.addNew();
         rs.setField(QStringLiteral("NumPatient"), n);
@@ -79,8 +78,8 @@ IndicateursMedicaux LitIndicateursMedicaux(const QString& numPatient, VarianteIn
     const QString divers = lit(db, QStringLiteral("Divers"), QStringLiteral("Divers"), *n);
     bool contreIndication = false;
     if (variante == VarianteIndicateurs::Complete) {
-        Recordset rs = db.openRecordset(QStringLiteral("select * from ContreIndication where clng(NumPatient)=?"),
-                                        {Variant(*n)});
+        Recordset rs =
+            db.openRecordset(QStringLiteral("select * from ContreIndication where clng(NumPatient)=?"), {Variant(*n)});
         if (!rs.eof())
             for (const QString& champ : kChampsCI)
                 if (rs.field(champ).toText() != QStringLiteral(" ")) contreIndication = true;
@@ -108,8 +107,8 @@ DossierMedical LitDossierMedical(const QString& numPatient) {
     Database db(Bases::Ordonnances());
     d.antecedent = lit(db, QStringLiteral("Antecedants"), QStringLiteral("Antecedant"), *n);
     d.divers = lit(db, QStringLiteral("Divers"), QStringLiteral("Divers"), *n);
-    Recordset rs = db.openRecordset(QStringLiteral("select * from ContreIndication where clng(NumPatient)=?"),
-                                    {Variant(*n)});
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select * from ContreIndication where clng(NumPatient)=?"), {Variant(*n)});
     if (!rs.eof()) {
         d.aContreIndications = true;
         for (int k = 0; k < 4; ++k) d.contreIndications[k] = rs.field(kChampsCI[k]).toText();
@@ -123,9 +122,9 @@ void EnregistreDossierMedical(const QString& numPatient, const QString& antecede
                               const std::array<QString, 4>& contreIndications) {
     const auto n = numeroPatient(numPatient);
     if (numPatient.trimmed().isEmpty() || (n && !patientExiste(*n)))
-        throw DbError(3021, QStringLiteral("Aucun patient n'est sélectionné."), QStringLiteral("EnregistreDossierMedical"));
-    if (!n)
-        throw Erreurs::TypeIncompatible(QString(), QStringLiteral("EnregistreDossierMedical"));
+        throw DbError(3021, QStringLiteral("Aucun patient n'est sélectionné."),
+                      QStringLiteral("EnregistreDossierMedical"));
+    if (!n) throw Erreurs::TypeIncompatible(QString(), QStringLiteral("EnregistreDossierMedical"));
     Database db(Bases::Ordonnances());
     db.inWriteTransaction([&] {
         Recordset a = ligneAModifier(db, QStringLiteral("Antecedants"), *n);

@@ -16,10 +16,10 @@
 // What the main window shows of a patient's medical file: the label Antecedants (caption, back and
 // fore colours) and the labels HistoCiAm(0) (antecedents) and HistoCiAm(1) (other notes).
 struct IndicateursMedicaux {
-    QString antecedent;           // trimmed Antecedant, empty when none
-    QString divers;               // trimmed Divers, empty when none
+    QString antecedent;  // trimmed Antecedant, empty when none
+    QString divers;      // trimmed Divers, empty when none
     bool contreIndication = false;
-    QString legende;              // "Voir antécédents médicaux", "Voir antécédents divers" or ""
+    QString legende;  // "Voir antécédents médicaux", "Voir antécédents divers" or ""
     platform::ui::ColorNumber fond = 0xFFFFFF;
     platform::ui::ColorNumber texte = 0xFFFFFF;
 };
@@ -27,8 +27,8 @@ inline constexpr platform::ui::ColorNumber CouleurIndicateurActif = 0xFF00FF;  /
 inline constexpr platform::ui::ColorNumber CouleurIndicateurVide = 0xFFFFFF;   // white, as its text
 
 // The indicator for these (trimmed) texts and contra-indication flag.
-IndicateursMedicaux CalculeIndicateursMedicaux(const QString& antecedent, const QString& divers,
-                                               bool contreIndication, VarianteIndicateurs variante);
+IndicateursMedicaux CalculeIndicateursMedicaux(const QString& antecedent, const QString& divers, bool contreIndication,
+                                               VarianteIndicateurs variante);
 // Reads the patient's rows and works the indicator out (the contra-indications are read only for
 // the complete variant). A number that is no number has no rows. Database errors go to the caller.
 IndicateursMedicaux LitIndicateursMedicaux(const QString& numPatient, VarianteIndicateurs variante);

@@ -36,7 +36,8 @@ ListesEmpreinte LitListesEmpreinte() {
     QStringList* cibles[] = {&l.regimes, &l.gestions, &l.rangs, &l.qualites, &l.alds};
     Database db(Bases::CarteVitaleDegradee());
     for (int i = 0; i < 5; ++i)
-        db.forEachRow(QStringLiteral("select Libelle from ") + QString::fromUtf8(kListes[i].table) + QStringLiteral(" order by Code asc"),
+        db.forEachRow(QStringLiteral("select Libelle from ") + QString::fromUtf8(kListes[i].table) +
+                          QStringLiteral(" order by Code asc"),
                       {}, [&](const platform::db::Row& r) { *cibles[i] << texte(r.value(0)); });
     return l;
 }
@@ -52,8 +53,8 @@ bool EnregistreEmpreinteDegradee(long long cptid, const SaisieEmpreinte& s, QStr
     bool trouve = false;
     {
         Database patients(Bases::Patient());
-        Recordset rs = patients.openRecordset(QStringLiteral("select Nom, Prenom, DateNais, NumeroSS from TabPat where cptid = ?"),
-                                              {Variant(cptid)});
+        Recordset rs = patients.openRecordset(
+            QStringLiteral("select Nom, Prenom, DateNais, NumeroSS from TabPat where cptid = ?"), {Variant(cptid)});
         if (rs.hasCurrentRow()) {
             trouve = true;
             nom = texte(rs.field(0));
@@ -62,22 +63,28 @@ bool EnregistreEmpreinteDegradee(long long cptid, const SaisieEmpreinte& s, QStr
             numeroSS = texte(rs.field(3));
         }
     }
-    if (!trouve) return refus(QStringLiteral("Ce patient n'existe plus dans le fichier des patients : l'empreinte n'a pas été créée."));
+    if (!trouve)
+        return refus(
+            QStringLiteral("Ce patient n'existe plus dans le fichier des patients : l'empreinte n'a pas été créée."));
     QStringList manque;
     if (numeroSS.isEmpty()) manque << QStringLiteral("le numéro de sécurité sociale");
     if (nom.isEmpty()) manque << QStringLiteral("le nom");
-    if (dateNais.isEmpty() || dateNais == QStringLiteral("__/__/____")) manque << QStringLiteral("la date de naissance");
+    if (dateNais.isEmpty() || dateNais == QStringLiteral("__/__/____"))
+        manque << QStringLiteral("la date de naissance");
     if (!manque.isEmpty())
         return refus(QStringLiteral("L'empreinte n'a pas été créée : il manque ") + manque.join(QStringLiteral(", ")) +
                      QStringLiteral(" du patient. Complétez sa fiche et validez-la d'abord."));
     if (!QDate::fromString(dateNais, QStringLiteral("dd/MM/yyyy")).isValid())
-        return refus(QStringLiteral("L'empreinte n'a pas été créée : la date de naissance du patient (« %1 ») n'est pas une date.")
+        return refus(QStringLiteral(
+                         "L'empreinte n'a pas été créée : la date de naissance du patient (« %1 ») n'est pas une date.")
                          .arg(dateNais));
 
     platform::xml::XmlDocument image;
     if (!image.load(CheminXml + QStringLiteral("\\CarteVitaleDegradee.xml")))
-        return refus(QStringLiteral("Le modèle CarteVitaleDegradee.xml du dossier %1 n'a pas pu être lu : l'empreinte n'a pas été créée.")
-                         .arg(CheminXml));
+        return refus(
+            QStringLiteral(
+                "Le modèle CarteVitaleDegradee.xml du dossier %1 n'a pas pu être lu : l'empreinte n'a pas été créée.")
+                .arg(CheminXml));
     image.setTextOf(QStringLiteral("//NumImmat"), numeroSS);
     image.setTextOf(QStringLiteral("//TypeImmat"), s.assure ? QStringLiteral("A") : QStringLiteral("B"));
     {
@@ -98,4 +105,3 @@ bool EnregistreEmpreinteDegradee(long long cptid, const SaisieEmpreinte& s, QStr
     image.setTextOf(QStringLiteral("//StBenefZone/DateNaissance"), DateVersInversee(dateNais) + QStringLiteral("0000"));
     return EnregistreImageCarte(QString::number(cptid), image.toBytes(image.declaredEncoding()), erreur);
 }
-

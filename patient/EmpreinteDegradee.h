@@ -10,10 +10,9 @@ struct ListesEmpreinte {
 ListesEmpreinte LitListesEmpreinte();
 
 struct SaisieEmpreinte {
-    bool assure = true;  // "Assuré" (TypeImmat "A"), else "Bénéficiaire" ("B")
+    bool assure = true;                           // "Assuré" (TypeImmat "A"), else "Bénéficiaire" ("B")
     QString regime, gestion, rang, qualite, ald;  // labels chosen
     QString caisseGest, centreGest, codeSituation;
 };
 // Writes the image of patient `cptid` (atomically). False with *erreur (French) when refused.
 bool EnregistreEmpreinteDegradee(long long cptid, const SaisieEmpreinte& s, QString* erreur);
-

@@ -17,10 +17,10 @@ using platform::db::Recordset;
 namespace {
 
 // The TabPat columns the staged row copies.
-const char* const kColonnesPatient[] = {"Cptid",    "Nom",       "Prenom",     "LettreSS", "Titre",   "Medecin",
-                                        "Adresse1", "Adresse2",  "CodePostal", "Ville",    "telephone", "Portable",
-                                        "PROFESSION", "Telephone1", "DateNais", "NomJF",   "CAM",     "NumeroSS",
-                                        "TelephoneP", "Fax",     "mutuelle",   "cmu",      "AdrPar"};
+const char* const kColonnesPatient[] = {"Cptid",      "Nom",        "Prenom",     "LettreSS", "Titre",     "Medecin",
+                                        "Adresse1",   "Adresse2",   "CodePostal", "Ville",    "telephone", "Portable",
+                                        "PROFESSION", "Telephone1", "DateNais",   "NomJF",    "CAM",       "NumeroSS",
+                                        "TelephoneP", "Fax",        "mutuelle",   "cmu",      "AdrPar"};
 
 QString texte(const Variant& v) { return v.isNull() ? QString() : v.toText(); }
 
@@ -41,7 +41,8 @@ bool EnregistrePatientAImprimer(long long cptid) {
     Variant nLienFam = QString(), pLienFam = QString(), assureN = QString(), assureP = QString();
     {
         Database liens(Bases::Lienfam());
-        Recordset rs = liens.openRecordset(QStringLiteral("select Nom, Prenom from TabLienFam where NumPat = ?"), {Variant(cptid)});
+        Recordset rs = liens.openRecordset(QStringLiteral("select Nom, Prenom from TabLienFam where NumPat = ?"),
+                                           {Variant(cptid)});
         if (rs.hasCurrentRow()) {
             nLienFam = texte(rs.field(0));
             pLienFam = texte(rs.field(1));
@@ -50,13 +51,15 @@ bool EnregistrePatientAImprimer(long long cptid) {
     {
         Database assures(Bases::LienAssurSocial());
         Recordset rs = assures.openRecordset(
-            QStringLiteral("select NomAssSocial, PrenomAssSocial from LiensAssSocial where NumPatient = ?"), {Variant(cptid)});
+            QStringLiteral("select NomAssSocial, PrenomAssSocial from LiensAssSocial where NumPatient = ?"),
+            {Variant(cptid)});
         if (rs.hasCurrentRow()) {
             assureN = texte(rs.field(0));
             assureP = texte(rs.field(1));
         }
     }
-    colonnes << QStringLiteral("NLienFam") << QStringLiteral("PLienfam") << QStringLiteral("AssureSocN") << QStringLiteral("AssureSocP");
+    colonnes << QStringLiteral("NLienFam") << QStringLiteral("PLienfam") << QStringLiteral("AssureSocN")
+             << QStringLiteral("AssureSocP");
     valeurs.insert(valeurs.end(), {nLienFam, pLienFam, assureN, assureP});
     platform::db::Params p(valeurs.begin(), valeurs.end());
     QStringList marques;
@@ -64,8 +67,8 @@ bool EnregistrePatientAImprimer(long long cptid) {
     platform::db::UnitOfWork u({BasesImpression::ImpressionPatients()});
     Database& impression = u.base(BasesImpression::ImpressionPatients());
     impression.execute(QStringLiteral("delete from Patient"));
-    impression.execute(QStringLiteral("insert into Patient (") + colonnes.join(QLatin1Char(',')) + QStringLiteral(") values (") +
-                           marques.join(QLatin1Char(',')) + QLatin1Char(')'),
+    impression.execute(QStringLiteral("insert into Patient (") + colonnes.join(QLatin1Char(',')) +
+                           QStringLiteral(") values (") + marques.join(QLatin1Char(',')) + QLatin1Char(')'),
                        p);
     u.commit();
     return true;
@@ -76,8 +79,8 @@ std::vector<std::pair<QString, QString>> LitTextesFichePatient(const QString& co
     QString prat;
     if (const auto code = Variant(codePrat).tryLong()) {
         Database param(Bases::Param());
-        Recordset rs = param.openRecordset(QStringLiteral("select Titre, Prenom, Nom from Praticien where clng(codeprat) = ?"),
-                                           {Variant(*code)});
+        Recordset rs = param.openRecordset(
+            QStringLiteral("select Titre, Prenom, Nom from Praticien where clng(codeprat) = ?"), {Variant(*code)});
         if (rs.hasCurrentRow()) prat = texte(rs.field(0)) + deux + texte(rs.field(1)) + deux + texte(rs.field(2));
     }
     Database impression(BasesImpression::ImpressionPatients());
@@ -112,7 +115,8 @@ QString CheminFichePatientImprimee(const QDateTime& instant) {
                                     instant.toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".doc"));
 }
 
-bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes, const QString& destination, QString* erreur) {
+bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes, const QString& destination,
+                         QString* erreur) {
     platform::word::WordDocument doc;
     auto echec = [&] {
         if (erreur) *erreur = doc.error();
@@ -137,7 +141,8 @@ bool LitPraticienUtiliseWord(const QString& codePrat) {
     const auto code = Variant(codePrat).tryLong();
     if (!code) return false;
     Database param(Bases::Param());
-    Recordset rs = param.openRecordset(QStringLiteral("select Word from Praticien where clng(codeprat) = ?"), {Variant(*code)});
+    Recordset rs =
+        param.openRecordset(QStringLiteral("select Word from Praticien where clng(codeprat) = ?"), {Variant(*code)});
     return rs.hasCurrentRow() && !rs.field(0).isNull() && rs.field(0).toBool();
 }
 
@@ -145,7 +150,8 @@ bool ImprimeQuestionnaire(const QDateTime& instant, QString* erreur) {
     platform::word::WordDocument doc;
     if (!doc.open(CheminProgramme + QStringLiteral("\\Documents\\QuestMed.doc")) ||
         !doc.saveAs(platform::word::docxName(CheminProgramme + QStringLiteral("\\Word\\Quest") +
-                                             instant.toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".doc")))) {
+                                             instant.toString(QStringLiteral("ddMMyyyyHHmmss")) +
+                                             QStringLiteral(".doc")))) {
         if (erreur) *erreur = doc.error();
         doc.close();
         return false;

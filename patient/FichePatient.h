@@ -19,7 +19,8 @@ QString CheminFichePatientImprimee(const QDateTime& instant);
 // Fills the template with `textes`, saves it as `destination` and prints one copy. False with *erreur
 // (French) when the template, a bookmark or the save failed; *erreur empty when the print failed (the
 // print has told the user).
-bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes, const QString& destination, QString* erreur);
+bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes, const QString& destination,
+                         QString* erreur);
 
 // ---- Medical questionnaire ----
 // Whether the practitioner works with the word processor (Word of his Praticien row; false without one).

@@ -13,7 +13,8 @@ constexpr int kColonnes = 8;
 }
 
 FrmBeneficiaireVitale::FrmBeneficiaireVitale()
-    : Form(QStringLiteral("FrmBeneficiaireVitale"), QStringLiteral("Liste des bénéficiaires carte vitale"), 8925, 6015) {
+    : Form(QStringLiteral("FrmBeneficiaireVitale"), QStringLiteral("Liste des bénéficiaires carte vitale"), 8925,
+           6015) {
     build({{GrilleBenefVitale, "GrilleBenefVitale", QString(), 840, 600, 7215, 3975},
            {btn_sortie, "btn_sortie", QStringLiteral("&Sortie"), 4080, 5040, 1095, 975}});
     GrilleBenefVitale->setCols(kColonnes);
@@ -65,8 +66,9 @@ void FrmBeneficiaireVitale::GrilleBenefVitale_Click() {
     try {
         h = CalculeHomonymesCarte(nom, prenom, dateNais, numero);
     } catch (const DbError& e) {
-        services().msgBox(QStringLiteral("Les patients n'ont pas pu être lus : rien n'a été modifié.\n") + TexteErreurBase(e),
-                          vbOKOnly | vbCritical, QStringLiteral("Erreur"));
+        services().msgBox(
+            QStringLiteral("Les patients n'ont pas pu être lus : rien n'a été modifié.\n") + TexteErreurBase(e),
+            vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return;
     }
     bool creer = h.nombre == 0;
@@ -102,9 +104,10 @@ void FrmBeneficiaireVitale::GrilleBenefVitale_Click() {
             f.Nom_DblClick();
         }
         valeursCarte();
-        services().msgBox(QStringLiteral("N'oubliez pas de cliquez sur le bouton 'Valider' pour enregistrer l'empreinte de la "
-                                         "Carte Vitale!"),
-                          vbOKOnly, QStringLiteral("Message"));
+        services().msgBox(
+            QStringLiteral("N'oubliez pas de cliquez sur le bouton 'Valider' pour enregistrer l'empreinte de la "
+                           "Carte Vitale!"),
+            vbOKOnly, QStringLiteral("Message"));
     }
     // The card image goes under the patient the record now shows, and only under a stored one.
     QString erreur;

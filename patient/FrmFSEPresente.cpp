@@ -2,7 +2,8 @@
 
 using namespace platform::ui;
 
-FrmFSEPresente::FrmFSEPresente() : Form(QStringLiteral("FrmFSEPresente"), QStringLiteral("FSE déjà ouverte"), 4680, 1995) {
+FrmFSEPresente::FrmFSEPresente()
+    : Form(QStringLiteral("FrmFSEPresente"), QStringLiteral("FSE déjà ouverte"), 4680, 1995) {
     build({{VientDe, "VientDe", QString(), 120, 0, 495, 285}, {Label1, "Label1", QString(), 480, 360, 3975, 1095}});
     setBackColor(0x0000FF);
     VientDe->setVisible(false);
@@ -15,7 +16,8 @@ FrmFSEPresente::FrmFSEPresente() : Form(QStringLiteral("FrmFSEPresente"), QStrin
 }
 
 void FrmFSEPresente::onLoad() {
-    Label1->setCaption(QStringLiteral("Une FSE est déjà présente sous télémaque !\n Veuillez soit la valider, soit l'annuler."));
+    Label1->setCaption(
+        QStringLiteral("Une FSE est déjà présente sous télémaque !\n Veuillez soit la valider, soit l'annuler."));
 }
 
 void FrmFSEPresente::onUnload(int& cancel) {

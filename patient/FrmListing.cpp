@@ -20,7 +20,8 @@ constexpr ColorNumber kBleuNuit = 0x400000;
 
 void erreurBase(const QString& quoi, const DbError& e) {
     setScreenMousePointer(vbDefault);
-    services().msgBox(quoi + QStringLiteral("\n") + TexteErreurBase(e), vbOKOnly | vbCritical, QStringLiteral("Erreur"));
+    services().msgBox(quoi + QStringLiteral("\n") + TexteErreurBase(e), vbOKOnly | vbCritical,
+                      QStringLiteral("Erreur"));
 }
 }  // namespace
 
@@ -106,7 +107,8 @@ void FrmListing::BTN_ANNULER_Click() { unload(); }
 
 void FrmListing::Grille1_Click() {
     const int r = Grille1->row();
-    const auto numero = r >= Grille1->fixedRows() ? Variant(Grille1->textMatrix(r, 2).trimmed()).tryLong() : std::nullopt;
+    const auto numero =
+        r >= Grille1->fixedRows() ? Variant(Grille1->textMatrix(r, 2).trimmed()).tryLong() : std::nullopt;
     const QString nom = r >= Grille1->fixedRows() ? Grille1->textMatrix(r, 0).trimmed() : QString();
     const QString prenom = r >= Grille1->fixedRows() ? Grille1->textMatrix(r, 1).trimmed() : QString();
     // A click on the header or in an empty list chooses nobody and changes nothing.
@@ -122,7 +124,8 @@ void FrmListing::Grille1_Click() {
         if (FenetrePrincipale) {
             try {
                 if (LitFichePatient(n, jour))
-                    FenetrePrincipale->RendPatientEnCours(QString::number(n), nom, prenom, VarianteIndicateurs::Complete);
+                    FenetrePrincipale->RendPatientEnCours(QString::number(n), nom, prenom,
+                                                          VarianteIndicateurs::Complete);
             } catch (const DbError& e) {
                 erreurBase(QStringLiteral("Le patient n'a pas pu être rendu courant."), e);
             }
@@ -153,9 +156,8 @@ void FrmListing::Grille1_Click() {
             NomsLien choisi;
             ResultatLien r = ResultatLien::Enregistre;
             try {
-                r = TypeLienListing == 0
-                        ? EnregistreLienFamilial(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi)
-                        : EnregistreLienAssure(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi);
+                r = TypeLienListing == 0 ? EnregistreLienFamilial(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi)
+                                         : EnregistreLienAssure(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi);
             } catch (const DbError& e) {
                 erreurBase(QStringLiteral("Le lien n'a pas été enregistré."), e);
                 unload();
@@ -163,28 +165,29 @@ void FrmListing::Grille1_Click() {
             }
             setScreenMousePointer(vbDefault);
             switch (r) {
-            case ResultatLien::Enregistre:
-                if (TypeLienListing == 0) {
-                    f.NLienFam->setText(choisi.nom);
-                    f.PLienfam->setText(choisi.prenom);
-                } else {
-                    f.AssureSocN->setText(choisi.nom);
-                    f.AssureSocP->setText(choisi.prenom);
-                }
-                break;
-            case ResultatLien::ChoisiDejaMembre:
-                services().msgBox(QStringLiteral("Le patient sur lequel vous voulez créer un lien en possède déjà un !"),
-                                  vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
-                break;
-            case ResultatLien::PatientDejaChef:
-                services().msgBox(QStringLiteral("Le patient est déjà lien familial pour un autre patient !"),
-                                  vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
-                break;
-            case ResultatLien::LuiMeme:
-                services().msgBox(QStringLiteral("Un patient ne peut pas être son propre lien familial !"),
-                                  vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
-                break;
-            case ResultatLien::ChoisiAbsent: break;
+                case ResultatLien::Enregistre:
+                    if (TypeLienListing == 0) {
+                        f.NLienFam->setText(choisi.nom);
+                        f.PLienfam->setText(choisi.prenom);
+                    } else {
+                        f.AssureSocN->setText(choisi.nom);
+                        f.AssureSocP->setText(choisi.prenom);
+                    }
+                    break;
+                case ResultatLien::ChoisiDejaMembre:
+                    services().msgBox(
+                        QStringLiteral("Le patient sur lequel vous voulez créer un lien en possède déjà un !"),
+                        vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
+                    break;
+                case ResultatLien::PatientDejaChef:
+                    services().msgBox(QStringLiteral("Le patient est déjà lien familial pour un autre patient !"),
+                                      vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
+                    break;
+                case ResultatLien::LuiMeme:
+                    services().msgBox(QStringLiteral("Un patient ne peut pas être son propre lien familial !"),
+                                      vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
+                    break;
+                case ResultatLien::ChoisiAbsent: break;
             }
         }
     }

@@ -18,13 +18,13 @@ public:
     FrmListing();
 
     platform::ui::Label* LblNomPatient{};
-    platform::ui::TextBox* TxtPatient1{};   // the entry box: Enter at the end of the text searches
-    platform::ui::TextBox* TxtPatient{};    // hidden: the search text; each change searches
+    platform::ui::TextBox* TxtPatient1{};  // the entry box: Enter at the end of the text searches
+    platform::ui::TextBox* TxtPatient{};   // hidden: the search text; each change searches
     platform::ui::FlexGrid* Grille1{};
     platform::ui::CommandButton* BTN_ANNULER{};
 
     void TxtPatient_Change();
-    void TxtPatient1_Change();   // TransmetSaisiePatient
+    void TxtPatient1_Change();  // TransmetSaisiePatient
     void Grille1_Click();
     void BTN_ANNULER_Click();
 

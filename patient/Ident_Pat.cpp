@@ -6,9 +6,9 @@
 #include "common/Preferences.h"
 #include "common/Texte.h"
 #include "patient/CarteVitale.h"
-#include "patient/FrmBeneficiaireVitale.h"
 #include "patient/CreationEmpreinte.h"
 #include "patient/FichePatient.h"
+#include "patient/FrmBeneficiaireVitale.h"
 #include "patient/FrmListing.h"
 #include "patient/Liens.h"
 #include "patient/flist2.h"
@@ -39,12 +39,13 @@ struct Sablier {
 
 void erreurBase(const QString& quoi, const DbError& e) {
     setScreenMousePointer(vbDefault);
-    services().msgBox(quoi + QStringLiteral("\n") + TexteErreurBase(e), vbOKOnly | vbCritical, QStringLiteral("Erreur"));
+    services().msgBox(quoi + QStringLiteral("\n") + TexteErreurBase(e), vbOKOnly | vbCritical,
+                      QStringLiteral("Erreur"));
 }
 
 QString numeroPatientEnCours() {
     return FenetrePrincipale && FenetrePrincipale->NumPatientEnCours ? FenetrePrincipale->NumPatientEnCours->text()
-                                                                      : QString();
+                                                                     : QString();
 }
 
 // Places the patient list and shows it modally.
@@ -139,10 +140,12 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
            {cmu, "cmu", QStringLiteral("Patient CMU"), 9600, y(8), 2160, h},
            {checkPatientSpecial, "checkPatientSpécial", QStringLiteral("Patient spécial"), 9600, y(9), 2160, h},
            {RDVNonHonore, "RDVNonHonoré", QStringLiteral("RDV non honoré"), 9600, y(10), 2160, h},
-           {Visuplein, "Visuplein", QStringLiteral("Nouveau patient : cliquez ici pour le créer"), 9600, y(12), 2160, 600},
+           {Visuplein, "Visuplein", QStringLiteral("Nouveau patient : cliquez ici pour le créer"), 9600, y(12), 2160,
+            600},
            {Viensde, "Viensde", QStringLiteral("0"), 9600, y(15), 600, h},
 
-           {CadreTiersPayant, "CadreTiersPayant", QStringLiteral("Prise en charge Tiers Payant"), 9600, y(14), 2160, 1200},
+           {CadreTiersPayant, "CadreTiersPayant", QStringLiteral("Prise en charge Tiers Payant"), 9600, y(14), 2160,
+            1200},
            {PenChargeTp, "PenChargeTp", 1, QStringLiteral("&Tout"), 60, 240, 700, 255, "CadreTiersPayant"},
            {PenChargeTp, "PenChargeTp", 2, QStringLiteral("&Part SS"), 760, 240, 900, 255, "CadreTiersPayant"},
            {PenChargeTp, "PenChargeTp", 3, QStringLiteral("&Rien"), 1660, 240, 700, 255, "CadreTiersPayant"},
@@ -176,23 +179,25 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
            {btn_question, "btn_question", QStringLiteral("Questionnaire"), 8810, 6660, 940, 480},
            {btn_vital, "btn_vital", QStringLiteral("Carte Vitale"), 9780, 6660, 940, 480},
            {btn_sortie, "btn_sortie", QStringLiteral("Sortie"), 10750, 6660, 940, 480}});
-    buildMenus({{mnuMenu, "mnuMenu", QStringLiteral("&Menu"), 0},
-                {MBlanc, "MBlanc", QStringLiteral("&Vide Ecran"), 1, QKeySequence(Qt::Key_F2)},
-                {MCreer, "MCreer", QStringLiteral("&Créer"), 1, QKeySequence(Qt::Key_F6)},
-                {MModifier, "MModifier", QStringLiteral("M&odifier"), 1, QKeySequence(Qt::Key_F7)},
-                {MInprimer, "MInprimer", QStringLiteral("&Imprimer"), 1, QKeySequence(Qt::Key_F8)},
-                {MSupression, "MSupression", QStringLiteral("&Supression"), 1, QKeySequence(Qt::Key_F9)},
-                {mnuSep, "mnuSep", QStringLiteral("-"), 1},
-                {MModifhisto, "MModifhisto", QStringLiteral("Modifcation et &Historique"), 1, QKeySequence(Qt::CTRL | Qt::Key_M)},
-                {MRetourhisto, "MRetourhisto", QStringLiteral("&Retour Historique"), 1, QKeySequence(Qt::CTRL | Qt::Key_H)},
-                {mnuRechercher, "mnuRechercher", QStringLiteral("&Rechercher"), 0},
-                {MListe, "MListe", QStringLiteral("&Liste"), 1, QKeySequence(Qt::Key_F4)},
-                {MFamilles, "MFamilles", QStringLiteral("&Familles"), 1, QKeySequence(Qt::Key_F5)},
-                {menulisting, "menulisting", QStringLiteral("&Listing Patient"), 0},
-                {mnuFSE, "mnuFSE", QStringLiteral("&FSE"), 0},
-                {MenuCreationEmpreinte, "MenuCréationEmpreinte", QStringLiteral("&Création Empreinte pour dégradé"), 1},
-                {menuVisuFSE, "menuVisuFSE", QStringLiteral("&Visualiser"), 1},
-                {menuCorrection, "menuCorrection", QStringLiteral("&Correction Erreurs de saisie"), 0}});
+    buildMenus(
+        {{mnuMenu, "mnuMenu", QStringLiteral("&Menu"), 0},
+         {MBlanc, "MBlanc", QStringLiteral("&Vide Ecran"), 1, QKeySequence(Qt::Key_F2)},
+         {MCreer, "MCreer", QStringLiteral("&Créer"), 1, QKeySequence(Qt::Key_F6)},
+         {MModifier, "MModifier", QStringLiteral("M&odifier"), 1, QKeySequence(Qt::Key_F7)},
+         {MInprimer, "MInprimer", QStringLiteral("&Imprimer"), 1, QKeySequence(Qt::Key_F8)},
+         {MSupression, "MSupression", QStringLiteral("&Supression"), 1, QKeySequence(Qt::Key_F9)},
+         {mnuSep, "mnuSep", QStringLiteral("-"), 1},
+         {MModifhisto, "MModifhisto", QStringLiteral("Modifcation et &Historique"), 1,
+          QKeySequence(Qt::CTRL | Qt::Key_M)},
+         {MRetourhisto, "MRetourhisto", QStringLiteral("&Retour Historique"), 1, QKeySequence(Qt::CTRL | Qt::Key_H)},
+         {mnuRechercher, "mnuRechercher", QStringLiteral("&Rechercher"), 0},
+         {MListe, "MListe", QStringLiteral("&Liste"), 1, QKeySequence(Qt::Key_F4)},
+         {MFamilles, "MFamilles", QStringLiteral("&Familles"), 1, QKeySequence(Qt::Key_F5)},
+         {menulisting, "menulisting", QStringLiteral("&Listing Patient"), 0},
+         {mnuFSE, "mnuFSE", QStringLiteral("&FSE"), 0},
+         {MenuCreationEmpreinte, "MenuCréationEmpreinte", QStringLiteral("&Création Empreinte pour dégradé"), 1},
+         {menuVisuFSE, "menuVisuFSE", QStringLiteral("&Visualiser"), 1},
+         {menuCorrection, "menuCorrection", QStringLiteral("&Correction Erreurs de saisie"), 0}});
 
     DateNais->setMask(QStringLiteral("##/##/####"));
     NunPraticienDuPatient->setStyle(2);
@@ -212,12 +217,12 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     // What the window never shows: the hidden state, the command buttons and the third-party frame.
     Viensde->setVisible(false);
     CadreTiersPayant->setVisible(false);
-    for (CommandButton* b : {cmdCreerPatient, cmdModifierPatient, cmdListing, cmdFamille, cmdBlanc, cmdEnregRetHisto,
-                             cmdRetourHisto, cmdSupprimerPatient, cmdCarnetRDV, cmdViderLienFamilial, cmdViderLienSocial})
+    for (CommandButton* b :
+         {cmdCreerPatient, cmdModifierPatient, cmdListing, cmdFamille, cmdBlanc, cmdEnregRetHisto, cmdRetourHisto,
+          cmdSupprimerPatient, cmdCarnetRDV, cmdViderLienFamilial, cmdViderLienSocial})
         b->setVisible(false);
     // Parts delivered later: printing, questionnaire, card reading, claims and listings.
-    for (Control* c : std::initializer_list<Control*>{menulisting, menuVisuFSE, menuCorrection})
-        c->setEnabled(false);
+    for (Control* c : std::initializer_list<Control*>{menulisting, menuVisuFSE, menuCorrection}) c->setEnabled(false);
 
     auto branche = [this](Control* c, auto f) { connect(c, &Control::click, this, f); };
     branche(cmdCreerPatient, [this] { cmdCreerPatient_Click(); });
@@ -255,7 +260,8 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     branche(btn_lienassu, [this] { cmdViderLienSocial_Click(); });
     branche(btn_vital, [this] { btn_vital_Click(); });
     branche(btn_imprime, [this] { cmdImprimer_Click(); });
-    connect(btn_question, &Control::mouseDown, this, [this](int bouton, int, double, double) { btn_question_MouseDown(bouton); });
+    connect(btn_question, &Control::mouseDown, this,
+            [this](int bouton, int, double, double) { btn_question_MouseDown(bouton); });
     connect(Photopat, &Control::dblClick, this, [this] { Photopat_DblClick(); });
     branche(MenuCreationEmpreinte, [this] {
         auto& e = form<CreationEmpreinte>();
@@ -276,7 +282,8 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     connect(Nom, &Control::lostFocus, this, [this] { Nom_LostFocus(); });
     connect(NumeroSS, &Control::lostFocus, this, [this] { NumeroSS_LostFocus(); });
     connect(CAM, &Control::lostFocus, this, [this] { CAM_LostFocus(); });
-    connect(NLienFam, &Control::lostFocus, this, [this] { NLienFam->setText(common::trimSpaces(NLienFam->text()).toUpper()); });
+    connect(NLienFam, &Control::lostFocus, this,
+            [this] { NLienFam->setText(common::trimSpaces(NLienFam->text()).toUpper()); });
     connect(PLienfam, &Control::lostFocus, this, [this] { PLienfam->setText(common::trimSpaces(PLienfam->text())); });
     for (TextBox* t : {telephone, Telephone1, Portable})
         connect(t, &Control::lostFocus, this, [this, t] { Telephone_LostFocus(t); });
@@ -309,8 +316,10 @@ void Ident_Pat::keyPressEvent(QKeyEvent* e) {
     if (enter) {
         // Enter in the name of a record not stored yet opens the namesakes; anywhere else it saves
         // and returns.
-        if (IdPat->caption().isEmpty() && Nom->widget() && Nom->widget()->hasFocus()) Nom_DblClick();
-        else cmdEnregRetHisto_Click();
+        if (IdPat->caption().isEmpty() && Nom->widget() && Nom->widget()->hasFocus())
+            Nom_DblClick();
+        else
+            cmdEnregRetHisto_Click();
         return;
     }
     if (e->key() == Qt::Key_Escape) {
@@ -350,8 +359,8 @@ void Ident_Pat::afficheEtatPatient(bool stocke) {
 
 bool Ident_Pat::AfficheDonneesPatient(const QString& numero) {
     if (common::trimSpaces(numero).isEmpty()) {
-        services().msgBox(QStringLiteral("Le n° du Patient à afficher est vide.\nVeuillez contacter Korsa !"), vbCritical,
-                          QStringLiteral("Procédure AfficheDonnéesPatient"));
+        services().msgBox(QStringLiteral("Le n° du Patient à afficher est vide.\nVeuillez contacter Korsa !"),
+                          vbCritical, QStringLiteral("Procédure AfficheDonnéesPatient"));
         return false;
     }
     std::optional<FichePatient> fiche;
@@ -526,14 +535,17 @@ void Ident_Pat::cmdCreerPatient_Click() {
         return;
     }
     if (!correspondance.isEmpty() && !parCarte) {
-        const int r = services().msgBox(QStringLiteral("Un patient portant le ") + correspondance +
-                                            QStringLiteral(" existe déja!\nVoulez vous quand même créez un nouveau patient"),
-                                        vbYesNo, QStringLiteral("Message"));
+        const int r =
+            services().msgBox(QStringLiteral("Un patient portant le ") + correspondance +
+                                  QStringLiteral(" existe déja!\nVoulez vous quand même créez un nouveau patient"),
+                              vbYesNo, QStringLiteral("Message"));
         if (r != vbYes) {
             // 8.
             Nom_DblClick();
-            services().msgBox(QStringLiteral("N'oubliez pas de cliquez sur le bouton modifier pour enregistrer les données du patient!"),
-                              vbOKOnly, QStringLiteral("Message"));
+            services().msgBox(
+                QStringLiteral(
+                    "N'oubliez pas de cliquez sur le bouton modifier pour enregistrer les données du patient!"),
+                vbOKOnly, QStringLiteral("Message"));
             setScreenMousePointer(vbDefault);
             return;
         }
@@ -589,9 +601,9 @@ void Ident_Pat::PrepareNouveauPatient() {
 
 void Ident_Pat::EffaceFichePatient() {
     IdPat->setCaption(QString());
-    for (TextBox* t : {Nom, Prenom, MedecinTrait, Adresse1, Adresse2, telephone, PROFESSION, Telephone1, NomJF, CAM,
-                       NLienFam, PLienfam, NumeroSS, AssureSocN, AssureSocP, AdPar, MutuelleBon, txtIdMutuelle, TauxCam,
-                       TauxMut, NumPersonnel})
+    for (TextBox* t : {Nom,        Prenom, MedecinTrait, Adresse1,      Adresse2, telephone, PROFESSION,
+                       Telephone1, NomJF,  CAM,          NLienFam,      PLienfam, NumeroSS,  AssureSocN,
+                       AssureSocP, AdPar,  MutuelleBon,  txtIdMutuelle, TauxCam,  TauxMut,   NumPersonnel})
         t->setText(QString());
     Titre->setText(QString());
     CodePostal->setText(QString());
@@ -643,8 +655,9 @@ bool confirmeModification() {
         // Without the preferences file the update is not asked about, as for a practitioner without a row.
     }
     if (!demander) return true;
-    return services().msgBox(QStringLiteral("Attention les données du Patient vont être modifiées !\rVoulez-vous continuer ?"),
-                             vbYesNo, QStringLiteral("Attention")) == vbYes;
+    return services().msgBox(
+               QStringLiteral("Attention les données du Patient vont être modifiées !\rVoulez-vous continuer ?"),
+               vbYesNo, QStringLiteral("Attention")) == vbYes;
 }
 
 bool nouveauPatientRefuse(Ident_Pat& f) {
@@ -831,8 +844,8 @@ void Ident_Pat::cmdViderLienSocial_Click() {
         return;
     }
     if (!trouve) {
-        services().msgBox(QStringLiteral("Enregistrement non trouvé dans la Base LienAssurSocial !"), vbOKOnly | vbCritical,
-                          QStringLiteral("Action impossible"));
+        services().msgBox(QStringLiteral("Enregistrement non trouvé dans la Base LienAssurSocial !"),
+                          vbOKOnly | vbCritical, QStringLiteral("Action impossible"));
         return;
     }
     AssureSocN->setText(QString());
@@ -991,8 +1004,9 @@ void SignaleActesFamille() {
         return;
     }
     for (const MembreActesNonValides& m : membres)
-        services().msgBox(QStringLiteral("Le Patient (n° ") + QString::number(m.numero) + QStringLiteral(") : ") + m.nom +
-                              QStringLiteral("  ") + m.prenom + QStringLiteral(" possède des actes non validés !"),
+        services().msgBox(QStringLiteral("Le Patient (n° ") + QString::number(m.numero) + QStringLiteral(") : ") +
+                              m.nom + QStringLiteral("  ") + m.prenom +
+                              QStringLiteral(" possède des actes non validés !"),
                           vbOKOnly, QStringLiteral("Patients de la même Famille"));
 }
 
@@ -1060,9 +1074,10 @@ void Ident_Pat::cmdImprimer_Click() {
         Sablier s;
         if (!EnregistrePatientAImprimer(*numero)) {
             setScreenMousePointer(vbDefault);
-            services().msgBox(QStringLiteral("Ce patient n'existe plus dans le fichier des patients (il a pu être supprimé depuis "
-                                             "un autre poste) : sa fiche n'a pas été imprimée."),
-                              vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
+            services().msgBox(
+                QStringLiteral("Ce patient n'existe plus dans le fichier des patients (il a pu être supprimé depuis "
+                               "un autre poste) : sa fiche n'a pas été imprimée."),
+                vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
             return;
         }
         textes = LitTextesFichePatient(FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString());
@@ -1078,8 +1093,8 @@ void Ident_Pat::cmdImprimer_Click() {
     }
     if (!imprimee) {
         if (!erreur.isEmpty())
-            services().msgBox(QStringLiteral("La fiche du patient n'a pas été imprimée.\n") + erreur, vbOKOnly | vbExclamation,
-                              QStringLiteral("Message"));
+            services().msgBox(QStringLiteral("La fiche du patient n'a pas été imprimée.\n") + erreur,
+                              vbOKOnly | vbExclamation, QStringLiteral("Message"));
         return;
     }
     services().msgBox(QStringLiteral("Opération effectuée avec succés !"), vbOKOnly, QStringLiteral("Message"));
@@ -1092,8 +1107,8 @@ void Ident_Pat::btn_question_MouseDown(int bouton) {
     const bool examen = TypeCabinetEnCours == QStringLiteral("2") ||
                         (TypeCabinetEnCours == QStringLiteral("3") && bouton == vbRightButton);
     if (examen) {
-        services().msgBox(QStringLiteral("L'examen clinique orthodontique n'est pas disponible dans cette version."), vbOKOnly | vbInformation,
-                          QStringLiteral("Message"));
+        services().msgBox(QStringLiteral("L'examen clinique orthodontique n'est pas disponible dans cette version."),
+                          vbOKOnly | vbInformation, QStringLiteral("Message"));
         return;
     }
     cmdQuestionnaire_Click();
@@ -1116,8 +1131,8 @@ void Ident_Pat::cmdQuestionnaire_Click() {
             imprime = ImprimeQuestionnaire(services().now(), &erreur);
         }
         if (!imprime && !erreur.isEmpty())
-            services().msgBox(QStringLiteral("Le questionnaire n'a pas été imprimé.\n") + erreur, vbOKOnly | vbExclamation,
-                              QStringLiteral("Message"));
+            services().msgBox(QStringLiteral("Le questionnaire n'a pas été imprimé.\n") + erreur,
+                              vbOKOnly | vbExclamation, QStringLiteral("Message"));
         return;
     }
     EcritEchangeTTexte(static_cast<int>(Variant(prat).tryLong().value_or(0)));
@@ -1127,5 +1142,6 @@ void Ident_Pat::cmdQuestionnaire_Click() {
 void Ident_Pat::Photopat_DblClick() {
     Sablier s;
     // The number, the name (one argument, blanks and all) and the album folder, by argument list.
-    services().startProgram(CheminProgramme + QStringLiteral("\\Album.exe"), {IdPat->caption(), Nom->text(), CheminAlbum});
+    services().startProgram(CheminProgramme + QStringLiteral("\\Album.exe"),
+                            {IdPat->caption(), Nom->text(), CheminAlbum});
 }

@@ -53,7 +53,8 @@ public:
     platform::ui::Label *lblPraticien{}, *Etiquette16{}, *lblAdPar{}, *Label4{};
     platform::ui::ComboBox* NunPraticienDuPatient{};
     platform::ui::TextBox *MedecinTrait{}, *AdPar{}, *NumPersonnel{};
-    platform::ui::Label *lblSolde{}, *soldehisto{}, *lblEuro{}, *lblDerVisite{}, *dervisite{}, *lblRelance{}, *NumRelance{};
+    platform::ui::Label *lblSolde{}, *soldehisto{}, *lblEuro{}, *lblDerVisite{}, *dervisite{}, *lblRelance{},
+        *NumRelance{};
     platform::ui::Image* Photopat{};
     VoyantLed* akLED1{};
     // ---- Hidden state ----

@@ -20,9 +20,12 @@ QString coupe(const QString& t, int n) { return common::trimSpaces(t).left(n); }
 QString MotifRecherche(const QString& texte) {
     QString m;
     for (QChar c : texte) {
-        if (c == QLatin1Char('[')) m += QStringLiteral("[[]");
-        else if (c == QLatin1Char('#')) m += QStringLiteral("[#]");
-        else m += c;
+        if (c == QLatin1Char('['))
+            m += QStringLiteral("[[]");
+        else if (c == QLatin1Char('#'))
+            m += QStringLiteral("[#]");
+        else
+            m += c;
     }
     return m + QLatin1Char('*');
 }
@@ -44,8 +47,9 @@ std::vector<LignePatientTrouve> RecherchePatients(const QString& saisie) {
         codes.push_back(r.isNull(5) ? QString() : common::trimSpaces(r.text(5)));
     };
     if (numero && !texteRecherche.isEmpty()) {
-        db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where Cptid = ?"),
-                      {Variant(static_cast<long long>(*numero))}, litLigne);
+        db.forEachRow(
+            QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where Cptid = ?"),
+            {Variant(static_cast<long long>(*numero))}, litLigne);
     } else {
         // A prefix of plain letters and digits is first narrowed to the range of names that begin with
         // it in the column's order (case-folded codes), which the index on Nom answers; LIKE decides.
@@ -55,13 +59,15 @@ std::vector<LignePatientTrouve> RecherchePatients(const QString& saisie) {
         if (simple) {
             QString haut = texteRecherche;
             haut.back() = QChar(char16_t(texteRecherche.back().toLower().unicode() + 1));
-            db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where "
-                                         "Nom >= ? and Nom < ? and Nom like ? order by Nom asc, Prenom asc"),
-                          {Variant(texteRecherche), Variant(haut), Variant(MotifRecherche(texteRecherche))}, litLigne);
+            db.forEachRow(
+                QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where "
+                               "Nom >= ? and Nom < ? and Nom like ? order by Nom asc, Prenom asc"),
+                {Variant(texteRecherche), Variant(haut), Variant(MotifRecherche(texteRecherche))}, litLigne);
         } else {
-            db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where "
-                                         "Nom like ? order by Nom asc, Prenom asc"),
-                          {Variant(MotifRecherche(texteRecherche))}, litLigne);
+            db.forEachRow(
+                QStringLiteral("select Nom, Prenom, Cptid, DateNais, DateDerLg, NumPraticien from TabPat where "
+                               "Nom like ? order by Nom asc, Prenom asc"),
+                {Variant(MotifRecherche(texteRecherche))}, litLigne);
         }
     }
     db.close();
@@ -75,9 +81,10 @@ std::vector<LignePatientTrouve> RecherchePatients(const QString& saisie) {
         if (it == couleurs.end()) {
             if (!coul) coul.emplace(Bases::CouleurPraticien());
             const auto n = Variant(code).tryLong();
-            const Variant c = n ? coul->scalar(QStringLiteral("select couleur from LesCouleurs where clng(CodePraticien)=?"),
-                                               {Variant(static_cast<long long>(*n))})
-                                : Variant::null();
+            const Variant c =
+                n ? coul->scalar(QStringLiteral("select couleur from LesCouleurs where clng(CodePraticien)=?"),
+                                 {Variant(static_cast<long long>(*n))})
+                  : Variant::null();
             it = couleurs.insert(code, c.isNull() ? std::nullopt
                                                   : std::optional<platform::ui::ColorNumber>(
                                                         static_cast<platform::ui::ColorNumber>(c.toLong())));
@@ -108,15 +115,17 @@ ResultatLien EnregistreLienFamilial(long long patient, const QString& nomPatient
     return db.inWriteTransaction([&] {
         if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumPat = ?"), {Variant(chef)}).toLong() > 0)
             return ResultatLien::ChoisiDejaMembre;
-        if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumLien = ?"), {Variant(patient)}).toLong() > 0)
+        if (db.scalar(QStringLiteral("select count(*) from TabLienFam where NumLien = ?"), {Variant(patient)})
+                .toLong() > 0)
             return ResultatLien::PatientDejaChef;
-        const long long n = db.execute(QStringLiteral("update TabLienFam set NumLien = ?, Nom = ?, Prenom = ? where NumPat = ?"),
-                                       {Variant(chef), Variant(noms.nom), Variant(noms.prenom), Variant(patient)});
+        const long long n =
+            db.execute(QStringLiteral("update TabLienFam set NumLien = ?, Nom = ?, Prenom = ? where NumPat = ?"),
+                       {Variant(chef), Variant(noms.nom), Variant(noms.prenom), Variant(patient)});
         if (n == 0)
             db.execute(QStringLiteral("insert into TabLienFam (NumPat, NLienFam, PLienfam, NumLien, Nom, Prenom) "
                                       "values (?, ?, ?, ?, ?, ?)"),
-                       {Variant(patient), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)), Variant(chef),
-                        Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
+                       {Variant(patient), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)),
+                        Variant(chef), Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
         if (choisi) *choisi = noms;
         return ResultatLien::Enregistre;
     });
@@ -128,14 +137,15 @@ ResultatLien EnregistreLienAssure(long long patient, const QString& nomPatient, 
     if (!litNoms(assure, &noms)) return ResultatLien::ChoisiAbsent;
     Database db(Bases::LienAssurSocial());
     db.inWriteTransaction([&] {
-        const long long n = db.execute(
-            QStringLiteral("update LiensAssSocial set NumAssurSocial = ?, NomAssSocial = ?, PrenomAssSocial = ? where NumPatient = ?"),
-            {Variant(assure), Variant(noms.nom), Variant(noms.prenom), Variant(patient)});
+        const long long n = db.execute(QStringLiteral("update LiensAssSocial set NumAssurSocial = ?, NomAssSocial = ?, "
+                                                      "PrenomAssSocial = ? where NumPatient = ?"),
+                                       {Variant(assure), Variant(noms.nom), Variant(noms.prenom), Variant(patient)});
         if (n == 0)
-            db.execute(QStringLiteral("insert into LiensAssSocial (NumPatient, NomPatient, PrenomPatient, NumAssurSocial, "
-                                      "NomAssSocial, PrenomAssSocial) values (?, ?, ?, ?, ?, ?)"),
-                       {Variant(patient), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)), Variant(assure),
-                        Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
+            db.execute(
+                QStringLiteral("insert into LiensAssSocial (NumPatient, NomPatient, PrenomPatient, NumAssurSocial, "
+                               "NomAssSocial, PrenomAssSocial) values (?, ?, ?, ?, ?, ?)"),
+                {Variant(patient), Variant(coupe(nomPatient, 20)), Variant(coupe(prenomPatient, 15)), Variant(assure),
+                 Variant(coupe(noms.nom, 20)), Variant(coupe(noms.prenom, 15))});
     });
     if (choisi) *choisi = noms;
     return ResultatLien::Enregistre;
@@ -163,8 +173,10 @@ std::vector<LigneFamille> LitListeFamille(long long patient) {
             chef = rs.field(2).toLong();
         }
     }
-    db.forEachRow(QStringLiteral("select NLienFam, PLienfam, NumPat from TabLienFam where NumLien = ?"), {Variant(chef)},
-                  [&](const platform::db::Row& r) { l.push_back({r.text(0), r.text(1), r.text(2)}); });
+    db.forEachRow(QStringLiteral("select NLienFam, PLienfam, NumPat from TabLienFam where NumLien = ?"),
+                  {Variant(chef)}, [&](const platform::db::Row& r) {
+                      l.push_back({r.text(0), r.text(1), r.text(2)});
+                  });
     return l;
 }
 
@@ -172,7 +184,8 @@ std::vector<MembreActesNonValides> LitMembresActesNonValides(long long patientEn
     std::vector<long long> famille;
     {
         Database db(Bases::Lienfam());
-        const Variant chef = db.scalar(QStringLiteral("select NumLien from TabLienFam where NumPat = ?"), {Variant(patientEnCours)});
+        const Variant chef =
+            db.scalar(QStringLiteral("select NumLien from TabLienFam where NumPat = ?"), {Variant(patientEnCours)});
         const long long tete = chef.isNull() ? patientEnCours : chef.toLong();
         if (!chef.isNull()) famille.push_back(tete);
         db.forEachRow(QStringLiteral("select NumPat from TabLienFam where NumLien = ?"), {Variant(tete)},
@@ -190,12 +203,14 @@ std::vector<MembreActesNonValides> LitMembresActesNonValides(long long patientEn
                              const QString montant = common::trimSpaces(r.text(0));
                              const auto v = Variant(montant).tryDouble();
                              const bool nonNul = !montant.isEmpty() && !(v && qAbs(*v) < 0.005);
-                             if (nonNul && !common::trimSpaces(r.text(1)).isEmpty() && !r.value(2).toBool()) enAttente = true;
+                             if (nonNul && !common::trimSpaces(r.text(1)).isEmpty() && !r.value(2).toBool())
+                                 enAttente = true;
                          });
         if (!enAttente) continue;
         MembreActesNonValides a;
         a.numero = m;
-        Recordset rs = patients.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(m)});
+        Recordset rs =
+            patients.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(m)});
         if (rs.hasCurrentRow()) {
             a.nom = texte(rs.field(0));
             a.prenom = texte(rs.field(1));

@@ -26,10 +26,10 @@ QString MotifRecherche(const QString& texte);
 // ---- Links ----
 enum class ResultatLien {
     Enregistre,
-    ChoisiDejaMembre,    // "Le patient sur lequel vous voulez créer un lien en possède déjà un !"
-    PatientDejaChef,     // "Le patient est déjà lien familial pour un autre patient !"
-    LuiMeme,             // the patient chosen as his own head
-    ChoisiAbsent,        // the chosen patient is gone
+    ChoisiDejaMembre,  // "Le patient sur lequel vous voulez créer un lien en possède déjà un !"
+    PatientDejaChef,   // "Le patient est déjà lien familial pour un autre patient !"
+    LuiMeme,           // the patient chosen as his own head
+    ChoisiAbsent,      // the chosen patient is gone
 };
 struct NomsLien {
     QString nom, prenom;  // the chosen patient's names as stored

@@ -25,7 +25,8 @@ bool dateValide(const QString& t) {
     return m.hasMatch() && QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt()).isValid();
 }
 
-void ajouteAlarmeSpeciale(platform::db::UnitOfWork& u, long long cptid, const QString& pratEnCours, const QDate& aujourdhui) {
+void ajouteAlarmeSpeciale(platform::db::UnitOfWork& u, long long cptid, const QString& pratEnCours,
+                          const QDate& aujourdhui) {
     Database& alarmes = u.base(Bases::Alarmes());
     if (AlarmesPatientDues(alarmes, cptid, aujourdhui)) return;
     alarmes.execute(QStringLiteral("insert into Alarme (DateCréation, DateAlarme, DateAlarmeInver, Description, "
@@ -47,21 +48,21 @@ Variant taux(const QString& t, bool nonVide) {
 
 int CodePriseEnCharge(int option) {
     switch (option) {
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 0;
-    case 4: return 4;
-    default: return -1;
+        case 1: return 1;
+        case 2: return 2;
+        case 3: return 0;
+        case 4: return 4;
+        default: return -1;
     }
 }
 
 int OptionPriseEnCharge(const Variant& code) {
     if (code.isNull() || code.isEmpty()) return 3;
     switch (code.toLong()) {
-    case 1: return 1;
-    case 2: return 2;
-    case 4: return 4;
-    default: return 3;
+        case 1: return 1;
+        case 2: return 2;
+        case 4: return 4;
+        default: return 3;
     }
 }
 
@@ -86,8 +87,10 @@ bool CleSecuValide(const QString& numero) {
     // The first 13 characters, blanks skipped, read up to the first other character; Corsica's
     // department letters stand for the numbers the key is computed on.
     QString debut = t.left(13).toUpper();
-    if (debut.mid(5, 2) == QStringLiteral("2A")) debut.replace(5, 2, QStringLiteral("19"));
-    else if (debut.mid(5, 2) == QStringLiteral("2B")) debut.replace(5, 2, QStringLiteral("18"));
+    if (debut.mid(5, 2) == QStringLiteral("2A"))
+        debut.replace(5, 2, QStringLiteral("19"));
+    else if (debut.mid(5, 2) == QStringLiteral("2B"))
+        debut.replace(5, 2, QStringLiteral("18"));
     unsigned long long n = 0;
     for (QChar c : debut) {
         if (c == QLatin1Char(' ')) continue;
@@ -156,7 +159,8 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
     }
     {
         Database db(Bases::Lienfam());
-        Recordset rs = db.openRecordset(QStringLiteral("select Nom, Prenom from TabLienFam where NumPat = ?"), {Variant(cptid)});
+        Recordset rs =
+            db.openRecordset(QStringLiteral("select Nom, Prenom from TabLienFam where NumPat = ?"), {Variant(cptid)});
         if (rs.hasCurrentRow()) {
             f.nLienFam = nettoie(rs.field(0));
             f.pLienFam = nettoie(rs.field(1));
@@ -165,7 +169,8 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
     {
         Database db(Bases::LienAssurSocial());
         Recordset rs = db.openRecordset(
-            QStringLiteral("select NomAssSocial, PrenomAssSocial from LiensAssSocial where NumPatient = ?"), {Variant(cptid)});
+            QStringLiteral("select NomAssSocial, PrenomAssSocial from LiensAssSocial where NumPatient = ?"),
+            {Variant(cptid)});
         if (rs.hasCurrentRow()) {
             f.assureSocN = nettoie(rs.field(0));
             f.assureSocP = nettoie(rs.field(1));
@@ -173,7 +178,8 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
     }
     {
         Database db(Bases::RelancesKorsa());
-        Recordset rs = db.openRecordset(QStringLiteral("select NumRelance from Relances where NumPatient = ?"), {Variant(cptid)});
+        Recordset rs =
+            db.openRecordset(QStringLiteral("select NumRelance from Relances where NumPatient = ?"), {Variant(cptid)});
         if (rs.hasCurrentRow()) f.numRelance = texte(rs.field(0));
     }
     {
@@ -187,8 +193,9 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
 
 QString CalculeHomonymie(const QString& nom, const QString& prenom, const QString& dateNais, const QString& numeroSS) {
     Database db(Bases::Patient());
-    Recordset rs = db.openRecordset(QStringLiteral("select Nom,Prenom,DateNais,NumeroSS from TabPat where Nom = ? and Prenom = ?"),
-                                    {Variant(common::trimSpaces(nom)), Variant(common::trimSpaces(prenom))});
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select Nom,Prenom,DateNais,NumeroSS from TabPat where Nom = ? and Prenom = ?"),
+                         {Variant(common::trimSpaces(nom)), Variant(common::trimSpaces(prenom))});
     QString correspondance;
     for (; rs.hasCurrentRow(); rs.moveNext()) {
         correspondance = QStringLiteral("nom et le même prénom");
@@ -196,7 +203,8 @@ QString CalculeHomonymie(const QString& nom, const QString& prenom, const QStrin
         if (!rs.field(2).isNull() && dateNais == texte(rs.field(2))) {
             correspondance = QStringLiteral("nom,le même prénom et la même date de naissance");
             if (!rs.field(3).isNull() && numeroSS == texte(rs.field(3))) {
-                correspondance = QStringLiteral("nom,le même prénom,la même date de naissance et le même numero de sécu");
+                correspondance =
+                    QStringLiteral("nom,le même prénom,la même date de naissance et le même numero de sécu");
                 break;
             }
         }
@@ -208,7 +216,8 @@ long long EnregistreCreationPatient(const SaisiePatient& s, bool patientSpecial,
                                     const QDate& aujourdhui) {
     const auto t = [](const QString& v) { return Variant(common::trimSpaces(v)); };
     const QString prenom = EstLigneAssureur(s.nomJF) ? QString() : s.prenom;
-    const QString portable = common::trimSpaces(s.portable).isEmpty() ? QStringLiteral(" ") : common::trimSpaces(s.portable);
+    const QString portable =
+        common::trimSpaces(s.portable).isEmpty() ? QStringLiteral(" ") : common::trimSpaces(s.portable);
     const QString numPraticien = s.numPraticien.isEmpty() ? QStringLiteral(" ") : s.numPraticien;
     const QString derLg = aujourdhuiInverse(aujourdhui);
     const int pec = CodePriseEnCharge(s.penChargeTp);
@@ -219,16 +228,38 @@ long long EnregistreCreationPatient(const SaisiePatient& s, bool patientSpecial,
         QStringLiteral(
             "insert into TabPat (Nom, Prenom, Titre, Adresse1, Adresse2, CodePostal, Ville, telephone, Telephone1, "
             "Portable, PROFESSION, DateNais, DateDerLg, NomJF, CAM, NumeroSS, Medecin, AdrPar, mutuelle, IdMutuelle, "
-            "TauxCam, TauxMut, PenChargeTp, [Option], Filler1, Filler2, cmu, RDVNonHonoré, NumPraticien, Email, DateFIn) "
+            "TauxCam, TauxMut, PenChargeTp, [Option], Filler1, Filler2, cmu, RDVNonHonoré, NumPraticien, Email, "
+            "DateFIn) "
             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {t(s.nom), t(prenom), Variant(common::trimSpaces(s.titre).left(4)), t(s.adresse1), t(s.adresse2),
-         t(s.codePostal), t(s.ville), t(s.telephone), t(s.telephone1), Variant(portable), t(s.profession),
-         Variant(s.dateNais), Variant(derLg), t(s.nomJF), t(s.cam), t(s.numeroSS),
-         Variant(common::trimSpaces(s.medecin).toUpper()), t(s.adrPar), t(s.mutuelle),
-         common::trimSpaces(s.idMutuelle).isEmpty() ? Variant::null() : t(s.idMutuelle), taux(s.tauxCam, false),
-         taux(s.tauxMut, false), pec < 0 ? Variant::null() : Variant(pec), Variant(0),
-         Variant(s.complementaire ? QStringLiteral("1") : QStringLiteral("0")), Variant(s.numPersonnel),
-         Variant(s.cmu ? "O" : "N"), Variant(s.rdvNonHonore ? "O" : "N"), Variant(numPraticien),
+        {t(s.nom),
+         t(prenom),
+         Variant(common::trimSpaces(s.titre).left(4)),
+         t(s.adresse1),
+         t(s.adresse2),
+         t(s.codePostal),
+         t(s.ville),
+         t(s.telephone),
+         t(s.telephone1),
+         Variant(portable),
+         t(s.profession),
+         Variant(s.dateNais),
+         Variant(derLg),
+         t(s.nomJF),
+         t(s.cam),
+         t(s.numeroSS),
+         Variant(common::trimSpaces(s.medecin).toUpper()),
+         t(s.adrPar),
+         t(s.mutuelle),
+         common::trimSpaces(s.idMutuelle).isEmpty() ? Variant::null() : t(s.idMutuelle),
+         taux(s.tauxCam, false),
+         taux(s.tauxMut, false),
+         pec < 0 ? Variant::null() : Variant(pec),
+         Variant(0),
+         Variant(s.complementaire ? QStringLiteral("1") : QStringLiteral("0")),
+         Variant(s.numPersonnel),
+         Variant(s.cmu ? "O" : "N"),
+         Variant(s.rdvNonHonore ? "O" : "N"),
+         Variant(numPraticien),
          common::trimSpaces(s.email).isEmpty() ? Variant::null() : t(s.email),
          common::trimSpaces(s.dateFin).isEmpty() ? Variant::null() : t(s.dateFin)});
     // The number of the row just added, whatever other workstations add meanwhile.
@@ -237,16 +268,17 @@ long long EnregistreCreationPatient(const SaisiePatient& s, bool patientSpecial,
     Recordset rs = patient.openRecordset(QStringLiteral("select * from TabPat where Cptid = ?"), {Variant(cptid)});
     const QString numeroSS = texte(rs.field(QStringLiteral("NumeroSS")));
     u.base(Bases::ListingPatientsCrees())
-        .execute(QStringLiteral("insert into LesPatients (DateCréationFicheInv, DateCréationFiche, NumPatient, Nom, Prenom, "
-                                "telephone, Portable, Adresse1, Adresse2, CodePostal, Ville, DateNais, DateDerLg, "
-                                "MontantHis, NumeroSS) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {Variant(derLg), Variant(aujourdhuiTexte(aujourdhui)), Variant(cptid), rs.field(QStringLiteral("Nom")),
-                  rs.field(QStringLiteral("Prenom")), rs.field(QStringLiteral("telephone")),
-                  rs.field(QStringLiteral("Portable")), rs.field(QStringLiteral("Adresse1")),
-                  rs.field(QStringLiteral("Adresse2")), rs.field(QStringLiteral("CodePostal")),
-                  rs.field(QStringLiteral("Ville")), rs.field(QStringLiteral("DateNais")),
-                  rs.field(QStringLiteral("DateDerLg")), rs.field(QStringLiteral("MontantHis")),
-                  Variant(numeroSS.isEmpty() ? QStringLiteral(" ") : numeroSS)});
+        .execute(
+            QStringLiteral("insert into LesPatients (DateCréationFicheInv, DateCréationFiche, NumPatient, Nom, Prenom, "
+                           "telephone, Portable, Adresse1, Adresse2, CodePostal, Ville, DateNais, DateDerLg, "
+                           "MontantHis, NumeroSS) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {Variant(derLg), Variant(aujourdhuiTexte(aujourdhui)), Variant(cptid), rs.field(QStringLiteral("Nom")),
+             rs.field(QStringLiteral("Prenom")), rs.field(QStringLiteral("telephone")),
+             rs.field(QStringLiteral("Portable")), rs.field(QStringLiteral("Adresse1")),
+             rs.field(QStringLiteral("Adresse2")), rs.field(QStringLiteral("CodePostal")),
+             rs.field(QStringLiteral("Ville")), rs.field(QStringLiteral("DateNais")),
+             rs.field(QStringLiteral("DateDerLg")), rs.field(QStringLiteral("MontantHis")),
+             Variant(numeroSS.isEmpty() ? QStringLiteral(" ") : numeroSS)});
     rs.close();
     if (patientSpecial) ajouteAlarmeSpeciale(u, cptid, pratEnCours, aujourdhui);
     u.commit();
@@ -260,7 +292,8 @@ bool EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool
     const QString titre = s.titre.size() > 4 ? s.titre.left(4) : s.titre;
     platform::db::UnitOfWork u({Bases::Patient(), Bases::Alarmes()});
     Database& patient = u.base(Bases::Patient());
-    const bool existe = patient.scalar(QStringLiteral("select count(*) from TabPat where Cptid = ?"), {Variant(cptid)}).toLong() > 0;
+    const bool existe =
+        patient.scalar(QStringLiteral("select count(*) from TabPat where Cptid = ?"), {Variant(cptid)}).toLong() > 0;
     if (!existe) return false;
     if (patientSpecial) ajouteAlarmeSpeciale(u, cptid, pratEnCours, aujourdhui);
     const int pec = CodePriseEnCharge(s.penChargeTp);
@@ -269,12 +302,32 @@ bool EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool
         "telephone = ?, Portable = ?, PROFESSION = ?, Telephone1 = ?, DateNais = ?, NomJF = ?, CAM = ?, NumeroSS = ?, "
         "Medecin = ?, AdrPar = ?, mutuelle = ?, IdMutuelle = ?, Email = ?, TauxCam = ?, TauxMut = ?, [Option] = 0, "
         "Filler1 = ?, Filler2 = ?, cmu = ?, RDVNonHonoré = ?, NumPraticien = ?");
-    platform::db::Params p{r(s.nom), r(prenom), r(titre), r(s.adresse1), r(s.adresse2), r(s.codePostal), r(s.ville),
-                           r(s.telephone), r(s.portable), r(s.profession), r(s.telephone1), r(s.dateNais), r(s.nomJF),
-                           r(s.cam), r(s.numeroSS), Variant(RetourNonVide(s.medecin.toUpper())), r(s.adrPar),
-                           r(s.mutuelle), r(s.idMutuelle), r(s.email), taux(s.tauxCam, true), taux(s.tauxMut, true),
-                           Variant(s.complementaire ? QStringLiteral("1") : QStringLiteral("0")), Variant(s.numPersonnel),
-                           Variant(s.cmu ? "O" : "N"), Variant(s.rdvNonHonore ? "O" : "N"),
+    platform::db::Params p{r(s.nom),
+                           r(prenom),
+                           r(titre),
+                           r(s.adresse1),
+                           r(s.adresse2),
+                           r(s.codePostal),
+                           r(s.ville),
+                           r(s.telephone),
+                           r(s.portable),
+                           r(s.profession),
+                           r(s.telephone1),
+                           r(s.dateNais),
+                           r(s.nomJF),
+                           r(s.cam),
+                           r(s.numeroSS),
+                           Variant(RetourNonVide(s.medecin.toUpper())),
+                           r(s.adrPar),
+                           r(s.mutuelle),
+                           r(s.idMutuelle),
+                           r(s.email),
+                           taux(s.tauxCam, true),
+                           taux(s.tauxMut, true),
+                           Variant(s.complementaire ? QStringLiteral("1") : QStringLiteral("0")),
+                           Variant(s.numPersonnel),
+                           Variant(s.cmu ? "O" : "N"),
+                           Variant(s.rdvNonHonore ? "O" : "N"),
                            Variant(s.numPraticien.isEmpty() ? QStringLiteral(" ") : s.numPraticien)};
     if (pec >= 0) {
         sql += QStringLiteral(", PenChargeTp = ?");
@@ -293,8 +346,8 @@ bool EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool
 
 bool LitConfirmationModification(const QString& pratEnCours) {
     Database db(Bases::PreferencesKORSA());
-    Recordset rs = db.openRecordset(QStringLiteral("select ModificationPatient from ModifPatient where codepraticien=?"),
-                                    {Variant(pratEnCours)});
+    Recordset rs = db.openRecordset(
+        QStringLiteral("select ModificationPatient from ModifPatient where codepraticien=?"), {Variant(pratEnCours)});
     return rs.hasCurrentRow() && rs.field(0).toBool();
 }
 
@@ -304,12 +357,14 @@ HistoriquePatient LitHistoriquePatient(long long cptid) {
     HistoriquePatient h;
     {
         Database db(Bases::Actes());
-        h.actes = db.scalar(QStringLiteral("select count(*) from Actes where clng(NumPatient)=?"), {Variant(cptid)}).toLong() > 0;
+        h.actes = db.scalar(QStringLiteral("select count(*) from Actes where clng(NumPatient)=?"), {Variant(cptid)})
+                      .toLong() > 0;
     }
     {
         Database db(Bases::Reglements());
         h.reglements =
-            db.scalar(QStringLiteral("select count(*) from Règlements where clng(NumPatient)=?"), {Variant(cptid)}).toLong() > 0;
+            db.scalar(QStringLiteral("select count(*) from Règlements where clng(NumPatient)=?"), {Variant(cptid)})
+                .toLong() > 0;
     }
     return h;
 }
@@ -337,17 +392,19 @@ void AjoutePatientVisualise(long long cptid, const QDate& aujourdhui) {
     if (!rs.hasCurrentRow()) return;
     Database visu(Bases::ListingPatientsVisu());
     visu.inWriteTransaction([&] {
-        if (visu.scalar(QStringLiteral("select count(*) from LesPatients where NumPatient = ?"), {Variant(cptid)}).toLong() > 0)
+        if (visu.scalar(QStringLiteral("select count(*) from LesPatients where NumPatient = ?"), {Variant(cptid)})
+                .toLong() > 0)
             return;
-        visu.execute(QStringLiteral("insert into LesPatients (DateCréationFiche, DateCréationFicheInv, NumPatient, Nom, Prenom, "
-                                    "telephone, Adresse1, Adresse2, CodePostal, Ville, DateNais, DateDerLg, MontantHis) "
-                                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {Variant(aujourdhuiTexte(aujourdhui)), Variant(aujourdhuiInverse(aujourdhui)), Variant(cptid),
-                      rs.field(QStringLiteral("Nom")), rs.field(QStringLiteral("Prenom")),
-                      rs.field(QStringLiteral("telephone")), Variant(texte(rs.field(QStringLiteral("Adresse1"))).left(30)),
-                      Variant(texte(rs.field(QStringLiteral("Adresse2"))).left(30)), rs.field(QStringLiteral("CodePostal")),
-                      rs.field(QStringLiteral("Ville")), rs.field(QStringLiteral("DateNais")),
-                      rs.field(QStringLiteral("DateDerLg")), rs.field(QStringLiteral("MontantHis"))});
+        visu.execute(
+            QStringLiteral("insert into LesPatients (DateCréationFiche, DateCréationFicheInv, NumPatient, Nom, Prenom, "
+                           "telephone, Adresse1, Adresse2, CodePostal, Ville, DateNais, DateDerLg, MontantHis) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {Variant(aujourdhuiTexte(aujourdhui)), Variant(aujourdhuiInverse(aujourdhui)), Variant(cptid),
+             rs.field(QStringLiteral("Nom")), rs.field(QStringLiteral("Prenom")), rs.field(QStringLiteral("telephone")),
+             Variant(texte(rs.field(QStringLiteral("Adresse1"))).left(30)),
+             Variant(texte(rs.field(QStringLiteral("Adresse2"))).left(30)), rs.field(QStringLiteral("CodePostal")),
+             rs.field(QStringLiteral("Ville")), rs.field(QStringLiteral("DateNais")),
+             rs.field(QStringLiteral("DateDerLg")), rs.field(QStringLiteral("MontantHis"))});
     });
 }
 
@@ -389,7 +446,8 @@ QStringList LitPraticiens() {
 
 std::optional<VillesDuCode> LitVillesDuCode(const QString& codePostal) {
     Database db(Bases::Patient());
-    Recordset rs = db.openRecordset(QStringLiteral("select Ville from TabPat where CodePostal=?"), {Variant(codePostal)});
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select Ville from TabPat where CodePostal=?"), {Variant(codePostal)});
     if (!rs.hasCurrentRow()) return std::nullopt;
     VillesDuCode v;
     v.premiere = texte(rs.field(0));

@@ -29,9 +29,9 @@ struct SaisiePatient {
     QString dateNais = QStringLiteral("__/__/____");
     QString nomJF, cam, numeroSS, medecin, adrPar;
     QString mutuelle, idMutuelle, tauxCam, tauxMut;
-    int penChargeTp = -1;          // the option chosen, 1 to 4; -1 none
-    bool complementaire = false;   // CLICCOMPL
-    QString numPersonnel;          // Filler2
+    int penChargeTp = -1;         // the option chosen, 1 to 4; -1 none
+    bool complementaire = false;  // CLICCOMPL
+    QString numPersonnel;         // Filler2
     bool cmu = false, rdvNonHonore = false;
     QString dateFin;
     QString numPraticien;
@@ -40,14 +40,14 @@ struct SaisiePatient {
 // A stored patient as the window shows him (Null columns read as empty texts).
 struct FichePatient {
     long long cptid = 0;
-    SaisiePatient saisie;          // the columns, as the filling shows them
-    QString dateDerLg;             // "dd/mm/yyyy", or " " when shorter than 8 characters
+    SaisiePatient saisie;                      // the columns, as the filling shows them
+    QString dateDerLg;                         // "dd/mm/yyyy", or " " when shorter than 8 characters
     QString montantHis = QStringLiteral("0");  // the balance; "0" when Null or not a number
-    QString nLienFam, pLienFam;    // family head (TabLienFam)
-    QString assureSocN, assureSocP;  // insured person (LiensAssSocial)
+    QString nLienFam, pLienFam;                // family head (TabLienFam)
+    QString assureSocN, assureSocP;            // insured person (LiensAssSocial)
     QString numRelance = QStringLiteral("0");
-    bool patientSpecial = false;   // a due patient-only alarm
-    QStringList adresse;           // Adresse1, Adresse2, CodePostal, Ville, NumeroSS, telephone, trimmed
+    bool patientSpecial = false;  // a due patient-only alarm
+    QStringList adresse;          // Adresse1, Adresse2, CodePostal, Ville, NumeroSS, telephone, trimmed
 };
 
 // The patient of that number with his links, reminder and alarm state; none when TabPat has no such row.
@@ -56,7 +56,7 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
 // ---- Entry rules ----
 
 // The options of "Prise en charge Tiers Payant": option 1 to 4 <-> stored code 1, 2, 0, 4.
-int CodePriseEnCharge(int option);  // -1 for no option
+int CodePriseEnCharge(int option);                       // -1 for no option
 int OptionPriseEnCharge(const platform::Variant& code);  // 0 and Null give option 3
 // An insurer row: NomJF trimmed is "MUTUELLE" or "CAM".
 bool EstLigneAssureur(const QString& nomJF);

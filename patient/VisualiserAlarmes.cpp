@@ -49,7 +49,8 @@ void VisualiserAlarmes::ConstruitListe() {
         LesAlarmes->model()->setBack(1, c, kBlanc);
     }
     const QDate jour = services().now().date();
-    setCaption(QStringLiteral("Les Alarmes du ") + QLocale(QLocale::French).toString(jour, QStringLiteral("dddd dd MMMM yyyy")));
+    setCaption(QStringLiteral("Les Alarmes du ") +
+               QLocale(QLocale::French).toString(jour, QStringLiteral("dddd dd MMMM yyyy")));
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listealarme.jpg"));
     const bool generales = VientDePourAlarme->text() == QStringLiteral("HISTO");
     long long patient = 0;
@@ -82,8 +83,8 @@ void VisualiserAlarmes::LesAlarmes_Click() {
 }
 
 void VisualiserAlarmes::btn_Supprimer_Click() {
-    if (services().msgBox(QStringLiteral("Etes-vous sûr de vouloir supprimer le(s) alarme(s) sélectionnée(s) ?"), vbYesNo,
-                          QStringLiteral("Attention")) != vbYes)
+    if (services().msgBox(QStringLiteral("Etes-vous sûr de vouloir supprimer le(s) alarme(s) sélectionnée(s) ?"),
+                          vbYesNo, QStringLiteral("Attention")) != vbYes)
         return;
     std::vector<long long> ids;
     for (int r = LesAlarmes->rows() - 1; r >= LesAlarmes->fixedRows(); --r) {

@@ -37,16 +37,14 @@ fdossier::fdossier() : Form(QStringLiteral("fdossier"), QStringLiteral("Dossier"
 
 ComboBox* fdossier::liste(int k) const {
     switch (k) {
-    case 1: return listecontreindic;
-    case 2: return listecontreindic2;
-    case 3: return listecontreindic3;
-    default: return listecontreindic4;
+        case 1: return listecontreindic;
+        case 2: return listecontreindic2;
+        case 3: return listecontreindic3;
+        default: return listecontreindic4;
     }
 }
 
-void fdossier::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\dossier.jpg"));
-}
+void fdossier::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\dossier.jpg")); }
 
 void fdossier::Image1_Click() { SignaleImpressionIndisponible(); }
 

@@ -35,9 +35,7 @@ flist2::flist2() : Form(QStringLiteral("flist2"), QStringLiteral("Liste des lien
     connect(btn_anul, &Control::click, this, [this] { btn_anul_Click(); });
 }
 
-void flist2::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg"));
-}
+void flist2::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg")); }
 
 void flist2::txtNumPatient_Change() {
     const auto n = Variant(txtNumPatient->text().trimmed()).tryLong();

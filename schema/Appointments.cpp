@@ -8,23 +8,12 @@ namespace {
 
 // The columns an appointment archive keeps (the chair is not archived).
 const std::initializer_list<const char*> kArchivedRdv = {
-    "RefRDV COUNTER KEY",
-    "Nom TEXT(150)",
-    "Prenom TEXT(150)",
-    "Telephone TEXT",
-    "Description TEXT",
-    "NumPatient LONG",
-    "Date1 DATETIME",
-    "HeureDebut DATETIME",
-    "HeureFin DATETIME",
-    "NumPraticien LONG",
-    "Professionnel YESNO",
-    "Present YESNO",
-    "DateInv TEXT(10)",
+    "RefRDV COUNTER KEY",  "Nom TEXT(150)",  "Prenom TEXT(150)",    "Telephone TEXT",    "Description TEXT",
+    "NumPatient LONG",     "Date1 DATETIME", "HeureDebut DATETIME", "HeureFin DATETIME", "NumPraticien LONG",
+    "Professionnel YESNO", "Present YESNO",  "DateInv TEXT(10)",
 };
 
-TableDef rdv()
-{
+TableDef rdv() {
     // NumPatient and NumPraticien are compared by their numeric value: whole numbers.
     TableDef t = table("RDV", kArchivedRdv);
     const TableDef chair = table("", {"Fauteuil INTEGER"});
@@ -32,75 +21,62 @@ TableDef rdv()
     return withIndex(std::move(t), QStringLiteral("DateInv"), {"DateInv"});
 }
 
-TableDef config()
-{
+TableDef config() {
     // The factory configuration "Défaut" (practitioner 0), the fallback of every practitioner
     // without a default of his own: 15-minute rows, 8:00-12:00 and 14:00-19:00, Monday to
     // Saturday shown with Saturday afternoon greyed, no rest day.
-    return withRows(table("Config", {
-        "NomConfig TEXT(50)",
-        "DefaultConfig YESNO",
-        "NumPraticien LONG",
-        "Fauteuil INTEGER",
-        "Intervalle INTEGER",
-        "HeureMatDebut DATETIME",
-        "HeureMatFin DATETIME",
-        "HeurePMDebut DATETIME",
-        "HeurePMFin DATETIME",
-        "NbJours INTEGER",
-        "JourRepos LONG",
-        "LunAffich LONG",
-        "MarAffich LONG",
-        "MerAffich LONG",
-        "JeuAffich LONG",
-        "VenAffich LONG",
-        "SamAffich LONG",
-        "DimAffich LONG",
-        "LunGrise INTEGER",
-        "MarGrise INTEGER",
-        "MerGrise INTEGER",
-        "JeuGrise INTEGER",
-        "VenGrise INTEGER",
-        "SamGrise INTEGER",
-        "DimGrise INTEGER",
-    }), {"NomConfig", "DefaultConfig", "NumPraticien", "Fauteuil", "Intervalle", "HeureMatDebut", "HeureMatFin",
-         "HeurePMDebut", "HeurePMFin", "NbJours", "JourRepos", "LunAffich", "MarAffich", "MerAffich", "JeuAffich",
-         "VenAffich", "SamAffich", "DimAffich", "LunGrise", "MarGrise", "MerGrise", "JeuGrise", "VenGrise",
-         "SamGrise", "DimGrise"},
-        {{"Défaut", false, 0, 0, 15, "08:00:00", "12:00:00", "14:00:00", "19:00:00", 6, 0,
-          1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 2, 0}});
+    return withRows(
+        table("Config",
+              {
+                  "NomConfig TEXT(50)",  "DefaultConfig YESNO",    "NumPraticien LONG",    "Fauteuil INTEGER",
+                  "Intervalle INTEGER",  "HeureMatDebut DATETIME", "HeureMatFin DATETIME", "HeurePMDebut DATETIME",
+                  "HeurePMFin DATETIME", "NbJours INTEGER",        "JourRepos LONG",       "LunAffich LONG",
+                  "MarAffich LONG",      "MerAffich LONG",         "JeuAffich LONG",       "VenAffich LONG",
+                  "SamAffich LONG",      "DimAffich LONG",         "LunGrise INTEGER",     "MarGrise INTEGER",
+                  "MerGrise INTEGER",    "JeuGrise INTEGER",       "VenGrise INTEGER",     "SamGrise INTEGER",
+                  "DimGrise INTEGER",
+              }),
+        {"NomConfig",    "DefaultConfig", "NumPraticien", "Fauteuil",  "Intervalle", "HeureMatDebut", "HeureMatFin",
+         "HeurePMDebut", "HeurePMFin",    "NbJours",      "JourRepos", "LunAffich",  "MarAffich",     "MerAffich",
+         "JeuAffich",    "VenAffich",     "SamAffich",    "DimAffich", "LunGrise",   "MarGrise",      "MerGrise",
+         "JeuGrise",     "VenGrise",      "SamGrise",     "DimGrise"},
+        {{"Défaut", false, 0, 0, 15, "08:00:00", "12:00:00", "14:00:00", "19:00:00", 6, 0, 1, 2,
+          3,        4,     5, 6, 0,  0,          0,          0,          0,          0, 2, 0}});
 }
 
 }  // namespace
 
-std::vector<DatabaseDef> appointmentDatabases()
-{
+std::vector<DatabaseDef> appointmentDatabases() {
     return {
-        database("CarnetRDV.mdb", DataFiles, {
-            rdv(),
-            config(),
-            table("Impression", {
-                "Heure TEXT",
-                "NomPatient TEXT",
-                "PrenomPatient TEXT",
-                "HeurePM TEXT",
-                "NomPatientPM TEXT",
-                "PrenomPatientPM TEXT",
-            }),
-        }),
+        database("CarnetRDV.mdb", DataFiles,
+                 {
+                     rdv(),
+                     config(),
+                     table("Impression",
+                           {
+                               "Heure TEXT",
+                               "NomPatient TEXT",
+                               "PrenomPatient TEXT",
+                               "HeurePM TEXT",
+                               "NomPatientPM TEXT",
+                               "PrenomPatientPM TEXT",
+                           }),
+                 }),
         // The empty archive that the purge copies.
         database("ZeroRDV.mdb", DataFiles, {table("RDV", kArchivedRdv)}),
-        database("ListingPatientRDV.mdb", DataFiles, {
-            table("Patient", {
-                "NumPatient TEXT",
-                "DateDeb TEXT(5)",
-                "DateFIn TEXT(5)",
-                "Commentaire TEXT",
-                "Nom TEXT(150)",
-                "Prenom TEXT(150)",
-                "NumeroSS TEXT",
-            }),
-        }),
+        database("ListingPatientRDV.mdb", DataFiles,
+                 {
+                     table("Patient",
+                           {
+                               "NumPatient TEXT",
+                               "DateDeb TEXT(5)",
+                               "DateFIn TEXT(5)",
+                               "Commentaire TEXT",
+                               "Nom TEXT(150)",
+                               "Prenom TEXT(150)",
+                               "NumeroSS TEXT",
+                           }),
+                 }),
     };
 }
 

@@ -6,75 +6,80 @@ namespace schema::defs {
 
 namespace {
 
-TableDef codeTable(const QString& name, const char* code, const char* label)
-{
+TableDef codeTable(const QString& name, const char* code, const char* label) {
     return withRows(table(name, {"Code TEXT(10)", "Libelle TEXT"}), {"Code", "Libelle"}, {{code, label}});
 }
 
 }  // namespace
 
-std::vector<DatabaseDef> claimDatabases()
-{
+std::vector<DatabaseDef> claimDatabases() {
     return {
-        database("FSE.mdb", DataFiles, {
-            // One row per claim, identified by (NumFSE, CodePrat).
-            table("histo", {
-                "NumFSE TEXT",
-                "CodePrat TEXT(2)",
-                "NumPatient TEXT",
-                "NomPatient TEXT(150)",
-                "PrenomPatient TEXT(150)",
-                "NumSS TEXT",
-                "DateEnvoi TEXT(8)",
-                "LettreValid TEXT",
-                "MontantFacture DOUBLE",
-                "MontantRemboursable TEXT",
-                "MontantRestant TEXT",
-                "TiersPayant TEXT",
-                "cmu TEXT",
-                "ModeReglement TEXT",
-                "Etat TEXT",
-                "NumLot TEXT",
-                "DateLot TEXT",
-                "CodeRejet TEXT",
-                "LibelleRejet TEXT(200)",
-                "ReglementCMU TEXT",
-            }),
-            table("detail", {
-                "NumFSE TEXT",
-                "DateExecution TEXT(8)",
-                "Code TEXT",
-                "Coefficient DOUBLE",
-                "Montant DOUBLE",
-                "MontantRemboursable TEXT",
-                "MontantRestant TEXT",
-            }),
-        }),
-        database("TempFSE.mdb", DataFiles, {
-            table("FSE", {"NumLigne LONG"}),
-        }),
-        database("teletrans.mdb", DataFiles, {
-            // One row per practitioner, added by the practitioner editor's first OK.
-            table("Teletrans", {
-                "codeprat TEXT(2)",
-                "Nom TEXT(150)",
-                "prenom TEXT(150)",
-                "nossordre TEXT",
-                "CodePorteur TEXT",
-                "Lecteur TEXT",
-                "NumFact TEXT",
-                "codeWebFSE TEXT",
-                "NumCompteCMU TEXT",
-            }),
-        }),
-        database("CarteVitaleDegradee.mdb", DataFiles, {
-            // The entries the degraded card window chooses on opening.
-            codeTable(QStringLiteral("CodeRegime"), "01", "Régime général"),
-            codeTable(QStringLiteral("CodeGestion"), "10", "Régime général"),
-            codeTable(QStringLiteral("Rang"), "1", "enfant sans jumeau ou bien 1er jumeau ou triplé"),
-            codeTable(QStringLiteral("Qualite"), "0", "Assurés"),
-            codeTable(QStringLiteral("ALD"), "0", "Pas d'Affection Longue Durée"),
-        }),
+        database("FSE.mdb", DataFiles,
+                 {
+                     // One row per claim, identified by (NumFSE, CodePrat).
+                     table("histo",
+                           {
+                               "NumFSE TEXT",
+                               "CodePrat TEXT(2)",
+                               "NumPatient TEXT",
+                               "NomPatient TEXT(150)",
+                               "PrenomPatient TEXT(150)",
+                               "NumSS TEXT",
+                               "DateEnvoi TEXT(8)",
+                               "LettreValid TEXT",
+                               "MontantFacture DOUBLE",
+                               "MontantRemboursable TEXT",
+                               "MontantRestant TEXT",
+                               "TiersPayant TEXT",
+                               "cmu TEXT",
+                               "ModeReglement TEXT",
+                               "Etat TEXT",
+                               "NumLot TEXT",
+                               "DateLot TEXT",
+                               "CodeRejet TEXT",
+                               "LibelleRejet TEXT(200)",
+                               "ReglementCMU TEXT",
+                           }),
+                     table("detail",
+                           {
+                               "NumFSE TEXT",
+                               "DateExecution TEXT(8)",
+                               "Code TEXT",
+                               "Coefficient DOUBLE",
+                               "Montant DOUBLE",
+                               "MontantRemboursable TEXT",
+                               "MontantRestant TEXT",
+                           }),
+                 }),
+        database("TempFSE.mdb", DataFiles,
+                 {
+                     table("FSE", {"NumLigne LONG"}),
+                 }),
+        database("teletrans.mdb", DataFiles,
+                 {
+                     // One row per practitioner, added by the practitioner editor's first OK.
+                     table("Teletrans",
+                           {
+                               "codeprat TEXT(2)",
+                               "Nom TEXT(150)",
+                               "prenom TEXT(150)",
+                               "nossordre TEXT",
+                               "CodePorteur TEXT",
+                               "Lecteur TEXT",
+                               "NumFact TEXT",
+                               "codeWebFSE TEXT",
+                               "NumCompteCMU TEXT",
+                           }),
+                 }),
+        database("CarteVitaleDegradee.mdb", DataFiles,
+                 {
+                     // The entries the degraded card window chooses on opening.
+                     codeTable(QStringLiteral("CodeRegime"), "01", "Régime général"),
+                     codeTable(QStringLiteral("CodeGestion"), "10", "Régime général"),
+                     codeTable(QStringLiteral("Rang"), "1", "enfant sans jumeau ou bien 1er jumeau ou triplé"),
+                     codeTable(QStringLiteral("Qualite"), "0", "Assurés"),
+                     codeTable(QStringLiteral("ALD"), "0", "Pas d'Affection Longue Durée"),
+                 }),
     };
 }
 

@@ -37,7 +37,9 @@ bool writePatientSheetTemplate(const QString& windowsPath, QString* error) {
     name.bold = true;
     name.spaceAfter = 120;
     name.tabStop = 3200;
-    b.paragraph({{QStringLiteral("Patient :\t"), {}, true}, {QString(), QStringLiteral("Titre")}, {QString(), QStringLiteral("Nom")},
+    b.paragraph({{QStringLiteral("Patient :\t"), {}, true},
+                 {QString(), QStringLiteral("Titre")},
+                 {QString(), QStringLiteral("Nom")},
                  {QString(), QStringLiteral("Prenom")}},
                 name);
     b.field(QStringLiteral("Adresse : "), QStringLiteral("Adresse1"));
@@ -60,16 +62,22 @@ bool writePatientSheetTemplate(const QString& windowsPath, QString* error) {
 bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("Questionnaire médical"), titleStyle());
-    b.paragraph(QStringLiteral("Nom : ..................................................   Prénom : ..........................................."));
-    b.paragraph(QStringLiteral("Date de naissance : ...... / ...... / ............   Médecin traitant : ................................."));
+    b.paragraph(
+        QStringLiteral("Nom : ..................................................   Prénom : "
+                       "..........................................."));
+    b.paragraph(QStringLiteral(
+        "Date de naissance : ...... / ...... / ............   Médecin traitant : ................................."));
     DocxParagraphStyle section;
     section.bold = true;
     section.spaceAfter = 120;
     b.paragraph(QStringLiteral("Avez-vous, ou avez-vous eu :"), section);
-    for (const char* q : {"une maladie du cœur, de l'hypertension, un souffle au cœur ?", "une maladie des poumons, de l'asthme ?",
-                          "du diabète ?", "une maladie du foie, une hépatite ?", "une maladie du sang, des saignements prolongés ?",
-                          "une maladie des reins ?", "de l'épilepsie ou des malaises ?", "une maladie infectieuse (VIH, tuberculose...) ?",
-                          "une allergie (médicaments, anesthésiques, latex, pénicilline...) ?", "une opération ou une hospitalisation récente ?"})
+    for (const char* q :
+         {"une maladie du cœur, de l'hypertension, un souffle au cœur ?", "une maladie des poumons, de l'asthme ?",
+          "du diabète ?", "une maladie du foie, une hépatite ?", "une maladie du sang, des saignements prolongés ?",
+          "une maladie des reins ?", "de l'épilepsie ou des malaises ?",
+          "une maladie infectieuse (VIH, tuberculose...) ?",
+          "une allergie (médicaments, anesthésiques, latex, pénicilline...) ?",
+          "une opération ou une hospitalisation récente ?"})
         b.question(QString::fromUtf8(q));
     b.paragraph(QStringLiteral("Prenez-vous actuellement :"), section);
     for (const char* q : {"des anticoagulants ou de l'aspirine ?", "des biphosphonates (traitement de l'ostéoporose) ?",
@@ -100,9 +108,7 @@ bool writeActListTemplate(const QString& windowsPath, QString* error) {
 namespace {
 // The receipt's heading: letterhead lines 1 to 15, the patient (title, name, first name, two address
 // lines, post code, town), the practitioner (title, name, first name), the practice's town, the date.
-void receiptHeading(DocxBuilder& b) {
-    b.table({3100, 3100, 3100}, {}, 9, QStringLiteral("Début"));
-}
+void receiptHeading(DocxBuilder& b) { b.table({3100, 3100, 3100}, {}, 9, QStringLiteral("Début")); }
 }  // namespace
 
 bool writeReceiptHeadingTemplate(const QString& windowsPath, QString* error) {
@@ -146,7 +152,8 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
         for (const QString& name : platform::claims::requestTemplateNames())
             writeBytes(xml + name, platform::claims::requestTemplate(name));
         writeBytes(xml + QStringLiteral("CarteVitaleDegradee.xml"), platform::claims::degradedCardSkeleton());
-        platform::claims::StandInClaimsService service(platform::claims::StandInClaimsService::folderFor(folders.dataRoot));
+        platform::claims::StandInClaimsService service(
+            platform::claims::StandInClaimsService::folderFor(folders.dataRoot));
         if (!platform::fs::folderExists(service.folder())) {
             QString error;
             if (!service.create(&error)) throw PracticeError(error);

@@ -9,8 +9,7 @@
 
 namespace schema {
 
-QStringList programFolders(const Folders& f)
-{
+QStringList programFolders(const Folders& f) {
     const QString& p = f.program;
     return {p,
             p + QStringLiteral("\\Fichiers"),
@@ -23,8 +22,7 @@ QStringList programFolders(const Folders& f)
             p + QStringLiteral("\\Dents\\Sreenshoot")};
 }
 
-QStringList dataFolders(const Folders& f)
-{
+QStringList dataFolders(const Folders& f) {
     const QString& d = f.dataRoot;
     return {d,
             d + QStringLiteral("\\Fichiers"),
@@ -36,8 +34,7 @@ QStringList dataFolders(const Folders& f)
             d + QStringLiteral("\\Impression")};
 }
 
-QStringList localFolders()
-{
+QStringList localFolders() {
     // The quit-time copy of the workstation's databases goes to MolvexKorsa\Impression, which the
     // program does not create; the tooth pictures lie in MolvexKorsa\Dents.
     QStringList l = {QStringLiteral("C:\\MolvexKorsa"), QStringLiteral("C:\\MolvexKorsa\\Impression"),
@@ -47,64 +44,52 @@ QStringList localFolders()
     return l;
 }
 
-QStringList programFolderMarks()
-{
+QStringList programFolderMarks() {
     return {QStringLiteral("Fichiers\\Version.MDB"), QStringLiteral("Fichiers\\ChangePatient.mdb"),
             QStringLiteral("Fichiers\\PatientCarnetRDV.mdb"), QStringLiteral("Impression\\Existe.txt")};
 }
 
-QStringList dataRootMarks()
-{
+QStringList dataRootMarks() {
     return {QStringLiteral("Fichiers\\Version.MDB"), QStringLiteral("Fichiers\\Param.mdb"),
             QStringLiteral("Fichiers\\Patient.mdb")};
 }
 
-QString firstMissingMark(const QString& folder, const QStringList& marks)
-{
+QString firstMissingMark(const QString& folder, const QStringList& marks) {
     for (const QString& mark : marks) {
         const QString path = folder + QLatin1Char('\\') + mark;
-        if (!platform::fs::fileExists(path))
-            return path;
+        if (!platform::fs::fileExists(path)) return path;
     }
     return QString();
 }
 
-std::vector<PlannedDatabase> workstationDatabasePaths(const Folders& folders)
-{
+std::vector<PlannedDatabase> workstationDatabasePaths(const Folders& folders) {
     std::vector<PlannedDatabase> v;
     for (const auto& db : allDatabases())
         for (Place p : {FixedRoot, ProgramFiles, ProgramPrint})
-            if (db.places & p)
-                v.push_back({&db, databasePath(db, p, folders)});
+            if (db.places & p) v.push_back({&db, databasePath(db, p, folders)});
     return v;
 }
 
-std::vector<PlannedDatabase> dataDatabasePaths(const Folders& folders)
-{
+std::vector<PlannedDatabase> dataDatabasePaths(const Folders& folders) {
     std::vector<PlannedDatabase> v;
     for (const auto& db : allDatabases())
-        if (db.places & DataFiles)
-            v.push_back({&db, databasePath(db, DataFiles, folders)});
+        if (db.places & DataFiles) v.push_back({&db, databasePath(db, DataFiles, folders)});
     return v;
 }
 
 namespace {
 
-void makeFolders(const QStringList& folders, QStringList& report)
-{
+void makeFolders(const QStringList& folders, QStringList& report) {
     for (const auto& f : folders) {
-        if (platform::fs::folderExists(f))
-            continue;
+        if (platform::fs::folderExists(f)) continue;
         if (!platform::fs::makeFolder(f))
             throw PracticeError(QStringLiteral("Impossible de créer le dossier « %1 ».").arg(f));
         report << QStringLiteral("Dossier créé : %1").arg(f);
     }
 }
 
-void writeFile(const QString& windowsPath, const QByteArray& content, QStringList& report)
-{
-    if (platform::fs::fileExists(windowsPath))
-        return;
+void writeFile(const QString& windowsPath, const QByteArray& content, QStringList& report) {
+    if (platform::fs::fileExists(windowsPath)) return;
     QFile file(platform::fs::nativePath(windowsPath));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(content) != content.size())
         throw PracticeError(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(windowsPath));
@@ -112,8 +97,7 @@ void writeFile(const QString& windowsPath, const QByteArray& content, QStringLis
 }
 
 // The version of the shared installation, which a further workstation must have installed too.
-QString sharedVersion(const Folders& folders)
-{
+QString sharedVersion(const Folders& folders) {
     const DatabaseDef* def = findDatabase(QStringLiteral("Version.MDB"));
     platform::db::Database db(databasePath(*def, DataFiles, folders));
     const platform::Variant v = db.scalar(QStringLiteral("select Version_logiciel from Version"));
@@ -123,8 +107,7 @@ QString sharedVersion(const Folders& folders)
 
 }  // namespace
 
-QStringList createPractice(const PracticeSetup& setup)
-{
+QStringList createPractice(const PracticeSetup& setup) {
     const Folders& folders = setup.folders;
     if (folders.program.trimmed().isEmpty() || folders.dataRoot.trimmed().isEmpty())
         throw PracticeError(QStringLiteral("Le dossier du programme et le dossier des données doivent être indiqués."));
@@ -139,8 +122,7 @@ QStringList createPractice(const PracticeSetup& setup)
 
     QStringList report;
     makeFolders(programFolders(folders), report);
-    if (!setup.workstationOnly)
-        makeFolders(dataFolders(folders), report);
+    if (!setup.workstationOnly) makeFolders(dataFolders(folders), report);
     makeFolders(localFolders(), report);
 
     auto create = [&](const PlannedDatabase& planned) {
@@ -151,16 +133,13 @@ QStringList createPractice(const PracticeSetup& setup)
         } else if (def.fileName.compare(QStringLiteral("Version.MDB"), Qt::CaseInsensitive) == 0) {
             def.tables.front().rows = {{version}};
         }
-        if (createDatabase(def, planned.path))
-            report << QStringLiteral("Base créée : %1").arg(planned.path);
+        if (createDatabase(def, planned.path)) report << QStringLiteral("Base créée : %1").arg(planned.path);
     };
     // The shared databases first: on the workstation whose program folder is the data root, the
     // workstation's databases are the same files.
     if (!setup.workstationOnly)
-        for (const auto& planned : dataDatabasePaths(folders))
-            create(planned);
-    for (const auto& planned : workstationDatabasePaths(folders))
-        create(planned);
+        for (const auto& planned : dataDatabasePaths(folders)) create(planned);
+    for (const auto& planned : workstationDatabasePaths(folders)) create(planned);
 
     // The marker copied into each new patient document folder.
     writeFile(folders.program + QStringLiteral("\\Impression\\Existe.txt"), QByteArrayLiteral("Molvex\r\n"), report);

@@ -7,16 +7,13 @@
 
 namespace schema {
 
-FieldDef parseColumn(const QString& colonne, bool* key)
-{
+FieldDef parseColumn(const QString& colonne, bool* key) {
     static const QRegularExpression form(
         QStringLiteral(R"(^\s*(\S+)\s+([A-Za-z]+)(?:\((\d+)\))?((?:\s+(?:KEY|NOTNULL))*)\s*$)"));
     const auto m = form.match(colonne);
-    if (!m.hasMatch())
-        throw std::invalid_argument("colonne mal décrite : " + colonne.toStdString());
+    if (!m.hasMatch()) throw std::invalid_argument("colonne mal décrite : " + colonne.toStdString());
     const auto type = platform::db::jetTypeFromName(m.captured(2));
-    if (!type)
-        throw std::invalid_argument("type inconnu : " + colonne.toStdString());
+    if (!type) throw std::invalid_argument("type inconnu : " + colonne.toStdString());
     FieldDef f(m.captured(1), *type);
     if (!m.captured(3).isEmpty()) {
         f.size = m.captured(3).toInt();
@@ -28,61 +25,49 @@ FieldDef parseColumn(const QString& colonne, bool* key)
     const QString flags = m.captured(4);
     const bool isKey = flags.contains(QLatin1String("KEY"));
     f.required = isKey || flags.contains(QLatin1String("NOTNULL"));
-    if (key)
-        *key = isKey;
+    if (key) *key = isKey;
     return f;
 }
 
-const FieldDef* TableDef::field(const QString& n) const
-{
+const FieldDef* TableDef::field(const QString& n) const {
     for (const auto& f : fields)
-        if (f.name.compare(n, Qt::CaseInsensitive) == 0)
-            return &f;
+        if (f.name.compare(n, Qt::CaseInsensitive) == 0) return &f;
     return nullptr;
 }
 
-QStringList TableDef::keyFields() const
-{
+QStringList TableDef::keyFields() const {
     for (const auto& i : indexes)
-        if (i.primary)
-            return i.fields;
+        if (i.primary) return i.fields;
     return {};
 }
 
-const TableDef* DatabaseDef::table(const QString& n) const
-{
+const TableDef* DatabaseDef::table(const QString& n) const {
     for (const auto& t : tables)
-        if (t.name.compare(n, Qt::CaseInsensitive) == 0)
-            return &t;
+        if (t.name.compare(n, Qt::CaseInsensitive) == 0) return &t;
     return nullptr;
 }
 
 namespace defs {
 
-TableDef table(const QString& name, std::initializer_list<const char*> columns)
-{
+TableDef table(const QString& name, std::initializer_list<const char*> columns) {
     TableDef t;
     t.name = name;
     QStringList key;
     for (const char* colonne : columns) {
         bool isKey = false;
         t.fields.push_back(parseColumn(QString::fromUtf8(colonne), &isKey));
-        if (isKey)
-            key << t.fields.back().name;
+        if (isKey) key << t.fields.back().name;
     }
-    if (!key.isEmpty())
-        t.indexes.push_back({QStringLiteral("PrimaryKey"), key, true, true});
+    if (!key.isEmpty()) t.indexes.push_back({QStringLiteral("PrimaryKey"), key, true, true});
     return t;
 }
 
-TableDef renamed(TableDef layout, const QString& name)
-{
+TableDef renamed(TableDef layout, const QString& name) {
     layout.name = name;
     return layout;
 }
 
-TableDef withRows(TableDef t, const QStringList& columns, std::vector<Row> rows)
-{
+TableDef withRows(TableDef t, const QStringList& columns, std::vector<Row> rows) {
     for (const auto& c : columns)
         if (!t.field(c))
             throw std::invalid_argument("colonne inconnue " + c.toStdString() + " dans " + t.name.toStdString());
@@ -94,39 +79,31 @@ TableDef withRows(TableDef t, const QStringList& columns, std::vector<Row> rows)
     return t;
 }
 
-TableDef withIndex(TableDef t, const QString& name, const QStringList& columns, bool unique)
-{
+TableDef withIndex(TableDef t, const QString& name, const QStringList& columns, bool unique) {
     t.indexes.push_back({name, columns, false, unique});
     return t;
 }
 
 DatabaseDef database(const QString& fileName, unsigned places, std::vector<TableDef> tables,
-                     std::vector<QueryDef> queries)
-{
+                     std::vector<QueryDef> queries) {
     return DatabaseDef{fileName, places, std::move(tables), std::move(queries)};
 }
 
-TableDef editTwin(const TableDef& lines, const QString& twinName, const QString& lineNumber)
-{
+TableDef editTwin(const TableDef& lines, const QString& twinName, const QString& lineNumber) {
     TableDef twin = lines;
     twin.name = twinName;
     twin.indexes.clear();
     for (auto& f : twin.fields) {
-        if (f.type == JetType::Counter)
-            f.type = JetType::Long;
+        if (f.type == JetType::Counter) f.type = JetType::Long;
         f.required = false;
     }
     return withRows(std::move(twin), {lineNumber}, {{0}});
 }
 
-TableDef parameterTable()
-{
-    return withRows(table("TEST", {"NumPatient LONG"}), {"NumPatient"}, {{0}});
-}
+TableDef parameterTable() { return withRows(table("TEST", {"NumPatient LONG"}), {"NumPatient"}, {{0}}); }
 
 std::vector<QueryDef> lineQueries(const TableDef& lines, const QString& twin, const QString& lineNumber,
-                                  const LineQueryNames& names)
-{
+                                  const LineQueryNames& names) {
     const QString& t = lines.name;
     QStringList selected, toTwin, back;
     for (const auto& c : lines.fields) {
@@ -143,8 +120,9 @@ std::vector<QueryDef> lineQueries(const TableDef& lines, const QString& twin, co
         select(names.lineSelection,
                QStringLiteral("SELECT DISTINCTROW %1 FROM %2 INNER JOIN TEST ON %2.%3 = TEST.NumPatient;")
                    .arg(columns, t, lineNumber)),
-        action(names.transfer, QStringLiteral("UPDATE %1, %2 SET %3;")
-                                   .arg(names.lineSelection, twin, toTwin.join(QStringLiteral(", ")))),
+        action(
+            names.transfer,
+            QStringLiteral("UPDATE %1, %2 SET %3;").arg(names.lineSelection, twin, toTwin.join(QStringLiteral(", ")))),
         action(names.writeBack, QStringLiteral("UPDATE %1 INNER JOIN %2 ON %1.%3 = %2.%3 SET %4;")
                                     .arg(t, twin, lineNumber, back.join(QStringLiteral(", ")))),
     };
@@ -152,42 +130,34 @@ std::vector<QueryDef> lineQueries(const TableDef& lines, const QString& twin, co
 
 }  // namespace defs
 
-const std::vector<DatabaseDef>& allDatabases()
-{
+const std::vector<DatabaseDef>& allDatabases() {
     static const std::vector<DatabaseDef> all = [] {
         std::vector<DatabaseDef> v;
-        for (auto part : {defs::workstationDatabases, defs::patientDatabases, defs::actDatabases,
-                          defs::paymentDatabases, defs::prescriptionDatabases, defs::quoteDatabases,
-                          defs::claimDatabases, defs::appointmentDatabases, defs::followUpDatabases,
-                          defs::settingsDatabases}) {
-            for (auto& db : part())
-                v.push_back(std::move(db));
+        for (auto part :
+             {defs::workstationDatabases, defs::patientDatabases, defs::actDatabases, defs::paymentDatabases,
+              defs::prescriptionDatabases, defs::quoteDatabases, defs::claimDatabases, defs::appointmentDatabases,
+              defs::followUpDatabases, defs::settingsDatabases}) {
+            for (auto& db : part()) v.push_back(std::move(db));
         }
         return v;
     }();
     return all;
 }
 
-const DatabaseDef* findDatabase(const QString& fileName)
-{
+const DatabaseDef* findDatabase(const QString& fileName) {
     for (const auto& db : allDatabases())
-        if (db.fileName.compare(fileName, Qt::CaseInsensitive) == 0)
-            return &db;
+        if (db.fileName.compare(fileName, Qt::CaseInsensitive) == 0) return &db;
     return nullptr;
 }
 
-QString installedVersion()
-{
-    return QStringLiteral("1.0");
-}
+QString installedVersion() { return QStringLiteral("1.0"); }
 
-QString databasePath(const DatabaseDef& db, Place place, const Folders& folders)
-{
+QString databasePath(const DatabaseDef& db, Place place, const Folders& folders) {
     switch (place) {
-    case FixedRoot: return QStringLiteral("C:\\") + db.fileName;
-    case ProgramFiles: return folders.program + QStringLiteral("\\Fichiers\\") + db.fileName;
-    case ProgramPrint: return folders.program + QStringLiteral("\\Impression\\") + db.fileName;
-    case DataFiles: return folders.dataRoot + QStringLiteral("\\Fichiers\\") + db.fileName;
+        case FixedRoot: return QStringLiteral("C:\\") + db.fileName;
+        case ProgramFiles: return folders.program + QStringLiteral("\\Fichiers\\") + db.fileName;
+        case ProgramPrint: return folders.program + QStringLiteral("\\Impression\\") + db.fileName;
+        case DataFiles: return folders.dataRoot + QStringLiteral("\\Fichiers\\") + db.fileName;
     }
     return {};
 }

@@ -36,21 +36,21 @@ struct TableDef : platform::db::TableDef {
 
 struct QueryDef {
     QString name;
-    QString sql;       // Jet SQL, as stored
+    QString sql;          // Jet SQL, as stored
     bool action = false;  // UPDATE/INSERT/DELETE run by name; otherwise a select (a view)
 };
 
 // Where a database file lies. A file may lie in several places (its copies share one layout).
 enum Place : unsigned {
-    FixedRoot = 1u << 0,        // "C:\" (the folder settings)
-    ProgramFiles = 1u << 1,     // <program folder>\Fichiers (each workstation's own databases)
-    ProgramPrint = 1u << 2,     // <program folder>\Impression
-    DataFiles = 1u << 3,        // <data root>\Fichiers (the shared databases)
+    FixedRoot = 1u << 0,     // "C:\" (the folder settings)
+    ProgramFiles = 1u << 1,  // <program folder>\Fichiers (each workstation's own databases)
+    ProgramPrint = 1u << 2,  // <program folder>\Impression
+    DataFiles = 1u << 3,     // <data root>\Fichiers (the shared databases)
 };
 
 struct DatabaseDef {
-    QString fileName;       // as the programs spell it
-    unsigned places = 0;    // Place flags
+    QString fileName;     // as the programs spell it
+    unsigned places = 0;  // Place flags
     std::vector<TableDef> tables;
     std::vector<QueryDef> queries;
 
@@ -67,8 +67,8 @@ QString installedVersion();
 
 // The folders of one workstation, as Windows path texts without a trailing backslash.
 struct Folders {
-    QString program;    // LeChemin, "C:\Molvex" by default
-    QString dataRoot;   // CheminBase, "C:\Molvex" by default
+    QString program;   // LeChemin, "C:\Molvex" by default
+    QString dataRoot;  // CheminBase, "C:\Molvex" by default
 };
 
 // The Windows path of a database in one of its places ("C:\Molvex\Fichiers\Patient.mdb").

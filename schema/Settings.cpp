@@ -6,63 +6,82 @@ namespace schema::defs {
 
 namespace {
 
-TableDef praticien()
-{
+TableDef praticien() {
     // One row per practitioner, codeprat "01" to "20". The workstation's copy of Param.MDB has the
     // same layout: its rows carry the imaging, camera and accounting folder of each practitioner.
     return table("Praticien", {
-        "CheminRadio TEXT",
-        "CheminSauvegarde TEXT",
-        "choiximage LONG",
-        "choiximpr LONG",
-        "codeprat TEXT(2) KEY",
-        "DossierCompta TEXT",
-        "LatenceFSE LONG",
-        "me1 TEXT", "me2 TEXT", "me3 TEXT", "me4 TEXT", "me5 TEXT", "me6 TEXT", "me7 TEXT", "me8 TEXT",
-        "me9 TEXT",
-        "message1 TEXT", "message2 TEXT", "message3 TEXT", "message4 TEXT", "message5 TEXT",
-        "message6 TEXT", "message7 TEXT", "message8 TEXT", "message9 TEXT",
-        "NbLignesHisto LONG",
-        "Nom TEXT(150)",
-        "nor TEXT",
-        "noradio TEXT",
-        "noradiopano TEXT",
-        "nossordre TEXT",
-        "PasPrat TEXT",
-        "PasPratStat TEXT",
-        "pme1 TEXT", "pme2 TEXT", "pme3 TEXT", "pme4 TEXT", "pme5 TEXT", "pme6 TEXT", "pme7 TEXT",
-        "pme8 TEXT", "pme9 TEXT",
-        "pora TEXT",
-        "pqua TEXT",
-        "PraticienDésactivé YESNO",
-        "Prenom TEXT(150)",
-        "ProduitAss TEXT",
-        "ptel TEXT",
-        "Ptnp TEXT",
-        "qua TEXT",
-        "Qualite TEXT",
-        "Salari CURRENCY",
-        "Salarie YESNO",
-        "tel TEXT",
-        "telephone TEXT",
-        "Titre TEXT",
-        "tnp TEXT",
-        "Word YESNO",
-        "choixCamera INTEGER",
-        "CheminCamera TEXT(255)",
-    });
+                                  "CheminRadio TEXT",
+                                  "CheminSauvegarde TEXT",
+                                  "choiximage LONG",
+                                  "choiximpr LONG",
+                                  "codeprat TEXT(2) KEY",
+                                  "DossierCompta TEXT",
+                                  "LatenceFSE LONG",
+                                  "me1 TEXT",
+                                  "me2 TEXT",
+                                  "me3 TEXT",
+                                  "me4 TEXT",
+                                  "me5 TEXT",
+                                  "me6 TEXT",
+                                  "me7 TEXT",
+                                  "me8 TEXT",
+                                  "me9 TEXT",
+                                  "message1 TEXT",
+                                  "message2 TEXT",
+                                  "message3 TEXT",
+                                  "message4 TEXT",
+                                  "message5 TEXT",
+                                  "message6 TEXT",
+                                  "message7 TEXT",
+                                  "message8 TEXT",
+                                  "message9 TEXT",
+                                  "NbLignesHisto LONG",
+                                  "Nom TEXT(150)",
+                                  "nor TEXT",
+                                  "noradio TEXT",
+                                  "noradiopano TEXT",
+                                  "nossordre TEXT",
+                                  "PasPrat TEXT",
+                                  "PasPratStat TEXT",
+                                  "pme1 TEXT",
+                                  "pme2 TEXT",
+                                  "pme3 TEXT",
+                                  "pme4 TEXT",
+                                  "pme5 TEXT",
+                                  "pme6 TEXT",
+                                  "pme7 TEXT",
+                                  "pme8 TEXT",
+                                  "pme9 TEXT",
+                                  "pora TEXT",
+                                  "pqua TEXT",
+                                  "PraticienDésactivé YESNO",
+                                  "Prenom TEXT(150)",
+                                  "ProduitAss TEXT",
+                                  "ptel TEXT",
+                                  "Ptnp TEXT",
+                                  "qua TEXT",
+                                  "Qualite TEXT",
+                                  "Salari CURRENCY",
+                                  "Salarie YESNO",
+                                  "tel TEXT",
+                                  "telephone TEXT",
+                                  "Titre TEXT",
+                                  "tnp TEXT",
+                                  "Word YESNO",
+                                  "choixCamera INTEGER",
+                                  "CheminCamera TEXT(255)",
+                              });
 }
 
 // The first practitioner, as the practitioner creation writes a new one, with the values that the
 // practitioner editor's save gives the columns the creation leaves unset.
-TableDef firstPractitioner()
-{
-    QStringList columns = {"codeprat", "CheminSauvegarde", "LatenceFSE", "NbLignesHisto", "choiximage",
-                           "choixCamera", "CheminCamera"};
+TableDef firstPractitioner() {
+    QStringList columns = {"codeprat",   "CheminSauvegarde", "LatenceFSE",  "NbLignesHisto",
+                           "choiximage", "choixCamera",      "CheminCamera"};
     Row row = {"01", "c:\\", 2, 13, 0, 0, ""};
-    for (const char* empty : {"Titre", "Nom", "Prenom", "Qualite", "telephone", "noradio", "nossordre", "Ptnp",
-                              "pqua", "ptel", "pora", "ProduitAss", "PasPrat", "DossierCompta", "noradiopano",
-                              "PasPratStat", "CheminRadio"}) {
+    for (const char* empty :
+         {"Titre", "Nom", "Prenom", "Qualite", "telephone", "noradio", "nossordre", "Ptnp", "pqua", "ptel", "pora",
+          "ProduitAss", "PasPrat", "DossierCompta", "noradiopano", "PasPratStat", "CheminRadio"}) {
         columns << QString::fromUtf8(empty);
         row.push_back("");
     }
@@ -80,107 +99,128 @@ TableDef firstPractitioner()
     return withRows(praticien(), columns, {row});
 }
 
-TableDef cabinet()
-{
+TableDef cabinet() {
     // The practice row; adr1 finds it again. TypeCabinet comes last, as the start-up adds it.
     return table("Cabinet", {
-        "adr1 TEXT KEY",
-        "adr2 TEXT",
-        "adr3 TEXT",
-        "Adresse1 TEXT",
-        "Adresse2 TEXT",
-        "ChoixPratRecettes LONG",
-        "ChoixSauve LONG",
-        "codecabinet TEXT",
-        "comptid LONG",
-        "Comptrecet LONG",
-        "Cond LONG",
-        "Condfss LONG",
-        "cpostal TEXT",
-        "expa LONG",
-        "LignePD INTEGER",
-        "LignePL INTEGER",
-        "LignePPth INTEGER",
-        "LignePSS INTEGER",
-        "MargeBD INTEGER",
-        "MargeBL INTEGER",
-        "MargeBPth INTEGER",
-        "MargeBSS INTEGER",
-        "MargeHD INTEGER",
-        "MargeHL INTEGER",
-        "MargeHPth INTEGER",
-        "MargeHSS INTEGER",
-        "norm LONG",
-        "NormFss LONG",
-        "Padr1 TEXT",
-        "padr2 TEXT",
-        "PasGene TEXT",
-        "pcp TEXT",
-        "Polynesie YESNO",
-        "prai TEXT",
-        "ptel TEXT",
-        "Pvil TEXT",
-        "rai TEXT",
-        "raisonsociale TEXT",
-        "retienpatient TEXT",
-        "retienpratencours TEXT",
-        "tailleCondense INTEGER",
-        "tailleCondenseFSS INTEGER",
-        "tailleExpanse INTEGER",
-        "taillenormal INTEGER",
-        "taillenormalFSS INTEGER",
-        "tel TEXT",
-        "Telephone1 TEXT",
-        "Ville TEXT",
-        "TypeCabinet TEXT(1)",
-    });
+                                "adr1 TEXT KEY",
+                                "adr2 TEXT",
+                                "adr3 TEXT",
+                                "Adresse1 TEXT",
+                                "Adresse2 TEXT",
+                                "ChoixPratRecettes LONG",
+                                "ChoixSauve LONG",
+                                "codecabinet TEXT",
+                                "comptid LONG",
+                                "Comptrecet LONG",
+                                "Cond LONG",
+                                "Condfss LONG",
+                                "cpostal TEXT",
+                                "expa LONG",
+                                "LignePD INTEGER",
+                                "LignePL INTEGER",
+                                "LignePPth INTEGER",
+                                "LignePSS INTEGER",
+                                "MargeBD INTEGER",
+                                "MargeBL INTEGER",
+                                "MargeBPth INTEGER",
+                                "MargeBSS INTEGER",
+                                "MargeHD INTEGER",
+                                "MargeHL INTEGER",
+                                "MargeHPth INTEGER",
+                                "MargeHSS INTEGER",
+                                "norm LONG",
+                                "NormFss LONG",
+                                "Padr1 TEXT",
+                                "padr2 TEXT",
+                                "PasGene TEXT",
+                                "pcp TEXT",
+                                "Polynesie YESNO",
+                                "prai TEXT",
+                                "ptel TEXT",
+                                "Pvil TEXT",
+                                "rai TEXT",
+                                "raisonsociale TEXT",
+                                "retienpatient TEXT",
+                                "retienpratencours TEXT",
+                                "tailleCondense INTEGER",
+                                "tailleCondenseFSS INTEGER",
+                                "tailleExpanse INTEGER",
+                                "taillenormal INTEGER",
+                                "taillenormalFSS INTEGER",
+                                "tel TEXT",
+                                "Telephone1 TEXT",
+                                "Ville TEXT",
+                                "TypeCabinet TEXT(1)",
+                            });
 }
 
 // The practice row with the defaults the practice identity window gives a new one.
-TableDef practice()
-{
+TableDef practice() {
     return withRows(cabinet(),
-        {"adr1", "retienpatient", "retienpratencours", "PasGene", "raisonsociale", "Adresse1", "Adresse2",
-         "cpostal", "Ville", "Telephone1", "Polynesie", "TypeCabinet",
-         "MargeHD", "MargeBD", "LignePD", "MargeHL", "MargeBL", "LignePL", "MargeHSS", "MargeBSS", "LignePSS",
-         "MargeHPth", "MargeBPth", "LignePPth", "tailleExpanse", "taillenormal", "tailleCondense",
-         "taillenormalFSS", "tailleCondenseFSS", "comptid", "Comptrecet"},
-        {{"00", "1", "1", "", "", "", "", "", "", "", false, "1",
-          5, 0, 60, 5, 0, 60, 3, 0, 0, 6, 0, 0, 14, 12, 8, 12, 8, 0, 0}});
+                    {"adr1",
+                     "retienpatient",
+                     "retienpratencours",
+                     "PasGene",
+                     "raisonsociale",
+                     "Adresse1",
+                     "Adresse2",
+                     "cpostal",
+                     "Ville",
+                     "Telephone1",
+                     "Polynesie",
+                     "TypeCabinet",
+                     "MargeHD",
+                     "MargeBD",
+                     "LignePD",
+                     "MargeHL",
+                     "MargeBL",
+                     "LignePL",
+                     "MargeHSS",
+                     "MargeBSS",
+                     "LignePSS",
+                     "MargeHPth",
+                     "MargeBPth",
+                     "LignePPth",
+                     "tailleExpanse",
+                     "taillenormal",
+                     "tailleCondense",
+                     "taillenormalFSS",
+                     "tailleCondenseFSS",
+                     "comptid",
+                     "Comptrecet"},
+                    {{"00", "1", "1", "", "", "", "", "", "", "", false, "1", 5, 0, 60, 5,
+                      0,    60,  3,   0,  0,  6,  0,  0,  14, 12, 8,     12,  8, 0, 0}});
 }
 
-TableDef letterhead()
-{
+TableDef letterhead() {
     // Thirty letterhead lines per practitioner, written at the practitioner's creation.
     TableDef t = table("Parametres", {
-        "CodePrat LONG",
-        "NumLigne INTEGER",
-        "LgPerso TEXT",
-        "mode TEXT",
-        "HautNom INTEGER",
-        "GaucheNom INTEGER",
-        "ColNom INTEGER",
-        "LgNom INTEGER",
-        "HautDate INTEGER",
-        "GaucheDate INTEGER",
-        "ColDate INTEGER",
-        "LgDate INTEGER",
-        "HautCpt INTEGER",
-        "GaucheCpt INTEGER",
-        "ColCpt INTEGER",
-        "LgCpt INTEGER",
-    });
+                                         "CodePrat LONG",
+                                         "NumLigne INTEGER",
+                                         "LgPerso TEXT",
+                                         "mode TEXT",
+                                         "HautNom INTEGER",
+                                         "GaucheNom INTEGER",
+                                         "ColNom INTEGER",
+                                         "LgNom INTEGER",
+                                         "HautDate INTEGER",
+                                         "GaucheDate INTEGER",
+                                         "ColDate INTEGER",
+                                         "LgDate INTEGER",
+                                         "HautCpt INTEGER",
+                                         "GaucheCpt INTEGER",
+                                         "ColCpt INTEGER",
+                                         "LgCpt INTEGER",
+                                     });
     std::vector<Row> rows;
-    for (int line = 1; line <= 30; ++line)
-        rows.push_back({1, line, "", "000", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    for (int line = 1; line <= 30; ++line) rows.push_back({1, line, "", "000", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     return withRows(std::move(t),
-                    {"CodePrat", "NumLigne", "LgPerso", "mode", "HautNom", "GaucheNom", "ColNom", "LgNom",
-                     "HautDate", "GaucheDate", "ColDate", "LgDate", "HautCpt", "GaucheCpt", "ColCpt", "LgCpt"},
+                    {"CodePrat", "NumLigne", "LgPerso", "mode", "HautNom", "GaucheNom", "ColNom", "LgNom", "HautDate",
+                     "GaucheDate", "ColDate", "LgDate", "HautCpt", "GaucheCpt", "ColCpt", "LgCpt"},
                     std::move(rows));
 }
 
-TableDef preference()
-{
+TableDef preference() {
     // The numbered options: numero, the option's caption (never read by position), then one
     // yes/no column per practitioner, "01" at position 2 to "20" at position 21.
     const char* captions[] = {
@@ -213,83 +253,87 @@ TableDef preference()
         t.fields.push_back(parseColumn(QStringLiteral("Prat%1 YESNO").arg(n, 2, 10, QLatin1Char('0'))));
     std::vector<Row> rows;
     int numero = 0;
-    for (const char* caption : captions)
-        rows.push_back({++numero, caption});
+    for (const char* caption : captions) rows.push_back({++numero, caption});
     return withRows(std::move(t), {"numero", "Libelle"}, std::move(rows));
 }
 
-TableDef option(const QString& name, const char* valueColumn)
-{
+TableDef option(const QString& name, const char* valueColumn) {
     // One row per practitioner at most; no row means the option is off.
     return table(name, {"CodePraticien TEXT(2)", valueColumn});
 }
 
-DatabaseDef preferencesKorsa()
-{
-    return database("PreferencesKORSA.mdb", DataFiles | ProgramFiles, {
-        option(QStringLiteral("AutreActeVide"), "ValeurBoolean YESNO"),
-        option(QStringLiteral("PrefReglement"), "LibelleVide YESNO"),
-        option(QStringLiteral("ModifActe"), "ModifActe YESNO"),
-        option(QStringLiteral("ImpressionLigneCommentaire"), "ValeurBoolean YESNO"),
-        option(QStringLiteral("ImpressionLigneCommentaire2"), "ValeurBoolean YESNO"),
-        option(QStringLiteral("ImpressionLigneCommentaire3"), "ValeurBoolean YESNO"),
-        option(QStringLiteral("LigneCommNoteHonnoraire"), "ValeurBoolean YESNO"),
-        option(QStringLiteral("AfficheSolde"), "ValeurBoolean YESNO"),
-        option(QStringLiteral("ImprimeDouble"), "ValeurBoolean YESNO"),
-        option(QStringLiteral("DevisDouble"), "ValeurBoolean YESNO"),
-        option(QStringLiteral("Recu"), "ValeurBoolean YESNO"),
-        // As the start-up creates it: the value first, the code as a text of the default width.
-        table("ModifPatient", {"ModificationPatient YESNO", "codepraticien TEXT(50)"}),
-        option(QStringLiteral("Devis"), "DEVIS INTEGER"),
-    });
+DatabaseDef preferencesKorsa() {
+    return database("PreferencesKORSA.mdb", DataFiles | ProgramFiles,
+                    {
+                        option(QStringLiteral("AutreActeVide"), "ValeurBoolean YESNO"),
+                        option(QStringLiteral("PrefReglement"), "LibelleVide YESNO"),
+                        option(QStringLiteral("ModifActe"), "ModifActe YESNO"),
+                        option(QStringLiteral("ImpressionLigneCommentaire"), "ValeurBoolean YESNO"),
+                        option(QStringLiteral("ImpressionLigneCommentaire2"), "ValeurBoolean YESNO"),
+                        option(QStringLiteral("ImpressionLigneCommentaire3"), "ValeurBoolean YESNO"),
+                        option(QStringLiteral("LigneCommNoteHonnoraire"), "ValeurBoolean YESNO"),
+                        option(QStringLiteral("AfficheSolde"), "ValeurBoolean YESNO"),
+                        option(QStringLiteral("ImprimeDouble"), "ValeurBoolean YESNO"),
+                        option(QStringLiteral("DevisDouble"), "ValeurBoolean YESNO"),
+                        option(QStringLiteral("Recu"), "ValeurBoolean YESNO"),
+                        // As the start-up creates it: the value first, the code as a text of the default width.
+                        table("ModifPatient", {"ModificationPatient YESNO", "codepraticien TEXT(50)"}),
+                        option(QStringLiteral("Devis"), "DEVIS INTEGER"),
+                    });
 }
 
 }  // namespace
 
-std::vector<DatabaseDef> settingsDatabases()
-{
+std::vector<DatabaseDef> settingsDatabases() {
     return {
         // The shared Param.mdb and each workstation's Param.MDB: one file when the data root is the
         // program folder, so one layout and the same first rows.
         database("Param.mdb", DataFiles | ProgramFiles, {practice(), firstPractitioner()}),
         database("ParamImpression.mdb", DataFiles, {letterhead()}),
-        database("LogicielCompta.MDB", DataFiles, {
-            table("Logiciel", {"codeprat TEXT(2)", "NomLogiciel TEXT"}),
-        }),
+        database("LogicielCompta.MDB", DataFiles,
+                 {
+                     table("Logiciel", {"codeprat TEXT(2)", "NomLogiciel TEXT"}),
+                 }),
         database("FiPreference.mdb", DataFiles | ProgramFiles, {preference()}),
         preferencesKorsa(),
-        database("Paramcouleurs.mdb", DataFiles | ProgramFiles, {
-            // History colours per practitioner (packed RGB); RAAF is text, as the start-up adds it.
-            table("Couleur", {
-                "NumPrat TEXT(2)",
-                "RAS LONG",
-                "RAP LONG",
-                "RASV LONG",
-                "RAPV LONG",
-                "RC LONG",
-                "RR LONG",
-                "RP LONG",
-                "DemandeEntente LONG",
-                "RAAF TEXT(20)",
-            }),
-        }),
-        database("CouleurPraticien.mdb", DataFiles, {
-            table("LesCouleurs", {"CodePraticien TEXT(2)", "couleur LONG"}),
-        }),
-        database("LastSave.mdb", DataFiles, {
-            // The backup items edit the first row and never add one.
-            withRows(table("DerniereSauvegarde", {"DateDerniereSauv TEXT(10)"}), {"DateDerniereSauv"}, {{""}}),
-        }),
-        database("ParametresFTP.mdb", DataFiles, {
-            // No row: the installation has no update server; the version check is skipped.
-            table("Parametres", {
-                "SiteFTP TEXT",
-                "login TEXT",
-                "Motdepasse TEXT",
-                "NomFichierVersion TEXT",
-                "adresseMail TEXT",
-            }),
-        }),
+        database("Paramcouleurs.mdb", DataFiles | ProgramFiles,
+                 {
+                     // History colours per practitioner (packed RGB); RAAF is text, as the start-up adds it.
+                     table("Couleur",
+                           {
+                               "NumPrat TEXT(2)",
+                               "RAS LONG",
+                               "RAP LONG",
+                               "RASV LONG",
+                               "RAPV LONG",
+                               "RC LONG",
+                               "RR LONG",
+                               "RP LONG",
+                               "DemandeEntente LONG",
+                               "RAAF TEXT(20)",
+                           }),
+                 }),
+        database("CouleurPraticien.mdb", DataFiles,
+                 {
+                     table("LesCouleurs", {"CodePraticien TEXT(2)", "couleur LONG"}),
+                 }),
+        database("LastSave.mdb", DataFiles,
+                 {
+                     // The backup items edit the first row and never add one.
+                     withRows(table("DerniereSauvegarde", {"DateDerniereSauv TEXT(10)"}), {"DateDerniereSauv"}, {{""}}),
+                 }),
+        database("ParametresFTP.mdb", DataFiles,
+                 {
+                     // No row: the installation has no update server; the version check is skipped.
+                     table("Parametres",
+                           {
+                               "SiteFTP TEXT",
+                               "login TEXT",
+                               "Motdepasse TEXT",
+                               "NomFichierVersion TEXT",
+                               "adresseMail TEXT",
+                           }),
+                 }),
     };
 }
 

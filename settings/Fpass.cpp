@@ -1,6 +1,6 @@
 #include "settings/Fpass.h"
-#include "common/Erreurs.h"
 #include "common/Bases.h"
+#include "common/Erreurs.h"
 
 #include "common/Dates.h"
 #include "common/Globals.h"
@@ -40,27 +40,20 @@ Fpass::Fpass() : Form(QStringLiteral("Fpass"), QStringLiteral("Mot de Passe"), 6
     connect(btn_annul, &Control::click, this, [this] { btn_annul_Click(); });
 }
 
-void Fpass::onLoad()
-{
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg"));
-}
+void Fpass::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg")); }
 
-void Fpass::onActivate()
-{
-    if (AffichageGris)
-        setBackColor(kGrisClair);
+void Fpass::onActivate() {
+    if (AffichageGris) setBackColor(kGrisClair);
     MotPassGene->setFocus();
 }
 
-void Fpass::MotPassGene_KeyPress(int& keyAscii)
-{
+void Fpass::MotPassGene_KeyPress(int& keyAscii) {
     // Every key goes to the buffer (Backspace and Enter included) and shows as one "*".
     tampon_ += QChar(static_cast<char16_t>(keyAscii));
     keyAscii = 42;
 }
 
-void Fpass::MotPassGene_Change()
-{
+void Fpass::MotPassGene_Change() {
     ++frappes_;
     // Read afresh at every key: a password changed meanwhile on another workstation is the one asked.
     bool trouve = false;
@@ -68,8 +61,7 @@ void Fpass::MotPassGene_Change()
     try {
         const auto lu = LitMotDePasseCabinet();
         trouve = lu.has_value();
-        if (trouve)
-            stocke = *lu;
+        if (trouve) stocke = *lu;
     } catch (const DbError& e) {
         // The password cannot be checked: the user is told, and can only cancel.
         enAttente_.reset();
@@ -80,11 +72,10 @@ void Fpass::MotPassGene_Change()
     if (trouve && !MotDePasseVide(stocke))
         compare(tampon_, stocke);
     else
-        enAttente_.reset();   // nothing to compare the latest text with
+        enAttente_.reset();  // nothing to compare the latest text with
 }
 
-void Fpass::compare(const QString& texte, const platform::Variant& stocke)
-{
+void Fpass::compare(const QString& texte, const platform::Variant& stocke) {
     if (comparaisonEnCours_) {
         enAttente_.emplace(texte, stocke);
         return;
@@ -103,8 +94,7 @@ void Fpass::compare(const QString& texte, const platform::Variant& stocke)
         },
         [this, frappe, egal] {
             comparaisonEnCours_ = false;
-            if (MotPasseAccepte || forms().ended())
-                return;
+            if (MotPasseAccepte || forms().ended()) return;
             if (*egal && frappe == frappes_) {
                 MotPasseAccepte = true;
                 hide();
@@ -118,23 +108,17 @@ void Fpass::compare(const QString& texte, const platform::Variant& stocke)
         });
 }
 
-void Fpass::btn_annul_Click()
-{
-    unload();   // ends the program (Unload, the password not accepted)
-    if (!forms().ended())
-        forms().endProgram();
+void Fpass::btn_annul_Click() {
+    unload();  // ends the program (Unload, the password not accepted)
+    if (!forms().ended()) forms().endProgram();
 }
 
-void Fpass::onUnload(int& cancel)
-{
-    if (!MotPasseAccepte)
-        forms().endProgram();
+void Fpass::onUnload(int& cancel) {
+    if (!MotPasseAccepte) forms().endProgram();
 }
 
-bool DemandeMotPasseLogiciel(const platform::Variant& pasGene)
-{
-    if (EstVide(pasGene))
-        return true;
+bool DemandeMotPasseLogiciel(const platform::Variant& pasGene) {
+    if (EstVide(pasGene)) return true;
     MotPasseAccepte = false;
     form<Fpass>().show(vbModal);
     return MotPasseAccepte;

@@ -12,7 +12,7 @@
 // in the background (services().runInBackground), so that typing never waits for it. One comparison
 // runs at a time; keys typed meanwhile wait as one comparison of the latest text. A comparison is
 // accepted only if no key came after the text it compared: the latest text wins.
-#include "common/FenetrePrincipale.h"   // MotPasseAccepte
+#include "common/FenetrePrincipale.h"  // MotPasseAccepte
 #include "platform/core/Variant.h"
 #include "platform/ui/Form.h"
 
@@ -24,8 +24,8 @@ class Fpass : public platform::ui::Form {
 public:
     Fpass();
 
-    platform::ui::Label* Label1{};          // "Entrez votre mot de passe S.V.P."
-    platform::ui::TextBox* MotPassGene{};   // shows one "*" per key
+    platform::ui::Label* Label1{};         // "Entrez votre mot de passe S.V.P."
+    platform::ui::TextBox* MotPassGene{};  // shows one "*" per key
     platform::ui::CommandButton* btn_annul{};
 
     void btn_annul_Click();
@@ -39,8 +39,8 @@ private:
     void MotPassGene_KeyPress(int& keyAscii);
     void MotPassGene_Change();
     void compare(const QString& texte, const platform::Variant& stocke);
-    QString tampon_;   // the keys typed, never shown
-    quint64 frappes_ = 0;          // changes of the box so far
+    QString tampon_;       // the keys typed, never shown
+    quint64 frappes_ = 0;  // changes of the box so far
     bool comparaisonEnCours_ = false;
     std::optional<std::pair<QString, platform::Variant>> enAttente_;  // the latest text, while one runs
 };

@@ -8,12 +8,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QLocale>
-#include <QSysInfo>
-#include <QThread>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sqlite3.h>
 #include <zip.h>
@@ -31,81 +31,78 @@ namespace {
 const QString kDonnees = QStringLiteral("Donnees/");
 const QString kPoste = QStringLiteral("Poste/Fichiers/");
 
-QString natif(const QString& dossier)
-{
-    return QDir::cleanPath(platform::fs::nativePath(dossier));
-}
+QString natif(const QString& dossier) { return QDir::cleanPath(platform::fs::nativePath(dossier)); }
 
-QString canonique(const QString& chemin)
-{
+QString canonique(const QString& chemin) {
     const QString c = QFileInfo(chemin).canonicalFilePath();
     return c.isEmpty() ? QDir::cleanPath(chemin) : c;
 }
 
-bool sousDossier(const QString& chemin, const QString& dossier)
-{
+bool sousDossier(const QString& chemin, const QString& dossier) {
     return chemin == dossier || chemin.startsWith(dossier + QLatin1Char('/'));
 }
 
-bool fichierDeTravail(const QString& nom)
-{
+bool fichierDeTravail(const QString& nom) {
     for (const char* fin : {"-journal", "-wal", "-shm", ".partiel", ".restauration"})
-        if (nom.endsWith(QLatin1String(fin), Qt::CaseInsensitive))
-            return true;
+        if (nom.endsWith(QLatin1String(fin), Qt::CaseInsensitive)) return true;
     return false;
 }
 
 // What the archive library reports, in French: the library's own texts are English
 // ("Not a zip archive", "CRC error").
-QString texteErreurZip(const zip_error_t* e)
-{
+QString texteErreurZip(const zip_error_t* e) {
     const int systeme = zip_error_code_system(e);
     QString cause;
     if (zip_error_system_type(e) == ZIP_ET_SYS) {
         switch (systeme) {
-        case ENOENT: cause = QStringLiteral("fichier introuvable"); break;
-        case EACCES: case EPERM: cause = QStringLiteral("accès refusé"); break;
-        case ENOSPC: cause = QStringLiteral("disque plein"); break;
-        case EROFS: cause = QStringLiteral("disque en lecture seule"); break;
-        case EISDIR: cause = QStringLiteral("c'est un dossier"); break;
-        default: cause = QStringLiteral("erreur système n° %1").arg(systeme); break;
+            case ENOENT: cause = QStringLiteral("fichier introuvable"); break;
+            case EACCES:
+            case EPERM: cause = QStringLiteral("accès refusé"); break;
+            case ENOSPC: cause = QStringLiteral("disque plein"); break;
+            case EROFS: cause = QStringLiteral("disque en lecture seule"); break;
+            case EISDIR: cause = QStringLiteral("c'est un dossier"); break;
+            default: cause = QStringLiteral("erreur système n° %1").arg(systeme); break;
         }
     }
-    const auto avecCause = [&](const QString& texte) { return cause.isEmpty() ? texte : texte + QStringLiteral(" (") + cause + QLatin1Char(')'); };
+    const auto avecCause = [&](const QString& texte) {
+        return cause.isEmpty() ? texte : texte + QStringLiteral(" (") + cause + QLatin1Char(')');
+    };
     switch (zip_error_code_zip(e)) {
-    case ZIP_ER_OK: return QStringLiteral("aucune erreur");
-    case ZIP_ER_NOZIP: return QStringLiteral("ce n'est pas une archive zip");
-    case ZIP_ER_INCONS: return QStringLiteral("l'archive zip est incohérente (tronquée ou endommagée)");
-    case ZIP_ER_CRC: return QStringLiteral("le contenu d'un fichier de l'archive est altéré (somme de contrôle CRC fausse)");
-    case ZIP_ER_ZLIB: case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("les données compressées de l'archive sont altérées");
-    case ZIP_ER_EOF: return QStringLiteral("l'archive est tronquée (fin de fichier inattendue)");
-    case ZIP_ER_MULTIDISK: return QStringLiteral("les archives en plusieurs volumes ne sont pas prises en charge");
-    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("méthode de compression non prise en charge");
-    case ZIP_ER_ENCRNOTSUPP: case ZIP_ER_NOPASSWD: case ZIP_ER_WRONGPASSWD:
-        return QStringLiteral("l'archive est chiffrée, ce qu'une sauvegarde de Molvex n'est pas");
-    case ZIP_ER_NOENT: return avecCause(QStringLiteral("fichier introuvable"));
-    case ZIP_ER_EXISTS: return QStringLiteral("le fichier existe déjà");
-    case ZIP_ER_OPEN: return avecCause(QStringLiteral("le fichier ne peut pas être ouvert"));
-    case ZIP_ER_READ: return avecCause(QStringLiteral("erreur de lecture"));
-    case ZIP_ER_WRITE: return avecCause(QStringLiteral("erreur d'écriture"));
-    case ZIP_ER_SEEK: case ZIP_ER_TELL: return avecCause(QStringLiteral("erreur de positionnement dans le fichier"));
-    case ZIP_ER_CLOSE: return avecCause(QStringLiteral("l'archive ne peut pas être fermée"));
-    case ZIP_ER_RENAME: return avecCause(QStringLiteral("le fichier temporaire ne peut pas être renommé"));
-    case ZIP_ER_TMPOPEN: return avecCause(QStringLiteral("le fichier temporaire ne peut pas être créé"));
-    case ZIP_ER_REMOVE: return avecCause(QStringLiteral("un fichier ne peut pas être supprimé"));
-    case ZIP_ER_MEMORY: return QStringLiteral("mémoire insuffisante");
-    case ZIP_ER_RDONLY: return QStringLiteral("l'archive est en lecture seule");
-    default: return avecCause(QStringLiteral("erreur n° %1 de la bibliothèque d'archives").arg(zip_error_code_zip(e)));
+        case ZIP_ER_OK: return QStringLiteral("aucune erreur");
+        case ZIP_ER_NOZIP: return QStringLiteral("ce n'est pas une archive zip");
+        case ZIP_ER_INCONS: return QStringLiteral("l'archive zip est incohérente (tronquée ou endommagée)");
+        case ZIP_ER_CRC:
+            return QStringLiteral("le contenu d'un fichier de l'archive est altéré (somme de contrôle CRC fausse)");
+        case ZIP_ER_ZLIB:
+        case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("les données compressées de l'archive sont altérées");
+        case ZIP_ER_EOF: return QStringLiteral("l'archive est tronquée (fin de fichier inattendue)");
+        case ZIP_ER_MULTIDISK: return QStringLiteral("les archives en plusieurs volumes ne sont pas prises en charge");
+        case ZIP_ER_COMPNOTSUPP: return QStringLiteral("méthode de compression non prise en charge");
+        case ZIP_ER_ENCRNOTSUPP:
+        case ZIP_ER_NOPASSWD:
+        case ZIP_ER_WRONGPASSWD:
+            return QStringLiteral("l'archive est chiffrée, ce qu'une sauvegarde de Molvex n'est pas");
+        case ZIP_ER_NOENT: return avecCause(QStringLiteral("fichier introuvable"));
+        case ZIP_ER_EXISTS: return QStringLiteral("le fichier existe déjà");
+        case ZIP_ER_OPEN: return avecCause(QStringLiteral("le fichier ne peut pas être ouvert"));
+        case ZIP_ER_READ: return avecCause(QStringLiteral("erreur de lecture"));
+        case ZIP_ER_WRITE: return avecCause(QStringLiteral("erreur d'écriture"));
+        case ZIP_ER_SEEK:
+        case ZIP_ER_TELL: return avecCause(QStringLiteral("erreur de positionnement dans le fichier"));
+        case ZIP_ER_CLOSE: return avecCause(QStringLiteral("l'archive ne peut pas être fermée"));
+        case ZIP_ER_RENAME: return avecCause(QStringLiteral("le fichier temporaire ne peut pas être renommé"));
+        case ZIP_ER_TMPOPEN: return avecCause(QStringLiteral("le fichier temporaire ne peut pas être créé"));
+        case ZIP_ER_REMOVE: return avecCause(QStringLiteral("un fichier ne peut pas être supprimé"));
+        case ZIP_ER_MEMORY: return QStringLiteral("mémoire insuffisante");
+        case ZIP_ER_RDONLY: return QStringLiteral("l'archive est en lecture seule");
+        default:
+            return avecCause(QStringLiteral("erreur n° %1 de la bibliothèque d'archives").arg(zip_error_code_zip(e)));
     }
 }
 
-QString zipErreur(zip_t* z)
-{
-    return texteErreurZip(zip_get_error(z));
-}
+QString zipErreur(zip_t* z) { return texteErreurZip(zip_get_error(z)); }
 
-QString texteErreurZip(int code)
-{
+QString texteErreurZip(int code) {
     zip_error_t e;
     zip_error_init_with_code(&e, code);
     const QString texte = texteErreurZip(&e);
@@ -115,22 +112,20 @@ QString texteErreurZip(int code)
 
 // A whole copy of a database through SQLite's backup interface; false when the file is no SQLite
 // database (it is then archived as it is).
-bool copieBase(const QString& source, const QString& cible)
-{
+bool copieBase(const QString& source, const QString& cible) {
     sqlite3* src = nullptr;
     sqlite3* dst = nullptr;
     bool ok = false;
-    if (sqlite3_open_v2(source.toUtf8().constData(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_open_v2(cible.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-               == SQLITE_OK) {
+    if (sqlite3_open_v2(source.toUtf8().constData(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_open_v2(cible.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+            SQLITE_OK) {
         sqlite3_busy_timeout(src, 10000);
         if (sqlite3_exec(src, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
             if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
                 int rc;
                 do {
                     rc = sqlite3_backup_step(b, -1);
-                    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-                        sqlite3_sleep(100);
+                    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(100);
                 } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
                 ok = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
             }
@@ -138,8 +133,7 @@ bool copieBase(const QString& source, const QString& cible)
     }
     sqlite3_close(src);
     sqlite3_close(dst);
-    if (!ok)
-        QFile::remove(cible);
+    if (!ok) QFile::remove(cible);
     return ok;
 }
 
@@ -148,46 +142,39 @@ struct Entree {
     QString source;  // native file
 };
 
-void ajoute(zip_t* z, const QString& nom, const QString& fichier)
-{
+void ajoute(zip_t* z, const QString& nom, const QString& fichier) {
     zip_source_t* s = zip_source_file(z, fichier.toUtf8().constData(), 0, -1);
     if (!s || zip_file_add(z, nom.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-        if (s)
-            zip_source_free(s);
+        if (s) zip_source_free(s);
         throw Erreur(QStringLiteral("Impossible d'ajouter « %1 » à la sauvegarde : %2.").arg(fichier, zipErreur(z)));
     }
 }
 
 // The checked name of an entry: "" for a folder entry; throws for a name that would leave its folder.
-QString nomSur(const QString& nom, const QString& archive)
-{
+QString nomSur(const QString& nom, const QString& archive) {
     const auto refuse = [&] {
-        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient un nom de fichier refusé : « %2 ».").arg(platform::fs::windowsPath(archive), nom));
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient un nom de fichier refusé : « %2 ».")
+                         .arg(platform::fs::windowsPath(archive), nom));
     };
-    if (nom.endsWith(QLatin1Char('/')))
-        return QString();
-    if (nom.contains(QChar(0)) || nom.contains(QLatin1Char('\\')) || nom.startsWith(QLatin1Char('/')))
-        refuse();
+    if (nom.endsWith(QLatin1Char('/'))) return QString();
+    if (nom.contains(QChar(0)) || nom.contains(QLatin1Char('\\')) || nom.startsWith(QLatin1Char('/'))) refuse();
     const QStringList parts = nom.split(QLatin1Char('/'));
     for (const QString& p : parts)
         if (p.isEmpty() || p == QLatin1String(".") || p == QLatin1String("..") || p.contains(QLatin1Char(':')))
             refuse();
-    if (nom != nomNote() && !nom.startsWith(kDonnees) && !(nom.startsWith(kPoste) && parts.size() == 3))
-        refuse();
+    if (nom != nomNote() && !nom.startsWith(kDonnees) && !(nom.startsWith(kPoste) && parts.size() == 3)) refuse();
     return nom;
 }
 
 struct Archive {
     zip_t* z = nullptr;
     ~Archive() {
-        if (z)
-            zip_discard(z);
+        if (z) zip_discard(z);
     }
 };
 
 // Opens and checks an archive; the names of its files, in order.
-std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Archive& a)
-{
+std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Archive& a) {
     int err = 0;
     a.z = zip_open(archive.toUtf8().constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
     if (!a.z) {
@@ -200,28 +187,29 @@ std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Arch
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* brut = zip_get_name(a.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (!brut)
-            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.").arg(platform::fs::windowsPath(archive), zipErreur(a.z)));
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.")
+                             .arg(platform::fs::windowsPath(archive), zipErreur(a.z)));
         const QString nom = nomSur(QString::fromUtf8(brut), archive);
-        if (nom.isEmpty())
-            continue;
-        if (nom == nomNote())
-            note = true;
+        if (nom.isEmpty()) continue;
+        if (nom == nomNote()) note = true;
         noms.emplace_back(static_cast<zip_uint64_t>(i), nom);
     }
     if (!note)
-        throw Erreur(QStringLiteral("Le fichier « %1 » n'est pas une sauvegarde de Molvex.").arg(platform::fs::windowsPath(archive)));
+        throw Erreur(QStringLiteral("Le fichier « %1 » n'est pas une sauvegarde de Molvex.")
+                         .arg(platform::fs::windowsPath(archive)));
     return noms;
 }
 
-void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString& archive)
-{
+void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString& archive) {
     zip_file_t* f = zip_fopen_index(z, index, 0);
     if (!f)
-        throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.").arg(platform::fs::windowsPath(archive), zipErreur(z)));
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.")
+                         .arg(platform::fs::windowsPath(archive), zipErreur(z)));
     QFile out(cible);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         zip_fclose(f);
-        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.").arg(platform::fs::windowsPath(cible), out.errorString()));
+        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.")
+                         .arg(platform::fs::windowsPath(cible), out.errorString()));
     }
     char buf[65536];
     for (;;) {
@@ -229,36 +217,35 @@ void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString
         if (lu < 0) {
             const QString texte = texteErreurZip(zip_file_get_error(f));
             zip_fclose(f);
-            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.").arg(platform::fs::windowsPath(archive), texte));
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.")
+                             .arg(platform::fs::windowsPath(archive), texte));
         }
-        if (lu == 0)
-            break;
+        if (lu == 0) break;
         if (out.write(buf, lu) != lu) {
             zip_fclose(f);
-            throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.").arg(platform::fs::windowsPath(cible), out.errorString()));
+            throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.")
+                             .arg(platform::fs::windowsPath(cible), out.errorString()));
         }
     }
     zip_fclose(f);
     if (!out.flush())
-        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.").arg(platform::fs::windowsPath(cible), out.errorString()));
+        throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.")
+                         .arg(platform::fs::windowsPath(cible), out.errorString()));
 }
 
 // Writes every file beside its target, then puts them all in place. cibleDe gives the native target
 // of an entry, or "" to leave it out.
-int depose(const QString& archive, const std::function<QString(const QString&)>& cibleDe)
-{
+int depose(const QString& archive, const std::function<QString(const QString&)>& cibleDe) {
     Archive a;
     const auto noms = ouvre(archive, a);
-    std::vector<std::pair<QString, QString>> prets;   // temporary, target
+    std::vector<std::pair<QString, QString>> prets;  // temporary, target
     const auto nettoie = [&] {
-        for (const auto& p : prets)
-            QFile::remove(p.first);
+        for (const auto& p : prets) QFile::remove(p.first);
     };
     try {
         for (const auto& [index, nom] : noms) {
             const QString cible = cibleDe(nom);
-            if (cible.isEmpty())
-                continue;
+            if (cible.isEmpty()) continue;
             if (!QDir().mkpath(QFileInfo(cible).absolutePath()))
                 throw Erreur(QStringLiteral("Impossible de créer le dossier « %1 ».")
                                  .arg(platform::fs::windowsPath(QFileInfo(cible).absolutePath())));
@@ -288,65 +275,52 @@ int depose(const QString& archive, const std::function<QString(const QString&)>&
 
 // Runs an operation; a failure is raised again with what was not done at the end of its message.
 template <class F>
-auto conclut(const QString& conclusion, F&& f)
-{
+auto conclut(const QString& conclusion, F&& f) {
     try {
         return f();
     } catch (const Erreur& e) {
-        if (e.conclu())
-            throw;
+        if (e.conclu()) throw;
         throw Erreur(e.message() + QLatin1Char(' ') + conclusion, true);
     }
 }
 
 // The native file of a Windows folder text joined with a relative path of the archive.
-QString sous(const QString& dossierWindows, const QString& relatif)
-{
+QString sous(const QString& dossierWindows, const QString& relatif) {
     QString w = dossierWindows;
-    for (const QString& p : relatif.split(QLatin1Char('/')))
-        w += QLatin1Char('\\') + p;
+    for (const QString& p : relatif.split(QLatin1Char('/'))) w += QLatin1Char('\\') + p;
     return platform::fs::nativePath(w);
 }
 
 }  // namespace
 
-QString nomNote()
-{
-    return QStringLiteral("Sauvegarde Molvex.txt");
-}
+QString nomNote() { return QStringLiteral("Sauvegarde Molvex.txt"); }
 
-QString dossierParDefaut()
-{
-    return QStringLiteral("C:\\MolvexKorsa\\Sauvegardes");
-}
+QString dossierParDefaut() { return QStringLiteral("C:\\MolvexKorsa\\Sauvegardes"); }
 
-QString dossierMesDocuments()
-{
-    return QStringLiteral("C:\\Mes Documents\\Restauration Molvex");
-}
+QString dossierMesDocuments() { return QStringLiteral("C:\\Mes Documents\\Restauration Molvex"); }
 
-Dossiers litDossiers()
-{
+Dossiers litDossiers() {
     const QString fichier = QStringLiteral("C:\\CheminMolvex.mdb");
     try {
         platform::db::Database db(fichier);
         platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Chemin"));
         if (rs.eof())
             throw Erreur(QStringLiteral("Les dossiers de ce poste ne sont pas réglés (« %1 » est vide) : "
-                                        "démarrez Molvex une première fois.").arg(fichier));
+                                        "démarrez Molvex une première fois.")
+                             .arg(fichier));
         Dossiers d{rs.field(QStringLiteral("LeChemin")).toText(), rs.field(QStringLiteral("CheminBase")).toText()};
         if (d.programme.trimmed().isEmpty() || d.donnees.trimmed().isEmpty())
             throw Erreur(QStringLiteral("Les dossiers de ce poste sont incomplets dans « %1 ».").arg(fichier));
         return d;
     } catch (const platform::db::DbError& e) {
-        throw Erreur(QStringLiteral("Impossible de lire les dossiers de ce poste dans « %1 » : %2").arg(fichier, e.description()));
+        throw Erreur(QStringLiteral("Impossible de lire les dossiers de ce poste dans « %1 » : %2")
+                         .arg(fichier, e.description()));
     }
 }
 
 namespace {
 
-QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, const QDateTime& quand)
-{
+QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, const QDateTime& quand) {
     const QString donnees = natif(dossiers.donnees);
     const QString fichiersPoste = natif(dossiers.programme + QStringLiteral("\\Fichiers"));
     if (!QFileInfo(donnees).isDir())
@@ -356,27 +330,30 @@ QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, co
         throw Erreur(QStringLiteral("Impossible de créer le dossier de sauvegarde « %1 ».").arg(dossierCible));
     const QString cibleCanonique = canonique(cible);
     if (sousDossier(canonique(donnees), cibleCanonique))
-        throw Erreur(QStringLiteral("Le dossier de sauvegarde « %1 » ne peut pas contenir les données qu'il sauvegarde.").arg(dossierCible));
+        throw Erreur(
+            QStringLiteral("Le dossier de sauvegarde « %1 » ne peut pas contenir les données qu'il sauvegarde.")
+                .arg(dossierCible));
 
     std::vector<Entree> entrees;
     // The presences of the programs running now are no data of the practice.
-    const QString presences = QFileInfo(donnees + QLatin1Char('/') + platform::fs::presenceFolderName()).absoluteFilePath();
+    const QString presences =
+        QFileInfo(donnees + QLatin1Char('/') + platform::fs::presenceFolderName()).absoluteFilePath();
     QDirIterator it(donnees, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
     const QDir racine(donnees);
     while (it.hasNext()) {
         const QString f = it.next();
-        if (fichierDeTravail(f) || sousDossier(canonique(QFileInfo(f).absolutePath()), cibleCanonique)
-            || sousDossier(QFileInfo(f).absolutePath(), presences))
+        if (fichierDeTravail(f) || sousDossier(canonique(QFileInfo(f).absolutePath()), cibleCanonique) ||
+            sousDossier(QFileInfo(f).absolutePath(), presences))
             continue;
         entrees.push_back({kDonnees + racine.relativeFilePath(f), f});
     }
     // The workstation's own databases, unless they already lie in the data root.
     if (QFileInfo(fichiersPoste).isDir() && !sousDossier(canonique(fichiersPoste), canonique(donnees))) {
-        const QFileInfoList liste = QDir(fichiersPoste).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+        const QFileInfoList liste =
+            QDir(fichiersPoste).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo& fi : liste)
-            if (!fichierDeTravail(fi.fileName()))
-                entrees.push_back({kPoste + fi.fileName(), fi.absoluteFilePath()});
+            if (!fichierDeTravail(fi.fileName())) entrees.push_back({kPoste + fi.fileName(), fi.absoluteFilePath()});
     }
 
     const QString nom = QStringLiteral("Molvex %1.zip").arg(quand.toString(QStringLiteral("yyyyMMdd-HHmmss")));
@@ -390,16 +367,17 @@ QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, co
     int err = 0;
     zip_t* z = zip_open(partiel.toUtf8().constData(), ZIP_CREATE | ZIP_EXCL, &err);
     if (!z)
-        throw Erreur(QStringLiteral("Impossible de créer la sauvegarde « %1 ».").arg(platform::fs::windowsPath(partiel)));
+        throw Erreur(
+            QStringLiteral("Impossible de créer la sauvegarde « %1 ».").arg(platform::fs::windowsPath(partiel)));
     try {
-        const QByteArray note = QStringLiteral("Sauvegarde Molvex\r\nFormat: 1\r\nDate: %1\r\nLeChemin: %2\r\nCheminBase: %3\r\n")
-                                    .arg(quand.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), dossiers.programme, dossiers.donnees)
-                                    .toUtf8();
+        const QByteArray note =
+            QStringLiteral("Sauvegarde Molvex\r\nFormat: 1\r\nDate: %1\r\nLeChemin: %2\r\nCheminBase: %3\r\n")
+                .arg(quand.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), dossiers.programme, dossiers.donnees)
+                .toUtf8();
         auto noteCopie = std::make_shared<QByteArray>(note);
         zip_source_t* s = zip_source_buffer(z, noteCopie->constData(), static_cast<zip_uint64_t>(noteCopie->size()), 0);
         if (!s || zip_file_add(z, nomNote().toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) < 0) {
-            if (s)
-                zip_source_free(s);
+            if (s) zip_source_free(s);
             throw Erreur(QStringLiteral("Impossible d'écrire la sauvegarde : %1.").arg(zipErreur(z)));
         }
         int k = 0;
@@ -407,43 +385,41 @@ QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, co
             QString source = e.source;
             if (e.source.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) {
                 const QString copie = copies.filePath(QString::number(k++));
-                if (copieBase(e.source, copie))
-                    source = copie;
+                if (copieBase(e.source, copie)) source = copie;
             }
             ajoute(z, e.nom, source);
         }
         if (zip_close(z) != 0)
-            throw Erreur(QStringLiteral("Impossible d'écrire la sauvegarde « %1 » : %2.").arg(platform::fs::windowsPath(final), zipErreur(z)));
+            throw Erreur(QStringLiteral("Impossible d'écrire la sauvegarde « %1 » : %2.")
+                             .arg(platform::fs::windowsPath(final), zipErreur(z)));
         z = nullptr;
     } catch (...) {
-        if (z)
-            zip_discard(z);
+        if (z) zip_discard(z);
         QFile::remove(partiel);
         throw;
     }
     if (std::rename(QFile::encodeName(partiel).constData(), QFile::encodeName(final).constData()) != 0) {
         QFile::remove(partiel);
-        throw Erreur(QStringLiteral("Impossible de nommer la sauvegarde « %1 ».").arg(platform::fs::windowsPath(final)));
+        throw Erreur(
+            QStringLiteral("Impossible de nommer la sauvegarde « %1 ».").arg(platform::fs::windowsPath(final)));
     }
     return final;
 }
 
 }  // namespace
 
-QString sauvegarde(const Dossiers& dossiers, const QString& dossierCible, const QDateTime& quand)
-{
-    return conclut(QStringLiteral("La sauvegarde n'a pas été faite."), [&] { return sauvegardeDans(dossiers, dossierCible, quand); });
+QString sauvegarde(const Dossiers& dossiers, const QString& dossierCible, const QDateTime& quand) {
+    return conclut(QStringLiteral("La sauvegarde n'a pas été faite."),
+                   [&] { return sauvegardeDans(dossiers, dossierCible, quand); });
 }
 
-QString derniereArchive(const QString& dossier)
-{
+QString derniereArchive(const QString& dossier) {
     const QDir d(natif(dossier));
     const QStringList noms = d.entryList({QStringLiteral("Molvex *.zip")}, QDir::Files, QDir::Name);
     return noms.isEmpty() ? QString() : d.filePath(noms.last());
 }
 
-std::vector<platform::fs::PresenceRecord> programmesOuverts(const Dossiers& dossiers, int attenteMs)
-{
+std::vector<platform::fs::PresenceRecord> programmesOuverts(const Dossiers& dossiers, int attenteMs) {
     const QString poste = QSysInfo::machineHostName();
     QElapsedTimer attente;
     attente.start();
@@ -457,44 +433,40 @@ std::vector<platform::fs::PresenceRecord> programmesOuverts(const Dossiers& doss
         const bool molvexQuiFinit = std::any_of(presents.begin(), presents.end(), [&](const auto& p) {
             return p.workstation == poste && p.program == QLatin1String("Molvex");
         });
-        if (!molvexQuiFinit || attente.elapsed() >= attenteMs)
-            return presents;
+        if (!molvexQuiFinit || attente.elapsed() >= attenteMs) return presents;
         QThread::msleep(200);
     }
 }
 
-QString avertissementProgrammesOuverts(const std::vector<platform::fs::PresenceRecord>& programmes)
-{
+QString avertissementProgrammesOuverts(const std::vector<platform::fs::PresenceRecord>& programmes) {
     QStringList lignes;
     for (const auto& p : programmes)
         lignes << QStringLiteral("  - %1 sur le poste « %2 » (processus %3, ouvert depuis le %4)")
                       .arg(p.program, p.workstation)
                       .arg(p.process)
                       .arg(QLocale().toString(p.since, QStringLiteral("dd/MM/yyyy à HH:mm")));
-    return QStringLiteral("Des programmes du cabinet travaillent en ce moment sur ces données :\n%1\n\n"
-                          "La restauration remplacerait leurs bases sous eux : tout ce qu'ils enregistreraient "
-                          "ensuite serait perdu ou mélangé à la sauvegarde. Fermez-les sur chaque poste, puis "
-                          "relancez la restauration.")
+    return QStringLiteral(
+               "Des programmes du cabinet travaillent en ce moment sur ces données :\n%1\n\n"
+               "La restauration remplacerait leurs bases sous eux : tout ce qu'ils enregistreraient "
+               "ensuite serait perdu ou mélangé à la sauvegarde. Fermez-les sur chaque poste, puis "
+               "relancez la restauration.")
         .arg(lignes.join(QLatin1Char('\n')));
 }
 
-int restaure(const QString& archive, const Dossiers& cibles)
-{
+int restaure(const QString& archive, const Dossiers& cibles) {
     return conclut(QStringLiteral("Rien n'a été restauré."), [&] {
         return depose(archive, [&](const QString& nom) -> QString {
             if (nom.startsWith(kDonnees + platform::fs::presenceFolderName() + QLatin1Char('/')))
-                return QString();   // presences belong to the programs running now
-            if (nom.startsWith(kDonnees))
-                return sous(cibles.donnees, nom.mid(kDonnees.size()));
+                return QString();  // presences belong to the programs running now
+            if (nom.startsWith(kDonnees)) return sous(cibles.donnees, nom.mid(kDonnees.size()));
             if (nom.startsWith(kPoste))
                 return sous(cibles.programme + QStringLiteral("\\Fichiers"), nom.mid(kPoste.size()));
-            return QString();   // the note stays in the archive
+            return QString();  // the note stays in the archive
         });
     });
 }
 
-int extrait(const QString& archive, const QString& dossier)
-{
+int extrait(const QString& archive, const QString& dossier) {
     return conclut(QStringLiteral("Rien n'a été déposé dans « %1 ».").arg(dossier),
                    [&] { return depose(archive, [&](const QString& nom) { return sous(dossier, nom); }); });
 }

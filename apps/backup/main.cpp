@@ -44,13 +44,12 @@ struct Options {
     bool forcer = false;
 };
 
-QString titre()
-{
+QString titre() {
     switch (kMode) {
-    case Mode::Sauvegarde: return QStringLiteral("Sauvegarde Molvex");
-    case Mode::SauvegardeParametrable: return QStringLiteral("Sauvegarde Paramétrable");
-    case Mode::Restauration: return QStringLiteral("Restauration Molvex");
-    case Mode::RestaurationMesDocuments: return QStringLiteral("Restauration dans Mes Documents");
+        case Mode::Sauvegarde: return QStringLiteral("Sauvegarde Molvex");
+        case Mode::SauvegardeParametrable: return QStringLiteral("Sauvegarde Paramétrable");
+        case Mode::Restauration: return QStringLiteral("Restauration Molvex");
+        case Mode::RestaurationMesDocuments: return QStringLiteral("Restauration dans Mes Documents");
     }
     return QString();
 }
@@ -59,14 +58,13 @@ QString titre()
 constexpr int kAttenteFinMolvexMs = 5000;
 
 // False when programs run on the data and the user did not confirm (nothing is then restored).
-bool aucunProgrammeOuvert(const Options& o, const sauvegarde::Dossiers& dossiers)
-{
+bool aucunProgrammeOuvert(const Options& o, const sauvegarde::Dossiers& dossiers) {
     const auto ouverts = sauvegarde::programmesOuverts(dossiers, kAttenteFinMolvexMs);
-    if (ouverts.empty() || o.forcer)
-        return true;
+    if (ouverts.empty() || o.forcer) return true;
     const QString avertissement = sauvegarde::avertissementProgrammesOuverts(ouverts);
     if (o.sansFenetre)
-        throw sauvegarde::Erreur(avertissement + QStringLiteral("\nRien n'a été restauré (--forcer pour restaurer quand même)."), true);
+        throw sauvegarde::Erreur(
+            avertissement + QStringLiteral("\nRien n'a été restauré (--forcer pour restaurer quand même)."), true);
     QMessageBox boite(QMessageBox::Warning, titre(),
                       avertissement + QStringLiteral("\n\nRestaurer quand même et perdre leur travail à venir ?"),
                       QMessageBox::Yes | QMessageBox::No);
@@ -75,8 +73,7 @@ bool aucunProgrammeOuvert(const Options& o, const sauvegarde::Dossiers& dossiers
 }
 
 // The outcome: false when the user gave up (nothing done).
-bool execute(const Options& o, QString* compteRendu)
-{
+bool execute(const Options& o, QString* compteRendu) {
     const bool sauve = kMode == Mode::Sauvegarde || kMode == Mode::SauvegardeParametrable;
     if (sauve) {
         QString dossier = o.dossier;
@@ -84,10 +81,10 @@ bool execute(const Options& o, QString* compteRendu)
             QDir().mkpath(platform::fs::nativePath(dossier));
             dossier = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Dossier de la sauvegarde"),
                                                         platform::fs::nativePath(dossier));
-            if (dossier.isEmpty())
-                return false;
+            if (dossier.isEmpty()) return false;
         }
-        const QString archive = sauvegarde::sauvegarde(sauvegarde::litDossiers(), dossier, QDateTime::currentDateTime());
+        const QString archive =
+            sauvegarde::sauvegarde(sauvegarde::litDossiers(), dossier, QDateTime::currentDateTime());
         *compteRendu = QStringLiteral("Sauvegarde terminée : %1").arg(platform::fs::windowsPath(archive));
         return true;
     }
@@ -99,8 +96,7 @@ bool execute(const Options& o, QString* compteRendu)
             archive = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Sauvegarde à restaurer"),
                                                    archive.isEmpty() ? platform::fs::nativePath(o.dossier) : archive,
                                                    QStringLiteral("Sauvegardes Molvex (*.zip)"));
-            if (archive.isEmpty())
-                return false;
+            if (archive.isEmpty()) return false;
         } else if (archive.isEmpty()) {
             throw sauvegarde::Erreur(QStringLiteral("Aucune sauvegarde dans le dossier « %1 ».").arg(o.dossier));
         }
@@ -109,23 +105,24 @@ bool execute(const Options& o, QString* compteRendu)
         const sauvegarde::Dossiers dossiers = sauvegarde::litDossiers();
         // Present first, then look: a program starting from now on sees the restore and stops.
         platform::fs::holdPresence(dossiers.donnees, platform::fs::restoreProgramName());
-        if (!aucunProgrammeOuvert(o, dossiers))
-            return false;
+        if (!aucunProgrammeOuvert(o, dossiers)) return false;
         const int n = sauvegarde::restaure(archive, dossiers);
-        *compteRendu = QStringLiteral("Restauration terminée : %1 fichier(s) remis en place depuis %2.").arg(n).arg(platform::fs::windowsPath(archive));
+        *compteRendu = QStringLiteral("Restauration terminée : %1 fichier(s) remis en place depuis %2.")
+                           .arg(n)
+                           .arg(platform::fs::windowsPath(archive));
     } else {
         const int n = sauvegarde::extrait(archive, sauvegarde::dossierMesDocuments());
-        *compteRendu = QStringLiteral("%1 fichier(s) de la sauvegarde %2 déposé(s) dans « %3 ».")
-                           .arg(n)
-                           .arg(platform::fs::windowsPath(archive), platform::fs::windowsPath(sauvegarde::dossierMesDocuments()));
+        *compteRendu =
+            QStringLiteral("%1 fichier(s) de la sauvegarde %2 déposé(s) dans « %3 ».")
+                .arg(n)
+                .arg(platform::fs::windowsPath(archive), platform::fs::windowsPath(sauvegarde::dossierMesDocuments()));
     }
     return true;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -159,8 +156,7 @@ int main(int argc, char** argv)
 
     QString compteRendu;
     try {
-        if (!execute(o, &compteRendu))
-            return 1;
+        if (!execute(o, &compteRendu)) return 1;
     } catch (const sauvegarde::Erreur& e) {
         if (o.sansFenetre)
             QTextStream(stderr) << e.message() << '\n';

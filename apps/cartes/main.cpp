@@ -101,7 +101,8 @@ int listReaders(StandInClaimsService& service) {
 int registerReader(const QString& dataRoot, StandInClaimsService& service, const QString& prat, const QString& reader) {
     bool ok = false;
     const int number = prat.toInt(&ok);
-    if (!ok || number < 1 || number > 20) return fail(QStringLiteral("le praticien doit être un numéro de 01 à 20 (reçu « %1 »).").arg(prat));
+    if (!ok || number < 1 || number > 20)
+        return fail(QStringLiteral("le praticien doit être un numéro de 01 à 20 (reçu « %1 »).").arg(prat));
     QString error;
     if (!service.addReader(reader, &error)) return fail(error);
     const QString code = QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
@@ -160,7 +161,8 @@ int insertPs(StandInClaimsService& service, const QString& reader, const QString
         c.nom = value(args, QStringLiteral("--nom"));
         c.prenom = value(args, QStringLiteral("--prenom"));
         c.identNat = value(args, QStringLiteral("--idnat"));
-        for (const QString& f : values(args, QStringLiteral("--facturation"))) c.situations.push_back({f.trimmed(), QStringLiteral("19"), {}});
+        for (const QString& f : values(args, QStringLiteral("--facturation")))
+            c.situations.push_back({f.trimmed(), QStringLiteral("19"), {}});
         if (c.nom.isEmpty() || c.identNat.isEmpty() || c.situations.empty())
             return fail(QStringLiteral("indiquez --nom, --idnat et au moins un --facturation, ou --fichier."));
         card = practitionerCardDocument(c);
@@ -176,8 +178,8 @@ int insertPs(StandInClaimsService& service, const QString& reader, const QString
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.contains(QStringLiteral("--aide")) || args.contains(QStringLiteral("-h"))
-        || args.contains(QStringLiteral("--help")))
+    if (args.isEmpty() || args.contains(QStringLiteral("--aide")) || args.contains(QStringLiteral("-h")) ||
+        args.contains(QStringLiteral("--help")))
         return usage(args.isEmpty() ? 2 : 0);
     QString dataRoot;
     if (const int i = args.indexOf(QStringLiteral("--donnees")); i >= 0) {
@@ -188,7 +190,8 @@ int main(int argc, char* argv[]) {
     try {
         if (dataRoot.isEmpty()) dataRoot = dataRootOfWorkstation();
         if (dataRoot.isEmpty())
-            return fail(QStringLiteral("aucun cabinet n'est installé sur ce poste : indiquez le dossier des données avec --donnees."));
+            return fail(QStringLiteral(
+                "aucun cabinet n'est installé sur ce poste : indiquez le dossier des données avec --donnees."));
         StandInClaimsService service(StandInClaimsService::folderFor(dataRoot));
         const QString command = args.value(0);
         const QString reader = args.value(1);
@@ -204,11 +207,13 @@ int main(int argc, char* argv[]) {
             const bool vitale = !args.contains(QStringLiteral("--ps"));
             QString error;
             if (service.removeCard(reader, vitale, &error)) {
-                out() << (vitale ? "Carte Vitale retirée" : "Carte du praticien retirée") << " du lecteur « " << reader << " ».\n";
+                out() << (vitale ? "Carte Vitale retirée" : "Carte du praticien retirée") << " du lecteur « " << reader
+                      << " ».\n";
                 return 0;
             }
             if (!error.isEmpty()) return fail(error);
-            out() << "Le lecteur « " << reader << " » ne contenait pas de " << (vitale ? "carte Vitale" : "carte du praticien") << ".\n";
+            out() << "Le lecteur « " << reader << " » ne contenait pas de "
+                  << (vitale ? "carte Vitale" : "carte du praticien") << ".\n";
             return 0;
         }
         err() << "Erreur : commande inconnue « " << command << " ».\n";

@@ -18,21 +18,19 @@
 
 namespace {
 
-QTextStream& out()
-{
+QTextStream& out() {
     static QTextStream s(stdout);
     return s;
 }
 
-QTextStream& err()
-{
+QTextStream& err() {
     static QTextStream s(stderr);
     return s;
 }
 
-void usage()
-{
-    out() << "Utilisation : molvex-install [--programme <dossier>] [--donnees <dossier> | --poste <dossier des données>]\n"
+void usage() {
+    out() << "Utilisation : molvex-install [--programme <dossier>] [--donnees <dossier> | --poste <dossier des "
+             "données>]\n"
              "  Crée un cabinet (dossiers, bases et fichiers) sous MOLVEX_ROOT, sans rien modifier de ce qui existe.\n"
              "  --programme  dossier du programme du poste (par défaut C:\\Molvex)\n"
              "  --donnees    dossier des données du cabinet (par défaut celui du programme)\n"
@@ -41,10 +39,12 @@ void usage()
 
 // The main window's background pictures, which its start loads: plain pictures when none is
 // delivered yet.
-QStringList writeBackgrounds(const QString& programFolder)
-{
+QStringList writeBackgrounds(const QString& programFolder) {
     QStringList report;
-    const struct { const char* name; int w, h; } pictures[] = {
+    const struct {
+        const char* name;
+        int w, h;
+    } pictures[] = {
         {"1024x764.jpg", 1024, 764},
         {"interface_principal 1024ortho.jpg", 1024, 764},
         {"800x600version1.jpg", 800, 600},
@@ -52,8 +52,7 @@ QStringList writeBackgrounds(const QString& programFolder)
     };
     for (const auto& p : pictures) {
         const QString path = programFolder + QStringLiteral("\\Dents\\Sreenshoot\\") + QString::fromUtf8(p.name);
-        if (platform::fs::fileExists(path))
-            continue;
+        if (platform::fs::fileExists(path)) continue;
         QImage image(p.w, p.h, QImage::Format_RGB32);
         image.fill(QColor(0xE8, 0xF0, 0xF8));
         if (!image.save(platform::fs::nativePath(path), "JPG"))
@@ -65,8 +64,7 @@ QStringList writeBackgrounds(const QString& programFolder)
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     schema::PracticeSetup setup;
     bool dataGiven = false;
@@ -74,8 +72,8 @@ int main(int argc, char* argv[])
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if ((a == QLatin1String("--programme") || a == QLatin1String("--donnees") || a == QLatin1String("--poste"))
-            && !hasValue) {
+        if ((a == QLatin1String("--programme") || a == QLatin1String("--donnees") || a == QLatin1String("--poste")) &&
+            !hasValue) {
             err() << "Erreur : l'option " << a << " demande un dossier.\n";
             return 2;
         }
@@ -97,18 +95,15 @@ int main(int argc, char* argv[])
             return 2;
         }
     }
-    if (!dataGiven)
-        setup.folders.dataRoot = setup.folders.program;
+    if (!dataGiven) setup.folders.dataRoot = setup.folders.program;
     for (QString* f : {&setup.folders.program, &setup.folders.dataRoot})
-        while (f->size() > 3 && (f->endsWith(QLatin1Char('\\')) || f->endsWith(QLatin1Char('/'))))
-            f->chop(1);
+        while (f->size() > 3 && (f->endsWith(QLatin1Char('\\')) || f->endsWith(QLatin1Char('/')))) f->chop(1);
 
     try {
         QStringList report = schema::createPractice(setup);
         report << writeBackgrounds(setup.folders.program);
         report << carnet::EcritImagesBlocs(setup.folders.program);
-        for (const auto& line : report)
-            out() << line << '\n';
+        for (const auto& line : report) out() << line << '\n';
         if (report.isEmpty())
             out() << "Rien à créer : tout existe déjà.\n";
         else if (setup.workstationOnly)

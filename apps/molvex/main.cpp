@@ -7,8 +7,8 @@
 #include "platform/fs/Presence.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
-#include "platform/ui/Services.h"
 #include "platform/ui/Programme.h"
+#include "platform/ui/Services.h"
 
 int main(int argc, char** argv) {
     return platform::ui::runProgram(argc, argv, QStringLiteral("Molvex"), [] {

@@ -6,8 +6,8 @@
 #include "platform/fs/Presence.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
-#include "platform/ui/Services.h"
 #include "platform/ui/Programme.h"
+#include "platform/ui/Services.h"
 
 namespace {
 
@@ -19,8 +19,9 @@ bool marquePresence() {
         db.close();
         platform::fs::holdPresence(cheminBase, QStringLiteral("Tolvario"));
         if (const auto restauration = platform::fs::restoreRunning(cheminBase)) {
-            platform::ui::services().msgBox(platform::fs::restoreRunningMessage(*restauration, QStringLiteral("Tolvario")),
-                                            platform::ui::vbCritical, QStringLiteral("Tolvario"));
+            platform::ui::services().msgBox(
+                platform::fs::restoreRunningMessage(*restauration, QStringLiteral("Tolvario")),
+                platform::ui::vbCritical, QStringLiteral("Tolvario"));
             platform::fs::holdPresence(QString(), QStringLiteral("Tolvario"));
             return false;
         }
@@ -40,8 +41,7 @@ int main(int argc, char** argv) {
         }
         // FrmEntree's Load is the book's start-up; it may end the program (no folder settings).
         FrmEntree& f = platform::ui::form<FrmEntree>();
-        if (platform::ui::forms().ended())
-            return;
+        if (platform::ui::forms().ended()) return;
         f.setWindowState(2);
         f.show();
     });

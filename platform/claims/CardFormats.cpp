@@ -11,22 +11,26 @@ using platform::xml::XmlNode;
 namespace {
 
 QByteArray requestFor(const char* function) {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
-                      "<Requete>\n  <Fonction>") + function + "</Fonction>\n  <IdLecteur></IdLecteur>\n</Requete>\n";
+    return QByteArray(
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+               "<Requete>\n  <Fonction>") +
+           function + "</Fonction>\n  <IdLecteur></IdLecteur>\n</Requete>\n";
 }
 
 void addBeneficiary(XmlNode card, const CardBeneficiary& b) {
     XmlNode z = card.appendElement(QStringLiteral("StBenefZone"));
     z.appendElement(QStringLiteral("NomPatro"), b.nomPatro);
     z.appendElement(QStringLiteral("Prenom"), b.prenom);
-    z.appendElement(QStringLiteral("DateNaissance"), b.dateNaissance.isEmpty() ? QString() : b.dateNaissance + QStringLiteral("0000"));
+    z.appendElement(QStringLiteral("DateNaissance"),
+                    b.dateNaissance.isEmpty() ? QString() : b.dateNaissance + QStringLiteral("0000"));
     z.appendElement(QStringLiteral("Rang"), b.rang);
     z.appendElement(QStringLiteral("Qualite"), b.qualite);
     z.appendElement(QStringLiteral("IdentMutuelle"), b.identMutuelle);
     XmlNode cov = z.appendElement(QStringLiteral("StCouverture"));
     cov.appendElement(QStringLiteral("CodeALD"), b.codeAld);
     cov.appendElement(QStringLiteral("CodeSituation"), b.codeSituation);
-    if (!b.dateFinAmc.isEmpty()) z.appendElement(QStringLiteral("StDroitAMC")).appendElement(QStringLiteral("DateFin"), b.dateFinAmc);
+    if (!b.dateFinAmc.isEmpty())
+        z.appendElement(QStringLiteral("StDroitAMC")).appendElement(QStringLiteral("DateFin"), b.dateFinAmc);
 }
 
 // A card's root element holding its own fields, in order.
@@ -49,16 +53,24 @@ QByteArray requestTemplate(const QString& fileName) {
 }
 
 XmlDocument vitaleCardDocument(const VitaleCard& c) {
-    XmlDocument doc = cardDocument("CarteVitale", {{"TypeCarte", c.typeCarte}, {"TypeImmat", c.typeImmat}, {"NumImmat", c.numImmat},
-                                                   {"CodeRegime", c.codeRegime}, {"CaisseGest", c.caisseGest},
-                                                   {"CentreGest", c.centreGest}, {"CodeGest", c.codeGest}});
+    XmlDocument doc = cardDocument("CarteVitale", {{"TypeCarte", c.typeCarte},
+                                                   {"TypeImmat", c.typeImmat},
+                                                   {"NumImmat", c.numImmat},
+                                                   {"CodeRegime", c.codeRegime},
+                                                   {"CaisseGest", c.caisseGest},
+                                                   {"CentreGest", c.centreGest},
+                                                   {"CodeGest", c.codeGest}});
     for (const auto& b : c.beneficiaries) addBeneficiary(doc.documentElement(), b);
     return doc;
 }
 
 XmlDocument practitionerCardDocument(const PractitionerCard& c) {
-    XmlDocument doc = cardDocument("CartePS", {{"TypeCarte", c.typeCarte}, {"TypeIdentNat", c.typeIdentNat}, {"IdentNat", c.identNat},
-                                               {"CodeCivil", c.codeCivil}, {"Nom", c.nom}, {"Prenom", c.prenom}});
+    XmlDocument doc = cardDocument("CartePS", {{"TypeCarte", c.typeCarte},
+                                               {"TypeIdentNat", c.typeIdentNat},
+                                               {"IdentNat", c.identNat},
+                                               {"CodeCivil", c.codeCivil},
+                                               {"Nom", c.nom},
+                                               {"Prenom", c.prenom}});
     for (const auto& s : c.situations) {
         XmlNode z = doc.documentElement().appendElement(QStringLiteral("StSituation"));
         z.appendElement(QStringLiteral("NumIdentFact"), s.numIdentFact);
@@ -73,8 +85,9 @@ QByteArray degradedCardSkeleton() {
     card.beneficiaries.push_back({});
     XmlDocument cardDoc = vitaleCardDocument(card);
     XmlDocument doc;
-    doc.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
-                               "<Reponse><Code>0</Code><Libelle>Carte Vitale saisie en mode dégradé</Libelle></Reponse>"));
+    doc.loadXml(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                       "<Reponse><Code>0</Code><Libelle>Carte Vitale saisie en mode dégradé</Libelle></Reponse>"));
     doc.documentElement().appendCopy(cardDoc.documentElement());
     return doc.toBytes(platform::xml::Encoding::Latin1);
 }

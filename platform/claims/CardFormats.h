@@ -23,11 +23,11 @@ namespace platform::claims {
 
 struct CardBeneficiary {
     QString nomPatro, prenom;
-    QString dateNaissance;             // "yyyymmdd"
+    QString dateNaissance;  // "yyyymmdd"
     QString rang = QStringLiteral("1");
     QString qualite = QStringLiteral("0");
     QString identMutuelle;
-    QString dateFinAmc;                // "yyyymmdd"; empty: no complementary rights on the card
+    QString dateFinAmc;  // "yyyymmdd"; empty: no complementary rights on the card
     QString codeAld = QStringLiteral("0");
     QString codeSituation = QStringLiteral("0100");
 };
@@ -44,7 +44,7 @@ struct VitaleCard {
 
 struct PractitionerSituation {
     QString numIdentFact;
-    QString specialite = QStringLiteral("19");   // chirurgien-dentiste
+    QString specialite = QStringLiteral("19");  // chirurgien-dentiste
     QString raisonSociale;
 };
 
@@ -62,7 +62,7 @@ struct BeneficiaryRow {
     QString nomPatro, prenom, numImmat;
     QString dateNaissance;  // "yyyymmdd" (the first 8 characters of the card's)
     QString caisseGest, identMutuelle;
-    QString dateFinAmc;     // "yyyymmdd", empty without complementary rights
+    QString dateFinAmc;  // "yyyymmdd", empty without complementary rights
 };
 
 // The shipped request template of that file name ("lire_cv.xml", "lire_cps.xml"); empty when none.

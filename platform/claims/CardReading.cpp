@@ -26,16 +26,17 @@ void trace(const QString& procedure, const QString& message) {
 }
 
 void messageLecteur() {
-    services().msgBox(QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!"),
-                      platform::ui::vbOKOnly, QStringLiteral("Message MOLVEX"));
+    services().msgBox(
+        QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!"),
+        platform::ui::vbOKOnly, QStringLiteral("Message MOLVEX"));
 }
 
 // Step 7 of the pattern: false (after telling the user) when the service did not answer "0".
 bool reponseAcceptee(const ClaimsReply& r) {
     CodeRetourServiceFSE = r.code();
     LibelleRetourServiceFSE = r.label();
-    if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()
-        || r.document.selectSingleNode(QStringLiteral("//Libelle")).isNull()) {
+    if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull() ||
+        r.document.selectSingleNode(QStringLiteral("//Libelle")).isNull()) {
         services().msgBox(QStringLiteral("Réponse illisible du service de télétransmission."));
         return false;
     }
@@ -54,14 +55,15 @@ void messageEchec(const ClaimsReply& r, const QString& message) {
 }  // namespace
 
 QString LitNumeroLecteur(const QString& codePraticien) {
-    const QString code = codePraticien.isEmpty() && claimsContext().pratEnCours ? claimsContext().pratEnCours() : codePraticien;
+    const QString code =
+        codePraticien.isEmpty() && claimsContext().pratEnCours ? claimsContext().pratEnCours() : codePraticien;
     platform::Variant lecteur;
     bool trouve = false;
     const auto numero = platform::Variant(code).tryLong();
     if (numero) {
         platform::db::Database db(claimsContext().cheminFichiers + QStringLiteral("\\teletrans.MDB"));
-        db.forEachRow(QStringLiteral("select Lecteur from Teletrans where clng(codeprat) = ?"), {platform::Variant(*numero)},
-                      [&](const platform::db::Row& row) {
+        db.forEachRow(QStringLiteral("select Lecteur from Teletrans where clng(codeprat) = ?"),
+                      {platform::Variant(*numero)}, [&](const platform::db::Row& row) {
                           if (trouve) return;
                           trouve = true;
                           lecteur = row.value(0);
@@ -116,7 +118,8 @@ bool Lire_CPS(const QString& codePraticien, short& codeRetour) {
     // The practitioner's card image, the reply exactly as the library returned it.
     QString image;
     QSaveFile f;
-    if (platform::fs::childPath(claimsContext().cheminXml, QStringLiteral("PS") + codePraticien + QStringLiteral(".xml"), &image)) {
+    if (platform::fs::childPath(claimsContext().cheminXml,
+                                QStringLiteral("PS") + codePraticien + QStringLiteral(".xml"), &image)) {
         f.setFileName(platform::fs::nativePath(image));
         if (f.open(QIODevice::WriteOnly)) f.write(r.raw);
     }
@@ -132,8 +135,8 @@ bool Lire_CPS(const QString& codePraticien, short& codeRetour) {
 
 QString CheminImageCarte(const QString& numPatient) {
     QString path;
-    if (numPatient.trimmed().isEmpty()
-        || !platform::fs::childPath(claimsContext().cheminXml, numPatient.trimmed() + QStringLiteral(".xml"), &path))
+    if (numPatient.trimmed().isEmpty() ||
+        !platform::fs::childPath(claimsContext().cheminXml, numPatient.trimmed() + QStringLiteral(".xml"), &path))
         return {};
     return path;
 }

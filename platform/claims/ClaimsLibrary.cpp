@@ -57,7 +57,8 @@ ClaimsReply executeTemplate(const QString& templateName, const Nodes& nodes, std
         if (!request.setTextOf(xpath, value)) {
             ClaimsReply r;
             r.result = kNodeMissing;
-            r.error = QStringLiteral("Le modèle de requête « %1 » ne contient pas le nœud %2.").arg(templateName, xpath);
+            r.error =
+                QStringLiteral("Le modèle de requête « %1 » ne contient pas le nœud %2.").arg(templateName, xpath);
             return r;
         }
     return executeRequest(request, bufferSize);

@@ -21,12 +21,12 @@ constexpr std::int16_t kNodeMissing = -30002;
 
 struct ClaimsReply {
     std::int16_t result = 0;
-    QByteArray raw;                    // the reply as the library wrote it (up to its NUL)
+    QByteArray raw;  // the reply as the library wrote it (up to its NUL)
     platform::xml::XmlDocument document;
     bool replyReadable = false;
     QString code() const { return document.textOf(QStringLiteral("//Code")); }
     QString label() const { return document.textOf(QStringLiteral("//Libelle")); }
-    QString error;                     // for this layer's own results: what went wrong, in French
+    QString error;  // for this layer's own results: what went wrong, in French
 };
 
 using Nodes = std::vector<std::pair<QString, QString>>;  // XPath, text, in the order they are set

@@ -38,7 +38,8 @@ struct Forced {
 }  // namespace
 
 bool StandInClaimsService::readerFolder(const QString& reader, QString* path, QString* error) const {
-    if (reader.trimmed().isEmpty() || !platform::fs::childPath(folder_ + QStringLiteral("\\Lecteurs"), reader.trimmed(), path)) {
+    if (reader.trimmed().isEmpty() ||
+        !platform::fs::childPath(folder_ + QStringLiteral("\\Lecteurs"), reader.trimmed(), path)) {
         if (error) *error = QStringLiteral("Identifiant de lecteur incorrect : « %1 ».").arg(reader);
         return false;
     }
@@ -48,13 +49,16 @@ bool StandInClaimsService::readerFolder(const QString& reader, QString* path, QS
 bool StandInClaimsService::create(QString* error) {
     for (const char* sub : {"", "\\Lecteurs", "\\FSE", "\\Lots"})
         if (!platform::fs::makeFolder(folder_ + QString::fromLatin1(sub))) {
-            if (error) *error = QStringLiteral("Impossible de créer le dossier « %1 ».").arg(folder_ + QString::fromLatin1(sub));
+            if (error)
+                *error =
+                    QStringLiteral("Impossible de créer le dossier « %1 ».").arg(folder_ + QString::fromLatin1(sub));
             return false;
         }
     const QString counters = folder_ + QStringLiteral("\\Compteurs.xml");
     if (!platform::fs::fileExists(counters)) {
         XmlDocument c;
-        c.loadXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Compteurs><FSE>0</FSE><Lot>0</Lot></Compteurs>"));
+        c.loadXml(QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Compteurs><FSE>0</FSE><Lot>0</Lot></Compteurs>"));
         if (!c.save(counters)) {
             if (error) *error = QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(counters);
             return false;
@@ -83,7 +87,9 @@ QStringList StandInClaimsService::readers() const {
 bool StandInClaimsService::insertCard(const QString& reader, const XmlDocument& card, const char* root, bool vitale,
                                       QString* error) {
     if (card.isEmpty() || card.documentElement().name() != QLatin1String(root)) {
-        if (error) *error = QStringLiteral("Ce document n'est pas une carte : l'élément <%1> est attendu.").arg(QLatin1String(root));
+        if (error)
+            *error = QStringLiteral("Ce document n'est pas une carte : l'élément <%1> est attendu.")
+                         .arg(QLatin1String(root));
         return false;
     }
     QString path;
@@ -113,16 +119,17 @@ bool StandInClaimsService::removeCard(const QString& reader, bool vitale, QStrin
 
 bool StandInClaimsService::hasCard(const QString& reader, bool vitale) const {
     QString path;
-    return readerFolder(reader, &path, nullptr)
-           && platform::fs::fileExists(path + QLatin1Char('\\') + QLatin1String(cardFile(vitale)));
+    return readerFolder(reader, &path, nullptr) &&
+           platform::fs::fileExists(path + QLatin1Char('\\') + QLatin1String(cardFile(vitale)));
 }
 
-void StandInClaimsService::journal(const QString& function, const QString& reader, int result, const QString& code) const {
+void StandInClaimsService::journal(const QString& function, const QString& reader, int result,
+                                   const QString& code) const {
     QFile f(platform::fs::nativePath(journalPath()));
     if (!f.open(QIODevice::Append | QIODevice::Text)) return;  // the journal never stops a request
     const QString line = QStringLiteral("%1;%2;%3;%4;%5\n")
-                             .arg(platform::ui::services().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), function,
-                                  reader, QString::number(result), code);
+                             .arg(platform::ui::services().now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                                  function, reader, QString::number(result), code);
     f.write(line.toUtf8());
 }
 
@@ -147,7 +154,8 @@ std::int16_t StandInClaimsService::execute(const char* request, char* buffer, st
         for (XmlNode entry : scenario.selectNodes(QStringLiteral("/Scenario/Reponse"))) {
             const QString f = entry.attribute(QStringLiteral("fonction"));
             const QString r = entry.attribute(QStringLiteral("lecteur"));
-            if ((f != QLatin1String("*") && f.compare(function, Qt::CaseInsensitive) != 0) || (!r.isEmpty() && r != reader))
+            if ((f != QLatin1String("*") && f.compare(function, Qt::CaseInsensitive) != 0) ||
+                (!r.isEmpty() && r != reader))
                 continue;
             forced.any = true;
             if (XmlNode n = entry.child(QStringLiteral("Resultat")); !n.isNull()) {
@@ -160,13 +168,16 @@ std::int16_t StandInClaimsService::execute(const char* request, char* buffer, st
                 d.loadXml(x.children().first().xml());
                 forced.reply = d.toBytes(Encoding::Latin1);
             } else {
-                forced.reply = replyWith(entry.child(QStringLiteral("Code")).text(), entry.child(QStringLiteral("Libelle")).text(), nullptr);
+                forced.reply = replyWith(entry.child(QStringLiteral("Code")).text(),
+                                         entry.child(QStringLiteral("Libelle")).text(), nullptr);
             }
             const QString times = entry.attribute(QStringLiteral("fois"));
             if (!times.isEmpty()) {
                 const int left = times.toInt() - 1;
-                if (left > 0) entry.setAttribute(QStringLiteral("fois"), QString::number(left));
-                else entry.remove();
+                if (left > 0)
+                    entry.setAttribute(QStringLiteral("fois"), QString::number(left));
+                else
+                    entry.remove();
                 scenario.save(scenarioPath());
             }
             break;
@@ -211,7 +222,8 @@ std::int16_t StandInClaimsService::execute(const char* request, char* buffer, st
     std::memcpy(buffer, reply.constData(), std::size_t(reply.size()));
     if (reply.size() < size) buffer[reply.size()] = '\0';
     XmlDocument check;
-    journal(function, reader, 0, check.loadBytes(reply) ? check.textOf(QStringLiteral("//Code")) : QStringLiteral("illisible"));
+    journal(function, reader, 0,
+            check.loadBytes(reply) ? check.textOf(QStringLiteral("//Code")) : QStringLiteral("illisible"));
     return 0;
 }
 

@@ -31,8 +31,8 @@
 //   <Texte>..</Texte>            the buffer receives that text as it stands (a malformed reply);
 //   <Xml>..</Xml>                the buffer receives the element inside, as the reply.
 // An entry with fois="n" serves n times: its count goes down in the file and it goes at 0.
-#include "platform/claims/ClaimsLibrary.h"
 #include "platform/claims/CardFormats.h"
+#include "platform/claims/ClaimsLibrary.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,11 +56,12 @@ public:
 
     // For the card tool and tests; false with *error (French) when refused. Reader identifiers are
     // names of folders: one that would leave the folder is refused.
-    bool create(QString* error = nullptr);                       // the folder and its sub-folders
+    bool create(QString* error = nullptr);  // the folder and its sub-folders
     bool addReader(const QString& reader, QString* error = nullptr);
     QStringList readers() const;
     bool insertVitaleCard(const QString& reader, const platform::xml::XmlDocument& card, QString* error = nullptr);
-    bool insertPractitionerCard(const QString& reader, const platform::xml::XmlDocument& card, QString* error = nullptr);
+    bool insertPractitionerCard(const QString& reader, const platform::xml::XmlDocument& card,
+                                QString* error = nullptr);
     // Takes the insurance card (vitale true) or the practitioner's card out; true when there was one.
     bool removeCard(const QString& reader, bool vitale, QString* error = nullptr);
     bool hasCard(const QString& reader, bool vitale) const;
@@ -69,7 +70,8 @@ public:
 
 private:
     bool readerFolder(const QString& reader, QString* path, QString* error) const;
-    bool insertCard(const QString& reader, const platform::xml::XmlDocument& card, const char* root, bool vitale, QString* error);
+    bool insertCard(const QString& reader, const platform::xml::XmlDocument& card, const char* root, bool vitale,
+                    QString* error);
     void journal(const QString& function, const QString& reader, int result, const QString& code) const;
     QString folder_;
 };

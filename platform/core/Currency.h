@@ -9,7 +9,11 @@ namespace platform {
 class Currency {
 public:
     constexpr Currency() = default;
-    static constexpr Currency fromRaw(std::int64_t tenThousandths) { Currency c; c.raw_ = tenThousandths; return c; }
+    static constexpr Currency fromRaw(std::int64_t tenThousandths) {
+        Currency c;
+        c.raw_ = tenThousandths;
+        return c;
+    }
     // Rounds to four decimals, halves to the even neighbour (as the database engine stores it).
     static Currency fromDouble(double value);
     static constexpr Currency fromUnits(std::int64_t units) { return fromRaw(units * 10000); }
@@ -20,8 +24,14 @@ public:
     constexpr Currency operator+(Currency o) const { return fromRaw(raw_ + o.raw_); }
     constexpr Currency operator-(Currency o) const { return fromRaw(raw_ - o.raw_); }
     constexpr Currency operator-() const { return fromRaw(-raw_); }
-    Currency& operator+=(Currency o) { raw_ += o.raw_; return *this; }
-    Currency& operator-=(Currency o) { raw_ -= o.raw_; return *this; }
+    Currency& operator+=(Currency o) {
+        raw_ += o.raw_;
+        return *this;
+    }
+    Currency& operator-=(Currency o) {
+        raw_ -= o.raw_;
+        return *this;
+    }
     constexpr auto operator<=>(const Currency&) const = default;
 
     // Plain text with a point and the decimals that matter ("12.5", "-3", "0.0001").

@@ -10,14 +10,18 @@
 
 namespace platform {
 
-struct Empty { bool operator==(const Empty&) const = default; };
-struct Null { bool operator==(const Null&) const = default; };
+struct Empty {
+    bool operator==(const Empty&) const = default;
+};
+struct Null {
+    bool operator==(const Null&) const = default;
+};
 
 class Variant {
 public:
     enum class Kind { Empty, Null, Bool, Long, Double, Currency, Text };
 
-    Variant() = default;                       // Empty
+    Variant() = default;  // Empty
     Variant(Null) : v_(Null{}) {}
     Variant(bool b) : v_(b) {}
     Variant(int i) : v_(static_cast<std::int64_t>(i)) {}

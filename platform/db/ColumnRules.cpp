@@ -22,13 +22,13 @@ bool isWholeType(JetType t) { return t == JetType::Byte || t == JetType::Integer
 
 platform::Variant variantOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return platform::Variant(static_cast<long long>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT: return platform::Variant(sqlite3_value_double(v));
-    case SQLITE_NULL: return platform::Variant::null();
-    default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        return platform::Variant(QString::fromUtf8(p, sqlite3_value_bytes(v)));
-    }
+        case SQLITE_INTEGER: return platform::Variant(static_cast<long long>(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: return platform::Variant(sqlite3_value_double(v));
+        case SQLITE_NULL: return platform::Variant::null();
+        default: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return platform::Variant(QString::fromUtf8(p, sqlite3_value_bytes(v)));
+        }
     }
 }
 
@@ -56,16 +56,16 @@ void storeFn(sqlite3_context* ctx, int, sqlite3_value** a) {
         return resultError(ctx, e, field);
     }
     switch (v.kind()) {
-    case platform::Variant::Kind::Empty:
-    case platform::Variant::Kind::Null: return sqlite3_result_null(ctx);
-    case platform::Variant::Kind::Bool: return sqlite3_result_int(ctx, v.toBool() ? 1 : 0);
-    case platform::Variant::Kind::Long: return sqlite3_result_int64(ctx, *v.tryLong());
-    case platform::Variant::Kind::Double: return sqlite3_result_double(ctx, *v.tryDouble());
-    case platform::Variant::Kind::Currency: return sqlite3_result_int64(ctx, v.tryCurrency()->raw());
-    case platform::Variant::Kind::Text: {
-        const QByteArray u = v.text()->toUtf8();
-        return sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
+        case platform::Variant::Kind::Empty:
+        case platform::Variant::Kind::Null: return sqlite3_result_null(ctx);
+        case platform::Variant::Kind::Bool: return sqlite3_result_int(ctx, v.toBool() ? 1 : 0);
+        case platform::Variant::Kind::Long: return sqlite3_result_int64(ctx, *v.tryLong());
+        case platform::Variant::Kind::Double: return sqlite3_result_double(ctx, *v.tryDouble());
+        case platform::Variant::Kind::Currency: return sqlite3_result_int64(ctx, v.tryCurrency()->raw());
+        case platform::Variant::Kind::Text: {
+            const QByteArray u = v.text()->toUtf8();
+            return sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        }
     }
 }
 
@@ -73,33 +73,35 @@ void storeFn(sqlite3_context* ctx, int, sqlite3_value** a) {
 QString needsStore(const ColInfo& c, const QString& counter) {
     const QString n = QStringLiteral("NEW.") + quoteName(c.name);
     switch (*c.type) {
-    case JetType::Boolean: return QStringLiteral("%1 NOT IN (0, 1)").arg(n);
-    case JetType::Byte:
-    case JetType::Integer:
-    case JetType::Long: {
-        const QString range = *c.type == JetType::Integer ? QStringLiteral("-32768 AND 32767")
-                              : *c.type == JetType::Byte  ? QStringLiteral("0 AND 255")
-                                                          : QStringLiteral("-2147483648 AND 2147483647");
-        if (c.name == counter) return QStringLiteral("typeof(%1) IN ('text', 'real')").arg(n);
-        return QStringLiteral("(typeof(%1) IN ('text', 'real') OR (typeof(%1) = 'integer' AND %1 NOT BETWEEN %2))").arg(n, range);
-    }
-    case JetType::Single:
-        return QStringLiteral("(typeof(%1) = 'text' OR (typeof(%1) = 'real' AND abs(%1) > 3.4028234663852886e38))").arg(n);
-    case JetType::Double:
-        return QStringLiteral("(typeof(%1) = 'text' OR (typeof(%1) = 'real' AND abs(%1) > 1.7976931348623157e308))").arg(n);
-    case JetType::Currency: return QStringLiteral("typeof(%1) IN ('text', 'real')").arg(n);
-    // A date is kept in its one stored form: the test is the conversion itself.
-    case JetType::Date:
-        return QStringLiteral("%1 IS NOT jet_store(%1, 'DATETIME', %2)").arg(n, sqlText(c.name));
-    default: return QString();
+        case JetType::Boolean: return QStringLiteral("%1 NOT IN (0, 1)").arg(n);
+        case JetType::Byte:
+        case JetType::Integer:
+        case JetType::Long: {
+            const QString range = *c.type == JetType::Integer ? QStringLiteral("-32768 AND 32767")
+                                  : *c.type == JetType::Byte  ? QStringLiteral("0 AND 255")
+                                                              : QStringLiteral("-2147483648 AND 2147483647");
+            if (c.name == counter) return QStringLiteral("typeof(%1) IN ('text', 'real')").arg(n);
+            return QStringLiteral("(typeof(%1) IN ('text', 'real') OR (typeof(%1) = 'integer' AND %1 NOT BETWEEN %2))")
+                .arg(n, range);
+        }
+        case JetType::Single:
+            return QStringLiteral("(typeof(%1) = 'text' OR (typeof(%1) = 'real' AND abs(%1) > 3.4028234663852886e38))")
+                .arg(n);
+        case JetType::Double:
+            return QStringLiteral("(typeof(%1) = 'text' OR (typeof(%1) = 'real' AND abs(%1) > 1.7976931348623157e308))")
+                .arg(n);
+        case JetType::Currency: return QStringLiteral("typeof(%1) IN ('text', 'real')").arg(n);
+        // A date is kept in its one stored form: the test is the conversion itself.
+        case JetType::Date: return QStringLiteral("%1 IS NOT jet_store(%1, 'DATETIME', %2)").arg(n, sqlText(c.name));
+        default: return QString();
     }
 }
 
 }  // namespace
 
 void installColumnRules(sqlite3* db) {
-    sqlite3_create_function_v2(db, "jet_store", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, storeFn, nullptr, nullptr,
-                               nullptr);
+    sqlite3_create_function_v2(db, "jet_store", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, storeFn, nullptr,
+                               nullptr, nullptr);
 }
 
 void Handle::dropTriggers(const QString& tableName) {
@@ -119,7 +121,9 @@ void Handle::rebuildTriggers(const QString& tableName) {
     const TableInfo info = *t;  // copy: the statements below may reload the catalog
     dropTriggers(info.name);
     const QString tq = quoteName(info.name);
-    auto message = [](long number, const QString& col) { return sqlText(QStringLiteral("MVX|%1|%2").arg(number).arg(col)); };
+    auto message = [](long number, const QString& col) {
+        return sqlText(QStringLiteral("MVX|%1|%2").arg(number).arg(col));
+    };
 
     // Widths, before the row is written: every text of a new row; on an update, only the columns it
     // sets (one trigger per column, so that an update of one column checks that one only). Triggers
@@ -130,16 +134,20 @@ void Handle::rebuildTriggers(const QString& tableName) {
     for (const ColInfo& c : info.cols)
         if (c.type == JetType::Text && c.width > 0) {
             widthCases << QStringLiteral("WHEN jet_width(NEW.%1) > %2 THEN RAISE(ABORT, %3)")
-                              .arg(quoteName(c.name)).arg(c.width).arg(message(DbError::FieldTooSmall, c.name));
+                              .arg(quoteName(c.name))
+                              .arg(c.width)
+                              .arg(message(DbError::FieldTooSmall, c.name));
             widthCols.push_back(&c);
         }
     if (!widthCases.isEmpty()) {
         const QString body = QStringLiteral("BEGIN SELECT CASE %1 END; END").arg(widthCases.join(u' '));
-        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3").arg(quoteName(QStringLiteral("MSysMvxLi_") + info.name), tq, body));
+        exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3")
+                 .arg(quoteName(QStringLiteral("MSysMvxLi_") + info.name), tq, body));
         for (auto it = widthCols.rbegin(); it != widthCols.rend(); ++it) {
             const ColInfo& c = **it;
             const QString q = quoteName(c.name);
-            exec(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN jet_width(NEW.%2) > %4 BEGIN SELECT RAISE(ABORT, %5); END")
+            exec(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN jet_width(NEW.%2) > %4 BEGIN SELECT "
+                                "RAISE(ABORT, %5); END")
                      .arg(quoteName(QStringLiteral("MSysMvxLu_") + info.name + u'.' + c.name), q, tq)
                      .arg(c.width)
                      .arg(message(DbError::FieldTooSmall, c.name)));
@@ -162,12 +170,14 @@ void Handle::rebuildTriggers(const QString& tableName) {
                             sqlText(c.name));
     }
     if (when.isEmpty()) return;
-    const QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; END").arg(tq, convert.join(QStringLiteral(", ")));
+    const QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid = NEW.rowid; END")
+                             .arg(tq, convert.join(QStringLiteral(", ")));
     const QString cond = when.join(QStringLiteral(" OR "));
     exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN %3 %4")
              .arg(quoteName(QStringLiteral("MSysMvxVi_") + info.name), tq, cond, body));
     exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN %4 %5")
-             .arg(quoteName(QStringLiteral("MSysMvxVu_") + info.name), converted.join(QStringLiteral(", ")), tq, cond, body));
+             .arg(quoteName(QStringLiteral("MSysMvxVu_") + info.name), converted.join(QStringLiteral(", ")), tq, cond,
+                  body));
 }
 
 }  // namespace platform::db::detail
@@ -198,7 +208,8 @@ void convertCurrencyColumns(Handle& h, const QString& table, const QStringList& 
         if (s.step()) create = columnText(s, 0);
     }
     {
-        Stmt s(h, QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"));
+        Stmt s(h, QStringLiteral(
+                      "SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"));
         s.bindOne(1, table);
         while (s.step()) indexes << columnText(s, 0);
     }
@@ -271,7 +282,8 @@ void upgradeStorage(Handle& h) {
                     while (s.step()) {
                         const ColInfo* c = t->col(columnText(s, 0));
                         if (!c || !c->type) continue;
-                        if (*c->type == JetType::Currency && columnText(s, 1).compare(QLatin1String("REAL"), Qt::CaseInsensitive) == 0)
+                        if (*c->type == JetType::Currency &&
+                            columnText(s, 1).compare(QLatin1String("REAL"), Qt::CaseInsensitive) == 0)
                             realCurrency << c->name;
                         if (*c->type == JetType::Date) dates << c->name;
                     }
@@ -280,8 +292,9 @@ void upgradeStorage(Handle& h) {
                 if (!realCurrency.isEmpty()) convertCurrencyColumns(h, table, realCurrency);
                 h.dropTriggers(table);
                 for (const QString& d : std::as_const(dates))
-                    h.exec(QStringLiteral("UPDATE %1 SET %2 = jet_cdate(%2) WHERE %2 IS NOT NULL AND jet_cdate(%2) IS NOT NULL "
-                                          "AND %2 IS NOT jet_cdate(%2)")
+                    h.exec(QStringLiteral(
+                               "UPDATE %1 SET %2 = jet_cdate(%2) WHERE %2 IS NOT NULL AND jet_cdate(%2) IS NOT NULL "
+                               "AND %2 IS NOT jet_cdate(%2)")
                                .arg(quoteName(table), quoteName(d)));
                 h.flushSchema();
                 h.rebuildTriggers(table);
@@ -292,8 +305,7 @@ void upgradeStorage(Handle& h) {
     } catch (...) {
         try {
             h.exec(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-        }
+        } catch (...) {}
         h.flushSchema();
         throw;
     }

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <mutex>
 #include <sys/stat.h>
+#include <mutex>
 
 namespace platform::db {
 
@@ -20,7 +20,7 @@ namespace {
 struct Registry {
     std::recursive_mutex m;  // a busy wait may look at the handles while one is being opened
     QHash<QString, std::shared_ptr<Handle>> byNative;
-    QHash<QString, QString> nativeOf;  // path text as given -> native file
+    QHash<QString, QString> nativeOf;        // path text as given -> native file
     std::vector<std::weak_ptr<Handle>> own;  // connections of their own (Database::openOwn)
 };
 
@@ -63,8 +63,9 @@ class Savepoint {
 public:
     explicit Savepoint(Handle& h) : h_(h) {
         if (h_.borrowed)
-            throw DbError(DbError::InvalidOperation,
-                          QStringLiteral("La structure d'une base ne se modifie pas dans une opération sur plusieurs bases."));
+            throw DbError(
+                DbError::InvalidOperation,
+                QStringLiteral("La structure d'une base ne se modifie pas dans une opération sur plusieurs bases."));
         own_ = sqlite3_get_autocommit(h_.get()) != 0;
         h_.exec(own_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT mvx_schema"));
     }
@@ -77,14 +78,14 @@ public:
                 h_.exec(QStringLiteral("ROLLBACK TO mvx_schema"));
                 h_.exec(QStringLiteral("RELEASE mvx_schema"));
             }
-        } catch (...) {
-        }
+        } catch (...) {}
         h_.flushSchema();
     }
     void release() {
         h_.exec(own_ ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE mvx_schema"));
         done_ = true;
     }
+
 private:
     Handle& h_;
     bool own_ = false;
@@ -162,7 +163,8 @@ Database::Database(const QString& windowsPath, OpenMode mode) : path_(windowsPat
     if (h->db && h->refs == 0) {
         // An idle handle: the file may have been removed or replaced since.
         struct stat st {};
-        if (::stat(native.toUtf8().constData(), &st) != 0 || quint64(st.st_ino) != h->ino || quint64(st.st_dev) != h->dev)
+        if (::stat(native.toUtf8().constData(), &st) != 0 || quint64(st.st_ino) != h->ino ||
+            quint64(st.st_dev) != h->dev)
             h->closeFile();
     }
     if (!h->db && !QFileInfo(native).isFile()) {
@@ -295,46 +297,49 @@ long long Database::execute(const QString& jetSql, const Params& params, LikeSty
     Handle& h = live(h_);
     const Translation tr = translate(h, jetSql, style);
     switch (tr.kind) {
-    case Translation::Kind::Select: throw DbError::make(DbError::SelectNotExecutable);
-    case Translation::Kind::SavedQueryCall: return runQuery(tr.savedQuery, params);
-    case Translation::Kind::CreateTable: {
-        TableDef def;
-        def.name = tr.table;
-        IndexDef key;
-        key.primary = true;
-        for (const auto& c : tr.columns) {
-            FieldDef f(c.name, jetTypeFromName(c.jetType).value_or(JetType::Text), c.width, c.notNull);
-            def.fields.push_back(f);
-            if (c.primaryKey) key.fields << c.name;
+        case Translation::Kind::Select: throw DbError::make(DbError::SelectNotExecutable);
+        case Translation::Kind::SavedQueryCall: return runQuery(tr.savedQuery, params);
+        case Translation::Kind::CreateTable: {
+            TableDef def;
+            def.name = tr.table;
+            IndexDef key;
+            key.primary = true;
+            for (const auto& c : tr.columns) {
+                FieldDef f(c.name, jetTypeFromName(c.jetType).value_or(JetType::Text), c.width, c.notNull);
+                def.fields.push_back(f);
+                if (c.primaryKey) key.fields << c.name;
+            }
+            if (!key.fields.isEmpty()) def.indexes.push_back(key);
+            createTable(def);
+            return 0;
         }
-        if (!key.fields.isEmpty()) def.indexes.push_back(key);
-        createTable(def);
-        return 0;
-    }
-    case Translation::Kind::AlterAddColumn:
-        for (const auto& c : tr.columns)
-            addField(tr.table, FieldDef(c.name, jetTypeFromName(c.jetType).value_or(JetType::Text), c.width, c.notNull));
-        return 0;
-    case Translation::Kind::AlterColumn:
-        for (const auto& c : tr.columns) {
-            const auto type = jetTypeFromName(c.jetType).value_or(JetType::Text);
-            if (type == JetType::Memo) continue;
-            if (type != JetType::Text)
-                throw DbError(DbError::InvalidOperation,
-                              QStringLiteral("Le type du champ « %1 » ne peut pas être changé ; seule sa taille peut être agrandie.").arg(c.name));
-            widenColumn(tr.table, c.name, c.width > 0 ? c.width : 255);
-        }
-        return 0;
-    case Translation::Kind::DropTable: dropTable(tr.table); return 0;
-    default: break;
+        case Translation::Kind::AlterAddColumn:
+            for (const auto& c : tr.columns)
+                addField(tr.table,
+                         FieldDef(c.name, jetTypeFromName(c.jetType).value_or(JetType::Text), c.width, c.notNull));
+            return 0;
+        case Translation::Kind::AlterColumn:
+            for (const auto& c : tr.columns) {
+                const auto type = jetTypeFromName(c.jetType).value_or(JetType::Text);
+                if (type == JetType::Memo) continue;
+                if (type != JetType::Text)
+                    throw DbError(
+                        DbError::InvalidOperation,
+                        QStringLiteral(
+                            "Le type du champ « %1 » ne peut pas être changé ; seule sa taille peut être agrandie.")
+                            .arg(c.name));
+                widenColumn(tr.table, c.name, c.width > 0 ? c.width : 255);
+            }
+            return 0;
+        case Translation::Kind::DropTable: dropTable(tr.table); return 0;
+        default: break;
     }
     {
         const auto [sql, values] = tr.kind == Translation::Kind::Other ? std::pair<QString, Params>(tr.sql, params)
                                                                        : shapeOf(stripSemicolon(tr.sql), params);
         Stmt s(h, sql);
         s.bind(values);
-        while (s.step()) {
-        }
+        while (s.step()) {}
     }
     const long long changed = sqlite3_changes64(h.db);
     if (tr.kind == Translation::Kind::CreateIndex || tr.kind == Translation::Kind::DropIndex) {
@@ -385,8 +390,7 @@ long long Database::executeMany(const QString& jetSql, const std::vector<Params>
         Stmt s(h, sql);
         const auto one = [&](const Params& row) {
             s.bind(row);
-            while (s.step()) {
-            }
+            while (s.step()) {}
             changed += sqlite3_changes64(h.db);
             s.reset();
         };
@@ -405,8 +409,7 @@ long long Database::executeMany(const QString& jetSql, const std::vector<Params>
                     int k = 0;
                     for (size_t r = next; r < next + kBulkRows; ++r)
                         for (const Variant& v : rows[r]) many.bindOne(++k, v);
-                    while (many.step()) {
-                    }
+                    while (many.step()) {}
                     changed += sqlite3_changes64(h.db);
                     many.reset();
                 } catch (const DbError&) {
@@ -426,8 +429,7 @@ long long Database::executeMany(const QString& jetSql, const std::vector<Params>
         const auto [shaped, values] = shapeOf(sql, row);
         Stmt s(h, shaped);
         s.bind(values);
-        while (s.step()) {
-        }
+        while (s.step()) {}
         changed += sqlite3_changes64(h.db);
     }
     return changed;
@@ -496,7 +498,9 @@ std::pair<QString, Params> selectPlan(Handle& h, const QString& source, const Pa
         if (auto st = singleTableSelect(p.sql)) {
             TableInfo* t = h.table(st->table);
             if (t && !t->view) {
-                p.sql.insert(st->insertAt, QStringLiteral(" %1.rowid AS %2,").arg(quoteName(st->qualifier), QLatin1String(kRowIdColumn)));
+                p.sql.insert(
+                    st->insertAt,
+                    QStringLiteral(" %1.rowid AS %2,").arg(quoteName(st->qualifier), QLatin1String(kRowIdColumn)));
                 p.baseTable = t->name;
                 p.rowIdColumn = true;
             }
@@ -569,7 +573,8 @@ Row::Row(const ReadRows& rows, const PlanColumns& columns, bool rowIdColumn)
     : rows_(&rows), columns_(&columns), first_(rowIdColumn ? 1 : 0), recent_(columns.cols.size()) {}
 
 int Row::column(int index) const {
-    if (index < 0 || index >= int(columns_->cols.size())) throw DbError::make(DbError::FieldNotFound, QString::number(index));
+    if (index < 0 || index >= int(columns_->cols.size()))
+        throw DbError::make(DbError::FieldNotFound, QString::number(index));
     return index + first_;
 }
 
@@ -589,24 +594,24 @@ Variant Row::value(int index) const {
 QString Row::text(int index) const {
     const ReadCell& c = rows_->cells[at_ + size_t(column(index))];
     switch (c.type) {
-    case SQLITE_NULL: return QString();
-    case SQLITE_TEXT: {
-        // A stored text reads as itself whatever the column's type. Texts repeat from row to row
-        // (patient, practitioner, codes, dates): a plain ASCII text equal to the column's last one
-        // shares it instead of being decoded again.
-        const auto* t = reinterpret_cast<const unsigned char*>(rows_->text(c));
-        const int n = c.bytes;
-        QString& last = recent_[size_t(index)];
-        if (last.size() == n) {
-            const char16_t* u = reinterpret_cast<const char16_t*>(last.constData());
-            int i = 0;
-            while (i < n && t[i] < 0x80 && u[i] == t[i]) ++i;
-            if (i == n) return last;
+        case SQLITE_NULL: return QString();
+        case SQLITE_TEXT: {
+            // A stored text reads as itself whatever the column's type. Texts repeat from row to row
+            // (patient, practitioner, codes, dates): a plain ASCII text equal to the column's last one
+            // shares it instead of being decoded again.
+            const auto* t = reinterpret_cast<const unsigned char*>(rows_->text(c));
+            const int n = c.bytes;
+            QString& last = recent_[size_t(index)];
+            if (last.size() == n) {
+                const char16_t* u = reinterpret_cast<const char16_t*>(last.constData());
+                int i = 0;
+                while (i < n && t[i] < 0x80 && u[i] == t[i]) ++i;
+                if (i == n) return last;
+            }
+            last = decodeText(reinterpret_cast<const char*>(t), n);
+            return last;
         }
-        last = decodeText(reinterpret_cast<const char*>(t), n);
-        return last;
-    }
-    default: return readCell(*rows_, c, columns_->cols[size_t(index)].type).toText();
+        default: return readCell(*rows_, c, columns_->cols[size_t(index)].type).toText();
     }
 }
 
@@ -643,7 +648,8 @@ void Database::setQueryText(const QString& name, const QString& jetText, bool cr
     const bool select = tr.kind == Translation::Kind::Select;
     if (select) h.exec(QStringLiteral("CREATE VIEW %1 AS %2").arg(quoteName(storedName), stripSemicolon(tr.sql)));
     {
-        Stmt s(h, QStringLiteral("INSERT OR REPLACE INTO %1 (Nom, Genre, Texte) VALUES (?, ?, ?)").arg(QLatin1String(kQueryTable)));
+        Stmt s(h, QStringLiteral("INSERT OR REPLACE INTO %1 (Nom, Genre, Texte) VALUES (?, ?, ?)")
+                      .arg(QLatin1String(kQueryTable)));
         s.bind({storedName, select ? QStringLiteral("SELECT") : QStringLiteral("ACTION"), jetText});
         s.step();
     }
@@ -708,7 +714,8 @@ std::vector<FieldDef> Database::fields(const QString& table) const {
     std::vector<FieldDef> out;
     for (const ColInfo& c : t->cols) {
         FieldDef f(c.name, c.type.value_or(JetType::Text), c.width, c.required);
-        if (!t->view && c.name == t->counter && (c.type == JetType::Long || c.type == JetType::Counter)) f.type = JetType::Counter;
+        if (!t->view && c.name == t->counter && (c.type == JetType::Long || c.type == JetType::Counter))
+            f.type = JetType::Counter;
         out.push_back(f);
     }
     return out;
@@ -735,7 +742,8 @@ void Database::createTable(const TableDef& def) {
     QStringList key;
     for (const IndexDef& ix : def.indexes)
         if (ix.primary) key = ix.fields;
-    const bool keyIsCounter = counter && (key.isEmpty() || (key.size() == 1 && key[0].compare(counter->name, Qt::CaseInsensitive) == 0));
+    const bool keyIsCounter =
+        counter && (key.isEmpty() || (key.size() == 1 && key[0].compare(counter->name, Qt::CaseInsensitive) == 0));
     QStringList cols;
     for (const FieldDef& f : def.fields) {
         if (f.type == JetType::Counter && &f != counter) {
@@ -786,7 +794,9 @@ void Database::dropTable(const QString& name) {
     {
         Stmt s(h, QStringLiteral("DELETE FROM %1 WHERE NomTable = ?").arg(QLatin1String(kCatalogTable)));
         s.bind({stored});
-        try { s.step(); } catch (const DbError&) {}  // no catalog in this file
+        try {
+            s.step();
+        } catch (const DbError&) {}  // no catalog in this file
     }
     sp.release();
     afterSchemaChange(h);
@@ -832,9 +842,12 @@ void Database::dropField(const QString& table, const QString& name) {
     h.dropTriggers(stored);
     h.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoteName(stored), quoteName(col)));
     {
-        Stmt s(h, QStringLiteral("DELETE FROM %1 WHERE NomTable = ? AND NomChamp = ?").arg(QLatin1String(kCatalogTable)));
+        Stmt s(h,
+               QStringLiteral("DELETE FROM %1 WHERE NomTable = ? AND NomChamp = ?").arg(QLatin1String(kCatalogTable)));
         s.bind({stored, col});
-        try { s.step(); } catch (const DbError&) {}
+        try {
+            s.step();
+        } catch (const DbError&) {}
     }
     afterSchemaChange(h);
     h.rebuildTriggers(stored);
@@ -877,8 +890,8 @@ void Database::createIndex(const QString& table, const IndexDef& index) {
         if (c.step()) return;
     }
     h.exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-               .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(), quoteName(name), quoteName(stored),
-                    q.join(QStringLiteral(", "))));
+               .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(), quoteName(name),
+                    quoteName(stored), q.join(QStringLiteral(", "))));
     afterSchemaChange(h);
 }
 
@@ -908,7 +921,9 @@ void Database::commitTransaction() {
         h.exec(QStringLiteral("COMMIT"));
     } catch (const DbError&) {
         if (!sqlite3_get_autocommit(h.db)) {
-            try { h.exec(QStringLiteral("ROLLBACK")); } catch (const DbError&) {}
+            try {
+                h.exec(QStringLiteral("ROLLBACK"));
+            } catch (const DbError&) {}
         }
         h.flushSchema();
         throw;
@@ -943,8 +958,7 @@ Database::WriteTransaction::~WriteTransaction() {
     if (owner_ && !done_) {
         try {
             db_->rollbackTransaction();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -982,8 +996,9 @@ Recordset Database::selectWithParameter(long long number, const QString& selectS
     });
 }
 
-long Database::forEachWithParameter(long long number, const QString& selectSql, const std::function<void(const Row&)>& onRow,
-                                    const Params& params, const QString& parameterTable, const QString& parameterField) {
+long Database::forEachWithParameter(long long number, const QString& selectSql,
+                                    const std::function<void(const Row&)>& onRow, const Params& params,
+                                    const QString& parameterTable, const QString& parameterField) {
     Handle& h = live(h_);
     const Materialised m = inWriteTransaction([&] {
         writeParameter(h, number, parameterTable, parameterField);
@@ -998,7 +1013,8 @@ long Database::forEachWithParameter(long long number, const QString& selectSql, 
     return long(m.rows.count);
 }
 
-bool Database::editThroughTwin(long long lineNumber, const TwinEdit& how, const std::function<void(Recordset&)>& change) {
+bool Database::editThroughTwin(long long lineNumber, const TwinEdit& how,
+                               const std::function<void(Recordset&)>& change) {
     return inWriteTransaction([&] {
         writeParameter(live(h_), lineNumber, how.parameterTable, how.parameterField);
         runQuery(how.transferQuery);
@@ -1014,7 +1030,8 @@ bool Database::editThroughTwin(long long lineNumber, const TwinEdit& how, const 
     });
 }
 
-long long Database::nextNumber(const QString& table, const QString& field, const QString& jetWhere, const Params& params) {
+long long Database::nextNumber(const QString& table, const QString& field, const QString& jetWhere,
+                               const Params& params) {
     if (!inTransaction())
         throw DbError(DbError::TransactionMisuse,
                       QStringLiteral("La numérotation de « %1 » doit se faire dans une transaction.").arg(table));

@@ -55,7 +55,11 @@ struct sqlite3_stmt;
 namespace platform::db {
 
 using Params = std::vector<platform::Variant>;
-namespace detail { struct Handle; struct PlanColumns; struct ReadRows; }
+namespace detail {
+struct Handle;
+struct PlanColumns;
+struct ReadRows;
+}  // namespace detail
 
 // One row of a row-by-row read (Database::forEachRow): valid only during the call that receives it.
 // Columns by index from 0 (3265 when out of range); values as a Recordset reads them.
@@ -65,9 +69,9 @@ public:
     QString columnName(int index) const;
     int columnIndex(const QString& name) const;  // case-blind; -1 when none
     bool isNull(int index) const;
-    platform::Variant value(int index) const;    // as Recordset::field gives it
-    QString text(int index) const;               // value(index).toText(): Null gives the empty text
-    long long rowId() const;                     // the base-table rowid; 0 when the source is no one table
+    platform::Variant value(int index) const;  // as Recordset::field gives it
+    QString text(int index) const;             // value(index).toText(): Null gives the empty text
+    long long rowId() const;                   // the base-table rowid; 0 when the source is no one table
 
 private:
     friend class Database;
@@ -101,21 +105,21 @@ public:
     // waiting for a connection of the same program would only wait for itself (and the same holds
     // the other way round). Closed with its last reference.
     static Database openOwn(const QString& windowsPath);
-    Database(const Database& other);             // another reference to the same handle
+    Database(const Database& other);  // another reference to the same handle
     Database& operator=(const Database& other);
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;
     ~Database();
 
-    void close();                 // drops this reference; the handle stays cached
+    void close();  // drops this reference; the handle stays cached
     bool isOpen() const;
-    QString path() const;         // the path text as given
-    QString nativeFile() const;   // the file on disk
+    QString path() const;        // the path text as given
+    QString nativeFile() const;  // the file on disk
 
     // Handle cache.
     static void release(const QString& windowsPath);  // closes the file's handle (no-op when none)
     static void releaseAll();
-    static int cachedHandleCount();                   // handles open in this process
+    static int cachedHandleCount();  // handles open in this process
     static int referenceCount(const QString& windowsPath);
 
     // ---- SQL ----
@@ -173,7 +177,7 @@ public:
     // every start ignore that error). Rows already there read Null, False for a yes/no field.
     void addField(const QString& table, const FieldDef& field);
     bool addFieldIfMissing(const QString& table, const FieldDef& field);  // true when added
-    void dropField(const QString& table, const QString& name);  // 3078 / 3265
+    void dropField(const QString& table, const QString& name);            // 3078 / 3265
     // Widens a text column: 3078 missing table, 3265 missing column; no-op when already as wide.
     void widenColumn(const QString& table, const QString& column, int width);
     void createIndex(const QString& table, const IndexDef& index);  // no-op when one of that name exists
@@ -196,6 +200,7 @@ public:
         WriteTransaction(const WriteTransaction&) = delete;
         WriteTransaction& operator=(const WriteTransaction&) = delete;
         void commit();
+
     private:
         Database* db_;
         bool owner_ = false;
@@ -246,7 +251,7 @@ public:
                          const Params& params = {});
 
     // ---- For the dialect, the installer and tests ----
-    sqlite3* handle() const;                 // the raw handle (reopened when released)
+    sqlite3* handle() const;  // the raw handle (reopened when released)
     const SchemaLookup& schemaLookup() const;
 
 private:

@@ -26,49 +26,83 @@ void DbError::rethrowWith(const QString& text) const {
 QString DbError::describe(long number, const QString& name) {
     const QString n = name;
     switch (number) {
-    case FileNotFound: return QStringLiteral("Fichier « %1 » introuvable.").arg(n);
-    case DiskFull: return QStringLiteral("Espace disque insuffisant.");
-    case ReadOnly: return QStringLiteral("Impossible de mettre à jour. La base de données ou l'objet est en lecture seule.");
-    case NoCurrentRecord: return QStringLiteral("Aucun enregistrement en cours.");
-    case UpdateWithoutEdit: return QStringLiteral("Mise à jour ou annulation sans AddNew ni Edit.");
-    case TransactionMisuse: return QStringLiteral("Vous avez tenté de valider ou d'annuler une transaction sans l'avoir commencée, ou après son annulation.");
-    case TableExists: return QStringLiteral("La table « %1 » existe déjà.").arg(n);
-    case Duplicate: return QStringLiteral("Les modifications n'ont pas été effectuées car elles auraient créé des doublons dans l'index, la clé primaire ou la relation%1.")
-                               .arg(n.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(n));
-    case FileNotDatabase: return QStringLiteral("Format de base de données « %1 » non reconnu.").arg(n);
-    case Corrupt: return QStringLiteral("Impossible d'ouvrir la base de données « %1 ». Elle est peut-être endommagée.").arg(n);
-    case InvalidPath: return QStringLiteral("« %1 » n'est pas un chemin d'accès correct.").arg(n);
-    case TooFewParameters: return n.isEmpty() ? QStringLiteral("Trop peu de paramètres.")
-                                              : QStringLiteral("Trop peu de paramètres : « %1 » n'est pas un champ connu.").arg(n);
-    case SelectNotExecutable: return QStringLiteral("Impossible d'exécuter une requête Sélection%1.")
-                                         .arg(n.isEmpty() ? QString() : QStringLiteral(" (« %1 »)").arg(n));
-    case Syntax: return n.isEmpty() ? QStringLiteral("Erreur de syntaxe dans l'instruction SQL.")
-                                    : QStringLiteral("Erreur de syntaxe dans l'instruction SQL : %1").arg(n);
-    case ObjectNotFound: return QStringLiteral("Le moteur de base de données ne peut pas trouver la table ou la requête source « %1 ». Assurez-vous qu'elle existe et que son nom est correctement orthographié.").arg(n);
-    case UndefinedFunction: return QStringLiteral("Fonction « %1 » non définie dans l'expression.").arg(n);
-    case FieldTooSmall: return QStringLiteral("Le champ%1 est trop petit pour accepter la quantité de données que vous tentez d'ajouter. Essayez d'insérer ou de coller moins de données.")
-                                  .arg(n.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(n));
-    case RecordDeleted: return QStringLiteral("L'enregistrement est supprimé.");
-    case WriteConflict: return QStringLiteral("Le moteur de base de données a arrêté le processus parce que vous et un autre utilisateur "
-                                              "tentez de modifier les mêmes données en même temps.");
-    case Locked: return QStringLiteral("Impossible de mettre à jour ; verrouillé%1.")
-                           .arg(n.isEmpty() ? QString() : QStringLiteral(" (« %1 »)").arg(n));
-    case LockedByOther: return QStringLiteral("Impossible de mettre à jour ; la base%1 est verrouillée par un autre utilisateur ou un autre poste.")
-                                  .arg(n.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(n));
-    case FieldNotFound: return n.isEmpty() ? QStringLiteral("Élément non trouvé dans cette collection.")
-                                           : QStringLiteral("Élément non trouvé dans cette collection (champ « %1 »).").arg(n);
-    case RequiredField: return QStringLiteral("Le champ « %1 » ne peut pas contenir une valeur Null. Entrez une valeur dans ce champ.").arg(n);
-    case Overflow: return QStringLiteral("Dépassement de capacité du champ numérique%1.")
-                             .arg(n.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(n));
-    case FieldExists: return QStringLiteral("Le champ « %1 » existe déjà dans la table.").arg(n);
-    case ConversionError: return n.isEmpty() ? QStringLiteral("Erreur de conversion de type de données.")
-                                             : QStringLiteral("Erreur de conversion de type de données (champ « %1 »).").arg(n);
-    case InvalidOperation: return QStringLiteral("Opération non valide.");
-    case InvalidObject: return QStringLiteral("Objet invalide ou non défini.");
-    case NumberOverflow: return QStringLiteral("Dépassement de capacité%1.").arg(n.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(n));
-    case TypeIncompatible: return QStringLiteral("Type incompatible%1.").arg(n.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(n));
-    case TypeMismatch: return QStringLiteral("Type de données incompatible dans l'expression du critère.");
-    default: break;
+        case FileNotFound: return QStringLiteral("Fichier « %1 » introuvable.").arg(n);
+        case DiskFull: return QStringLiteral("Espace disque insuffisant.");
+        case ReadOnly:
+            return QStringLiteral("Impossible de mettre à jour. La base de données ou l'objet est en lecture seule.");
+        case NoCurrentRecord: return QStringLiteral("Aucun enregistrement en cours.");
+        case UpdateWithoutEdit: return QStringLiteral("Mise à jour ou annulation sans AddNew ni Edit.");
+        case TransactionMisuse:
+            return QStringLiteral(
+                "Vous avez tenté de valider ou d'annuler une transaction sans l'avoir commencée, ou après son "
+                "annulation.");
+        case TableExists: return QStringLiteral("La table « %1 » existe déjà.").arg(n);
+        case Duplicate:
+            return QStringLiteral(
+                       "Les modifications n'ont pas été effectuées car elles auraient créé des doublons dans l'index, "
+                       "la clé primaire ou la relation%1.")
+                .arg(n.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(n));
+        case FileNotDatabase: return QStringLiteral("Format de base de données « %1 » non reconnu.").arg(n);
+        case Corrupt:
+            return QStringLiteral("Impossible d'ouvrir la base de données « %1 ». Elle est peut-être endommagée.")
+                .arg(n);
+        case InvalidPath: return QStringLiteral("« %1 » n'est pas un chemin d'accès correct.").arg(n);
+        case TooFewParameters:
+            return n.isEmpty() ? QStringLiteral("Trop peu de paramètres.")
+                               : QStringLiteral("Trop peu de paramètres : « %1 » n'est pas un champ connu.").arg(n);
+        case SelectNotExecutable:
+            return QStringLiteral("Impossible d'exécuter une requête Sélection%1.")
+                .arg(n.isEmpty() ? QString() : QStringLiteral(" (« %1 »)").arg(n));
+        case Syntax:
+            return n.isEmpty() ? QStringLiteral("Erreur de syntaxe dans l'instruction SQL.")
+                               : QStringLiteral("Erreur de syntaxe dans l'instruction SQL : %1").arg(n);
+        case ObjectNotFound:
+            return QStringLiteral(
+                       "Le moteur de base de données ne peut pas trouver la table ou la requête source « %1 ». "
+                       "Assurez-vous qu'elle existe et que son nom est correctement orthographié.")
+                .arg(n);
+        case UndefinedFunction: return QStringLiteral("Fonction « %1 » non définie dans l'expression.").arg(n);
+        case FieldTooSmall:
+            return QStringLiteral(
+                       "Le champ%1 est trop petit pour accepter la quantité de données que vous tentez d'ajouter. "
+                       "Essayez d'insérer ou de coller moins de données.")
+                .arg(n.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(n));
+        case RecordDeleted: return QStringLiteral("L'enregistrement est supprimé.");
+        case WriteConflict:
+            return QStringLiteral(
+                "Le moteur de base de données a arrêté le processus parce que vous et un autre utilisateur "
+                "tentez de modifier les mêmes données en même temps.");
+        case Locked:
+            return QStringLiteral("Impossible de mettre à jour ; verrouillé%1.")
+                .arg(n.isEmpty() ? QString() : QStringLiteral(" (« %1 »)").arg(n));
+        case LockedByOther:
+            return QStringLiteral(
+                       "Impossible de mettre à jour ; la base%1 est verrouillée par un autre utilisateur ou un autre "
+                       "poste.")
+                .arg(n.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(n));
+        case FieldNotFound:
+            return n.isEmpty() ? QStringLiteral("Élément non trouvé dans cette collection.")
+                               : QStringLiteral("Élément non trouvé dans cette collection (champ « %1 »).").arg(n);
+        case RequiredField:
+            return QStringLiteral(
+                       "Le champ « %1 » ne peut pas contenir une valeur Null. Entrez une valeur dans ce champ.")
+                .arg(n);
+        case Overflow:
+            return QStringLiteral("Dépassement de capacité du champ numérique%1.")
+                .arg(n.isEmpty() ? QString() : QStringLiteral(" « %1 »").arg(n));
+        case FieldExists: return QStringLiteral("Le champ « %1 » existe déjà dans la table.").arg(n);
+        case ConversionError:
+            return n.isEmpty() ? QStringLiteral("Erreur de conversion de type de données.")
+                               : QStringLiteral("Erreur de conversion de type de données (champ « %1 »).").arg(n);
+        case InvalidOperation: return QStringLiteral("Opération non valide.");
+        case InvalidObject: return QStringLiteral("Objet invalide ou non défini.");
+        case NumberOverflow:
+            return QStringLiteral("Dépassement de capacité%1.")
+                .arg(n.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(n));
+        case TypeIncompatible:
+            return QStringLiteral("Type incompatible%1.").arg(n.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(n));
+        case TypeMismatch: return QStringLiteral("Type de données incompatible dans l'expression du critère.");
+        default: break;
     }
     return n.isEmpty() ? QStringLiteral("Erreur du moteur de base de données.")
                        : QStringLiteral("Erreur du moteur de base de données : %1").arg(n);

@@ -12,31 +12,31 @@ class DbError : public std::exception {
 public:
     // Numbers the layer raises (the description comes from describe()).
     enum Number : long {
-        Reserved = 3000,          // an engine failure with no number of its own (its text follows)
-        FileNotFound = 3024,      // "Fichier « x » introuvable."
+        Reserved = 3000,      // an engine failure with no number of its own (its text follows)
+        FileNotFound = 3024,  // "Fichier « x » introuvable."
         DiskFull = 3026,
-        ReadOnly = 3027,          // file or object read-only
-        NoCurrentRecord = 3021,   // Fields/Edit/Delete with no current row
-        UpdateWithoutEdit = 3020, // Update without Edit or AddNew
-        TransactionMisuse = 3034, // commit or rollback with no transaction open
+        ReadOnly = 3027,           // file or object read-only
+        NoCurrentRecord = 3021,    // Fields/Edit/Delete with no current row
+        UpdateWithoutEdit = 3020,  // Update without Edit or AddNew
+        TransactionMisuse = 3034,  // commit or rollback with no transaction open
         TableExists = 3010,
-        Duplicate = 3022,         // unique index or key refused the value
-        FileNotDatabase = 3343,   // not a database file
+        Duplicate = 3022,        // unique index or key refused the value
+        FileNotDatabase = 3343,  // not a database file
         Corrupt = 3049,
         InvalidPath = 3044,
-        Syntax = 3075,            // SQL text that cannot be read
-        ObjectNotFound = 3078,    // table or query not found
-        FieldTooSmall = 3163,     // text longer than the column's width
-        LockedByOther = 3260,     // another workstation holds the file (busy)
-        Locked = 3218,            // locked
-        FieldNotFound = 3265,     // "Élément non trouvé dans cette collection."
-        RequiredField = 3314,     // Null into a required field
-        FieldExists = 3380,       // adding a field the table already has
-        ConversionError = 3421,   // a value that does not convert to the column's type
-        TypeMismatch = 3464,      // type mismatch in criteria
-        NotUpdatable = 3027,      // a recordset or query that cannot be written (same text as ReadOnly)
-        TooFewParameters = 3061,  // a name in the SQL that is no field, or a missing bound value
-        SelectNotExecutable = 3065, // Execute of a select query
+        Syntax = 3075,               // SQL text that cannot be read
+        ObjectNotFound = 3078,       // table or query not found
+        FieldTooSmall = 3163,        // text longer than the column's width
+        LockedByOther = 3260,        // another workstation holds the file (busy)
+        Locked = 3218,               // locked
+        FieldNotFound = 3265,        // "Élément non trouvé dans cette collection."
+        RequiredField = 3314,        // Null into a required field
+        FieldExists = 3380,          // adding a field the table already has
+        ConversionError = 3421,      // a value that does not convert to the column's type
+        TypeMismatch = 3464,         // type mismatch in criteria
+        NotUpdatable = 3027,         // a recordset or query that cannot be written (same text as ReadOnly)
+        TooFewParameters = 3061,     // a name in the SQL that is no field, or a missing bound value
+        SelectNotExecutable = 3065,  // Execute of a select query
         UndefinedFunction = 3085,
         RecordDeleted = 3167,     // the current row was deleted
         WriteConflict = 3197,     // the row was changed by another user since it was read
@@ -44,8 +44,8 @@ public:
         InvalidOperation = 3219,  // a recordset on an action statement, and the like
         InvalidObject = 3420,     // a Database or Recordset that is not open
         // The expression service's own numbers, raised while a statement runs.
-        NumberOverflow = 6,       // a number beyond any number type (1e400), or beyond the currency range
-        TypeIncompatible = 13,    // CLng("abc"), CInt(""): a text that is no number
+        NumberOverflow = 6,     // a number beyond any number type (1e400), or beyond the currency range
+        TypeIncompatible = 13,  // CLng("abc"), CInt(""): a text that is no number
     };
 
     DbError(long number, QString description, QString source = defaultSource());

@@ -3,8 +3,8 @@
 // one file, its catalog, its prepared statements and the mapping of SQLite's failures.
 #include "platform/db/Database.h"
 
-#include <QHash>
 #include <sqlite3.h>
+#include <QHash>
 
 #include <memory>
 #include <optional>
@@ -30,10 +30,10 @@ struct ColInfo {
 struct TableInfo {
     QString name;
     bool view = false;
-    bool loaded = false;          // columns read
+    bool loaded = false;  // columns read
     std::vector<ColInfo> cols;
-    QHash<QString, int> byName;   // lower-case name -> index
-    QString counter;              // the counter (or integer key) column, empty when none
+    QHash<QString, int> byName;  // lower-case name -> index
+    QString counter;             // the counter (or integer key) column, empty when none
     const ColInfo* col(const QString& name) const {
         auto it = byName.constFind(lower(name));
         return it == byName.constEnd() ? nullptr : &cols[*it];
@@ -58,15 +58,15 @@ struct ColMeta {
 struct PlanColumns {
     std::vector<ColMeta> cols;
     std::vector<QByteArray> names;  // the statement's column names as SQLite gives them
-    QHash<QString, int> byName;  // lower-case name -> first column of that name
+    QHash<QString, int> byName;     // lower-case name -> first column of that name
 };
 
 // What opening a recordset on a text needs, kept per handle by (text, style).
 struct Plan {
-    QString sql;                 // SQLite SQL (with the rowid as column 0 when rowIdColumn)
-    QString baseTable;           // one base table, else empty
+    QString sql;        // SQLite SQL (with the rowid as column 0 when rowIdColumn)
+    QString baseTable;  // one base table, else empty
     bool rowIdColumn = false;
-    QStringList amountColumns;   // computed columns read as currency (Translation::amountColumns)
+    QStringList amountColumns;                   // computed columns read as currency (Translation::amountColumns)
     std::shared_ptr<const PlanColumns> columns;  // known once the plan has run
 };
 
@@ -78,12 +78,13 @@ public:
     std::optional<ColumnFacts> column(const QString& table, const QString& column) const override;
     bool isSavedQuery(const QString& name) const override;
     QString schemaName() const override;
+
 private:
     Handle* h_;
 };
 
 struct Handle {
-    QString native;       // the file
+    QString native;  // the file
     sqlite3* db = nullptr;
     int refs = 0;
     quint64 dev = 0, ino = 0;
@@ -111,10 +112,10 @@ struct Handle {
         return schema.isEmpty() ? quoteName(name) : quoteName(schema) + u'.' + quoteName(name);
     }
     QString schemaOrMain() const { return schema.isEmpty() ? QStringLiteral("main") : schema; }
-    sqlite3* get();            // opens again after a release
+    sqlite3* get();  // opens again after a release
     void openFile(bool create);
     void closeFile();
-    void flushSchema();        // catalog and plans read again on next use
+    void flushSchema();  // catalog and plans read again on next use
     void checkSchemaVersion();
 
     // Statements. prepare() returns a reset statement from the cache (or a fresh one when the
@@ -154,8 +155,12 @@ public:
     Stmt(Handle& h, const QString& sql) : h_(h) { s_ = h.prepare(sql, &owned_); }
     ~Stmt() {
         if (!s_) return;
-        if (owned_) sqlite3_finalize(s_);
-        else { sqlite3_reset(s_); sqlite3_clear_bindings(s_); }
+        if (owned_)
+            sqlite3_finalize(s_);
+        else {
+            sqlite3_reset(s_);
+            sqlite3_clear_bindings(s_);
+        }
     }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
@@ -163,8 +168,8 @@ public:
     operator sqlite3_stmt*() const { return s_; }
     void bind(const Params& params);
     void bindOne(int index, const platform::Variant& v);
-    bool step();          // true for a row, false when done; raises DbError
-    void reset();         // ready to be bound and run again
+    bool step();   // true for a row, false when done; raises DbError
+    void reset();  // ready to be bound and run again
 private:
     Handle& h_;
     sqlite3_stmt* s_ = nullptr;
@@ -229,10 +234,10 @@ bool parameteriseLiterals(const QString& sql, const Params& given, QString* shap
 // The update form needs distinct rowids in one statement. nullopt for any other text.
 struct BulkForm {
     bool update = false;
-    int params = 0;     // values per row
-    int rowIdParam = 0; // update: the value that is the rowid (from 1)
-    QString head;       // insert: up to VALUES; update: "UPDATE t SET c = v.columnI, ..."
-    QString table;      // update: the table as written
+    int params = 0;      // values per row
+    int rowIdParam = 0;  // update: the value that is the rowid (from 1)
+    QString head;        // insert: up to VALUES; update: "UPDATE t SET c = v.columnI, ..."
+    QString table;       // update: the table as written
 };
 std::optional<BulkForm> bulkForm(const QString& sql);
 QString bulkStatement(const BulkForm& form, int rows);

@@ -78,19 +78,20 @@ DbError errorFromSqlite(sqlite3* db, int rc, const QString& fileName) {
         if (parts.size() >= 3) return DbError::make(parts[1].toLong(), parts.mid(2).join(u'|'));
     }
     switch (prim) {
-    case SQLITE_BUSY: return DbError::make(DbError::LockedByOther, fileName);
-    case SQLITE_LOCKED: return DbError::make(DbError::Locked, fileName);
-    case SQLITE_READONLY: return DbError::make(DbError::ReadOnly);
-    case SQLITE_CANTOPEN: return DbError::make(DbError::FileNotFound, fileName);
-    case SQLITE_NOTADB: return DbError::make(DbError::FileNotDatabase, fileName);
-    case SQLITE_CORRUPT: return DbError::make(DbError::Corrupt, fileName);
-    case SQLITE_FULL: return DbError::make(DbError::DiskFull);
-    case SQLITE_CONSTRAINT:
-        if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
-            return DbError::make(DbError::Duplicate, after(QStringLiteral("failed:")));
-        if (ext == SQLITE_CONSTRAINT_NOTNULL) return DbError::make(DbError::RequiredField, after(QStringLiteral("failed:")));
-        break;
-    default: break;
+        case SQLITE_BUSY: return DbError::make(DbError::LockedByOther, fileName);
+        case SQLITE_LOCKED: return DbError::make(DbError::Locked, fileName);
+        case SQLITE_READONLY: return DbError::make(DbError::ReadOnly);
+        case SQLITE_CANTOPEN: return DbError::make(DbError::FileNotFound, fileName);
+        case SQLITE_NOTADB: return DbError::make(DbError::FileNotDatabase, fileName);
+        case SQLITE_CORRUPT: return DbError::make(DbError::Corrupt, fileName);
+        case SQLITE_FULL: return DbError::make(DbError::DiskFull);
+        case SQLITE_CONSTRAINT:
+            if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+                return DbError::make(DbError::Duplicate, after(QStringLiteral("failed:")));
+            if (ext == SQLITE_CONSTRAINT_NOTNULL)
+                return DbError::make(DbError::RequiredField, after(QStringLiteral("failed:")));
+            break;
+        default: break;
     }
     static const QRegularExpression noTable(QStringLiteral("^no such (?:table|view): (.+)$"));
     static const QRegularExpression noColumn(QStringLiteral("^no such column: (.+)$"));
@@ -223,8 +224,8 @@ sqlite3_stmt* Handle::prepare(const QString& sql, bool* owned) {
     }
     sqlite3_stmt* s = nullptr;
     const QByteArray utf8 = encodeText(sql);
-    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), *owned ? 0 : SQLITE_PREPARE_PERSISTENT,
-                                      &s, nullptr);
+    const int rc =
+        sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), *owned ? 0 : SQLITE_PREPARE_PERSISTENT, &s, nullptr);
     if (rc != SQLITE_OK) {
         if (s) sqlite3_finalize(s);
         raise(rc);
@@ -257,18 +258,18 @@ void Handle::exec(const QString& sql) {
 void Stmt::bindOne(int index, const platform::Variant& v) {
     int rc = SQLITE_OK;
     switch (v.kind()) {
-    case platform::Variant::Kind::Empty:
-    case platform::Variant::Kind::Null: rc = sqlite3_bind_null(s_, index); break;
-    case platform::Variant::Kind::Bool: rc = sqlite3_bind_int(s_, index, v.toBool() ? 1 : 0); break;
-    case platform::Variant::Kind::Long: rc = sqlite3_bind_int64(s_, index, *v.tryLong()); break;
-    case platform::Variant::Kind::Double: rc = sqlite3_bind_double(s_, index, *v.tryDouble()); break;
-    case platform::Variant::Kind::Currency: rc = sqlite3_bind_double(s_, index, v.tryCurrency()->toDouble()); break;
-    case platform::Variant::Kind::Text: {
-        texts_.push_back(encodeText(*v.text()));
-        const QByteArray& u = texts_.back();  // its data stays in place when the vector grows
-        rc = sqlite3_bind_text(s_, index, u.constData(), int(u.size()), SQLITE_STATIC);
-        break;
-    }
+        case platform::Variant::Kind::Empty:
+        case platform::Variant::Kind::Null: rc = sqlite3_bind_null(s_, index); break;
+        case platform::Variant::Kind::Bool: rc = sqlite3_bind_int(s_, index, v.toBool() ? 1 : 0); break;
+        case platform::Variant::Kind::Long: rc = sqlite3_bind_int64(s_, index, *v.tryLong()); break;
+        case platform::Variant::Kind::Double: rc = sqlite3_bind_double(s_, index, *v.tryDouble()); break;
+        case platform::Variant::Kind::Currency: rc = sqlite3_bind_double(s_, index, v.tryCurrency()->toDouble()); break;
+        case platform::Variant::Kind::Text: {
+            texts_.push_back(encodeText(*v.text()));
+            const QByteArray& u = texts_.back();  // its data stays in place when the vector grows
+            rc = sqlite3_bind_text(s_, index, u.constData(), int(u.size()), SQLITE_STATIC);
+            break;
+        }
     }
     if (rc != SQLITE_OK) h_.raise(rc);
 }
@@ -276,8 +277,9 @@ void Stmt::bindOne(int index, const platform::Variant& v) {
 void Stmt::bind(const Params& params) {
     const int wanted = sqlite3_bind_parameter_count(s_);
     if (wanted != int(params.size()))
-        throw DbError(DbError::TooFewParameters,
-                      QStringLiteral("Trop peu de paramètres. %1 attendu(s), %2 donné(s).").arg(wanted).arg(params.size()));
+        throw DbError(
+            DbError::TooFewParameters,
+            QStringLiteral("Trop peu de paramètres. %1 attendu(s), %2 donné(s).").arg(wanted).arg(params.size()));
     for (int i = 0; i < wanted; ++i) bindOne(i + 1, params[size_t(i)]);
 }
 
@@ -304,7 +306,8 @@ void Handle::loadCatalog() {
     queries.clear();
     bool haveQueries = false;
     {
-        Stmt s(*this, QStringLiteral("SELECT type, name FROM %1 WHERE type IN ('table','view')").arg(qual(QStringLiteral("sqlite_schema"))));
+        Stmt s(*this, QStringLiteral("SELECT type, name FROM %1 WHERE type IN ('table','view')")
+                          .arg(qual(QStringLiteral("sqlite_schema"))));
         while (s.step()) {
             const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
             const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
@@ -321,7 +324,8 @@ void Handle::loadCatalog() {
         while (s.step()) {
             QueryInfo q;
             q.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-            q.select = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))) == QLatin1String("SELECT");
+            q.select =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))) == QLatin1String("SELECT");
             q.text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
             queries.insert(lower(q.name), q);
         }
@@ -359,7 +363,8 @@ TableInfo* Handle::table(const QString& name, bool reloadOnMiss) {
         bool hasCatalog = false;
         QHash<QString, std::pair<JetType, int>> facts;
         {
-            Stmt c(*this, QStringLiteral("SELECT count(*) FROM %1 WHERE name = ?").arg(qual(QStringLiteral("sqlite_schema"))));
+            Stmt c(*this,
+                   QStringLiteral("SELECT count(*) FROM %1 WHERE name = ?").arg(qual(QStringLiteral("sqlite_schema"))));
             c.bindOne(1, QString::fromLatin1(kCatalogTable));
             hasCatalog = c.step() && sqlite3_column_int(c, 0) > 0;
         }

@@ -15,7 +15,8 @@ enum class LikeStyle { Dao, Ado };
 
 // The column facts the translator needs, given by the database layer from its catalog.
 struct ColumnFacts {
-    QString jetType;          // "TEXT", "MEMO", "LONG", "INTEGER", "BYTE", "DOUBLE", "SINGLE", "CURRENCY", "BIT", "COUNTER", "DATETIME"
+    QString
+        jetType;  // "TEXT", "MEMO", "LONG", "INTEGER", "BYTE", "DOUBLE", "SINGLE", "CURRENCY", "BIT", "COUNTER", "DATETIME"
     int width = 0;            // text width, 0 when none
     bool integerKey = false;  // the table's integer primary key (the rowid)
 };
@@ -35,13 +36,31 @@ public:
 
 // What a Jet text turns into.
 struct Translation {
-    enum class Kind { Select, Insert, Update, Delete, CreateTable, AlterAddColumn, AlterColumn, DropTable,
-                      CreateIndex, DropIndex, SavedQueryCall, Other };
+    enum class Kind {
+        Select,
+        Insert,
+        Update,
+        Delete,
+        CreateTable,
+        AlterAddColumn,
+        AlterColumn,
+        DropTable,
+        CreateIndex,
+        DropIndex,
+        SavedQueryCall,
+        Other
+    };
     Kind kind = Kind::Other;
-    QString sql;              // SQLite SQL to run (for the DDL kinds: the SQLite form, see the fields below)
+    QString sql;  // SQLite SQL to run (for the DDL kinds: the SQLite form, see the fields below)
     // DDL detail, filled for CreateTable, AlterAddColumn and AlterColumn.
     QString table;
-    struct Column { QString name; QString jetType; int width = 0; bool notNull = false; bool primaryKey = false; };
+    struct Column {
+        QString name;
+        QString jetType;
+        int width = 0;
+        bool notNull = false;
+        bool primaryKey = false;
+    };
     std::vector<Column> columns;
     // SavedQueryCall: the text only named a saved action query (Execute "NomRequete").
     QString savedQuery;

@@ -263,7 +263,9 @@ void reread(RecordsetData& d, Handle& h, long long rowId, std::vector<Variant>& 
         }
     row.resize(d.cols.size());
     if (cols.isEmpty()) return;
-    Stmt s(h, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QStringLiteral(", ")), h.qual(d.baseTable)));
+    Stmt s(
+        h,
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QStringLiteral(", ")), h.qual(d.baseTable)));
     s.bind({rowId});
     if (!s.step()) return;
     for (size_t k = 0; k < idx.size(); ++k) row[size_t(idx[k])] = readColumn(s, int(k), d.cols[size_t(idx[k])].type);
@@ -311,12 +313,13 @@ void Recordset::update() {
             // in one write transaction, so that no other workstation's change falls between them.
             Database::WriteTransaction t(d.db);
             switch (rowSinceRead(d, h, rowId, d.rows[size_t(d.pos)])) {
-            case RowSinceRead::Gone: throw DbError::make(DbError::RecordDeleted);
-            case RowSinceRead::Changed: throw DbError::make(DbError::WriteConflict);
-            case RowSinceRead::Unchanged: break;
+                case RowSinceRead::Gone: throw DbError::make(DbError::RecordDeleted);
+                case RowSinceRead::Changed: throw DbError::make(DbError::WriteConflict);
+                case RowSinceRead::Unchanged: break;
             }
             {
-                Stmt s(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(h.qual(d.baseTable), sets.join(QStringLiteral(", "))));
+                Stmt s(h, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                              .arg(h.qual(d.baseTable), sets.join(QStringLiteral(", "))));
                 s.bind(values);
                 s.step();
             }

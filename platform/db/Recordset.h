@@ -37,7 +37,7 @@ public:
     void moveLast();
     void moveNext();
     void movePrevious();
-    long recordCount() const;    // rows not deleted (all rows are read at open)
+    long recordCount() const;  // rows not deleted (all rows are read at open)
 
     // Fields: by index from 0 or by name, case-blind (3265 for an unknown name). A Null field
     // reads as Null; yes/no as bool, counters and integers as Long, double as Double, currency as
@@ -45,7 +45,7 @@ public:
     // "dd/mm/yyyy hh:mm:ss". No current row: 3021.
     int fieldCount() const;
     QString fieldName(int index) const;
-    int fieldIndex(const QString& name) const;  // -1 when none
+    int fieldIndex(const QString& name) const;          // -1 when none
     std::optional<JetType> fieldType(int index) const;  // nullopt for a computed column
     platform::Variant field(int index) const;
     platform::Variant field(const QString& name) const;
@@ -55,8 +55,8 @@ public:
     // Editing. setField needs Edit or AddNew first (3020). The value is converted to the column's
     // type as Jet converts it (a text "12,5" into a number column gives 12.5; what does not convert
     // raises 3421 naming the field); a text longer than its column raises 3163 at update().
-    bool isUpdatable() const;    // false for joins, groupings and computed sources (3027 on write)
-    QString baseTable() const;   // the one base table, or empty
+    bool isUpdatable() const;   // false for joins, groupings and computed sources (3027 on write)
+    QString baseTable() const;  // the one base table, or empty
     EditMode editMode() const;
     void edit();
     void addNew();
@@ -70,9 +70,9 @@ public:
     // the new key and its other fields as stored.
     void update();
     void cancelUpdate();
-    void deleteRow();            // deletes the current row in the table; the cursor stays on it
-                                 // (no current row) until the next move
-    long long rowId() const;     // the base-table rowid of the current row, 0 when none
+    void deleteRow();         // deletes the current row in the table; the cursor stays on it
+                              // (no current row) until the next move
+    long long rowId() const;  // the base-table rowid of the current row, 0 when none
 
     // Bulk reads (the ADO-style selects): the rows from the current one to the last, leaving the
     // recordset at EOF. getRows gives them row by row in the order of the recordset.

@@ -13,17 +13,17 @@ namespace platform::db {
 // so that callers passing those codes (ModifieChampTable) can cast them; Counter is a long integer
 // numbered by the database (DAO's dbLong with the auto-increment attribute).
 enum class JetType {
-    Boolean = 1,   // yes/no: INTEGER NOT NULL DEFAULT 0, stored 0/1, read as bool
+    Boolean = 1,  // yes/no: INTEGER NOT NULL DEFAULT 0, stored 0/1, read as bool
     Byte = 2,
-    Integer = 3,   // 16-bit
+    Integer = 3,  // 16-bit
     Long = 4,
     Currency = 5,  // fixed point, four decimals (stored as INTEGER ten-thousandths)
     Single = 6,
     Double = 7,
-    Date = 8,      // stored as text: "dd/mm/yyyy", "hh:mm:ss" or "dd/mm/yyyy hh:mm:ss"
-    Text = 10,     // TEXT COLLATE JETFR, width enforced
-    Memo = 12,     // TEXT COLLATE JETFR, no width
-    Counter = 101, // INTEGER PRIMARY KEY AUTOINCREMENT, never reused
+    Date = 8,       // stored as text: "dd/mm/yyyy", "hh:mm:ss" or "dd/mm/yyyy hh:mm:ss"
+    Text = 10,      // TEXT COLLATE JETFR, width enforced
+    Memo = 12,      // TEXT COLLATE JETFR, no width
+    Counter = 101,  // INTEGER PRIMARY KEY AUTOINCREMENT, never reused
 };
 
 // The catalog's name of a type ("TEXT", "MEMO", "LONG", "INTEGER", "BYTE", "DOUBLE", "SINGLE",
@@ -37,19 +37,18 @@ std::optional<JetType> jetTypeFromDaoCode(int code);
 struct FieldDef {
     QString name;
     JetType type = JetType::Text;
-    int size = 0;                  // Text: width in characters (0 gives 255); other types: ignored
-    bool required = false;         // NOT NULL (yes/no and counters are always filled)
-    platform::Variant defaultValue; // Empty: none (yes/no default to False)
+    int size = 0;                    // Text: width in characters (0 gives 255); other types: ignored
+    bool required = false;           // NOT NULL (yes/no and counters are always filled)
+    platform::Variant defaultValue;  // Empty: none (yes/no default to False)
 
     FieldDef() = default;
-    FieldDef(QString n, JetType t, int s = 0, bool req = false)
-        : name(std::move(n)), type(t), size(s), required(req) {}
+    FieldDef(QString n, JetType t, int s = 0, bool req = false) : name(std::move(n)), type(t), size(s), required(req) {}
 };
 
 struct IndexDef {
-    QString name;        // empty: made from the table and field names
+    QString name;  // empty: made from the table and field names
     QStringList fields;
-    bool primary = false; // the table's key (a Counter field is always the key of its table)
+    bool primary = false;  // the table's key (a Counter field is always the key of its table)
     bool unique = false;
 };
 

@@ -37,16 +37,17 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
         for (const File& f : files_) seen = seen || f.native == native;
         if (seen) continue;
         if (own.inTransaction())
-            throw DbError(DbError::InvalidOperation,
-                          QStringLiteral("La base « %1 » est déjà en cours de modification sur ce poste.").arg(fileName(path)));
+            throw DbError(
+                DbError::InvalidOperation,
+                QStringLiteral("La base « %1 » est déjà en cours de modification sur ce poste.").arg(fileName(path)));
         files_.push_back({path, native, Database(), nullptr});
     }
     if (files_.empty()) throw DbError::make(DbError::InvalidOperation);
 
     const QString first = fileName(files_.front().path);
     sqlite3* h = nullptr;
-    const int rc = sqlite3_open_v2(files_.front().native.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(files_.front().native.toUtf8().constData(), &h,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         DbError e = errorFromSqlite(h, rc, first);
         sqlite3_close(h);
@@ -66,7 +67,8 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
                 const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema).toUtf8();
                 int r = sqlite3_prepare_v2(db_, sql.constData(), -1, &s, nullptr);
                 const QByteArray native = f.native.toUtf8();
-                if (r == SQLITE_OK) r = sqlite3_bind_text(s, 1, native.constData(), int(native.size()), SQLITE_TRANSIENT);
+                if (r == SQLITE_OK)
+                    r = sqlite3_bind_text(s, 1, native.constData(), int(native.size()), SQLITE_TRANSIENT);
                 if (r == SQLITE_OK) r = sqlite3_step(s);
                 sqlite3_finalize(s);
                 if (r != SQLITE_DONE && r != SQLITE_OK) throw errorFromSqlite(db_, r, fileName(f.path));
@@ -95,8 +97,7 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
 UnitOfWork::~UnitOfWork() {
     try {
         rollback();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void UnitOfWork::setBusyTimeout(int milliseconds) {
@@ -157,19 +158,21 @@ DbError UnitOfWork::busyError() const {
     QStringList busy;
     for (const File& f : files_) {
         sqlite3* probe = nullptr;
-        if (sqlite3_open_v2(f.native.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(f.native.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(probe, 0);
-            if (sqlite3_exec(probe, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) busy << fileName(f.path);
+            if (sqlite3_exec(probe, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                busy << fileName(f.path);
             sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
         }
         sqlite3_close(probe);
     }
     QStringList all;
     for (const File& f : files_) all << QStringLiteral("« %1 »").arg(fileName(f.path));
-    const QString which = busy.isEmpty() ? QStringLiteral("l'une des bases (%1) est utilisée").arg(all.join(QStringLiteral(", ")))
-                          : busy.size() == 1
-                              ? QStringLiteral("la base « %1 » est utilisée").arg(busy.front())
-                              : QStringLiteral("les bases « %1 » sont utilisées").arg(busy.join(QStringLiteral(" », « ")));
+    const QString which =
+        busy.isEmpty()     ? QStringLiteral("l'une des bases (%1) est utilisée").arg(all.join(QStringLiteral(", ")))
+        : busy.size() == 1 ? QStringLiteral("la base « %1 » est utilisée").arg(busy.front())
+                           : QStringLiteral("les bases « %1 » sont utilisées").arg(busy.join(QStringLiteral(" », « ")));
     return DbError(DbError::LockedByOther,
                    QStringLiteral("Rien n'a été enregistré : %1 en ce moment par un autre poste. Aucune base n'a été "
                                   "modifiée ; réessayez dans un instant.")

@@ -32,9 +32,9 @@ int utf8Length(const unsigned char* p, const unsigned char* end) {
     if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
     if (c >= 0xE0 && c <= 0xEF) {
         if (!cont(1) || !cont(2)) return 0;
-        if (c == 0xE0 && p[1] < 0xA0) return 0;  // overlong
-        if (c == 0xED && p[1] >= 0xA0) return 0; // a surrogate
-        if (c == 0xEE && p[1] >= 0xBE) return 0; // U+EF80..U+EFFF: taken for bytes
+        if (c == 0xE0 && p[1] < 0xA0) return 0;   // overlong
+        if (c == 0xED && p[1] >= 0xA0) return 0;  // a surrogate
+        if (c == 0xEE && p[1] >= 0xBE) return 0;  // U+EF80..U+EFFF: taken for bytes
         return 3;
     }
     if (c >= 0xF0 && c <= 0xF4) {
@@ -103,11 +103,15 @@ QByteArray encodeText(const QString& text) {
     for (qsizetype i = 0; i < n && plain; ++i) {
         const char16_t c = u[i];
         if (c < 0xD800) continue;
-        if (isByteChar(c)) plain = false;
+        if (isByteChar(c))
+            plain = false;
         else if (QChar::isHighSurrogate(c)) {
-            if (i + 1 < n && QChar::isLowSurrogate(u[i + 1])) ++i;
-            else plain = false;
-        } else if (QChar::isLowSurrogate(c)) plain = false;
+            if (i + 1 < n && QChar::isLowSurrogate(u[i + 1]))
+                ++i;
+            else
+                plain = false;
+        } else if (QChar::isLowSurrogate(c))
+            plain = false;
     }
     if (plain) return text.toUtf8();
     QByteArray out;
@@ -135,21 +139,26 @@ namespace {
 Variant fromInteger(sqlite3_int64 v, const std::optional<JetType>& type) {
     if (!type) return Variant(static_cast<long long>(v));
     switch (*type) {
-    case JetType::Boolean: return Variant(v != 0);
-    case JetType::Currency: return Variant(Currency::fromRaw(v));  // stored in ten-thousandths
-    case JetType::Single: case JetType::Double: return Variant(static_cast<double>(v));
-    case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(QString::number(v));
-    default: return Variant(static_cast<long long>(v));
+        case JetType::Boolean: return Variant(v != 0);
+        case JetType::Currency: return Variant(Currency::fromRaw(v));  // stored in ten-thousandths
+        case JetType::Single:
+        case JetType::Double: return Variant(static_cast<double>(v));
+        case JetType::Text:
+        case JetType::Memo:
+        case JetType::Date: return Variant(QString::number(v));
+        default: return Variant(static_cast<long long>(v));
     }
 }
 
 Variant fromFloat(double d, const std::optional<JetType>& type) {
     if (!type) return Variant(d);
     switch (*type) {
-    case JetType::Boolean: return Variant(d != 0.0);
-    case JetType::Currency: return Variant(Currency::fromDouble(d));  // a computed amount, as a value
-    case JetType::Text: case JetType::Memo: case JetType::Date: return Variant(Variant(d).toText());
-    default: return Variant(d);
+        case JetType::Boolean: return Variant(d != 0.0);
+        case JetType::Currency: return Variant(Currency::fromDouble(d));  // a computed amount, as a value
+        case JetType::Text:
+        case JetType::Memo:
+        case JetType::Date: return Variant(Variant(d).toText());
+        default: return Variant(d);
     }
 }
 
@@ -157,24 +166,24 @@ Variant fromFloat(double d, const std::optional<JetType>& type) {
 
 Variant readColumn(sqlite3_stmt* s, int i, const std::optional<JetType>& type) {
     switch (sqlite3_column_type(s, i)) {
-    case SQLITE_NULL: return Variant::null();
-    case SQLITE_INTEGER: return fromInteger(sqlite3_column_int64(s, i), type);
-    case SQLITE_FLOAT: return fromFloat(sqlite3_column_double(s, i), type);
-    case SQLITE_TEXT:
-    case SQLITE_BLOB:
-    default: {
-        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        return Variant(decodeText(t, sqlite3_column_bytes(s, i)));
-    }
+        case SQLITE_NULL: return Variant::null();
+        case SQLITE_INTEGER: return fromInteger(sqlite3_column_int64(s, i), type);
+        case SQLITE_FLOAT: return fromFloat(sqlite3_column_double(s, i), type);
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+        default: {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            return Variant(decodeText(t, sqlite3_column_bytes(s, i)));
+        }
     }
 }
 
 Variant readCell(const ReadRows& rows, const ReadCell& c, const std::optional<JetType>& type) {
     switch (c.type) {
-    case SQLITE_NULL: return Variant::null();
-    case SQLITE_INTEGER: return fromInteger(c.i, type);
-    case SQLITE_FLOAT: return fromFloat(c.d, type);
-    default: return Variant(decodeText(rows.text(c), c.bytes));
+        case SQLITE_NULL: return Variant::null();
+        case SQLITE_INTEGER: return fromInteger(c.i, type);
+        case SQLITE_FLOAT: return fromFloat(c.d, type);
+        default: return Variant(decodeText(rows.text(c), c.bytes));
     }
 }
 
@@ -183,17 +192,17 @@ void ReadRows::append(sqlite3_stmt* s) {
         ReadCell c;
         c.type = sqlite3_column_type(s, i);
         switch (c.type) {
-        case SQLITE_NULL: break;
-        case SQLITE_INTEGER: c.i = sqlite3_column_int64(s, i); break;
-        case SQLITE_FLOAT: c.d = sqlite3_column_double(s, i); break;
-        default: {
-            c.type = SQLITE_TEXT;
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            c.bytes = sqlite3_column_bytes(s, i);
-            c.i = texts.size();
-            texts.append(t, c.bytes);
-            break;
-        }
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER: c.i = sqlite3_column_int64(s, i); break;
+            case SQLITE_FLOAT: c.d = sqlite3_column_double(s, i); break;
+            default: {
+                c.type = SQLITE_TEXT;
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+                c.bytes = sqlite3_column_bytes(s, i);
+                c.i = texts.size();
+                texts.append(t, c.bytes);
+                break;
+            }
         }
         cells.push_back(c);
     }
@@ -228,91 +237,93 @@ Variant convertForColumn(const Variant& v, const std::optional<JetType>& type, i
     if (!type) return v.isEmpty() ? Variant::null() : v;
     if (v.isEmpty() || v.isNull()) return *type == JetType::Boolean ? Variant(false) : Variant::null();
     switch (*type) {
-    case JetType::Text:
-    case JetType::Memo: {
-        const QString s = v.isText() ? *v.text() : v.toText();
-        // The width counts every UTF-16 unit, as Jet counts it, a NUL character included.
-        if (*type == JetType::Text && width > 0 && s.size() > width) throw DbError::make(DbError::FieldTooSmall, field);
-        return Variant(s);
-    }
-    case JetType::Boolean: {
-        if (v.kind() == Variant::Kind::Bool) return v;
-        if (v.isText()) {
-            const QString t = v.text()->trimmed().toUpper();
-            if (t == QLatin1String("OUI") || t == QLatin1String("YES")) return Variant(true);
-            if (t == QLatin1String("NON") || t == QLatin1String("NO") || t.isEmpty()) return Variant(false);
+        case JetType::Text:
+        case JetType::Memo: {
+            const QString s = v.isText() ? *v.text() : v.toText();
+            // The width counts every UTF-16 unit, as Jet counts it, a NUL character included.
+            if (*type == JetType::Text && width > 0 && s.size() > width)
+                throw DbError::make(DbError::FieldTooSmall, field);
+            return Variant(s);
         }
-        const auto d = v.tryDouble();
-        if (!d) conversionError(field);
-        return Variant(*d != 0.0);
-    }
-    case JetType::Byte:
-    case JetType::Integer:
-    case JetType::Long:
-    case JetType::Counter: {
-        const long long lo = *type == JetType::Byte ? 0 : *type == JetType::Integer ? -32768 : -2147483648LL;
-        const long long hi = *type == JetType::Byte ? 255 : *type == JetType::Integer ? 32767 : 2147483647LL;
-        if (v.kind() == Variant::Kind::Long) {
-            const long long n = *v.tryLong();
-            if (n < lo || n > hi) throw DbError::make(DbError::Overflow, field);
-            return v;
+        case JetType::Boolean: {
+            if (v.kind() == Variant::Kind::Bool) return v;
+            if (v.isText()) {
+                const QString t = v.text()->trimmed().toUpper();
+                if (t == QLatin1String("OUI") || t == QLatin1String("YES")) return Variant(true);
+                if (t == QLatin1String("NON") || t == QLatin1String("NO") || t.isEmpty()) return Variant(false);
+            }
+            const auto d = v.tryDouble();
+            if (!d) conversionError(field);
+            return Variant(*d != 0.0);
         }
-        const auto d = numberFor(v, field);
-        if (!d) return Variant::null();
-        const double r = std::nearbyint(*d);  // halves to the even neighbour, as CLng rounds
-        if (r < double(lo) || r > double(hi)) throw DbError::make(DbError::Overflow, field);
-        return Variant(static_cast<long long>(r));
-    }
-    case JetType::Single:
-    case JetType::Double: {
-        if (v.kind() == Variant::Kind::Double && *type == JetType::Double && std::isfinite(*v.tryDouble())) return v;
-        const auto d = numberFor(v, field);
-        if (!d) return Variant::null();
-        if (*type == JetType::Single && std::fabs(*d) > kMaxSingle) overflow(field);
-        return Variant(*type == JetType::Single ? static_cast<double>(static_cast<float>(*d)) : *d);
-    }
-    case JetType::Currency: {
-        if (v.kind() == Variant::Kind::Currency) return v;
-        if (v.kind() == Variant::Kind::Long) {
-            const long long n = *v.tryLong();
-            if (n > 922337203685477LL || n < -922337203685477LL) overflow(field);
-            return Variant(Currency::fromUnits(n));
+        case JetType::Byte:
+        case JetType::Integer:
+        case JetType::Long:
+        case JetType::Counter: {
+            const long long lo = *type == JetType::Byte ? 0 : *type == JetType::Integer ? -32768 : -2147483648LL;
+            const long long hi = *type == JetType::Byte ? 255 : *type == JetType::Integer ? 32767 : 2147483647LL;
+            if (v.kind() == Variant::Kind::Long) {
+                const long long n = *v.tryLong();
+                if (n < lo || n > hi) throw DbError::make(DbError::Overflow, field);
+                return v;
+            }
+            const auto d = numberFor(v, field);
+            if (!d) return Variant::null();
+            const double r = std::nearbyint(*d);  // halves to the even neighbour, as CLng rounds
+            if (r < double(lo) || r > double(hi)) throw DbError::make(DbError::Overflow, field);
+            return Variant(static_cast<long long>(r));
         }
-        const auto d = numberFor(v, field);
-        if (!d) return Variant::null();
-        if (std::fabs(*d) >= kCurrencyLimit) overflow(field);
-        return Variant(Currency::fromDouble(*d));
-    }
-    case JetType::Date: {
-        if (v.isText()) {
-            if (v.text()->trimmed().isEmpty()) return Variant::null();
-            const auto d = dialect::parseDateText(*v.text());
+        case JetType::Single:
+        case JetType::Double: {
+            if (v.kind() == Variant::Kind::Double && *type == JetType::Double && std::isfinite(*v.tryDouble()))
+                return v;
+            const auto d = numberFor(v, field);
+            if (!d) return Variant::null();
+            if (*type == JetType::Single && std::fabs(*d) > kMaxSingle) overflow(field);
+            return Variant(*type == JetType::Single ? static_cast<double>(static_cast<float>(*d)) : *d);
+        }
+        case JetType::Currency: {
+            if (v.kind() == Variant::Kind::Currency) return v;
+            if (v.kind() == Variant::Kind::Long) {
+                const long long n = *v.tryLong();
+                if (n > 922337203685477LL || n < -922337203685477LL) overflow(field);
+                return Variant(Currency::fromUnits(n));
+            }
+            const auto d = numberFor(v, field);
+            if (!d) return Variant::null();
+            if (std::fabs(*d) >= kCurrencyLimit) overflow(field);
+            return Variant(Currency::fromDouble(*d));
+        }
+        case JetType::Date: {
+            if (v.isText()) {
+                if (v.text()->trimmed().isEmpty()) return Variant::null();
+                const auto d = dialect::parseDateText(*v.text());
+                if (!d) conversionError(field);
+                return Variant(d->storedText());
+            }
+            const auto serial = v.tryDouble();
+            if (!serial) conversionError(field);
+            const auto d = dialect::JetDateTime::fromSerial(*serial);
             if (!d) conversionError(field);
             return Variant(d->storedText());
         }
-        const auto serial = v.tryDouble();
-        if (!serial) conversionError(field);
-        const auto d = dialect::JetDateTime::fromSerial(*serial);
-        if (!d) conversionError(field);
-        return Variant(d->storedText());
-    }
     }
     return v;
 }
 
 QString sqlLiteral(const Variant& v) {
     switch (v.kind()) {
-    case Variant::Kind::Empty:
-    case Variant::Kind::Null: return QStringLiteral("NULL");
-    case Variant::Kind::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case Variant::Kind::Long: return QString::number(*v.tryLong());
-    case Variant::Kind::Double: return QString::number(*v.tryDouble(), 'g', 17);
-    case Variant::Kind::Currency: return v.tryCurrency()->toPlainText();
-    case Variant::Kind::Text: {
-        QString t = *v.text();
-        t.replace(u'\'', QStringLiteral("''"));
-        return u'\'' + t + u'\'';
-    }
+        case Variant::Kind::Empty:
+        case Variant::Kind::Null: return QStringLiteral("NULL");
+        case Variant::Kind::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        case Variant::Kind::Long: return QString::number(*v.tryLong());
+        case Variant::Kind::Double: return QString::number(*v.tryDouble(), 'g', 17);
+        case Variant::Kind::Currency: return v.tryCurrency()->toPlainText();
+        case Variant::Kind::Text: {
+            QString t = *v.text();
+            t.replace(u'\'', QStringLiteral("''"));
+            return u'\'' + t + u'\'';
+        }
     }
     return QStringLiteral("NULL");
 }
@@ -321,34 +332,35 @@ QString columnDecl(const FieldDef& f, bool asKey) {
     const QString q = quoteName(f.name);
     QString d;
     switch (f.type) {
-    case JetType::Counter: return q + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-    case JetType::Text:
-    case JetType::Memo: d = q + QStringLiteral(" TEXT COLLATE JETFR"); break;
-    case JetType::Date: d = q + QStringLiteral(" TEXT"); break;
-    case JetType::Boolean: {
-        const bool def = !f.defaultValue.isEmpty() && !f.defaultValue.isNull() && f.defaultValue.toBool();
-        return q + QStringLiteral(" INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT ") + (def ? u'1' : u'0');
-    }
-    case JetType::Byte:
-    case JetType::Integer:
-    case JetType::Long:
-        // A whole-number key given by the caller is declared INT: "INTEGER PRIMARY KEY" would make
-        // it SQLite's row number, numbered by the database when a row leaves it out.
-        d = q + (asKey ? QStringLiteral(" INT") : QStringLiteral(" INTEGER"));
-        break;
-    case JetType::Single:
-    case JetType::Double: d = q + QStringLiteral(" REAL"); break;
-    // A whole number of ten-thousandths, so that sums and comparisons in SQL are exact. Declared with
-    // no type, so that SQLite converts nothing: a whole number written is ten-thousandths, any other
-    // number an amount that the column's trigger turns into them (see ColumnRules.cpp).
-    case JetType::Currency: d = q; break;
+        case JetType::Counter: return q + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+        case JetType::Text:
+        case JetType::Memo: d = q + QStringLiteral(" TEXT COLLATE JETFR"); break;
+        case JetType::Date: d = q + QStringLiteral(" TEXT"); break;
+        case JetType::Boolean: {
+            const bool def = !f.defaultValue.isEmpty() && !f.defaultValue.isNull() && f.defaultValue.toBool();
+            return q + QStringLiteral(" INTEGER NOT NULL ON CONFLICT REPLACE DEFAULT ") + (def ? u'1' : u'0');
+        }
+        case JetType::Byte:
+        case JetType::Integer:
+        case JetType::Long:
+            // A whole-number key given by the caller is declared INT: "INTEGER PRIMARY KEY" would make
+            // it SQLite's row number, numbered by the database when a row leaves it out.
+            d = q + (asKey ? QStringLiteral(" INT") : QStringLiteral(" INTEGER"));
+            break;
+        case JetType::Single:
+        case JetType::Double: d = q + QStringLiteral(" REAL"); break;
+        // A whole number of ten-thousandths, so that sums and comparisons in SQL are exact. Declared with
+        // no type, so that SQLite converts nothing: a whole number written is ten-thousandths, any other
+        // number an amount that the column's trigger turns into them (see ColumnRules.cpp).
+        case JetType::Currency: d = q; break;
     }
     // A key field is required, as in Jet (SQLite would let a Null into a key that is no row number).
     if (f.required || asKey) d += QStringLiteral(" NOT NULL");
     if (!f.defaultValue.isEmpty() && !f.defaultValue.isNull()) {
         const Variant v = convertForColumn(f.defaultValue, f.type, 0, f.name);
-        d += QStringLiteral(" DEFAULT ")
-             + sqlLiteral(v.kind() == Variant::Kind::Currency ? Variant(static_cast<long long>(v.tryCurrency()->raw())) : v);
+        d += QStringLiteral(" DEFAULT ") + sqlLiteral(v.kind() == Variant::Kind::Currency
+                                                          ? Variant(static_cast<long long>(v.tryCurrency()->raw()))
+                                                          : v);
     }
     return d;
 }
@@ -372,7 +384,10 @@ std::vector<Tok> scan(const QString& sql) {
     int i = 0;
     while (i < n) {
         const QChar c = sql[i];
-        if (c.isSpace()) { ++i; continue; }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
         if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             while (i < n && sql[i] != u'\n') ++i;
             continue;
@@ -389,7 +404,11 @@ std::vector<Tok> scan(const QString& sql) {
             ++i;
             while (i < n) {
                 if (sql[i] == close) {
-                    if (close != u']' && i + 1 < n && sql[i + 1] == close) { text += close; i += 2; continue; }
+                    if (close != u']' && i + 1 < n && sql[i + 1] == close) {
+                        text += close;
+                        i += 2;
+                        continue;
+                    }
                     ++i;
                     break;
                 }
@@ -399,19 +418,32 @@ std::vector<Tok> scan(const QString& sql) {
             continue;
         }
         if (c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 127) {
-            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == u'_' || sql[i] == u'$' || sql[i].unicode() > 127)) ++i;
+            while (i < n && (sql[i].isLetterOrNumber() || sql[i] == u'_' || sql[i] == u'$' || sql[i].unicode() > 127))
+                ++i;
             out.push_back({Tok::Word, sql.mid(b, i - b), b, i, depth});
             continue;
         }
-        if (c == u'(') { out.push_back({Tok::Punct, QString(c), b, i + 1, depth}); ++depth; ++i; continue; }
-        if (c == u')') { --depth; out.push_back({Tok::Punct, QString(c), b, i + 1, depth}); ++i; continue; }
+        if (c == u'(') {
+            out.push_back({Tok::Punct, QString(c), b, i + 1, depth});
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (c == u')') {
+            --depth;
+            out.push_back({Tok::Punct, QString(c), b, i + 1, depth});
+            ++i;
+            continue;
+        }
         out.push_back({Tok::Punct, QString(c), b, i + 1, depth});
         ++i;
     }
     return out;
 }
 
-bool isWord(const Tok& t, const char* w) { return t.kind == Tok::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
+bool isWord(const Tok& t, const char* w) {
+    return t.kind == Tok::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+}
 
 bool isAnyWord(const Tok& t, std::initializer_list<const char*> words) {
     for (const char* w : words)
@@ -449,10 +481,11 @@ std::optional<SingleTable> singleTableSelect(const QString& sql) {
     }
     st.qualifier = st.table;
     if (i < t.size() && isWord(t[i], "AS")) ++i;
-    if (i < t.size() && (t[i].kind == Tok::Quoted ||
-                         (t[i].kind == Tok::Word && !isAnyWord(t[i], {"WHERE", "ORDER", "LIMIT", "GROUP", "HAVING", "UNION",
-                                                                      "EXCEPT", "INTERSECT", "WINDOW", "JOIN", "INNER",
-                                                                      "LEFT", "RIGHT", "CROSS", "NATURAL", "FULL", "OUTER"})))) {
+    if (i < t.size() &&
+        (t[i].kind == Tok::Quoted ||
+         (t[i].kind == Tok::Word &&
+          !isAnyWord(t[i], {"WHERE", "ORDER", "LIMIT", "GROUP", "HAVING", "UNION", "EXCEPT", "INTERSECT", "WINDOW",
+                            "JOIN", "INNER", "LEFT", "RIGHT", "CROSS", "NATURAL", "FULL", "OUTER"})))) {
         st.qualifier = t[i].text;
         ++i;
     }
@@ -487,7 +520,11 @@ bool parameteriseLiterals(const QString& sql, const Params& given, QString* shap
             bool closed = false;
             while (j < n) {
                 if (sql[j] == u'\'') {
-                    if (j + 1 < n && sql[j + 1] == u'\'') { text += u'\''; j += 2; continue; }
+                    if (j + 1 < n && sql[j + 1] == u'\'') {
+                        text += u'\'';
+                        j += 2;
+                        continue;
+                    }
                     closed = true;
                     ++j;
                     break;
@@ -505,7 +542,10 @@ bool parameteriseLiterals(const QString& sql, const Params& given, QString* shap
             int j = i + 1;
             while (j < n) {
                 if (sql[j] == close) {
-                    if (close != u']' && j + 1 < n && sql[j + 1] == close) { j += 2; continue; }
+                    if (close != u']' && j + 1 < n && sql[j + 1] == close) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;
@@ -571,11 +611,13 @@ bool parameteriseLiterals(const QString& sql, const Params& given, QString* shap
             while (j < n && isIdentChar(sql[j])) ++j;
             const QString word = sql.mid(i, j - i).toUpper();
             out += QStringView(sql).mid(i, j - i);
-            if (word == QLatin1String("BY") && (lastWord == QLatin1String("ORDER") || lastWord == QLatin1String("GROUP")))
+            if (word == QLatin1String("BY") &&
+                (lastWord == QLatin1String("ORDER") || lastWord == QLatin1String("GROUP")))
                 positional.push_back(depth);
             else if (!positional.empty() && positional.back() == depth &&
-                     (word == QLatin1String("LIMIT") || word == QLatin1String("HAVING") || word == QLatin1String("UNION") ||
-                      word == QLatin1String("EXCEPT") || word == QLatin1String("INTERSECT") || word == QLatin1String("OFFSET")))
+                     (word == QLatin1String("LIMIT") || word == QLatin1String("HAVING") ||
+                      word == QLatin1String("UNION") || word == QLatin1String("EXCEPT") ||
+                      word == QLatin1String("INTERSECT") || word == QLatin1String("OFFSET")))
                 positional.pop_back();
             lastWord = word;
             i = j;
@@ -627,7 +669,11 @@ std::optional<BulkForm> bulkForm(const QString& sql) {
         for (;;) {
             if (paramAt(t, i) != expected) return std::nullopt;
             i += 2;
-            if (i < t.size() && isPunct(t[i], u',')) { ++i; ++expected; continue; }
+            if (i < t.size() && isPunct(t[i], u',')) {
+                ++i;
+                ++expected;
+                continue;
+            }
             break;
         }
         if (i + 1 != t.size() || !isPunct(t[i], u')')) return std::nullopt;
@@ -644,10 +690,14 @@ std::optional<BulkForm> bulkForm(const QString& sql) {
             if (i + 3 >= t.size() || !isName(t[i]) || !isPunct(t[i + 1], u'=')) return std::nullopt;
             const int k = paramAt(t, i + 2);
             if (!k) return std::nullopt;
-            sets << sql.mid(t[i].begin, t[i].end - t[i].begin) + QStringLiteral(" = MSysMvxValeurs.column") + QString::number(k);
+            sets << sql.mid(t[i].begin, t[i].end - t[i].begin) + QStringLiteral(" = MSysMvxValeurs.column") +
+                        QString::number(k);
             seen.push_back(k);
             i += 4;
-            if (i < t.size() && isPunct(t[i], u',')) { ++i; continue; }
+            if (i < t.size() && isPunct(t[i], u',')) {
+                ++i;
+                continue;
+            }
             break;
         }
         if (i + 5 != t.size() || !isWord(t[i], "WHERE") || !isWord(t[i + 1], "rowid") || !isPunct(t[i + 2], u'='))
@@ -677,8 +727,8 @@ QString bulkStatement(const BulkForm& form, int rows) {
         values += u')';
     }
     if (!form.update) return form.head + u' ' + values;
-    return form.head + QStringLiteral(" FROM (VALUES ") + values + QStringLiteral(") AS MSysMvxValeurs WHERE ") + form.table +
-           QStringLiteral(".rowid = MSysMvxValeurs.column") + QString::number(form.rowIdParam);
+    return form.head + QStringLiteral(" FROM (VALUES ") + values + QStringLiteral(") AS MSysMvxValeurs WHERE ") +
+           form.table + QStringLiteral(".rowid = MSysMvxValeurs.column") + QString::number(form.rowIdParam);
 }
 
 std::optional<QString> bareName(const QString& source) {

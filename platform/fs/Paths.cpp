@@ -24,15 +24,16 @@ namespace {
 QString foldName(const QString& name) {
     bool ascii = true;
     for (const QChar c : name) {
-        if (c.unicode() >= 128) { ascii = false; break; }
+        if (c.unicode() >= 128) {
+            ascii = false;
+            break;
+        }
     }
     if (ascii) return name.toLower();
     return name.toCaseFolded().normalized(QString::NormalizationForm_C);
 }
 
-bool statPath(const QString& native, struct stat* st) {
-    return ::stat(QFile::encodeName(native).constData(), st) == 0;
-}
+bool statPath(const QString& native, struct stat* st) { return ::stat(QFile::encodeName(native).constData(), st) == 0; }
 
 bool isDir(const QString& native) {
     struct stat st;
@@ -70,8 +71,10 @@ bool readListing(const QString& folder, Listing* out) {
         const QString key = foldName(name);
         // Two names that fold alike cannot both exist on Windows; take the first in name order.
         auto it = byFold.find(key);
-        if (it == byFold.end()) byFold.insert(key, name);
-        else if (name < it.value()) it.value() = name;
+        if (it == byFold.end())
+            byFold.insert(key, name);
+        else if (name < it.value())
+            it.value() = name;
     }
     ::closedir(d);
     out->byFold = std::move(byFold);
@@ -106,8 +109,8 @@ QString findInFolder(const QString& folder, const QString& component) {
 // ---- Splitting a path text ----------------------------------------------------------------------
 
 struct Parsed {
-    QString base;             // native folder that the components start from ("" for relative)
-    QStringList components;   // after "." and ".." were applied
+    QString base;            // native folder that the components start from ("" for relative)
+    QStringList components;  // after "." and ".." were applied
 };
 
 Parsed parse(const QString& text) {
@@ -148,8 +151,10 @@ Parsed parse(const QString& text) {
     for (const QString& part : parts) {
         if (part == QLatin1String(".")) continue;
         if (part == QLatin1String("..")) {
-            if (p.components.size() > fixed && p.components.last() != QLatin1String("..")) p.components.removeLast();
-            else if (!clampAtBase) p.components.append(part);
+            if (p.components.size() > fixed && p.components.last() != QLatin1String(".."))
+                p.components.removeLast();
+            else if (!clampAtBase)
+                p.components.append(part);
             // At the root of a drive, ".." stays at the root, as on Windows.
             continue;
         }
@@ -193,11 +198,14 @@ QString nativePath(const QString& windowsPath) {
         const QString folder = out.isEmpty() ? QStringLiteral(".") : out;
         QString actual = c;
         if (resolving && c != QLatin1String("..")) {
-            const QString candidate = out.isEmpty() ? c : (out.endsWith(QLatin1Char('/')) ? out + c : out + QLatin1Char('/') + c);
+            const QString candidate =
+                out.isEmpty() ? c : (out.endsWith(QLatin1Char('/')) ? out + c : out + QLatin1Char('/') + c);
             if (!statPath(candidate, &st)) {
                 const QString found = findInFolder(folder, c);
-                if (found.isEmpty()) resolving = false;
-                else actual = found;
+                if (found.isEmpty())
+                    resolving = false;
+                else
+                    actual = found;
             }
         }
         if (!out.isEmpty() && !out.endsWith(QLatin1Char('/'))) out += QLatin1Char('/');
@@ -276,9 +284,9 @@ QStringList listFolder(const QString& windowsFolder, const QString& pattern) {
     const QString folder = nativePath(windowsFolder);
     QString pat = pattern.isEmpty() ? QStringLiteral("*") : pattern;
     if (pat == QLatin1String("*.*")) pat = QStringLiteral("*");  // Windows: every name, dotted or not
-    const QRegularExpression re(
-        QRegularExpression::wildcardToRegularExpression(foldName(pat), QRegularExpression::UnanchoredWildcardConversion),
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
+                                    foldName(pat), QRegularExpression::UnanchoredWildcardConversion),
+                                QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression anchored(QRegularExpression::anchoredPattern(re.pattern()), re.patternOptions());
     QStringList out;
     DIR* d = ::opendir(QFile::encodeName(folder).constData());
@@ -302,7 +310,10 @@ bool childPath(const QString& windowsFolder, const QString& name, QString* resul
     const QString trimmed = name.trimmed();
     bool onlyDotsAndBlanks = true;
     for (const QChar ch : name) {
-        if (ch != QLatin1Char('.') && ch != QLatin1Char(' ')) { onlyDotsAndBlanks = false; break; }
+        if (ch != QLatin1Char('.') && ch != QLatin1Char(' ')) {
+            onlyDotsAndBlanks = false;
+            break;
+        }
     }
     if (trimmed.isEmpty() || onlyDotsAndBlanks) return false;  // "", ".", "..", ". .": no name of a child
     for (const QChar ch : name) {

@@ -21,9 +21,9 @@ QString nativePath(const QString& windowsPath);
 QString windowsPath(const QString& nativePath);
 
 // File-system questions and actions on Windows path texts.
-bool fileExists(const QString& windowsPath);    // a file (not a folder)
+bool fileExists(const QString& windowsPath);  // a file (not a folder)
 bool folderExists(const QString& windowsPath);
-bool makeFolder(const QString& windowsPath);    // with its parents; true when it exists afterwards
+bool makeFolder(const QString& windowsPath);  // with its parents; true when it exists afterwards
 bool copyFile(const QString& fromWindowsPath, const QString& toWindowsPath, bool overwrite = true);
 bool removeFile(const QString& windowsPath);
 // Names (as on disk) of the entries of a folder matching a Windows wildcard such as "*.mdb" (case-blind).

@@ -8,9 +8,9 @@
 #include <QLocale>
 #include <QSysInfo>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 #ifndef F_OFD_SETLK
 #define F_OFD_SETLK F_SETLK  // older systems: a process-wide record lock does the same job here
@@ -23,23 +23,19 @@ namespace {
 const QString kSuffix = QStringLiteral(".presence");
 const QString kPartial = QStringLiteral(".presence.partiel");
 
-QString folderOf(const QString& dataRoot)
-{
+QString folderOf(const QString& dataRoot) {
     return QDir::cleanPath(nativePath(dataRoot)) + QLatin1Char('/') + presenceFolderName();
 }
 
 // A name part made of plain characters only.
-QString plain(const QString& text)
-{
+QString plain(const QString& text) {
     QString s;
-    for (const QChar c : text)
-        s += c.isLetterOrNumber() && c.unicode() < 128 ? c : QLatin1Char('_');
+    for (const QChar c : text) s += c.isLetterOrNumber() && c.unicode() < 128 ? c : QLatin1Char('_');
     return s.isEmpty() ? QStringLiteral("_") : s;
 }
 
 // Takes the whole-file write lock without waiting; false when someone else holds it.
-bool lock(int fd)
-{
+bool lock(int fd) {
     struct flock l {};
     l.l_type = F_WRLCK;
     l.l_whence = SEEK_SET;
@@ -48,8 +44,7 @@ bool lock(int fd)
     return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
 }
 
-QByteArray recordText(const PresenceRecord& r)
-{
+QByteArray recordText(const PresenceRecord& r) {
     return QStringLiteral("Poste=%1\nProgramme=%2\nProcessus=%3\nDepuis=%4\n")
         .arg(r.workstation, r.program)
         .arg(r.process)
@@ -57,8 +52,7 @@ QByteArray recordText(const PresenceRecord& r)
         .toUtf8();
 }
 
-PresenceRecord readRecord(int fd)
-{
+PresenceRecord readRecord(int fd) {
     QByteArray text;
     char buffer[1024];
     ssize_t n;
@@ -70,8 +64,7 @@ PresenceRecord readRecord(int fd)
     PresenceRecord r;
     for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
+        if (eq < 0) continue;
         const QString key = line.left(eq), value = line.mid(eq + 1);
         if (key == QLatin1String("Poste"))
             r.workstation = value;
@@ -87,31 +80,24 @@ PresenceRecord readRecord(int fd)
 
 }  // namespace
 
-QString presenceFolderName()
-{
-    return QStringLiteral("Presences");
-}
+QString presenceFolderName() { return QStringLiteral("Presences"); }
 
-Presence::Presence(const QString& dataRoot, const QString& program) : dataRoot_(dataRoot)
-{
-    if (dataRoot.trimmed().isEmpty() || !folderExists(dataRoot))
-        return;
+Presence::Presence(const QString& dataRoot, const QString& program) : dataRoot_(dataRoot) {
+    if (dataRoot.trimmed().isEmpty() || !folderExists(dataRoot)) return;
     const QString folder = folderOf(dataRoot);
-    if (!QDir().mkpath(folder))
-        return;
+    if (!QDir().mkpath(folder)) return;
     PresenceRecord r{QSysInfo::machineHostName(), program, QCoreApplication::applicationPid(),
                      QDateTime::currentDateTime()};
-    const QString base = folder + QLatin1Char('/') + plain(program) + QLatin1Char('-') + plain(r.workstation)
-                         + QLatin1Char('-') + QString::number(r.process);
+    const QString base = folder + QLatin1Char('/') + plain(program) + QLatin1Char('-') + plain(r.workstation) +
+                         QLatin1Char('-') + QString::number(r.process);
     const QByteArray partial = QFile::encodeName(base + kPartial);
     ::unlink(partial.constData());
     const int fd = ::open(partial.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;
+    if (fd < 0) return;
     const QByteArray text = recordText(r);
     const QByteArray final = QFile::encodeName(base + kSuffix);
-    if (!lock(fd) || ::write(fd, text.constData(), static_cast<size_t>(text.size())) != text.size()
-        || ::rename(partial.constData(), final.constData()) != 0) {
+    if (!lock(fd) || ::write(fd, text.constData(), static_cast<size_t>(text.size())) != text.size() ||
+        ::rename(partial.constData(), final.constData()) != 0) {
         ::unlink(partial.constData());
         ::close(fd);
         return;
@@ -120,69 +106,56 @@ Presence::Presence(const QString& dataRoot, const QString& program) : dataRoot_(
     file_ = base + kSuffix;
 }
 
-Presence::~Presence()
-{
-    if (fd_ < 0)
-        return;
+Presence::~Presence() {
+    if (fd_ < 0) return;
     // Removed while still locked, so that nobody can take the file for a dead program's meanwhile.
     ::unlink(QFile::encodeName(file_).constData());
     ::close(fd_);
 }
 
-std::vector<PresenceRecord> presentPrograms(const QString& dataRoot)
-{
+std::vector<PresenceRecord> presentPrograms(const QString& dataRoot) {
     std::vector<PresenceRecord> present;
-    if (dataRoot.trimmed().isEmpty())
-        return present;
+    if (dataRoot.trimmed().isEmpty()) return present;
     const QDir folder(folderOf(dataRoot));
-    const QStringList names = folder.entryList({QStringLiteral("*") + kSuffix, QStringLiteral("*") + kPartial}, QDir::Files);
+    const QStringList names =
+        folder.entryList({QStringLiteral("*") + kSuffix, QStringLiteral("*") + kPartial}, QDir::Files);
     for (const QString& name : names) {
         const QByteArray path = QFile::encodeName(folder.filePath(name));
         const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
-            continue;  // gone meanwhile
+        if (fd < 0) continue;  // gone meanwhile
         if (lock(fd)) {
             // Nobody holds it: a program that ended without removing it, or a presence not yet named.
             ::unlink(path.constData());
         } else if (errno == EAGAIN || errno == EACCES) {
-            if (name.endsWith(kSuffix))
-                present.push_back(readRecord(fd));
+            if (name.endsWith(kSuffix)) present.push_back(readRecord(fd));
         }
         ::close(fd);
     }
     return present;
 }
 
-void holdPresence(const QString& dataRoot, const QString& program)
-{
+void holdPresence(const QString& dataRoot, const QString& program) {
     static std::unique_ptr<Presence> held;
-    if (held && !dataRoot.isEmpty() && nativePath(held->dataRoot()) == nativePath(dataRoot))
-        return;
+    if (held && !dataRoot.isEmpty() && nativePath(held->dataRoot()) == nativePath(dataRoot)) return;
     held.reset();
-    if (!dataRoot.trimmed().isEmpty())
-        held = std::make_unique<Presence>(dataRoot, program);
+    if (!dataRoot.trimmed().isEmpty()) held = std::make_unique<Presence>(dataRoot, program);
 }
 
-QString restoreProgramName()
-{
-    return QStringLiteral("Restauration");
-}
+QString restoreProgramName() { return QStringLiteral("Restauration"); }
 
-std::optional<PresenceRecord> restoreRunning(const QString& dataRoot)
-{
+std::optional<PresenceRecord> restoreRunning(const QString& dataRoot) {
     const QString poste = QSysInfo::machineHostName();
     const qint64 moi = QCoreApplication::applicationPid();
     for (const PresenceRecord& p : presentPrograms(dataRoot))
-        if (p.program == restoreProgramName() && !(p.workstation == poste && p.process == moi))
-            return p;
+        if (p.program == restoreProgramName() && !(p.workstation == poste && p.process == moi)) return p;
     return std::nullopt;
 }
 
-QString restoreRunningMessage(const PresenceRecord& restore, const QString& program)
-{
-    return QStringLiteral("Une restauration des données du cabinet est en cours sur le poste « %1 » "
-                          "(depuis le %2).\n%3 ne peut pas démarrer avant qu'elle soit terminée : "
-                          "relancez-le ensuite.")
+QString restoreRunningMessage(const PresenceRecord& restore, const QString& program) {
+    return QStringLiteral(
+               "Une restauration des données du cabinet est en cours sur le poste « %1 » "
+               "(depuis le %2).\n%3 ne peut pas démarrer avant qu'elle soit terminée : "
+               "relancez-le ensuite.")
         .arg(restore.workstation, QLocale().toString(restore.since, QStringLiteral("dd/MM/yyyy à HH:mm")), program);
 }
 

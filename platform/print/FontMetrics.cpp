@@ -23,8 +23,8 @@ const QImage& twipDevice() {
 }
 
 QString key(const FontSpec& f) {
-    return f.name.toLower() + QLatin1Char('|') + QString::number(f.size) + QLatin1Char('|')
-           + QLatin1Char(f.bold ? 'b' : '-') + QLatin1Char(f.italic ? 'i' : '-');
+    return f.name.toLower() + QLatin1Char('|') + QString::number(f.size) + QLatin1Char('|') +
+           QLatin1Char(f.bold ? 'b' : '-') + QLatin1Char(f.italic ? 'i' : '-');
 }
 
 const QFontMetricsF& metricsFor(const FontSpec& f) {

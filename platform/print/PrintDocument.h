@@ -27,8 +27,8 @@ struct PrintItem {
     double x2 = 0, y2 = 0;  // the other corner (Text: x + width, y + height as measured)
     QString text;
     FontSpec font;
-    int color = 0;          // 0x00BBGGRR: the text or line colour, the fill of a filled box
-    int lineWidth = 1;      // in pixels of the original screen (DrawWidth): 15 twips each
+    int color = 0;      // 0x00BBGGRR: the text or line colour, the fill of a filled box
+    int lineWidth = 1;  // in pixels of the original screen (DrawWidth): 15 twips each
     QImage picture;
 };
 
@@ -38,9 +38,9 @@ struct PrintPage {
 
 // The printable area of a page, in twips, and where it lies on the sheet.
 struct PageGeometry {
-    double paperWidth = 11906;   // A4
+    double paperWidth = 11906;  // A4
     double paperHeight = 16838;
-    double margin = 360;         // the unprintable edge of the sheet, on every side
+    double margin = 360;  // the unprintable edge of the sheet, on every side
     double width() const { return paperWidth - 2 * margin; }
     double height() const { return paperHeight - 2 * margin; }
     PageGeometry rotated() const { return {paperHeight, paperWidth, margin}; }

@@ -24,20 +24,16 @@ QStringList Printer::fonts() {
     // Names the font table of the windows maps to installed families, in the printer's own
     // (alphabetical) order; the stored print settings refer to them by position.
     static const QStringList names = {
-        QStringLiteral("Arial"),         QStringLiteral("Arial Narrow"),   QStringLiteral("Courier New"),
-        QStringLiteral("Georgia"),       QStringLiteral("Lucida Console"), QStringLiteral("MS Sans Serif"),
-        QStringLiteral("Tahoma"),        QStringLiteral("Times New Roman"), QStringLiteral("Verdana"),
+        QStringLiteral("Arial"),   QStringLiteral("Arial Narrow"),    QStringLiteral("Courier New"),
+        QStringLiteral("Georgia"), QStringLiteral("Lucida Console"),  QStringLiteral("MS Sans Serif"),
+        QStringLiteral("Tahoma"),  QStringLiteral("Times New Roman"), QStringLiteral("Verdana"),
     };
     return names;
 }
 
-double Printer::scaleWidth() const {
-    return doc_ ? doc_->geometry.width() : sink().geometry(orientation_).width();
-}
+double Printer::scaleWidth() const { return doc_ ? doc_->geometry.width() : sink().geometry(orientation_).width(); }
 
-double Printer::scaleHeight() const {
-    return doc_ ? doc_->geometry.height() : sink().geometry(orientation_).height();
-}
+double Printer::scaleHeight() const { return doc_ ? doc_->geometry.height() : sink().geometry(orientation_).height(); }
 
 int Printer::page() const { return doc_ ? int(doc_->pages.size()) : 1; }
 

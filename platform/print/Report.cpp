@@ -42,11 +42,11 @@ struct Accumulator {
     }
     platform::Variant value(Aggregate a) const {
         switch (a) {
-        case Aggregate::Sum: return platform::Variant(sum);
-        case Aggregate::Count: return platform::Variant(double(count));
-        case Aggregate::Average: return count ? platform::Variant(sum / double(count)) : platform::Variant();
-        case Aggregate::Min: return min ? platform::Variant(*min) : platform::Variant();
-        case Aggregate::Max: return max ? platform::Variant(*max) : platform::Variant();
+            case Aggregate::Sum: return platform::Variant(sum);
+            case Aggregate::Count: return platform::Variant(double(count));
+            case Aggregate::Average: return count ? platform::Variant(sum / double(count)) : platform::Variant();
+            case Aggregate::Min: return min ? platform::Variant(*min) : platform::Variant();
+            case Aggregate::Max: return max ? platform::Variant(*max) : platform::Variant();
         }
         return {};
     }
@@ -78,7 +78,8 @@ public:
                 }
             }
             if (r > 0)
-                for (std::size_t g = groups; g-- > changed;) place(def_.groups[g].footer, &data_.rows[r - 1], &groupAcc_[g]);
+                for (std::size_t g = groups; g-- > changed;)
+                    place(def_.groups[g].footer, &data_.rows[r - 1], &groupAcc_[g]);
             for (std::size_t g = changed; g < groups; ++g) {
                 groupValue_[g] = valueOf(row, def_.groups[g].field);
                 groupAcc_[g].clear();
@@ -151,20 +152,20 @@ private:
 
     QString textOf(const ReportControl& c, const Row* row, const Scope* scope) const {
         switch (c.kind) {
-        case ReportControl::Label: return expand(c.text);
-        case ReportControl::Field: {
-            const platform::Variant v = row ? valueOf(*row, c.text) : platform::Variant();
-            return c.formatter ? c.formatter(v) : formatValue(v, c.format);
-        }
-        case ReportControl::Function: {
-            platform::Variant v;
-            if (scope) {
-                auto it = scope->find(c.text.toLower());
-                v = it != scope->end() ? it->second.value(c.aggregate) : Accumulator().value(c.aggregate);
+            case ReportControl::Label: return expand(c.text);
+            case ReportControl::Field: {
+                const platform::Variant v = row ? valueOf(*row, c.text) : platform::Variant();
+                return c.formatter ? c.formatter(v) : formatValue(v, c.format);
             }
-            return c.formatter ? c.formatter(v) : formatValue(v, c.format);
-        }
-        default: return {};
+            case ReportControl::Function: {
+                platform::Variant v;
+                if (scope) {
+                    auto it = scope->find(c.text.toLower());
+                    v = it != scope->end() ? it->second.value(c.aggregate) : Accumulator().value(c.aggregate);
+                }
+                return c.formatter ? c.formatter(v) : formatValue(v, c.format);
+            }
+            default: return {};
         }
     }
 
@@ -178,12 +179,18 @@ private:
                 continue;
             }
             const QChar code = caption[++i];
-            if (code == QLatin1Char('p')) out += QString::number(page_);
-            else if (code == QLatin1Char('P')) out += QString::number(total_ > 0 ? total_ : page_);
-            else if (code == QLatin1Char('d')) out += now_.toString(QStringLiteral("dd/MM/yyyy"));
-            else if (code == QLatin1Char('t')) out += now_.toString(QStringLiteral("hh:mm"));
-            else if (code == QLatin1Char('%')) out += QLatin1Char('%');
-            else out += ch, out += code;
+            if (code == QLatin1Char('p'))
+                out += QString::number(page_);
+            else if (code == QLatin1Char('P'))
+                out += QString::number(total_ > 0 ? total_ : page_);
+            else if (code == QLatin1Char('d'))
+                out += now_.toString(QStringLiteral("dd/MM/yyyy"));
+            else if (code == QLatin1Char('t'))
+                out += now_.toString(QStringLiteral("hh:mm"));
+            else if (code == QLatin1Char('%'))
+                out += QLatin1Char('%');
+            else
+                out += ch, out += code;
         }
         return out;
     }
@@ -234,39 +241,33 @@ private:
         if (!inPageFurniture_ && s.newPageAfter) breakPage();
     }
 
-    double firstBodyY() const {
-        return def_.topMargin + (def_.pageHeader.visible ? def_.pageHeader.height : 0);
-    }
+    double firstBodyY() const { return def_.topMargin + (def_.pageHeader.visible ? def_.pageHeader.height : 0); }
 
     void draw(const ReportSection& s, const Row* row, const Scope* scope, double top, double height) {
         const double x0 = def_.leftMargin;
         for (const ReportControl& c : s.controls) {
             const double x = x0 + c.left, y = top + c.top;
             switch (c.kind) {
-            case ReportControl::Line:
-                printer_.line(x, y, x + c.width, y + c.height, c.color);
-                break;
-            case ReportControl::Box:
-                printer_.box(x, y, x + c.width, y + c.height, c.color);
-                break;
-            case ReportControl::Picture:
-                printer_.paintPicture(c.picture, x, y, c.width, c.height);
-                break;
-            default: {
-                const QStringList lines = linesOf(c, textOf(c, row, scope));
-                printer_.setFont(c.font);
-                printer_.setForeColor(c.color);
-                const double lh = printer_.textHeight();
-                for (int i = 0; i < lines.size(); ++i) {
-                    const double w = printer_.textWidth(lines[i]);
-                    double lx = x;
-                    if (c.align == Align::Center) lx = x + (c.width - w) / 2;
-                    else if (c.align == Align::Right) lx = x + c.width - w;
-                    printer_.setCurrentX(lx);
-                    printer_.setCurrentY(y + i * lh);
-                    printer_.printSameLine(lines[i]);
+                case ReportControl::Line: printer_.line(x, y, x + c.width, y + c.height, c.color); break;
+                case ReportControl::Box: printer_.box(x, y, x + c.width, y + c.height, c.color); break;
+                case ReportControl::Picture: printer_.paintPicture(c.picture, x, y, c.width, c.height); break;
+                default: {
+                    const QStringList lines = linesOf(c, textOf(c, row, scope));
+                    printer_.setFont(c.font);
+                    printer_.setForeColor(c.color);
+                    const double lh = printer_.textHeight();
+                    for (int i = 0; i < lines.size(); ++i) {
+                        const double w = printer_.textWidth(lines[i]);
+                        double lx = x;
+                        if (c.align == Align::Center)
+                            lx = x + (c.width - w) / 2;
+                        else if (c.align == Align::Right)
+                            lx = x + c.width - w;
+                        printer_.setCurrentX(lx);
+                        printer_.setCurrentY(y + i * lh);
+                        printer_.printSameLine(lines[i]);
+                    }
                 }
-            }
             }
         }
         (void)height;
@@ -331,7 +332,8 @@ int ReportData::column(const QString& name) const {
     return -1;
 }
 
-ReportData reportData(platform::db::Database& db, const QString& jetSelect, const std::vector<platform::Variant>& params) {
+ReportData reportData(platform::db::Database& db, const QString& jetSelect,
+                      const std::vector<platform::Variant>& params) {
     ReportData data;
     db.forEachRow(jetSelect, params, [&](const platform::db::Row& row) {
         if (data.columns.isEmpty())
@@ -360,7 +362,8 @@ QString formatValue(const platform::Variant& value, const QString& format) {
     return text;
 }
 
-PrintDocument renderReport(const ReportDefinition& def, const ReportData& data, Sink* sink, const FontMetrics* metrics) {
+PrintDocument renderReport(const ReportDefinition& def, const ReportData& data, Sink* sink,
+                           const FontMetrics* metrics) {
     Sink* target = sink ? sink : &printer().sink();
     PrintDocument doc = Layout(def, data, target, metrics, 0).run();
     if (usesPageCount(def)) doc = Layout(def, data, target, metrics, int(doc.pages.size())).run();
@@ -382,8 +385,6 @@ bool reportToPdf(const ReportDefinition& def, const ReportData& data, const QStr
     return ok;
 }
 
-void previewReport(const ReportDefinition& def, const ReportData& data) {
-    showPreview(renderReport(def, data));
-}
+void previewReport(const ReportDefinition& def, const ReportData& data) { showPreview(renderReport(def, data)); }
 
 }  // namespace platform::print

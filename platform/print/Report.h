@@ -20,7 +20,9 @@
 #include <functional>
 #include <vector>
 
-namespace platform::db { class Database; }
+namespace platform::db {
+class Database;
+}
 
 namespace platform::print {
 
@@ -32,8 +34,8 @@ struct ReportControl {
     Kind kind = Label;
     QString name;
     double left = 0, top = 0, width = 0, height = 0;
-    QString text;       // Label: the caption; Field and Function: the data field
-    QString format;     // numbers: "0", "#0.00", "#,##0.00" (French: decimal comma, blank thousands)
+    QString text;    // Label: the caption; Field and Function: the data field
+    QString format;  // numbers: "0", "#0.00", "#,##0.00" (French: decimal comma, blank thousands)
     FontSpec font;
     Align align = Align::Left;
     int color = 0;
@@ -84,7 +86,8 @@ struct ReportData {
 };
 
 // Runs a Jet SELECT (values bound) and keeps its rows. Database errors go to the caller.
-ReportData reportData(platform::db::Database& db, const QString& jetSelect, const std::vector<platform::Variant>& params = {});
+ReportData reportData(platform::db::Database& db, const QString& jetSelect,
+                      const std::vector<platform::Variant>& params = {});
 
 // Formats a value as `format` says (see ReportControl::format); other values as their text.
 QString formatValue(const platform::Variant& value, const QString& format);

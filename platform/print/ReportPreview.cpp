@@ -8,7 +8,8 @@ namespace platform::print {
 
 using namespace platform::ui;
 
-ReportPreview::ReportPreview() : Form(QStringLiteral("ReportPreview"), QStringLiteral("Aperçu avant impression"), 7200, 10200) {
+ReportPreview::ReportPreview()
+    : Form(QStringLiteral("ReportPreview"), QStringLiteral("Aperçu avant impression"), 7200, 10200) {
     build({{cmdPrecedente, "cmdPrecedente", QStringLiteral("< Page précédente"), 120, 90, 1700, 375},
            {lblPage, "lblPage", QString(), 1900, 150, 1500, 255},
            {cmdSuivante, "cmdSuivante", QStringLiteral("Page suivante >"), 3450, 90, 1500, 375},

@@ -40,7 +40,8 @@ PdfFilePrinter& pdfPrinterSlot() {
 bool defaultPrintPdf(const QString& pdf, int copies, QString* error) {
     const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
     if (lp.isEmpty()) {
-        if (error) *error = QStringLiteral("Aucune imprimante n'est installée sur ce poste (commande « lp » introuvable).");
+        if (error)
+            *error = QStringLiteral("Aucune imprimante n'est installée sur ce poste (commande « lp » introuvable).");
         return false;
     }
     QProcess p;
@@ -68,36 +69,36 @@ void renderPage(QPainter& painter, const PrintPage& page) {
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const PrintItem& it : page.items) {
         switch (it.kind) {
-        case PrintItem::Text: {
-            // Sized in the painter's unit, the twip (20 to the point), so that the text keeps its size
-            // whatever the device's resolution and the scale drawn at (PDF, printer, preview).
-            QFont f = qtFont(it.font);
-            f.setPixelSize(std::max(1, qRound(it.font.size * 20)));
-            f.setHintingPreference(QFont::PreferNoHinting);
-            painter.setFont(f);
-            painter.setPen(colorOf(it.color));
-            const QFontMetricsF fm(f);
-            painter.drawText(QPointF(it.x, it.y + fm.ascent()), it.text);
-            break;
-        }
-        case PrintItem::Line:
-        case PrintItem::Box: {
-            QPen pen(colorOf(it.color));
-            pen.setWidthF(it.lineWidth * 15.0);
-            painter.setPen(pen);
-            painter.setBrush(Qt::NoBrush);
-            if (it.kind == PrintItem::Line)
-                painter.drawLine(QPointF(it.x, it.y), QPointF(it.x2, it.y2));
-            else
-                painter.drawRect(QRectF(QPointF(it.x, it.y), QPointF(it.x2, it.y2)).normalized());
-            break;
-        }
-        case PrintItem::FilledBox:
-            painter.fillRect(QRectF(QPointF(it.x, it.y), QPointF(it.x2, it.y2)).normalized(), colorOf(it.color));
-            break;
-        case PrintItem::Picture:
-            painter.drawImage(QRectF(QPointF(it.x, it.y), QPointF(it.x2, it.y2)).normalized(), it.picture);
-            break;
+            case PrintItem::Text: {
+                // Sized in the painter's unit, the twip (20 to the point), so that the text keeps its size
+                // whatever the device's resolution and the scale drawn at (PDF, printer, preview).
+                QFont f = qtFont(it.font);
+                f.setPixelSize(std::max(1, qRound(it.font.size * 20)));
+                f.setHintingPreference(QFont::PreferNoHinting);
+                painter.setFont(f);
+                painter.setPen(colorOf(it.color));
+                const QFontMetricsF fm(f);
+                painter.drawText(QPointF(it.x, it.y + fm.ascent()), it.text);
+                break;
+            }
+            case PrintItem::Line:
+            case PrintItem::Box: {
+                QPen pen(colorOf(it.color));
+                pen.setWidthF(it.lineWidth * 15.0);
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                if (it.kind == PrintItem::Line)
+                    painter.drawLine(QPointF(it.x, it.y), QPointF(it.x2, it.y2));
+                else
+                    painter.drawRect(QRectF(QPointF(it.x, it.y), QPointF(it.x2, it.y2)).normalized());
+                break;
+            }
+            case PrintItem::FilledBox:
+                painter.fillRect(QRectF(QPointF(it.x, it.y), QPointF(it.x2, it.y2)).normalized(), colorOf(it.color));
+                break;
+            case PrintItem::Picture:
+                painter.drawImage(QRectF(QPointF(it.x, it.y), QPointF(it.x2, it.y2)).normalized(), it.picture);
+                break;
         }
     }
     painter.restore();
@@ -168,7 +169,8 @@ bool SystemPrinterSink::output(const PrintDocument& d) {
     printer.setPageLayout(layoutFor(d));
     QPainter painter;
     if (!painter.begin(&printer)) {
-        error_ = QStringLiteral("L'impression n'a pas pu commencer sur l'imprimante « %1 ».").arg(printer.printerName());
+        error_ =
+            QStringLiteral("L'impression n'a pas pu commencer sur l'imprimante « %1 ».").arg(printer.printerName());
         return false;
     }
     const double scale = printer.resolution() / 1440.0;

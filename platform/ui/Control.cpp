@@ -61,7 +61,10 @@ void Control::move(int l, int t, int w, int h) {
     if (widget_) {
         widget_->setGeometry(twipsToPixels(l, t, qMax(0, w), qMax(0, h)));
     } else {
-        geom_[0] = l; geom_[1] = t; geom_[2] = w; geom_[3] = h;
+        geom_[0] = l;
+        geom_[1] = t;
+        geom_[2] = w;
+        geom_[3] = h;
     }
 }
 void Control::setLeft(int v) { move(v, top()); }
@@ -151,13 +154,13 @@ void Control::setMousePointer(int pointer) {
     mousePointer_ = pointer;
     if (!widget_) return;
     switch (pointer) {
-    case vbDefault: widget_->unsetCursor(); break;
-    case vbCrosshair: widget_->setCursor(Qt::CrossCursor); break;
-    case vbIbeam: widget_->setCursor(Qt::IBeamCursor); break;
-    case vbHourglass: widget_->setCursor(Qt::WaitCursor); break;
-    case vbArrowHourglass: widget_->setCursor(Qt::BusyCursor); break;
-    case vbCustom: widget_->setCursor(Qt::PointingHandCursor); break;
-    default: widget_->setCursor(Qt::ArrowCursor); break;
+        case vbDefault: widget_->unsetCursor(); break;
+        case vbCrosshair: widget_->setCursor(Qt::CrossCursor); break;
+        case vbIbeam: widget_->setCursor(Qt::IBeamCursor); break;
+        case vbHourglass: widget_->setCursor(Qt::WaitCursor); break;
+        case vbArrowHourglass: widget_->setCursor(Qt::BusyCursor); break;
+        case vbCustom: widget_->setCursor(Qt::PointingHandCursor); break;
+        default: widget_->setCursor(Qt::ArrowCursor); break;
     }
 }
 
@@ -169,8 +172,10 @@ void Control::refresh() {
 }
 void Control::zOrder(int position) {
     if (!widget_) return;
-    if (position == 0) widget_->raise();
-    else widget_->lower();
+    if (position == 0)
+        widget_->raise();
+    else
+        widget_->lower();
 }
 
 void Control::copyFrom(const Control& o) {
@@ -195,39 +200,41 @@ int shiftState(Qt::KeyboardModifiers m) {
 }
 
 int vbKeyCode(int k) {
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;          // same codes as the letters
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;  // same codes as the letters
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;
     if (k >= Qt::Key_F1 && k <= Qt::Key_F16) return 112 + (k - Qt::Key_F1);
     switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return k & 0xFFFF;
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        default: return k & 0xFFFF;
     }
 }
 
 namespace {
 int buttonOf(Qt::MouseButton b) {
     switch (b) {
-    case Qt::LeftButton: return vbLeftButton;
-    case Qt::RightButton: return vbRightButton;
-    case Qt::MiddleButton: return vbMiddleButton;
-    default: return 0;
+        case Qt::LeftButton: return vbLeftButton;
+        case Qt::RightButton: return vbRightButton;
+        case Qt::MiddleButton: return vbMiddleButton;
+        default: return 0;
     }
 }
 int buttonsOf(Qt::MouseButtons b) {
@@ -247,85 +254,82 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
         return std::pair<double, double>(pixelsToTwipsF(p.x()), pixelsToTwipsF(p.y()));
     };
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        auto [x, y] = position(me);
-        pressed_ = true;
-        emit mouseDown(buttonOf(me->button()), shiftState(me->modifiers()), x, y);
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        auto [x, y] = position(me);
-        QPointer<Control> self(this);
-        emit mouseUp(buttonOf(me->button()), shiftState(me->modifiers()), x, y);
-        if (!self || !widget_) return true;
-        const bool inside = widget_->rect().contains(widget_->mapFromGlobal(me->globalPosition().toPoint()));
-        if (clickOnMouseRelease() && pressed_ && inside && me->button() == Qt::LeftButton) {
-            pressed_ = false;
-            emit click();
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            auto [x, y] = position(me);
+            pressed_ = true;
+            emit mouseDown(buttonOf(me->button()), shiftState(me->modifiers()), x, y);
+            break;
         }
-        pressed_ = false;
-        break;
-    }
-    case QEvent::MouseButtonDblClick:
-        emit dblClick();
-        break;
-    case QEvent::MouseMove: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        auto [x, y] = position(me);
-        emit mouseMove(buttonsOf(me->buttons()), shiftState(me->modifiers()), x, y);
-        break;
-    }
-    case QEvent::FocusIn:
-        if (watched == widget_) emit gotFocus();
-        break;
-    case QEvent::FocusOut:
-        if (watched == widget_) {
-            bool cancel = false;
-            emit validate(cancel);
-            if (cancel) {
-                widget_->setFocus(Qt::OtherFocusReason);
-                return false;
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            auto [x, y] = position(me);
+            QPointer<Control> self(this);
+            emit mouseUp(buttonOf(me->button()), shiftState(me->modifiers()), x, y);
+            if (!self || !widget_) return true;
+            const bool inside = widget_->rect().contains(widget_->mapFromGlobal(me->globalPosition().toPoint()));
+            if (clickOnMouseRelease() && pressed_ && inside && me->button() == Qt::LeftButton) {
+                pressed_ = false;
+                emit click();
             }
-            emit lostFocus();
+            pressed_ = false;
+            break;
         }
-        break;
-    case QEvent::KeyPress: {
-        if (replaying_ || watched != widget_) break;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        int code = vbKeyCode(ke->key());
-        QPointer<Control> self(this);
-        emit keyDown(code, shiftState(ke->modifiers()));
-        if (!self) return true;
-        if (code == 0) return true;
-        const QString text = ke->text();
-        if (text.size() != 1) break;
-        int ascii = text[0].unicode();
-        const int original = ascii;
-        emit keyPress(ascii);
-        if (!self) return true;
-        if (ascii == 0) return true;
-        if (ascii != original) {
-            // The handler changed the key (upper-casing, say): type the new one instead.
-            const QString replaced(QChar(static_cast<char16_t>(ascii)));
-            QKeyEvent again(QEvent::KeyPress, ascii == 13 ? Qt::Key_Return : 0, ke->modifiers(), replaced);
-            replaying_ = true;
-            QApplication::sendEvent(widget_, &again);
-            replaying_ = false;
-            return true;
+        case QEvent::MouseButtonDblClick: emit dblClick(); break;
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            auto [x, y] = position(me);
+            emit mouseMove(buttonsOf(me->buttons()), shiftState(me->modifiers()), x, y);
+            break;
         }
-        break;
-    }
-    case QEvent::KeyRelease: {
-        if (watched != widget_) break;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        int code = vbKeyCode(ke->key());
-        emit keyUp(code, shiftState(ke->modifiers()));
-        break;
-    }
-    default:
-        break;
+        case QEvent::FocusIn:
+            if (watched == widget_) emit gotFocus();
+            break;
+        case QEvent::FocusOut:
+            if (watched == widget_) {
+                bool cancel = false;
+                emit validate(cancel);
+                if (cancel) {
+                    widget_->setFocus(Qt::OtherFocusReason);
+                    return false;
+                }
+                emit lostFocus();
+            }
+            break;
+        case QEvent::KeyPress: {
+            if (replaying_ || watched != widget_) break;
+            auto* ke = static_cast<QKeyEvent*>(event);
+            int code = vbKeyCode(ke->key());
+            QPointer<Control> self(this);
+            emit keyDown(code, shiftState(ke->modifiers()));
+            if (!self) return true;
+            if (code == 0) return true;
+            const QString text = ke->text();
+            if (text.size() != 1) break;
+            int ascii = text[0].unicode();
+            const int original = ascii;
+            emit keyPress(ascii);
+            if (!self) return true;
+            if (ascii == 0) return true;
+            if (ascii != original) {
+                // The handler changed the key (upper-casing, say): type the new one instead.
+                const QString replaced(QChar(static_cast<char16_t>(ascii)));
+                QKeyEvent again(QEvent::KeyPress, ascii == 13 ? Qt::Key_Return : 0, ke->modifiers(), replaced);
+                replaying_ = true;
+                QApplication::sendEvent(widget_, &again);
+                replaying_ = false;
+                return true;
+            }
+            break;
+        }
+        case QEvent::KeyRelease: {
+            if (watched != widget_) break;
+            auto* ke = static_cast<QKeyEvent*>(event);
+            int code = vbKeyCode(ke->key());
+            emit keyUp(code, shiftState(ke->modifiers()));
+            break;
+        }
+        default: break;
     }
     return false;
 }

@@ -35,7 +35,7 @@ public:
     ~Control() override;
 
     QString name() const { return objectName(); }
-    int index() const { return index_; }           // -1 when not part of a control array
+    int index() const { return index_; }  // -1 when not part of a control array
     Form* form() const { return form_; }
     QWidget* widget() const { return widget_; }
     // Where child controls go when this control is their container (frame, panel, picture).

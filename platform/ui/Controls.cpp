@@ -37,9 +37,9 @@ QString withoutMnemonic(const QString& caption) {
 namespace {
 Qt::Alignment textAlignment(int a) {
     switch (a) {
-    case vbRightJustify: return Qt::AlignRight;
-    case vbCenter: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
+        case vbRightJustify: return Qt::AlignRight;
+        case vbCenter: return Qt::AlignHCenter;
+        default: return Qt::AlignLeft;
     }
 }
 }  // namespace
@@ -88,7 +88,10 @@ void TextBox::build() {
         connect(l, &QLineEdit::textEdited, this, [this] {
             if (quiet_) return;
             const QString t = text();
-            if (t != lastText_) { lastText_ = t; emit change(); }
+            if (t != lastText_) {
+                lastText_ = t;
+                emit change();
+            }
         });
         l->setReadOnly(locked_);
         if (maxLength_ > 0) l->setMaxLength(maxLength_);
@@ -106,7 +109,10 @@ void TextBox::build() {
                 quiet_ = false;
                 t = text();
             }
-            if (t != lastText_) { lastText_ = t; emit change(); }
+            if (t != lastText_) {
+                lastText_ = t;
+                emit change();
+            }
         });
         p->setReadOnly(locked_);
     }
@@ -142,19 +148,25 @@ void TextBox::setMultiLine(bool m) {
     const QString keep = text();
     multiLine_ = m;
     QWidget* parent = widget()->parentWidget();
-    if (m) replaceWidget(new QPlainTextEdit(parent));
-    else replaceWidget(new QLineEdit(parent));
+    if (m)
+        replaceWidget(new QPlainTextEdit(parent));
+    else
+        replaceWidget(new QLineEdit(parent));
     build();
     quiet_ = true;
-    if (auto* l = line()) l->setText(keep);
-    else plain()->setPlainText(QString(keep).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (auto* l = line())
+        l->setText(keep);
+    else
+        plain()->setPlainText(QString(keep).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     quiet_ = false;
 }
 
 void TextBox::setLocked(bool l) {
     locked_ = l;
-    if (line()) line()->setReadOnly(l);
-    else plain()->setReadOnly(l);
+    if (line())
+        line()->setReadOnly(l);
+    else
+        plain()->setReadOnly(l);
 }
 void TextBox::setMaxLength(int n) {
     maxLength_ = n;
@@ -173,7 +185,8 @@ int TextBox::selStart() const {
     return plain()->textCursor().selectionStart();
 }
 void TextBox::setSelStart(int s) {
-    if (line()) line()->setCursorPosition(s);
+    if (line())
+        line()->setCursorPosition(s);
     else {
         QTextCursor c = plain()->textCursor();
         c.setPosition(s);
@@ -185,7 +198,8 @@ int TextBox::selLength() const {
     return plain()->textCursor().selectedText().size();
 }
 void TextBox::setSelLength(int n) {
-    if (line()) line()->setSelection(selStart(), n);
+    if (line())
+        line()->setSelection(selStart(), n);
     else {
         QTextCursor c = plain()->textCursor();
         c.setPosition(c.selectionStart());
@@ -195,10 +209,15 @@ void TextBox::setSelLength(int n) {
 }
 QString TextBox::selText() const { return line() ? line()->selectedText() : plain()->textCursor().selectedText(); }
 void TextBox::setSelText(const QString& t) {
-    if (line()) line()->insert(t);
-    else plain()->insertPlainText(t);
+    if (line())
+        line()->insert(t);
+    else
+        plain()->insertPlainText(t);
     const QString now = text();
-    if (now != lastText_) { lastText_ = now; emit change(); }
+    if (now != lastText_) {
+        lastText_ = now;
+        emit change();
+    }
 }
 
 // ---------------------------------------------------------------- MaskEdit
@@ -208,17 +227,21 @@ QString toQtInputMask(const QString& vbMask, QChar prompt) {
     for (int i = 0; i < vbMask.size(); ++i) {
         const QChar c = vbMask[i];
         switch (c.unicode()) {
-        case '#': case '9': out += QLatin1Char('0'); break;
-        case '?': out += QLatin1Char('a'); break;
-        case 'A': case 'a': out += QLatin1Char('n'); break;
-        case '&': case 'C': out += QLatin1Char('x'); break;
-        case '>': case '<': out += c; break;
-        case '\\':
-            if (i + 1 < vbMask.size()) out += QLatin1Char('\\') + vbMask[++i];
-            break;
-        default:
-            if (QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;").contains(c)) out += QLatin1Char('\\');
-            out += c;
+            case '#':
+            case '9': out += QLatin1Char('0'); break;
+            case '?': out += QLatin1Char('a'); break;
+            case 'A':
+            case 'a': out += QLatin1Char('n'); break;
+            case '&':
+            case 'C': out += QLatin1Char('x'); break;
+            case '>':
+            case '<': out += c; break;
+            case '\\':
+                if (i + 1 < vbMask.size()) out += QLatin1Char('\\') + vbMask[++i];
+                break;
+            default:
+                if (QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;").contains(c)) out += QLatin1Char('\\');
+                out += c;
         }
     }
     return out + QLatin1Char(';') + prompt;
@@ -281,7 +304,11 @@ QString MaskEdit::clipText() const {
     for (int i = 0; i < mask_.size() && pos < shown.size(); ++i) {
         const QChar m = mask_[i];
         if (m == QLatin1Char('>') || m == QLatin1Char('<')) continue;
-        if (m == QLatin1Char('\\')) { ++i; ++pos; continue; }
+        if (m == QLatin1Char('\\')) {
+            ++i;
+            ++pos;
+            continue;
+        }
         const bool placeholder = QStringLiteral("#9?Aa&C").contains(m);
         if (placeholder && shown[pos] != prompt_.at(0)) out += shown[pos];
         ++pos;
@@ -293,7 +320,9 @@ int MaskEdit::maxLength() const { return mask_.isEmpty() ? line()->maxLength() :
 void MaskEdit::setMaxLength(int n) {
     if (mask_.isEmpty()) line()->setMaxLength(n > 0 ? n : 32767);
 }
-int MaskEdit::selStart() const { return line()->hasSelectedText() ? line()->selectionStart() : line()->cursorPosition(); }
+int MaskEdit::selStart() const {
+    return line()->hasSelectedText() ? line()->selectionStart() : line()->cursorPosition();
+}
 void MaskEdit::setSelStart(int s) { line()->setCursorPosition(s); }
 int MaskEdit::selLength() const { return int(line()->selectedText().size()); }
 void MaskEdit::setSelLength(int n) { line()->setSelection(selStart(), n); }
@@ -398,8 +427,10 @@ int sortedPosition(int count, Get get, const QString& text) {
     int lo = 0, hi = count;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (QString::localeAwareCompare(get(mid).toLower(), key) <= 0) lo = mid + 1;
-        else hi = mid;
+        if (QString::localeAwareCompare(get(mid).toLower(), key) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     return lo;
 }
@@ -407,8 +438,10 @@ int sortedPosition(int count, Get get, const QString& text) {
 
 void ListControl::addItem(const QString& text, int index) {
     int at = index;
-    if (at < 0 || at > listCount()) at = sorted_ ? sortedPosition(listCount(), [this](int i) { return list(i); }, text)
-                                                 : listCount();
+    if (at < 0 || at > listCount())
+        at = sorted_ ? sortedPosition(
+                           listCount(), [this](int i) { return list(i); }, text)
+                     : listCount();
     insertItem(at, text);
     newIndex_ = at;
 }
@@ -564,7 +597,7 @@ void ListBox::setItemData(int i, qint64 v) {
 int ListBox::listIndex() const { return listWidget()->currentRow(); }
 void ListBox::setListIndex(int i) {
     if (i < -1 || i >= listCount()) return;
-    listWidget()->setCurrentRow(i);   // Click comes from currentRowChanged
+    listWidget()->setCurrentRow(i);  // Click comes from currentRowChanged
     if (i >= 0 && !multiSelect_) listWidget()->item(i)->setSelected(true);
 }
 QString ListBox::text() const { return list(listIndex()); }
@@ -636,8 +669,10 @@ public:
         out.fill(autoFillBackground() ? palette().color(QPalette::Window) : QColor(Qt::white));
         QPainter p(&out);
         if (!picture.isNull()) {
-            if (stretch) p.drawImage(out.rect(), picture);
-            else p.drawImage(0, 0, picture);
+            if (stretch)
+                p.drawImage(out.rect(), picture);
+            else
+                p.drawImage(0, 0, picture);
         }
         if (!layer.isNull()) p.drawImage(0, 0, layer);
         return out;
@@ -648,8 +683,10 @@ protected:
         QFrame::paintEvent(e);
         QPainter p(this);
         if (!picture.isNull()) {
-            if (stretch) p.drawImage(rect(), picture);
-            else p.drawImage(0, 0, picture);
+            if (stretch)
+                p.drawImage(rect(), picture);
+            else
+                p.drawImage(0, 0, picture);
         }
         if (!layer.isNull()) p.drawImage(0, 0, layer);
     }
@@ -701,7 +738,8 @@ void PictureBox::line(double x1, double y1, double x2, double y2, ColorNumber co
     const QPointF a(toPixels(x1), toPixels(y1)), b(toPixels(x2), toPixels(y2));
     if (box) {
         const QRectF r = QRectF(a, b).normalized();
-        if (filled) p.fillRect(r, c);
+        if (filled)
+            p.fillRect(r, c);
         else {
             if (fillStyle_ == 0) p.fillRect(r, toQColor(fillColor_));
             p.drawRect(r);
@@ -787,7 +825,9 @@ protected:
         QPainter p(this);
         p.setPen(palette().color(QPalette::WindowText));
         const int a = owner_->alignment();
-        const Qt::Alignment al = (a == vbRightJustify ? Qt::AlignRight : a == vbCenter ? Qt::AlignHCenter : Qt::AlignLeft);
+        const Qt::Alignment al = (a == vbRightJustify ? Qt::AlignRight
+                                  : a == vbCenter     ? Qt::AlignHCenter
+                                                      : Qt::AlignLeft);
         p.drawText(contentsRect().adjusted(2, 0, -2, 0), int(al | Qt::AlignVCenter | Qt::TextWordWrap),
                    withoutMnemonic(owner_->caption()));
     }
@@ -839,7 +879,10 @@ private:
 Line::Line(Form* form, QWidget* parent, const QString& name, int index)
     : Control(form, new LineWidget(parent, this), name, index) {}
 void Line::setPoints(int a, int b, int c, int d) {
-    x1_ = a; y1_ = b; x2_ = c; y2_ = d;
+    x1_ = a;
+    y1_ = b;
+    x2_ = c;
+    y2_ = d;
     const int margin = borderWidth_ + 1;
     const QRect r = QRect(QPoint(twipsToPixels(qMin(a, c)), twipsToPixels(qMin(b, d))),
                           QPoint(twipsToPixels(qMax(a, c)), twipsToPixels(qMax(b, d))))
@@ -873,9 +916,12 @@ protected:
             const double side = qMin(r.width(), r.height());
             r = QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
         }
-        if (s == 2 || s == 3) p.drawEllipse(r);
-        else if (s == 4 || s == 5) p.drawRoundedRect(r, r.width() / 8, r.height() / 8);
-        else p.drawRect(r);
+        if (s == 2 || s == 3)
+            p.drawEllipse(r);
+        else if (s == 4 || s == 5)
+            p.drawRoundedRect(r, r.width() / 8, r.height() / 8);
+        else
+            p.drawRect(r);
     }
 
 private:
@@ -884,11 +930,26 @@ private:
 
 Shape::Shape(Form* form, QWidget* parent, const QString& name, int index)
     : Control(form, new ShapeWidget(parent, this), name, index) {}
-void Shape::setShape(int s) { shape_ = s; widget()->update(); }
-void Shape::setFillStyle(int s) { fillStyle_ = s; widget()->update(); }
-void Shape::setFillColor(ColorNumber c) { fillColor_ = c; widget()->update(); }
-void Shape::setBorderColor(ColorNumber c) { borderColor_ = c; widget()->update(); }
-void Shape::setBorderWidth(int w) { borderWidth_ = qMax(1, w); widget()->update(); }
+void Shape::setShape(int s) {
+    shape_ = s;
+    widget()->update();
+}
+void Shape::setFillStyle(int s) {
+    fillStyle_ = s;
+    widget()->update();
+}
+void Shape::setFillColor(ColorNumber c) {
+    fillColor_ = c;
+    widget()->update();
+}
+void Shape::setBorderColor(ColorNumber c) {
+    borderColor_ = c;
+    widget()->update();
+}
+void Shape::setBorderWidth(int w) {
+    borderWidth_ = qMax(1, w);
+    widget()->update();
+}
 
 // ---------------------------------------------------------------- Timer
 

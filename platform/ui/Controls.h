@@ -32,7 +32,7 @@ public:
     void setCaption(const QString& c);
     int alignment() const { return alignment_; }
     void setAlignment(int a);
-    int backStyle() const { return backStyle_; }   // 0 transparent, 1 opaque
+    int backStyle() const { return backStyle_; }  // 0 transparent, 1 opaque
     void setBackStyle(int s);
     int borderStyle() const { return borderStyle_; }
     void setBorderStyle(int s);
@@ -105,7 +105,7 @@ class MaskEdit : public Control {
 public:
     MaskEdit(Form* form, QWidget* parent, const QString& name, int index = -1);
     QString mask() const { return mask_; }
-    void setMask(const QString& m);   // the text becomes the empty template
+    void setMask(const QString& m);  // the text becomes the empty template
     QString promptChar() const { return prompt_; }
     void setPromptChar(const QString& c);
     // With a mask: the characters fill the placeholders in order, literals skipped ("01022026" and
@@ -187,7 +187,7 @@ public:
     void setDefault(bool d);
     bool isCancel() const { return cancel_; }
     void setCancel(bool c) { cancel_ = c; }
-    void setValue(bool v);   // true presses the button
+    void setValue(bool v);                        // true presses the button
     bool setPicture(const QString& windowsPath);  // an icon beside (or instead of) the caption
     QString captionText() const override { return caption(); }
     void setCaptionText(const QString& t) override { setCaption(t); }
@@ -208,7 +208,7 @@ public:
     virtual qint64 itemData(int i) const = 0;
     virtual void setItemData(int i, qint64 v) = 0;
     virtual int listIndex() const = 0;
-    virtual void setListIndex(int i) = 0;   // -1 none; fires Click on a real change
+    virtual void setListIndex(int i) = 0;  // -1 none; fires Click on a real change
     virtual void removeItem(int i) = 0;
     virtual void clear() = 0;
     // Adds an item at index (-1: at the end, or at its place when sorted); NewIndex gives where.
@@ -247,7 +247,9 @@ public:
     void removeItem(int i) override;
     void clear() override;
     QString captionText() const override { return text(); }
-    void setCaptionText(const QString& t) override { if (!t.isEmpty()) setText(t); }
+    void setCaptionText(const QString& t) override {
+        if (!t.isEmpty()) setText(t);
+    }
 
 signals:
     void change();
@@ -282,7 +284,7 @@ public:
     void setListIndex(int i) override;
     void removeItem(int i) override;
     void clear() override;
-    QString text() const;   // the text of the selected item
+    QString text() const;  // the text of the selected item
     int multiSelect() const { return multiSelect_; }
     void setMultiSelect(int m);
     bool selected(int i) const;
@@ -336,14 +338,14 @@ public:
               bool filled = false);
     void pset(double x, double y, ColorNumber color = -1);
     void circle(double x, double y, double radius, ColorNumber color = -1);
-    void print(const QString& text);   // at CurrentX, CurrentY, then moves to the next line
+    void print(const QString& text);  // at CurrentX, CurrentY, then moves to the next line
     double currentX() const { return currentX_; }
     double currentY() const { return currentY_; }
     void setCurrentX(double x) { currentX_ = x; }
     void setCurrentY(double y) { currentY_ = y; }
     int drawWidth() const { return drawWidth_; }
     void setDrawWidth(int w) { drawWidth_ = qMax(1, w); }
-    int fillStyle() const { return fillStyle_; }       // 0 solid, 1 transparent
+    int fillStyle() const { return fillStyle_; }  // 0 solid, 1 transparent
     void setFillStyle(int s) { fillStyle_ = s; }
     ColorNumber fillColor() const { return fillColor_; }
     void setFillColor(ColorNumber c) { fillColor_ = c; }
@@ -395,9 +397,9 @@ public:
     QWidget* childArea() const override { return widget(); }
     QString caption() const { return caption_; }
     void setCaption(const QString& c);
-    int bevelOuter() const { return bevelOuter_; }   // 0 none, 1 inset, 2 raised
+    int bevelOuter() const { return bevelOuter_; }  // 0 none, 1 inset, 2 raised
     void setBevelOuter(int b);
-    int alignment() const { return alignment_; }     // 0 left, 1 right, 2 centre (as labels)
+    int alignment() const { return alignment_; }  // 0 left, 1 right, 2 centre (as labels)
     void setAlignment(int a);
     QString captionText() const override { return caption_; }
     void setCaptionText(const QString& t) override { setCaption(t); }
@@ -442,7 +444,7 @@ public:
     Shape(Form* form, QWidget* parent, const QString& name, int index = -1);
     int shape() const { return shape_; }
     void setShape(int s);
-    int fillStyle() const { return fillStyle_; }   // 0 solid, 1 transparent
+    int fillStyle() const { return fillStyle_; }  // 0 solid, 1 transparent
     void setFillStyle(int s);
     ColorNumber fillColor() const { return fillColor_; }
     void setFillColor(ColorNumber c);
@@ -465,14 +467,14 @@ public:
     Timer(Form* form, QWidget* parent, const QString& name, int index = -1);
     ~Timer() override;
     int interval() const { return interval_; }
-    void setInterval(int ms);       // restarts the count
+    void setInterval(int ms);          // restarts the count
     void setEnabled(bool e) override;  // true restarts the count
     // Timers on the services' clock: the next time (ms since the epoch) this one is due, or -1.
     qint64 dueAt() const { return fake_ && running() ? due_ : -1; }
     // Fires the timer as due at `at` and counts the next interval from there.
     void fireAt(qint64 at);
     bool running() const { return enabled() && interval_ > 0 && !stopped_; }
-    void stop();   // for good: the window is being unloaded
+    void stop();  // for good: the window is being unloaded
     static QList<Timer*> all();
 
 signals:

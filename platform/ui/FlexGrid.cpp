@@ -68,8 +68,10 @@ void FlexGridModel::setFixedCols(int n) {
 
 void FlexGridModel::cellChanged(int r, int c) {
     if (!redraw_) return;
-    if (r < fixedRows_) emit headerDataChanged(Qt::Horizontal, c - fixedCols_, c - fixedCols_);
-    else if (c < fixedCols_) emit headerDataChanged(Qt::Vertical, r - fixedRows_, r - fixedRows_);
+    if (r < fixedRows_)
+        emit headerDataChanged(Qt::Horizontal, c - fixedCols_, c - fixedCols_);
+    else if (c < fixedCols_)
+        emit headerDataChanged(Qt::Vertical, r - fixedRows_, r - fixedRows_);
     else {
         const QModelIndex i = index(r - fixedRows_, c - fixedCols_);
         emit dataChanged(i, i);
@@ -120,13 +122,17 @@ void FlexGridModel::addItem(const QString& tabbed, int at) {
     for (int c = 0; c < cols_ && c < parts.size(); ++c) row[std::size_t(c)].text = parts[c];
     const bool inView = at >= fixedRows_;
     if (redraw_) {
-        if (inView) beginInsertRows({}, at - fixedRows_, at - fixedRows_);
-        else beginResetModel();
+        if (inView)
+            beginInsertRows({}, at - fixedRows_, at - fixedRows_);
+        else
+            beginResetModel();
     }
     cells_.insert(cells_.begin() + at, std::move(row));
     if (redraw_) {
-        if (inView) endInsertRows();
-        else endResetModel();
+        if (inView)
+            endInsertRows();
+        else
+            endResetModel();
     }
 }
 
@@ -211,19 +217,19 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !valid(r, c)) return {};
     const Cell& cl = cell(r, c);
     switch (role) {
-    case Qt::DisplayRole: return cl.text;
-    case Qt::TextAlignmentRole: return alignmentOf(r, c);
-    case Qt::BackgroundRole: return cl.back >= 0 || cl.back < -1 ? QVariant(toQColor(cl.back)) : QVariant();
-    case Qt::ForegroundRole: return cl.fore >= 0 || cl.fore < -1 ? QVariant(toQColor(cl.fore)) : QVariant();
-    case Qt::DecorationRole: return cl.picture.isNull() ? QVariant() : QVariant(cl.picture);
-    case Qt::FontRole:
-        if (cl.bold) {
-            QFont f = font_;
-            f.setBold(true);
-            return f;
-        }
-        return {};
-    default: return {};
+        case Qt::DisplayRole: return cl.text;
+        case Qt::TextAlignmentRole: return alignmentOf(r, c);
+        case Qt::BackgroundRole: return cl.back >= 0 || cl.back < -1 ? QVariant(toQColor(cl.back)) : QVariant();
+        case Qt::ForegroundRole: return cl.fore >= 0 || cl.fore < -1 ? QVariant(toQColor(cl.fore)) : QVariant();
+        case Qt::DecorationRole: return cl.picture.isNull() ? QVariant() : QVariant(cl.picture);
+        case Qt::FontRole:
+            if (cl.bold) {
+                QFont f = font_;
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        default: return {};
     }
 }
 
@@ -238,7 +244,9 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation o, int role) con
         }
         if (role == Qt::TextAlignmentRole) {
             const int a = colAlign_[std::size_t(c)];
-            const Qt::Alignment h = (a >= 0 && a <= 8) ? (a / 3 == 0 ? Qt::AlignLeft : a / 3 == 1 ? Qt::AlignHCenter : Qt::AlignRight)
+            const Qt::Alignment h = (a >= 0 && a <= 8) ? (a / 3 == 0   ? Qt::AlignLeft
+                                                          : a / 3 == 1 ? Qt::AlignHCenter
+                                                                       : Qt::AlignRight)
                                                        : Qt::AlignLeft;
             return QVariant::fromValue(h | Qt::AlignVCenter);
         }
@@ -340,7 +348,7 @@ void FlexGrid::moveTo(int r, int c, int rs, int cs) {
 
 void FlexGrid::setRow(int r) {
     if (r < 0 || r >= rows()) return;
-    syncing_ = true;   // the view follows below
+    syncing_ = true;  // the view follows below
     moveTo(r, col_, r, col_);
     syncing_ = false;
     syncView();
@@ -449,9 +457,7 @@ void FlexGrid::setCellFontBold(bool b) {
     forTarget([&](int r, int c) { model_->setBold(r, c, b); });
 }
 
-QImage FlexGrid::cellPicture() const {
-    return model_->valid(row_, col_) ? model_->cell(row_, col_).picture : QImage();
-}
+QImage FlexGrid::cellPicture() const { return model_->valid(row_, col_) ? model_->cell(row_, col_).picture : QImage(); }
 void FlexGrid::setCellPicture(const QImage& picture) {
     forTarget([&](int r, int c) { model_->setPicture(r, c, picture); });
 }
@@ -485,8 +491,10 @@ void FlexGrid::setColWidth(int c, int twips) {
     }
     const int vc = c - fc;
     view()->setColumnHidden(vc, twips == 0);
-    if (twips > 0) view()->setColumnWidth(vc, twipsToPixels(twips));
-    else if (twips < 0) view()->setColumnWidth(vc, view()->horizontalHeader()->defaultSectionSize());
+    if (twips > 0)
+        view()->setColumnWidth(vc, twipsToPixels(twips));
+    else if (twips < 0)
+        view()->setColumnWidth(vc, view()->horizontalHeader()->defaultSectionSize());
 }
 
 int FlexGrid::rowHeight(int r) const {
@@ -517,9 +525,12 @@ void FlexGrid::setFormatString(const QString& f) {
         for (int c = 0; c < heads.size(); ++c) {
             QString h = heads[c];
             int align = -1;
-            if (h.startsWith(QLatin1Char('^'))) align = flexAlignCenterCenter;
-            else if (h.startsWith(QLatin1Char('<'))) align = flexAlignLeftCenter;
-            else if (h.startsWith(QLatin1Char('>'))) align = flexAlignRightCenter;
+            if (h.startsWith(QLatin1Char('^')))
+                align = flexAlignCenterCenter;
+            else if (h.startsWith(QLatin1Char('<')))
+                align = flexAlignLeftCenter;
+            else if (h.startsWith(QLatin1Char('>')))
+                align = flexAlignRightCenter;
             if (align >= 0) {
                 h = h.mid(1);
                 model_->setColAlignment(c, align);

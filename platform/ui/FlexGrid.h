@@ -20,27 +20,41 @@ namespace platform::ui {
 
 // Cell alignments (CellAlignment, ColAlignment).
 enum FlexAlignment : int {
-    flexAlignLeftTop = 0, flexAlignLeftCenter = 1, flexAlignLeftBottom = 2, flexAlignCenterTop = 3,
-    flexAlignCenterCenter = 4, flexAlignCenterBottom = 5, flexAlignRightTop = 6, flexAlignRightCenter = 7,
-    flexAlignRightBottom = 8, flexAlignGeneral = 9
+    flexAlignLeftTop = 0,
+    flexAlignLeftCenter = 1,
+    flexAlignLeftBottom = 2,
+    flexAlignCenterTop = 3,
+    flexAlignCenterCenter = 4,
+    flexAlignCenterBottom = 5,
+    flexAlignRightTop = 6,
+    flexAlignRightCenter = 7,
+    flexAlignRightBottom = 8,
+    flexAlignGeneral = 9
 };
 enum FlexFillStyle : int { flexFillSingle = 0, flexFillRepeat = 1 };
 enum FlexSelectionMode : int { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
-enum FlexSort : int { flexSortNone = 0, flexSortGenericAscending = 1, flexSortGenericDescending = 2,
-                      flexSortNumericAscending = 3, flexSortNumericDescending = 4,
-                      flexSortStringNoCaseAscending = 5, flexSortStringNoCaseDescending = 6,
-                      flexSortStringAscending = 7, flexSortStringDescending = 8 };
+enum FlexSort : int {
+    flexSortNone = 0,
+    flexSortGenericAscending = 1,
+    flexSortGenericDescending = 2,
+    flexSortNumericAscending = 3,
+    flexSortNumericDescending = 4,
+    flexSortStringNoCaseAscending = 5,
+    flexSortStringNoCaseDescending = 6,
+    flexSortStringAscending = 7,
+    flexSortStringDescending = 8
+};
 
 class FlexGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Cell {
         QString text;
-        ColorNumber back = -1, fore = -1;   // -1: the grid's colours
-        int align = -1;                     // -1: the column's alignment
+        ColorNumber back = -1, fore = -1;  // -1: the grid's colours
+        int align = -1;                    // -1: the column's alignment
         bool bold = false;
-        QImage picture;                     // CellPicture: drawn at the cell's left edge
-        int pictureAlign = 1;               // CellPictureAlignment (left, centred vertically)
+        QImage picture;        // CellPicture: drawn at the cell's left edge
+        int pictureAlign = 1;  // CellPictureAlignment (left, centred vertically)
     };
 
     FlexGridModel(QObject* parent = nullptr);
@@ -117,7 +131,7 @@ public:
 
     int row() const { return row_; }
     int col() const { return col_; }
-    void setRow(int r);        // also collapses the selection to the current cell
+    void setRow(int r);  // also collapses the selection to the current cell
     void setCol(int c);
     int rowSel() const { return rowSel_; }
     int colSel() const { return colSel_; }

@@ -93,7 +93,7 @@ void Form::buildMenus(std::initializer_list<MenuSpec> specs) {
     // window is first shown, the client area has no laid-out size of its own yet).
     const int barreAvant = menuWidget() && !menuBar()->actions().isEmpty() ? menuBar()->sizeHint().height() : 0;
     const QSize inside(QWidget::width(), QWidget::height() - barreAvant);
-    std::vector<QWidget*> parents{menuBar()};   // parents[level] holds the items of that level
+    std::vector<QWidget*> parents{menuBar()};  // parents[level] holds the items of that level
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const MenuSpec& s = *rows[i];
         const bool hasChildren = i + 1 < rows.size() && rows[i + 1]->level > s.level;
@@ -161,7 +161,7 @@ Control* Form::activeControl() const {
 
 void Form::show(int mode) {
     if (!loaded_) forms().load(this);
-    if (!loaded_) return;   // unloaded by its own Load
+    if (!loaded_) return;  // unloaded by its own Load
     if (mode == vbModal) {
         if (isVisible()) {
             silentHide_ = true;
@@ -249,8 +249,10 @@ QImage Form::picture() const { return static_cast<ClientArea*>(client_)->picture
 
 void Form::setMousePointer(int p) {
     mousePointer_ = p;
-    if (p == vbHourglass) setCursor(Qt::WaitCursor);
-    else unsetCursor();
+    if (p == vbHourglass)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
 }
 
 void Form::closeEvent(QCloseEvent* e) {
@@ -258,8 +260,10 @@ void Form::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    if (registry_->unload(this, vbFormControlMenu)) e->accept();
-    else e->ignore();
+    if (registry_->unload(this, vbFormControlMenu))
+        e->accept();
+    else
+        e->ignore();
 }
 
 void Form::hideEvent(QHideEvent* e) {
@@ -326,8 +330,8 @@ void Form::keepControlsInside() {
     };
     // Forget the controls unloaded since (their widgets are gone).
     for (auto it = fitted_.begin(); it != fitted_.end();) {
-        const bool present = std::any_of(controls_.begin(), controls_.end(),
-                                         [&](Control* c) { return c->widget() == it->first; });
+        const bool present =
+            std::any_of(controls_.begin(), controls_.end(), [&](Control* c) { return c->widget() == it->first; });
         it = present ? std::next(it) : fitted_.erase(it);
     }
     for (Control* c : controls_) {
@@ -363,11 +367,15 @@ int g_screenPointer = 0;
 void setScreenMousePointer(int pointer) {
     if (pointer == g_screenPointer) return;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        const QCursor cursor(pointer == vbHourglass ? Qt::WaitCursor
-                             : pointer == vbArrowHourglass ? Qt::BusyCursor : Qt::ArrowCursor);
-        if (pointer == vbDefault) QGuiApplication::restoreOverrideCursor();
-        else if (g_screenPointer == vbDefault) QGuiApplication::setOverrideCursor(cursor);
-        else QGuiApplication::changeOverrideCursor(cursor);
+        const QCursor cursor(pointer == vbHourglass        ? Qt::WaitCursor
+                             : pointer == vbArrowHourglass ? Qt::BusyCursor
+                                                           : Qt::ArrowCursor);
+        if (pointer == vbDefault)
+            QGuiApplication::restoreOverrideCursor();
+        else if (g_screenPointer == vbDefault)
+            QGuiApplication::setOverrideCursor(cursor);
+        else
+            QGuiApplication::changeOverrideCursor(cursor);
     }
     g_screenPointer = pointer;
 }

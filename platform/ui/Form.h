@@ -71,9 +71,9 @@ public:
     void move(int left, int top, int width = -1, int height = -1);
     void setLeft(int v) { move(v, top()); }
     void setTop(int v) { move(left(), v); }
-    double scaleWidth() const;    // inside, in twips
+    double scaleWidth() const;  // inside, in twips
     double scaleHeight() const;
-    int windowState() const;      // 0 normal, 1 minimised, 2 maximised
+    int windowState() const;  // 0 normal, 1 minimised, 2 maximised
     void setWindowState(int s);
 
     ColorNumber backColor() const { return backColor_; }
@@ -139,7 +139,9 @@ private:
     FormRegistry* registry_ = nullptr;
     QWidget* client_;
     bool keepInside_ = false;
-    struct Fitted { QRect designed, fitted; };
+    struct Fitted {
+        QRect designed, fitted;
+    };
     std::map<QWidget*, Fitted> fitted_;
     std::vector<Control*> controls_;
     std::multimap<QString, Control*> byName_;
@@ -156,7 +158,9 @@ struct ControlSpec {
     template <class T>
     ControlSpec(T*& member, const char* name, const QString& caption, int left, int top, int width, int height,
                 const char* container = nullptr)
-        : name(QString::fromUtf8(name)), caption(caption), geometry{left, top, width, height},
+        : name(QString::fromUtf8(name)),
+          caption(caption),
+          geometry{left, top, width, height},
           container(container ? QString::fromUtf8(container) : QString()) {
         make = [&member](Form* form, QWidget* parent, const QString& n, int) {
             member = new T(form, parent, n, -1);
@@ -166,7 +170,10 @@ struct ControlSpec {
     template <class T>
     ControlSpec(ControlArray<T>& array, const char* name, int index, const QString& caption, int left, int top,
                 int width, int height, const char* container = nullptr)
-        : name(QString::fromUtf8(name)), caption(caption), index(index), geometry{left, top, width, height},
+        : name(QString::fromUtf8(name)),
+          caption(caption),
+          index(index),
+          geometry{left, top, width, height},
           container(container ? QString::fromUtf8(container) : QString()) {
         make = [&array](Form* form, QWidget* parent, const QString& n, int i) {
             array.setName(n);
@@ -191,12 +198,21 @@ struct ControlSpec {
 struct MenuSpec {
     MenuSpec(Menu*& member, const char* name, const QString& caption, int level,
              const QKeySequence& shortcut = QKeySequence(), bool visible = true)
-        : member(&member), name(QString::fromUtf8(name)), caption(caption), level(level), shortcut(shortcut),
+        : member(&member),
+          name(QString::fromUtf8(name)),
+          caption(caption),
+          level(level),
+          shortcut(shortcut),
           visible(visible) {}
     MenuSpec(ControlArray<Menu>& array, const char* name, int index, const QString& caption, int level,
              const QKeySequence& shortcut = QKeySequence(), bool visible = true)
-        : array(&array), name(QString::fromUtf8(name)), caption(caption), level(level), index(index),
-          shortcut(shortcut), visible(visible) {}
+        : array(&array),
+          name(QString::fromUtf8(name)),
+          caption(caption),
+          level(level),
+          index(index),
+          shortcut(shortcut),
+          visible(visible) {}
 
     Menu** member = nullptr;
     ControlArray<Menu>* array = nullptr;

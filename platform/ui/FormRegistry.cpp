@@ -47,8 +47,10 @@ void FormRegistry::forget(Form* f) {
     loaded_.removeAll(f);
     activation_.removeAll(f);
     for (auto it = byType_.begin(); it != byType_.end();) {
-        if (it->second == f) it = byType_.erase(it);
-        else ++it;
+        if (it->second == f)
+            it = byType_.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -62,7 +64,7 @@ bool FormRegistry::unload(Form* f, int unloadMode) {
         f->unloading_ = false;
         return false;
     }
-    if (!f->loaded_) return true;   // ended meanwhile
+    if (!f->loaded_) return true;  // ended meanwhile
     f->loaded_ = false;
     for (Control* c : f->controls_)
         if (auto* t = qobject_cast<Timer*>(c)) t->stop();

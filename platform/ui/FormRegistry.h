@@ -73,7 +73,7 @@ private:
     void forget(Form* form);
 
     QList<Form*> loaded_;
-    QList<Form*> activation_;   // least recently active first
+    QList<Form*> activation_;  // least recently active first
     std::map<std::type_index, Form*> byType_;
     Form* active_ = nullptr;
     bool ended_ = false;

@@ -6,8 +6,15 @@
 namespace platform::ui {
 
 // Mouse pointers.
-enum MousePointer : int { vbDefault = 0, vbArrow = 1, vbCrosshair = 2, vbIbeam = 3, vbHourglass = 11,
-                          vbArrowHourglass = 13, vbCustom = 99 };
+enum MousePointer : int {
+    vbDefault = 0,
+    vbArrow = 1,
+    vbCrosshair = 2,
+    vbIbeam = 3,
+    vbHourglass = 11,
+    vbArrowHourglass = 13,
+    vbCustom = 99
+};
 
 // The mouse pointer of the whole program (Screen.MousePointer): vbHourglass while working.
 void setScreenMousePointer(int pointer);

@@ -26,15 +26,17 @@ bool headless() { return QGuiApplication::platformName() == QLatin1String("offsc
 // Buttons of each style, in order, with their answers.
 std::vector<std::pair<QString, int>> buttonsOf(int style) {
     switch (style & 7) {
-    case vbOKCancel: return {{QStringLiteral("OK"), vbOK}, {QStringLiteral("Annuler"), vbCancel}};
-    case vbAbortRetryIgnore:
-        return {{QStringLiteral("Abandonner"), vbAbort}, {QStringLiteral("Réessayer"), vbRetry},
-                {QStringLiteral("Ignorer"), vbIgnore}};
-    case vbYesNoCancel:
-        return {{QStringLiteral("Oui"), vbYes}, {QStringLiteral("Non"), vbNo}, {QStringLiteral("Annuler"), vbCancel}};
-    case vbYesNo: return {{QStringLiteral("Oui"), vbYes}, {QStringLiteral("Non"), vbNo}};
-    case vbRetryCancel: return {{QStringLiteral("Réessayer"), vbRetry}, {QStringLiteral("Annuler"), vbCancel}};
-    default: return {{QStringLiteral("OK"), vbOK}};
+        case vbOKCancel: return {{QStringLiteral("OK"), vbOK}, {QStringLiteral("Annuler"), vbCancel}};
+        case vbAbortRetryIgnore:
+            return {{QStringLiteral("Abandonner"), vbAbort},
+                    {QStringLiteral("Réessayer"), vbRetry},
+                    {QStringLiteral("Ignorer"), vbIgnore}};
+        case vbYesNoCancel:
+            return {
+                {QStringLiteral("Oui"), vbYes}, {QStringLiteral("Non"), vbNo}, {QStringLiteral("Annuler"), vbCancel}};
+        case vbYesNo: return {{QStringLiteral("Oui"), vbYes}, {QStringLiteral("Non"), vbNo}};
+        case vbRetryCancel: return {{QStringLiteral("Réessayer"), vbRetry}, {QStringLiteral("Annuler"), vbCancel}};
+        default: return {{QStringLiteral("OK"), vbOK}};
     }
 }
 
@@ -82,17 +84,17 @@ int QtServices::msgBox(const QString& text, int style, const QString& title) {
     box.setWindowTitle(title.isEmpty() ? appTitle() : title);
     box.setText(text);
     switch (style & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
     }
     std::vector<QPushButton*> made;
     for (const auto& [caption, answer] : buttons) {
-        const auto role = answer == vbCancel ? QMessageBox::RejectRole
+        const auto role = answer == vbCancel                                            ? QMessageBox::RejectRole
                           : (answer == vbNo || answer == vbIgnore || answer == vbAbort) ? QMessageBox::NoRole
-                                                                                           : QMessageBox::AcceptRole;
+                                                                                        : QMessageBox::AcceptRole;
         made.push_back(box.addButton(caption, role));
     }
     box.setDefaultButton(made[std::size_t(defaultIndex(style, int(made.size())))]);
@@ -109,8 +111,8 @@ QString QtServices::inputBox(const QString& prompt, const QString& title, const 
     const BoxOpen ouverte(*this);
     if (headless()) return defaultText;
     bool ok = false;
-    const QString r = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? appTitle() : title,
-                                            prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString r = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? appTitle() : title, prompt,
+                                            QLineEdit::Normal, defaultText, &ok);
     return ok ? r : QString();
 }
 
@@ -139,15 +141,32 @@ bool QtServices::startProgram(const QString& program, const QStringList& argumen
 }
 
 namespace {
-struct KeyStroke { int key; Qt::KeyboardModifiers mods; QString text; };
+struct KeyStroke {
+    int key;
+    Qt::KeyboardModifiers mods;
+    QString text;
+};
 
 int namedKey(const QString& name) {
-    static const std::vector<std::pair<const char*, int>> names{
-        {"ENTER", Qt::Key_Return}, {"TAB", Qt::Key_Tab}, {"ESC", Qt::Key_Escape}, {"ESCAPE", Qt::Key_Escape},
-        {"BS", Qt::Key_Backspace}, {"BKSP", Qt::Key_Backspace}, {"BACKSPACE", Qt::Key_Backspace},
-        {"DEL", Qt::Key_Delete}, {"DELETE", Qt::Key_Delete}, {"INS", Qt::Key_Insert}, {"INSERT", Qt::Key_Insert},
-        {"HOME", Qt::Key_Home}, {"END", Qt::Key_End}, {"PGUP", Qt::Key_PageUp}, {"PGDN", Qt::Key_PageDown},
-        {"UP", Qt::Key_Up}, {"DOWN", Qt::Key_Down}, {"LEFT", Qt::Key_Left}, {"RIGHT", Qt::Key_Right}};
+    static const std::vector<std::pair<const char*, int>> names{{"ENTER", Qt::Key_Return},
+                                                                {"TAB", Qt::Key_Tab},
+                                                                {"ESC", Qt::Key_Escape},
+                                                                {"ESCAPE", Qt::Key_Escape},
+                                                                {"BS", Qt::Key_Backspace},
+                                                                {"BKSP", Qt::Key_Backspace},
+                                                                {"BACKSPACE", Qt::Key_Backspace},
+                                                                {"DEL", Qt::Key_Delete},
+                                                                {"DELETE", Qt::Key_Delete},
+                                                                {"INS", Qt::Key_Insert},
+                                                                {"INSERT", Qt::Key_Insert},
+                                                                {"HOME", Qt::Key_Home},
+                                                                {"END", Qt::Key_End},
+                                                                {"PGUP", Qt::Key_PageUp},
+                                                                {"PGDN", Qt::Key_PageDown},
+                                                                {"UP", Qt::Key_Up},
+                                                                {"DOWN", Qt::Key_Down},
+                                                                {"LEFT", Qt::Key_Left},
+                                                                {"RIGHT", Qt::Key_Right}};
     const QString up = name.toUpper();
     for (const auto& [n, k] : names)
         if (up == QLatin1String(n)) return k;
@@ -171,12 +190,31 @@ std::vector<KeyStroke> parseKeys(const QString& keys) {
     };
     for (int i = 0; i < keys.size(); ++i) {
         const QChar c = keys[i];
-        if (c == QLatin1Char('+')) { mods |= Qt::ShiftModifier; continue; }
-        if (c == QLatin1Char('^')) { mods |= Qt::ControlModifier; continue; }
-        if (c == QLatin1Char('%')) { mods |= Qt::AltModifier; continue; }
-        if (c == QLatin1Char('(')) { group = true; continue; }
-        if (c == QLatin1Char(')')) { group = false; mods = {}; continue; }
-        if (c == QLatin1Char('~')) { push(Qt::Key_Return, QStringLiteral("\r")); continue; }
+        if (c == QLatin1Char('+')) {
+            mods |= Qt::ShiftModifier;
+            continue;
+        }
+        if (c == QLatin1Char('^')) {
+            mods |= Qt::ControlModifier;
+            continue;
+        }
+        if (c == QLatin1Char('%')) {
+            mods |= Qt::AltModifier;
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            group = true;
+            continue;
+        }
+        if (c == QLatin1Char(')')) {
+            group = false;
+            mods = {};
+            continue;
+        }
+        if (c == QLatin1Char('~')) {
+            push(Qt::Key_Return, QStringLiteral("\r"));
+            continue;
+        }
         if (c == QLatin1Char('{')) {
             int close = keys.indexOf(QLatin1Char('}'), i + 2);
             if (close < 0) break;
@@ -187,10 +225,11 @@ std::vector<KeyStroke> parseKeys(const QString& keys) {
             if (parts[0].size() == 1) {
                 push(0, parts[0], times);
             } else if (int k = namedKey(parts[0])) {
-                const QString text = k == Qt::Key_Return ? QStringLiteral("\r")
-                                     : k == Qt::Key_Tab ? QStringLiteral("\t")
+                const QString text = k == Qt::Key_Return      ? QStringLiteral("\r")
+                                     : k == Qt::Key_Tab       ? QStringLiteral("\t")
                                      : k == Qt::Key_Backspace ? QStringLiteral("\b")
-                                     : k == Qt::Key_Escape ? QString(QChar(27)) : QString();
+                                     : k == Qt::Key_Escape    ? QString(QChar(27))
+                                                              : QString();
                 push(k, text, times);
             }
             continue;

@@ -19,8 +19,7 @@ void ScriptedServices::setDefaultFailureHandler(std::function<void(const QString
     defaultHandler() = std::move(handler);
 }
 
-ScriptedServices::ScriptedServices()
-    : onFailure_(defaultHandler()), now_(QDate(2026, 1, 5), QTime(9, 0)) {}
+ScriptedServices::ScriptedServices() : onFailure_(defaultHandler()), now_(QDate(2026, 1, 5), QTime(9, 0)) {}
 
 ScriptedServices::~ScriptedServices() {
     if (!verified_) verify();
@@ -77,7 +76,8 @@ int ScriptedServices::msgBox(const QString& text, int style, const QString& titl
     const BoxExpectation e = boxes_.front();
     boxes_.pop_front();
     if (!text.contains(e.part)) {
-        fail(QStringLiteral("message inattendu : ") + text + QStringLiteral(" (attendu : ") + e.part + QLatin1Char(')'));
+        fail(QStringLiteral("message inattendu : ") + text + QStringLiteral(" (attendu : ") + e.part +
+             QLatin1Char(')'));
         return defaultAnswer(style);
     }
     return e.whileOpen ? e.whileOpen() : e.answer;
@@ -92,7 +92,8 @@ QString ScriptedServices::inputBox(const QString& prompt, const QString&, const 
     const InputExpectation e = inputs_.front();
     inputs_.pop_front();
     if (!prompt.contains(e.part)) {
-        fail(QStringLiteral("saisie inattendue : ") + prompt + QStringLiteral(" (attendu : ") + e.part + QLatin1Char(')'));
+        fail(QStringLiteral("saisie inattendue : ") + prompt + QStringLiteral(" (attendu : ") + e.part +
+             QLatin1Char(')'));
         return defaultText;
     }
     return e.answer;

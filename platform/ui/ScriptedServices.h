@@ -79,8 +79,7 @@ public:
     QString chooseOpenFile(const QString& title, const QString& folder, const QString& filter) override;
     QString chooseSaveFile(const QString& title, const QString& folder, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
-    bool startProgram(const QString& program, const QStringList& arguments,
-                      const QString& workingFolder) override;
+    bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
     void sendKeys(const QString& keys, bool wait) override;
     QDateTime now() const override { return now_; }
     QSize screenSize() const override { return screen_; }
@@ -93,15 +92,28 @@ private:
     void fail(const QString& message);
     QString nextFileChoice(const QString& what);
 
-    struct BoxExpectation { QString part; int answer; std::function<int()> whileOpen; };
-    struct InputExpectation { QString part; QString answer; };
-    struct ModalExpectation { QString form; std::function<void(Form&)> script; };
+    struct BoxExpectation {
+        QString part;
+        int answer;
+        std::function<int()> whileOpen;
+    };
+    struct InputExpectation {
+        QString part;
+        QString answer;
+    };
+    struct ModalExpectation {
+        QString form;
+        std::function<void(Form&)> script;
+    };
 
     std::deque<BoxExpectation> boxes_;
     std::deque<InputExpectation> inputs_;
     std::deque<QString> files_;
     std::deque<ModalExpectation> modalsExpected_;
-    struct BackgroundWork { QPointer<QObject> context; std::function<void()> work, done; };
+    struct BackgroundWork {
+        QPointer<QObject> context;
+        std::function<void()> work, done;
+    };
     std::deque<BackgroundWork> background_;
     bool holdBackground_ = false;
     std::vector<ShownBox> shown_;

@@ -6,9 +6,9 @@
 
 #include <QDateTime>
 #include <QSize>
-#include <functional>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QObject;
 
@@ -19,9 +19,19 @@ class Form;
 // Message-box style flags and answers, with the numbers of the original toolkit so that stored or
 // combined values keep their meaning.
 enum MsgBoxStyle : int {
-    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
-    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
-    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
 };
 enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
@@ -77,6 +87,7 @@ protected:
         ~BoxOpen() { --s_.openBoxes_; }
         BoxOpen(const BoxOpen&) = delete;
         BoxOpen& operator=(const BoxOpen&) = delete;
+
     private:
         Services& s_;
     };

@@ -11,7 +11,9 @@ QString esc(const QString& s) { return s.toHtmlEscaped(); }
 
 QString pPr(const DocxParagraphStyle& st) {
     // The children of w:pPr in the order the format requires: tabs, spacing, ind, jc.
-    const char* jc = st.align == ParagraphAlign::Center ? "center" : st.align == ParagraphAlign::Right ? "right" : "left";
+    const char* jc = st.align == ParagraphAlign::Center  ? "center"
+                     : st.align == ParagraphAlign::Right ? "right"
+                                                         : "left";
     QString p = QStringLiteral("<w:pPr>");
     if (st.tabStop > 0) p += QStringLiteral("<w:tabs><w:tab w:val=\"left\" w:pos=\"%1\"/></w:tabs>").arg(st.tabStop);
     p += QStringLiteral("<w:spacing w:after=\"%1\"/>").arg(st.spaceAfter);
@@ -55,7 +57,9 @@ void DocxBuilder::paragraph(const std::vector<DocxRun>& runs, const DocxParagrap
     body_ += p + QStringLiteral("</w:p>");
 }
 
-void DocxBuilder::paragraph(const QString& text, const DocxParagraphStyle& style) { paragraph({{text, {}, false}}, style); }
+void DocxBuilder::paragraph(const QString& text, const DocxParagraphStyle& style) {
+    paragraph({{text, {}, false}}, style);
+}
 
 void DocxBuilder::field(const QString& label, const QString& bookmark, const QString& placeholder) {
     DocxParagraphStyle st;
@@ -78,30 +82,37 @@ void DocxBuilder::table(const std::vector<int>& widths, const QStringList& heade
     for (int w : widths) total += w;
     QString t = QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"%1\" w:type=\"dxa\"/><w:tblBorders>").arg(total);
     for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
-        t += QStringLiteral("<w:%1 w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>").arg(QLatin1String(side));
+        t += QStringLiteral("<w:%1 w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>")
+                 .arg(QLatin1String(side));
     t += QStringLiteral("</w:tblBorders><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>");
     for (int w : widths) t += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(w);
     t += QStringLiteral("</w:tblGrid>");
     auto cell = [&](int w, const QString& inner) {
-        return QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:spacing w:after=\"0\"/></w:pPr>%2</w:p></w:tc>")
-            .arg(w).arg(inner);
+        return QStringLiteral(
+                   "<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr><w:spacing "
+                   "w:after=\"0\"/></w:pPr>%2</w:p></w:tc>")
+            .arg(w)
+            .arg(inner);
     };
     if (!headers.isEmpty()) {
         t += QStringLiteral("<w:tr><w:trPr><w:tblHeader/></w:trPr>");
         for (std::size_t c = 0; c < widths.size(); ++c)
-            t += cell(widths[c], runXml({c < std::size_t(headers.size()) ? headers[int(c)] : QString(), {}, true}, size_));
+            t += cell(widths[c],
+                      runXml({c < std::size_t(headers.size()) ? headers[int(c)] : QString(), {}, true}, size_));
         t += QStringLiteral("</w:tr>");
     }
     for (int r = 0; r < rows; ++r) {
         t += QStringLiteral("<w:tr>");
         for (std::size_t c = 0; c < widths.size(); ++c) {
             QString text;
-            if (std::size_t(r) < cells.size() && int(c) < cells[std::size_t(r)].size()) text = cells[std::size_t(r)][int(c)];
+            if (std::size_t(r) < cells.size() && int(c) < cells[std::size_t(r)].size())
+                text = cells[std::size_t(r)][int(c)];
             QString inner = text.isEmpty() ? QString() : runXml({text, {}, false}, size_);
             if (r == 0 && c == 0 && !firstCellBookmark.isEmpty()) {
                 const int id = nextId_++;
                 inner = QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>%3<w:bookmarkEnd w:id=\"%1\"/>")
-                            .arg(id).arg(esc(firstCellBookmark), inner);
+                            .arg(id)
+                            .arg(esc(firstCellBookmark), inner);
             }
             t += cell(widths[c], inner);
         }
@@ -114,43 +125,58 @@ void DocxBuilder::pageBreak() { body_ += QStringLiteral("<w:p><w:r><w:br w:type=
 
 QByteArray DocxBuilder::documentXml() const {
     const QString xml = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-        "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
-        "<w:body>%1<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
-        "<w:pgMar w:top=\"1134\" w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\" w:header=\"567\" w:footer=\"567\" w:gutter=\"0\"/>"
-        "</w:sectPr></w:body></w:document>").arg(body_);
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+                            "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
+                            "<w:body>%1<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+                            "<w:pgMar w:top=\"1134\" w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\" "
+                            "w:header=\"567\" w:footer=\"567\" w:gutter=\"0\"/>"
+                            "</w:sectPr></w:body></w:document>")
+                            .arg(body_);
     return xml.toUtf8();
 }
 
 bool DocxBuilder::save(const QString& windowsPath, QString* error) const {
     DocxPackage p;
-    p.setPart(QStringLiteral("[Content_Types].xml"), QByteArrayLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-        "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-        "<Override PartName=\"/word/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
-        "</Types>"));
-    p.setPart(QStringLiteral("_rels/.rels"), QByteArrayLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
-        "</Relationships>"));
-    p.setPart(QStringLiteral("word/_rels/document.xml.rels"), QByteArrayLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
-        "</Relationships>"));
-    p.setPart(QStringLiteral("word/styles.xml"), QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-        "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-        "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"%1\" w:hAnsi=\"%1\" w:cs=\"%1\"/>"
-        "<w:sz w:val=\"%2\"/><w:lang w:val=\"fr-FR\"/></w:rPr></w:rPrDefault></w:docDefaults>"
-        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
-        "</w:styles>").arg(esc(font_)).arg(qRound(size_ * 2)).toUtf8());
+    p.setPart(
+        QStringLiteral("[Content_Types].xml"),
+        QByteArrayLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+            "<Override PartName=\"/word/document.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+            "<Override PartName=\"/word/styles.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+            "</Types>"));
+    p.setPart(QStringLiteral("_rels/.rels"),
+              QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                "<Relationship Id=\"rId1\" "
+                                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                                "officeDocument\" Target=\"word/document.xml\"/>"
+                                "</Relationships>"));
+    p.setPart(QStringLiteral("word/_rels/document.xml.rels"),
+              QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                "<Relationship Id=\"rId1\" "
+                                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                                "Target=\"styles.xml\"/>"
+                                "</Relationships>"));
+    p.setPart(
+        QStringLiteral("word/styles.xml"),
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+            "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+            "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"%1\" w:hAnsi=\"%1\" w:cs=\"%1\"/>"
+            "<w:sz w:val=\"%2\"/><w:lang w:val=\"fr-FR\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+            "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+            "</w:styles>")
+            .arg(esc(font_))
+            .arg(qRound(size_ * 2))
+            .toUtf8());
     p.setPart(QStringLiteral("word/document.xml"), documentXml());
     return p.write(platform::fs::nativePath(windowsPath), error);
 }

@@ -1,10 +1,10 @@
 #include "platform/word/DocxPackage.h"
 
+#include <zip.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
-#include <zip.h>
 
 namespace platform::word {
 
@@ -15,9 +15,10 @@ bool DocxPackage::read(const QString& nativePath, QString* error) {
     zip_t* z = zip_open(path.constData(), ZIP_RDONLY, &code);
     if (!z) {
         if (error)
-            *error = QFileInfo::exists(nativePath)
-                         ? QStringLiteral("Le fichier « %1 » n'est pas un document Word (.docx) lisible.").arg(nativePath)
-                         : QStringLiteral("Le document « %1 » est introuvable.").arg(nativePath);
+            *error =
+                QFileInfo::exists(nativePath)
+                    ? QStringLiteral("Le fichier « %1 » n'est pas un document Word (.docx) lisible.").arg(nativePath)
+                    : QStringLiteral("Le document « %1 » est introuvable.").arg(nativePath);
         return false;
     }
     const zip_int64_t n = zip_get_num_entries(z, 0);
@@ -33,7 +34,9 @@ bool DocxPackage::read(const QString& nativePath, QString* error) {
         if (!ok) {
             zip_discard(z);
             parts_.clear();
-            if (error) *error = QStringLiteral("Le document « %1 » est endommagé (partie %2 illisible).").arg(nativePath, name);
+            if (error)
+                *error =
+                    QStringLiteral("Le document « %1 » est endommagé (partie %2 illisible).").arg(nativePath, name);
             return false;
         }
         parts_.push_back({name, std::move(bytes)});

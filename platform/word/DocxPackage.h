@@ -16,12 +16,15 @@ public:
     bool write(const QString& nativePath, QString* error) const;
 
     bool has(const QString& name) const;
-    QByteArray part(const QString& name) const;           // empty when missing
+    QByteArray part(const QString& name) const;                  // empty when missing
     void setPart(const QString& name, const QByteArray& bytes);  // adds it when missing
     QStringList names() const;
 
 private:
-    struct Part { QString name; QByteArray bytes; };
+    struct Part {
+        QString name;
+        QByteArray bytes;
+    };
     std::vector<Part> parts_;
 };
 

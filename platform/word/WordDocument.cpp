@@ -62,10 +62,14 @@ pugi::xml_node nextAfter(pugi::xml_node n) {
 QString textBetween(pugi::xml_node from, pugi::xml_node to) {
     QString out;
     for (pugi::xml_node n = from; n && n != to; n = nextInOrder(n)) {
-        if (is(n, "w:t")) out += QString::fromUtf8(n.text().get());
-        else if (is(n, "w:tab")) out += QLatin1Char('\t');
-        else if (is(n, "w:br") || is(n, "w:cr")) out += QLatin1Char('\n');
-        else if (is(n, "w:p") && !out.isEmpty()) out += QLatin1Char('\r');
+        if (is(n, "w:t"))
+            out += QString::fromUtf8(n.text().get());
+        else if (is(n, "w:tab"))
+            out += QLatin1Char('\t');
+        else if (is(n, "w:br") || is(n, "w:cr"))
+            out += QLatin1Char('\n');
+        else if (is(n, "w:p") && !out.isEmpty())
+            out += QLatin1Char('\r');
     }
     return out;
 }
@@ -110,8 +114,8 @@ struct WordDocument::State {
 
     pugi::xml_node findBookmark(const QString& name) const {
         return doc.find_node([&](const pugi::xml_node& n) {
-            return is(n, "w:bookmarkStart")
-                   && QString::fromUtf8(n.attribute("w:name").value()).compare(name, Qt::CaseInsensitive) == 0;
+            return is(n, "w:bookmarkStart") &&
+                   QString::fromUtf8(n.attribute("w:name").value()).compare(name, Qt::CaseInsensitive) == 0;
         });
     }
 
@@ -125,7 +129,8 @@ struct WordDocument::State {
     // Empties a cell, keeping its properties, its first paragraph's properties and the bookmarks it held.
     Insertion clearCell(pugi::xml_node tc) {
         pugi::xml_node firstP = tc.child("w:p");
-        pugi::xml_node rPr = tc.find_node([](const pugi::xml_node& n) { return is(n, "w:rPr") && is(n.parent(), "w:r"); });
+        pugi::xml_node rPr =
+            tc.find_node([](const pugi::xml_node& n) { return is(n, "w:rPr") && is(n.parent(), "w:r"); });
         if (!rPr && firstP) rPr = firstP.child("w:pPr").child("w:rPr");
         pugi::xml_document keep;
         if (firstP && firstP.child("w:pPr")) keep.append_copy(firstP.child("w:pPr"));
@@ -133,8 +138,10 @@ struct WordDocument::State {
         std::vector<pugi::xml_node> starts, ends;
         for (pugi::xml_node n = tc.first_child(); n; n = nextInOrder(n)) {
             if (n == nextAfter(tc)) break;
-            if (is(n, "w:bookmarkStart")) starts.push_back(n);
-            else if (is(n, "w:bookmarkEnd")) ends.push_back(n);
+            if (is(n, "w:bookmarkStart"))
+                starts.push_back(n);
+            else if (is(n, "w:bookmarkEnd"))
+                ends.push_back(n);
         }
         pugi::xml_document marks;
         for (auto& s : starts) marks.append_copy(s);
@@ -218,22 +225,21 @@ struct WordDocument::State {
 
     bool clearSelection(Insertion* at) {
         switch (sel) {
-        case Sel::Bookmark:
-            if (!clearBookmark(start, end, at))
-                return fail(QStringLiteral("Le signet « %1 » s'étend sur plusieurs cellules ou sections : il ne peut pas être remplacé.")
-                                .arg(QString::fromUtf8(start.attribute("w:name").value())));
-            return true;
-        case Sel::Cell:
-            *at = clearCell(cell);
-            return true;
-        case Sel::Start: {
-            pugi::xml_node body = doc.document_element().child("w:body");
-            pugi::xml_node p = body.child("w:p");
-            if (!p) p = body.prepend_child("w:p");
-            pugi::xml_node before = p.child("w:pPr") ? p.child("w:pPr").next_sibling() : p.first_child();
-            *at = {p, before, {}};
-            return true;
-        }
+            case Sel::Bookmark:
+                if (!clearBookmark(start, end, at))
+                    return fail(QStringLiteral("Le signet « %1 » s'étend sur plusieurs cellules ou sections : il ne "
+                                               "peut pas être remplacé.")
+                                    .arg(QString::fromUtf8(start.attribute("w:name").value())));
+                return true;
+            case Sel::Cell: *at = clearCell(cell); return true;
+            case Sel::Start: {
+                pugi::xml_node body = doc.document_element().child("w:body");
+                pugi::xml_node p = body.child("w:p");
+                if (!p) p = body.prepend_child("w:p");
+                pugi::xml_node before = p.child("w:pPr") ? p.child("w:pPr").next_sibling() : p.first_child();
+                *at = {p, before, {}};
+                return true;
+            }
         }
         return false;
     }
@@ -298,7 +304,8 @@ struct WordDocument::State {
         }
         pugi::xml_node root = types.document_element();
         for (pugi::xml_node d = root.child("Default"); d; d = d.next_sibling("Default"))
-            if (QString::fromUtf8(d.attribute("Extension").value()).compare(QLatin1String(extension), Qt::CaseInsensitive) == 0)
+            if (QString::fromUtf8(d.attribute("Extension").value())
+                    .compare(QLatin1String(extension), Qt::CaseInsensitive) == 0)
                 return;
         pugi::xml_node d = root.prepend_child("Default");
         d.append_attribute("Extension") = extension;
@@ -331,8 +338,8 @@ bool WordDocument::open(const QString& windowsPath) {
         return false;
     }
     const QByteArray xml = fresh->package.part(QString::fromLatin1(kDocumentPart));
-    if (xml.isEmpty() || !fresh->doc.load_buffer(xml.constData(), size_t(xml.size()), kParse)
-        || !fresh->doc.document_element().child("w:body")) {
+    if (xml.isEmpty() || !fresh->doc.load_buffer(xml.constData(), size_t(xml.size()), kParse) ||
+        !fresh->doc.document_element().child("w:body")) {
         d_->error = QStringLiteral("Le fichier « %1 » n'est pas un document Word (.docx) lisible.").arg(fresh->path);
         return false;
     }
@@ -359,7 +366,9 @@ bool WordDocument::selectBookmark(const QString& name) {
     if (!d_->open) return d_->fail(QStringLiteral("Aucun document n'est ouvert."));
     const pugi::xml_node s = d_->findBookmark(name);
     const pugi::xml_node e = s ? d_->findBookmarkEnd(s) : pugi::xml_node();
-    if (!s || !e) return d_->fail(QStringLiteral("Le signet « %1 » n'existe pas dans le document « %2 ».").arg(name, fileLabel(d_->path)));
+    if (!s || !e)
+        return d_->fail(
+            QStringLiteral("Le signet « %1 » n'existe pas dans le document « %2 ».").arg(name, fileLabel(d_->path)));
     d_->sel = State::Sel::Bookmark;
     d_->start = s;
     d_->end = e;
@@ -378,7 +387,9 @@ bool WordDocument::typeText(const QString& text) {
 bool WordDocument::moveRightCell() {
     if (!d_->open) return d_->fail(QStringLiteral("Aucun document n'est ouvert."));
     pugi::xml_node tc = d_->currentCell();
-    if (!tc) return d_->fail(QStringLiteral("La sélection n'est pas dans un tableau du document « %1 ».").arg(fileLabel(d_->path)));
+    if (!tc)
+        return d_->fail(
+            QStringLiteral("La sélection n'est pas dans un tableau du document « %1 ».").arg(fileLabel(d_->path)));
     pugi::xml_node next = tc.next_sibling("w:tc");
     if (!next) {
         pugi::xml_node tr = tc.parent();
@@ -395,7 +406,9 @@ bool WordDocument::moveRightCell() {
         }
         next = nextRow.child("w:tc");
     }
-    if (!next) return d_->fail(QStringLiteral("Le tableau du document « %1 » n'a pas de cellule suivante.").arg(fileLabel(d_->path)));
+    if (!next)
+        return d_->fail(
+            QStringLiteral("Le tableau du document « %1 » n'a pas de cellule suivante.").arg(fileLabel(d_->path)));
     d_->sel = State::Sel::Cell;
     d_->cell = next;
     return true;
@@ -404,10 +417,12 @@ bool WordDocument::moveRightCell() {
 bool WordDocument::pastePicture(const QString& windowsPath, double widthTwips, double heightTwips) {
     if (!d_->open) return d_->fail(QStringLiteral("Aucun document n'est ouvert."));
     QFile f(platform::fs::nativePath(windowsPath));
-    if (!f.open(QIODevice::ReadOnly)) return d_->fail(QStringLiteral("L'image « %1 » est introuvable.").arg(windowsPath));
+    if (!f.open(QIODevice::ReadOnly))
+        return d_->fail(QStringLiteral("L'image « %1 » est introuvable.").arg(windowsPath));
     QByteArray bytes = f.readAll();
     QImage image;
-    if (!image.loadFromData(bytes)) return d_->fail(QStringLiteral("Le fichier « %1 » n'est pas une image lisible.").arg(windowsPath));
+    if (!image.loadFromData(bytes))
+        return d_->fail(QStringLiteral("Le fichier « %1 » n'est pas une image lisible.").arg(windowsPath));
     const char* ext = "png";
     const char* type = "image/png";
     if (bytes.startsWith("\xFF\xD8")) {
@@ -443,19 +458,23 @@ bool WordDocument::pastePicture(const QString& windowsPath, double widthTwips, d
         root.append_attribute("xmlns:wp") = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
     if (!root.attribute("xmlns:r"))
         root.append_attribute("xmlns:r") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    const QByteArray drawing = QStringLiteral(
-        "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"%1\" cy=\"%2\"/>"
-        "<wp:docPr id=\"%3\" name=\"Image %3\"/>"
-        "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
-        "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
-        "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
-        "<pic:nvPicPr><pic:cNvPr id=\"%3\" name=\"%4\"/><pic:cNvPicPr/></pic:nvPicPr>"
-        "<pic:blipFill><a:blip r:embed=\"%5\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
-        "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%1\" cy=\"%2\"/></a:xfrm>"
-        "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
-        "</wp:inline></w:drawing>")
-                                     .arg(cx).arg(cy).arg(5000 + n).arg(media.section(QLatin1Char('/'), 1), rid)
-                                     .toUtf8();
+    const QByteArray drawing =
+        QStringLiteral(
+            "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"%1\" cy=\"%2\"/>"
+            "<wp:docPr id=\"%3\" name=\"Image %3\"/>"
+            "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+            "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+            "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+            "<pic:nvPicPr><pic:cNvPr id=\"%3\" name=\"%4\"/><pic:cNvPicPr/></pic:nvPicPr>"
+            "<pic:blipFill><a:blip r:embed=\"%5\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+            "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"%1\" cy=\"%2\"/></a:xfrm>"
+            "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+            "</wp:inline></w:drawing>")
+            .arg(cx)
+            .arg(cy)
+            .arg(5000 + n)
+            .arg(media.section(QLatin1Char('/'), 1), rid)
+            .toUtf8();
     pugi::xml_node run = d_->newRun(at);
     run.append_buffer(drawing.constData(), size_t(drawing.size()));
     d_->modified = true;
@@ -464,9 +483,9 @@ bool WordDocument::pastePicture(const QString& windowsPath, double widthTwips, d
 
 QString WordDocument::selectionText() const {
     switch (d_->sel) {
-    case State::Sel::Bookmark: return textBetween(d_->start, d_->end);
-    case State::Sel::Cell: return textBetween(d_->cell.first_child(), nextAfter(d_->cell));
-    case State::Sel::Start: return {};
+        case State::Sel::Bookmark: return textBetween(d_->start, d_->end);
+        case State::Sel::Cell: return textBetween(d_->cell.first_child(), nextAfter(d_->cell));
+        case State::Sel::Start: return {};
     }
     return {};
 }
@@ -509,7 +528,8 @@ bool WordDocument::show() {
     QString native = platform::fs::nativePath(d_->path);
     if (d_->modified || !QFileInfo::exists(native)) {
         // The viewer opens the file after we return: a copy that outlives this call.
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/molvex-documents");
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/molvex-documents");
         QDir().mkpath(folder);
         native = folder + QLatin1Char('/') + QFileInfo(native).completeBaseName() + QStringLiteral(".docx");
         QString error;
@@ -520,8 +540,9 @@ bool WordDocument::show() {
         }
     }
     if (!platform::ui::services().startProgram(QStringLiteral("xdg-open"), {native})) {
-        d_->error = QStringLiteral("Impossible d'afficher le document « %1 » : aucun programme de ce poste ne sait l'ouvrir.")
-                        .arg(fileLabel(d_->path));
+        d_->error =
+            QStringLiteral("Impossible d'afficher le document « %1 » : aucun programme de ce poste ne sait l'ouvrir.")
+                .arg(fileLabel(d_->path));
         platform::ui::services().msgBox(d_->error, platform::ui::vbExclamation);
         return false;
     }
@@ -545,7 +566,9 @@ bool WordDocument::convertToPdf(const QString& nativeDocx, const QString& native
     const QString office = officeProgram();
     if (office.isEmpty()) {
         if (error)
-            *error = QStringLiteral("aucune suite bureautique n'est installée sur ce poste (LibreOffice est nécessaire pour imprimer les documents).");
+            *error = QStringLiteral(
+                "aucune suite bureautique n'est installée sur ce poste (LibreOffice est nécessaire pour imprimer les "
+                "documents).");
         return false;
     }
     QTemporaryDir work;
@@ -555,8 +578,13 @@ bool WordDocument::convertToPdf(const QString& nativeDocx, const QString& native
     }
     // A profile of its own, so that a suite already open on the workstation does not take the job.
     const QStringList args = {QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profil")),
-                              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                              QStringLiteral("pdf"), QStringLiteral("--outdir"), work.path(), nativeDocx};
+                              QStringLiteral("--headless"),
+                              QStringLiteral("--norestore"),
+                              QStringLiteral("--convert-to"),
+                              QStringLiteral("pdf"),
+                              QStringLiteral("--outdir"),
+                              work.path(),
+                              nativeDocx};
     QProcess p;
     p.start(office, args);
     const bool finished = p.waitForFinished(180000);

@@ -44,7 +44,7 @@ public:
     // Opens a document (Windows path text). The selection is at the start of the document.
     bool open(const QString& windowsPath);
     bool isOpen() const;
-    QString path() const;     // the Windows path text of the file, as docxName gives it
+    QString path() const;  // the Windows path text of the file, as docxName gives it
     QString error() const;
 
     bool bookmarkExists(const QString& name) const;

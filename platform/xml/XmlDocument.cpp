@@ -46,8 +46,8 @@ pugi::xpath_node_set select(const pugi::xml_node& from, const QString& xpath) {
 
 Encoding encodingNamed(const QString& name) {
     const QString n = name.trimmed().toLower();
-    if (n == QLatin1String("iso-8859-1") || n == QLatin1String("latin1") || n == QLatin1String("latin-1")
-        || n == QLatin1String("iso8859-1") || n == QLatin1String("windows-1252"))
+    if (n == QLatin1String("iso-8859-1") || n == QLatin1String("latin1") || n == QLatin1String("latin-1") ||
+        n == QLatin1String("iso8859-1") || n == QLatin1String("windows-1252"))
         return Encoding::Latin1;
     return Encoding::Utf8;
 }
@@ -174,12 +174,14 @@ bool XmlDocument::parse(const QByteArray& bytes, bool utf8Text) {
     doc_ = std::make_shared<pugi::xml_document>();
     encoding_ = Encoding::Utf8;
     error_.clear();
-    const pugi::xml_parse_result r = doc_->load_buffer(bytes.constData(), size_t(bytes.size()),
-                                                       pugi::parse_default | pugi::parse_declaration,
-                                                       utf8Text ? pugi::encoding_utf8 : pugi::encoding_auto);
+    const pugi::xml_parse_result r =
+        doc_->load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_declaration,
+                          utf8Text ? pugi::encoding_utf8 : pugi::encoding_auto);
     if (!r || !doc_->document_element()) {
         error_ = r ? QStringLiteral("Document XML vide.")
-                   : QStringLiteral("Document XML illisible : %1 (position %2).").arg(fromPugi(r.description())).arg(r.offset);
+                   : QStringLiteral("Document XML illisible : %1 (position %2).")
+                         .arg(fromPugi(r.description()))
+                         .arg(r.offset);
         doc_->reset();
         return false;
     }
@@ -250,7 +252,8 @@ QByteArray XmlDocument::toBytes(Encoding encoding) const {
     if (!enc) enc = decl.append_attribute("encoding");
     enc.set_value(encoding == Encoding::Latin1 ? "ISO-8859-1" : "UTF-8");
     ByteWriter w;
-    doc_->save(w, "  ", pugi::format_default, encoding == Encoding::Latin1 ? pugi::encoding_latin1 : pugi::encoding_utf8);
+    doc_->save(w, "  ", pugi::format_default,
+               encoding == Encoding::Latin1 ? pugi::encoding_latin1 : pugi::encoding_utf8);
     return w.out;
 }
 

@@ -19,7 +19,10 @@
 #include <QString>
 #include <memory>
 
-namespace pugi { class xml_document; class xml_node; }
+namespace pugi {
+class xml_document;
+class xml_node;
+}  // namespace pugi
 
 namespace platform::xml {
 
@@ -60,7 +63,7 @@ private:
     XmlNode(std::shared_ptr<pugi::xml_document> doc, void* node) : doc_(std::move(doc)), node_(node) {}
     pugi::xml_node pugi() const;
     std::shared_ptr<pugi::xml_document> doc_;  // keeps the document alive while a node is held
-    void* node_ = nullptr;                      // pugi::xml_node_struct*
+    void* node_ = nullptr;                     // pugi::xml_node_struct*
 };
 
 class XmlDocument {

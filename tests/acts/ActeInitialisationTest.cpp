@@ -70,17 +70,17 @@ TEST_F(ActeInitialisationWindow, PBWritesTheInitialStateOnlyWithItsColumnsAndClo
     Database db(Bases::Initialisation());
     auto rs = db.openRecordset(QStringLiteral("select * from Actes"));
     const std::pair<const char*, const char*> attendus[] = {
-        {"DateActe", "20240315"}, {"CodeSoin", "CO1"}, {"Libellé", "Couronne"}, {"CodeSecu", "SPR"},
-        {"Coefficient", "1"}, {"MontantEuros", "12,50"}, {"MontantFrancs", "81,99"}, {"NumerosDent", "16"},
-        {"NumPraticien", "01"}, {"laface", "mod"}, {"lateinte", "Ti"}, {"CodeProthesite", "B2"},
-        {"Codefamille", "8"}, {"Heure", "100000"}};
+        {"DateActe", "20240315"}, {"CodeSoin", "CO1"},       {"Libellé", "Couronne"},    {"CodeSecu", "SPR"},
+        {"Coefficient", "1"},     {"MontantEuros", "12,50"}, {"MontantFrancs", "81,99"}, {"NumerosDent", "16"},
+        {"NumPraticien", "01"},   {"laface", "mod"},         {"lateinte", "Ti"},         {"CodeProthesite", "B2"},
+        {"Codefamille", "8"},     {"Heure", "100000"}};
     for (const auto& [champ, valeurAttendue] : attendus)
         EXPECT_EQ(rs[QString::fromUtf8(champ)].toText(), QString::fromUtf8(valeurAttendue)) << champ;
     EXPECT_EQ(rs["NumPatient"].toLong(), patient);
 }
 
 TEST_F(ActeInitialisationWindow, PTIsModelessWritesTheTreatmentPlanAutreActeKeepsTheCodeAnnulerWritesNothing) {
-    ActeEnModification = true;   // left set by a history change: the chart still adds a line
+    ActeEnModification = true;  // left set by a history change: the chart still adds a line
     OuvreActeInitialisation(QStringLiteral("PT"));
     auto& w = form<ActeInitialisation>();
     EXPECT_FALSE(w.isModal());
@@ -91,7 +91,7 @@ TEST_F(ActeInitialisationWindow, PTIsModelessWritesTheTreatmentPlanAutreActeKeep
     EXPECT_EQ(w.LACodeSoin->text(), "EXT1");
     EXPECT_EQ(w.ladent->text(), "");
     EXPECT_EQ(w.TxtMontantEuro->text(), "");
-    emit w.cmdAutreActe->click();   // a second line without another entry
+    emit w.cmdAutreActe->click();  // a second line without another entry
     EXPECT_EQ(lignes(Bases::Traitement()), 2);
     EXPECT_EQ(plan.traitements, 0) << "only the closing reloads the plan";
     emit w.cmdAnnuler->click();
@@ -125,12 +125,13 @@ TEST_F(ActeInitialisationWindow, ABadOrEmptiedDateIsRefusedAndNothingIsWritten) 
 }
 
 TEST_F(ActeInitialisationWindow, TheCatalogueInMode3AndTheQuickCodesFillTheCode) {
-    executeSql(Bases::PSoinUse(), QStringLiteral("insert into PsoinPrat (numeroPraticien, code, Indice) values (1, 'CO1', '2')"));
+    executeSql(Bases::PSoinUse(),
+               QStringLiteral("insert into PsoinPrat (numeroPraticien, code, Indice) values (1, 'CO1', '2')"));
     initialisation([&](ActeInitialisation& w) {
         services.expectModal(QStringLiteral("GestActes"), [&](Form& f) {
             auto& g = static_cast<GestActes&>(f);
             EXPECT_EQ(g.vari->text(), "3");
-            g.gridActes->setRow(2);   // EXT1
+            g.gridActes->setRow(2);  // EXT1
             emit g.btn_go->click();
         });
         emit w.cmdFichiersActes->click();

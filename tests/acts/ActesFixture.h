@@ -19,12 +19,12 @@
 #include "schema/Practice.h"
 #include "tests/support/TempRoot.h"
 
-#include <QCoreApplication>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <memory>
 
 namespace actestest {
@@ -78,7 +78,8 @@ inline void ajouteCode(const QString& code, const QString& libelle, const QStrin
 inline void tarif(const QString& code, double montant, double saisi = 0) {
     if (compte(Bases::CodeSecuSociale(), QStringLiteral("select count(*) from CodesSS where Code = ?"), {code}) == 0)
         executeSql(Bases::CodeSecuSociale(), QStringLiteral("insert into CodesSS (Code) values (?)"), {code});
-    executeSql(Bases::CodeSecuSociale(), QStringLiteral("update CodesSS set Montant = ?, MontantSaisi = ? where Code = ?"),
+    executeSql(Bases::CodeSecuSociale(),
+               QStringLiteral("update CodesSS set Montant = ?, MontantSaisi = ? where Code = ?"),
                {montant, saisi, code});
 }
 inline long long ajoutePatient(const QString& nom, const QString& montantHis = QStringLiteral("-10"),
@@ -163,11 +164,13 @@ protected:
     // The act window as the act button opens it; `script` plays the user while it is shown and must
     // close it (Valider, Annuler...).
     void nouvelActe(const std::function<void(LgActe&)>& script) {
-        services.expectModal(QStringLiteral("LgActe"), [script](platform::ui::Form& f) { script(static_cast<LgActe&>(f)); });
+        services.expectModal(QStringLiteral("LgActe"),
+                             [script](platform::ui::Form& f) { script(static_cast<LgActe&>(f)); });
         OuvreNouvelActe();
     }
     void changeActe(long long numero, const QString& lettre, const std::function<void(LgActe&)>& script) {
-        services.expectModal(QStringLiteral("LgActe"), [script](platform::ui::Form& f) { script(static_cast<LgActe&>(f)); });
+        services.expectModal(QStringLiteral("LgActe"),
+                             [script](platform::ui::Form& f) { script(static_cast<LgActe&>(f)); });
         ModificationLigneEnCours = true;
         ModifieActeHisto(numero, lettre);
         ModificationLigneEnCours = false;

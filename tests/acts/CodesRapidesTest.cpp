@@ -19,11 +19,13 @@ protected:
         ajouteCode(QStringLiteral("CO2"), QStringLiteral("Couronne 2"), QStringLiteral("SPR"), QStringLiteral("1"),
                    QStringLiteral("0"), 8, QString(), 2);
         for (const char* p : {"02", "03"})  // "01" comes with the practice
-            executeSql(Bases::Param(), QStringLiteral("insert into Praticien (codeprat) values (?)"), {QString::fromLatin1(p)});
+            executeSql(Bases::Param(), QStringLiteral("insert into Praticien (codeprat) values (?)"),
+                       {QString::fromLatin1(p)});
     }
     // The editor opened by a right-click on button `i`; `script` plays it and must close it.
     void clicDroit(LgActe& w, int i, const std::function<void(CouleurActe&)>& script) {
-        services.expectModal(QStringLiteral("CouleurActe"), [script](Form& f) { script(static_cast<CouleurActe&>(f)); });
+        services.expectModal(QStringLiteral("CouleurActe"),
+                             [script](Form& f) { script(static_cast<CouleurActe&>(f)); });
         emit w.SSRibbon1(i)->mouseUp(vbRightButton, 0, 0, 0);
     }
     long long lignes(const QString& base, const QString& table) {

@@ -31,8 +31,8 @@ ActeSaisi acte(long long patient, const QString& euros, const QString& date = QS
 }
 
 QString champActe(long long numero, const char* champ) {
-    return valeur(Bases::Actes(), QStringLiteral("select %1 from Actes where NumActe = ?").arg(QString::fromUtf8(champ)),
-                  {numero})
+    return valeur(Bases::Actes(),
+                  QStringLiteral("select %1 from Actes where NumActe = ?").arg(QString::fromUtf8(champ)), {numero})
         .toText();
 }
 QString champHisto(long long numero, const char* champ) {
@@ -43,12 +43,13 @@ QString champHisto(long long numero, const char* champ) {
         .toText();
 }
 QString patientChamp(long long patient, const char* champ) {
-    return valeur(Bases::Patient(), QStringLiteral("select %1 from TabPat where Cptid = ?").arg(QString::fromUtf8(champ)),
-                  {patient})
+    return valeur(Bases::Patient(),
+                  QStringLiteral("select %1 from TabPat where Cptid = ?").arg(QString::fromUtf8(champ)), {patient})
         .toText();
 }
 long long relance(long long patient) {
-    return valeur(Bases::RelancesKorsa(), QStringLiteral("select NumRelance from Relances where NumPatient = ?"), {patient})
+    return valeur(Bases::RelancesKorsa(), QStringLiteral("select NumRelance from Relances where NumPatient = ?"),
+                  {patient})
         .toLong();
 }
 
@@ -85,14 +86,16 @@ TEST_F(Recording, TheLastActDateMovesForwardOnlyAndTheReminderResetsAtNoDebt) {
         const char* avant;
         const char* date;
         const char* apres;
-    } cas[] = {{"20240101", "15/03/2024", "20240315"}, {"20240401", "15/03/2024", "20240401"}, {"", "15/03/2024", "20240315"}};
+    } cas[] = {
+        {"20240101", "15/03/2024", "20240315"}, {"20240401", "15/03/2024", "20240401"}, {"", "15/03/2024", "20240315"}};
     for (const auto& c : cas) {
         const long long p = ajoutePatient(QStringLiteral("X"), QStringLiteral("30"), QString::fromLatin1(c.avant));
-        executeSql(Bases::RelancesKorsa(), QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, 3)"), {p});
+        executeSql(Bases::RelancesKorsa(),
+                   QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, 3)"), {p});
         ASSERT_TRUE(EnregistreActe(acte(p, QString(), QString::fromLatin1(c.date)), std::nullopt).enregistre);
         EXPECT_EQ(patientChamp(p, "DateDerLg"), QString::fromLatin1(c.apres)) << c.avant;
         EXPECT_EQ(patientChamp(p, "MontantHis"), "30");  // an empty amount moves nothing
-        EXPECT_EQ(relance(p), 0);                          // nothing owed: the reminder level goes back to 0
+        EXPECT_EQ(relance(p), 0);                        // nothing owed: the reminder level goes back to 0
     }
     // An empty balance counts 0.
     const long long vide = ajoutePatient(QStringLiteral("Y"), QString());
@@ -164,10 +167,10 @@ TEST_F(Recording, ThePickerListsThePrefixWithEveryCharacterStandingForItself) {
 TEST_F(Recording, KeyLetterAmountsFollowTheOtherTariffAsEachWindowSays) {
     tarif(QStringLiteral("SC"), 2.41, 3);
     tarif(QStringLiteral("Z"), 1.33, 0);
-    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("SC"), Variant("12")), 36);      // the quotes: the other tariff
+    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("SC"), Variant("12")), 36);  // the quotes: the other tariff
     EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("SC"), Variant("12"), false), 12 * 2.41);
     EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("SC"), Variant("12"), true), 36);
-    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("sc"), Variant("abc")), 3);      // no number counts 1
+    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("sc"), Variant("abc")), 3);  // no number counts 1
     EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("Z"), Variant("2"), true), 2.66);
     EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("QQ"), Variant("2")), 0);
     EXPECT_FALSE(CalculeMontantActe(QStringLiteral("Z"), 2, true).has_value());
@@ -198,13 +201,15 @@ TEST_F(Recording, TwoWorkstationsRecordingActsForOnePatientLoseNoBalance) {
     EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
     EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes where NumPatient = ?"), {patient}), 40);
     // -10, then 20 x 1,50 and 20 x 2,25.
-    EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {patient}).toText(),
-              "-85");
+    EXPECT_EQ(
+        valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {patient}).toText(),
+        "-85");
     // Every history line carries its own act.
-    EXPECT_EQ(compte(BasesPoste::ActesEffectues(),
-                     QStringLiteral("select count(*) from AffichageHisto h where exists (select 1 from AffichageHisto g "
-                                    "where g.NumLigneHisto = h.NumLigneHisto and g.rowid <> h.rowid)")),
-              0);
+    EXPECT_EQ(
+        compte(BasesPoste::ActesEffectues(),
+               QStringLiteral("select count(*) from AffichageHisto h where exists (select 1 from AffichageHisto g "
+                              "where g.NumLigneHisto = h.NumLigneHisto and g.rowid <> h.rowid)")),
+        0);
     EXPECT_EQ(compte(BasesPoste::ActesEffectues(), QStringLiteral("select count(*) from AffichageHisto")), 40);
 }
 

@@ -32,8 +32,7 @@ class Catalogue : public ActWindow {
 protected:
     // The catalogue as the menu opens it; `script` plays the user and must close it.
     void gestion(const std::function<void(GestActes&)>& script) {
-        services.expectModal(QStringLiteral("GestActes"),
-                             [script](Form& f) { script(static_cast<GestActes&>(f)); });
+        services.expectModal(QStringLiteral("GestActes"), [script](Form& f) { script(static_cast<GestActes&>(f)); });
         OuvreCatalogueActes();
     }
     static QStringList codes(GestActes& g) {
@@ -64,7 +63,7 @@ protected:
                 emit e.cmdValider->click();
                 ASSERT_TRUE(e.isLoaded()) << m.toStdString();
             }
-            emit (messages.isEmpty() ? e.cmdValider : e.cmdAnnuler)->click();
+            emit(messages.isEmpty() ? e.cmdValider : e.cmdAnnuler)->click();
         });
     }
     long long lignes(long long prat, const QString& code) {
@@ -105,23 +104,28 @@ TEST_F(Catalogue, ANewUserAddsChangesFindsViewsByFamilyAndDeletesACode) {
         ecran(g, "GestActes");
         EXPECT_EQ(lignes(2, QStringLiteral("C'É1")), 1) << "given to every practitioner";
         EXPECT_EQ(valeur(Bases::Fisoin(), "select famindex from fisoinparprat where code = ?", {QStringLiteral("c'é1")})
-                      .toLong(), 8);
+                      .toLong(),
+                  8);
         // Change: the editor opens filled; a code too long is refused, nothing lost.
         selectionne(g, QStringLiteral("C'É1"));
-        editeur([](EcritSoin& e) {
-            EXPECT_FALSE(e.TOUS->visible());
-            EXPECT_EQ(e.Libelle->text(), "Couronne d'élément");
-            EXPECT_EQ(e.Mt->text(), "705,15");
-            EXPECT_EQ(e.CodeType->listIndex(), 8);
-            EXPECT_EQ(e.ListeTeinte->text(), "Acier");
-            e.Code->setText(QString(31, QLatin1Char('X')));
-        }, {"Le code ne peut dépasser 30 caractères !"});
+        editeur(
+            [](EcritSoin& e) {
+                EXPECT_FALSE(e.TOUS->visible());
+                EXPECT_EQ(e.Libelle->text(), "Couronne d'élément");
+                EXPECT_EQ(e.Mt->text(), "705,15");
+                EXPECT_EQ(e.CodeType->listIndex(), 8);
+                EXPECT_EQ(e.ListeTeinte->text(), "Acier");
+                e.Code->setText(QString(31, QLatin1Char('X')));
+            },
+            {"Le code ne peut dépasser 30 caractères !"});
         emit g.btn_modif->click();
         EXPECT_EQ(lignes(1, QStringLiteral("C'É1")), 1);
         editeur([](EcritSoin& e) { e.Libelle->setText(QStringLiteral("Céramique")); });
         emit g.gridActes->dblClick();
         EXPECT_EQ(valeur(Bases::Fisoin(), "select Libelle from fisoinparprat where numeroPraticien = 1 and code = ?",
-                         {QStringLiteral("C'É1")}).toText(), "Céramique");
+                         {QStringLiteral("C'É1")})
+                      .toText(),
+                  "Céramique");
         // Prefix search, apostrophe as typed; Enter on the empty box shows every code again.
         cherche(g, QStringLiteral("c'"));
         EXPECT_EQ(codes(g), QStringList{"C'É1"});
@@ -144,7 +148,7 @@ TEST_F(Catalogue, ANewUserAddsChangesFindsViewsByFamilyAndDeletesACode) {
         emit g.btn_supp->click();
         EXPECT_EQ(codes(g), QStringList{"HBLD001"});
         EXPECT_EQ(lignes(2, QStringLiteral("C'É1")), 1) << "the other practitioner keeps his";
-        emit g.btn_go->click();   // OK in management only closes
+        emit g.btn_go->click();  // OK in management only closes
     });
 }
 
@@ -152,12 +156,20 @@ TEST_F(Catalogue, TheWildcardsOfAPrefixMatchThemselves) {
     for (const char* c : {"A_1", "AB1", "A%2", "A*3", "A[4", "B_1"})
         ajouteCode(QString::fromUtf8(c), QStringLiteral("x"), QStringLiteral("SC"), QStringLiteral("1"),
                    QStringLiteral("0"), 15);
-    const struct { const char* prefixe; QStringList attendus; } cas[] = {
-        {"A_", {"A_1"}}, {"A%", {"A%2"}}, {"A*", {"A*3"}}, {"A[", {"A[4"}}, {"a", {"A%2", "A*3", "A[4", "A_1", "AB1"}},
-        {"", {"A%2", "A*3", "A[4", "A_1", "AB1", "B_1"}}, {"Z", {}}};
+    const struct {
+        const char* prefixe;
+        QStringList attendus;
+    } cas[] = {{"A_", {"A_1"}},
+               {"A%", {"A%2"}},
+               {"A*", {"A*3"}},
+               {"A[", {"A[4"}},
+               {"a", {"A%2", "A*3", "A[4", "A_1", "AB1"}},
+               {"", {"A%2", "A*3", "A[4", "A_1", "AB1", "B_1"}},
+               {"Z", {}}};
     for (const auto& c : cas) {
         QStringList trouves;
-        for (const LigneCatalogue& l : LitCatalogue(QStringLiteral("01"), QString::fromUtf8(c.prefixe))) trouves << l.code;
+        for (const LigneCatalogue& l : LitCatalogue(QStringLiteral("01"), QString::fromUtf8(c.prefixe)))
+            trouves << l.code;
         trouves.sort();
         QStringList attendus = c.attendus;
         attendus.sort();
@@ -166,10 +178,12 @@ TEST_F(Catalogue, TheWildcardsOfAPrefixMatchThemselves) {
 }
 
 TEST_F(Catalogue, ChangeOrDeleteWithNoRowSelectedIsRefusedAndAVanishedCodeIsTold) {
-    ajouteCode(QStringLiteral("D1"), QStringLiteral("x"), QStringLiteral("SC"), QStringLiteral("1"), QStringLiteral("0"), 15);
+    ajouteCode(QStringLiteral("D1"), QStringLiteral("x"), QStringLiteral("SC"), QStringLiteral("1"),
+               QStringLiteral("0"), 15);
     gestion([&](GestActes& g) {
         for (Label* b : {g.btn_modif, g.btn_supp}) {
-            services.expectMsgBox(QStringLiteral("veuillez selectionner un acte pour pouvoir effectuer cette opération"));
+            services.expectMsgBox(
+                QStringLiteral("veuillez selectionner un acte pour pouvoir effectuer cette opération"));
             emit b->click();
         }
         selectionne(g, QStringLiteral("D1"));
@@ -226,8 +240,10 @@ struct Ouvreur : CibleCatalogue {
 };
 
 TEST_F(Catalogue, PickerModesHandTheCodeToTheirOpenerAndTheManagementButtonsAreInert) {
-    ajouteCode(QStringLiteral("P1"), QStringLiteral("x"), QStringLiteral("SC"), QStringLiteral("1"), QStringLiteral("0"), 15);
-    ajouteCode(QStringLiteral("P2"), QStringLiteral("y"), QStringLiteral("SC"), QStringLiteral("1"), QStringLiteral("0"), 15);
+    ajouteCode(QStringLiteral("P1"), QStringLiteral("x"), QStringLiteral("SC"), QStringLiteral("1"),
+               QStringLiteral("0"), 15);
+    ajouteCode(QStringLiteral("P2"), QStringLiteral("y"), QStringLiteral("SC"), QStringLiteral("1"),
+               QStringLiteral("0"), 15);
     for (const QString& mode : {QStringLiteral("2"), QStringLiteral("3")})
         for (const bool ok : {false, true}) {
             CodeActeSelectionne.clear();
@@ -237,9 +253,11 @@ TEST_F(Catalogue, PickerModesHandTheCodeToTheirOpenerAndTheManagementButtonsAreI
             services.expectModal(QStringLiteral("GestActes"), [&](Form& f) {
                 auto& g = static_cast<GestActes&>(f);
                 selectionne(g, QStringLiteral("P2"));
-                for (Label* b : {g.btn_ajout, g.btn_modif, g.btn_supp}) emit b->click();   // nothing happens
-                if (ok) emit g.btn_go->click();
-                else emit g.gridActes->dblClick();
+                for (Label* b : {g.btn_ajout, g.btn_modif, g.btn_supp}) emit b->click();  // nothing happens
+                if (ok)
+                    emit g.btn_go->click();
+                else
+                    emit g.gridActes->dblClick();
             });
             form<GestActes>().ouvre(mode, &o);
             EXPECT_FALSE(IgnoreRechercheCode);
@@ -270,16 +288,21 @@ TEST_F(Catalogue, FichierActesOfTheActLineWritesTheCodeAndItsLookUpRuns) {
 }
 
 TEST_F(Catalogue, CopieFichierActesGivesANewPractitionerPractitioner1sCatalogue) {
-    const QString insere = QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet, "
-                                          "complet2, codess, quantite, Montant, famindex, Matiere, nl) values ");
-    executeSql(Bases::Fisoin(), insere + QStringLiteral("(1, 'A1', 'Un', '', 'Long un', 'SC', '2', '10', 3, 'Or', 'n1')"));
-    executeSql(Bases::Fisoin(), insere + QStringLiteral("(1, 'B2', 'Deux', 'ancien', 'Long deux', 'SPR', '1', '0', 8, '', NULL)"));
+    const QString insere = QStringLiteral(
+        "insert into fisoinparprat (numeroPraticien, code, Libelle, complet, "
+        "complet2, codess, quantite, Montant, famindex, Matiere, nl) values ");
+    executeSql(Bases::Fisoin(),
+               insere + QStringLiteral("(1, 'A1', 'Un', '', 'Long un', 'SC', '2', '10', 3, 'Or', 'n1')"));
+    executeSql(Bases::Fisoin(),
+               insere + QStringLiteral("(1, 'B2', 'Deux', 'ancien', 'Long deux', 'SPR', '1', '0', 8, '', NULL)"));
     executeSql(Bases::Fisoin(), insere + QStringLiteral("(3, 'B2', 'Déjà', '', ' ', 'SPR', '1', '0', 8, '', NULL)"));
     CopieFichierActes(QStringLiteral("01"));
-    EXPECT_EQ(compte(Bases::Fisoin(), QStringLiteral("select count(*) from fisoinparprat where numeroPraticien = 1")), 2);
+    EXPECT_EQ(compte(Bases::Fisoin(), QStringLiteral("select count(*) from fisoinparprat where numeroPraticien = 1")),
+              2);
     CopieFichierActes(QStringLiteral("03"));
     CopieFichierActes(QStringLiteral("xx"));
-    EXPECT_EQ(compte(Bases::Fisoin(), QStringLiteral("select count(*) from fisoinparprat where numeroPraticien = 3")), 2)
+    EXPECT_EQ(compte(Bases::Fisoin(), QStringLiteral("select count(*) from fisoinparprat where numeroPraticien = 3")),
+              2)
         << "a code the practitioner has is not copied twice";
     Database db(Bases::Fisoin());
     auto rs = db.openRecordset(QStringLiteral("select * from fisoinparprat where numeroPraticien = 3 and code = 'A1'"));
@@ -290,8 +313,9 @@ TEST_F(Catalogue, CopieFichierActesGivesANewPractitionerPractitioner1sCatalogue)
     EXPECT_EQ(rs["Matiere"].toText(), "Or");
     EXPECT_EQ(rs["nl"].toText(), "n1");
     EXPECT_EQ(rs["famindex"].toLong(), 3);
-    EXPECT_EQ(valeur(Bases::Fisoin(), "select Libelle from fisoinparprat where numeroPraticien = 3 and code = 'B2'").toText(),
-              "Déjà");
+    EXPECT_EQ(
+        valeur(Bases::Fisoin(), "select Libelle from fisoinparprat where numeroPraticien = 3 and code = 'B2'").toText(),
+        "Déjà");
 }
 
 }  // namespace

@@ -36,27 +36,28 @@ protected:
                                   "NumPatient, NumPraticien, CompteBanque) values ('20240110', '100000', 'Chèque', "
                                   "'655,96', '100,00', ?, '01', '01')"),
                    {patient});
-        executeSql(Bases::RelancesKorsa(), QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, 1)"),
-                   {patient});
+        executeSql(Bases::RelancesKorsa(),
+                   QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, 1)"), {patient});
         tarif(QStringLiteral("SC"), 2.41, 0);
         tarif(QStringLiteral("SPR"), 10.75, 0);
-        ajouteCode(QStringLiteral("SC12"), QStringLiteral("Composite 2 faces"), QStringLiteral("SC"), QStringLiteral("12"),
-                   QStringLiteral("0"), 4);
+        ajouteCode(QStringLiteral("SC12"), QStringLiteral("Composite 2 faces"), QStringLiteral("SC"),
+                   QStringLiteral("12"), QStringLiteral("0"), 4);
         ajouteCode(QStringLiteral("CO1"), QStringLiteral("Couronne"), QStringLiteral("SPR"), QStringLiteral("1"),
                    QStringLiteral("450"), 8, QStringLiteral("Ti"));
-        ajouteCode(QStringLiteral("BR3"), QStringLiteral("Bridge 3 éléments"), QStringLiteral("SPR"), QStringLiteral("1"),
-                   QStringLiteral("900"), 9, QStringLiteral("Or"));
+        ajouteCode(QStringLiteral("BR3"), QStringLiteral("Bridge 3 éléments"), QStringLiteral("SPR"),
+                   QStringLiteral("1"), QStringLiteral("900"), 9, QStringLiteral("Or"));
     }
     HistoBase& ouvre(QSize ecran) {
         services.setScreenSize(ecran);
-        HistoBase* h = ecran.width() >= 1024 ? static_cast<HistoBase*>(&form<Histo>())
-                                             : static_cast<HistoBase*>(&form<Histo2>());
+        HistoBase* h =
+            ecran.width() >= 1024 ? static_cast<HistoBase*>(&form<Histo>()) : static_cast<HistoBase*>(&form<Histo2>());
         EXPECT_FALSE(registre->ended());
         return *h;
     }
     static int ligneDe(HistoBase& h, long long numero) {
         for (int r = 1; r < h.HistoGrid->rows(); ++r)
-            if (h.HistoGrid->textMatrix(r, 7) == QString::number(numero) && h.HistoGrid->textMatrix(r, 8) == "1") return r;
+            if (h.HistoGrid->textMatrix(r, 7) == QString::number(numero) && h.HistoGrid->textMatrix(r, 8) == "1")
+                return r;
         return -1;
     }
     void nouvelActePuisModification(QSize ecran) {
@@ -81,20 +82,23 @@ protected:
         h.Btn_Acte->click();
         ASSERT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes")), avant + 1);
         const long long n = valeur(Bases::Actes(), QStringLiteral("select max(NumActe) from Actes")).toLong();
-        EXPECT_EQ(valeur(BasesPoste::ActesEffectues(),
-                         QStringLiteral("select Libellé from AffichageHisto where NumLigneHisto = ? and typeligne = '1'"),
-                         {QString::number(n)})
-                      .toText(),
-                  QStringLiteral("Composite 2 faces  A2  mo"));
+        EXPECT_EQ(
+            valeur(BasesPoste::ActesEffectues(),
+                   QStringLiteral("select Libellé from AffichageHisto where NumLigneHisto = ? and typeligne = '1'"),
+                   {QString::number(n)})
+                .toText(),
+            QStringLiteral("Composite 2 faces  A2  mo"));
         const int r = ligneDe(h, n);
         ASSERT_GT(r, 0);
         EXPECT_EQ(h.HistoGrid->textMatrix(r, 2), "SC");
         EXPECT_EQ(h.HistoGrid->textMatrix(r, 4), "16");
-        EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select DateDerLg from TabPat where Cptid = ?"), {patient}).toText(),
+        EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select DateDerLg from TabPat where Cptid = ?"), {patient})
+                      .toText(),
                   "20240315");
         EXPECT_EQ(valeur(Bases::RelancesKorsa(), QStringLiteral("select NumRelance from Relances")).toLong(), 0);
-        const QString solde = valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat where Cptid = ?"),
-                                     {patient}).toText();
+        const QString solde =
+            valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {patient})
+                .toText();
         EXPECT_EQ(h.txtSolde->text(), FormateMontantActe(Variant(solde).toDouble()));
         if (ecran.width() == 1024) capture(h, "Histo-apres-acte");
 
@@ -112,10 +116,13 @@ protected:
             w.cmdValiderActe_Click();
         });
         // The double click in one window, the "Modifier" button in the other.
-        if (ecran.width() == 1024) emit h.HistoGrid->dblClick();
-        else h.Btn_Modif->click();
+        if (ecran.width() == 1024)
+            emit h.HistoGrid->dblClick();
+        else
+            h.Btn_Modif->click();
         EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes")), avant + 1);
-        EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {patient}).toDouble(),
+        EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {patient})
+                      .toDouble(),
                   Variant(solde).toDouble() + 28.92 - 16.87);
         const int r2 = ligneDe(h, n);
         ASSERT_GT(r2, 0);

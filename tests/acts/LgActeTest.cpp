@@ -11,21 +11,19 @@ namespace {
 using namespace actestest;
 using namespace platform::ui;
 
-void touche(Control* c, int code) {
-    emit c->keyUp(code, 0);
-}
+void touche(Control* c, int code) { emit c->keyUp(code, 0); }
 
 class LgActeWindow : public ActWindow {
 protected:
     void SetUp() override {
         ActWindow::SetUp();
         tarif(QStringLiteral("SC"), 2.41, 0);
-        ajouteCode(QStringLiteral("SC12"), QStringLiteral("Composite 2 faces"), QStringLiteral("sc"), QStringLiteral("12"),
-                   QStringLiteral("0"), 4);
+        ajouteCode(QStringLiteral("SC12"), QStringLiteral("Composite 2 faces"), QStringLiteral("sc"),
+                   QStringLiteral("12"), QStringLiteral("0"), 4);
         ajouteCode(QStringLiteral("CO1"), QStringLiteral("Couronne"), QStringLiteral("SPR"), QStringLiteral("1"),
                    QStringLiteral("45"), 8, QStringLiteral("Ti"));
-        ajouteCode(QStringLiteral("BR3"), QStringLiteral("Bridge 3 éléments"), QStringLiteral("SPR"), QStringLiteral("1"),
-                   QStringLiteral("900"), 9, QStringLiteral("Or"));
+        ajouteCode(QStringLiteral("BR3"), QStringLiteral("Bridge 3 éléments"), QStringLiteral("SPR"),
+                   QStringLiteral("1"), QStringLiteral("900"), 9, QStringLiteral("Or"));
         ajouteCode(QStringLiteral("EXT1"), QStringLiteral("Extraction"), QStringLiteral("SC"), QStringLiteral("16"),
                    QStringLiteral("0"), 1);
         ajouteCode(QStringLiteral("VIDE"), QStringLiteral("Sans coefficient"), QStringLiteral("SC"), QString(),
@@ -117,7 +115,7 @@ TEST_F(LgActeWindow, ExtractionsOfTheDayAndChildFillingsProposeTheirCoefficient)
         w.LACodeSoin->setText(QStringLiteral("EXT1"));
         w.ladent->setText(QStringLiteral("36"));
         EXPECT_EQ(w.Laqte->text(), "16");
-        w.cmdAutreActe_Click();   // the first extraction of the day is recorded, the code stays
+        w.cmdAutreActe_Click();  // the first extraction of the day is recorded, the code stays
         EXPECT_EQ(w.LACodeSoin->text(), "EXT1");
         EXPECT_EQ(w.ladent->text(), "");
         w.ladent->setText(QStringLiteral("37"));
@@ -141,13 +139,13 @@ TEST_F(LgActeWindow, ABridgeOpensTheRangeAndTheToothButtonsFillIt) {
         EXPECT_FALSE(w.EDents->enabled());
         EXPECT_TRUE(w.DentDebut->enabled());
         EXPECT_TRUE(w.ListeDents->enabled());
-        emit w.DentDebut->lostFocus();   // the tooth button takes the focus
-        emit w.ListeDts(4)->click();     // 14
+        emit w.DentDebut->lostFocus();  // the tooth button takes the focus
+        emit w.ListeDts(4)->click();    // 14
         EXPECT_EQ(w.DentDebut->text(), "14");
-        emit w.ListeDts(2)->click();     // 16
+        emit w.ListeDts(2)->click();  // 16
         EXPECT_EQ(w.DentFin->text(), "16");
         EXPECT_EQ(w.ListeDents->text(), "14-15-16");
-        emit w.ListeDts(9)->click();     // 22
+        emit w.ListeDts(9)->click();  // 22
         EXPECT_EQ(w.ListeDents->text(), "14-15-16-22");
         // Deciduous captions, and back.
         w.Enfant->setValue(1);
@@ -167,7 +165,7 @@ TEST_F(LgActeWindow, ABridgeOpensTheRangeAndTheToothButtonsFillIt) {
         EXPECT_FALSE(w.DentDebut->enabled());
         EXPECT_EQ(w.ListeDents->text(), "");
         EXPECT_TRUE(CibleDent);
-        emit w.ListeDts(5)->click();     // 13
+        emit w.ListeDts(5)->click();  // 13
         EXPECT_EQ(w.ladent->text(), "13");
         w.cmdAnnuler_Click();
     });
@@ -265,14 +263,13 @@ TEST_F(LgActeWindow, EnterValidatesEscapeCancelsAndEnterInTheCodeBoxOpensThePick
         int k = 13;
         emit w.LACodeSoin->keyPress(k);
         EXPECT_EQ(k, 0);
-        touche(w.LACodeSoin, 13);   // the release in the code box does not validate
+        touche(w.LACodeSoin, 13);  // the release in the code box does not validate
         EXPECT_EQ(w.LACodeSoin->text(), "CO1");
         EXPECT_EQ(w.LALibelle->text(), "Couronne");
         EXPECT_EQ(CodeActeChoisi, "CO1");
         // A cancel hands back no code.
-        services.expectModal(QStringLiteral("FFCODESOIN"), [&](Form& f) {
-            static_cast<FFCODESOIN&>(f).btn_annul_Click();
-        });
+        services.expectModal(QStringLiteral("FFCODESOIN"),
+                             [&](Form& f) { static_cast<FFCODESOIN&>(f).btn_annul_Click(); });
         w.list_Click();
         EXPECT_EQ(w.LACodeSoin->text(), "");
         EXPECT_EQ(CodeActeChoisi, "");
@@ -290,9 +287,11 @@ TEST_F(LgActeWindow, EnterValidatesEscapeCancelsAndEnterInTheCodeBoxOpensThePick
 }
 
 TEST_F(LgActeWindow, AnOrthodontistGets96QuickCodesAndNoToothArea) {
-    executeSql(Bases::PSoinUse(), QStringLiteral("insert into PsoinPrat (numeroPraticien, code, Indice) values (1, 'CO1', '70')"));
-    executeSql(Bases::CouleurActe(), QStringLiteral("insert into CouleurActe (CodePraticien, IndexActe, Red, Green, Blue) "
-                                                    "values ('01', '70', '171', '229', '255')"));
+    executeSql(Bases::PSoinUse(),
+               QStringLiteral("insert into PsoinPrat (numeroPraticien, code, Indice) values (1, 'CO1', '70')"));
+    executeSql(Bases::CouleurActe(),
+               QStringLiteral("insert into CouleurActe (CodePraticien, IndexActe, Red, Green, Blue) "
+                              "values ('01', '70', '171', '229', '255')"));
     for (const char* type : {"2", "1"}) {
         TypeCabinetEnCours = QString::fromLatin1(type);
         const bool ortho = TypeCabinetEnCours == "2";
@@ -357,7 +356,8 @@ TEST_F(LgActeWindow, AChangeMovesTheBalanceByTheDifferenceAndALetteredActIsReadO
         w.cmdValiderActe_Click();
     });
     const long long n = valeur(Bases::Actes(), QStringLiteral("select NumActe from Actes")).toLong();
-    executeSql(Bases::Actes(), QStringLiteral("update Actes set laface = 'ld', lateinte = 'B2' where NumActe = ?"), {n});
+    executeSql(Bases::Actes(), QStringLiteral("update Actes set laface = 'ld', lateinte = 'B2' where NumActe = ?"),
+               {n});
     changeActe(n, QString(), [&](LgActe& w) {
         EXPECT_EQ(w.txtNumLigneActe->text(), QString::number(n));
         EXPECT_TRUE(ActeEnModification);
@@ -383,7 +383,8 @@ TEST_F(LgActeWindow, AChangeMovesTheBalanceByTheDifferenceAndALetteredActIsReadO
     EXPECT_FALSE(ActeEnModification);
 
     // A lettered act opens for reading only; the practitioner's option turns the reactions off.
-    executeSql(Bases::PreferencesKORSA(), QStringLiteral("insert into ModifActe (CodePraticien, ModifActe) values ('01', 1)"));
+    executeSql(Bases::PreferencesKORSA(),
+               QStringLiteral("insert into ModifActe (CodePraticien, ModifActe) values ('01', 1)"));
     executeSql(Bases::Actes(), QStringLiteral("update Actes set laface = 'MOD', AFaire = 1 where NumActe = ?"), {n});
     changeActe(n, QStringLiteral("A"), [&](LgActe& w) {
         EXPECT_FALSE(w.cmdValiderActe->enabled());
@@ -391,7 +392,7 @@ TEST_F(LgActeWindow, AChangeMovesTheBalanceByTheDifferenceAndALetteredActIsReadO
         EXPECT_FALSE(SaisieActeActive);
         EXPECT_EQ(w.AFaire->value(), 1);
         EXPECT_EQ(w.LADateSoin->text(), "15/03/2024");
-        EXPECT_EQ(w.Occlusale->value(), 0);   // capitals are no stored faces
+        EXPECT_EQ(w.Occlusale->value(), 0);  // capitals are no stored faces
         w.LACodeSoin->setText(QStringLiteral("SC12"));
         EXPECT_EQ(w.LALibelle->text(), "Couronne");
         touche(w.LALibelle, 13);
@@ -460,12 +461,18 @@ TEST_F(LgActeWindow, FromAPlanLineValiderDeletesItAndCancelOrTheCloseBoxKeepsIt)
     depuisPlan([](LgActe& w) { w.cmdAnnuler_Click(); });
     EXPECT_EQ(lignes(), 1);
     EXPECT_EQ(plan.rafraichi, 1);
-    depuisPlan([](LgActe& w) { w.close(); });   // the close box
+    depuisPlan([](LgActe& w) { w.close(); });  // the close box
     EXPECT_EQ(lignes(), 1);
     EXPECT_EQ(plan.rafraichi, 2);
-    depuisPlan([](LgActe& w) { emit w.ListeDts(0)->click(); w.cmdValiderActe_Click(); });   // a tooth click keeps it too
+    depuisPlan([](LgActe& w) {
+        emit w.ListeDts(0)->click();
+        w.cmdValiderActe_Click();
+    });  // a tooth click keeps it too
     EXPECT_EQ(lignes(), 1);
-    depuisPlan([](LgActe& w) { w.cmdAutreActe_Click(); w.cmdValiderActe_Click(); });
+    depuisPlan([](LgActe& w) {
+        w.cmdAutreActe_Click();
+        w.cmdValiderActe_Click();
+    });
     EXPECT_EQ(lignes(), 0);
     EXPECT_EQ(plan.rafraichi, 4);
     EXPECT_EQ(actes(), 3);
@@ -486,25 +493,41 @@ public:
     TextBox *ladentdev{}, *DentDebutdev{}, *DentFindev{}, *ListeDentsdev{};
     Label *dcotation{}, *EDentsDev{}, *DtDebFindev{}, *DtListedev{}, *De{}, *A{};
     LigneDevisTest() : Form(QStringLiteral("ldevis"), QStringLiteral("ldevis")) {
-        build({{dcode, "dcode", "", 0, 0, 600, 285}, {dlibelle, "dlibelle", "", 0, 300, 600, 285},
-               {dcotationpr, "dcotationpr", "", 0, 600, 600, 285}, {dqfacture, "dqfacture", "", 0, 900, 600, 285},
-               {dqremboursee, "dqremboursee", "2", 0, 1200, 600, 285}, {dmontant, "dmontant", "", 0, 1500, 600, 285},
-               {mrembourse, "mrembourse", "", 0, 1800, 600, 285}, {ladentdev, "ladentdev", "", 0, 2100, 600, 285},
-               {DentDebutdev, "DentDebutdev", "", 0, 2400, 600, 285}, {DentFindev, "DentFindev", "", 0, 2700, 600, 285},
-               {ListeDentsdev, "ListeDentsdev", "", 0, 3000, 600, 285}, {dcotation, "dcotation", "", 700, 0, 600, 285},
-               {EDentsDev, "EDentsDev", "", 700, 300, 600, 285}, {DtDebFindev, "DtDebFindev", "", 700, 600, 600, 285},
-               {DtListedev, "DtListedev", "", 700, 900, 600, 285}, {De, "De", "", 700, 1200, 600, 285},
+        build({{dcode, "dcode", "", 0, 0, 600, 285},
+               {dlibelle, "dlibelle", "", 0, 300, 600, 285},
+               {dcotationpr, "dcotationpr", "", 0, 600, 600, 285},
+               {dqfacture, "dqfacture", "", 0, 900, 600, 285},
+               {dqremboursee, "dqremboursee", "2", 0, 1200, 600, 285},
+               {dmontant, "dmontant", "", 0, 1500, 600, 285},
+               {mrembourse, "mrembourse", "", 0, 1800, 600, 285},
+               {ladentdev, "ladentdev", "", 0, 2100, 600, 285},
+               {DentDebutdev, "DentDebutdev", "", 0, 2400, 600, 285},
+               {DentFindev, "DentFindev", "", 0, 2700, 600, 285},
+               {ListeDentsdev, "ListeDentsdev", "", 0, 3000, 600, 285},
+               {dcotation, "dcotation", "", 700, 0, 600, 285},
+               {EDentsDev, "EDentsDev", "", 700, 300, 600, 285},
+               {DtDebFindev, "DtDebFindev", "", 700, 600, 600, 285},
+               {DtListedev, "DtListedev", "", 700, 900, 600, 285},
+               {De, "De", "", 700, 1200, 600, 285},
                {A, "A", "", 700, 1500, 600, 285}});
     }
     ChampsLigneDevis champs() {
-        return {dcode, dlibelle, dcotation, dcotationpr, dqfacture, dqremboursee, dmontant, mrembourse,
+        return {dcode,
+                dlibelle,
+                dcotation,
+                dcotationpr,
+                dqfacture,
+                dqremboursee,
+                dmontant,
+                mrembourse,
                 {EDentsDev, ladentdev, DtDebFindev, DtListedev, De, A, DentDebutdev, DentFindev, ListeDentsdev}};
     }
 };
 
 TEST_F(LgActeWindow, TheSharedLookUpFillsAQuoteLine) {
     tarif(QStringLiteral("SPR"), 10.75, 0);
-    executeSql(Bases::Fisoin(), QStringLiteral("update fisoinparprat set complet2 = 'Bridge complet' where code = 'BR3'"));
+    executeSql(Bases::Fisoin(),
+               QStringLiteral("update fisoinparprat set complet2 = 'Bridge complet' where code = 'BR3'"));
     LigneDevisTest& d = form<LigneDevisTest>();
     const ChampsLigneDevis c = d.champs();
     CibleRechercheCode = 0;

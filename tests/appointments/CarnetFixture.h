@@ -8,8 +8,8 @@
 #include "schema/Practice.h"
 #include "tests/support/TempRoot.h"
 
-#include <QDateTime>
 #include <gtest/gtest.h>
+#include <QDateTime>
 
 namespace carnettest {
 
@@ -42,12 +42,13 @@ protected:
                        const platform::Variant& description = platform::Variant::null(),
                        const platform::Variant& numPatient = 0) {
         platform::db::Database db(Bases::CarnetRDV());
-        db.execute(QStringLiteral("insert into RDV (Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, "
-                                  "HeureFin, NumPraticien, Professionnel, Present, Fauteuil, DateInv) "
-                                  "values (?, ?, null, ?, ?, ?, ?, ?, ?, true, ?, ?, ?)"),
-                   {nom, QStringLiteral("Léa"), description, numPatient, date, debut + QStringLiteral(":00"),
-                    fin + QStringLiteral(":00"), praticien, present, fauteuil,
-                    date.mid(6, 4) + date.mid(3, 2) + date.left(2)});
+        db.execute(
+            QStringLiteral("insert into RDV (Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, "
+                           "HeureFin, NumPraticien, Professionnel, Present, Fauteuil, DateInv) "
+                           "values (?, ?, null, ?, ?, ?, ?, ?, ?, true, ?, ?, ?)"),
+            {nom, QStringLiteral("Léa"), description, numPatient, date, debut + QStringLiteral(":00"),
+             fin + QStringLiteral(":00"), praticien, present, fauteuil,
+             date.mid(6, 4) + date.mid(3, 2) + date.left(2)});
         db.close();
     }
 

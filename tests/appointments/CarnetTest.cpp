@@ -1,17 +1,16 @@
 #include "appointments/Carnet.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QLocale>
 #include <numeric>
-#include <gtest/gtest.h>
 
 using namespace carnet;
 
 namespace {
 QTime t(const char* s) { return QTime::fromString(QString::fromLatin1(s), QStringLiteral("hh:mm")); }
 
-Configuration heures(const char* md, const char* mf, const char* ad, const char* af, int intervalle)
-{
+Configuration heures(const char* md, const char* mf, const char* ad, const char* af, int intervalle) {
     Configuration c = ConfigurationUsine();
     c.HeureMatinDebut = t(md);
     c.HeureMatinFin = t(mf);
@@ -41,12 +40,17 @@ TEST(Weekdays, IsoWeekdayWhateverTheLanguageNamesInFrench) {
 
 TEST(Rounding, MaxIntRoundsPositiveUpOthersDown) {
     const std::pair<double, double> cas[] = {{2, 2}, {2.1, 3}, {0, 0}, {-0.5, -1}, {-2, -2}};
-    for (auto [x, attendu] : cas)
-        EXPECT_EQ(MaxInt(x), attendu) << x;
+    for (auto [x, attendu] : cas) EXPECT_EQ(MaxInt(x), attendu) << x;
 }
 
 TEST(Rows, AppointmentRowsTouchEverySlot) {
-    struct Cas { const char* debut; const char* fin; int intervalle; int premiere; int derniere; };
+    struct Cas {
+        const char* debut;
+        const char* fin;
+        int intervalle;
+        int premiere;
+        int derniere;
+    };
     const Cas cas[] = {{"10:00", "10:30", 15, 9, 10}, {"10:05", "10:20", 15, 9, 10}, {"07:30", "08:30", 15, -1, 2},
                        {"08:00", "08:30", 15, 1, 2},  {"08:10", "08:20", 15, 1, 2},  {"09:00", "09:40", 20, 4, 5},
                        {"12:00", "12:15", 15, 17, 17}};
@@ -58,7 +62,10 @@ TEST(Rows, AppointmentRowsTouchEverySlot) {
 
 TEST(Layout, RowCountsLunchRowsAndGreyedHalfDays) {
     struct Cas {
-        Configuration c; int R, L1, L2, matin, apresMidi; int grisMatinFin, grisApresDebut; QString dernierLibelle;
+        Configuration c;
+        int R, L1, L2, matin, apresMidi;
+        int grisMatinFin, grisApresDebut;
+        QString dernierLibelle;
     };
     const Cas cas[] = {
         {heures("08:00", "12:00", "14:00", "18:00", 15), 42, 17, 24, 18, 18, 17, 25, "18:00"},
@@ -104,13 +111,18 @@ TEST(WorkingHours, HoraireProfByDayCode) {
     Configuration c = heures("08:00", "12:00", "14:00", "18:00", 15);
     c.JoursAffiches = {1, 2, 3, 4, 0, 0, 0};
     c.JoursGrises = {0, 1, 2, 3, 0, 0, 0};
-    struct Cas { int jour; const char* debut; const char* fin; int attendu; };
+    struct Cas {
+        int jour;
+        const char* debut;
+        const char* fin;
+        int attendu;
+    };
     const Cas cas[] = {
         {1, "09:00", "10:00", 1}, {1, "07:00", "07:30", 1}, {1, "18:30", "19:00", 1}, {1, "12:30", "13:30", 0},
-        {1, "12:00", "14:00", 0}, {1, "11:00", "15:00", 2}, {1, "13:30", "14:30", 2},
-        {2, "09:00", "10:00", 0}, {2, "12:30", "13:30", 0}, {2, "15:00", "16:00", 1}, {2, "13:00", "15:00", 2},
-        {3, "09:00", "10:00", 1}, {3, "12:30", "13:30", 0}, {3, "15:00", "16:00", 0}, {3, "11:00", "13:00", 2},
-        {4, "09:00", "10:00", 0}, {5, "09:00", "10:00", 0}, {0, "09:00", "10:00", 0},
+        {1, "12:00", "14:00", 0}, {1, "11:00", "15:00", 2}, {1, "13:30", "14:30", 2}, {2, "09:00", "10:00", 0},
+        {2, "12:30", "13:30", 0}, {2, "15:00", "16:00", 1}, {2, "13:00", "15:00", 2}, {3, "09:00", "10:00", 1},
+        {3, "12:30", "13:30", 0}, {3, "15:00", "16:00", 0}, {3, "11:00", "13:00", 2}, {4, "09:00", "10:00", 0},
+        {5, "09:00", "10:00", 0}, {0, "09:00", "10:00", 0},
     };
     for (const Cas& k : cas)
         EXPECT_EQ(HoraireProf(c, k.jour, t(k.debut), t(k.fin)), k.attendu) << k.jour << " " << k.debut << "-" << k.fin;
@@ -119,23 +131,25 @@ TEST(WorkingHours, HoraireProfByDayCode) {
 TEST(Blocks, PiecesByCase) {
     using V = std::vector<Piece>;
     const Piece top{9, "Top"}, mid{10, "Mid"}, low{11, "Low"};
-    struct Cas { int f, l, g; V attendu; };
-    const Cas cas[] = {
-        {9, 11, 41, {top, mid, low}},                               // inside
-        {9, 9, 41, {{9, "Dbl"}}},                                   // one row
-        {-1, 2, 41, {{1, "Mid"}, {2, "Low"}}},                      // starts above
-        {38, 45, 41, {{38, "Top"}, {39, "Mid"}, {40, "Mid"}}},      // runs past the end: row G empty
-        {38, 41, 41, {{38, "Top"}, {39, "Mid"}, {40, "Mid"}}},      // ends on row G: drawn to G - 1
-        {-3, 50, 5, {{1, "Mid"}, {2, "Mid"}, {3, "Mid"}, {4, "Mid"}}},  // both ends outside
-        {-1, 1, 41, {{1, "Mid"}}},                                  // cut, keeps one row
-        {40, 45, 41, {{40, "Mid"}}},                                // cut at the end, keeps one row
-        {41, 45, 41, {}},                                           // starts on row G
-        {-3, 0, 41, {}},                                            // wholly above
-        {42, 45, 41, {}},                                           // wholly below
-        {10, 9, 41, {}},                                            // last row above the first
+    struct Cas {
+        int f, l, g;
+        V attendu;
     };
-    for (const Cas& k : cas)
-        EXPECT_EQ(PiecesBloc(k.f, k.l, k.g), k.attendu) << k.f << ".." << k.l;
+    const Cas cas[] = {
+        {9, 11, 41, {top, mid, low}},                                   // inside
+        {9, 9, 41, {{9, "Dbl"}}},                                       // one row
+        {-1, 2, 41, {{1, "Mid"}, {2, "Low"}}},                          // starts above
+        {38, 45, 41, {{38, "Top"}, {39, "Mid"}, {40, "Mid"}}},          // runs past the end: row G empty
+        {38, 41, 41, {{38, "Top"}, {39, "Mid"}, {40, "Mid"}}},          // ends on row G: drawn to G - 1
+        {-3, 50, 5, {{1, "Mid"}, {2, "Mid"}, {3, "Mid"}, {4, "Mid"}}},  // both ends outside
+        {-1, 1, 41, {{1, "Mid"}}},                                      // cut, keeps one row
+        {40, 45, 41, {{40, "Mid"}}},                                    // cut at the end, keeps one row
+        {41, 45, 41, {}},                                               // starts on row G
+        {-3, 0, 41, {}},                                                // wholly above
+        {42, 45, 41, {}},                                               // wholly below
+        {10, 9, 41, {}},                                                // last row above the first
+    };
+    for (const Cas& k : cas) EXPECT_EQ(PiecesBloc(k.f, k.l, k.g), k.attendu) << k.f << ".." << k.l;
 }
 
 TEST(Blocks, TextAndLateness) {
@@ -175,14 +189,17 @@ TEST(Configurations, UsableAndFirstShownDay) {
 
 TEST(Sizing, ColumnWidthsByCase) {
     using V = std::vector<int>;
-    struct Cas { int largeur, colonnes; V attendu; };
+    struct Cas {
+        int largeur, colonnes;
+        V attendu;
+    };
     const Cas cas[] = {
-        {15360, 7, {1255, 2510, 2510, 2510, 2510, 2510, 1255}},              // five days fill w = 15060
-        {15360, 9, {941, 1882, 1882, 1882, 1882, 1882, 1882, 1882, 941}},   // seven days: 4 twips short
-        {1306, 3, {252, 503, 252}},                                         // 251.5: halves to even
-        {1302, 3, {250, 501, 250}},                                         // 250.5: halves to even
-        {300, 4, {0, 0, 0, 0}},                                             // nothing left after the margin
-        {120, 4, {0, 0, 0, 0}},                                             // narrower than the margin: zero
+        {15360, 7, {1255, 2510, 2510, 2510, 2510, 2510, 1255}},            // five days fill w = 15060
+        {15360, 9, {941, 1882, 1882, 1882, 1882, 1882, 1882, 1882, 941}},  // seven days: 4 twips short
+        {1306, 3, {252, 503, 252}},                                        // 251.5: halves to even
+        {1302, 3, {250, 501, 250}},                                        // 250.5: halves to even
+        {300, 4, {0, 0, 0, 0}},                                            // nothing left after the margin
+        {120, 4, {0, 0, 0, 0}},                                            // narrower than the margin: zero
     };
     for (const Cas& k : cas) {
         const V l = LargeursSemaine(k.largeur, k.colonnes);

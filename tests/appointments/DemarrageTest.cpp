@@ -6,8 +6,7 @@ using namespace carnet;
 
 namespace {
 
-std::vector<Praticien> praticiens(std::initializer_list<const char*> codes)
-{
+std::vector<Praticien> praticiens(std::initializer_list<const char*> codes) {
     std::vector<Praticien> v;
     int i = 0;
     for (const char* c : codes) {
@@ -18,8 +17,7 @@ std::vector<Praticien> praticiens(std::initializer_list<const char*> codes)
     return v;
 }
 
-ConfigEnregistree cfg(const char* nom, int fauteuil, bool defaut, int intervalle = 20)
-{
+ConfigEnregistree cfg(const char* nom, int fauteuil, bool defaut, int intervalle = 20) {
     ConfigEnregistree e;
     e.NomConfig = QString::fromLatin1(nom);
     e.Fauteuil = fauteuil;
@@ -31,8 +29,7 @@ ConfigEnregistree cfg(const char* nom, int fauteuil, bool defaut, int intervalle
     return e;
 }
 
-Configuration usine()
-{
+Configuration usine() {
     Configuration c = ConfigurationUsine();
     c.IntervalleMinutes = 15;
     return c;
@@ -41,7 +38,8 @@ Configuration usine()
 }  // namespace
 
 TEST(StartUp, PractitionerFollowsTheHandedOverNumberByValue) {
-    const auto e = CalculeDemarrage(praticiens({"01", "02", "04"}), QStringLiteral("4"), {}, usine(), QDate(2003, 1, 15));
+    const auto e =
+        CalculeDemarrage(praticiens({"01", "02", "04"}), QStringLiteral("4"), {}, usine(), QDate(2003, 1, 15));
     ASSERT_EQ(e.mnuDocteur.size(), 3u);
     EXPECT_FALSE(e.mnuDocteur[0].checked);
     EXPECT_FALSE(e.mnuDocteur[1].checked);
@@ -69,16 +67,21 @@ TEST(StartUp, ConfigurationChairMenuAndEnablingByCase) {
     struct Cas {
         const char* nom;
         std::vector<ConfigEnregistree> configs;
-        int intervalle;                 // of the configuration in force
-        std::vector<bool> coches;       // mnuFauteuil checks
+        int intervalle;            // of the configuration in force
+        std::vector<bool> coches;  // mnuFauteuil checks
         bool menuFaut, ajouterPurger;
         int fauteuilDefaut;
     };
     const Cas cas[] = {
         {"no configuration", {}, 15, {}, false, false, -1},
         {"none default", {cfg("A", 0, false, 20), cfg("B", 0, false, 25)}, 15, {false, false}, false, true, -1},
-        {"default chair 3", {cfg("A", 0, false, 20), cfg("B", 3, true, 25), cfg("C", 5, false, 30)}, 25,
-         {false, true, false}, true, true, 3},
+        {"default chair 3",
+         {cfg("A", 0, false, 20), cfg("B", 3, true, 25), cfg("C", 5, false, 30)},
+         25,
+         {false, true, false},
+         true,
+         true,
+         3},
         {"only chair 0", {cfg("A", 0, true, 20)}, 20, {true}, false, true, 0},
     };
     for (const Cas& k : cas) {

@@ -1,6 +1,6 @@
+#include "CarnetFixture.h"
 #include "appointments/FrmEntree.h"
 #include "appointments/ImagesBlocs.h"
-#include "CarnetFixture.h"
 
 #include "common/Dates.h"
 #include "platform/db/Database.h"
@@ -32,20 +32,27 @@ protected:
     static void config(const QString& nom, int praticien, int fauteuil, bool defaut, int intervalle,
                        std::array<int, 7> jours = {1, 2, 3, 4, 5, 6, 0}) {
         Database db(Bases::CarnetRDV());
-        platform::db::Params v = {nom, defaut, praticien, fauteuil, intervalle, "08:00:00", "12:00:00", "14:00:00",
-                                  "18:00:00", int(std::count_if(jours.begin(), jours.end(), [](int j) { return j; })), 0};
+        platform::db::Params v = {nom,        defaut,
+                                  praticien,  fauteuil,
+                                  intervalle, "08:00:00",
+                                  "12:00:00", "14:00:00",
+                                  "18:00:00", int(std::count_if(jours.begin(), jours.end(), [](int j) { return j; })),
+                                  0};
         for (int j : jours) v.push_back(j);
         for (int i = 0; i < 7; ++i) v.push_back(0);
-        db.execute(QStringLiteral("insert into Config (NomConfig, DefaultConfig, NumPraticien, Fauteuil, Intervalle, "
-                                  "HeureMatDebut, HeureMatFin, HeurePMDebut, HeurePMFin, NbJours, JourRepos, LunAffich, "
-                                  "MarAffich, MerAffich, JeuAffich, VenAffich, SamAffich, DimAffich, LunGrise, MarGrise, "
-                                  "MerGrise, JeuGrise, VenGrise, SamGrise, DimGrise) values "
-                                  "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), v);
+        db.execute(
+            QStringLiteral("insert into Config (NomConfig, DefaultConfig, NumPraticien, Fauteuil, Intervalle, "
+                           "HeureMatDebut, HeureMatFin, HeurePMDebut, HeurePMFin, NbJours, JourRepos, LunAffich, "
+                           "MarAffich, MerAffich, JeuAffich, VenAffich, SamAffich, DimAffich, LunGrise, MarGrise, "
+                           "MerGrise, JeuGrise, VenGrise, SamGrise, DimGrise) values "
+                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            v);
         db.close();
     }
     static void passe(const QString& nom, qint64 num, int praticien) {
         Database db(BasesPoste::PatientCarnetRDV());
-        db.execute(QStringLiteral("update LePatient set NomPatient = ?, PrenomPatient = 'Zoé', NumPatient = ?"), {nom, num});
+        db.execute(QStringLiteral("update LePatient set NomPatient = ?, PrenomPatient = 'Zoé', NumPatient = ?"),
+                   {nom, num});
         db.execute(QStringLiteral("update LePraticien set NumPraticien = ?"), {praticien});
         db.close();
     }
@@ -67,9 +74,10 @@ protected:
 
 TEST_F(Fenetre, StartsOnTheHandedOverPatientAndPractitionerAndDrawsTheWeek) {
     passe(QStringLiteral("MARTIN"), 40000, 1);
-    ajoute(QStringLiteral("MER"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:45"), 1, 0, false,
-           QStringLiteral(" contrôle "));
-    ajoute(QStringLiteral("LUN"), QStringLiteral("13/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:45"), 1, 0, true);
+    ajoute(QStringLiteral("MER"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:45"), 1, 0,
+           false, QStringLiteral(" contrôle "));
+    ajoute(QStringLiteral("LUN"), QStringLiteral("13/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:45"), 1, 0,
+           true);
     ajoute(QStringLiteral("TOT"), QStringLiteral("15/01/2003"), QStringLiteral("07:30"), QStringLiteral("08:30"));
     ajoute(QStringLiteral("TARD"), QStringLiteral("16/01/2003"), QStringLiteral("18:30"), QStringLiteral("20:00"));
     FrmEntree& f = registre.get<FrmEntree>();
@@ -115,7 +123,8 @@ TEST_F(Fenetre, StartsOnTheHandedOverPatientAndPractitionerAndDrawsTheWeek) {
     }
     // 07:30-08:30 starts above: row 1 with the text.
     EXPECT_EQ(m->text(1, 3), "  TOT Léa");
-    EXPECT_EQ(m->cell(1, 3).picture, carnet::DessinePiece(QStringLiteral("Mid"), 3).convertToFormat(m->cell(1, 3).picture.format()));
+    EXPECT_EQ(m->cell(1, 3).picture,
+              carnet::DessinePiece(QStringLiteral("Mid"), 3).convertToFormat(m->cell(1, 3).picture.format()));
     // 18:30-20:00 runs past the end: row G stays empty.
     EXPECT_EQ(m->text(43, 4), "  TARD Léa");
     EXPECT_FALSE(m->cell(44, 4).picture.isNull());
@@ -160,14 +169,14 @@ TEST_F(Fenetre, ShownDaysGiveColumnsAndPractitionerCodesCompareByValue) {
     EXPECT_EQ(m->text(0, 3), "jeudi 16 janv.");
     EXPECT_EQ(m->cell(0, 3).back, 0x008080);
     EXPECT_EQ(m->text(9, 3), "  JEU Léa");
-    for (int c = 1; c <= 4; ++c)
-        EXPECT_NE(m->text(9, c), "  MER Léa");
+    for (int c = 1; c <= 4; ++c) EXPECT_NE(m->text(9, c), "  MER Léa");
     EXPECT_EQ(m->text(13, 3), "");
 }
 
 TEST_F(Fenetre, UnusableConfigurationDrawsTheFactoryValuesAfterSayingSo) {
     config(QStringLiteral("Zéro"), 1, 0, true, 0);
-    services.expectMsgBox(QStringLiteral("Aucune configuration utilisable n'a été trouvée : le carnet utilise la configuration par défaut."));
+    services.expectMsgBox(QStringLiteral(
+        "Aucune configuration utilisable n'a été trouvée : le carnet utilise la configuration par défaut."));
     FrmEntree& f = registre.get<FrmEntree>();
     EXPECT_EQ(f.GrilleRDV->rows(), 46);
     ASSERT_FALSE(services.shownBoxes().empty());
@@ -181,7 +190,8 @@ TEST_F(Fenetre, ChairDayViewShowsTheCheckedChairAndTheNext) {
     config(QStringLiteral("C2"), 1, 2, false, 20);
     config(QStringLiteral("C3"), 1, 3, true, 30);
     ajoute(QStringLiteral("UN"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"), 1, 1);
-    ajoute(QStringLiteral("TROIS"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("10:00"), 1, 3);
+    ajoute(QStringLiteral("TROIS"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("10:00"), 1,
+           3);
     FrmEntree& f = registre.get<FrmEntree>();
     EXPECT_TRUE(f.menuFaut->visible());
     EXPECT_TRUE(f.mnuFauteuil(2)->checked());
@@ -244,10 +254,11 @@ TEST_F(Fenetre, AnotherWorkstationHandsOverAndItsRowsAppearAtRafraichir) {
     EXPECT_EQ(f.passation.NomPatient, "MARTIN");
     EXPECT_EQ(f.caption(), "Carnet de rendez-vous du docteur DURAND Anne");
     EXPECT_EQ(f.GrilleRDV->model()->text(9, 2), "");
-    EXPECT_EQ(dbtest::runWorker({QStringLiteral("exec"), Bases::CarnetRDV(),
-                                 QStringLiteral("insert into RDV (Nom, Prenom, NumPatient, Date1, HeureDebut, HeureFin, "
-                                                "NumPraticien, Professionnel, Present, Fauteuil, DateInv) values ('AILLEURS', "
-                                                "'Jean', 0, '14/01/2003', '10:00:00', '10:30:00', 1, true, false, 0, '20030114')")}),
+    EXPECT_EQ(dbtest::runWorker(
+                  {QStringLiteral("exec"), Bases::CarnetRDV(),
+                   QStringLiteral("insert into RDV (Nom, Prenom, NumPatient, Date1, HeureDebut, HeureFin, "
+                                  "NumPraticien, Professionnel, Present, Fauteuil, DateInv) values ('AILLEURS', "
+                                  "'Jean', 0, '14/01/2003', '10:00:00', '10:30:00', 1, true, false, 0, '20030114')")}),
               0);
     f.BtnRafraichir->click();
     EXPECT_EQ(f.GrilleRDV->model()->text(9, 2), "  AILLEURS Jean");
@@ -255,10 +266,10 @@ TEST_F(Fenetre, AnotherWorkstationHandsOverAndItsRowsAppearAtRafraichir) {
 
 TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
     passe(QStringLiteral("MARTIN"), 40000, 1);
-    ajoute(QStringLiteral("MER"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:45"), 1, 0, true,
-           QStringLiteral("contrôle"), 321);
-    ajoute(QStringLiteral("TOT"), QStringLiteral("16/01/2003"), QStringLiteral("07:30"), QStringLiteral("08:30"), 1, 0, false,
-           platform::Variant::null(), 55);
+    ajoute(QStringLiteral("MER"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:45"), 1, 0,
+           true, QStringLiteral("contrôle"), 321);
+    ajoute(QStringLiteral("TOT"), QStringLiteral("16/01/2003"), QStringLiteral("07:30"), QStringLiteral("08:30"), 1, 0,
+           false, platform::Variant::null(), 55);
     FrmEntree& f = registre.get<FrmEntree>();
     FlexGrid* g = f.GrilleRDV;
 
@@ -370,8 +381,10 @@ TEST_F(Fenetre, RedrawsKeepTheSelectionAndFindWhatLiesUnderIt) {
 
 TEST_F(Fenetre, DayViewCutsTheLunchAppointmentInBothGridsAndWeekViewComesBack) {
     config(QStringLiteral("Anne"), 1, 0, true, 15);
-    ajoute(QStringLiteral("MIDI"), QStringLiteral("15/01/2003"), QStringLiteral("11:30"), QStringLiteral("14:30"), 1, 0);
-    ajoute(QStringLiteral("DEMAIN"), QStringLiteral("16/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:15"), 1, 0);
+    ajoute(QStringLiteral("MIDI"), QStringLiteral("15/01/2003"), QStringLiteral("11:30"), QStringLiteral("14:30"), 1,
+           0);
+    ajoute(QStringLiteral("DEMAIN"), QStringLiteral("16/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:15"), 1,
+           0);
     FrmEntree& f = registre.get<FrmEntree>();
     ASSERT_TRUE(f.mnuJour->enabled());
     f.mnuJour->click();
@@ -433,8 +446,10 @@ TEST_F(Fenetre, PractitionerAndChairSwitchesFollowTheKeptCode) {
     p.close();
     config(QStringLiteral("L1"), 4, 1, true, 15);
     config(QStringLiteral("L2"), 4, 2, false, 30);
-    ajoute(QStringLiteral("LISE"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:15"), 4, 1);
-    ajoute(QStringLiteral("LISE2"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:30"), 4, 2);
+    ajoute(QStringLiteral("LISE"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:15"), 4,
+           1);
+    ajoute(QStringLiteral("LISE2"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:30"), 4,
+           2);
     FrmEntree& f = registre.get<FrmEntree>();
     EXPECT_EQ(f.NumPraticienRDV.toInt(), 1);
     EXPECT_FALSE(f.menuFaut->visible());
@@ -468,11 +483,11 @@ TEST_F(Fenetre, PractitionerAndChairSwitchesFollowTheKeptCode) {
 }
 
 TEST_F(Fenetre, HandBackSendsTheSelectedAppointmentsOwnPatient) {
-    ajoute(QStringLiteral("DUPONT"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"), 1, 0, false,
-           platform::Variant::null(), 111);
+    ajoute(QStringLiteral("DUPONT"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"), 1,
+           0, false, platform::Variant::null(), 111);
     // A namesake booked later: never taken for the selected one.
-    ajoute(QStringLiteral("DUPONT"), QStringLiteral("20/02/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"), 1, 0, false,
-           platform::Variant::null(), 222);
+    ajoute(QStringLiteral("DUPONT"), QStringLiteral("20/02/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"), 1,
+           0, false, platform::Variant::null(), 222);
     ajoute(QStringLiteral("SANSNUM"), QStringLiteral("15/01/2003"), QStringLiteral("11:00"), QStringLiteral("11:15"));
     FrmEntree& f = registre.get<FrmEntree>();
     const auto rendu = [] {
@@ -511,8 +526,8 @@ TEST_F(Fenetre, HandBackSendsTheSelectedAppointmentsOwnPatient) {
 
     // No Carnet row: told, the window stays up.
     f.GrilleRDV->setRow(20);
-    ajoute(QStringLiteral("MARTIN"), QStringLiteral("15/01/2003"), QStringLiteral("14:00"), QStringLiteral("14:15"), 1, 0, false,
-           platform::Variant::null(), 333);
+    ajoute(QStringLiteral("MARTIN"), QStringLiteral("15/01/2003"), QStringLiteral("14:00"), QStringLiteral("14:15"), 1,
+           0, false, platform::Variant::null(), 333);
     f.BtnRafraichir->click();
     f.GrilleRDV->setRow(25);
     EXPECT_EQ(f.NomRDV, "MARTIN");
@@ -536,7 +551,8 @@ TEST_F(Fenetre, PresenceTogglesAndRefusesARowChangedElsewhere) {
     const FlexGridModel* m = f.GrilleRDV->model();
     const auto present = [](const char* nom) {
         Database db(Bases::CarnetRDV());
-        const platform::Variant v = db.scalar(QStringLiteral("select Present from RDV where Nom = ?"), {QString::fromLatin1(nom)});
+        const platform::Variant v =
+            db.scalar(QStringLiteral("select Present from RDV where Nom = ?"), {QString::fromLatin1(nom)});
         db.close();
         return !v.isNull() && v.toBool();
     };

@@ -1,25 +1,25 @@
-#include "appointments/RendezVous.h"
 #include "CarnetFixture.h"
+#include "appointments/RendezVous.h"
 
 #include "common/TableFields.h"
 #include "platform/fs/Paths.h"
 
-#include <QFile>
 #include <sqlite3.h>
+#include <QFile>
 
 using namespace carnet;
 using carnettest::Carnet;
 using platform::db::Database;
 
 TEST_F(Carnet, WeekLoadIsMondayToSundayByPractitionerValueAndChair) {
-    ajoute("DIM", "12/01/2003", "09:00", "09:15");            // Sunday before: out
+    ajoute("DIM", "12/01/2003", "09:00", "09:15");  // Sunday before: out
     ajoute("LUN", "13/01/2003", "09:00", "09:15");
     ajoute("MER2", "15/01/2003", "11:00", "11:15", 1, 0, false, QStringLiteral("  détartrage "));
     ajoute("MER1", "15/01/2003", "08:00", "08:30");
     ajoute("DIM2", "19/01/2003", "10:00", "10:15");
-    ajoute("LUN2", "20/01/2003", "09:00", "09:15");           // next Monday: out
-    ajoute("AUTRE", "14/01/2003", "09:00", "09:15", 2);       // another practitioner
-    ajoute("CHAISE", "14/01/2003", "09:00", "09:15", 1, 3);   // another chair
+    ajoute("LUN2", "20/01/2003", "09:00", "09:15");          // next Monday: out
+    ajoute("AUTRE", "14/01/2003", "09:00", "09:15", 2);      // another practitioner
+    ajoute("CHAISE", "14/01/2003", "09:00", "09:15", 1, 3);  // another chair
 
     const auto v = LitRendezVous(QDate(2003, 1, 13), QDate(2003, 1, 19), QStringLiteral("01"), 0);
     std::vector<QString> noms;
@@ -52,11 +52,12 @@ TEST_F(Carnet, FactoryConfigurationLoadsByNameOthersByPractitionerAndChair) {
     EXPECT_EQ(c.JoursGrises[5], 2);
 
     Database db(Bases::CarnetRDV());
-    db.execute(QStringLiteral("insert into Config (NomConfig, DefaultConfig, NumPraticien, Fauteuil, Intervalle, "
-                              "HeureMatDebut, HeureMatFin, HeurePMDebut, HeurePMFin, NbJours, JourRepos, LunAffich, "
-                              "MarAffich, MerAffich, JeuAffich, VenAffich, SamAffich, DimAffich, LunGrise, MarGrise, "
-                              "MerGrise, JeuGrise, VenGrise, SamGrise, DimGrise) values ('Chaise 3', true, 1, 3, 20, "
-                              "'07:00:00', '12:00:00', '13:00:00', '18:00:00', 4, 0, 1, 2, 0, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+    db.execute(QStringLiteral(
+        "insert into Config (NomConfig, DefaultConfig, NumPraticien, Fauteuil, Intervalle, "
+        "HeureMatDebut, HeureMatFin, HeurePMDebut, HeurePMFin, NbJours, JourRepos, LunAffich, "
+        "MarAffich, MerAffich, JeuAffich, VenAffich, SamAffich, DimAffich, LunGrise, MarGrise, "
+        "MerGrise, JeuGrise, VenGrise, SamGrise, DimGrise) values ('Chaise 3', true, 1, 3, 20, "
+        "'07:00:00', '12:00:00', '13:00:00', '18:00:00', 4, 0, 1, 2, 0, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
     db.close();
     ASSERT_TRUE(ChargeConfiguration(QStringLiteral("n'importe"), 3, QStringLiteral("01"), c));
     EXPECT_EQ(c.IntervalleMinutes, 20);

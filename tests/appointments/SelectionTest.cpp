@@ -6,8 +6,7 @@ using namespace carnet;
 
 namespace {
 QTime t(const char* s) { return QTime::fromString(QString::fromLatin1(s), QStringLiteral("hh:mm")); }
-RendezVous rdv(const char* debut, const char* fin, bool present = false)
-{
+RendezVous rdv(const char* debut, const char* fin, bool present = false) {
     RendezVous r;
     r.HeureDebut = t(debut);
     r.HeureFin = t(fin);
@@ -27,7 +26,7 @@ TEST(Selection, DayOfAWeekColumnSkipsHiddenDays) {
     c.JoursAffiches = {1, 2, 0, 4, 5, 0, 0};
     const QDate mercredi(2003, 1, 15);
     EXPECT_EQ(JourDeColonne(mercredi, c, 1), QDate(2003, 1, 13));
-    EXPECT_EQ(JourDeColonne(mercredi, c, 3), QDate(2003, 1, 16));  // Thursday: Wednesday is hidden
+    EXPECT_EQ(JourDeColonne(mercredi, c, 3), QDate(2003, 1, 16));            // Thursday: Wednesday is hidden
     EXPECT_EQ(JourDeColonne(QDate(2003, 1, 19), c, 4), QDate(2003, 1, 17));  // from a Sunday
     EXPECT_EQ(JourDeColonne(mercredi, c, 5), std::nullopt);
     EXPECT_EQ(JourDeColonne(mercredi, c, 0), std::nullopt);
@@ -35,7 +34,11 @@ TEST(Selection, DayOfAWeekColumnSkipsHiddenDays) {
 
 TEST(Selection, AppointmentUnderTheSelectionByCase) {
     const std::vector<RendezVous> jour = {rdv("10:00", "10:30"), rdv("10:30", "11:00"), rdv("14:00", "15:00")};
-    struct Cas { const char* debut; const char* fin; int attendu; };
+    struct Cas {
+        const char* debut;
+        const char* fin;
+        int attendu;
+    };
     const Cas cas[] = {
         {"09:45", "10:00", -1},  // ends when the first starts
         {"11:00", "11:15", -1},  // starts when the second ends
@@ -53,15 +56,18 @@ TEST(Selection, AppointmentUnderTheSelectionByCase) {
 
 TEST(Selection, PatientMenuFollowsTheSlot) {
     const RendezVous absent = rdv("10:00", "10:30"), present = rdv("10:00", "10:30", true);
-    struct Cas { const RendezVous* r; bool config; MenusSelection attendu; };
+    struct Cas {
+        const RendezVous* r;
+        bool config;
+        MenusSelection attendu;
+    };
     const Cas cas[] = {
         {nullptr, true, {false, false, false, false, false, true}},
         {nullptr, false, {false, false, false, false, false, false}},
         {&absent, true, {true, false, true, true, true, false}},
         {&present, false, {true, true, true, true, true, false}},
     };
-    for (const Cas& k : cas)
-        EXPECT_EQ(CalculeMenus(k.r, k.config), k.attendu);
+    for (const Cas& k : cas) EXPECT_EQ(CalculeMenus(k.r, k.config), k.attendu);
 }
 
 TEST(Selection, StatusBarAndToolTipTexts) {

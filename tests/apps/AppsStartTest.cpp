@@ -2,13 +2,16 @@
 #include "schema/Practice.h"
 #include "tests/support/TempRoot.h"
 
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <gtest/gtest.h>
 
 namespace {
 
-struct Programme { const char* nom; const char* chemin; };
+struct Programme {
+    const char* nom;
+    const char* chemin;
+};
 
 class AppsStart : public ::testing::TestWithParam<Programme> {};
 

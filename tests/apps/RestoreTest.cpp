@@ -7,6 +7,8 @@
 #include "schema/Practice.h"
 #include "tests/support/TempRoot.h"
 
+#include <gtest/gtest.h>
+#include <zip.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,8 +16,6 @@
 #include <QProcessEnvironment>
 #include <QSysInfo>
 #include <QThread>
-#include <gtest/gtest.h>
-#include <zip.h>
 
 using platform::db::Database;
 
@@ -69,12 +69,14 @@ protected:
     }
     static void ajoutePatient(const char* nom) {
         Database(kDonnees + QStringLiteral("\\Fichiers\\Patient.mdb"))
-            .execute(QStringLiteral("INSERT INTO TabPat (Nom) VALUES (?)"), {platform::Variant(QString::fromUtf8(nom))});
+            .execute(QStringLiteral("INSERT INTO TabPat (Nom) VALUES (?)"),
+                     {platform::Variant(QString::fromUtf8(nom))});
         Database::releaseAll();
     }
     static long long patients(const char* nom) {
         const auto n = Database(kDonnees + QStringLiteral("\\Fichiers\\Patient.mdb"))
-                           .scalar(QStringLiteral("select count(*) from TabPat where Nom = ?"), {platform::Variant(QString::fromUtf8(nom))})
+                           .scalar(QStringLiteral("select count(*) from TabPat where Nom = ?"),
+                                   {platform::Variant(QString::fromUtf8(nom))})
                            .toLong();
         Database::releaseAll();
         return n;
@@ -99,7 +101,8 @@ TEST_F(Restore, RefusedWhileAProgramRunsOnTheDataUnlessConfirmedAndFreeOnceItEnd
     EXPECT_EQ(patients("APRES LA SAUVEGARDE"), 1);
 
     // Confirmed despite the warning: restored.
-    ASSERT_EQ(lance(RESTAUREMOLVEX_EXE, {QStringLiteral("--dossier"), kSauvegardes, QStringLiteral("--forcer")}, &sortie), 0)
+    ASSERT_EQ(
+        lance(RESTAUREMOLVEX_EXE, {QStringLiteral("--dossier"), kSauvegardes, QStringLiteral("--forcer")}, &sortie), 0)
         << sortie.toStdString();
     EXPECT_EQ(patients("APRES LA SAUVEGARDE"), 0);
 
@@ -107,23 +110,26 @@ TEST_F(Restore, RefusedWhileAProgramRunsOnTheDataUnlessConfirmedAndFreeOnceItEnd
     ajoutePatient("ENCORE APRES");
     tolvario_.kill();
     ASSERT_TRUE(tolvario_.waitForFinished(5000));
-    ASSERT_EQ(lance(RESTAUREMOLVEX_EXE, {QStringLiteral("--dossier"), kSauvegardes}, &sortie), 0) << sortie.toStdString();
+    ASSERT_EQ(lance(RESTAUREMOLVEX_EXE, {QStringLiteral("--dossier"), kSauvegardes}, &sortie), 0)
+        << sortie.toStdString();
     EXPECT_EQ(patients("ENCORE APRES"), 0);
     EXPECT_TRUE(platform::fs::presentPrograms(kDonnees).empty());
-    EXPECT_TRUE(QDir(platform::fs::nativePath(kDonnees) + QStringLiteral("/Presences")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(
+        QDir(platform::fs::nativePath(kDonnees) + QStringLiteral("/Presences")).entryList(QDir::Files).isEmpty());
 }
 
 // A program started while a restore replaces the databases says so and ends without touching them.
 TEST_F(Restore, AProgramStartedDuringARestoreStopsAtOnce) {
-    platform::fs::holdPresence(kDonnees, platform::fs::restoreProgramName());   // a restore running
+    platform::fs::holdPresence(kDonnees, platform::fs::restoreProgramName());  // a restore running
     tolvario_.setProcessEnvironment(environnement());
     tolvario_.setProcessChannelMode(QProcess::MergedChannels);
     tolvario_.start(QString::fromUtf8(TOLVARIO_EXE), {});
     ASSERT_TRUE(tolvario_.waitForFinished(15000));
     EXPECT_EQ(tolvario_.exitCode(), 1);
     const QString sortie = QString::fromUtf8(tolvario_.readAll());
-    EXPECT_TRUE(sortie.contains(QStringLiteral("Une restauration des données du cabinet est en cours sur le poste « %1 »")
-                                    .arg(QSysInfo::machineHostName())))
+    EXPECT_TRUE(
+        sortie.contains(QStringLiteral("Une restauration des données du cabinet est en cours sur le poste « %1 »")
+                            .arg(QSysInfo::machineHostName())))
         << sortie.toStdString();
     EXPECT_TRUE(sortie.contains(QStringLiteral("Tolvario ne peut pas démarrer")));
     const auto presents = platform::fs::presentPrograms(kDonnees);
@@ -150,7 +156,8 @@ TEST_F(Restore, ArchiveErrorsAreFrenchAndSayWhatWasNotDone) {
         static const char kNote[] = "Sauvegarde Molvex\r\n";
         static const char kLettre[] = "lettre de la sauvegarde, mot pour mot";
         zip_file_add(z, "Sauvegarde Molvex.txt", zip_source_buffer(z, kNote, sizeof kNote - 1, 0), 0);
-        const zip_int64_t i = zip_file_add(z, "Donnees/Word/lettre.txt", zip_source_buffer(z, kLettre, sizeof kLettre - 1, 0), 0);
+        const zip_int64_t i =
+            zip_file_add(z, "Donnees/Word/lettre.txt", zip_source_buffer(z, kLettre, sizeof kLettre - 1, 0), 0);
         zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
         ASSERT_EQ(zip_close(z), 0);
         QFile f(abimee);
@@ -165,16 +172,24 @@ TEST_F(Restore, ArchiveErrorsAreFrenchAndSayWhatWasNotDone) {
     root.writeFile(QStringLiteral("c/Sauvegardes/Texte.zip"), "ceci n'est pas une archive");
     const QString texte = platform::fs::nativePath(kSauvegardes) + QStringLiteral("/Texte.zip");
 
-    struct Cas { QString archive; bool restaure; QString cause; QString conclusion; };
+    struct Cas {
+        QString archive;
+        bool restaure;
+        QString cause;
+        QString conclusion;
+    };
     const Cas cas[] = {
         {texte, true, QStringLiteral("ce n'est pas une archive zip"), QStringLiteral("Rien n'a été restauré.")},
         {abimee, true, QStringLiteral("somme de contrôle CRC fausse"), QStringLiteral("Rien n'a été restauré.")},
-        {abimee, false, QStringLiteral("somme de contrôle CRC fausse"), QStringLiteral("Rien n'a été déposé dans « C:\\Extrait »")},
+        {abimee, false, QStringLiteral("somme de contrôle CRC fausse"),
+         QStringLiteral("Rien n'a été déposé dans « C:\\Extrait »")},
     };
     for (const Cas& c : cas) {
         try {
-            if (c.restaure) sauvegarde::restaure(c.archive, dossiers);
-            else sauvegarde::extrait(c.archive, QStringLiteral("C:\\Extrait"));
+            if (c.restaure)
+                sauvegarde::restaure(c.archive, dossiers);
+            else
+                sauvegarde::extrait(c.archive, QStringLiteral("C:\\Extrait"));
             ADD_FAILURE() << "no error for " << c.archive.toStdString();
         } catch (const sauvegarde::Erreur& e) {
             EXPECT_TRUE(e.message().contains(c.cause)) << e.what();
@@ -198,14 +213,16 @@ TEST_F(Restore, ArchiveErrorsAreFrenchAndSayWhatWasNotDone) {
     {
         platform::fs::Presence ici(kDonnees, QStringLiteral("Molvex"));
         ASSERT_TRUE(ici.held());
-        const QString avecPresence = sauvegarde::sauvegarde(dossiers, kSauvegardes, QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
+        const QString avecPresence =
+            sauvegarde::sauvegarde(dossiers, kSauvegardes, QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
         zip_t* z = zip_open(avecPresence.toUtf8().constData(), ZIP_RDONLY, nullptr);
         ASSERT_NE(z, nullptr);
         for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
-            EXPECT_FALSE(QString::fromUtf8(zip_get_name(z, static_cast<zip_uint64_t>(i), 0)).contains(QStringLiteral("Presences")));
+            EXPECT_FALSE(QString::fromUtf8(zip_get_name(z, static_cast<zip_uint64_t>(i), 0))
+                             .contains(QStringLiteral("Presences")));
         zip_discard(z);
-        EXPECT_GT(sauvegarde::restaure(archive, dossiers), 0);  // in-process: no presence check here
-        EXPECT_EQ(platform::fs::presentPrograms(kDonnees).size(), 1u);   // its own presence kept
+        EXPECT_GT(sauvegarde::restaure(archive, dossiers), 0);          // in-process: no presence check here
+        EXPECT_EQ(platform::fs::presentPrograms(kDonnees).size(), 1u);  // its own presence kept
     }
     EXPECT_TRUE(QDir(presences).entryList(QDir::Files).isEmpty());
 }

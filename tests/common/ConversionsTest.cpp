@@ -34,12 +34,12 @@ QString typed(std::int64_t cents) {
 
 TEST(Conversions, TheTwoAmountsThatCameOutOneCentWrong) {
     testsupport::TestServices services;
-    EXPECT_EQ(EurosVersFrancs(Variant(95.35)), Variant(625.45));         // 625.4549995, no half
+    EXPECT_EQ(EurosVersFrancs(Variant(95.35)), Variant(625.45));  // 625.4549995, no half
     EXPECT_EQ(EurosVersFrancs(Variant("95,35")), Variant(625.45));
-    EXPECT_EQ(FrancsVersEuros(Variant("1360,75")), Variant(207.45));     // 207.44500..., no half
+    EXPECT_EQ(FrancsVersEuros(Variant("1360,75")), Variant(207.45));  // 207.44500..., no half
     EXPECT_EQ(FrancsVersEuros(Variant(1360.75)), Variant(207.45));
     EXPECT_EQ(EurosVersFrancs(Variant(-95.35)), Variant(-625.45));
-    EXPECT_EQ(EurosVersFrancs(Variant(500)), Variant(3279.78));           // a true half: to even
+    EXPECT_EQ(EurosVersFrancs(Variant(500)), Variant(3279.78));  // a true half: to even
     EXPECT_EQ(EurosVersFrancs(Variant(platform::Currency::fromRaw(953500))), Variant(625.45));
 }
 
@@ -51,11 +51,11 @@ TEST(Conversions, EveryCentUpToTenThousandMatchesTheExactReference) {
         const double francs = static_cast<double>(francsReference(c)) / 100.0;
         const double euros = static_cast<double>(eurosReference(c)) / 100.0;
         if (EurosVersFrancs(Variant(amount)) != Variant(francs) && ++wrongFrancs <= 5)
-            ADD_FAILURE() << "EurosVersFrancs(" << amount << ") gives "
-                          << EurosVersFrancs(Variant(amount)).toDouble() << ", not " << francs;
+            ADD_FAILURE() << "EurosVersFrancs(" << amount << ") gives " << EurosVersFrancs(Variant(amount)).toDouble()
+                          << ", not " << francs;
         if (FrancsVersEuros(Variant(amount)) != Variant(euros) && ++wrongEuros <= 5)
-            ADD_FAILURE() << "FrancsVersEuros(" << amount << ") gives "
-                          << FrancsVersEuros(Variant(amount)).toDouble() << ", not " << euros;
+            ADD_FAILURE() << "FrancsVersEuros(" << amount << ") gives " << FrancsVersEuros(Variant(amount)).toDouble()
+                          << ", not " << euros;
         if (c % 97 == 0) {  // typed texts, through the decimal comma
             EXPECT_EQ(EurosVersFrancs(Variant(typed(c))), Variant(francs)) << typed(c).toStdString();
             EXPECT_EQ(FrancsVersEuros(Variant(typed(c))), Variant(euros)) << typed(c).toStdString();
@@ -67,11 +67,26 @@ TEST(Conversions, EveryCentUpToTenThousandMatchesTheExactReference) {
 }
 
 TEST(Conversions, RoundingTakesTheShortestDecimalWriting) {
-    struct Case { double value; int decimals; double rounded; };
+    struct Case {
+        double value;
+        int decimals;
+        double rounded;
+    };
     const Case cases[] = {
-        {625.4549995, 2, 625.45}, {207.44500001, 2, 207.45}, {3279.785, 2, 3279.78}, {9839.355, 2, 9839.36},
-        {0.125, 2, 0.12}, {-0.125, 2, -0.12}, {0.004999, 2, 0.0}, {12.5, 0, 12.0}, {13.5, 0, 14.0},
-        {1e-9, 2, 0.0}, {42.0, 2, 42.0}, {1234.5678, 6, 1234.5678}, {0.5, 0, 0.0}, {0.51, 0, 1.0},
+        {625.4549995, 2, 625.45},
+        {207.44500001, 2, 207.45},
+        {3279.785, 2, 3279.78},
+        {9839.355, 2, 9839.36},
+        {0.125, 2, 0.12},
+        {-0.125, 2, -0.12},
+        {0.004999, 2, 0.0},
+        {12.5, 0, 12.0},
+        {13.5, 0, 14.0},
+        {1e-9, 2, 0.0},
+        {42.0, 2, 42.0},
+        {1234.5678, 6, 1234.5678},
+        {0.5, 0, 0.0},
+        {0.51, 0, 1.0},
     };
     for (const auto& c : cases) EXPECT_EQ(ArrondiDemiPair(c.value, c.decimals), c.rounded) << c.value;
 }

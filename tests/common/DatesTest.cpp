@@ -6,9 +6,15 @@
 using platform::Variant;
 
 TEST(Dates, StoredDatesConvertByFixedPositions) {
-    struct Case { QString in; QString inversee; };
+    struct Case {
+        QString in;
+        QString inversee;
+    };
     const Case versInversee[] = {
-        {"15/03/2004", "20040315"}, {"15-03-2004", "20040315"}, {"", ""}, {"01/12/1999", "19991201"},
+        {"15/03/2004", "20040315"},
+        {"15-03-2004", "20040315"},
+        {"", ""},
+        {"01/12/1999", "19991201"},
     };
     for (const auto& c : versInversee) EXPECT_EQ(DateVersInversee(c.in), c.inversee) << c.in.toStdString();
 
@@ -27,25 +33,51 @@ TEST(Dates, StoredDatesConvertByFixedPositions) {
 
 TEST(Dates, NormaliseDateFillsWhatIsMissingFromToday) {
     testsupport::TestServices services;  // today: 15 March 2004
-    struct Case { QString typed; QString expected; };
+    struct Case {
+        QString typed;
+        QString expected;
+    };
     const Case cases[] = {
-        {"12/03/2004", "12/03/2004"}, {"12-03-2004", "12/03/2004"}, {"1/3/4", "01/03/2004"},
-        {"12.03.2004", "12/03/2004"}, {"1.3.2004", ""},
-        {"120304", "12/03/2004"}, {"1203", "12/03/2004"}, {"12", "12/03/2004"}, {"0101", "01/01/2004"},
-        {"", "15/03/2004"}, {"12/03/____", "12/03/2004"}, {"__/__/____", "15/03/2004"},
-        {"5-3", "05/03/2004"}, {"5-0304", "05/03/2004"}, {"12/03/99", "12/03/2099"}, {"12/03/00", "12/03/2004"},
-        {"29/02/2004", "29/02/2004"}, {"29/02/2003", ""}, {"31/02/2004", ""}, {"123/03/2004", ""},
-        {"12/13/2004", ""}, {"-5/03/2004", "15-03-2004"}, {"abc", "15/03/2004"},
+        {"12/03/2004", "12/03/2004"},
+        {"12-03-2004", "12/03/2004"},
+        {"1/3/4", "01/03/2004"},
+        {"12.03.2004", "12/03/2004"},
+        {"1.3.2004", ""},
+        {"120304", "12/03/2004"},
+        {"1203", "12/03/2004"},
+        {"12", "12/03/2004"},
+        {"0101", "01/01/2004"},
+        {"", "15/03/2004"},
+        {"12/03/____", "12/03/2004"},
+        {"__/__/____", "15/03/2004"},
+        {"5-3", "05/03/2004"},
+        {"5-0304", "05/03/2004"},
+        {"12/03/99", "12/03/2099"},
+        {"12/03/00", "12/03/2004"},
+        {"29/02/2004", "29/02/2004"},
+        {"29/02/2003", ""},
+        {"31/02/2004", ""},
+        {"123/03/2004", ""},
+        {"12/13/2004", ""},
+        {"-5/03/2004", "15-03-2004"},
+        {"abc", "15/03/2004"},
         {"99999/03/2004", "15/03/2004"},  // beyond 16 bits: the day is missing
-        {"/05", "15-03-2004"}, {"-12", "15-03-2004"},
+        {"/05", "15-03-2004"},
+        {"-12", "15-03-2004"},
     };
     for (const auto& c : cases) EXPECT_EQ(NormaliseDate(c.typed), c.expected) << c.typed.toStdString();
 }
 
 TEST(Dates, DoubleApostrophesMakesSafeSqlTexts) {
-    struct Case { QString in; QString out; };
+    struct Case {
+        QString in;
+        QString out;
+    };
     const Case cases[] = {
-        {"l'abcès", "l''abcès"}, {"''", "''''"}, {"abc", "abc"}, {"", ""},
+        {"l'abcès", "l''abcès"},
+        {"''", "''''"},
+        {"abc", "abc"},
+        {"", ""},
         {"l’abcès", "l’abcès"},  // typographic apostrophe kept
         {"x' OR '1'='1", "x'' OR ''1''=''1"},
     };
@@ -54,13 +86,18 @@ TEST(Dates, DoubleApostrophesMakesSafeSqlTexts) {
 
 TEST(Dates, EstVideTellsBlankValues) {
     const QString nuls(3, QChar(0));
-    struct Case { Variant v; bool blank; const char* what; };
+    struct Case {
+        Variant v;
+        bool blank;
+        const char* what;
+    };
     const Case cases[] = {
-        {Variant(""), true, "empty text"}, {Variant("   "), true, "spaces"}, {Variant(), true, "empty value"},
-        {Variant(nuls), true, "NULs"}, {Variant::null(), true, "Null"},
-        {Variant(" a"), false, "space a"}, {Variant("a "), false, "a space"},
-        {Variant(QString(QChar(0)) + "a"), false, "NUL a"}, {Variant(0), false, "number 0"},
-        {Variant(0.0), false, "double 0"}, {Variant(false), false, "False"}, {Variant("\t"), false, "tab"},
+        {Variant(""), true, "empty text"}, {Variant("   "), true, "spaces"},
+        {Variant(), true, "empty value"},  {Variant(nuls), true, "NULs"},
+        {Variant::null(), true, "Null"},   {Variant(" a"), false, "space a"},
+        {Variant("a "), false, "a space"}, {Variant(QString(QChar(0)) + "a"), false, "NUL a"},
+        {Variant(0), false, "number 0"},   {Variant(0.0), false, "double 0"},
+        {Variant(false), false, "False"},  {Variant("\t"), false, "tab"},
     };
     for (const auto& c : cases) EXPECT_EQ(EstVide(c.v), c.blank) << c.what;
 }

@@ -1,7 +1,7 @@
 // The program's state: one reset puts every object back; the current patient is read in one place;
 // the program's own errors carry their number and source.
-#include "common/EtatProgramme.h"
 #include "common/Erreurs.h"
+#include "common/EtatProgramme.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/ModesLignes.h"
@@ -78,8 +78,10 @@ TEST(Erreurs, NamedErrorsCarryTheirNumberTextAndSource) {
     } cas[] = {
         {Erreurs::VariableObjetNonDefinie(), 91, "Variable objet", "Molvex"},
         {Erreurs::TypeIncompatible(), 13, "Type incompatible", "Molvex"},
-        {Erreurs::NumeroPatientIncorrect(QStringLiteral("x1")), 13, "Incompatibilité de type : le numéro de patient « x1 »", "Molvex"},
-        {Erreurs::AppelProcedureIncorrect(QStringLiteral("bad_alloc"), QStringLiteral("Histo")), 5, "bad_alloc", "Histo"},
+        {Erreurs::NumeroPatientIncorrect(QStringLiteral("x1")), 13,
+         "Incompatibilité de type : le numéro de patient « x1 »", "Molvex"},
+        {Erreurs::AppelProcedureIncorrect(QStringLiteral("bad_alloc"), QStringLiteral("Histo")), 5, "bad_alloc",
+         "Histo"},
         {Erreurs::AucuneReponseDde(), 282, "Aucune application étrangère", "Molvex"},
     };
     for (const auto& c : cas) {

@@ -14,13 +14,17 @@ Currency euros(double d) { return Currency::fromDouble(d); }
 
 TEST(Montants, ConversionsBetweenEurosAndFrancs) {
     testsupport::TestServices services;
-    struct Case { Variant in; Variant francs; };
+    struct Case {
+        Variant in;
+        Variant francs;
+    };
     const Case versFrancs[] = {
-        {Variant("10"), Variant(65.6)}, {Variant(1), Variant(6.56)}, {Variant("12,50"), Variant(81.99)},
-        {Variant("12.5"), Variant(81.99)}, {Variant(-1.0), Variant(-6.56)}, {Variant(Currency::fromUnits(2)), Variant(13.12)},
+        {Variant("10"), Variant(65.6)},     {Variant(1), Variant(6.56)},
+        {Variant("12,50"), Variant(81.99)}, {Variant("12.5"), Variant(81.99)},
+        {Variant(-1.0), Variant(-6.56)},    {Variant(Currency::fromUnits(2)), Variant(13.12)},
         {Variant(500), Variant(3279.78)},   // 3279.785: the half goes to the even neighbour
         {Variant(1500), Variant(9839.36)},  // 9839.355
-        {Variant(""), Variant("")}, {Variant(), Variant("")},
+        {Variant(""), Variant("")},         {Variant(), Variant("")},
     };
     for (const auto& c : versFrancs) EXPECT_EQ(EurosVersFrancs(c.in), c.francs) << c.in.toText().toStdString();
     EXPECT_EQ(FrancsVersEuros(Variant("100")), Variant(15.24));
@@ -54,22 +58,30 @@ TEST(Montants, HalvesGoToTheEvenNeighbour) {
 }
 
 TEST(Montants, TexteVersDoubleReadsTypedAmounts) {
-    struct Case { QString text; double value; };
+    struct Case {
+        QString text;
+        double value;
+    };
     const Case cases[] = {
-        {"12,50", 12.5}, {"1,5,5", 1.5}, {"abc", 0}, {"", 0}, {"7 5", 75}, {"12.5", 12.5},
-        {" -3,25 €", -3.25}, {"\t1\n2", 12}, {",5", 0.5}, {"-", 0}, {"12abc", 12}, {"1e3", 1000},
-        {"1e", 1}, {"2D2", 200}, {"+4", 4}, {"1.2.3", 1.2},
+        {"12,50", 12.5},     {"1,5,5", 1.5}, {"abc", 0},  {"", 0},        {"7 5", 75},   {"12.5", 12.5},
+        {" -3,25 €", -3.25}, {"\t1\n2", 12}, {",5", 0.5}, {"-", 0},       {"12abc", 12}, {"1e3", 1000},
+        {"1e", 1},           {"2D2", 200},   {"+4", 4},   {"1.2.3", 1.2},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(TexteVersDouble(c.text), c.value) << c.text.toStdString();
 }
 
 TEST(Montants, FormateMontantWritesFixedWidths) {
-    struct Case { Currency amount; int width; int decimals; QString text; };
+    struct Case {
+        Currency amount;
+        int width;
+        int decimals;
+        QString text;
+    };
     const Case cases[] = {
         {euros(2056.5), 9, 2, "  2056,50"}, {euros(1000000), 9, 2, "000000,00"}, {euros(5), 4, 0, "   5"},
-        {euros(-12.5), 8, 2, "  -12,50"}, {euros(0.125), 5, 2, " 0,13"}, {euros(-0.125), 5, 2, "-0,13"},
-        {euros(2.5), 3, 0, "  3"}, {euros(0.004), 4, 2, "0,00"}, {euros(-0.004), 5, 2, " 0,00"},
-        {euros(12.3456), 8, 4, " 12,3456"}, {euros(1.5), 8, 6, "1,500000"}, {euros(3), 0, 2, ""},
+        {euros(-12.5), 8, 2, "  -12,50"},   {euros(0.125), 5, 2, " 0,13"},       {euros(-0.125), 5, 2, "-0,13"},
+        {euros(2.5), 3, 0, "  3"},          {euros(0.004), 4, 2, "0,00"},        {euros(-0.004), 5, 2, " 0,00"},
+        {euros(12.3456), 8, 4, " 12,3456"}, {euros(1.5), 8, 6, "1,500000"},      {euros(3), 0, 2, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormateMontant(c.amount, c.width, c.decimals), c.text) << c.amount.toPlainText().toStdString();
@@ -77,7 +89,11 @@ TEST(Montants, FormateMontantWritesFixedWidths) {
 }
 
 TEST(Montants, FormateCentimesGivesHundredths) {
-    struct Case { int n; QString text; };
-    const Case cases[] = {{5, "0,05"}, {45, "0,45"}, {0, "0,00"}, {99, "0,99"}, {123, "0,12"}, {-5, "0,00"}, {-45, "0,00"}};
+    struct Case {
+        int n;
+        QString text;
+    };
+    const Case cases[] = {{5, "0,05"},   {45, "0,45"}, {0, "0,00"},  {99, "0,99"},
+                          {123, "0,12"}, {-5, "0,00"}, {-45, "0,00"}};
     for (const auto& c : cases) EXPECT_EQ(FormateCentimes(c.n), c.text) << c.n;
 }

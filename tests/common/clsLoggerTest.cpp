@@ -1,6 +1,6 @@
 #include "common/clsLogger.h"
-#include "tests/support/TestServices.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,7 +84,11 @@ TEST_F(Logger, EntriesAboveTheThresholdCostNothing) {
 }
 
 TEST_F(Logger, FileNamesAndNumbering) {
-    struct Case { QString logFile; int iterations; QString firstFile; };
+    struct Case {
+        QString logFile;
+        int iterations;
+        QString firstFile;
+    };
     const Case cases[] = {
         {"C:\\trace", 0, "c/trace.log"},
         {"C:\\trace", 3, "c/trace.001"},

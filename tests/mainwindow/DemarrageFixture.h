@@ -13,9 +13,9 @@
 #include "schema/Practice.h"
 #include "tests/support/TempRoot.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFile>
-#include <gtest/gtest.h>
 #include <memory>
 
 // Readable texts in the failures.

@@ -5,9 +5,9 @@
 #include "platform/claims/ClaimsContext.h"
 
 #include "mainwindow/SelectionChemin.h"
+#include "patient/fdossier.h"
 #include "platform/fs/Paths.h"
 #include "settings/Fpass.h"
-#include "patient/fdossier.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,17 +29,21 @@ void tape(TextBox* box, const QString& touches) {
 }  // namespace
 
 TEST_F(DemarrageMolvex, TheScreenSizeChoosesTheLayout) {
-    const struct { QSize ecran; const char* fenetre; } cas[] = {
-        {{1024, 768}, "Histo"}, {{1280, 1024}, "Histo"}, {{1024, 600}, "Histo"}, {{640, 768}, "Histo"},
-        {{800, 600}, "Histo2"}, {{800, 480}, "Histo2"}, {{640, 600}, "Histo2"},
-        {{640, 480}, nullptr}, {{1000, 700}, nullptr},
+    const struct {
+        QSize ecran;
+        const char* fenetre;
+    } cas[] = {
+        {{1024, 768}, "Histo"}, {{1280, 1024}, "Histo"}, {{1024, 600}, "Histo"},
+        {{640, 768}, "Histo"},  {{800, 600}, "Histo2"},  {{800, 480}, "Histo2"},
+        {{640, 600}, "Histo2"}, {{640, 480}, nullptr},   {{1000, 700}, nullptr},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.ecran.width()).arg(c.ecran.height()).toStdString());
         registre = std::make_unique<FormRegistry>();
         setForms(registre.get());
         FenetrePrincipale = nullptr;
-        if (!c.fenetre) services.expectMsgBox(QStringLiteral("Vous devez vous mettre ou en 800/600 ou en 1024/768 pixels"));
+        if (!c.fenetre)
+            services.expectMsgBox(QStringLiteral("Vous devez vous mettre ou en 800/600 ou en 1024/768 pixels"));
         HistoBase* h = demarre(c.ecran);
         if (!c.fenetre) {
             EXPECT_EQ(h, nullptr);
@@ -67,26 +71,29 @@ TEST_F(DemarrageMolvex, TheScreenSizeChoosesTheLayout) {
 }
 
 TEST_F(DemarrageMolvex, TheMainWindowHoldsTheStartsState) {
-    execute(QStringLiteral("Param.MDB"), QStringLiteral("update Cabinet set retienpratencours = '7', retienpatient = ''"));
     execute(QStringLiteral("Param.MDB"),
-            QStringLiteral("insert into Praticien (codeprat, Titre, Nom, Prenom, Salarie, Word, NbLignesHisto, choixCamera) "
-                           "values ('07', 'Dr', 'LEROY', 'Anne', True, True, Null, 2)"));
-    execute(QStringLiteral("LastSave.mdb"), QStringLiteral("update DerniereSauvegarde set DateDerniereSauv = '08/03/2026'"));
+            QStringLiteral("update Cabinet set retienpratencours = '7', retienpatient = ''"));
+    execute(QStringLiteral("Param.MDB"),
+            QStringLiteral(
+                "insert into Praticien (codeprat, Titre, Nom, Prenom, Salarie, Word, NbLignesHisto, choixCamera) "
+                "values ('07', 'Dr', 'LEROY', 'Anne', True, True, Null, 2)"));
+    execute(QStringLiteral("LastSave.mdb"),
+            QStringLiteral("update DerniereSauvegarde set DateDerniereSauv = '08/03/2026'"));
     HistoBase* h = demarre();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(FenetrePrincipale, h);
     EXPECT_TRUE(OptionsTiersPayantVisibles);
     EXPECT_EQ(CheminFichiers, QStringLiteral("C:\\Molvex\\Fichiers"));
     EXPECT_EQ(h->PratEnCours->text(), QStringLiteral("07"));
-    EXPECT_EQ(h->NumPatientEnCours->text(), QStringLiteral("1"));   // empty retienpatient
+    EXPECT_EQ(h->NumPatientEnCours->text(), QStringLiteral("1"));  // empty retienpatient
     EXPECT_EQ(h->lblPraticienEnCours->caption(), QStringLiteral("Dr  LEROY  Anne"));
-    EXPECT_EQ(h->lblPraticienEnCours->fontSize(), 13);   // 15 characters
+    EXPECT_EQ(h->lblPraticienEnCours->fontSize(), 13);  // 15 characters
     EXPECT_TRUE(PratSalarie);
     EXPECT_TRUE(PratWord);
-    EXPECT_EQ(NbLignesHistoPrat, 13);                    // empty NbLignesHisto
+    EXPECT_EQ(NbLignesHistoPrat, 13);  // empty NbLignesHisto
     EXPECT_TRUE(h->PictureCamera->visible());
-    EXPECT_EQ(MargesImpression[0], 5);                   // MargeHD of the workstation's Param.MDB
-    EXPECT_EQ(MargesImpression[12], 14);                 // tailleExpanse
+    EXPECT_EQ(MargesImpression[0], 5);    // MargeHD of the workstation's Param.MDB
+    EXPECT_EQ(MargesImpression[12], 14);  // tailleExpanse
     EXPECT_EQ(h->menuDerniereSauvegarde->caption(), QStringLiteral("Dernière sauvegarde : 08/03/2026"));
     EXPECT_EQ(h->DateDuJour->caption(), QStringLiteral("Mardi 10 Mars 2026"));
     EXPECT_TRUE(h->Timer1->running());
@@ -125,27 +132,30 @@ TEST_F(DemarrageMolvex, AnUnknownPractitionerAndAnEmptyPractice) {
 // The steps run in order: everything up to the medical-file indicators before the password, the
 // date, the display, the announcement and the last backup after it.
 TEST_F(DemarrageMolvex, TheLoadSequenceRunsInOrder) {
-    execute(QStringLiteral("Param.MDB"), QStringLiteral("update Cabinet set PasGene = 'molaire', retienpratencours = '3'"));
+    execute(QStringLiteral("Param.MDB"),
+            QStringLiteral("update Cabinet set PasGene = 'molaire', retienpratencours = '3'"));
     execute(QStringLiteral("Param.MDB"),
             QStringLiteral("insert into Praticien (codeprat, Titre, Nom, Prenom) values ('03', 'Dr', 'ROUX', 'Marc')"));
-    execute(QStringLiteral("FiPreference.mdb"), QStringLiteral("update Preference set Prat03 = True where numero = 11"));
-    execute(QStringLiteral("LastSave.mdb"), QStringLiteral("update DerniereSauvegarde set DateDerniereSauv = '01/03/2026'"));
+    execute(QStringLiteral("FiPreference.mdb"),
+            QStringLiteral("update Preference set Prat03 = True where numero = 11"));
+    execute(QStringLiteral("LastSave.mdb"),
+            QStringLiteral("update DerniereSauvegarde set DateDerniereSauv = '01/03/2026'"));
     const long long n = ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("20/05/1990"));
     execute(QStringLiteral("Param.MDB"), QStringLiteral("update Cabinet set retienpatient = ?"), {QString::number(n)});
-    execute(QStringLiteral("Ordonnances.mdb"), QStringLiteral("insert into Antecedants (NumPatient, Antecedant) values (?, ' diabète ')"),
-            {n});
+    execute(QStringLiteral("Ordonnances.mdb"),
+            QStringLiteral("insert into Antecedants (NumPatient, Antecedant) values (?, ' diabète ')"), {n});
 
     bool vuAvantMotDePasse = false;
     services.expectModal(QStringLiteral("Fpass"), [&](Form& f) {
         auto* h = dynamic_cast<HistoBase*>(FenetrePrincipale);
         ASSERT_NE(h, nullptr);
         EXPECT_FALSE(h->isVisible());
-        EXPECT_EQ(TypeCabinetEnCours, QStringLiteral("1"));   // the schema upgrade ran
+        EXPECT_EQ(TypeCabinetEnCours, QStringLiteral("1"));  // the schema upgrade ran
         EXPECT_EQ(h->lblPatient->caption(), QStringLiteral("DUPONT  Jean  Age : 35 ans  n° %1").arg(n));
-        EXPECT_EQ(h->HistoGrid->textMatrix(0, 0).trimmed(), QStringLiteral("Date"));   // the history is drawn
+        EXPECT_EQ(h->HistoGrid->textMatrix(0, 0).trimmed(), QStringLiteral("Date"));  // the history is drawn
         EXPECT_EQ(h->Antecedants->caption(), QStringLiteral("Voir antécédents médicaux"));
         EXPECT_EQ(h->HistoCiAm(0)->caption(), QStringLiteral("diabète"));
-        EXPECT_TRUE(registre->isLoaded<fdossier>());            // loaded, hidden, with the antecedents
+        EXPECT_TRUE(registre->isLoaded<fdossier>());  // loaded, hidden, with the antecedents
         EXPECT_TRUE(h->DateDuJour->caption().isEmpty());
         EXPECT_EQ(h->menuDerniereSauvegarde->caption(), QStringLiteral("Dernière sauvegarde :"));
         vuAvantMotDePasse = true;
@@ -198,7 +208,8 @@ TEST_F(DemarrageMolvex, AFailureBeforeThePasswordEndsTheProgramAfterTheFolderWin
 // window, shown, with what the start had done.
 TEST_F(DemarrageMolvex, AFailureAfterThePasswordKeepsTheMainWindow) {
     execute(QStringLiteral("FiPreference.mdb"), QStringLiteral("delete from Preference where numero = 11"));
-    execute(QStringLiteral("LastSave.mdb"), QStringLiteral("update DerniereSauvegarde set DateDerniereSauv = '01/03/2026'"));
+    execute(QStringLiteral("LastSave.mdb"),
+            QStringLiteral("update DerniereSauvegarde set DateDerniereSauv = '01/03/2026'"));
     services.expectMsgBox(QStringLiteral("Erreur n° : 3021 "));
     services.expectModal(QStringLiteral("SelectionChemin"), [](Form& f) {
         EXPECT_EQ(static_cast<SelectionChemin&>(f).VientDe->text(), QStringLiteral("Modif"));
@@ -208,5 +219,5 @@ TEST_F(DemarrageMolvex, AFailureAfterThePasswordKeepsTheMainWindow) {
     ASSERT_NE(h, nullptr);
     EXPECT_FALSE(registre->ended());
     EXPECT_TRUE(h->isVisible());
-    EXPECT_EQ(h->menuDerniereSauvegarde->caption(), QStringLiteral("Dernière sauvegarde :"));   // not reached
+    EXPECT_EQ(h->menuDerniereSauvegarde->caption(), QStringLiteral("Dernière sauvegarde :"));  // not reached
 }

@@ -21,16 +21,18 @@ protected:
         DemarrageMolvex::SetUp();
         patient = ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/03/1990"), -12.5,
                                 QStringLiteral("O"), QStringLiteral("2"));
-        execute(QStringLiteral("Param.MDB"), QStringLiteral("update Cabinet set retienpatient = ?"), {QString::number(patient)});
+        execute(QStringLiteral("Param.MDB"), QStringLiteral("update Cabinet set retienpatient = ?"),
+                {QString::number(patient)});
     }
     void alarme(const QString& dateInversee, bool pourPatient, long long numPatient) {
-        execute(QStringLiteral("Alarmes.mdb"),
-                QStringLiteral("insert into Alarme (NumPatient, DateAlarmeInver, UniquementPourPatient) values (?, ?, ?)"),
-                {numPatient, dateInversee, pourPatient});
+        execute(
+            QStringLiteral("Alarmes.mdb"),
+            QStringLiteral("insert into Alarme (NumPatient, DateAlarmeInver, UniquementPourPatient) values (?, ?, ?)"),
+            {numPatient, dateInversee, pourPatient});
     }
     // Brings the main window up again after another window had the focus.
     void reactive(HistoBase& h) {
-        registre->activate(&form<Autre>());   // another window of the program
+        registre->activate(&form<Autre>());  // another window of the program
         registre->activate(&h);
     }
 };
@@ -46,7 +48,7 @@ TEST_F(EnTete, TheHeaderOfTheCurrentPatientInBothLayouts) {
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->txtNomPatient->text(), QStringLiteral("DUPONT"));
         EXPECT_EQ(h->txtPrenomPatient->text(), QStringLiteral("Jean"));
-        EXPECT_EQ(h->txtAgePatient->text(), QStringLiteral("35"));   // birthday on 15/03, today 10/03/2026
+        EXPECT_EQ(h->txtAgePatient->text(), QStringLiteral("35"));  // birthday on 15/03, today 10/03/2026
         EXPECT_EQ(h->lblPatient->caption(), QStringLiteral("DUPONT  Jean  Age : 35 ans  n° %1").arg(patient));
         EXPECT_TRUE(h->LabelPatientCMU->visible());
         EXPECT_EQ(h->LabelPatientDuPraticien->caption(), QStringLiteral("Patient du Praticien n° 2"));
@@ -57,8 +59,10 @@ TEST_F(EnTete, TheHeaderOfTheCurrentPatientInBothLayouts) {
 }
 
 TEST_F(EnTete, ChangingThePatientRefreshesTheHeaderAndWishesTheBirthdayOnce) {
-    const long long autre = ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), QStringLiteral("10/03/2000"), -1234.5);
-    const long long sansDate = ajoutePatient(QStringLiteral("PETIT"), QStringLiteral("Luc"), QStringLiteral("pas une date"));
+    const long long autre =
+        ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), QStringLiteral("10/03/2000"), -1234.5);
+    const long long sansDate =
+        ajoutePatient(QStringLiteral("PETIT"), QStringLiteral("Luc"), QStringLiteral("pas une date"));
     HistoBase* h = demarre();
     ASSERT_NE(h, nullptr);
 
@@ -67,11 +71,11 @@ TEST_F(EnTete, ChangingThePatientRefreshesTheHeaderAndWishesTheBirthdayOnce) {
     EXPECT_EQ(h->txtAgePatient->text(), QStringLiteral("26"));
     EXPECT_EQ(h->Anniv->text(), QStringLiteral("Anniv"));
     EXPECT_EQ(h->txtSolde->text().replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' ')),
-              QStringLiteral("-1 234,50"));   // the stored balance, until the next display
+              QStringLiteral("-1 234,50"));  // the stored balance, until the next display
     EXPECT_FALSE(h->LabelPatientCMU->visible());
     EXPECT_TRUE(h->LabelPatientDuPraticien->caption().isEmpty());
     EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Message"));
-    h->NumPatientEnCours->setText(QString::number(autre));   // the same number: no refresh, no message
+    h->NumPatientEnCours->setText(QString::number(autre));  // the same number: no refresh, no message
 
     h->NumPatientEnCours->setText(QString::number(sansDate));
     EXPECT_EQ(h->txtAgePatient->text(), QStringLiteral("0"));
@@ -89,8 +93,8 @@ TEST_F(EnTete, ActivationShowsTheAlarmsDueAndFillsAnEmptyPractitioner) {
     EXPECT_FALSE(h->PictureAlarme->visible());
     EXPECT_FALSE(h->akLED2->visible());
 
-    alarme(QStringLiteral("20260311"), false, 0);       // tomorrow
-    alarme(QStringLiteral("20260309"), true, patient + 1);   // another patient's
+    alarme(QStringLiteral("20260311"), false, 0);           // tomorrow
+    alarme(QStringLiteral("20260309"), true, patient + 1);  // another patient's
     reactive(*h);
     EXPECT_FALSE(h->PictureAlarme->visible());
     EXPECT_FALSE(h->akLED2->visible());
@@ -138,21 +142,28 @@ TEST_F(EnTete, GreyDisplayOnlyInTheLargeWindow) {
 // The practitioner labels walk through the active practitioners.
 TEST_F(EnTete, NextAndPreviousPractitioner) {
     for (const char* code : {"02", "03", "04", "05"})
-        execute(QStringLiteral("Param.MDB"),
-                QStringLiteral("insert into Praticien (codeprat, Titre, Nom, Prenom, Salarie, Word, PraticienDésactivé) "
-                               "values (?, 'Dr', ?, 'X', False, ?, ?)"),
-                {QString::fromUtf8(code), QStringLiteral("P") + QString::fromUtf8(code), QString::fromUtf8(code) == QStringLiteral("04"),
-                 QString::fromUtf8(code) == QStringLiteral("03")});
+        execute(
+            QStringLiteral("Param.MDB"),
+            QStringLiteral("insert into Praticien (codeprat, Titre, Nom, Prenom, Salarie, Word, PraticienDésactivé) "
+                           "values (?, 'Dr', ?, 'X', False, ?, ?)"),
+            {QString::fromUtf8(code), QStringLiteral("P") + QString::fromUtf8(code),
+             QString::fromUtf8(code) == QStringLiteral("04"), QString::fromUtf8(code) == QStringLiteral("03")});
     HistoBase* h = demarre();
     ASSERT_NE(h, nullptr);
-    const struct { const char* depuis; bool suivant; const char* attendu; } cas[] = {
+    const struct {
+        const char* depuis;
+        bool suivant;
+        const char* attendu;
+    } cas[] = {
         {"02", true, "04"}, {"05", true, "01"}, {"04", false, "02"}, {"01", false, "05"}, {"03", true, "04"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.depuis) + (c.suivant ? " +" : " -"));
         h->PratEnCours->setText(QString::fromUtf8(c.depuis));
-        if (c.suivant) h->Btn_pLUS->click();
-        else h->Btn_mOIN->click();
+        if (c.suivant)
+            h->Btn_pLUS->click();
+        else
+            h->Btn_mOIN->click();
         EXPECT_EQ(h->PratEnCours->text(), QString::fromUtf8(c.attendu));
     }
     h->PratEnCours->setText(QStringLiteral("03"));

@@ -49,23 +49,36 @@ protected:
 TEST_F(Menus, TheMenuBarReadsAsDesigned) {
     HistoBase& h = ouvre(QSize(1024, 768));
     QStringList hautNiveau;
-    for (QAction* a : h.menuBar()->actions()) hautNiveau << a->text() + (a->isVisible() ? QString() : QStringLiteral("*"));
+    for (QAction* a : h.menuBar()->actions())
+        hautNiveau << a->text() + (a->isVisible() ? QString() : QStringLiteral("*"));
     // The practice is a dentist's: no orthodontics; the complete-history item appears with a long history.
-    EXPECT_EQ(hautNiveau, (QStringList{"M&enu", "&Fichiers", "Di&vers", "Se&crétariat", "&Tiers Payant*", "&Utilitaires",
-                                       "&Orthodontie*", "&Actes/Recettes", "&FSE", "&Histo Complet*", "&Autres", "&?"}));
+    EXPECT_EQ(hautNiveau,
+              (QStringList{"M&enu", "&Fichiers", "Di&vers", "Se&crétariat", "&Tiers Payant*", "&Utilitaires",
+                           "&Orthodontie*", "&Actes/Recettes", "&FSE", "&Histo Complet*", "&Autres", "&?"}));
     const QStringList a = arbre(h);
     const QStringList attendu = {
-        "M&enu", "  Source de données", "  &Edition", "  Edition &à partie d'une Date", "  &Sauvegarder Molvex",
-        "  &Restaurer", "  Restaurer dans C:\\&Mes Documents", "  Envoyer un mail à MOLVEX",
-        "  Sauvegarde Paramétrable (caché)", "  -", "  Dernière sauvegarde :", "  -",
-        "  Q&uitter en sauvegardant [Ctrl+S]", "  &Quitter [Ctrl+Q]",
+        "M&enu",
+        "  Source de données",
+        "  &Edition",
+        "  Edition &à partie d'une Date",
+        "  &Sauvegarder Molvex",
+        "  &Restaurer",
+        "  Restaurer dans C:\\&Mes Documents",
+        "  Envoyer un mail à MOLVEX",
+        "  Sauvegarde Paramétrable (caché)",
+        "  -",
+        "  Dernière sauvegarde :",
+        "  -",
+        "  Q&uitter en sauvegardant [Ctrl+S]",
+        "  &Quitter [Ctrl+Q]",
     };
     EXPECT_EQ(a.mid(0, attendu.size()), attendu);
-    for (const char* ligne : {"  Listing des dernières fiches Patient &visualisées", "  List&ing des Aniversaires du jour",
-                              "    &Personnalisé", "    &Codes rapides (caché)", "  Verification des Patients",
-                              "  Créer une &Demande d'Entente", "    &Obligations &Enfant", "    Re&merciements Confrère 1",
-                              "  &Dévalidation des Actes par lettre", "  &Mise à jour des Lots", "  F/€", "  Conctacts",
-                              "  &Pano DImaxis", "  A&ide contextuelle", "  A pr&opos"})
+    for (const char* ligne :
+         {"  Listing des dernières fiches Patient &visualisées", "  List&ing des Aniversaires du jour",
+          "    &Personnalisé", "    &Codes rapides (caché)", "  Verification des Patients",
+          "  Créer une &Demande d'Entente", "    &Obligations &Enfant", "    Re&merciements Confrère 1",
+          "  &Dévalidation des Actes par lettre", "  &Mise à jour des Lots", "  F/€", "  Conctacts", "  &Pano DImaxis",
+          "  A&ide contextuelle", "  A pr&opos"})
         EXPECT_TRUE(a.contains(QString::fromUtf8(ligne))) << ligne;
     EXPECT_EQ(h.LesReglementsAuto->name(), QStringLiteral("LesRèglementsAuto"));
     EXPECT_EQ(h.Alarme->name(), QStringLiteral("Alarme"));
@@ -102,7 +115,11 @@ TEST_F(Menus, BothLayoutsCarryTheSameMenus) {
 }
 
 TEST_F(Menus, TheToolbarIsPlacedAsDesigned) {
-    const struct { const char* nom; int grand[4]; int petit[4]; } outils[] = {
+    const struct {
+        const char* nom;
+        int grand[4];
+        int petit[4];
+    } outils[] = {
         {"Btn_Patient", {13080, 240, 2415, 495}, {10200, 120, 1575, 495}},
         {"Btn_Listing", {13200, 4080, 2295, 615}, {10200, 3240, 1455, 495}},
         {"Btn_RDV", {9600, 7320, 855, 975}, {7560, 5520, 615, 615}},
@@ -135,7 +152,7 @@ TEST_F(Menus, OutsideProgramsStartByArgumentListAndAMissingOneIsIgnored) {
     h.MdsioE->click();
     h.MdsioI->click();
     h.MnuCalculatrice->click();
-    h.aidecontext->click();   // no help file: nothing is started
+    h.aidecontext->click();  // no help file: nothing is started
     QStringList programmes;
     for (const auto& s : services.starts()) programmes << s.program;
     EXPECT_TRUE(programmes.filter(QStringLiteral("DSIO")).size() >= 1);
@@ -143,7 +160,7 @@ TEST_F(Menus, OutsideProgramsStartByArgumentListAndAMissingOneIsIgnored) {
     EXPECT_TRUE(programmes.contains(QStringLiteral("gnome-calculator")));
     EXPECT_FALSE(programmes.contains(QStringLiteral("xdg-open")));
     for (const auto& s : services.starts()) EXPECT_TRUE(s.arguments.isEmpty()) << s.program.toStdString();
-    EXPECT_TRUE(services.shownBoxes().empty());   // nothing is reported
+    EXPECT_TRUE(services.shownBoxes().empty());  // nothing is reported
 }
 
 TEST_F(Menus, TheOpenActsToggleAndTheCompleteHistorySwitch) {

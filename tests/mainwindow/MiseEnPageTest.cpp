@@ -40,7 +40,8 @@ TEST_F(MiseEnPage, EveryVisibleControlLiesInsideTheWindowAtBothSizes) {
         const QString dossier = qEnvironmentVariable("MOLVEX_CAPTURES");
         if (!dossier.isEmpty()) {
             QDir().mkpath(dossier);
-            h->grab().save(dossier + QStringLiteral("/fenetre-principale-%1x%2.png").arg(ecran.width()).arg(ecran.height()));
+            h->grab().save(dossier +
+                           QStringLiteral("/fenetre-principale-%1x%2.png").arg(ecran.width()).arg(ecran.height()));
         }
     }
 }

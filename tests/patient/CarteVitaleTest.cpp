@@ -48,7 +48,8 @@ protected:
 
     void SetUp() override {
         DemarrageMolvex::SetUp();
-        execute(QStringLiteral("teletrans.mdb"), QStringLiteral("insert into Teletrans (codeprat, Lecteur) values ('01', 'L1')"));
+        execute(QStringLiteral("teletrans.mdb"),
+                QStringLiteral("insert into Teletrans (codeprat, Lecteur) values ('01', 'L1')"));
         h = demarre();
         ASSERT_NE(h, nullptr);
         ASSERT_EQ(h->codePratEnCours(), QStringLiteral("01"));
@@ -57,7 +58,9 @@ protected:
     }
     void scenario(const QString& entrees) {
         root.writeFile(QStringLiteral("c/Molvex/ServiceFSE/Scenario.xml"),
-                       (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Scenario>") + entrees + QStringLiteral("</Scenario>")).toUtf8());
+                       (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Scenario>") + entrees +
+                        QStringLiteral("</Scenario>"))
+                           .toUtf8());
     }
     QByteArray contenu(const QString& nom) const {
         QFile f(root.native(QStringLiteral("c/Molvex/Xml/") + nom));
@@ -123,12 +126,16 @@ TEST_F(CarteVitale, OnAnEmptyRecordTheCardListsItsBeneficiariesAndTheClickCreate
     EXPECT_EQ(h->NumPatientEnCours->text(), QString::number(helene));
     EXPECT_EQ(h->akLED1->Color(), 65280);
     EXPECT_EQ(h->akLED1->toolTipText(), QStringLiteral("Carte Vitale déjà lue"));
-    EXPECT_EQ(lignes, (QStringList{QStringLiteral("DUPONT | Jean | 185057512345678 | 12/05/1985 |  | "),
-                                   QStringLiteral("DUPONT | HÉLÈNE | 185057512345678 | 04/03/2012 | 31/12/2027 | 99999997"),
-                                   QStringLiteral("DUPONT | Marc | 185057512345678 | 07/06/2015 |  | ")}));
-    EXPECT_EQ(valeur(QStringLiteral("select Prenom from TabPat where cptid = ?"), {Variant(helene)}).toText(), QStringLiteral("HÉLÈNE"));
-    EXPECT_EQ(valeur(QStringLiteral("select NumeroSS from TabPat where cptid = ?"), {Variant(helene)}).toText(), kNumero);
-    EXPECT_EQ(valeur(QStringLiteral("select DateNais from TabPat where cptid = ?"), {Variant(helene)}).toText(), QStringLiteral("04/03/2012"));
+    EXPECT_EQ(lignes,
+              (QStringList{QStringLiteral("DUPONT | Jean | 185057512345678 | 12/05/1985 |  | "),
+                           QStringLiteral("DUPONT | HÉLÈNE | 185057512345678 | 04/03/2012 | 31/12/2027 | 99999997"),
+                           QStringLiteral("DUPONT | Marc | 185057512345678 | 07/06/2015 |  | ")}));
+    EXPECT_EQ(valeur(QStringLiteral("select Prenom from TabPat where cptid = ?"), {Variant(helene)}).toText(),
+              QStringLiteral("HÉLÈNE"));
+    EXPECT_EQ(valeur(QStringLiteral("select NumeroSS from TabPat where cptid = ?"), {Variant(helene)}).toText(),
+              kNumero);
+    EXPECT_EQ(valeur(QStringLiteral("select DateNais from TabPat where cptid = ?"), {Variant(helene)}).toText(),
+              QStringLiteral("04/03/2012"));
     // The image filed is the reply read, kept as the last card of the workstation too.
     const QByteArray image = contenu(QString::number(helene) + QStringLiteral(".xml"));
     EXPECT_FALSE(image.isEmpty());
@@ -142,19 +149,24 @@ TEST_F(CarteVitale, OnAnEmptyRecordTheCardListsItsBeneficiariesAndTheClickCreate
 }
 
 TEST_F(CarteVitale, AKnownPatientHoldingTheCardsNumberTakesTheCardsValuesOnlyOnValider) {
-    const long long jean = demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01/01/1980"));
-    execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set NumeroSS = ? where cptid = ?"), {kNumero, Variant(jean)});
+    const long long jean =
+        demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01/01/1980"));
+    execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set NumeroSS = ? where cptid = ?"),
+            {kNumero, Variant(jean)});
     ouvreFiche(QString(), [&](Ident_Pat& f) {
         liste(1);
-        services.expectMsgBox(QStringLiteral("N'oubliez pas de cliquez sur le bouton 'Valider' pour enregistrer l'empreinte de la Carte Vitale!"));
+        services.expectMsgBox(QStringLiteral(
+            "N'oubliez pas de cliquez sur le bouton 'Valider' pour enregistrer l'empreinte de la Carte Vitale!"));
         f.btn_vital->click();
         EXPECT_EQ(f.IdPat->caption(), QString::number(jean));
         EXPECT_EQ(f.DateNais->text(), QStringLiteral("12/05/1985"));
         // Nothing stored before Valider.
-        EXPECT_EQ(valeur(QStringLiteral("select DateNais from TabPat where cptid = ?"), {Variant(jean)}).toText(), QStringLiteral("01/01/1980"));
+        EXPECT_EQ(valeur(QStringLiteral("select DateNais from TabPat where cptid = ?"), {Variant(jean)}).toText(),
+                  QStringLiteral("01/01/1980"));
         EXPECT_EQ(f.akLED1->Color(), 65280);
         f.btn_valid->click();
-        EXPECT_EQ(valeur(QStringLiteral("select DateNais from TabPat where cptid = ?"), {Variant(jean)}).toText(), QStringLiteral("12/05/1985"));
+        EXPECT_EQ(valeur(QStringLiteral("select DateNais from TabPat where cptid = ?"), {Variant(jean)}).toText(),
+                  QStringLiteral("12/05/1985"));
         if (f.isVisible()) f.btn_sortie->click();
     });
     EXPECT_EQ(valeur(QStringLiteral("select count(*) from TabPat")).toLong(), 1);
@@ -165,23 +177,39 @@ TEST_F(CarteVitale, AFailedReadingLeavesThePatientsTheLastCardAndTheImagesAsThey
     struct Cas {
         const char* nom;
         QString scenario;
-        QString lecteur;           // the practitioner's reader
-        QStringList messages;      // the boxes, in order
+        QString lecteur;       // the practitioner's reader
+        QStringList messages;  // the boxes, in order
     };
     const Cas cas[] = {
-        {"carte refusée", QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Code>12</Code><Libelle>Carte Vitale en opposition</Libelle></Reponse>"),
-         QStringLiteral("L1"), {QStringLiteral("Carte Vitale en opposition"), QStringLiteral("Erreur lecture carte Vitale numéro 0")}},
-        {"lecteur non paramétré", QString(), QStringLiteral("____"),
+        {"carte refusée",
+         QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Code>12</Code><Libelle>Carte Vitale en "
+                        "opposition</Libelle></Reponse>"),
+         QStringLiteral("L1"),
+         {QStringLiteral("Carte Vitale en opposition"), QStringLiteral("Erreur lecture carte Vitale numéro 0")}},
+        {"lecteur non paramétré",
+         QString(),
+         QStringLiteral("____"),
          {QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!"),
           QStringLiteral("Erreur lecture carte Vitale numéro 0")}},
-        {"échec de la bibliothèque", QStringLiteral("<Reponse fonction=\"*\"><Resultat>-7</Resultat></Reponse>"), QStringLiteral("L1"),
+        {"échec de la bibliothèque",
+         QStringLiteral("<Reponse fonction=\"*\"><Resultat>-7</Resultat></Reponse>"),
+         QStringLiteral("L1"),
          {QStringLiteral("Problème dans la lecture de la carte vitale !")}},
-        {"réponse malformée", QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Texte>&lt;Reponse&gt;&lt;Code&gt;0</Texte></Reponse>"),
-         QStringLiteral("L1"), {QStringLiteral("Réponse illisible du service de télétransmission."), QStringLiteral("Erreur lecture carte Vitale numéro 0")}},
-        {"réponse sans libellé", QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Xml><Reponse><Code>0</Code><CarteVitale/></Reponse></Xml></Reponse>"),
-         QStringLiteral("L1"), {QStringLiteral("Réponse illisible du service de télétransmission."), QStringLiteral("Erreur lecture carte Vitale numéro 0")}},
+        {"réponse malformée",
+         QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Texte>&lt;Reponse&gt;&lt;Code&gt;0</Texte></Reponse>"),
+         QStringLiteral("L1"),
+         {QStringLiteral("Réponse illisible du service de télétransmission."),
+          QStringLiteral("Erreur lecture carte Vitale numéro 0")}},
+        {"réponse sans libellé",
+         QStringLiteral(
+             "<Reponse "
+             "fonction=\"LireCarteVitale\"><Xml><Reponse><Code>0</Code><CarteVitale/></Reponse></Xml></Reponse>"),
+         QStringLiteral("L1"),
+         {QStringLiteral("Réponse illisible du service de télétransmission."),
+          QStringLiteral("Erreur lecture carte Vitale numéro 0")}},
     };
-    const long long jean = demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01/01/1980"));
+    const long long jean =
+        demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("01/01/1980"));
     root.writeFile(QStringLiteral("c/Molvex/Xml/CV.xml"), QByteArray("<ancienne/>"));
     root.writeFile(QStringLiteral("c/Molvex/Xml/") + QString::number(jean).toUtf8() + ".xml", QByteArray("<image/>"));
     for (const Cas& c : cas) {
@@ -207,7 +235,8 @@ TEST_F(CarteVitale, BeneficiariesThatCannotBeTakenAreNamedAndNotOfferedAndAnUncr
     VitaleCard c = carteFamille();
     c.beneficiaries[0].nomPatro.clear();
     c.beneficiaries[2].dateNaissance = QStringLiteral("20151306");
-    c.beneficiaries.push_back({QString(150, QLatin1Char('X')) + QStringLiteral("Y"), QStringLiteral("Long"), QStringLiteral("20000101")});
+    c.beneficiaries.push_back(
+        {QString(150, QLatin1Char('X')) + QStringLiteral("Y"), QStringLiteral("Long"), QStringLiteral("20000101")});
     ASSERT_TRUE(service->insertVitaleCard(QStringLiteral("L1"), vitaleCardDocument(c)));
     QStringList lignes;
     ouvreFiche(QString(), [&](Ident_Pat& f) {
@@ -229,9 +258,10 @@ TEST_F(CarteVitale, BeneficiariesThatCannotBeTakenAreNamedAndNotOfferedAndAnUncr
     EXPECT_TRUE(lignes[0].startsWith(QStringLiteral("DUPONT | HÉLÈNE")));
     EXPECT_EQ(valeur(QStringLiteral("select count(*) from TabPat")).toLong(), 0);
     // No card image: only the templates and the last card read.
-    EXPECT_EQ(QDir(root.native(QStringLiteral("c/Molvex/Xml"))).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("CV.xml"), QStringLiteral("CarteVitaleDegradee.xml"), QStringLiteral("lire_cps.xml"),
-                           QStringLiteral("lire_cv.xml")}));
+    EXPECT_EQ(
+        QDir(root.native(QStringLiteral("c/Molvex/Xml"))).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name),
+        (QStringList{QStringLiteral("CV.xml"), QStringLiteral("CarteVitaleDegradee.xml"),
+                     QStringLiteral("lire_cps.xml"), QStringLiteral("lire_cv.xml")}));
 }
 
 TEST_F(CarteVitale, TheNamesakeHoldingTheCardsNumberIsFoundWhateverTheRowOrder) {
@@ -239,23 +269,32 @@ TEST_F(CarteVitale, TheNamesakeHoldingTheCardsNumberIsFoundWhateverTheRowOrder) 
     for (const bool numeroEnPremier : {true, false}) {
         SCOPED_TRACE(numeroEnPremier);
         execute(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat"));
-        const long long a = demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Marc"), QStringLiteral("07/06/2015"));
-        const long long b = demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Marc"), QStringLiteral("__/__/____"));
+        const long long a = demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Marc"),
+                                                         QStringLiteral("07/06/2015"));
+        const long long b = demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Marc"),
+                                                         QStringLiteral("__/__/____"));
         const long long porteur = numeroEnPremier ? a : b;
-        execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set NumeroSS = ? where cptid = ?"), {kNumero, Variant(porteur)});
-        const HomonymesCarte hc = CalculeHomonymesCarte(QStringLiteral("DUPONT"), QStringLiteral("Marc"), QStringLiteral("07/06/2015"), kNumero);
+        execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set NumeroSS = ? where cptid = ?"),
+                {kNumero, Variant(porteur)});
+        const HomonymesCarte hc = CalculeHomonymesCarte(QStringLiteral("DUPONT"), QStringLiteral("Marc"),
+                                                        QStringLiteral("07/06/2015"), kNumero);
         EXPECT_EQ(hc.nombre, 2);
         EXPECT_EQ(hc.cptid, porteur);
         EXPECT_EQ(hc.libelle, QString());
     }
     // A namesake with the card's birth date only, then one with nothing in common.
     execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set NumeroSS = null"));
-    EXPECT_EQ(CalculeHomonymesCarte(QStringLiteral("DUPONT"), QStringLiteral("Marc"), QStringLiteral("07/06/2015"), kNumero).libelle,
-              QStringLiteral("nom,le même prénom et la même date de naissance"));
-    EXPECT_EQ(CalculeHomonymesCarte(QStringLiteral("DUPONT"), QStringLiteral("Marc"), QStringLiteral("08/06/2015"), kNumero).libelle,
-              QStringLiteral("nom et le même prénom"));
+    EXPECT_EQ(
+        CalculeHomonymesCarte(QStringLiteral("DUPONT"), QStringLiteral("Marc"), QStringLiteral("07/06/2015"), kNumero)
+            .libelle,
+        QStringLiteral("nom,le même prénom et la même date de naissance"));
+    EXPECT_EQ(
+        CalculeHomonymesCarte(QStringLiteral("DUPONT"), QStringLiteral("Marc"), QStringLiteral("08/06/2015"), kNumero)
+            .libelle,
+        QStringLiteral("nom et le même prénom"));
     EXPECT_EQ(CalculeHomonymesCarte(QStringLiteral("D'ARC"), QStringLiteral("Jeanne"), QString(), kNumero).nombre, 0);
     // Card images go only under a stored patient number.
-    for (const char* n : {"", "0", "-3", "12a", "..\\12", " "}) EXPECT_FALSE(NumeroImageCarteValide(QString::fromUtf8(n))) << n;
+    for (const char* n : {"", "0", "-3", "12a", "..\\12", " "})
+        EXPECT_FALSE(NumeroImageCarteValide(QString::fromUtf8(n))) << n;
     EXPECT_TRUE(NumeroImageCarteValide(QStringLiteral("42")));
 }

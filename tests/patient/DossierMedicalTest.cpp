@@ -30,7 +30,8 @@ TEST(MedicalIndicator, RuleAndItsVariants) {
         {"Asthme", "Diabète", true, V::FichePatient, kMedicaux},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE((c.a + "|" + c.d + "|" + QString::number(c.c) + "|" + QString::number(int(c.variante))).toStdString());
+        SCOPED_TRACE(
+            (c.a + "|" + c.d + "|" + QString::number(c.c) + "|" + QString::number(int(c.variante))).toStdString());
         const IndicateursMedicaux i = CalculeIndicateursMedicaux(c.a, c.d, c.c, c.variante);
         EXPECT_EQ(i.legende, c.legende);
         EXPECT_EQ(i.fond, c.legende.isEmpty() ? 0xFFFFFF : 0xFF00FF);

@@ -23,18 +23,22 @@ protected:
     }
     long long patient(const QString& numeroSS, const QString& dateNais) {
         const long long n = demarragetest::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), dateNais);
-        execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set NumeroSS = ? where cptid = ?"), {numeroSS, Variant(n)});
+        execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set NumeroSS = ? where cptid = ?"),
+                {numeroSS, Variant(n)});
         return n;
     }
     // Opens the record on `numero` ("" a new record), then the image window, worked by `script`.
     void empreinte(const QString& numero, std::function<void(CreationEmpreinte&)> script, int* couleur = nullptr) {
         services.expectModal(QStringLiteral("Ident_Pat"), [=, this](Form& f) {
             auto& fiche = static_cast<Ident_Pat&>(f);
-            if (numero.isEmpty()) fiche.cmdBlanc_Click();
-            else fiche.AfficheDonneesPatient(numero);
+            if (numero.isEmpty())
+                fiche.cmdBlanc_Click();
+            else
+                fiche.AfficheDonneesPatient(numero);
             EXPECT_TRUE(fiche.mnuFSE->enabled());
             EXPECT_FALSE(fiche.menuVisuFSE->enabled());
-            services.expectModal(QStringLiteral("CreationEmpreinte"), [=, this](Form& e) { script(static_cast<CreationEmpreinte&>(e)); });
+            services.expectModal(QStringLiteral("CreationEmpreinte"),
+                                 [=, this](Form& e) { script(static_cast<CreationEmpreinte&>(e)); });
             fiche.MenuCreationEmpreinte->action()->trigger();
             if (couleur) *couleur = fiche.akLED1->Color();
             fiche.btn_sortie->click();
@@ -46,7 +50,8 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QStringList images() const {
-        QStringList l = QDir(root.native(QStringLiteral("c/Molvex/Xml"))).entryList({QStringLiteral("*.xml")}, QDir::Files);
+        QStringList l =
+            QDir(root.native(QStringLiteral("c/Molvex/Xml"))).entryList({QStringLiteral("*.xml")}, QDir::Files);
         l.removeAll(QStringLiteral("CarteVitaleDegradee.xml"));
         l.removeAll(QStringLiteral("lire_cv.xml"));
         l.removeAll(QStringLiteral("lire_cps.xml"));
@@ -59,35 +64,45 @@ protected:
 TEST_F(Empreinte, TheWindowOpensOnItsDefaultsAndWritesTheImageUnderThePatient) {
     const long long lea = patient(QStringLiteral("280067512345612"), QStringLiteral("15/06/1980"));
     int couleur = 0;
-    empreinte(QString::number(lea), [](CreationEmpreinte& e) {
-        EXPECT_EQ(e.TypePatient->text(), QStringLiteral("Assuré"));
-        EXPECT_EQ(e.CodeRegime->text(), QStringLiteral("Régime général"));
-        EXPECT_EQ(e.CodeGest->text(), QStringLiteral("Régime général"));
-        EXPECT_EQ(e.Rang->text(), QStringLiteral("enfant sans jumeau ou bien 1er jumeau ou triplé"));
-        EXPECT_EQ(e.Qualite->text(), QStringLiteral("Assurés"));
-        EXPECT_EQ(e.ald->text(), QStringLiteral("Pas d'Affection Longue Durée"));
-        EXPECT_EQ(e.CodeSituation->text(), QStringLiteral("100"));
-        EXPECT_EQ(e.CaisseGest->text(), QString());
-        if (const QString dossier = qEnvironmentVariable("MOLVEX_CAPTURES"); !dossier.isEmpty()) {
-            e.show();
-            QCoreApplication::processEvents();
-            e.grab().save(dossier + QStringLiteral("/creation-empreinte.png"));
-        }
-        e.TypePatient->setText(QStringLiteral("Bénéficiaire"));
-        e.CaisseGest->setText(QStringLiteral("011"));
-        e.btn_enregistrer->click();
-        EXPECT_FALSE(e.isVisible());
-    }, &couleur);
+    empreinte(
+        QString::number(lea),
+        [](CreationEmpreinte& e) {
+            EXPECT_EQ(e.TypePatient->text(), QStringLiteral("Assuré"));
+            EXPECT_EQ(e.CodeRegime->text(), QStringLiteral("Régime général"));
+            EXPECT_EQ(e.CodeGest->text(), QStringLiteral("Régime général"));
+            EXPECT_EQ(e.Rang->text(), QStringLiteral("enfant sans jumeau ou bien 1er jumeau ou triplé"));
+            EXPECT_EQ(e.Qualite->text(), QStringLiteral("Assurés"));
+            EXPECT_EQ(e.ald->text(), QStringLiteral("Pas d'Affection Longue Durée"));
+            EXPECT_EQ(e.CodeSituation->text(), QStringLiteral("100"));
+            EXPECT_EQ(e.CaisseGest->text(), QString());
+            if (const QString dossier = qEnvironmentVariable("MOLVEX_CAPTURES"); !dossier.isEmpty()) {
+                e.show();
+                QCoreApplication::processEvents();
+                e.grab().save(dossier + QStringLiteral("/creation-empreinte.png"));
+            }
+            e.TypePatient->setText(QStringLiteral("Bénéficiaire"));
+            e.CaisseGest->setText(QStringLiteral("011"));
+            e.btn_enregistrer->click();
+            EXPECT_FALSE(e.isVisible());
+        },
+        &couleur);
     EXPECT_EQ(couleur, 65280);
     platform::xml::XmlDocument d;
     ASSERT_TRUE(d.loadBytes(image(lea)));
-    const std::pair<const char*, const char*> attendus[] = {
-        {"//NumImmat", "280067512345612"}, {"//TypeImmat", "B"},        {"//CodeRegime", "01"},
-        {"//CodeGest", "10"},              {"//StBenefZone/Rang", "1"}, {"//StBenefZone/Qualite", "0"},
-        {"//StBenefZone/StCouverture/CodeALD", "0"}, {"//StBenefZone/StCouverture/CodeSituation", "100"},
-        {"//CaisseGest", "011"},           {"//StBenefZone/NomPatro", "MARTIN"}, {"//StBenefZone/Prenom", "Léa"},
-        {"//StBenefZone/DateNaissance", "198006150000"}};
-    for (const auto& [noeud, valeur] : attendus) EXPECT_EQ(d.textOf(QString::fromUtf8(noeud)), QString::fromUtf8(valeur)) << noeud;
+    const std::pair<const char*, const char*> attendus[] = {{"//NumImmat", "280067512345612"},
+                                                            {"//TypeImmat", "B"},
+                                                            {"//CodeRegime", "01"},
+                                                            {"//CodeGest", "10"},
+                                                            {"//StBenefZone/Rang", "1"},
+                                                            {"//StBenefZone/Qualite", "0"},
+                                                            {"//StBenefZone/StCouverture/CodeALD", "0"},
+                                                            {"//StBenefZone/StCouverture/CodeSituation", "100"},
+                                                            {"//CaisseGest", "011"},
+                                                            {"//StBenefZone/NomPatro", "MARTIN"},
+                                                            {"//StBenefZone/Prenom", "Léa"},
+                                                            {"//StBenefZone/DateNaissance", "198006150000"}};
+    for (const auto& [noeud, valeur] : attendus)
+        EXPECT_EQ(d.textOf(QString::fromUtf8(noeud)), QString::fromUtf8(valeur)) << noeud;
 }
 
 TEST_F(Empreinte, ReplacingAnImageAsksFirstAndLeavingWritesNothing) {
@@ -113,9 +128,12 @@ TEST_F(Empreinte, AnIncompletePatientOrNoneIsRefusedAndNothingIsWritten) {
         QString numeroSS, dateNais, message;
     };
     const Cas cas[] = {
-        {"sans numéro", QString(), QStringLiteral("15/06/1980"), QStringLiteral("il manque le numéro de sécurité sociale")},
-        {"sans date", QStringLiteral("2800675"), QStringLiteral("__/__/____"), QStringLiteral("il manque la date de naissance")},
-        {"date fausse", QStringLiteral("2800675"), QStringLiteral("31/02/1980"), QStringLiteral("(« 31/02/1980 ») n'est pas une date")},
+        {"sans numéro", QString(), QStringLiteral("15/06/1980"),
+         QStringLiteral("il manque le numéro de sécurité sociale")},
+        {"sans date", QStringLiteral("2800675"), QStringLiteral("__/__/____"),
+         QStringLiteral("il manque la date de naissance")},
+        {"date fausse", QStringLiteral("2800675"), QStringLiteral("31/02/1980"),
+         QStringLiteral("(« 31/02/1980 ») n'est pas une date")},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

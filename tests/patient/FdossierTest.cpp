@@ -35,11 +35,16 @@ TEST_F(FdossierWindow, SavingStoresTheTrimmedFileAndCloses) {
     d.listecontreindic2->setText(QStringLiteral("Grossesse"));
     d.Image2->click();
     EXPECT_FALSE(registre().isLoaded<fdossier>());
-    EXPECT_EQ(valeur(QStringLiteral("select Antecedant from Antecedants where NumPatient = ?"), patient).toText(), "Asthme");
-    EXPECT_EQ(valeur(QStringLiteral("select Divers from Divers where NumPatient = ?"), patient).toText(), "Porte un stimulateur");
-    EXPECT_EQ(valeur(QStringLiteral("select ContreIndication from ContreIndication where NumPatient = ?"), patient).toText(), " ");
-    EXPECT_EQ(valeur(QStringLiteral("select ContreIndication2 from ContreIndication where NumPatient = ?"), patient).toText(),
-              "Grossesse");
+    EXPECT_EQ(valeur(QStringLiteral("select Antecedant from Antecedants where NumPatient = ?"), patient).toText(),
+              "Asthme");
+    EXPECT_EQ(valeur(QStringLiteral("select Divers from Divers where NumPatient = ?"), patient).toText(),
+              "Porte un stimulateur");
+    EXPECT_EQ(
+        valeur(QStringLiteral("select ContreIndication from ContreIndication where NumPatient = ?"), patient).toText(),
+        " ");
+    EXPECT_EQ(
+        valeur(QStringLiteral("select ContreIndication2 from ContreIndication where NumPatient = ?"), patient).toText(),
+        "Grossesse");
 }
 
 TEST_F(FdossierWindow, ARefusedSaveSaysWhyAndKeepsWhatWasTyped) {
@@ -56,8 +61,9 @@ TEST_F(FdossierWindow, ARefusedSaveSaysWhyAndKeepsWhatWasTyped) {
 TEST_F(FdossierWindow, PrintingSaysItIsNotAvailableAndKeepsTheEdits) {
     fdossier& d = form<fdossier>();
     d.Zantm->setText(QStringLiteral("Asthme"));
-    services->expectMsgBox(QStringLiteral("Impression non utilisable !\nCette partie sera développée ultèrieurement...\n"
-                                          "Veuillez nous en excuser."));
+    services->expectMsgBox(
+        QStringLiteral("Impression non utilisable !\nCette partie sera développée ultèrieurement...\n"
+                       "Veuillez nous en excuser."));
     d.Image1->click();
     EXPECT_EQ(services->shownBoxes().back().title, QStringLiteral("Message KORSA"));
     EXPECT_EQ(services->shownBoxes().back().style, vbOKOnly);

@@ -45,7 +45,8 @@ TEST_F(FenetresCarte, TheFourthCharacterHidesTheCodeWindowAndTheCodeIsTakenOnce)
 
 TEST_F(FenetresCarte, TheOpenClaimWarningStaysWhileTheCallerHoldsIt) {
     auto& f = form<FrmFSEPresente>();
-    EXPECT_EQ(f.Label1->caption(), QStringLiteral("Une FSE est déjà présente sous télémaque !\n Veuillez soit la valider, soit l'annuler."));
+    EXPECT_EQ(f.Label1->caption(),
+              QStringLiteral("Une FSE est déjà présente sous télémaque !\n Veuillez soit la valider, soit l'annuler."));
     f.VientDe->setText(QStringLiteral("Appel"));
     f.show();
     f.close();

@@ -57,23 +57,28 @@ protected:
     QStringList staged() {
         Database db(QStringLiteral("C:\\Molvex\\Impression\\ImpressionPatients.mdb"));
         QStringList l;
-        db.forEachRow(QStringLiteral("select Cptid, Nom from Patient"), {},
-                      [&](const platform::db::Row& r) { l << r.value(0).toText() + QLatin1Char(' ') + r.value(1).toText(); });
+        db.forEachRow(QStringLiteral("select Cptid, Nom from Patient"), {}, [&](const platform::db::Row& r) {
+            l << r.value(0).toText() + QLatin1Char(' ') + r.value(1).toText();
+        });
         return l;
     }
     QStringList feuilles() const {
-        return QDir(root.native(QStringLiteral("c/Molvex/Word"))).entryList({QStringLiteral("FichePatient*")}, QDir::Files);
+        return QDir(root.native(QStringLiteral("c/Molvex/Word")))
+            .entryList({QStringLiteral("FichePatient*")}, QDir::Files);
     }
 };
 
 }  // namespace
 
 TEST_F(FicheImprimee, F8FillsEveryBookmarkKeepsTheSheetAndStagesOnlyThatPatient) {
-    const long long autre = demarragetest::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"), QStringLiteral("01/02/1970"));
-    const long long lea = demarragetest::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), QStringLiteral("15/06/1980"));
+    const long long autre =
+        demarragetest::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"), QStringLiteral("01/02/1970"));
+    const long long lea =
+        demarragetest::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), QStringLiteral("15/06/1980"));
     execute(QStringLiteral("Patient.mdb"),
-            QStringLiteral("update TabPat set Titre = 'Mme', CodePostal = '75011', Ville = 'PARIS', NumeroSS = '280067512345612', "
-                           "AdrPar = 'Allergie à la pénicilline' where cptid = ?"),
+            QStringLiteral(
+                "update TabPat set Titre = 'Mme', CodePostal = '75011', Ville = 'PARIS', NumeroSS = '280067512345612', "
+                "AdrPar = 'Allergie à la pénicilline' where cptid = ?"),
             {Variant(lea)});
     ouvreFiche(QString::number(autre), [&](Ident_Pat& f) {
         EXPECT_TRUE(f.btn_imprime->enabled());
@@ -91,9 +96,11 @@ TEST_F(FicheImprimee, F8FillsEveryBookmarkKeepsTheSheetAndStagesOnlyThatPatient)
     ASSERT_TRUE(d.ok);
     Database param(fichiers(QStringLiteral("Param.mdb")));
     QString prat;
-    param.forEachRow(QStringLiteral("select Titre, Prenom, Nom from Praticien where codeprat = '01'"), {}, [&](const platform::db::Row& r) {
-        prat = r.value(0).toText() + QStringLiteral("  ") + r.value(1).toText() + QStringLiteral("  ") + r.value(2).toText();
-    });
+    param.forEachRow(QStringLiteral("select Titre, Prenom, Nom from Praticien where codeprat = '01'"), {},
+                     [&](const platform::db::Row& r) {
+                         prat = r.value(0).toText() + QStringLiteral("  ") + r.value(1).toText() +
+                                QStringLiteral("  ") + r.value(2).toText();
+                     });
     const std::pair<const char*, QString> attendus[] = {
         {"Prat", prat},
         {"Cptid", QString::number(lea)},
@@ -111,8 +118,10 @@ TEST_F(FicheImprimee, F8FillsEveryBookmarkKeepsTheSheetAndStagesOnlyThatPatient)
 }
 
 TEST_F(FicheImprimee, APatientGoneOrAPrintThatCannotBeDoneGivesNoSuccess) {
-    const long long paul = demarragetest::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"), QStringLiteral("01/02/1970"));
-    const long long lea = demarragetest::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), QStringLiteral("15/06/1980"));
+    const long long paul =
+        demarragetest::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"), QStringLiteral("01/02/1970"));
+    const long long lea =
+        demarragetest::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), QStringLiteral("15/06/1980"));
     ouvreFiche(QString::number(paul), [&](Ident_Pat& f) {
         services.expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
         f.btn_imprime->click();
@@ -142,7 +151,8 @@ TEST_F(FicheImprimee, TheSheetConvertsToAReadablePdfWhereAnOfficeSuiteIsInstalle
     if (WordDocument::officeProgram().isEmpty())
         GTEST_SKIP() << "Aucune suite bureautique sur ce poste : la fiche n'est pas convertie en PDF.";
     WordDocument::setPdfConverter({});
-    const long long lea = demarragetest::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), QStringLiteral("15/06/1980"));
+    const long long lea =
+        demarragetest::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), QStringLiteral("15/06/1980"));
     ouvreFiche(QString::number(lea), [&](Ident_Pat& f) {
         services.expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
         f.btn_imprime->click();
@@ -163,15 +173,18 @@ TEST_F(FicheImprimee, TheSheetConvertsToAReadablePdfWhereAnOfficeSuiteIsInstalle
 }
 
 TEST_F(FicheImprimee, TheQuestionnairePrintsThroughTheWordProcessorOrHandsOverToTheTextProgram) {
-    const long long lea = demarragetest::ajoutePatient(QStringLiteral("DE LA TOUR"), QStringLiteral("Léa"), QStringLiteral("15/06/1980"));
+    const long long lea =
+        demarragetest::ajoutePatient(QStringLiteral("DE LA TOUR"), QStringLiteral("Léa"), QStringLiteral("15/06/1980"));
     root.writeFile(QStringLiteral("c/Molvex/RecTText"), QByteArray("OUIDernier texte                  "));
-    execute(QStringLiteral("Param.mdb"), QStringLiteral("update Praticien set Word = ? where codeprat = '01'"), {Variant(true)});
+    execute(QStringLiteral("Param.mdb"), QStringLiteral("update Praticien set Word = ? where codeprat = '01'"),
+            {Variant(true)});
     ouvreFiche(QString::number(lea), [&](Ident_Pat& f) {
         EXPECT_TRUE(f.btn_question->enabled());
         f.btn_question_MouseDown(vbLeftButton);
         EXPECT_EQ(copies, 1);
         // Without the word processor: the text program's records, then the program itself.
-        execute(QStringLiteral("Param.mdb"), QStringLiteral("update Praticien set Word = ? where codeprat = '01'"), {Variant(false)});
+        execute(QStringLiteral("Param.mdb"), QStringLiteral("update Praticien set Word = ? where codeprat = '01'"),
+                {Variant(false)});
         f.btn_question_MouseDown(vbLeftButton);
         // A mixed practice: the right button is the clinical record's, which this version lacks.
         TypeCabinetEnCours = QStringLiteral("3");

@@ -129,9 +129,12 @@ TEST_F(Fiche, ANewUserCreatesMarieFindsHerAgainAndMakesHerCurrent) {
         EXPECT_GT(marie, 0);
         EXPECT_FALSE(f.MCreer->enabled());
         EXPECT_TRUE(f.MModifier->enabled());
-        EXPECT_EQ(valeur(QStringLiteral("ListingPatientsCrees.mdb"), QStringLiteral("select NumPatient from LesPatients")).toLong(),
-                  marie);
-        execute(QStringLiteral("Ordonnances.mdb"), QStringLiteral("insert into Antecedants (NumPatient, Antecedant) values (?, ' Asthme ')"),
+        EXPECT_EQ(
+            valeur(QStringLiteral("ListingPatientsCrees.mdb"), QStringLiteral("select NumPatient from LesPatients"))
+                .toLong(),
+            marie);
+        execute(QStringLiteral("Ordonnances.mdb"),
+                QStringLiteral("insert into Antecedants (NumPatient, Antecedant) values (?, ' Asthme ')"),
                 {Variant(marie)});
         touche(*f.Prenom, Qt::Key_Return);  // Enter in any field: saved and handed over
         EXPECT_FALSE(f.isVisible());
@@ -168,14 +171,16 @@ TEST_F(Fiche, NamesakesAreAskedAboutAndNoWritesNothing) {
         f.Nom->setText(QStringLiteral("DUPONT"));
         f.Prenom->setText(QStringLiteral("Marie"));
         f.cmu->setValue(1);
-        services.expectMsgBox(QStringLiteral("Un patient portant le nom,le même prénom et la même date de naissance existe déja!\n"
-                                             "Voulez vous quand même créez un nouveau patient"),
-                              vbNo);
+        services.expectMsgBox(
+            QStringLiteral("Un patient portant le nom,le même prénom et la même date de naissance existe déja!\n"
+                           "Voulez vous quand même créez un nouveau patient"),
+            vbNo);
         services.expectModal(QStringLiteral("FrmListing"), [](Form& l) {
             EXPECT_EQ(static_cast<FrmListing&>(l).Grille1->rows(), 2);
             static_cast<FrmListing&>(l).BTN_ANNULER_Click();
         });
-        services.expectMsgBox(QStringLiteral("N'oubliez pas de cliquez sur le bouton modifier pour enregistrer les données du patient!"));
+        services.expectMsgBox(
+            QStringLiteral("N'oubliez pas de cliquez sur le bouton modifier pour enregistrer les données du patient!"));
         f.MCreer->action()->trigger();
         EXPECT_EQ(compte(QStringLiteral("Patient.mdb"), QStringLiteral("TabPat")), 1);
         EXPECT_EQ(f.IdPat->caption(), QString());
@@ -185,7 +190,8 @@ TEST_F(Fiche, NamesakesAreAskedAboutAndNoWritesNothing) {
 }
 
 TEST_F(Fiche, BadInputIsRefusedClearlyNothingWrittenNothingLost) {
-    const long long courant = demarragetest::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"), QStringLiteral("__/__/____"));
+    const long long courant =
+        demarragetest::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"), QStringLiteral("__/__/____"));
     h->NumPatientEnCours->setText(QString::number(courant));
     h->AfficheInfosPatient();
     ouvreFiche([&](Ident_Pat& f) {
@@ -242,8 +248,10 @@ TEST_F(Fiche, UpdateAsksWhenThePractitionerWantsItAndTheAddressHelpers) {
     execute(QStringLiteral("PreferencesKORSA.mdb"),
             QStringLiteral("insert into ModifPatient (codepraticien, ModificationPatient) values (?, ?)"),
             {h->PratEnCours->text(), true});
-    const long long ville = demarragetest::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), QStringLiteral("__/__/____"));
-    execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set CodePostal = '75011', Ville = 'PARIS' where Cptid = ?"),
+    const long long ville =
+        demarragetest::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), QStringLiteral("__/__/____"));
+    execute(QStringLiteral("Patient.mdb"),
+            QStringLiteral("update TabPat set CodePostal = '75011', Ville = 'PARIS' where Cptid = ?"),
             {Variant(ville)});
     ouvreFiche([&](Ident_Pat& f) {
         const long long marie = creeMarie(f);
@@ -251,16 +259,23 @@ TEST_F(Fiche, UpdateAsksWhenThePractitionerWantsItAndTheAddressHelpers) {
         EXPECT_EQ(f.Ville->text(), QStringLiteral("PARIS"));
         f.Adresse1->setText(QStringLiteral("3 rue Haute"));
         f.MModifier->action()->trigger();  // F7: no question
-        EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Ville from TabPat where Cptid = ?"), {Variant(marie)}).toText(),
+        EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Ville from TabPat where Cptid = ?"),
+                         {Variant(marie)})
+                      .toText(),
                   QStringLiteral("PARIS"));
         f.Adresse1->setText(QStringLiteral("5 rue Basse"));
-        services.expectMsgBox(QStringLiteral("Attention les données du Patient vont être modifiées !\rVoulez-vous continuer ?"), vbNo);
+        services.expectMsgBox(
+            QStringLiteral("Attention les données du Patient vont être modifiées !\rVoulez-vous continuer ?"), vbNo);
         f.Btn_Modif->setValue(true);
-        EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Adresse1 from TabPat where Cptid = ?"), {Variant(marie)}).toText(),
+        EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Adresse1 from TabPat where Cptid = ?"),
+                         {Variant(marie)})
+                      .toText(),
                   QStringLiteral("3 rue Haute"));
         services.expectMsgBox(QStringLiteral("Attention les données du Patient vont être modifiées !"), vbYes);
         f.Btn_Modif->setValue(true);
-        EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Adresse1 from TabPat where Cptid = ?"), {Variant(marie)}).toText(),
+        EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Adresse1 from TabPat where Cptid = ?"),
+                         {Variant(marie)})
+                      .toText(),
                   QStringLiteral("5 rue Basse"));
         f.btn_sortie->setValue(true);
     });
@@ -289,9 +304,11 @@ TEST_F(Fiche, LinksFamilyListAndTheFamilyHeadRefusedAsHisOwn) {
         choisitDansLaListe(QStringLiteral("dupont"), 2);
         f.AssureSocN_DblClick();
         EXPECT_EQ(f.AssureSocP->text(), QStringLiteral("Marie"));
-        EXPECT_EQ(valeur(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("select NumAssurSocial from LiensAssSocial where NumPatient = ?"),
-                         {Variant(lea)}).toLong(),
-                  marie);
+        EXPECT_EQ(
+            valeur(QStringLiteral("LienAssurSocial.mdb"),
+                   QStringLiteral("select NumAssurSocial from LiensAssSocial where NumPatient = ?"), {Variant(lea)})
+                .toLong(),
+            marie);
         // F5: the head, then her members; a click shows the chosen one.
         services.expectModal(QStringLiteral("flist2"), [&](Form& l) {
             auto& liste = static_cast<flist2&>(l);
@@ -331,16 +348,18 @@ TEST_F(Fiche, DeletingMarieAsksTwiceAndEmptiesTheMainWindowWhenSheIsCurrent) {
         marie = creeMarie(f);
         f.RendPatientEnCours();
     });
-    execute(QStringLiteral("Actes.mdb"), QStringLiteral("insert into Actes (NumPatient, MontantEuros, CodeSecu) values (?, '23', 'C')"),
+    execute(QStringLiteral("Actes.mdb"),
+            QStringLiteral("insert into Actes (NumPatient, MontantEuros, CodeSecu) values (?, '23', 'C')"),
             {Variant(marie)});
-    execute(QStringLiteral("Reglements.mdb"), QStringLiteral("insert into Règlements (NumPatient, MontantEuros) values (?, 23)"),
-            {Variant(marie)});
+    execute(QStringLiteral("Reglements.mdb"),
+            QStringLiteral("insert into Règlements (NumPatient, MontantEuros) values (?, 23)"), {Variant(marie)});
     ouvreFiche([&](Ident_Pat& f) {
         EXPECT_EQ(f.IdPat->caption(), QString::number(marie));
         services.expectMsgBox(QStringLiteral("Confirmer la suppression de DUPONT Marie ?"), vbOK);
-        services.expectMsgBox(QStringLiteral("L'historique de ce patient contient des lignes de règlement et des lignes de soins.\n"
-                                             "Etes-vous sûr de vouloir supprimer toutes les données correspondantes à ce patient ?"),
-                              vbNo);
+        services.expectMsgBox(
+            QStringLiteral("L'historique de ce patient contient des lignes de règlement et des lignes de soins.\n"
+                           "Etes-vous sûr de vouloir supprimer toutes les données correspondantes à ce patient ?"),
+            vbNo);
         f.MSupression->action()->trigger();
         EXPECT_EQ(f.IdPat->caption(), QString::number(marie));  // still shown, nothing deleted
         EXPECT_EQ(compte(QStringLiteral("Patient.mdb"), QStringLiteral("TabPat")), 1);
@@ -365,14 +384,20 @@ TEST_F(Fiche, TheAppointmentButtonHandsThePatientAndThePractitionerOver) {
         f.cmdBlanc_Click();
         f.Nom->setText(QStringLiteral("NOUVEAU"));
         f.Btn_RDV->setValue(true);  // not created: LePatient keeps the patient handed over before
-        const QString avant = valeur(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NomPatient from LePatient")).toText();
+        const QString avant =
+            valeur(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NomPatient from LePatient")).toText();
         EXPECT_NE(avant, QStringLiteral("NOUVEAU"));
         const long long marie = creeMarie(f);
         f.Btn_RDV->setValue(true);
-        EXPECT_EQ(valeur(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NumPatient from LePatient")).toLong(), marie);
-        EXPECT_EQ(valeur(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NomPatient from LePatient")).toText(),
-                  QStringLiteral("DUPONT"));
-        EXPECT_EQ(valeur(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NumPraticien from LePraticien")).toLong(), 7);
+        EXPECT_EQ(
+            valeur(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NumPatient from LePatient")).toLong(),
+            marie);
+        EXPECT_EQ(
+            valeur(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NomPatient from LePatient")).toText(),
+            QStringLiteral("DUPONT"));
+        EXPECT_EQ(valeur(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NumPraticien from LePraticien"))
+                      .toLong(),
+                  7);
         EXPECT_EQ(compte(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("LePatient")), 1);
         EXPECT_TRUE(f.isVisible());
         f.btn_sortie->setValue(true);
@@ -419,9 +444,11 @@ TEST_F(Fiche, AlarmsOfTheDayReservedOnesAndTheSpecialPatientBox) {
     EXPECT_EQ(a.LieePatient->value(), 0);
     a.DateAlarme->setText(QStringLiteral("10/03/2026"));
     a.btn_enregistrer_Click();  // saved without touching the boxes: a general alarm, never a patient-0 reserved one
-    EXPECT_EQ(valeur(QStringLiteral("Alarmes.mdb"), QStringLiteral("select count(*) from Alarme where NumPatient = 0 and "
-                                                                   "UniquementPourPatient <> 0")).toLong(),
-              0);
+    EXPECT_EQ(
+        valeur(QStringLiteral("Alarmes.mdb"), QStringLiteral("select count(*) from Alarme where NumPatient = 0 and "
+                                                             "UniquementPourPatient <> 0"))
+            .toLong(),
+        0);
     a.unload();
 
     reactive();
@@ -440,7 +467,8 @@ TEST_F(Fiche, AlarmsOfTheDayReservedOnesAndTheSpecialPatientBox) {
     // Marked, then deleted after the question.
     v.LesAlarmes->setRow(1);
     v.LesAlarmes_Click();
-    services.expectMsgBox(QStringLiteral("Etes-vous sûr de vouloir supprimer le(s) alarme(s) sélectionnée(s) ?"), vbYes);
+    services.expectMsgBox(QStringLiteral("Etes-vous sûr de vouloir supprimer le(s) alarme(s) sélectionnée(s) ?"),
+                          vbYes);
     v.btn_Supprimer_Click();
     EXPECT_EQ(v.LesAlarmes->rows(), 2);
     EXPECT_EQ(v.LesAlarmes->textMatrix(1, 1), QString());
@@ -449,8 +477,9 @@ TEST_F(Fiche, AlarmsOfTheDayReservedOnesAndTheSpecialPatientBox) {
 
     // A reserved alarm lights the light for its patient only and ticks "Patient spécial".
     execute(QStringLiteral("Alarmes.mdb"),
-            QStringLiteral("insert into Alarme (NumPatient, DateAlarme, DateAlarmeInver, Description, UniquementPourPatient) "
-                           "values (?, '01/03/2026', '20260301', 'x', -1)"),
+            QStringLiteral(
+                "insert into Alarme (NumPatient, DateAlarme, DateAlarmeInver, Description, UniquementPourPatient) "
+                "values (?, '01/03/2026', '20260301', 'x', -1)"),
             {Variant(marie)});
     reactive();
     EXPECT_TRUE(h->akLED2->visible());
@@ -470,12 +499,15 @@ TEST_F(Fiche, AlarmsOfTheDayReservedOnesAndTheSpecialPatientBox) {
 }
 
 TEST_F(Fiche, TheFamilyWarningNamesEachMemberWithActsNotValidated) {
-    const long long chef = demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Marie"), QStringLiteral("__/__/____"));
-    const long long lea = demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Léa"), QStringLiteral("__/__/____"));
+    const long long chef =
+        demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Marie"), QStringLiteral("__/__/____"));
+    const long long lea =
+        demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Léa"), QStringLiteral("__/__/____"));
     execute(QStringLiteral("Lienfam.mdb"), QStringLiteral("insert into TabLienFam (NumPat, NumLien) values (?, ?)"),
             {Variant(lea), Variant(chef)});
     execute(QStringLiteral("Actes.mdb"),
-            QStringLiteral("insert into Actes (NumPatient, NumPraticien, MontantEuros, CodeSecu, Validé) values (?, '01', '23', 'C', 0)"),
+            QStringLiteral("insert into Actes (NumPatient, NumPraticien, MontantEuros, CodeSecu, Validé) values (?, "
+                           "'01', '23', 'C', 0)"),
             {Variant(lea)});
     h->PratEnCours->setText(QStringLiteral("01"));
     h->NumPatientEnCours->setText(QString::number(chef));

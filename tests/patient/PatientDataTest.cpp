@@ -5,8 +5,8 @@
 #include "patient/Patient.h"
 #include "tests/patient/PatientFixture.h"
 
-#include <QProcess>
 #include <sqlite3.h>
+#include <QProcess>
 
 using namespace patienttest;
 using platform::db::DbError;
@@ -18,12 +18,17 @@ TEST(EntryRules, SocialSecurityKey) {
         const char* numero;
         bool valide;
     } cas[] = {
-        {"200000000000094", true},   {"200000000000095", false},  // 2 and twelve zeros needs 94
-        {"100000000000000", false},  {"",               true},    // blank: never reported
-        {"   ", true},               {"7123456789012 00", true},  // "7" and "8" are not checked
-        {"812345678901299", true},   {"1840578006084 91", false}, // blanks inside: read as typed, reported
+        {"200000000000094", true},
+        {"200000000000095", false},  // 2 and twelve zeros needs 94
+        {"100000000000000", false},
+        {"", true},  // blank: never reported
+        {"   ", true},
+        {"7123456789012 00", true},  // "7" and "8" are not checked
+        {"812345678901299", true},
+        {"1840578006084 91", false},  // blanks inside: read as typed, reported
         {"2690299341732 39", false},
-        {"269022A12345617", true},   {"269022B12345644", true},   // Corsica: 2A as 19, 2B as 18
+        {"269022A12345617", true},
+        {"269022B12345644", true},  // Corsica: 2A as 19, 2B as 18
         {"269022A12345618", false},
     };
     // 1 84 05 78 006 084 gives 97 - (1840578006084 mod 97).
@@ -36,11 +41,13 @@ TEST(EntryRules, SocialSecurityKey) {
         if (QByteArray(c.numero).contains("2A") || QByteArray(c.numero).contains("2B")) {
             // The key of a Corsican number is worked out from the substituted digits.
             QString chiffres = QString::fromUtf8(c.numero).left(13);
-            chiffres.replace(QStringLiteral("2A"), QStringLiteral("19")).replace(QStringLiteral("2B"), QStringLiteral("18"));
+            chiffres.replace(QStringLiteral("2A"), QStringLiteral("19"))
+                .replace(QStringLiteral("2B"), QStringLiteral("18"));
             const long long m = chiffres.toLongLong();
             const QString k = QStringLiteral("%1").arg(97 - static_cast<int>(m % 97), 2, 10, QLatin1Char('0'));
             EXPECT_EQ(CleSecuValide(QString::fromUtf8(c.numero).left(13) + k), true) << c.numero;
-            EXPECT_FALSE(CleSecuValide(QString::fromUtf8(c.numero).left(13) + (k == QStringLiteral("01") ? "02" : "01")));
+            EXPECT_FALSE(
+                CleSecuValide(QString::fromUtf8(c.numero).left(13) + (k == QStringLiteral("01") ? "02" : "01")));
             continue;
         }
         EXPECT_EQ(CleSecuValide(QString::fromUtf8(c.numero)), c.valide) << c.numero;
@@ -49,9 +56,13 @@ TEST(EntryRules, SocialSecurityKey) {
 
 TEST(EntryRules, PhonesAreFormattedOnlyWithTenDigits) {
     const std::pair<const char*, const char*> cas[] = {
-        {"0612345678", "06.12.34.56.78"},     {"06 12 34 56 78", "06.12.34.56.78"}, {"06.12.34.56.78", "06.12.34.56.78"},
-        {"  061234567  ", "061234567"},        {"+33 6 12 34 56 78", "+33 6 12 34 56 78"},
-        {"06123456789", "06123456789"},        {"", ""},
+        {"0612345678", "06.12.34.56.78"},
+        {"06 12 34 56 78", "06.12.34.56.78"},
+        {"06.12.34.56.78", "06.12.34.56.78"},
+        {"  061234567  ", "061234567"},
+        {"+33 6 12 34 56 78", "+33 6 12 34 56 78"},
+        {"06123456789", "06123456789"},
+        {"", ""},
     };
     for (const auto& [saisi, attendu] : cas)
         EXPECT_EQ(FormateTelephoneSaisi(QString::fromUtf8(saisi)), QString::fromUtf8(attendu)) << saisi;
@@ -116,9 +127,12 @@ TEST_F(PatientRecord, CreationWritesTheRowItsOwnNumberTheCreatedListAndEmailAndE
     EXPECT_EQ(rs.field("cmu").toText(), QStringLiteral("N"));
     EXPECT_TRUE(rs.field("PenChargeTp").isNull());
     EXPECT_TRUE(rs.field("IdMutuelle").isNull());
-    EXPECT_EQ(valeur(QStringLiteral("ListingPatientsCrees.mdb"), QStringLiteral("select NumPatient from LesPatients")).toLong(), n);
-    EXPECT_EQ(valeur(QStringLiteral("ListingPatientsCrees.mdb"), QStringLiteral("select NumeroSS from LesPatients")).toText(),
-              QStringLiteral(" "));
+    EXPECT_EQ(valeur(QStringLiteral("ListingPatientsCrees.mdb"), QStringLiteral("select NumPatient from LesPatients"))
+                  .toLong(),
+              n);
+    EXPECT_EQ(
+        valeur(QStringLiteral("ListingPatientsCrees.mdb"), QStringLiteral("select NumeroSS from LesPatients")).toText(),
+        QStringLiteral(" "));
     EXPECT_EQ(compte(QStringLiteral("Alarmes.mdb"), QStringLiteral("Alarme")), 0);
 }
 
@@ -136,17 +150,20 @@ TEST_F(PatientRecord, EachCreationTakesItsOwnNumberWhileAnotherWorkstationAddsPa
     ASSERT_EQ(autrePoste.exitCode(), 0) << autrePoste.readAllStandardError().toStdString();
     EXPECT_EQ(compte(QStringLiteral("Patient.mdb"), QStringLiteral("TabPat")), 440);
     // How many of the other workstation's rows came in between (the interleaving the test was after).
-    RecordProperty("lignes_intercalees",
-                   static_cast<int>(valeur(QStringLiteral("Patient.mdb"),
-                                           QStringLiteral("select count(*) from TabPat where Cptid > ? and Cptid < ? and Nom like 'POSTE2*'"),
-                                           {Variant(crees.front().first), Variant(crees.back().first)})
-                                        .toLong()));
+    RecordProperty(
+        "lignes_intercalees",
+        static_cast<int>(
+            valeur(QStringLiteral("Patient.mdb"),
+                   QStringLiteral("select count(*) from TabPat where Cptid > ? and Cptid < ? and Nom like 'POSTE2*'"),
+                   {Variant(crees.front().first), Variant(crees.back().first)})
+                .toLong()));
     for (const auto& [numero, nom] : crees) {
-        EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Nom from TabPat where Cptid = ?"), {Variant(numero)})
+        EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Nom from TabPat where Cptid = ?"),
+                         {Variant(numero)})
                       .toText(),
                   nom);
-        EXPECT_EQ(valeur(QStringLiteral("ListingPatientsCrees.mdb"), QStringLiteral("select Nom from LesPatients where NumPatient = ?"),
-                         {Variant(numero)})
+        EXPECT_EQ(valeur(QStringLiteral("ListingPatientsCrees.mdb"),
+                         QStringLiteral("select Nom from LesPatients where NumPatient = ?"), {Variant(numero)})
                       .toText(),
                   nom);
     }
@@ -183,8 +200,9 @@ TEST_F(PatientRecord, RefusedValuesLeaveEveryFileAsItWas) {
 TEST_F(PatientRecord, SpecialPatientAlarmIsWrittenOnceWhileOneIsDue) {
     const long long n = EnregistreCreationPatient(marie(), true, QStringLiteral("03"), jour());
     EXPECT_EQ(valeur(QStringLiteral("Alarmes.mdb"),
-                     QStringLiteral("select count(*) from Alarme where NumPatient = ? and UniquementPourPatient <> 0 and "
-                                    "Description = 'Patient Spécial' and CodePraticien = '03' and DateAlarmeInver = '20260310'"),
+                     QStringLiteral(
+                         "select count(*) from Alarme where NumPatient = ? and UniquementPourPatient <> 0 and "
+                         "Description = 'Patient Spécial' and CodePraticien = '03' and DateAlarmeInver = '20260310'"),
                      {Variant(n)})
                   .toLong(),
               1);
@@ -196,8 +214,8 @@ TEST_F(PatientRecord, SpecialPatientAlarmIsWrittenOnceWhileOneIsDue) {
 
 TEST_F(PatientRecord, UpdateWritesBlanksAsOneSpaceAndKeepsWhatItIsNotGiven) {
     const long long n = EnregistreCreationPatient(marie(), false, QStringLiteral("01"), jour());
-    execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set PenChargeTp = 2, MontantHis = 12.5 where Cptid = ?"),
-            {Variant(n)});
+    execute(QStringLiteral("Patient.mdb"),
+            QStringLiteral("update TabPat set PenChargeTp = 2, MontantHis = 12.5 where Cptid = ?"), {Variant(n)});
     SaisiePatient s = marie();
     s.adresse2 = QString();
     s.adresse1 = QStringLiteral(" 3 rue Haute");
@@ -228,7 +246,8 @@ TEST_F(PatientRecord, UpdateOfAPatientGoneWritesNothingNotEvenTheAlarm) {
 
 TEST_F(PatientRecord, FillingShowsNullsEmptyAndANonNumericBalanceAsZero) {
     const long long n = ajoute(QStringLiteral("DURAND"), QStringLiteral("Paul"), QStringLiteral("31/02/2001"));
-    execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set DateDerLg = '2026' where Cptid = ?"), {Variant(n)});
+    execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set DateDerLg = '2026' where Cptid = ?"),
+            {Variant(n)});
     const auto f = LitFichePatient(n, jour());
     ASSERT_TRUE(f);
     EXPECT_EQ(f->saisie.dateNais, QStringLiteral("__/__/____"));
@@ -243,8 +262,9 @@ TEST_F(PatientRecord, FillingShowsNullsEmptyAndANonNumericBalanceAsZero) {
 
 TEST_F(PatientRecord, NamesakeWordingFollowsTheLastRowOrTheFullMatch) {
     ajoute(QStringLiteral("DUPONT"), QStringLiteral("Marie"), QStringLiteral("15/06/1980"));
-    EXPECT_EQ(CalculeHomonymie(QStringLiteral("DUPONT"), QStringLiteral("Marie"), QStringLiteral("01/01/1990"), QString()),
-              QStringLiteral("nom et le même prénom"));
+    EXPECT_EQ(
+        CalculeHomonymie(QStringLiteral("DUPONT"), QStringLiteral("Marie"), QStringLiteral("01/01/1990"), QString()),
+        QStringLiteral("nom et le même prénom"));
     EXPECT_EQ(CalculeHomonymie(QStringLiteral(" DUPONT "), QStringLiteral("Marie"), QStringLiteral("15/06/1980"),
                                QStringLiteral("x")),
               QStringLiteral("nom,le même prénom et la même date de naissance"));
@@ -263,20 +283,25 @@ TEST_F(PatientRecord, DeletionRemovesThePatientHisLinksAndHisHistoryAndNothingEl
     const long long chef = ajoute(QStringLiteral("MARTIN"), QStringLiteral("Jean"));
     const long long autre = ajoute(QStringLiteral("AUTRE"), QStringLiteral("Paul"));
     execute(QStringLiteral("Lienfam.mdb"), QStringLiteral("insert into TabLienFam (NumPat, NumLien) values (?, ?)"),
-            {Variant(lea), Variant(marie)});                         // Marie heads Léa
+            {Variant(lea), Variant(marie)});  // Marie heads Léa
     execute(QStringLiteral("Lienfam.mdb"), QStringLiteral("insert into TabLienFam (NumPat, NumLien) values (?, ?)"),
-            {Variant(marie), Variant(chef)});                        // Marie's own link
+            {Variant(marie), Variant(chef)});  // Marie's own link
     execute(QStringLiteral("Lienfam.mdb"), QStringLiteral("insert into TabLienFam (NumPat, NumLien) values (?, ?)"),
             {Variant(autre), Variant(chef)});
-    execute(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("insert into LiensAssSocial (NumPatient, NumAssurSocial) values (?, ?)"),
+    execute(QStringLiteral("LienAssurSocial.mdb"),
+            QStringLiteral("insert into LiensAssSocial (NumPatient, NumAssurSocial) values (?, ?)"),
             {Variant(lea), Variant(marie)});
-    execute(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("insert into LiensAssSocial (NumPatient, NumAssurSocial) values (?, ?)"),
+    execute(QStringLiteral("LienAssurSocial.mdb"),
+            QStringLiteral("insert into LiensAssSocial (NumPatient, NumAssurSocial) values (?, ?)"),
             {Variant(marie), Variant(chef)});
     for (long long p : {marie, autre}) {
         ajouteActe(p, QStringLiteral("01"), QStringLiteral("23"), QStringLiteral("C"), false);
-        execute(QStringLiteral("Reglements.mdb"), QStringLiteral("insert into Règlements (NumPatient, MontantEuros) values (?, 10)"), {Variant(p)});
-        execute(QStringLiteral("Commentaires.mdb"), QStringLiteral("insert into Commentaires (NumPatient, Libellé) values (?, 'x')"), {Variant(p)});
-        execute(QStringLiteral("Prescriptions.mdb"), QStringLiteral("insert into Prescriptions (NumPatient, Libellé) values (?, 'x')"), {Variant(p)});
+        execute(QStringLiteral("Reglements.mdb"),
+                QStringLiteral("insert into Règlements (NumPatient, MontantEuros) values (?, 10)"), {Variant(p)});
+        execute(QStringLiteral("Commentaires.mdb"),
+                QStringLiteral("insert into Commentaires (NumPatient, Libellé) values (?, 'x')"), {Variant(p)});
+        execute(QStringLiteral("Prescriptions.mdb"),
+                QStringLiteral("insert into Prescriptions (NumPatient, Libellé) values (?, 'x')"), {Variant(p)});
     }
     const HistoriquePatient h = LitHistoriquePatient(marie);
     EXPECT_TRUE(h.actes);
@@ -292,7 +317,10 @@ TEST_F(PatientRecord, DeletionRemovesThePatientHisLinksAndHisHistoryAndNothingEl
     EXPECT_EQ(comptes(), attendu);
     EXPECT_FALSE(LitFichePatient(marie, jour()));
     EXPECT_TRUE(LitFichePatient(lea, jour()));
-    EXPECT_EQ(valeur(QStringLiteral("Actes.mdb"), QStringLiteral("select count(*) from Actes where NumPatient = ?"), {Variant(autre)}).toLong(), 1);
+    EXPECT_EQ(valeur(QStringLiteral("Actes.mdb"), QStringLiteral("select count(*) from Actes where NumPatient = ?"),
+                     {Variant(autre)})
+                  .toLong(),
+              1);
     const HistoriquePatient vide = LitHistoriquePatient(lea);
     EXPECT_FALSE(vide.actes || vide.reglements);
 }
@@ -304,12 +332,16 @@ TEST_F(PatientRecord, DeletionIsAllOrNothingWhenAFileCannotBeWritten) {
     // The last file of the unit refuses the delete (its table is gone): every other file stays whole.
     {
         Database p(fichier(QStringLiteral("Prescriptions.mdb")));
-        ASSERT_EQ(sqlite3_exec(p.handle(), "alter table Prescriptions rename to Prescriptions2", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(p.handle(), "alter table Prescriptions rename to Prescriptions2", nullptr, nullptr, nullptr),
+            SQLITE_OK);
     }
     EXPECT_THROW(EnregistreSuppressionPatient(marie), DbError);
     {
         Database p(fichier(QStringLiteral("Prescriptions.mdb")));
-        ASSERT_EQ(sqlite3_exec(p.handle(), "alter table Prescriptions2 rename to Prescriptions", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(p.handle(), "alter table Prescriptions2 rename to Prescriptions", nullptr, nullptr, nullptr),
+            SQLITE_OK);
     }
     EXPECT_EQ(comptes(), avant);
 }
@@ -319,20 +351,25 @@ TEST_F(PatientRecord, DeletionIsAllOrNothingWhenAFileCannotBeWritten) {
 TEST_F(PatientRecord, FamilyLinksStayOneLevelDeepAndOneRowPerMember) {
     const long long marie = ajoute(QStringLiteral("DUPONT"), QStringLiteral("Marie"));
     const long long lea = ajoute(QStringLiteral("DUPONT"), QStringLiteral("Léa"));
-    const long long jean = ajoute(QStringLiteral("MARTIN-DES-GRANDS-CHAMPS-LONGS"), QStringLiteral("Jean-Sébastien-Charles"));
+    const long long jean =
+        ajoute(QStringLiteral("MARTIN-DES-GRANDS-CHAMPS-LONGS"), QStringLiteral("Jean-Sébastien-Charles"));
     NomsLien choisi;
-    EXPECT_EQ(EnregistreLienFamilial(lea, QStringLiteral("DUPONT"), QStringLiteral("Léa"), marie, &choisi), ResultatLien::Enregistre);
+    EXPECT_EQ(EnregistreLienFamilial(lea, QStringLiteral("DUPONT"), QStringLiteral("Léa"), marie, &choisi),
+              ResultatLien::Enregistre);
     EXPECT_EQ(choisi.nom, QStringLiteral("DUPONT"));
     EXPECT_EQ(EnregistreLienFamilial(jean, QStringLiteral("MARTIN"), QStringLiteral("Jean"), lea, nullptr),
               ResultatLien::ChoisiDejaMembre);
     EXPECT_EQ(EnregistreLienFamilial(marie, QStringLiteral("DUPONT"), QStringLiteral("Marie"), jean, nullptr),
               ResultatLien::PatientDejaChef);
-    EXPECT_EQ(EnregistreLienFamilial(jean, QStringLiteral("x"), QStringLiteral("y"), jean, nullptr), ResultatLien::LuiMeme);
+    EXPECT_EQ(EnregistreLienFamilial(jean, QStringLiteral("x"), QStringLiteral("y"), jean, nullptr),
+              ResultatLien::LuiMeme);
     // A new head for Léa rewrites her one row; the new row of a long name is cut.
-    EXPECT_EQ(EnregistreLienFamilial(lea, QStringLiteral("DUPONT"), QStringLiteral("Léa"), jean, nullptr), ResultatLien::Enregistre);
+    EXPECT_EQ(EnregistreLienFamilial(lea, QStringLiteral("DUPONT"), QStringLiteral("Léa"), jean, nullptr),
+              ResultatLien::Enregistre);
     EXPECT_EQ(compte(QStringLiteral("Lienfam.mdb"), QStringLiteral("TabLienFam")), 1);
     EXPECT_EQ(valeur(QStringLiteral("Lienfam.mdb"), QStringLiteral("select NumLien from TabLienFam")).toLong(), jean);
-    EXPECT_EQ(EnregistreLienFamilial(marie, QStringLiteral("DUPONT"), QStringLiteral("Marie"), jean, nullptr), ResultatLien::Enregistre);
+    EXPECT_EQ(EnregistreLienFamilial(marie, QStringLiteral("DUPONT"), QStringLiteral("Marie"), jean, nullptr),
+              ResultatLien::Enregistre);
     const auto famille = LitListeFamille(lea);
     ASSERT_EQ(famille.size(), 3u);
     EXPECT_EQ(famille[0].numero, QString::number(jean));
@@ -341,12 +378,16 @@ TEST_F(PatientRecord, FamilyLinksStayOneLevelDeepAndOneRowPerMember) {
     EXPECT_TRUE(SupprimeLienFamilial(lea));
     EXPECT_FALSE(SupprimeLienFamilial(lea));
     // Insured person: the one row is rewritten; a new row's names are cut to 20 and 15.
-    EXPECT_EQ(EnregistreLienAssure(marie, QStringLiteral("  DUPONT  "), QStringLiteral("Marie"), jean, &choisi), ResultatLien::Enregistre);
-    EXPECT_EQ(valeur(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("select NomAssSocial from LiensAssSocial")).toText(),
+    EXPECT_EQ(EnregistreLienAssure(marie, QStringLiteral("  DUPONT  "), QStringLiteral("Marie"), jean, &choisi),
+              ResultatLien::Enregistre);
+    EXPECT_EQ(valeur(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("select NomAssSocial from LiensAssSocial"))
+                  .toText(),
               QStringLiteral("MARTIN-DES-GRANDS-CH"));
-    EXPECT_EQ(valeur(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("select NomPatient from LiensAssSocial")).toText(),
-              QStringLiteral("DUPONT"));
-    EXPECT_EQ(EnregistreLienAssure(marie, QStringLiteral("DUPONT"), QStringLiteral("Marie"), lea, nullptr), ResultatLien::Enregistre);
+    EXPECT_EQ(
+        valeur(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("select NomPatient from LiensAssSocial")).toText(),
+        QStringLiteral("DUPONT"));
+    EXPECT_EQ(EnregistreLienAssure(marie, QStringLiteral("DUPONT"), QStringLiteral("Marie"), lea, nullptr),
+              ResultatLien::Enregistre);
     EXPECT_EQ(compte(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("LiensAssSocial")), 1);
     const auto f = LitFichePatient(marie, jour());
     EXPECT_EQ(f->assureSocP, QStringLiteral("Léa"));
@@ -363,13 +404,17 @@ TEST_F(PatientRecord, FamilyWarningListsMembersWithPendingActsWhateverTheirNumbe
         membres.push_back(m);
     }
     // A member numbered beyond 32,767.
-    execute(QStringLiteral("Patient.mdb"), QStringLiteral("insert into TabPat (Cptid, Nom, Prenom) values (40000, 'DUPONT', 'Grand')"));
-    execute(QStringLiteral("Lienfam.mdb"), QStringLiteral("insert into TabLienFam (NumPat, NumLien) values (40000, ?)"), {Variant(chef)});
-    ajouteActe(membres[0], QStringLiteral("01"), QStringLiteral("23,00"), QStringLiteral("C"), false);   // act n° 1: pending
-    ajouteActe(membres[1], QStringLiteral("01"), QStringLiteral("23"), QStringLiteral("C"), true);       // validated
-    ajouteActe(membres[2], QStringLiteral("01"), QStringLiteral("0"), QStringLiteral("C"), false);       // zero
-    ajouteActe(membres[3], QStringLiteral("01"), QStringLiteral("23"), QStringLiteral(" "), false);      // no key letter
-    ajouteActe(membres[4], QStringLiteral("02"), QStringLiteral("23"), QStringLiteral("C"), false);      // another practitioner
+    execute(QStringLiteral("Patient.mdb"),
+            QStringLiteral("insert into TabPat (Cptid, Nom, Prenom) values (40000, 'DUPONT', 'Grand')"));
+    execute(QStringLiteral("Lienfam.mdb"), QStringLiteral("insert into TabLienFam (NumPat, NumLien) values (40000, ?)"),
+            {Variant(chef)});
+    ajouteActe(membres[0], QStringLiteral("01"), QStringLiteral("23,00"), QStringLiteral("C"),
+               false);  // act n° 1: pending
+    ajouteActe(membres[1], QStringLiteral("01"), QStringLiteral("23"), QStringLiteral("C"), true);   // validated
+    ajouteActe(membres[2], QStringLiteral("01"), QStringLiteral("0"), QStringLiteral("C"), false);   // zero
+    ajouteActe(membres[3], QStringLiteral("01"), QStringLiteral("23"), QStringLiteral(" "), false);  // no key letter
+    ajouteActe(membres[4], QStringLiteral("02"), QStringLiteral("23"), QStringLiteral("C"),
+               false);  // another practitioner
     ajouteActe(membres[34], QStringLiteral("01"), QStringLiteral("12"), QStringLiteral("C"), false);
     ajouteActe(40000, QStringLiteral("01"), QStringLiteral("12"), QStringLiteral("C"), false);
     ajouteActe(chef, QStringLiteral("01"), QStringLiteral("12"), QStringLiteral("C"), false);
@@ -394,7 +439,8 @@ TEST_F(PatientRecord, SearchByPrefixIsCaseBlindKeepsWildcardsAndTakesAnyCharacte
     ajoute(QStringLiteral("DUPONT"), QStringLiteral("Léa"));
     ajoute(QStringLiteral("D'ARTAGNAN"), QStringLiteral("Charles"));
     ajoute(QStringLiteral("A[B%C_D"), QStringLiteral("X"));
-    execute(QStringLiteral("CouleurPraticien.mdb"), QStringLiteral("insert into LesCouleurs (CodePraticien, couleur) values ('01', 255)"));
+    execute(QStringLiteral("CouleurPraticien.mdb"),
+            QStringLiteral("insert into LesCouleurs (CodePraticien, couleur) values ('01', 255)"));
     auto noms = [](const std::vector<LignePatientTrouve>& v) {
         QStringList l;
         for (const auto& p : v) l << p.nom + QLatin1Char(' ') + p.prenom;
@@ -429,8 +475,13 @@ TEST_F(PatientRecord, VisitedListTakesAPatientOnceWithHisAddressCut) {
     AjoutePatientVisualise(n, jour().addDays(1));
     AjoutePatientVisualise(n + 50, jour());
     EXPECT_EQ(compte(QStringLiteral("ListingPatientsVisu.mdb"), QStringLiteral("LesPatients")), 1);
-    EXPECT_EQ(valeur(QStringLiteral("ListingPatientsVisu.mdb"), QStringLiteral("select Adresse1 from LesPatients")).toText().size(), 30);
-    EXPECT_EQ(valeur(QStringLiteral("ListingPatientsVisu.mdb"), QStringLiteral("select DateCréationFicheInv from LesPatients")).toText(),
+    EXPECT_EQ(valeur(QStringLiteral("ListingPatientsVisu.mdb"), QStringLiteral("select Adresse1 from LesPatients"))
+                  .toText()
+                  .size(),
+              30);
+    EXPECT_EQ(valeur(QStringLiteral("ListingPatientsVisu.mdb"),
+                     QStringLiteral("select DateCréationFicheInv from LesPatients"))
+                  .toText(),
               QStringLiteral("20260310"));
 }
 

@@ -10,8 +10,8 @@
 #include "schema/Practice.h"
 #include "tests/support/TempRoot.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <map>
 #include <memory>
 
@@ -37,7 +37,8 @@ inline long long compte(const QString& base, const QString& table) {
     return valeur(base, QStringLiteral("select count(*) from ") + table).toLong();
 }
 
-inline long long ajoute(const QString& nom, const QString& prenom, const QString& dateNais = QStringLiteral("__/__/____"),
+inline long long ajoute(const QString& nom, const QString& prenom,
+                        const QString& dateNais = QStringLiteral("__/__/____"),
                         const QString& numPraticien = QString()) {
     Database db(fichier(QStringLiteral("Patient.mdb")));
     db.execute(QStringLiteral("insert into TabPat (Nom, Prenom, DateNais, NumPraticien) values (?, ?, ?, ?)"),
@@ -45,7 +46,8 @@ inline long long ajoute(const QString& nom, const QString& prenom, const QString
     return db.lastInsertRowId();
 }
 
-inline void ajouteActe(long long patient, const QString& prat, const QString& montant, const QString& code, bool valide) {
+inline void ajouteActe(long long patient, const QString& prat, const QString& montant, const QString& code,
+                       bool valide) {
     execute(QStringLiteral("Actes.mdb"),
             QStringLiteral("insert into Actes (DateActe, NumPatient, NumPraticien, MontantEuros, CodeSecu, Validé) "
                            "values ('20260301', ?, ?, ?, ?, ?)"),
@@ -84,11 +86,18 @@ protected:
 // Row counts of every table of the files a patient's deletion may touch.
 inline std::map<QString, long long> comptes() {
     std::map<QString, long long> m;
-    const std::pair<const char*, const char*> tables[] = {
-        {"Patient.mdb", "TabPat"},           {"Lienfam.mdb", "TabLienFam"},     {"LienAssurSocial.mdb", "LiensAssSocial"},
-        {"Actes.mdb", "Actes"},              {"Reglements.mdb", "Règlements"},  {"Commentaires.mdb", "Commentaires"},
-        {"Prescriptions.mdb", "Prescriptions"}, {"Alarmes.mdb", "Alarme"},      {"ListingPatientsCrees.mdb", "LesPatients"},
-        {"ListingPatientsVisu.mdb", "LesPatients"}, {"Ordonnances.mdb", "Antecedants"}, {"RelancesKorsa.mdb", "Relances"}};
+    const std::pair<const char*, const char*> tables[] = {{"Patient.mdb", "TabPat"},
+                                                          {"Lienfam.mdb", "TabLienFam"},
+                                                          {"LienAssurSocial.mdb", "LiensAssSocial"},
+                                                          {"Actes.mdb", "Actes"},
+                                                          {"Reglements.mdb", "Règlements"},
+                                                          {"Commentaires.mdb", "Commentaires"},
+                                                          {"Prescriptions.mdb", "Prescriptions"},
+                                                          {"Alarmes.mdb", "Alarme"},
+                                                          {"ListingPatientsCrees.mdb", "LesPatients"},
+                                                          {"ListingPatientsVisu.mdb", "LesPatients"},
+                                                          {"Ordonnances.mdb", "Antecedants"},
+                                                          {"RelancesKorsa.mdb", "Relances"}};
     for (const auto& [base, table] : tables)
         m[QString::fromUtf8(base) + QLatin1Char('/') + QString::fromUtf8(table)] =
             compte(QString::fromUtf8(base), QString::fromUtf8(table));

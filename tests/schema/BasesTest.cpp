@@ -9,8 +9,7 @@
 
 namespace {
 
-schema::Place placeOf(const char* espace)
-{
+schema::Place placeOf(const char* espace) {
     const QString e = QString::fromLatin1(espace);
     if (e == QLatin1String("Bases")) return schema::DataFiles;
     if (e == QLatin1String("BasesPoste")) return schema::ProgramFiles;
@@ -18,8 +17,7 @@ schema::Place placeOf(const char* espace)
     return schema::FixedRoot;
 }
 
-TEST(DatabaseNames, EveryNameIsAPracticeFileInItsPlaceAndEveryFileHasItsNames)
-{
+TEST(DatabaseNames, EveryNameIsAPracticeFileInItsPlaceAndEveryFileHasItsNames) {
     CheminProgramme = QStringLiteral("D:\\Prog");
     CheminDonnees = QStringLiteral("E:\\Cabinet");
     CheminFichiers = CheminDonnees + QStringLiteral("\\Fichiers");

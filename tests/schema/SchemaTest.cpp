@@ -7,12 +7,12 @@
 #include "schema/Schema.h"
 #include "tests/support/TempRoot.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 #include <map>
 #include <set>
 
@@ -22,54 +22,101 @@ using namespace schema;
 
 namespace {
 
-const DatabaseDef& db(const char* name)
-{
+const DatabaseDef& db(const char* name) {
     const DatabaseDef* d = findDatabase(QString::fromUtf8(name));
-    if (!d)
-        throw std::runtime_error(std::string("base absente : ") + name);
+    if (!d) throw std::runtime_error(std::string("base absente : ") + name);
     return *d;
 }
 
 // ---------------------------------------------------------------- definitions alone
 
-TEST(SchemaDefinitions, EveryDatabaseOfThePracticeIsDefinedInItsPlaces)
-{
+TEST(SchemaDefinitions, EveryDatabaseOfThePracticeIsDefinedInItsPlaces) {
     const unsigned PF = ProgramFiles, F = DataFiles, PI = ProgramPrint;
     const std::pair<const char*, unsigned> expected[] = {
-        {"CheminMolvex.mdb", FixedRoot}, {"PatientCarnetRDV.mdb", PF}, {"ChangePatient.mdb", PF},
-        {"ActesEffectues.mdb", PF | F}, {"ActesPlanBouche.mdb", PF}, {"Impression.mdb", PF},
-        {"ImprimeHisto.mdb", PF}, {"ImpressionMolvex.mdb", PF | F}, {"Param.MDB", PF | F},
-        {"Version.MDB", PF | F}, {"Album.mdb", PF}, {"ImpRec.mdb", PF}, {"ImpressionPatients.mdb", PI | F | PF},
-        {"Patient.mdb", F}, {"NouveauPatient.mdb", F}, {"PatientArchivé.mdb", F}, {"ListingPatientsCrees.mdb", F},
-        {"ListingPatientsVisu.mdb", F}, {"LIENFAM.MDB", F}, {"LienAssurSocial.mdb", F}, {"Alarmes.mdb", F},
-        {"Actes.mdb", F}, {"Initialisation.mdb", F}, {"Traitement.mdb", F}, {"Commentaires.mdb", F},
-        {"Prescriptions.mdb", F}, {"Reglements.mdb", F}, {"Recette.mdb", F}, {"Recettew.mdb", F},
-        {"LIENFAMR.MDB", F}, {"ComptesBanques.mdb", F}, {"Fisoin.mdb", F}, {"CodeSecuSociale.mdb", F},
-        {"Psoinuse.mdb", F}, {"PsoinuseDevis.mdb", F}, {"CouleurActe.mdb", F | PF}, {"CouleurActeDevis.mdb", F},
-        {"ParamPlanBouche.mdb", F}, {"Devis.mdb", F}, {"DétailDevis.mdb", F}, {"Comm.mdb", F},
-        {"DevisType2.mdb", F}, {"PhraseDevis.mdb", F}, {"FSE.mdb", F}, {"TempFSE.mdb", F}, {"teletrans.mdb", F},
-        {"CarteVitaleDegradee.mdb", F}, {"ParametresFTP.mdb", F}, {"LastSave.mdb", F}, {"Medicaments.mdb", F},
-        {"Ordonnances.mdb", F}, {"CarnetRDV.mdb", F}, {"ZeroRDV.mdb", F}, {"RelancesKorsa.mdb", F},
-        {"Relance.mdb", F}, {"RelancesWord.mdb", F}, {"depOrtho.mdb", F}, {"ExamClinique.mdb", F},
-        {"FichePatientOrtho.mdb", F}, {"ActesRecettes.MDB", F}, {"ListingPatientRDV.mdb", F}, {"Contacts.mdb", F},
-        {"ParamImpression.mdb", F}, {"LogicielCompta.MDB", F}, {"FiPreference.mdb", F | PF},
-        {"PreferencesKORSA.mdb", F | PF}, {"Paramcouleurs.mdb", F | PF}, {"CouleurPraticien.mdb", F},
+        {"CheminMolvex.mdb", FixedRoot},
+        {"PatientCarnetRDV.mdb", PF},
+        {"ChangePatient.mdb", PF},
+        {"ActesEffectues.mdb", PF | F},
+        {"ActesPlanBouche.mdb", PF},
+        {"Impression.mdb", PF},
+        {"ImprimeHisto.mdb", PF},
+        {"ImpressionMolvex.mdb", PF | F},
+        {"Param.MDB", PF | F},
+        {"Version.MDB", PF | F},
+        {"Album.mdb", PF},
+        {"ImpRec.mdb", PF},
+        {"ImpressionPatients.mdb", PI | F | PF},
+        {"Patient.mdb", F},
+        {"NouveauPatient.mdb", F},
+        {"PatientArchivé.mdb", F},
+        {"ListingPatientsCrees.mdb", F},
+        {"ListingPatientsVisu.mdb", F},
+        {"LIENFAM.MDB", F},
+        {"LienAssurSocial.mdb", F},
+        {"Alarmes.mdb", F},
+        {"Actes.mdb", F},
+        {"Initialisation.mdb", F},
+        {"Traitement.mdb", F},
+        {"Commentaires.mdb", F},
+        {"Prescriptions.mdb", F},
+        {"Reglements.mdb", F},
+        {"Recette.mdb", F},
+        {"Recettew.mdb", F},
+        {"LIENFAMR.MDB", F},
+        {"ComptesBanques.mdb", F},
+        {"Fisoin.mdb", F},
+        {"CodeSecuSociale.mdb", F},
+        {"Psoinuse.mdb", F},
+        {"PsoinuseDevis.mdb", F},
+        {"CouleurActe.mdb", F | PF},
+        {"CouleurActeDevis.mdb", F},
+        {"ParamPlanBouche.mdb", F},
+        {"Devis.mdb", F},
+        {"DétailDevis.mdb", F},
+        {"Comm.mdb", F},
+        {"DevisType2.mdb", F},
+        {"PhraseDevis.mdb", F},
+        {"FSE.mdb", F},
+        {"TempFSE.mdb", F},
+        {"teletrans.mdb", F},
+        {"CarteVitaleDegradee.mdb", F},
+        {"ParametresFTP.mdb", F},
+        {"LastSave.mdb", F},
+        {"Medicaments.mdb", F},
+        {"Ordonnances.mdb", F},
+        {"CarnetRDV.mdb", F},
+        {"ZeroRDV.mdb", F},
+        {"RelancesKorsa.mdb", F},
+        {"Relance.mdb", F},
+        {"RelancesWord.mdb", F},
+        {"depOrtho.mdb", F},
+        {"ExamClinique.mdb", F},
+        {"FichePatientOrtho.mdb", F},
+        {"ActesRecettes.MDB", F},
+        {"ListingPatientRDV.mdb", F},
+        {"Contacts.mdb", F},
+        {"ParamImpression.mdb", F},
+        {"LogicielCompta.MDB", F},
+        {"FiPreference.mdb", F | PF},
+        {"PreferencesKORSA.mdb", F | PF},
+        {"Paramcouleurs.mdb", F | PF},
+        {"CouleurPraticien.mdb", F},
     };
-    for (const auto& [name, places] : expected)
-        EXPECT_EQ(db(name).places, places) << name;
+    for (const auto& [name, places] : expected) EXPECT_EQ(db(name).places, places) << name;
     EXPECT_EQ(allDatabases().size(), std::size(expected));
 }
 
-TEST(SchemaDefinitions, TablesAreWellFormed)
-{
+TEST(SchemaDefinitions, TablesAreWellFormed) {
     for (const auto& d : allDatabases()) {
         std::set<QString> tables;
         for (const auto& t : d.tables) {
-            EXPECT_TRUE(tables.insert(t.name.toLower()).second) << d.fileName.toStdString() << " " << t.name.toStdString();
+            EXPECT_TRUE(tables.insert(t.name.toLower()).second)
+                << d.fileName.toStdString() << " " << t.name.toStdString();
             std::set<QString> names;
             int counters = 0;
             for (const auto& f : t.fields) {
-                EXPECT_TRUE(names.insert(f.name.toLower()).second) << t.name.toStdString() << "." << f.name.toStdString();
+                EXPECT_TRUE(names.insert(f.name.toLower()).second)
+                    << t.name.toStdString() << "." << f.name.toStdString();
                 counters += f.type == JetType::Counter;
             }
             EXPECT_LE(counters, 1) << t.name.toStdString();
@@ -79,8 +126,7 @@ TEST(SchemaDefinitions, TablesAreWellFormed)
     }
 }
 
-TEST(SchemaDefinitions, ColumnTextsAreRead)
-{
+TEST(SchemaDefinitions, ColumnTextsAreRead) {
     bool key = false;
     const FieldDef f = parseColumn(QStringLiteral("codeprat TEXT(2) KEY"), &key);
     EXPECT_EQ(f.name, QStringLiteral("codeprat"));
@@ -95,9 +141,14 @@ TEST(SchemaDefinitions, ColumnTextsAreRead)
 }
 
 // The fields that the start-up upgrade adds must already be there, with the type it gives them.
-TEST(SchemaDefinitions, FieldsAddedAtStartAreThere)
-{
-    const struct { const char* db; const char* table; const char* field; JetType type; int size; } added[] = {
+TEST(SchemaDefinitions, FieldsAddedAtStartAreThere) {
+    const struct {
+        const char* db;
+        const char* table;
+        const char* field;
+        JetType type;
+        int size;
+    } added[] = {
         {"Param.mdb", "praticien", "choixCamera", JetType::Integer, 0},
         {"Param.mdb", "praticien", "CheminCamera", JetType::Text, 255},
         {"ComptesBanques.mdb", "Comptes", "PourcentageRétrocession", JetType::Double, 0},
@@ -130,41 +181,68 @@ TEST(SchemaDefinitions, FieldsAddedAtStartAreThere)
 }
 
 // The start-up widening of text columns: every statement, as it runs at start.
-const struct Widening { const char* db; const char* table; const char* column; int width; } kWidenings[] = {
+const struct Widening {
+    const char* db;
+    const char* table;
+    const char* column;
+    int width;
+} kWidenings[] = {
     {"Acteseffectues.mdb", "AffichageHisto", "CodeSoin", 30},
-    {"FSE.mdb", "histo", "LibelleRejet", 200}, {"FSE.mdb", "histo", "NomPatient", 150},
+    {"FSE.mdb", "histo", "LibelleRejet", 200},
+    {"FSE.mdb", "histo", "NomPatient", 150},
     {"FSE.mdb", "histo", "PrenomPatient", 150},
-    {"CarnetRDV.mdb", "RDV", "Nom", 150}, {"CarnetRDV.mdb", "RDV", "Prenom", 150},
-    {"Fisoin.mdb", "FisoinParPrat", "code", 30}, {"Fisoin.mdb", "FisoinParPrat", "Libelle", 30},
-    {"Psoinuse.mdb", "PsoinPrat", "code", 30}, {"PsoinuseDevis.mdb", "PsoinPrat", "code", 30},
-    {"ImpressionPatients.mdb", "Patient", "Nom", 150}, {"ImpressionPatients.mdb", "Patient", "Prenom", 150},
+    {"CarnetRDV.mdb", "RDV", "Nom", 150},
+    {"CarnetRDV.mdb", "RDV", "Prenom", 150},
+    {"Fisoin.mdb", "FisoinParPrat", "code", 30},
+    {"Fisoin.mdb", "FisoinParPrat", "Libelle", 30},
+    {"Psoinuse.mdb", "PsoinPrat", "code", 30},
+    {"PsoinuseDevis.mdb", "PsoinPrat", "code", 30},
+    {"ImpressionPatients.mdb", "Patient", "Nom", 150},
+    {"ImpressionPatients.mdb", "Patient", "Prenom", 150},
     {"LienAssurSocial.mdb", "LiensAssSocial", "NomAssSocial", 150},
     {"LienAssurSocial.mdb", "LiensAssSocial", "PrenomAssSocial", 150},
     {"LienAssurSocial.mdb", "LiensAssSocial", "NomPatient", 150},
     {"LienAssurSocial.mdb", "LiensAssSocial", "PrenomPatient", 150},
-    {"LIENFAM.MDB", "TabLienFam", "NLienFam", 150}, {"LIENFAM.MDB", "TabLienFam", "PlienFam", 150},
-    {"LIENFAM.MDB", "TabLienFam", "Nom", 150}, {"LIENFAM.MDB", "TabLienFam", "Prenom", 150},
-    {"LIENFAMR.MDB", "TabLienFamRg", "Nom", 150}, {"LIENFAMR.MDB", "TabLienFamRg", "Prenom", 150},
-    {"NouveauPatient.mdb", "TabPat", "Nom", 150}, {"NouveauPatient.mdb", "TabPat", "Prenom", 150},
-    {"Param.mdb", "Praticien", "Nom", 150}, {"Param.mdb", "Praticien", "Prenom", 150},
-    {"ParamPlanBouche.mdb", "ActeInitialisation", "code", 30}, {"ParamPlanBouche.mdb", "Actes", "code", 30},
+    {"LIENFAM.MDB", "TabLienFam", "NLienFam", 150},
+    {"LIENFAM.MDB", "TabLienFam", "PlienFam", 150},
+    {"LIENFAM.MDB", "TabLienFam", "Nom", 150},
+    {"LIENFAM.MDB", "TabLienFam", "Prenom", 150},
+    {"LIENFAMR.MDB", "TabLienFamRg", "Nom", 150},
+    {"LIENFAMR.MDB", "TabLienFamRg", "Prenom", 150},
+    {"NouveauPatient.mdb", "TabPat", "Nom", 150},
+    {"NouveauPatient.mdb", "TabPat", "Prenom", 150},
+    {"Param.mdb", "Praticien", "Nom", 150},
+    {"Param.mdb", "Praticien", "Prenom", 150},
+    {"ParamPlanBouche.mdb", "ActeInitialisation", "code", 30},
+    {"ParamPlanBouche.mdb", "Actes", "code", 30},
     {"ParamPlanBouche.mdb", "ActeTraitement", "code", 30},
-    {"Patient.mdb", "TabPat", "Nom", 150}, {"Patient.mdb", "TabPat", "Prenom", 150},
-    {"Patient.mdb", "TabPat", "NlienFam", 150}, {"Patient.mdb", "TabPat", "PlienFam", 150},
-    {"Patient.mdb", "TabPat", "AssureSocN", 150}, {"Patient.mdb", "TabPat", "AssureSocP", 150},
-    {"PatientArchivé.mdb", "TabPat", "Nom", 150}, {"PatientArchivé.mdb", "TabPat", "Prenom", 150},
-    {"PatientArchivé.mdb", "TabPat", "NlienFam", 150}, {"PatientArchivé.mdb", "TabPat", "PlienFam", 150},
-    {"PatientArchivé.mdb", "TabPat", "AssureSocN", 150}, {"PatientArchivé.mdb", "TabPat", "AssureSocP", 150},
-    {"Recette.mdb", "TabRecet", "RNomPat", 150}, {"Recette.mdb", "TabRecet", "RPrenomPat", 150},
-    {"Recette.mdb", "TabRecet", "RNomPayeur", 150}, {"Recette.mdb", "TabRecet", "RPrenomPayeur", 150},
-    {"Recettew.mdb", "TabRecetw", "RNomPat", 150}, {"Recettew.mdb", "TabRecetw", "RPrenomPat", 150},
-    {"Recettew.mdb", "TabRecetw", "RNomPayeur", 150}, {"Recettew.mdb", "TabRecetw", "RPrenomPayeur", 150},
-    {"teletrans.mdb", "Teletrans", "Nom", 150}, {"teletrans.mdb", "Teletrans", "prenom", 150},
-    {"ZeroRDV.mdb", "RDV", "Nom", 150}, {"ZeroRDV.mdb", "RDV", "Prenom", 150},
+    {"Patient.mdb", "TabPat", "Nom", 150},
+    {"Patient.mdb", "TabPat", "Prenom", 150},
+    {"Patient.mdb", "TabPat", "NlienFam", 150},
+    {"Patient.mdb", "TabPat", "PlienFam", 150},
+    {"Patient.mdb", "TabPat", "AssureSocN", 150},
+    {"Patient.mdb", "TabPat", "AssureSocP", 150},
+    {"PatientArchivé.mdb", "TabPat", "Nom", 150},
+    {"PatientArchivé.mdb", "TabPat", "Prenom", 150},
+    {"PatientArchivé.mdb", "TabPat", "NlienFam", 150},
+    {"PatientArchivé.mdb", "TabPat", "PlienFam", 150},
+    {"PatientArchivé.mdb", "TabPat", "AssureSocN", 150},
+    {"PatientArchivé.mdb", "TabPat", "AssureSocP", 150},
+    {"Recette.mdb", "TabRecet", "RNomPat", 150},
+    {"Recette.mdb", "TabRecet", "RPrenomPat", 150},
+    {"Recette.mdb", "TabRecet", "RNomPayeur", 150},
+    {"Recette.mdb", "TabRecet", "RPrenomPayeur", 150},
+    {"Recettew.mdb", "TabRecetw", "RNomPat", 150},
+    {"Recettew.mdb", "TabRecetw", "RPrenomPat", 150},
+    {"Recettew.mdb", "TabRecetw", "RNomPayeur", 150},
+    {"Recettew.mdb", "TabRecetw", "RPrenomPayeur", 150},
+    {"teletrans.mdb", "Teletrans", "Nom", 150},
+    {"teletrans.mdb", "Teletrans", "prenom", 150},
+    {"ZeroRDV.mdb", "RDV", "Nom", 150},
+    {"ZeroRDV.mdb", "RDV", "Prenom", 150},
 };
 
-TEST(SchemaDefinitions, WidenedColumnsHaveTheirWidth)
-{
+TEST(SchemaDefinitions, WidenedColumnsHaveTheirWidth) {
     EXPECT_EQ(std::size(kWidenings), 53u);
     for (const auto& w : kWidenings) {
         const TableDef* t = db(w.db).table(QString::fromUtf8(w.table));
@@ -176,23 +254,19 @@ TEST(SchemaDefinitions, WidenedColumnsHaveTheirWidth)
     }
 }
 
-TEST(SchemaDefinitions, ReferenceContent)
-{
+TEST(SchemaDefinitions, ReferenceContent) {
     const TableDef* pref = db("FiPreference.mdb").table(QStringLiteral("Preference"));
     ASSERT_EQ(pref->rows.size(), 23u);
     ASSERT_EQ(pref->fields.size(), 22u);
     EXPECT_EQ(pref->fields[0].name, QStringLiteral("numero"));
-    for (int n = 2; n <= 21; ++n)
-        EXPECT_EQ(pref->fields[static_cast<size_t>(n)].type, JetType::Boolean);
-    for (size_t k = 0; k < 23; ++k)
-        EXPECT_EQ(pref->rows[k][0].toLong(), static_cast<long>(k + 1));
+    for (int n = 2; n <= 21; ++n) EXPECT_EQ(pref->fields[static_cast<size_t>(n)].type, JetType::Boolean);
+    for (size_t k = 0; k < 23; ++k) EXPECT_EQ(pref->rows[k][0].toLong(), static_cast<long>(k + 1));
 
     const TableDef* codes = db("CodeSecuSociale.mdb").table(QStringLiteral("CodesSS"));
     ASSERT_EQ(codes->rows.size(), 20u);
     QStringList letters;
     for (const auto& r : codes->rows)
-        if (!r[0].toText().isEmpty())
-            letters << r[0].toText();
+        if (!r[0].toText().isEmpty()) letters << r[0].toText();
     EXPECT_EQ(letters, (QStringList{"SC", "Z", "DC", "C", "SPR", "K", "V", "KC", "CS", "D", "VS", "DIM", "INKM"}));
 
     const TableDef* contra = db("Medicaments.mdb").table(QStringLiteral("ContreIndication"));
@@ -210,17 +284,14 @@ TEST(SchemaDefinitions, ReferenceContent)
 QString typeText(JetType t) { return platform::db::jetTypeName(t); }
 
 // Every database a workstation or the data root holds, with the definition it came from.
-std::vector<PlannedDatabase> everyPath(const Folders& f)
-{
+std::vector<PlannedDatabase> everyPath(const Folders& f) {
     auto v = dataDatabasePaths(f);
-    for (auto& p : workstationDatabasePaths(f))
-        v.push_back(p);
+    for (auto& p : workstationDatabasePaths(f)) v.push_back(p);
     return v;
 }
 
 // Name, size and modification time of every file under the root.
-std::map<QString, std::pair<qint64, qint64>> snapshot(const QString& root)
-{
+std::map<QString, std::pair<qint64, qint64>> snapshot(const QString& root) {
     std::map<QString, std::pair<qint64, qint64>> files;
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -239,8 +310,7 @@ protected:
     void TearDown() override { Database::releaseAll(); }
 };
 
-TEST_F(NewPractice, EveryDatabaseHasItsTablesColumnsAndRows)
-{
+TEST_F(NewPractice, EveryDatabaseHasItsTablesColumnsAndRows) {
     for (const auto& planned : everyPath(setup.folders)) {
         SCOPED_TRACE(planned.path.toStdString());
         ASSERT_TRUE(platform::fs::fileExists(planned.path));
@@ -273,8 +343,7 @@ TEST_F(NewPractice, EveryDatabaseHasItsTablesColumnsAndRows)
     }
 }
 
-TEST_F(NewPractice, EverySavedQueryRuns)
-{
+TEST_F(NewPractice, EverySavedQueryRuns) {
     for (const auto& planned : dataDatabasePaths(setup.folders)) {
         Database base(planned.path);
         for (const auto& q : planned.def->queries) {
@@ -290,8 +359,7 @@ TEST_F(NewPractice, EverySavedQueryRuns)
 }
 
 // The start-up's upgrade finds nothing to add and its widening runs through.
-TEST_F(NewPractice, StartUpUpgradeFindsTheUpgradedShape)
-{
+TEST_F(NewPractice, StartUpUpgradeFindsTheUpgradedShape) {
     for (const auto& w : kWidenings) {
         const QString path = setup.folders.dataRoot + "\\Fichiers\\" + QString::fromUtf8(w.db);
         Database base(path);
@@ -303,22 +371,31 @@ TEST_F(NewPractice, StartUpUpgradeFindsTheUpgradedShape)
     Database actes(setup.folders.dataRoot + "\\Fichiers\\Actes.mdb");
     EXPECT_FALSE(actes.addFieldIfMissing(QStringLiteral("Actes"), {QStringLiteral("AFaire"), JetType::Boolean}));
     Database patient(setup.folders.dataRoot + "\\Fichiers\\Patient.mdb");
-    EXPECT_FALSE(patient.addFieldIfMissing(QStringLiteral("TabPat"), {QStringLiteral("NumPraticien"), JetType::Text, 2}));
+    EXPECT_FALSE(
+        patient.addFieldIfMissing(QStringLiteral("TabPat"), {QStringLiteral("NumPraticien"), JetType::Text, 2}));
 }
 
 // The selection and line-edit protocol of each line database, through its own queries.
-TEST_F(NewPractice, LineDatabasesSelectAndEditThroughTheirQueries)
-{
-    const struct { const char* file; const char* table; const char* key; const char* label; const char* select;
-                   const char* modify; const char* transfer; const char* twin; const char* writeBack; } lines[] = {
-        {"Actes.mdb", "Actes", "NumActe", "Libellé", "RequêteActe", "RequeteModifActe",
-         "Requetetransferrequeteactes1", "Actes1", "RequeteMAJActe"},
+TEST_F(NewPractice, LineDatabasesSelectAndEditThroughTheirQueries) {
+    const struct {
+        const char* file;
+        const char* table;
+        const char* key;
+        const char* label;
+        const char* select;
+        const char* modify;
+        const char* transfer;
+        const char* twin;
+        const char* writeBack;
+    } lines[] = {
+        {"Actes.mdb", "Actes", "NumActe", "Libellé", "RequêteActe", "RequeteModifActe", "Requetetransferrequeteactes1",
+         "Actes1", "RequeteMAJActe"},
         {"Initialisation.mdb", "Actes", "NumActe", "Libellé", "RequêteActe", "RequeteModifActe",
          "Requetetransferrequeteactes1", "Actes1", "RequeteMAJActe"},
         {"Commentaires.mdb", "Commentaires", "NumCommentaire", "Libellé", "RequeteCommentaire",
          "RequeteModifCommentaire", "Requetetransferrequetecommentaire1", "Commentaires1", "RequeteMAJCommentaire"},
-        {"Prescriptions.mdb", "Prescriptions", "NumPrescription", "Libellé", "RequêtePrescription",
-         "RequeteModifPresc", "Requetetransferrequeteprescription1", "Prescriptions1", "RequeteMAJPrescr"},
+        {"Prescriptions.mdb", "Prescriptions", "NumPrescription", "Libellé", "RequêtePrescription", "RequeteModifPresc",
+         "Requetetransferrequeteprescription1", "Prescriptions1", "RequeteMAJPrescr"},
         {"Reglements.mdb", "Règlements", "NumReglement", "Libellé", "RequêteReglement", "RequeteModifRèglement",
          "Requetetransferrequetereglement1", "Règlements1", "RequeteMAJReglement"},
     };
@@ -343,22 +420,27 @@ TEST_F(NewPractice, LineDatabasesSelectAndEditThroughTheirQueries)
         EXPECT_EQ(one.field(label).toText(), QStringLiteral("ligne 1"));
 
         const Database::TwinEdit how{l.transfer, l.twin, l.key, l.writeBack};
-        EXPECT_TRUE(base.editThroughTwin(numbers[1], how, [&](platform::db::Recordset& twin) {
-            twin.setField(label, QStringLiteral("changée"));
-        }));
+        EXPECT_TRUE(base.editThroughTwin(
+            numbers[1], how, [&](platform::db::Recordset& twin) { twin.setField(label, QStringLiteral("changée")); }));
         EXPECT_EQ(base.scalar(QStringLiteral("select %1 from %2 where %3=%4")
-                                  .arg(label, table, QString::fromUtf8(l.key)).arg(numbers[1])).toText(),
+                                  .arg(label, table, QString::fromUtf8(l.key))
+                                  .arg(numbers[1]))
+                      .toText(),
                   QStringLiteral("changée"));
         EXPECT_EQ(base.scalar(QStringLiteral("select NumPatient from %1 where %2=%3")
-                                  .arg(table, QString::fromUtf8(l.key)).arg(numbers[1])).toLong(), 8);
+                                  .arg(table, QString::fromUtf8(l.key))
+                                  .arg(numbers[1]))
+                      .toLong(),
+                  8);
         EXPECT_EQ(base.scalar(QStringLiteral("select %1 from %2 where %3=%4")
-                                  .arg(label, table, QString::fromUtf8(l.key)).arg(numbers[0])).toText(),
+                                  .arg(label, table, QString::fromUtf8(l.key))
+                                  .arg(numbers[0]))
+                      .toText(),
                   QStringLiteral("ligne 0"));
     }
 }
 
-TEST_F(NewPractice, FoldersFilesAndFolderSettings)
-{
+TEST_F(NewPractice, FoldersFilesAndFolderSettings) {
     EXPECT_FALSE(created.isEmpty());
     for (const auto& f : programFolders(setup.folders) + dataFolders(setup.folders) + localFolders())
         EXPECT_TRUE(platform::fs::folderExists(f)) << f.toStdString();
@@ -371,8 +453,7 @@ TEST_F(NewPractice, FoldersFilesAndFolderSettings)
     EXPECT_EQ(rs.field("CheminBase").toText(), QStringLiteral("C:\\Molvex"));
 }
 
-TEST_F(NewPractice, RunningItAgainChangesNothing)
-{
+TEST_F(NewPractice, RunningItAgainChangesNothing) {
     Database::releaseAll();
     const auto before = snapshot(root.root());
     EXPECT_TRUE(createPractice(setup).isEmpty());
@@ -380,8 +461,7 @@ TEST_F(NewPractice, RunningItAgainChangesNothing)
     EXPECT_EQ(snapshot(root.root()), before);
 }
 
-TEST(PracticeWorkstation, SetsUpOnlyItsOwnPart)
-{
+TEST(PracticeWorkstation, SetsUpOnlyItsOwnPart) {
     testsupport::TempRoot root;
     PracticeSetup server;
     server.folders = {QStringLiteral("S:\\Molvex"), QStringLiteral("S:\\Molvex")};
@@ -402,8 +482,7 @@ TEST(PracticeWorkstation, SetsUpOnlyItsOwnPart)
     Database::releaseAll();
 
     EXPECT_EQ(snapshot(root.native("s")), shared);
-    for (const auto& line : created)
-        EXPECT_FALSE(line.contains(QStringLiteral("S:\\"))) << line.toStdString();
+    for (const auto& line : created) EXPECT_FALSE(line.contains(QStringLiteral("S:\\"))) << line.toStdString();
     for (const auto& planned : workstationDatabasePaths(poste.folders))
         EXPECT_TRUE(platform::fs::fileExists(planned.path)) << planned.path.toStdString();
     EXPECT_FALSE(platform::fs::fileExists(QStringLiteral("C:\\Molvex\\Fichiers\\Patient.mdb")));
@@ -414,8 +493,7 @@ TEST(PracticeWorkstation, SetsUpOnlyItsOwnPart)
     EXPECT_EQ(installed.scalar(QStringLiteral("select Version_logiciel from Version")).toText(), QStringLiteral("5.2"));
 }
 
-TEST(PracticeWorkstation, RefusesAMissingDataRoot)
-{
+TEST(PracticeWorkstation, RefusesAMissingDataRoot) {
     testsupport::TempRoot root;
     PracticeSetup poste;
     poste.folders = {QStringLiteral("C:\\Molvex"), QStringLiteral("S:\\Rien")};
@@ -429,8 +507,7 @@ TEST(PracticeWorkstation, RefusesAMissingDataRoot)
     EXPECT_FALSE(platform::fs::fileExists(QStringLiteral("C:\\CheminMolvex.mdb")));
 }
 
-TEST(SchemaApply, NeverTouchesAFileThatExists)
-{
+TEST(SchemaApply, NeverTouchesAFileThatExists) {
     testsupport::TempRoot root;
     root.writeFile(QStringLiteral("c/Molvex/Fichiers/Patient.mdb"), "pas une base");
     EXPECT_FALSE(createDatabase(db("Patient.mdb"), QStringLiteral("C:\\Molvex\\Fichiers\\Patient.mdb")));

@@ -9,8 +9,8 @@
 #include "platform/ui/ScriptedServices.h"
 #include "tests/support/TempRoot.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 using namespace platform::ui;
 using platform::db::Database;
@@ -37,13 +37,16 @@ protected:
         FenetrePrincipale = &principale;
         TableDef t;
         t.name = QStringLiteral("Preference");
-        t.fields = {FieldDef(QStringLiteral("numero"), JetType::Long), FieldDef(QStringLiteral("Libelle"), JetType::Text)};
+        t.fields = {FieldDef(QStringLiteral("numero"), JetType::Long),
+                    FieldDef(QStringLiteral("Libelle"), JetType::Text)};
         for (int n = 1; n <= 20; ++n) t.fields.push_back(FieldDef(QStringLiteral("P%1").arg(n), JetType::Boolean));
         db = Database(CheminFichiers + QStringLiteral("\\FiPreference.mdb"), Database::OpenMode::Create);
         db.createTable(t);
         // Practitioner 02 (column P2): options 3, 13 and 22 set.
         for (int k = 1; k <= NbPreferences; ++k)
-            db.execute(QStringLiteral("INSERT INTO Preference (numero, P2) VALUES (%1, %2)").arg(k).arg(k == 3 || k == 13 || k == 22 ? 1 : 0));
+            db.execute(QStringLiteral("INSERT INTO Preference (numero, P2) VALUES (%1, %2)")
+                           .arg(k)
+                           .arg(k == 3 || k == 13 || k == 22 ? 1 : 0));
     }
     ~PreferenceWindow() override {
         services.verify();
@@ -74,7 +77,8 @@ TEST_F(PreferenceWindow, OkStoresTheBoxesOfTheShownPractitioner) {
 
     f.CPPref->setCaption(QStringLiteral("02"));
     PreparePreferences();
-    for (int k = 1; k <= NbPreferences; ++k) EXPECT_EQ(f.CliCmDPreference(k)->value(), k == 3 || k == 13 || k == 22 ? 1 : 0) << k;
+    for (int k = 1; k <= NbPreferences; ++k)
+        EXPECT_EQ(f.CliCmDPreference(k)->value(), k == 3 || k == 13 || k == 22 ? 1 : 0) << k;
 
     f.CliCmDPreference(3)->setValue(0);
     f.CliCmDPreference(4)->setValue(1);

@@ -68,12 +68,13 @@ FenetrePrincipaleTest::FenetrePrincipaleTest() : Form(QStringLiteral("Histo"), Q
 
 long long ajouteActe(const Acte& a) {
     Database db(CabinetNeuf::fichier(QStringLiteral("Actes.mdb")));
-    db.execute(QStringLiteral("insert into Actes (NumActe, DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantFrancs, "
-                              "MontantEuros, NumPatient, NumPraticien, NumerosDent, Codefamille, CodeSoin, Validé, "
-                              "lateinte, laface, retienlettress, Solde, AFaire) values "
-                              "(?, ?, ?, ?, ?, '1', '0', ?, ?, ?, ?, ?, 'HBJD001', ?, ?, ?, ?, '99', ?)"),
-               {a.numero ? Variant(a.numero) : Variant::null(), a.date, a.heure, a.libelle, a.code, a.montant, a.patient,
-                a.prat, a.dent, a.famille, a.valide, a.teinte, a.face, a.lettre, a.aFaire});
+    db.execute(
+        QStringLiteral("insert into Actes (NumActe, DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantFrancs, "
+                       "MontantEuros, NumPatient, NumPraticien, NumerosDent, Codefamille, CodeSoin, Validé, "
+                       "lateinte, laface, retienlettress, Solde, AFaire) values "
+                       "(?, ?, ?, ?, ?, '1', '0', ?, ?, ?, ?, ?, 'HBJD001', ?, ?, ?, ?, '99', ?)"),
+        {a.numero ? Variant(a.numero) : Variant::null(), a.date, a.heure, a.libelle, a.code, a.montant, a.patient,
+         a.prat, a.dent, a.famille, a.valide, a.teinte, a.face, a.lettre, a.aFaire});
     return db.lastInsertRowId();
 }
 

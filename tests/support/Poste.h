@@ -2,9 +2,9 @@
 // A second workstation for the tests that need two processes on one data folder: a command of the
 // database tests' worker (tests/platform/db/worker/DbWorker.cpp) run as a process of its own. The
 // test target defines DB_TEST_WORKER as the worker's path.
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QStringList>
-#include <gtest/gtest.h>
 
 namespace dbtest {
 
@@ -40,6 +40,5 @@ private:
 };
 
 inline int runWorker(const QStringList& args) { return Poste(args).wait(); }
-
 
 }  // namespace dbtest

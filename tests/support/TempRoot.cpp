@@ -13,8 +13,10 @@ TempRoot::TempRoot() : dir_(std::make_unique<QTemporaryDir>()) {
 }
 
 TempRoot::~TempRoot() {
-    if (hadPrevious_) qputenv("MOLVEX_ROOT", previous_);
-    else qunsetenv("MOLVEX_ROOT");
+    if (hadPrevious_)
+        qputenv("MOLVEX_ROOT", previous_);
+    else
+        qunsetenv("MOLVEX_ROOT");
 }
 
 QString TempRoot::root() const { return dir_->path(); }

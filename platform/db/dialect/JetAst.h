@@ -11,10 +11,30 @@ namespace platform::db::dialect {
 struct Select;
 
 struct Node {
-    enum class K { Col, Str, Num, Date, Bool, Null, Param, Star, Func, Unary, Binary, Between, In, IsNull, Like, Exists, Sub, Paren };
+    enum class K {
+        Col,
+        Str,
+        Num,
+        Date,
+        Bool,
+        Null,
+        Param,
+        Star,
+        Func,
+        Unary,
+        Binary,
+        Between,
+        In,
+        IsNull,
+        Like,
+        Exists,
+        Sub,
+        Paren
+    };
     K k = K::Null;
-    QString a;  // Col: qualifier; Func: name; Unary/Binary: operator (upper case); Str: value; Num: text; Date: inner text; Star: qualifier
-    QString b;  // Col: name
+    QString
+        a;  // Col: qualifier; Func: name; Unary/Binary: operator (upper case); Str: value; Num: text; Date: inner text; Star: qualifier
+    QString b;          // Col: name
     bool flag = false;  // Bool: the value; Between, In, IsNull, Like: negated
     int param = 0;      // Param: rank
     std::vector<Node*> kids;
@@ -25,13 +45,13 @@ struct Node {
 struct TableRef {
     enum class K { Table, Sub, Join, Paren };
     K k = K::Table;
-    QString name, alias;          // Table (alias also for Sub)
-    Select* sel = nullptr;        // Sub
-    TableRef* left = nullptr;     // Join
+    QString name, alias;       // Table (alias also for Sub)
+    Select* sel = nullptr;     // Sub
+    TableRef* left = nullptr;  // Join
     TableRef* right = nullptr;
-    QString joinType;             // "INNER", "LEFT", "RIGHT"
+    QString joinType;  // "INNER", "LEFT", "RIGHT"
     Node* on = nullptr;
-    TableRef* inner = nullptr;    // Paren
+    TableRef* inner = nullptr;  // Paren
 };
 
 struct SelItem {

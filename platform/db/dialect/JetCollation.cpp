@@ -13,14 +13,14 @@ namespace {
 // Weight of a combining mark at the second level: the French order of accents first.
 std::uint32_t markWeight(char32_t m) {
     switch (m) {
-    case 0x301: return 1;  // acute
-    case 0x300: return 2;  // grave
-    case 0x302: return 3;  // circumflex
-    case 0x308: return 4;  // diaeresis
-    case 0x327: return 5;  // cedilla
-    case 0x303: return 6;  // tilde
-    case 0x30A: return 7;  // ring
-    default: return 8 + static_cast<std::uint32_t>(m - 0x300);
+        case 0x301: return 1;  // acute
+        case 0x300: return 2;  // grave
+        case 0x302: return 3;  // circumflex
+        case 0x308: return 4;  // diaeresis
+        case 0x327: return 5;  // cedilla
+        case 0x303: return 6;  // tilde
+        case 0x30A: return 7;  // ring
+        default: return 8 + static_cast<std::uint32_t>(m - 0x300);
     }
 }
 
@@ -47,10 +47,21 @@ const std::array<CharKey, kTableEnd>& table() {
                 continue;
             }
             switch (c) {
-            case 0x152: case 0x153: e = {U'o', U'e', 127}; k[c] = e; continue;  // Œ œ
-            case 0xC6: case 0xE6: e = {U'a', U'e', 127}; k[c] = e; continue;    // Æ æ
-            case 0xDF: e = {U's', U's', 127}; k[c] = e; continue;               // ß
-            default: break;
+                case 0x152:
+                case 0x153:
+                    e = {U'o', U'e', 127};
+                    k[c] = e;
+                    continue;  // Œ œ
+                case 0xC6:
+                case 0xE6:
+                    e = {U'a', U'e', 127};
+                    k[c] = e;
+                    continue;  // Æ æ
+                case 0xDF:
+                    e = {U's', U's', 127};
+                    k[c] = e;
+                    continue;  // ß
+                default: break;
             }
             char32_t base = c;
             std::uint32_t sec = 0, scale = 1;
@@ -85,10 +96,17 @@ char32_t decode(const unsigned char*& p, const unsigned char* end) {
     if (c < 0x80) return c;
     int extra;
     char32_t v;
-    if ((c & 0xE0) == 0xC0) { extra = 1; v = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { extra = 2; v = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { extra = 3; v = c & 0x07; }
-    else return c;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+        v = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+        v = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+        v = c & 0x07;
+    } else
+        return c;
     for (int i = 0; i < extra; ++i) {
         if (p == end || (*p & 0xC0) != 0x80) return 0xFFFD;
         v = (v << 6) | (*p++ & 0x3F);
@@ -119,7 +137,9 @@ struct Stream {
             const CharKey& k = table()[c];
             prim = k.p1;
             sec = k.sec;
-            if (k.p2) { pending = k.p2; }
+            if (k.p2) {
+                pending = k.p2;
+            }
         } else if (isMark(c)) {
             prim = c;  // a mark with no letter before it
             sec = 0;

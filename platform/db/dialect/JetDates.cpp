@@ -20,8 +20,13 @@ bool allDigits(const QString& s) {
 std::optional<JetDateTime> parseTime(QString t, JetDateTime v) {
     int ampm = 0;
     t = t.trimmed();
-    if (t.endsWith(QLatin1String("AM"), Qt::CaseInsensitive)) { ampm = 1; t.chop(2); }
-    else if (t.endsWith(QLatin1String("PM"), Qt::CaseInsensitive)) { ampm = 2; t.chop(2); }
+    if (t.endsWith(QLatin1String("AM"), Qt::CaseInsensitive)) {
+        ampm = 1;
+        t.chop(2);
+    } else if (t.endsWith(QLatin1String("PM"), Qt::CaseInsensitive)) {
+        ampm = 2;
+        t.chop(2);
+    }
     const QStringList parts = t.trimmed().split(u':');
     if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
     for (const QString& p : parts)
@@ -44,9 +49,15 @@ std::optional<JetDateTime> parseDate(const QString& d, bool monthFirst, JetDateT
     QStringList f;
     QString cur;
     for (QChar c : d) {
-        if (c.isDigit()) { cur += c; continue; }
+        if (c.isDigit()) {
+            cur += c;
+            continue;
+        }
         if (c == u'/' || c == u'-' || c == u'.' || c.isSpace()) {
-            if (!cur.isEmpty()) { f << cur; cur.clear(); }
+            if (!cur.isEmpty()) {
+                f << cur;
+                cur.clear();
+            }
             continue;
         }
         return std::nullopt;
@@ -57,11 +68,18 @@ std::optional<JetDateTime> parseDate(const QString& d, bool monthFirst, JetDateT
     auto year = [](const QString& s, int y) { return s.size() <= 2 ? (y < 30 ? 2000 + y : 1900 + y) : y; };
     int y, m, dd;
     if (f[0].size() == 4) {
-        y = a; m = b; dd = c;
+        y = a;
+        m = b;
+        dd = c;
     } else {
         y = year(f[2], c);
-        if (monthFirst && QDate(y, a, b).isValid()) { m = a; dd = b; }
-        else { m = b; dd = a; }
+        if (monthFirst && QDate(y, a, b).isValid()) {
+            m = a;
+            dd = b;
+        } else {
+            m = b;
+            dd = a;
+        }
     }
     if (!QDate(y, m, dd).isValid()) return std::nullopt;
     v.hasDate = true;
@@ -104,7 +122,10 @@ std::optional<JetDateTime> JetDateTime::fromSerial(double serial) {
     double whole = std::trunc(serial);
     double frac = std::fabs(serial - whole);
     long secs = std::lround(frac * 86400.0);
-    if (secs >= 86400) { secs -= 86400; whole += serial < 0 ? -1 : 1; }
+    if (secs >= 86400) {
+        secs -= 86400;
+        whole += serial < 0 ? -1 : 1;
+    }
     JetDateTime v;
     const QDate d = QDate::fromJulianDay(kDayZero + static_cast<qint64>(whole));
     v.year = d.year();

@@ -8,9 +8,9 @@
 #include "platform/db/dialect/JetLike.h"
 #include "platform/db/dialect/JetNumbers.h"
 
+#include <sqlite3.h>
 #include <QDateTime>
 #include <QLocale>
-#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -33,19 +33,19 @@ bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
 // practice's number reading (decimal comma or point); Null, blank or other texts give nothing.
 std::optional<double> numberOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return sqlite3_value_double(v);
-    case SQLITE_TEXT: return platform::parseNumber(textOf(v));
-    default: return std::nullopt;
+        case SQLITE_INTEGER: return static_cast<double>(sqlite3_value_int64(v));
+        case SQLITE_FLOAT: return sqlite3_value_double(v);
+        case SQLITE_TEXT: return platform::parseNumber(textOf(v));
+        default: return std::nullopt;
     }
 }
 
 std::optional<JetDateTime> dateOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return JetDateTime::fromSerial(sqlite3_value_double(v));
-    case SQLITE_TEXT: return dialect::parseDateText(textOf(v));
-    default: return std::nullopt;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: return JetDateTime::fromSerial(sqlite3_value_double(v));
+        case SQLITE_TEXT: return dialect::parseDateText(textOf(v));
+        default: return std::nullopt;
     }
 }
 
@@ -63,9 +63,9 @@ QString strOfNumber(double d) {
 // Text of a value as the engine's CStr gives it under the French settings.
 QString cstrOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
-    case SQLITE_FLOAT: return platform::Variant(sqlite3_value_double(v)).toText();
-    default: return textOf(v);
+        case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
+        case SQLITE_FLOAT: return platform::Variant(sqlite3_value_double(v)).toText();
+        default: return textOf(v);
     }
 }
 
@@ -136,10 +136,10 @@ void lenFn(sqlite3_context* ctx, int, sqlite3_value** a) {
 
 void strFn(sqlite3_context* ctx, int, sqlite3_value** a) {
     switch (sqlite3_value_type(a[0])) {
-    case SQLITE_NULL: return sqlite3_result_null(ctx);
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return resultText(ctx, strOfNumber(sqlite3_value_double(a[0])));
-    default: break;
+        case SQLITE_NULL: return sqlite3_result_null(ctx);
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: return resultText(ctx, strOfNumber(sqlite3_value_double(a[0])));
+        default: break;
     }
     const QString s = textOf(a[0]);
     // A stored date or time gives its full text ("10:30" gives "10:30:00").
@@ -239,8 +239,8 @@ void unitsFn(sqlite3_context* ctx, int argc, sqlite3_value** a) {
         return raise(ctx, DbError::NumberOverflow);
     if (!d) {
         if (argc == 2 && sqlite3_value_type(a[0]) == SQLITE_TEXT && !textOf(a[0]).trimmed().isEmpty()) {
-            const QByteArray m = "MVX|" + QByteArray::number(qlonglong(DbError::ConversionError)) + '|'
-                                 + QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(a[1])));
+            const QByteArray m = "MVX|" + QByteArray::number(qlonglong(DbError::ConversionError)) + '|' +
+                                 QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(a[1])));
             return sqlite3_result_error(ctx, m.constData(), int(m.size()));
         }
         return sqlite3_result_null(ctx);
@@ -283,10 +283,24 @@ void valFn(sqlite3_context* ctx, int, sqlite3_value** a) {
     bool point = false, exp = false;
     for (QChar c : s) {
         if (c == u' ' || c == u'\t') continue;
-        if (c.isDigit()) { digits += c; continue; }
-        if ((c == u'-' || c == u'+') && (digits.isEmpty() || digits.endsWith(u'e'))) { digits += c; continue; }
-        if (c == u'.' && !point && !exp) { point = true; digits += c; continue; }
-        if ((c == u'e' || c == u'E') && !exp && !digits.isEmpty()) { exp = true; digits += u'e'; continue; }
+        if (c.isDigit()) {
+            digits += c;
+            continue;
+        }
+        if ((c == u'-' || c == u'+') && (digits.isEmpty() || digits.endsWith(u'e'))) {
+            digits += c;
+            continue;
+        }
+        if (c == u'.' && !point && !exp) {
+            point = true;
+            digits += c;
+            continue;
+        }
+        if ((c == u'e' || c == u'E') && !exp && !digits.isEmpty()) {
+            exp = true;
+            digits += u'e';
+            continue;
+        }
         break;
     }
     while (!digits.isEmpty() && !digits.back().isDigit() && digits.back() != u'.') digits.chop(1);
@@ -300,8 +314,8 @@ void valFn(sqlite3_context* ctx, int, sqlite3_value** a) {
 bool truthOf(sqlite3_value* v) {
     if (sqlite3_value_type(v) == SQLITE_TEXT) {
         const QString s = textOf(v).trimmed();
-        if (s.compare(QLatin1String("Vrai"), Qt::CaseInsensitive) == 0
-            || s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        if (s.compare(QLatin1String("Vrai"), Qt::CaseInsensitive) == 0 ||
+            s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
             return true;
     }
     const auto d = numberOf(v);
@@ -386,7 +400,11 @@ QString formatDate(const JetDateTime& d, const QString& fmt) {
             i = end + 1;
             continue;
         }
-        if (c == u'\\' && i + 1 < n) { out += fmt[i + 1]; i += 2; continue; }
+        if (c == u'\\' && i + 1 < n) {
+            out += fmt[i + 1];
+            i += 2;
+            continue;
+        }
         const QChar lc = c.toLower();
         if (QStringLiteral("dmyhns").contains(lc)) {
             int j = i;
@@ -401,26 +419,33 @@ QString formatDate(const JetDateTime& d, const QString& fmt) {
             }
             auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
             switch (lc.unicode()) {
-            case u'd':
-                if (len == 1) out += QString::number(d.day);
-                else if (len == 2) out += two(d.day);
-                else if (len == 3) out += fr.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-                else out += fr.dayName(date.dayOfWeek(), QLocale::LongFormat);
-                break;
-            case u'm':
-                if (minutes) out += len == 1 ? QString::number(d.minute) : two(d.minute);
-                else if (len == 1) out += QString::number(d.month);
-                else if (len == 2) out += two(d.month);
-                else if (len == 3) out += fr.monthName(d.month, QLocale::ShortFormat);
-                else out += fr.monthName(d.month, QLocale::LongFormat);
-                break;
-            case u'y':
-                out += len <= 2 ? two(d.year % 100) : QString::number(d.year);
-                break;
-            case u'h': out += len == 1 ? QString::number(d.hour) : two(d.hour); break;
-            case u'n': out += len == 1 ? QString::number(d.minute) : two(d.minute); break;
-            case u's': out += len == 1 ? QString::number(d.second) : two(d.second); break;
-            default: break;
+                case u'd':
+                    if (len == 1)
+                        out += QString::number(d.day);
+                    else if (len == 2)
+                        out += two(d.day);
+                    else if (len == 3)
+                        out += fr.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+                    else
+                        out += fr.dayName(date.dayOfWeek(), QLocale::LongFormat);
+                    break;
+                case u'm':
+                    if (minutes)
+                        out += len == 1 ? QString::number(d.minute) : two(d.minute);
+                    else if (len == 1)
+                        out += QString::number(d.month);
+                    else if (len == 2)
+                        out += two(d.month);
+                    else if (len == 3)
+                        out += fr.monthName(d.month, QLocale::ShortFormat);
+                    else
+                        out += fr.monthName(d.month, QLocale::LongFormat);
+                    break;
+                case u'y': out += len <= 2 ? two(d.year % 100) : QString::number(d.year); break;
+                case u'h': out += len == 1 ? QString::number(d.hour) : two(d.hour); break;
+                case u'n': out += len == 1 ? QString::number(d.minute) : two(d.minute); break;
+                case u's': out += len == 1 ? QString::number(d.second) : two(d.second); break;
+                default: break;
             }
             lastWasHour = lc == u'h';
             i = j;
@@ -445,7 +470,10 @@ QString formatNumber(double v, QString fmt) {
     // Literal text before and after the digit placeholders stays.
     int first = -1, last = -1;
     for (int i = 0; i < fmt.size(); ++i)
-        if (QStringLiteral("0#.,").contains(fmt[i])) { if (first < 0) first = i; last = i; }
+        if (QStringLiteral("0#.,").contains(fmt[i])) {
+            if (first < 0) first = i;
+            last = i;
+        }
     if (first < 0) return fmt;
     QString prefix = fmt.left(first), suffix = fmt.mid(last + 1);
     const QString body = fmt.mid(first, last - first + 1);
@@ -462,7 +490,10 @@ QString formatNumber(double v, QString fmt) {
     const bool neg = v < 0;
     QString digits = QString::number(std::fabs(v), 'f', maxDec);
     QString ip = digits, dp;
-    if (const int p = digits.indexOf(u'.'); p >= 0) { ip = digits.left(p); dp = digits.mid(p + 1); }
+    if (const int p = digits.indexOf(u'.'); p >= 0) {
+        ip = digits.left(p);
+        dp = digits.mid(p + 1);
+    }
     while (dp.size() > minDec && dp.endsWith(u'0')) dp.chop(1);
     if (ip == QLatin1String("0") && minInt == 0) ip.clear();
     while (ip.size() < minInt) ip.prepend(u'0');
@@ -479,14 +510,22 @@ void formatFn(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     if (argc < 2 || isNull(a[1])) return resultText(ctx, cstrOf(a[0]));
     QString fmt = textOf(a[1]);
     const QString named = fmt.toLower();
-    if (named == QLatin1String("short date")) fmt = QStringLiteral("dd/mm/yyyy");
-    else if (named == QLatin1String("long date")) fmt = QStringLiteral("dddd d mmmm yyyy");
-    else if (named == QLatin1String("short time")) fmt = QStringLiteral("hh:nn");
-    else if (named == QLatin1String("long time")) fmt = QStringLiteral("hh:nn:ss");
-    else if (named == QLatin1String("fixed")) fmt = QStringLiteral("0.00");
-    else if (named == QLatin1String("standard")) fmt = QStringLiteral("#,##0.00");
-    else if (named == QLatin1String("general number")) return resultText(ctx, cstrOf(a[0]));
-    else if (named == QLatin1String("percent")) fmt = QStringLiteral("0.00%");
+    if (named == QLatin1String("short date"))
+        fmt = QStringLiteral("dd/mm/yyyy");
+    else if (named == QLatin1String("long date"))
+        fmt = QStringLiteral("dddd d mmmm yyyy");
+    else if (named == QLatin1String("short time"))
+        fmt = QStringLiteral("hh:nn");
+    else if (named == QLatin1String("long time"))
+        fmt = QStringLiteral("hh:nn:ss");
+    else if (named == QLatin1String("fixed"))
+        fmt = QStringLiteral("0.00");
+    else if (named == QLatin1String("standard"))
+        fmt = QStringLiteral("#,##0.00");
+    else if (named == QLatin1String("general number"))
+        return resultText(ctx, cstrOf(a[0]));
+    else if (named == QLatin1String("percent"))
+        fmt = QStringLiteral("0.00%");
     bool dateFormat = false, numberFormat = false;
     for (QChar c : fmt) {
         if (QStringLiteral("dmyhnsDMYHNS").contains(c)) dateFormat = true;
@@ -494,7 +533,8 @@ void formatFn(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     }
     if (dateFormat && !numberFormat) {
         const bool numeric = sqlite3_value_type(a[0]) != SQLITE_TEXT;
-        const auto d = numeric ? JetDateTime::fromSerial(sqlite3_value_double(a[0])) : dialect::parseDateText(textOf(a[0]));
+        const auto d =
+            numeric ? JetDateTime::fromSerial(sqlite3_value_double(a[0])) : dialect::parseDateText(textOf(a[0]));
         if (!d) return resultText(ctx, cstrOf(a[0]));
         return resultText(ctx, formatDate(*d, fmt));
     }
@@ -522,19 +562,50 @@ struct Def {
 
 void installJetDialect(sqlite3* db) {
     static const Def defs[] = {
-        {"ucase", 1, textFn<upper>}, {"lcase", 1, textFn<lower>},
-        {"left", 2, leftFn}, {"right", 2, rightFn}, {"mid", 2, midFn}, {"mid", 3, midFn},
-        {"len", 1, lenFn}, {"trim", 1, textFn<trimBoth>}, {"ltrim", 1, textFn<trimLeft>}, {"rtrim", 1, textFn<trimRight>},
-        {"str", 1, strFn}, {"cstr", 1, cstrFn}, {"cdate", 1, cdateFn}, {"datenum", 1, datenumFn},
-        {"format", 1, formatFn}, {"format", 2, formatFn},
-        {"clng", 1, cintFn<-2147483648LL, 2147483647LL>}, {"cint", 1, cintFn<-32768, 32767>},
-        {"cdbl", 1, cdblFn}, {"ccur", 1, ccurFn}, {"val", 1, valFn}, {"units", 1, unitsFn}, {"units", 2, unitsFn}, {"amount", 1, amountFn}, {"width", 1, widthFn},
-        {"iif", 3, iifFn}, {"nz", 1, nzFn}, {"nz", 2, nzFn},
-        {"instr", 2, instrFn}, {"instr", 3, instrFn}, {"instr", 4, instrFn},
-        {"int", 1, intFn<0>}, {"fix", 1, intFn<1>}, {"round", 1, roundFn}, {"round", 2, roundFn},
-        {"year", 1, datePartFn<0>}, {"month", 1, datePartFn<1>}, {"day", 1, datePartFn<2>},
-        {"hour", 1, datePartFn<3>}, {"minute", 1, datePartFn<4>}, {"second", 1, datePartFn<5>},
-        {"now", 0, nowFn<true, true>, false}, {"date", 0, nowFn<true, false>, false}, {"time", 0, nowFn<false, true>, false},
+        {"ucase", 1, textFn<upper>},
+        {"lcase", 1, textFn<lower>},
+        {"left", 2, leftFn},
+        {"right", 2, rightFn},
+        {"mid", 2, midFn},
+        {"mid", 3, midFn},
+        {"len", 1, lenFn},
+        {"trim", 1, textFn<trimBoth>},
+        {"ltrim", 1, textFn<trimLeft>},
+        {"rtrim", 1, textFn<trimRight>},
+        {"str", 1, strFn},
+        {"cstr", 1, cstrFn},
+        {"cdate", 1, cdateFn},
+        {"datenum", 1, datenumFn},
+        {"format", 1, formatFn},
+        {"format", 2, formatFn},
+        {"clng", 1, cintFn<-2147483648LL, 2147483647LL>},
+        {"cint", 1, cintFn<-32768, 32767>},
+        {"cdbl", 1, cdblFn},
+        {"ccur", 1, ccurFn},
+        {"val", 1, valFn},
+        {"units", 1, unitsFn},
+        {"units", 2, unitsFn},
+        {"amount", 1, amountFn},
+        {"width", 1, widthFn},
+        {"iif", 3, iifFn},
+        {"nz", 1, nzFn},
+        {"nz", 2, nzFn},
+        {"instr", 2, instrFn},
+        {"instr", 3, instrFn},
+        {"instr", 4, instrFn},
+        {"int", 1, intFn<0>},
+        {"fix", 1, intFn<1>},
+        {"round", 1, roundFn},
+        {"round", 2, roundFn},
+        {"year", 1, datePartFn<0>},
+        {"month", 1, datePartFn<1>},
+        {"day", 1, datePartFn<2>},
+        {"hour", 1, datePartFn<3>},
+        {"minute", 1, datePartFn<4>},
+        {"second", 1, datePartFn<5>},
+        {"now", 0, nowFn<true, true>, false},
+        {"date", 0, nowFn<true, false>, false},
+        {"time", 0, nowFn<false, true>, false},
         {"like", 3, likeFn},
     };
     // Names the translator emits: jet_<name>. The plain Jet names that SQLite does not have itself

@@ -1,6 +1,5 @@
 #include "platform/db/dialect/JetLike.h"
 
-
 namespace platform::db::dialect {
 
 namespace {
@@ -59,7 +58,10 @@ JetLikePattern::JetLikePattern(const QString& pattern, bool ado) {
             const size_t close = p.find(U']', i + 1);
             e.kind = Elem::Kind::Set;
             size_t j = i + 1;
-            if (j < close && (p[j] == U'!' || (ado && p[j] == U'^'))) { e.negated = true; ++j; }
+            if (j < close && (p[j] == U'!' || (ado && p[j] == U'^'))) {
+                e.negated = true;
+                ++j;
+            }
             for (; j < close; ++j) {
                 if (j + 2 < close && p[j + 1] == U'-') {
                     e.ranges.push_back({p[j], p[j + 2]});
@@ -81,23 +83,22 @@ JetLikePattern::JetLikePattern(const QString& pattern, bool ado) {
 
 bool JetLikePattern::matchOne(const Elem& e, char32_t c) const {
     switch (e.kind) {
-    case Elem::Kind::Literal: return e.c == c;
-    case Elem::Kind::One: return true;
-    case Elem::Kind::Digit: return c >= U'0' && c <= U'9';
-    case Elem::Kind::Many: return true;
-    case Elem::Kind::Set: {
-        // c is folded; a range is tried on the folded and the upper-case letter.
-        const char32_t up = QChar::toUpper(c);
-        bool in = false;
-        for (const Range& r : e.ranges) {
-            if ((c >= r.lo && c <= r.hi) || (up >= r.lo && up <= r.hi)
-                || (r.lo == r.hi && fold(r.lo) == c)) {
-                in = true;
-                break;
+        case Elem::Kind::Literal: return e.c == c;
+        case Elem::Kind::One: return true;
+        case Elem::Kind::Digit: return c >= U'0' && c <= U'9';
+        case Elem::Kind::Many: return true;
+        case Elem::Kind::Set: {
+            // c is folded; a range is tried on the folded and the upper-case letter.
+            const char32_t up = QChar::toUpper(c);
+            bool in = false;
+            for (const Range& r : e.ranges) {
+                if ((c >= r.lo && c <= r.hi) || (up >= r.lo && up <= r.hi) || (r.lo == r.hi && fold(r.lo) == c)) {
+                    in = true;
+                    break;
+                }
             }
+            return in != e.negated;
         }
-        return in != e.negated;
-    }
     }
     return false;
 }

@@ -13,12 +13,14 @@ public:
     bool matches(const QString& value) const;
 
 private:
-    struct Range { char32_t lo, hi; };
+    struct Range {
+        char32_t lo, hi;
+    };
     struct Elem {
         enum class Kind { Literal, One, Digit, Many, Set } kind = Kind::Literal;
-        char32_t c = 0;              // Literal: folded character
+        char32_t c = 0;             // Literal: folded character
         std::vector<Range> ranges;  // Set
-        bool negated = false;        // Set
+        bool negated = false;       // Set
     };
     bool matchOne(const Elem& e, char32_t c) const;
     std::vector<Elem> elems_;

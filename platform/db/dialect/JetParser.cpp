@@ -8,14 +8,14 @@ namespace platform::db::dialect {
 
 bool isReservedWord(const QString& name) {
     static const QSet<QString> words = {
-        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("GROUP"),
-        QStringLiteral("ORDER"), QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("INNER"),
-        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("OUTER"), QStringLiteral("JOIN"),
-        QStringLiteral("ON"), QStringLiteral("AS"), QStringLiteral("AND"), QStringLiteral("OR"),
-        QStringLiteral("NOT"), QStringLiteral("SET"), QStringLiteral("VALUES"), QStringLiteral("IN"),
-        QStringLiteral("IS"), QStringLiteral("LIKE"), QStringLiteral("BETWEEN"), QStringLiteral("INTO"),
-        QStringLiteral("BY"), QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("WITH"),
-        QStringLiteral("XOR"), QStringLiteral("MOD"), QStringLiteral("NULL"), QStringLiteral("TOP"),
+        QStringLiteral("SELECT"),   QStringLiteral("FROM"),        QStringLiteral("WHERE"),   QStringLiteral("GROUP"),
+        QStringLiteral("ORDER"),    QStringLiteral("HAVING"),      QStringLiteral("UNION"),   QStringLiteral("INNER"),
+        QStringLiteral("LEFT"),     QStringLiteral("RIGHT"),       QStringLiteral("OUTER"),   QStringLiteral("JOIN"),
+        QStringLiteral("ON"),       QStringLiteral("AS"),          QStringLiteral("AND"),     QStringLiteral("OR"),
+        QStringLiteral("NOT"),      QStringLiteral("SET"),         QStringLiteral("VALUES"),  QStringLiteral("IN"),
+        QStringLiteral("IS"),       QStringLiteral("LIKE"),        QStringLiteral("BETWEEN"), QStringLiteral("INTO"),
+        QStringLiteral("BY"),       QStringLiteral("ASC"),         QStringLiteral("DESC"),    QStringLiteral("WITH"),
+        QStringLiteral("XOR"),      QStringLiteral("MOD"),         QStringLiteral("NULL"),    QStringLiteral("TOP"),
         QStringLiteral("DISTINCT"), QStringLiteral("DISTINCTROW"), QStringLiteral("EXISTS")};
     return words.contains(name.toUpper());
 }
@@ -35,17 +35,26 @@ const Token& JetParser::next() {
 }
 
 bool JetParser::accept(const char* keyword) {
-    if (peek().is(keyword)) { next(); return true; }
+    if (peek().is(keyword)) {
+        next();
+        return true;
+    }
     return false;
 }
 
 bool JetParser::acceptOp(const char* op) {
-    if (peek().isOp(op)) { next(); return true; }
+    if (peek().isOp(op)) {
+        next();
+        return true;
+    }
     return false;
 }
 
 bool JetParser::accept(Token::Type t) {
-    if (peek().type == t) { next(); return true; }
+    if (peek().type == t) {
+        next();
+        return true;
+    }
     return false;
 }
 
@@ -58,7 +67,8 @@ void JetParser::expect(Token::Type t, const char* what) {
 }
 
 bool JetParser::atEnd() const {
-    return peek().type == Token::Type::End || (peek().type == Token::Type::Semicolon && peek(1).type == Token::Type::End);
+    return peek().type == Token::Type::End ||
+           (peek().type == Token::Type::Semicolon && peek(1).type == Token::Type::End);
 }
 
 void JetParser::expectEnd() {
@@ -106,8 +116,10 @@ Select* JetParser::parseSelect() {
             item.expr = a_.node(Node::K::Star, next().pos);
         } else {
             item.expr = parseExpr();
-            if (accept("AS")) item.alias = parseName("nom de colonne");
-            else if (nextIsAlias()) item.alias = next().text;
+            if (accept("AS"))
+                item.alias = parseName("nom de colonne");
+            else if (nextIsAlias())
+                item.alias = next().text;
         }
         s->items.push_back(item);
     } while (accept(Token::Type::Comma));
@@ -136,8 +148,10 @@ Select* JetParser::parseSelect() {
         do {
             OrderItem o;
             o.expr = parseExpr();
-            if (accept("ASC")) o.dir = QStringLiteral("ASC");
-            else if (accept("DESC")) o.dir = QStringLiteral("DESC");
+            if (accept("ASC"))
+                o.dir = QStringLiteral("ASC");
+            else if (accept("DESC"))
+                o.dir = QStringLiteral("DESC");
             s->orderBy.push_back(o);
         } while (accept(Token::Type::Comma));
     }
@@ -159,8 +173,12 @@ TableRef* JetParser::parseJoined() {
     TableRef* left = parseTableSource();
     for (;;) {
         QString type;
-        if (peek().is("INNER") && peek(1).is("JOIN")) { next(); next(); type = QStringLiteral("INNER"); }
-        else if ((peek().is("LEFT") || peek().is("RIGHT")) && (peek(1).is("JOIN") || (peek(1).is("OUTER") && peek(2).is("JOIN")))) {
+        if (peek().is("INNER") && peek(1).is("JOIN")) {
+            next();
+            next();
+            type = QStringLiteral("INNER");
+        } else if ((peek().is("LEFT") || peek().is("RIGHT")) &&
+                   (peek(1).is("JOIN") || (peek(1).is("OUTER") && peek(2).is("JOIN")))) {
             type = next().text.toUpper();
             accept("OUTER");
             next();
@@ -197,8 +215,10 @@ TableRef* JetParser::parseTableSource() {
     }
     TableRef* t = a_.table(TableRef::K::Table);
     t->name = parseName("nom de table");
-    if (accept("AS")) t->alias = parseName("alias");
-    else if (nextIsAlias()) t->alias = next().text;
+    if (accept("AS"))
+        t->alias = parseName("alias");
+    else if (nextIsAlias())
+        t->alias = next().text;
     return t;
 }
 
@@ -235,9 +255,12 @@ Node* JetParser::parseOr() {
     Node* l = parseAnd();
     for (;;) {
         const int pos = peek().pos;
-        if (accept("OR")) l = binary(QStringLiteral("OR"), l, parseAnd(), pos);
-        else if (accept("XOR")) l = binary(QStringLiteral("XOR"), l, parseAnd(), pos);
-        else return l;
+        if (accept("OR"))
+            l = binary(QStringLiteral("OR"), l, parseAnd(), pos);
+        else if (accept("XOR"))
+            l = binary(QStringLiteral("XOR"), l, parseAnd(), pos);
+        else
+            return l;
     }
 }
 
@@ -266,8 +289,8 @@ Node* JetParser::parseCompare() {
     for (;;) {
         const Token& t = peek();
         const int pos = t.pos;
-        if (t.type == Token::Type::Op
-            && (t.text == u"=" || t.text == u"<>" || t.text == u"<" || t.text == u">" || t.text == u"<=" || t.text == u">=")) {
+        if (t.type == Token::Type::Op && (t.text == u"=" || t.text == u"<>" || t.text == u"<" || t.text == u">" ||
+                                          t.text == u"<=" || t.text == u">=")) {
             const QString op = next().text;
             l = binary(op, l, parseConcat(), pos);
             continue;
@@ -382,8 +405,10 @@ Node* JetParser::parsePow() {
     while (peek().isOp("^")) {
         const int pos = next().pos;
         Node* r;
-        if (peek().isOp("-")) r = parseUnary();
-        else r = parsePrimary();
+        if (peek().isOp("-"))
+            r = parseUnary();
+        else
+            r = parsePrimary();
         l = binary(QStringLiteral("^"), l, r, pos);
     }
     return l;
@@ -393,78 +418,79 @@ Node* JetParser::parsePrimary() {
     const Token& t = peek();
     const int pos = t.pos;
     switch (t.type) {
-    case Token::Type::Number: {
-        Node* n = a_.node(Node::K::Num, pos);
-        n->a = next().text;
-        return n;
-    }
-    case Token::Type::String: {
-        Node* n = a_.node(Node::K::Str, pos);
-        n->a = next().text;
-        return n;
-    }
-    case Token::Type::Date: {
-        Node* n = a_.node(Node::K::Date, pos);
-        n->a = next().text;
-        return n;
-    }
-    case Token::Type::Param: {
-        Node* n = a_.node(Node::K::Param, pos);
-        n->param = next().param;
-        return n;
-    }
-    case Token::Type::LParen: {
-        next();
-        if (peek().is("SELECT")) {
-            Node* n = a_.node(Node::K::Sub, pos);
-            n->sel = parseSelect();
-            expect(Token::Type::RParen, ")");
-            return n;
-        }
-        Node* n = a_.node(Node::K::Paren, pos);
-        n->kids = {parseExpr()};
-        expect(Token::Type::RParen, ")");
-        return n;
-    }
-    case Token::Type::Op:
-        if (t.text == u"*") {  // count(*)
-            next();
-            return a_.node(Node::K::Star, pos);
-        }
-        break;
-    case Token::Type::Name:
-        if (t.is("NULL")) { next(); return a_.node(Node::K::Null, pos); }
-        if (t.is("TRUE") || t.is("FALSE")) {
-            Node* n = a_.node(Node::K::Bool, pos);
-            n->flag = next().is("TRUE");
-            return n;
-        }
-        if (t.is("EXISTS")) {
-            next();
-            Node* n = a_.node(Node::K::Exists, pos);
-            expect(Token::Type::LParen, "(");
-            n->sel = parseSelect();
-            expect(Token::Type::RParen, ")");
-            return n;
-        }
-        if (peek(1).type == Token::Type::LParen) {
-            Node* n = a_.node(Node::K::Func, pos);
+        case Token::Type::Number: {
+            Node* n = a_.node(Node::K::Num, pos);
             n->a = next().text;
+            return n;
+        }
+        case Token::Type::String: {
+            Node* n = a_.node(Node::K::Str, pos);
+            n->a = next().text;
+            return n;
+        }
+        case Token::Type::Date: {
+            Node* n = a_.node(Node::K::Date, pos);
+            n->a = next().text;
+            return n;
+        }
+        case Token::Type::Param: {
+            Node* n = a_.node(Node::K::Param, pos);
+            n->param = next().param;
+            return n;
+        }
+        case Token::Type::LParen: {
             next();
-            if (accept("DISTINCT")) n->flag = true;
-            if (peek().type != Token::Type::RParen) {
-                do n->kids.push_back(parseExpr());
-                while (accept(Token::Type::Comma));
+            if (peek().is("SELECT")) {
+                Node* n = a_.node(Node::K::Sub, pos);
+                n->sel = parseSelect();
+                expect(Token::Type::RParen, ")");
+                return n;
             }
+            Node* n = a_.node(Node::K::Paren, pos);
+            n->kids = {parseExpr()};
             expect(Token::Type::RParen, ")");
             return n;
         }
-        if (isReservedWord(t.text)) break;
-        [[fallthrough]];
-    case Token::Type::Bracket:
-        return parseColumnRef();
-    default:
-        break;
+        case Token::Type::Op:
+            if (t.text == u"*") {  // count(*)
+                next();
+                return a_.node(Node::K::Star, pos);
+            }
+            break;
+        case Token::Type::Name:
+            if (t.is("NULL")) {
+                next();
+                return a_.node(Node::K::Null, pos);
+            }
+            if (t.is("TRUE") || t.is("FALSE")) {
+                Node* n = a_.node(Node::K::Bool, pos);
+                n->flag = next().is("TRUE");
+                return n;
+            }
+            if (t.is("EXISTS")) {
+                next();
+                Node* n = a_.node(Node::K::Exists, pos);
+                expect(Token::Type::LParen, "(");
+                n->sel = parseSelect();
+                expect(Token::Type::RParen, ")");
+                return n;
+            }
+            if (peek(1).type == Token::Type::LParen) {
+                Node* n = a_.node(Node::K::Func, pos);
+                n->a = next().text;
+                next();
+                if (accept("DISTINCT")) n->flag = true;
+                if (peek().type != Token::Type::RParen) {
+                    do n->kids.push_back(parseExpr());
+                    while (accept(Token::Type::Comma));
+                }
+                expect(Token::Type::RParen, ")");
+                return n;
+            }
+            if (isReservedWord(t.text)) break;
+            [[fallthrough]];
+        case Token::Type::Bracket: return parseColumnRef();
+        default: break;
     }
     fail(QStringLiteral("expression attendue"));
 }

@@ -31,7 +31,10 @@ std::vector<Token> tokenizeJet(const QString& s) {
     };
     while (i < n) {
         const QChar c = s[i];
-        if (c.isSpace()) { ++i; continue; }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
         const int start = i;
         if (nameStart(c)) {
             while (i < n && namePart(s[i])) ++i;
@@ -39,8 +42,8 @@ std::vector<Token> tokenizeJet(const QString& s) {
             push(Token::Type::Name, s.mid(start, i - start), start);
             continue;
         }
-        if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit()
-                            && (out.empty() || (!out.back().isName() && out.back().type != Token::Type::RParen)))) {
+        if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit() &&
+                            (out.empty() || (!out.back().isName() && out.back().type != Token::Type::RParen)))) {
             while (i < n && s[i].isDigit()) ++i;
             if (i < n && s[i] == u'.') {
                 ++i;
@@ -59,71 +62,96 @@ std::vector<Token> tokenizeJet(const QString& s) {
             continue;
         }
         switch (c.unicode()) {
-        case u'[': {
-            const int close = s.indexOf(u']', i + 1);
-            if (close < 0) throwSyntax(QStringLiteral("crochet fermant manquant"), s.mid(start, 60));
-            push(Token::Type::Bracket, s.mid(i + 1, close - i - 1), start);
-            i = close + 1;
-            continue;
-        }
-        case u'\'':
-        case u'"': {
-            QString value;
-            ++i;
-            for (;;) {
-                if (i >= n) throwSyntax(QStringLiteral("chaîne non terminée"), s.mid(start, 60));
-                if (s[i] == c) {
-                    if (i + 1 < n && s[i + 1] == c) { value += c; i += 2; continue; }
-                    ++i;
-                    break;
+            case u'[': {
+                const int close = s.indexOf(u']', i + 1);
+                if (close < 0) throwSyntax(QStringLiteral("crochet fermant manquant"), s.mid(start, 60));
+                push(Token::Type::Bracket, s.mid(i + 1, close - i - 1), start);
+                i = close + 1;
+                continue;
+            }
+            case u'\'':
+            case u'"': {
+                QString value;
+                ++i;
+                for (;;) {
+                    if (i >= n) throwSyntax(QStringLiteral("chaîne non terminée"), s.mid(start, 60));
+                    if (s[i] == c) {
+                        if (i + 1 < n && s[i + 1] == c) {
+                            value += c;
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    value += s[i++];
                 }
-                value += s[i++];
+                push(Token::Type::String, std::move(value), start);
+                continue;
             }
-            push(Token::Type::String, std::move(value), start);
-            continue;
-        }
-        case u'#': {
-            const int close = s.indexOf(u'#', i + 1);
-            if (close < 0) throwSyntax(QStringLiteral("date non terminée"), s.mid(start, 60));
-            push(Token::Type::Date, s.mid(i + 1, close - i - 1).trimmed(), start);
-            i = close + 1;
-            continue;
-        }
-        case u'?':
-            push(Token::Type::Param, QStringLiteral("?"), start);
-            out.back().param = ++params;
-            ++i;
-            continue;
-        case u'(': push(Token::Type::LParen, QStringLiteral("("), start); ++i; continue;
-        case u')': push(Token::Type::RParen, QStringLiteral(")"), start); ++i; continue;
-        case u',': push(Token::Type::Comma, QStringLiteral(","), start); ++i; continue;
-        case u'.':
-        case u'!': push(Token::Type::Dot, QStringLiteral("."), start); ++i; continue;
-        case u';': push(Token::Type::Semicolon, QStringLiteral(";"), start); ++i; continue;
-        case u'<':
-            if (i + 1 < n && (s[i + 1] == u'=' || s[i + 1] == u'>')) {
-                push(Token::Type::Op, s.mid(i, 2), start);
-                i += 2;
-            } else {
-                push(Token::Type::Op, QStringLiteral("<"), start);
+            case u'#': {
+                const int close = s.indexOf(u'#', i + 1);
+                if (close < 0) throwSyntax(QStringLiteral("date non terminée"), s.mid(start, 60));
+                push(Token::Type::Date, s.mid(i + 1, close - i - 1).trimmed(), start);
+                i = close + 1;
+                continue;
+            }
+            case u'?':
+                push(Token::Type::Param, QStringLiteral("?"), start);
+                out.back().param = ++params;
                 ++i;
-            }
-            continue;
-        case u'>':
-            if (i + 1 < n && s[i + 1] == u'=') {
-                push(Token::Type::Op, QStringLiteral(">="), start);
-                i += 2;
-            } else {
-                push(Token::Type::Op, QStringLiteral(">"), start);
+                continue;
+            case u'(':
+                push(Token::Type::LParen, QStringLiteral("("), start);
                 ++i;
-            }
-            continue;
-        case u'=': case u'+': case u'-': case u'*': case u'/': case u'\\': case u'&': case u'^':
-            push(Token::Type::Op, QString(c), start);
-            ++i;
-            continue;
-        default:
-            throwSyntax(QStringLiteral("caractère inattendu"), s.mid(start, 20));
+                continue;
+            case u')':
+                push(Token::Type::RParen, QStringLiteral(")"), start);
+                ++i;
+                continue;
+            case u',':
+                push(Token::Type::Comma, QStringLiteral(","), start);
+                ++i;
+                continue;
+            case u'.':
+            case u'!':
+                push(Token::Type::Dot, QStringLiteral("."), start);
+                ++i;
+                continue;
+            case u';':
+                push(Token::Type::Semicolon, QStringLiteral(";"), start);
+                ++i;
+                continue;
+            case u'<':
+                if (i + 1 < n && (s[i + 1] == u'=' || s[i + 1] == u'>')) {
+                    push(Token::Type::Op, s.mid(i, 2), start);
+                    i += 2;
+                } else {
+                    push(Token::Type::Op, QStringLiteral("<"), start);
+                    ++i;
+                }
+                continue;
+            case u'>':
+                if (i + 1 < n && s[i + 1] == u'=') {
+                    push(Token::Type::Op, QStringLiteral(">="), start);
+                    i += 2;
+                } else {
+                    push(Token::Type::Op, QStringLiteral(">"), start);
+                    ++i;
+                }
+                continue;
+            case u'=':
+            case u'+':
+            case u'-':
+            case u'*':
+            case u'/':
+            case u'\\':
+            case u'&':
+            case u'^':
+                push(Token::Type::Op, QString(c), start);
+                ++i;
+                continue;
+            default: throwSyntax(QStringLiteral("caractère inattendu"), s.mid(start, 20));
         }
     }
     push(Token::Type::End, QString(), n);

@@ -128,55 +128,59 @@ public:
     Ty type(Node* n, const Scope& s) {
         n = strip(n);
         switch (n->k) {
-        case Node::K::Col: {
-            const auto f = facts(n, s);
-            if (!f) return Ty::Unknown;
-            const QString t = f->jetType.toUpper();
-            if (t == u"TEXT" || t == u"MEMO") return Ty::Text;
-            if (t == u"DATETIME") return Ty::Date;
-            if (t == u"BIT") return Ty::Bool;
-            if (t == u"CURRENCY") return Ty::Currency;
-            return Ty::Number;
-        }
-        case Node::K::Str: return Ty::Text;
-        case Node::K::Num: return Ty::Number;
-        case Node::K::Date: return Ty::Date;
-        case Node::K::Bool: return Ty::Bool;
-        case Node::K::Func: {
-            static const QStringList text = {"ucase", "lcase", "left", "right", "mid", "trim", "ltrim", "rtrim", "str",
-                                             "cstr", "format", "chr", "space", "replace"};
-            static const QStringList date = {"cdate", "datevalue", "timevalue", "now", "date", "time"};
-            static const QStringList number = {"clng", "cint", "cdbl", "val", "len", "instr", "int", "fix", "round",
-                                               "abs", "count", "sum", "avg", "year", "month", "day", "hour", "minute",
-                                               "second", "sgn", "asc"};
-            const QString f = funcName(n);
-            if (text.contains(f)) return Ty::Text;
-            if (date.contains(f)) return Ty::Date;
-            if (f == u"ccur") return Ty::Currency;
-            if (f == u"sum" && n->kids.size() == 1 && type(n->kids[0], s) == Ty::Currency) return Ty::Currency;
-            if (number.contains(f)) return Ty::Number;
-            if ((f == u"max" || f == u"min" || f == u"nz") && !n->kids.empty()) return type(n->kids[0], s);
-            return Ty::Unknown;
-        }
-        case Node::K::Binary: {
-            if (n->a == u"&") return Ty::Text;
-            if (!isArithmetic(n)) return Ty::Bool;
-            const Ty l = type(n->kids[0], s), r = type(n->kids[1], s);
-            if (n->a == u"+" && concatenates(l, r)) return Ty::Text;
-            // Amounts added, taken away, or multiplied by a plain number stay amounts.
-            // (a bound value or a Null beside an amount counts as a number)
-            auto num = [](Ty t) { return numeric(t) || t == Ty::Unknown; };
-            if ((n->a == u"+" || n->a == u"-") && (l == Ty::Currency || r == Ty::Currency) && num(l) && num(r))
-                return Ty::Currency;
-            if (n->a == u"*" && ((l == Ty::Currency) != (r == Ty::Currency)) && num(l) && num(r)) return Ty::Currency;
-            return Ty::Number;
-        }
-        case Node::K::Unary:
-            if (n->a == u"NOT") return Ty::Bool;
-            return type(n->kids[0], s) == Ty::Currency ? Ty::Currency : Ty::Number;
-        case Node::K::Between: case Node::K::In: case Node::K::IsNull: case Node::K::Like: case Node::K::Exists:
-            return Ty::Bool;
-        default: return Ty::Unknown;
+            case Node::K::Col: {
+                const auto f = facts(n, s);
+                if (!f) return Ty::Unknown;
+                const QString t = f->jetType.toUpper();
+                if (t == u"TEXT" || t == u"MEMO") return Ty::Text;
+                if (t == u"DATETIME") return Ty::Date;
+                if (t == u"BIT") return Ty::Bool;
+                if (t == u"CURRENCY") return Ty::Currency;
+                return Ty::Number;
+            }
+            case Node::K::Str: return Ty::Text;
+            case Node::K::Num: return Ty::Number;
+            case Node::K::Date: return Ty::Date;
+            case Node::K::Bool: return Ty::Bool;
+            case Node::K::Func: {
+                static const QStringList text = {"ucase", "lcase", "left", "right",  "mid", "trim",  "ltrim",
+                                                 "rtrim", "str",   "cstr", "format", "chr", "space", "replace"};
+                static const QStringList date = {"cdate", "datevalue", "timevalue", "now", "date", "time"};
+                static const QStringList number = {"clng",  "cint",  "cdbl", "val",    "len",    "instr", "int",
+                                                   "fix",   "round", "abs",  "count",  "sum",    "avg",   "year",
+                                                   "month", "day",   "hour", "minute", "second", "sgn",   "asc"};
+                const QString f = funcName(n);
+                if (text.contains(f)) return Ty::Text;
+                if (date.contains(f)) return Ty::Date;
+                if (f == u"ccur") return Ty::Currency;
+                if (f == u"sum" && n->kids.size() == 1 && type(n->kids[0], s) == Ty::Currency) return Ty::Currency;
+                if (number.contains(f)) return Ty::Number;
+                if ((f == u"max" || f == u"min" || f == u"nz") && !n->kids.empty()) return type(n->kids[0], s);
+                return Ty::Unknown;
+            }
+            case Node::K::Binary: {
+                if (n->a == u"&") return Ty::Text;
+                if (!isArithmetic(n)) return Ty::Bool;
+                const Ty l = type(n->kids[0], s), r = type(n->kids[1], s);
+                if (n->a == u"+" && concatenates(l, r)) return Ty::Text;
+                // Amounts added, taken away, or multiplied by a plain number stay amounts.
+                // (a bound value or a Null beside an amount counts as a number)
+                auto num = [](Ty t) { return numeric(t) || t == Ty::Unknown; };
+                if ((n->a == u"+" || n->a == u"-") && (l == Ty::Currency || r == Ty::Currency) && num(l) && num(r))
+                    return Ty::Currency;
+                if (n->a == u"*" && ((l == Ty::Currency) != (r == Ty::Currency)) && num(l) && num(r))
+                    return Ty::Currency;
+                return Ty::Number;
+            }
+            case Node::K::Unary:
+                if (n->a == u"NOT") return Ty::Bool;
+                return type(n->kids[0], s) == Ty::Currency ? Ty::Currency : Ty::Number;
+            case Node::K::Between:
+            case Node::K::In:
+            case Node::K::IsNull:
+            case Node::K::Like:
+            case Node::K::Exists: return Ty::Bool;
+            default: return Ty::Unknown;
         }
     }
 
@@ -202,14 +206,17 @@ public:
         if (c->k == Node::K::Func && funcName(c) == u"cdate" && c->kids.size() == 1) c = strip(c->kids[0]);
         if (c->k != Node::K::Col || type(c, s) != Ty::Date) return std::nullopt;
         std::optional<JetDateTime> d;
-        if (r->k == Node::K::Date) d = parseDateLiteral(r->a);
-        else if (r->k == Node::K::Str) d = parseDateText(r->a);
+        if (r->k == Node::K::Date)
+            d = parseDateLiteral(r->a);
+        else if (r->k == Node::K::Str)
+            d = parseDateText(r->a);
         if (!d || !d->hasDate || d->hour || d->minute || d->second) return std::nullopt;
         if (d->year == 1899 && d->month == 12 && d->day == 30) return std::nullopt;  // a time alone
         JetDateTime midnight = *d;
         midnight.hasTime = false;
         const QString day = midnight.storedText();
-        return columnRef(c) + QStringLiteral(" IN (%1, %2)").arg(quoteText(day), quoteText(day + QStringLiteral(" 00:00:00")));
+        return columnRef(c) +
+               QStringLiteral(" IN (%1, %2)").arg(quoteText(day), quoteText(day + QStringLiteral(" 00:00:00")));
     }
 
     // A literal that stands for a number: a number, a text reading as one, a bound value.
@@ -247,25 +254,28 @@ public:
         const Ty t = type(x, s);
         if (t == Ty::Currency) {
             switch (x->k) {
-            case Node::K::Col: return columnRef(x);
-            case Node::K::Unary: return QStringLiteral("-(") + units(x->kids[0], s) + u')';
-            case Node::K::Binary: {
-                Node* l = x->kids[0];
-                Node* r = x->kids[1];
-                if (x->a == u"*") {
-                    const bool leftAmount = type(l, s) == Ty::Currency;
-                    return u'(' + units(leftAmount ? l : r, s) + QStringLiteral(") * (") + numberExpr(leftAmount ? r : l, s) + u')';
+                case Node::K::Col: return columnRef(x);
+                case Node::K::Unary: return QStringLiteral("-(") + units(x->kids[0], s) + u')';
+                case Node::K::Binary: {
+                    Node* l = x->kids[0];
+                    Node* r = x->kids[1];
+                    if (x->a == u"*") {
+                        const bool leftAmount = type(l, s) == Ty::Currency;
+                        return u'(' + units(leftAmount ? l : r, s) + QStringLiteral(") * (") +
+                               numberExpr(leftAmount ? r : l, s) + u')';
+                    }
+                    return u'(' + units(l, s) + u' ' + x->a + u' ' + units(r, s) + u')';
                 }
-                return u'(' + units(l, s) + u' ' + x->a + u' ' + units(r, s) + u')';
-            }
-            case Node::K::Func: {
-                const QString f = funcName(x);
-                if (f == u"ccur") return QStringLiteral("jet_units(") + expr(x->kids[0], s) + u')';
-                if (f == u"nz")
-                    return QStringLiteral("ifnull(%1, %2)").arg(units(x->kids[0], s), x->kids.size() == 2 ? units(x->kids[1], s) : QStringLiteral("0"));
-                return f + u'(' + units(x->kids[0], s) + u')';  // sum, max, min
-            }
-            default: break;
+                case Node::K::Func: {
+                    const QString f = funcName(x);
+                    if (f == u"ccur") return QStringLiteral("jet_units(") + expr(x->kids[0], s) + u')';
+                    if (f == u"nz")
+                        return QStringLiteral("ifnull(%1, %2)")
+                            .arg(units(x->kids[0], s),
+                                 x->kids.size() == 2 ? units(x->kids[1], s) : QStringLiteral("0"));
+                    return f + u'(' + units(x->kids[0], s) + u')';  // sum, max, min
+                }
+                default: break;
             }
         }
         if (x->k == Node::K::Null) return QStringLiteral("NULL");
@@ -276,8 +286,10 @@ public:
     // A number or numeric text literal as ten-thousandths, worked out here.
     std::optional<QString> amountLiteral(Node* x) {
         std::optional<double> d;
-        if (x->k == Node::K::Num) d = x->a.toDouble();
-        else if (x->k == Node::K::Str) d = platform::parseNumber(x->a);
+        if (x->k == Node::K::Num)
+            d = x->a.toDouble();
+        else if (x->k == Node::K::Str)
+            d = platform::parseNumber(x->a);
         if (!d || !(std::fabs(*d) < 922337203685477.0)) return std::nullopt;
         return QString::number(platform::Currency::fromDouble(*d).raw());
     }
@@ -285,7 +297,8 @@ public:
     // An expression used as a number: a yes/no counts as Jet's True (-1), an amount as its value.
     QString numberExpr(Node* n, const Scope& s) {
         Node* x = strip(n);
-        if (type(x, s) == Ty::Bool && x->k != Node::K::Bool) return QStringLiteral("(-(") + expr(n, s) + QStringLiteral("))");
+        if (type(x, s) == Ty::Bool && x->k != Node::K::Bool)
+            return QStringLiteral("(-(") + expr(n, s) + QStringLiteral("))");
         return operand(n, s);
     }
 
@@ -314,31 +327,31 @@ public:
 
     QString expr(Node* n, const Scope& s) {
         switch (n->k) {
-        case Node::K::Col:
-            if (type(n, s) == Ty::Currency) return amountOf(columnRef(n));
-            return columnRef(n);
-        case Node::K::Star: return n->a.isEmpty() ? QStringLiteral("*") : ident(n->a) + QStringLiteral(".*");
-        case Node::K::Str: return quoteText(n->a);
-        case Node::K::Num: return n->a;
-        case Node::K::Date: return quoteText(dateLiteral(n).storedText());
-        case Node::K::Bool: return n->flag ? QStringLiteral("-1") : QStringLiteral("0");  // Jet's True
-        case Node::K::Null: return QStringLiteral("NULL");
-        case Node::K::Param: return param(n);
-        case Node::K::Paren: return u'(' + expr(n->kids[0], s) + u')';
-        case Node::K::Sub: return u'(' + select(n->sel, &s) + u')';
-        case Node::K::Exists: return QStringLiteral("EXISTS (") + select(n->sel, &s) + u')';
-        case Node::K::Unary:
-            if (n->a == u"NOT") return QStringLiteral("NOT ") + expr(n->kids[0], s);
-            if (type(n, s) == Ty::Currency) return amountOf(units(n, s));
-            return u'-' + numberExpr(n->kids[0], s);
-        case Node::K::Binary: return binary(n, s);
-        case Node::K::Func: return func(n, s);
-        case Node::K::Between: return between(n, s);
-        case Node::K::In: return in(n, s);
-        case Node::K::IsNull:
-            return (strip(n->kids[0])->k == Node::K::Col ? columnRef(strip(n->kids[0])) : operand(n->kids[0], s))
-                   + (n->flag ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
-        case Node::K::Like: return like(n, s);
+            case Node::K::Col:
+                if (type(n, s) == Ty::Currency) return amountOf(columnRef(n));
+                return columnRef(n);
+            case Node::K::Star: return n->a.isEmpty() ? QStringLiteral("*") : ident(n->a) + QStringLiteral(".*");
+            case Node::K::Str: return quoteText(n->a);
+            case Node::K::Num: return n->a;
+            case Node::K::Date: return quoteText(dateLiteral(n).storedText());
+            case Node::K::Bool: return n->flag ? QStringLiteral("-1") : QStringLiteral("0");  // Jet's True
+            case Node::K::Null: return QStringLiteral("NULL");
+            case Node::K::Param: return param(n);
+            case Node::K::Paren: return u'(' + expr(n->kids[0], s) + u')';
+            case Node::K::Sub: return u'(' + select(n->sel, &s) + u')';
+            case Node::K::Exists: return QStringLiteral("EXISTS (") + select(n->sel, &s) + u')';
+            case Node::K::Unary:
+                if (n->a == u"NOT") return QStringLiteral("NOT ") + expr(n->kids[0], s);
+                if (type(n, s) == Ty::Currency) return amountOf(units(n, s));
+                return u'-' + numberExpr(n->kids[0], s);
+            case Node::K::Binary: return binary(n, s);
+            case Node::K::Func: return func(n, s);
+            case Node::K::Between: return between(n, s);
+            case Node::K::In: return in(n, s);
+            case Node::K::IsNull:
+                return (strip(n->kids[0])->k == Node::K::Col ? columnRef(strip(n->kids[0])) : operand(n->kids[0], s)) +
+                       (n->flag ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
+            case Node::K::Like: return like(n, s);
         }
         return QString();
     }
@@ -357,27 +370,30 @@ public:
         if (op == u"AND" || op == u"OR") return expr(l, s) + u' ' + op + u' ' + expr(r, s);
         if (op == u"XOR") return QStringLiteral("((%1) <> 0) <> ((%2) <> 0)").arg(expr(l, s), expr(r, s));
         if (op == u"&") return QStringLiteral("(ifnull(%1, '') || ifnull(%2, ''))").arg(expr(l, s), expr(r, s));
-        if (op == u"+" && concatenates(type(l, s), type(r, s))) return QStringLiteral("(%1 || %2)").arg(expr(l, s), expr(r, s));
+        if (op == u"+" && concatenates(type(l, s), type(r, s)))
+            return QStringLiteral("(%1 || %2)").arg(expr(l, s), expr(r, s));
         if (type(n, s) == Ty::Currency) return amountOf(units(n, s));
         if (op == u"MOD") return numberExpr(l, s) + QStringLiteral(" % ") + numberExpr(r, s);
         if (op == u"\\")
-            return QStringLiteral("(CAST(jet_clng(%1) AS INTEGER) / CAST(jet_clng(%2) AS INTEGER))").arg(expr(l, s), expr(r, s));
+            return QStringLiteral("(CAST(jet_clng(%1) AS INTEGER) / CAST(jet_clng(%2) AS INTEGER))")
+                .arg(expr(l, s), expr(r, s));
         if (op == u"^") return QStringLiteral("pow(%1, %2)").arg(expr(l, s), expr(r, s));
-        if (op == u"/") return numberExpr(l, s) + QStringLiteral(" / CAST(") + numberExpr(r, s) + QStringLiteral(" AS REAL)");
+        if (op == u"/")
+            return numberExpr(l, s) + QStringLiteral(" / CAST(") + numberExpr(r, s) + QStringLiteral(" AS REAL)");
         return numberExpr(l, s) + u' ' + op + u' ' + numberExpr(r, s);
     }
 
     QString dateOperand(Node* n, const Scope& s) {
         n = strip(n);
         switch (n->k) {
-        case Node::K::Date: return numberText(dateLiteral(n).serial());
-        case Node::K::Str:
-            if (const auto d = parseDateText(n->a)) return numberText(d->serial());
-            return QStringLiteral("jet_datenum(") + quoteText(n->a) + u')';
-        case Node::K::Null: return QStringLiteral("NULL");
-        case Node::K::Num: return n->a;
-        case Node::K::Param: return QStringLiteral("jet_datenum(") + param(n) + u')';
-        default: return QStringLiteral("jet_datenum(") + expr(n, s) + u')';
+            case Node::K::Date: return numberText(dateLiteral(n).serial());
+            case Node::K::Str:
+                if (const auto d = parseDateText(n->a)) return numberText(d->serial());
+                return QStringLiteral("jet_datenum(") + quoteText(n->a) + u')';
+            case Node::K::Null: return QStringLiteral("NULL");
+            case Node::K::Num: return n->a;
+            case Node::K::Param: return QStringLiteral("jet_datenum(") + param(n) + u')';
+            default: return QStringLiteral("jet_datenum(") + expr(n, s) + u')';
         }
     }
 
@@ -386,14 +402,17 @@ public:
         return x + (equal ? QStringLiteral(" <> 0") : QStringLiteral(" = 0"));
     }
 
-    bool textColumn(Node* n, Ty t) const { return n->k == Node::K::Col && (t == Ty::Text || (t == Ty::Unknown && schema_)); }
+    bool textColumn(Node* n, Ty t) const {
+        return n->k == Node::K::Col && (t == Ty::Text || (t == Ty::Unknown && schema_));
+    }
     static bool numberValue(Node* n, Ty t) {
         return n->k == Node::K::Num || (t == Ty::Number && n->k != Node::K::Col && n->k != Node::K::Param);
     }
 
     QString withCollation(Node* n, const Scope& s) {
         const QString e = expr(n, s);
-        return (n->k == Node::K::Binary || n->k == Node::K::Unary ? u'(' + e + u')' : e) + QStringLiteral(" COLLATE JETFR");
+        return (n->k == Node::K::Binary || n->k == Node::K::Unary ? u'(' + e + u')' : e) +
+               QStringLiteral(" COLLATE JETFR");
     }
 
     QString compare(const QString& op, Node* L, Node* R, const Scope& s) {
@@ -407,20 +426,23 @@ public:
             if (auto day = dayEquality(l, r, s)) return *day;
             if (auto day = dayEquality(r, l, s)) return *day;
         }
-        if (l->k == Node::K::Date || r->k == Node::K::Date || (lt == Ty::Date && (rt == Ty::Date || dateSide(r)))
-            || (rt == Ty::Date && dateSide(l)))
+        if (l->k == Node::K::Date || r->k == Node::K::Date || (lt == Ty::Date && (rt == Ty::Date || dateSide(r))) ||
+            (rt == Ty::Date && dateSide(l)))
             return dateOperand(l, s) + sp + dateOperand(r, s);
         // Amounts: both sides in ten-thousandths, compared exactly.
         if (lt == Ty::Currency || rt == Ty::Currency) {
             Node* other = lt == Ty::Currency ? r : l;
-            if ((lt == Ty::Currency ? rt : lt) != Ty::Text || amountLiteral(other)) return units(L, s) + sp + units(R, s);
+            if ((lt == Ty::Currency ? rt : lt) != Ty::Text || amountLiteral(other))
+                return units(L, s) + sp + units(R, s);
         }
         // Yes/no: True is any non-zero value (the engine's True is -1).
         const bool equality = op == u"=" || op == u"<>";
         if (equality && r->k == Node::K::Bool) return boolTest(operand(L, s), op, r->flag);
         if (equality && l->k == Node::K::Bool) return boolTest(operand(R, s), op, l->flag);
-        if (equality && lt == Ty::Bool && r->k == Node::K::Num && r->a == u"-1") return boolTest(operand(L, s), op, true);
-        if (equality && rt == Ty::Bool && l->k == Node::K::Num && l->a == u"-1") return boolTest(operand(R, s), op, true);
+        if (equality && lt == Ty::Bool && r->k == Node::K::Num && r->a == u"-1")
+            return boolTest(operand(L, s), op, true);
+        if (equality && rt == Ty::Bool && l->k == Node::K::Num && l->a == u"-1")
+            return boolTest(operand(R, s), op, true);
         // clng(key) = '57': the key's index answers.
         if (Node* key = clngOfKey(l, s)) {
             if (auto num = numberLiteral(r)) return expr(key, s) + sp + *num;
@@ -436,12 +458,14 @@ public:
             if (const auto d = platform::parseNumber(l->a)) return numberText(*d) + sp + operand(R, s);
         }
         // A text column compared with a number: its value read as a number.
-        if (textColumn(l, lt) && numberValue(r, rt)) return QStringLiteral("jet_cdbl(") + expr(l, s) + u')' + sp + operand(R, s);
-        if (textColumn(r, rt) && numberValue(l, lt)) return operand(L, s) + sp + QStringLiteral("jet_cdbl(") + expr(r, s) + u')';
+        if (textColumn(l, lt) && numberValue(r, rt))
+            return QStringLiteral("jet_cdbl(") + expr(l, s) + u')' + sp + operand(R, s);
+        if (textColumn(r, rt) && numberValue(l, lt))
+            return operand(L, s) + sp + QStringLiteral("jet_cdbl(") + expr(r, s) + u')';
         QString out = operand(L, s) + sp;
         // Texts compare in the practice's order; a column brings it, an expression needs it said.
-        if (l->k != Node::K::Col && r->k != Node::K::Col && !numeric(lt) && !numeric(rt) && lt != Ty::Date
-            && rt != Ty::Date && (lt == Ty::Text || rt == Ty::Text))
+        if (l->k != Node::K::Col && r->k != Node::K::Col && !numeric(lt) && !numeric(rt) && lt != Ty::Date &&
+            rt != Ty::Date && (lt == Ty::Text || rt == Ty::Text))
             return out + withCollation(R, s);
         return out + operand(R, s);
     }
@@ -450,8 +474,9 @@ public:
     // texts that begin with it in the column's order, which its index answers; the LIKE itself then
     // decides, so the rows are exactly those it gives.
     QString like(Node* n, const Scope& s) {
-        const QString full = QStringLiteral("jet_like(") + expr(n->kids[0], s) + QStringLiteral(", ") + expr(n->kids[1], s)
-                             + (style_ == LikeStyle::Ado ? QStringLiteral(", 1)") : QStringLiteral(", 0)"));
+        const QString full = QStringLiteral("jet_like(") + expr(n->kids[0], s) + QStringLiteral(", ") +
+                             expr(n->kids[1], s) +
+                             (style_ == LikeStyle::Ado ? QStringLiteral(", 1)") : QStringLiteral(", 0)"));
         if (n->flag) return QStringLiteral("NOT ") + full;
         Node* c = strip(n->kids[0]);
         Node* p = strip(n->kids[1]);
@@ -478,8 +503,8 @@ public:
         Node* hi = strip(n->kids[2]);
         const Ty xt = type(x, s);
         const QString kw = n->flag ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ");
-        if (lo->k == Node::K::Date || hi->k == Node::K::Date || x->k == Node::K::Date
-            || (xt == Ty::Date && (lo->k == Node::K::Str || hi->k == Node::K::Str)))
+        if (lo->k == Node::K::Date || hi->k == Node::K::Date || x->k == Node::K::Date ||
+            (xt == Ty::Date && (lo->k == Node::K::Str || hi->k == Node::K::Str)))
             return dateOperand(x, s) + kw + dateOperand(lo, s) + QStringLiteral(" AND ") + dateOperand(hi, s);
         if (Node* key = clngOfKey(x, s)) {
             const auto a = numberLiteral(lo), b = numberLiteral(hi);
@@ -527,9 +552,12 @@ public:
                        return i->k == Node::K::Str && numberLiteral(i) ? *numberLiteral(i) : operand(i, s);
                    });
         QString left;
-        if (textColumn(x, xt) && allNumbers) left = QStringLiteral("jet_cdbl(") + expr(x, s) + u')';
-        else if (x->k != Node::K::Col && xt == Ty::Text) left = withCollation(x, s);
-        else left = operand(x, s);
+        if (textColumn(x, xt) && allNumbers)
+            left = QStringLiteral("jet_cdbl(") + expr(x, s) + u')';
+        else if (x->k != Node::K::Col && xt == Ty::Text)
+            left = withCollation(x, s);
+        else
+            left = operand(x, s);
         return left + kw + list([&](Node* i) { return operand(i, s); });
     }
 
@@ -553,9 +581,12 @@ public:
             arity(1, 1);
             return amountOf(units(n, s));
         }
-        if ((f == u"sum" || f == u"max" || f == u"min" || f == u"nz") && !n->kids.empty() && type(n->kids[0], s) == Ty::Currency) {
-            if (f == u"nz") arity(1, 2);
-            else arity(1, 1);
+        if ((f == u"sum" || f == u"max" || f == u"min" || f == u"nz") && !n->kids.empty() &&
+            type(n->kids[0], s) == Ty::Currency) {
+            if (f == u"nz")
+                arity(1, 2);
+            else
+                arity(1, 1);
             return amountOf(units(n, s));
         }
         if ((f == u"sum" || f == u"avg") && n->kids.size() == 1 && n->kids[0]->k != Node::K::Star)
@@ -563,8 +594,8 @@ public:
         if ((f == u"max" || f == u"min") && n->kids.size() == 1 && type(n->kids[0], s) == Ty::Bool)
             return n->a + u'(' + numberExpr(n->kids[0], s) + u')';
         // The largest or smallest of texts made by an expression, in the practice's order.
-        if ((f == u"max" || f == u"min") && n->kids.size() == 1 && strip(n->kids[0])->k != Node::K::Col
-            && type(n->kids[0], s) == Ty::Text)
+        if ((f == u"max" || f == u"min") && n->kids.size() == 1 && strip(n->kids[0])->k != Node::K::Col &&
+            type(n->kids[0], s) == Ty::Text)
             return n->a + u'(' + withCollation(n->kids[0], s) + u')';
         if (f == u"cdbl") {
             arity(1, 1);
@@ -581,18 +612,20 @@ public:
         }
         if (f == u"nz") {
             arity(1, 2);
-            return QStringLiteral("ifnull(%1, %2)").arg(expr(n->kids[0], s), n->kids.size() == 2 ? expr(n->kids[1], s) : QStringLiteral("''"));
+            return QStringLiteral("ifnull(%1, %2)")
+                .arg(expr(n->kids[0], s), n->kids.size() == 2 ? expr(n->kids[1], s) : QStringLiteral("''"));
         }
         if (f == u"datevalue" || f == u"timevalue") {
             arity(1, 1);
             return QStringLiteral("jet_cdate(") + args() + u')';
         }
-        if ((f == u"max" || f == u"min") && n->kids.size() == 1 && strip(n->kids[0])->k == Node::K::Col
-            && type(n->kids[0], s) == Ty::Date)  // the latest date, not the largest text
+        if ((f == u"max" || f == u"min") && n->kids.size() == 1 && strip(n->kids[0])->k == Node::K::Col &&
+            type(n->kids[0], s) == Ty::Date)  // the latest date, not the largest text
             return QStringLiteral("jet_cdate(%1(jet_datenum(%2)))").arg(n->a, expr(n->kids[0], s));
-        static const QStringList ours = {"ucase", "lcase", "left", "right", "mid", "len", "trim", "ltrim", "rtrim",
-                                         "str", "cstr", "cdate", "format", "val", "instr", "int", "fix", "round",
-                                         "year", "month", "day", "hour", "minute", "second", "now", "date", "time"};
+        static const QStringList ours = {"ucase", "lcase",  "left",   "right", "mid",   "len",    "trim",
+                                         "ltrim", "rtrim",  "str",    "cstr",  "cdate", "format", "val",
+                                         "instr", "int",    "fix",    "round", "year",  "month",  "day",
+                                         "hour",  "minute", "second", "now",   "date",  "time"};
         if (ours.contains(f)) return QStringLiteral("jet_") + f + u'(' + args() + u')';
         if (n->kids.size() == 1 && n->kids[0]->k == Node::K::Star) return n->a + QStringLiteral("(*)");
         return n->a + u'(' + (n->flag ? QStringLiteral("DISTINCT ") : QString()) + args() + u')';
@@ -602,23 +635,28 @@ public:
 
     void collect(TableRef* t, Scope& sc) {
         switch (t->k) {
-        case TableRef::K::Table: sc.entries.push_back({t->alias.isEmpty() ? t->name : t->alias, t->name}); break;
-        case TableRef::K::Sub: sc.entries.push_back({t->alias, QString()}); break;
-        case TableRef::K::Join: collect(t->left, sc); collect(t->right, sc); break;
-        case TableRef::K::Paren: collect(t->inner, sc); break;
+            case TableRef::K::Table: sc.entries.push_back({t->alias.isEmpty() ? t->name : t->alias, t->name}); break;
+            case TableRef::K::Sub: sc.entries.push_back({t->alias, QString()}); break;
+            case TableRef::K::Join:
+                collect(t->left, sc);
+                collect(t->right, sc);
+                break;
+            case TableRef::K::Paren: collect(t->inner, sc); break;
         }
     }
 
     QString source(TableRef* t, const Scope& sc) {
         switch (t->k) {
-        case TableRef::K::Table:
-            return tableIdent(t->name) + (t->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(t->alias));
-        case TableRef::K::Sub:
-            return u'(' + select(t->sel, sc.parent) + u')' + (t->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(t->alias));
-        case TableRef::K::Join:
-            return source(t->left, sc) + u' ' + t->joinType + QStringLiteral(" JOIN ") + source(t->right, sc)
-                   + QStringLiteral(" ON ") + expr(t->on, sc);
-        case TableRef::K::Paren: return u'(' + source(t->inner, sc) + u')';
+            case TableRef::K::Table:
+                return tableIdent(t->name) +
+                       (t->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(t->alias));
+            case TableRef::K::Sub:
+                return u'(' + select(t->sel, sc.parent) + u')' +
+                       (t->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(t->alias));
+            case TableRef::K::Join:
+                return source(t->left, sc) + u' ' + t->joinType + QStringLiteral(" JOIN ") + source(t->right, sc) +
+                       QStringLiteral(" ON ") + expr(t->on, sc);
+            case TableRef::K::Paren: return u'(' + source(t->inner, sc) + u')';
         }
         return QString();
     }
@@ -630,9 +668,12 @@ public:
             e = expr(o.expr, sc);
         } else {
             const Ty t = type(x, sc);
-            if (x->k == Node::K::Col) e = t == Ty::Date ? QStringLiteral("jet_datenum(") + expr(x, sc) + u')' : columnRef(x);
-            else if (numeric(t) || t == Ty::Date) e = expr(o.expr, sc);
-            else e = withCollation(o.expr, sc);
+            if (x->k == Node::K::Col)
+                e = t == Ty::Date ? QStringLiteral("jet_datenum(") + expr(x, sc) + u')' : columnRef(x);
+            else if (numeric(t) || t == Ty::Date)
+                e = expr(o.expr, sc);
+            else
+                e = withCollation(o.expr, sc);
         }
         return o.dir.isEmpty() ? e : e + u' ' + o.dir;
     }
@@ -654,7 +695,8 @@ public:
             const bool outer = parent == nullptr && cur == sel;
             for (const SelItem& i : cur->items) {
                 QString alias = i.alias;
-                if (alias.isEmpty() && i.expr->k == Node::K::Col && !i.expr->a.isEmpty() && names.value(i.expr->b.toLower()) > 1)
+                if (alias.isEmpty() && i.expr->k == Node::K::Col && !i.expr->a.isEmpty() &&
+                    names.value(i.expr->b.toLower()) > 1)
                     alias = i.expr->a + u'.' + i.expr->b;
                 items << item(i.expr, alias, sc);
                 if (outer && strip(i.expr)->k != Node::K::Col && type(i.expr, sc) == Ty::Currency)
@@ -687,11 +729,12 @@ public:
             out = expr(e, sc);
             if (t == Ty::Bool && x->k != Node::K::Bool && x->k != Node::K::Func) {  // a test: 1 for true
                 out = QStringLiteral("-(") + out + u')';
-            } else if (t == Ty::Text && x->k != Node::K::Str
-                       && !(x->k == Node::K::Func && (funcName(x) == u"max" || funcName(x) == u"min"))) {
+            } else if (t == Ty::Text && x->k != Node::K::Str &&
+                       !(x->k == Node::K::Func && (funcName(x) == u"max" || funcName(x) == u"min"))) {
                 const QString name = alias.isEmpty() ? out : alias;
                 const bool bare = out.startsWith(u'(') && out.endsWith(u')');
-                return (e->k == Node::K::Binary && !bare ? u'(' + out + u')' : out) + QStringLiteral(" COLLATE JETFR AS ") + ident(name);
+                return (e->k == Node::K::Binary && !bare ? u'(' + out + u')' : out) +
+                       QStringLiteral(" COLLATE JETFR AS ") + ident(name);
             }
         }
         return alias.isEmpty() ? out : out + QStringLiteral(" AS ") + ident(alias);
@@ -727,7 +770,8 @@ public:
             if (strip(k.expr)->k == Node::K::Star) return n;
             keys << orderTerm(k, sc, false);
         }
-        return QStringLiteral("(SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS MSysMvxRang%2) WHERE MSysMvxRang <= %3)")
+        return QStringLiteral(
+                   "(SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS MSysMvxRang%2) WHERE MSysMvxRang <= %3)")
             .arg(keys.join(QStringLiteral(", ")), rowsOf(sel, sc), n);
     }
 
@@ -761,15 +805,16 @@ private:
 
 void flatten(TableRef* t, std::vector<TableRef*>& leaves, std::vector<Node*>& conds, JetParser& p) {
     switch (t->k) {
-    case TableRef::K::Table: leaves.push_back(t); break;
-    case TableRef::K::Paren: flatten(t->inner, leaves, conds, p); break;
-    case TableRef::K::Join:
-        if (t->joinType != u"INNER") p.fail(QStringLiteral("jointure externe non prise en charge dans une mise à jour"));
-        flatten(t->left, leaves, conds, p);
-        flatten(t->right, leaves, conds, p);
-        conds.push_back(t->on);
-        break;
-    case TableRef::K::Sub: p.fail(QStringLiteral("sous-requête non prise en charge ici"));
+        case TableRef::K::Table: leaves.push_back(t); break;
+        case TableRef::K::Paren: flatten(t->inner, leaves, conds, p); break;
+        case TableRef::K::Join:
+            if (t->joinType != u"INNER")
+                p.fail(QStringLiteral("jointure externe non prise en charge dans une mise à jour"));
+            flatten(t->left, leaves, conds, p);
+            flatten(t->right, leaves, conds, p);
+            conds.push_back(t->on);
+            break;
+        case TableRef::K::Sub: p.fail(QStringLiteral("sous-requête non prise en charge ici"));
     }
 }
 
@@ -816,21 +861,26 @@ Translation translateUpdate(JetParser& p, Emitter& e) {
         target = t;
     }
     tr.table = target->name;
-    QString sql = QStringLiteral("UPDATE ") + tableIdent(target->name)
-                  + (target->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(target->alias)) + QStringLiteral(" SET ");
+    QString sql = QStringLiteral("UPDATE ") + tableIdent(target->name) +
+                  (target->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(target->alias)) +
+                  QStringLiteral(" SET ");
     QStringList assigns;
     for (const Assignment& a : sets)
-        assigns << ident(a.target->b) + QStringLiteral(" = ") + e.assigned(a.value, e.lookup(target->name, a.target->b), a.target->b, sc);
+        assigns << ident(a.target->b) + QStringLiteral(" = ") +
+                       e.assigned(a.value, e.lookup(target->name, a.target->b), a.target->b, sc);
     sql += assigns.join(QStringLiteral(", "));
     QStringList others;
     for (TableRef* l : leaves)
-        if (l != target) others << tableIdent(l->name) + (l->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(l->alias));
+        if (l != target)
+            others << tableIdent(l->name) + (l->alias.isEmpty() ? QString() : QStringLiteral(" AS ") + ident(l->alias));
     if (!others.isEmpty()) sql += QStringLiteral(" FROM ") + others.join(QStringLiteral(", "));
     QStringList filters;
     for (Node* c : conds) filters << e.expr(c, sc);
     if (where) filters << e.expr(where, sc);
-    if (filters.size() == 1) sql += QStringLiteral(" WHERE ") + filters.front();
-    else if (filters.size() > 1) sql += QStringLiteral(" WHERE (") + filters.join(QStringLiteral(") AND (")) + u')';
+    if (filters.size() == 1)
+        sql += QStringLiteral(" WHERE ") + filters.front();
+    else if (filters.size() > 1)
+        sql += QStringLiteral(" WHERE (") + filters.join(QStringLiteral(") AND (")) + u')';
     tr.sql = sql;
     return tr;
 }
@@ -855,7 +905,8 @@ Translation translateDelete(JetParser& p, Emitter& e) {
     if (refs.size() == 1 && refs[0]->k == TableRef::K::Table) {
         TableRef* t = refs[0];
         tr.table = t->name;
-        tr.sql = QStringLiteral("DELETE FROM ") + e.source(t, sc) + (where ? QStringLiteral(" WHERE ") + e.expr(where, sc) : QString());
+        tr.sql = QStringLiteral("DELETE FROM ") + e.source(t, sc) +
+                 (where ? QStringLiteral(" WHERE ") + e.expr(where, sc) : QString());
         return tr;
     }
     // Rows of one table chosen through a join: by rowid.
@@ -866,15 +917,17 @@ Translation translateDelete(JetParser& p, Emitter& e) {
     if (!named.isEmpty()) {
         target = nullptr;
         for (TableRef* l : leaves)
-            if (leafName(l).compare(named, Qt::CaseInsensitive) == 0 || l->name.compare(named, Qt::CaseInsensitive) == 0) target = l;
+            if (leafName(l).compare(named, Qt::CaseInsensitive) == 0 ||
+                l->name.compare(named, Qt::CaseInsensitive) == 0)
+                target = l;
         if (!target) p.fail(QStringLiteral("table inconnue « %1 »").arg(named));
     }
     tr.table = target->name;
     QStringList srcs;
     for (TableRef* r : refs) srcs << e.source(r, sc);
-    tr.sql = QStringLiteral("DELETE FROM ") + tableIdent(target->name) + QStringLiteral(" WHERE rowid IN (SELECT ") + ident(leafName(target))
-             + QStringLiteral(".rowid FROM ") + srcs.join(QStringLiteral(", "))
-             + (where ? QStringLiteral(" WHERE ") + e.expr(where, sc) : QString()) + u')';
+    tr.sql = QStringLiteral("DELETE FROM ") + tableIdent(target->name) + QStringLiteral(" WHERE rowid IN (SELECT ") +
+             ident(leafName(target)) + QStringLiteral(".rowid FROM ") + srcs.join(QStringLiteral(", ")) +
+             (where ? QStringLiteral(" WHERE ") + e.expr(where, sc) : QString()) + u')';
     return tr;
 }
 
@@ -935,21 +988,60 @@ FieldType parseType(JetParser& p) {
         if (p.accept(Token::Type::Comma)) p.next();  // DECIMAL(p, s): the scale is not kept
         p.expect(Token::Type::RParen, ")");
     }
-    static const struct { const char* name; const char* jet; } map[] = {
-        {"TEXT", "TEXT"}, {"VARCHAR", "TEXT"}, {"CHAR", "TEXT"}, {"CHARACTER", "TEXT"}, {"STRING", "TEXT"},
-        {"ALPHANUMERIC", "TEXT"}, {"NVARCHAR", "TEXT"}, {"NCHAR", "TEXT"},
-        {"MEMO", "MEMO"}, {"LONGTEXT", "MEMO"}, {"LONGCHAR", "MEMO"}, {"NOTE", "MEMO"}, {"NTEXT", "MEMO"},
+    static const struct {
+        const char* name;
+        const char* jet;
+    } map[] = {
+        {"TEXT", "TEXT"},
+        {"VARCHAR", "TEXT"},
+        {"CHAR", "TEXT"},
+        {"CHARACTER", "TEXT"},
+        {"STRING", "TEXT"},
+        {"ALPHANUMERIC", "TEXT"},
+        {"NVARCHAR", "TEXT"},
+        {"NCHAR", "TEXT"},
+        {"MEMO", "MEMO"},
+        {"LONGTEXT", "MEMO"},
+        {"LONGCHAR", "MEMO"},
+        {"NOTE", "MEMO"},
+        {"NTEXT", "MEMO"},
         // In Jet SQL, INTEGER and INT are the long integer; SHORT and SMALLINT the 16-bit one.
-        {"LONG", "LONG"}, {"INTEGER", "LONG"}, {"INT", "LONG"}, {"INTEGER4", "LONG"}, {"LONGINT", "LONG"},
-        {"SHORT", "INTEGER"}, {"SMALLINT", "INTEGER"}, {"INTEGER2", "INTEGER"},
-        {"BYTE", "BYTE"}, {"TINYINT", "BYTE"}, {"INTEGER1", "BYTE"},
-        {"DOUBLE", "DOUBLE"}, {"FLOAT", "DOUBLE"}, {"FLOAT8", "DOUBLE"}, {"NUMBER", "DOUBLE"}, {"NUMERIC", "DOUBLE"},
-        {"DECIMAL", "DOUBLE"}, {"IEEEDOUBLE", "DOUBLE"},
-        {"SINGLE", "SINGLE"}, {"REAL", "SINGLE"}, {"FLOAT4", "SINGLE"}, {"IEEESINGLE", "SINGLE"},
-        {"CURRENCY", "CURRENCY"}, {"MONEY", "CURRENCY"},
-        {"BIT", "BIT"}, {"YESNO", "BIT"}, {"LOGICAL", "BIT"}, {"LOGICAL1", "BIT"}, {"BOOLEAN", "BIT"},
-        {"COUNTER", "COUNTER"}, {"AUTOINCREMENT", "COUNTER"}, {"IDENTITY", "COUNTER"},
-        {"DATETIME", "DATETIME"}, {"DATE", "DATETIME"}, {"TIME", "DATETIME"}, {"TIMESTAMP", "DATETIME"},
+        {"LONG", "LONG"},
+        {"INTEGER", "LONG"},
+        {"INT", "LONG"},
+        {"INTEGER4", "LONG"},
+        {"LONGINT", "LONG"},
+        {"SHORT", "INTEGER"},
+        {"SMALLINT", "INTEGER"},
+        {"INTEGER2", "INTEGER"},
+        {"BYTE", "BYTE"},
+        {"TINYINT", "BYTE"},
+        {"INTEGER1", "BYTE"},
+        {"DOUBLE", "DOUBLE"},
+        {"FLOAT", "DOUBLE"},
+        {"FLOAT8", "DOUBLE"},
+        {"NUMBER", "DOUBLE"},
+        {"NUMERIC", "DOUBLE"},
+        {"DECIMAL", "DOUBLE"},
+        {"IEEEDOUBLE", "DOUBLE"},
+        {"SINGLE", "SINGLE"},
+        {"REAL", "SINGLE"},
+        {"FLOAT4", "SINGLE"},
+        {"IEEESINGLE", "SINGLE"},
+        {"CURRENCY", "CURRENCY"},
+        {"MONEY", "CURRENCY"},
+        {"BIT", "BIT"},
+        {"YESNO", "BIT"},
+        {"LOGICAL", "BIT"},
+        {"LOGICAL1", "BIT"},
+        {"BOOLEAN", "BIT"},
+        {"COUNTER", "COUNTER"},
+        {"AUTOINCREMENT", "COUNTER"},
+        {"IDENTITY", "COUNTER"},
+        {"DATETIME", "DATETIME"},
+        {"DATE", "DATETIME"},
+        {"TIME", "DATETIME"},
+        {"TIMESTAMP", "DATETIME"},
     };
     for (const auto& m : map) {
         if (name == QLatin1String(m.name)) {
@@ -986,18 +1078,36 @@ QString parseColumnDef(JetParser& p, Translation::Column& c, bool& unique) {
             p.parseName("nom de contrainte");
             continue;
         }
-        if (p.peek().is("NOT") && p.peek(1).is("NULL")) { p.next(); p.next(); c.notNull = true; continue; }
+        if (p.peek().is("NOT") && p.peek(1).is("NULL")) {
+            p.next();
+            p.next();
+            c.notNull = true;
+            continue;
+        }
         if (p.accept("NULL")) continue;
-        if (p.accept("PRIMARY")) { p.expect("KEY"); c.primaryKey = true; continue; }
-        if (p.accept("UNIQUE")) { unique = true; continue; }
+        if (p.accept("PRIMARY")) {
+            p.expect("KEY");
+            c.primaryKey = true;
+            continue;
+        }
+        if (p.accept("UNIQUE")) {
+            unique = true;
+            continue;
+        }
         if (p.accept("DEFAULT")) {
             const Token& v = p.next();
-            if (v.type == Token::Type::String) def = quoteText(v.text);
-            else if (v.type == Token::Type::Number) def = v.text;
-            else if (v.is("TRUE")) def = QStringLiteral("1");
-            else if (v.is("FALSE")) def = QStringLiteral("0");
-            else if (v.isOp("-") && p.peek().type == Token::Type::Number) def = u'-' + p.next().text;
-            else p.fail(QStringLiteral("valeur par défaut attendue"));
+            if (v.type == Token::Type::String)
+                def = quoteText(v.text);
+            else if (v.type == Token::Type::Number)
+                def = v.text;
+            else if (v.is("TRUE"))
+                def = QStringLiteral("1");
+            else if (v.is("FALSE"))
+                def = QStringLiteral("0");
+            else if (v.isOp("-") && p.peek().type == Token::Type::Number)
+                def = u'-' + p.next().text;
+            else
+                p.fail(QStringLiteral("valeur par défaut attendue"));
             continue;
         }
         if (p.accept("REFERENCES")) {  // relations are not kept
@@ -1022,8 +1132,10 @@ QString columnSql(const Translation::Column& c, bool inlineKey, bool unique, con
         if (inlineKey) s += QStringLiteral(" PRIMARY KEY");
     }
     if (unique) s += QStringLiteral(" UNIQUE");
-    if (!def.isEmpty() && c.jetType != u"BIT") s += QStringLiteral(" DEFAULT ") + def;
-    else if (!def.isEmpty()) s.replace(QStringLiteral("DEFAULT 0"), QStringLiteral("DEFAULT ") + def);
+    if (!def.isEmpty() && c.jetType != u"BIT")
+        s += QStringLiteral(" DEFAULT ") + def;
+    else if (!def.isEmpty())
+        s.replace(QStringLiteral("DEFAULT 0"), QStringLiteral("DEFAULT ") + def);
     return s;
 }
 
@@ -1094,8 +1206,10 @@ Translation translateCreateTable(JetParser& p) {
         if (c.primaryKey) {
             if (counter) {
                 inlineKey = &c == counter;
-                if (!inlineKey && keys == 2) unique = true;
-                else if (!inlineKey) composite << ident(c.name);
+                if (!inlineKey && keys == 2)
+                    unique = true;
+                else if (!inlineKey)
+                    composite << ident(c.name);
             } else if (keys == 1) {
                 inlineKey = true;
             } else {
@@ -1104,13 +1218,16 @@ Translation translateCreateTable(JetParser& p) {
         }
         defs << columnSql(c, inlineKey, unique, defaults[i]);
     }
-    if (!composite.isEmpty()) defs << (counter ? QStringLiteral("UNIQUE (") : QStringLiteral("PRIMARY KEY (")) + composite.join(QStringLiteral(", ")) + u')';
+    if (!composite.isEmpty())
+        defs << (counter ? QStringLiteral("UNIQUE (") : QStringLiteral("PRIMARY KEY (")) +
+                    composite.join(QStringLiteral(", ")) + u')';
     for (const QStringList& u : tableUniques) {
         QStringList q;
         for (const QString& n : u) q << ident(n);
         defs << QStringLiteral("UNIQUE (") + q.join(QStringLiteral(", ")) + u')';
     }
-    tr.sql = QStringLiteral("CREATE TABLE ") + ident(tr.table) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) + u')';
+    tr.sql = QStringLiteral("CREATE TABLE ") + ident(tr.table) + QStringLiteral(" (") +
+             defs.join(QStringLiteral(", ")) + u')';
     return tr;
 }
 
@@ -1118,7 +1235,8 @@ Translation translateAlter(JetParser& p) {
     Translation tr;
     tr.table = p.parseName("nom de table");
     if (p.accept("ADD")) {
-        if (p.peek().is("CONSTRAINT") || p.peek().is("PRIMARY")) p.fail(QStringLiteral("ajout de contrainte non pris en charge"));
+        if (p.peek().is("CONSTRAINT") || p.peek().is("PRIMARY"))
+            p.fail(QStringLiteral("ajout de contrainte non pris en charge"));
         p.accept("COLUMN");
         Translation::Column c;
         bool unique = false;
@@ -1127,7 +1245,8 @@ Translation translateAlter(JetParser& p) {
         tr.kind = Translation::Kind::AlterAddColumn;
         tr.columns.push_back(c);
         // A column added to a table cannot be its key in SQLite: a counter is added as a whole number.
-        tr.sql = QStringLiteral("ALTER TABLE ") + ident(tr.table) + QStringLiteral(" ADD COLUMN ") + columnSql(c, false, false, def);
+        tr.sql = QStringLiteral("ALTER TABLE ") + ident(tr.table) + QStringLiteral(" ADD COLUMN ") +
+                 columnSql(c, false, false, def);
         return tr;
     }
     if (p.accept("ALTER")) {
@@ -1137,7 +1256,11 @@ Translation translateAlter(JetParser& p) {
         const FieldType t = parseType(p);
         c.jetType = t.jetType;
         c.width = t.width;
-        if (p.peek().is("NOT") && p.peek(1).is("NULL")) { p.next(); p.next(); c.notNull = true; }
+        if (p.peek().is("NOT") && p.peek(1).is("NULL")) {
+            p.next();
+            p.next();
+            c.notNull = true;
+        }
         p.expectEnd();
         tr.kind = Translation::Kind::AlterColumn;
         tr.columns.push_back(c);
@@ -1166,9 +1289,12 @@ Translation translateCreateIndex(JetParser& p, bool unique) {
     const QStringList cols = parseNameList(p);
     if (p.accept("WITH")) {
         do {
-            if (p.accept("PRIMARY")) unique = true;
-            else if (p.accept("DISALLOW") || p.accept("IGNORE")) p.expect("NULL");
-            else p.fail(QStringLiteral("option d'index inconnue"));
+            if (p.accept("PRIMARY"))
+                unique = true;
+            else if (p.accept("DISALLOW") || p.accept("IGNORE"))
+                p.expect("NULL");
+            else
+                p.fail(QStringLiteral("option d'index inconnue"));
         } while (p.peek().is("PRIMARY") || p.peek().is("DISALLOW") || p.peek().is("IGNORE"));
     }
     p.expectEnd();
@@ -1179,8 +1305,9 @@ Translation translateCreateIndex(JetParser& p, bool unique) {
         tr.columns.push_back(col);
         q << ident(c);
     }
-    tr.sql = QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") + ident(name)
-             + QStringLiteral(" ON ") + ident(tr.table) + QStringLiteral(" (") + q.join(QStringLiteral(", ")) + u')';
+    tr.sql = QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") +
+             ident(name) + QStringLiteral(" ON ") + ident(tr.table) + QStringLiteral(" (") +
+             q.join(QStringLiteral(", ")) + u')';
     return tr;
 }
 
@@ -1272,7 +1399,8 @@ Translation translateJet(const QString& jet, LikeStyle style, const SchemaLookup
     static std::unordered_map<QString, CacheEntry> cache;
     constexpr size_t kMaxEntries = 4096;
     const QString schemaName = schema ? schema->schemaName() : QString();
-    const QString key = (style == LikeStyle::Ado ? u'A' : u'D') + (schemaName.isEmpty() ? QString() : schemaName + u'\x01') + jet;
+    const QString key =
+        (style == LikeStyle::Ado ? u'A' : u'D') + (schemaName.isEmpty() ? QString() : schemaName + u'\x01') + jet;
     {
         std::lock_guard lock(mutex);
         const auto it = cache.find(key);

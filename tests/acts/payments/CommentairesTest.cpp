@@ -19,8 +19,7 @@ TEST(Coupure, PiecesOfAtMostFortyCharactersCutAtTheLastBlank) {
         {trenteNeuf, {trenteNeuf}},
         {quarante, {quarante, QString()}},
         {quaranteCinq, {quaranteCinq}},
-        {quatreVingtDeux,
-         {quatreVingtDeux.left(34), quatreVingtDeux.mid(34, 40), quatreVingtDeux.mid(74)}},
+        {quatreVingtDeux, {quatreVingtDeux.left(34), quatreVingtDeux.mid(34, 40), quatreVingtDeux.mid(74)}},
         {QStringLiteral("ligne un\nligne deux"), {QStringLiteral("ligne un\nligne deux")}},
     };
     for (const auto& c : cas) {
@@ -42,8 +41,8 @@ TEST_F(Commentaire, EachPieceHasItsRowAndHistoryRowWithTheSameDateAndTime) {
     EXPECT_LT(numeros[0], numeros[1]);
     QString relu;
     for (long long n : numeros) {
-        const auto c = ligne(QStringLiteral("Commentaires.mdb"), QStringLiteral("select * from Commentaires where NumCommentaire = ?"),
-                             {n});
+        const auto c = ligne(QStringLiteral("Commentaires.mdb"),
+                             QStringLiteral("select * from Commentaires where NumCommentaire = ?"), {n});
         EXPECT_EQ(c.at("DateCommentaire"), QStringLiteral("20240314"));
         EXPECT_EQ(c.at("Heure"), QStringLiteral("093000"));
         EXPECT_EQ(c.at("NumPraticien"), QStringLiteral("2"));

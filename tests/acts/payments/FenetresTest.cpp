@@ -74,7 +74,8 @@ TEST_F(FenetreReglement, ANewPaymentOpensWithWhatIsOwedAndOkRecordsIt) {
     EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements where NumLigneRecette = 1")), 1);
     EXPECT_EQ(hb.txtSolde->text(), QStringLiteral("0,00"));
     EXPECT_EQ(relance(patient), 0);
-    EXPECT_TRUE(colonne(hb, 1).contains(QStringLiteral("Règlement : Banque l'Épargne  Cpt n°03"))) << colonne(hb, 1).join("|").toStdString();
+    EXPECT_TRUE(colonne(hb, 1).contains(QStringLiteral("Règlement : Banque l'Épargne  Cpt n°03")))
+        << colonne(hb, 1).join("|").toStdString();
     photo(*hb.fenetre(), QStringLiteral("Histo-apres-reglement"));
 }
 
@@ -228,8 +229,10 @@ TEST_F(FenetreReglement, AccountsAreAddedChangedAndDeletedThroughTheEditor) {
 }
 
 TEST_F(FenetreReglement, ACashPaymentOffersTheReceiptOnlyWhenDocumentsGoThroughTheWordProcessor) {
-    executeSql(QStringLiteral("PreferencesKORSA.mdb"), QStringLiteral("insert into Recu (CodePraticien, ValeurBoolean) values ('01', 1)"));
-    executeSql(QStringLiteral("ParamImpression.mdb"), QStringLiteral("update Parametres set LgPerso = 'Docteur Dupont' where NumLigne = 1"));
+    executeSql(QStringLiteral("PreferencesKORSA.mdb"),
+               QStringLiteral("insert into Recu (CodePraticien, ValeurBoolean) values ('01', 1)"));
+    executeSql(QStringLiteral("ParamImpression.mdb"),
+               QStringLiteral("update Parametres set LgPerso = 'Docteur Dupont' where NumLigne = 1"));
     QStringList imprimes;
     platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
         QFile f(pdf);
@@ -281,7 +284,8 @@ TEST_F(FenetreReglement, ALockedReceiptIsRefusedByOkAutreAndEnter) {
         EXPECT_EQ(g.Modifiable->text(), QStringLiteral("Non"));
         for (int i = 0; i <= 4; ++i) EXPECT_FALSE(g.ModePaiement(i)->value());
         g.TxtMontantEuro->setText(QStringLiteral("10"));
-        const QString refus = QStringLiteral("Impossible de modifier un Règlement édité en bordereau ou transféré en comptabilité !!!");
+        const QString refus =
+            QStringLiteral("Impossible de modifier un Règlement édité en bordereau ou transféré en comptabilité !!!");
         services.expectMsgBox(refus);
         g.BTN_OK->click();
         services.expectMsgBox(refus);
@@ -381,9 +385,10 @@ TEST_F(FenetreReglement, AFamilyPaymentIsSplitRecordedOnceAndDeletedWhole) {
 
     // A share cannot be changed; the head's line deletes them all.
     HistoBase& hb = principale();
-    const long long ligneChef = valeur(QStringLiteral("Reglements.mdb"),
-                                       QStringLiteral("select NumReglement from Règlements where NumPatient = ?"), {patient})
-                                    .toLong();
+    const long long ligneChef =
+        valeur(QStringLiteral("Reglements.mdb"),
+               QStringLiteral("select NumReglement from Règlements where NumPatient = ?"), {patient})
+            .toLong();
     ASSERT_TRUE(choisit(hb, ligneChef, 4));
     services.expectMsgBox(QStringLiteral("vous ne pouvez le modifier, vous devez le supprimez !!!"));
     hb.Btn_Modif->click();
@@ -400,7 +405,8 @@ TEST_F(FenetreReglement, AFamilyPaymentIsSplitRecordedOnceAndDeletedWhole) {
 using FenetreCommentaire = FenetreReglement;
 
 TEST_F(FenetreCommentaire, ANewCommentIsCutIntoLinesEachWithItsHistoryRow) {
-    const QString texte82 = QStringLiteral("Prévoir l'extraction de la 36 avant la ") + QStringLiteral("pose du bridge, revoir ") +
+    const QString texte82 = QStringLiteral("Prévoir l'extraction de la 36 avant la ") +
+                            QStringLiteral("pose du bridge, revoir ") +
                             QStringLiteral("le patient dans trois semaines.");
     HistoBase& hb = principale();
     services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
@@ -415,7 +421,8 @@ TEST_F(FenetreCommentaire, ANewCommentIsCutIntoLinesEachWithItsHistoryRow) {
     hb.Btn_Commentaire->click();
     const QStringList attendus = DecoupeCommentaire(texte82);
     Database db(fichiers(QStringLiteral("Commentaires.mdb")));
-    Recordset rs = db.openRecordset(QStringLiteral("select NumCommentaire, Libellé, NumDent from Commentaires order by NumCommentaire"));
+    Recordset rs = db.openRecordset(
+        QStringLiteral("select NumCommentaire, Libellé, NumDent from Commentaires order by NumCommentaire"));
     QStringList lus;
     for (; rs.hasCurrentRow(); rs.moveNext()) {
         lus << rs.field(1).toText();
@@ -470,7 +477,8 @@ TEST_F(FenetreCommentaire, EnterInTheCommentBoxValidatesAndEscapeWritesNothing) 
 }
 
 TEST_F(FenetreCommentaire, AStaleCommentOrABadPractitionerWritesNothing) {
-    const long long n = ajouteCommentaire(patient, QStringLiteral("20240110"), QStringLiteral("090000"), QStringLiteral("ancien"));
+    const long long n =
+        ajouteCommentaire(patient, QStringLiteral("20240110"), QStringLiteral("090000"), QStringLiteral("ancien"));
     HistoBase& hb = principale();
     ASSERT_TRUE(choisit(hb, n, 2));
     services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {

@@ -2,12 +2,12 @@
 // The main window on a new practice (tests/mainwindow/actions fixture: patient DURAND Paul, clock on
 // 15 March 2024) with helpers for the payment and comment tests: a typed payment, rows read back as
 // texts by column name, balances, reminders and family links.
-#include "acts/Comptes.h"
 #include "acts/Commentaires.h"
+#include "acts/Comptes.h"
 #include "acts/Reglements.h"
-#include "tests/acts/payments/SaisieCheque.h"
 #include "common/Montants.h"
 #include "common/clsLogger.h"
+#include "tests/acts/payments/SaisieCheque.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
 
 #include <QFile>
@@ -47,17 +47,17 @@ inline void fixeSolde(long long cptid, const QString& solde) {
                {solde.isEmpty() ? Variant::null() : Variant(solde), cptid});
 }
 inline void ajouteRelance(long long cptid, int niveau) {
-    executeSql(QStringLiteral("RelancesKorsa.mdb"), QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, ?)"),
-               {cptid, niveau});
+    executeSql(QStringLiteral("RelancesKorsa.mdb"),
+               QStringLiteral("insert into Relances (NumPatient, NumRelance) values (?, ?)"), {cptid, niveau});
 }
 inline long long relance(long long cptid) {
-    return valeur(QStringLiteral("RelancesKorsa.mdb"), QStringLiteral("select NumRelance from Relances where NumPatient = ?"),
-                  {cptid})
+    return valeur(QStringLiteral("RelancesKorsa.mdb"),
+                  QStringLiteral("select NumRelance from Relances where NumPatient = ?"), {cptid})
         .toLong();
 }
 inline void ajouteRecetteExistante(long long rnordre) {
-    executeSql(QStringLiteral("Recette.mdb"), QStringLiteral("insert into TabRecet (RNordre, rcodeedite) values (?, ' ')"),
-               {rnordre});
+    executeSql(QStringLiteral("Recette.mdb"),
+               QStringLiteral("insert into TabRecet (RNordre, rcodeedite) values (?, ' ')"), {rnordre});
 }
 // A family link: the member and his head, with the head's and the member's names.
 inline void lie(long long membre, long long chef, const QString& nom = QStringLiteral("DURAND"),

@@ -21,7 +21,8 @@ TEST_F(Enregistrement, ANewPaymentWritesReceiptPaymentHistoryBalanceAndReminder)
     EXPECT_EQ(r.recette, 42);
     EXPECT_EQ(r.nouveauSolde, QStringLiteral("0,00"));
 
-    const auto recette = ligne(QStringLiteral("Recette.mdb"), QStringLiteral("select * from TabRecet where RNordre = 42"));
+    const auto recette =
+        ligne(QStringLiteral("Recette.mdb"), QStringLiteral("select * from TabRecet where RNordre = 42"));
     EXPECT_EQ(recette.at("Rdate"), QStringLiteral("20240315"));
     EXPECT_EQ(recette.at("MontantEuro"), QStringLiteral("50,00"));
     EXPECT_EQ(recette.at("RCompteBanq"), QStringLiteral("3"));
@@ -53,7 +54,8 @@ TEST_F(Enregistrement, TheReminderIsResetOnlyWhenNothingIsOwed) {
         const char* montant;
         const char* nouveau;
         int relance;
-    } cas[] = {{"-50", "50", "0,00", 0}, {"-50", "49,99", "-0,01", 3}, {"-50", "80", "30,00", 0}, {"", "12,5", "12,50", 0}};
+    } cas[] = {
+        {"-50", "50", "0,00", 0}, {"-50", "49,99", "-0,01", 3}, {"-50", "80", "30,00", 0}, {"", "12,5", "12,50", 0}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.montant);
         fixeSolde(patient, QString::fromUtf8(c.solde));
@@ -108,9 +110,12 @@ TEST_F(Enregistrement, TheGateChecksComeInTheirOrder) {
         const char* champ;
     } cas[] = {
         {"31/02/2024", "31/02/2024", "", "", true, "La Date de dépot est erronée!", "LrDateDepot"},
-        {"31/02/2024", "31/02/2024", "", "", false, "Vous devez saisir une date avant de valider la feuille!", "LRdatesoin"},
-        {"15/03/2024", "__/__/____", " ", "", true, "Vous devez saisir un compte bancaire avant de valider la feuille!", "LRcb"},
-        {"15/03/2024", "__/__/____", "0A", "", true, "Vous devez saisir un compte bancaire avant de valider la feuille!", "LRcb"},
+        {"31/02/2024", "31/02/2024", "", "", false, "Vous devez saisir une date avant de valider la feuille!",
+         "LRdatesoin"},
+        {"15/03/2024", "__/__/____", " ", "", true, "Vous devez saisir un compte bancaire avant de valider la feuille!",
+         "LRcb"},
+        {"15/03/2024", "__/__/____", "0A", "", true,
+         "Vous devez saisir un compte bancaire avant de valider la feuille!", "LRcb"},
         {"15/03/2024", "__/__/____", "01", "", true, "Le montant en Euros ne peux être vide !", "TxtMontantEuro"},
         {"15/03/2024", "__/__/____", "01", "12a", false, "Vous devez saisir un montant avant de valider la feuille!",
          "TxtMontantEuro"},
@@ -153,15 +158,17 @@ TEST_F(Enregistrement, TheTraceHoldsTheEntriesOfTheRecording) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList messages;
     for (const QString& l : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        EXPECT_EQ(l.section(QLatin1Char(':'), 1).section(QLatin1Char(';'), 0, 0), QStringLiteral("EnregistreReglement"));
+        EXPECT_EQ(l.section(QLatin1Char(':'), 1).section(QLatin1Char(';'), 0, 0),
+                  QStringLiteral("EnregistreReglement"));
         messages << l.section(QLatin1Char(';'), 1, 1);
     }
-    EXPECT_EQ(messages, (QStringList{"demarrage reglement", "Rdate = 20240315", "rnordre = 1",
-                                     "RNoPat = " + QString::number(patient), "Rlibelle = Chèque", "RCompteBanq = 1",
-                                     "Rcodepraticien = 01", "RDateDepot = 20240320", "DateReglement = 20240315",
-                                     "Libellé = Chèque", "MontantFrancs = 131,19", "MontantEuros = 20",
-                                     "NumPatient = " + QString::number(patient), "NumPraticien = 01", "CompteBanque = 01",
-                                     "NomPayeur = DURAND", "PrenomPayeur = Paul", "fin reglement"}));
+    EXPECT_EQ(
+        messages,
+        (QStringList{"demarrage reglement", "Rdate = 20240315", "rnordre = 1", "RNoPat = " + QString::number(patient),
+                     "Rlibelle = Chèque", "RCompteBanq = 1", "Rcodepraticien = 01", "RDateDepot = 20240320",
+                     "DateReglement = 20240315", "Libellé = Chèque", "MontantFrancs = 131,19", "MontantEuros = 20",
+                     "NumPatient = " + QString::number(patient), "NumPraticien = 01", "CompteBanque = 01",
+                     "NomPayeur = DURAND", "PrenomPayeur = Paul", "fin reglement"}));
 }
 
 TEST_F(Enregistrement, TwoWorkstationsRecordingAtOnceGetDistinctReceiptNumbers) {
@@ -171,7 +178,8 @@ TEST_F(Enregistrement, TwoWorkstationsRecordingAtOnceGetDistinctReceiptNumbers) 
     schema::createPractice(poste2);
     Database::releaseAll();
     QProcess autre;
-    autre.start(QStringLiteral(PAYMENTS_WORKER), {QStringLiteral("C:\\Molvex"), QString::number(patient), QStringLiteral("30")});
+    autre.start(QStringLiteral(PAYMENTS_WORKER),
+                {QStringLiteral("C:\\Molvex"), QString::number(patient), QStringLiteral("30")});
     ASSERT_TRUE(autre.waitForStarted());
     for (int i = 0; i < 30; ++i) EnregistreReglement(saisie(QStringLiteral("1")), patientDurand());
     ASSERT_TRUE(autre.waitForFinished(120000));
@@ -284,7 +292,8 @@ TEST_F(Famille, OneReceiptOnePaymentAndOneSplitRowPerCoveredMember) {
     const long long a = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"));
     const long long b = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Tom"));
     fixeSolde(a, QStringLiteral("-30"));
-    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set MontantHis = null where Cptid = ?"), {b});
+    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set MontantHis = null where Cptid = ?"),
+               {b});
     fixeSolde(patient, QStringLiteral("5"));
     ajouteRelance(a, 2);
     lie(a, patient);
@@ -301,12 +310,15 @@ TEST_F(Famille, OneReceiptOnePaymentAndOneSplitRowPerCoveredMember) {
     EXPECT_EQ(recette.at("RNoPat"), QString::number(patient));
     EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements where NumLigneRecette = 1")), 3);
     EXPECT_EQ(compte("Lienfamr.mdb", QStringLiteral("select count(*) from TabLienFamRg where NumRecet = 1")), 3);
-    EXPECT_EQ(valeur("Reglements.mdb", QStringLiteral("select MontantEuros from Règlements where NumPatient = ?"), {b}).toText(),
+    EXPECT_EQ(valeur("Reglements.mdb", QStringLiteral("select MontantEuros from Règlements where NumPatient = ?"), {b})
+                  .toText(),
               QStringLiteral("25,00"));
-    EXPECT_EQ(valeur("Reglements.mdb", QStringLiteral("select MontantFrancs from Règlements where NumPatient = ?"), {b}).toText(),
+    EXPECT_EQ(valeur("Reglements.mdb", QStringLiteral("select MontantFrancs from Règlements where NumPatient = ?"), {b})
+                  .toText(),
               QStringLiteral("163,99"));
-    EXPECT_EQ(valeur("Lienfamr.mdb", QStringLiteral("select Montant from TabLienFamRg where NumPat = ?"), {patient}).toText(),
-              QStringLiteral("0,00"));
+    EXPECT_EQ(
+        valeur("Lienfamr.mdb", QStringLiteral("select Montant from TabLienFamRg where NumPat = ?"), {patient}).toText(),
+        QStringLiteral("0,00"));
     EXPECT_EQ(valeur("Lienfamr.mdb", QStringLiteral("select Prenom from TabLienFamRg where NumPat = ?"), {a}).toText(),
               QStringLiteral("Léa"));
     EXPECT_EQ(montantHis(a), QStringLiteral("0"));
@@ -325,8 +337,8 @@ TEST_F(Famille, AMemberWithoutHisRowIsRefusedAndNothingIsWritten) {
     const long long a = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"));
     lie(a, patient);
     EXPECT_THROW(EnregistreReglementFamille(saisie(QStringLiteral("40")), patientDurand(), patient,
-                                            {{a, QStringLiteral("10")}, {777, QStringLiteral("30")}}, QStringLiteral("262,38"),
-                                            QStringLiteral("40")),
+                                            {{a, QStringLiteral("10")}, {777, QStringLiteral("30")}},
+                                            QStringLiteral("262,38"), QStringLiteral("40")),
                  platform::db::DbError);
     for (const auto& [base, sql] : {std::pair{"Recette.mdb", "select count(*) from TabRecet"},
                                     std::pair{"Reglements.mdb", "select count(*) from Règlements"},

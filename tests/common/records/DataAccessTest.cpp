@@ -11,7 +11,8 @@ protected:
     DataAccess() {
         TableDef t;
         t.name = QStringLiteral("Essai");
-        t.fields = {FieldDef(QStringLiteral("Id"), JetType::Counter), FieldDef(QStringLiteral("Nom"), JetType::Text, 50),
+        t.fields = {FieldDef(QStringLiteral("Id"), JetType::Counter),
+                    FieldDef(QStringLiteral("Nom"), JetType::Text, 50),
                     FieldDef(QStringLiteral("Ville"), JetType::Text, 50)};
         Database db = cree(QStringLiteral("Essai.mdb"), {t});
         db.execute(QStringLiteral("INSERT INTO Essai (Nom, Ville) VALUES ('Dupont', 'Lyon')"));
@@ -33,10 +34,11 @@ TEST_F(DataAccess, AccessOpenerKeepsItsConnectionStringAndSettings) {
     EXPECT_EQ(c->ConnectionTimeout, 30);
 
     clsDataAccess avecUtilisateur;
-    avecUtilisateur.OpenConnectionAccess(chemin, QStringLiteral("admin"), QStringLiteral("pw"), QStringLiteral("C:\\sys.mdw"),
-                                         QStringLiteral("secret"));
+    avecUtilisateur.OpenConnectionAccess(chemin, QStringLiteral("admin"), QStringLiteral("pw"),
+                                         QStringLiteral("C:\\sys.mdw"), QStringLiteral("secret"));
     const auto c2 = avecUtilisateur.cnConnection();
-    EXPECT_EQ(c2->ConnectionString, QStringLiteral("Data Source=") + chemin + QStringLiteral(";User ID=admin;Password=pw;"));
+    EXPECT_EQ(c2->ConnectionString,
+              QStringLiteral("Data Source=") + chemin + QStringLiteral(";User ID=admin;Password=pw;"));
     EXPECT_EQ(c2->Properties.value(QStringLiteral("Jet OLEDB:Database Password")), QStringLiteral("secret"));
     EXPECT_EQ(c2->Properties.value(QStringLiteral("Jet OLEDB:System Database")), QStringLiteral("C:\\sys.mdw"));
 }
@@ -45,12 +47,14 @@ TEST_F(DataAccess, FailuresNameTheOperationsFromTheInnermostOutwards) {
     // No opener ever called: the select tries the saved (empty) settings first.
     clsDataAccess jamais;
     DbError e = erreur([&] { jamais.SQLSelect_ReadOnly(QStringLiteral("SELECT * FROM Essai")); });
-    EXPECT_TRUE(e.source().endsWith(QStringLiteral(": clsDataAccess -> OpenConnectionAccess: clsDataAccess -> SQLSelect_ReadOnly")))
+    EXPECT_TRUE(e.source().endsWith(
+        QStringLiteral(": clsDataAccess -> OpenConnectionAccess: clsDataAccess -> SQLSelect_ReadOnly")))
         << e.source().toStdString();
     clsDataAccess jamais2;
     e = erreur([&] { jamais2.cnConnection(); });
     EXPECT_EQ(e.number(), ErrPasDeConnexion);
-    EXPECT_EQ(e.description(), QStringLiteral("There is no connection set - OpenConnection method must be used first."));
+    EXPECT_EQ(e.description(),
+              QStringLiteral("There is no connection set - OpenConnection method must be used first."));
     EXPECT_EQ(e.source(), QStringLiteral(": clsDataAccess -> Property Get cnConnection"));
     e = erreur([&] { jamais2.SQLExecute(QStringLiteral("DELETE FROM Essai")); });
     EXPECT_TRUE(e.source().endsWith(QStringLiteral(": clsDataAccess -> SQLExecute")));
@@ -100,15 +104,16 @@ TEST_F(DataAccess, SelectsGiveDetachedRowsArraysAndText) {
         clsDataAccess cn;
         cn.OpenConnectionAccess(chemin, QString(), QString(), QString(), QString());
         EXPECT_FALSE(cn.CheckValidRecordset(platform::db::Recordset()));
-        EXPECT_FALSE(cn.CheckValidRecordset(cn.SQLSelect_ReadOnly(QStringLiteral("SELECT * FROM Essai WHERE Id = 99"))));
+        EXPECT_FALSE(
+            cn.CheckValidRecordset(cn.SQLSelect_ReadOnly(QStringLiteral("SELECT * FROM Essai WHERE Id = 99"))));
 
         EXPECT_FALSE(cn.SQLSelectAllArray(QStringLiteral("SELECT Nom FROM Essai WHERE Id = 99")).has_value());
         EXPECT_EQ(cn.SQLSelectArrayTabString(QStringLiteral("SELECT Nom FROM Essai WHERE Id = 99")), QString());
 
         const auto t = cn.SQLSelectAllArray(QStringLiteral("SELECT Nom, Ville FROM Essai ORDER BY Id"));
         ASSERT_TRUE(t.has_value());
-        ASSERT_EQ(t->size(), 2u);          // columns
-        ASSERT_EQ((*t)[0].size(), 3u);     // rows
+        ASSERT_EQ(t->size(), 2u);       // columns
+        ASSERT_EQ((*t)[0].size(), 3u);  // rows
         EXPECT_EQ((*t)[0][1].toText(), QStringLiteral("D'Arc"));
         EXPECT_TRUE((*t)[1][1].isNull());
         EXPECT_EQ((*t)[1][2].toText(), QStringLiteral("Nice"));
@@ -139,7 +144,8 @@ TEST_F(DataAccess, TransactionsAndUpdatableRows) {
     rs.setField(QStringLiteral("Ville"), Variant(QStringLiteral("Paris")));
     rs.update();
     EXPECT_TRUE(cn.ReconnectRecordsetForUpdate(rs));
-    EXPECT_EQ(cn.SQLSelectArrayTabString(QStringLiteral("SELECT Ville FROM Essai WHERE Nom = 'Martin'")), QStringLiteral("Paris\r"));
+    EXPECT_EQ(cn.SQLSelectArrayTabString(QStringLiteral("SELECT Ville FROM Essai WHERE Nom = 'Martin'")),
+              QStringLiteral("Paris\r"));
 }
 
 TEST_F(DataAccess, EachConnectionHasItsOwnTransaction) {
@@ -169,7 +175,8 @@ TEST_F(DataAccess, EachConnectionHasItsOwnTransaction) {
     EXPECT_LT(t.elapsed(), 1000);
     a.RollbackTransaction();
     EXPECT_EQ(compte(), QStringLiteral("4\r"));
-    EXPECT_EQ(b.SQLSelectArrayTabString(QStringLiteral("SELECT Nom FROM Essai WHERE Nom LIKE 'B%'")), QStringLiteral("B1\r"));
+    EXPECT_EQ(b.SQLSelectArrayTabString(QStringLiteral("SELECT Nom FROM Essai WHERE Nom LIKE 'B%'")),
+              QStringLiteral("B1\r"));
 
     // Committed, A's insert is there for every connection; nested levels commit with the outermost.
     a.BeginTransaction();
@@ -194,17 +201,22 @@ TEST_F(DataAccess, EachConnectionHasItsOwnTransaction) {
 
 TEST_F(DataAccess, ServerOpenersSayNoServerIsReachable) {
     clsDataAccess cn;
-    DbError e = erreur([&] { cn.OpenConnectionOracle(QStringLiteral("ORA1"), QStringLiteral("scott"), QStringLiteral("tiger")); });
+    DbError e = erreur(
+        [&] { cn.OpenConnectionOracle(QStringLiteral("ORA1"), QStringLiteral("scott"), QStringLiteral("tiger")); });
     EXPECT_EQ(e.number(), ErrConnexionServeur);
     EXPECT_TRUE(e.description().contains(QStringLiteral("ORA1")));
     EXPECT_TRUE(e.description().endsWith(QStringLiteral("\r\nCreating Connection properties...\r\nConnection Open...")))
         << e.description().toStdString();
-    EXPECT_TRUE(e.description().contains(QStringLiteral("\r\nSet Function = False...\r\nCreated Connection Object...")));
+    EXPECT_TRUE(
+        e.description().contains(QStringLiteral("\r\nSet Function = False...\r\nCreated Connection Object...")));
     EXPECT_TRUE(e.source().endsWith(QStringLiteral(": clsDataAccess -> OpenConnectionOracle")));
     EXPECT_EQ(cn.server(), QStringLiteral("ORA1"));
     EXPECT_EQ(cn.backendType(), clsDataAccess::Jet);  // unchanged by a failed opener
 
-    e = erreur([&] { cn.OpenConnectionSQLServer(QStringLiteral("SRV"), QStringLiteral("Base"), QStringLiteral("u"), QStringLiteral("p")); });
+    e = erreur([&] {
+        cn.OpenConnectionSQLServer(QStringLiteral("SRV"), QStringLiteral("Base"), QStringLiteral("u"),
+                                   QStringLiteral("p"));
+    });
     EXPECT_TRUE(e.source().endsWith(QStringLiteral(": clsDataAccess -> OpenConnectionSQLServer")));
     e = erreur([&] { cn.OpenConnectionSybase(QStringLiteral("SYB"), QStringLiteral("u"), QStringLiteral("p")); });
     EXPECT_TRUE(e.source().endsWith(QStringLiteral(": clsDataAccess -> OpenConnectionSybase")));

@@ -27,7 +27,11 @@ using platform::db::TableDef;
 
 class Services final : public platform::ui::Services {
 public:
-    struct Boite { QString texte; int style; QString titre; };
+    struct Boite {
+        QString texte;
+        int style;
+        QString titre;
+    };
     Services() { platform::ui::setServices(this); }
     ~Services() override { platform::ui::setServices(nullptr); }
     int msgBox(const QString& t, int style, const QString& titre) override {
@@ -57,6 +61,7 @@ class LienTest : public LienDde {
 public:
     bool repond = false;
     QStringList commandes;
+
 protected:
     void ouvreConversation(const QString& topic) override {
         if (!repond) LienDde::ouvreConversation(topic);
@@ -74,11 +79,11 @@ public:
 
 inline JetType typeDe(enregistrement::Genre g) {
     switch (g) {
-    case enregistrement::Genre::Texte: return JetType::Text;
-    case enregistrement::Genre::Entier: return JetType::Long;
-    case enregistrement::Genre::Booleen: return JetType::Boolean;
-    case enregistrement::Genre::Monnaie: return JetType::Currency;
-    case enregistrement::Genre::Variant: return JetType::Double;
+        case enregistrement::Genre::Texte: return JetType::Text;
+        case enregistrement::Genre::Entier: return JetType::Long;
+        case enregistrement::Genre::Booleen: return JetType::Boolean;
+        case enregistrement::Genre::Monnaie: return JetType::Currency;
+        case enregistrement::Genre::Variant: return JetType::Double;
     }
     return JetType::Text;
 }
@@ -95,8 +100,10 @@ inline TableDef tableDe(const enregistrement::Definition& d, bool compteur, std:
         if (nom == sans) continue;
         FieldDef f(nom, typeDe(c.genre));
         if (static_cast<int>(i) == d.cle) {
-            if (compteur) f.type = JetType::Counter;
-            else t.indexes.push_back(IndexDef{QString(), {nom}, true, true});
+            if (compteur)
+                f.type = JetType::Counter;
+            else
+                t.indexes.push_back(IndexDef{QString(), {nom}, true, true});
         }
         t.fields.push_back(f);
     }

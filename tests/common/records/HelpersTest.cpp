@@ -32,14 +32,18 @@ protected:
     Prefs() {
         TableDef t;
         t.name = QStringLiteral("Preference");
-        t.fields = {FieldDef(QStringLiteral("numero"), JetType::Long), FieldDef(QStringLiteral("Libelle"), JetType::Text)};
-        for (int n = 1; n <= 20; ++n) t.fields.push_back(FieldDef(QStringLiteral("Prat%1").arg(n, 2, 10, QLatin1Char('0')), JetType::Boolean));
+        t.fields = {FieldDef(QStringLiteral("numero"), JetType::Long),
+                    FieldDef(QStringLiteral("Libelle"), JetType::Text)};
+        for (int n = 1; n <= 20; ++n)
+            t.fields.push_back(FieldDef(QStringLiteral("Prat%1").arg(n, 2, 10, QLatin1Char('0')), JetType::Boolean));
         db = cree(QStringLiteral("FiPreference.mdb"), {t});
         // Practitioner n's flag of option k is yes when (k + n) is divisible by 3.
         for (int k = 1; k <= NbPreferences; ++k) {
             QStringList vals;
             for (int n = 1; n <= 20; ++n) vals << ((k + n) % 3 == 0 ? QStringLiteral("True") : QStringLiteral("False"));
-            db.execute(QStringLiteral("INSERT INTO Preference VALUES (%1, 'option', %2)").arg(k).arg(vals.join(QStringLiteral(", "))));
+            db.execute(QStringLiteral("INSERT INTO Preference VALUES (%1, 'option', %2)")
+                           .arg(k)
+                           .arg(vals.join(QStringLiteral(", "))));
         }
     }
     void options(bool tronque, bool arrondi) {
@@ -62,14 +66,19 @@ TEST_F(Prefs, TransferUsesThePractitionersColumnBothWays) {
         EXPECT_EQ(LitOptionPreference(k, QStringLiteral("03")), k == 5) << k;
         EXPECT_EQ(LitOptionPreference(k, QStringLiteral("02")), (k + 2) % 3 == 0) << k;  // untouched
     }
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Libelle FROM Preference WHERE numero = 7")).toText(), QStringLiteral("option"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Libelle FROM Preference WHERE numero = 7")).toText(),
+              QStringLiteral("option"));
     fenetre.prat = QStringLiteral("02");
     EXPECT_TRUE(LitOptionPreference(1));
     EXPECT_THROW(LitOptionPreference(24), DbError);
 }
 
 TEST_F(Prefs, ArronditMontantFollowsOptionsThreeAndFour) {
-    struct Cas { double montant; bool tronque, arrondi; double attendu; };
+    struct Cas {
+        double montant;
+        bool tronque, arrondi;
+        double attendu;
+    };
     const Cas cas[] = {
         {12.51, false, true, 13}, {12.50, false, true, 12}, {12.49, false, true, 12},
         {12.99, true, false, 12}, {12.99, true, true, 12},  {12.99, false, false, 12.99},
@@ -110,8 +119,8 @@ TEST_F(Practice, VerifiePatientsFillsNullsOnceAndSaysSo) {
     EXPECT_EQ(rs.field(QStringLiteral("Option")).toDouble(), 0.0);
     EXPECT_TRUE(rs.field(QStringLiteral("Nom")).isEmpty() == false);
     rs.moveNext();
-    EXPECT_TRUE(rs.field(QStringLiteral("Nom")).isNull());        // not treated
-    EXPECT_TRUE(rs.field(QStringLiteral("ResPat")).isNull());     // not treated
+    EXPECT_TRUE(rs.field(QStringLiteral("Nom")).isNull());     // not treated
+    EXPECT_TRUE(rs.field(QStringLiteral("ResPat")).isNull());  // not treated
     EXPECT_EQ(rs.field(QStringLiteral("MontantHis")).toText(), QStringLiteral("-12"));
     EXPECT_EQ(rs.field(QStringLiteral("TauxCam")).toDouble(), 70.0);
     EXPECT_EQ(rs.field(QStringLiteral("Adresse1")).toText(), QStringLiteral(" "));
@@ -136,9 +145,11 @@ TEST_F(Practice, ModifieChampTableAddsOnceAndIgnoresWhatCannotBeDone) {
     ModifieChampTable(cabinet, QStringLiteral("DELETE"), QStringLiteral("UniquementPourPatient"), Variant());
     EXPECT_FALSE(db.field(QStringLiteral("Cabinet"), QStringLiteral("UniquementPourPatient")).has_value());
 
-    ModifieChampTable(DefinitionTable{db, QStringLiteral("Absente")}, QStringLiteral("APPEND"), QStringLiteral("X"), Variant(10), Variant(5));
+    ModifieChampTable(DefinitionTable{db, QStringLiteral("Absente")}, QStringLiteral("APPEND"), QStringLiteral("X"),
+                      Variant(10), Variant(5));
     ASSERT_EQ(services.boites.size(), 1u);
-    EXPECT_EQ(services.boites[0].texte, QStringLiteral("TableDef ne peut pas être mis à jour ! Tâche impossible à exécuter."));
+    EXPECT_EQ(services.boites[0].texte,
+              QStringLiteral("TableDef ne peut pas être mis à jour ! Tâche impossible à exécuter."));
 }
 
 // ---------------------------------------------------------------- document folders
@@ -155,12 +166,14 @@ TEST_F(Practice, DocumentFoldersAreMadeOnceWithTheirMarker) {
     QFile::remove(root.native(QStringLiteral("c/Cabinet/Word/857/Existe.txt")));
     EXPECT_EQ(CreeDossierDocument(QStringLiteral("DEVIS"), QStringLiteral("857")), devis);
     EXPECT_FALSE(QFile::exists(root.native(QStringLiteral("c/Cabinet/Word/857/Existe.txt"))));  // not copied again
-    EXPECT_EQ(CreeDossierDocument(QStringLiteral("COURRIER"), QStringLiteral("857")), QStringLiteral("C:\\Cabinet\\Word\\857\\Courrier\\"));
+    EXPECT_EQ(CreeDossierDocument(QStringLiteral("COURRIER"), QStringLiteral("857")),
+              QStringLiteral("C:\\Cabinet\\Word\\857\\Courrier\\"));
 
     EXPECT_EQ(CreeDossierDocument(QStringLiteral("devis"), QStringLiteral("900")), QString());
     EXPECT_TRUE(QFile::exists(root.native(QStringLiteral("c/Cabinet/Word/900/Existe.txt"))));
 
-    for (const QString& refuse : {QStringLiteral("..\\..\\Fichiers"), QStringLiteral(".."), QStringLiteral("12/../..")}) {
+    for (const QString& refuse :
+         {QStringLiteral("..\\..\\Fichiers"), QStringLiteral(".."), QStringLiteral("12/../..")}) {
         const DbError e = erreur([&] { CreeDossierDocument(QStringLiteral("DEVIS"), refuse); });
         EXPECT_EQ(e.number(), 52);
     }
@@ -172,9 +185,13 @@ TEST_F(Practice, DocumentFoldersAreMadeOnceWithTheirMarker) {
 TEST_F(Practice, ProImagePathComesFromItsSettingsFile) {
     const QString defaut = QStringLiteral("C:\\Program Files\\ProImage\\Proimage.exe");
     EXPECT_EQ(LitCheminProImage(), defaut);  // no file
-    struct Cas { const char* contenu; QString attendu; };
+    struct Cas {
+        const char* contenu;
+        QString attendu;
+    };
     const Cas cas[] = {
-        {"[general]\r\nMainFile=C:\\x.exe\r\n[imagemgt]\r\nLang=fr\r\nMainFile=D:\\Imaging\\Pro.exe\r\n", QStringLiteral("D:\\Imaging\\Pro.exe")},
+        {"[general]\r\nMainFile=C:\\x.exe\r\n[imagemgt]\r\nLang=fr\r\nMainFile=D:\\Imaging\\Pro.exe\r\n",
+         QStringLiteral("D:\\Imaging\\Pro.exe")},
         {"[imagemgt]\r\n[autre]\r\nMainFile=E:\\P.exe  \r\n", QStringLiteral("E:\\P.exe  ")},
         {"[IMAGEMGT]\r\nMainFile=D:\\Imaging\\Pro.exe\r\n", defaut},
         {"[imagemgt]\r\nmainfile=D:\\Imaging\\Pro.exe\r\n", defaut},

@@ -35,7 +35,8 @@ TEST_F(Records, CommentRoundTripWithApostrophesNullsAndKeys) {
     EXPECT_EQ(c.NumCommentaire(), 0);  // the new number is not read back
     EXPECT_TRUE(c.SQLInsert(40));
     EXPECT_EQ(c.NumCommentaire(), 40);
-    EXPECT_TRUE(c.enregistrement().texteInsert(true).contains(QStringLiteral("'Contrôle d''hygiène, l''''avis', 40, '', 57, 3) ")));
+    EXPECT_TRUE(c.enregistrement().texteInsert(true).contains(
+        QStringLiteral("'Contrôle d''hygiène, l''''avis', 40, '', 57, 3) ")));
 
     clsCommentaires lu;
     lu.DataObject(c.DataObject());
@@ -72,7 +73,8 @@ TEST_F(Records, FailuresKeepTheProviderErrorAndNameTheOperation) {
     c.SQLInsert(5);
     e = erreur([&] { c.SQLInsert(5); });  // the key exists
     EXPECT_EQ(e.number(), DbError::Duplicate);
-    EXPECT_TRUE(e.source().endsWith(QStringLiteral(": clsDataAccess -> err_SQLExecute\r\nSQLInsert"))) << e.source().toStdString();
+    EXPECT_TRUE(e.source().endsWith(QStringLiteral(": clsDataAccess -> err_SQLExecute\r\nSQLInsert")))
+        << e.source().toStdString();
 }
 
 TEST_F(Records, LinkAndAlarmStatementsPlaceTheKey) {
@@ -80,12 +82,15 @@ TEST_F(Records, LinkAndAlarmStatementsPlaceTheKey) {
     clsLiensAssSocial l;
     l.NomAssSocial(QStringLiteral("D'Arc"));
     l.NumAssurSocial(12);
-    EXPECT_EQ(l.enregistrement().texteInsert(false),
-              QStringLiteral("INSERT INTO LiensAssSocial (NomAssSocial, NomPatient, NumAssurSocial, PrenomAssSocial, PrenomPatient)  "
-                             "VALUES ('D''Arc', '', 12, '', '') "));
+    EXPECT_EQ(
+        l.enregistrement().texteInsert(false),
+        QStringLiteral(
+            "INSERT INTO LiensAssSocial (NomAssSocial, NomPatient, NumAssurSocial, PrenomAssSocial, PrenomPatient)  "
+            "VALUES ('D''Arc', '', 12, '', '') "));
     l.DataObject(connexion(QStringLiteral("LienAssurSocial.mdb")));
     EXPECT_TRUE(l.SQLInsert(57));
-    EXPECT_TRUE(l.enregistrement().texteInsert(true).contains(QStringLiteral("NumAssurSocial, NumPatient, PrenomAssSocial")));
+    EXPECT_TRUE(
+        l.enregistrement().texteInsert(true).contains(QStringLiteral("NumAssurSocial, NumPatient, PrenomAssSocial")));
     EXPECT_EQ(l.enregistrement().texteUpdate(),
               QStringLiteral("UPDATE LiensAssSocial SET NomAssSocial = 'D''Arc', NomPatient = '', NumAssurSocial = 12, "
                              "PrenomAssSocial = '', PrenomPatient = ''  WHERE NumPatient = 57 "));
@@ -95,7 +100,8 @@ TEST_F(Records, LinkAndAlarmStatementsPlaceTheKey) {
     EXPECT_EQ(lu.NomAssSocial(), QStringLiteral("D'Arc"));
     EXPECT_FALSE(lu.SQLSelect(58));
 
-    TableDef alarme = tableDe(clsAlarme::definition(), true, {FieldDef(QStringLiteral("UniquementPourPatient"), JetType::Boolean)});
+    TableDef alarme =
+        tableDe(clsAlarme::definition(), true, {FieldDef(QStringLiteral("UniquementPourPatient"), JetType::Boolean)});
     cree(QStringLiteral("Alarmes.mdb"), {alarme});
     clsAlarme a;
     a.DataObject(connexion(QStringLiteral("Alarmes.mdb")));
@@ -115,7 +121,9 @@ TEST_F(Records, LinkAndAlarmStatementsPlaceTheKey) {
 class Patients : public Records {
 protected:
     Patients() {
-        db = cree(QStringLiteral("Patient.mdb"), {tableDe(clsTabPat::definition(), true, {FieldDef(QStringLiteral("NumPraticien"), JetType::Text, 2)})});
+        db = cree(
+            QStringLiteral("Patient.mdb"),
+            {tableDe(clsTabPat::definition(), true, {FieldDef(QStringLiteral("NumPraticien"), JetType::Text, 2)})});
         p.DataObject(connexion(QStringLiteral("Patient.mdb")));
         p.Nom(QStringLiteral("D'Artagnan"));
         p.Prenom(QStringLiteral("Charles"));
@@ -151,7 +159,8 @@ TEST_F(Patients, VariantColumnsRefuseWhatIsNoNumberBeforeAnyStatement) {
     p.TauxMut(Variant(12.5));
     EXPECT_TRUE(p.SQLInsert());
     const QString ins = p.enregistrement().texteInsert(false);
-    EXPECT_TRUE(ins.contains(QStringLiteral("'', 0, 0, '', 0, 0, 0")));  // NumeroSS, Option, PenchargeTp, PlienFam, Point...
+    EXPECT_TRUE(
+        ins.contains(QStringLiteral("'', 0, 0, '', 0, 0, 0")));  // NumeroSS, Option, PenchargeTp, PlienFam, Point...
     EXPECT_TRUE(ins.contains(QStringLiteral(", 70, 12.5, ")));
     EXPECT_TRUE(ins.endsWith(QStringLiteral("'') ")));
     EXPECT_FALSE(ins.contains(QStringLiteral("Cptid")));
@@ -178,7 +187,8 @@ TEST_F(Patients, NullFieldsKeepTextsButVariantsTakeTheNull) {
     EXPECT_EQ(lu.Prenom(), QStringLiteral("avant"));
     EXPECT_TRUE(lu.TauxMut().isNull());
     EXPECT_EQ(lu.Ville(), QStringLiteral("Auch"));
-    EXPECT_TRUE(lu.enregistrement().texteSelect().endsWith(QStringLiteral("Titre, Ville FROM TabPat WHERE Cptid = 57 ")));
+    EXPECT_TRUE(
+        lu.enregistrement().texteSelect().endsWith(QStringLiteral("Titre, Ville FROM TabPat WHERE Cptid = 57 ")));
     // A row with a Null variant cannot be written back as it is.
     DbError e = erreur([&] { lu.SQLUpdate(); });
     EXPECT_EQ(e.number(), DbError::ConversionError);
@@ -186,7 +196,8 @@ TEST_F(Patients, NullFieldsKeepTextsButVariantsTakeTheNull) {
     EXPECT_TRUE(lu.SQLUpdate());
     EXPECT_TRUE(lu.enregistrement().texteUpdate().endsWith(QStringLiteral("Ville = 'Auch'  WHERE Cptid = 57 ")));
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("SELECT TauxMut FROM TabPat WHERE Cptid = 57")).toDouble(), 12.5);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Prenom FROM TabPat WHERE Cptid = 57")).toText(), QStringLiteral("avant"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Prenom FROM TabPat WHERE Cptid = 57")).toText(),
+              QStringLiteral("avant"));
 
     // A variant following an object writes the object's value of the moment.
     double taux = 30;
@@ -198,9 +209,10 @@ TEST_F(Patients, NullFieldsKeepTextsButVariantsTakeTheNull) {
 // ---------------------------------------------------------------- practitioner and practice
 
 TEST_F(Records, PractitionerTextKeyBooleansAndAmount) {
-    Database db = cree(QStringLiteral("Param.mdb"), {tableDe(clsPraticien::definition(), false,
-                                                             {FieldDef(QStringLiteral("choixCamera"), JetType::Integer),
-                                                              FieldDef(QStringLiteral("CheminCamera"), JetType::Text)})});
+    Database db =
+        cree(QStringLiteral("Param.mdb"), {tableDe(clsPraticien::definition(), false,
+                                                   {FieldDef(QStringLiteral("choixCamera"), JetType::Integer),
+                                                    FieldDef(QStringLiteral("CheminCamera"), JetType::Text)})});
     clsPraticien p;
     p.DataObject(connexion(QStringLiteral("Param.mdb")));
     p.Nom(QStringLiteral("L'Hôpital"));
@@ -213,7 +225,8 @@ TEST_F(Records, PractitionerTextKeyBooleansAndAmount) {
     p.NbLignesHisto(Variant(13));
     EXPECT_TRUE(p.SQLInsert(QStringLiteral("03")));
     const QString ins = p.enregistrement().texteInsert(true);
-    EXPECT_TRUE(ins.startsWith(QStringLiteral("INSERT INTO Praticien (CheminRadio, CheminSauvegarde, choiximage, choiximpr, codeprat, ")));
+    EXPECT_TRUE(ins.startsWith(
+        QStringLiteral("INSERT INTO Praticien (CheminRadio, CheminSauvegarde, choiximage, choiximpr, codeprat, ")));
     EXPECT_TRUE(ins.contains(QStringLiteral("'', True, '")));  // PraticienDésactivé as a word
     EXPECT_TRUE(ins.contains(QStringLiteral(", 12.5, True, '")));
     const QString maj = p.enregistrement().texteUpdate();
@@ -248,15 +261,17 @@ TEST_F(Records, PracticeRowIsRewrittenAtStartWithItsType) {
     c.DataObject(connexion(QStringLiteral("Param.mdb")));
     EXPECT_FALSE(c.SQLSelect());
     EXPECT_TRUE(c.enregistrement().texteSelect().startsWith(QStringLiteral("SELECT adr1, adr2, ")));
-    EXPECT_TRUE(c.enregistrement().texteSelect().endsWith(QStringLiteral("telephone1, ville, TypeCabinet FROM Cabinet ")));
+    EXPECT_TRUE(
+        c.enregistrement().texteSelect().endsWith(QStringLiteral("telephone1, ville, TypeCabinet FROM Cabinet ")));
     // A new record's variants were never set: nothing can be written.
     EXPECT_THROW(c.SQLInsert(QStringLiteral("x")), DbError);
 
-    db.execute(QStringLiteral("INSERT INTO Cabinet (adr1, raisonsociale, Polynesie, MargeHD, LignePD, ChoixPratRecettes, ChoixSauve, "
-                              "Cond, Condfss, expa, LignePL, LignePPth, LignePSS, MargeBD, MargeBL, MargeBPth, MargeBSS, MargeHL, "
-                              "MargeHPth, MargeHSS, norm, NormFss, tailleCondense, tailleCondenseFSS, tailleExpanse, taillenormal, "
-                              "taillenormalFSS) VALUES ('Cabinet d''Auch', 'L''Arche', True, 1.5, 60, 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
-                              "8,8,12,10,10)"));
+    db.execute(QStringLiteral(
+        "INSERT INTO Cabinet (adr1, raisonsociale, Polynesie, MargeHD, LignePD, ChoixPratRecettes, ChoixSauve, "
+        "Cond, Condfss, expa, LignePL, LignePPth, LignePSS, MargeBD, MargeBL, MargeBPth, MargeBSS, MargeHL, "
+        "MargeHPth, MargeHSS, norm, NormFss, tailleCondense, tailleCondenseFSS, tailleExpanse, taillenormal, "
+        "taillenormalFSS) VALUES ('Cabinet d''Auch', 'L''Arche', True, 1.5, 60, 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+        "8,8,12,10,10)"));
     ASSERT_TRUE(c.SQLSelect());
     EXPECT_EQ(c.TypeCabinet(), QString());
     EXPECT_TRUE(c.Polynesie());
@@ -265,7 +280,8 @@ TEST_F(Records, PracticeRowIsRewrittenAtStartWithItsType) {
     EXPECT_TRUE(c.SQLUpdate(QString()));
     const QString maj = c.enregistrement().texteUpdate();
     EXPECT_TRUE(maj.contains(QStringLiteral("Polynesie = 1, ")));
-    EXPECT_TRUE(maj.endsWith(QStringLiteral("TypeCabinet = '1'  WHERE adr1 = 'Cabinet d''Auch' "))) << maj.toStdString();
+    EXPECT_TRUE(maj.endsWith(QStringLiteral("TypeCabinet = '1'  WHERE adr1 = 'Cabinet d''Auch' ")))
+        << maj.toStdString();
     EXPECT_TRUE(c.enregistrement().texteInsert(true).contains(QStringLiteral("True")));
 
     clsCabinet lu;

@@ -25,7 +25,8 @@ TEST_F(Practice, VerifiePatientsKeepsEveryRowCorrectedBeforeARowThatCannotBeSave
     EXPECT_TRUE(services.boites.empty());  // no success message
 
     const auto compte = [&](const char* condition) {
-        return db.scalar(QStringLiteral("SELECT count(*) FROM TabPat WHERE %1").arg(QString::fromUtf8(condition))).toLong();
+        return db.scalar(QStringLiteral("SELECT count(*) FROM TabPat WHERE %1").arg(QString::fromUtf8(condition)))
+            .toLong();
     };
     EXPECT_EQ(compte("Cptid < 620 AND Prenom = ' ' AND MontantHis = 0"), 619);  // both groups kept
     EXPECT_EQ(compte("Cptid >= 620 AND Prenom IS NULL"), 81);                   // not reached

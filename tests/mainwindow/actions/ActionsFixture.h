@@ -4,16 +4,16 @@
 // write the rows of the history's databases and read them back.
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
+#include "common/Historique.h"
 #include "mainwindow/Histo.h"
 #include "mainwindow/Histo2.h"
-#include "common/Historique.h"
 #include "mainwindow/HistoDisplay.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ScriptedServices.h"
 #include "tests/support/Cabinet.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <memory>
 #include <optional>
 
@@ -39,8 +39,9 @@ inline long long compte(const QString& base, const QString& sql, const platform:
 // Rows of the workstation's history table with that number and kind.
 inline long long lignesHisto(long long numero, int type) {
     Database db(CheminActesEffectues());
-    return db.scalar(QStringLiteral("select count(*) from AffichageHisto where NumLigneHisto = ? and typeligne = ?"),
-                     {QString::number(numero), QString::number(type)})
+    return db
+        .scalar(QStringLiteral("select count(*) from AffichageHisto where NumLigneHisto = ? and typeligne = ?"),
+                {QString::number(numero), QString::number(type)})
         .toLong();
 }
 
@@ -75,7 +76,8 @@ protected:
         platform::ui::setForms(registre.get());
         cabinet.emplace();
         patient = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"));
-        executeSql(QStringLiteral("Param.MDB"), QStringLiteral("update Cabinet set retienpatient = ?, retienpratencours = '1'"),
+        executeSql(QStringLiteral("Param.MDB"),
+                   QStringLiteral("update Cabinet set retienpatient = ?, retienpratencours = '1'"),
                    {QString::number(patient)});
     }
     void TearDown() override {

@@ -18,8 +18,8 @@ struct EtatActe {
 EtatActe etatActe(long long numero) {
     EtatActe e;
     Database db(fichiers(QStringLiteral("Actes.mdb")));
-    Recordset rs = db.openRecordset(QStringLiteral("select Validé, retienlettress, AFaire, DateActe from Actes where NumActe = ?"),
-                                    {numero});
+    Recordset rs = db.openRecordset(
+        QStringLiteral("select Validé, retienlettress, AFaire, DateActe from Actes where NumActe = ?"), {numero});
     if (rs.hasCurrentRow()) {
         e.valide = rs.field(0).toBool();
         e.lettre = rs.field(1).toText();
@@ -31,9 +31,10 @@ EtatActe etatActe(long long numero) {
 EtatActe etatHisto(long long numero) {
     EtatActe e;
     Database db(CheminActesEffectues());
-    Recordset rs = db.openRecordset(QStringLiteral("select Validé, retienlettress, AFaire, DateActe from AffichageHisto "
-                                                   "where NumLigneHisto = ? and typeligne = '1'"),
-                                    {QString::number(numero)});
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select Validé, retienlettress, AFaire, DateActe from AffichageHisto "
+                                        "where NumLigneHisto = ? and typeligne = '1'"),
+                         {QString::number(numero)});
     if (rs.hasCurrentRow()) {
         e.valide = rs.field(0).toBool();
         e.lettre = rs.field(1).toText();
@@ -52,9 +53,10 @@ TEST_F(Grille, DevalidatingPutsTheActBackAmongTheOpenActs) {
     const long long a = ajouteActe(v);
     // A comment with the same number as the act.
     Database(fichiers(QStringLiteral("Commentaires.mdb")))
-        .execute(QStringLiteral("insert into Commentaires (NumCommentaire, DateCommentaire, Heure, Libellé, NumPatient) "
-                                "values (?, '20240111', '090000', 'même numéro', ?)"),
-                 {a, patient});
+        .execute(
+            QStringLiteral("insert into Commentaires (NumCommentaire, DateCommentaire, Heure, Libellé, NumPatient) "
+                           "values (?, '20240111', '090000', 'même numéro', ?)"),
+            {a, patient});
     HistoBase& h = ouvre();
 
     // The open-acts view leaves the validated act out.
@@ -176,7 +178,8 @@ TEST_F(Grille, ARightClickMarksAPlannedActDoneToday) {
     Acte prevu = acte(QStringLiteral("50"), QStringLiteral("20240105"));
     prevu.aFaire = true;
     const long long p = ajouteActe(prevu);
-    const long long c = ajouteCommentaire(patient, QStringLiteral("20240106"), QStringLiteral("090000"), QStringLiteral("n"));
+    const long long c =
+        ajouteCommentaire(patient, QStringLiteral("20240106"), QStringLiteral("090000"), QStringLiteral("n"));
     HistoBase& h = ouvre();
     EXPECT_EQ(h.txtSolde->text(), QStringLiteral("0,00"));
 

@@ -6,7 +6,8 @@ using namespace actionstest;
 
 TEST_F(Actions, TheHistoryRefreshShowsALineWrittenSinceTheLastDisplay) {
     HistoBase& h = ouvre();
-    ajouteCommentaire(patient, QStringLiteral("20240301"), QStringLiteral("090000"), QStringLiteral("Contrôle à 6 mois"));
+    ajouteCommentaire(patient, QStringLiteral("20240301"), QStringLiteral("090000"),
+                      QStringLiteral("Contrôle à 6 mois"));
     EXPECT_FALSE(colonne(h, 1).contains(QStringLiteral("Contrôle à 6 mois")));
     FenetrePrincipaleInterface& principale = h;
     principale.RafraichitHisto();

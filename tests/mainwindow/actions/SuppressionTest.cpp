@@ -40,7 +40,8 @@ TEST_F(Suppression, AnActGoesFromItsTableTheHistoryAndTheBalance) {
 
 TEST_F(Suppression, ALineWhoseSourceRowIsGoneLeavesTheHistoryAllTheSame) {
     const long long a = ajouteActe(acte(QStringLiteral("20,00")));
-    const long long c = ajouteCommentaire(patient, QStringLiteral("20240112"), QStringLiteral("090000"), QStringLiteral("rdv"));
+    const long long c =
+        ajouteCommentaire(patient, QStringLiteral("20240112"), QStringLiteral("090000"), QStringLiteral("rdv"));
     const long long p = ajoutePrescription(patient, QStringLiteral("20240113"), QStringLiteral("090000"),
                                            QStringLiteral("Paracétamol"));
     HistoBase& h = ouvre();
@@ -78,8 +79,8 @@ TEST_F(Suppression, AFamilyPaymentGoesWholeFromTheHeadsHistoryOnly) {
     ajouteRecette(5);
     ajouteRecette(6);
     for (long long p : {patient, membre})
-        executeSql(QStringLiteral("Lienfamr.mdb"), QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat) values (5, ?)"),
-                   {p});
+        executeSql(QStringLiteral("Lienfamr.mdb"),
+                   QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat) values (5, ?)"), {p});
     const long long chef = ajoutePaiement(patient, QStringLiteral("30"), 5);
     const long long part = ajoutePaiement(membre, QStringLiteral("20"), 5);
     const long long autre = ajoutePaiement(patient, QStringLiteral("7"), 6);
@@ -94,20 +95,22 @@ TEST_F(Suppression, AFamilyPaymentGoesWholeFromTheHeadsHistoryOnly) {
 
     // From the head's: the question, then every share, the split and the receipt.
     changePatient(h, patient);
-    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set MontantHis = 15 where Cptid = ?"), {membre});
+    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set MontantHis = 15 where Cptid = ?"),
+               {membre});
     ASSERT_TRUE(choisit(h, chef, 4));
     supprime(h, vbYes, {{QStringLiteral("Attention vous allez supprimer tous les règlements familiaux"), vbNo}});
     EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements")), 3);
 
     supprime(h, vbYes, {{QStringLiteral("Attention vous allez supprimer tous les règlements familiaux"), vbYes}});
     EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements where NumLigneRecette = 5")), 0);
-    EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements where NumReglement = ?"), {autre}), 1);
+    EXPECT_EQ(
+        compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements where NumReglement = ?"), {autre}), 1);
     EXPECT_EQ(compte("Lienfamr.mdb", QStringLiteral("select count(*) from TabLienFamRg")), 0);
     EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet where RNordre = 5")), 0);
     EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet where RNordre = 6")), 1);
     EXPECT_EQ(lignesHisto(chef, 4), 0);
-    EXPECT_EQ(montantHis(membre), QStringLiteral("-5"));    // 15 less the member's share of 20
-    EXPECT_EQ(montantHis(patient), QStringLiteral("7"));    // the head's from the redraw
+    EXPECT_EQ(montantHis(membre), QStringLiteral("-5"));  // 15 less the member's share of 20
+    EXPECT_EQ(montantHis(patient), QStringLiteral("7"));  // the head's from the redraw
     EXPECT_EQ(h.txtSolde->text(), QStringLiteral("7,00"));
 }
 
@@ -122,7 +125,8 @@ TEST_F(Suppression, ATransferredReceiptIsRefusedAfterTheFamilyQuestion) {
         const char* message;
     } cas[] = {
         {"*", "B", true, "Vous ne pouvez pas supprimer un règlement qui a été transféré en comptabilité !!!"},
-        {" ", "B", false, "Vous ne pouvez pas supprimer un règlement qui a été transféré en tant que Dépot de chèque !!!"},
+        {" ", "B", false,
+         "Vous ne pouvez pas supprimer un règlement qui a été transféré en tant que Dépot de chèque !!!"},
     };
     long long recette = 10;
     std::vector<long long> paiements;
@@ -152,8 +156,8 @@ TEST_F(Suppression, ATransferredReceiptIsRefusedAfterTheFamilyQuestion) {
 
 TEST_F(Suppression, AFailureHalfWayLeavesEveryFileAsItWas) {
     ajouteRecette(5);
-    executeSql(QStringLiteral("Lienfamr.mdb"), QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat) values (5, ?)"),
-               {patient});
+    executeSql(QStringLiteral("Lienfamr.mdb"),
+               QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat) values (5, ?)"), {patient});
     executeSql(QStringLiteral("Lienfam.mdb"), QStringLiteral("insert into TabLienFam (NumPat, NumLien) values (99, ?)"),
                {patient});
     const long long p = ajoutePaiement(patient, QStringLiteral("30"), 5);
@@ -174,20 +178,22 @@ TEST_F(Suppression, AFailureHalfWayLeavesEveryFileAsItWas) {
 TEST_F(Suppression, ARequestCommentDeletesAnOpenRequestOnly) {
     auto demande = [&](long long groupe, long long numero, const char* etat) {
         executeSql(QStringLiteral("depOrtho.mdb"),
-                   QStringLiteral("insert into Feuille (NumPatient, NumGroupe, NumDemande, EstModifiable) values (?, ?, ?, ?)"),
+                   QStringLiteral(
+                       "insert into Feuille (NumPatient, NumGroupe, NumDemande, EstModifiable) values (?, ?, ?, ?)"),
                    {patient, groupe, numero, QString::fromUtf8(etat)});
     };
     auto rappel = [&](const QString& texte) {
-        executeSql(QStringLiteral("Alarmes.mdb"), QStringLiteral("insert into Alarme (NumPatient, Description) values (?, ?)"),
-                   {patient, texte});
+        executeSql(QStringLiteral("Alarmes.mdb"),
+                   QStringLiteral("insert into Alarme (NumPatient, Description) values (?, ?)"), {patient, texte});
     };
     demande(2, 1, "N");
     demande(2, 2, "O");
     demande(3, 1, "C");
     rappel(QStringLiteral("Avez-vous créé la demande d'entente n°21 ?"));
     rappel(QStringLiteral("Avez-vous créé la demande d'entente n°3 ?"));
-    const long long ouverte = ajouteCommentaire(patient, QStringLiteral("20240110"), QStringLiteral("090000"),
-                                                QStringLiteral("Demande d'Entente (2) : Surveillance"), QStringLiteral("2"));
+    const long long ouverte =
+        ajouteCommentaire(patient, QStringLiteral("20240110"), QStringLiteral("090000"),
+                          QStringLiteral("Demande d'Entente (2) : Surveillance"), QStringLiteral("2"));
     const long long fermee = ajouteCommentaire(patient, QStringLiteral("20240111"), QStringLiteral("090000"),
                                                QStringLiteral("Demande d'Entente (1) : Début"), QStringLiteral("3"));
     const long long libre = ajouteCommentaire(patient, QStringLiteral("20240112"), QStringLiteral("090000"),
@@ -201,7 +207,9 @@ TEST_F(Suppression, ARequestCommentDeletesAnOpenRequestOnly) {
 
     ASSERT_TRUE(choisit(h, ouverte, 2));
     supprime(h);
-    EXPECT_EQ(compte("depOrtho.mdb", QStringLiteral("select count(*) from Feuille where NumGroupe = 2 and NumDemande = 2")), 0);
+    EXPECT_EQ(
+        compte("depOrtho.mdb", QStringLiteral("select count(*) from Feuille where NumGroupe = 2 and NumDemande = 2")),
+        0);
     EXPECT_EQ(compte("depOrtho.mdb", QStringLiteral("select count(*) from Feuille")), 2);
     EXPECT_EQ(compte("Commentaires.mdb", QStringLiteral("select count(*) from Commentaires where NumCommentaire = ?"),
                      {ouverte}),

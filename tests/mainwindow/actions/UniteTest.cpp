@@ -31,11 +31,12 @@ TEST_F(Unite, AFamilyReceiptIsDeletedFromTheFourFilesOrFromNone) {
                {membre, patient});
     ajouteRecette(5);
     for (long long p : {patient, membre})
-        executeSql(QStringLiteral("Lienfamr.mdb"), QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat) values (5, ?)"),
-                   {p});
+        executeSql(QStringLiteral("Lienfamr.mdb"),
+                   QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat) values (5, ?)"), {p});
     const long long chef = ajoutePaiement(patient, QStringLiteral("30"), 5);
     ajoutePaiement(membre, QStringLiteral("20"), 5);
-    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set MontantHis = 15 where Cptid = ?"), {membre});
+    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set MontantHis = 15 where Cptid = ?"),
+               {membre});
     HistoBase& h = ouvre();
     auto etat = [&] {
         return QStringList{
@@ -44,7 +45,8 @@ TEST_F(Unite, AFamilyReceiptIsDeletedFromTheFourFilesOrFromNone) {
             montantHis(membre),
             QString::number(lignesHisto(chef, 4)),
             QString::number(compte("Lienfamr.mdb", QStringLiteral("select count(*) from TabLienFamRg"))),
-        }.join(u' ');
+        }
+            .join(u' ');
     };
     ASSERT_EQ(etat(), QStringLiteral("2 1 15 1 2"));
 
@@ -52,8 +54,9 @@ TEST_F(Unite, AFamilyReceiptIsDeletedFromTheFourFilesOrFromNone) {
     {
         auto lecteur = tientEnLecture(fichiers(QStringLiteral("Patient.mdb")), 7000);
         ASSERT_TRUE(choisit(h, chef, 4));
-        supprime(h, vbYes, {{QStringLiteral("règlements familiaux"), vbYes},
-                            {QStringLiteral("Rien n'a été enregistré : la base « Patient.mdb » ") + kOccupee}});
+        supprime(h, vbYes,
+                 {{QStringLiteral("règlements familiaux"), vbYes},
+                  {QStringLiteral("Rien n'a été enregistré : la base « Patient.mdb » ") + kOccupee}});
         EXPECT_EQ(lecteur->wait(), 0);
     }
     EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Attention"));
@@ -73,11 +76,13 @@ TEST_F(Unite, DevalidationWritesTheActAndTheHistoryTogether) {
     const long long a = ajouteActe(v);
     HistoBase& h = ouvre();
     auto etat = [&] {
-        return valeur(QStringLiteral("Actes.mdb"), QStringLiteral("select Validé & '/' & retienlettress from Actes where NumActe = ?"), {a})
+        return valeur(QStringLiteral("Actes.mdb"),
+                      QStringLiteral("select Validé & '/' & retienlettress from Actes where NumActe = ?"), {a})
                    .toText() +
                u' ' +
                Database(CheminActesEffectues())
-                   .scalar(QStringLiteral("select Validé & '/' & retienlettress from AffichageHisto where NumLigneHisto = ? and typeligne = '1'"),
+                   .scalar(QStringLiteral("select Validé & '/' & retienlettress from AffichageHisto where "
+                                          "NumLigneHisto = ? and typeligne = '1'"),
                            {QString::number(a)})
                    .toText();
     };
@@ -96,5 +101,7 @@ TEST_F(Unite, DevalidationWritesTheActAndTheHistoryTogether) {
     ASSERT_TRUE(choisit(h, a, 1));
     devalide(h);
     EXPECT_NE(etat(), avant);
-    EXPECT_EQ(valeur(QStringLiteral("Actes.mdb"), QStringLiteral("select Validé from Actes where NumActe = ?"), {a}).toBool(), false);
+    EXPECT_EQ(
+        valeur(QStringLiteral("Actes.mdb"), QStringLiteral("select Validé from Actes where NumActe = ?"), {a}).toBool(),
+        false);
 }

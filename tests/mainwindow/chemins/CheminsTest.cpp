@@ -11,20 +11,20 @@ using namespace platform::ui;
 
 namespace {
 
-TEST_F(CheminsTest, StoredRowSetsEveryFolderGlobal)
-{
+TEST_F(CheminsTest, StoredRowSetsEveryFolderGlobal) {
     ASSERT_TRUE(ChargeChemins());
-    const std::pair<const QString*, const char*> attendus[] = {
-        {&CheminProgramme, "C:\\Poste1"},           {&CheminDocuments, "C:\\Poste1\\Documents"},
-        {&CheminImpression, "C:\\Poste1\\Impression"}, {&CheminFichiers, "C:\\Cabinet\\Fichiers"},
-        {&CheminPlanBouche, "C:\\Cabinet\\Plan Bouche"}, {&CheminAlbum, "C:\\Cabinet\\Album"},
-        {&CheminXml, "C:\\Cabinet\\Xml"},           {&CheminDonnees, "C:\\Cabinet"}};
-    for (const auto& [global, valeur] : attendus)
-        EXPECT_EQ(*global, QString::fromUtf8(valeur));
+    const std::pair<const QString*, const char*> attendus[] = {{&CheminProgramme, "C:\\Poste1"},
+                                                               {&CheminDocuments, "C:\\Poste1\\Documents"},
+                                                               {&CheminImpression, "C:\\Poste1\\Impression"},
+                                                               {&CheminFichiers, "C:\\Cabinet\\Fichiers"},
+                                                               {&CheminPlanBouche, "C:\\Cabinet\\Plan Bouche"},
+                                                               {&CheminAlbum, "C:\\Cabinet\\Album"},
+                                                               {&CheminXml, "C:\\Cabinet\\Xml"},
+                                                               {&CheminDonnees, "C:\\Cabinet"}};
+    for (const auto& [global, valeur] : attendus) EXPECT_EQ(*global, QString::fromUtf8(valeur));
 }
 
-TEST_F(CheminsTest, NoRowFirstTimeWindowLeftEndsTheStart)
-{
+TEST_F(CheminsTest, NoRowFirstTimeWindowLeftEndsTheStart) {
     videChemin();
     services.expectModal(QStringLiteral("SelectionChemin"), [](Form& f) {
         auto& w = static_cast<SelectionChemin&>(f);
@@ -37,14 +37,13 @@ TEST_F(CheminsTest, NoRowFirstTimeWindowLeftEndsTheStart)
     EXPECT_TRUE(lignesChemin().isEmpty());
 }
 
-TEST_F(CheminsTest, NoRowFirstTimeSaveGoesOnWithTheTreesFolders)
-{
+TEST_F(CheminsTest, NoRowFirstTimeSaveGoesOnWithTheTreesFolders) {
     videChemin();
     services.expectModal(QStringLiteral("SelectionChemin"), [](Form& f) {
         auto& w = static_cast<SelectionChemin&>(f);
         ASSERT_TRUE(w.ListingRépertoires->setPath(QStringLiteral("c:\\poste1")));
         ASSERT_TRUE(w.FolderTreeview1->setPath(QStringLiteral("C:\\Cabinet")));
-        EXPECT_EQ(w.UnChemin->text(), QStringLiteral("C:\\Poste1"));   // the folder as on disk
+        EXPECT_EQ(w.UnChemin->text(), QStringLiteral("C:\\Poste1"));  // the folder as on disk
         EXPECT_EQ(w.CheminBases->text(), QStringLiteral("C:\\Cabinet"));
         w.BtnEnregistrer_Click();
     });
@@ -56,8 +55,7 @@ TEST_F(CheminsTest, NoRowFirstTimeSaveGoesOnWithTheTreesFolders)
 }
 
 // A folder that is missing or is not a Molvex folder is refused with a message and nothing is written.
-TEST_F(CheminsTest, BadFoldersAreRefusedAndNothingIsWritten)
-{
+TEST_F(CheminsTest, BadFoldersAreRefusedAndNothingIsWritten) {
     struct Cas {
         bool modif;
         const char* programme;  // chosen in the upper tree, or typed into UnChemin in the change mode
@@ -72,8 +70,7 @@ TEST_F(CheminsTest, BadFoldersAreRefusedAndNothingIsWritten)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.message);
-        if (!c.modif)
-            videChemin();
+        if (!c.modif) videChemin();
         const QStringList avant = lignesChemin();
         services.expectModal(QStringLiteral("SelectionChemin"), [&](Form& f) {
             auto& w = static_cast<SelectionChemin&>(f);
@@ -84,7 +81,7 @@ TEST_F(CheminsTest, BadFoldersAreRefusedAndNothingIsWritten)
             w.FolderTreeview1->setPath(QString::fromUtf8(c.donnees));
             services.expectMsgBox(QString::fromUtf8(c.message));
             w.BtnEnregistrer_Click();
-            EXPECT_TRUE(w.isVisible());   // the user can choose again
+            EXPECT_TRUE(w.isVisible());  // the user can choose again
             EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Action Impossible"));
             w.BtnSortie_Click();
         });
@@ -92,35 +89,34 @@ TEST_F(CheminsTest, BadFoldersAreRefusedAndNothingIsWritten)
         EXPECT_EQ(lignesChemin(), avant);
         EXPECT_FALSE(registre.ended());
         if (!c.modif)
-            chemins().execute(QStringLiteral("INSERT INTO Chemin (LeChemin, CheminBase) VALUES ('C:\\Poste1', 'C:\\Cabinet')"));
+            chemins().execute(
+                QStringLiteral("INSERT INTO Chemin (LeChemin, CheminBase) VALUES ('C:\\Poste1', 'C:\\Cabinet')"));
     }
 }
 
-TEST_F(CheminsTest, ChangeModeSavesTheTypedProgramFolderAndEndsTheProgram)
-{
+TEST_F(CheminsTest, ChangeModeSavesTheTypedProgramFolderAndEndsTheProgram) {
     schema::PracticeSetup poste2;
     poste2.folders = {QStringLiteral("C:\\Poste2"), QStringLiteral("C:\\Cabinet")};
     poste2.workstationOnly = true;
-    schema::createPractice(poste2);   // rewrites nothing: the row stays Poste1
+    schema::createPractice(poste2);  // rewrites nothing: the row stays Poste1
     ASSERT_TRUE(ChargeChemins());
     services.expectModal(QStringLiteral("SelectionChemin"), [](Form& f) {
         auto& w = static_cast<SelectionChemin&>(f);
         EXPECT_EQ(w.VientDe->text(), QStringLiteral("Modif"));
         EXPECT_EQ(w.UnChemin->text(), QStringLiteral("C:\\Poste1"));
         EXPECT_EQ(w.CheminBases->text(), QStringLiteral("C:\\Cabinet"));
-        EXPECT_EQ(w.FolderTreeview1->path(), QStringLiteral("C:\\Cabinet"));   // the stored folder
+        EXPECT_EQ(w.FolderTreeview1->path(), QStringLiteral("C:\\Cabinet"));  // the stored folder
         w.UnChemin->setText(QStringLiteral("C:\\Poste2"));
-        w.CheminBases->setText(QStringLiteral("C:\\Ailleurs"));   // the box is not what is saved
+        w.CheminBases->setText(QStringLiteral("C:\\Ailleurs"));  // the box is not what is saved
         w.BtnEnregistrer_Click();
     });
     EXPECT_TRUE(OuvreSelectionChemin());
     EXPECT_TRUE(registre.ended());
     EXPECT_EQ(lignesChemin(), QStringList{QStringLiteral("C:\\Poste2|C:\\Cabinet")});
-    EXPECT_EQ(CheminProgramme, QStringLiteral("C:\\Poste1"));   // the next start reads the new row
+    EXPECT_EQ(CheminProgramme, QStringLiteral("C:\\Poste1"));  // the next start reads the new row
 }
 
-TEST_F(CheminsTest, UnreadableSettingsAreReportedAndTheStartEnds)
-{
+TEST_F(CheminsTest, UnreadableSettingsAreReportedAndTheStartEnds) {
     platform::db::Database::releaseAll();
     QFile::remove(platform::fs::nativePath(QStringLiteral("C:\\CheminMolvex.mdb")));
     services.expectMsgBox(QStringLiteral("Impossible de lire les dossiers de ce poste"));

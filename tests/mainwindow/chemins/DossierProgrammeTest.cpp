@@ -12,15 +12,18 @@ using namespace platform::ui;
 
 namespace {
 
-TEST_F(CheminsTest, AProgramFolderMustHoldTheWorkstationsFilesNotALoneVersionMdb)
-{
+TEST_F(CheminsTest, AProgramFolderMustHoldTheWorkstationsFilesNotALoneVersionMdb) {
     platform::fs::makeFolder(QStringLiteral("C:\\Seul\\Fichiers"));
-    platform::fs::copyFile(QStringLiteral("C:\\Poste1\\Fichiers\\Version.MDB"), QStringLiteral("C:\\Seul\\Fichiers\\Version.MDB"));
-    struct Cas { const char* dossier; const char* manque; };
+    platform::fs::copyFile(QStringLiteral("C:\\Poste1\\Fichiers\\Version.MDB"),
+                           QStringLiteral("C:\\Seul\\Fichiers\\Version.MDB"));
+    struct Cas {
+        const char* dossier;
+        const char* manque;
+    };
     const Cas cas[] = {
-        {"C:\\Poste1", nullptr},                                           // as the installer made it
-        {"C:\\Seul", "C:\\Seul\\Fichiers\\ChangePatient.mdb"},              // a lone Version.MDB
-        {"C:\\Cabinet", "C:\\Cabinet\\Fichiers\\ChangePatient.mdb"},        // the data root
+        {"C:\\Poste1", nullptr},                                      // as the installer made it
+        {"C:\\Seul", "C:\\Seul\\Fichiers\\ChangePatient.mdb"},        // a lone Version.MDB
+        {"C:\\Cabinet", "C:\\Cabinet\\Fichiers\\ChangePatient.mdb"},  // the data root
     };
     for (const Cas& c : cas) {
         const QString message = VerifieDossierProgramme(QString::fromUtf8(c.dossier));
@@ -31,7 +34,8 @@ TEST_F(CheminsTest, AProgramFolderMustHoldTheWorkstationsFilesNotALoneVersionMdb
         EXPECT_TRUE(message.contains(QStringLiteral("n'est pas un dossier d'installation de Molvex"))) << c.dossier;
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.manque))) << message.toStdString();
     }
-    EXPECT_TRUE(VerifieDossierDonnees(QStringLiteral("C:\\Seul")).contains(QStringLiteral("C:\\Seul\\Fichiers\\Param.mdb")));
+    EXPECT_TRUE(
+        VerifieDossierDonnees(QStringLiteral("C:\\Seul")).contains(QStringLiteral("C:\\Seul\\Fichiers\\Param.mdb")));
 
     // The window refuses the folder and writes nothing.
     const QStringList avant = lignesChemin();
@@ -46,10 +50,10 @@ TEST_F(CheminsTest, AProgramFolderMustHoldTheWorkstationsFilesNotALoneVersionMdb
     EXPECT_EQ(lignesChemin(), avant);
 }
 
-TEST_F(CheminsTest, InstallerRefusesAFurtherWorkstationOnAFolderThatIsNoDataRoot)
-{
+TEST_F(CheminsTest, InstallerRefusesAFurtherWorkstationOnAFolderThatIsNoDataRoot) {
     platform::fs::makeFolder(QStringLiteral("S:\\Seul\\Fichiers"));
-    platform::fs::copyFile(QStringLiteral("C:\\Cabinet\\Fichiers\\Version.MDB"), QStringLiteral("S:\\Seul\\Fichiers\\Version.MDB"));
+    platform::fs::copyFile(QStringLiteral("C:\\Cabinet\\Fichiers\\Version.MDB"),
+                           QStringLiteral("S:\\Seul\\Fichiers\\Version.MDB"));
     schema::PracticeSetup poste;
     poste.folders = {QStringLiteral("C:\\Poste3"), QStringLiteral("S:\\Seul")};
     poste.workstationOnly = true;

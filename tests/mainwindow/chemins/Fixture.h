@@ -8,8 +8,8 @@
 #include "schema/Practice.h"
 #include "tests/support/TempRoot.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 class CheminsTest : public ::testing::Test {
 protected:
@@ -40,7 +40,8 @@ protected:
         auto db = chemins();
         auto rs = db.openRecordset(QStringLiteral("select * from Chemin"));
         for (; !rs.eof(); rs.moveNext())
-            l << rs.field(QStringLiteral("LeChemin")).toText() + QLatin1Char('|') + rs.field(QStringLiteral("CheminBase")).toText();
+            l << rs.field(QStringLiteral("LeChemin")).toText() + QLatin1Char('|') +
+                     rs.field(QStringLiteral("CheminBase")).toText();
         return l;
     }
     void videChemin() { chemins().execute(QStringLiteral("DELETE FROM Chemin")); }

@@ -6,10 +6,10 @@
 #include "mainwindow/Sauvegarde.h"
 #include "platform/fs/Paths.h"
 
+#include <zip.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <zip.h>
 
 using platform::db::Database;
 
@@ -38,13 +38,14 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
     }
     long long patients() {
-        return Database(CheminFichiers + QStringLiteral("\\Patient.mdb")).scalar(QStringLiteral("select count(*) from TabPat")).toLong();
+        return Database(CheminFichiers + QStringLiteral("\\Patient.mdb"))
+            .scalar(QStringLiteral("select count(*) from TabPat"))
+            .toLong();
     }
     QString courrier() { return QStringLiteral("C:\\Cabinet\\Word\\12\\Courrier\\lettre.txt"); }
 };
 
-TEST_F(SauvegardeTest, QuitCopyReleasesAndCopiesTheElevenDatabasesInOrderSkippingMissingOnes)
-{
+TEST_F(SauvegardeTest, QuitCopyReleasesAndCopiesTheElevenDatabasesInOrderSkippingMissingOnes) {
     EXPECT_EQ(BasesCopieSortie().size(), 11);
     // A database held open by the program is released and copied whole.
     Database ouverte(CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb"));
@@ -55,7 +56,7 @@ TEST_F(SauvegardeTest, QuitCopyReleasesAndCopiesTheElevenDatabasesInOrderSkippin
     Database copie(QStringLiteral("c:\\MolvexKorsa\\Impression\\ChangePatient.mdb"));
     EXPECT_EQ(copie.scalar(QStringLiteral("select NumPatient from Carnet")).toLong(), 57);
     EXPECT_FALSE(platform::fs::fileExists(QStringLiteral("c:\\MolvexKorsa\\Impression\\ImpRec.mdb")));
-    EXPECT_EQ(ouverte.scalar(QStringLiteral("select NumPatient from Carnet")).toLong(), 57);   // still usable
+    EXPECT_EQ(ouverte.scalar(QStringLiteral("select NumPatient from Carnet")).toLong(), 57);  // still usable
 
     // Without the target folder nothing is copied and the folder is not made.
     platform::db::Database::releaseAll();
@@ -64,19 +65,20 @@ TEST_F(SauvegardeTest, QuitCopyReleasesAndCopiesTheElevenDatabasesInOrderSkippin
     EXPECT_FALSE(platform::fs::folderExists(QStringLiteral("c:\\MolvexKorsa\\Impression")));
 }
 
-TEST_F(SauvegardeTest, BackupProgramWritesAnArchiveThatTheRestoreProgramsPutBack)
-{
+TEST_F(SauvegardeTest, BackupProgramWritesAnArchiveThatTheRestoreProgramsPutBack) {
     platform::fs::makeFolder(QStringLiteral("C:\\Cabinet\\Word\\12\\Courrier"));
     root.writeFile(QStringLiteral("c/Cabinet/Word/12/Courrier/lettre.txt"), "avant");
     Database(CheminFichiers + QStringLiteral("\\Patient.mdb"))
         .execute(QStringLiteral("INSERT INTO TabPat (Nom, Prenom) VALUES ('DURAND', 'Léa')"));
-    Database(CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb")).execute(QStringLiteral("UPDATE Carnet SET NumPatient = 12"));
+    Database(CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb"))
+        .execute(QStringLiteral("UPDATE Carnet SET NumPatient = 12"));
     const long long avant = patients();
 
     QString sortie;
     ASSERT_EQ(lance(SAUVMOLVEX_EXE, {QStringLiteral("--dossier"), QStringLiteral("C:\\Sauvegardes")}, &sortie), 0)
         << sortie.toStdString();
-    const QStringList archives = QDir(platform::fs::nativePath(QStringLiteral("C:\\Sauvegardes"))).entryList({QStringLiteral("*.zip")});
+    const QStringList archives =
+        QDir(platform::fs::nativePath(QStringLiteral("C:\\Sauvegardes"))).entryList({QStringLiteral("*.zip")});
     ASSERT_EQ(archives.size(), 1) << sortie.toStdString();
 
     // Everything changes after the backup.
@@ -90,36 +92,44 @@ TEST_F(SauvegardeTest, BackupProgramWritesAnArchiveThatTheRestoreProgramsPutBack
     EXPECT_EQ(contenu(courrier()), QByteArray("avant"));
     EXPECT_EQ(patients(), avant);
     EXPECT_EQ(Database(CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb"))
-                  .scalar(QStringLiteral("select NumPatient from Carnet")).toLong(), 12);
+                  .scalar(QStringLiteral("select NumPatient from Carnet"))
+                  .toLong(),
+              12);
 
     // Into "Mes Documents": the practice's files stay as they are.
     root.writeFile(QStringLiteral("c/Cabinet/Word/12/Courrier/lettre.txt"), "encore après");
-    ASSERT_EQ(lance(RESTAUREMOLVEXMESDOC_EXE, {QStringLiteral("--dossier"), QStringLiteral("C:\\Sauvegardes")}, &sortie), 0)
+    ASSERT_EQ(
+        lance(RESTAUREMOLVEXMESDOC_EXE, {QStringLiteral("--dossier"), QStringLiteral("C:\\Sauvegardes")}, &sortie), 0)
         << sortie.toStdString();
     EXPECT_EQ(contenu(courrier()), QByteArray("encore après"));
-    EXPECT_EQ(contenu(QStringLiteral("C:\\Mes Documents\\Restauration Molvex\\Donnees\\Word\\12\\Courrier\\lettre.txt")),
-              QByteArray("avant"));
+    EXPECT_EQ(
+        contenu(QStringLiteral("C:\\Mes Documents\\Restauration Molvex\\Donnees\\Word\\12\\Courrier\\lettre.txt")),
+        QByteArray("avant"));
 }
 
 // An archive that is no Molvex backup, or whose names lead out of their folder, is refused whole.
-TEST_F(SauvegardeTest, RestoreRefusesForeignOrEscapingArchivesAndChangesNothing)
-{
+TEST_F(SauvegardeTest, RestoreRefusesForeignOrEscapingArchivesAndChangesNothing) {
     root.writeFile(QStringLiteral("c/Cabinet/Word/12/Courrier/lettre.txt"), "actuel");
-    struct Cas { const char* fichier; std::vector<const char*> noms; const char* message; };
+    struct Cas {
+        const char* fichier;
+        std::vector<const char*> noms;
+        const char* message;
+    };
     const Cas cas[] = {
         {"Etranger.zip", {"Donnees/Word/12/Courrier/lettre.txt"}, "n'est pas une sauvegarde de Molvex"},
-        {"Evasion.zip", {"Sauvegarde Molvex.txt", "Donnees/Word/12/Courrier/lettre.txt", "Donnees/../../evasion.txt"},
+        {"Evasion.zip",
+         {"Sauvegarde Molvex.txt", "Donnees/Word/12/Courrier/lettre.txt", "Donnees/../../evasion.txt"},
          "contient un nom de fichier refusé"},
     };
     for (const Cas& c : cas) {
-        const QString chemin = platform::fs::nativePath(QStringLiteral("C:\\Sauvegardes\\") + QString::fromUtf8(c.fichier));
+        const QString chemin =
+            platform::fs::nativePath(QStringLiteral("C:\\Sauvegardes\\") + QString::fromUtf8(c.fichier));
         QDir().mkpath(QFileInfo(chemin).absolutePath());
         int err = 0;
         zip_t* z = zip_open(chemin.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
         ASSERT_NE(z, nullptr);
         static const char kTexte[] = "remplacé";
-        for (const char* nom : c.noms)
-            zip_file_add(z, nom, zip_source_buffer(z, kTexte, sizeof kTexte - 1, 0), 0);
+        for (const char* nom : c.noms) zip_file_add(z, nom, zip_source_buffer(z, kTexte, sizeof kTexte - 1, 0), 0);
         ASSERT_EQ(zip_close(z), 0);
         QString sortie;
         EXPECT_EQ(lance(RESTAUREMOLVEX_EXE, {QStringLiteral("--archive"), chemin}, &sortie), 1);

@@ -25,8 +25,7 @@ protected:
     }
 };
 
-TEST(VersionVersNombre, ReadsThePointAsTheDecimalSeparator)
-{
+TEST(VersionVersNombre, ReadsThePointAsTheDecimalSeparator) {
     EXPECT_GT(VersionVersNombre(QStringLiteral("5.2")), VersionVersNombre(QStringLiteral("5.12")));
     EXPECT_EQ(VersionVersNombre(QStringLiteral("5.10")), VersionVersNombre(QStringLiteral("5.1")));
     EXPECT_DOUBLE_EQ(VersionVersNombre(QStringLiteral("6")), 6.0);
@@ -34,15 +33,13 @@ TEST(VersionVersNombre, ReadsThePointAsTheDecimalSeparator)
         EXPECT_THROW(VersionVersNombre(QString::fromUtf8(faux)), platform::db::DbError) << faux;
 }
 
-TEST_F(VersionTest, WithoutUpdateSettingsNothingIsChecked)
-{
+TEST_F(VersionTest, WithoutUpdateSettingsNothingIsChecked) {
     versions(QStringLiteral("1.0"), QStringLiteral("9.0"));
     EXPECT_TRUE(VerifVersionMajMolvex());
     EXPECT_TRUE(services.starts().empty());
 }
 
-TEST_F(VersionTest, WorkstationNotOlderThanTheSharedVersionGoesOn)
-{
+TEST_F(VersionTest, WorkstationNotOlderThanTheSharedVersionGoesOn) {
     parametres(QStringLiteral("version.txt"));
     for (auto [installee, partagee] : {std::pair{"5.2", "5.12"}, {"5.1", "5.10"}, {"5.3", "5.3"}}) {
         versions(QString::fromUtf8(installee), QString::fromUtf8(partagee));
@@ -50,8 +47,7 @@ TEST_F(VersionTest, WorkstationNotOlderThanTheSharedVersionGoesOn)
     }
 }
 
-TEST_F(VersionTest, OlderWorkstationIsOfferedTheUpdateAndEndsEitherWay)
-{
+TEST_F(VersionTest, OlderWorkstationIsOfferedTheUpdateAndEndsEitherWay) {
     parametres(QStringLiteral("version.txt"));
     versions(QStringLiteral("5.1"), QStringLiteral("5.12"));
     services.expectMsgBox(QStringLiteral("Voulez-vous installer la mise à jour 5.12 d'Molvex ?"), vbYes);
@@ -62,22 +58,21 @@ TEST_F(VersionTest, OlderWorkstationIsOfferedTheUpdateAndEndsEitherWay)
     EXPECT_EQ(services.shownBoxes()[0].title, QStringLiteral("Mise à jour disponible"));
 
     services.expectMsgBox(QStringLiteral("Voulez-vous installer la mise à jour 5.12"), vbNo);
-    services.expectMsgBox(QStringLiteral("Vous ne pouvez-pas utiliser Molvex si vous n'installez pas la mise à jour !\n"
-                                         "Vous devez utiliser la même version que le serveur..."));
+    services.expectMsgBox(
+        QStringLiteral("Vous ne pouvez-pas utiliser Molvex si vous n'installez pas la mise à jour !\n"
+                       "Vous devez utiliser la même version que le serveur..."));
     EXPECT_FALSE(VerifVersionMajMolvex());
     EXPECT_EQ(services.starts().size(), 1u);
 }
 
-TEST_F(VersionTest, UnreadableVersionEndsWithAMessage)
-{
+TEST_F(VersionTest, UnreadableVersionEndsWithAMessage) {
     parametres(QStringLiteral("version.txt"));
     versions(QStringLiteral("cinq"), QStringLiteral("5.12"));
     services.expectMsgBox(QStringLiteral("La version « cinq » lue dans « C:\\Poste1\\Fichiers\\Version.MDB »"));
     EXPECT_FALSE(VerifVersionMajMolvex());
 }
 
-TEST_F(VersionTest, ServerIsOfferedANewerDownloadAndMayRefuseIt)
-{
+TEST_F(VersionTest, ServerIsOfferedANewerDownloadAndMayRefuseIt) {
     AppliqueChemins(QStringLiteral("C:\\Cabinet"), QStringLiteral("C:\\Cabinet"));
     parametres(QStringLiteral("version.txt"));
     versions(QStringLiteral("5.2"), QStringLiteral("5.2"));

@@ -15,10 +15,11 @@ void couleurs() {
     db.execute(QStringLiteral("delete from Couleur"));
     for (int p : {1, 2}) {
         const int o = p == 1 ? 0 : 1000;
-        db.execute(QStringLiteral("insert into Couleur (NumPrat, RAS, RAP, RASV, RAPV, RC, RR, RP, DemandeEntente, RAAF) "
-                                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {QString::number(p), 11 + o, 12 + o, 13 + o, 14 + o, 15 + o, 16 + o, 17 + o, 18 + o,
-                    p == 1 ? Variant(QStringLiteral("19")) : Variant(QString())});
+        db.execute(
+            QStringLiteral("insert into Couleur (NumPrat, RAS, RAP, RASV, RAPV, RC, RR, RP, DemandeEntente, RAAF) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QString::number(p), 11 + o, 12 + o, 13 + o, 14 + o, 15 + o, 16 + o, 17 + o, 18 + o,
+             p == 1 ? Variant(QStringLiteral("19")) : Variant(QString())});
     }
 }
 
@@ -54,14 +55,14 @@ protected:
             ajouteActe(a);
         };
         auto jour = [](int j) { return QStringLiteral("202401%1").arg(j, 2, 10, QLatin1Char('0')); };
-        acte(2, "SC", "1", "5", false, false);                 // 1, left out of the last 13
-        acte(3, "SC", "1", "10", false, false);                 // 2  RAS
-        acte(4, "SPR", "6", "100", false, false);               // 3  RAP
-        acte(5, "SC", "13", "10", true, false);                 // 4  RASV (family 13 is care)
+        acte(2, "SC", "1", "5", false, false);                       // 1, left out of the last 13
+        acte(3, "SC", "1", "10", false, false);                      // 2  RAS
+        acte(4, "SPR", "6", "100", false, false);                    // 3  RAP
+        acte(5, "SC", "13", "10", true, false);                      // 4  RASV (family 13 is care)
         acte(6, "spr", "14", "200", true, false, "01", "14-15-16");  // 5  RAPV, prosthesis total
-        acte(7, "TO", "1", "50", false, true);                  // 6  RAAF (planned: not in the balance)
-        acte(8, "TOX", "1", "1", true, true, "2");              // 7  validated planned: RASV of practitioner 2
-        acte(9, "SC", "1", "7", false, true, "02");             // 8  RAAF empty for practitioner 2: default
+        acte(7, "TO", "1", "50", false, true);                       // 6  RAAF (planned: not in the balance)
+        acte(8, "TOX", "1", "1", true, true, "2");                   // 7  validated planned: RASV of practitioner 2
+        acte(9, "SC", "1", "7", false, true, "02");                  // 8  RAAF empty for practitioner 2: default
         ajouteCommentaire(patient, jour(10), "090000", QStringLiteral("Demande d'Entente n° 1"), QStringLiteral("15"));
         ajouteCommentaire(patient, jour(11), "090000", QStringLiteral("pas d'entente"), QString(), 2);
         ajoutePrescription(patient, jour(12), "090000", QStringLiteral("Paracétamol"));
@@ -70,8 +71,8 @@ protected:
         r.date = jour(13);
         r.montant = QStringLiteral("1000");
         ajouteReglement(r);
-        acte(14, "SC", "1", "3", false, false, "05");           // 13 no colour row: default
-        acte(15, "SC", "1", "abc", false, false);               // 14 no amount
+        acte(14, "SC", "1", "3", false, false, "05");  // 13 no colour row: default
+        acte(15, "SC", "1", "abc", false, false);      // 14 no amount
     }
 };
 
@@ -206,12 +207,9 @@ TEST(Age, MonthsAndBirthdayRule) {
         bool anniversaire;
     };
     const Cas cas[] = {
-        {"20/05/2000", QDate(2024, 5, 10), true, 23, false},
-        {"20/05/2000", QDate(2024, 5, 20), true, 24, true},
-        {"20/05/2000", QDate(2024, 4, 19), true, 23, false},
-        {"29/02/2000", QDate(2023, 2, 28), true, 23, true},
-        {"29/02/2000", QDate(2024, 2, 28), true, 24, true},
-        {"", QDate(2024, 2, 28), false, 0, false},
+        {"20/05/2000", QDate(2024, 5, 10), true, 23, false},   {"20/05/2000", QDate(2024, 5, 20), true, 24, true},
+        {"20/05/2000", QDate(2024, 4, 19), true, 23, false},   {"29/02/2000", QDate(2023, 2, 28), true, 23, true},
+        {"29/02/2000", QDate(2024, 2, 28), true, 24, true},    {"", QDate(2024, 2, 28), false, 0, false},
         {"pas une date", QDate(2024, 2, 28), false, 0, false},
     };
     for (const Cas& c : cas) {

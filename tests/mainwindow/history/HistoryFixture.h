@@ -16,12 +16,12 @@ namespace histotest {
 using platform::Variant;
 using platform::db::Database;
 using testsupport::Acte;
-using testsupport::Reglement;
 using testsupport::ajouteActe;
 using testsupport::ajouteCommentaire;
 using testsupport::ajoutePatient;
 using testsupport::ajoutePrescription;
 using testsupport::ajouteReglement;
+using testsupport::Reglement;
 
 inline QString fichiers(const QString& nom) { return testsupport::CabinetNeuf::fichier(nom); }
 

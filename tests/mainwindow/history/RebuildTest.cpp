@@ -23,7 +23,8 @@ using Rebuild = Practice;
 TEST_F(Rebuild, CopiesEveryKindOfLineOfThePatientOnly) {
     {
         Database h(CheminActesEffectues());
-        h.execute(QStringLiteral("insert into AffichageHisto (NumLigneHisto, typeligne, NumPatient) values ('5', '1', '3')"));
+        h.execute(
+            QStringLiteral("insert into AffichageHisto (NumLigneHisto, typeligne, NumPatient) values ('5', '1', '3')"));
     }
     Acte prothese;
     prothese.libelle = QStringLiteral("Couronne");
@@ -37,8 +38,8 @@ TEST_F(Rebuild, CopiesEveryKindOfLineOfThePatientOnly) {
     Acte prevu;
     prevu.aFaire = true;
     const auto numPrevu = ajouteActe(prevu);
-    const auto numCom = ajouteCommentaire(7, QStringLiteral("20240111"), QStringLiteral("090000"), QStringLiteral("Douleur"),
-                                          QStringLiteral("15"), 2);
+    const auto numCom = ajouteCommentaire(7, QStringLiteral("20240111"), QStringLiteral("090000"),
+                                          QStringLiteral("Douleur"), QStringLiteral("15"), 2);
     const auto numPresc = ajoutePrescription(7, QStringLiteral("20240112"), QStringLiteral("090000"),
                                              QStringLiteral("Amoxicilline"), QStringLiteral("3"));
     Reglement cheque;
@@ -226,8 +227,9 @@ TEST_F(AllBalances, EveryPatientGetsTheBalanceTheHistoryShows) {
     ajouteReglement(y);
 
     // Answering No changes nothing.
-    services->expectMsgBox(QStringLiteral("Attention cette procédure peut durée plus d'une heure !\nEtes-vous sur de vouloir continuer ?"),
-                           platform::ui::vbNo);
+    services->expectMsgBox(
+        QStringLiteral("Attention cette procédure peut durée plus d'une heure !\nEtes-vous sur de vouloir continuer ?"),
+        platform::ui::vbNo);
     EXPECT_FALSE(CalculSoldePatients());
     EXPECT_EQ(montantHis(doit), "77");
 

@@ -14,8 +14,8 @@ const QString kMedicaux = QStringLiteral("Voir antécédents médicaux");
 const QString kDivers = QStringLiteral("Voir antécédents divers");
 
 void antecedent(long long patient, const QString& texte) {
-    execute(QStringLiteral("Ordonnances.mdb"), QStringLiteral("insert into Antecedants (NumPatient, Antecedant) values (?, ?)"),
-            {patient, texte});
+    execute(QStringLiteral("Ordonnances.mdb"),
+            QStringLiteral("insert into Antecedants (NumPatient, Antecedant) values (?, ?)"), {patient, texte});
 }
 void divers(long long patient, const QString& texte) {
     execute(QStringLiteral("Ordonnances.mdb"), QStringLiteral("insert into Divers (NumPatient, Divers) values (?, ?)"),
@@ -23,8 +23,9 @@ void divers(long long patient, const QString& texte) {
 }
 void contreIndications(long long patient, const QStringList& ci) {
     execute(QStringLiteral("Ordonnances.mdb"),
-            QStringLiteral("insert into ContreIndication (NumPatient, ContreIndication, ContreIndication2, ContreIndication3, "
-                           "ContreIndication4) values (?, ?, ?, ?, ?)"),
+            QStringLiteral(
+                "insert into ContreIndication (NumPatient, ContreIndication, ContreIndication2, ContreIndication3, "
+                "ContreIndication4) values (?, ?, ?, ?, ?)"),
             {patient, ci.value(0), ci.value(1), ci.value(2), ci.value(3)});
 }
 QStringList entrees(const ComboBox& c) {
@@ -70,7 +71,7 @@ TEST_F(MedicalFile, OpensWithTheFileSelectsListEntriesAndSavesBlanksForEmptyOnes
 
     services.expectModal(QStringLiteral("fdossier"), [&](Form& f) {
         auto& d = static_cast<fdossier&>(f);
-        EXPECT_EQ(h.cmdActesEncours->caption(), "Tous");   // the open-acts view was left first
+        EXPECT_EQ(h.cmdActesEncours->caption(), "Tous");  // the open-acts view was left first
         EXPECT_EQ(d.Zantm->text(), "Asthme");
         EXPECT_EQ(d.Zdivers->text(), "Diabète");
         const QStringList l = entrees(*d.listecontreindic);
@@ -112,10 +113,12 @@ TEST_F(MedicalFile, PatientWithoutAFileOpensEmptyAndSavingCreatesItsRows) {
         d.Zdivers->setText(QStringLiteral("Porte un stimulateur"));
         d.Image2->click();
     });
-    h.Btn_dOSSIER->click();   // the empty indicator opens the same file
+    h.Btn_dOSSIER->click();  // the empty indicator opens the same file
     EXPECT_EQ(h.Antecedants->caption(), kDivers);
-    EXPECT_EQ(valeur(QStringLiteral("Ordonnances.mdb"), QStringLiteral("select count(*) from ContreIndication where NumPatient = ?"),
-                     {patientA}).toLong(), 1);
+    EXPECT_EQ(valeur(QStringLiteral("Ordonnances.mdb"),
+                     QStringLiteral("select count(*) from ContreIndication where NumPatient = ?"), {patientA})
+                  .toLong(),
+              1);
 
     // Closed without saving: nothing changes.
     services.expectModal(QStringLiteral("fdossier"), [&](Form& f) {
@@ -125,8 +128,10 @@ TEST_F(MedicalFile, PatientWithoutAFileOpensEmptyAndSavingCreatesItsRows) {
         d.Image3->click();
     });
     h.AfficheDossierMedical();
-    EXPECT_EQ(valeur(QStringLiteral("Ordonnances.mdb"), QStringLiteral("select Divers from Divers where NumPatient = ?"),
-                     {patientA}).toText(), "Porte un stimulateur");
+    EXPECT_EQ(valeur(QStringLiteral("Ordonnances.mdb"),
+                     QStringLiteral("select Divers from Divers where NumPatient = ?"), {patientA})
+                  .toText(),
+              "Porte un stimulateur");
 }
 
 // A new practice has no patient, yet its settings name patient 1: the header shows no one, the file
@@ -141,12 +146,13 @@ TEST_F(MedicalFile, NoPatientInHandOpensAnEmptyFileThatCannotBeSaved) {
         d.Zantm->setText(QStringLiteral("Asthme"));
         services.expectMsgBox(QStringLiteral("Aucun patient n'est sélectionné."));
         d.Image2->click();
-        EXPECT_TRUE(d.isLoaded());   // what was typed stays on screen
+        EXPECT_TRUE(d.isLoaded());  // what was typed stays on screen
         d.Image3->click();
     });
     h.AfficheDossierMedical();
     for (const char* table : {"Antecedants", "Divers", "ContreIndication"})
-        EXPECT_EQ(valeur(QStringLiteral("Ordonnances.mdb"), QStringLiteral("select count(*) from %1").arg(table)).toLong(), 0)
+        EXPECT_EQ(
+            valeur(QStringLiteral("Ordonnances.mdb"), QStringLiteral("select count(*) from %1").arg(table)).toLong(), 0)
             << table;
 }
 
@@ -169,7 +175,9 @@ TEST_F(MedicalFile, StandardContraIndicationsGoIntoAnEmptyListOnly) {
         EXPECT_EQ(textes.last(), "Alcoolisme");
         EXPECT_EQ(textes, ContreIndicationsStandard());
     }
-    execute(QStringLiteral("Medicaments.mdb"), QStringLiteral("delete from ContreIndication where NumContreIndication > 1"));
+    execute(QStringLiteral("Medicaments.mdb"),
+            QStringLiteral("delete from ContreIndication where NumContreIndication > 1"));
     EXPECT_FALSE(RemplitContreIndicStandard());
-    EXPECT_EQ(valeur(QStringLiteral("Medicaments.mdb"), QStringLiteral("select count(*) from ContreIndication")).toLong(), 1);
+    EXPECT_EQ(
+        valeur(QStringLiteral("Medicaments.mdb"), QStringLiteral("select count(*) from ContreIndication")).toLong(), 1);
 }

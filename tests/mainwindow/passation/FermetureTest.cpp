@@ -12,7 +12,8 @@ namespace {
 
 const QString kCopie = QStringLiteral("C:\\MolvexKorsa\\Impression\\");
 const QString kQuestionMenu = QStringLiteral("Ok pour quitter? N'oubliez pas de faire votre sauvegarde journalière!!");
-const QString kQuestionFermeture = QStringLiteral("Ok pour quitter ? N'oubliez pas de faire votre sauvegarde journalière !! ");
+const QString kQuestionFermeture =
+    QStringLiteral("Ok pour quitter ? N'oubliez pas de faire votre sauvegarde journalière !! ");
 
 QString praticienRetenu() {
     return valeur(QStringLiteral("Param.MDB"), QStringLiteral("select retienpratencours from Cabinet")).toText();
@@ -80,7 +81,7 @@ TEST_F(Shutdown, CloseBoxAsksOnceAndNoKeepsTheWindowUntilTheNextQuestion) {
     attendQuestion(kQuestionFermeture, vbYes);
     h.close();
     EXPECT_TRUE(registre->ended());
-    EXPECT_EQ(services.shownBoxes().size(), 3u);   // no second question after the Yes
+    EXPECT_EQ(services.shownBoxes().size(), 3u);  // no second question after the Yes
     EXPECT_EQ(services.shownBoxes().back().style, vbYesNo | vbQuestion);
     EXPECT_EQ(copies(), 11);
     EXPECT_TRUE(journal().contains(QStringLiteral("fin de l'application")));
@@ -98,7 +99,8 @@ TEST_F(Shutdown, The800x600WindowLogsExiting) {
 TEST_F(Shutdown, WindowsShutDownIsRefusedEachTime) {
     HistoBase& h = ouvre();
     for (int i = 0; i < 2; ++i) {
-        services.expectMsgBox(QStringLiteral(" est encore active !!! Quittez l'application avant de quitter Windows"), vbOK);
+        services.expectMsgBox(QStringLiteral(" est encore active !!! Quittez l'application avant de quitter Windows"),
+                              vbOK);
         EXPECT_FALSE(h.unload(vbAppWindows));
     }
     EXPECT_TRUE(h.isLoaded());
@@ -118,8 +120,8 @@ TEST_F(Shutdown, BackupAndRestoreItems) {
     struct Cas {
         const char* nom;
         Menu* HistoBase::*item;
-        int reponse;           // to the restore question; 0: no question
-        const char* programme; // nullptr: none started
+        int reponse;            // to the restore question; 0: no question
+        const char* programme;  // nullptr: none started
         bool dateNotee;
         bool fin;
     };
@@ -137,14 +139,18 @@ TEST_F(Shutdown, BackupAndRestoreItems) {
         HistoBase& h = ouvre();
         const size_t avant = services.starts().size();
         if (c.reponse)
-            services.expectMsgBox(QStringLiteral("Attention vos données actuelles vont être remplacées !\nVoulez-vous continuer ?"),
-                                  c.reponse);
+            services.expectMsgBox(
+                QStringLiteral("Attention vos données actuelles vont être remplacées !\nVoulez-vous continuer ?"),
+                c.reponse);
         (h.*c.item)->click();
         ASSERT_EQ(services.starts().size(), avant + (c.programme ? 1 : 0));
         if (c.programme)
-            EXPECT_EQ(services.starts().back().program, QStringLiteral("C:\\Molvex\\") + QString::fromUtf8(c.programme));
-        EXPECT_EQ(valeur(QStringLiteral("LastSave.mdb"), QStringLiteral("select DateDerniereSauv from DerniereSauvegarde")).toText(),
-                  c.dateNotee ? QStringLiteral("10/03/2026") : QString());
+            EXPECT_EQ(services.starts().back().program,
+                      QStringLiteral("C:\\Molvex\\") + QString::fromUtf8(c.programme));
+        EXPECT_EQ(
+            valeur(QStringLiteral("LastSave.mdb"), QStringLiteral("select DateDerniereSauv from DerniereSauvegarde"))
+                .toText(),
+            c.dateNotee ? QStringLiteral("10/03/2026") : QString());
         EXPECT_EQ(registre->ended(), c.fin);
         // The program ends at once: no question, no copies, no trace line.
         EXPECT_EQ(copies(), 0);

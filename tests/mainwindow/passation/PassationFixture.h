@@ -67,9 +67,12 @@ protected:
             image.fill(Qt::white);
             ASSERT_TRUE(image.save(chemin, "JPG"));
         }
-        patientA = demarragetest::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"), QStringLiteral("15/06/1980"));
-        patientB = demarragetest::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), QStringLiteral("15/06/1980"));
-        execute(QStringLiteral("Param.MDB"), QStringLiteral("update Cabinet set retienpatient = ?, retienpratencours = '1'"),
+        patientA = demarragetest::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"),
+                                                QStringLiteral("15/06/1980"));
+        patientB =
+            demarragetest::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), QStringLiteral("15/06/1980"));
+        execute(QStringLiteral("Param.MDB"),
+                QStringLiteral("update Cabinet set retienpatient = ?, retienpratencours = '1'"),
                 {QString::number(patientA)});
     }
 

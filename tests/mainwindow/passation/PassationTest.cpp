@@ -21,8 +21,9 @@ public:
 // The act as it lies in the history table after a rebuild.
 long long ajouteActe(long long patient, const QString& libelle) {
     Database db(fichiers(QStringLiteral("Actes.mdb")));
-    db.execute(QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, NumPatient, "
-                              "NumPraticien, Validé, AFaire) values ('20260301', '100000', ?, 'SC', '1', '20,00', ?, '01', 0, 0)"),
+    db.execute(QStringLiteral(
+                   "insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, NumPatient, "
+                   "NumPraticien, Validé, AFaire) values ('20260301', '100000', ?, 'SC', '1', '20,00', ?, '01', 0, 0)"),
                {libelle, patient});
     return db.lastInsertRowId();
 }
@@ -65,7 +66,7 @@ TEST_F(HandOver, AppointmentButtonWritesTheRowsThenStartsTheBookByItsPath) {
         return true;
     });
     h.Btn_RDV->click();
-    h.Btn_RDV->click();   // each press starts another copy
+    h.Btn_RDV->click();  // each press starts another copy
 
     ASSERT_EQ(services.starts().size(), 2u);
     EXPECT_EQ(services.starts()[0].program, "C:\\Molvex\\Tolvario.exe");
@@ -96,8 +97,8 @@ TEST_F(HandBack, PatientWrittenByAnotherProcessIsTakenAtTheNextFourSecondTick) {
             QStringLiteral("insert into ContreIndication (NumPatient, ContreIndication, ContreIndication2, "
                            "ContreIndication3, ContreIndication4) values (?, 'Grossesse', ' ', ' ', ' ')"),
             {patientB});
-    execute(QStringLiteral("Ordonnances.mdb"), QStringLiteral("insert into Divers (NumPatient, Divers) values (?, '  Diabète ')"),
-            {patientB});
+    execute(QStringLiteral("Ordonnances.mdb"),
+            QStringLiteral("insert into Divers (NumPatient, Divers) values (?, '  Diabète ')"), {patientB});
     HistoBase& h = ouvre();
     h.show();
     form<Fenetre>().show();
@@ -189,17 +190,19 @@ TEST_F(HandBack, AHandBackUnderAQuestionWaitsForTheAnswer) {
 
     services.expectMsgBox(QStringLiteral("Confirmer la suppression ?"), [&] {
         QProcess ecrivain;
-        ecrivain.start(QStringLiteral(PASSATION_ECRIT_CARNET), {QStringLiteral("C:\\Molvex"), QString::number(patientB)});
+        ecrivain.start(QStringLiteral(PASSATION_ECRIT_CARNET),
+                       {QStringLiteral("C:\\Molvex"), QString::number(patientB)});
         EXPECT_TRUE(ecrivain.waitForFinished(30000));
         EXPECT_EQ(ecrivain.exitCode(), 0);
-        services.advance(8000);   // two hand-back ticks under the box
+        services.advance(8000);  // two hand-back ticks under the box
         EXPECT_EQ(h.NumPatientEnCours->text(), QString::number(patientA));
         return int(vbYes);
     });
     h.DemandeSuppressionLigne();
 
     const auto actes = [](long long numero) {
-        return valeur(QStringLiteral("Actes.mdb"), QStringLiteral("select count(*) from Actes where NumActe = ?"), {numero})
+        return valeur(QStringLiteral("Actes.mdb"), QStringLiteral("select count(*) from Actes where NumActe = ?"),
+                      {numero})
             .toLong();
     };
     EXPECT_EQ(actes(acteA), 0);
@@ -218,7 +221,7 @@ TEST(HandBackRow, ResetKeepsANumberWrittenMeanwhile) {
     rendPatient(12);
     const QString lu = LitPatientRendu();
     EXPECT_EQ(lu, "12");
-    rendPatient(13);   // the appointment book hands back another patient in between
+    rendPatient(13);  // the appointment book hands back another patient in between
     EXPECT_TRUE(RemetPatientRenduAZero(lu));
     EXPECT_EQ(patientRendu(), "13");
     EXPECT_TRUE(RemetPatientRenduAZero(QStringLiteral("13")));

@@ -8,16 +8,16 @@
 #include "platform/fs/Paths.h"
 #include "schema/Practice.h"
 #include "schema/Schema.h"
-#include "tests/support/TestServices.h"
 #include "tests/support/TempRoot.h"
+#include "tests/support/TestServices.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
-#include <QFileInfo>
-#include <QFile>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <functional>
 #include <map>
@@ -129,8 +129,10 @@ protected:
         std::string out;
         for (const auto& [k, v] : expected) {
             auto it = actual.find(k);
-            if (it == actual.end()) out += "missing " + k.toStdString() + "\n";
-            else if (it->second != v) out += "changed " + k.toStdString() + ": " + it->second.toStdString() + "\n";
+            if (it == actual.end())
+                out += "missing " + k.toStdString() + "\n";
+            else if (it->second != v)
+                out += "changed " + k.toStdString() + ": " + it->second.toStdString() + "\n";
         }
         for (const auto& [k, v] : actual)
             if (!expected.count(k)) out += "extra " + k.toStdString() + "\n";
@@ -195,13 +197,13 @@ protected:
             {data("Alarmes.mdb"), "Alarme", "UniquementPourPatient"},
             {data("Paramcouleurs.mdb"), "Couleur", "RAAF"},
         };
-        for (const auto& a : added)
-            Database(a.path).dropField(QString::fromUtf8(a.table), QString::fromUtf8(a.field));
+        for (const auto& a : added) Database(a.path).dropField(QString::fromUtf8(a.table), QString::fromUtf8(a.field));
         Database(data(QStringLiteral("PreferencesKORSA.mdb"))).dropTable(QStringLiteral("ModifPatient"));
-        remake(data(QStringLiteral("Acteseffectues.mdb")), "ActesEffectues.mdb", "AffichageHisto", [](schema::TableDef& d) {
-            std::erase_if(d.fields, [](const auto& f) { return f.name == QLatin1String("AFaire"); });
-            narrow(d, "CodeSoin", 10);
-        });
+        remake(data(QStringLiteral("Acteseffectues.mdb")), "ActesEffectues.mdb", "AffichageHisto",
+               [](schema::TableDef& d) {
+                   std::erase_if(d.fields, [](const auto& f) { return f.name == QLatin1String("AFaire"); });
+                   narrow(d, "CodeSoin", 10);
+               });
         remake(data(QStringLiteral("LIENFAMR.MDB")), "LIENFAMR.MDB", "TabLienFamRg", [](schema::TableDef& d) {
             narrow(d, "Nom", 50);
             narrow(d, "Prenom", 50);
@@ -319,11 +321,14 @@ TEST_F(Upgrade, ATableThatRefusesChangesShowsItsMessageAndEndsItsStage) {
         const char* message;
         std::vector<std::pair<const char*, const char*>> added, notAdded;  // in the data folder
     } cases[] = {
-        {"Contacts.mdb", "Erreur ajout de champ dans la base contact ",
-         {{"ComptesBanques.mdb", "Comptes.PourcentageRétrocession"}, {"Patient.mdb", "TabPat.NumPraticien"},
+        {"Contacts.mdb",
+         "Erreur ajout de champ dans la base contact ",
+         {{"ComptesBanques.mdb", "Comptes.PourcentageRétrocession"},
+          {"Patient.mdb", "TabPat.NumPraticien"},
           {"Paramcouleurs.mdb", "Couleur.RAAF"}},
          {{"ListingPatientsCrees.mdb", "LesPatients.Portable"}}},
-        {"Actes.mdb", "Erreur ajout de champ dans la table Actes1 de la base Acte ",
+        {"Actes.mdb",
+         "Erreur ajout de champ dans la table Actes1 de la base Acte ",
          {{"Alarmes.mdb", "Alarme.UniquementPourPatient"}},
          {{"Acteseffectues.mdb", "AffichageHisto.AFaire"}, {"Paramcouleurs.mdb", "Couleur.RAAF"}}},
     };
@@ -353,7 +358,7 @@ TEST_F(Upgrade, ATableThatRefusesChangesShowsItsMessageAndEndsItsStage) {
 // out all the same: a dentist's practice does not get the orthodontic menu.
 TEST_F(Upgrade, APracticeTypeIsReadWhateverStageFailed) {
     const struct {
-        const char* stored;   // nullptr: the older practice row has no type column yet
+        const char* stored;  // nullptr: the older practice row has no type column yet
         const char* read;
     } cases[] = {{nullptr, "1"}, {"1", "1"}, {"2", "2"}};
     for (const auto& c : cases) {
@@ -404,7 +409,10 @@ TEST_F(Upgrade, WideningTwiceIsANoOpAndTheSmallWindowLeavesTheHistoryAlone) {
 }
 
 TEST_F(Upgrade, FailuresReachTheStartWithTheirNumbers) {
-    auto removeFile = [](const QString& path) { Database::release(path); QFile::remove(platform::fs::nativePath(path)); };
+    auto removeFile = [](const QString& path) {
+        Database::release(path);
+        QFile::remove(platform::fs::nativePath(path));
+    };
     const struct {
         const char* what;
         std::function<void()> prepare;
@@ -428,8 +436,8 @@ TEST_F(Upgrade, FailuresReachTheStartWithTheirNumbers) {
          ElargitColonnesTexte, DbError::FieldNotFound, [] { return true; }},
         {"history missing, large window", [&] { removeFile(data("Acteseffectues.mdb")); }, ElargitColonnesTexte,
          DbError::FileNotFound, [] { return width(data("LIENFAMR.MDB"), "TabLienFamRg", "Nom") == 50; }},
-        {"history missing, small window", [&] { removeFile(data("Acteseffectues.mdb")); }, ElargitColonnesTexteHisto2, 0,
-         [] { return width(data("LIENFAMR.MDB"), "TabLienFamRg", "Nom") == 150; }},
+        {"history missing, small window", [&] { removeFile(data("Acteseffectues.mdb")); }, ElargitColonnesTexteHisto2,
+         0, [] { return width(data("LIENFAMR.MDB"), "TabLienFamRg", "Nom") == 150; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -461,9 +469,10 @@ TEST_F(Upgrade, ActQueriesSelectOnePatientAndWriteBackKeepsTheKeys) {
         const char* label;
     } acts[] = {{7, "Détartrage"}, {8, "Couronne"}, {7, "Extraction"}};
     for (int i = 0; i < 3; ++i) {
-        actes.execute("INSERT INTO Actes (DateActe, Libellé, NumPatient, NumPraticien, CodeSoin) VALUES "
-                      "('20040315', ?, ?, '01', 'C')",
-                      {acts[i].label, acts[i].patient});
+        actes.execute(
+            "INSERT INTO Actes (DateActe, Libellé, NumPatient, NumPraticien, CodeSoin) VALUES "
+            "('20040315', ?, ?, '01', 'C')",
+            {acts[i].label, acts[i].patient});
         numbers[i] = actes.lastInsertRowId();
     }
     auto labelsOf = [&](int patient) {
@@ -482,7 +491,8 @@ TEST_F(Upgrade, ActQueriesSelectOnePatientAndWriteBackKeepsTheKeys) {
         twin.setField("AFaire", true);
         if (twin.fieldIndex("NumPatient") >= 0) twin.setField("NumPatient", 8);
     }));
-    auto row = actes.openRecordset(QStringLiteral("select NumActe, NumPatient, Libellé, AFaire from Actes where NumActe = %1").arg(numbers[0]));
+    auto row = actes.openRecordset(
+        QStringLiteral("select NumActe, NumPatient, Libellé, AFaire from Actes where NumActe = %1").arg(numbers[0]));
     ASSERT_FALSE(row.eof());
     EXPECT_EQ(row.field("NumPatient").toLong(), 7);
     EXPECT_EQ(row.field("Libellé").toText(), "Détartrage complet");

@@ -10,9 +10,9 @@
 #include "schema/Practice.h"
 #include "tests/support/TempRoot.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 using namespace platform::claims;
 using platform::xml::XmlDocument;
@@ -47,7 +47,9 @@ protected:
         ctx.cheminXml = kData + QStringLiteral("\\Xml");
         ctx.cheminFichiers = kData + QStringLiteral("\\Fichiers");
         ctx.pratEnCours = [this] { return prat_; };
-        ctx.trace = [this](const QString& proc, int level, const QString& msg) { trace_ << proc + QLatin1Char(':') + msg; };
+        ctx.trace = [this](const QString& proc, int level, const QString& msg) {
+            trace_ << proc + QLatin1Char(':') + msg;
+        };
         setClaimsContext(ctx);
         platform::db::Database db(kData + QStringLiteral("\\Fichiers\\teletrans.mdb"));
         db.execute(QStringLiteral("insert into Teletrans (codeprat, Lecteur) values ('01', 'L1')"));
@@ -69,11 +71,14 @@ protected:
     }
     void scenario(const QString& entries) {
         root_.writeFile(QStringLiteral("c/Molvex/ServiceFSE/Scenario.xml"),
-                        (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Scenario>") + entries + QStringLiteral("</Scenario>")).toUtf8());
+                        (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Scenario>") + entries +
+                         QStringLiteral("</Scenario>"))
+                            .toUtf8());
     }
     QStringList journal() const {
         QFile f(root_.native(QStringLiteral("c/Molvex/ServiceFSE/Journal.txt")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                           : QStringList();
     }
 
     testsupport::TempRoot root_;
@@ -115,21 +120,27 @@ TEST_F(CardReadingTest, TheScenarioForcesRefusalsFailuresAndMalformedReplies) {
     struct Case {
         const char* name;
         QString scenario;
-        short code;          // the result code the caller gets
-        const char* message; // the box the user sees
+        short code;           // the result code the caller gets
+        const char* message;  // the box the user sees
         const char* serviceCode;
     };
     const Case cases[] = {
-        {"refused card", QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Code>12</Code><Libelle>Carte Vitale en opposition</Libelle></Reponse>"),
+        {"refused card",
+         QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Code>12</Code><Libelle>Carte Vitale en "
+                        "opposition</Libelle></Reponse>"),
          0, "Carte Vitale en opposition", "12"},
         {"library failure", QStringLiteral("<Reponse fonction=\"*\"><Resultat>-7</Resultat></Reponse>"), -7,
          "Problème dans la lecture de la carte vitale !", nullptr},
-        {"malformed reply", QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Texte>&lt;Reponse&gt;&lt;Code&gt;0</Texte></Reponse>"), 0,
-         "Réponse illisible du service de télétransmission.", ""},
-        {"reply without a code", QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Xml><Reponse><Libelle>?</Libelle></Reponse></Xml></Reponse>"), 0,
-         "Réponse illisible du service de télétransmission.", ""},
-        {"reply without a label", QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Xml><Reponse><Code>0</Code></Reponse></Xml></Reponse>"), 0,
-         "Réponse illisible du service de télétransmission.", "0"},
+        {"malformed reply",
+         QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Texte>&lt;Reponse&gt;&lt;Code&gt;0</Texte></Reponse>"),
+         0, "Réponse illisible du service de télétransmission.", ""},
+        {"reply without a code",
+         QStringLiteral(
+             "<Reponse fonction=\"LireCarteVitale\"><Xml><Reponse><Libelle>?</Libelle></Reponse></Xml></Reponse>"),
+         0, "Réponse illisible du service de télétransmission.", ""},
+        {"reply without a label",
+         QStringLiteral("<Reponse fonction=\"LireCarteVitale\"><Xml><Reponse><Code>0</Code></Reponse></Xml></Reponse>"),
+         0, "Réponse illisible du service de télétransmission.", "0"},
         {"empty reader", QString(), 0, "Aucune carte Vitale dans le lecteur.", "1"},
     };
     for (const Case& c : cases) {
@@ -207,7 +218,9 @@ TEST_F(CardReadingTest, ThePractitionersCardIsSavedAsTheLibraryReturnedIt) {
 TEST_F(CardReadingTest, TheSeamKeepsToTheBufferAndTheTemplates) {
     // A card too big for the 10000-character buffer of a reading.
     VitaleCard big = familyCard();
-    for (int i = 0; i < 60; ++i) big.beneficiaries.push_back({QStringLiteral("NOM%1").arg(i), QStringLiteral("Prénom"), QStringLiteral("20000101")});
+    for (int i = 0; i < 60; ++i)
+        big.beneficiaries.push_back(
+            {QStringLiteral("NOM%1").arg(i), QStringLiteral("Prénom"), QStringLiteral("20000101")});
     ASSERT_TRUE(service_.insertVitaleCard(QStringLiteral("L1"), vitaleCardDocument(big)));
     services_.expectMsgBox(QStringLiteral("Problème dans la lecture de la carte vitale !"));
     short code = 0;
@@ -224,7 +237,8 @@ TEST_F(CardReadingTest, TheSeamKeepsToTheBufferAndTheTemplates) {
     // Straight at the seam: a request that is no XML, and an unknown operation.
     char buffer[100];
     EXPECT_EQ(WFA_Execute("pas du XML", buffer, 100), StandInClaimsService::kUnreadableRequest);
-    EXPECT_EQ(WFA_Execute("<Requete><Fonction>Inconnue</Fonction></Requete>", buffer, 100), StandInClaimsService::kUnknownFunction);
+    EXPECT_EQ(WFA_Execute("<Requete><Fonction>Inconnue</Fonction></Requete>", buffer, 100),
+              StandInClaimsService::kUnknownFunction);
     // Reader names that would leave the service's folder are refused.
     QString error;
     EXPECT_FALSE(service_.addReader(QStringLiteral("..\\..\\Fichiers"), &error));
@@ -233,9 +247,15 @@ TEST_F(CardReadingTest, TheSeamKeepsToTheBufferAndTheTemplates) {
 
 TEST_F(CardReadingTest, TheIndicatorFollowsThePatientsCardImage) {
     root_.writeFile(QStringLiteral("c/Molvex/Xml/57.xml"), "<Reponse/>");
-    struct Case { const char* patient; int colour; const char* tip; };
-    const Case cases[] = {{"57", 65280, "Carte Vitale déjà lue"}, {"58", 255, "Carte Vitale à lire"},
-                          {"", 255, "Carte Vitale à lire"},       {"..\\Xml\\57", 255, "Carte Vitale à lire"}};
+    struct Case {
+        const char* patient;
+        int colour;
+        const char* tip;
+    };
+    const Case cases[] = {{"57", 65280, "Carte Vitale déjà lue"},
+                          {"58", 255, "Carte Vitale à lire"},
+                          {"", 255, "Carte Vitale à lire"},
+                          {"..\\Xml\\57", 255, "Carte Vitale à lire"}};
     for (const Case& c : cases) {
         const EtatCarte e = EtatCarteVitale(QString::fromUtf8(c.patient));
         EXPECT_EQ(e.couleur, c.colour) << c.patient;
@@ -253,9 +273,11 @@ TEST_F(CardReadingTest, TheInstallerShipsTheTemplatesAndTheDegradedSkeleton) {
     XmlDocument skeleton;
     ASSERT_TRUE(skeleton.load(kData + QStringLiteral("\\Xml\\CarteVitaleDegradee.xml")));
     // Every node the degraded-mode form sets is there, once.
-    for (const char* xpath : {"//NumImmat", "//TypeImmat", "//CodeRegime", "//CodeGest", "//StBenefZone/Rang", "//StBenefZone/Qualite",
-                              "//StBenefZone/StCouverture/CodeALD", "//StBenefZone/StCouverture/CodeSituation", "//CaisseGest",
-                              "//CentreGest", "//StBenefZone/NomPatro", "//StBenefZone/Prenom", "//StBenefZone/DateNaissance", "//TypeCarte"})
+    for (const char* xpath :
+         {"//NumImmat", "//TypeImmat", "//CodeRegime", "//CodeGest", "//StBenefZone/Rang", "//StBenefZone/Qualite",
+          "//StBenefZone/StCouverture/CodeALD", "//StBenefZone/StCouverture/CodeSituation", "//CaisseGest",
+          "//CentreGest", "//StBenefZone/NomPatro", "//StBenefZone/Prenom", "//StBenefZone/DateNaissance",
+          "//TypeCarte"})
         EXPECT_EQ(skeleton.selectNodes(QString::fromUtf8(xpath)).size(), 1) << xpath;
     EXPECT_EQ(cardBeneficiaries(skeleton).size(), 1u);
     EXPECT_TRUE(platform::fs::folderExists(kData + QStringLiteral("\\ServiceFSE\\Lecteurs")));
@@ -271,11 +293,15 @@ TEST_F(CardReadingTest, TheCardToolPutsCardsInReadersAndRegistersAReader) {
     };
     QString out;
     // The tool finds the data root through the workstation's C:\CheminMolvex.mdb.
-    EXPECT_EQ(run({QStringLiteral("enregistre-lecteur"), QStringLiteral("2"), QStringLiteral("Poste 2")}, &out), 0) << out.toStdString();
+    EXPECT_EQ(run({QStringLiteral("enregistre-lecteur"), QStringLiteral("2"), QStringLiteral("Poste 2")}, &out), 0)
+        << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Le praticien 02 lit ses cartes dans le lecteur « Poste 2 »")));
-    EXPECT_EQ(run({QStringLiteral("insere-vitale"), QStringLiteral("Poste 2"), QStringLiteral("--immat"), QStringLiteral("260117512345611"),
-                   QStringLiteral("--caisse"), QStringLiteral("011"), QStringLiteral("--beneficiaire"),
-                   QStringLiteral("LEROY;Anaïs;17/01/2026;88888888;31/12/2026")}, &out), 0) << out.toStdString();
+    EXPECT_EQ(run({QStringLiteral("insere-vitale"), QStringLiteral("Poste 2"), QStringLiteral("--immat"),
+                   QStringLiteral("260117512345611"), QStringLiteral("--caisse"), QStringLiteral("011"),
+                   QStringLiteral("--beneficiaire"), QStringLiteral("LEROY;Anaïs;17/01/2026;88888888;31/12/2026")},
+                  &out),
+              0)
+        << out.toStdString();
     platform::db::Database::releaseAll();
     prat_ = QStringLiteral("02");
     short code = 0;
@@ -292,8 +318,11 @@ TEST_F(CardReadingTest, TheCardToolPutsCardsInReadersAndRegistersAReader) {
     EXPECT_EQ(run({QStringLiteral("retire"), QStringLiteral("Poste 2")}, &out), 0);
     EXPECT_FALSE(service_.hasCard(QStringLiteral("Poste 2"), true));
     // Bad input: a clear message, nothing written.
-    EXPECT_EQ(run({QStringLiteral("insere-vitale"), QStringLiteral("Poste 2"), QStringLiteral("--immat"), QStringLiteral("1"),
-                   QStringLiteral("--caisse"), QStringLiteral("011"), QStringLiteral("--beneficiaire"), QStringLiteral("LEROY;Anaïs;2026-01-17")}, &out), 1);
+    EXPECT_EQ(run({QStringLiteral("insere-vitale"), QStringLiteral("Poste 2"), QStringLiteral("--immat"),
+                   QStringLiteral("1"), QStringLiteral("--caisse"), QStringLiteral("011"),
+                   QStringLiteral("--beneficiaire"), QStringLiteral("LEROY;Anaïs;2026-01-17")},
+                  &out),
+              1);
     EXPECT_TRUE(out.contains(QStringLiteral("il faut NOM;Prénom;jj/mm/aaaa")));
     EXPECT_FALSE(service_.hasCard(QStringLiteral("Poste 2"), true));
     EXPECT_EQ(run({QStringLiteral("enregistre-lecteur"), QStringLiteral("25"), QStringLiteral("X")}, &out), 1);

@@ -6,10 +6,13 @@ using platform::Currency;
 using platform::Variant;
 
 TEST(Variant, TextsReadAsNumbersWithCommaOrPoint) {
-    struct Case { const char* text; std::optional<double> expected; };
+    struct Case {
+        const char* text;
+        std::optional<double> expected;
+    };
     const Case cases[] = {
-        {"12,5", 12.5}, {" 12.5 ", 12.5}, {"-3", -3.0}, {"1e3", 1000.0},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"1,5,5", std::nullopt}, {"12a", std::nullopt},
+        {"12,5", 12.5},        {" 12.5 ", 12.5},        {"-3", -3.0},          {"1e3", 1000.0}, {"", std::nullopt},
+        {"abc", std::nullopt}, {"1,5,5", std::nullopt}, {"12a", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(Variant(c.text).tryDouble(), c.expected) << c.text;
 }

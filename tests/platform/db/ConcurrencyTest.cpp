@@ -4,18 +4,18 @@
 #include "tests/support/Poste.h"
 #include "tests/support/TempRoot.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 
 using namespace platform::db;
-using platform::Variant;
 using dbtest::Poste;
 using dbtest::runWorker;
+using platform::Variant;
 
 namespace {
 
@@ -43,7 +43,9 @@ protected:
         db.close();
         Database::releaseAll();
     }
-    QString nom(long long id) { return db.scalar(QStringLiteral("SELECT Nom FROM TabPat WHERE Cptid = ?"), {id}).toText(); }
+    QString nom(long long id) {
+        return db.scalar(QStringLiteral("SELECT Nom FROM TabPat WHERE Cptid = ?"), {id}).toText();
+    }
 };
 
 void expectError(long number, const std::function<void()>& f, const QString& inDescription = {}) {
@@ -52,7 +54,8 @@ void expectError(long number, const std::function<void()>& f, const QString& inD
         ADD_FAILURE() << "no error, expected " << number;
     } catch (const DbError& e) {
         EXPECT_EQ(e.number(), number) << e.description().toStdString();
-        if (!inDescription.isEmpty()) EXPECT_TRUE(e.description().contains(inDescription)) << e.description().toStdString();
+        if (!inDescription.isEmpty())
+            EXPECT_TRUE(e.description().contains(inDescription)) << e.description().toStdString();
     }
 }
 
@@ -62,8 +65,11 @@ TEST_F(Concurrency, AnEditOfARowChangedByAnotherWorkstationIsRefusedAndTheirChan
     Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM TabPat ORDER BY Cptid"));
     rs.edit();
     rs.setField(QStringLiteral("Prenom"), QStringLiteral("Pierre"));
-    ASSERT_EQ(runWorker({QStringLiteral("exec"), kPath, QStringLiteral("UPDATE TabPat SET Nom = 'DUPONT' WHERE Cptid = 1")}), 0);
-    expectError(DbError::WriteConflict, [&] { rs.update(); }, QStringLiteral("un autre utilisateur"));
+    ASSERT_EQ(
+        runWorker({QStringLiteral("exec"), kPath, QStringLiteral("UPDATE TabPat SET Nom = 'DUPONT' WHERE Cptid = 1")}),
+        0);
+    expectError(
+        DbError::WriteConflict, [&] { rs.update(); }, QStringLiteral("un autre utilisateur"));
     EXPECT_EQ(nom(1), QStringLiteral("DUPONT"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Prenom FROM TabPat WHERE Cptid = 1")).toText(), QStringLiteral("Paul"));
     EXPECT_FALSE(db.inTransaction());
@@ -80,7 +86,8 @@ TEST_F(Concurrency, AnEditOfARowChangedByAnotherWorkstationIsRefusedAndTheirChan
     rs.edit();
     rs.setField(QStringLiteral("Nom"), QStringLiteral("MARTINEZ"));
     rs.update();
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Prenom & '/' & Nom FROM TabPat WHERE Cptid = 1")).toText(), QStringLiteral("Pierre/DUPONT"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Prenom & '/' & Nom FROM TabPat WHERE Cptid = 1")).toText(),
+              QStringLiteral("Pierre/DUPONT"));
     EXPECT_EQ(nom(2), QStringLiteral("MARTINEZ"));
 
     // A row deleted by another workstation in between: "deleted", nothing written.
@@ -139,10 +146,15 @@ TEST_F(Concurrency, SchemaChangesWaitForAnotherWorkstationsWriteAndSayWhenTheyCa
         std::function<void()> change;
     };
     const Cas cas[] = {
-        {"add field", [&] { db.addField(QStringLiteral("TabPat"), FieldDef(QStringLiteral("Ville"), JetType::Text, 20)); }},
+        {"add field",
+         [&] { db.addField(QStringLiteral("TabPat"), FieldDef(QStringLiteral("Ville"), JetType::Text, 20)); }},
         {"widen", [&] { db.widenColumn(QStringLiteral("TabPat"), QStringLiteral("Nom"), 40); }},
-        {"query text", [&] { db.setQueryText(QStringLiteral("RequeteNoms"), QStringLiteral("SELECT Nom FROM TabPat")); }},
-        {"new table", [&] { db.createTable({QStringLiteral("Neuve"), {{QStringLiteral("Id"), JetType::Long}}, {}}); }},
+        {"query text",
+         [&] { db.setQueryText(QStringLiteral("RequeteNoms"), QStringLiteral("SELECT Nom FROM TabPat")); }},
+        {"new table",
+         [&] {
+             db.createTable({QStringLiteral("Neuve"), {{QStringLiteral("Id"), JetType::Long}}, {}});
+         }},
         {"drop field", [&] { db.dropField(QStringLiteral("TabPat"), QStringLiteral("Prenom")); }},
     };
     for (const Cas& c : cas) {
@@ -188,9 +200,11 @@ TEST_F(Concurrency, AReadCallingBackIntoSlowCodeKeepsNoWriterWaiting) {
     EXPECT_EQ(n, 300);
     db.createTable({QStringLiteral("TEST"), {{QStringLiteral("NumPatient"), JetType::Long}}, {}});
     db.execute(QStringLiteral("INSERT INTO TEST (NumPatient) VALUES (0)"));
-    n = db.forEachWithParameter(150, QStringLiteral("SELECT Journal.* FROM Journal INNER JOIN TEST ON Journal.Id >= TEST.NumPatient "
-                                                                    "AND Journal.Id < TEST.NumPatient + 50"),
-                                [](const Row&) { QThread::msleep(15); });
+    n = db.forEachWithParameter(
+        150,
+        QStringLiteral("SELECT Journal.* FROM Journal INNER JOIN TEST ON Journal.Id >= TEST.NumPatient "
+                       "AND Journal.Id < TEST.NumPatient + 50"),
+        [](const Row&) { QThread::msleep(15); });
     EXPECT_EQ(n, 50);
     for (auto& p : postes) {
         ASSERT_EQ(p->wait(), 0);

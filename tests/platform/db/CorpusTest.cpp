@@ -20,7 +20,8 @@ void table(Database& db, const QString& name, std::vector<FieldDef> fields, cons
         names << u'[' + f.name + u']';
         marks << QStringLiteral("?");
     }
-    const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(name, names.join(u','), marks.join(u','));
+    const QString sql =
+        QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(name, names.join(u','), marks.join(u','));
     for (const Params& r : rows) db.execute(sql, r);
 }
 
@@ -70,14 +71,17 @@ void buildFixture(Database& db) {
     table(db, "Config", {F("NumConfig", T::Counter), F("NumPraticien", T::Text, 2), F("DefaultConfig", T::Boolean)},
           {{1, "1", false}, {2, "01", true}, {3, "2", true}});
     const std::vector<FieldDef> acte = {
-        F("NumActe", T::Counter), F("DateActe", T::Text, 8), F("Libellé", T::Text, 50), F("CodeSecu", T::Text, 10),
-        F("Coefficient", T::Text, 10), F("MontantFrancs", T::Double), F("MontantEuros", T::Double),
-        F("NumPatient", T::Long), F("NumPraticien", T::Text, 2), F("NumerosDent", T::Text, 10),
-        F("Codefamille", T::Text, 10), F("CodeSoin", T::Text, 30), F("Validé", T::Boolean),
-        F("CodeProthesite", T::Text, 10), F("lateinte", T::Text, 10), F("laface", T::Text, 10),
-        F("retienlettress", T::Text, 1), F("Heure", T::Text, 10), F("Solde", T::Double), F("AFaire", T::Boolean)};
-    auto act = [](int n, const char* date, const char* lib, const char* code, const char* coef, int pat, bool val, bool todo) {
-        return Params{n, date, lib, code, coef, 0.0, 10.0, pat, "01", "11", "1", code, val, N, N, N, N, "10:00", 0.0, todo};
+        F("NumActe", T::Counter),      F("DateActe", T::Text, 8),        F("Libellé", T::Text, 50),
+        F("CodeSecu", T::Text, 10),    F("Coefficient", T::Text, 10),    F("MontantFrancs", T::Double),
+        F("MontantEuros", T::Double),  F("NumPatient", T::Long),         F("NumPraticien", T::Text, 2),
+        F("NumerosDent", T::Text, 10), F("Codefamille", T::Text, 10),    F("CodeSoin", T::Text, 30),
+        F("Validé", T::Boolean),       F("CodeProthesite", T::Text, 10), F("lateinte", T::Text, 10),
+        F("laface", T::Text, 10),      F("retienlettress", T::Text, 1),  F("Heure", T::Text, 10),
+        F("Solde", T::Double),         F("AFaire", T::Boolean)};
+    auto act = [](int n, const char* date, const char* lib, const char* code, const char* coef, int pat, bool val,
+                  bool todo) {
+        return Params{n,   date, lib, code, coef, 0.0, 10.0, pat,     "01", "11",
+                      "1", code, val, N,    N,    N,   N,    "10:00", 0.0,  todo};
     };
     table(db, "Actes", acte,
           {act(1, "20050110", "Consultation", "C", "1", 57, false, false),
@@ -95,13 +99,18 @@ void buildFixture(Database& db) {
     table(db, "Feuille",
           {F("NumDemande", T::Long), F("NumPrat", T::Text, 2), F("DateDoc", T::Text, 8), F("EstModifiable", T::Text, 1),
            F("NumPatient", T::Long), F("NumGroupe", T::Long)},
-          {{1, "01", "20040601", "A", 57, 1}, {2, "01", "20040901", "A", 57, 1}, {3, "02", "20041001", "C", 12, 1},
-           {4, "01", "20030101", "A", 12, 2}, {5, "03", "20041201", "A", 57, 2}, {6, "02", "20050110", "B", 60, 1}});
+          {{1, "01", "20040601", "A", 57, 1},
+           {2, "01", "20040901", "A", 57, 1},
+           {3, "02", "20041001", "C", 12, 1},
+           {4, "01", "20030101", "A", 12, 2},
+           {5, "03", "20041201", "A", 57, 2},
+           {6, "02", "20050110", "B", 60, 1}});
     table(db, "FamillesMedicament", {F("NumFamille", T::Text, 10)}, {{"2"}, {"10"}, {"9"}});
-    table(db, "ImpHonoraire", {F("NumLigne", T::Text, 5), F("Texte", T::Text, 20)}, {{"10", "c"}, {"2", "b"}, {"1", "a"}});
+    table(db, "ImpHonoraire", {F("NumLigne", T::Text, 5), F("Texte", T::Text, 20)},
+          {{"10", "c"}, {"2", "b"}, {"1", "a"}});
     table(db, "Praticien",
-          {F("codeprat", T::Text, 2), F("Nom", T::Text, 50), F("PraticienDésactivé", T::Boolean), F("Salari", T::Currency),
-           F("Salarie", T::Boolean), F("Word", T::Boolean)},
+          {F("codeprat", T::Text, 2), F("Nom", T::Text, 50), F("PraticienDésactivé", T::Boolean),
+           F("Salari", T::Currency), F("Salarie", T::Boolean), F("Word", T::Boolean)},
           {{"03", "Docteur", false, 0, false, true}, {"04", "Autre", false, 0, false, true}});
 }
 
@@ -127,56 +136,128 @@ const std::vector<Case>& cases() {
     static const std::vector<Case> c = {
         {1, "select * from TabPat where clng(Cptid)='57'", Dao, "Cptid", {"57"}},
         {1, "select * from TabPat where clng(Cptid)='0057'", Dao, "Cptid", {"57"}},
-        {2, "select code , libelle from fisoinparprat  where clng(numeroPraticien) = '7'and code like 'hb*' order by code", Dao,
-         "code", {"HB001", "hb002"}},
+        {2,
+         "select code , libelle from fisoinparprat  where clng(numeroPraticien) = '7'and code like 'hb*' order by code",
+         Dao,
+         "code",
+         {"HB001", "hb002"}},
         {3, "select * from TabPat where nom like 'D''A*'order by nom asc, prenom asc", Dao, "Cptid", {"58", "57"}},
-        {4, "select * from Medicament where ucase(NomMedicLong) LIKE 'ÉPI*' order by NomMedicLong", Dao, "NomMedicLong",
+        {4,
+         "select * from Medicament where ucase(NomMedicLong) LIKE 'ÉPI*' order by NomMedicLong",
+         Dao,
+         "NomMedicLong",
          {"épilat", "Épinéphrine"}},
-        {5, "select * from Contacts where Nom like '*' order by nom,prenom ASC", Dao, "Nom|Prenom",
+        {5,
+         "select * from Contacts where Nom like '*' order by nom,prenom ASC",
+         Dao,
+         "Nom|Prenom",
          {"alpha|A", "Alpha|B", "Zorro|A"}},
-        {6, "SELECT * FROM Alarme WHERE clng(NumPatient) = 57 and Description LIKE 'Avez-vous créé la demande d''entente n°2%'",
-         Ado, "NumAlarme", {"1", "2", "5"}, true},
+        {6,
+         "SELECT * FROM Alarme WHERE clng(NumPatient) = 57 and Description LIKE 'Avez-vous créé la demande d''entente "
+         "n°2%'",
+         Ado,
+         "NumAlarme",
+         {"1", "2", "5"},
+         true},
         {7, "select TOP 100 * from  LesPatients order by NumeroAuto desc", Dao, "NumeroAuto", seq(105, 6)},
         {8, "select TOP 3 * from LesPatients order by NumeroAuto asc", Dao, "NumeroAuto", {"1", "2", "3"}},
-        {9, "select cptid,Nom,Prenom from TabPat where ucase(left(Nom, '2')) = 'DU'", Dao, "cptid", {"12", "60", "61"}, true},
-        {10, "select cptid,Nom,Prenom from TabPat where ucase(left(Nom,'1')) >= 'A' and ucase(left(Nom,'1')) <='C'", Dao,
-         "Cptid", {"63", "64", "66"}, true},
-        {11, "select cptid,Nom,Prenom from TabPat where Left(DateNais, 5) = '15/01'", Dao, "Cptid", {"12", "58", "61", "64"}, true},
-        {12, "select * from RDV where cdate(Date1)='15/01/2005'and clng(NumPraticien)='1' order by HeureDebut asc", Dao,
-         "NumRDV", {"2", "1", "7", "3"}},
-        {13, "Select * from RDV Where Date1 >= #01 15 2005# AND ucase(Nom) = 'DUPONT' AND ucase(Prenom) = 'JEAN' order by Date1, HeureDebut",
-         Dao, "NumRDV", {"2", "1", "5"}},
-        {14, "SELECT * FROM RDV WHERE ( (Nom = 'Dupont' ) AND (Prenom = 'Jean') AND (Date1 = #01 15 2005#) AND "
-             "(clng(NumPraticien) = 1) AND (HeureDebut = #10:30#))",
-         Dao, "NumRDV", {"1"}},
-        {15, "Select * from RDV Where Date1 = #01 15 2005# AND clng(NumPraticien) = 1 AND clng(Fauteuil) = 0 AND "
-             "((HeureDebut <= #10:30# And HeureFin > #10:30#) OR (HeureDebut < #11:00# And HeureFin >= #11:00#))",
-         Dao, "NumRDV", {"1"}},
-        {16, "SELECT * FROM RDV  WHERE clng(NumPraticien) = 1 AND Fauteuil = 0 AND DateInv = '20050115' AND ( "
-             "(str(HeureDebut) >= '10:30:00' AND str(HeureDebut) < '11:00:00' ) OR ( str(HeureFin) > '10:30:00' AND "
-             "str(HeureFin) <= '11:00:00' ) OR ( str(HeureDebut) < '10:30:00' AND str(HeureFin) > '10:30:00') )",
-         Dao, "NumRDV", {"1"}},
-        {16, "SELECT * FROM RDV  WHERE clng(NumPraticien) = 1 AND Fauteuil = 0 AND DateInv = '20050115' AND ( "
-             "(str(HeureDebut) >= '12:00:00' AND str(HeureDebut) < '12:30:00' ) OR ( str(HeureFin) > '12:00:00' AND "
-             "str(HeureFin) <= '12:30:00' ) OR ( str(HeureDebut) < '12:00:00' AND str(HeureFin) > '12:00:00') )",
-         Dao, "NumRDV", {}},
-        {17, "select * from RDV where CLng(DateInv) = 20050115 and Present = False order by clng(NumPraticien), HeureDebut", Dao,
-         "NumRDV", {"2", "3", "4"}},
+        {9,
+         "select cptid,Nom,Prenom from TabPat where ucase(left(Nom, '2')) = 'DU'",
+         Dao,
+         "cptid",
+         {"12", "60", "61"},
+         true},
+        {10,
+         "select cptid,Nom,Prenom from TabPat where ucase(left(Nom,'1')) >= 'A' and ucase(left(Nom,'1')) <='C'",
+         Dao,
+         "Cptid",
+         {"63", "64", "66"},
+         true},
+        {11,
+         "select cptid,Nom,Prenom from TabPat where Left(DateNais, 5) = '15/01'",
+         Dao,
+         "Cptid",
+         {"12", "58", "61", "64"},
+         true},
+        {12,
+         "select * from RDV where cdate(Date1)='15/01/2005'and clng(NumPraticien)='1' order by HeureDebut asc",
+         Dao,
+         "NumRDV",
+         {"2", "1", "7", "3"}},
+        {13,
+         "Select * from RDV Where Date1 >= #01 15 2005# AND ucase(Nom) = 'DUPONT' AND ucase(Prenom) = 'JEAN' order by "
+         "Date1, HeureDebut",
+         Dao,
+         "NumRDV",
+         {"2", "1", "5"}},
+        {14,
+         "SELECT * FROM RDV WHERE ( (Nom = 'Dupont' ) AND (Prenom = 'Jean') AND (Date1 = #01 15 2005#) AND "
+         "(clng(NumPraticien) = 1) AND (HeureDebut = #10:30#))",
+         Dao,
+         "NumRDV",
+         {"1"}},
+        {15,
+         "Select * from RDV Where Date1 = #01 15 2005# AND clng(NumPraticien) = 1 AND clng(Fauteuil) = 0 AND "
+         "((HeureDebut <= #10:30# And HeureFin > #10:30#) OR (HeureDebut < #11:00# And HeureFin >= #11:00#))",
+         Dao,
+         "NumRDV",
+         {"1"}},
+        {16,
+         "SELECT * FROM RDV  WHERE clng(NumPraticien) = 1 AND Fauteuil = 0 AND DateInv = '20050115' AND ( "
+         "(str(HeureDebut) >= '10:30:00' AND str(HeureDebut) < '11:00:00' ) OR ( str(HeureFin) > '10:30:00' AND "
+         "str(HeureFin) <= '11:00:00' ) OR ( str(HeureDebut) < '10:30:00' AND str(HeureFin) > '10:30:00') )",
+         Dao,
+         "NumRDV",
+         {"1"}},
+        {16,
+         "SELECT * FROM RDV  WHERE clng(NumPraticien) = 1 AND Fauteuil = 0 AND DateInv = '20050115' AND ( "
+         "(str(HeureDebut) >= '12:00:00' AND str(HeureDebut) < '12:30:00' ) OR ( str(HeureFin) > '12:00:00' AND "
+         "str(HeureFin) <= '12:30:00' ) OR ( str(HeureDebut) < '12:00:00' AND str(HeureFin) > '12:00:00') )",
+         Dao,
+         "NumRDV",
+         {}},
+        {17,
+         "select * from RDV where CLng(DateInv) = 20050115 and Present = False order by clng(NumPraticien), HeureDebut",
+         Dao,
+         "NumRDV",
+         {"2", "3", "4"}},
         {18, "Select * from Config Where DefaultConfig = True And clng(NumPraticien) = 1", Dao, "NumConfig", {"2"}},
-        {19, "Select * from Actes where Validé = false and clng(NumPatient) = '57' and AFaire = False ORDER BY DateActe,NumActe",
-         Dao, "NumActe", {"2", "1"}},
-        {20, "select * from Alarme where DateAlarmeInver<='20050115' and UniquementPourPatient<>0 and clng(NumPatient)='57'", Dao,
-         "NumAlarme", {"1", "3"}, true},
-        {21, "SELECT Libellé, CodeSecu, Coefficient FROM Actes as A1 WHERE A1.NumActe IN ( SELECT max(NumActe) FROM Actes as A2 "
-             "WHERE A2.NumPatient = 57 AND A2.AFaire <> 0)",
-         Dao, "Libellé", {"Inlay"}},
-        {22, "SELECT * FROM Feuille as F1 WHERE NumPrat IN ('01','02') and CLng(DateDoc) >= 20040115 and CLng(DateDoc) <= 20050115 "
-             "and EstModifiable <> \"C\" and NumDemande IN (select max(NumDemande) from Feuille as F2 where NumPrat IN ('01','02') "
-             "and F2.NumPatient = F1.NumPatient and F2.NumGroupe = F1.NumGroupe) order by DateDoc desc",
-         Ado, "NumDemande", {"6", "2"}},
+        {19,
+         "Select * from Actes where Validé = false and clng(NumPatient) = '57' and AFaire = False ORDER BY "
+         "DateActe,NumActe",
+         Dao,
+         "NumActe",
+         {"2", "1"}},
+        {20,
+         "select * from Alarme where DateAlarmeInver<='20050115' and UniquementPourPatient<>0 and "
+         "clng(NumPatient)='57'",
+         Dao,
+         "NumAlarme",
+         {"1", "3"},
+         true},
+        {21,
+         "SELECT Libellé, CodeSecu, Coefficient FROM Actes as A1 WHERE A1.NumActe IN ( SELECT max(NumActe) FROM Actes "
+         "as A2 "
+         "WHERE A2.NumPatient = 57 AND A2.AFaire <> 0)",
+         Dao,
+         "Libellé",
+         {"Inlay"}},
+        {22,
+         "SELECT * FROM Feuille as F1 WHERE NumPrat IN ('01','02') and CLng(DateDoc) >= 20040115 and CLng(DateDoc) <= "
+         "20050115 "
+         "and EstModifiable <> \"C\" and NumDemande IN (select max(NumDemande) from Feuille as F2 where NumPrat IN "
+         "('01','02') "
+         "and F2.NumPatient = F1.NumPatient and F2.NumGroupe = F1.NumGroupe) order by DateDoc desc",
+         Ado,
+         "NumDemande",
+         {"6", "2"}},
         {23, "select max(clng(NumFamille)) as NumMax from FamillesMedicament", Dao, "NumMax", {"10"}},
-        {24, "select Nom,Prenom from TabPat where DateDerLg < '20040101' and (MontantHis is not null or MontantHis< 0) order by Nom",
-         Dao, "Nom", {"Dupont", "Durand", "Martin"}},
+        {24,
+         "select Nom,Prenom from TabPat where DateDerLg < '20040101' and (MontantHis is not null or MontantHis< 0) "
+         "order by Nom",
+         Dao,
+         "Nom",
+         {"Dupont", "Durand", "Martin"}},
         {25, "Select * from ImpHonoraire order by clng(NumLigne) asc", Dao, "NumLigne", {"1", "2", "10"}},
     };
     return c;
@@ -211,7 +292,8 @@ TEST_F(CorpusTest, EveryTextReturnsItsRows) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(testing::Message() << "#" << c.number << " " << c.text);
         try {
-            QStringList got = read(db.openRecordset(QString::fromUtf8(c.text), {}, c.style), QString::fromUtf8(c.fields));
+            QStringList got =
+                read(db.openRecordset(QString::fromUtf8(c.text), {}, c.style), QString::fromUtf8(c.fields));
             QStringList want = c.rows;
             if (c.anyOrder) {
                 got.sort();
@@ -236,38 +318,43 @@ TEST_F(CorpusTest, LargestValueIsNullOnAnEmptyTableAndOldestRowsGoOneByOne) {
 }
 
 TEST_F(CorpusTest, SelectionAndLineEditQueriesOfTheActsDatabase) {
-    db.setQueryText("RequêteActe",
-                    "SELECT DISTINCTROW Actes.NumActe, Actes.DateActe, Actes.Libellé, Actes.CodeSecu, Actes.Coefficient, "
-                    "Actes.MontantFrancs, Actes.MontantEuros, Actes.NumPatient, Actes.NumPraticien, Actes.NumerosDent, "
-                    "Actes.Codefamille, Actes.CodeSoin, Actes.Validé, Actes.CodeProthesite, Actes.lateinte, Actes.laface, "
-                    "Actes.retienlettress, TEST.NumPatient, Actes.Heure, Actes.Solde, Actes.AFaire FROM Actes INNER JOIN TEST "
-                    "ON Actes.NumPatient = TEST.NumPatient;");
-    db.setQueryText("RequeteModifActe",
-                    "SELECT DISTINCTROW Actes.NumActe, Actes.DateActe, Actes.Libellé, Actes.CodeSecu, Actes.Coefficient, "
-                    "Actes.MontantFrancs, Actes.MontantEuros, Actes.NumPatient, Actes.NumPraticien, Actes.NumerosDent, "
-                    "Actes.Codefamille, Actes.CodeSoin, Actes.Validé, Actes.CodeProthesite, Actes.lateinte, Actes.laface, "
-                    "Actes.retienlettress, Actes.Heure, Actes.Solde, Actes.AFaire FROM Actes INNER JOIN TEST ON Actes.NumActe = "
-                    "TEST.NumPatient;");
-    db.setQueryText("Requetetransferrequeteactes1",
-                    "UPDATE RequeteModifActe, Actes1 SET Actes1.NumActe = [RequeteModifActe].[NumActe], Actes1.DateActe = "
-                    "[RequeteModifActe].[DateActe], Actes1.Libellé = [RequeteModifActe].[Libellé], Actes1.CodeSecu = "
-                    "[RequeteModifActe].[CodeSecu], Actes1.Coefficient = [RequeteModifActe].[Coefficient], Actes1.MontantFrancs = "
-                    "[RequeteModifActe].[MontantFrancs], Actes1.MontantEuros = [RequeteModifActe].[MontantEuros], "
-                    "Actes1.NumPraticien = [RequeteModifActe].[NumPraticien], Actes1.NumerosDent = [RequeteModifActe].[NumerosDent], "
-                    "Actes1.Codefamille = [RequeteModifActe].[Codefamille], Actes1.CodeSoin = [RequeteModifActe].[CodeSoin], "
-                    "Actes1.Validé = [RequeteModifActe].[Validé], Actes1.CodeProthesite = [RequeteModifActe].[CodeProthesite], "
-                    "Actes1.lateinte = [RequeteModifActe].[lateinte], Actes1.laface = [RequeteModifActe].[laface], Actes1.Heure = "
-                    "[RequeteModifActe].[Heure], Actes1.Solde = [RequeteModifActe].[Solde], Actes1.retienlettress = "
-                    "[RequeteModifActe].[retienlettress], Actes1.AFaire = [RequeteModifActe].[AFaire];");
-    db.setQueryText("RequeteMAJActe",
-                    "UPDATE Actes INNER JOIN Actes1 ON Actes.NumActe = Actes1.NumActe SET Actes.DateActe = [Actes1].[DateActe], "
-                    "Actes.Libellé = [Actes1].[Libellé], Actes.CodeSecu = [Actes1].[CodeSecu], Actes.Coefficient = "
-                    "[Actes1].[Coefficient], Actes.MontantFrancs = [Actes1].[MontantFrancs], Actes.MontantEuros = "
-                    "[Actes1].[MontantEuros], Actes.NumPraticien = [Actes1].[NumPraticien], Actes.NumerosDent = "
-                    "[Actes1].[NumerosDent], Actes.Codefamille = [Actes1].[Codefamille], Actes.CodeSoin = [Actes1].[CodeSoin], "
-                    "Actes.Validé = [Actes1].[Validé], Actes.CodeProthesite = [Actes1].[CodeProthesite], Actes.lateinte = "
-                    "[Actes1].[lateinte], Actes.laface = [Actes1].[laface], Actes.retienlettress = [Actes1].[retienlettress], "
-                    "Actes.Heure = [Actes1].[Heure], Actes.Solde = [Actes1].[Solde], Actes.AFaire = [Actes1].[AFaire];");
+    db.setQueryText(
+        "RequêteActe",
+        "SELECT DISTINCTROW Actes.NumActe, Actes.DateActe, Actes.Libellé, Actes.CodeSecu, Actes.Coefficient, "
+        "Actes.MontantFrancs, Actes.MontantEuros, Actes.NumPatient, Actes.NumPraticien, Actes.NumerosDent, "
+        "Actes.Codefamille, Actes.CodeSoin, Actes.Validé, Actes.CodeProthesite, Actes.lateinte, Actes.laface, "
+        "Actes.retienlettress, TEST.NumPatient, Actes.Heure, Actes.Solde, Actes.AFaire FROM Actes INNER JOIN TEST "
+        "ON Actes.NumPatient = TEST.NumPatient;");
+    db.setQueryText(
+        "RequeteModifActe",
+        "SELECT DISTINCTROW Actes.NumActe, Actes.DateActe, Actes.Libellé, Actes.CodeSecu, Actes.Coefficient, "
+        "Actes.MontantFrancs, Actes.MontantEuros, Actes.NumPatient, Actes.NumPraticien, Actes.NumerosDent, "
+        "Actes.Codefamille, Actes.CodeSoin, Actes.Validé, Actes.CodeProthesite, Actes.lateinte, Actes.laface, "
+        "Actes.retienlettress, Actes.Heure, Actes.Solde, Actes.AFaire FROM Actes INNER JOIN TEST ON Actes.NumActe = "
+        "TEST.NumPatient;");
+    db.setQueryText(
+        "Requetetransferrequeteactes1",
+        "UPDATE RequeteModifActe, Actes1 SET Actes1.NumActe = [RequeteModifActe].[NumActe], Actes1.DateActe = "
+        "[RequeteModifActe].[DateActe], Actes1.Libellé = [RequeteModifActe].[Libellé], Actes1.CodeSecu = "
+        "[RequeteModifActe].[CodeSecu], Actes1.Coefficient = [RequeteModifActe].[Coefficient], Actes1.MontantFrancs = "
+        "[RequeteModifActe].[MontantFrancs], Actes1.MontantEuros = [RequeteModifActe].[MontantEuros], "
+        "Actes1.NumPraticien = [RequeteModifActe].[NumPraticien], Actes1.NumerosDent = "
+        "[RequeteModifActe].[NumerosDent], "
+        "Actes1.Codefamille = [RequeteModifActe].[Codefamille], Actes1.CodeSoin = [RequeteModifActe].[CodeSoin], "
+        "Actes1.Validé = [RequeteModifActe].[Validé], Actes1.CodeProthesite = [RequeteModifActe].[CodeProthesite], "
+        "Actes1.lateinte = [RequeteModifActe].[lateinte], Actes1.laface = [RequeteModifActe].[laface], Actes1.Heure = "
+        "[RequeteModifActe].[Heure], Actes1.Solde = [RequeteModifActe].[Solde], Actes1.retienlettress = "
+        "[RequeteModifActe].[retienlettress], Actes1.AFaire = [RequeteModifActe].[AFaire];");
+    db.setQueryText(
+        "RequeteMAJActe",
+        "UPDATE Actes INNER JOIN Actes1 ON Actes.NumActe = Actes1.NumActe SET Actes.DateActe = [Actes1].[DateActe], "
+        "Actes.Libellé = [Actes1].[Libellé], Actes.CodeSecu = [Actes1].[CodeSecu], Actes.Coefficient = "
+        "[Actes1].[Coefficient], Actes.MontantFrancs = [Actes1].[MontantFrancs], Actes.MontantEuros = "
+        "[Actes1].[MontantEuros], Actes.NumPraticien = [Actes1].[NumPraticien], Actes.NumerosDent = "
+        "[Actes1].[NumerosDent], Actes.Codefamille = [Actes1].[Codefamille], Actes.CodeSoin = [Actes1].[CodeSoin], "
+        "Actes.Validé = [Actes1].[Validé], Actes.CodeProthesite = [Actes1].[CodeProthesite], Actes.lateinte = "
+        "[Actes1].[lateinte], Actes.laface = [Actes1].[laface], Actes.retienlettress = [Actes1].[retienlettress], "
+        "Actes.Heure = [Actes1].[Heure], Actes.Solde = [Actes1].[Solde], Actes.AFaire = [Actes1].[AFaire];");
 
     Recordset rs = db.selectWithParameter(57, "select * from RequêteActe");
     EXPECT_EQ(rs.recordCount(), 5);
@@ -301,8 +388,9 @@ TEST_F(CorpusTest, WideningAndPractitionerUpdate) {
         EXPECT_EQ(e.number(), DbError::FieldNotFound);
     }
 
-    EXPECT_EQ(db.execute("UPDATE Praticien SET Nom = 'Docteur Durand', PraticienDésactivé = 1, Salari = 12.5, Salarie = True, "
-                         "Word = False WHERE codeprat = '03' "),
+    EXPECT_EQ(db.execute(
+                  "UPDATE Praticien SET Nom = 'Docteur Durand', PraticienDésactivé = 1, Salari = 12.5, Salarie = True, "
+                  "Word = False WHERE codeprat = '03' "),
               1);
     Recordset rs = db.openRecordset("select * from Praticien where codeprat = '03'");
     EXPECT_EQ(rs.field("PraticienDésactivé"), Variant(true));

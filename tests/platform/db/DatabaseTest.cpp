@@ -1,9 +1,9 @@
 #include "platform/db/Database.h"
 #include "tests/support/TempRoot.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QFile>
 
 #include <thread>
 
@@ -61,7 +61,8 @@ void expectError(long number, const std::function<void()>& f, const QString& inD
         ADD_FAILURE() << "no error, expected " << number;
     } catch (const DbError& e) {
         EXPECT_EQ(e.number(), number) << e.description().toStdString();
-        if (!inDescription.isEmpty()) EXPECT_TRUE(e.description().contains(inDescription)) << e.description().toStdString();
+        if (!inDescription.isEmpty())
+            EXPECT_TRUE(e.description().contains(inDescription)) << e.description().toStdString();
     }
 }
 
@@ -97,7 +98,8 @@ TEST_F(DbTest, HandleIsSharedCountedAndReleasedBeforeTheFileIsReplaced) {
 
 TEST_F(DbTest, MissingFileIsAnErrorAndIsNeverCreated) {
     const QString missing = QStringLiteral("C:\\Molvex\\Fichiers\\Absent.mdb");
-    expectError(DbError::FileNotFound, [&] { Database d(missing); }, QStringLiteral("Absent.mdb"));
+    expectError(
+        DbError::FileNotFound, [&] { Database d(missing); }, QStringLiteral("Absent.mdb"));
     EXPECT_FALSE(QFile::exists(root.native(QStringLiteral("c/Molvex/Fichiers/Absent.mdb"))));
     root.writeFile(QStringLiteral("c/Molvex/Fichiers/Texte.mdb"), "ceci n'est pas une base de données, loin de là");
     expectError(DbError::FileNotDatabase, [&] { Database d(QStringLiteral("C:\\Molvex\\Fichiers\\Texte.mdb")); });
@@ -123,7 +125,10 @@ TEST_F(DbTest, AnotherProcessHoldingTheFileIsWaitedForThenReported) {
 }
 
 TEST_F(DbTest, YesNoIsStoredZeroOneNeverNull) {
-    struct Case { const char* value; bool expected; } cases[] = {
+    struct Case {
+        const char* value;
+        bool expected;
+    } cases[] = {
         {"-1", true}, {"5", true}, {"0", false}, {"NULL", false}, {"'Vrai'", true}, {"'False'", false}, {"1=1", true},
     };
     for (const Case& c : cases) {
@@ -139,8 +144,10 @@ TEST_F(DbTest, YesNoIsStoredZeroOneNeverNull) {
         EXPECT_EQ(sqlite3_column_int(s, 1), c.expected ? 1 : 0) << c.value;
         sqlite3_finalize(s);
     }
-    expectError(DbError::ConversionError, [&] { db.execute(QStringLiteral("INSERT INTO TabPat (Actif) VALUES ('peut-être')")); },
-                QStringLiteral("Actif"));
+    expectError(
+        DbError::ConversionError,
+        [&] { db.execute(QStringLiteral("INSERT INTO TabPat (Actif) VALUES ('peut-être')")); },
+        QStringLiteral("Actif"));
     // A yes/no field added to a table with rows reads False there.
     db.addField(QStringLiteral("TabPat"), {QStringLiteral("Nouveau"), JetType::Boolean});
     Recordset rs = db.openRecordset(QStringLiteral("TabPat"));
@@ -179,13 +186,15 @@ TEST_F(DbTest, AWholeNumberKeyIsTheCallersNotACounter) {
 TEST_F(DbTest, TextWidthsAreEnforcedAndWidened) {
     const QString eleven = QStringLiteral("Abcdéfghijk");
     insert(QStringLiteral("Abcdéfghij"));  // ten characters, accents count one
-    expectError(DbError::FieldTooSmall, [&] { insert(eleven); }, QStringLiteral("Nom"));
+    expectError(
+        DbError::FieldTooSmall, [&] { insert(eleven); }, QStringLiteral("Nom"));
     expectError(DbError::FieldTooSmall, [&] { db.execute(QStringLiteral("UPDATE TabPat SET Nom = ?"), {eleven}); });
     Recordset rs = db.openRecordset(QStringLiteral("TabPat"));
     rs.edit();
     expectError(DbError::FieldTooSmall, [&] { rs.setField(QStringLiteral("Nom"), eleven); });
     rs.cancelUpdate();
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Nom FROM TabPat")).toText(), QStringLiteral("Abcdéfghij"));  // nothing lost
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Nom FROM TabPat")).toText(),
+              QStringLiteral("Abcdéfghij"));  // nothing lost
 
     db.widenColumn(QStringLiteral("TabPat"), QStringLiteral("Nom"), 150);
     db.widenColumn(QStringLiteral("tabpat"), QStringLiteral("NOM"), 150);  // again: no-op
@@ -193,12 +202,19 @@ TEST_F(DbTest, TextWidthsAreEnforcedAndWidened) {
     EXPECT_EQ(db.columnWidth(QStringLiteral("TabPat"), QStringLiteral("Nom")), 150);
     insert(eleven);
     expectError(DbError::FieldTooSmall, [&] { insert(QString(151, u'x')); });
-    expectError(DbError::ObjectNotFound, [&] { db.widenColumn(QStringLiteral("Absente"), QStringLiteral("Nom"), 150); });
-    expectError(DbError::FieldNotFound, [&] { db.widenColumn(QStringLiteral("TabPat"), QStringLiteral("Absent"), 150); });
+    expectError(DbError::ObjectNotFound,
+                [&] { db.widenColumn(QStringLiteral("Absente"), QStringLiteral("Nom"), 150); });
+    expectError(DbError::FieldNotFound,
+                [&] { db.widenColumn(QStringLiteral("TabPat"), QStringLiteral("Absent"), 150); });
 }
 
 TEST_F(DbTest, TextsIntoNumberColumnsConvertAsJetDoes) {
-    struct Case { const char* field; Variant value; Variant expected; long error; } cases[] = {
+    struct Case {
+        const char* field;
+        Variant value;
+        Variant expected;
+        long error;
+    } cases[] = {
         {"Montant", "12,5", 12.5, 0},
         {"Montant", " 7 ", 7.0, 0},
         {"Montant", "", Variant::null(), 0},
@@ -240,7 +256,8 @@ TEST_F(DbTest, TextsIntoNumberColumnsConvertAsJetDoes) {
             EXPECT_EQ(got, c.error) << c.field << " " << c.value.toText().toStdString() << " way " << way;
             if (!c.error && id) {
                 Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM TabPat WHERE Cptid = ?"), {id});
-                EXPECT_EQ(rs.field(f), c.expected) << c.field << " " << c.value.toText().toStdString() << " way " << way;
+                EXPECT_EQ(rs.field(f), c.expected)
+                    << c.field << " " << c.value.toText().toStdString() << " way " << way;
             }
         }
     }
@@ -267,11 +284,12 @@ TEST_F(DbTest, RecordsetWalksDeletesAndKeepsInsertionOrder) {
     EXPECT_EQ(rs.field(1).toText(), "Bernard");  // deleted rows are skipped
     rs.moveLast();
     EXPECT_EQ(rs.field(1).toText(), "Petit");
-    EXPECT_EQ(column(QStringLiteral("SELECT Nom FROM TabPat"), QStringLiteral("Nom")), QStringList({"Bernard", "Petit"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT Nom FROM TabPat"), QStringLiteral("Nom")),
+              QStringList({"Bernard", "Petit"}));
 
     // Edit writes through by rowid, from a SELECT text on one table too.
-    Recordset sel = db.openRecordset(QStringLiteral("SELECT Nom, Prenom, Cptid * 2 AS Double FROM TabPat WHERE Nom = ?"),
-                                     {QStringLiteral("Petit")});
+    Recordset sel = db.openRecordset(
+        QStringLiteral("SELECT Nom, Prenom, Cptid * 2 AS Double FROM TabPat WHERE Nom = ?"), {QStringLiteral("Petit")});
     ASSERT_TRUE(sel.isUpdatable());
     sel.edit();
     sel.setField(QStringLiteral("Prenom"), QStringLiteral("Jean"));
@@ -305,7 +323,8 @@ TEST_F(DbTest, BoundValuesNeverChangeWhatAStatementDoes) {
 TEST_F(DbTest, SavedQueriesAreViewsOrNamedActions) {
     insert(QStringLiteral("Martin"));
     insert(QStringLiteral("Durand"));
-    db.setQueryText(QStringLiteral("RequêteNoms"), QStringLiteral("SELECT Cptid, Nom FROM TabPat WHERE Nom <> 'Martin'"));
+    db.setQueryText(QStringLiteral("RequêteNoms"),
+                    QStringLiteral("SELECT Cptid, Nom FROM TabPat WHERE Nom <> 'Martin'"));
     EXPECT_TRUE(db.hasQuery(QStringLiteral("requêtenoms")));
     EXPECT_FALSE(db.tableNames().contains(QStringLiteral("RequêteNoms")));
     EXPECT_EQ(column(QStringLiteral("RequêteNoms"), QStringLiteral("Nom")), QStringList({"Durand"}));
@@ -320,7 +339,8 @@ TEST_F(DbTest, SavedQueriesAreViewsOrNamedActions) {
     db.setQueryText(QStringLiteral("RequeteVide"), QStringLiteral("DELETE FROM TabPat WHERE Nom = 'Martin'"));
     EXPECT_EQ(db.runQuery(QStringLiteral("RequeteVide")), 1);
     EXPECT_EQ(db.runQuery(QStringLiteral("requetevide")), 0);
-    expectError(DbError::ObjectNotFound, [&] { db.runQuery(QStringLiteral("Absente")); }, QStringLiteral("Absente"));
+    expectError(
+        DbError::ObjectNotFound, [&] { db.runQuery(QStringLiteral("Absente")); }, QStringLiteral("Absente"));
     expectError(DbError::SelectNotExecutable, [&] { db.runQuery(QStringLiteral("RequêteNoms")); });
     expectError(DbError::ObjectNotFound,
                 [&] { db.setQueryText(QStringLiteral("Absente"), QStringLiteral("SELECT * FROM TabPat"), false); });
@@ -348,7 +368,8 @@ TEST_F(DbTest, SelectionProtocolWritesTestAndReadsInOneTransaction) {
 
     // A TEST without a row is an error, not an empty selection.
     db.execute(QStringLiteral("DELETE FROM TEST"));
-    expectError(DbError::NoCurrentRecord, [&] { db.selectWithParameter(a, QStringLiteral("select * from RequêtePatient")); });
+    expectError(DbError::NoCurrentRecord,
+                [&] { db.selectWithParameter(a, QStringLiteral("select * from RequêtePatient")); });
 }
 
 TEST_F(DbTest, StreamingReadGivesTheRecordsetsValuesRowByRow) {
@@ -392,11 +413,12 @@ TEST_F(DbTest, StreamingReadGivesTheRecordsetsValuesRowByRow) {
     db.createTable({QStringLiteral("TEST"), {{QStringLiteral("NumPatient"), JetType::Long}}, {}});
     db.execute(QStringLiteral("INSERT INTO TEST (NumPatient) VALUES (0)"));
     QStringList vus;
-    EXPECT_EQ(db.forEachWithParameter(3, QStringLiteral("SELECT TabPat.Nom FROM TabPat INNER JOIN TEST ON TabPat.Cptid = TEST.NumPatient"),
-                                      [&](const Row& r) {
-                                          EXPECT_FALSE(db.inTransaction());
-                                          vus << r.text(0);
-                                      }),
+    EXPECT_EQ(db.forEachWithParameter(
+                  3, QStringLiteral("SELECT TabPat.Nom FROM TabPat INNER JOIN TEST ON TabPat.Cptid = TEST.NumPatient"),
+                  [&](const Row& r) {
+                      EXPECT_FALSE(db.inTransaction());
+                      vus << r.text(0);
+                  }),
               1);
     EXPECT_EQ(vus, QStringList({"Durand"}));
     EXPECT_FALSE(db.inTransaction());
@@ -404,7 +426,9 @@ TEST_F(DbTest, StreamingReadGivesTheRecordsetsValuesRowByRow) {
 }
 
 TEST_F(DbTest, ScratchFilesCommitWithoutWaitingForTheDisk) {
-    const auto synchronous = [&] { return db.scalar(QStringLiteral("SELECT synchronous FROM pragma_synchronous")).toLong(); };
+    const auto synchronous = [&] {
+        return db.scalar(QStringLiteral("SELECT synchronous FROM pragma_synchronous")).toLong();
+    };
     EXPECT_NE(synchronous(), 0);
     EXPECT_FALSE(db.isScratch());
     db.setScratch();
@@ -417,13 +441,15 @@ TEST_F(DbTest, ScratchFilesCommitWithoutWaitingForTheDisk) {
 TEST_F(DbTest, ManyRowsAreWrittenByBatchesAndAnErrorKeepsTheRowsBeforeIt) {
     // Enough rows for batches; row 77 too long for its column.
     std::vector<Params> rows;
-    for (int i = 1; i <= 130; ++i) rows.push_back({QStringLiteral("N%1").arg(i), i == 77 ? QString(11, u'x') : QStringLiteral("P"), i});
+    for (int i = 1; i <= 130; ++i)
+        rows.push_back({QStringLiteral("N%1").arg(i), i == 77 ? QString(11, u'x') : QStringLiteral("P"), i});
     const QString insertion = QStringLiteral("INSERT INTO TabPat (Nom, Prenom, Numero) VALUES (?, ?, ?)");
     for (const bool inTransaction : {false, true}) {
         db.execute(QStringLiteral("DELETE FROM TabPat"));
         if (inTransaction) db.beginTransaction();
         rows[76][1] = QStringLiteral("Beaucoup trop long pour ce champ de cinquante caractères au plus, vraiment");
-        expectError(DbError::FieldTooSmall, [&] { db.executeMany(insertion, rows); }, QStringLiteral("Prenom"));
+        expectError(
+            DbError::FieldTooSmall, [&] { db.executeMany(insertion, rows); }, QStringLiteral("Prenom"));
         if (inTransaction) db.commitTransaction();
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 76);
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT max(Numero) FROM TabPat")).toLong(), 76);
@@ -444,26 +470,37 @@ TEST_F(DbTest, ManyRowsAreWrittenByBatchesAndAnErrorKeepsTheRowsBeforeIt) {
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Montant FROM TabPat WHERE Cptid = ?"), {first + 3}).toDouble(), 999.0);
     // A value refused in the middle: the rows before it are written, none after.
     updates.assign(120, {});
-    for (int i = 0; i < 120; ++i) updates[size_t(i)] = {i == 90 ? QStringLiteral("Bien trop long") : QStringLiteral("Court"), first + i};
-    expectError(DbError::FieldTooSmall, [&] { db.executeMany(QStringLiteral("update TabPat set Nom = ? where rowid = ?"), updates); },
-                QStringLiteral("Nom"));
+    for (int i = 0; i < 120; ++i)
+        updates[size_t(i)] = {i == 90 ? QStringLiteral("Bien trop long") : QStringLiteral("Court"), first + i};
+    expectError(
+        DbError::FieldTooSmall,
+        [&] { db.executeMany(QStringLiteral("update TabPat set Nom = ? where rowid = ?"), updates); },
+        QStringLiteral("Nom"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat WHERE Nom = 'Court'")).toLong(), 90);
 }
 
 TEST_F(DbTest, AnUpdateChecksAndConvertsTheColumnsItSets) {
     const long long id = insert(QStringLiteral("Martin"));
-    db.execute(QStringLiteral("UPDATE TabPat SET Montant = '12,5', Actif = 'Vrai', Nombre = '7' WHERE Cptid = ?"), {id});
+    db.execute(QStringLiteral("UPDATE TabPat SET Montant = '12,5', Actif = 'Vrai', Nombre = '7' WHERE Cptid = ?"),
+               {id});
     Recordset rs = db.openRecordset(QStringLiteral("SELECT Montant, Actif, Nombre FROM TabPat WHERE Cptid = ?"), {id});
     EXPECT_EQ(rs.field(0), Variant(12.5));
     EXPECT_EQ(rs.field(1), Variant(true));
     EXPECT_EQ(rs.field(2), Variant(7LL));
-    expectError(DbError::ConversionError, [&] { db.execute(QStringLiteral("UPDATE TabPat SET Montant = 'abc'")); }, QStringLiteral("Montant"));
+    expectError(
+        DbError::ConversionError, [&] { db.execute(QStringLiteral("UPDATE TabPat SET Montant = 'abc'")); },
+        QStringLiteral("Montant"));
     // Two texts too long at once: the first column of the table is named.
-    expectError(DbError::FieldTooSmall,
-                [&] { db.execute(QStringLiteral("UPDATE TabPat SET Prenom = ?, Nom = ?"), {QString(51, u'p'), QString(11, u'n')}); },
-                QStringLiteral("Nom"));
-    expectError(DbError::FieldTooSmall, [&] { db.execute(QStringLiteral("UPDATE TabPat SET Prenom = ?"), {QString(51, u'p')}); },
-                QStringLiteral("Prenom"));
+    expectError(
+        DbError::FieldTooSmall,
+        [&] {
+            db.execute(QStringLiteral("UPDATE TabPat SET Prenom = ?, Nom = ?"), {QString(51, u'p'), QString(11, u'n')});
+        },
+        QStringLiteral("Nom"));
+    expectError(
+        DbError::FieldTooSmall,
+        [&] { db.execute(QStringLiteral("UPDATE TabPat SET Prenom = ?"), {QString(51, u'p')}); },
+        QStringLiteral("Prenom"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Nom FROM TabPat")).toText(), "Martin");  // nothing written
 }
 
@@ -492,8 +529,7 @@ TEST_F(DbTest, TransactionsNestAndNumberingNeedsOne) {
             insert(QStringLiteral("B"));
             throw std::runtime_error("échec");
         });
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 0);
 
     // An inner rollback undoes everything; the outer commit then says so.
@@ -524,9 +560,15 @@ TEST_F(DbTest, SchemaOperationsAreCheapToTryAtEveryStart) {
         db.setQueryText(QStringLiteral("RequêteActe"), QStringLiteral("SELECT * FROM TabPat"));
         db.widenColumn(QStringLiteral("TabPat"), QStringLiteral("Nom"), 150);
     }
-    expectError(DbError::FieldExists, [&] { db.addField(QStringLiteral("tabpat"), {QStringLiteral("numpraticien"), JetType::Text, 2}); });
-    expectError(DbError::ObjectNotFound, [&] { db.addField(QStringLiteral("Absente"), {QStringLiteral("X"), JetType::Text, 2}); });
-    expectError(DbError::TableExists, [&] { db.createTable({QStringLiteral("modifpatient"), {{QStringLiteral("X"), JetType::Long}}, {}}); });
+    expectError(DbError::FieldExists, [&] {
+        db.addField(QStringLiteral("tabpat"), {QStringLiteral("numpraticien"), JetType::Text, 2});
+    });
+    expectError(DbError::ObjectNotFound, [&] {
+        db.addField(QStringLiteral("Absente"), {QStringLiteral("X"), JetType::Text, 2});
+    });
+    expectError(DbError::TableExists, [&] {
+        db.createTable({QStringLiteral("modifpatient"), {{QStringLiteral("X"), JetType::Long}}, {}});
+    });
     EXPECT_EQ(db.columnWidth(QStringLiteral("TabPat"), QStringLiteral("NumPraticien")), 2);
     EXPECT_EQ(db.columnWidth(QStringLiteral("ModifPatient"), QStringLiteral("codepraticien")), 255);
     EXPECT_EQ(db.tableNames(), QStringList({"ModifPatient", "TabPat"}));  // the catalog stays hidden
@@ -536,7 +578,8 @@ TEST_F(DbTest, SchemaOperationsAreCheapToTryAtEveryStart) {
                     {{QStringLiteral("codeprat"), JetType::Text, 2, true}, {QStringLiteral("Nom"), JetType::Text, 50}},
                     {{QString(), {QStringLiteral("codeprat")}, true, true}}});
     db.execute(QStringLiteral("INSERT INTO Praticien (codeprat) VALUES ('01')"));
-    expectError(DbError::Duplicate, [&] { db.execute(QStringLiteral("INSERT INTO Praticien (codeprat) VALUES ('01')")); });
+    expectError(DbError::Duplicate,
+                [&] { db.execute(QStringLiteral("INSERT INTO Praticien (codeprat) VALUES ('01')")); });
     db.dropField(QStringLiteral("TabPat"), QStringLiteral("NumPraticien"));
     EXPECT_FALSE(db.field(QStringLiteral("TabPat"), QStringLiteral("NumPraticien")).has_value());
 }
@@ -561,23 +604,37 @@ TEST_F(DbTest, ErrorsCarryNumberDescriptionAndSource) {
         }
     }
     Recordset rs = db.openRecordset(QStringLiteral("TabPat"));
-    expectError(DbError::FieldNotFound, [&] { rs.field(QStringLiteral("Absent")); }, QStringLiteral("Absent"));
+    expectError(
+        DbError::FieldNotFound, [&] { rs.field(QStringLiteral("Absent")); }, QStringLiteral("Absent"));
     expectError(DbError::UpdateWithoutEdit, [&] { rs.update(); });
-    expectError(DbError::TooFewParameters, [&] { db.openRecordset(QStringLiteral("SELECT Inconnu FROM TabPat")); },
-                QStringLiteral("Inconnu"));
+    expectError(
+        DbError::TooFewParameters, [&] { db.openRecordset(QStringLiteral("SELECT Inconnu FROM TabPat")); },
+        QStringLiteral("Inconnu"));
     expectError(DbError::InvalidObject, [&] { Database().execute(QStringLiteral("DELETE FROM TabPat")); });
 }
 
 #include "platform/db/DbInternal.h"
 
 TEST(LiteralsAsBoundValues, TextsDifferingByValuesShareOneStatement) {
-    struct Case { const char* sql; Params given; const char* shape; Params values; };
+    struct Case {
+        const char* sql;
+        Params given;
+        const char* shape;
+        Params values;
+    };
     const Case cases[] = {
         {"SELECT * FROM TabPat WHERE Cptid = 57", {}, "SELECT * FROM TabPat WHERE Cptid = ?", {57LL}},
-        {"SELECT * FROM t WHERE a = 'D''A?' AND b = ? AND c = -1.5e3", {"x"}, "SELECT * FROM t WHERE a = ? AND b = ? AND c = -?",
+        {"SELECT * FROM t WHERE a = 'D''A?' AND b = ? AND c = -1.5e3",
+         {"x"},
+         "SELECT * FROM t WHERE a = ? AND b = ? AND c = -?",
          {"D'A?", "x", 1500.0}},
-        {"SELECT [a1], \"b 2\" FROM t2 ORDER BY 2, 1 LIMIT 3", {}, "SELECT [a1], \"b 2\" FROM t2 ORDER BY 2, 1 LIMIT ?", {3LL}},
-        {"SELECT x FROM t WHERE y IN (SELECT z FROM u GROUP BY 1) AND w > .5", {}, "SELECT x FROM t WHERE y IN (SELECT z FROM u GROUP BY 1) AND w > ?",
+        {"SELECT [a1], \"b 2\" FROM t2 ORDER BY 2, 1 LIMIT 3",
+         {},
+         "SELECT [a1], \"b 2\" FROM t2 ORDER BY 2, 1 LIMIT ?",
+         {3LL}},
+        {"SELECT x FROM t WHERE y IN (SELECT z FROM u GROUP BY 1) AND w > .5",
+         {},
+         "SELECT x FROM t WHERE y IN (SELECT z FROM u GROUP BY 1) AND w > ?",
          {0.5}},
         {"SELECT a FROM t ORDER BY a LIMIT 10", {}, "SELECT a FROM t ORDER BY a LIMIT ?", {10LL}},
     };
@@ -601,13 +658,14 @@ TEST(BulkWrites, OnlyPlainInsertsAndUpdatesByRowIdAreBatched) {
     const auto upd = detail::bulkForm(QStringLiteral("UPDATE \"t\" SET a = ?2, b = ?3 WHERE rowid = ?1"));
     ASSERT_TRUE(upd);
     EXPECT_EQ(detail::bulkStatement(*upd, 2),
-              "UPDATE \"t\" SET a = MSysMvxValeurs.column2, b = MSysMvxValeurs.column3 FROM (VALUES (?1, ?2, ?3), (?4, ?5, ?6)) "
+              "UPDATE \"t\" SET a = MSysMvxValeurs.column2, b = MSysMvxValeurs.column3 FROM (VALUES (?1, ?2, ?3), (?4, "
+              "?5, ?6)) "
               "AS MSysMvxValeurs WHERE \"t\".rowid = MSysMvxValeurs.column1");
     for (const char* sql : {"INSERT INTO t (a, b) VALUES (?1, 'x')", "INSERT INTO t (a, b) VALUES (?2, ?1)",
-                            "INSERT INTO t (a) SELECT ?1", "INSERT OR REPLACE INTO t (a) VALUES (?1)", "INSERT INTO t VALUES (?1)",
-                            "UPDATE t SET a = ?1 WHERE Cptid = ?2", "UPDATE t SET a = ?1 + 1 WHERE rowid = ?2",
-                            "UPDATE t SET a = ?1, b = ?1 WHERE rowid = ?2", "UPDATE t SET a = ?1 WHERE rowid = ?2 AND b = 0",
-                            "DELETE FROM t WHERE rowid = ?1"})
+                            "INSERT INTO t (a) SELECT ?1", "INSERT OR REPLACE INTO t (a) VALUES (?1)",
+                            "INSERT INTO t VALUES (?1)", "UPDATE t SET a = ?1 WHERE Cptid = ?2",
+                            "UPDATE t SET a = ?1 + 1 WHERE rowid = ?2", "UPDATE t SET a = ?1, b = ?1 WHERE rowid = ?2",
+                            "UPDATE t SET a = ?1 WHERE rowid = ?2 AND b = 0", "DELETE FROM t WHERE rowid = ?1"})
         EXPECT_FALSE(detail::bulkForm(QString::fromUtf8(sql))) << sql;
 }
 
@@ -654,7 +712,8 @@ TEST_F(DbTest, TextsKeepTheirStoredBytesWhenWrittenBackUnchanged) {
         db.forEachRow(QStringLiteral("SELECT Prenom FROM TabPat WHERE Cptid = ?"), {id},
                       [&](const Row& r) { EXPECT_EQ(r.text(0), lu); });
     }
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Prenom FROM TabPat WHERE Cptid = 4")).toText(), QStringLiteral("Éloïse 😀"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Prenom FROM TabPat WHERE Cptid = 4")).toText(),
+              QStringLiteral("Éloïse 😀"));
 
     // A lone surrogate of the program's comes back as itself, not as "?".
     const QString seul = QStringLiteral("a") + QChar(char16_t(0xD83D)) + QStringLiteral("b");

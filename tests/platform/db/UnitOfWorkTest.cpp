@@ -4,8 +4,8 @@
 #include "tests/support/Poste.h"
 #include "tests/support/TempRoot.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 using namespace platform::db;
 using dbtest::Poste;
@@ -18,7 +18,8 @@ void expectError(long number, const std::function<void()>& f, const QString& inD
         ADD_FAILURE() << "no error, expected " << number;
     } catch (const DbError& e) {
         EXPECT_EQ(e.number(), number) << e.description().toStdString();
-        if (!inDescription.isEmpty()) EXPECT_TRUE(e.description().contains(inDescription)) << e.description().toStdString();
+        if (!inDescription.isEmpty())
+            EXPECT_TRUE(e.description().contains(inDescription)) << e.description().toStdString();
     }
 }
 
@@ -31,12 +32,15 @@ protected:
 }  // namespace
 
 TEST_F(UnitOfWorkTest, WritesEveryFileOrNone) {
-    const QStringList fichiers = {QStringLiteral("C:\\Molvex\\Fichiers\\Reglements.mdb"), QStringLiteral("C:\\Molvex\\Fichiers\\Recette.mdb"),
+    const QStringList fichiers = {QStringLiteral("C:\\Molvex\\Fichiers\\Reglements.mdb"),
+                                  QStringLiteral("C:\\Molvex\\Fichiers\\Recette.mdb"),
                                   QStringLiteral("C:\\Molvex\\Fichiers\\Patient.mdb"),
                                   QStringLiteral("C:\\Molvex\\Fichiers\\ActesEffectues.mdb")};
     for (const QString& f : fichiers) {
         Database b(f, Database::OpenMode::Create);
-        b.createTable({QStringLiteral("Lignes"), {{QStringLiteral("Id"), JetType::Counter}, {QStringLiteral("Texte"), JetType::Text, 20}}, {}});
+        b.createTable({QStringLiteral("Lignes"),
+                       {{QStringLiteral("Id"), JetType::Counter}, {QStringLiteral("Texte"), JetType::Text, 20}},
+                       {}});
         b.createTable({QStringLiteral("TEST"), {{QStringLiteral("NumPatient"), JetType::Long}}, {}});  // in every file
         b.execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('avant')"));
         b.execute(QStringLiteral("INSERT INTO TEST (NumPatient) VALUES (0)"));
@@ -73,7 +77,8 @@ TEST_F(UnitOfWorkTest, WritesEveryFileOrNone) {
         UnitOfWork u(fichiers);
         u.setBusyTimeout(500);
         ecrit(u, 10);
-        expectError(DbError::LockedByOther, [&] { u.commit(); }, QStringLiteral("« Patient.mdb »"));
+        expectError(
+            DbError::LockedByOther, [&] { u.commit(); }, QStringLiteral("« Patient.mdb »"));
         EXPECT_FALSE(u.active());
         EXPECT_EQ(lecteur.wait(), 0);
     }
@@ -113,15 +118,21 @@ TEST_F(UnitOfWorkTest, WritesEveryFileOrNone) {
     // A file the unit was not made with, a missing file, and a write lock held past the wait.
     {
         UnitOfWork u(fichiers.mid(0, 2));
-        expectError(DbError::InvalidOperation, [&] { u.base(fichiers[3]); }, QStringLiteral("ActesEffectues.mdb"));
-        expectError(DbError::InvalidOperation, [&] { u.base(fichiers[0]).addField(QStringLiteral("Lignes"), FieldDef(QStringLiteral("X"), JetType::Long)); });
+        expectError(
+            DbError::InvalidOperation, [&] { u.base(fichiers[3]); }, QStringLiteral("ActesEffectues.mdb"));
+        expectError(DbError::InvalidOperation, [&] {
+            u.base(fichiers[0]).addField(QStringLiteral("Lignes"), FieldDef(QStringLiteral("X"), JetType::Long));
+        });
     }
-    expectError(DbError::FileNotFound, [&] { UnitOfWork u({fichiers[0], QStringLiteral("C:\\Molvex\\Fichiers\\Absent.mdb")}); });
+    expectError(DbError::FileNotFound, [&] {
+        UnitOfWork u({fichiers[0], QStringLiteral("C:\\Molvex\\Fichiers\\Absent.mdb")});
+    });
     {
         Poste ecrivain({QStringLiteral("hold-write"), fichiers[3], QStringLiteral("8000")}, true);
         QElapsedTimer t;
         t.start();
-        expectError(DbError::LockedByOther, [&] { UnitOfWork u(fichiers); }, QStringLiteral("« ActesEffectues.mdb »"));
+        expectError(
+            DbError::LockedByOther, [&] { UnitOfWork u(fichiers); }, QStringLiteral("« ActesEffectues.mdb »"));
         EXPECT_GE(t.elapsed(), 4500);  // waited as every write waits
     }
 }

@@ -39,7 +39,10 @@ protected:
 
 TEST_F(Paths, MapsWindowsTextsUnderTheRoot) {
     const QString r = root.root();
-    struct Case { QString text; QString expected; };
+    struct Case {
+        QString text;
+        QString expected;
+    };
     const Case cases[] = {
         {"C:\\Molvex.log", r + "/c/Molvex.log"},
         {"c:/Molvex\\Fichiers/Patient.mdb", r + "/c/Molvex/Fichiers/Patient.mdb"},
@@ -57,17 +60,21 @@ TEST_F(Paths, MapsWindowsTextsUnderTheRoot) {
 
 TEST_F(Paths, NativePathsUnderTheRootAreNamedAsTheSettingsNameThem) {
     const QString r = root.root();
-    struct Case { QString native; QString expected; };
+    struct Case {
+        QString native;
+        QString expected;
+    };
     const Case cases[] = {
         {r + "/c/Molvex/Fichiers/Param.mdb", "C:\\Molvex\\Fichiers\\Param.mdb"},
         {r + "/d/a//b/", "D:\\a\\b"},
         {r + "/unc/serveur/partage/x.mdb", "\\\\serveur\\partage\\x.mdb"},
-        {"/tmp/sauvegardes/Molvex.zip", "/tmp/sauvegardes/Molvex.zip"},   // outside the root: as it is
-        {r + "x/c/a", r + "x/c/a"},                                        // a sibling of the root
+        {"/tmp/sauvegardes/Molvex.zip", "/tmp/sauvegardes/Molvex.zip"},  // outside the root: as it is
+        {r + "x/c/a", r + "x/c/a"},                                      // a sibling of the root
         {r + "/notadrive/a", r + "/notadrive/a"},
     };
     for (const auto& c : cases) EXPECT_EQ(fs::windowsPath(c.native), c.expected) << c.native.toStdString();
-    EXPECT_EQ(fs::windowsPath(fs::nativePath("C:\\Molvex\\Fichiers\\Patient.mdb")), "C:\\Molvex\\Fichiers\\Patient.mdb");
+    EXPECT_EQ(fs::windowsPath(fs::nativePath("C:\\Molvex\\Fichiers\\Patient.mdb")),
+              "C:\\Molvex\\Fichiers\\Patient.mdb");
 }
 
 TEST_F(Paths, RootComesFromTheEnvironment) {
@@ -86,8 +93,8 @@ TEST_F(Paths, RootComesFromTheEnvironment) {
 TEST_F(Paths, ComponentsAreFoundWhateverTheirCase) {
     root.writeFile("c/Molvex/Fichiers/Param.MDB", "param");
     const QString onDisk = root.native("c/Molvex/Fichiers/Param.MDB");
-    for (const char* text : {"C:\\Molvex\\Fichiers\\Param.mdb", "c:\\MOLVEX\\fichiers\\PARAM.mdb",
-                             "C:/molvex/FICHIERS/param.MDB"}) {
+    for (const char* text :
+         {"C:\\Molvex\\Fichiers\\Param.mdb", "c:\\MOLVEX\\fichiers\\PARAM.mdb", "C:/molvex/FICHIERS/param.MDB"}) {
         EXPECT_EQ(fs::nativePath(text), onDisk) << text;
         EXPECT_TRUE(fs::fileExists(text)) << text;
     }
@@ -150,12 +157,28 @@ TEST_F(Paths, FolderListingStaysRightWhenFilesAppear) {
 }
 
 TEST_F(Paths, ChildNamesCannotLeaveTheirFolder) {
-    struct Case { QString name; bool accepted; };
+    struct Case {
+        QString name;
+        bool accepted;
+    };
     const Case cases[] = {
-        {"0012", true}, {"Devis 2004.doc", true}, {"l'été.txt", true}, {"..a", true},
-        {"", false}, {"   ", false}, {".", false}, {"..", false}, {". .", false}, {"...", false},
-        {"..\\..\\Fichiers", false}, {"../x", false}, {"a\\b", false}, {"a/b", false},
-        {"C:x", false}, {"C:\\Windows", false}, {QString("a") + QChar(0) + "b", false},
+        {"0012", true},
+        {"Devis 2004.doc", true},
+        {"l'été.txt", true},
+        {"..a", true},
+        {"", false},
+        {"   ", false},
+        {".", false},
+        {"..", false},
+        {". .", false},
+        {"...", false},
+        {"..\\..\\Fichiers", false},
+        {"../x", false},
+        {"a\\b", false},
+        {"a/b", false},
+        {"C:x", false},
+        {"C:\\Windows", false},
+        {QString("a") + QChar(0) + "b", false},
     };
     for (const auto& c : cases) {
         QString out = "avant";

@@ -46,7 +46,8 @@ TEST_F(Presences, HeldForTheHoldersLifetimeWithWhoHoldsIt) {
 }
 
 TEST_F(Presences, FilesNobodyLocksAreNoPresenceAndAreRemoved) {
-    root.writeFile("c/Cabinet/Presences/Molvex-poste2-4242.presence", "Poste=poste2\nProgramme=Molvex\nProcessus=4242\n");
+    root.writeFile("c/Cabinet/Presences/Molvex-poste2-4242.presence",
+                   "Poste=poste2\nProgramme=Molvex\nProcessus=4242\n");
     root.writeFile("c/Cabinet/Presences/Tolvario-poste3-7.presence.partiel", "Poste=poste3\n");
     root.writeFile("c/Cabinet/Presences/notes.txt", "autre chose");
     EXPECT_TRUE(fs::presentPrograms(QStringLiteral("C:\\Cabinet")).empty());

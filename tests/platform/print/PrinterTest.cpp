@@ -1,8 +1,8 @@
 #include "platform/print/Printer.h"
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <functional>
-#include <gtest/gtest.h>
 
 using namespace platform::print;
 

@@ -6,9 +6,9 @@
 #include "platform/ui/ScriptedServices.h"
 #include "tests/support/TempRoot.h"
 
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
 #include <memory>
 
 using namespace platform::print;
@@ -28,30 +28,37 @@ ReportDefinition actsReport(bool grouped) {
     FontSpec big{QStringLiteral("Arial"), 14, true};
     FontSpec normal{QStringLiteral("Arial"), 10};
     def.reportHeader.height = 600;
-    def.reportHeader.controls = {reportLabel(QStringLiteral("Titre"), QStringLiteral("Journal des actes"), 0, 0, 8000, 400, big)};
+    def.reportHeader.controls = {
+        reportLabel(QStringLiteral("Titre"), QStringLiteral("Journal des actes"), 0, 0, 8000, 400, big)};
     def.pageHeader.height = 400;
-    def.pageHeader.controls = {reportLabel(QStringLiteral("Col1"), QStringLiteral("Patient"), 0, 0, 3000, 240, normal),
-                               reportLabel(QStringLiteral("Col2"), QStringLiteral("Montant"), 6000, 0, 2000, 240, normal, Align::Right),
-                               reportLabel(QStringLiteral("Page"), QStringLiteral("Page %p / %P"), 8500, 0, 2000, 240, normal, Align::Right),
-                               reportLine(QStringLiteral("Trait"), 0, 300, 10500, 0)};
+    def.pageHeader.controls = {
+        reportLabel(QStringLiteral("Col1"), QStringLiteral("Patient"), 0, 0, 3000, 240, normal),
+        reportLabel(QStringLiteral("Col2"), QStringLiteral("Montant"), 6000, 0, 2000, 240, normal, Align::Right),
+        reportLabel(QStringLiteral("Page"), QStringLiteral("Page %p / %P"), 8500, 0, 2000, 240, normal, Align::Right),
+        reportLine(QStringLiteral("Trait"), 0, 300, 10500, 0)};
     def.detail.height = 300;
     def.detail.controls = {reportField(QStringLiteral("Nom"), QStringLiteral("Nom"), 0, 0, 3000, 240, normal),
-                           reportField(QStringLiteral("Montant"), QStringLiteral("Montant"), 6000, 0, 2000, 240, normal, Align::Right, QStringLiteral("#0.00"))};
+                           reportField(QStringLiteral("Montant"), QStringLiteral("Montant"), 6000, 0, 2000, 240, normal,
+                                       Align::Right, QStringLiteral("#0.00"))};
     def.pageFooter.height = 300;
-    def.pageFooter.controls = {reportLabel(QStringLiteral("Date"), QStringLiteral("Imprimé le %d"), 0, 0, 4000, 240, normal)};
+    def.pageFooter.controls = {
+        reportLabel(QStringLiteral("Date"), QStringLiteral("Imprimé le %d"), 0, 0, 4000, 240, normal)};
     def.reportFooter.height = 400;
-    def.reportFooter.controls = {reportLabel(QStringLiteral("LblTotal"), QStringLiteral("Total"), 0, 0, 3000, 240, normal),
-                                 reportFunction(QStringLiteral("Total"), Aggregate::Sum, QStringLiteral("Montant"), 6000, 0, 2000, 240,
-                                                normal, Align::Right, QStringLiteral("#,##0.00"))};
+    def.reportFooter.controls = {
+        reportLabel(QStringLiteral("LblTotal"), QStringLiteral("Total"), 0, 0, 3000, 240, normal),
+        reportFunction(QStringLiteral("Total"), Aggregate::Sum, QStringLiteral("Montant"), 6000, 0, 2000, 240, normal,
+                       Align::Right, QStringLiteral("#,##0.00"))};
     if (grouped) {
         ReportGroup g;
         g.field = QStringLiteral("Nom");
         g.header.height = 300;
-        g.header.controls = {reportField(QStringLiteral("NomGroupe"), QStringLiteral("Nom"), 0, 0, 3000, 240, {QStringLiteral("Arial"), 10, true})};
+        g.header.controls = {reportField(QStringLiteral("NomGroupe"), QStringLiteral("Nom"), 0, 0, 3000, 240,
+                                         {QStringLiteral("Arial"), 10, true})};
         g.footer.height = 300;
-        g.footer.controls = {reportFunction(QStringLiteral("Nb"), Aggregate::Count, QStringLiteral("Montant"), 3000, 0, 1000, 240, normal),
-                             reportFunction(QStringLiteral("SousTotal"), Aggregate::Sum, QStringLiteral("Montant"), 6000, 0, 2000, 240,
-                                            normal, Align::Right, QStringLiteral("#0.00"))};
+        g.footer.controls = {reportFunction(QStringLiteral("Nb"), Aggregate::Count, QStringLiteral("Montant"), 3000, 0,
+                                            1000, 240, normal),
+                             reportFunction(QStringLiteral("SousTotal"), Aggregate::Sum, QStringLiteral("Montant"),
+                                            6000, 0, 2000, 240, normal, Align::Right, QStringLiteral("#0.00"))};
         def.groups.push_back(g);
     }
     return def;
@@ -67,13 +74,16 @@ protected:
         printer().setSink(&recording_);
         printer().setFontMetrics(&kMetrics);
         // 60 acts of three patients, in patient order, 10,50 to 69,50.
-        platform::db::Database db(QStringLiteral("C:\\Molvex\\Fichiers\\Actes.mdb"), platform::db::Database::OpenMode::Create);
+        platform::db::Database db(QStringLiteral("C:\\Molvex\\Fichiers\\Actes.mdb"),
+                                  platform::db::Database::OpenMode::Create);
         db.execute(QStringLiteral("CREATE TABLE Actes (NumActe COUNTER, Nom TEXT(50), Montant DOUBLE)"));
         std::vector<platform::db::Params> rows;
         for (int i = 0; i < 60; ++i)
             rows.push_back({Variant(i < 20 ? "ARNAUD" : i < 45 ? "BERTIN" : "CLÉMENT"), Variant(10.5 + i)});
-        db.inWriteTransaction([&] { db.executeMany(QStringLiteral("INSERT INTO Actes (Nom, Montant) VALUES (?, ?)"), rows); });
-        data_ = reportData(db, QStringLiteral("select Nom, Montant from Actes where Montant >= ? order by NumActe"), {Variant(0)});
+        db.inWriteTransaction(
+            [&] { db.executeMany(QStringLiteral("INSERT INTO Actes (Nom, Montant) VALUES (?, ?)"), rows); });
+        data_ = reportData(db, QStringLiteral("select Nom, Montant from Actes where Montant >= ? order by NumActe"),
+                           {Variant(0)});
     }
     void TearDown() override {
         services_.verify();
@@ -165,20 +175,29 @@ TEST_F(ReportTest, LongTextsAreCutOrWrapAsTheirControlSays) {
     data.rows = {{Variant("AB CD EFGH")}, {Variant("X")}};
     const PrintDocument doc = renderReport(def, data, &recording_, &kMetrics);
     const QStringList t = texts(doc.pages.at(0));
-    EXPECT_EQ(t, (QStringList{QStringLiteral("AB CD"), QStringLiteral("AB CD"), QStringLiteral("EFGH"), QStringLiteral("X"),
-                              QStringLiteral("X")}));
+    EXPECT_EQ(t, (QStringList{QStringLiteral("AB CD"), QStringLiteral("AB CD"), QStringLiteral("EFGH"),
+                              QStringLiteral("X"), QStringLiteral("X")}));
     // The grown section pushes the next row down by two lines.
     EXPECT_EQ(find(doc.pages[0], QStringLiteral("X"))->y, 480);
 }
 
 TEST_F(ReportTest, ValuesFormatAsTheFrenchSettingsWriteThem) {
-    struct Case { Variant v; const char* format; const char* text; };
+    struct Case {
+        Variant v;
+        const char* format;
+        const char* text;
+    };
     const Case cases[] = {
-        {Variant(1234.5), "#0.00", "1234,50"}, {Variant(1234.5), "#,##0.00", "1 234,50"}, {Variant(2.5), "0", "3"},
-        {Variant("12,5"), "##0.00", "12,50"},  {Variant("abc"), "#0.00", "abc"},         {Variant::null(), "#0.00", ""},
+        {Variant(1234.5), "#0.00", "1234,50"},
+        {Variant(1234.5), "#,##0.00", "1 234,50"},
+        {Variant(2.5), "0", "3"},
+        {Variant("12,5"), "##0.00", "12,50"},
+        {Variant("abc"), "#0.00", "abc"},
+        {Variant::null(), "#0.00", ""},
         {Variant("09/03/2026"), "", "09/03/2026"},
     };
-    for (const Case& c : cases) EXPECT_EQ(formatValue(c.v, QString::fromUtf8(c.format)), QString::fromUtf8(c.text)) << c.format;
+    for (const Case& c : cases)
+        EXPECT_EQ(formatValue(c.v, QString::fromUtf8(c.format)), QString::fromUtf8(c.text)) << c.format;
 }
 
 TEST_F(ReportTest, PreviewShowsEachPageAndPrintsWithoutADialog) {
@@ -211,12 +230,14 @@ TEST_F(ReportTest, PreviewShowsEachPageAndPrintsWithoutADialog) {
 
 TEST_F(ReportTest, PdfHoldsTheReportsPagesAndTexts) {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) n'est pas installé : lancez scripts/install-deps.sh.";
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) n'est pas installé : lancez scripts/install-deps.sh.";
     ReportDefinition def = actsReport(true);
     // With the installed fonts this time: the PDF is what the user gets.
     printer().setFontMetrics(nullptr);
     QString error;
-    ASSERT_TRUE(reportToPdf(def, data_, QStringLiteral("C:\\Molvex\\Impression\\Journal.pdf"), &error)) << error.toStdString();
+    ASSERT_TRUE(reportToPdf(def, data_, QStringLiteral("C:\\Molvex\\Impression\\Journal.pdf"), &error))
+        << error.toStdString();
     const QString pdf = root_.native(QStringLiteral("c/Molvex/Impression/Journal.pdf"));
     QProcess p;
     p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -2,11 +2,11 @@
 // with its window.
 #include "platform/ui/QtServices.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QThreadPool>
-#include <gtest/gtest.h>
 
 #include <atomic>
 
@@ -14,7 +14,8 @@ using namespace platform::ui;
 
 namespace {
 
-void processEventsFor(int ms, const std::function<bool()>& until = [] { return false; }) {
+void processEventsFor(
+    int ms, const std::function<bool()>& until = [] { return false; }) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms && !until()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -25,7 +26,8 @@ TEST(Background, WorkRunsOffTheInterfaceThreadAndItsEndBackOnIt) {
     QObject fenetre;
     QThread* travail = nullptr;
     QThread* fin = nullptr;
-    services.runInBackground(&fenetre, [&] { travail = QThread::currentThread(); }, [&] { fin = QThread::currentThread(); });
+    services.runInBackground(
+        &fenetre, [&] { travail = QThread::currentThread(); }, [&] { fin = QThread::currentThread(); });
     EXPECT_EQ(fin, nullptr);  // never within the call: the caller goes on at once
     processEventsFor(10000, [&] { return fin != nullptr; });
     EXPECT_NE(travail, nullptr);
@@ -38,10 +40,13 @@ TEST(Background, TheEndIsDroppedWhenItsWindowIsGone) {
     auto* fenetre = new QObject;
     std::atomic<bool> libre{false}, fini{false};
     bool fin = false;
-    services.runInBackground(fenetre, [&] {
-        while (!libre) QThread::msleep(1);
-        fini = true;
-    }, [&] { fin = true; });
+    services.runInBackground(
+        fenetre,
+        [&] {
+            while (!libre) QThread::msleep(1);
+            fini = true;
+        },
+        [&] { fin = true; });
     delete fenetre;
     libre = true;
     QThreadPool::globalInstance()->waitForDone();

@@ -71,21 +71,25 @@ TEST_F(ControlsTest, MaskedEditKeepsLiteralsAndPrompts) {
     Saisie& f = form<Saisie>();
     int changes = 0;
     QObject::connect(f.DateDeb, &MaskEdit::change, [&] { ++changes; });
-    struct Case { const char* set; const char* text; const char* clip; };
+    struct Case {
+        const char* set;
+        const char* text;
+        const char* clip;
+    };
     const Case cases[] = {
         {"", "__/__/____", ""},
         {"05/12/2026", "05/12/2026", "05122026"},
         {"05122026", "05/12/2026", "05122026"},
         {"0512", "05/12/____", "0512"},
         {"__/12/2026", "__/12/2026", "122026"},
-        {"x5/12/2026", "5_/12/2026", "5122026"},   // what does not fit is skipped
+        {"x5/12/2026", "5_/12/2026", "5122026"},  // what does not fit is skipped
     };
     for (const Case& c : cases) {
         f.DateDeb->setText(QString::fromUtf8(c.set));
         EXPECT_EQ(f.DateDeb->text(), QString::fromUtf8(c.text)) << c.set;
         EXPECT_EQ(f.DateDeb->clipText(), QString::fromUtf8(c.clip)) << c.set;
     }
-    EXPECT_EQ(changes, 4);   // "" and "05122026" give the text already shown
+    EXPECT_EQ(changes, 4);  // "" and "05122026" give the text already shown
     // The usual way to empty it: drop the mask, empty, put the mask back.
     f.DateDeb->setMask(QString());
     f.DateDeb->setText(QString());
@@ -102,7 +106,7 @@ TEST_F(ControlsTest, OptionButtonsAreGroupedByContainer) {
     f.optB->setValue(true);
     EXPECT_FALSE(f.optA->value());
     EXPECT_TRUE(f.optB->value());
-    EXPECT_TRUE(f.optC->value());   // another container: untouched
+    EXPECT_TRUE(f.optC->value());  // another container: untouched
     f.optB->setValue(true);
     EXPECT_EQ(clicksB, 1);
     f.optD->setValue(true);
@@ -121,7 +125,7 @@ TEST_F(ControlsTest, ListsKeepIndexItemDataAndSortedOrder) {
     QStringList order;
     for (int i = 0; i < f.CodePrat->listCount(); ++i) order << f.CodePrat->list(i);
     EXPECT_EQ(order, (QStringList{"durand", "Émile", "éric", "martin", "Zoé"}));
-    EXPECT_EQ(f.CodePrat->listIndex(), -1);   // adding selects nothing
+    EXPECT_EQ(f.CodePrat->listIndex(), -1);  // adding selects nothing
     EXPECT_EQ(clicks, 0);
     f.CodePrat->setListIndex(3);
     f.CodePrat->setListIndex(3);
@@ -156,7 +160,7 @@ TEST_F(ControlsTest, SparseControlArraysConnectPresentAndLoadedElements) {
     Label* d21 = f.Dents.load(21);
     ASSERT_NE(d21, nullptr);
     EXPECT_EQ(d21->index(), 21);
-    EXPECT_EQ(d21->caption(), QStringLiteral("11"));   // copied from the first element
+    EXPECT_EQ(d21->caption(), QStringLiteral("11"));  // copied from the first element
     EXPECT_FALSE(d21->visible());
     EXPECT_EQ(f.control(QStringLiteral("Dents"), 21), d21);
     emit f.Dents(48)->click();
@@ -182,7 +186,7 @@ TEST_F(ControlsTest, MenusKeepCaptionsStateAndArrays) {
     second->setVisible(true);
     const QList<QAction*> acts = f.mnuFichier->subMenu()->actions();
     ASSERT_EQ(acts.size(), 3);
-    EXPECT_EQ(acts[1]->text(), QStringLiteral("Deuxième"));   // right after the array's last element
+    EXPECT_EQ(acts[1]->text(), QStringLiteral("Deuxième"));  // right after the array's last element
     f.mnuRecent(0)->setCaption(QStringLiteral("-"));
     EXPECT_TRUE(acts[0]->isSeparator());
 }
@@ -192,7 +196,7 @@ TEST_F(ControlsTest, TwipsAndColourNumbers) {
     f.Btn_Patient->move(13080, 240, 2415, 495);
     EXPECT_EQ(f.Btn_Patient->widget()->geometry(), QRect(872, 16, 161, 33));
     EXPECT_EQ(f.Btn_Patient->width(), 2415);
-    f.Btn_Patient->setLeft(100);   // 6.67 pixels: read back rounded
+    f.Btn_Patient->setLeft(100);  // 6.67 pixels: read back rounded
     EXPECT_EQ(f.Btn_Patient->left(), 105);
     f.txtNom->setBackColor(0x8000000F);
     EXPECT_EQ(f.txtNom->backColor(), 0x8000000F);

@@ -34,14 +34,14 @@ TEST_F(FlexGridTest, FormatStringAddItemAndRemoveItem) {
     EXPECT_EQ(g.textMatrix(2, 1), QStringLiteral("avant"));
     EXPECT_EQ(g.textMatrix(3, 3), QStringLiteral("7"));
     EXPECT_EQ(g.textMatrix(4, 2), QString());
-    EXPECT_EQ(g.model()->rowCount(), 4);   // the view shows the rows below the fixed one
+    EXPECT_EQ(g.model()->rowCount(), 4);  // the view shows the rows below the fixed one
     EXPECT_EQ(g.model()->data(g.model()->index(2, 1), Qt::DisplayRole).toString(), QStringLiteral("Acte : Détartrage"));
-    EXPECT_TRUE(g.removeItem(1));   // the blank row
+    EXPECT_TRUE(g.removeItem(1));  // the blank row
     EXPECT_EQ(g.textMatrix(1, 1), QStringLiteral("avant"));
-    EXPECT_FALSE(g.removeItem(0));   // a fixed row
+    EXPECT_FALSE(g.removeItem(0));  // a fixed row
     EXPECT_FALSE(g.removeItem(9));
     while (g.rows() > 2) ASSERT_TRUE(g.removeItem(g.rows() - 1));
-    EXPECT_FALSE(g.removeItem(1));   // the last row below the fixed ones stays
+    EXPECT_FALSE(g.removeItem(1));  // the last row below the fixed ones stays
     EXPECT_EQ(g.rows(), 2);
 }
 
@@ -71,13 +71,14 @@ TEST_F(FlexGridTest, CurrentCellSelectionAndSelChangeAtOnce) {
     g.setFillStyle(flexFillRepeat);
     g.setCellBackColor(0x00FFC0);
     g.setFillStyle(flexFillSingle);
-    g.setRow(1);   // collapses the selection
+    g.setRow(1);  // collapses the selection
     EXPECT_EQ(g.rowSel(), 1);
     g.setCellForeColor(0xFF);
     EXPECT_EQ(g.model()->cell(4, 3).back, 0x00FFC0);
     EXPECT_EQ(g.model()->cell(2, 3).back, -1);
     EXPECT_EQ(g.model()->cell(1, 2).fore, 0xFF);
-    EXPECT_EQ(g.model()->data(g.model()->index(4 - 1, 3 - 1), Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xFF, 0));
+    EXPECT_EQ(g.model()->data(g.model()->index(4 - 1, 3 - 1), Qt::BackgroundRole).value<QColor>(),
+              QColor(0xC0, 0xFF, 0));
     // A user click moves the current cell the same way.
     g.view()->selectionModel()->setCurrentIndex(g.model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(g.row(), 1);
@@ -94,7 +95,7 @@ TEST_F(FlexGridTest, ColumnWidthsInTwipsAndZeroHides) {
     g.setCols(11);
     g.setColWidth(1, 5000);
     g.setColWidth(7, 0);
-    EXPECT_EQ(g.colWidth(1), 4995);   // 333.3 pixels, read back rounded
+    EXPECT_EQ(g.colWidth(1), 4995);  // 333.3 pixels, read back rounded
     EXPECT_EQ(g.view()->columnWidth(1), 333);
     EXPECT_TRUE(g.view()->isColumnHidden(7));
     EXPECT_EQ(g.colWidth(7), 0);

@@ -62,7 +62,7 @@ TEST_F(FormsTest, FirstTouchLoadsBeforeTheCallerSetsAnything) {
     form<Fiche>().txtNom->setText(QStringLiteral("Martin"));
     EXPECT_EQ(form<Fiche>().nomAuChargement, QStringLiteral("défaut"));
     EXPECT_EQ(form<Fiche>().txtNom->text(), QStringLiteral("Martin"));
-    EXPECT_EQ(g_events, QStringList{QStringLiteral("Fiche.Load")});   // loaded once
+    EXPECT_EQ(g_events, QStringList{QStringLiteral("Fiche.Load")});  // loaded once
     EXPECT_EQ(form<Fiche>().txtNom->objectName(), QStringLiteral("txtNom"));
     EXPECT_EQ(form<Fiche>().control(QStringLiteral("TXTNOM")), form<Fiche>().txtNom);
 }
@@ -83,7 +83,7 @@ TEST_F(FormsTest, QueryUnloadOrUnloadCanCancel) {
     EXPECT_FALSE(form<Fiche>().unload());
     form<Fiche>().cancelQuery = 0;
     form<Fiche>().cancelUnload = 1;
-    form<Fiche>().close();   // the close box: QueryUnload gets vbFormControlMenu
+    form<Fiche>().close();  // the close box: QueryUnload gets vbFormControlMenu
     EXPECT_TRUE(reg().isLoaded<Fiche>());
     EXPECT_TRUE(form<Fiche>().isVisible());
     EXPECT_TRUE(g_events.contains(QStringLiteral("Fiche.QueryUnload0")));
@@ -92,7 +92,7 @@ TEST_F(FormsTest, QueryUnloadOrUnloadCanCancel) {
     QObject::connect(&reg(), &FormRegistry::allUnloaded, [&] { ++allGone; });
     form<Fiche>().close();
     EXPECT_FALSE(reg().isLoaded<Fiche>());
-    EXPECT_EQ(allGone, 1);   // the last window closed: the program ends
+    EXPECT_EQ(allGone, 1);  // the last window closed: the program ends
 }
 
 TEST_F(FormsTest, LoadedWindowsInLoadOrderAndEndWithoutUnloadEvents) {
@@ -114,14 +114,14 @@ TEST_F(FormsTest, LoadedWindowsInLoadOrderAndEndWithoutUnloadEvents) {
 TEST_F(FormsTest, ActivateOnlyWhenTheProgramsActiveWindowChanges) {
     form<Principale>().show();
     form<Fiche>().show();
-    reg().activate(&form<Fiche>());   // focus given back by another application: same window
-    form<Fiche>().hide();             // the main window is active again
+    reg().activate(&form<Fiche>());  // focus given back by another application: same window
+    form<Fiche>().hide();            // the main window is active again
     EXPECT_EQ(g_events, (QStringList{"Principale.Load", "Principale.Activate", "Fiche.Load", "Fiche.Activate",
                                      "Fiche.Deactivate", "Principale.Activate"}));
     EXPECT_EQ(reg().activeForm(), &form<Principale>());
     g_events.clear();
     form<Fiche>().show();
-    form<Fiche>().unload();   // unloaded: no Deactivate, the main window comes back
+    form<Fiche>().unload();  // unloaded: no Deactivate, the main window comes back
     EXPECT_EQ(g_events, (QStringList{"Fiche.Activate", "Fiche.QueryUnload1", "Fiche.Unload", "Principale.Activate"}));
 }
 
@@ -138,7 +138,7 @@ TEST_F(FormsTest, ScriptedModalRunsItsScriptAndTheCallerGoesOnAfterIt) {
     form<Fiche>().txtNom->setText(QStringLiteral("préparé"));
     form<Fiche>().show(vbModal);
     EXPECT_EQ(seenByScript, QStringLiteral("préparé"));
-    EXPECT_EQ(form<Fiche>().txtNom->text(), QStringLiteral("choisi"));   // hidden, still loaded
+    EXPECT_EQ(form<Fiche>().txtNom->text(), QStringLiteral("choisi"));  // hidden, still loaded
     EXPECT_EQ(reg().activeForm(), &form<Principale>());
     EXPECT_EQ(g_events.count(QStringLiteral("Principale.Activate")), 2);
 }
@@ -166,7 +166,7 @@ TEST_F(FormsTest, TimersFireUnderTheRealModalLoop) {
         if (++ticks == 3) dialog.unload();
     });
     horloge->setInterval(5);
-    QTimer::singleShot(5000, &dialog, [&] { dialog.hide(); });   // never hang
+    QTimer::singleShot(5000, &dialog, [&] { dialog.hide(); });  // never hang
     dialog.show(vbModal);
     EXPECT_EQ(ticks, 3);
     EXPECT_FALSE(reg().isLoaded<Fiche>());
@@ -185,7 +185,7 @@ TEST_F(FormsTest, FakeClockFiresDueTimersOfLoadedWindowsOnly) {
     f.Minuteur->setEnabled(false);
     sv().advance(5000);
     EXPECT_EQ(fired.size(), 3);
-    f.Minuteur->setEnabled(true);   // counts again from now
+    f.Minuteur->setEnabled(true);  // counts again from now
     sv().advance(999);
     EXPECT_EQ(fired.size(), 3);
     sv().advance(1);
@@ -206,7 +206,6 @@ TEST(HourglassGuard, TheDefaultPointerComesBackWhetherTheWorkEndsOrFails) {
     try {
         HourglassGuard sablier;
         throw std::runtime_error("échec");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(screenMousePointer(), vbDefault);
 }

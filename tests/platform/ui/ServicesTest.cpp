@@ -24,17 +24,17 @@ TEST_F(ServicesTest, BoxesAreAnsweredInOrderFromTheScript) {
 
 TEST_F(ServicesTest, UnexpectedMismatchedAndLeftoverExpectationsFail) {
     sv().setFailureHandler(nullptr);
-    EXPECT_EQ(services().msgBox(QStringLiteral("Erreur n° : 3021 Aucun enregistrement"), vbYesNo + vbDefaultButton2), vbNo);
+    EXPECT_EQ(services().msgBox(QStringLiteral("Erreur n° : 3021 Aucun enregistrement"), vbYesNo + vbDefaultButton2),
+              vbNo);
     sv().expectMsgBox(QStringLiteral("autre chose"), vbYes);
     services().msgBox(QStringLiteral("Praticien Inconnu !!!"));
     sv().expectMsgBox(QStringLiteral("jamais"));
     sv().expectInputBox(QStringLiteral("Mot de passe"), QStringLiteral("x"));
     EXPECT_FALSE(sv().verify());
-    EXPECT_EQ(sv().failures(),
-              (QStringList{"message inattendu : Erreur n° : 3021 Aucun enregistrement",
-                           "message inattendu : Praticien Inconnu !!! (attendu : autre chose)",
-                           "message attendu, jamais affiché : jamais",
-                           "saisie attendue, jamais demandée : Mot de passe"}));
+    EXPECT_EQ(sv().failures(), (QStringList{"message inattendu : Erreur n° : 3021 Aucun enregistrement",
+                                            "message inattendu : Praticien Inconnu !!! (attendu : autre chose)",
+                                            "message attendu, jamais affiché : jamais",
+                                            "saisie attendue, jamais demandée : Mot de passe"}));
 }
 
 TEST_F(ServicesTest, InputsFilesStartsKeysClockAndScreen) {
@@ -62,7 +62,7 @@ TEST(QtServicesTest, HeadlessBoxesTakeTheirDefaultButtonAndFiltersConvert) {
     EXPECT_EQ(defaultAnswer(vbYesNoCancel + vbDefaultButton3), vbCancel);
     EXPECT_EQ(defaultAnswer(vbOKOnly + vbDefaultButton2), vbOK);
     QtServices qt(QStringLiteral("Tolvario"));
-    EXPECT_EQ(qt.msgBox(QStringLiteral("test"), vbOKCancel + vbDefaultButton2), vbCancel);   // offscreen
+    EXPECT_EQ(qt.msgBox(QStringLiteral("test"), vbOKCancel + vbDefaultButton2), vbCancel);  // offscreen
     EXPECT_EQ(qt.appTitle(), QStringLiteral("Tolvario"));
     EXPECT_EQ(toQtFilter(QStringLiteral("Images (*.jpg;*.bmp)|*.jpg;*.bmp|Tous|*.*")),
               QStringLiteral("Images (*.jpg;*.bmp);;Tous (*.*)"));

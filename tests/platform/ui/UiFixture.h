@@ -4,8 +4,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedServices.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <memory>
 
 class UiTest : public ::testing::Test {

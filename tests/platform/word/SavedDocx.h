@@ -1,6 +1,7 @@
 #pragma once
 // Reads a saved .docx on its own (libzip and pugixml, not the layer under test): its parts, the text
 // of a bookmark, the cells of a table.
+#include <zip.h>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -8,7 +9,6 @@
 #include <map>
 #include <pugixml.hpp>
 #include <vector>
-#include <zip.h>
 
 class SavedDocx {
 public:
@@ -39,7 +39,8 @@ public:
     }
     // The text from a bookmark's start to its end.
     QString bookmarkText(const QString& name) const {
-        const pugi::xml_node s = doc.select_node(("//w:bookmarkStart[@w:name='" + name.toStdString() + "']").c_str()).node();
+        const pugi::xml_node s =
+            doc.select_node(("//w:bookmarkStart[@w:name='" + name.toStdString() + "']").c_str()).node();
         if (!s) return QStringLiteral("<absent>");
         const std::string id = s.attribute("w:id").value();
         QString out;
@@ -53,7 +54,8 @@ public:
     }
     // The run properties of the first run inside a bookmark.
     pugi::xml_node firstRunIn(const QString& name) const {
-        const pugi::xml_node s = doc.select_node(("//w:bookmarkStart[@w:name='" + name.toStdString() + "']").c_str()).node();
+        const pugi::xml_node s =
+            doc.select_node(("//w:bookmarkStart[@w:name='" + name.toStdString() + "']").c_str()).node();
         for (pugi::xml_node n = next(s); n && std::string(n.name()) != "w:bookmarkEnd"; n = next(n))
             if (std::string(n.name()) == "w:r") return n;
         return {};

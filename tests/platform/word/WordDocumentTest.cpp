@@ -7,14 +7,14 @@
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/TempRoot.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
-#include <functional>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <functional>
 
 using namespace platform::word;
 
@@ -28,7 +28,9 @@ protected:
         services_.setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
         platform::ui::setServices(&services_);
         DocxBuilder b;
-        b.paragraph({{QStringLiteral("Patient : ")}, {QStringLiteral("xxxx"), QStringLiteral("Nom"), true}, {QStringLiteral(" ")},
+        b.paragraph({{QStringLiteral("Patient : ")},
+                     {QStringLiteral("xxxx"), QStringLiteral("Nom"), true},
+                     {QStringLiteral(" ")},
                      {QStringLiteral("yyyy"), QStringLiteral("Prenom")}});
         b.paragraph({{QStringLiteral("Ici : ")}, {QString(), QStringLiteral("Vide")}});
         b.table({2000, 3000, 2000}, {QStringLiteral("Date"), QStringLiteral("Acte"), QStringLiteral("Montant")}, 1,
@@ -52,7 +54,10 @@ protected:
 }  // namespace
 
 TEST(DocxName, DocNamesAreTheirDocxFiles) {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {{"C:\\Molvex\\Fichiers\\FichePatient.doc", "C:\\Molvex\\Fichiers\\FichePatient.docx"},
                           {"recufse.DOC", "recufse.DOCx"},
                           {"Quest.docx", "Quest.docx"},
@@ -103,7 +108,8 @@ TEST_F(WordTest, MovingRightFillsTheTableCellByCellAndAddsRowsAtTheEnd) {
     ASSERT_TRUE(doc.open(kTemplate));
     ASSERT_TRUE(doc.selectBookmark(QStringLiteral("Début")));
     for (int r = 1; r <= 3; ++r)
-        for (const QString& cell : {QStringLiteral("0%1/03/2026").arg(r), QStringLiteral("Acte %1").arg(r), QStringLiteral("%1,00").arg(r * 10)}) {
+        for (const QString& cell : {QStringLiteral("0%1/03/2026").arg(r), QStringLiteral("Acte %1").arg(r),
+                                    QStringLiteral("%1,00").arg(r * 10)}) {
             ASSERT_TRUE(doc.typeText(cell));
             ASSERT_TRUE(doc.moveRightCell());
         }
@@ -124,15 +130,26 @@ TEST_F(WordTest, MovingRightFillsTheTableCellByCellAndAddsRowsAtTheEnd) {
 TEST_F(WordTest, AStraySelectionOrAMissingFileFailsWithAMessageAndLosesNothing) {
     root_.writeFile(QStringLiteral("c/Molvex/Fichiers/Texte.docx"), "pas un document");
     root_.writeFile(QStringLiteral("c/Molvex/Bloque"), "un fichier là où un dossier est attendu");
-    struct Case { const char* name; std::function<bool(WordDocument&)> step; const char* inError; };
+    struct Case {
+        const char* name;
+        std::function<bool(WordDocument&)> step;
+        const char* inError;
+    };
     const Case cases[] = {
         {"missing bookmark", [](WordDocument& d) { return d.selectBookmark(QStringLiteral("Absent")); }, "Absent"},
-        {"outside a table", [](WordDocument& d) { return d.selectBookmark(QStringLiteral("Nom")) && d.moveRightCell(); }, "tableau"},
-        {"missing template", [](WordDocument& d) { return d.open(QStringLiteral("C:\\Molvex\\Fichiers\\recufse.doc")); }, "introuvable"},
-        {"not a docx", [](WordDocument& d) { return d.open(QStringLiteral("C:\\Molvex\\Fichiers\\Texte.doc")); }, "n'est pas un document Word"},
-        {"unwritable target", [](WordDocument& d) { return d.saveAs(QStringLiteral("C:\\Molvex\\Bloque\\Sortie.doc")); }, "enregistrer"},
+        {"outside a table",
+         [](WordDocument& d) { return d.selectBookmark(QStringLiteral("Nom")) && d.moveRightCell(); }, "tableau"},
+        {"missing template",
+         [](WordDocument& d) { return d.open(QStringLiteral("C:\\Molvex\\Fichiers\\recufse.doc")); }, "introuvable"},
+        {"not a docx", [](WordDocument& d) { return d.open(QStringLiteral("C:\\Molvex\\Fichiers\\Texte.doc")); },
+         "n'est pas un document Word"},
+        {"unwritable target",
+         [](WordDocument& d) { return d.saveAs(QStringLiteral("C:\\Molvex\\Bloque\\Sortie.doc")); }, "enregistrer"},
         {"unreadable picture",
-         [](WordDocument& d) { return d.selectBookmark(QStringLiteral("Photo")) && d.pastePicture(QStringLiteral("C:\\Molvex\\Fichiers\\Texte.docx")); },
+         [](WordDocument& d) {
+             return d.selectBookmark(QStringLiteral("Photo")) &&
+                    d.pastePicture(QStringLiteral("C:\\Molvex\\Fichiers\\Texte.docx"));
+         },
          "n'est pas une image"},
     };
     for (const Case& c : cases) {
@@ -144,7 +161,8 @@ TEST_F(WordTest, AStraySelectionOrAMissingFileFailsWithAMessageAndLosesNothing) 
         EXPECT_TRUE(doc.error().contains(QString::fromUtf8(c.inError))) << doc.error().toStdString();
         // The document as it was stays open and can be saved.
         ASSERT_TRUE(doc.saveAs(QStringLiteral("C:\\Molvex\\Word\\Reprise.doc")));
-        EXPECT_EQ(SavedDocx(native(QStringLiteral("c/Molvex/Word/Reprise.docx"))).bookmarkText(QStringLiteral("Nom")), QStringLiteral("GARDÉ"));
+        EXPECT_EQ(SavedDocx(native(QStringLiteral("c/Molvex/Word/Reprise.docx"))).bookmarkText(QStringLiteral("Nom")),
+                  QStringLiteral("GARDÉ"));
     }
 }
 
@@ -157,7 +175,8 @@ TEST_F(WordTest, PastedPicturesAreEmbeddedAtTheSelection) {
     WordDocument doc;
     ASSERT_TRUE(doc.open(kTemplate));
     ASSERT_TRUE(doc.selectBookmark(QStringLiteral("Photo")));
-    ASSERT_TRUE(doc.pastePicture(QStringLiteral("C:\\Molvex\\Album\\photo.png"), 1440, 720)) << doc.error().toStdString();
+    ASSERT_TRUE(doc.pastePicture(QStringLiteral("C:\\Molvex\\Album\\photo.png"), 1440, 720))
+        << doc.error().toStdString();
     ASSERT_TRUE(doc.selectBookmark(QStringLiteral("Vide")));
     ASSERT_TRUE(doc.pastePicture(QStringLiteral("C:\\Molvex\\Album\\photo.bmp")));  // converted, at its own size
     ASSERT_TRUE(doc.saveAs(QStringLiteral("C:\\Molvex\\Word\\Photo.docx")));
@@ -169,11 +188,13 @@ TEST_F(WordTest, PastedPicturesAreEmbeddedAtTheSelection) {
     EXPECT_TRUE(rels.contains("Target=\"media/molvex1.png\""));
     EXPECT_TRUE(rels.contains("relationships/styles"));  // what was there stays
     EXPECT_TRUE(saved.parts[QStringLiteral("[Content_Types].xml")].contains("Extension=\"png\""));
-    const pugi::xml_node extent = saved.doc.select_node("//w:bookmarkStart[@w:name='Photo']/following-sibling::w:r//wp:extent").node();
+    const pugi::xml_node extent =
+        saved.doc.select_node("//w:bookmarkStart[@w:name='Photo']/following-sibling::w:r//wp:extent").node();
     ASSERT_TRUE(extent);
     EXPECT_STREQ(extent.attribute("cx").value(), "914400");  // one inch
     EXPECT_STREQ(extent.attribute("cy").value(), "457200");
-    const pugi::xml_node blip = saved.doc.select_node("//w:bookmarkStart[@w:name='Photo']/following-sibling::w:r//a:blip").node();
+    const pugi::xml_node blip =
+        saved.doc.select_node("//w:bookmarkStart[@w:name='Photo']/following-sibling::w:r//a:blip").node();
     EXPECT_STREQ(blip.attribute("r:embed").value(), "rIdMolvex1");
     EXPECT_TRUE(saved.doc.document_element().attribute("xmlns:wp"));
 }
@@ -181,12 +202,15 @@ TEST_F(WordTest, PastedPicturesAreEmbeddedAtTheSelection) {
 TEST_F(WordTest, ABookmarkOverTwoParagraphsIsReplacedByOneText) {
     DocxPackage p;
     ASSERT_TRUE(p.read(native(QStringLiteral("c/Molvex/Fichiers/Modele.docx")), nullptr));
-    p.setPart(QStringLiteral("word/document.xml"), QByteArrayLiteral(
-        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-        "<w:p><w:r><w:t xml:space=\"preserve\">Avant </w:t></w:r><w:bookmarkStart w:id=\"1\" w:name=\"Bloc\"/><w:r><w:t>un</w:t></w:r></w:p>"
-        "<w:p><w:r><w:t>milieu</w:t></w:r></w:p>"
-        "<w:p><w:r><w:t>deux</w:t></w:r><w:bookmarkEnd w:id=\"1\"/><w:r><w:t xml:space=\"preserve\"> après</w:t></w:r></w:p>"
-        "</w:body></w:document>"));
+    p.setPart(QStringLiteral("word/document.xml"),
+              QByteArrayLiteral(
+                  "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+                  "<w:p><w:r><w:t xml:space=\"preserve\">Avant </w:t></w:r><w:bookmarkStart w:id=\"1\" "
+                  "w:name=\"Bloc\"/><w:r><w:t>un</w:t></w:r></w:p>"
+                  "<w:p><w:r><w:t>milieu</w:t></w:r></w:p>"
+                  "<w:p><w:r><w:t>deux</w:t></w:r><w:bookmarkEnd w:id=\"1\"/><w:r><w:t xml:space=\"preserve\"> "
+                  "après</w:t></w:r></w:p>"
+                  "</w:body></w:document>"));
     ASSERT_TRUE(p.write(native(QStringLiteral("c/Molvex/Fichiers/Bloc.docx")), nullptr));
     WordDocument doc;
     ASSERT_TRUE(doc.open(QStringLiteral("C:\\Molvex\\Fichiers\\Bloc.docx")));
@@ -255,14 +279,16 @@ TEST_F(WordTest, ShowOpensTheDocumentWithTheDesktopsProgram) {
 }
 
 TEST_F(WordTest, TheOfficeSuiteTurnsAFilledDocumentIntoAPdf) {
-    if (WordDocument::officeProgram().isEmpty()) GTEST_SKIP() << "aucune suite bureautique (LibreOffice) n'est installée sur ce poste";
+    if (WordDocument::officeProgram().isEmpty())
+        GTEST_SKIP() << "aucune suite bureautique (LibreOffice) n'est installée sur ce poste";
     WordDocument doc;
     ASSERT_TRUE(doc.open(kTemplate));
     ASSERT_TRUE(doc.selectBookmark(QStringLiteral("Nom")) && doc.typeText(QStringLiteral("CONVERTI")));
     ASSERT_TRUE(doc.saveAs(QStringLiteral("C:\\Molvex\\Word\\Conv.docx")));
     QString error;
     const QString pdf = native(QStringLiteral("c/Molvex/Word/Conv.pdf"));
-    ASSERT_TRUE(WordDocument::convertToPdf(native(QStringLiteral("c/Molvex/Word/Conv.docx")), pdf, &error)) << error.toStdString();
+    ASSERT_TRUE(WordDocument::convertToPdf(native(QStringLiteral("c/Molvex/Word/Conv.docx")), pdf, &error))
+        << error.toStdString();
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5) == "%PDF-");
@@ -272,8 +298,9 @@ TEST_F(WordTest, ThePracticesTemplatesHoldTheBookmarksThePatientSheetFills) {
     ASSERT_TRUE(schema::writePatientSheetTemplate(QStringLiteral("C:\\Molvex\\Fichiers\\FichePatient.docx")));
     WordDocument sheet;
     ASSERT_TRUE(sheet.open(QStringLiteral("C:\\Molvex\\Fichiers\\FichePatient.doc")));
-    const QStringList expected = {"Prat", "Cptid", "Titre", "Nom", "Prenom", "Adresse1", "Adresse2", "CPVille", "Tel", "Prof",
-                                  "telbur", "datenaiss", "NomJF", "Mut", "lienfam", "NumSEcu", "NomAssu", "Medecin", "Observation"};
+    const QStringList expected = {"Prat",    "Cptid",   "Titre",   "Nom",     "Prenom",     "Adresse1", "Adresse2",
+                                  "CPVille", "Tel",     "Prof",    "telbur",  "datenaiss",  "NomJF",    "Mut",
+                                  "lienfam", "NumSEcu", "NomAssu", "Medecin", "Observation"};
     EXPECT_EQ(sheet.bookmarkNames(), expected);
     for (const QString& b : expected) ASSERT_TRUE(sheet.selectBookmark(b) && sheet.typeText(b + QStringLiteral("!")));
     ASSERT_TRUE(sheet.saveAs(QStringLiteral("C:\\Molvex\\Word\\Fiche.doc")));

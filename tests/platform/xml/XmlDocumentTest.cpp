@@ -1,9 +1,9 @@
 #include "platform/xml/XmlDocument.h"
 #include "tests/support/TempRoot.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <functional>
-#include <gtest/gtest.h>
 
 using platform::xml::Encoding;
 using platform::xml::XmlDocument;
@@ -16,7 +16,8 @@ const char* kReply =
     "<Reponse><Code>0</Code><Libelle>  Lecture effectuée </Libelle>"
     "<CarteVitale><NumImmat>185057512345678</NumImmat>"
     "<StBenefZone><NomPatro>DUPONT</NomPatro><Prenom>Jean</Prenom></StBenefZone>"
-    "<StBenefZone><NomPatro>DUPONT</NomPatro><Prenom>Léa</Prenom><StDroitAMC><DateFin>20271231</DateFin></StDroitAMC></StBenefZone>"
+    "<StBenefZone><NomPatro>DUPONT</NomPatro><Prenom>Léa</Prenom><StDroitAMC><DateFin>20271231</DateFin></StDroitAMC></"
+    "StBenefZone>"
     "</CarteVitale></Reponse>";
 
 XmlDocument reply() {
@@ -29,16 +30,20 @@ XmlDocument reply() {
 
 TEST(XmlDocument, SelectionAndTextFollowTheSystemsSemantics) {
     const XmlDocument d = reply();
-    struct Case { const char* xpath; const char* text; bool found; };
+    struct Case {
+        const char* xpath;
+        const char* text;
+        bool found;
+    };
     const Case cases[] = {
         {"//Code", "0", true},
-        {"//Libelle", "Lecture effectuée", true},                 // trimmed, decoded from ISO-8859-1
-        {"//Prenom", "Jean", true},                                // the first in document order
+        {"//Libelle", "Lecture effectuée", true},  // trimmed, decoded from ISO-8859-1
+        {"//Prenom", "Jean", true},                // the first in document order
         {"//StBenefZone[2]/Prenom", "Léa", true},
         {"//StBenefZone[StDroitAMC]/StDroitAMC/DateFin", "20271231", true},
-        {"//StBenefZone[1]", "DUPONTJean", true},                  // an element's text is all its descendants'
+        {"//StBenefZone[1]", "DUPONTJean", true},  // an element's text is all its descendants'
         {"//Absent", "", false},
-        {"//[bad", "", false},                                     // an expression that does not compile finds nothing
+        {"//[bad", "", false},  // an expression that does not compile finds nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xpath);
@@ -76,7 +81,9 @@ TEST(XmlDocument, NodesCopyAcrossDocumentsAndClonesAreIndependent) {
     XmlDocument copy = request.clone();
     copy.setTextOf(QStringLiteral("//NumImmat"), QStringLiteral("1"));
     EXPECT_EQ(request.textOf(QStringLiteral("//NumImmat")), QStringLiteral("185057512345678"));
-    EXPECT_TRUE(card.selectSingleNode(QStringLiteral("//StBenefZone[2]/StDroitAMC")).xml().startsWith(QStringLiteral("<StDroitAMC>")));
+    EXPECT_TRUE(card.selectSingleNode(QStringLiteral("//StBenefZone[2]/StDroitAMC"))
+                    .xml()
+                    .startsWith(QStringLiteral("<StDroitAMC>")));
 }
 
 TEST(XmlDocument, SavesInTheEncodingItDeclares) {
@@ -87,7 +94,9 @@ TEST(XmlDocument, SavesInTheEncodingItDeclares) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
-    EXPECT_TRUE(bytes.contains("L\xE9""a"));    // é as one ISO-8859-1 byte
+    EXPECT_TRUE(
+        bytes.contains("L\xE9"
+                       "a"));  // é as one ISO-8859-1 byte
     XmlDocument back;
     ASSERT_TRUE(back.load(QStringLiteral("C:\\xml\\cv.XML")));  // names are case-blind
     EXPECT_EQ(back.textOf(QStringLiteral("//StBenefZone[2]/Prenom")), QStringLiteral("Léa"));
@@ -106,7 +115,10 @@ TEST(XmlDocument, SavesInTheEncodingItDeclares) {
 TEST(XmlDocument, UnreadableInputLeavesAnEmptyDocumentAndSaysWhy) {
     testsupport::TempRoot root;
     XmlDocument d = reply();
-    struct Case { const char* name; std::function<bool(XmlDocument&)> load; };
+    struct Case {
+        const char* name;
+        std::function<bool(XmlDocument&)> load;
+    };
     const Case cases[] = {
         {"truncated", [](XmlDocument& x) { return x.loadBytes("<Reponse><Code>0</Code"); }},
         {"not xml", [](XmlDocument& x) { return x.loadXml(QStringLiteral("Problème")); }},

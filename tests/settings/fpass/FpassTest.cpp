@@ -9,10 +9,10 @@
 #include "schema/Practice.h"
 #include "tests/support/TempRoot.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <gtest/gtest.h>
 
 using namespace platform::ui;
 using platform::Variant;
@@ -20,26 +20,27 @@ using platform::db::Database;
 
 namespace {
 
-TEST(MotDePasse, StoredFormIsASaltedDigestNeverTheClearText)
-{
+TEST(MotDePasse, StoredFormIsASaltedDigestNeverTheClearText) {
     const QString a = EmpreinteMotDePasse(QStringLiteral("Molaire"));
     const QString b = EmpreinteMotDePasse(QStringLiteral("Molaire"));
     EXPECT_TRUE(a.startsWith(QStringLiteral("$pbkdf2-sha512$v=1$i=")));
-    EXPECT_NE(a, b);   // a fresh salt each time
+    EXPECT_NE(a, b);  // a fresh salt each time
     EXPECT_FALSE(a.contains(QStringLiteral("MOLAIRE"), Qt::CaseInsensitive));
     EXPECT_TRUE(EstEmpreinteMotDePasse(a));
     EXPECT_FALSE(MotDePasseEnClair(a));
-    EXPECT_TRUE(EmpreinteMotDePasse(QStringLiteral("   ")).isEmpty());   // no password
+    EXPECT_TRUE(EmpreinteMotDePasse(QStringLiteral("   ")).isEmpty());  // no password
 }
 
-TEST(MotDePasse, ComparisonIgnoresCaseAndOuterBlanksForDigestsAndOldClearValues)
-{
+TEST(MotDePasse, ComparisonIgnoresCaseAndOuterBlanksForDigestsAndOldClearValues) {
     const Variant digest = EmpreinteMotDePasse(QStringLiteral(" Molaire "));
-    const Variant clair = QStringLiteral("molaire  ");   // written by an earlier version
+    const Variant clair = QStringLiteral("molaire  ");  // written by an earlier version
     EXPECT_TRUE(MotDePasseEnClair(clair));
-    struct Cas { const char* saisi; bool attendu; };
-    const Cas cas[] = {{"Molaire", true}, {"MOLAIRE", true}, {"  molaire ", true}, {"molair", false},
-                       {"molaire\r", false}, {"\bmolaire", false}, {"mo laire", false}, {"", false}};
+    struct Cas {
+        const char* saisi;
+        bool attendu;
+    };
+    const Cas cas[] = {{"Molaire", true},    {"MOLAIRE", true},    {"  molaire ", true}, {"molair", false},
+                       {"molaire\r", false}, {"\bmolaire", false}, {"mo laire", false},  {"", false}};
     for (const Cas& c : cas) {
         EXPECT_EQ(VerifieMotDePasse(QString::fromUtf8(c.saisi), digest), c.attendu) << c.saisi;
         EXPECT_EQ(VerifieMotDePasse(QString::fromUtf8(c.saisi), clair), c.attendu) << c.saisi;
@@ -47,7 +48,8 @@ TEST(MotDePasse, ComparisonIgnoresCaseAndOuterBlanksForDigestsAndOldClearValues)
     // A damaged digest matches nothing, not even its own text.
     const QString abime = digest.toText().left(digest.toText().size() - 3);
     EXPECT_FALSE(VerifieMotDePasse(abime, Variant(abime)));
-    EXPECT_FALSE(VerifieMotDePasse(QStringLiteral("molaire"), Variant(QStringLiteral("$pbkdf2-sha512$v=1$i=5$AAAA$BBBB"))));
+    EXPECT_FALSE(
+        VerifieMotDePasse(QStringLiteral("molaire"), Variant(QStringLiteral("$pbkdf2-sha512$v=1$i=5$AAAA$BBBB"))));
     // Blank stored values: no password.
     EXPECT_TRUE(MotDePasseVide(Variant::null()));
     EXPECT_TRUE(MotDePasseVide(Variant(QStringLiteral("   "))));
@@ -89,9 +91,12 @@ protected:
     static void tape(TextBox* box, const QString& touches) {
         for (QChar c : touches) {
             int key = c.unicode();
-            if (c.isLetter()) key = Qt::Key_A + (c.toUpper().unicode() - 'A');
-            else if (c == QLatin1Char('\b')) key = Qt::Key_Backspace;
-            else if (c == QLatin1Char('\r')) key = Qt::Key_Return;
+            if (c.isLetter())
+                key = Qt::Key_A + (c.toUpper().unicode() - 'A');
+            else if (c == QLatin1Char('\b'))
+                key = Qt::Key_Backspace;
+            else if (c == QLatin1Char('\r'))
+                key = Qt::Key_Return;
             QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
             QApplication::sendEvent(box->widget(), &e);
         }
@@ -102,8 +107,7 @@ protected:
     FormRegistry registre;
 };
 
-TEST_F(FpassWindow, AcceptedAtTheKeystrokeThatCompletesIt)
-{
+TEST_F(FpassWindow, AcceptedAtTheKeystrokeThatCompletesIt) {
     stocke(EmpreinteMotDePasse(QStringLiteral("Incisive")));
     EXPECT_NE(lu().toText().toUpper(), QStringLiteral("INCISIVE"));
     services.expectModal(QStringLiteral("Fpass"), [&](Form& f) {
@@ -112,18 +116,17 @@ TEST_F(FpassWindow, AcceptedAtTheKeystrokeThatCompletesIt)
         tape(w.MotPassGene, QStringLiteral("incisiv"));
         EXPECT_FALSE(MotPasseAccepte);
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(w.MotPassGene->text(), QStringLiteral("*******"));   // never the typed text
+        EXPECT_EQ(w.MotPassGene->text(), QStringLiteral("*******"));  // never the typed text
         tape(w.MotPassGene, QStringLiteral("e"));
         EXPECT_TRUE(MotPasseAccepte);
-        EXPECT_FALSE(w.isVisible());   // hidden, no Enter needed
+        EXPECT_FALSE(w.isVisible());  // hidden, no Enter needed
     });
     EXPECT_TRUE(DemandeMotPasseLogiciel(lu()));
-    EXPECT_TRUE(registre.isLoaded<Fpass>());   // stays loaded, hidden
+    EXPECT_TRUE(registre.isLoaded<Fpass>());  // stays loaded, hidden
     EXPECT_FALSE(registre.ended());
 }
 
-TEST_F(FpassWindow, BackspaceIsOneMoreKeySoOnlyCancelLeavesAndItEndsTheProgram)
-{
+TEST_F(FpassWindow, BackspaceIsOneMoreKeySoOnlyCancelLeavesAndItEndsTheProgram) {
     stocke(EmpreinteMotDePasse(QStringLiteral("Incisive")));
     services.expectModal(QStringLiteral("Fpass"), [&](Form& f) {
         auto& w = static_cast<Fpass&>(f);
@@ -136,29 +139,25 @@ TEST_F(FpassWindow, BackspaceIsOneMoreKeySoOnlyCancelLeavesAndItEndsTheProgram)
     EXPECT_TRUE(registre.ended());
 }
 
-TEST_F(FpassWindow, ClosingTheWindowEndsTheProgram)
-{
+TEST_F(FpassWindow, ClosingTheWindowEndsTheProgram) {
     stocke(EmpreinteMotDePasse(QStringLiteral("Incisive")));
     services.expectModal(QStringLiteral("Fpass"), [&](Form& f) { f.close(); });
     EXPECT_FALSE(DemandeMotPasseLogiciel(lu()));
     EXPECT_TRUE(registre.ended());
 }
 
-TEST_F(FpassWindow, OldClearValueIsStillAcceptedAndLeftForTheNextSave)
-{
+TEST_F(FpassWindow, OldClearValueIsStillAcceptedAndLeftForTheNextSave) {
     stocke(QStringLiteral("canine "));
-    services.expectModal(QStringLiteral("Fpass"), [&](Form& f) {
-        tape(static_cast<Fpass&>(f).MotPassGene, QStringLiteral("  CANINE"));
-    });
+    services.expectModal(QStringLiteral("Fpass"),
+                         [&](Form& f) { tape(static_cast<Fpass&>(f).MotPassGene, QStringLiteral("  CANINE")); });
     EXPECT_TRUE(DemandeMotPasseLogiciel(lu()));
     EXPECT_TRUE(MotPasseAccepte);
 }
 
-TEST_F(FpassWindow, BlankPasswordAsksNothing)
-{
+TEST_F(FpassWindow, BlankPasswordAsksNothing) {
     for (const Variant& v : {Variant(QString()), Variant(QStringLiteral("   ")), Variant::null()}) {
         stocke(v);
-        EXPECT_TRUE(DemandeMotPasseLogiciel(lu()));   // an unexpected window would fail the test
+        EXPECT_TRUE(DemandeMotPasseLogiciel(lu()));  // an unexpected window would fail the test
     }
     EXPECT_FALSE(registre.isLoaded<Fpass>());
 }
@@ -169,8 +168,7 @@ namespace {
 
 // The comparison runs in the background: the keystroke returns at once, and the text typed last is
 // the one that counts.
-TEST_F(FpassWindow, TypingNeverWaitsForTheComparisonAndTheLatestTextWins)
-{
+TEST_F(FpassWindow, TypingNeverWaitsForTheComparisonAndTheLatestTextWins) {
     stocke(EmpreinteMotDePasse(QStringLiteral("Incisive")));
     services.holdBackgroundWork(true);
     services.expectModal(QStringLiteral("Fpass"), [&](Form& f) {
@@ -178,26 +176,25 @@ TEST_F(FpassWindow, TypingNeverWaitsForTheComparisonAndTheLatestTextWins)
         tape(w.MotPassGene, QStringLiteral("incisive"));
         // Every key came back before any digest was computed.
         EXPECT_EQ(w.MotPassGene->text(), QStringLiteral("********"));
-        EXPECT_EQ(services.pendingBackgroundWork(), 1);   // one at a time; the latest text waits
+        EXPECT_EQ(services.pendingBackgroundWork(), 1);  // one at a time; the latest text waits
         EXPECT_FALSE(MotPasseAccepte);
         EXPECT_TRUE(w.isVisible());
-        services.runBackgroundWork();                      // "i", then "incisive"
+        services.runBackgroundWork();  // "i", then "incisive"
         EXPECT_TRUE(MotPasseAccepte);
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_TRUE(DemandeMotPasseLogiciel(lu()));
 }
 
-TEST_F(FpassWindow, AMatchOvertakenByAnotherKeyIsNotAccepted)
-{
+TEST_F(FpassWindow, AMatchOvertakenByAnotherKeyIsNotAccepted) {
     stocke(EmpreinteMotDePasse(QStringLiteral("Incisive")));
     services.holdBackgroundWork(true);
     services.expectModal(QStringLiteral("Fpass"), [&](Form& f) {
         auto& w = static_cast<Fpass&>(f);
         tape(w.MotPassGene, QStringLiteral("incisiv"));
         services.runBackgroundWork();
-        tape(w.MotPassGene, QStringLiteral("e"));   // its comparison starts...
-        tape(w.MotPassGene, QStringLiteral("s"));   // ...and a key comes before it ends
+        tape(w.MotPassGene, QStringLiteral("e"));  // its comparison starts...
+        tape(w.MotPassGene, QStringLiteral("s"));  // ...and a key comes before it ends
         services.runBackgroundWork();
         EXPECT_FALSE(MotPasseAccepte);
         EXPECT_TRUE(w.isVisible());

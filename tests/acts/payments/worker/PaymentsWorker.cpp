@@ -2,10 +2,10 @@
 // data root, patient number, count: records that many payments of 1 euro for the patient, family
 // payments every third one. Exit code 0 when all were recorded, 2 on an error.
 #include "acts/Reglements.h"
-#include "tests/acts/payments/SaisieCheque.h"
 #include "common/Globals.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ScriptedServices.h"
+#include "tests/acts/payments/SaisieCheque.h"
 
 #include <QCoreApplication>
 #include <QLocale>

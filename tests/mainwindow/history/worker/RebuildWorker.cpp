@@ -11,11 +11,11 @@
 
 #include "platform/db/Database.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QThread>
 #include <cstdio>
-#include <sqlite3.h>
 
 namespace {
 
@@ -35,8 +35,7 @@ int perturbe(const QString& donnees, long long numero) {
                 try {
                     db.execute(QStringLiteral("update TEST set NumPatient = ?"), {platform::Variant(numero)});
                     break;
-                } catch (const platform::db::DbError&) {
-                }
+                } catch (const platform::db::DbError&) {}
             }
             QThread::usleep(200);
         }

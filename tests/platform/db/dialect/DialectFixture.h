@@ -3,10 +3,10 @@
 // column lookup built from those texts, for the dialect's tests.
 #include "platform/db/JetDialect.h"
 
-#include <QHash>
-#include <QStringList>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QHash>
+#include <QStringList>
 
 namespace dialect_test {
 

@@ -30,12 +30,15 @@ TEST(JetFrExtensionTest, APracticeFileOpensInAPlainSqliteConnection) {
     {
         Database db(path, Database::OpenMode::Create);
         db.createTable({"TabPat",
-                        {{"Cptid", JetType::Counter}, {"Nom", JetType::Text, 10}, {"DateNais", JetType::Date},
+                        {{"Cptid", JetType::Counter},
+                         {"Nom", JetType::Text, 10},
+                         {"DateNais", JetType::Date},
                          {"Solde", JetType::Currency}},
                         {}});
         db.createIndex("TabPat", {"TabPatNom", {"Nom"}});
         for (const char* n : {"Éric", "eve", "Dupont", "emile", "DUPONT "})
-            db.execute("INSERT INTO TabPat (Nom, DateNais, Solde) VALUES (?, '2005-01-15', 12.5)", {QString::fromUtf8(n)});
+            db.execute("INSERT INTO TabPat (Nom, DateNais, Solde) VALUES (?, '2005-01-15', 12.5)",
+                       {QString::fromUtf8(n)});
         db.setQueryText("PatientsD", "select Nom from TabPat where Nom like 'D*' and clng(Cptid) > 0");
         db.close();
         Database::releaseAll();
@@ -50,12 +53,14 @@ TEST(JetFrExtensionTest, APracticeFileOpensInAPlainSqliteConnection) {
     char* err = nullptr;
     ASSERT_EQ(sqlite3_load_extension(raw, MOLVEX_JETFR_EXTENSION, nullptr, &err), SQLITE_OK) << (err ? err : "");
     EXPECT_EQ(rows(raw, "PRAGMA integrity_check"), QStringList{"ok"});
-    EXPECT_EQ(rows(raw, "SELECT Nom FROM TabPat ORDER BY Nom, Cptid").join(u','), QString::fromUtf8("Dupont,DUPONT ,emile,Éric,eve"));
+    EXPECT_EQ(rows(raw, "SELECT Nom FROM TabPat ORDER BY Nom, Cptid").join(u','),
+              QString::fromUtf8("Dupont,DUPONT ,emile,Éric,eve"));
     EXPECT_EQ(rows(raw, "SELECT count(*) FROM PatientsD"), QStringList{"2"});
     // The columns' rules hold for SQL typed in the tool too.
     rows(raw, "INSERT INTO TabPat (Nom, DateNais, Solde) VALUES ('Zoé', '16/1/2005', '0,1')", &rc);
     EXPECT_EQ(rc, SQLITE_OK) << sqlite3_errmsg(raw);
-    EXPECT_EQ(rows(raw, "SELECT DateNais || ' ' || Solde FROM TabPat WHERE Nom = 'ZOÉ'"), QStringList{"16/01/2005 1000"});
+    EXPECT_EQ(rows(raw, "SELECT DateNais || ' ' || Solde FROM TabPat WHERE Nom = 'ZOÉ'"),
+              QStringList{"16/01/2005 1000"});
     rows(raw, "INSERT INTO TabPat (Nom) VALUES ('Nom bien trop long')", &rc);
     EXPECT_NE(rc, SQLITE_OK);
     EXPECT_STREQ(sqlite3_errmsg(raw), "MVX|3163|Nom");

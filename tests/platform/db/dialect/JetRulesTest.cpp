@@ -3,9 +3,9 @@
 #include "platform/db/Database.h"
 #include "tests/support/TempRoot.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QFile>
 
 #include <functional>
 
@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         db.createTable({"Fiche",
                         {F("Num", T::Counter), F("Nom", T::Text, 10), F("Prenom", T::Text, 10), F("Quand", T::Date),
-                         F("Taux", T::Double), F("Salari", T::Currency), F("Prime", T::Currency), F("Code", T::Text, 10),
-                         F("Valide", T::Boolean), F("NumPatient", T::Long)},
+                         F("Taux", T::Double), F("Salari", T::Currency), F("Prime", T::Currency),
+                         F("Code", T::Text, 10), F("Valide", T::Boolean), F("NumPatient", T::Long)},
                         {}});
         db.createIndex("Fiche", {"FicheNumPatient", {"NumPatient"}});
         db.createIndex("Fiche", {"FicheQuand", {"Quand"}});
@@ -68,7 +68,8 @@ protected:
             const Variant v = db.scalar(QStringLiteral("select [%1] from Fiche").arg(field));
             return v.isNull() ? QStringLiteral("Null") : v.toText();
         };
-        const QString sql = outcome([&] { db.execute(QStringLiteral("INSERT INTO Fiche ([%1]) VALUES (?)").arg(field), {value}); });
+        const QString sql =
+            outcome([&] { db.execute(QStringLiteral("INSERT INTO Fiche ([%1]) VALUES (?)").arg(field), {value}); });
         const QString rs = outcome([&] {
             Recordset r = db.openRecordset("Fiche");
             r.addNew();
@@ -93,8 +94,10 @@ protected:
         const Translation tr = translateJet(jet, LikeStyle::Dao, &db.schemaLookup());
         sqlite3_stmt* s = nullptr;
         std::string out;
-        if (sqlite3_prepare_v2(db.handle(), ("EXPLAIN QUERY PLAN " + tr.sql).toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK)
-            while (sqlite3_step(s) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(s, 3)) + std::string(";");
+        if (sqlite3_prepare_v2(db.handle(), ("EXPLAIN QUERY PLAN " + tr.sql).toUtf8().constData(), -1, &s, nullptr) ==
+            SQLITE_OK)
+            while (sqlite3_step(s) == SQLITE_ROW)
+                out += reinterpret_cast<const char*>(sqlite3_column_text(s, 3)) + std::string(";");
         sqlite3_finalize(s);
         return out;
     }
@@ -102,7 +105,11 @@ protected:
 
 TEST_F(JetRulesTest, EveryWritePathStoresTheSameValueOrRefusesIt) {
     const QString nul202 = QStringLiteral("ab") + QChar(0) + QString(199, u'x');
-    struct Case { const char* field; Variant value; const char* stored; } cases[] = {
+    struct Case {
+        const char* field;
+        Variant value;
+        const char* stored;
+    } cases[] = {
         // Dates: one stored form, or 3421.
         {"Quand", Variant(QStringLiteral("2024-02-15")), "15/02/2024"},
         {"Quand", Variant(QStringLiteral("15/2/24")), "15/02/2024"},
@@ -149,9 +156,10 @@ TEST_F(JetRulesTest, ClngOfATextThatIsNoNumberStopsTheQuery) {
 }
 
 TEST_F(JetRulesTest, ResultsAreJets) {
-    insert("Nom, Prenom, Salari, Prime, Valide, NumPatient",
-           {"'Dupont', 'Jean', 0.1, 0.2, True, 1", "'dubois', NULL, 0.3, 0, False, 2", "'Durand', 'Luc', 0.2, 0.1, True, 2",
-            "'Martin', 'Paul', 1, 2, False, 3", "'martin', 'Léa', 1, 2, False, 4"});
+    insert(
+        "Nom, Prenom, Salari, Prime, Valide, NumPatient",
+        {"'Dupont', 'Jean', 0.1, 0.2, True, 1", "'dubois', NULL, 0.3, 0, False, 2",
+         "'Durand', 'Luc', 0.2, 0.1, True, 2", "'Martin', 'Paul', 1, 2, False, 3", "'martin', 'Léa', 1, 2, False, 4"});
     // + joins two texts, a Null giving Null.
     EXPECT_EQ(column("select Nom + ' ' + Prenom from Fiche order by Num"),
               (QStringList{"Dupont Jean", "Null", "Durand Luc", "Martin Paul", "martin Léa"}));
@@ -167,12 +175,14 @@ TEST_F(JetRulesTest, ResultsAreJets) {
     EXPECT_EQ(column("select TOP 3 Nom from Fiche order by Salari desc").size(), 3);
     EXPECT_EQ(column("select TOP 1 Nom from Fiche").size(), 1);
     // Amounts are exact: 0.1 + 0.2 is 0.3; a sum of amounts is an amount.
-    EXPECT_EQ(column("select Nom from Fiche where Salari + Prime = 0.3 order by Num"), (QStringList{"Dupont", "dubois", "Durand"}));
+    EXPECT_EQ(column("select Nom from Fiche where Salari + Prime = 0.3 order by Num"),
+              (QStringList{"Dupont", "dubois", "Durand"}));
     EXPECT_EQ(column("select Nom from Fiche where Salari = 0.1 + 0.2"), QStringList{"dubois"});
     const Variant sum = db.scalar("select sum(Salari) from Fiche where NumPatient < 3");
     EXPECT_EQ(sum.kind(), Variant::Kind::Currency);
     EXPECT_EQ(sum.tryCurrency()->raw(), 6000);
-    Recordset rs = db.openRecordset("select sum(Salari + Prime) as Total, Salari * 3 as Triple from Fiche where Num = 1");
+    Recordset rs =
+        db.openRecordset("select sum(Salari + Prime) as Total, Salari * 3 as Triple from Fiche where Num = 1");
     EXPECT_EQ(rs.field("Total").kind(), Variant::Kind::Currency);
     EXPECT_EQ(rs.field("Total").toText(), "0,3");
     EXPECT_EQ(rs.field("Triple").toText(), "0,3");
@@ -188,9 +198,13 @@ TEST_F(JetRulesTest, ResultsAreJets) {
 }
 
 TEST_F(JetRulesTest, IndexableFormsUseTheIndexAndGiveTheSameRows) {
-    insert("Nom, Quand, NumPatient", {"'Dupont', '15/01/2005', 57", "'dupuis', '2005-01-15', 57", "'Dupré', '15/01/2005 10:30', 58",
-                                      "'Dumas', '16/01/2005', 570", "'DUP', NULL, NULL", "'Dup ont', NULL, 1"});
-    struct { const char* text; QStringList rows; } cases[] = {
+    insert("Nom, Quand, NumPatient",
+           {"'Dupont', '15/01/2005', 57", "'dupuis', '2005-01-15', 57", "'Dupré', '15/01/2005 10:30', 58",
+            "'Dumas', '16/01/2005', 570", "'DUP', NULL, NULL", "'Dup ont', NULL, 1"});
+    struct {
+        const char* text;
+        QStringList rows;
+    } cases[] = {
         {"select Nom from Fiche where clng(NumPatient)='57' order by Num", {"Dupont", "dupuis"}},
         {"select Nom from Fiche where cdate(Quand)='15/01/2005' order by Num", {"Dupont", "dupuis"}},
         {"select Nom from Fiche where Quand = #01 15 2005# order by Num", {"Dupont", "dupuis"}},
@@ -219,11 +233,13 @@ TEST(StorageUpgradeTest, OlderFilesAreConvertedOnceWhenOpened) {
     ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
     const char* old =
         "PRAGMA user_version = 0;"
-        "CREATE TABLE \"Praticien\" (\"Num\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Nom\" TEXT, \"Salari\" REAL, \"Quand\" TEXT);"
+        "CREATE TABLE \"Praticien\" (\"Num\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Nom\" TEXT, \"Salari\" REAL, "
+        "\"Quand\" TEXT);"
         "CREATE INDEX \"PraticienNom\" ON \"Praticien\" (\"Nom\");"
         "INSERT INTO MSysMvxColonnes VALUES ('Praticien', 'Num', 'COUNTER', 0), ('Praticien', 'Nom', 'TEXT', 20), "
         "('Praticien', 'Salari', 'CURRENCY', 0), ('Praticien', 'Quand', 'DATETIME', 0);"
-        "INSERT INTO Praticien (Num, Nom, Salari, Quand) VALUES (1, 'a', 12.5, '2005-01-15'), (2, 'b', 0.1, 'x'), (9, 'c', NULL, NULL);"
+        "INSERT INTO Praticien (Num, Nom, Salari, Quand) VALUES (1, 'a', 12.5, '2005-01-15'), (2, 'b', 0.1, 'x'), (9, "
+        "'c', NULL, NULL);"
         "DELETE FROM Praticien WHERE Num = 9;"
         "CREATE VIEW Salaires AS SELECT Nom, Salari FROM Praticien;";
     ASSERT_EQ(sqlite3_exec(raw, old, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
@@ -238,7 +254,8 @@ TEST(StorageUpgradeTest, OlderFilesAreConvertedOnceWhenOpened) {
         EXPECT_EQ(db.scalar("select Quand from Praticien where Num = 2").toText(), "x");  // kept, not lost
         EXPECT_EQ(db.scalar("select sum(Salari) from Salaires").toText(), "12,6");
         EXPECT_EQ(db.scalar("select count(*) from sqlite_schema where name = 'PraticienNom'").toLong(), 1);
-        EXPECT_EQ(rawValue(db.handle(), "SELECT typeof(Salari) || ' ' || Salari FROM Praticien WHERE Num = 2"), "integer 1000");
+        EXPECT_EQ(rawValue(db.handle(), "SELECT typeof(Salari) || ' ' || Salari FROM Praticien WHERE Num = 2"),
+                  "integer 1000");
         EXPECT_EQ(rawValue(db.handle(), "SELECT type FROM pragma_table_info('Praticien') WHERE name = 'Salari'"), "");
         // The counter goes on after the last number given, even one deleted.
         db.execute("INSERT INTO Praticien (Nom) VALUES ('d')");

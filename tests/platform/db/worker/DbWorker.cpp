@@ -10,11 +10,11 @@
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <cstdio>
-#include <sqlite3.h>
 
 using namespace platform::db;
 
@@ -22,7 +22,8 @@ namespace {
 
 int hold(const QString& path, int ms, bool write) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(platform::fs::nativePath(path).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(platform::fs::nativePath(path).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK)
         return 2;
     sqlite3_busy_timeout(db, 10000);
     const char* begin = write ? "BEGIN IMMEDIATE" : "BEGIN";
