@@ -20,6 +20,8 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 
+#include "bench/Mesures.h"
+
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -196,25 +198,6 @@ BENCHMARK(BM_CodeLookupWhileTyping)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 BENCHMARK(BM_PickerListForAPrefix)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RecordActWithHistoryRedraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            const std::string n = r.benchmark_name();
-            if (n.find("Typing") != std::string::npos)
-                g_rechercheMs = s * 1e3;
-            else if (n.find("Picker") != std::string::npos)
-                g_listeMs = s * 1e3;
-            else if (n.find("Record") != std::string::npos) {
-                g_enregistrementMs = s * 1e3;
-                g_enregistrementCpuMs = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-            }
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,8 +234,12 @@ int main(int argc, char** argv) {
     g_lignes = int(LitAffichageHisto().size());
 
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    MesuresBanc reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    g_rechercheMs = reporter.ms("Typing");
+    g_listeMs = reporter.ms("Picker");
+    g_enregistrementMs = reporter.ms("Record");
+    g_enregistrementCpuMs = reporter.msCpu("Record");
     benchmark::Shutdown();
 
     std::printf("\ncatalogue of %d codes; history of %d lines among %d acts of %d patients\n", kCodes, g_lignes, kActes,

@@ -10,6 +10,8 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 
+#include "bench/Mesures.h"
+
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -103,19 +105,6 @@ void BM_VueFauteuils(benchmark::State& state) {
 
 BENCHMARK(BM_VueFauteuils)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-            if (r.benchmark_name().find("TraceSemaine") != std::string::npos) g_traceMs = ms;
-            if (r.benchmark_name().find("BM_Selection") != std::string::npos) g_selectionMs = ms;
-            if (r.benchmark_name().find("VueFauteuils") != std::string::npos) g_fauteuilsMs = ms;
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,8 +130,11 @@ int main(int argc, char** argv) {
     g_fenetre = &f;
 
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    MesuresBanc reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    g_traceMs = reporter.ms("TraceSemaine");
+    g_selectionMs = reporter.ms("BM_Selection");
+    g_fauteuilsMs = reporter.ms("VueFauteuils");
     benchmark::Shutdown();
 
     std::printf("\n%d appointments (%d a day, %d chairs, 6 days a week, one year)\n", g_lignes, kParJour, kFauteuils);

@@ -13,6 +13,8 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 
+#include "bench/Mesures.h"
+
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QLocale>
@@ -95,23 +97,6 @@ BENCHMARK(BM_PrefixSearchFillsTheGrid)->Unit(benchmark::kMillisecond)->MinTime(1
 BENCHMARK(BM_WholeCatalogueFillsTheGrid)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CopieFichierActes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            const std::string n = r.benchmark_name();
-            if (n.find("Prefix") != std::string::npos)
-                g_prefixeMs = s * 1e3;
-            else if (n.find("Whole") != std::string::npos)
-                g_toutMs = s * 1e3;
-            else if (n.find("Copie") != std::string::npos)
-                g_copieMs = s * 1e3;
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,8 +117,11 @@ int main(int argc, char** argv) {
     g_fenetre->vari->setText(QStringLiteral("1"));
 
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    MesuresBanc reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    g_prefixeMs = reporter.ms("Prefix");
+    g_toutMs = reporter.ms("Whole");
+    g_copieMs = reporter.ms("Copie");
     benchmark::Shutdown();
 
     std::printf("\ncatalogue of %d practitioners x %d codes\n", kPraticiens, kCodes);

@@ -6,6 +6,7 @@
 // The displays run on a bare window carrying the main window's history members (the grid, the
 // totals, the header boxes), offscreen, through the same routines as the main window.
 #include "bench/FenetreHistoBanc.h"
+#include "bench/Mesures.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
@@ -144,23 +145,6 @@ BENCHMARK(BM_RebuildAndLastLines)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RebuildAndCompleteHistory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RecomputeAllBalances)->Unit(benchmark::kSecond)->Iterations(1);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            const std::string n = r.benchmark_name();
-            if (n.find("LastLines") != std::string::npos)
-                g_limiteMs = s * 1e3;
-            else if (n.find("Complete") != std::string::npos)
-                g_completMs = s * 1e3;
-            else if (n.find("Balances") != std::string::npos)
-                g_soldesS = s;
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,8 +168,11 @@ int main(int argc, char** argv) {
     TypeCabinetEnCours = QStringLiteral("1");
 
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    MesuresBanc reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    g_limiteMs = reporter.ms("LastLines");
+    g_completMs = reporter.ms("Complete");
+    g_soldesS = reporter.ms("Balances") / 1e3;
     benchmark::Shutdown();
 
     std::printf("\nhistory of %d lines, practice of %d patients, %d acts, %d payments\n", g_lignes, kPatients, kActes,

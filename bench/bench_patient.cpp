@@ -15,6 +15,8 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 
+#include "bench/Mesures.h"
+
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -135,21 +137,6 @@ BENCHMARK(BM_SearchQueryOnly)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_SearchByFirstLetters)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PatientButtonFillsTheRecord)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            const std::string n = r.benchmark_name();
-            if (n.find("Search") != std::string::npos)
-                g_rechercheMs = s * 1e3;
-            else if (n.find("PatientButton") != std::string::npos)
-                g_ficheMs = s * 1e3;
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,8 +160,10 @@ int main(int argc, char** argv) {
     FenetrePrincipale = &fenetre;
 
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    MesuresBanc reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    g_rechercheMs = reporter.ms("Search");
+    g_ficheMs = reporter.ms("PatientButton");
     benchmark::Shutdown();
 
     std::printf("\nsearch by first letters, grid filled (%d rows last): %.2f ms (bound 50 ms) %s\n", g_lignesGrille,

@@ -5,6 +5,7 @@
 // The displays run on a bare window carrying the main window's history members, offscreen.
 #include "acts/Reglements.h"
 #include "bench/FenetreHistoBanc.h"
+#include "bench/Mesures.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
@@ -139,20 +140,6 @@ void BM_FamilyPaymentOverTenMembers(benchmark::State& state) {
 BENCHMARK(BM_PaymentWithHistoryRedraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FamilyPaymentOverTenMembers)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const double ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-            if (r.benchmark_name().find("Family") != std::string::npos)
-                g_familleMs = ms;
-            else
-                g_reglementMs = ms;
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,8 +165,10 @@ int main(int argc, char** argv) {
     NbLignesHistoPrat = 13;
 
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    MesuresBanc reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    g_familleMs = reporter.ms("Family");
+    g_reglementMs = reporter.ms("PaymentWithHistoryRedraw");
     benchmark::Shutdown();
 
     std::printf("\npatient history of %d lines (at the end), practice of %d patients, %d acts, %d payments\n", g_lignes,
