@@ -17,12 +17,6 @@
 using namespace platform::ui;
 using platform::Variant;
 
-namespace {
-
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
-
-}  // namespace
-
 ActeInitialisation::ActeInitialisation()
     : LgActe(QStringLiteral("ActeInitialisation"), QStringLiteral("Actes Initialisation/Traitement")) {
     // The chart's line has no "to do" mark.
@@ -40,23 +34,8 @@ void ActeInitialisation::onLoad() {
 bool ActeInitialisation::ValideActe() {
     if (!dateValide()) return false;
     LignePlanSaisie l;
-    l.dateSoin = LADateSoin->text();
-    l.praticien = QStringLiteral("%1").arg(Variant(LACP->text().trimmed()).toLong(), 2, 10, QLatin1Char('0'));
-    l.codeSoin = LACodeSoin->text();
-    l.libelle = LALibelle->text();
-    l.codeSS = LAcodeSS->text();
-    l.coefficient = Laqte->text();
-    l.montantEuros = TxtMontantEuro->text();
-    l.montantFrancs = LAMontant->text();
-    l.dents = ladent->text().trimmed().isEmpty() ? ListeDents->text() : ladent->text().trimmed();
-    l.faces = laface2->text();
+    litSaisieCommune(l);
     l.matiere = lateinte->text();
-    l.teinte = teintier->text();
-    l.patient = FenetrePrincipale && FenetrePrincipale->NumPatientEnCours
-                    ? Variant(FenetrePrincipale->NumPatientEnCours->text().trimmed()).toLong()
-                    : 0;
-    l.pratEnCours = pratEnCours();
-    l.heure = services().now().time().toString(QStringLiteral("hhmmss"));
     try {
         EnregistreLignePlan(Viensde->text(), l);
     } catch (const platform::db::DbError& e) {
@@ -143,7 +122,7 @@ void OuvreActeInitialisation(const QString& mode) {
     w.Viensde->setText(mode);
     SaisieActeActive = true;
     CibleRechercheCode = 1;
-    const QString prat = pratEnCours();
+    const QString prat = LgActe::pratEnCours();
     w.LACP->setText(prat.trimmed().isEmpty() ? QStringLiteral("01") : prat.left(2));
     if (FenetrePrincipale) FenetrePrincipale->ChListeDentsini();
     w.AutreM->setVisible(AutreMontantPermis);

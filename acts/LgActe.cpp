@@ -25,8 +25,6 @@ constexpr ColorNumber kGris = 0x00C0C0C0;  // RGB(192, 192, 192)
 
 QString aujourdhui() { return services().now().date().toString(QStringLiteral("dd/MM/yyyy")); }
 
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
-
 // The code box's target for the act-code picker: this window, and only it.
 class CibleLgActe : public CibleCodeSoin {
 public:
@@ -246,6 +244,8 @@ ChampsFaces LgActe::faces() const {
     return f;
 }
 
+QString LgActe::pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+
 void LgActe::onLoad() {
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\actes.jpg"));
     for (const QString& m : EntreesMatieres()) ListeTeinte->addItem(m);
@@ -289,24 +289,9 @@ bool LgActe::dateValide() {
 bool LgActe::ValideActe() {
     if (!dateValide()) return false;
     ActeSaisi s;
-    s.dateSoin = LADateSoin->text();
-    s.praticien = QStringLiteral("%1").arg(Variant(LACP->text().trimmed()).toLong(), 2, 10, QLatin1Char('0'));
-    s.codeSoin = LACodeSoin->text();
-    s.libelle = LALibelle->text();
-    s.codeSS = LAcodeSS->text();
-    s.coefficient = Laqte->text();
-    s.montantEuros = TxtMontantEuro->text();
-    s.montantFrancs = LAMontant->text();
-    s.dents = ladent->text().trimmed().isEmpty() ? ListeDents->text() : ladent->text().trimmed();
+    litSaisieCommune(s);
     s.codeProthesiste = LaCProthesiste->text();
-    s.teinte = teintier->text();
-    s.faces = laface2->text();
     s.aFaire = AFaire->value() == 1;
-    s.patient = FenetrePrincipale && FenetrePrincipale->NumPatientEnCours
-                    ? Variant(FenetrePrincipale->NumPatientEnCours->text().trimmed()).toLong()
-                    : 0;
-    s.pratEnCours = pratEnCours();
-    s.heure = services().now().time().toString(QStringLiteral("hhmmss"));
 
     std::optional<long long> numero;
     if (ActeEnModification) numero = Variant(txtNumLigneActe->text().trimmed()).toLong();
@@ -611,7 +596,7 @@ void OuvreNouvelActe() {
     w.Viensde->setText(QStringLiteral("Hi"));
     SaisieActeActive = true;
     CibleRechercheCode = 1;
-    const QString prat = pratEnCours();
+    const QString prat = LgActe::pratEnCours();
     w.LACP->setText(EstVide(Variant(prat)) ? QStringLiteral("01") : prat.left(2));
     if (FenetrePrincipale) FenetrePrincipale->ChListeDents();
     w.AutreM->setVisible(AutreMontantPermis);
@@ -626,7 +611,7 @@ void OuvreNouvelActe() {
 void ModifieActeHisto(long long numero, const QString& lettre) {
     LgActe& w = form<LgActe>();
     w.Viensde->setText(QStringLiteral("Hi"));
-    const bool reactions = !LitModifActe(pratEnCours());
+    const bool reactions = !LitModifActe(LgActe::pratEnCours());
     w.laface->setText(QString());
     ActeEnModification = true;
     CibleRechercheCode = 1;

@@ -11,12 +11,17 @@
 // the window keeps its fields.
 #include "acts/FFCODESOIN.h"
 #include "acts/SaisieActe.h"
+#include "common/FenetrePrincipale.h"
+#include "platform/core/Variant.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Services.h"
 
 class LgActe : public platform::ui::Form {
 public:
     LgActe();
+    // The main window's practitioner code (empty without a main window).
+    static QString pratEnCours();
 
     // ---- Entry fields and their labels ----
     platform::ui::Label* EDate{};
@@ -136,6 +141,11 @@ protected:
 
     // Records the act in the window (after the date check); false when nothing was recorded.
     virtual bool ValideActe();
+    // What an act line and a chart line both take from the window, as typed: date, practitioner
+    // (written "00"), code, labels, coefficient, amounts, teeth (one, or the list), faces, shade, the
+    // main window's patient and practitioner, and the time.
+    template <class Ligne>
+    void litSaisieCommune(Ligne& l) const;
     bool dateValide();
     // Every closing: the tooth-entry targets off, the tooth fields enabled, the main window enabled.
     void remetSaisieDents();
@@ -150,3 +160,21 @@ void OuvreNouvelActe();
 void ModifieActeHisto(long long numero, const QString& lettre);
 // The captions of the act window's 32 tooth buttons (permanent or deciduous teeth).
 void PoseCaptionsDents(bool lait);
+
+template <class Ligne>
+void LgActe::litSaisieCommune(Ligne& l) const {
+    l.dateSoin = LADateSoin->text();
+    l.praticien = QStringLiteral("%1").arg(platform::Variant(LACP->text().trimmed()).toLong(), 2, 10, QLatin1Char('0'));
+    l.codeSoin = LACodeSoin->text();
+    l.libelle = LALibelle->text();
+    l.codeSS = LAcodeSS->text();
+    l.coefficient = Laqte->text();
+    l.montantEuros = TxtMontantEuro->text();
+    l.montantFrancs = LAMontant->text();
+    l.dents = ladent->text().trimmed().isEmpty() ? ListeDents->text() : ladent->text().trimmed();
+    l.faces = laface2->text();
+    l.teinte = teintier->text();
+    l.patient = FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0;
+    l.pratEnCours = pratEnCours();
+    l.heure = platform::ui::services().now().time().toString(QStringLiteral("hhmmss"));
+}
