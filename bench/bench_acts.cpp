@@ -20,6 +20,7 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 
+#include "bench/Banc.h"
 #include "bench/Mesures.h"
 
 #include <benchmark/benchmark.h>
@@ -201,16 +202,9 @@ BENCHMARK(BM_RecordActWithHistoryRedraw)->Unit(benchmark::kMillisecond)->MinTime
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir dir;
-    qputenv("MOLVEX_ROOT", dir.path().toUtf8());
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
-    platform::ui::ScriptedServices services;
-    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    services.setScreenSize(QSize(1024, 768));
+    EnvironnementBanc banc(argc, argv);
+    platform::ui::ScriptedServices& services = banc.services;
     services.setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
-    platform::ui::setServices(&services);
     platform::ui::FormRegistry registre;
     platform::ui::setForms(&registre);
 

@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 
+#include "bench/Banc.h"
 #include "bench/Mesures.h"
 
 #include <benchmark/benchmark.h>
@@ -108,16 +109,9 @@ BENCHMARK(BM_VueFauteuils)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir dir;
-    qputenv("MOLVEX_ROOT", dir.path().toUtf8());
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
-    platform::ui::ScriptedServices services;
-    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    services.setScreenSize(QSize(1024, 768));
+    EnvironnementBanc banc(argc, argv);
+    platform::ui::ScriptedServices& services = banc.services;
     services.setNow(QDateTime(QDate(2003, 3, 5), QTime(10, 1)));
-    platform::ui::setServices(&services);
 
     QElapsedTimer t;
     t.start();

@@ -13,6 +13,7 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 
+#include "bench/Banc.h"
 #include "bench/Mesures.h"
 
 #include <benchmark/benchmark.h>
@@ -100,14 +101,7 @@ BENCHMARK(BM_CopieFichierActes)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir dir;
-    qputenv("MOLVEX_ROOT", dir.path().toUtf8());
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
-    platform::ui::ScriptedServices services;
-    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    platform::ui::setServices(&services);
+    EnvironnementBanc banc(argc, argv);
     platform::ui::FormRegistry registre;
     platform::ui::setForms(&registre);
     genere();

@@ -15,6 +15,7 @@
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 
+#include "bench/Banc.h"
 #include "bench/Mesures.h"
 
 #include <benchmark/benchmark.h>
@@ -140,16 +141,9 @@ BENCHMARK(BM_PatientButtonFillsTheRecord)->Unit(benchmark::kMillisecond)->MinTim
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir dir;
-    qputenv("MOLVEX_ROOT", dir.path().toUtf8());
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
-    platform::ui::ScriptedServices services;
-    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    services.setScreenSize(QSize(1024, 768));
+    EnvironnementBanc banc(argc, argv);
+    platform::ui::ScriptedServices& services = banc.services;
     services.setNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
-    platform::ui::setServices(&services);
 
     QElapsedTimer t;
     t.start();

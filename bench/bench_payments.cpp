@@ -4,6 +4,7 @@
 // - a family payment over the 10 members, with the history rebuilt and redrawn, under 100 ms.
 // The displays run on a bare window carrying the main window's history members, offscreen.
 #include "acts/Reglements.h"
+#include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
 #include "common/FenetrePrincipale.h"
@@ -143,16 +144,9 @@ BENCHMARK(BM_FamilyPaymentOverTenMembers)->Unit(benchmark::kMillisecond)->MinTim
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir dir;
-    qputenv("MOLVEX_ROOT", dir.path().toUtf8());
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
-    platform::ui::ScriptedServices services;
-    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    services.setScreenSize(QSize(1024, 768));
+    EnvironnementBanc banc(argc, argv);
+    platform::ui::ScriptedServices& services = banc.services;
     services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
-    platform::ui::setServices(&services);
 
     QElapsedTimer t;
     t.start();

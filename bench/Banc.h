@@ -1,0 +1,38 @@
+#pragma once
+// What a benchmark of the windows runs in: the offscreen platform, a data root of its own that is
+// removed at the end, the French locale, the application, and scripted services (a 1024x768 screen)
+// whose unexpected boxes are printed rather than failed.
+#include "platform/ui/ScriptedServices.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <cstdio>
+
+class EnvironnementBanc {
+public:
+    EnvironnementBanc(int& argc, char** argv) : prepare_(racine_), app_(argc, argv) {
+        services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+        services.setScreenSize(QSize(1024, 768));
+        platform::ui::setServices(&services);
+    }
+    ~EnvironnementBanc() { platform::ui::setServices(nullptr); }
+    EnvironnementBanc(const EnvironnementBanc&) = delete;
+    EnvironnementBanc& operator=(const EnvironnementBanc&) = delete;
+
+private:
+    // Set before the application exists.
+    struct Prepare {
+        explicit Prepare(const QTemporaryDir& racine) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            qputenv("MOLVEX_ROOT", racine.path().toUtf8());
+            QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        }
+    };
+    QTemporaryDir racine_;
+    Prepare prepare_;
+    QApplication app_;
+
+public:
+    platform::ui::ScriptedServices services;
+};
