@@ -80,21 +80,7 @@ void ActeInitialisation::cmdAutreActe_Click() {
 
 void ActeInitialisation::cmdAnnuler_Click() { unload(); }
 
-void ActeInitialisation::cmdFichiersActes_Click() {
-    class Cible : public CibleCatalogue {
-    public:
-        explicit Cible(ActeInitialisation& w) : w_(w) {}
-        void recoitCode(const QString& code) override { w_.LACodeSoin->setText(code); }
-        void focusApresChoix() override { w_.ladent->setFocus(); }
-
-    private:
-        ActeInitialisation& w_;
-    } cible(*this);
-    IgnoreRechercheCode = true;
-    form<GestActes>().ouvre(QStringLiteral("3"), &cible);
-    // Closed without a choice: the next code typed is looked up.
-    IgnoreRechercheCode = false;
-}
+void ActeInitialisation::cmdFichiersActes_Click() { ouvreCatalogue(QStringLiteral("3"), ladent); }
 
 void ActeInitialisation::onQueryUnload(int& /*cancel*/, int /*unloadMode*/) {}
 

@@ -429,19 +429,22 @@ void LgActe::list_Click() {
     form<FFCODESOIN>().ouvre(cible);
 }
 
-void LgActe::cmdFichiersActes_Click() {
+void LgActe::cmdFichiersActes_Click() { ouvreCatalogue(QStringLiteral("0"), LACodeSoin); }
+
+void LgActe::ouvreCatalogue(const QString& mode, platform::ui::TextBox* focusApresChoix) {
     // The catalogue writes the chosen code into the code box itself, and then lets its look-up run.
     class Cible : public CibleCatalogue {
     public:
-        explicit Cible(LgActe& w) : w_(w) {}
+        Cible(LgActe& w, platform::ui::TextBox* focus) : w_(w), focus_(focus) {}
         void recoitCode(const QString& code) override { w_.LACodeSoin->setText(code); }
-        void focusApresChoix() override { w_.LACodeSoin->setFocus(); }
+        void focusApresChoix() override { focus_->setFocus(); }
 
     private:
         LgActe& w_;
-    } cible(*this);
+        platform::ui::TextBox* focus_;
+    } cible(*this, focusApresChoix);
     IgnoreRechercheCode = true;
-    form<GestActes>().ouvre(QStringLiteral("0"), &cible);
+    form<GestActes>().ouvre(mode, &cible);
     // Closed without a choice: the next code typed is looked up.
     IgnoreRechercheCode = false;
 }

@@ -146,6 +146,9 @@ protected:
     // main window's patient and practitioner, and the time.
     template <class Ligne>
     void litSaisieCommune(Ligne& l) const;
+    // Opens the practitioner's catalogue in `mode` to choose a code for this window; the focus goes to
+    // `focusApresChoix` once a code is chosen.
+    void ouvreCatalogue(const QString& mode, platform::ui::TextBox* focusApresChoix);
     bool dateValide();
     // Every closing: the tooth-entry targets off, the tooth fields enabled, the main window enabled.
     void remetSaisieDents();
