@@ -86,19 +86,11 @@ void AdoConnection::finTransaction() {
     partagee_ = Database();
 }
 
-void AdoConnection::CommitTrans() {
-    if (State() != adStateOpen) throw connexionInutilisable();
-    provider([&] {
-        if (niveaux_ == 0) throw DbError::make(DbError::TransactionMisuse);
-        struct Fin {
-            AdoConnection* c;
-            ~Fin() { c->finTransaction(); }
-        } fin{this};
-        db_.commitTransaction();
-    });
-}
+void AdoConnection::CommitTrans() { termineTransaction(true); }
 
-void AdoConnection::RollbackTrans() {
+void AdoConnection::RollbackTrans() { termineTransaction(false); }
+
+void AdoConnection::termineTransaction(bool valide) {
     if (State() != adStateOpen) throw connexionInutilisable();
     provider([&] {
         if (niveaux_ == 0) throw DbError::make(DbError::TransactionMisuse);
@@ -106,7 +98,10 @@ void AdoConnection::RollbackTrans() {
             AdoConnection* c;
             ~Fin() { c->finTransaction(); }
         } fin{this};
-        db_.rollbackTransaction();
+        if (valide)
+            db_.commitTransaction();
+        else
+            db_.rollbackTransaction();
     });
 }
 

@@ -78,6 +78,8 @@ private:
     template <class F>
     decltype(auto) provider(F&& f);
     void finTransaction();
+    // Commits (valide) or rolls back one level of the connection's own transaction.
+    void termineTransaction(bool valide);
     platform::db::Database db_;
     platform::db::Database partagee_;  // the file's shared connection, kept aside during a transaction
     int niveaux_ = 0;                  // transactions begun and not yet ended
