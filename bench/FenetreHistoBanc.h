@@ -16,6 +16,7 @@ public:
                {txtPrenomPatient, "txtPrenomPatient", "", 3000, 0, 1500, 285},
                {txtAgePatient, "txtAgePatient", "", 4600, 0, 600, 285},
                {Anniv, "Anniv", "", 5300, 0, 600, 285},
+               {lblPatient, "lblPatient", "", 5300, 300, 600, 285},
                {lblPraticienEnCours, "lblPraticienEnCours", "", 6000, 0, 3000, 285},
                {HistoGrid, "HistoGrid", "", 0, 400, 12000, 6000},
                {txtSolde, "txtSolde", "", 0, 6500, 1200, 285},

@@ -21,6 +21,7 @@
 #include "schema/Practice.h"
 
 #include "bench/Banc.h"
+#include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
 
 #include <benchmark/benchmark.h>
@@ -41,28 +42,11 @@ constexpr int kPatients = 5000;
 constexpr int kActes = 100000;
 constexpr long long kPatient = 7;
 
-class FenetreHisto : public platform::ui::Form, public FenetrePrincipaleInterface {
+// The benchmarks' history window, as the act line window asks of it: a patient of 40, the tooth
+// captions, and the history redraws.
+class FenetreHisto : public banc::FenetreHisto {
 public:
-    FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 15000, 9000) {
-        build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
-               {PratEnCours, "PratEnCours", "01", 700, 0, 600, 285},
-               {txtNomPatient, "txtNomPatient", "", 1400, 0, 1500, 285},
-               {txtPrenomPatient, "txtPrenomPatient", "", 3000, 0, 1500, 285},
-               {txtAgePatient, "txtAgePatient", "40", 4600, 0, 600, 285},
-               {Anniv, "Anniv", "", 5300, 0, 600, 285},
-               {lblPatient, "lblPatient", "", 5300, 300, 600, 285},
-               {lblPraticienEnCours, "lblPraticienEnCours", "", 6000, 0, 3000, 285},
-               {HistoGrid, "HistoGrid", "", 0, 400, 12000, 6000},
-               {txtSolde, "txtSolde", "", 0, 6500, 1200, 285},
-               {txtTotActes, "txtTotActes", "", 1300, 6500, 1200, 285},
-               {txtTotReglements, "txtTotReglements", "", 2600, 6500, 1200, 285},
-               {Tsoins, "Tsoins", "", 0, 7000, 1200, 285},
-               {Tprotheses, "Tprotheses", "", 1300, 7000, 1200, 285},
-               {Todf, "Todf", "", 2600, 7000, 1200, 285},
-               {Tautres, "Tautres", "", 3900, 7000, 1200, 285},
-               {txtNumDent, "txtNumDent", "", 5200, 7000, 600, 285}});
-        buildMenus({{menuHistoComplet, "menuHistoComplet", "&Histo Complet", 0}, {MClotur, "MClotur", "Clô&turer", 0}});
-    }
+    FenetreHisto() { txtAgePatient->setText(QStringLiteral("40")); }
     void ChListeDents() override { PoseCaptionsDents(false); }
     void ChListeDentsLait() override { PoseCaptionsDents(true); }
     void RafraichitHisto() override {
