@@ -25,6 +25,7 @@
 #include "mainwindow/HistoDisplay.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/LgMedic.h"
+#include "prescriptions/OuvreOrdonnance.h"
 
 #include <optional>
 
@@ -93,9 +94,9 @@ void HistoBase::connecteActionsHisto() {
     branche(Btn_Devis, &HistoBase::cmddevisClick);
     branche(Btn_nOTEhONO, &HistoBase::OuvreNoteHonoraires);
     branche(Btn_Modif, &HistoBase::ModifieLigneHisto);
-    for (Control* c : std::initializer_list<Control*>{Btn_Ordo, Btn_Devis, Btn_nOTEhONO}) c->setEnabled(false);
-    // The act, payment, comment and prescription lines (new and changed) have their windows.
-    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Modif})
+    for (Control* c : std::initializer_list<Control*>{Btn_Devis, Btn_nOTEhONO}) c->setEnabled(false);
+    // The act, payment, comment and prescription lines (new and changed) and the prescription sheet have their windows.
+    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Modif, Btn_Ordo})
         c->setEnabled(true);
 
     QObject::connect(HistoGrid, &Control::dblClick, this, [this] {
@@ -158,7 +159,7 @@ void HistoBase::AjouteLigneReglement() {
 
 void HistoBase::OuvreOrdonnance() {
     QuitteVueActesEnCours();
-    // The prescription sheet Lmedic comes with the prescriptions.
+    ::OuvreOrdonnance();
 }
 
 void HistoBase::cmddevisClick() {
