@@ -9,6 +9,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/FNOMMED.h"
+#include "prescriptions/OuvreOrdonnance.h"
 
 using namespace platform::ui;
 using platform::db::DbError;
@@ -138,9 +139,8 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
     });
     connect(LmDate, &Control::lostFocus, this, [this] { LmDate_LostFocus(); });
 
-    // The prescription sheet, its print and the drug file come with their own windows.
-    for (CommandButton* b : {BTN_ordo, cmdOrdonnances, btn_impordo, cmdImprimer, btn_medic, cmdMedic})
-        b->setEnabled(false);
+    // The print of the day's prescription and the drug file come with their own windows.
+    for (CommandButton* b : {btn_impordo, cmdImprimer, btn_medic, cmdMedic}) b->setEnabled(false);
 }
 
 void LgMedic::onLoad() {
@@ -374,8 +374,10 @@ void LgMedic::cmdAutreMedic_Click() {
 }
 
 void LgMedic::cmdOrdonnances_Click() {
-    // OK first; whatever it did (saved and closed, or stopped), the prescription sheet follows.
+    // OK first; whatever it did (saved and closed, or stopped), the prescription sheet follows, over
+    // this window when it stayed open.
     cmdOKMedic_Click();
+    OuvreOrdonnance();
 }
 
 void LgMedic::cmdRetourHisto_Click() {

@@ -374,3 +374,42 @@ TEST_F(FenetreLgMedic, NamesWithApostrophesAndAccentsAreListedAndStoredExactly) 
     });
     EXPECT_EQ(prescription(dernierePrescription()).at("Libellé"), QStringLiteral("Huile d'œillet à l'eau"));
 }
+
+TEST_F(FenetreLgMedic, OrdonOpensTheSheetWithTodaysLinesAfterOkAndAfterNo) {
+    ajoutePrescription(patient, QStringLiteral("20240314"), QStringLiteral("080000"), QStringLiteral("HIER"));
+    ajoutePrescription(patient, QStringLiteral("20240315"), QStringLiteral("080000"), QStringLiteral("PARADOXE"));
+    HistoBase& hb = principale();
+    QStringList liste;
+    auto feuille = [&](bool ligneOuverte) {
+        services.expectModal(QStringLiteral("Lmedic"), [&, ligneOuverte](Form& f) {
+            auto& o = static_cast<Lmedic&>(f);
+            liste.clear();
+            for (int i = 0; i < o.medicaimpr->listCount(); ++i) liste << o.medicaimpr->list(i);
+            EXPECT_EQ(o.LabelNomPatient->caption(), QStringLiteral("Contre Indication de ") + hb.lblPatient->caption());
+            EXPECT_EQ(o.LabelContreIndic->caption(), QStringLiteral("Allergie à la penicilline"));
+            EXPECT_EQ(o.LabelContreIndic4->caption(), QStringLiteral("Asthme"));
+            // Over the line window when it stayed open.
+            EXPECT_EQ(registre->isLoaded<LgMedic>(), ligneOuverte);
+            o.btn_sortie->click();
+        });
+    };
+    nouvelleLigne([&](LgMedic& w) {
+        // No to the warning: nothing saved, the sheet all the same, the line window still open.
+        choisitMedicament(QStringLiteral("AMOXICILLINE 1 g"), [&] { w.BTN_liste->click(); });
+        services.expectMsgBox(QStringLiteral("Attention vous allez prescrire"), vbNo);
+        feuille(true);
+        w.BTN_ordo->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(liste, QStringList{QStringLiteral("PARADOXE")});
+        // OK saves and closes, then the sheet lists today's lines with the new one.
+        choisitMedicament(QStringLiteral("PARACETAMOL 500 mg"), [&] { w.BTN_liste->click(); });
+        feuille(false);
+        w.BTN_ordo->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(liste, (QStringList{QStringLiteral("PARADOXE"), QStringLiteral("PARACETAMOL 500 mg")}));
+    // The main window's Ordo. opens the same sheet.
+    feuille(false);
+    hb.Btn_Ordo->click();
+    EXPECT_EQ(liste, (QStringList{QStringLiteral("PARADOXE"), QStringLiteral("PARACETAMOL 500 mg")}));
+}

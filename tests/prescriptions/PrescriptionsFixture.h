@@ -5,6 +5,7 @@
 #include "common/ModesLignes.h"
 #include "prescriptions/FNOMMED.h"
 #include "prescriptions/LgMedic.h"
+#include "prescriptions/Lmedic.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
 
 #include <QDir>
