@@ -2,6 +2,9 @@
 // the contra-indication warning, OK and "Autre M.", the change of a line from the history, bad input.
 #include "PrescriptionsFixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 using namespace presctest;
 using namespace platform::ui;
 
@@ -355,7 +358,13 @@ TEST_F(FenetreLgMedic, NamesWithApostrophesAndAccentsAreListedAndStoredExactly) 
     nouvelleLigne([&](LgMedic& w) {
         QStringList liste;
         choisitMedicament(
-            QStringLiteral("Huile d'œillet à l'eau"), [&] { w.LMnom->setText(QStringLiteral("huile d'Œ\r\n")); },
+            QStringLiteral("Huile d'œillet à l'eau"),
+            [&] {
+                // Typed, then the Enter key in the name box.
+                w.LMnom->setText(QStringLiteral("huile d'Œ"));
+                QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QApplication::sendEvent(w.LMnom->widget(), &entree);
+            },
             &liste);
         EXPECT_EQ(liste, QStringList{QStringLiteral("Huile d'œillet à l'eau")});
         liste.clear();
