@@ -30,7 +30,7 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
         {ListeFamilles, "ListeFamilles", QString(), 2280, 120, 3000, 315},
         {BTN_liste, "BTN_liste", QStringLiteral("Liste"), 5400, 100, 900, 355},
         {lblNom, "lblNom", QStringLiteral("Nom"), 120, 630, 1000, 255},
-        {LMnom, "LMnom", QString(), 1200, 600, 5100, 375},
+        {LMnom, "LMnom", QString(), 1200, 570, 5100, 435},
         {lblPosologie, "lblPosologie", QStringLiteral("Posologie"), 120, 1110, 1000, 255},
         {LMposologie, "LMposologie", QString(), 1200, 1080, 5100, 900},
         {lblQuantite, "lblQuantité", QStringLiteral("Quantité"), 120, 2130, 1000, 255},

@@ -90,6 +90,8 @@ inline void contreIndicationsPatient(long long patient, const ContreIndications&
 inline void photo(platform::ui::Form& f, const QString& nom) {
     const QString dossier = QStringLiteral("/work/screens/presc1");
     if (!QDir().mkpath(dossier)) return;
+    // What the screen shows once the pending layouts are done.
+    QCoreApplication::processEvents();
     f.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
 }
 
