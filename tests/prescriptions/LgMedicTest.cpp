@@ -422,3 +422,22 @@ TEST_F(FenetreLgMedic, OrdonOpensTheSheetWithTodaysLinesAfterOkAndAfterNo) {
     hb.Btn_Ordo->click();
     EXPECT_EQ(liste, (QStringList{QStringLiteral("PARADOXE"), QStringLiteral("PARACETAMOL 500 mg")}));
 }
+
+TEST_F(FenetreLgMedic, ALineOfADrugGoneFromTheFileOpensWithItsValuesAndNoDrugLabel) {
+    const long long n = ajoutePrescription(patient, QStringLiteral("20240301"), QStringLiteral("080000"),
+                                           QStringLiteral("RETIRÉ DU FICHIER"), QStringLiteral("1"), 4);
+    HistoBase& hb = principale();
+    ASSERT_TRUE(choisit(hb, n, 3));
+    services.expectModal(QStringLiteral("LgMedic"), [&](Form& f) {
+        auto& w = static_cast<LgMedic&>(f);
+        EXPECT_EQ(w.LMnom->text(), QStringLiteral("RETIRÉ DU FICHIER"));
+        EXPECT_EQ(w.lmcp->text(), QStringLiteral("04"));
+        EXPECT_EQ(w.txtNumMedic->text(), QString());
+        for (Label* l : {w.lmcontre_indic, w.lmcontre_indic2, w.lmcontre_indic3, w.lmcontre_indic4})
+            EXPECT_EQ(l->caption(), QString());
+        w.BTN_OK->click();
+    });
+    emit hb.HistoGrid->dblClick();
+    EXPECT_EQ(nombrePrescriptions(), 1);
+    EXPECT_EQ(prescription(n).at("NumPraticien"), QStringLiteral("4"));
+}
