@@ -3,6 +3,7 @@
 #include "platform/fs/Paths.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -265,6 +266,11 @@ QString QtServices::appTitle() const {
     if (!title_.isEmpty()) return title_;
     const QString name = QGuiApplication::applicationDisplayName();
     return name.isEmpty() ? QStringLiteral("Molvex") : name;
+}
+
+QImage QtServices::clipboardImage() const {
+    const QClipboard* c = QGuiApplication::clipboard();
+    return c ? c->image() : QImage();
 }
 
 }  // namespace platform::ui
