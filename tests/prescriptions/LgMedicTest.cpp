@@ -2,6 +2,7 @@
 // the contra-indication warning, OK and "Autre M.", the change of a line from the history, bad input.
 #include "PrescriptionsFixture.h"
 
+#include <sqlite3.h>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -440,4 +441,28 @@ TEST_F(FenetreLgMedic, ALineOfADrugGoneFromTheFileOpensWithItsValuesAndNoDrugLab
     emit hb.HistoGrid->dblClick();
     EXPECT_EQ(nombrePrescriptions(), 1);
     EXPECT_EQ(prescription(n).at("NumPraticien"), QStringLiteral("4"));
+}
+
+TEST_F(FenetreLgMedic, AFailedWriteIsToldAndLeavesNeitherRowNorHistoryRow) {
+    nouvelleLigne([&](LgMedic& w) {
+        choisitMedicament(QStringLiteral("PARADOXE"), [&] { w.BTN_liste->click(); });
+        w.LmQuantite->setText(QStringLiteral("2"));
+        // The history file refuses the history row, written after the line: the unit keeps neither.
+        {
+            Database db(CheminActesEffectues());
+            ASSERT_EQ(sqlite3_exec(db.handle(),
+                                   "create trigger refus before insert on AffichageHisto begin "
+                                   "select raise(abort, 'refus'); end",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        services.expectMsgBox(QStringLiteral("La ligne de prescription n'a pas été enregistrée"));
+        w.BTN_OK->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.LMnom->text(), QStringLiteral("PARADOXE"));
+        EXPECT_EQ(w.LmQuantite->text(), QStringLiteral("2"));
+        w.btn_anul->click();
+    });
+    EXPECT_EQ(nombrePrescriptions(), 0);
+    EXPECT_EQ(nombreHistoPrescriptions(), 0);
 }
