@@ -9,6 +9,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/FNOMMED.h"
+#include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/OuvreOrdonnance.h"
 
 using namespace platform::ui;
@@ -148,7 +149,7 @@ void LgMedic::onLoad() {
     chargement_ = true;
     ListeFamilles->clear();
     ListeFamilles->addItem(ToutesLesFamilles);
-    for (const QString& nom : LitNomsFamilles()) ListeFamilles->addItem(nom);
+    for (const FamilleMedicament& f : LitFamillesMedicament()) ListeFamilles->addItem(f.nom);
     ListeFamilles->setText(ToutesLesFamilles);
     chargement_ = false;
 }
