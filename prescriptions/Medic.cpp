@@ -111,6 +111,7 @@ Medic::Medic() : Form(QStringLiteral("Medic"), QStringLiteral("Fichier Médicame
     clic(btn_supp, &Medic::btn_supp_Click);
     connect(btn_impr, &Control::click, this, [this] { ExecuteSansArret([&] { btn_impr_Click(); }); });
     clic(btn_ajoutmodif1, &Medic::btn_ajoutmodif1_Click);
+    clic(btn_ajoutmodif2, &Medic::btn_ajoutmodif2_Click);
     clic(btn_sort, &Medic::btn_sort_Click);
 }
 
@@ -264,6 +265,8 @@ bool Medic::btn_impr_Click(QString* fichier) {
 }
 
 void Medic::btn_ajoutmodif1_Click() { form<majfam>().show(vbModal); }
+
+void Medic::btn_ajoutmodif2_Click() {}
 
 void Medic::btn_sort_Click() {
     cible_ = nullptr;

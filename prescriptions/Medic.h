@@ -73,6 +73,8 @@ public:
     // told) when it could not be made. The saved file's path goes to *fichier.
     bool btn_impr_Click(QString* fichier = nullptr);
     void btn_ajoutmodif1_Click();
+    // The contra-indication list editor comes with the practice settings: disabled until then.
+    void btn_ajoutmodif2_Click();
     void btn_sort_Click();
 
 protected:

@@ -156,6 +156,15 @@ TEST_F(DrugFile, ANewUserFilesFamiliesThenAddsAndChangesDrugs) {
             EXPECT_EQ(f.txtNomFamille->text(), "antalgiques");
             f.txtNomFamille->setText(QStringLiteral(" Anti-infectieux "));
             emit f.btn_go->click();
+            // Its own name in another case is no other family's.
+            selectionne(f.ListeFamilles, QStringLiteral("Anti-infectieux"));
+            emit f.ListeFamilles->dblClick();
+            f.txtNomFamille->setText(QStringLiteral("ANTI-INFECTIEUX"));
+            emit f.btn_go->click();
+            selectionne(f.ListeFamilles, QStringLiteral("ANTI-INFECTIEUX"));
+            emit f.ListeFamilles->dblClick();
+            f.txtNomFamille->setText(QStringLiteral("Anti-infectieux"));
+            emit f.btn_go->click();
             EXPECT_EQ(f.cmdOKMedic->caption(), "Enreg.");
             EXPECT_EQ(f.lblNomF->caption(), "Saisir la nouvelle Famille, puis cliquer sur 'GO'");
             EXPECT_EQ(f.txtNomFamille->text(), "");
@@ -227,12 +236,18 @@ TEST_F(DrugFile, ANewUserFilesFamiliesThenAddsAndChangesDrugs) {
             },
             {QStringLiteral("Le médicament existe déjà !")});
         emit m.Btn_Modif->click();
+        // A prescription written before the rename keeps the old name.
+        testsupport::ajoutePrescription(7, QStringLiteral("20240315"), QStringLiteral("100000"), long25);
         selectionne(m.ListeMedicament, long25);
         editeur([](EcritMed& e) { e.EMnom->setText(QStringLiteral("Augmentin")); });
         emit m.ListeMedicament->dblClick();
         EXPECT_EQ(valeur(QStringLiteral("select NomMedicLong from Medicament where numpoint = 1")).toText(),
                   "Augmentin");
         EXPECT_EQ(colonne(m.ListeMedicament), (QStringList{"Augmentin", "Doliprane d'été"}));
+        {
+            Database p(Bases::Prescriptions());
+            EXPECT_EQ(p.scalar(QStringLiteral("select Libellé from Prescriptions")).toText(), long25);
+        }
         // Cancel writes nothing and empties the editor.
         selectionne(m.ListeMedicament, QStringLiteral("Augmentin"));
         services->expectModal(QStringLiteral("EcritMed"), [](Form& f) {
