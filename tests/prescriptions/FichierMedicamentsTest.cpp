@@ -63,8 +63,8 @@ long long ajoute(const QString& nom, std::array<QString, 4> familles = {}, std::
 
 // A stand-in of the prescription line that opens the drug file for a pick.
 struct Ligne : CibleMedicament {
-    std::optional<ChampsLigneMedicament> recu;
-    void recoitMedicament(const ChampsLigneMedicament& c) override { recu = c; }
+    std::optional<DonneesMedicament> recu;
+    void recoitMedicament(const DonneesMedicament& m) override { recu = m; }
 };
 
 class DrugFile : public testsupport::WindowPracticeTest<> {
@@ -285,16 +285,17 @@ TEST_F(DrugFile, StoredValuesAndWhatALineShowsOfThem) {
             QString::fromUtf8(c.attendu))
             << c.colonne;
     // The line shows the blanks as empty.
-    const ChampsLigneMedicament l = CalculeChampsLigneMedicament(*LitMedicament(n));
-    EXPECT_EQ(l.txtNumMedic, "1");
-    EXPECT_EQ(l.lmcontre_indic, (std::array<QString, 4>{"", "Grossesse", "", ""}));
-    EXPECT_EQ(l.LMposologie, "1 cp matin et soir");
+    const DonneesMedicament l = *LitMedicamentChoisi(n);
+    EXPECT_EQ(l.numpoint, 1);
+    EXPECT_EQ(l.contreIndications, (std::array<QString, 4>{"", "Grossesse", "", ""}));
+    EXPECT_EQ(l.posologie, "1 cp matin et soir");
     // A drug without dosage row (older files) empties every dosage field of the line.
     executeSql(QStringLiteral("delete from Posologies"));
-    const ChampsLigneMedicament vide = CalculeChampsLigneMedicament(*LitMedicament(n));
-    EXPECT_EQ(vide.LMnom, "Efferalgan");
+    const DonneesMedicament vide = *LitMedicamentChoisi(n);
+    EXPECT_EQ(vide.nom, "Efferalgan");
+    EXPECT_FALSE(LitMedicament(n)->posologie);
     for (const QString& t :
-         {vide.LMposologie, vide.lmcontre_indic[1], vide.lmindication, vide.LmConditionnement, vide.LmContenance})
+         {vide.posologie, vide.contreIndications[1], vide.indication, vide.conditionnement, vide.contenance})
         EXPECT_EQ(t, "");
     // Its change adds the dosage row, with the drug's row, in one save.
     SaisieMedicament s;
@@ -362,9 +363,9 @@ TEST_F(DrugFile, ChooseHandsTheRowClickedToTheLineAndTheNextOpeningShowsTheSameL
         },
         &ligne);
     ASSERT_TRUE(ligne.recu);
-    EXPECT_EQ(ligne.recu->txtNumMedic, QString::number(second));
-    EXPECT_EQ(ligne.recu->LMposologie, "2 g par jour");
-    EXPECT_EQ(ligne.recu->lmcontre_indic[0], "");
+    EXPECT_EQ(ligne.recu->numpoint, second);
+    EXPECT_EQ(ligne.recu->posologie, "2 g par jour");
+    EXPECT_EQ(ligne.recu->contreIndications[0], "");
     ASSERT_TRUE(registre().isLoaded<Medic>()) << "hidden, not unloaded";
     // The next opening: the same filtered list and selection, with no reload.
     fichier(
@@ -376,8 +377,8 @@ TEST_F(DrugFile, ChooseHandsTheRowClickedToTheLineAndTheNextOpeningShowsTheSameL
             emit m.btn_go->click();
         },
         &ligne);
-    EXPECT_EQ(ligne.recu->txtNumMedic, "1");
-    EXPECT_EQ(ligne.recu->lmcontre_indic[0], "Allergie à la penicilline");
+    EXPECT_EQ(ligne.recu->numpoint, 1);
+    EXPECT_EQ(ligne.recu->contreIndications[0], "Allergie à la penicilline");
     // From the menu: choose disabled again.
     fichier([&](Medic& m) {
         EXPECT_FALSE(m.btn_go->enabled());
@@ -423,7 +424,7 @@ TEST_F(DrugFile, DeleteTakesTheDosageRowsAndTheNextDrugInheritsNothing) {
     EXPECT_EQ(n, prochain);
     EXPECT_EQ(ajoute(QStringLiteral("Suivant")), prochain + 1);
     EXPECT_EQ(compte(QStringLiteral("select count(*) from Posologies where numpoint = ?"), {n}), 1);
-    EXPECT_EQ(CalculeChampsLigneMedicament(*LitMedicament(n)).lmcontre_indic[0], "");
+    EXPECT_EQ(LitMedicamentChoisi(n)->contreIndications[0], "");
 }
 
 TEST_F(DrugFile, AnEmptyFileAndTheDeletionOfTheLastDrugShown) {
