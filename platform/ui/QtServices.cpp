@@ -3,7 +3,11 @@
 #include "platform/fs/Paths.h"
 
 #include <QApplication>
+<<<<<<< HEAD
 #include <QColorDialog>
+=======
+#include <QClipboard>
+>>>>>>> chart
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -274,6 +278,11 @@ QString QtServices::appTitle() const {
     if (!title_.isEmpty()) return title_;
     const QString name = QGuiApplication::applicationDisplayName();
     return name.isEmpty() ? QStringLiteral("Molvex") : name;
+}
+
+QImage QtServices::clipboardImage() const {
+    const QClipboard* c = QGuiApplication::clipboard();
+    return c ? c->image() : QImage();
 }
 
 }  // namespace platform::ui
