@@ -3,11 +3,8 @@
 #include "platform/fs/Paths.h"
 
 #include <QApplication>
-<<<<<<< HEAD
 #include <QColorDialog>
-=======
 #include <QClipboard>
->>>>>>> chart
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
