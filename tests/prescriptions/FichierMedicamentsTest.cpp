@@ -339,6 +339,17 @@ TEST_F(DrugFile, TheFamilyFilterShowsADrugOnceUnderEachOfItsFamilies) {
         EXPECT_EQ(colonne(m.ListeMedicament), (QStringList{"Eludril", "Paracétamol", "Zovirax"}));
         EXPECT_EQ(colonne(m.ListeFamilles1), (QStringList{"Antalgiques", "Bains de bouche d'été"}));
         EXPECT_EQ(m.ListeFamilles->listIndex(), -1);
+        // A renamed family keeps its drugs (the window's lists show it after their next load).
+        familles([&](majfam& f) {
+            selectionne(f.ListeFamilles, QStringLiteral("Antalgiques"));
+            emit f.ListeFamilles->dblClick();
+            f.txtNomFamille->setText(QStringLiteral("Antidouleurs"));
+            emit f.btn_go->click();
+        });
+        emit m.btn_ajoutmodif1->click();
+        filtre(m, kToutesFamillesMedicaments);
+        filtre(m, QStringLiteral("Antidouleurs"));
+        EXPECT_EQ(colonne(m.ListeMedicament), (QStringList{"Eludril", "Paracétamol"}));
         emit m.btn_sort->click();
     });
 }
