@@ -210,9 +210,20 @@ TEST_F(DrugFile, ANewUserFilesFamiliesThenAddsAndChangesDrugs) {
                   long25.left(20));
         EXPECT_EQ(valeur(QStringLiteral("select NomMedicLong from Medicament where numpoint = 2")).toText(),
                   "Doliprane d'été");
+        // A family added while the editor is loaded is listed at its next opening.
+        ASSERT_TRUE(registre().isLoaded<EcritMed>());
+        familles([&](majfam& f) {
+            f.txtNomFamille->setText(QStringLiteral("Vitamines"));
+            emit f.btn_go->click();
+        });
+        emit m.btn_ajoutmodif1->click();
         // Refusals: another case of a name, an empty or blank name; nothing written.
-        editeur([](EcritMed& e) { e.EMnom->setText(QStringLiteral("DOLIPRANE D'ÉTÉ")); },
-                {QStringLiteral("Le médicament existe déjà !")});
+        editeur(
+            [](EcritMed& e) {
+                EXPECT_TRUE(e.Famille4->setText(QStringLiteral("Vitamines")));
+                e.EMnom->setText(QStringLiteral("DOLIPRANE D'ÉTÉ"));
+            },
+            {QStringLiteral("Le médicament existe déjà !")});
         emit m.btn_ajout->click();
         EXPECT_EQ(titreDernierMessage(), "Action Impossible");
         editeur([](EcritMed& e) { e.EMnom->setText(QStringLiteral("  ")); },
