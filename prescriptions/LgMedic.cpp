@@ -10,6 +10,7 @@
 #include "platform/ui/Services.h"
 #include "prescriptions/FNOMMED.h"
 #include "prescriptions/FichierMedicaments.h"
+#include "prescriptions/Medic.h"
 #include "prescriptions/OuvreOrdonnance.h"
 
 using namespace platform::ui;
@@ -125,6 +126,7 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
     relie(BTN_AUTREMEDIC, cmdAutreMedic, &LgMedic::cmdAutreMedic_Click);
     relie(BTN_ordo, cmdOrdonnances, &LgMedic::cmdOrdonnances_Click);
     relie(btn_anul, cmdRetourHisto, &LgMedic::cmdRetourHisto_Click);
+    relie(btn_medic, cmdMedic, &LgMedic::cmdMedic_Click);
     connect(BTN_liste, &Control::click, this, [this] { ExecuteSansArret([this] { OuvreChoixMedicament(); }); });
     connect(ListeFamilles, &Control::click, this, [this] { ExecuteSansArret([this] { ListeFamilles_Click(); }); });
     connect(LMnom, &TextBox::change, this, [this] { ExecuteSansArret([this] { LMnom_Change(); }); });
@@ -140,8 +142,8 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
     });
     connect(LmDate, &Control::lostFocus, this, [this] { LmDate_LostFocus(); });
 
-    // The print of the day's prescription and the drug file come with their own windows.
-    for (CommandButton* b : {btn_impordo, cmdImprimer, btn_medic, cmdMedic}) b->setEnabled(false);
+    // The print of the day's prescription comes with its own window.
+    for (CommandButton* b : {btn_impordo, cmdImprimer}) b->setEnabled(false);
 }
 
 void LgMedic::onLoad() {
@@ -380,6 +382,8 @@ void LgMedic::cmdOrdonnances_Click() {
     cmdOKMedic_Click();
     OuvreOrdonnance();
 }
+
+void LgMedic::cmdMedic_Click() { ChoisitMedicamentPour(*this); }
 
 void LgMedic::cmdRetourHisto_Click() {
     PrescriptionEnModification = false;
