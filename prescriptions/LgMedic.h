@@ -89,6 +89,7 @@ public:
     void cmdOKMedic_Click();
     void cmdAutreMedic_Click();
     void cmdOrdonnances_Click();
+    void cmdImprimer_Click();
     void cmdRetourHisto_Click();
     void LMnom_Change();
     bool LmDate_LostFocus();

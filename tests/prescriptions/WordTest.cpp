@@ -1,6 +1,8 @@
 // The prescription through the word processor: the 55 cells of the values document, the layout
 // filled from them, the output files and their duplicate, the preview, and a missing layout.
 #include "platform/fs/Paths.h"
+
+#include <QDir>
 #include "platform/word/DocxBuilder.h"
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "prescriptions/ModelesOrdonnance.h"
@@ -119,6 +121,11 @@ TEST_F(OrdonnanceWordTest, ThePrescriptionWindowsPrintFillsTheLayoutAndMakesTheM
     EXPECT_EQ(signet(premier, QStringLiteral("Date")), QStringLiteral("15/03/2024"));
     EXPECT_EQ(signet(premier, QStringLiteral("Duplicata")), QString());
     EXPECT_EQ(signet(second, QStringLiteral("Duplicata")), QStringLiteral("DUPLICATA"));
+    // Kept for a look in the office suite.
+    if (QDir().mkpath(QStringLiteral("/work/screens/presc2"))) {
+        QFile::remove(QStringLiteral("/work/screens/presc2/Ordonnance-duplicata.docx"));
+        QFile::copy(platform::fs::nativePath(second), QStringLiteral("/work/screens/presc2/Ordonnance-duplicata.docx"));
+    }
     EXPECT_EQ(signet(second, QStringLiteral("Posologie2")), QStringLiteral("si douleur"));
     EXPECT_EQ(imprimes.size(), 2);
     // The layout itself is left as the practice keeps it.
