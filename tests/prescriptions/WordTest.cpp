@@ -63,18 +63,28 @@ protected:
 
 }  // namespace
 
-TEST_F(OrdonnanceWordTest, TheFiftyFiveCellsTakeLetterheadPatientPractitionerTownDateAndTheStagedLines) {
+TEST_F(OrdonnanceWordTest, TheFiftyFiveCellsOfTheFilledValuesDocument) {
+    // A template whose cells hold a mark: a cell passed over keeps it.
+    platform::word::DocxBuilder modele;
+    modele.table({9000}, {}, 55, QStringLiteral("Début"), std::vector<QStringList>(55, {QStringLiteral("modèle")}));
+    ASSERT_TRUE(platform::fs::removeFile(docxName(CheminModeleOrdonnance())));
+    ASSERT_TRUE(modele.save(docxName(CheminModeleOrdonnance())));
+    // Sixteen letterhead lines, the third missing.
     for (int n = 1; n <= 16; ++n) entete(1, n, QStringLiteral("  Ligne %1 ").arg(n));
     Database(Bases::ParamImpression()).execute(QStringLiteral("delete from Parametres where NumLigne = 3"));
     const struct {
         int staged;
-        long long patient;
-    } cas[] = {{0, 7}, {3, 7}, {7, 7}, {3, 99}};
+        bool patient;
+    } cas[] = {{0, true}, {3, true}, {7, true}, {3, false}};
     for (const auto& c : cas) {
         SCOPED_TRACE(QStringLiteral("%1 lignes, patient %2").arg(c.staged).arg(c.patient).toStdString());
-        PrepareImprimeOrdonnance(lignes(c.staged));
-        const auto v = CellulesModeleOrdonnance(c.patient, 1);
-        ASSERT_EQ(v.size(), 55u);
+        f->NumPatientEnCours->setText(c.patient ? QStringLiteral("7") : QStringLiteral("99"));
+        DemandeImpressionOrdonnance d;
+        d.lignes = lignes(c.staged);
+        d.apercu = true;
+        ASSERT_TRUE(LanceImpressionOrdonnance(d));
+        const QStringList v = cellules(docxName(CheminValeursOrdonnance()));
+        ASSERT_EQ(v.size(), 55);
         EXPECT_EQ(v[0], QStringLiteral("Ligne 1"));
         EXPECT_EQ(v[2], QString());  // the gap empties its cell
         EXPECT_EQ(v[14], QStringLiteral("Ligne 15"));
@@ -82,18 +92,17 @@ TEST_F(OrdonnanceWordTest, TheFiftyFiveCellsTakeLetterheadPatientPractitionerTow
                                   QStringLiteral("Jean"),   QStringLiteral("3 rue des Lilas"),
                                   QStringLiteral("Bât. B"), QStringLiteral("69003"),
                                   QStringLiteral("Lyon")};
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(v[15 + i], c.patient == 7 ? patient[i] : QString());
-        EXPECT_EQ(v[22], QStringLiteral("Docteur"));
-        EXPECT_EQ(v[23], QStringLiteral("MARTIN"));
-        EXPECT_EQ(v[24], QStringLiteral("Paul"));
-        EXPECT_EQ(v[25], QStringLiteral("Lyon"));
-        EXPECT_EQ(v[26], QStringLiteral("15/03/2024"));
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(v[15 + i], c.patient ? patient[i] : QString());
+        EXPECT_EQ(v.mid(22, 5),
+                  (QStringList{QStringLiteral("Docteur"), QStringLiteral("MARTIN"), QStringLiteral("Paul"),
+                               QStringLiteral("Lyon"), QStringLiteral("15/03/2024")}));
+        const QString garde = QStringLiteral("modèle");
         for (int i = 0; i < 7; ++i) {
             const bool ecrite = i < c.staged;
-            EXPECT_EQ(v[27 + i], ecrite ? std::optional(QStringLiteral("P%1").arg(i + 1)) : std::nullopt);
-            EXPECT_EQ(v[34 + i], ecrite ? std::optional(QStringLiteral("Q%1").arg(i + 1)) : std::nullopt);
-            EXPECT_EQ(v[41 + i], ecrite ? std::optional(QStringLiteral("Médicament %1").arg(i + 1)) : std::nullopt);
-            EXPECT_EQ(v[48 + i], ecrite ? std::optional(QString::number(i + 1)) : std::nullopt);
+            EXPECT_EQ(v[27 + i], ecrite ? QStringLiteral("P%1").arg(i + 1) : garde);
+            EXPECT_EQ(v[34 + i], ecrite ? QStringLiteral("Q%1").arg(i + 1) : garde);
+            EXPECT_EQ(v[41 + i], ecrite ? QStringLiteral("Médicament %1").arg(i + 1) : garde);
+            EXPECT_EQ(v[48 + i], ecrite ? QString::number(i + 1) : garde);
         }
     }
 }
