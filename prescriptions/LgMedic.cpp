@@ -143,7 +143,6 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
         });
     });
     connect(LmDate, &Control::lostFocus, this, [this] { LmDate_LostFocus(); });
-
 }
 
 void LgMedic::onLoad() {
