@@ -149,7 +149,7 @@ TEST_F(MainWindowActs, TheMenuOpensTheCataloguesManagementAndItsNewCodeServesInT
             ed.Libelle->setText(QStringLiteral("Détartrage"));
             ed.SS->setText(QStringLiteral("SC"));
             ed.QTE->setText(QStringLiteral("12"));
-            emit ed.cmdValider->click();
+            emit ed.btn_valide->click();
         });
         emit g.btn_ajout->click();
         emit g.btn_annuler->click();
