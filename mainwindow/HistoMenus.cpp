@@ -4,6 +4,7 @@
 #include "mainwindow/HistoBase.h"
 
 #include "acts/ActeInitialisation.h"
+#include "acts/GesCodeSS.h"
 #include "acts/GestActes.h"
 #include "common/Calculatrice.h"
 
@@ -215,6 +216,7 @@ void HistoBase::relieMenus() {
         form<preference>().show(vbModal);
     });
     branche(soins, [] { OuvreCatalogueActes(); });
+    branche(codess, [] { OuvreLettresCles(); });
     branche(MdsioE, [this] { MdsioEClick(); });
     branche(MdsioI, [this] { MdsioIClick(); });
     branche(menuVerifPatient, [] { VerifiePatients(); });
@@ -240,7 +242,6 @@ void HistoBase::relieMenus() {
     for (Menu* m : {edition,
                     menuEditionDate,
                     menuMailMolvex,
-                    codess,
                     medicaments,
                     menuLIstingPATJOUR,
                     menuListingFicheVisu,
