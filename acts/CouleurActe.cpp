@@ -119,8 +119,15 @@ void EditeurCodesRapides::Palette_Click(int n) {
         return;
     }
     const int indice = int(platform::Variant(Index->text().trimmed()).tryLong().value_or(-1));
-    EnregistreCodeRapide(fenetre_, numero_, code_, indice, Acte->text(), CouleurEcrite(n), TousPrat->value() == 1,
-                         codeATous_ && codeATous_(n));
+    try {
+        EnregistreCodeRapide(fenetre_, numero_, code_, indice, Acte->text(), CouleurEcrite(n), TousPrat->value() == 1,
+                             codeATous_ && codeATous_(n));
+    } catch (const platform::db::DbError& e) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(QStringLiteral("Le bouton n'a pas été modifié.\n") + e.description(), vbCritical,
+                          QStringLiteral("Erreur"));
+        return;
+    }
     if (recharge_) recharge_();
     unload();
 }

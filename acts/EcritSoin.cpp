@@ -195,8 +195,15 @@ void EcritSoin::btn_valide_Click() {
     f.Matiere = couleur->text();
     const bool ajout = CodeActeEnAjout == 1;
     const bool tous = ajout && TOUS->value() == 1;
-    const ResultatCatalogue r =
-        EnregistreCodeCatalogue(pratEnCours(), f, tous, ajout ? QString() : txtActeModifie->text());
+    ResultatCatalogue r;
+    try {
+        r = EnregistreCodeCatalogue(pratEnCours(), f, tous, ajout ? QString() : txtActeModifie->text());
+    } catch (const platform::db::DbError& e) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(QStringLiteral("Le code n'a pas été enregistré.\n") + e.description(), vbCritical,
+                          QStringLiteral("Erreur"));
+        return;
+    }
     switch (r.etat) {
         case EcritureCatalogue::Enregistree:
             if (!r.dejaPresents.isEmpty())

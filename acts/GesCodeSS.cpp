@@ -107,7 +107,16 @@ LettresCles GesCodeSS::lettres() const {
 
 void GesCodeSS::cmdValider_Click() {
     if (!cmdValider->enabled()) return;
-    if (const auto refus = EnregistreLettresCles(lettres())) {
+    std::optional<RefusLettresCles> refus;
+    try {
+        refus = EnregistreLettresCles(lettres());
+    } catch (const platform::db::DbError& e) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(QStringLiteral("Les lettres clés n'ont pas été enregistrées.\n") + e.description(),
+                          vbCritical, QStringLiteral("Erreur"));
+        return;
+    }
+    if (refus) {
         services().msgBox(MessageRefusLettresCles(*refus), vbExclamation, QStringLiteral("Lettres clés"));
         TextBox* champ = refus->raison == RefusLettresCles::MemeLettre ? CodeSS(refus->slot)
                          : refus->saisi                                ? MtCodeSSAt(refus->slot)

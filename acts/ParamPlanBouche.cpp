@@ -86,7 +86,12 @@ ParamPlanBouche::ParamPlanBouche()
     clic(btn_go2, [this] { btn_go2_Click(); });
     clic(Matieres, [this] { Matieres_Click(); });
     clic(ListActe, [this] { AfficheRegle(true); });
-    connect(ListActe, &ComboBox::change, this, [this] { ExecuteSansArret([&] { AfficheRegle(false); }); });
+    connect(ListActe, &ComboBox::change, this, [this] {
+        // A code picked from the list is shown by its click.
+        const int i = ListActe->listIndex();
+        if (i >= 0 && ListActe->list(i) == ListActe->text()) return;
+        ExecuteSansArret([&] { AfficheRegle(false); });
+    });
     connect(Label19, &Control::click, this, [this] { unload(); });
 }
 
@@ -134,8 +139,16 @@ void ParamPlanBouche::btn_changecoul2_Click() {
 }
 
 void ParamPlanBouche::btn_go_Click() {
-    const ReglePlanBoucheRefusee r = EnregistreReglePlanBouche(vue_, pratEnCours(), ListActe->text(), TypeActe->text(),
-                                                               CouleurChoisie->backColor(), TousPrat->value() == 1);
+    ReglePlanBoucheRefusee r;
+    try {
+        r = EnregistreReglePlanBouche(vue_, pratEnCours(), ListActe->text(), TypeActe->text(),
+                                      CouleurChoisie->backColor(), TousPrat->value() == 1);
+    } catch (const platform::db::DbError& e) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(QStringLiteral("La règle n'a pas été enregistrée.\n") + e.description(), vbCritical,
+                          QStringLiteral("Erreur"));
+        return;
+    }
     if (r != ReglePlanBoucheRefusee::Aucune) {
         services().msgBox(
             QStringLiteral("Vous devez sélectionner un type d'acte et un code acte dans les listes correspondantes"),
@@ -167,7 +180,14 @@ void ParamPlanBouche::btn_go2_Click() {
         Matieres->setFocus();
         return;
     }
-    EnregistreMatierePlanBouche(vue_, pratEnCours(), Matieres->text(), CouleurChoisie2->backColor());
+    try {
+        EnregistreMatierePlanBouche(vue_, pratEnCours(), Matieres->text(), CouleurChoisie2->backColor());
+    } catch (const platform::db::DbError& e) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(QStringLiteral("La couleur de la matière n'a pas été enregistrée.\n") + e.description(),
+                          vbCritical, QStringLiteral("Erreur"));
+        return;
+    }
     Matieres->setListIndex(-1);
     CodeMat->setText(QString());
     CouleurChoisie2->setBackColor(kRouge);
