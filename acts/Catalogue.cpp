@@ -136,12 +136,15 @@ ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const Fi
         return r;
     }
     // Every practitioner of the practice, the current one included even when the practice's table
-    // does not list him; each once.
-    std::vector<long long> faits;
+    // does not list him; each once. Those who hold the code are read in one go.
+    std::vector<long long> faits, detenteurs;
+    db.forEachRow(QStringLiteral("select distinct clng(numeroPraticien) from fisoinparprat where code = ?"),
+                  {Variant(fiche.code)},
+                  [&](const platform::db::Row& l) { detenteurs.push_back(l.value(0).toLong()); });
     auto pour = [&](long long n, const QString& code) {
         if (n <= 0 || std::find(faits.begin(), faits.end(), n) != faits.end()) return;
         faits.push_back(n);
-        if (n != prat && existe(db, n, fiche.code)) {
+        if (n != prat && std::find(detenteurs.begin(), detenteurs.end(), n) != detenteurs.end()) {
             r.dejaPresents << code;
             return;
         }

@@ -16,7 +16,7 @@ constexpr ColorNumber kFond = 0x00FFC0C0;   // RGB(192, 192, 255)
 constexpr ColorNumber kGris = 0x00C0C0C0;
 }  // namespace
 
-GesCodeSS::GesCodeSS() : Form(QStringLiteral("GesCodeSS"), QStringLiteral("Fichier des lettres clés"), 6480, 8100) {
+GesCodeSS::GesCodeSS() : Form(QStringLiteral("GesCodeSS"), QStringLiteral("Fichier des lettres clés"), 6480, 7320) {
     build({{FrameHisto, "FrameHisto", QString(), 240, 120, 6000, 6120},
            {SSPanel1, "SSPanel1", QStringLiteral("Codes SS"), 120, 180, 1320, 330, "FrameHisto"},
            {IdPat, "IdPat", QString(), 1500, 180, 1320, 330, "FrameHisto"},
@@ -31,8 +31,8 @@ GesCodeSS::GesCodeSS() : Form(QStringLiteral("GesCodeSS"), QStringLiteral("Fichi
     }
     build({{cmdValider, "cmdValider", QStringLiteral("Valider"), 1440, 6480, 1500, 600},
            {cmdAnnuler, "cmdAnnuler", QStringLiteral("Annuler"), 3540, 6480, 1500, 600},
-           {btn_valide, "btn_valide", QString(), 1440, 7200, 1095, 975},
-           {btn_annul, "btn_annul", QString(), 3540, 7200, 1095, 975}});
+           {btn_valide, "btn_valide", QString(), 1440, 6300, 1095, 975},
+           {btn_annul, "btn_annul", QString(), 3540, 6300, 1095, 975}});
     setBackColor(kFond);
     FrameHisto->setBackColor(kFond);
     // The hot spots of the former picture act as the buttons, which are the face here.

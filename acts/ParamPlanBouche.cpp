@@ -39,14 +39,14 @@ ParamPlanBouche::ParamPlanBouche()
            {btn_changecoul1, "btn_changecoul1", QStringLiteral("Couleur..."), 4320, 3000, 1140, 375},
            {TousPrat, "TousPrat", QString(), 480, 3600, 255, 255},
            {Label16, "Label16", QStringLiteral("Appliquez à tous les praticiens"), 840, 3600, 3600, 285},
-           {btn_go, "btn_go", QStringLiteral("Enregistrer l'acte"), 5880, 2520, 2880, 600},
+           {btn_go, "btn_go", QStringLiteral("Enregistrer l'acte"), 6300, 2520, 2760, 600},
            {Label4, "Label4", QStringLiteral("Matières : "), 480, 4620, 2400, 285},
            {Matieres, "Matières", QString(), 2940, 4560, 2520, 315},
-           {CodeMat, "CodeMat", QString(), 5640, 4560, 600, 315},
+           {CodeMat, "CodeMat", QString(), 5580, 4560, 540, 315},
            {Label5, "Label5", QStringLiteral("Couleur Sélectionnée :"), 480, 5100, 2400, 285},
            {CouleurChoisie2, "CouleurChoisie2", QString(), 2940, 5040, 1200, 375},
            {btn_changecoul2, "btn_changecoul2", QStringLiteral("Couleur..."), 4320, 5040, 1140, 375},
-           {btn_go2, "btn_go2", QStringLiteral("Enregistrer la matière"), 5880, 4560, 2880, 600},
+           {btn_go2, "btn_go2", QStringLiteral("Enregistrer la matière"), 6300, 4560, 2760, 600},
            {Label19, "Label19", QStringLiteral("Fermer"), 3840, 6480, 1800, 600}});
     setBackColor(0x008080FF);
     setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25, true));
@@ -87,10 +87,10 @@ ParamPlanBouche::ParamPlanBouche()
     clic(Matieres, [this] { Matieres_Click(); });
     clic(ListActe, [this] { AfficheRegle(true); });
     connect(ListActe, &ComboBox::change, this, [this] {
-        // A code picked from the list is shown by its click.
+        // Picking a code changes the text too: the text of the selected entry is a pick.
         const int i = ListActe->listIndex();
-        if (i >= 0 && ListActe->list(i) == ListActe->text()) return;
-        ExecuteSansArret([&] { AfficheRegle(false); });
+        const bool choisi = i >= 0 && ListActe->list(i) == ListActe->text();
+        ExecuteSansArret([&] { AfficheRegle(choisi); });
     });
     connect(Label19, &Control::click, this, [this] { unload(); });
 }

@@ -14,6 +14,7 @@
 #include "acts/ParamPlanBoucheRegles.h"
 #include "common/ReglesPlanBouche.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QProcess>
 
@@ -262,6 +263,8 @@ TEST_F(Editeurs, FamiliesInTurnCancelRestoresOkKeepsAndTheNextAddTakesTheFamily)
 
 class PlanBouche : public Editeurs {
 protected:
+    // A code picked in the list as the user picks it (a click, no typing).
+    static void choisit(ComboBox& c, int i) { static_cast<QComboBox*>(c.widget())->setCurrentIndex(i); }
     void parametres(const std::function<void(ParamPlanBouche&)>& script) {
         gestion([&](GestActes& g) {
             services.expectModal(QStringLiteral("ParamPlanBouche"),
@@ -415,15 +418,13 @@ TEST_F(PlanBouche, ACodePickedWithoutARuleKeepsTheKindOutsideActes) {
     parametres([&](ParamPlanBouche& p) {
         emit p.btn_plandetraitement->click();
         p.TypeActe->setText(QStringLiteral("Tenons"));
-        p.ListActe->setListIndex(1);
-        emit p.ListActe->click();
+        choisit(*p.ListActe, 1);
         EXPECT_EQ(p.TypeActe->text(), "Tenons");
         p.ListActe->setText(QStringLiteral("K"));
         EXPECT_EQ(p.TypeActe->text(), "") << "typed: emptied in every mode";
         emit p.Btn_Acte->click();
         p.TypeActe->setText(QStringLiteral("Tenons"));
-        p.ListActe->setListIndex(1);
-        emit p.ListActe->click();
+        choisit(*p.ListActe, 1);
         EXPECT_EQ(p.TypeActe->text(), "");
         emit p.Label19->click();
     });
