@@ -4,6 +4,7 @@
 #include "mainwindow/HistoBase.h"
 
 #include "acts/ActeInitialisation.h"
+#include "acts/GesCodeSS.h"
 #include "acts/GestActes.h"
 #include "chart/PlanBouche.h"
 #include "common/Calculatrice.h"
@@ -217,6 +218,7 @@ void HistoBase::relieMenus() {
         form<preference>().show(vbModal);
     });
     branche(soins, [] { OuvreCatalogueActes(); });
+    branche(codess, [] { OuvreLettresCles(); });
     branche(MdsioE, [this] { MdsioEClick(); });
     branche(MdsioI, [this] { MdsioIClick(); });
     branche(menuVerifPatient, [] { VerifiePatients(); });
@@ -244,7 +246,6 @@ void HistoBase::relieMenus() {
     for (Menu* m : {edition,
                     menuEditionDate,
                     menuMailMolvex,
-                    codess,
                     menuLIstingPATJOUR,
                     menuListingFicheVisu,
                     ListingLastPat,
