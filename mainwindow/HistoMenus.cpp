@@ -21,6 +21,9 @@
 #include "patient/VisualiserAlarmes.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
+#include "settings/FparamNoPrat.h"
+#include "settings/ModifMotPasse.h"
+#include "settings/ParametrageCabinet.h"
 #include "settings/preference.h"
 
 #include <QKeySequence>
@@ -215,6 +218,9 @@ void HistoBase::relieMenus() {
         form<preference>().show(vbModal);
     });
     branche(soins, [] { OuvreCatalogueActes(); });
+    branche(ParamStand, [] { form<FparamNoPrat>().show(vbModal); });
+    branche(paramca, [] { form<ParametrageCabinet>().show(vbModal); });
+    branche(Motdepasse, [] { form<ModifMotPasse>().show(vbModal); });
     branche(MdsioE, [this] { MdsioEClick(); });
     branche(MdsioI, [this] { MdsioIClick(); });
     branche(menuVerifPatient, [] { VerifiePatients(); });
@@ -260,12 +266,9 @@ void HistoBase::relieMenus() {
                     menuGestionDocuments,
                     menuRelancePatient,
                     menuVisuDoc,
-                    paramca,
-                    ParamStand,
                     ParamPersonalise,
                     menuNouvellesPreferences,
                     Impression,
-                    Motdepasse,
                     menuParametrageCouleur,
                     MenuCoulPrat,
                     MFicPatAnn,
