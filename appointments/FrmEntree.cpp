@@ -1,5 +1,9 @@
 #include "appointments/FrmEntree.h"
 
+#include "appointments/FrmAPropos.h"
+#include "appointments/FrmJourMois.h"
+#include "appointments/FrmMois.h"
+
 #include "common/Bases.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
@@ -23,9 +27,18 @@ constexpr ColorNumber kRouge = 0x0000FF;
 
 QLocale francais() { return QLocale(QLocale::French, QLocale::France); }
 
+FrmEntree* gEntree = nullptr;
+
 }  // namespace
 
+FrmEntree* FrmEntreeCourante() { return gEntree; }
+
+FrmEntree::~FrmEntree() {
+    if (gEntree == this) gEntree = nullptr;
+}
+
 FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carnet de rendez-vous"), 15360, 11520) {
+    gEntree = this;
     build({{GrilleRDV, "GrilleRDV", QString(), 0, 0, 15360, 9900},
            {GrilleRDV02, "GrilleRDV02", QString(), 0, 0, 7620, 9900},
            {GrilleRDV03, "GrilleRDV03", QString(), 7740, 0, 7620, 9900},
@@ -148,6 +161,10 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     connect(menuAllerHisto, &Control::click, this, [this] { ExecuteSansArret([this] { menuAllerHisto_Click(); }); });
     connect(BtnQuitter, &Control::click, this, [this] { BtnQuitter_Click(); });
     connect(mnuquitter, &Control::click, this, [this] { BtnQuitter_Click(); });
+    connect(BtnMois, &Control::click, this, [this] { ExecuteSansArret([this] { BtnMois_Click(); }); });
+    connect(mnuAPropos, &Control::click, this, [this] { ExecuteSansArret([this] { mnuAPropos_Click(); }); });
+    connect(mnuReporter, &Control::click, this, [this] { ExecuteSansArret([this] { mnuReporter_Click(); }); });
+    connect(mnuRubrique, &Control::click, this, [this] { mnuRubrique_Click(); });
 }
 
 QDate FrmEntree::jourEnCours() const {
@@ -238,7 +255,8 @@ void FrmEntree::Demarre() {
     GrilleRDV->setCol(std::max(1, carnet::ColonneJour(config, carnet::Jour(etat.jourEnCours))));
     GrilleRDV->setRow(1);
     demarre = true;
-    for (Menu* m : {mnuRafraichir, mnuJour, mnusemaine, menuAllerHisto}) m->setEnabled(true);
+    for (Menu* m : {mnuRafraichir, mnuJour, mnusemaine, menuAllerHisto, mnuAPropos, mnuRubrique}) m->setEnabled(true);
+    BtnMois->setEnabled(true);
     Timer1->setEnabled(true);
     if (etat.configParDefaut)
         services().msgBox(carnet::MessageAucuneConfiguration(), vbExclamation, QStringLiteral("Configuration"));
@@ -668,11 +686,11 @@ void FrmEntree::TraceGrille2Et3Jour() {
     setScreenMousePointer(vbHourglass);
     GrilleRDV02->model()->clear();
     GrilleRDV03->model()->clear();
-    // Without a configuration of the practitioner both grids stay cleared.
-    if (const auto c = configJour()) {
-        traceDemiJournee(GrilleRDV02, c->HeureMatinDebut, c->HeureMatinFin, c->IntervalleMinutes);
-        traceDemiJournee(GrilleRDV03, c->HeureApresMidiDebut, c->HeureApresMidiFin, c->IntervalleMinutes);
-    }
+    // A practitioner without a configuration of his own gets the grids of the configuration in
+    // force, as his appointments are placed with it.
+    const Configuration c = configJour().value_or(config);
+    traceDemiJournee(GrilleRDV02, c.HeureMatinDebut, c.HeureMatinFin, c.IntervalleMinutes);
+    traceDemiJournee(GrilleRDV03, c.HeureApresMidiDebut, c.HeureApresMidiFin, c.IntervalleMinutes);
     setScreenMousePointer(vbDefault);
 }
 
@@ -1006,3 +1024,47 @@ void FrmEntree::GrilleJour_MouseUp(FlexGrid* g, int button) {
     }
     if (button == 2) mnupatient->popup();
 }
+
+// ---------------------------------------------------------------- small dialogs
+
+void FrmEntree::montreBoite(Form& f) {
+    ++boitesOuvertes;
+    struct Ferme {
+        int& n;
+        ~Ferme() { --n; }
+    } ferme{boitesOuvertes};
+    f.show(vbModal);
+}
+
+void FrmEntree::AfficheJour(const QDate& d) {
+    if (!demarre || !d.isValid()) return;
+    setJourEnCours(d);
+    if (VueSemaine) {
+        // The selection moves to the day's column, keeping its rows: the day stays the current one.
+        const int c = carnet::ColonneJour(config, carnet::Jour(d));
+        if (c >= 1 && c < GrilleRDV->cols() - 1 && GrilleRDV->col() != c) {
+            const int haut = GrilleRDV->row(), bas = GrilleRDV->rowSel();
+            GrilleRDV->setCol(c);
+            GrilleRDV->setColSel(c);
+            GrilleRDV->setRow(haut);
+            GrilleRDV->setRowSel(bas);
+        }
+        setJourEnCours(d);
+    }
+    RedessineVue();
+}
+
+void FrmEntree::BtnMois_Click() {
+    if (!demarre) return;
+    montreBoite(boite<FrmMois>());
+}
+
+void FrmEntree::mnuAPropos_Click() { montreBoite(boite<FrmAPropos>()); }
+
+void FrmEntree::mnuReporter_Click() {
+    // The command stays hidden and disabled; the calendar has nothing to postpone to.
+    if (!mnuReporter->enabled()) return;
+    montreBoite(boite<FrmJourMois>());
+}
+
+void FrmEntree::mnuRubrique_Click() { services().sendKeys(QStringLiteral("{F1}")); }

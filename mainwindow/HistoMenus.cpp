@@ -21,6 +21,7 @@
 #include "patient/VisualiserAlarmes.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
+#include "prescriptions/Medic.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/ModifMotPasse.h"
 #include "settings/ParametrageCabinet.h"
@@ -227,6 +228,7 @@ void HistoBase::relieMenus() {
     branche(menuCalculSoldePatient, [] { CalculSoldePatients(); });
     branche(menuHistoComplet, [this] { menuHistoCompletClick(); });
     branche(MnuCalculatrice, [this] { MnuCalculatriceClick(); });
+    branche(medicaments, [this] { medicamentsClick(); });
     branche(aidecontext, [this] { aidecontextClick(); });
 
     branche(cmdActesEncours, [this] { cmdActesEncoursClick(); });
@@ -247,7 +249,6 @@ void HistoBase::relieMenus() {
                     menuEditionDate,
                     menuMailMolvex,
                     codess,
-                    medicaments,
                     menuLIstingPATJOUR,
                     menuListingFicheVisu,
                     ListingLastPat,
@@ -356,6 +357,8 @@ void HistoBase::MdsioIClick() { LanceProgrammePoste(QStringLiteral("DSIOImport.e
 
 void HistoBase::MnuCalculatriceClick() { LanceCalculatrice(); }
 
+void HistoBase::medicamentsClick() { OuvreFichierMedicaments(); }
+
 void HistoBase::aidecontextClick() {
     // The help file, or the user manual when the practitioner works with the word processor; each is
     // opened with the desktop's program for it, and nothing happens when it is missing.
@@ -366,7 +369,6 @@ void HistoBase::aidecontextClick() {
 }
 
 // Not delivered yet: their windows come with their own parts of the program.
-void HistoBase::medicamentsClick() {}
 void HistoBase::ListingLastPatClick() {}
 void HistoBase::mstatClick() {}
 void HistoBase::menuDEvalideLettreClick() {}

@@ -8,6 +8,7 @@
 #include "appointments/ImagesBlocs.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
+#include "prescriptions/ModelesOrdonnance.h"
 #include "schema/Practice.h"
 
 #include <QColor>
@@ -103,6 +104,8 @@ int main(int argc, char* argv[]) {
         QStringList report = schema::createPractice(setup);
         report << writeBackgrounds(setup.folders.program);
         report << carnet::EcritImagesBlocs(setup.folders.program);
+        QString erreur;
+        if (!EcritModelesOrdonnance(setup.folders.program, &report, &erreur)) throw schema::PracticeError(erreur);
         for (const auto& line : report) out() << line << '\n';
         if (report.isEmpty())
             out() << "Rien à créer : tout existe déjà.\n";
