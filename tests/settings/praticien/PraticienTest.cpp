@@ -10,6 +10,7 @@
 #include "platform/claims/StandInClaimsService.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
+#include "schema/Practice.h"
 #include "settings/Cabinet.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/Fpass.h"
@@ -31,6 +32,11 @@ using platform::db::Database;
 
 namespace {
 
+// A picture of the window for a look, when MOLVEX_SCREENS names a folder.
+void capture(QWidget& w, const char* nom) {
+    const QString dossier = qEnvironmentVariable("MOLVEX_SCREENS");
+    if (!dossier.isEmpty()) w.grab().save(dossier + QLatin1Char('/') + QString::fromUtf8(nom) + QStringLiteral(".png"));
+}
 QByteArray octets(const QString& cheminWindows) {
     QFile f(platform::fs::nativePath(cheminWindows));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
@@ -63,6 +69,7 @@ TEST_F(Settings, TheChoiceRefusesTypedCodesAndCreatesTheNextPractitionerOnlyOnYe
         EXPECT_EQ(choix.CPnoprat->list(0), QStringLiteral("01"));
         EXPECT_EQ(choix.CPnoprat->list(1), QStringLiteral("02"));
         EXPECT_EQ(choix.CPnoprat->text(), QStringLiteral("01"));
+        capture(choix, "FparamNoPrat");
         for (const char* tape : {"5", "01 ", ""}) {
             services->expectMsgBox(
                 QStringLiteral("Vous ne devez pas saisir le numéro du Praticien !\nVous devez le "
@@ -92,6 +99,7 @@ TEST_F(Settings, TheChoiceRefusesTypedCodesAndCreatesTheNextPractitionerOnlyOnYe
             EXPECT_EQ(e.images->listIndex(), -1);
             EXPECT_EQ(e.LogicielsCaméra->listIndex(), -1);
             EXPECT_EQ(e.images->list(19), QStringLiteral("MédiaDent"));
+            capture(e, "PARAMPR_nouveau");
             e.btn_annul_Click();
         });
         choix.cmdOK_Click();
@@ -221,6 +229,7 @@ TEST_F(Editeur, TheInputLimitsUndoATooLongTextAndTheSaveKeepsEveryValueByItsRule
     EXPECT_EQ(r.LogicielCompta->text(), QStringLiteral("EBP"));
     EXPECT_EQ(r.cmbNumFact->text(), QStringLiteral("781234567"));
     EXPECT_EQ(r.txtCodeFSE->text(), QString());
+    capture(r, "PARAMPR_rouvert");
     EXPECT_EQ(r.modeImpression(), 1);  // a stored 0 chooses "Avec Bac"
     r.cmbNumFact->setText(QString());
     r.btn_go_Click();
@@ -239,6 +248,32 @@ TEST_F(Editeur, TheInputLimitsUndoATooLongTextAndTheSaveKeepsEveryValueByItsRule
     s.btn_go_Click();
     EXPECT_FALSE(s.isLoaded());
     EXPECT_EQ(valeur(Bases::Param(), prat.arg(QStringLiteral("Titre"))), QStringLiteral("Dr"));
+}
+
+TEST_F(Editeur, AWorkstationWithoutThePractitionersRowGetsItAtTheSave) {
+    // A second workstation, its program folder apart from the data root.
+    schema::PracticeSetup poste;
+    poste.folders = {QStringLiteral("C:\\Poste"), QStringLiteral("C:\\Molvex")};
+    poste.workstationOnly = true;
+    schema::createPractice(poste);
+    CheminProgramme = QStringLiteral("C:\\Poste");
+    ASSERT_EQ(compte(BasesPoste::Param(), QStringLiteral("select count(*) from Praticien where codeprat = '02'")), 0);
+    PARAMPR& e = ouvre();
+    EXPECT_EQ(e.images->listIndex(), -1);
+    EXPECT_EQ(e.ReperRvg->text(), QString());
+    e.images->setListIndex(11);
+    e.LogicielsCaméra->setListIndex(3);
+    e.ReperRvg->setText(QStringLiteral("D:\\Sidexis"));
+    e.DosCompta->setText(QStringLiteral(" Compta02 "));
+    e.btn_go_Click();
+    EXPECT_EQ(valeur(BasesPoste::Param(), QStringLiteral("select choiximage & '|' & choixCamera & '|' & CheminRadio & "
+                                                         "'|' & DossierCompta & '|' & CheminCamera & '|' from "
+                                                         "Praticien where codeprat = '02'")),
+              QStringLiteral("11|3|D:\\Sidexis|Compta02| |"));
+    PARAMPR& r = ouvre();
+    EXPECT_EQ(r.images->listIndex(), 11);
+    EXPECT_EQ(r.LogicielsCaméra->listIndex(), 3);
+    r.btn_annul_Click();
 }
 
 TEST_F(Editeur, AnOlderClearAccessCodeIsEncryptedAtTheNextSaveAndBoundToItsPractitioner) {
@@ -324,6 +359,7 @@ TEST_F(Editeur, TheCardFillsTheIdentityAndAFailedReadingChangesNothing) {
     EXPECT_EQ(e.PPordre->text(), QStringLiteral("10001234567"));
     ASSERT_EQ(e.cmbNumFact->listCount(), 2);
     EXPECT_EQ(e.cmbNumFact->list(1), QStringLiteral("789999999"));
+    capture(e, "PARAMPR_carte");
     EXPECT_EQ(octets(Bases::Param()), param);  // nothing saved before OK
 
     // No card: the reading tells it; the name emptied, the row stays.
@@ -360,15 +396,18 @@ TEST_F(Settings, ThePracticeWindowCreatesTheRowWithItsDefaultsAndHandsTheTypeOve
     w.TypeMixte->setValue(0);
     w.TypeDentiste->setValue(1);
     w.chkPolynesie->setValue(1);
+    w.PCVille->setText(QStringLiteral("Papeete"));
+    capture(w, "ParametrageCabinet");
     TypeCabinetEnCours = QStringLiteral("2");
     w.btn_enreg_Click();
     EXPECT_FALSE(w.isLoaded());
     EXPECT_EQ(TypeCabinetEnCours, QStringLiteral("1"));
     EXPECT_TRUE(TypeCabinetModifie);
-    EXPECT_EQ(valeur(Bases::Param(), QStringLiteral("select raisonsociale & '|' & adr1 & '|' & retienpatient & MargeHD & "
-                                                    "LignePD & MargeHPth & tailleExpanse & tailleCondenseFSS & "
-                                                    "TypeCabinet & Polynesie from Cabinet")),
-              QStringLiteral("Cabinet de l'Étang |00|1560614811"));
+    EXPECT_EQ(
+        valeur(Bases::Param(), QStringLiteral("select raisonsociale & '|' & adr1 & '|' & retienpatient & MargeHD & "
+                                              "LignePD & MargeHPth & tailleExpanse & tailleCondenseFSS & "
+                                              "TypeCabinet & Polynesie from Cabinet")),
+        QStringLiteral("Cabinet de l'Étang |00|1560614811"));
 
     // "2": both globals; the same type again clears the flag; no box keeps the type; Polynesie kept.
     ParametrageCabinet& x = form<ParametrageCabinet>();
@@ -416,6 +455,7 @@ TEST_F(MotsDePasse, ARefusedOldPasswordWritesNothingAndAcceptedOnesAreStoredAsDi
     emit w.NMotPassePrat->gotFocus();
     EXPECT_EQ(w.ResultatPrat->caption(), QStringLiteral("Mot de passe accepté"));
     w.NMotPassePrat->setText(QStringLiteral("Canine"));
+    capture(w, "ModifMotPasse");
     // Statistics: no password yet, accepted at once; No gives the scope 1.
     services->expectMsgBox(QStringLiteral("Utilisation du Mot de Passe"), vbNo);
     emit w.NMotPassePratStat->gotFocus();
