@@ -5,6 +5,7 @@
 
 #include "acts/ActeInitialisation.h"
 #include "acts/GestActes.h"
+#include "chart/PlanBouche.h"
 #include "common/Calculatrice.h"
 
 #include "common/Dates.h"
@@ -21,6 +22,7 @@
 #include "patient/VisualiserAlarmes.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
+#include "prescriptions/Medic.h"
 #include "settings/preference.h"
 
 #include <QKeySequence>
@@ -221,6 +223,7 @@ void HistoBase::relieMenus() {
     branche(menuCalculSoldePatient, [] { CalculSoldePatients(); });
     branche(menuHistoComplet, [this] { menuHistoCompletClick(); });
     branche(MnuCalculatrice, [this] { MnuCalculatriceClick(); });
+    branche(medicaments, [this] { medicamentsClick(); });
     branche(aidecontext, [this] { aidecontextClick(); });
 
     branche(cmdActesEncours, [this] { cmdActesEncoursClick(); });
@@ -229,6 +232,7 @@ void HistoBase::relieMenus() {
     QObject::connect(txtNumDent, &TextBox::change, this, [this] { execute([this] { txtNumDentChange(); }); });
     branche(Btn_RDV, [this] { LanceCarnetRDV(); });
     branche(Btn_dOSSIER, [this] { AfficheDossierMedical(); });
+    branche(Btn_PlanBouche, [this] { OuvrePlanBouche(); });
     branche(Antecedants, [this] { AfficheDossierMedical(); });
     // Btn_R: its click does nothing.
     branche(Btn_Listing, [this] { OuvreListingPatients(); });
@@ -241,7 +245,6 @@ void HistoBase::relieMenus() {
                     menuEditionDate,
                     menuMailMolvex,
                     codess,
-                    medicaments,
                     menuLIstingPATJOUR,
                     menuListingFicheVisu,
                     ListingLastPat,
@@ -300,7 +303,7 @@ void HistoBase::relieMenus() {
                     menuPanoDimaxis,
                     apropos})
         if (m) m->setEnabled(false);
-    for (Control* c : std::initializer_list<Control*>{Btn_FeuSS, Btn_Modif, Btn_PlanBouche, Btn_tele, Btn_FSE, Btn_Ordo,
+    for (Control* c : std::initializer_list<Control*>{Btn_FeuSS, Btn_Modif, Btn_tele, Btn_FSE, Btn_Ordo,
                                                       Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis,
                                                       Btn_Commentaire, Btn_Reglement, PictureCamera})
         c->setEnabled(false);
@@ -353,6 +356,8 @@ void HistoBase::MdsioIClick() { LanceProgrammePoste(QStringLiteral("DSIOImport.e
 
 void HistoBase::MnuCalculatriceClick() { LanceCalculatrice(); }
 
+void HistoBase::medicamentsClick() { OuvreFichierMedicaments(); }
+
 void HistoBase::aidecontextClick() {
     // The help file, or the user manual when the practitioner works with the word processor; each is
     // opened with the desktop's program for it, and nothing happens when it is missing.
@@ -363,7 +368,6 @@ void HistoBase::aidecontextClick() {
 }
 
 // Not delivered yet: their windows come with their own parts of the program.
-void HistoBase::medicamentsClick() {}
 void HistoBase::ListingLastPatClick() {}
 void HistoBase::mstatClick() {}
 void HistoBase::menuDEvalideLettreClick() {}
@@ -371,7 +375,7 @@ void HistoBase::AlarmesPratiqueClick() { AfficheAlarmesDuJour(QStringLiteral("HI
 void HistoBase::AlarmesPatientClick() { AfficheAlarmesDuJour(QStringLiteral("AKLED")); }
 void HistoBase::MCreerDemEntenteClick() {}
 void HistoBase::MCloturClick() {}
-void HistoBase::OuvrePlanBouche() {}
+void HistoBase::OuvrePlanBouche() { ::OuvrePlanBouche(); }
 
 // The chart act window's tooth buttons: the permanent teeth.
 void HistoBase::ChListeDentsini() { PoseCaptionsDentsIni(); }

@@ -5,9 +5,11 @@
 //   molvex-install --donnees "D:\Cabinet"   the data root elsewhere
 //   molvex-install --poste "S:\Molvex"      a further workstation of the practice whose data root is S:\Molvex
 //   molvex-install --programme "C:\Molvex"  the workstation's program folder (default "C:\Molvex")
+#include "chart/ImagesDents.h"
 #include "appointments/ImagesBlocs.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
+#include "prescriptions/ModelesOrdonnance.h"
 #include "schema/Practice.h"
 
 #include <QColor>
@@ -102,7 +104,11 @@ int main(int argc, char* argv[]) {
     try {
         QStringList report = schema::createPractice(setup);
         report << writeBackgrounds(setup.folders.program);
+        // The chart's tooth pictures, in their fixed folders, and its background.
+        report << EcritImagesDents(setup.folders.program);
         report << carnet::EcritImagesBlocs(setup.folders.program);
+        QString erreur;
+        if (!EcritModelesOrdonnance(setup.folders.program, &report, &erreur)) throw schema::PracticeError(erreur);
         for (const auto& line : report) out() << line << '\n';
         if (report.isEmpty())
             out() << "Rien à créer : tout existe déjà.\n";
@@ -116,6 +122,9 @@ int main(int argc, char* argv[]) {
         return 1;
     } catch (const platform::db::DbError& e) {
         err() << "Erreur n° " << e.number() << " : " << e.description() << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        err() << "Erreur : " << QString::fromStdString(e.what()) << '\n';
         return 1;
     }
     return 0;

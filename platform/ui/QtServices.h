@@ -18,11 +18,13 @@ public:
     QString chooseOpenFile(const QString& title, const QString& folder, const QString& filter) override;
     QString chooseSaveFile(const QString& title, const QString& folder, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
+    std::optional<long> chooseColor(const QString& title, long initial) override;
     bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
     void sendKeys(const QString& keys, bool wait) override;
     QDateTime now() const override;
     QSize screenSize() const override;
     QString appTitle() const override;
+    QImage clipboardImage() const override;
 
 private:
     QString title_;

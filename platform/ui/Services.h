@@ -5,10 +5,12 @@
 #include "platform/core/Clock.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -49,6 +51,13 @@ public:
     virtual QString chooseOpenFile(const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QString chooseSaveFile(const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
+    // The colour dialog, opened on `initial` (a colour number 0x00BBGGRR); the chosen colour, or
+    // nothing when the user cancels. The default answers nothing (no dialog to show).
+    virtual std::optional<long> chooseColor(const QString& title, long initial) {
+        (void)title;
+        (void)initial;
+        return std::nullopt;
+    }
     // Starts an outside program by argument list, never through a shell, without waiting.
     // Returns false when the program cannot be started (missing file...).
     virtual bool startProgram(const QString& program, const QStringList& arguments = {},
@@ -61,6 +70,8 @@ public:
     virtual QSize screenSize() const = 0;
     // The program's title (for message boxes without a title of their own).
     virtual QString appTitle() const = 0;
+    // The picture on the system clipboard (a screen capture); a null image when it holds none.
+    virtual QImage clipboardImage() const { return QImage(); }
 
     // Shows a loaded window modally and returns once it is hidden or unloaded. The default runs the
     // window's own nested event loop, under which timers and the other windows' events keep going.
