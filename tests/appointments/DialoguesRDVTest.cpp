@@ -239,7 +239,7 @@ TEST_F(Dialogues, QuickDescriptionOkSetsItAnnulerEmptiesIt) {
     selectionne(f, 3, 5, 6);
     services.expectModal(QStringLiteral("FrmAjouter"), [&](Form& w) {
         auto& a = static_cast<FrmAjouter&>(w);
-        a.Text1->setText(QStringLiteral("DESC"));
+        a.Text1->setText(QStringLiteral("D'[%_"));  // never a problem in a name
         services.expectModal(QStringLiteral("CodesRapidesDescription"), [&](Form& d) {
             auto& c = static_cast<CodesRapidesDescription&>(d);
             EXPECT_EQ(c.caption(), "Sasise de la description du Rendez-Vous");
@@ -269,7 +269,7 @@ TEST_F(Dialogues, QuickDescriptionOkSetsItAnnulerEmptiesIt) {
         a.BtnAjouter->click();
     });
     f.mnuAjouter->click();
-    EXPECT_TRUE(rdvs().value(0).startsWith("DESC|||Gardée|0|")) << rdvs().value(0).toStdString();
+    EXPECT_TRUE(rdvs().value(0).startsWith("D'[%_|||Gardée|0|")) << rdvs().value(0).toStdString();
 }
 
 TEST_F(Dialogues, UpDownLimitsAreNumeric) {
@@ -489,4 +489,29 @@ TEST_F(Dialogues, ADatabaseThatCannotBeOpenedIsToldAndTheDialogStays) {
     });
     f.mnuAjouter->click();
     EXPECT_TRUE(rdvs().isEmpty());
+}
+
+TEST_F(Dialogues, APractitionerWithoutConfigurationCannotAddAndTheTenthShowsHisRows) {
+    Database p(Bases::Param());
+    for (int k = 2; k <= 10; ++k)
+        p.execute(QStringLiteral("insert into Praticien (codeprat, Nom, Prenom) values (?, ?, 'X')"),
+                  {QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0')), QStringLiteral("P%1").arg(k)});
+    p.close();
+    ajoute(QStringLiteral("DIXIEME"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:15"),
+           10);
+    FrmEntree& f = registre.get<FrmEntree>();
+    selectionne(f, 3, 5, 6);
+    EXPECT_TRUE(f.mnuAjouter->enabled());
+    f.mnuDocteur(9)->click();
+    EXPECT_EQ(f.NumPraticienRDV.toInt(), 10);
+    EXPECT_EQ(f.StatusBar1->panelText(2), "docteur P10 X");
+    EXPECT_EQ(f.config.NomConfig, "Défaut");
+    EXPECT_EQ(f.GrilleRDV->model()->text(9, 3), "  DIXIEME Léa");
+    EXPECT_FALSE(f.etat.mnuPurger);
+    selectionne(f, 3, 20, 21);
+    EXPECT_FALSE(f.mnuAjouter->enabled());
+    f.mnuAjouter_Click();  // disabled: opens nothing
+    f.mnuDocteur(0)->click();
+    selectionne(f, 3, 20, 21);
+    EXPECT_TRUE(f.mnuAjouter->enabled());
 }
