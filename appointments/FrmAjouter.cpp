@@ -14,7 +14,7 @@ namespace {
 constexpr ColorNumber kRouge = 0x0000FF;
 }
 
-FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" Ajouter un rendez-vous"), 11160, 5520) {
+FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" Ajouter un rendez-vous"), 11160, 4980) {
     build({{Frame2, "Frame2", QStringLiteral("Horaire"), 120, 60, 5415, 1695},
            {LblHeureDebut, "LblHeureDebut", QStringLiteral("Heure Début :"), 180, 360, 1215, 255, "Frame2"},
            {TextHeureDebut, "TextHeureDebut", QString(), 1440, 330, 795, 315, "Frame2"},
