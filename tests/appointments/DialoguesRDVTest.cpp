@@ -361,10 +361,16 @@ TEST_F(Dialogues, EditPickGivesThePatientBlancUnlinksAndAGoneRowWritesNothing) {
     });
     f.mnuEditer->click();
     EXPECT_TRUE(rdvs().value(0).startsWith("D'ARC|Jeanne|||126|")) << rdvs().value(0).toStdString();
-    // "blanc" and a typed name: no patient.
+    // "blanc" and a typed name: no patient; a blank name first is refused.
     services.expectModal(QStringLiteral("FrmEditer"), [&](Form& w) {
         auto& e = static_cast<FrmEditer&>(w);
         e.BtnInit->click();
+        e.Text1->setText(QStringLiteral("  "));
+        services.expectMsgBox(QStringLiteral("Vous devez obligatoirement entrer un Nom."));
+        e.BtnMettreAJour->click();
+        EXPECT_EQ(e.Text1->text(), "");
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_TRUE(rdvs().value(0).startsWith("D'ARC|"));
         e.Text1->setText(QStringLiteral("ANONYME"));
         e.BtnMettreAJour->click();
     });
