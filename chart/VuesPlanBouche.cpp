@@ -105,6 +105,8 @@ std::vector<LigneSource> litLignes(VuePlanBouche vue, long long patient, const Q
 // Replaces the staging table's rows by the lines, copied as the chart lists them.
 void ecritStaging(VuePlanBouche vue, long long patient, const std::vector<LigneSource>& lignes) {
     Database staging(BasesPoste::ActesPlanBouche());
+    // The workstation's own copy, rebuilt at every load: its commits need not wait for the disk.
+    staging.setScratch();
     staging.inWriteTransaction([&] {
         staging.execute(QStringLiteral("delete from ") + tableStaging(vue));
         if (lignes.empty()) return;

@@ -9,6 +9,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/FNOMMED.h"
+#include "prescriptions/Medic.h"
 
 using namespace platform::ui;
 using platform::db::DbError;
@@ -123,6 +124,7 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
     relie(BTN_AUTREMEDIC, cmdAutreMedic, &LgMedic::cmdAutreMedic_Click);
     relie(BTN_ordo, cmdOrdonnances, &LgMedic::cmdOrdonnances_Click);
     relie(btn_anul, cmdRetourHisto, &LgMedic::cmdRetourHisto_Click);
+    relie(btn_medic, cmdMedic, &LgMedic::cmdMedic_Click);
     connect(BTN_liste, &Control::click, this, [this] { ExecuteSansArret([this] { OuvreChoixMedicament(); }); });
     connect(ListeFamilles, &Control::click, this, [this] { ExecuteSansArret([this] { ListeFamilles_Click(); }); });
     connect(LMnom, &TextBox::change, this, [this] { ExecuteSansArret([this] { LMnom_Change(); }); });
@@ -141,6 +143,8 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
     // The prescription sheet, its print and the drug file come with their own windows.
     for (CommandButton* b : {BTN_ordo, cmdOrdonnances, btn_impordo, cmdImprimer, btn_medic, cmdMedic})
         b->setEnabled(false);
+    // The drug file is there.
+    for (CommandButton* b : {btn_medic, cmdMedic}) b->setEnabled(true);
 }
 
 void LgMedic::onLoad() {
@@ -377,6 +381,8 @@ void LgMedic::cmdOrdonnances_Click() {
     // OK first; whatever it did (saved and closed, or stopped), the prescription sheet follows.
     cmdOKMedic_Click();
 }
+
+void LgMedic::cmdMedic_Click() { ChoisitMedicamentPour(*this); }
 
 void LgMedic::cmdRetourHisto_Click() {
     PrescriptionEnModification = false;
