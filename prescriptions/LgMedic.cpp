@@ -1,5 +1,8 @@
 #include "prescriptions/LgMedic.h"
 
+#include "prescriptions/ImpressionOrdonnance.h"
+#include "prescriptions/OuvreOrdonnance.h"
+
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
@@ -125,6 +128,7 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
     relie(BTN_OK, cmdOKMedic, &LgMedic::cmdOKMedic_Click);
     relie(BTN_AUTREMEDIC, cmdAutreMedic, &LgMedic::cmdAutreMedic_Click);
     relie(BTN_ordo, cmdOrdonnances, &LgMedic::cmdOrdonnances_Click);
+    relie(btn_impordo, cmdImprimer, &LgMedic::cmdImprimer_Click);
     relie(btn_anul, cmdRetourHisto, &LgMedic::cmdRetourHisto_Click);
     relie(btn_medic, cmdMedic, &LgMedic::cmdMedic_Click);
     connect(BTN_liste, &Control::click, this, [this] { ExecuteSansArret([this] { OuvreChoixMedicament(); }); });
@@ -141,9 +145,6 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
         });
     });
     connect(LmDate, &Control::lostFocus, this, [this] { LmDate_LostFocus(); });
-
-    // The print of the day's prescription comes with its own window.
-    for (CommandButton* b : {btn_impordo, cmdImprimer}) b->setEnabled(false);
 }
 
 void LgMedic::onLoad() {
@@ -381,6 +382,12 @@ void LgMedic::cmdOrdonnances_Click() {
     // this window when it stayed open.
     cmdOKMedic_Click();
     OuvreOrdonnance();
+}
+
+void LgMedic::cmdImprimer_Click() {
+    // OK's own check, date test and save, then today's prescription; the window closes once printed.
+    if (!valideLigne(QStringLiteral("MESSAGE ALERTE"))) return;
+    if (ImprimeOrdonnanceDuJour()) unload();
 }
 
 void LgMedic::cmdMedic_Click() { ChoisitMedicamentPour(*this); }

@@ -1,105 +1,93 @@
-// Two workstations on one data folder: lines added at once each keep their own history link; a line
-// that one deletes while the other changes it is not written back.
-//
-// The second workstation is this test program run again with PRESC_POSTE set: its test
-// DeuxPostes.Poste then does the work that the variable names and exits.
-#include "PrescriptionsFixture.h"
+// Two workstations on one data folder: template lines recorded at once each link their own history
+// row, and a template replaced on one is read whole, old or new, on the other.
+#include "tests/prescriptions/OrdonnanceFixture.h"
 
-#include "common/ActionsHisto.h"
-
-#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <map>
 
-using namespace presctest;
+using namespace ordotest;
 
 namespace {
 
-SaisiePrescription ligneDuPoste(const QString& nom) {
-    return {QStringLiteral("15/03/2024"),
-            QStringLiteral("02"),
-            nom,
-            QStringLiteral("1"),
-            QStringLiteral("Boîte"),
-            QStringLiteral("1 g"),
-            QStringLiteral("1 cp"),
-            QString(),
-            QString()};
-}
+class Poste {
+public:
+    explicit Poste(const QStringList& args) {
+        p_.setProgram(QStringLiteral(PRESCRIPTIONS_POSTE));
+        p_.setArguments(args);
+        p_.start();
+        EXPECT_TRUE(p_.waitForStarted(10000));
+        EXPECT_TRUE(p_.waitForReadyRead(20000));
+        EXPECT_EQ(p_.readLine().trimmed(), "pret");
+    }
+    ~Poste() {
+        if (p_.state() != QProcess::NotRunning) {
+            p_.kill();
+            p_.waitForFinished(5000);
+        }
+    }
+    // Polls the process (its state changes only when asked).
+    bool enCours() {
+        if (p_.state() == QProcess::NotRunning) return false;
+        return !p_.waitForFinished(0);
+    }
+    int attend() {
+        if (p_.state() != QProcess::NotRunning) EXPECT_TRUE(p_.waitForFinished(120000));
+        const QByteArray err = p_.readAllStandardError();
+        if (!err.isEmpty()) ADD_FAILURE() << err.toStdString();
+        return p_.exitCode();
+    }
 
-// Starts this program as the second workstation for `travail` ("ajoute:<poste>:<nombre>:<patient>" or
-// "supprime:<numero>") on the practice under the current MOLVEX_ROOT.
-QProcess* lancePoste(const QString& travail) {
-    auto* p = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PRESC_POSTE"), travail);
-    p->setProcessEnvironment(env);
-    p->setProgram(QCoreApplication::applicationFilePath());
-    p->setArguments({QStringLiteral("--gtest_filter=DeuxPostes.Poste")});
-    p->start();
-    EXPECT_TRUE(p->waitForStarted(10000));
-    return p;
-}
-
-void attend(QProcess* p) {
-    EXPECT_TRUE(p->waitForFinished(120000));
-    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString() << p->readAllStandardError().toStdString();
-    delete p;
-}
+private:
+    QProcess p_;
+};
 
 }  // namespace
 
-// The work of the second workstation (skipped when run as a test of its own).
-TEST(DeuxPostes, Poste) {
-    const QString travail = qEnvironmentVariable("PRESC_POSTE");
-    if (travail.isEmpty()) GTEST_SKIP() << "le second poste des tests à deux postes";
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    const QStringList a = travail.split(QLatin1Char(':'));
-    if (a.at(0) == QLatin1String("ajoute")) {
-        for (int i = 0; i < a.at(2).toInt(); ++i)
-            EnregistreNouvelleLignePrescription(ligneDuPoste(a.at(1) + QString::number(i)), a.at(3).toLongLong(),
-                                                QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
-    } else if (a.at(0) == QLatin1String("supprime")) {
-        ASSERT_TRUE(SupprimeLigneSimple({3, a.at(1).toLongLong(), QString(), QString()}));
+TEST_F(OrdonnanceTest, TwoWorkstationsRecordingTemplateLinesAtOnceEachLinkTheirOwnHistoryRow) {
+    Poste autre({QStringLiteral("lignes"), QStringLiteral("40")});
+    for (int k = 1; k <= 40; ++k)
+        EnregistreLignesOrdonnance(7, 1, {{QStringLiteral("Poste1-%1").arg(k), QStringLiteral("1"), {}}});
+    EXPECT_EQ(autre.attend(), 0);
+    std::map<QString, QString> libelles;
+    Database presc(Bases::Prescriptions());
+    presc.forEachRow(QStringLiteral("select NumPrescription, Libellé from Prescriptions"), {},
+                     [&](const platform::db::Row& r) { libelles[r.text(0)] = r.text(1); });
+    EXPECT_EQ(libelles.size(), 80u);
+    int lignes = 0;
+    Database histo(BasesPoste::ActesEffectues());
+    histo.forEachRow(QStringLiteral("select NumLigneHisto, Libellé from AffichageHisto where typeligne = '3'"), {},
+                     [&](const platform::db::Row& r) {
+                         ++lignes;
+                         EXPECT_EQ(libelles[r.text(0)], r.text(1)) << r.text(0).toStdString();
+                     });
+    EXPECT_EQ(lignes, 80);
+}
+
+TEST_F(OrdonnanceTest, ATemplateReplacedOnOneWorkstationIsReadWholeOnTheOther) {
+    EnregistreOrdoType(
+        QStringLiteral("01"), QStringLiteral("Soins"),
+        {{QStringLiteral("V0-1"), {}, {}}, {QStringLiteral("V0-2"), {}, {}}, {QStringLiteral("V0-3"), {}, {}}});
+    Poste autre({QStringLiteral("modele"), QStringLiteral("150")});
+    static const QRegularExpression forme(QStringLiteral("^V(\\d+)-(\\d+)$"));
+    int lectures = 0;
+    QElapsedTimer temps;
+    temps.start();
+    while ((autre.enCours() || lectures == 0) && temps.elapsed() < 90000) {
+        const auto lignes = LitOrdoType(1, QStringLiteral("Soins"));
+        ++lectures;
+        ASSERT_FALSE(lignes.empty());
+        const auto premiere = forme.match(lignes[0].libelle);
+        ASSERT_TRUE(premiere.hasMatch()) << lignes[0].libelle.toStdString();
+        const int version = premiere.captured(1).toInt();
+        const size_t attendu = version == 0 ? 3 : (version % 2 ? 5 : 3);
+        ASSERT_EQ(lignes.size(), attendu) << "version " << version;
+        for (size_t i = 0; i < lignes.size(); ++i)
+            EXPECT_EQ(lignes[i].libelle, QStringLiteral("V%1-%2").arg(version).arg(i + 1));
     }
-    platform::db::Database::releaseAll();
-}
-
-TEST(DeuxPostesAjout, LinesAddedAtOnceEachLinkTheirOwnRow) {
-    testsupport::CabinetNeuf cabinet;
-    const int n = 25;
-    QProcess* a = lancePoste(QStringLiteral("ajoute:A:%1:7").arg(n));
-    QProcess* b = lancePoste(QStringLiteral("ajoute:B:%1:7").arg(n));
-    attend(a);
-    attend(b);
-    EXPECT_EQ(nombrePrescriptions(), 2 * n);
-    EXPECT_EQ(nombreHistoPrescriptions(), 2 * n);
-    Database db(fichiers(QStringLiteral("Prescriptions.mdb")));
-    int lies = 0;
-    db.forEachRow(QStringLiteral("select NumPrescription, Libellé, Heure from Prescriptions"), {},
-                  [&](const platform::db::Row& r) {
-                      const Ligne h = histo(r.value(0).toLong());
-                      ASSERT_FALSE(h.empty()) << r.text(1).toStdString();
-                      EXPECT_EQ(h.at("Libellé"), r.text(1));
-                      EXPECT_EQ(h.at("Heure"), r.text(2));
-                      ++lies;
-                  });
-    EXPECT_EQ(lies, 2 * n);
-}
-
-TEST(DeuxPostesAjout, ALineDeletedByTheOtherWhileChangedHereIsNotWrittenBack) {
-    testsupport::CabinetNeuf cabinet;
-    const long long n =
-        EnregistreNouvelleLignePrescription(ligneDuPoste(QStringLiteral("AMOXICILLINE")), 7, QStringLiteral("080000"));
-    const auto lue = LitLignePrescription(n);
-    ASSERT_TRUE(lue);
-    attend(lancePoste(QStringLiteral("supprime:%1").arg(n)));
-    SaisiePrescription s = ligneDuPoste(QStringLiteral("AMOXICILLINE"));
-    s.quantite = QStringLiteral("3");
-    EXPECT_FALSE(EnregistreLignePrescriptionModifiee(*lue, s, 7, QStringLiteral("090000")));
-    EXPECT_EQ(nombrePrescriptions(), 0);
-    EXPECT_EQ(nombreHistoPrescriptions(), 0);
-    EXPECT_TRUE(prescription(n).empty());
+    EXPECT_EQ(autre.attend(), 0);
+    EXPECT_GT(lectures, 1);
+    // The last replacement (the 150th, three lines) is what stays.
+    EXPECT_EQ(LitOrdoType(1, QStringLiteral("Soins")).size(), 3u);
 }
