@@ -159,7 +159,7 @@ ReportDefinition DefinitionImpressionDesDevis(const EnTeteImpressionDevis& e, co
     def.topMargin = 400;
     const double largeur = 10600;
     // Columns of the lines: nature, key letter, coefficient, elements, fee, base.
-    const double xNature = 0, xL = 5300, xC = 5800, xEl = 6500, xHono = 7400, xBase = 9000, wMontant = 1500;
+    const double xNature = 0, xL = 5000, xC = 5500, xEl = 6200, xHono = 7400, xBase = 9000, wMontant = 1500;
 
     ReportControl prat = reportLabel(QStringLiteral("CoordonneePrat1"), e.entete, 0, 500, 5000, 260, normal);
     prat.canGrow = true;
@@ -175,10 +175,10 @@ ReportDefinition DefinitionImpressionDesDevis(const EnTeteImpressionDevis& e, co
 
     def.pageHeader.height = 380;
     def.pageHeader.controls = {
-        reportLabel(QStringLiteral("Label3"), QStringLiteral("NATURE DES TRAVAUX"), xNature, 60, 5200, 260, gras),
+        reportLabel(QStringLiteral("Label3"), QStringLiteral("NATURE DES TRAVAUX"), xNature, 60, 4900, 260, gras),
         reportLabel(QStringLiteral("Label4"), QStringLiteral("L"), xL, 60, 450, 260, gras, Align::Center),
         reportLabel(QStringLiteral("Label5"), QStringLiteral("C"), xC, 60, 650, 260, gras, Align::Center),
-        reportLabel(QStringLiteral("Label6"), QStringLiteral("ELEMENT"), xEl, 60, 850, 260, gras, Align::Center),
+        reportLabel(QStringLiteral("Label6"), QStringLiteral("ELEMENT"), xEl, 60, 1150, 260, gras, Align::Center),
         reportLabel(QStringLiteral("Label7"), QStringLiteral("HONORAIRES"), xHono, 60, wMontant, 260, gras,
                     Align::Right),
         reportLabel(QStringLiteral("Label8"), QStringLiteral("BASE R. SS"), xBase, 60, wMontant, 260, gras,
@@ -194,7 +194,7 @@ ReportDefinition DefinitionImpressionDesDevis(const EnTeteImpressionDevis& e, co
         nature,
         reportField(QStringLiteral("LcDev"), QStringLiteral("LcDev"), xL, 30, 450, 240, normal, Align::Center),
         reportField(QStringLiteral("CoeffDev"), QStringLiteral("CoeffDev"), xC, 30, 650, 240, normal, Align::Center),
-        reportField(QStringLiteral("element"), QStringLiteral("element"), xEl, 30, 850, 240, normal, Align::Center),
+        reportField(QStringLiteral("element"), QStringLiteral("element"), xEl, 30, 1150, 240, normal, Align::Center),
         reportField(QStringLiteral("honoraire"), QStringLiteral("honoraire"), xHono, 30, wMontant, 240, normal,
                     Align::Right),
         reportField(QStringLiteral("basess"), QStringLiteral("basess"), xBase, 30, wMontant, 240, normal, Align::Right),
@@ -249,7 +249,7 @@ ReportDefinition DefinitionImpressionDesDevis(const EnTeteImpressionDevis& e, co
             pied.push_back(reportLine(QStringLiteral("Croix") + nom, x, yy + 30, c, c));
             pied.push_back(reportLine(QStringLiteral("Croix2") + nom, x, yy + 30 + c, c, -c));
         }
-        pied.push_back(reportLabel(QStringLiteral("Texte") + nom, texte, x + 300, yy, 2700, 260, normal));
+        pied.push_back(reportLabel(QStringLiteral("Texte") + nom, texte, x + 300, yy, 3300, 260, normal));
     };
     const EnTeteDevis& h = d.entete;
     boite(QStringLiteral("XFixe"), QStringLiteral("Fixe"), 0, y, h.XFixe);
@@ -262,7 +262,7 @@ ReportDefinition DefinitionImpressionDesDevis(const EnTeteImpressionDevis& e, co
     boite(QStringLiteral("XMnP"), QStringLiteral("Métal non précieux (NF EN 6871/1 )"), 3600, y, h.materiaux[2]);
     y += 300;
     boite(QStringLiteral("XResine"), QStringLiteral("Résine"), 3600, y, h.materiaux[4]);
-    boite(QStringLiteral("XCeram"), QStringLiteral("Céramique"), 6900, y, h.materiaux[6]);
+    boite(QStringLiteral("XCeram"), QStringLiteral("Céramique"), 7400, y, h.materiaux[6]);
     y += 420;
     pied.push_back(reportLabel(QStringLiteral("Label18"), QStringLiteral("Réalisation d'une prothèse transitoire ?"), 0,
                                y, 4000, 260, normal));
