@@ -1,5 +1,8 @@
 #include "prescriptions/LgMedic.h"
 
+#include "prescriptions/ImpressionOrdonnance.h"
+#include "prescriptions/OuvreOrdonnance.h"
+
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
@@ -123,6 +126,7 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
     relie(BTN_OK, cmdOKMedic, &LgMedic::cmdOKMedic_Click);
     relie(BTN_AUTREMEDIC, cmdAutreMedic, &LgMedic::cmdAutreMedic_Click);
     relie(BTN_ordo, cmdOrdonnances, &LgMedic::cmdOrdonnances_Click);
+    relie(btn_impordo, cmdImprimer, &LgMedic::cmdImprimer_Click);
     relie(btn_anul, cmdRetourHisto, &LgMedic::cmdRetourHisto_Click);
     relie(btn_medic, cmdMedic, &LgMedic::cmdMedic_Click);
     connect(BTN_liste, &Control::click, this, [this] { ExecuteSansArret([this] { OuvreChoixMedicament(); }); });
@@ -139,12 +143,6 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
         });
     });
     connect(LmDate, &Control::lostFocus, this, [this] { LmDate_LostFocus(); });
-
-    // The prescription sheet, its print and the drug file come with their own windows.
-    for (CommandButton* b : {BTN_ordo, cmdOrdonnances, btn_impordo, cmdImprimer, btn_medic, cmdMedic})
-        b->setEnabled(false);
-    // The drug file is there.
-    for (CommandButton* b : {btn_medic, cmdMedic}) b->setEnabled(true);
 }
 
 void LgMedic::onLoad() {
@@ -380,6 +378,13 @@ void LgMedic::cmdAutreMedic_Click() {
 void LgMedic::cmdOrdonnances_Click() {
     // OK first; whatever it did (saved and closed, or stopped), the prescription sheet follows.
     cmdOKMedic_Click();
+    OuvreOrdonnance();
+}
+
+void LgMedic::cmdImprimer_Click() {
+    // OK's own check, date test and save, then today's prescription; the window closes once printed.
+    if (!valideLigne(QStringLiteral("MESSAGE ALERTE"))) return;
+    if (ImprimeOrdonnanceDuJour()) unload();
 }
 
 void LgMedic::cmdMedic_Click() { ChoisitMedicamentPour(*this); }
