@@ -138,6 +138,21 @@ bool EstSousTotal(const QString& nature2) {
     return nature2.compare(QLatin1String("Sous Total"), Qt::CaseInsensitive) == 0;
 }
 
+std::optional<long long> LitModeleDevis(const QString& codePraticien) {
+    Database db(Bases::PreferencesKORSA());
+    const Variant v = db.scalar(QStringLiteral("select DEVIS from Devis where clng(CodePraticien) = ?"),
+                                {Variant(Variant(codePraticien).tryLong().value_or(0))});
+    if (v.isNull()) return std::nullopt;
+    return v.toLong();
+}
+
+std::optional<double> LitTarifCleDevis(const QString& lettreCle) {
+    Database db(Bases::CodeSecuSociale());
+    const Variant m = db.scalar(QStringLiteral("select Montant from CodesSS where code = ?"), {Variant(lettreCle)});
+    if (m.isNull()) return std::nullopt;
+    return m.toDouble();
+}
+
 // ---- Number dialog ----
 
 NumerosDevis LitNumerosDevis(long long numPatient) {

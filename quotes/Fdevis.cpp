@@ -8,7 +8,6 @@
 #include "common/Historique.h"
 #include "common/ServicesDevis.h"
 #include "platform/core/Variant.h"
-#include "platform/db/Database.h"
 #include "platform/ui/Services.h"
 #include "quotes/Devis.h"
 #include "quotes/ImpressionDevis.h"
@@ -21,15 +20,6 @@ namespace {
 const int kColonnes = 9;
 const int kLargeurs[kColonnes] = {750, 3900, 475, 525, 500, 1000, 1000, 1000, 0};
 
-// The practitioner's quote model: 1 "Ancien Devis", 2 "Devis CNSD", 3 "Bilan et Plan de Traitement";
-// nothing without a row.
-std::optional<long long> modeleDevis(const QString& codePraticien) {
-    platform::db::Database db(Bases::PreferencesKORSA());
-    const Variant v = db.scalar(QStringLiteral("select DEVIS from Devis where clng(CodePraticien) = ?"),
-                                {Variant(Variant(codePraticien).tryLong().value_or(0))});
-    if (v.isNull()) return std::nullopt;
-    return v.toLong();
-}
 }  // namespace
 
 Fdevis::Fdevis() : Form(QStringLiteral("Fdevis"), QStringLiteral("DEVIS"), 12100, 9900) {
@@ -199,7 +189,7 @@ void Fdevis::Rafraichit(bool entete) {
     const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
     if (entete) {
         commglobal->setText(QString());
-        const auto modele = modeleDevis(prat);
+        const auto modele = LitModeleDevis(prat);
         if (!modele || *modele == 1)
             Devis1->setValue(true);
         else if (*modele == 2)

@@ -8,7 +8,6 @@
 #include "common/ModesLignes.h"
 #include "common/ServicesDevis.h"
 #include "platform/core/Variant.h"
-#include "platform/db/Database.h"
 #include "platform/ui/Services.h"
 #include "quotes/Devis.h"
 #include "quotes/Fdevis.h"
@@ -74,6 +73,8 @@ ldevis::ldevis() : Form(QStringLiteral("ldevis"), QStringLiteral("Ligne Devis"),
     for (int i = 0; i < 36; ++i)
         build({{SSRibbon1, "SSRibbon1", i, QString(), 120 + (i % 12) * 1030, 3000 + (i / 12) * 420, 1000, 360}});
     txtNumLigneDev->setVisible(false);
+    // The widths of the Devis columns (texts of 255 characters).
+    for (TextBox* t : {dcode, dlibelle, dcotationpr, dqfacture}) t->setMaxLength(255);
     list->setBorderStyle(1);
     list->setToolTipText(QStringLiteral("Liste des codes actes"));
     cmdOK->setToolTipText(QStringLiteral("Valider Acte"));
@@ -198,10 +199,9 @@ void ldevis::dcotationpr_LostFocus() {
     if (coeff.isEmpty() || lc.isEmpty()) return;
     const auto c = NombreDevis(coeff);
     if (!c) return;
-    platform::db::Database db(Bases::CodeSecuSociale());
-    const Variant m = db.scalar(QStringLiteral("select Montant from CodesSS where code = ?"), {Variant(lc)});
-    if (m.isNull()) return;
-    mrembourse->setText(FormateMontantDevis(*c * m.toDouble()));
+    const auto m = LitTarifCleDevis(lc);
+    if (!m) return;
+    mrembourse->setText(FormateMontantDevis(*c * *m));
 }
 
 void ldevis::ListeDts_Click(int index) {

@@ -245,3 +245,17 @@ TEST_F(DevisDonnees, StockCommentsListAllButType1AndKeepApostrophes) {
     EXPECT_EQ(LitCommentaireDevis("L'implant d'Élise"), "Nouveau");
     EXPECT_FALSE(LitCommentaireDevis("Inconnu"));
 }
+
+TEST_F(DevisDonnees, LongLabelsWithApostrophesAndAccentsStoreAndReadBack) {
+    const QString libelle =
+        QStringLiteral("Couronne d'usage céramo-métallique « provisoire » ") + QString(200, QChar(0x00E9));
+    const QString label = libelle.left(255);
+    SaisieLigneDevis s{"HBLD'1", label, "SPR", "50", "2", "2", "1", "12,5", "10"};
+    ASSERT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 2);
+    const LigneDevis l = LitDevis(7, 1).lignes.at(0);
+    EXPECT_EQ(l.Nature2, label);
+    EXPECT_EQ(l.Code, "HBLD'1");
+    EXPECT_EQ(l.honoraire, "25");
+    EXPECT_EQ(l.basess, "10");
+    EXPECT_EQ(l.restacharg, "18,00");
+}

@@ -125,6 +125,12 @@ TEST_F(DevisFenetreOuverte, LinesThroughTheLineForm) {
             EXPECT_EQ(l.dqremboursee->text(), "1");
             EXPECT_EQ(l.dmontant->text(), "120,00");
             EXPECT_EQ(l.mrembourse->text(), "107,50");
+            // The coefficient left: the unit base from the key letter's tariff.
+            l.dcotationpr->setText("40");
+            emit l.dcotationpr->lostFocus();
+            EXPECT_EQ(l.mrembourse->text(), "86,00");
+            l.dcotationpr->setText("50");
+            emit l.dcotationpr->lostFocus();
             emit l.cmdOK->click();
         });
         emit d.cmdAjouter->click();
@@ -347,4 +353,31 @@ TEST_F(DevisFenetreOuverte, EstimateStockCommentsPrintAndPreview) {
         w.unload();
     });
     EXPECT_TRUE(OuvreDevisDuCommentaire("Création DEVIS n°100"));
+}
+
+namespace {
+class ImprimanteEnPanne : public platform::print::Sink {
+public:
+    bool output(const platform::print::PrintDocument&) override {
+        error_ = QStringLiteral("Imprimante hors ligne");
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(DevisFenetreOuverte, APrintThatDidNotComeOutWritesNoComment) {
+    ligne(7, 4, 2, "Couronne", 100, 60);
+    preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
+    ImprimanteEnPanne panne;
+    platform::print::printer().setSink(&panne);
+    ouvre("04", [&](Fdevis& d) {
+        d.commglobal->setText("Stocké malgré la panne");
+        services->expectMsgBox("Le devis n'a pas été imprimé");
+        emit d.cmdImprimerDevis->click();
+    });
+    platform::print::printer().setSink(nullptr);
+    EXPECT_EQ(compte(Bases::Commentaires(), "select count(*) from Commentaires"), 0);
+    EXPECT_EQ(LitEnTeteDevis(7, 4)->commglobal, "Stocké malgré la panne");
+    // The lines were staged in the workstation's copy (here in the data root, as the program folder is).
+    EXPECT_EQ(compte(BasesPoste::ImpressionMolvex(), "select count(*) from ImprimeDevis"), 1);
 }
