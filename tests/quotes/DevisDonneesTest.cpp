@@ -3,6 +3,8 @@
 #include "DevisFixture.h"
 #include "quotes/OuvertureDevis.h"
 
+#include <QProcess>
+
 using namespace quotestest;
 
 TEST(DevisMontants, TwoDecimalsWithTheCommaHalvesAwayFromZero) {
@@ -258,4 +260,25 @@ TEST_F(DevisDonnees, LongLabelsWithApostrophesAndAccentsStoreAndReadBack) {
     EXPECT_EQ(l.honoraire, "25");
     EXPECT_EQ(l.basess, "10");
     EXPECT_EQ(l.restacharg, "18,00");
+}
+
+TEST_F(DevisDonnees, TwoWorkstationsNeverGiveOneLineNumberTwice) {
+    SaisieLigneDevis s{"HBLD", "Ici", "SPR", "50", "1", "1", "1", "10", "5"};
+    ASSERT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 2);
+    QProcess autre;
+    autre.start(QStringLiteral(QUOTES_WORKER), {"7", "1", "20"});
+    ASSERT_TRUE(autre.waitForStarted(10000));
+    for (int i = 0; i < 20; ++i) {
+        AjouteLigneDevis(7, 1, s, "20240315");
+        ASSERT_TRUE(InsereLigneDevis(7, 1, 2, s, "20240315"));
+    }
+    ASSERT_TRUE(autre.waitForFinished(60000));
+    EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+    const std::vector<long long> n = [] {
+        std::vector<long long> v;
+        for (const LigneDevis& l : LitDevis(7, 1).lignes) v.push_back(l.NumLigneDevis);
+        return v;
+    }();
+    ASSERT_EQ(n.size(), 81u);
+    for (size_t i = 0; i < n.size(); ++i) EXPECT_EQ(n[i], static_cast<long long>(i) + 2) << i;
 }
