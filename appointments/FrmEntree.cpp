@@ -1,5 +1,10 @@
 #include "appointments/FrmEntree.h"
 
+#include "appointments/FrmJourExclure.h"
+#include "appointments/FrmPurger.h"
+#include "appointments/FrmSauvegarde.h"
+#include "appointments/FrmTrancheHoraire.h"
+
 #include "common/Bases.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
@@ -147,6 +152,7 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     connect(Timer1, &Timer::timer, this, [this] { ExecuteSansArret([this] { Timer1_Timer(); }); });
     connect(menuAllerHisto, &Control::click, this, [this] { ExecuteSansArret([this] { menuAllerHisto_Click(); }); });
     connect(BtnQuitter, &Control::click, this, [this] { BtnQuitter_Click(); });
+    ouvreDialogues();
     connect(mnuquitter, &Control::click, this, [this] { BtnQuitter_Click(); });
 }
 
@@ -239,6 +245,7 @@ void FrmEntree::Demarre() {
     GrilleRDV->setRow(1);
     demarre = true;
     for (Menu* m : {mnuRafraichir, mnuJour, mnusemaine, menuAllerHisto}) m->setEnabled(true);
+    activeDialogues();
     Timer1->setEnabled(true);
     if (etat.configParDefaut)
         services().msgBox(carnet::MessageAucuneConfiguration(), vbExclamation, QStringLiteral("Configuration"));
@@ -1005,4 +1012,29 @@ void FrmEntree::GrilleJour_MouseUp(FlexGrid* g, int button) {
         RechargerConfigJour = valeur;
     }
     if (button == 2) mnupatient->popup();
+}
+
+// ---------------------------------------------------------------- dialogs of the book
+
+namespace {
+template <class F>
+void montre() {
+    ExecuteSansArret([] { form<F>().show(vbModal); });
+}
+}  // namespace
+
+void FrmEntree::ouvreDialogues() {
+    connect(mnutranche, &Control::click, this, [] { montre<FrmTrancheHoraire>(); });
+    connect(mnuexclure, &Control::click, this, [] { montre<FrmJourExclure>(); });
+    connect(mnuPurger, &Control::click, this, [] { montre<FrmPurger>(); });
+    connect(mnuSauver, &Control::click, this, [] { montre<FrmSauvegarde>(); });
+    connect(menuSuppConfig, &Control::click, this, [] { montre<SuppConfig>(); });
+}
+
+void FrmEntree::activeDialogues() {
+    mnutranche->setEnabled(etat.mnutranche);
+    mnuexclure->setEnabled(etat.mnuexclure);
+    mnuSauver->setEnabled(etat.mnuSauver);
+    menuSuppConfig->setEnabled(true);
+    mnuPurger->setEnabled(etat.mnuPurger);
 }

@@ -137,6 +137,8 @@ protected:
     void onResize() override;
 
 private:
+    void ouvreDialogues();   // the menu items of the book's dialogs
+    void activeDialogues();  // their enabling once started
     void Demarre();
     void deplaceSemaine(const QDate& d);
     void placeBande();
