@@ -1,9 +1,12 @@
 #include "appointments/FrmEntree.h"
 
+#include "appointments/Absents.h"
+#include "appointments/FrmDateImpression.h"
 #include "appointments/FrmJourExclure.h"
 #include "appointments/FrmPurger.h"
 #include "appointments/FrmSauvegarde.h"
 #include "appointments/FrmTrancheHoraire.h"
+#include "appointments/ListingAbsent.h"
 
 #include "common/Bases.h"
 #include "common/ErreurBase.h"
@@ -595,6 +598,7 @@ void FrmEntree::AfficheSelection() {
     StatusBar1->setPanelText(3, carnet::TextePanneau3(HeureDebutRDV, HeureFinRDV));
     StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
     StatusBar1->setPanelText(1, carnet::TextePanneau1(NomRDV, PrenomRDV, DescriptionRDV));
+    mnuLettre->setEnabled(menusSelection.lettre);
 }
 
 void FrmEntree::resetSelection(FlexGrid* g) {
@@ -1029,6 +1033,15 @@ void FrmEntree::ouvreDialogues() {
     connect(mnuPurger, &Control::click, this, [] { montre<FrmPurger>(); });
     connect(mnuSauver, &Control::click, this, [] { montre<FrmSauvegarde>(); });
     connect(menuSuppConfig, &Control::click, this, [] { montre<SuppConfig>(); });
+    connect(mnuListAbs, &Control::click, this, [] { montre<ListingAbsent>(); });
+    connect(mnuLettre, &Control::click, this, [this] { ExecuteSansArret([this] { mnuLettre_Click(); }); });
+    connect(mnuImprimer, &Control::click, this, [this] {
+        ExecuteSansArret([this] {
+            FrmDateImpression& d = form<FrmDateImpression>();
+            d.DateJour->setText(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
+            d.show(vbModal);
+        });
+    });
 }
 
 void FrmEntree::activeDialogues() {
@@ -1037,4 +1050,20 @@ void FrmEntree::activeDialogues() {
     mnuSauver->setEnabled(etat.mnuSauver);
     menuSuppConfig->setEnabled(true);
     mnuPurger->setEnabled(etat.mnuPurger);
+    mnuImprimer->setEnabled(true);
+    mnuListAbs->setEnabled(true);
+}
+
+void FrmEntree::mnuLettre_Click() {
+    if (!menusSelection.lettre) return;
+    QString erreur;
+    QString fait;
+    {
+        HourglassGuard sablier;
+        fait = carnet::EditeLettreRDV(carnet::Lettre::Annulation, NumPraticienRDV.trimmed().toLongLong(),
+                                      NumPatientRDV.trimmed().toLongLong(), txtNumJourEnCours->text(), &erreur);
+    }
+    if (fait.isEmpty())
+        msgBox(QStringLiteral("La lettre d'annulation n'a pas pu être écrite : ") + erreur, vbOKOnly | vbExclamation,
+               QStringLiteral("Lettre d'Annulation"));
 }

@@ -138,6 +138,7 @@ protected:
 
 private:
     void ouvreDialogues();   // the menu items of the book's dialogs
+    void mnuLettre_Click();  // the cancellation letter of the appointment under the selection
     void activeDialogues();  // their enabling once started
     void Demarre();
     void deplaceSemaine(const QDate& d);

@@ -6,6 +6,7 @@
 //   molvex-install --poste "S:\Molvex"      a further workstation of the practice whose data root is S:\Molvex
 //   molvex-install --programme "C:\Molvex"  the workstation's program folder (default "C:\Molvex")
 #include "appointments/ImagesBlocs.h"
+#include "appointments/ModelesCarnet.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
 #include "schema/Practice.h"
@@ -103,6 +104,8 @@ int main(int argc, char* argv[]) {
         QStringList report = schema::createPractice(setup);
         report << writeBackgrounds(setup.folders.program);
         report << carnet::EcritImagesBlocs(setup.folders.program);
+        report << carnet::EcritModelesCarnet(setup.folders.program,
+                                             setup.folders.dataRoot + QStringLiteral("\\Fichiers"));
         for (const auto& line : report) out() << line << '\n';
         if (report.isEmpty())
             out() << "Rien à créer : tout existe déjà.\n";
