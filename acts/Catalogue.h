@@ -7,6 +7,7 @@
 // in bound; a code prefix matches as typed, its wildcard characters included. Failures of the
 // database layer go to the caller as DbError.
 #include "acts/ActesSoins.h"
+#include "common/CopieCatalogue.h"  // CopieFichierActes
 
 #include <QString>
 #include <QStringList>
@@ -52,9 +53,3 @@ bool SupprimeCodeCatalogue(const QString& codePraticien, const QString& code);
 
 // The practitioners' codes of the practice ("01", "02"...), each once.
 QStringList LitCodesPraticiens();
-
-// Gives a new practitioner (code "02" to "20") a copy of every catalogue row of practitioner 1, with
-// the old full label emptied. Practitioner 1, and a code that is no number, copies nothing. Rows
-// the new practitioner already had stay, and a code he already has is not copied again (a
-// practitioner number created a second time would otherwise list each code twice). One unit.
-void CopieFichierActes(const QString& codePraticien);

@@ -1,8 +1,11 @@
 #include "appointments/FrmEntree.h"
 
 #include "appointments/Absents.h"
+#include "appointments/FrmAPropos.h"
 #include "appointments/FrmDateImpression.h"
 #include "appointments/FrmJourExclure.h"
+#include "appointments/FrmJourMois.h"
+#include "appointments/FrmMois.h"
 #include "appointments/FrmPurger.h"
 #include "appointments/FrmSauvegarde.h"
 #include "appointments/FrmTrancheHoraire.h"
@@ -31,9 +34,18 @@ constexpr ColorNumber kRouge = 0x0000FF;
 
 QLocale francais() { return QLocale(QLocale::French, QLocale::France); }
 
+FrmEntree* gEntree = nullptr;
+
 }  // namespace
 
+FrmEntree* FrmEntreeCourante() { return gEntree; }
+
+FrmEntree::~FrmEntree() {
+    if (gEntree == this) gEntree = nullptr;
+}
+
 FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carnet de rendez-vous"), 15360, 11520) {
+    gEntree = this;
     build({{GrilleRDV, "GrilleRDV", QString(), 0, 0, 15360, 9900},
            {GrilleRDV02, "GrilleRDV02", QString(), 0, 0, 7620, 9900},
            {GrilleRDV03, "GrilleRDV03", QString(), 7740, 0, 7620, 9900},
@@ -157,6 +169,10 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     connect(BtnQuitter, &Control::click, this, [this] { BtnQuitter_Click(); });
     ouvreDialogues();
     connect(mnuquitter, &Control::click, this, [this] { BtnQuitter_Click(); });
+    connect(BtnMois, &Control::click, this, [this] { ExecuteSansArret([this] { BtnMois_Click(); }); });
+    connect(mnuAPropos, &Control::click, this, [this] { ExecuteSansArret([this] { mnuAPropos_Click(); }); });
+    connect(mnuReporter, &Control::click, this, [this] { ExecuteSansArret([this] { mnuReporter_Click(); }); });
+    connect(mnuRubrique, &Control::click, this, [this] { mnuRubrique_Click(); });
 }
 
 QDate FrmEntree::jourEnCours() const {
@@ -247,7 +263,8 @@ void FrmEntree::Demarre() {
     GrilleRDV->setCol(std::max(1, carnet::ColonneJour(config, carnet::Jour(etat.jourEnCours))));
     GrilleRDV->setRow(1);
     demarre = true;
-    for (Menu* m : {mnuRafraichir, mnuJour, mnusemaine, menuAllerHisto}) m->setEnabled(true);
+    for (Menu* m : {mnuRafraichir, mnuJour, mnusemaine, menuAllerHisto, mnuAPropos, mnuRubrique}) m->setEnabled(true);
+    BtnMois->setEnabled(true);
     activeDialogues();
     Timer1->setEnabled(true);
     if (etat.configParDefaut)
@@ -679,11 +696,11 @@ void FrmEntree::TraceGrille2Et3Jour() {
     setScreenMousePointer(vbHourglass);
     GrilleRDV02->model()->clear();
     GrilleRDV03->model()->clear();
-    // Without a configuration of the practitioner both grids stay cleared.
-    if (const auto c = configJour()) {
-        traceDemiJournee(GrilleRDV02, c->HeureMatinDebut, c->HeureMatinFin, c->IntervalleMinutes);
-        traceDemiJournee(GrilleRDV03, c->HeureApresMidiDebut, c->HeureApresMidiFin, c->IntervalleMinutes);
-    }
+    // A practitioner without a configuration of his own gets the grids of the configuration in
+    // force, as his appointments are placed with it.
+    const Configuration c = configJour().value_or(config);
+    traceDemiJournee(GrilleRDV02, c.HeureMatinDebut, c.HeureMatinFin, c.IntervalleMinutes);
+    traceDemiJournee(GrilleRDV03, c.HeureApresMidiDebut, c.HeureApresMidiFin, c.IntervalleMinutes);
     setScreenMousePointer(vbDefault);
 }
 
@@ -1018,28 +1035,69 @@ void FrmEntree::GrilleJour_MouseUp(FlexGrid* g, int button) {
     if (button == 2) mnupatient->popup();
 }
 
+// ---------------------------------------------------------------- small dialogs
+
+void FrmEntree::montreBoite(Form& f) {
+    ++boitesOuvertes;
+    struct Ferme {
+        int& n;
+        ~Ferme() { --n; }
+    } ferme{boitesOuvertes};
+    f.show(vbModal);
+}
+
+void FrmEntree::AfficheJour(const QDate& d) {
+    if (!demarre || !d.isValid()) return;
+    setJourEnCours(d);
+    if (VueSemaine) {
+        // The selection moves to the day's column, keeping its rows: the day stays the current one.
+        const int c = carnet::ColonneJour(config, carnet::Jour(d));
+        if (c >= 1 && c < GrilleRDV->cols() - 1 && GrilleRDV->col() != c) {
+            const int haut = GrilleRDV->row(), bas = GrilleRDV->rowSel();
+            GrilleRDV->setCol(c);
+            GrilleRDV->setColSel(c);
+            GrilleRDV->setRow(haut);
+            GrilleRDV->setRowSel(bas);
+        }
+        setJourEnCours(d);
+    }
+    RedessineVue();
+}
+
+void FrmEntree::BtnMois_Click() {
+    if (!demarre) return;
+    montreBoite(boite<FrmMois>());
+}
+
+void FrmEntree::mnuAPropos_Click() { montreBoite(boite<FrmAPropos>()); }
+
+void FrmEntree::mnuReporter_Click() {
+    // The command stays hidden and disabled; the calendar has nothing to postpone to.
+    if (!mnuReporter->enabled()) return;
+    montreBoite(boite<FrmJourMois>());
+}
+
+void FrmEntree::mnuRubrique_Click() { services().sendKeys(QStringLiteral("{F1}")); }
+
 // ---------------------------------------------------------------- dialogs of the book
 
-namespace {
-template <class F>
-void montre() {
-    ExecuteSansArret([] { form<F>().show(vbModal); });
-}
-}  // namespace
-
 void FrmEntree::ouvreDialogues() {
-    connect(mnutranche, &Control::click, this, [] { montre<FrmTrancheHoraire>(); });
-    connect(mnuexclure, &Control::click, this, [] { montre<FrmJourExclure>(); });
-    connect(mnuPurger, &Control::click, this, [] { montre<FrmPurger>(); });
-    connect(mnuSauver, &Control::click, this, [] { montre<FrmSauvegarde>(); });
-    connect(menuSuppConfig, &Control::click, this, [] { montre<SuppConfig>(); });
-    connect(mnuListAbs, &Control::click, this, [] { montre<ListingAbsent>(); });
+    const auto montre = [this](auto* type) {
+        using F = std::remove_pointer_t<decltype(type)>;
+        ExecuteSansArret([this] { montreBoite(boite<F>()); });
+    };
+    connect(mnutranche, &Control::click, this, [montre] { montre(static_cast<FrmTrancheHoraire*>(nullptr)); });
+    connect(mnuexclure, &Control::click, this, [montre] { montre(static_cast<FrmJourExclure*>(nullptr)); });
+    connect(mnuPurger, &Control::click, this, [montre] { montre(static_cast<FrmPurger*>(nullptr)); });
+    connect(mnuSauver, &Control::click, this, [montre] { montre(static_cast<FrmSauvegarde*>(nullptr)); });
+    connect(menuSuppConfig, &Control::click, this, [montre] { montre(static_cast<SuppConfig*>(nullptr)); });
+    connect(mnuListAbs, &Control::click, this, [montre] { montre(static_cast<ListingAbsent*>(nullptr)); });
     connect(mnuLettre, &Control::click, this, [this] { ExecuteSansArret([this] { mnuLettre_Click(); }); });
     connect(mnuImprimer, &Control::click, this, [this] {
         ExecuteSansArret([this] {
-            FrmDateImpression& d = form<FrmDateImpression>();
+            FrmDateImpression& d = boite<FrmDateImpression>();
             d.DateJour->setText(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
-            d.show(vbModal);
+            montreBoite(d);
         });
     });
 }

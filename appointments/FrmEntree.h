@@ -19,6 +19,7 @@ class FrmEntree : public platform::ui::Form {
     Q_OBJECT
 public:
     FrmEntree();
+    ~FrmEntree() override;
 
     platform::ui::FlexGrid* GrilleRDV{};
     platform::ui::FlexGrid* GrilleRDV02{};
@@ -107,6 +108,20 @@ public:
     void Timer1_Timer();
     int msgBox(const QString& texte, int style, const QString& titre);
     int boitesOuvertes = 0;
+    // A dialog of the book, from the registry that loaded this window.
+    template <class F>
+    F& boite() {
+        return (registry() ? *registry() : platform::ui::forms()).get<F>();
+    }
+    // Shows a dialog modally; while it is open the refresh keeps what it acts on.
+    void montreBoite(platform::ui::Form& f);
+    // The month picker's choice: the day becomes current and the view shown is redrawn for it (in
+    // the week view the selection moves to that day's column when it is shown).
+    void AfficheJour(const QDate& d);
+    void BtnMois_Click();
+    void mnuAPropos_Click();
+    void mnuReporter_Click();
+    void mnuRubrique_Click();
 
     // Draws one block in column `colonne` of a grid; `jourBloc` the appointment's day.
     void AfficheFourchette(platform::ui::FlexGrid* g, const QDate& jourBloc, int colonne, int premiere, int derniere,
@@ -159,3 +174,7 @@ private:
     std::optional<carnet::Configuration> configJour() const;
     QImage piece(const QString& morceau, int jour);
 };
+
+// The book's main window while it exists (the process keeps one); null otherwise. The dialogs
+// trade their values with it.
+FrmEntree* FrmEntreeCourante();

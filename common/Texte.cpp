@@ -2,6 +2,7 @@
 
 #include "platform/ui/Services.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -96,27 +97,30 @@ QString TexteADecouper;
 QStringList MorceauxTexte;
 int NbMorceaux = 0;
 
-void DecoupeTexte() {
-    MorceauxTexte = QStringList(11);
-    NbMorceaux = 0;
-    const QString texte = TexteADecouper.toUpper();
+QStringList DecoupeTexte(const QString& texteADecouper) {
+    QStringList phrases;
+    const QString texte = texteADecouper.toUpper();
     qsizetype consomme = 0;
-    qsizetype depuis = 0;
     for (;;) {
-        const qsizetype point = texte.indexOf(QLatin1Char('.'), depuis);
+        const qsizetype point = texte.indexOf(QLatin1Char('.'), consomme);
         if (point < 0) break;
         QString phrase = common::trimSpaces(texte.mid(consomme, point + 1 - consomme));
         consomme = point + 1;
-        depuis = point + 1;
         // A sentence that starts on a new line loses the line break (CR LF, or a lone LF or CR).
         if (phrase.startsWith(QLatin1String("\r\n")))
             phrase.remove(0, 2);
         else if (phrase.startsWith(QLatin1Char('\n')) || phrase.startsWith(QLatin1Char('\r')))
             phrase.remove(0, 1);
-        ++NbMorceaux;
-        if (MorceauxTexte.size() <= NbMorceaux) MorceauxTexte.append(QString());
-        MorceauxTexte[NbMorceaux] = phrase;
+        phrases << phrase;
     }
+    return phrases;
+}
+
+void DecoupeTexte() {
+    const QStringList phrases = DecoupeTexte(TexteADecouper);
+    NbMorceaux = int(phrases.size());
+    MorceauxTexte = QStringList(std::max<qsizetype>(11, phrases.size() + 1));
+    for (qsizetype i = 0; i < phrases.size(); ++i) MorceauxTexte[i + 1] = phrases[i];
 }
 
 QString TexteChampPrecedent;

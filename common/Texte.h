@@ -43,6 +43,8 @@ extern QString TexteADecouper;
 extern QStringList MorceauxTexte;
 extern int NbMorceaux;
 void DecoupeTexte();
+// The same sentences, from the text given, in order (the pure form: no shared table is touched).
+QStringList DecoupeTexte(const QString& texte);
 
 // Keeps an entry field within `maximum` characters (surrounding spaces not counted). Called from the
 // field's change handler with its text: a text too long is replaced by the text the field held

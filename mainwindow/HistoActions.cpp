@@ -24,6 +24,8 @@
 #include "common/ModesLignes.h"
 #include "mainwindow/HistoDisplay.h"
 #include "platform/ui/Services.h"
+#include "prescriptions/LgMedic.h"
+#include "prescriptions/OuvreOrdonnance.h"
 
 #include <optional>
 
@@ -92,10 +94,9 @@ void HistoBase::connecteActionsHisto() {
     branche(Btn_Devis, &HistoBase::cmddevisClick);
     branche(Btn_nOTEhONO, &HistoBase::OuvreNoteHonoraires);
     branche(Btn_Modif, &HistoBase::ModifieLigneHisto);
-    for (Control* c : std::initializer_list<Control*>{Btn_medic, Btn_Ordo, Btn_Devis, Btn_nOTEhONO})
-        c->setEnabled(false);
-    // The act, payment and comment lines (new and changed) have their windows.
-    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_Reglement, Btn_Modif})
+    for (Control* c : std::initializer_list<Control*>{Btn_Devis, Btn_nOTEhONO}) c->setEnabled(false);
+    // The act, payment, comment and prescription lines (new and changed) and the prescription sheet have their windows.
+    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Modif, Btn_Ordo})
         c->setEnabled(true);
 
     QObject::connect(HistoGrid, &Control::dblClick, this, [this] {
@@ -148,7 +149,7 @@ void HistoBase::cmdCommentairesClick() {
 
 void HistoBase::AjouteLigneMedicament() {
     QuitteVueActesEnCours();
-    // The prescription line window LgMedic comes with the prescriptions.
+    LgMedic::OuvreNouvelleLigne();
 }
 
 void HistoBase::AjouteLigneReglement() {
@@ -158,7 +159,7 @@ void HistoBase::AjouteLigneReglement() {
 
 void HistoBase::OuvreOrdonnance() {
     QuitteVueActesEnCours();
-    // The prescription sheet Lmedic comes with the prescriptions.
+    ::OuvreOrdonnance();
 }
 
 void HistoBase::cmddevisClick() {
@@ -175,7 +176,7 @@ void HistoBase::ModifieLigneHisto() {
     if (HistoGrid->rows() <= 1) return;
     ModificationLigneEnCours = true;
     try {
-        // Each kind of line opens its own window: LgActe, LGREG and LgCom here; LgMedic, Fdevis and
+        // Each kind of line opens its own window: LgActe, LGREG, LgCom and LgMedic here; Fdevis and
         // FeuilleOrtho come with their own areas of the program.
         const LigneChoisie l = ligneChoisie(*HistoGrid);
         bool vueRendue = true;
@@ -187,6 +188,9 @@ void HistoBase::ModifieLigneHisto() {
         } else if (l.type == 2 && !l.libelle.contains(DemandeEntente)) {
             // A quote's creation comment opens the quote, which comes with the quotes.
             LgCom::OuvreCommentaireModifie(l.numero);
+        } else if (l.type == 3) {
+            // A line whose row is gone is refused with a message; the view returns all the same.
+            LgMedic::OuvreLigneModifiee(l.numero);
         }
         if (vueRendue) QuitteVueActesEnCours();
     } catch (...) {

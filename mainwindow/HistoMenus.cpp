@@ -21,6 +21,7 @@
 #include "patient/VisualiserAlarmes.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
+#include "prescriptions/Medic.h"
 #include "settings/preference.h"
 
 #include <QKeySequence>
@@ -221,6 +222,7 @@ void HistoBase::relieMenus() {
     branche(menuCalculSoldePatient, [] { CalculSoldePatients(); });
     branche(menuHistoComplet, [this] { menuHistoCompletClick(); });
     branche(MnuCalculatrice, [this] { MnuCalculatriceClick(); });
+    branche(medicaments, [this] { medicamentsClick(); });
     branche(aidecontext, [this] { aidecontextClick(); });
 
     branche(cmdActesEncours, [this] { cmdActesEncoursClick(); });
@@ -241,7 +243,6 @@ void HistoBase::relieMenus() {
                     menuEditionDate,
                     menuMailMolvex,
                     codess,
-                    medicaments,
                     menuLIstingPATJOUR,
                     menuListingFicheVisu,
                     ListingLastPat,
@@ -353,6 +354,8 @@ void HistoBase::MdsioIClick() { LanceProgrammePoste(QStringLiteral("DSIOImport.e
 
 void HistoBase::MnuCalculatriceClick() { LanceCalculatrice(); }
 
+void HistoBase::medicamentsClick() { OuvreFichierMedicaments(); }
+
 void HistoBase::aidecontextClick() {
     // The help file, or the user manual when the practitioner works with the word processor; each is
     // opened with the desktop's program for it, and nothing happens when it is missing.
@@ -363,7 +366,6 @@ void HistoBase::aidecontextClick() {
 }
 
 // Not delivered yet: their windows come with their own parts of the program.
-void HistoBase::medicamentsClick() {}
 void HistoBase::ListingLastPatClick() {}
 void HistoBase::mstatClick() {}
 void HistoBase::menuDEvalideLettreClick() {}

@@ -117,12 +117,14 @@ TableDef couleurActe() {
 }
 
 TableDef chartRule(const QString& name) {
-    return table(name, {
+    // Looked up by code for every act the chart draws, and at each keystroke of the settings window.
+    return withIndex(table(name, {
                            "code TEXT(30)",
                            "NumPrat TEXT(2)",
                            "TypeActe TEXT",
                            "couleur LONG",
-                       });
+                       }),
+                     name + QStringLiteral("Code"), {QStringLiteral("code")});
 }
 
 TableDef chartMaterial(const QString& name) {

@@ -105,6 +105,17 @@ bool writeActListTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+// The drug list: a table of three columns (drug, posology, contra-indication) whose first body cell
+// is the bookmark "Début" (the list adds one row per drug).
+bool writeDrugListTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph(QStringLiteral("Liste des médicaments"), titleStyle());
+    b.table({3400, 3600, 2300},
+            {QStringLiteral("Médicament"), QStringLiteral("Posologie"), QStringLiteral("Contre-indication")}, 1,
+            QStringLiteral("Début"));
+    return b.save(windowsPath, error);
+}
+
 namespace {
 // The receipt's heading: letterhead lines 1 to 15, the patient (title, name, first name, two address
 // lines, post code, town), the practitioner (title, name, first name), the practice's town, the date.
@@ -165,6 +176,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ListeActe.doc"), &writeActListTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"), &writeReceiptHeadingTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\RecuMolvex.doc"), &writeReceiptTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Documents\\ImprimeMedicaments.doc"), &writeDrugListTemplate);
     return report;
 }
 

@@ -16,6 +16,8 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly);
 bool writePatientSheetTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeActListTemplate(const QString& windowsPath, QString* error = nullptr);
+// The drug list (Documents\ImprimeMedicaments.doc).
+bool writeDrugListTemplate(const QString& windowsPath, QString* error = nullptr);
 // The cash receipt's heading (Fichiers\ModèleHonnoraire.doc: a table of 27 cells whose first holds
 // the bookmark "Début") and the receipt itself (Documents\RecuMolvex.doc: the same heading, then the
 // bookmarks "FactureNote" and "Montant").

@@ -9,6 +9,7 @@
 #include "appointments/ModelesCarnet.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
+#include "prescriptions/ModelesOrdonnance.h"
 #include "schema/Practice.h"
 
 #include <QColor>
@@ -106,6 +107,8 @@ int main(int argc, char* argv[]) {
         report << carnet::EcritImagesBlocs(setup.folders.program);
         report << carnet::EcritModelesCarnet(setup.folders.program,
                                              setup.folders.dataRoot + QStringLiteral("\\Fichiers"));
+        QString erreur;
+        if (!EcritModelesOrdonnance(setup.folders.program, &report, &erreur)) throw schema::PracticeError(erreur);
         for (const auto& line : report) out() << line << '\n';
         if (report.isEmpty())
             out() << "Rien à créer : tout existe déjà.\n";

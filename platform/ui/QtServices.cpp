@@ -3,6 +3,7 @@
 #include "platform/fs/Paths.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -131,6 +132,14 @@ QString QtServices::chooseSaveFile(const QString& title, const QString& folder, 
 QString QtServices::chooseFolder(const QString& title, const QString& folder) {
     if (headless()) return {};
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, nativeIfWindowsPath(folder));
+}
+
+std::optional<long> QtServices::chooseColor(const QString& title, long initial) {
+    if (headless()) return std::nullopt;
+    const QColor depart(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
+    const QColor c = QColorDialog::getColor(depart, QApplication::activeWindow(), title);
+    if (!c.isValid()) return std::nullopt;
+    return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
 }
 
 bool QtServices::startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) {

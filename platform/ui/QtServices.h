@@ -18,6 +18,7 @@ public:
     QString chooseOpenFile(const QString& title, const QString& folder, const QString& filter) override;
     QString chooseSaveFile(const QString& title, const QString& folder, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
+    std::optional<long> chooseColor(const QString& title, long initial) override;
     bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
     void sendKeys(const QString& keys, bool wait) override;
     QDateTime now() const override;

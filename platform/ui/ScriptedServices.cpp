@@ -57,11 +57,14 @@ bool ScriptedServices::verify() {
     for (const auto& b : boxes_) fail(QStringLiteral("message attendu, jamais affiché : ") + b.part), clean = false;
     for (const auto& i : inputs_) fail(QStringLiteral("saisie attendue, jamais demandée : ") + i.part), clean = false;
     for (const auto& f : files_) fail(QStringLiteral("choix de fichier attendu, jamais demandé : ") + f), clean = false;
+    for (size_t i = 0; i < colours_.size(); ++i)
+        fail(QStringLiteral("choix de couleur attendu, jamais demandé")), clean = false;
     for (const auto& m : modalsExpected_)
         fail(QStringLiteral("fenêtre modale attendue, jamais affichée : ") + m.form), clean = false;
     boxes_.clear();
     inputs_.clear();
     files_.clear();
+    colours_.clear();
     modalsExpected_.clear();
     return clean;
 }
@@ -115,6 +118,21 @@ QString ScriptedServices::chooseSaveFile(const QString& title, const QString&, c
     return nextFileChoice(title);
 }
 QString ScriptedServices::chooseFolder(const QString& title, const QString&) { return nextFileChoice(title); }
+
+void ScriptedServices::expectColorChoice(std::optional<long> colour) {
+    colours_.push_back(colour);
+    verified_ = false;
+}
+
+std::optional<long> ScriptedServices::chooseColor(const QString& title, long) {
+    if (colours_.empty()) {
+        fail(QStringLiteral("choix de couleur inattendu : ") + title);
+        return std::nullopt;
+    }
+    const std::optional<long> c = colours_.front();
+    colours_.pop_front();
+    return c;
+}
 
 bool ScriptedServices::startProgram(const QString& program, const QStringList& arguments, const QString& folder) {
     starts_.push_back({program, arguments, folder});

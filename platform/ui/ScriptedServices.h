@@ -53,6 +53,8 @@ public:
     // The next modal window of that name runs script (which sets, clicks and closes it); a window
     // still shown when the script returns is a failure and is hidden.
     void expectModal(const QString& formName, std::function<void(Form&)> script);
+    // The next colour dialog returns colour (nothing = cancelled).
+    void expectColorChoice(std::optional<long> colour);
     // Reports what is left over, clears it and returns true when nothing was.
     bool verify();
 
@@ -79,6 +81,7 @@ public:
     QString chooseOpenFile(const QString& title, const QString& folder, const QString& filter) override;
     QString chooseSaveFile(const QString& title, const QString& folder, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
+    std::optional<long> chooseColor(const QString& title, long initial) override;
     bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
     void sendKeys(const QString& keys, bool wait) override;
     QDateTime now() const override { return now_; }
@@ -109,6 +112,7 @@ private:
     std::deque<BoxExpectation> boxes_;
     std::deque<InputExpectation> inputs_;
     std::deque<QString> files_;
+    std::deque<std::optional<long>> colours_;
     std::deque<ModalExpectation> modalsExpected_;
     struct BackgroundWork {
         QPointer<QObject> context;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -49,6 +50,13 @@ public:
     virtual QString chooseOpenFile(const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QString chooseSaveFile(const QString& title, const QString& folder, const QString& filter) = 0;
     virtual QString chooseFolder(const QString& title, const QString& folder) = 0;
+    // The colour dialog, opened on `initial` (a colour number 0x00BBGGRR); the chosen colour, or
+    // nothing when the user cancels. The default answers nothing (no dialog to show).
+    virtual std::optional<long> chooseColor(const QString& title, long initial) {
+        (void)title;
+        (void)initial;
+        return std::nullopt;
+    }
     // Starts an outside program by argument list, never through a shell, without waiting.
     // Returns false when the program cannot be started (missing file...).
     virtual bool startProgram(const QString& program, const QStringList& arguments = {},

@@ -56,6 +56,21 @@ TEST_F(ServicesTest, InputsFilesStartsKeysClockAndScreen) {
     EXPECT_EQ(services().now(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
 }
 
+TEST_F(ServicesTest, ColourChoicesAreScriptedAndACancelGivesNone) {
+    sv().expectColorChoice(0x00FF8040L);
+    sv().expectColorChoice(std::nullopt);
+    EXPECT_EQ(services().chooseColor(QStringLiteral("choose a color"), 255), std::optional<long>(0x00FF8040L));
+    EXPECT_EQ(services().chooseColor(QStringLiteral("choose a color"), 255), std::nullopt);
+    EXPECT_TRUE(sv().verify());
+    sv().setFailureHandler(nullptr);
+    EXPECT_EQ(services().chooseColor(QStringLiteral("choose a color"), 0), std::nullopt);
+    sv().expectColorChoice(1);
+    EXPECT_FALSE(sv().verify());
+    EXPECT_EQ(sv().failures(),
+              (QStringList{"choix de couleur inattendu : choose a color", "choix de couleur attendu, jamais demandé"}));
+    EXPECT_EQ(QtServices().chooseColor(QStringLiteral("x"), 0), std::nullopt);  // offscreen: nobody to choose
+}
+
 TEST(QtServicesTest, HeadlessBoxesTakeTheirDefaultButtonAndFiltersConvert) {
     EXPECT_EQ(defaultAnswer(vbYesNo), vbYes);
     EXPECT_EQ(defaultAnswer(vbYesNo + vbDefaultButton2), vbNo);

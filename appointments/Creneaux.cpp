@@ -1,0 +1,174 @@
+#include "appointments/Creneaux.h"
+
+#include "appointments/RendezVous.h"
+#include "common/Bases.h"
+#include "common/Globals.h"
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Params;
+
+namespace carnet {
+
+namespace {
+
+int minutesDuJour(const QTime& t) { return t.isValid() ? t.hour() * 60 + t.minute() : 0; }
+
+Variant numero(const QString& texte) { return Variant(qint64(texte.trimmed().toLongLong())); }
+
+QString texteDate(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QString texteHeure(const QTime& t) { return QTime(t.hour(), t.minute()).toString(QStringLiteral("hh:mm:ss")); }
+QString dateInv(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+
+struct Plage {
+    qint64 ref;
+    QTime debut, fin;
+};
+
+// The appointments of one day, practitioner and chair, read through `db`.
+std::vector<Plage> plagesDuJour(Database& db, const QString& dateInv, const Poste& p) {
+    std::vector<Plage> v;
+    db.forEachRow(QStringLiteral("select RefRDV, HeureDebut, HeureFin from RDV where DateInv = ? and "
+                                 "clng(NumPraticien) = ? and clng(Fauteuil) = ? order by HeureDebut"),
+                  {dateInv, numero(p.numPraticien), Variant(p.fauteuil)}, [&](const platform::db::Row& r) {
+                      v.push_back({static_cast<qint64>(r.value(0).toLong()), LitHeure(r.text(1)), LitHeure(r.text(2))});
+                  });
+    return v;
+}
+
+bool libre(Database& db, std::optional<qint64> sauf, const QTime& s, const QTime& e, const QString& jour,
+           const Poste& p) {
+    for (const Plage& x : plagesDuJour(db, jour, p)) {
+        if (sauf && x.ref == *sauf) continue;
+        if (Chevauche(x.debut, x.fin, s, e)) return false;
+    }
+    return true;
+}
+
+bool libreTextes(std::optional<qint64> sauf, const QString& debut, const QString& fin, const QString& jour,
+                 const Poste& p) {
+    Database db(Bases::CarnetRDV());
+    const bool r = libre(db, sauf, LitHeure(debut), LitHeure(fin), jour, p);
+    db.close();
+    return r;
+}
+
+}  // namespace
+
+bool Chevauche(const QTime& bs, const QTime& be, const QTime& s, const QTime& e) {
+    const int b1 = minutesDuJour(bs), b2 = minutesDuJour(be), a1 = minutesDuJour(s), a2 = minutesDuJour(e);
+    // Starts inside the range, ends inside it, or spans its start.
+    return (b1 >= a1 && b1 < a2) || (b2 > a1 && b2 <= a2) || (b1 < a1 && b2 > a1);
+}
+
+bool CreneauLibre(const QString& debut, const QString& fin, const QString& dateInv, const Poste& p) {
+    return libreTextes(std::nullopt, debut, fin, dateInv, p);
+}
+
+bool CreneauLibreSauf(qint64 refRDV, const QString& debut, const QString& fin, const QString& dateInv, const Poste& p) {
+    return libreTextes(refRDV, debut, fin, dateInv, p);
+}
+
+int NbCreneauxDuree(const QTime& duree, int intervalle) {
+    if (intervalle <= 0) return 0;
+    const int m = minutesDuJour(duree);
+    return (m + intervalle - 1) / intervalle;
+}
+
+bool CreneauxSuivantsLibres(Database& db, const QDate& jour, const QTime& debut, int intervalle, int n,
+                            const Poste& p) {
+    if (n <= 0) return true;
+    const std::vector<Plage> plages = plagesDuJour(db, dateInv(jour), p);
+    QTime t(debut.hour(), debut.minute());
+    for (int k = 0; k < n; ++k) {
+        const int m = minutesDuJour(t);
+        for (const Plage& x : plages)
+            if (minutesDuJour(x.debut) - m <= 0 && minutesDuJour(x.fin) - m > 0) return false;
+        t = t.addSecs(qint64(intervalle) * 60);  // a time of day: past midnight it starts again
+    }
+    return true;
+}
+
+QString DernierActeAFaire(qint64 numPatient) {
+    Database db(Bases::Actes());
+    QString texte;
+    db.forEachRow(QStringLiteral("SELECT Libellé, CodeSecu, Coefficient FROM Actes as A1 "
+                                 "WHERE A1.NumActe IN ( SELECT max(NumActe) FROM Actes as A2 "
+                                 "WHERE A2.NumPatient = ? AND A2.AFaire <> 0)"),
+                  {Variant(static_cast<long long>(numPatient))}, [&](const platform::db::Row& r) {
+                      texte = r.text(0) + QStringLiteral(" (") + r.text(1) + QLatin1Char(' ') + r.text(2) +
+                              QLatin1Char(')');
+                  });
+    db.close();
+    return texte;
+}
+
+std::optional<qint64> AjouteRDV(const NouveauRDV& r) {
+    Database db(Bases::CarnetRDV());
+    const Poste p{r.NumPraticien, r.Fauteuil};
+    const std::optional<qint64> ref = db.inWriteTransaction([&]() -> std::optional<qint64> {
+        if (!libre(db, std::nullopt, r.HeureDebut, r.HeureFin, dateInv(r.Date1), p)) return std::nullopt;
+        db.execute(QStringLiteral("insert into RDV (Nom, Prenom, Telephone, Description, NumPatient, Date1, "
+                                  "HeureDebut, HeureFin, NumPraticien, Professionnel, Fauteuil, DateInv) "
+                                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {r.Nom, r.Prenom, r.Telephone, r.Description, numero(r.NumPatient), texteDate(r.Date1),
+                    texteHeure(r.HeureDebut), texteHeure(r.HeureFin), numero(r.NumPraticien), r.Professionnel,
+                    r.Fauteuil, dateInv(r.Date1)});
+        return static_cast<qint64>(db.lastInsertRowId());
+    });
+    db.close();
+    return ref;
+}
+
+ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p) {
+    Database db(Bases::CarnetRDV());
+    const ResultatModif res = db.inWriteTransaction([&] {
+        if (!libre(db, m.RefRDV, m.HeureDebut, m.HeureFin, dateInv(m.Date1), p)) return ResultatModif::Occupe;
+        const long long n = db.execute(
+            QStringLiteral("update RDV set Nom = ?, Prenom = ?, Telephone = ?, Description = ?, NumPatient = ?, "
+                           "Date1 = ?, HeureDebut = ?, HeureFin = ?, DateInv = ? where RefRDV = ?"),
+            {m.Nom, m.Prenom, m.Telephone, m.Description, numero(m.NumPatient), texteDate(m.Date1),
+             texteHeure(m.HeureDebut), texteHeure(m.HeureFin), dateInv(m.Date1),
+             Variant(static_cast<long long>(m.RefRDV))});
+        return n > 0 ? ResultatModif::Modifie : ResultatModif::Disparu;
+    });
+    db.close();
+    return res;
+}
+
+std::optional<RDVLu> LitRDV(qint64 refRDV) {
+    Database db(Bases::CarnetRDV());
+    std::optional<RDVLu> lu;
+    db.forEachRow(QStringLiteral("select RefRDV, Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, "
+                                 "HeureFin, NumPraticien, Fauteuil, Professionnel, Present from RDV where RefRDV = ?"),
+                  {Variant(static_cast<long long>(refRDV))}, [&](const platform::db::Row& r) {
+                      RDVLu x;
+                      x.RefRDV = static_cast<qint64>(r.value(0).toLong());
+                      x.Nom = r.text(1);
+                      x.Prenom = r.text(2);
+                      x.Telephone = r.text(3);
+                      x.Description = r.text(4);
+                      x.NumPatient = r.text(5).trimmed();
+                      if (x.NumPatient.isEmpty()) x.NumPatient = QStringLiteral("0");
+                      x.Date1 = LitDate(r.text(6));
+                      x.HeureDebut = LitHeure(r.text(7));
+                      x.HeureFin = LitHeure(r.text(8));
+                      x.NumPraticien = r.text(9);
+                      x.Fauteuil = int(r.value(10).toLong());
+                      x.Professionnel = r.value(11).toBool();
+                      x.Present = r.value(12).toBool();
+                      lu = x;
+                  });
+    db.close();
+    return lu;
+}
+
+bool SupprimeRDV(qint64 refRDV) {
+    Database db(Bases::CarnetRDV());
+    const long long n =
+        db.execute(QStringLiteral("delete from RDV where RefRDV = ?"), {Variant(static_cast<long long>(refRDV))});
+    db.close();
+    return n > 0;
+}
+
+}  // namespace carnet

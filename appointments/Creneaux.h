@@ -1,0 +1,93 @@
+#pragma once
+// Whether a time range of a day is free for a practitioner and chair, how many grid steps a
+// duration covers, whether n steps in a row are free, and the default description of a new
+// appointment; then the two writes that rely on those tests: adding an appointment and rewriting
+// one, each with its overlap test inside the same write transaction, so that two workstations
+// booking the same range at the same moment cannot both pass.
+//
+// Times are compared as times of day to the minute. A booked appointment collides with the range
+// s..e when it starts inside it, ends inside it or spans its start: two ranges that only touch do
+// not collide. The practitioner is compared by its numeric value ("01" and "1" are one), the chair
+// as a number, the day by its sortable text DateInv.
+//
+// Failures: a database that cannot be opened or read raises platform::db::DbError to the caller.
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+namespace carnet {
+
+// Whom and where a test or a write concerns: the practitioner's code (text, compared by value) and
+// the chair number.
+struct Poste {
+    QString numPraticien;
+    int fauteuil = 0;
+};
+
+// The range s..e of a booked appointment bs..be collides with it (to the minute).
+bool Chevauche(const QTime& bs, const QTime& be, const QTime& s, const QTime& e);
+
+// True when no appointment of that practitioner, chair and day ("yyyymmdd") collides with
+// debut..fin ("hh:mm"). CreneauLibreSauf leaves appointment `refRDV` out of the test.
+bool CreneauLibre(const QString& debut, const QString& fin, const QString& dateInv, const Poste& p);
+bool CreneauLibreSauf(qint64 refRDV, const QString& debut, const QString& fin, const QString& dateInv, const Poste& p);
+
+// Grid steps of `intervalle` minutes that make the duration: minutes ÷ interval, rounded up (00:20
+// at 15 gives 2); 0 for 00:00 or an interval that is not positive. Seconds are dropped.
+int NbCreneauxDuree(const QTime& duree, int intervalle);
+
+// True when the n instants debut, debut + i, ..., debut + (n - 1)·i of the day are each free: no
+// appointment of the practitioner and chair starts at or before the instant and ends after it.
+// n = 0 answers true and reads nothing. Reads through the caller's open database.
+bool CreneauxSuivantsLibres(platform::db::Database& db, const QDate& jour, const QTime& debut, int intervalle, int n,
+                            const Poste& p);
+
+// "Libellé (CodeSecu Coefficient)" of the patient's act still to do with the largest NumActe; ""
+// when there is none. Empty fields give nothing.
+QString DernierActeAFaire(qint64 numPatient);
+
+// A new appointment row.
+struct NouveauRDV {
+    QString Nom, Prenom, Telephone, Description, NumPatient = QStringLiteral("0");
+    QDate Date1;
+    QTime HeureDebut, HeureFin;
+    QString NumPraticien;
+    int Fauteuil = 0;
+    bool Professionnel = true;
+};
+// Adds the row unless the range collides with an appointment of its day, practitioner and chair;
+// the test and the insert are one write transaction. Returns the new RefRDV, nullopt (nothing
+// written) when the range is taken.
+std::optional<qint64> AjouteRDV(const NouveauRDV& r);
+
+// What the edit dialog rewrites in row RefRDV; practitioner, chair, Professionnel and Present stay.
+struct ModifRDV {
+    qint64 RefRDV = 0;
+    QString Nom, Prenom, Telephone, Description, NumPatient = QStringLiteral("0");
+    QDate Date1;
+    QTime HeureDebut, HeureFin;
+};
+enum class ResultatModif { Modifie, Occupe, Disparu };
+// Rewrites the row when the new range is free for `p` (the row itself left out) and the row still
+// exists; the test and the rewrite are one write transaction.
+ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p);
+
+// The appointment row of that key, nullopt when it is gone.
+struct RDVLu {
+    qint64 RefRDV = 0;
+    QString Nom, Prenom, Telephone, Description, NumPatient;
+    QDate Date1;
+    QTime HeureDebut, HeureFin;
+    QString NumPraticien;
+    int Fauteuil = 0;
+    bool Professionnel = false, Present = false;
+};
+std::optional<RDVLu> LitRDV(qint64 refRDV);
+
+// Deletes row `refRDV`; false when it was already gone.
+bool SupprimeRDV(qint64 refRDV);
+
+}  // namespace carnet

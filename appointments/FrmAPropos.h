@@ -1,0 +1,20 @@
+#pragma once
+// FrmAPropos, the appointment book's about box: the program's name and version and the
+// practitioners, as the practitioner menu lists them.
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+
+class FrmAPropos : public platform::ui::Form {
+    Q_OBJECT
+public:
+    FrmAPropos();
+
+    platform::ui::Frame* Frame1{};
+    platform::ui::PictureBox* Picture1{};
+    platform::ui::Label *Label1{}, *Label2{}, *Label3{};
+    platform::ui::ListBox* List1{};
+    platform::ui::CommandButton* BtnOK{};
+
+protected:
+    void onLoad() override;
+};

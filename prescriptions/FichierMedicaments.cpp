@@ -1,0 +1,294 @@
+#include "prescriptions/FichierMedicaments.h"
+
+#include "common/Bases.h"
+#include "common/Globals.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/word/WordDocument.h"
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Row;
+
+namespace {
+
+std::vector<LigneMedicament> litLignes(const QString& sql, const platform::db::Params& p) {
+    std::vector<LigneMedicament> lignes;
+    Database db(Bases::Medicaments());
+    db.forEachRow(sql, p, [&](const Row& r) { lignes.push_back({r.value(0).toLong(), r.text(1)}); });
+    return lignes;
+}
+
+std::optional<Posologie> litPosologie(Database& db, long long numpoint) {
+    std::optional<Posologie> p;
+    // The first row in stored order.
+    db.forEachRow(QStringLiteral("select top 1 POSOLOGIE, ContreIndication, ContreIndication2, ContreIndication3, "
+                                 "ContreIndication4, indication, conditionnement, contenance from Posologies "
+                                 "where numpoint = ? order by rowid"),
+                  {Variant(numpoint)}, [&](const Row& r) {
+                      Posologie x;
+                      x.posologie = r.text(0);
+                      for (int k = 0; k < 4; ++k) x.contreIndications[std::size_t(k)] = r.text(1 + k);
+                      x.indication = r.text(5);
+                      x.conditionnement = r.text(6);
+                      x.contenance = r.text(7);
+                      p = x;
+                  });
+    return p;
+}
+
+long long numeroFamille(Database& db, const QString& nom) {
+    if (nom.isEmpty()) return 0;
+    const Variant v =
+        db.scalar(QStringLiteral("select top 1 NumFamille from FamillesMedicament where NomFamille = ? order by rowid"),
+                  {Variant(nom)});
+    return v.isNull() ? 0 : v.toLong();
+}
+
+// The second to fourth contra-indications hold one blank when empty: readers of older files expect it.
+QString contreIndicationStockee(const QString& choix, int rang) {
+    const QString t = choix.trimmed();
+    return rang > 0 && t.isEmpty() ? QStringLiteral(" ") : t;
+}
+
+platform::db::Params posologieParams(const SaisieMedicament& s) {
+    platform::db::Params p{Variant(s.posologie.trimmed())};
+    for (int k = 0; k < 4; ++k) p.push_back(Variant(contreIndicationStockee(s.contreIndications[std::size_t(k)], k)));
+    p.push_back(Variant(s.indication.trimmed()));
+    p.push_back(Variant(s.conditionnement.trimmed()));
+    p.push_back(Variant(s.contenance.trimmed()));
+    return p;
+}
+
+// Families compare as the users read them: trimmed, case aside.
+bool memeNomFamille(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+std::vector<LigneMedicament> LitMedicaments() {
+    return litLignes(
+        QStringLiteral("select numpoint, NomMedicLong from Medicament order by NomMedicLong asc, numpoint"), {});
+}
+
+std::vector<LigneMedicament> LitMedicamentsFamille(long long numeroFamille) {
+    const Variant n(numeroFamille);
+    return litLignes(QStringLiteral("select numpoint, NomMedicLong from Medicament where clng(fam1) = ? or "
+                                    "clng(fam2) = ? or clng(fam3) = ? or clng(fam4) = ? "
+                                    "order by NomMedicLong asc, numpoint"),
+                     {n, n, n, n});
+}
+
+std::vector<FamilleMedicament> LitFamillesMedicament() {
+    std::vector<FamilleMedicament> familles;
+    Database db(Bases::Medicaments());
+    db.forEachRow(QStringLiteral("select NumFamille, NomFamille from FamillesMedicament"), {}, [&](const Row& r) {
+        familles.push_back({r.value(0).isNull() ? 0 : r.value(0).toLong(), r.text(1)});
+    });
+    return familles;
+}
+
+QStringList LitListeContreIndications() {
+    QStringList l;
+    Database db(Bases::Medicaments());
+    db.forEachRow(QStringLiteral("select ContreIndication from ContreIndication"), {},
+                  [&](const Row& r) { l << r.text(0); });
+    return l;
+}
+
+QStringList LitContreIndicationsDistinctes() {
+    QStringList l;
+    Database db(Bases::Medicaments());
+    db.forEachRow(QStringLiteral("select distinct(ContreIndication) from ContreIndication"), {}, [&](const Row& r) {
+        if (!r.isNull(0)) l << r.text(0);
+    });
+    return l;
+}
+
+std::optional<long long> ChercheNumeroFamille(const QString& nom) {
+    Database db(Bases::Medicaments());
+    std::optional<long long> n;
+    db.forEachRow(QStringLiteral("select NumFamille from FamillesMedicament where NomFamille = ? order by rowid"),
+                  {Variant(nom)}, [&](const Row& r) {
+                      if (!n) n = r.value(0).isNull() ? 0 : r.value(0).toLong();
+                  });
+    return n;
+}
+
+long long LitNumeroFamille(const QString& nom) {
+    Database db(Bases::Medicaments());
+    return numeroFamille(db, nom);
+}
+
+QString LitNomFamille(long long numero) {
+    Database db(Bases::Medicaments());
+    return db
+        .scalar(
+            QStringLiteral("select top 1 NomFamille from FamillesMedicament where clng(NumFamille) = ? order by rowid"),
+            {Variant(numero)})
+        .toText();
+}
+
+std::optional<FicheMedicament> LitMedicament(long long numpoint) {
+    Database db(Bases::Medicaments());
+    std::optional<FicheMedicament> f;
+    db.forEachRow(QStringLiteral("select top 1 numpoint, NomMedicLong, fam1, fam2, fam3, fam4 from Medicament "
+                                 "where numpoint = ? order by rowid"),
+                  {Variant(numpoint)}, [&](const Row& r) {
+                      FicheMedicament x;
+                      x.numpoint = r.value(0).toLong();
+                      x.nom = r.text(1);
+                      for (int k = 0; k < 4; ++k)
+                          x.familles[std::size_t(k)] = r.isNull(2 + k) ? 0 : r.value(2 + k).tryLong().value_or(0);
+                      f = x;
+                  });
+    if (f) f->posologie = litPosologie(db, numpoint);
+    return f;
+}
+
+ResultatMedicament EnregistreMedicament(const SaisieMedicament& s, std::optional<long long> numeroModifie) {
+    if (s.nom.trimmed().isEmpty()) return {EcritureMedicament::NomVide, 0};
+    Database db(Bases::Medicaments());
+    Database::WriteTransaction t(db);
+    // The name: no other drug may bear it (the database compares it, case and trailing blanks aside).
+    const long long autre = numeroModifie ? *numeroModifie : -1;
+    if (db.scalar(QStringLiteral("select count(*) from Medicament where NomMedicLong = ? and numpoint <> ?"),
+                  {Variant(s.nom), Variant(autre)})
+            .toLong() > 0)
+        return {EcritureMedicament::NomExistant, 0};
+    platform::db::Params familles;
+    for (const QString& nom : s.familles) familles.push_back(Variant(numeroFamille(db, nom)));
+    const Variant nomCourt(s.nom.left(kLongueurNomCourt));
+    long long numero = 0;
+    if (numeroModifie) {
+        numero = *numeroModifie;
+        if (db.scalar(QStringLiteral("select count(*) from Medicament where numpoint = ?"), {Variant(numero)})
+                .toLong() == 0)
+            return {EcritureMedicament::Disparu, numero};
+        platform::db::Params p{nomCourt, Variant(s.nom)};
+        p.insert(p.end(), familles.begin(), familles.end());
+        p.push_back(Variant(numero));
+        db.execute(
+            QStringLiteral("update Medicament set nommedic = ?, NomMedicLong = ?, conditionnement = '', "
+                           "contenance = '', fam1 = ?, fam2 = ?, fam3 = ?, fam4 = ?, nl = '' where numpoint = ?"),
+            p);
+        platform::db::Params q = posologieParams(s);
+        const Variant premiere = db.scalar(
+            QStringLiteral("select rowid from Posologies where numpoint = ? order by rowid"), {Variant(numero)});
+        if (premiere.isNull()) {
+            // A drug without dosage row gets one.
+            q.insert(q.begin(), Variant(numero));
+            db.execute(QStringLiteral("insert into Posologies (numpoint, POSOLOGIE, ContreIndication, "
+                                      "ContreIndication2, ContreIndication3, ContreIndication4, indication, "
+                                      "conditionnement, contenance) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       q);
+        } else {
+            q.push_back(premiere);
+            db.execute(
+                QStringLiteral("update Posologies set POSOLOGIE = ?, ContreIndication = ?, ContreIndication2 = ?, "
+                               "ContreIndication3 = ?, ContreIndication4 = ?, indication = ?, "
+                               "conditionnement = ?, contenance = ? where rowid = ?"),
+                q);
+        }
+    } else {
+        numero = db.nextNumber(QStringLiteral("Medicament"), QStringLiteral("numpoint"));
+        // Dosage rows left under this number by an older deletion belong to no drug.
+        db.execute(QStringLiteral("delete from Posologies where numpoint = ?"), {Variant(numero)});
+        platform::db::Params p{Variant(numero), nomCourt, Variant(s.nom)};
+        p.insert(p.end(), familles.begin(), familles.end());
+        db.execute(QStringLiteral("insert into Medicament (numpoint, nommedic, NomMedicLong, conditionnement, "
+                                  "contenance, fam1, fam2, fam3, fam4, nl) values (?, ?, ?, '', '', ?, ?, ?, ?, '')"),
+                   p);
+        platform::db::Params q = posologieParams(s);
+        q.insert(q.begin(), Variant(numero));
+        db.execute(QStringLiteral("insert into Posologies (numpoint, POSOLOGIE, ContreIndication, ContreIndication2, "
+                                  "ContreIndication3, ContreIndication4, indication, conditionnement, contenance) "
+                                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   q);
+    }
+    t.commit();
+    return {EcritureMedicament::Enregistre, numero};
+}
+
+bool SupprimeMedicament(long long numpoint) {
+    Database db(Bases::Medicaments());
+    Database::WriteTransaction t(db);
+    if (db.execute(QStringLiteral("delete from Medicament where numpoint = ?"), {Variant(numpoint)}) == 0) return false;
+    db.execute(QStringLiteral("delete from Posologies where numpoint = ?"), {Variant(numpoint)});
+    t.commit();
+    return true;
+}
+
+EcritureFamille AjouteFamilleMedicament(const QString& nom, long long* numero) {
+    const QString n = nom.trimmed();
+    if (n.isEmpty()) return EcritureFamille::NomVide;
+    Database db(Bases::Medicaments());
+    Database::WriteTransaction t(db);
+    bool existe = false;
+    db.forEachRow(QStringLiteral("select NomFamille from FamillesMedicament"), {}, [&](const Row& r) {
+        if (memeNomFamille(r.text(0), n)) existe = true;
+    });
+    if (existe) return EcritureFamille::NomExistant;
+    const long long num = db.nextNumber(QStringLiteral("FamillesMedicament"), QStringLiteral("NumFamille"));
+    db.execute(QStringLiteral("insert into FamillesMedicament (NumFamille, NomFamille) values (?, ?)"),
+               {Variant(num), Variant(n)});
+    t.commit();
+    if (numero) *numero = num;
+    return EcritureFamille::Enregistree;
+}
+
+EcritureFamille RenommeFamilleMedicament(const QString& ancien, const QString& nouveau) {
+    Database db(Bases::Medicaments());
+    Database::WriteTransaction t(db);
+    const Variant cible = db.scalar(
+        QStringLiteral("select rowid from FamillesMedicament where NomFamille = ? order by rowid"), {Variant(ancien)});
+    if (ancien.isEmpty() || cible.isNull()) return EcritureFamille::Introuvable;
+    const QString n = nouveau.trimmed();
+    if (n.isEmpty()) return EcritureFamille::NomVide;
+    bool existe = false;
+    db.forEachRow(QStringLiteral("select rowid, NomFamille from FamillesMedicament"), {}, [&](const Row& r) {
+        if (r.value(0).toLong() != cible.toLong() && memeNomFamille(r.text(1), n)) existe = true;
+    });
+    if (existe) return EcritureFamille::NomExistant;
+    db.execute(QStringLiteral("update FamillesMedicament set NomFamille = ? where rowid = ?"), {Variant(n), cible});
+    t.commit();
+    return EcritureFamille::Enregistree;
+}
+
+std::vector<LigneListeMedicaments> LitListeMedicaments() {
+    std::vector<LigneListeMedicaments> lignes;
+    Database db(Bases::Medicaments());
+    // Each drug with its first dosage row, when it has one.
+    db.forEachRow(QStringLiteral("select m.NomMedicLong, p.numpoint, p.POSOLOGIE, p.ContreIndication "
+                                 "from Medicament m left join Posologies p on p.rowid = "
+                                 "(select min(q.rowid) from Posologies q where q.numpoint = m.numpoint) "
+                                 "order by m.NomMedicLong asc, m.numpoint"),
+                  {}, [&](const Row& r) {
+                      LigneListeMedicaments l;
+                      l.nom = r.text(0);
+                      l.aPosologie = !r.isNull(1);
+                      l.posologie = r.text(2);
+                      l.contreIndication = r.text(3);
+                      lignes.push_back(std::move(l));
+                  });
+    return lignes;
+}
+
+QString ModeleListeMedicaments() { return CheminProgramme + QStringLiteral("\\Documents\\ImprimeMedicaments.doc"); }
+
+bool RemplitListeMedicaments(platform::word::WordDocument& doc, const std::vector<LigneListeMedicaments>& lignes) {
+    if (!doc.open(ModeleListeMedicaments())) return false;
+    if (!doc.selectBookmark(QStringLiteral("Début"))) return false;
+    for (std::size_t i = 0; i < lignes.size(); ++i) {
+        const LigneListeMedicaments& l = lignes[i];
+        if (!doc.typeText(l.nom)) return false;
+        if (!doc.moveRightCell()) return false;
+        if (l.aPosologie && !doc.typeText(l.posologie)) return false;
+        if (!doc.moveRightCell()) return false;
+        if (l.aPosologie && !doc.typeText(l.contreIndication)) return false;
+        // The next row's first cell; the table grows by one row per drug, none after the last.
+        if (i + 1 < lignes.size() && !doc.moveRightCell()) return false;
+    }
+    return true;
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The practice's drug file (Medicaments.mdb): drugs (Medicament) with their dosage row (Posologies),
+// drug families (FamillesMedicament) and the contra-indication list (ContreIndication), as the drug
+// file window Medic, the drug editor EcritMed, the family editor majfam and the list print read and
+// write them.
+//
+// A drug is known by its number (numpoint), never by its name: two drugs may bear one name in older
+// files. A drug's dosage is its first Posologies row in stored order.
+//
+// Writes: an added drug or family takes the largest number plus 1 inside the write transaction that
+// inserts it, so two workstations adding at once get distinct numbers. A drug's Medicament and
+// Posologies rows are written and deleted together (one transaction); an added drug first removes
+// any Posologies rows left under its new number, so it never inherits another's dosage. Every typed
+// value goes in bound. Failures of the database layer go to the caller as DbError; nothing of a
+// refused or failed write is kept.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace platform::word {
+class WordDocument;
+}
+
+// The entry of the family list that shows every drug.
+inline const QString kToutesFamillesMedicaments = QStringLiteral("Toutes les Familles de Médicaments");
+// The length of Medicament.nommedic, the short name.
+inline constexpr int kLongueurNomCourt = 20;
+// The editor's limits for packaging and content.
+inline constexpr int kLongueurConditionnement = 10;
+inline constexpr int kLongueurContenance = 4;
+
+struct LigneMedicament {
+    long long numpoint = 0;
+    QString nom;  // NomMedicLong
+};
+
+struct FamilleMedicament {
+    long long numero = 0;  // NumFamille
+    QString nom;           // NomFamille
+};
+
+// A drug's first Posologies row, as stored.
+struct Posologie {
+    QString posologie, indication, conditionnement, contenance;
+    std::array<QString, 4> contreIndications;  // ContreIndication, ContreIndication2 to 4
+};
+
+struct FicheMedicament {
+    long long numpoint = 0;
+    QString nom;                        // NomMedicLong
+    std::array<long long, 4> familles;  // fam1 to fam4, 0 for none
+    std::optional<Posologie> posologie;
+};
+
+// ---- Reads ----
+// Every drug, by name.
+std::vector<LigneMedicament> LitMedicaments();
+// The drugs filed under one family (in any of fam1 to fam4), each once, by name.
+std::vector<LigneMedicament> LitMedicamentsFamille(long long numeroFamille);
+// The families in stored order.
+std::vector<FamilleMedicament> LitFamillesMedicament();
+// The contra-indication list in stored order (the drug file window's grid).
+QStringList LitListeContreIndications();
+// Each contra-indication text once (the editor's lists).
+QStringList LitContreIndicationsDistinctes();
+// The number of the first family of that name (compared by the database); none when there is none.
+std::optional<long long> ChercheNumeroFamille(const QString& nom);
+// The same, 0 when there is none or the name is empty (a drug's fam1 to fam4).
+long long LitNumeroFamille(const QString& nom);
+// The name of a family, empty when there is none.
+QString LitNomFamille(long long numero);
+// A drug with its dosage row; none when the number is not in the file.
+std::optional<FicheMedicament> LitMedicament(long long numpoint);
+
+// ---- The drug editor's save ----
+struct SaisieMedicament {
+    QString nom;                               // EMnom, stored as typed
+    std::array<QString, 4> familles;           // the family names chosen, empty for none
+    std::array<QString, 4> contreIndications;  // the contra-indications chosen, empty for none
+    QString posologie, indication, conditionnement, contenance;
+};
+
+enum class EcritureMedicament {
+    Enregistre,
+    NomVide,      // empty or blank: "Vous devez saisir un nom pour le médicaments"
+    NomExistant,  // another drug bears the name: "Le médicament existe déjà !"
+    Disparu,      // the drug changed is no longer in the file: "Erreur de modification !"
+};
+
+struct ResultatMedicament {
+    EcritureMedicament etat = EcritureMedicament::Enregistre;
+    long long numpoint = 0;  // the drug written
+};
+
+// Adds the drug (numeroModifie none) or rewrites drug numeroModifie, its Medicament and dosage rows
+// together; a changed drug without dosage row gets one. The name is compared with the other drugs'
+// by the database (case and trailing blanks aside). Nothing is written unless Enregistre.
+ResultatMedicament EnregistreMedicament(const SaisieMedicament& saisie, std::optional<long long> numeroModifie);
+
+// Deletes the drug and its dosage rows together; false (nothing deleted) when it is not in the file.
+bool SupprimeMedicament(long long numpoint);
+
+// ---- The family editor ----
+enum class EcritureFamille {
+    Enregistree,
+    NomVide,      // empty or blank: "Vous devez saisir un nom de famille !"
+    NomExistant,  // another family bears the name, compared trimmed and case-blind
+    Introuvable,  // rename: the old name is no longer in the table (nothing written, nothing told)
+};
+
+// Adds a family under the name trimmed; *numero takes its number.
+EcritureFamille AjouteFamilleMedicament(const QString& nom, long long* numero = nullptr);
+// Renames the first family called `ancien`, keeping its number (so its drugs stay filed under it).
+EcritureFamille RenommeFamilleMedicament(const QString& ancien, const QString& nouveau);
+
+// ---- The drug list ----
+struct LigneListeMedicaments {
+    QString nom;
+    bool aPosologie = false;
+    QString posologie, contreIndication;  // of the first dosage row
+};
+// Every drug by name with its dosage and first contra-indication.
+std::vector<LigneListeMedicaments> LitListeMedicaments();
+// The template of the list: program folder's Documents\ImprimeMedicaments.doc.
+QString ModeleListeMedicaments();
+// Opens the template in `doc` and writes one table row per drug from the bookmark "Début": drug,
+// posology, first contra-indication (two empty cells without dosage row). False, with doc.error()
+// saying why, when the template cannot be used.
+bool RemplitListeMedicaments(platform::word::WordDocument& doc, const std::vector<LigneListeMedicaments>& lignes);

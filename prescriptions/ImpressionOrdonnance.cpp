@@ -1,0 +1,411 @@
+#include "prescriptions/ImpressionOrdonnance.h"
+
+#include "common/Bases.h"
+#include "common/DossiersPatient.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
+#include "platform/word/WordDocument.h"
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::DbError;
+using platform::db::Row;
+using platform::word::WordDocument;
+using namespace platform::print;
+using namespace platform::ui;
+
+namespace {
+
+QString aujourdhui() { return services().now().toString(QStringLiteral("dd/MM/yyyy")); }
+
+// The first row's columns by name, or nothing.
+std::optional<std::vector<QString>> premiereLigne(const QString& base, const QString& sql, const Variant& cle,
+                                                  const QStringList& colonnes) {
+    std::optional<std::vector<QString>> valeurs;
+    Database db(base);
+    db.forEachRow(sql, {cle}, [&](const Row& r) {
+        if (valeurs) return;
+        valeurs.emplace();
+        for (const QString& c : colonnes) {
+            const int i = r.columnIndex(c);
+            valeurs->push_back(i < 0 ? QString() : r.text(i));
+        }
+    });
+    return valeurs;
+}
+
+std::optional<std::vector<QString>> lignePatient(long long numPatient) {
+    return premiereLigne(
+        Bases::Patient(), QStringLiteral("select * from TabPat where clng(Cptid)=?"), numPatient,
+        {QStringLiteral("Titre"), QStringLiteral("Nom"), QStringLiteral("Prenom"), QStringLiteral("Adresse1"),
+         QStringLiteral("Adresse2"), QStringLiteral("CodePostal"), QStringLiteral("Ville")});
+}
+
+std::optional<std::vector<QString>> lignePraticien(long long praticien) {
+    return premiereLigne(Bases::Param(), QStringLiteral("select * from Praticien where clng(codeprat)=?"), praticien,
+                         {QStringLiteral("Titre"), QStringLiteral("Nom"), QStringLiteral("Prenom")});
+}
+
+QString villeCabinet() {
+    QString ville;
+    bool lu = false;
+    Database db(Bases::Param());
+    db.forEachRow(QStringLiteral("select Ville from Cabinet"), {}, [&](const Row& r) {
+        if (lu) return;
+        lu = true;
+        ville = r.text(0);
+    });
+    return ville;
+}
+
+// A failure of the word route, with its description.
+struct EchecWord {
+    QString description;
+};
+
+void verifie(bool ok, const WordDocument& doc) {
+    if (!ok) throw EchecWord{doc.error()};
+}
+
+void afficheEchecWord(const QString& description) {
+    setScreenMousePointer(vbDefault);
+    services().msgBox(QStringLiteral("Une erreur s'est produite, fermez Word et enregistrez de nouveau!!!"),
+                      vbOKOnly | vbCritical, QString());
+    services().msgBox(description, vbOKOnly | vbCritical, QStringLiteral("Description de l'erreur"));
+}
+
+void afficheEchecRapport(const QString& description) {
+    setScreenMousePointer(vbDefault);
+    services().msgBox(QStringLiteral("L'ordonnance n'a pas été imprimée :\n") + description, vbOKOnly | vbCritical,
+                      QStringLiteral("Impression d'une Ordonnance"));
+}
+
+// Fills the template and saves the values document.
+void remplitValeurs(long long numPatient, long long praticien) {
+    const auto cellules = CellulesModeleOrdonnance(numPatient, praticien);
+    WordDocument modele;
+    verifie(modele.open(CheminModeleOrdonnance()), modele);
+    verifie(modele.selectBookmark(QStringLiteral("Début")), modele);
+    for (const auto& c : cellules) {
+        if (c) verifie(modele.typeText(*c), modele);
+        verifie(modele.moveRightCell(), modele);
+    }
+    platform::fs::makeFolder(CheminProgramme + QStringLiteral("\\Documents"));
+    verifie(modele.saveAs(CheminValeursOrdonnance()), modele);
+    modele.close();
+}
+
+// The layout receives the values document's 55 cells in its bookmarks of the same names.
+void reporteValeurs(WordDocument& miseEnPage) {
+    WordDocument valeurs;
+    verifie(valeurs.open(CheminValeursOrdonnance()), valeurs);
+    verifie(valeurs.selectBookmark(QStringLiteral("Début")), valeurs);
+    const QStringList& noms = NomsCellulesOrdonnance();
+    for (int i = 0; i < noms.size(); ++i) {
+        if (i > 0) verifie(valeurs.moveRightCell(), valeurs);
+        if (!miseEnPage.bookmarkExists(noms[i])) continue;
+        verifie(miseEnPage.selectBookmark(noms[i]), miseEnPage);
+        verifie(miseEnPage.typeText(valeurs.selectionText()), miseEnPage);
+    }
+    valeurs.close();
+}
+
+bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long long praticien) {
+    HourglassGuard sablier;
+    try {
+        remplitValeurs(numPatient, praticien);
+        QString dossier;
+        if (d.dossierPatient && !d.apercu) {
+            try {
+                dossier = CreeDossierDocument(QStringLiteral("ORDONNANCE"), QString::number(numPatient));
+            } catch (const DbError& e) {
+                throw EchecWord{e.description()};
+            }
+        } else {
+            dossier = CheminProgramme + QStringLiteral("\\Word\\");
+            platform::fs::makeFolder(dossier);
+        }
+        const QString prefixe = d.dossierPatient && !d.apercu ? QString() : QStringLiteral("Ordo");
+        WordDocument doc;
+        verifie(doc.open(CheminMiseEnPageOrdonnance()), doc);
+        reporteValeurs(doc);
+        verifie(doc.saveAs(NomSortieOrdonnance(dossier, prefixe)), doc);
+        if (d.apercu) {
+            setScreenMousePointer(vbDefault);
+            verifie(doc.show(), doc);
+            return true;
+        }
+        verifie(doc.printOut(), doc);
+        bool double_ = d.regle == RegleDouble::Automatique;
+        if (d.regle == RegleDouble::Demande)
+            double_ = services().msgBox(QStringLiteral("Voulez vous imprimez l'ordonnance en double?"), vbYesNo,
+                                        QStringLiteral("Message")) == vbYes;
+        if (double_) {
+            if (doc.bookmarkExists(QStringLiteral("Duplicata"))) {
+                verifie(doc.selectBookmark(QStringLiteral("Duplicata")), doc);
+                verifie(doc.typeText(QStringLiteral("DUPLICATA")), doc);
+            }
+            verifie(doc.saveAs(NomSortieOrdonnance(dossier, prefixe)), doc);
+            verifie(doc.printOut(), doc);
+        }
+        doc.close();
+        return true;
+    } catch (const EchecWord& e) {
+        afficheEchecWord(e.description);
+        return false;
+    } catch (const DbError& e) {
+        afficheEchecWord(e.description());
+        return false;
+    }
+}
+
+bool routeRapport(const DemandeImpressionOrdonnance& d, long long numPatient, long long praticien) {
+    ReportDefinition def;
+    ReportData donnees;
+    {
+        HourglassGuard sablier;
+        def = DefinitionImpressionOrdonnance(LitEnTeteOrdonnance(numPatient, praticien));
+        donnees = DonneesImpressionOrdonnance();
+    }
+    if (d.apercu) {
+        previewReport(def, donnees);
+        return true;
+    }
+    QString erreur;
+    if (!printReport(def, donnees, &erreur)) {
+        afficheEchecRapport(erreur);
+        return false;
+    }
+    // The report route's duplicate is a second, unmarked copy, printed at once.
+    if (d.regle != RegleDouble::Aucune && !printReport(def, donnees, &erreur)) {
+        afficheEchecRapport(erreur);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString CheminModeleOrdonnance() { return CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrdonnance.doc"); }
+QString CheminValeursOrdonnance() { return CheminProgramme + QStringLiteral("\\Documents\\ModèleOrdonnance1.doc"); }
+QString CheminMiseEnPageOrdonnance() { return CheminProgramme + QStringLiteral("\\Documents\\OrdonnanceType.doc"); }
+
+std::vector<LigneOrdonnance> PrepareImprimeOrdonnance(const std::vector<LigneOrdonnance>& lignes) {
+    std::vector<LigneOrdonnance> mises;
+    for (const LigneOrdonnance& l : lignes) {
+        if (int(mises.size()) == NbLignesOrdonnance || l.libelle.trimmed().isEmpty()) break;
+        mises.push_back({l.libelle, l.quantite.isEmpty() ? QStringLiteral(" ") : l.quantite, l.posologie});
+    }
+    Database db(BasesPoste::ImpressionMolvex());
+    db.inWriteTransaction([&] {
+        db.execute(QStringLiteral("delete from ImprimeOrdonnance"));
+        int n = 0;
+        for (const LigneOrdonnance& l : mises)
+            db.execute(QStringLiteral("insert into ImprimeOrdonnance (NumLigne, NomMedicLong, Prescription, quantite) "
+                                      "values (?, ?, ?, ?)"),
+                       {++n, l.libelle, l.posologie, l.quantite});
+    });
+    return mises;
+}
+
+std::vector<LigneOrdonnance> LitImprimeOrdonnance() {
+    std::vector<LigneOrdonnance> lignes;
+    Database db(BasesPoste::ImpressionMolvex());
+    db.forEachRow(QStringLiteral("select NomMedicLong, quantite, Prescription from ImprimeOrdonnance "
+                                 "order by clng(NumLigne)"),
+                  {}, [&](const Row& r) {
+                      lignes.push_back({r.text(0), r.text(1), r.text(2)});
+                  });
+    return lignes;
+}
+
+EnTeteOrdonnance LitEnTeteOrdonnance(long long numPatient, long long praticien) {
+    EnTeteOrdonnance e;
+    {
+        Database db(Bases::ParamImpression());
+        db.forEachRow(QStringLiteral("select LgPerso from Parametres where clng(codeprat)=? order by NumLigne asc"),
+                      {praticien}, [&](const Row& r) {
+                          const QString l = r.text(0);
+                          if (e.entete.isEmpty() && l.isEmpty()) return;
+                          if (!e.entete.isEmpty()) e.entete += QLatin1Char('\n');
+                          e.entete += l;
+                      });
+    }
+    const QString deux = QStringLiteral("  ");
+    if (const auto p = lignePatient(numPatient))
+        e.patient = (*p)[0] + deux + (*p)[1] + deux + (*p)[2] + QLatin1Char('\n') + (*p)[3] + QLatin1Char('\n') +
+                    (*p)[4] + QLatin1Char('\n') + (*p)[5] + deux + (*p)[6];
+    if (const auto p = lignePraticien(praticien)) e.praticien = (*p)[0] + deux + (*p)[2] + deux + (*p)[1];
+    e.lieuDate = QStringLiteral("A ") + villeCabinet() + QStringLiteral(", le ") + aujourdhui();
+    return e;
+}
+
+ReportDefinition DefinitionImpressionOrdonnance(const EnTeteOrdonnance& e) {
+    FontSpec titre;
+    titre.size = 18;
+    titre.bold = true;
+    FontSpec normal;
+    normal.size = 10;
+    FontSpec gras = normal;
+    gras.bold = true;
+    ReportDefinition def;
+    def.title = QStringLiteral("Impression d'une Ordonnance");
+    def.leftMargin = 600;
+    def.topMargin = 400;
+    ReportControl prat = reportLabel(QStringLiteral("CoordonneePrat1"), e.entete, 0, 0, 5200, 300, normal);
+    prat.canGrow = true;
+    ReportControl pat = reportLabel(QStringLiteral("CoordonneePatient"), e.patient, 5800, 1400, 4600, 300, gras);
+    pat.canGrow = true;
+    def.reportHeader.height = 2600;
+    def.reportHeader.controls = {
+        reportLabel(QStringLiteral("Label1"), QStringLiteral("ORDONNANCE"), 3200, 0, 4000, 500, titre, Align::Center),
+        prat, pat};
+    def.pageHeader.height = 400;
+    def.pageHeader.controls = {
+        reportLabel(QStringLiteral("Label4"), QStringLiteral("Quantité"), 8000, 60, 2000, 280, gras, Align::Center)};
+    ReportControl posologie =
+        reportField(QStringLiteral("Text3"), QStringLiteral("Prescription"), 900, 320, 9500, 280, normal);
+    posologie.canGrow = true;
+    def.detail.height = 760;
+    def.detail.controls = {
+        reportField(QStringLiteral("Text1"), QStringLiteral("NumLigne"), 0, 40, 600, 280, gras, Align::Right),
+        reportField(QStringLiteral("Text2"), QStringLiteral("NomMedicLong"), 900, 40, 7000, 280, gras),
+        reportField(QStringLiteral("Text4"), QStringLiteral("quantite"), 8000, 40, 2000, 280, normal, Align::Center),
+        posologie};
+    def.pageFooter.height = 0;
+    def.reportFooter.height = 1200;
+    def.reportFooter.controls = {reportLabel(QStringLiteral("Label3"), e.lieuDate, 5800, 300, 4600, 280, normal),
+                                 reportLabel(QStringLiteral("Label2"), e.praticien, 5800, 700, 4600, 280, gras)};
+    return def;
+}
+
+ReportData DonneesImpressionOrdonnance() {
+    Database db(BasesPoste::ImpressionMolvex());
+    return reportData(db, QStringLiteral("Select * from ImprimeOrdonnance order by clng(NumLigne) asc"));
+}
+
+const QStringList& NomsCellulesOrdonnance() {
+    static const QStringList noms = [] {
+        QStringList n;
+        for (int i = 1; i <= 15; ++i) n << QStringLiteral("Entete%1").arg(i);
+        n << QStringLiteral("PatientTitre") << QStringLiteral("PatientNom") << QStringLiteral("PatientPrenom")
+          << QStringLiteral("PatientAdresse1") << QStringLiteral("PatientAdresse2")
+          << QStringLiteral("PatientCodePostal") << QStringLiteral("PatientVille");
+        n << QStringLiteral("PraticienTitre") << QStringLiteral("PraticienNom") << QStringLiteral("PraticienPrenom");
+        n << QStringLiteral("Ville") << QStringLiteral("Date");
+        for (const char* bloc : {"Posologie", "Quantite", "Medicament", "NumLigne"})
+            for (int i = 1; i <= NbLignesOrdonnance; ++i) n << QString::fromUtf8(bloc) + QString::number(i);
+        return n;
+    }();
+    return noms;
+}
+
+std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatient, long long praticien) {
+    std::vector<std::optional<QString>> c;
+    {
+        Database db(Bases::ParamImpression());
+        for (int n = 1; n <= 15; ++n) {
+            std::optional<QString> l;
+            db.forEachRow(QStringLiteral("select LgPerso from Parametres where clng(codeprat)=? and clng(NumLigne)=?"),
+                          {praticien, n}, [&](const Row& r) {
+                              if (!l) l = r.text(0).trimmed();
+                          });
+            c.push_back(l.value_or(QString()));
+        }
+    }
+    const auto p = lignePatient(numPatient);
+    for (int i = 0; i < 7; ++i) c.push_back(p ? (*p)[i].trimmed() : QString());
+    const auto pr = lignePraticien(praticien);
+    for (int i = 0; i < 3; ++i) c.push_back(pr ? (*pr)[i] : QString());
+    c.push_back(villeCabinet());
+    c.push_back(aujourdhui());
+    const auto lignes = LitImprimeOrdonnance();
+    std::vector<QString> numeros;
+    {
+        Database db(BasesPoste::ImpressionMolvex());
+        db.forEachRow(QStringLiteral("select NumLigne from ImprimeOrdonnance order by clng(NumLigne)"), {},
+                      [&](const Row& r) { numeros.push_back(r.text(0)); });
+    }
+    auto bloc = [&](auto valeur) {
+        for (int i = 0; i < NbLignesOrdonnance; ++i)
+            c.push_back(i < int(lignes.size()) ? std::optional<QString>(valeur(i)) : std::nullopt);
+    };
+    bloc([&](int i) { return lignes[i].posologie; });
+    bloc([&](int i) { return lignes[i].quantite; });
+    bloc([&](int i) { return lignes[i].libelle; });
+    bloc([&](int i) { return i < int(numeros.size()) ? numeros[i] : QString::number(i + 1); });
+    return c;
+}
+
+QString NomSortieOrdonnance(const QString& dossier, const QString& prefixe) {
+    QString base = dossier;
+    if (!base.endsWith(QLatin1Char('\\'))) base += QLatin1Char('\\');
+    base += prefixe + services().now().toString(QStringLiteral("ddMMyyyyHHmmss"));
+    QString nom = base + QStringLiteral(".doc");
+    for (int n = 2; platform::fs::fileExists(platform::word::docxName(nom)); ++n)
+        nom = base + QStringLiteral("_%1.doc").arg(n);
+    return nom;
+}
+
+bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
+    FenetrePrincipaleInterface& h = *FenetrePrincipale;
+    const long long patient = h.numeroPatientEnCours().value_or(0);
+    const QString prat = h.codePratEnCours();
+    const long long praticien = NumeroPraticienOrdo(prat);
+    try {
+        HourglassGuard sablier;
+        PrepareImprimeOrdonnance(d.lignes);
+    } catch (const DbError& e) {
+        if (PratWord)
+            afficheEchecWord(e.description());
+        else
+            afficheEchecRapport(e.description());
+        return false;
+    }
+    const bool ok = PratWord ? routeWord(d, patient, praticien) : routeRapport(d, patient, praticien);
+    if (!ok) return false;
+    try {
+        if (!d.apercu && LitPreferenceOrdonnance(QStringLiteral("ImpressionLigneCommentaire"), prat))
+            EnregistreCommentaireImpression(patient, praticien, d.commentaire);
+        h.RedessineHisto();
+    } catch (const DbError& e) {
+        // The prescription is out: only what follows it failed.
+        setScreenMousePointer(vbDefault);
+        services().msgBox(
+            QStringLiteral("L'ordonnance est faite, mais l'historique n'a pas été mis à jour :\n") + e.description(),
+            vbOKOnly | vbExclamation, QString());
+        return false;
+    }
+    return true;
+}
+
+bool ImprimeOrdonnanceDuJour() {
+    FenetrePrincipaleInterface& h = *FenetrePrincipale;
+    const long long patient = h.numeroPatientEnCours().value_or(0);
+    const QString prat = h.codePratEnCours();
+    const long long praticien = NumeroPraticienOrdo(prat);
+    DemandeImpressionOrdonnance d;
+    try {
+        HourglassGuard sablier;
+        for (LigneOrdonnance l : LitLignesDuJour(patient, praticien)) {
+            if (int(d.lignes.size()) == NbLignesOrdonnance) break;
+            l.posologie = LitPosologieImpression(patient, praticien, l.libelle);
+            d.lignes.push_back(l);
+        }
+        d.regle =
+            LitPreferenceOrdonnance(QStringLiteral("ImprimeDouble"), prat) ? RegleDouble::Demande : RegleDouble::Aucune;
+    } catch (const DbError& e) {
+        if (PratWord)
+            afficheEchecWord(e.description());
+        else
+            afficheEchecRapport(e.description());
+        return false;
+    }
+    d.commentaire = QStringLiteral("Impression Ordonnance ");
+    return LanceImpressionOrdonnance(d);
+}

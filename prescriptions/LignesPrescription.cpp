@@ -1,0 +1,160 @@
+#include "prescriptions/LignesPrescription.h"
+
+#include "common/Bases.h"
+#include "common/Dates.h"
+#include "common/Texte.h"
+#include "platform/db/Database.h"
+#include "platform/db/UnitOfWork.h"
+
+#include <QDate>
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Recordset;
+using platform::db::Row;
+
+namespace {
+
+QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+QString net(const QString& t) { return common::trimSpaces(t); }
+
+const Database::TwinEdit EditionPrescription{QStringLiteral("Requetetransferrequeteprescription1"),
+                                             QStringLiteral("Prescriptions1"), QStringLiteral("NumPrescription"),
+                                             QStringLiteral("RequeteMAJPrescr")};
+
+// The columns of a Prescriptions row, in the order the window writes them.
+std::vector<std::pair<QString, Variant>> colonnes(const SaisiePrescription& s, long long numPatient,
+                                                  const QString& heure) {
+    return {{QStringLiteral("DatePrescription"), DateVersInversee(s.date)},
+            {QStringLiteral("Libellé"), net(s.nom)},
+            {QStringLiteral("NumPatient"), numPatient},
+            {QStringLiteral("Quantité"), net(s.quantite)},
+            {QStringLiteral("NumPraticien"), CalculeNumeroPraticien(s.praticien).value_or(0)},
+            {QStringLiteral("conditionnement"), net(s.conditionnement)},
+            {QStringLiteral("contenance"), net(s.contenance)},
+            {QStringLiteral("POSOLOGIE"), net(s.posologie)},
+            {QStringLiteral("indication"), net(s.indication)},
+            {QStringLiteral("contreindic"), net(s.contreIndication)},
+            {QStringLiteral("Heure"), heure}};
+}
+
+LignePrescription ligneDe(const Recordset& rs) {
+    LignePrescription l;
+    auto t = [&](const char* nom) { return texte(rs.field(QString::fromUtf8(nom))); };
+    auto n = [&](const char* nom) { return rs.field(QString::fromUtf8(nom)).tryLong().value_or(0); };
+    l.numero = n("NumPrescription");
+    l.date = t("DatePrescription");
+    l.libelle = t("Libellé");
+    l.patient = n("NumPatient");
+    l.praticien = n("NumPraticien");
+    l.quantite = t("Quantité");
+    l.conditionnement = t("conditionnement");
+    l.contenance = t("contenance");
+    l.posologie = t("POSOLOGIE");
+    l.indication = t("indication");
+    l.contreindic = t("contreindic");
+    l.heure = t("Heure");
+    return l;
+}
+
+}  // namespace
+
+bool EstDatePrescriptionValide(const QString& date) {
+    return date.size() == 10 && QDate::fromString(date, QStringLiteral("dd/MM/yyyy")).isValid();
+}
+
+std::optional<long long> CalculeNumeroPraticien(const QString& code) {
+    const QString c = net(code);
+    bool ok = false;
+    const long long n = c.toLongLong(&ok);
+    if (!ok || n < 1 || n > 20) return std::nullopt;
+    return n;
+}
+
+ErreurLignePrescription CalculeErreurLigne(const SaisiePrescription& s) {
+    if (net(s.nom).isEmpty()) return ErreurLignePrescription::Medicament;
+    if (!CalculeNumeroPraticien(s.praticien)) return ErreurLignePrescription::Praticien;
+    if (!EstDatePrescriptionValide(s.date)) return ErreurLignePrescription::Date;
+    return ErreurLignePrescription::Aucune;
+}
+
+bool CalculeContreIndicationSignalee(const ContreIndications& medicament, const ContreIndications& patient) {
+    for (const QString& m : medicament) {
+        const QString dm = net(m);
+        if (dm.isEmpty()) continue;
+        for (const QString& p : patient)
+            if (QString::compare(dm, net(p), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+std::optional<ContreIndications> LitContreIndicationsPatient(long long numPatient) {
+    Database db(Bases::Ordonnances());
+    Recordset rs = db.openRecordset(
+        QStringLiteral("select ContreIndication, ContreIndication2, ContreIndication3, ContreIndication4 "
+                       "from ContreIndication where NumPatient = ?"),
+        {Variant(numPatient)});
+    if (!rs.hasCurrentRow()) return std::nullopt;
+    ContreIndications c;
+    for (int i = 0; i < 4; ++i) c[size_t(i)] = texte(rs.field(i));
+    return c;
+}
+
+std::optional<LignePrescription> LitLignePrescription(long long numero) {
+    Database db(Bases::Prescriptions());
+    Recordset rs = db.selectWithParameter(numero, QStringLiteral("select * from RequeteModifPresc"));
+    if (!rs.hasCurrentRow()) return std::nullopt;
+    return ligneDe(rs);
+}
+
+long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, long long numPatient, const QString& heure) {
+    platform::db::UnitOfWork u({Bases::Prescriptions(), BasesPoste::ActesEffectues()});
+    QStringList noms, marques;
+    platform::db::Params valeurs;
+    for (const auto& [nom, v] : colonnes(s, numPatient, heure)) {
+        noms << QLatin1Char('[') + nom + QLatin1Char(']');
+        marques << QStringLiteral("?");
+        valeurs.push_back(v);
+    }
+    Database& presc = u.base(Bases::Prescriptions());
+    presc.execute(QStringLiteral("insert into Prescriptions (%1) values (%2)")
+                      .arg(noms.join(QStringLiteral(", ")), marques.join(QStringLiteral(", "))),
+                  valeurs);
+    const long long n = presc.lastInsertRowId();
+    u.base(BasesPoste::ActesEffectues())
+        .execute(
+            QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, Coefficient, "
+                           "MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, "
+                           "typeligne, Heure) values (?, ?, ?, '', ?, '', '', ?, ?, '', '', '3', ?)"),
+            {QString::number(n), DateVersInversee(s.date), net(s.nom), net(s.quantite), QString::number(numPatient),
+             QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure});
+    u.commit();
+    return n;
+}
+
+bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const SaisiePrescription& s,
+                                         long long numPatient, const QString& heure) {
+    platform::db::UnitOfWork u({Bases::Prescriptions(), BasesPoste::ActesEffectues()});
+    Database& presc = u.base(Bases::Prescriptions());
+    // Within the unit the row cannot change under us: it is read again and compared with what the
+    // window opened on.
+    {
+        Recordset rs = presc.openRecordset(QStringLiteral("select * from Prescriptions where NumPrescription = ?"),
+                                           {Variant(lue.numero)});
+        if (!rs.hasCurrentRow() || !(ligneDe(rs) == lue)) return false;
+    }
+    const bool trouve = presc.editThroughTwin(lue.numero, EditionPrescription, [&](Recordset& rs) {
+        for (const auto& [nom, v] : colonnes(s, numPatient, heure)) rs.setField(nom, v);
+    });
+    if (!trouve) return false;
+    u.base(BasesPoste::ActesEffectues())
+        .execute(
+            QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = ?, "
+                           "MontantFrancs = '', MontantEuros = '', NumPatient = ?, NumPraticien = ?, "
+                           "NumerosDent = '', typeligne = '3', Heure = ? "
+                           "where NumLigneHisto = ? and typeligne = '3'"),
+            {DateVersInversee(s.date), net(s.nom), net(s.quantite), QString::number(numPatient),
+             QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure, QString::number(lue.numero)});
+    u.commit();
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Prescription lines of the history: rows of Prescriptions (Prescriptions.mdb, shared data folder)
+// shown as history lines of type 3 (AffichageHisto of the workstation), and the checks made before
+// one is written.
+//
+// A new line writes its Prescriptions row and its history row as one unit: the history row takes
+// the number that its own insert gave (NumLigneHisto), never a largest number read afterwards. A
+// changed line goes through the edit twin (Prescriptions1) and rewrites its history row in the same
+// unit; it writes nothing when the row is gone, or differs from what the window read when it
+// opened (another workstation changed it since). Database failures go to the caller as DbError,
+// nothing of the unit kept.
+#include <QString>
+#include <array>
+#include <optional>
+
+using ContreIndications = std::array<QString, 4>;
+
+// What the prescription line window holds when it saves.
+struct SaisiePrescription {
+    QString date;              // LmDate, "dd/mm/yyyy"
+    QString praticien;         // lmcp, "01" to "20"
+    QString nom;               // LMnom
+    QString quantite;          // LmQuantité
+    QString conditionnement;   // LmConditionnement
+    QString contenance;        // LmContenance
+    QString posologie;         // LMposologie
+    QString indication;        // lmindication
+    QString contreIndication;  // lmcontre_indic (the drug's first contra-indication)
+};
+
+// ---- Checks (pure) ----
+// A real calendar date written "dd/mm/yyyy" (the mask's prompts, 31/02/2024 are not).
+bool EstDatePrescriptionValide(const QString& date);
+// The practitioner number of a code: a whole number from 1 to 20, surrounding spaces allowed.
+std::optional<long long> CalculeNumeroPraticien(const QString& code);
+// Why a line cannot be written, in the order the window asks: no drug name, a practitioner code
+// that is no number from 1 to 20, a date that is no date.
+enum class ErreurLignePrescription { Aucune, Medicament, Praticien, Date };
+ErreurLignePrescription CalculeErreurLigne(const SaisiePrescription& s);
+// True when one of the drug's contra-indications is one of the patient's: a drug label that is not
+// blank equals a patient label, both compared without their surrounding blanks and without regard to
+// letter case (accents count). Blank labels flag nothing.
+bool CalculeContreIndicationSignalee(const ContreIndications& medicament, const ContreIndications& patient);
+
+// ---- Reads ----
+// The patient's four contra-indications (ContreIndication of Ordonnances.mdb, as stored); nothing
+// when the patient has no row.
+std::optional<ContreIndications> LitContreIndicationsPatient(long long numPatient);
+
+// A recorded line as the change opener reads it (TEST, then RequeteModifPresc): its stored values.
+struct LignePrescription {
+    long long numero = 0;  // NumPrescription
+    QString date;          // DatePrescription, "yyyymmdd"
+    QString libelle;
+    long long patient = 0;
+    long long praticien = 0;
+    QString quantite, conditionnement, contenance, posologie, indication, contreindic, heure;
+    bool operator==(const LignePrescription&) const = default;
+};
+std::optional<LignePrescription> LitLignePrescription(long long numero);
+
+// ---- Writes ----
+// Adds the line (and its history row); returns its NumPrescription. `heure` is "hhmmss".
+long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, long long numPatient, const QString& heure);
+// Rewrites the line `lue.numero` and its history row in place. False, writing nothing, when the row
+// no longer exists or no longer holds what `lue` holds.
+bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const SaisiePrescription& s,
+                                         long long numPatient, const QString& heure);

@@ -1,0 +1,253 @@
+#include "prescriptions/Lmedic.h"
+
+#include "common/ErreurBase.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
+#include "prescriptions/ImpressionOrdonnance.h"
+#include "prescriptions/OuvreOrdonnance.h"
+
+using namespace platform::ui;
+using platform::db::DbError;
+
+namespace {
+
+const QString TitreAlerte = QStringLiteral("Erreur MOLVEX");
+
+// The longest template name the box takes: the name goes whole into the print's history comment.
+constexpr int LongueurNomOrdoType = 100;
+
+QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+long long praticien() { return NumeroPraticienOrdo(pratEnCours()); }
+long long patient() { return FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0; }
+
+}  // namespace
+
+Lmedic::Lmedic() : Form(QStringLiteral("Lmedic"), QStringLiteral("Ordonnance"), 9840, 6300) {
+    build(
+        {{Ligne, "Ligne", 0, QString(), 240, 480, 5400, 360},
+         {Ligne, "Ligne", 1, QString(), 240, 900, 5400, 360},
+         {Ligne, "Ligne", 2, QString(), 240, 1320, 5400, 360},
+         {Ligne, "Ligne", 3, QString(), 240, 1740, 5400, 360},
+         {Ligne, "Ligne", 4, QString(), 240, 2160, 5400, 360},
+         {Ligne, "Ligne", 5, QString(), 240, 2580, 5400, 360},
+         {Ligne, "Ligne", 6, QString(), 240, 3000, 5400, 360},
+         {txtQuantite, "txtQuantite", 0, QString(), 0, 0, 600, 285},
+         {txtQuantite, "txtQuantite", 1, QString(), 0, 0, 600, 285},
+         {txtQuantite, "txtQuantite", 2, QString(), 0, 0, 600, 285},
+         {txtQuantite, "txtQuantite", 3, QString(), 0, 0, 600, 285},
+         {txtQuantite, "txtQuantite", 4, QString(), 0, 0, 600, 285},
+         {txtQuantite, "txtQuantite", 5, QString(), 0, 0, 600, 285},
+         {txtQuantite, "txtQuantite", 6, QString(), 0, 0, 600, 285},
+         {POSOLOGIE, "POSOLOGIE", 0, QString(), 0, 0, 600, 285},
+         {POSOLOGIE, "POSOLOGIE", 1, QString(), 0, 0, 600, 285},
+         {POSOLOGIE, "POSOLOGIE", 2, QString(), 0, 0, 600, 285},
+         {POSOLOGIE, "POSOLOGIE", 3, QString(), 0, 0, 600, 285},
+         {POSOLOGIE, "POSOLOGIE", 4, QString(), 0, 0, 600, 285},
+         {POSOLOGIE, "POSOLOGIE", 5, QString(), 0, 0, 600, 285},
+         {POSOLOGIE, "POSOLOGIE", 6, QString(), 0, 0, 600, 285},
+         {lblMedicaimpr, "lblMedicaimpr", QStringLiteral("Médicaments prescrits aujourd'hui :"), 240, 3600, 3600, 255},
+         {medicaimpr, "medicaimpr", QString(), 240, 3900, 4200, 315},
+         {btn_tout, "btn_tout", QStringLiteral("Tout"), 4560, 3870, 1080, 375},
+         {Label1, "Label1", QStringLiteral("Ordonnances Types"), 6000, 240, 3600, 285},
+         {messageordo, "messageordo",
+          QStringLiteral("Entrez le nom de l'ordonnance type (8 caractères maximum) à créer ou à consulter."), 6000,
+          540, 3600, 660},
+         {NomOrdoType, "NomOrdoType", QString(), 6000, 1260, 3600, 315},
+         {ListNomOrdoType, "ListNomOrdoType", QString(), 6000, 1680, 3600, 315},
+         {btn_ordotype, "btn_ordotype", QStringLiteral("Liste"), 6000, 2100, 1140, 375},
+         {btn_creer, "btn_creer", QStringLiteral("Créer"), 7230, 2100, 1140, 375},
+         {btn_Supprimer, "btn_Supprimer", QStringLiteral("Supprimer"), 8460, 2100, 1140, 375},
+         {Label2, "Label2", QStringLiteral("Contre Indication"), 6000, 2760, 3600, 285},
+         {LabelNomPatient, "LabelNomPatient", QString(), 6000, 3060, 3600, 285},
+         {LabelContreIndic, "LabelContreIndic", QString(), 6000, 3360, 3600, 255},
+         {LabelContreIndic2, "LabelContreIndic2", QString(), 6000, 3630, 3600, 255},
+         {LabelContreIndic3, "LabelContreIndic3", QString(), 6000, 3900, 3600, 255},
+         {LabelContreIndic4, "LabelContreIndic4", QString(), 6000, 4170, 3600, 255},
+         {ImpressionEnDouble, "ImpressionEnDouble", QString(), 240, 4620, 300, 285},
+         {Label3, "Label3", QStringLiteral("Impression en Double"), 600, 4650, 2400, 255},
+         {btn_visua, "btn_visua", QStringLiteral("Aperçu"), 4560, 5460, 1500, 495},
+         {btn_imprim, "btn_imprim", QStringLiteral("Imprimer"), 6180, 5460, 1500, 495},
+         {btn_sortie, "btn_sortie", QStringLiteral("Sortie"), 7800, 5460, 1500, 495}});
+    for (int i = 0; i < NbLignesOrdonnance; ++i) {
+        Ligne(i)->setBackColor(0xFFFFFF);
+        Ligne(i)->setBackStyle(1);
+        Ligne(i)->setBorderStyle(1);
+        txtQuantite(i)->setVisible(false);
+        POSOLOGIE(i)->setVisible(false);
+    }
+    medicaimpr->setStyle(2);
+    ListNomOrdoType->setStyle(2);
+    ListNomOrdoType->setSorted(true);
+    NomOrdoType->setMaxLength(LongueurNomOrdoType);
+    Label1->setFontBold(true);
+    Label2->setFontBold(true);
+    LabelNomPatient->setAlignment(vbCenter);
+    for (Label* l : {LabelContreIndic, LabelContreIndic2, LabelContreIndic3, LabelContreIndic4})
+        l->setForeColor(0x000080);
+
+    auto branche = [this](Control* c, void (Lmedic::*action)()) {
+        connect(c, &Control::click, this, [this, action] { ExecuteSansArret([&] { (this->*action)(); }); });
+    };
+    branche(btn_tout, &Lmedic::btn_tout_Click);
+    branche(medicaimpr, &Lmedic::medicaimpr_Click);
+    branche(ListNomOrdoType, &Lmedic::ListNomOrdoType_Click);
+    branche(btn_creer, &Lmedic::btn_creer_Click);
+    branche(btn_Supprimer, &Lmedic::btn_Supprimer_Click);
+    branche(btn_ordotype, &Lmedic::btn_ordotype_Click);
+    branche(btn_imprim, &Lmedic::btn_imprim_Click);
+    branche(btn_visua, &Lmedic::btn_visua_Click);
+    branche(btn_sortie, &Lmedic::btn_sortie_Click);
+}
+
+void Lmedic::onLoad() {
+    // Without its picture the window keeps its plain background.
+    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\04_ordonnance.jpg"));
+    ExecuteSansArret([this] {
+        remplitListeOrdoType();
+        ImpressionEnDouble->setValue(LitPreferenceOrdonnance(QStringLiteral("ImprimeDouble"), pratEnCours()) ? 1 : 0);
+    });
+}
+
+void Lmedic::remplitListeOrdoType() {
+    ListNomOrdoType->clear();
+    for (const QString& nom : LitNomsOrdoType(praticien())) ListNomOrdoType->addItem(nom);
+}
+
+std::vector<LigneOrdonnance> Lmedic::lignes() const {
+    std::vector<LigneOrdonnance> l;
+    for (int i = 0; i < NbLignesOrdonnance; ++i)
+        l.push_back({Ligne(i)->caption(), txtQuantite(i)->text(), POSOLOGIE(i)->text()});
+    return l;
+}
+
+void Lmedic::poseLigne(int i, const LigneOrdonnance& l) {
+    Ligne(i)->setCaption(l.libelle);
+    txtQuantite(i)->setText(l.quantite);
+    POSOLOGIE(i)->setText(l.posologie);
+}
+
+std::array<QString, 4> Lmedic::contreIndicationsPatient() const {
+    return {LabelContreIndic->caption(), LabelContreIndic2->caption(), LabelContreIndic3->caption(),
+            LabelContreIndic4->caption()};
+}
+
+void Lmedic::btn_tout_Click() {
+    for (int i = 0; i < NbLignesOrdonnance; ++i) Ligne(i)->setCaption(QString());
+    const auto jour = LitLignesDuJour(patient(), praticien());
+    for (int i = 0; i < NbLignesOrdonnance && i < int(jour.size()); ++i) poseLigne(i, jour[i]);
+}
+
+void Lmedic::medicaimpr_Click() {
+    const QString libelle = medicaimpr->text();
+    for (int i = 0; i < NbLignesOrdonnance; ++i) {
+        if (!Ligne(i)->caption().trimmed().isEmpty()) continue;
+        // The quantity and posology of the patient's own prescription of the day, empty when unknown.
+        const auto p = LitLigneDuJourPatient(patient(), libelle);
+        poseLigne(i, {libelle, p ? p->quantite : QString(), p ? p->posologie : QString()});
+        return;
+    }
+}
+
+void Lmedic::ListNomOrdoType_Click() {
+    const QString nom = ListNomOrdoType->text();
+    NomOrdoType->setText(nom);
+    for (int i = 0; i < NbLignesOrdonnance; ++i) Ligne(i)->setCaption(QString());
+    const auto modele = LitOrdoType(praticien(), nom);
+    for (int i = 0; i < int(modele.size()); ++i) poseLigne(i, modele[i]);
+}
+
+void Lmedic::btn_creer_Click() {
+    const QString nom = NomOrdoType->text();
+    if (nom.trimmed().isEmpty()) {
+        services().msgBox(QStringLiteral("Vous devez saisir un nom pour l'ordonnance type !"), vbOKOnly | vbCritical,
+                          QStringLiteral("Action Impossible"));
+        return;
+    }
+    if (OrdoTypeExiste(praticien(), nom) &&
+        services().msgBox(QStringLiteral("Voulez-vous modifier cette ordonnance type ?"), vbYesNo,
+                          QStringLiteral("Molvex")) != vbYes)
+        return;
+    EnregistreOrdoType(pratEnCours(), nom, lignes());
+    for (int i = 0; i < NbLignesOrdonnance; ++i) poseLigne(i, {});
+    NomOrdoType->setText(QString());
+}
+
+void Lmedic::btn_Supprimer_Click() {
+    if (services().msgBox(QStringLiteral("Confirmer la suppression ?"), vbYesNo, QStringLiteral("Molvex")) != vbYes)
+        return;
+    SupprimeOrdoType(praticien(), ListNomOrdoType->text());
+    NomOrdoType->setText(QString());
+    for (int i = 0; i < NbLignesOrdonnance; ++i) Ligne(i)->setCaption(QString());
+}
+
+void Lmedic::btn_ordotype_Click() {
+    remplitListeOrdoType();
+    NomOrdoType->setFocus();
+}
+
+bool Lmedic::verifieEtEnregistreModele() {
+    if (ListNomOrdoType->text().isEmpty() || !Label1->visible()) return true;
+    const auto l = lignes();
+    const auto ci = contreIndicationsPatient();
+    bool deconseille = false;
+    {
+        HourglassGuard sablier;
+        for (const LigneOrdonnance& ligne : l)
+            if (!ligne.libelle.trimmed().isEmpty() && MedicamentDeconseilleOrdo(ligne.libelle, ci)) {
+                deconseille = true;
+                break;
+            }
+    }
+    if (deconseille && services().msgBox(QStringLiteral("Attention vous allez prescrire un médicament déconseiilé\n"
+                                                        "Voulez vous quand même prescrire ce médicament?"),
+                                         vbYesNo, TitreAlerte) != vbYes)
+        return false;
+    std::vector<LigneOrdonnance> aEnregistrer;
+    std::vector<int> indices;
+    for (int i = 0; i < NbLignesOrdonnance; ++i) {
+        if (l[i].libelle.trimmed().isEmpty() || enregistrees_[i] == l[i]) continue;
+        aEnregistrer.push_back(l[i]);
+        indices.push_back(i);
+    }
+    if (!aEnregistrer.empty()) {
+        HourglassGuard sablier;
+        EnregistreLignesOrdonnance(patient(), praticien(), aEnregistrer);
+        for (size_t k = 0; k < indices.size(); ++k) enregistrees_[indices[k]] = aEnregistrer[k];
+    }
+    return true;
+}
+
+bool Lmedic::imprime(bool apercu) {
+    if (!verifieEtEnregistreModele()) return false;
+    DemandeImpressionOrdonnance d;
+    d.lignes = lignes();
+    d.apercu = apercu;
+    d.dossierPatient = true;
+    d.regle = ImpressionEnDouble->value() == 1 ? RegleDouble::Automatique : RegleDouble::Aucune;
+    d.commentaire = QStringLiteral("Impression Ordonnance ") + NomOrdoType->text();
+    return LanceImpressionOrdonnance(d);
+}
+
+void Lmedic::btn_imprim_Click() {
+    if (imprime(false)) unload();
+}
+
+void Lmedic::btn_visua_Click() { imprime(true); }
+
+void Lmedic::btn_sortie_Click() { unload(); }
+
+void OuvreOrdonnance() {
+    FenetrePrincipaleInterface& h = *FenetrePrincipale;
+    Lmedic& f = form<Lmedic>();
+    for (const QString& libelle : LitMedicamentsDuJourHisto()) f.medicaimpr->addItem(libelle);
+    f.LabelNomPatient->setCaption(QStringLiteral("Contre Indication de ") +
+                                  (h.lblPatient ? h.lblPatient->caption() : QString()));
+    const auto ci = LitContreIndicationsOrdo(h.numeroPatientEnCours().value_or(0));
+    f.LabelContreIndic->setCaption(ci[0]);
+    f.LabelContreIndic2->setCaption(ci[1]);
+    f.LabelContreIndic3->setCaption(ci[2]);
+    f.LabelContreIndic4->setCaption(ci[3]);
+    f.show(vbModal);
+}

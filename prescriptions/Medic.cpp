@@ -1,0 +1,279 @@
+#include "prescriptions/Medic.h"
+
+#include "common/ErreurBase.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
+#include "platform/word/WordDocument.h"
+#include "prescriptions/EcritMed.h"
+#include "prescriptions/majfam.h"
+
+#include <QDir>
+
+using namespace platform::ui;
+
+bool NouveauMedicament = false;
+
+ChampsLigneMedicament CalculeChampsLigneMedicament(const FicheMedicament& fiche) {
+    ChampsLigneMedicament c;
+    c.txtNumMedic = QString::number(fiche.numpoint);
+    c.LMnom = fiche.nom;
+    if (!fiche.posologie) return c;
+    const Posologie& p = *fiche.posologie;
+    c.LMposologie = p.posologie.trimmed();
+    for (std::size_t k = 0; k < 4; ++k) c.lmcontre_indic[k] = p.contreIndications[k].trimmed();
+    c.lmindication = p.indication.trimmed();
+    c.LmConditionnement = p.conditionnement.trimmed();
+    c.LmContenance = p.contenance.trimmed();
+    return c;
+}
+
+namespace {
+
+const QString kFormatMedicaments = QStringLiteral("<Nom Médicament|numpoint");
+
+// Empties a grid to its header and one empty row, then adds one row per entry; an empty result
+// leaves the one empty row.
+void remplitGrille(FlexGrid* g, const QString& format, int largeur, const std::vector<QStringList>& lignes) {
+    g->setRedraw(false);
+    g->setRows(2);
+    g->clear();
+    g->setFormatString(format);
+    g->setColWidth(0, largeur);
+    for (int c = 1; c < g->cols(); ++c) g->setColWidth(c, 0);  // hidden columns
+    if (!lignes.empty()) {
+        g->setRows(int(lignes.size()) + 1);
+        for (std::size_t r = 0; r < lignes.size(); ++r)
+            for (int c = 0; c < lignes[r].size() && c < g->cols(); ++c)
+                g->setTextMatrix(int(r) + 1, c, lignes[r].at(c));
+    }
+    g->setRow(1);
+    g->setCol(0);
+    g->setRedraw(true);
+}
+
+void message(const QString& texte, const QString& titre) { services().msgBox(texte, vbOKOnly | vbCritical, titre); }
+
+}  // namespace
+
+Medic::Medic() : Form(QStringLiteral("Medic"), QStringLiteral("Fichier Médicaments"), 9420, 7620) {
+    build(
+        {{Label1, "Label1", QStringLiteral("Liste Médicaments"), 120, 120, 3480, 285},
+         {ListeFamilles, "ListeFamilles", QString(), 120, 480, 3480, 315},
+         {ListeMedicament, "ListeMedicament", QString(), 120, 900, 3480, 6240},
+         {btn_sort, "btn_sort", QStringLiteral("Sortie"), 3780, 900, 1200, 480},
+         {btn_go, "btn_go", QStringLiteral("Choisir"), 3780, 1500, 1200, 480},
+         {btn_ajout, "btn_ajout", QStringLiteral("Nouveau"), 3780, 2100, 1200, 480},
+         {btn_supp, "btn_supp", QStringLiteral("Supprimer"), 3780, 2700, 1200, 480},
+         {Btn_Modif, "Btn_Modif", QStringLiteral("Modifier"), 3780, 3300, 1200, 480},
+         {btn_impr, "btn_impr", QStringLiteral("Imprimer"), 3780, 3900, 1200, 480},
+         {Label2, "Label2", QStringLiteral("Liste Famille"), 5160, 120, 4080, 285},
+         {ListeFamilles1, "ListeFamilles1", QString(), 5160, 480, 4080, 2700},
+         {btn_ajoutmodif1, "btn_ajoutmodif1", QStringLiteral("Ajouter / modifier une famille"), 5160, 3240, 4080, 420},
+         {Label3, "Label3", QStringLiteral("Liste Contre Indications"), 5160, 3840, 4080, 285},
+         {ListeContreIndic, "ListeContreIndic", QString(), 5160, 4200, 4080, 2520},
+         {btn_ajoutmodif2, "btn_ajoutmodif2", QStringLiteral("Ajouter / modifier une contre-indication"), 5160, 6780,
+          4080, 420}});
+    setBackColor(0x00C0C000);
+    for (Label* l : {Label1, Label2, Label3}) {
+        l->setBackStyle(0);
+        l->setFontBold(true);
+    }
+    for (Label* b : {btn_sort, btn_go, btn_ajout, btn_supp, Btn_Modif, btn_impr, btn_ajoutmodif1, btn_ajoutmodif2}) {
+        b->setAlignment(vbCenter);
+        b->setBorderStyle(1);
+        b->setFontBold(true);
+        b->setMousePointer(vbCustom);
+    }
+    // The contra-indication list editor comes with the practice settings.
+    btn_ajoutmodif2->setEnabled(false);
+    ListeFamilles->setStyle(2);
+    ListeFamilles->setSorted(true);
+    for (FlexGrid* g : {ListeMedicament, ListeFamilles1, ListeContreIndic}) {
+        g->setFixedCols(0);
+        g->setFixedRows(1);
+        g->setSelectionMode(1);
+    }
+    setFixedSize(size());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto clic = [this](Control* c, void (Medic::*f)()) {
+        connect(c, &Control::click, this, [this, f] { ExecuteSansArret([&] { (this->*f)(); }); });
+    };
+    clic(ListeFamilles, &Medic::ListeFamilles_Click);
+    clic(btn_go, &Medic::btn_go_Click);
+    clic(btn_ajout, &Medic::btn_ajout_Click);
+    clic(Btn_Modif, &Medic::Btn_Modif_Click);
+    connect(ListeMedicament, &Control::dblClick, this, [this] { ExecuteSansArret([&] { Btn_Modif_Click(); }); });
+    clic(btn_supp, &Medic::btn_supp_Click);
+    connect(btn_impr, &Control::click, this, [this] { ExecuteSansArret([&] { btn_impr_Click(); }); });
+    clic(btn_ajoutmodif1, &Medic::btn_ajoutmodif1_Click);
+    clic(btn_sort, &Medic::btn_sort_Click);
+}
+
+void Medic::onLoad() {
+    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\medica.jpg"));
+    ExecuteSansArret([this] { chargementDonnées(); });
+}
+
+void Medic::onActivate() {
+    if (AffichageGris) setBackColor(0xC0C0C0);
+}
+
+void Medic::ouvre(CibleMedicament* cible) {
+    cible_ = cible;
+    btn_go->setEnabled(cible != nullptr);
+    show(vbModal);
+}
+
+void Medic::afficheMedicaments(const std::vector<LigneMedicament>& lignes) {
+    std::vector<QStringList> l;
+    l.reserve(lignes.size());
+    for (const LigneMedicament& m : lignes) l.push_back({m.nom, QString::number(m.numpoint)});
+    remplitGrille(ListeMedicament, kFormatMedicaments, 3000, l);
+}
+
+void Medic::chargementDonnées() {
+    afficheMedicaments(LitMedicaments());
+    const std::vector<FamilleMedicament> familles = LitFamillesMedicament();
+    remplissage_ = true;
+    ListeFamilles->clear();
+    for (const FamilleMedicament& f : familles) ListeFamilles->addItem(f.nom);
+    ListeFamilles->addItem(kToutesFamillesMedicaments);
+    ListeFamilles->setListIndex(-1);
+    remplissage_ = false;
+    std::vector<QStringList> l;
+    for (const FamilleMedicament& f : familles) l.push_back({f.nom});
+    remplitGrille(ListeFamilles1, QStringLiteral("<Nom Famille"), 3500, l);
+    l.clear();
+    for (const QString& c : LitListeContreIndications()) l.push_back({c});
+    remplitGrille(ListeContreIndic, QStringLiteral("<Nom Contre Indication"), 3500, l);
+}
+
+long long Medic::numeroSelectionne() const {
+    const int r = ListeMedicament->row();
+    if (r < 1 || r >= ListeMedicament->rows()) return 0;
+    return ListeMedicament->textMatrix(r, 1).toLongLong();
+}
+
+QString Medic::nomSelectionne() const {
+    const int r = ListeMedicament->row();
+    return r >= 1 && r < ListeMedicament->rows() ? ListeMedicament->textMatrix(r, 0) : QString();
+}
+
+void Medic::ListeFamilles_Click() {
+    if (remplissage_) return;
+    const QString nom = ListeFamilles->text();
+    if (nom == kToutesFamillesMedicaments) {
+        chargementDonnées();
+        return;
+    }
+    const std::optional<long long> numero = ChercheNumeroFamille(nom);
+    if (!numero) {
+        message(QStringLiteral("Erreur lors de la récupération du numéro de Famille !"),
+                QStringLiteral("Veuillez contacter KORSA!"));
+        return;
+    }
+    afficheMedicaments(LitMedicamentsFamille(*numero));
+}
+
+void Medic::btn_go_Click() {
+    const long long n = numeroSelectionne();
+    const std::optional<FicheMedicament> fiche = n > 0 ? LitMedicament(n) : std::nullopt;
+    if (!fiche) {
+        message(QStringLiteral("erreur de récupération des données !"), QStringLiteral("Action Impossible"));
+        return;
+    }
+    CibleMedicament* cible = cible_;
+    cible_ = nullptr;
+    if (cible) cible->recoitMedicament(CalculeChampsLigneMedicament(*fiche));
+    // Hidden, not unloaded: the next opening shows the lists as they are now.
+    hide();
+}
+
+void Medic::btn_ajout_Click() {
+    NouveauMedicament = true;
+    EcritMed& e = form<EcritMed>();
+    e.prepareAjout();
+    e.show(vbModal);
+}
+
+void Medic::Btn_Modif_Click() {
+    if (numeroSelectionne() == 0) {
+        message(QStringLiteral("Vous devez sélectionner un médicament !"), QStringLiteral("Action impossible"));
+        return;
+    }
+    const long long n = numeroSelectionne();
+    const std::optional<FicheMedicament> fiche = n > 0 ? LitMedicament(n) : std::nullopt;
+    if (!fiche) {
+        message(QStringLiteral("erreur de récupération des données !"), QStringLiteral("Action Impossible"));
+        return;
+    }
+    NouveauMedicament = false;
+    EcritMed& e = form<EcritMed>();
+    e.prepareModification(*fiche);
+    e.show(vbModal);
+}
+
+void Medic::btn_supp_Click() {
+    const QString nom = nomSelectionne();
+    if (services().msgBox(QStringLiteral("Confirmer la suppression de ") + nom + QStringLiteral("?"),
+                          vbYesNo | vbQuestion, QStringLiteral("Attention")) != vbYes)
+        return;
+    const long long n = numeroSelectionne();
+    if (n <= 0 || !SupprimeMedicament(n)) {
+        message(QStringLiteral("Impossible de supprimer le Médicament !"), QStringLiteral("Veuillez contacter KORSA"));
+        return;
+    }
+    // The row goes without a reload; the last row shown leaves the grid's one empty row.
+    const int r = ListeMedicament->row();
+    if (ListeMedicament->rows() > 2) {
+        ListeMedicament->removeItem(r);
+        ListeMedicament->setRow(std::min(r, ListeMedicament->rows() - 1));
+    } else {
+        ListeMedicament->setTextMatrix(1, 0, QString());
+        ListeMedicament->setTextMatrix(1, 1, QString());
+    }
+}
+
+bool Medic::btn_impr_Click(QString* fichier) {
+    HourglassGuard sablier;
+    platform::word::WordDocument doc;
+    auto echec = [&] {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(QStringLiteral("La liste des médicaments n'a pas pu être imprimée.\n") + doc.error(),
+                          vbOKOnly | vbExclamation, QStringLiteral("Impression"));
+        return false;
+    };
+    if (!RemplitListeMedicaments(doc, LitListeMedicaments())) return echec();
+    // Saved before printing, so the list is kept even when no printer can take it.
+    const QDateTime maintenant = services().now();
+    const QString dossier = CheminProgramme + QStringLiteral("\\Word");
+    QDir().mkpath(platform::fs::nativePath(dossier));
+    const QString nom = dossier + QStringLiteral("\\ImprimeMedicaments") +
+                        maintenant.toString(QStringLiteral("ddMMyyyy")) +
+                        maintenant.toString(QStringLiteral("hhmmss")) + QStringLiteral(".doc");
+    if (!doc.saveAs(nom)) return echec();
+    if (fichier) *fichier = doc.path();
+    const bool imprime = doc.printOut(1);  // the word layer tells the user when it cannot print
+    doc.close();
+    return imprime;
+}
+
+void Medic::btn_ajoutmodif1_Click() { form<majfam>().show(vbModal); }
+
+void Medic::btn_sort_Click() {
+    cible_ = nullptr;
+    unload();
+}
+
+void OuvreFichierMedicaments() {
+    ExecuteSansArret([] { form<Medic>().ouvre(nullptr); });
+}
+
+void ChoisitMedicamentPour(CibleMedicament& cible) {
+    ExecuteSansArret([&] { form<Medic>().ouvre(&cible); });
+}
