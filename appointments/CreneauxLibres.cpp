@@ -1,5 +1,6 @@
 #include "appointments/CreneauxLibres.h"
 
+#include "appointments/Creneaux.h"
 #include "appointments/RendezVous.h"
 #include "common/Bases.h"
 #include "platform/db/Database.h"
@@ -21,11 +22,6 @@ std::optional<QDate> JourSansRepos(const QDate& jour, const std::array<int, 7>& 
     return std::nullopt;
 }
 
-int PasDuree(int minutesDuree, int intervalle) {
-    if (minutesDuree <= 0 || intervalle <= 0) return 0;
-    return (minutesDuree + intervalle - 1) / intervalle;
-}
-
 std::vector<QTime> CreneauxLibresJour(const Configuration& c, int codeGris, int intervalle, int minutesDuree,
                                       const std::vector<std::pair<QTime, QTime>>& occupes) {
     std::vector<QTime> libres;
@@ -34,7 +30,7 @@ std::vector<QTime> CreneauxLibresJour(const Configuration& c, int codeGris, int 
     int debut = mn(c.HeureMatinDebut), fin = mn(c.HeureApresMidiFin);
     if (codeGris == 1) debut = pmDebut;
     if (codeGris == 2) fin = matinFin;
-    const int nbPas = PasDuree(minutesDuree, intervalle);
+    const int nbPas = NbCreneauxDuree(QTime(0, 0).addSecs(minutesDuree * 60), intervalle);
     const auto libre = [&](int t) {
         for (int k = 0; k < nbPas; ++k) {
             const int instant = t + k * intervalle;

@@ -19,12 +19,10 @@ std::optional<QDate> JourSansRepos(const QDate& jour, const std::array<int, 7>& 
 
 // The free starts of one day: candidates every `intervalle` minutes over the day's range (whole day,
 // afternoon only or morning only by `codeGris`), the lunch break jumped over, each kept when its
-// `nbPas` steps (one interval apart) lie inside no booked range [debut, fin).
+// steps (one interval apart, as many as NbCreneauxDuree counts, rounded up) lie inside no booked
+// range [debut, fin).
 std::vector<QTime> CreneauxLibresJour(const Configuration& c, int codeGris, int intervalle, int minutesDuree,
                                       const std::vector<std::pair<QTime, QTime>>& occupes);
-
-// How many steps of `intervalle` minutes the duration takes, rounded up; 0 for no duration.
-int PasDuree(int minutesDuree, int intervalle);
 
 struct CreneauxTrouves {
     QDate jour;

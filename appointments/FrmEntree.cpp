@@ -7,6 +7,8 @@
 #include "appointments/FrmJourMois.h"
 #include "appointments/FrmMois.h"
 #include "appointments/FrmPurger.h"
+#include "appointments/FrmRDVlibre.h"
+#include "appointments/FrmRecherche.h"
 #include "appointments/FrmSauvegarde.h"
 #include "appointments/FrmTrancheHoraire.h"
 #include "appointments/ListingAbsent.h"
@@ -1093,6 +1095,8 @@ void FrmEntree::ouvreDialogues() {
     connect(menuSuppConfig, &Control::click, this, [montre] { montre(static_cast<SuppConfig*>(nullptr)); });
     connect(mnuListAbs, &Control::click, this, [montre] { montre(static_cast<ListingAbsent*>(nullptr)); });
     connect(mnuLettre, &Control::click, this, [this] { ExecuteSansArret([this] { mnuLettre_Click(); }); });
+    connect(mnurechercher, &Control::click, this, [montre] { montre(static_cast<FrmRecherche*>(nullptr)); });
+    connect(mnuRDVlibre, &Control::click, this, [montre] { montre(static_cast<FrmRDVlibre*>(nullptr)); });
     connect(mnuImprimer, &Control::click, this, [this] {
         ExecuteSansArret([this] {
             FrmDateImpression& d = boite<FrmDateImpression>();
@@ -1110,6 +1114,13 @@ void FrmEntree::activeDialogues() {
     mnuPurger->setEnabled(etat.mnuPurger);
     mnuImprimer->setEnabled(true);
     mnuListAbs->setEnabled(true);
+    mnurechercher->setEnabled(true);
+    mnuRDVlibre->setEnabled(etat.ConfigPraticienTrouvee);
+}
+
+void FrmEntree::AjouteDepuisCreneau() {
+    // The add command of the book, on the day and range just set.
+    emit mnuAjouter->click();
 }
 
 void FrmEntree::mnuLettre_Click() {

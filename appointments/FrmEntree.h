@@ -118,6 +118,8 @@ public:
     // The month picker's choice: the day becomes current and the view shown is redrawn for it (in
     // the week view the selection moves to that day's column when it is shown).
     void AfficheJour(const QDate& d);
+    // The add dialog on the current day and the range HeureDebutRDV..HeureFinRDV (free-slot search).
+    void AjouteDepuisCreneau();
     void BtnMois_Click();
     void mnuAPropos_Click();
     void mnuReporter_Click();

@@ -43,9 +43,10 @@ TEST(CreneauxLibres, TheStartsOfADayAroundItsAppointmentsAndTheLunchBreak) {
     // Afternoon greyed: the morning only; a duration that is no whole number of steps counts one more.
     l = heures(carnet::CreneauxLibresJour(c, 2, 15, 20, {{QTime(8, 15), QTime(12, 0)}}));
     EXPECT_TRUE(l.isEmpty());
-    EXPECT_EQ(carnet::PasDuree(20, 15), 2);
-    EXPECT_EQ(carnet::PasDuree(30, 15), 2);
-    EXPECT_EQ(carnet::PasDuree(0, 15), 0);
+    // 08:00 free, 08:15 taken: a 20-minute slot needs both steps.
+    l = heures(carnet::CreneauxLibresJour(c, 2, 15, 20, {{QTime(8, 15), QTime(8, 30)}}));
+    EXPECT_FALSE(l.contains(QStringLiteral("08:00:00")));
+    EXPECT_TRUE(l.contains(QStringLiteral("08:30:00")));
     EXPECT_TRUE(carnet::CreneauxLibresJour(c, 3, 15, 30, {}).empty());
     // A duration longer than the afternoon after the break is not offered past the day's end.
     for (const QTime& t : carnet::CreneauxLibresJour(c, 0, 15, 5 * 60 + 30, {}))
