@@ -24,14 +24,15 @@ std::optional<ChoixPraticien> LitChoixPraticien(const QString& texte) {
 
 std::vector<QStringList> LitAbsents(const ChoixPraticien& praticien, const QDate& jour) {
     std::vector<QStringList> lignes;
-    const Variant inv(jour.toString(QStringLiteral("yyyyMMdd")).toLongLong());
+    // The sortable day compared as stored, so that the day index serves.
+    const Variant inv(jour.toString(QStringLiteral("yyyyMMdd")));
     const QString champs =
         QStringLiteral("select NumPraticien, Nom, Prenom, NumPatient, HeureDebut, HeureFin, Telephone from RDV ");
     const QString sql = praticien.tous ? champs + QStringLiteral(
-                                                      "where CLng(DateInv) = ? and Present = False "
+                                                      "where DateInv = ? and Present = False "
                                                       "order by clng(NumPraticien), HeureDebut")
                                        : champs + QStringLiteral(
-                                                      "where clng(NumPraticien) = ? and CLng(DateInv) = ? and "
+                                                      "where clng(NumPraticien) = ? and DateInv = ? and "
                                                       "Present = False order by HeureDebut");
     const platform::db::Params p =
         praticien.tous ? platform::db::Params{inv} : platform::db::Params{Variant(praticien.numero), inv};
