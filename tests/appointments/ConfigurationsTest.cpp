@@ -52,11 +52,15 @@ TEST_F(Dialogues, SaveRefusalsComeInOrderThenTheRowIsSavedAndTheBookMustBeLeft) 
         EXPECT_EQ(services.shownBoxes().back().title, QString::fromUtf8(k.titre)) << k.nom;
     }
     EXPECT_EQ(d.TxtNumFauteuil->text(), QStringLiteral("0"));  // kept after the chair refusal
+    capture(d, QStringLiteral("FrmSauvegarde"));
     EXPECT_EQ(compte(Bases::CarnetRDV(), QStringLiteral("select count(*) from Config")), 3);
     // A default clears the practitioner's other defaults.
     d.Text6->setText(QStringLiteral("école du lundi"));
     d.TxtNumFauteuil->setText(QStringLiteral("3"));
-    services.expectModal(QStringLiteral("FrmQuit"), [](Form& q) { static_cast<FrmQuit&>(q).Command1->setValue(true); });
+    services.expectModal(QStringLiteral("FrmQuit"), [](Form& q) {
+        capture(q, QStringLiteral("FrmQuit"));
+        static_cast<FrmQuit&>(q).Command1->setValue(true);
+    });
     d.BtnSauver->setValue(true);
     EXPECT_TRUE(registre.ended());
     Database db(Bases::CarnetRDV());
@@ -79,6 +83,7 @@ TEST_F(Dialogues, DeleteListsThePractitionersOwnRowsAndAsksFirst) {
     EXPECT_EQ(s.ListDesConfig->list(0), QStringLiteral("Après-midi"));
     EXPECT_EQ(s.ListDesConfig->list(1), QStringLiteral("Cabinet"));
     s.ListDesConfig->setListIndex(1);
+    capture(s, QStringLiteral("SuppConfig"));
     services.expectMsgBox(QStringLiteral("Etes-vous certain de vouloir supprimer cette configuration ?"), vbNo);
     s.cmdSupprimer->setValue(true);
     EXPECT_FALSE(registre.ended());
@@ -107,6 +112,7 @@ TEST_F(Dialogues, PurgeMovesThePractitionersOlderRowsOfEveryChairInOneUnit) {
     platform::fs::copyFile(Bases::ZeroRDV(), existant);
     const QString archive = QStringLiteral("C:\\Molvex\\Fichiers\\Purge\\2005.mdb");
     p.DateFinPurge->setText(QStringLiteral("15/01/2005"));
+    capture(p, QStringLiteral("FrmPurger"));
     services.expectFileChoice(existant);
     services.expectMsgBox(QStringLiteral("Le fichier spécifié existe déjà, veuillez le changer"));
     services.expectFileChoice(archive);

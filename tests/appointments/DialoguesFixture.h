@@ -50,6 +50,8 @@ protected:
             v);
         db.close();
     }
+
+public:
     // A window grabbed to MOLVEX_CAPTURES (when set) as "<name>.png".
     static void capture(QWidget& w, const QString& nom) {
         const QString dossier = qEnvironmentVariable("MOLVEX_CAPTURES");
@@ -58,6 +60,7 @@ protected:
         w.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
     }
 
+protected:
     platform::ui::FormRegistry registre;
 };
 

@@ -41,6 +41,15 @@ QStringList cellules(const QString& document, const QString& signet, int n) {
     return v;
 }
 
+// A document kept in MOLVEX_CAPTURES (when set) for a look.
+void garde(const QString& document, const QString& nom) {
+    const QString dossier = qEnvironmentVariable("MOLVEX_CAPTURES");
+    if (dossier.isEmpty()) return;
+    QDir().mkpath(dossier);
+    QFile::remove(dossier + QLatin1Char('/') + nom);
+    QFile::copy(platform::fs::nativePath(document), dossier + QLatin1Char('/') + nom);
+}
+
 QString signet(const QString& document, const QString& nom) {
     WordDocument doc;
     if (!doc.open(document) || !doc.selectBookmark(nom)) return doc.error();
@@ -121,6 +130,7 @@ TEST_F(Documents, DayPrintThroughTheTemplateCutsNamesAndNamesTheDoctorAndDay) {
     services.expectMsgBox(QStringLiteral("La date saisie n'est pas valide !"));
     d.CmdImprimer->setValue(true);
     d.DateJour->setText(QStringLiteral("16/12/2026"));
+    capture(d, QStringLiteral("FrmDateImpression"));
     d.CmdImprimer->setValue(true);
     EXPECT_FALSE(registre.isLoaded<FrmDateImpression>());
     EXPECT_EQ(imprimes, 1);
@@ -128,6 +138,7 @@ TEST_F(Documents, DayPrintThroughTheTemplateCutsNamesAndNamesTheDoctorAndDay) {
                                   .entryList({QStringLiteral("ImpCarnetRDV*.docx")});
     ASSERT_EQ(faits.size(), 1);
     const QString doc = QStringLiteral("C:\\Molvex\\Word\\") + faits[0];
+    garde(doc, QStringLiteral("ImpCarnetRDV.docx"));
     const QStringList c = cellules(doc, QStringLiteral("DebTableau"), 30);
     EXPECT_EQ(c[0], QStringLiteral("08:00"));
     EXPECT_EQ(c[24], QStringLiteral("09:00"));
@@ -162,8 +173,8 @@ TEST_F(Documents, DayPrintThroughTheReportIsPreviewed) {
         carnet::DefinitionImpressionJour(QStringLiteral("docteur DURAND Anne"), QDate(2026, 12, 16)),
         carnet::DonneesImpressionJour(carnet::CalculeImpressionJour(15, QTime(8, 0), QTime(19, 0), {})), &sink);
     ASSERT_FALSE(rendu.pages.empty());
-    QString pdf;
-    platform::print::writePdf(rendu, QStringLiteral("C:\\Molvex\\Word\\jour.pdf"), &pdf);
+    const QString dossier = qEnvironmentVariable("MOLVEX_CAPTURES");
+    if (!dossier.isEmpty()) platform::print::writePdf(rendu, dossier + QStringLiteral("/jour-rapport.pdf"));
 }
 
 TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarkedRow) {
@@ -211,6 +222,8 @@ TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarked
                                      .entryList({QStringLiteral("ListingABS*.docx")});
     ASSERT_EQ(listings.size(), 1);
     const QString listing = QStringLiteral("C:\\Molvex\\Word\\") + listings[0];
+    garde(listing, QStringLiteral("ListingABS.docx"));
+    capture(l, QStringLiteral("ListingAbsent"));
     EXPECT_EQ(cellules(listing, QStringLiteral("Début"), 8).mid(0, 8),
               (QStringList{"1", "TOT", "Léa", "0", "09:00", "09:30", "", "1"}));
     EXPECT_EQ(signet(listing, QStringLiteral("noprat")), jour);
@@ -236,6 +249,7 @@ TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarked
     EXPECT_EQ(premiere.mid(15, 7), QStringList(7));  // patient 0: no row
     EXPECT_EQ(premiere[22], QStringLiteral("Docteur"));
     EXPECT_EQ(premiere[26], QStringLiteral("15/01/2003"));
+    garde(QStringLiteral("C:\\Molvex\\Word\\") + lettres[1], QStringLiteral("Absence.docx"));
     const QStringList seconde =
         cellules(QStringLiteral("C:\\Molvex\\Word\\") + lettres[1], QStringLiteral("Début"), 27);
     EXPECT_EQ(seconde[0], QStringLiteral("Cabinet DIX"));

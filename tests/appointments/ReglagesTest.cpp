@@ -72,6 +72,7 @@ TEST_F(Dialogues, TimeSlotsRefusedAreUndoneAndAcceptedOnesRedrawTheGrid) {
     FrmEntree& f = entree();
     const QString avant = configStockee();
     auto& d = form<FrmTrancheHoraire>();
+    capture(d, QStringLiteral("FrmTrancheHoraire"));
     EXPECT_TRUE(d.Option3->value());
     // One hour with a morning 08:00-09:00: three rows.
     d.Option12->setValue(true);
@@ -125,6 +126,7 @@ TEST_F(Dialogues, DaysNeedTwoShownAndARestDayDropsItsColumn) {
     // Wednesday as rest day: not shown, greyed all day, one column fewer.
     d.Option3->setValue(true);
     EXPECT_EQ(d.Check1(2)->value(), 1);
+    capture(d, QStringLiteral("FrmJourExclure"));
     d.BtnOK->setValue(true);
     EXPECT_EQ(f.config.JoursAffiches, (std::array<int, 7>{1, 2, 0, 4, 5, 6, 7}));
     EXPECT_EQ(f.config.JoursGrises[2], 3);
