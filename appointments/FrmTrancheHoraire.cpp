@@ -31,21 +31,17 @@ FrmTrancheHoraire::FrmTrancheHoraire()
            {FrameMatin, "FrameMatin", QStringLiteral("Matin"), 120, 1560, 2520, 1500},
            {Label1, "Label1", QStringLiteral("De : "), 120, 400, 600, 255, "FrameMatin"},
            {Text1, "Text1", QStringLiteral("08:00"), 780, 360, 900, 315, "FrameMatin"},
-           {UpDown1, "UpDown1", 0, QStringLiteral("▲"), 1700, 360, 300, 158, "FrameMatin"},
-           {UpDown1, "UpDown1", 1, QStringLiteral("▼"), 1700, 518, 300, 158, "FrameMatin"},
+           {UpDown1, "UpDown1", QString(), 1700, 360, 255, 315, "FrameMatin"},
            {Label2, "Label2", QStringLiteral("à :"), 120, 940, 600, 255, "FrameMatin"},
            {Text2, "Text2", QStringLiteral("12:00"), 780, 900, 900, 315, "FrameMatin"},
-           {UpDown2, "UpDown2", 0, QStringLiteral("▲"), 1700, 900, 300, 158, "FrameMatin"},
-           {UpDown2, "UpDown2", 1, QStringLiteral("▼"), 1700, 1058, 300, 158, "FrameMatin"},
+           {UpDown2, "UpDown2", QString(), 1700, 900, 255, 315, "FrameMatin"},
            {FrameApresMidi, "FrameApresMidi", QStringLiteral("Après-midi"), 2760, 1560, 2520, 1500},
            {Label3, "Label3", QStringLiteral("De :"), 120, 400, 600, 255, "FrameApresMidi"},
            {Text3, "Text3", QStringLiteral("14:00"), 780, 360, 900, 315, "FrameApresMidi"},
-           {UpDown3, "UpDown3", 0, QStringLiteral("▲"), 1700, 360, 300, 158, "FrameApresMidi"},
-           {UpDown3, "UpDown3", 1, QStringLiteral("▼"), 1700, 518, 300, 158, "FrameApresMidi"},
+           {UpDown3, "UpDown3", QString(), 1700, 360, 255, 315, "FrameApresMidi"},
            {Label4, "Label4", QStringLiteral("à :"), 120, 940, 600, 255, "FrameApresMidi"},
            {Text4, "Text4", QStringLiteral("18:00"), 780, 900, 900, 315, "FrameApresMidi"},
-           {UpDown4, "UpDown4", 0, QStringLiteral("▲"), 1700, 900, 300, 158, "FrameApresMidi"},
-           {UpDown4, "UpDown4", 1, QStringLiteral("▼"), 1700, 1058, 300, 158, "FrameApresMidi"},
+           {UpDown4, "UpDown4", QString(), 1700, 900, 255, 315, "FrameApresMidi"},
            {BtnOK, "BtnOK", QStringLiteral("OK"), 1320, 3300, 1215, 495},
            {BtnAnnuler, "BtnAnnuler", QStringLiteral("Annuler"), 2760, 3300, 1215, 495}});
     FrameIntervalle->setToolTipText(QStringLiteral("Sélectionnez ici l'intervalle de vos tranches horaires"));
@@ -59,9 +55,11 @@ FrmTrancheHoraire::FrmTrancheHoraire()
         connect(option(k), &Control::click, this, [this, k] {
             if (option(k)->value()) Option_Click(k);
         });
-    ControlArray<CommandButton>* fleches[4] = {&UpDown1, &UpDown2, &UpDown3, &UpDown4};
-    for (int b = 0; b < 4; ++b)
-        fleches[b]->on(&Control::click, this, [this, b](int i) { UpDown_Click(b + 1, i == 0); });
+    UpDown* const fleches[4] = {UpDown1, UpDown2, UpDown3, UpDown4};
+    for (int b = 0; b < 4; ++b) {
+        connect(fleches[b], &UpDown::upClick, this, [this, b] { UpDown_Click(b + 1, true); });
+        connect(fleches[b], &UpDown::downClick, this, [this, b] { UpDown_Click(b + 1, false); });
+    }
     connect(BtnOK, &Control::click, this, [this] { BtnOK_Click(); });
     connect(BtnAnnuler, &Control::click, this, [this] { BtnAnnuler_Click(); });
 }

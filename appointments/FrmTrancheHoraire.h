@@ -4,9 +4,9 @@
 // length, then redraws the week grid; a refusal brings the dialog and the book's configuration back
 // to the values of the opening. Nothing is written to the database: "&Sauver..." does that.
 //
-// The up-downs are pairs of arrow buttons: UpDownN(0) raises its time by 5 minutes, UpDownN(1)
-// lowers it. A slot length that matches no option selects none; the hints then stay empty.
-#include "platform/ui/ControlArray.h"
+// Each up-down raises or lowers its time by 5 minutes. A slot length that matches no option selects
+// none; the hints then stay empty.
+#include "platform/ui/DateControls.h"
 #include "platform/ui/Form.h"
 
 #include <QTime>
@@ -22,8 +22,7 @@ public:
         *Option8{}, *Option9{}, *Option10{}, *Option11{}, *Option12{};
     platform::ui::Label *Label1{}, *Label2{}, *Label3{}, *Label4{};
     platform::ui::TextBox *Text1{}, *Text2{}, *Text3{}, *Text4{};
-    platform::ui::ControlArray<platform::ui::CommandButton> UpDown1{QStringLiteral("UpDown1")},
-        UpDown2{QStringLiteral("UpDown2")}, UpDown3{QStringLiteral("UpDown3")}, UpDown4{QStringLiteral("UpDown4")};
+    platform::ui::UpDown *UpDown1{}, *UpDown2{}, *UpDown3{}, *UpDown4{};
     platform::ui::CommandButton *BtnOK{}, *BtnAnnuler{};
 
     platform::ui::OptionButton* option(int k) const;

@@ -255,3 +255,25 @@ TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarked
     EXPECT_EQ(seconde[0], QStringLiteral("Cabinet DIX"));
     EXPECT_EQ(seconde[23], QStringLiteral("DIX"));
 }
+
+TEST_F(Documents, TheCancellationLetterIsShownNotPrinted) {
+    Database p(Bases::Patient());
+    p.execute(
+        QStringLiteral("insert into TabPat (Titre, Nom, Prenom, Adresse1, CodePostal, Ville) values "
+                       "('Mme', ' MARTIN ', 'Léa', '1 rue Haute', '75001', 'Paris')"));
+    const long long n = p.scalar(QStringLiteral("select max(Cptid) from TabPat")).toLong();
+    p.close();
+    QString erreur;
+    const QString lettre =
+        carnet::EditeLettreRDV(carnet::Lettre::Annulation, 1, n, QStringLiteral("16/12/2026"), &erreur);
+    ASSERT_FALSE(lettre.isEmpty()) << erreur.toStdString();
+    EXPECT_TRUE(lettre.contains(QStringLiteral("\\Word\\Annul")));
+    EXPECT_EQ(imprimes, 0);
+    ASSERT_EQ(services.starts().size(), 1u);
+    EXPECT_EQ(services.starts()[0].program, QStringLiteral("xdg-open"));
+    const QStringList c = cellules(lettre, QStringLiteral("Début"), 27);
+    EXPECT_EQ(c[10], QStringLiteral("16/12/2026"));
+    EXPECT_EQ(c.mid(15, 7), (QStringList{"Mme", "MARTIN", "Léa", "1 rue Haute", "", "75001", "Paris"}));
+    // The header document holds the heading of the last letter.
+    EXPECT_EQ(cellules(QStringLiteral("C:\\Molvex\\Documents\\ModèleOrtho1.doc"), QStringLiteral("Début"), 27), c);
+}

@@ -76,7 +76,7 @@ TEST_F(Dialogues, TimeSlotsRefusedAreUndoneAndAcceptedOnesRedrawTheGrid) {
     EXPECT_TRUE(d.Option3->value());
     // One hour with a morning 08:00-09:00: three rows.
     d.Option12->setValue(true);
-    for (int k = 0; k < 36; ++k) d.UpDown2(1)->setValue(true);
+    for (int k = 0; k < 36; ++k) d.UpDown2->clickDown();
     EXPECT_EQ(d.Text2->text(), QStringLiteral("09:00"));
     services.expectMsgBox(QStringLiteral("Les horaires sont trop rapprochés ou l'intervalle est trop grand."));
     d.BtnOK->setValue(true);
@@ -92,7 +92,7 @@ TEST_F(Dialogues, TimeSlotsRefusedAreUndoneAndAcceptedOnesRedrawTheGrid) {
     EXPECT_EQ(f.config.IntervalleMinutes, 15);
     // 20 minutes, afternoon end 18:00: accepted.
     d.Option4->setValue(true);
-    for (int k = 0; k < 12; ++k) d.UpDown4(1)->setValue(true);
+    for (int k = 0; k < 12; ++k) d.UpDown4->clickDown();
     d.BtnOK->setValue(true);
     EXPECT_FALSE(registre.isLoaded<FrmTrancheHoraire>());
     EXPECT_EQ(f.config.IntervalleMinutes, 20);
