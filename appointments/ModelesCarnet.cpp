@@ -57,7 +57,9 @@ void enTete(DocxBuilder& b) {
     std::vector<QStringList> cellules(10, QStringList{QString(), QString(), QString()});
     const QStringList propres = CellulesModeleEnTete();
     for (int k = 12; k <= 15; ++k) cellules[std::size_t((k - 1) / 3)][(k - 1) % 3] = propres[k - 12];
+    b.setTableBorders(false);
     b.table({3100, 3100, 3100}, {}, 10, QStringLiteral("Début"), cellules);
+    b.setTableBorders(true);
 }
 
 bool modeleEnTete(const QString& chemin, QString* erreur) {
