@@ -75,7 +75,8 @@ void FrmNouveauPatient::txtNumSecu_LostFocus() {
 }
 
 void FrmNouveauPatient::cmdValiderActe_Click() {
-    if (txtNomPatient->text().isEmpty() || txtPrenomPatient->text().isEmpty()) {
+    // A name or first name of blanks only counts as missing: it would be stored empty.
+    if (txtNomPatient->text().trimmed().isEmpty() || txtPrenomPatient->text().trimmed().isEmpty()) {
         services().msgBox(QStringLiteral("Vous devez saisir le Nom, le Prénom !"), vbOKOnly | vbCritical,
                           QStringLiteral("Action Impossible"));
         txtNomPatient->setFocus();

@@ -52,7 +52,13 @@ void FrmRDVlibre::afficheDuree() {
 void FrmRDVlibre::DTPicker1_Change() {
     const QDate choisi = DTPicker1->value();
     const auto ouvert = carnet::JourSansRepos(choisi, form<FrmEntree>().config.JoursGrises);
-    if (!ouvert || *ouvert == choisi) return;
+    if (!ouvert) {
+        services().msgBox(QStringLiteral("Tous les jours de la semaine sont des jours de repos : aucun horaire libre "
+                                         "ne peut être trouvé."),
+                          vbOKOnly);
+        return;
+    }
+    if (*ouvert == choisi) return;
     DTPicker1->setValue(*ouvert);
     services().msgBox(QStringLiteral("Vous ne pouvez pas commencer la recherche sur votre jour de repos"), vbOKOnly);
 }

@@ -68,7 +68,12 @@ void ListingAbsent::formatGrille() {
 void ListingAbsent::RechercheAbsents(const QString& praticien) {
     videGrille();
     const QDate jour = carnet::LitDateSaisie(txtdatedebut->text());
-    if (!jour.isValid()) return;
+    if (!jour.isValid()) {
+        services().msgBox(QStringLiteral("La date saisie n'est pas valide !"), vbOKOnly | vbCritical,
+                          QStringLiteral("Erreur de saisie"));
+        txtdatedebut->setFocus();
+        return;
+    }
     const auto choix = carnet::LitChoixPraticien(praticien);
     if (!choix) {
         services().msgBox(QStringLiteral("Le praticien choisi n'est pas valide : choisissez un numéro de praticien ou "

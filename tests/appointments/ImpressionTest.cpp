@@ -212,7 +212,12 @@ TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarked
     services.expectMsgBox(QStringLiteral("Le praticien choisi n'est pas valide"));
     l.cmdOK->setValue(true);
     EXPECT_EQ(l.ListAbsent->rows(), 2);
+    l.txtdatedebut->setText(QStringLiteral("31/02/2003"));
     l.cmbChoixPrat->setText(QStringLiteral("Tous"));
+    services.expectMsgBox(QStringLiteral("La date saisie n'est pas valide !"));
+    l.cmdOK->setValue(true);
+    EXPECT_EQ(l.ListAbsent->rows(), 2);
+    l.txtdatedebut->setText(jour);
     l.cmdOK->setValue(true);
 
     services.expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));

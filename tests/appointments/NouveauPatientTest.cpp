@@ -62,6 +62,8 @@ TEST_F(NouveauPatient, EntryRulesRefusalNamesakeQuestionAndTheTwoRowsInOneUnit) 
     db.execute(QStringLiteral("delete from TabPat"));
     db.close();
     auto& d = form<FrmNouveauPatient>();
+    d.txtNomPatient->setText(QStringLiteral("  "));
+    d.txtPrenomPatient->setText(QStringLiteral("Jean"));
     services.expectMsgBox(QStringLiteral("Vous devez saisir le Nom, le Prénom !"));
     d.cmdValiderActe->setValue(true);
     EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Action Impossible"));
