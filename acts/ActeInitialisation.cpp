@@ -103,16 +103,3 @@ void PoseCaptionsDentsIni() {
     for (int i = 0; i < 32; ++i) w.ListeDts(i)->setCaption(captions[i]);
 }
 
-void OuvreActeInitialisation(const QString& mode) {
-    ActeInitialisation& w = form<ActeInitialisation>();
-    w.Viensde->setText(mode);
-    SaisieActeActive = true;
-    CibleRechercheCode = 1;
-    const QString prat = LgActe::pratEnCours();
-    w.LACP->setText(prat.trimmed().isEmpty() ? QStringLiteral("01") : prat.left(2));
-    if (FenetrePrincipale) FenetrePrincipale->ChListeDentsini();
-    w.AutreM->setVisible(AutreMontantPermis);
-    RegleDentsSurCode = true;
-    w.txtNumLigneActe->setText(QString());
-    w.show(mode == QLatin1String("PB") ? vbModal : vbModeless);
-}

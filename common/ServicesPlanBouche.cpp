@@ -1,3 +1,4 @@
 #include "common/ServicesPlanBouche.h"
 
 ServicesPlanBouche* PlanBoucheActes = nullptr;
+OuverturesActesPlanBouche* ActesPourPlanBouche = nullptr;

@@ -1,6 +1,7 @@
 // The main window's controls, its start-up (load), its activation, the current patient's header and
 // the current practitioner.
 #include "mainwindow/HistoBase.h"
+#include "acts/OuverturesPlanBouche.h"
 #include "common/Erreurs.h"
 
 #include "acts/ReglesActes.h"
@@ -277,6 +278,8 @@ void HistoBase::relieEvenements() {
 
 void HistoBase::onLoad() {
     ChargeFamillesActes();
+    // The chart opens the act windows through these.
+    InstalleOuverturesPlanBouche();
     // Maximised on a screen of the designed size, the client area is smaller than the design by the
     // frame, the menu bar and the desktop's panels: the right-hand toolbar stays whole.
     setKeepControlsInside(true);

@@ -5,6 +5,7 @@
 
 #include "acts/ActeInitialisation.h"
 #include "acts/GestActes.h"
+#include "chart/PlanBouche.h"
 #include "common/Calculatrice.h"
 
 #include "common/Dates.h"
@@ -231,6 +232,7 @@ void HistoBase::relieMenus() {
     QObject::connect(txtNumDent, &TextBox::change, this, [this] { execute([this] { txtNumDentChange(); }); });
     branche(Btn_RDV, [this] { LanceCarnetRDV(); });
     branche(Btn_dOSSIER, [this] { AfficheDossierMedical(); });
+    branche(Btn_PlanBouche, [this] { OuvrePlanBouche(); });
     branche(Antecedants, [this] { AfficheDossierMedical(); });
     // Btn_R: its click does nothing.
     branche(Btn_Listing, [this] { OuvreListingPatients(); });
@@ -301,7 +303,7 @@ void HistoBase::relieMenus() {
                     menuPanoDimaxis,
                     apropos})
         if (m) m->setEnabled(false);
-    for (Control* c : std::initializer_list<Control*>{Btn_FeuSS, Btn_Modif, Btn_PlanBouche, Btn_tele, Btn_FSE, Btn_Ordo,
+    for (Control* c : std::initializer_list<Control*>{Btn_FeuSS, Btn_Modif, Btn_tele, Btn_FSE, Btn_Ordo,
                                                       Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis,
                                                       Btn_Commentaire, Btn_Reglement, PictureCamera})
         c->setEnabled(false);
@@ -373,7 +375,7 @@ void HistoBase::AlarmesPratiqueClick() { AfficheAlarmesDuJour(QStringLiteral("HI
 void HistoBase::AlarmesPatientClick() { AfficheAlarmesDuJour(QStringLiteral("AKLED")); }
 void HistoBase::MCreerDemEntenteClick() {}
 void HistoBase::MCloturClick() {}
-void HistoBase::OuvrePlanBouche() {}
+void HistoBase::OuvrePlanBouche() { ::OuvrePlanBouche(); }
 
 // The chart act window's tooth buttons: the permanent teeth.
 void HistoBase::ChListeDentsini() { PoseCaptionsDentsIni(); }

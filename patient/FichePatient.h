@@ -3,17 +3,13 @@
 // program's ImpressionPatients.mdb, the sheet template "FichePatient.doc" of the program's Fichiers
 // folder is filled at its bookmarks, printed, and kept in the program's Word folder as
 // "FichePatient<ddmmyyyy><hhmmss>.docx".
+#include "common/FichePatientTextes.h"
+
 #include <QDateTime>
 #include <QString>
 #include <utility>
 #include <vector>
 
-// Replaces the staged patient by `cptid` (one unit: the table holds exactly that patient afterwards).
-// False, the table left as it was, when the patient is not in TabPat.
-bool EnregistrePatientAImprimer(long long cptid);
-// The sheet's bookmarks and their texts for the staged patient, in the template's order; the
-// practitioner's line from his Praticien row (`codePrat`), empty without one.
-std::vector<std::pair<QString, QString>> LitTextesFichePatient(const QString& codePrat);
 // The file the filled sheet is saved as, for a print at `instant`.
 QString CheminFichePatientImprimee(const QDateTime& instant);
 // Fills the template with `textes`, saves it as `destination` and prints one copy. False with *erreur

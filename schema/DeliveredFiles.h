@@ -18,6 +18,8 @@ bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error = nul
 bool writeActListTemplate(const QString& windowsPath, QString* error = nullptr);
 // The drug list (Documents\ImprimeMedicaments.doc).
 bool writeDrugListTemplate(const QString& windowsPath, QString* error = nullptr);
+// The chart's user guide (Fichiers\DocUtilisateurPlanBouche.doc), the bookmark "debut" at its start.
+bool writeChartGuide(const QString& windowsPath, QString* error = nullptr);
 // The cash receipt's heading (Fichiers\ModèleHonnoraire.doc: a table of 27 cells whose first holds
 // the bookmark "Début") and the receipt itself (Documents\RecuMolvex.doc: the same heading, then the
 // bookmarks "FactureNote" and "Montant").

@@ -5,6 +5,7 @@
 //   molvex-install --donnees "D:\Cabinet"   the data root elsewhere
 //   molvex-install --poste "S:\Molvex"      a further workstation of the practice whose data root is S:\Molvex
 //   molvex-install --programme "C:\Molvex"  the workstation's program folder (default "C:\Molvex")
+#include "chart/ImagesDents.h"
 #include "appointments/ImagesBlocs.h"
 #include "appointments/ModelesCarnet.h"
 #include "platform/db/DbError.h"
@@ -104,6 +105,8 @@ int main(int argc, char* argv[]) {
     try {
         QStringList report = schema::createPractice(setup);
         report << writeBackgrounds(setup.folders.program);
+        // The chart's tooth pictures, in their fixed folders, and its background.
+        report << EcritImagesDents(setup.folders.program);
         report << carnet::EcritImagesBlocs(setup.folders.program);
         report << carnet::EcritModelesCarnet(setup.folders.program,
                                              setup.folders.dataRoot + QStringLiteral("\\Fichiers"));
@@ -122,6 +125,9 @@ int main(int argc, char* argv[]) {
         return 1;
     } catch (const platform::db::DbError& e) {
         err() << "Erreur n° " << e.number() << " : " << e.description() << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        err() << "Erreur : " << QString::fromStdString(e.what()) << '\n';
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -274,6 +275,11 @@ QString QtServices::appTitle() const {
     if (!title_.isEmpty()) return title_;
     const QString name = QGuiApplication::applicationDisplayName();
     return name.isEmpty() ? QStringLiteral("Molvex") : name;
+}
+
+QImage QtServices::clipboardImage() const {
+    const QClipboard* c = QGuiApplication::clipboard();
+    return c ? c->image() : QImage();
 }
 
 }  // namespace platform::ui

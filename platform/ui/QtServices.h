@@ -24,6 +24,7 @@ public:
     QDateTime now() const override;
     QSize screenSize() const override;
     QString appTitle() const override;
+    QImage clipboardImage() const override;
 
 private:
     QString title_;

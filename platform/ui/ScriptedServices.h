@@ -75,6 +75,9 @@ public:
     int pendingBackgroundWork() const { return static_cast<int>(background_.size()); }
     void runBackgroundWork();
     void setAppTitle(const QString& t) { title_ = t; }
+    // The picture the clipboard holds (none by default).
+    void setClipboardImage(const QImage& image) { clipboard_ = image; }
+    QImage clipboardImage() const override { return clipboard_; }
 
     int msgBox(const QString& text, int style = vbOKOnly, const QString& title = QString()) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
@@ -109,6 +112,7 @@ private:
         std::function<void(Form&)> script;
     };
 
+    QImage clipboard_;
     std::deque<BoxExpectation> boxes_;
     std::deque<InputExpectation> inputs_;
     std::deque<QString> files_;

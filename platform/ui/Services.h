@@ -5,6 +5,7 @@
 #include "platform/core/Clock.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,8 @@ public:
     virtual QSize screenSize() const = 0;
     // The program's title (for message boxes without a title of their own).
     virtual QString appTitle() const = 0;
+    // The picture on the system clipboard (a screen capture); a null image when it holds none.
+    virtual QImage clipboardImage() const { return QImage(); }
 
     // Shows a loaded window modally and returns once it is hidden or unloaded. The default runs the
     // window's own nested event loop, under which timers and the other windows' events keep going.

@@ -300,7 +300,7 @@ TEST_F(WordTest, ThePracticesTemplatesHoldTheBookmarksThePatientSheetFills) {
     ASSERT_TRUE(sheet.open(QStringLiteral("C:\\Molvex\\Fichiers\\FichePatient.doc")));
     const QStringList expected = {"Prat",    "Cptid",   "Titre",   "Nom",     "Prenom",     "Adresse1", "Adresse2",
                                   "CPVille", "Tel",     "Prof",    "telbur",  "datenaiss",  "NomJF",    "Mut",
-                                  "lienfam", "NumSEcu", "NomAssu", "Medecin", "Observation"};
+                                  "lienfam", "NumSEcu", "NomAssu", "Medecin", "Observation", "PLANBOUCHE"};
     EXPECT_EQ(sheet.bookmarkNames(), expected);
     for (const QString& b : expected) ASSERT_TRUE(sheet.selectBookmark(b) && sheet.typeText(b + QStringLiteral("!")));
     ASSERT_TRUE(sheet.saveAs(QStringLiteral("C:\\Molvex\\Word\\Fiche.doc")));

@@ -1,0 +1,78 @@
+#include "acts/OuverturesPlanBouche.h"
+
+#include "acts/ActeInitialisation.h"
+#include "acts/LgActe.h"
+#include "common/Dates.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/ModesLignes.h"
+#include "common/ServicesPlanBouche.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/Services.h"
+
+using namespace platform::ui;
+
+namespace {
+
+// Steps common to every opener, after Viensde and SaisieActeActive.
+void prepare(LgActe& w, bool initialisation) {
+    if (FenetrePrincipale && FenetrePrincipale->cmdActesEncours &&
+        FenetrePrincipale->cmdActesEncours->caption() == QStringLiteral("En cours"))
+        FenetrePrincipale->cmdActesEncoursClick();
+    CibleRechercheCode = 1;
+    const QString prat = LgActe::pratEnCours();
+    w.LACP->setText(EstVide(platform::Variant(prat)) ? QStringLiteral("01") : prat.left(2));
+    if (FenetrePrincipale) {
+        if (initialisation)
+            FenetrePrincipale->ChListeDentsini();
+        else
+            FenetrePrincipale->ChListeDents();
+    }
+    w.AutreM->setVisible(AutreMontantPermis);
+    RegleDentsSurCode = true;
+    w.txtNumLigneActe->setText(QString());
+}
+
+class Ouvertures final : public OuverturesActesPlanBouche {
+public:
+    void OuvreActe() override {
+        LgActe& w = form<LgActe>();
+        w.Viensde->setText(QStringLiteral("PB"));
+        SaisieActeActive = true;
+        prepare(w, false);
+        w.show(vbModeless);
+    }
+    void OuvreLignePlan(const QString& mode) override { OuvreActeInitialisation(mode); }
+    void OuvreActeDuPlan(const QString& codeSoin, const QString& dents) override {
+        LgActe& w = form<LgActe>();
+        w.Viensde->setText(QStringLiteral("PT"));
+        SaisieActeActive = true;
+        prepare(w, false);
+        w.show(vbModeless);
+        // The act is of today, whatever the plan line's date.
+        w.LADateSoin->setText(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
+        w.LACodeSoin->setText(codeSoin);
+        w.LACodeSoin_Change();
+        if (dents.contains(QLatin1Char('-')))
+            w.ListeDents->setText(dents);
+        else
+            w.ladent->setText(dents);
+        w.ladent_Change();
+        w.show(vbModeless);
+    }
+};
+
+}  // namespace
+
+void OuvreActeInitialisation(const QString& mode) {
+    ActeInitialisation& w = form<ActeInitialisation>();
+    w.Viensde->setText(mode);
+    SaisieActeActive = true;
+    prepare(w, true);
+    w.show(mode == QLatin1String("PB") ? vbModal : vbModeless);
+}
+
+void InstalleOuverturesPlanBouche() {
+    static Ouvertures ouvertures;
+    ActesPourPlanBouche = &ouvertures;
+}

@@ -1,0 +1,62 @@
+#include "chart/ImpressionPlanBouche.h"
+
+#include "common/Globals.h"
+#include "platform/fs/Paths.h"
+#include "platform/word/WordDocument.h"
+
+#include <QTemporaryDir>
+
+using platform::word::WordDocument;
+
+QString CheminFichePlanBouche(const QDateTime& instant) {
+    return platform::word::docxName(CheminProgramme + QStringLiteral("\\Word\\FichePatient") +
+                                    instant.toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".doc"));
+}
+
+bool ImprimeFichePlanBouche(const std::vector<std::pair<QString, QString>>& textes, const QImage& image,
+                            const QString& destination, QString* erreur) {
+    WordDocument doc;
+    auto echec = [&](const QString& pourquoi) {
+        if (erreur) *erreur = pourquoi;
+        doc.close();
+        return false;
+    };
+    if (!doc.open(CheminProgramme + QStringLiteral("\\Fichiers\\FichePatient.doc"))) return echec(doc.error());
+    for (const auto& [signet, texte] : textes)
+        if (!doc.selectBookmark(signet) || !doc.typeText(texte)) return echec(doc.error());
+    if (doc.bookmarkExists(QStringLiteral("PLANBOUCHE"))) {
+        QTemporaryDir dossier;
+        const QString png = dossier.filePath(QStringLiteral("planbouche.png"));
+        if (image.isNull() || !dossier.isValid() || !image.save(png, "PNG"))
+            return echec(QStringLiteral("L'image du plan bouche n'a pas pu être préparée."));
+        // The picture at most 16 cm wide (9070 twips), its proportions kept.
+        const double largeur = qMin(9070.0, image.width() * 15.0);
+        const double hauteur = largeur * image.height() / qMax(1, image.width());
+        if (!doc.selectBookmark(QStringLiteral("PLANBOUCHE")) || !doc.pastePicture(png, largeur, hauteur))
+            return echec(doc.error());
+    }
+    if (!doc.printOut(1)) {
+        // The print tells the user itself why it could not be done; the sheet is still kept.
+        doc.saveAs(destination);
+        if (erreur) erreur->clear();
+        doc.close();
+        return false;
+    }
+    if (!doc.saveAs(destination)) return echec(doc.error());
+    doc.close();
+    return true;
+}
+
+bool OuvreGuidePlanBouche(QString* erreur) {
+    const QString guide = CheminProgramme + QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.doc");
+    WordDocument doc;
+    if (!doc.open(guide)) {
+        if (erreur) *erreur = doc.error();
+        return false;
+    }
+    // Opened at its start, where the bookmark "debut" stands.
+    doc.selectBookmark(QStringLiteral("debut"));
+    const bool montre = doc.show();
+    if (!montre && erreur) erreur->clear();
+    return montre;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The chart on a new practice: the stand-in main window current on a patient (practitioner "01"), the
+// tooth pictures written, the chart's act openers installed, and every painter replaced by one that
+// records its name, tooth and colour ("CouronneDent36 255") in the order drawn.
+#include "acts/OuverturesPlanBouche.h"
+#include "chart/ImagesDents.h"
+#include "chart/PlanBouche.h"
+#include "chart/painters/Peintres.h"
+#include "common/Globals.h"
+#include "common/ServicesPlanBouche.h"
+#include "platform/db/Database.h"
+#include "tests/support/PracticeTest.h"
+
+#include <QStringList>
+
+namespace charttest {
+
+using platform::Variant;
+using platform::db::Database;
+
+// The main window as the chart and the act windows reach it.
+class FenetreChart : public testsupport::FenetrePrincipaleTest {
+public:
+    FenetreChart() {
+        build({{cmdActesEncours, "cmdActesEncours", "Tous", 7000, 7000, 900, 285},
+               {lblPatient, "lblPatient", "DURAND Paul", 8000, 7000, 3000, 285}});
+    }
+    void cmdActesEncoursClick() override {
+        cmdActesEncours->setCaption(QStringLiteral("Tous"));
+        ++basculesActesEnCours;
+    }
+    int basculesActesEnCours = 0;
+};
+
+inline QStringList& dessins() {
+    static QStringList d;
+    return d;
+}
+
+inline void enregistrePeintres() {
+    using namespace peintres;
+    ReinitialiseRegistre();
+    for (int f = 0; f <= static_cast<int>(Forme::Radio); ++f)
+        Registre().enregistreToutes(static_cast<Forme>(f), [f](ToothCanvas& t, Couleur c, int dent) {
+            dessins() << NomPeintre(static_cast<Forme>(f), dent) + QLatin1Char(' ') + QString::number(c);
+            t.run(2, 10, 100, c);
+        });
+}
+
+class Chart : public testsupport::WindowPracticeTest<FenetreChart> {
+protected:
+    long long patient = 0;
+    void SetUp() override {
+        WindowPracticeTest::SetUp();
+        EcritImagesDents(CheminProgramme);
+        InstalleOuverturesPlanBouche();
+        enregistrePeintres();
+        dessins().clear();
+        patient = testsupport::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"));
+        f->NumPatientEnCours->setText(QString::number(patient));
+    }
+    void TearDown() override {
+        peintres::ReinitialiseRegistre();
+        ActesPourPlanBouche = nullptr;
+        WindowPracticeTest::TearDown();
+    }
+    static QString base(const char* nom) { return testsupport::CabinetNeuf::fichier(QString::fromUtf8(nom)); }
+    // A drawing rule of a view's table ("Actes", "ActeInitialisation", "ActeTraitement").
+    static void regle(const char* table, const QString& code, const QString& type, long long couleur,
+                      const QString& prat = QStringLiteral("01")) {
+        Database db(base("paramplanbouche.mdb"));
+        db.execute(QStringLiteral("insert into ") + QString::fromUtf8(table) +
+                       QStringLiteral(" (code, NumPrat, TypeActe, couleur) values (?, ?, ?, ?)"),
+                   {code, prat, type, couleur});
+    }
+    static void matiere(const char* table, const QString& matiere, long long couleur,
+                        const QString& prat = QStringLiteral("01")) {
+        Database db(base("paramplanbouche.mdb"));
+        db.execute(QStringLiteral("insert into ") + QString::fromUtf8(table) +
+                       QStringLiteral(" (Matières, NumPrat, couleur) values (?, ?, ?)"),
+                   {matiere, prat, couleur});
+    }
+    // A line of an act database ("Actes.mdb", "Initialisation.mdb", "Traitement.mdb").
+    long long ligne(const char* fichier, const QString& date, const QString& code, const QString& dents,
+                    const QString& teinte = QString(), const QString& face = QString(),
+                    const QString& prat = QStringLiteral("01"), long long pour = 0, const QString& codeSS = QString()) {
+        Database db(base(fichier));
+        db.execute(
+            QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantFrancs, "
+                           "MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, lateinte, laface) "
+                           "values (?, '100000', 'Acte', ?, '1', '0', '20,00', ?, ?, ?, ?, ?, ?)"),
+            {date, codeSS.isEmpty() ? Variant::null() : Variant(codeSS), pour ? pour : patient, prat,
+             dents.isEmpty() ? Variant::null() : Variant(dents), code,
+             teinte.isEmpty() ? Variant::null() : Variant(teinte), face.isEmpty() ? Variant::null() : Variant(face)});
+        return db.lastInsertRowId();
+    }
+    static long long compte(const char* fichier, const QString& sql, const platform::db::Params& p = {}) {
+        Database db(base(fichier));
+        return db.scalar(sql, p).toLong();
+    }
+    PlanBouche& chart() { return platform::ui::form<PlanBouche>(); }
+    // A grid's column as its rows show it (the header row left out).
+    static QStringList colonne(platform::ui::FlexGrid* g, int c) {
+        QStringList l;
+        for (int r = 1; r < g->rows(); ++r) l << g->textMatrix(r, c);
+        return l;
+    }
+};
+
+}  // namespace charttest
