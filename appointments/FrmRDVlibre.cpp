@@ -112,6 +112,7 @@ void FrmRDVlibre::List1_Click() {
     // A found slot lies in the working hours and belongs to nobody yet.
     entree.HoraireProfessionnel = 1;
     entree.NumPatientRDV = QStringLiteral("0");
+    entree.NumPatientTransmis = 0;
     entree.DescriptionRDV.clear();
     entree.AjouteDepuisCreneau();
     {

@@ -60,6 +60,7 @@ void FrmRecherche::Grille1_Click() {
     if (!p) return;
     Text1->setText(p->Nom);
     Text2->setText(p->Prenom);
+    form<FrmEntree>().NumPatientTransmis = 0;
     BtnOK_Click();
 }
 

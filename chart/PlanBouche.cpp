@@ -308,7 +308,7 @@ FlexGrid* PlanBouche::grille(VuePlanBouche vue) const {
 void PlanBouche::remplitGrille(VuePlanBouche vue) {
     const GrillePlanBouche g = LitGrillePlanBouche(vue);
     FlexGrid* grille = this->grille(vue);
-    grille->setRedraw(false);
+    // The layout first (the view takes the columns' widths as they come), then the texts in one go.
     grille->setRows(1);
     grille->clear();
     grille->setCols(int(g.largeurs.size()));
@@ -316,6 +316,7 @@ void PlanBouche::remplitGrille(VuePlanBouche vue) {
     grille->setRows(1 + int(g.lignes.size()));
     grille->setFormatString(g.format);
     for (int c = 0; c < int(g.largeurs.size()); ++c) grille->setColWidth(c, g.largeurs[std::size_t(c)]);
+    grille->setRedraw(false);
     for (int r = 0; r < int(g.lignes.size()); ++r)
         for (int c = 0; c < g.lignes[std::size_t(r)].size() && c < grille->cols(); ++c)
             grille->setTextMatrix(r + 1, c, g.lignes[std::size_t(r)][c]);

@@ -105,6 +105,8 @@ std::vector<LigneSource> litLignes(VuePlanBouche vue, long long patient, const Q
 // Replaces the staging table's rows by the lines, copied as the chart lists them.
 void ecritStaging(VuePlanBouche vue, long long patient, const std::vector<LigneSource>& lignes) {
     Database staging(BasesPoste::ActesPlanBouche());
+    // The workstation's own copy, rebuilt at every load: its commits need not wait for the disk.
+    staging.setScratch();
     staging.inWriteTransaction([&] {
         staging.execute(QStringLiteral("delete from ") + tableStaging(vue));
         if (lignes.empty()) return;
@@ -165,7 +167,8 @@ VuePlanBoucheChargee ChargeVuePlanBouche(VuePlanBouche vue, std::optional<long l
         a.NumerosDent = l.t[cDent];
         a.TypeActe = it->second->TypeActe;
         a.dessins = CalculeDessinsActe(a.TypeActe, a.NumerosDent, l.t[cFace]);
-        if (a.dessins.enCouleur) a.VarCouleur = QString::number(it->second->couleur);
+        if (a.dessins.enCouleur)
+            a.VarCouleur = it->second->couleurVide ? QString() : QString::number(it->second->couleur);
         r.actes.push_back(std::move(a));
     }
     return r;

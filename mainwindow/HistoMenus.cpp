@@ -4,6 +4,7 @@
 #include "mainwindow/HistoBase.h"
 
 #include "acts/ActeInitialisation.h"
+#include "acts/GesCodeSS.h"
 #include "acts/GestActes.h"
 #include "chart/PlanBouche.h"
 #include "common/Calculatrice.h"
@@ -23,6 +24,9 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/Medic.h"
+#include "settings/FparamNoPrat.h"
+#include "settings/ModifMotPasse.h"
+#include "settings/ParametrageCabinet.h"
 #include "settings/preference.h"
 
 #include <QKeySequence>
@@ -217,6 +221,10 @@ void HistoBase::relieMenus() {
         form<preference>().show(vbModal);
     });
     branche(soins, [] { OuvreCatalogueActes(); });
+    branche(codess, [] { OuvreLettresCles(); });
+    branche(ParamStand, [] { form<FparamNoPrat>().show(vbModal); });
+    branche(paramca, [] { form<ParametrageCabinet>().show(vbModal); });
+    branche(Motdepasse, [] { form<ModifMotPasse>().show(vbModal); });
     branche(MdsioE, [this] { MdsioEClick(); });
     branche(MdsioI, [this] { MdsioIClick(); });
     branche(menuVerifPatient, [] { VerifiePatients(); });
@@ -244,7 +252,6 @@ void HistoBase::relieMenus() {
     for (Menu* m : {edition,
                     menuEditionDate,
                     menuMailMolvex,
-                    codess,
                     menuLIstingPATJOUR,
                     menuListingFicheVisu,
                     ListingLastPat,
@@ -263,12 +270,9 @@ void HistoBase::relieMenus() {
                     menuGestionDocuments,
                     menuRelancePatient,
                     menuVisuDoc,
-                    paramca,
-                    ParamStand,
                     ParamPersonalise,
                     menuNouvellesPreferences,
                     Impression,
-                    Motdepasse,
                     menuParametrageCouleur,
                     MenuCoulPrat,
                     MFicPatAnn,

@@ -50,6 +50,8 @@ EcritMed::EcritMed() : Form(QStringLiteral("EcritMed"), QStringLiteral("ECRITURE
     NumMedicament->setVisible(false);
     EMposologie->setMultiLine(true);
     EmIndication->setMultiLine(true);
+    EMnom->setMaxLength(kLongueurTexteMedicament);
+    EmIndication->setMaxLength(kLongueurTexteMedicament);
     EmConditionnement->setMaxLength(kLongueurConditionnement);
     EmContenance->setMaxLength(kLongueurContenance);
     EmConditionnement->setAlignment(vbCenter);

@@ -27,6 +27,8 @@ class WordDocument;
 inline const QString kToutesFamillesMedicaments = QStringLiteral("Toutes les Familles de Médicaments");
 // The length of Medicament.nommedic, the short name.
 inline constexpr int kLongueurNomCourt = 20;
+// The width of the drug file's text columns (the name, the indication).
+inline constexpr int kLongueurTexteMedicament = 255;
 // The editor's limits for packaging and content.
 inline constexpr int kLongueurConditionnement = 10;
 inline constexpr int kLongueurContenance = 4;

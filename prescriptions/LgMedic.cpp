@@ -1,5 +1,8 @@
 #include "prescriptions/LgMedic.h"
 
+#include "prescriptions/ImpressionOrdonnance.h"
+#include "prescriptions/OuvreOrdonnance.h"
+
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
@@ -9,6 +12,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/FNOMMED.h"
+#include "prescriptions/Medic.h"
 
 using namespace platform::ui;
 using platform::db::DbError;
@@ -122,7 +126,9 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
     relie(BTN_OK, cmdOKMedic, &LgMedic::cmdOKMedic_Click);
     relie(BTN_AUTREMEDIC, cmdAutreMedic, &LgMedic::cmdAutreMedic_Click);
     relie(BTN_ordo, cmdOrdonnances, &LgMedic::cmdOrdonnances_Click);
+    relie(btn_impordo, cmdImprimer, &LgMedic::cmdImprimer_Click);
     relie(btn_anul, cmdRetourHisto, &LgMedic::cmdRetourHisto_Click);
+    relie(btn_medic, cmdMedic, &LgMedic::cmdMedic_Click);
     connect(BTN_liste, &Control::click, this, [this] { ExecuteSansArret([this] { OuvreChoixMedicament(); }); });
     connect(ListeFamilles, &Control::click, this, [this] { ExecuteSansArret([this] { ListeFamilles_Click(); }); });
     connect(LMnom, &TextBox::change, this, [this] { ExecuteSansArret([this] { LMnom_Change(); }); });
@@ -137,10 +143,6 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
         });
     });
     connect(LmDate, &Control::lostFocus, this, [this] { LmDate_LostFocus(); });
-
-    // The prescription sheet, its print and the drug file come with their own windows.
-    for (CommandButton* b : {BTN_ordo, cmdOrdonnances, btn_impordo, cmdImprimer, btn_medic, cmdMedic})
-        b->setEnabled(false);
 }
 
 void LgMedic::onLoad() {
@@ -376,7 +378,16 @@ void LgMedic::cmdAutreMedic_Click() {
 void LgMedic::cmdOrdonnances_Click() {
     // OK first; whatever it did (saved and closed, or stopped), the prescription sheet follows.
     cmdOKMedic_Click();
+    OuvreOrdonnance();
 }
+
+void LgMedic::cmdImprimer_Click() {
+    // OK's own check, date test and save, then today's prescription; the window closes once printed.
+    if (!valideLigne(QStringLiteral("MESSAGE ALERTE"))) return;
+    if (ImprimeOrdonnanceDuJour()) unload();
+}
+
+void LgMedic::cmdMedic_Click() { ChoisitMedicamentPour(*this); }
 
 void LgMedic::cmdRetourHisto_Click() {
     PrescriptionEnModification = false;

@@ -89,7 +89,10 @@ public:
     void cmdOKMedic_Click();
     void cmdAutreMedic_Click();
     void cmdOrdonnances_Click();
+    void cmdImprimer_Click();
     void cmdRetourHisto_Click();
+    // "Médic." and btn_medic: the drug file, whose choice comes back to this line.
+    void cmdMedic_Click();
     void LMnom_Change();
     bool LmDate_LostFocus();
     void ListeFamilles_Click();

@@ -9,6 +9,7 @@
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
 #include "prescriptions/EcritMed.h"
+#include "prescriptions/LgMedic.h"
 #include "prescriptions/majfam.h"
 
 #include <QDir>
@@ -16,20 +17,6 @@
 using namespace platform::ui;
 
 bool NouveauMedicament = false;
-
-ChampsLigneMedicament CalculeChampsLigneMedicament(const FicheMedicament& fiche) {
-    ChampsLigneMedicament c;
-    c.txtNumMedic = QString::number(fiche.numpoint);
-    c.LMnom = fiche.nom;
-    if (!fiche.posologie) return c;
-    const Posologie& p = *fiche.posologie;
-    c.LMposologie = p.posologie.trimmed();
-    for (std::size_t k = 0; k < 4; ++k) c.lmcontre_indic[k] = p.contreIndications[k].trimmed();
-    c.lmindication = p.indication.trimmed();
-    c.LmConditionnement = p.conditionnement.trimmed();
-    c.LmContenance = p.contenance.trimmed();
-    return c;
-}
 
 namespace {
 
@@ -111,6 +98,7 @@ Medic::Medic() : Form(QStringLiteral("Medic"), QStringLiteral("Fichier Médicame
     clic(btn_supp, &Medic::btn_supp_Click);
     connect(btn_impr, &Control::click, this, [this] { ExecuteSansArret([&] { btn_impr_Click(); }); });
     clic(btn_ajoutmodif1, &Medic::btn_ajoutmodif1_Click);
+    clic(btn_ajoutmodif2, &Medic::btn_ajoutmodif2_Click);
     clic(btn_sort, &Medic::btn_sort_Click);
 }
 
@@ -127,6 +115,8 @@ void Medic::ouvre(CibleMedicament* cible) {
     cible_ = cible;
     btn_go->setEnabled(cible != nullptr);
     show(vbModal);
+    // The line is the opener's for this opening only.
+    cible_ = nullptr;
 }
 
 void Medic::afficheMedicaments(const std::vector<LigneMedicament>& lignes) {
@@ -182,14 +172,14 @@ void Medic::ListeFamilles_Click() {
 
 void Medic::btn_go_Click() {
     const long long n = numeroSelectionne();
-    const std::optional<FicheMedicament> fiche = n > 0 ? LitMedicament(n) : std::nullopt;
-    if (!fiche) {
+    const std::optional<DonneesMedicament> medicament = n > 0 ? LitMedicamentChoisi(n) : std::nullopt;
+    if (!medicament) {
         message(QStringLiteral("erreur de récupération des données !"), QStringLiteral("Action Impossible"));
         return;
     }
     CibleMedicament* cible = cible_;
     cible_ = nullptr;
-    if (cible) cible->recoitMedicament(CalculeChampsLigneMedicament(*fiche));
+    if (cible) cible->recoitMedicament(*medicament);
     // Hidden, not unloaded: the next opening shows the lists as they are now.
     hide();
 }
@@ -265,6 +255,8 @@ bool Medic::btn_impr_Click(QString* fichier) {
 
 void Medic::btn_ajoutmodif1_Click() { form<majfam>().show(vbModal); }
 
+void Medic::btn_ajoutmodif2_Click() {}
+
 void Medic::btn_sort_Click() {
     cible_ = nullptr;
     unload();
@@ -276,4 +268,13 @@ void OuvreFichierMedicaments() {
 
 void ChoisitMedicamentPour(CibleMedicament& cible) {
     ExecuteSansArret([&] { form<Medic>().ouvre(&cible); });
+}
+
+void ChoisitMedicamentPour(LgMedic& ligne) {
+    struct VersLigne : CibleMedicament {
+        explicit VersLigne(LgMedic& l) : ligne(l) {}
+        LgMedic& ligne;
+        void recoitMedicament(const DonneesMedicament& m) override { ligne.RecoitMedicament(m); }
+    } cible(ligne);
+    ChoisitMedicamentPour(cible);
 }

@@ -11,29 +11,22 @@
 // one empty row, as an empty file does. A database failure is told and the window stays as it was.
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "prescriptions/ChoixMedicament.h"
 #include "prescriptions/FichierMedicaments.h"
-
-#include <array>
 
 // Set by the drug file window before it opens the editor: true to add a drug, false to change one.
 extern bool NouveauMedicament;
 
-// What a prescription line shows of a chosen drug.
-struct ChampsLigneMedicament {
-    QString txtNumMedic, LMnom, LMposologie;
-    std::array<QString, 4> lmcontre_indic;  // lmcontre_indic, lmcontre_indic2 to 4
-    QString lmindication, LmConditionnement, LmContenance;
-};
-// The dosage fields trimmed; all empty for a drug without dosage row, so nothing of a drug chosen
-// before stays on the line.
-ChampsLigneMedicament CalculeChampsLigneMedicament(const FicheMedicament& fiche);
-
-// The line that receives the chosen drug (the prescription line window).
+// The line that receives the chosen drug (the prescription line window): its number and name, and
+// the fields of its first dosage row trimmed, all empty for a drug without dosage row, so that
+// nothing of a drug chosen before stays on the line.
 class CibleMedicament {
 public:
     virtual ~CibleMedicament() = default;
-    virtual void recoitMedicament(const ChampsLigneMedicament& champs) = 0;
+    virtual void recoitMedicament(const DonneesMedicament& medicament) = 0;
 };
+
+class LgMedic;
 
 class Medic : public platform::ui::Form {
 public:
@@ -73,6 +66,8 @@ public:
     // told) when it could not be made. The saved file's path goes to *fichier.
     bool btn_impr_Click(QString* fichier = nullptr);
     void btn_ajoutmodif1_Click();
+    // The contra-indication list editor comes with the practice settings: disabled until then.
+    void btn_ajoutmodif2_Click();
     void btn_sort_Click();
 
 protected:
@@ -89,3 +84,4 @@ private:
 void OuvreFichierMedicaments();
 // The prescription line's drug buttons: the drug file as a pick for that line.
 void ChoisitMedicamentPour(CibleMedicament& cible);
+void ChoisitMedicamentPour(LgMedic& ligne);

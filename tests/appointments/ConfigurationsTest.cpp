@@ -5,7 +5,7 @@
 #include "appointments/Purge.h"
 #include "platform/fs/Paths.h"
 
-using carnettest::Dialogues;
+using carnettest::DialoguesCarnet;
 using platform::db::Database;
 using namespace platform::ui;
 
@@ -26,7 +26,7 @@ TEST(Configurations, NameCheck) {
         EXPECT_FALSE(carnet::IsAlphaNum(QString::fromUtf8(refuse))) << refuse;
 }
 
-TEST_F(Dialogues, SaveRefusalsComeInOrderThenTheRowIsSavedAndTheBookMustBeLeft) {
+TEST_F(DialoguesCarnet, SaveRefusalsComeInOrderThenTheRowIsSavedAndTheBookMustBeLeft) {
     config(QStringLiteral("matin"), 2, 5, false, 15);
     FrmEntree& f = entree();
     f.config.IntervalleMinutes = 20;
@@ -74,7 +74,7 @@ TEST_F(Dialogues, SaveRefusalsComeInOrderThenTheRowIsSavedAndTheBookMustBeLeft) 
     db.close();
 }
 
-TEST_F(Dialogues, DeleteListsThePractitionersOwnRowsAndAsksFirst) {
+TEST_F(DialoguesCarnet, DeleteListsThePractitionersOwnRowsAndAsksFirst) {
     config(QStringLiteral("Autre"), 2, 0, true, 15);
     config(QStringLiteral("Après-midi"), 1, 1, false, 15);
     entree();
@@ -94,7 +94,7 @@ TEST_F(Dialogues, DeleteListsThePractitionersOwnRowsAndAsksFirst) {
     EXPECT_EQ(compte(Bases::CarnetRDV(), QStringLiteral("select count(*) from Config")), 3);
 }
 
-TEST_F(Dialogues, PurgeMovesThePractitionersOlderRowsOfEveryChairInOneUnit) {
+TEST_F(DialoguesCarnet, PurgeMovesThePractitionersOlderRowsOfEveryChairInOneUnit) {
     ajoute(QStringLiteral("VIEUX"), QStringLiteral("14/01/2005"), QStringLiteral("09:00"), QStringLiteral("09:30"), 1,
            2, true);
     ajoute(QStringLiteral("ANCIEN"), QStringLiteral("03/03/2004"), QStringLiteral("10:00"), QStringLiteral("10:30"), 1);
@@ -133,7 +133,7 @@ TEST_F(Dialogues, PurgeMovesThePractitionersOlderRowsOfEveryChairInOneUnit) {
     EXPECT_EQ(compte(Bases::CarnetRDV(), QStringLiteral("select count(*) from RDV")), 2);
 }
 
-TEST_F(Dialogues, AFailedPurgeMovesNothingAndRemovesTheNewArchive) {
+TEST_F(DialoguesCarnet, AFailedPurgeMovesNothingAndRemovesTheNewArchive) {
     ajoute(QStringLiteral("VIEUX"), QStringLiteral("14/01/2005"), QStringLiteral("09:00"), QStringLiteral("09:30"), 1);
     const QString archive = QStringLiteral("C:\\Molvex\\Fichiers\\archive.mdb");
     // A template without the appointment table.

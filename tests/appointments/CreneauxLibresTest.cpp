@@ -4,7 +4,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 
-using carnettest::Dialogues;
+using carnettest::DialoguesCarnet;
 using platform::db::Database;
 
 namespace {
@@ -57,7 +57,7 @@ TEST(CreneauxLibres, TheStartsOfADayAroundItsAppointmentsAndTheLunchBreak) {
               std::make_pair(QDate(2025, 3, 3), QTime(14, 30)));
 }
 
-TEST_F(Dialogues, SearchPassesFullDaysAndRestDaysAndStopsAfterAYear) {
+TEST_F(DialoguesCarnet, SearchPassesFullDaysAndRestDaysAndStopsAfterAYear) {
     carnet::Configuration c = cabinet();
     // Wednesday 15/01/2003 full on chair 0, Thursday free.
     ajoute(QStringLiteral("PLEIN"), QStringLiteral("15/01/2003"), QStringLiteral("08:00"), QStringLiteral("12:00"));
@@ -84,7 +84,7 @@ TEST_F(Dialogues, SearchPassesFullDaysAndRestDaysAndStopsAfterAYear) {
     EXPECT_TRUE(message.isEmpty());
 }
 
-TEST_F(Dialogues, PatientSearchFindsProfessionalAppointmentsFromTheDateWhateverTheCase) {
+TEST_F(DialoguesCarnet, PatientSearchFindsProfessionalAppointmentsFromTheDateWhateverTheCase) {
     ajoute(QStringLiteral("D'ARTAGNAN"), QStringLiteral("14/01/2003"), QStringLiteral("09:00"),
            QStringLiteral("09:30"));
     ajoute(QStringLiteral("D'ARTAGNAN"), QStringLiteral("15/01/2003"), QStringLiteral("14:00"), QStringLiteral("14:30"),

@@ -11,7 +11,7 @@
 
 namespace carnettest {
 
-class Dialogues : public Carnet {
+class DialoguesCarnet : public Carnet {
 protected:
     void SetUp() override {
         Carnet::SetUp();

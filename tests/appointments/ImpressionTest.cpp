@@ -12,7 +12,7 @@
 
 #include <QFile>
 
-using carnettest::Dialogues;
+using carnettest::DialoguesCarnet;
 using platform::db::Database;
 using platform::word::WordDocument;
 using namespace platform::ui;
@@ -57,10 +57,10 @@ QString signet(const QString& document, const QString& nom) {
 }
 
 // Word documents printed through a stand-in of the office suite; counts the prints.
-class Documents : public Dialogues {
+class Documents : public DialoguesCarnet {
 protected:
     void SetUp() override {
-        Dialogues::SetUp();
+        DialoguesCarnet::SetUp();
         carnet::EcritModelesCarnet(QStringLiteral("C:\\Molvex"), QStringLiteral("C:\\Molvex\\Fichiers"));
         platform::fs::makeFolder(QStringLiteral("C:\\Molvex\\Word"));
         WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
@@ -75,7 +75,7 @@ protected:
     void TearDown() override {
         WordDocument::setPdfConverter({});
         platform::print::setPdfFilePrinter({});
-        Dialogues::TearDown();
+        DialoguesCarnet::TearDown();
     }
     int imprimes = 0;
 };

@@ -80,7 +80,7 @@ TEST_F(NouveauPatient, EntryRulesRefusalNamesakeQuestionAndTheTwoRowsInOneUnit) 
     EXPECT_EQ(d.txtNumSecu->text(), QStringLiteral("184057800608401"));  // kept, never blocking
     d.txtNumSecu->setText(QString());
     d.Titre->setText(QStringLiteral(" Mme "));
-    carnettest::Dialogues::capture(d, QStringLiteral("FrmNouveauPatient"));
+    carnettest::DialoguesCarnet::capture(d, QStringLiteral("FrmNouveauPatient"));
     // The first patient of an empty table.
     d.cmdValiderActe->setValue(true);
     EXPECT_FALSE(registre.isLoaded<FrmNouveauPatient>());

@@ -1,14 +1,15 @@
 #include "DialoguesFixture.h"
+#include "appointments/FrmAjouter.h"
 #include "appointments/FrmRDVlibre.h"
 #include "appointments/FrmRecherche.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 
-using carnettest::Dialogues;
+using carnettest::DialoguesCarnet;
 using platform::db::Database;
 using namespace platform::ui;
 
-TEST_F(Dialogues, FreeSlotDialogListsTheFirstDayWithRoomAndOpensTheAddCommandOnAClick) {
+TEST_F(DialoguesCarnet, FreeSlotDialogListsTheFirstDayWithRoomAndOpensTheAddCommandOnAClick) {
     config(QStringLiteral("Repos"), 1, 1, false, 15, {0, 0, 0, 0, 0, 0, 3});
     ajoute(QStringLiteral("MATIN"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("10:00"));
     FrmEntree& f = entree();
@@ -38,28 +39,28 @@ TEST_F(Dialogues, FreeSlotDialogListsTheFirstDayWithRoomAndOpensTheAddCommandOnA
     d.cmdJourSuivant->setValue(true);
     EXPECT_EQ(d.DTPicker1->value(), QDate(2003, 1, 21));
     EXPECT_TRUE(d.List1->list(0).contains(QStringLiteral("21/01/2003")));
-    // A click: the add command opens on the day and range, then the dialog closes.
-    QDate jour;
-    QTime debut, fin;
-    QString patient;
-    int horaire = -1;
-    QObject::connect(f.mnuAjouter, &Control::click, &f, [&] {
-        jour = f.jourEnCours();
-        debut = f.HeureDebutRDV;
-        fin = f.HeureFinRDV;
-        patient = f.NumPatientRDV;
-        horaire = f.HoraireProfessionnel;
+    // A click: the add dialog opens on the day and range, then the book is redrawn and the dialog closes.
+    services.expectModal(QStringLiteral("FrmAjouter"), [&](Form& w) {
+        auto& a = static_cast<FrmAjouter&>(w);
+        EXPECT_EQ(a.DTPicker1->value(), QDate(2003, 1, 21));
+        EXPECT_EQ(a.TextHeureDebut->text(), QStringLiteral("08:30"));
+        EXPECT_EQ(a.TextHeureFin->text(), QStringLiteral("09:00"));
+        EXPECT_EQ(f.NumPatientRDV, QStringLiteral("0"));
+        EXPECT_EQ(f.HoraireProfessionnel, 1);
+        a.Text1->setText(QStringLiteral("LIBRE"));
+        a.BtnAjouter->setValue(true);
     });
     d.List1->setListIndex(2);
     EXPECT_FALSE(registre.isLoaded<FrmRDVlibre>());
-    EXPECT_EQ(jour, QDate(2003, 1, 21));
-    EXPECT_EQ(debut, QTime(8, 30));
-    EXPECT_EQ(fin, QTime(9, 0));
-    EXPECT_EQ(patient, QStringLiteral("0"));
-    EXPECT_EQ(horaire, 1);
+    Database db(Bases::CarnetRDV());
+    EXPECT_EQ(db.scalar(QStringLiteral("select HeureDebut from RDV where Nom = 'LIBRE' and DateInv = '20030121' and "
+                                       "Professionnel = True"))
+                  .toText(),
+              QStringLiteral("08:30:00"));
+    db.close();
 }
 
-TEST_F(Dialogues, PatientSearchShowsTheResultsAndPrintsTheCard) {
+TEST_F(DialoguesCarnet, PatientSearchShowsTheResultsAndPrintsTheCard) {
     ajoute(QStringLiteral("MARTIN"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"));
     ajoute(QStringLiteral("MARTIN"), QStringLiteral("14/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"));
     for (int k = 0; k < 11; ++k)

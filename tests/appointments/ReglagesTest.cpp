@@ -3,7 +3,7 @@
 #include "appointments/FrmTrancheHoraire.h"
 #include "appointments/Reglages.h"
 
-using carnettest::Dialogues;
+using carnettest::DialoguesCarnet;
 using platform::db::Database;
 using namespace platform::ui;
 
@@ -68,7 +68,7 @@ TEST(Reglages, HintsAndArrowLimits) {
     EXPECT_EQ(carnet::OptionDeMinutes(7), 0);
 }
 
-TEST_F(Dialogues, TimeSlotsRefusedAreUndoneAndAcceptedOnesRedrawTheGrid) {
+TEST_F(DialoguesCarnet, TimeSlotsRefusedAreUndoneAndAcceptedOnesRedrawTheGrid) {
     FrmEntree& f = entree();
     const QString avant = configStockee();
     auto& d = form<FrmTrancheHoraire>();
@@ -101,7 +101,7 @@ TEST_F(Dialogues, TimeSlotsRefusedAreUndoneAndAcceptedOnesRedrawTheGrid) {
     EXPECT_EQ(configStockee(), avant);  // only "Sauver" writes
 }
 
-TEST_F(Dialogues, TimeSlotsWithAnIntervalOfNoOptionSelectNoneAndComputeNoHints) {
+TEST_F(DialoguesCarnet, TimeSlotsWithAnIntervalOfNoOptionSelectNoneAndComputeNoHints) {
     FrmEntree& f = entree();
     f.config.IntervalleMinutes = 7;
     auto& d = form<FrmTrancheHoraire>();
@@ -111,7 +111,7 @@ TEST_F(Dialogues, TimeSlotsWithAnIntervalOfNoOptionSelectNoneAndComputeNoHints) 
     EXPECT_EQ(f.config.IntervalleMinutes, 7);
 }
 
-TEST_F(Dialogues, DaysNeedTwoShownAndARestDayDropsItsColumn) {
+TEST_F(DialoguesCarnet, DaysNeedTwoShownAndARestDayDropsItsColumn) {
     FrmEntree& f = entree();
     const QString avant = configStockee();
     auto& d = form<FrmJourExclure>();

@@ -4,6 +4,8 @@
 
 #include "platform/fs/Paths.h"
 
+#include "common/clsLogger.h"
+
 #include <QFile>
 
 namespace charttest {
@@ -151,10 +153,21 @@ TEST_F(ChartWindow, BadLinesAreListedNotDrawnAndTheRestIsDrawn) {
     ligne("Actes.mdb", "20240106", "CCM", "21");
     // A plain picture that cannot be read leaves its box white; the others stay.
     QFile::remove(platform::fs::nativePath(FichierImageDent(QStringLiteral("Dents"), QStringLiteral("11"))));
+    JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
+    JournalAppli->LogLevel(3);
+    ASSERT_TRUE(JournalAppli->BeginLogging());
     chart().Ouvre();
     dessins().clear();
     chart().Acte_Click();
+    JournalAppli->StopLogging();
+    JournalAppli.reset();
     EXPECT_EQ(dessins(), QStringList({"CouronneDent21 255"}));
+    QFile journal(platform::fs::nativePath(QStringLiteral("C:\\Molvex.log")));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QString trace = QString::fromUtf8(journal.readAll());
+    EXPECT_TRUE(trace.contains(QStringLiteral("Acte non dessiné;")) && trace.contains(QStringLiteral("14-16")) &&
+                trace.contains(QStringLiteral("51;")));
+    EXPECT_EQ(trace.count(QStringLiteral("Image de dent illisible")), 1);
     EXPECT_EQ(chart().ListeACTE->rows(), 7);
     EXPECT_EQ(chart().Dent(11)->point(5, 5), 16777215);
     EXPECT_FALSE(chart().Dent(12)->picture().isNull());
@@ -166,6 +179,16 @@ TEST_F(ChartWindow, WithoutACurrentPatientTheViewsAreEmpty) {
     chart().Ouvre();
     EXPECT_TRUE(dessins().isEmpty());
     EXPECT_EQ(chart().ListeACTE->rows(), 1);
+}
+
+TEST_F(ChartWindow, TheToothFilterWithoutACurrentPatientSaysSoAndHidesTheLists) {
+    chart().Ouvre();
+    f->NumPatientEnCours->setText(QString());
+    services->expectMsgBox(QStringLiteral("Erreur de récupération du Patient !\nVeuillez relancer Molvex."));
+    chart().Dent_Click(36);
+    EXPECT_FALSE(chart().ListeACTE->visible());
+    chart().Dent_Click(36);  // no list shown: nothing more
+    EXPECT_FALSE(chart().ListeACTE->visible());
 }
 
 TEST_F(ChartWindow, TheToothFilterListsTheCurrentPatientsLinesOfThatToothOnly) {

@@ -63,8 +63,8 @@ long long ajoute(const QString& nom, std::array<QString, 4> familles = {}, std::
 
 // A stand-in of the prescription line that opens the drug file for a pick.
 struct Ligne : CibleMedicament {
-    std::optional<ChampsLigneMedicament> recu;
-    void recoitMedicament(const ChampsLigneMedicament& c) override { recu = c; }
+    std::optional<DonneesMedicament> recu;
+    void recoitMedicament(const DonneesMedicament& m) override { recu = m; }
 };
 
 class DrugFile : public testsupport::WindowPracticeTest<> {
@@ -156,6 +156,15 @@ TEST_F(DrugFile, ANewUserFilesFamiliesThenAddsAndChangesDrugs) {
             EXPECT_EQ(f.txtNomFamille->text(), "antalgiques");
             f.txtNomFamille->setText(QStringLiteral(" Anti-infectieux "));
             emit f.btn_go->click();
+            // Its own name in another case is no other family's.
+            selectionne(f.ListeFamilles, QStringLiteral("Anti-infectieux"));
+            emit f.ListeFamilles->dblClick();
+            f.txtNomFamille->setText(QStringLiteral("ANTI-INFECTIEUX"));
+            emit f.btn_go->click();
+            selectionne(f.ListeFamilles, QStringLiteral("ANTI-INFECTIEUX"));
+            emit f.ListeFamilles->dblClick();
+            f.txtNomFamille->setText(QStringLiteral("Anti-infectieux"));
+            emit f.btn_go->click();
             EXPECT_EQ(f.cmdOKMedic->caption(), "Enreg.");
             EXPECT_EQ(f.lblNomF->caption(), "Saisir la nouvelle Famille, puis cliquer sur 'GO'");
             EXPECT_EQ(f.txtNomFamille->text(), "");
@@ -201,9 +210,20 @@ TEST_F(DrugFile, ANewUserFilesFamiliesThenAddsAndChangesDrugs) {
                   long25.left(20));
         EXPECT_EQ(valeur(QStringLiteral("select NomMedicLong from Medicament where numpoint = 2")).toText(),
                   "Doliprane d'été");
+        // A family added while the editor is loaded is listed at its next opening.
+        ASSERT_TRUE(registre().isLoaded<EcritMed>());
+        familles([&](majfam& f) {
+            f.txtNomFamille->setText(QStringLiteral("Vitamines"));
+            emit f.btn_go->click();
+        });
+        emit m.btn_ajoutmodif1->click();
         // Refusals: another case of a name, an empty or blank name; nothing written.
-        editeur([](EcritMed& e) { e.EMnom->setText(QStringLiteral("DOLIPRANE D'ÉTÉ")); },
-                {QStringLiteral("Le médicament existe déjà !")});
+        editeur(
+            [](EcritMed& e) {
+                EXPECT_TRUE(e.Famille4->setText(QStringLiteral("Vitamines")));
+                e.EMnom->setText(QStringLiteral("DOLIPRANE D'ÉTÉ"));
+            },
+            {QStringLiteral("Le médicament existe déjà !")});
         emit m.btn_ajout->click();
         EXPECT_EQ(titreDernierMessage(), "Action Impossible");
         editeur([](EcritMed& e) { e.EMnom->setText(QStringLiteral("  ")); },
@@ -227,12 +247,18 @@ TEST_F(DrugFile, ANewUserFilesFamiliesThenAddsAndChangesDrugs) {
             },
             {QStringLiteral("Le médicament existe déjà !")});
         emit m.Btn_Modif->click();
+        // A prescription written before the rename keeps the old name.
+        testsupport::ajoutePrescription(7, QStringLiteral("20240315"), QStringLiteral("100000"), long25);
         selectionne(m.ListeMedicament, long25);
         editeur([](EcritMed& e) { e.EMnom->setText(QStringLiteral("Augmentin")); });
         emit m.ListeMedicament->dblClick();
         EXPECT_EQ(valeur(QStringLiteral("select NomMedicLong from Medicament where numpoint = 1")).toText(),
                   "Augmentin");
         EXPECT_EQ(colonne(m.ListeMedicament), (QStringList{"Augmentin", "Doliprane d'été"}));
+        {
+            Database p(Bases::Prescriptions());
+            EXPECT_EQ(p.scalar(QStringLiteral("select Libellé from Prescriptions")).toText(), long25);
+        }
         // Cancel writes nothing and empties the editor.
         selectionne(m.ListeMedicament, QStringLiteral("Augmentin"));
         services->expectModal(QStringLiteral("EcritMed"), [](Form& f) {
@@ -270,16 +296,17 @@ TEST_F(DrugFile, StoredValuesAndWhatALineShowsOfThem) {
             QString::fromUtf8(c.attendu))
             << c.colonne;
     // The line shows the blanks as empty.
-    const ChampsLigneMedicament l = CalculeChampsLigneMedicament(*LitMedicament(n));
-    EXPECT_EQ(l.txtNumMedic, "1");
-    EXPECT_EQ(l.lmcontre_indic, (std::array<QString, 4>{"", "Grossesse", "", ""}));
-    EXPECT_EQ(l.LMposologie, "1 cp matin et soir");
+    const DonneesMedicament l = *LitMedicamentChoisi(n);
+    EXPECT_EQ(l.numpoint, 1);
+    EXPECT_EQ(l.contreIndications, (std::array<QString, 4>{"", "Grossesse", "", ""}));
+    EXPECT_EQ(l.posologie, "1 cp matin et soir");
     // A drug without dosage row (older files) empties every dosage field of the line.
     executeSql(QStringLiteral("delete from Posologies"));
-    const ChampsLigneMedicament vide = CalculeChampsLigneMedicament(*LitMedicament(n));
-    EXPECT_EQ(vide.LMnom, "Efferalgan");
+    const DonneesMedicament vide = *LitMedicamentChoisi(n);
+    EXPECT_EQ(vide.nom, "Efferalgan");
+    EXPECT_FALSE(LitMedicament(n)->posologie);
     for (const QString& t :
-         {vide.LMposologie, vide.lmcontre_indic[1], vide.lmindication, vide.LmConditionnement, vide.LmContenance})
+         {vide.posologie, vide.contreIndications[1], vide.indication, vide.conditionnement, vide.contenance})
         EXPECT_EQ(t, "");
     // Its change adds the dosage row, with the drug's row, in one save.
     SaisieMedicament s;
@@ -323,6 +350,17 @@ TEST_F(DrugFile, TheFamilyFilterShowsADrugOnceUnderEachOfItsFamilies) {
         EXPECT_EQ(colonne(m.ListeMedicament), (QStringList{"Eludril", "Paracétamol", "Zovirax"}));
         EXPECT_EQ(colonne(m.ListeFamilles1), (QStringList{"Antalgiques", "Bains de bouche d'été"}));
         EXPECT_EQ(m.ListeFamilles->listIndex(), -1);
+        // A renamed family keeps its drugs (the window's lists show it after their next load).
+        familles([&](majfam& f) {
+            selectionne(f.ListeFamilles, QStringLiteral("Antalgiques"));
+            emit f.ListeFamilles->dblClick();
+            f.txtNomFamille->setText(QStringLiteral("Antidouleurs"));
+            emit f.btn_go->click();
+        });
+        emit m.btn_ajoutmodif1->click();
+        filtre(m, kToutesFamillesMedicaments);
+        filtre(m, QStringLiteral("Antidouleurs"));
+        EXPECT_EQ(colonne(m.ListeMedicament), (QStringList{"Eludril", "Paracétamol"}));
         emit m.btn_sort->click();
     });
 }
@@ -347,9 +385,9 @@ TEST_F(DrugFile, ChooseHandsTheRowClickedToTheLineAndTheNextOpeningShowsTheSameL
         },
         &ligne);
     ASSERT_TRUE(ligne.recu);
-    EXPECT_EQ(ligne.recu->txtNumMedic, QString::number(second));
-    EXPECT_EQ(ligne.recu->LMposologie, "2 g par jour");
-    EXPECT_EQ(ligne.recu->lmcontre_indic[0], "");
+    EXPECT_EQ(ligne.recu->numpoint, second);
+    EXPECT_EQ(ligne.recu->posologie, "2 g par jour");
+    EXPECT_EQ(ligne.recu->contreIndications[0], "");
     ASSERT_TRUE(registre().isLoaded<Medic>()) << "hidden, not unloaded";
     // The next opening: the same filtered list and selection, with no reload.
     fichier(
@@ -361,8 +399,8 @@ TEST_F(DrugFile, ChooseHandsTheRowClickedToTheLineAndTheNextOpeningShowsTheSameL
             emit m.btn_go->click();
         },
         &ligne);
-    EXPECT_EQ(ligne.recu->txtNumMedic, "1");
-    EXPECT_EQ(ligne.recu->lmcontre_indic[0], "Allergie à la penicilline");
+    EXPECT_EQ(ligne.recu->numpoint, 1);
+    EXPECT_EQ(ligne.recu->contreIndications[0], "Allergie à la penicilline");
     // From the menu: choose disabled again.
     fichier([&](Medic& m) {
         EXPECT_FALSE(m.btn_go->enabled());
@@ -408,7 +446,7 @@ TEST_F(DrugFile, DeleteTakesTheDosageRowsAndTheNextDrugInheritsNothing) {
     EXPECT_EQ(n, prochain);
     EXPECT_EQ(ajoute(QStringLiteral("Suivant")), prochain + 1);
     EXPECT_EQ(compte(QStringLiteral("select count(*) from Posologies where numpoint = ?"), {n}), 1);
-    EXPECT_EQ(CalculeChampsLigneMedicament(*LitMedicament(n)).lmcontre_indic[0], "");
+    EXPECT_EQ(LitMedicamentChoisi(n)->contreIndications[0], "");
 }
 
 TEST_F(DrugFile, AnEmptyFileAndTheDeletionOfTheLastDrugShown) {

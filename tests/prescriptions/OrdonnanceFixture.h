@@ -90,6 +90,7 @@ inline void ordoType(const QString& prat, const QString& nom, const QString& lig
 // The practitioner, the patient's address, the practice's town and letterhead lines.
 inline void identites() {
     Database param(Bases::Param());
+    param.execute(QStringLiteral("delete from Praticien where codeprat = '01'"));
     param.execute(
         QStringLiteral("insert into Praticien (codeprat, Titre, Nom, Prenom) values ('01', 'Docteur', "
                        "'MARTIN', 'Paul')"));
@@ -105,8 +106,10 @@ inline void identites() {
 
 inline void entete(long long prat, int numLigne, const QString& texte) {
     Database db(Bases::ParamImpression());
-    db.execute(QStringLiteral("insert into Parametres (CodePrat, NumLigne, LgPerso) values (?, ?, ?)"),
-               {prat, numLigne, texte});
+    if (db.execute(QStringLiteral("update Parametres set LgPerso = ? where CodePrat = ? and NumLigne = ?"),
+                   {texte, prat, numLigne}) == 0)
+        db.execute(QStringLiteral("insert into Parametres (CodePrat, NumLigne, LgPerso) values (?, ?, ?)"),
+                   {prat, numLigne, texte});
 }
 
 inline long long compte(const QString& base, const QString& sql, const platform::db::Params& p = {}) {

@@ -1,0 +1,136 @@
+// The prescription window's print: seven lines staged, laid out by the
+// report ImpressionOrdonnance and sent to a recording sink, with the history comment and the redraw
+// of a patient history of 300 lines, under 200 ms. The print runs offscreen on a bare main window,
+// through the same routines as the program.
+#include "bench/Banc.h"
+#include "bench/FenetreHistoBanc.h"
+#include "bench/Mesures.h"
+#include "common/Bases.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/Historique.h"
+#include "mainwindow/HistoDisplay.h"
+#include "platform/db/Database.h"
+#include "platform/print/Printer.h"
+#include "platform/print/Sinks.h"
+#include "platform/ui/FormRegistry.h"
+#include "prescriptions/ImpressionOrdonnance.h"
+#include "schema/Practice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using platform::db::Database;
+
+namespace {
+
+constexpr long long kPatient = 7;
+constexpr int kLignesHisto = 300;
+
+class FenetreOrdonnanceBanc : public banc::FenetreHisto {
+public:
+    void RedessineHisto() override { AfficheHisto(); }
+};
+
+void genere() {
+    schema::createPractice(schema::PracticeSetup{});
+    CheminProgramme = QStringLiteral("C:\\Molvex");
+    CheminDonnees = QStringLiteral("C:\\Molvex");
+    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    {
+        Database db(Bases::Patient());
+        db.execute(QStringLiteral("insert into TabPat (Cptid, Titre, Nom, Prenom, Adresse1, CodePostal, Ville, "
+                                  "DateNais) values (?, 'M.', 'DUPONT', 'Jean', '3 rue des Lilas', '69003', 'Lyon', "
+                                  "'01/01/1970')"),
+                   {kPatient});
+    }
+    {
+        Database db(Bases::ParamImpression());
+        for (int n = 1; n <= 6; ++n)
+            db.execute(QStringLiteral("update Parametres set LgPerso = ? where CodePrat = 1 and NumLigne = ?"),
+                       {QStringLiteral("Ligne d'en-tête %1").arg(n), n});
+    }
+    {
+        Database db(Bases::Commentaires());
+        db.inWriteTransaction([&] {
+            for (int i = 0; i < kLignesHisto; ++i)
+                db.execute(QStringLiteral("insert into Commentaires (DateCommentaire, Heure, Libellé, NumPatient, "
+                                          "NumPraticien) values (?, '090000', ?, ?, 1)"),
+                           {QStringLiteral("2023%1%2")
+                                .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                                .arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("Commentaire %1").arg(i), kPatient});
+        });
+    }
+    {
+        Database db(Bases::PreferencesKORSA());
+        db.execute(
+            QStringLiteral("insert into ImpressionLigneCommentaire (CodePraticien, ValeurBoolean) "
+                           "values ('01', 1)"));
+    }
+}
+
+DemandeImpressionOrdonnance demande() {
+    DemandeImpressionOrdonnance d;
+    for (int i = 1; i <= 7; ++i)
+        d.lignes.push_back({QStringLiteral("Médicament numéro %1").arg(i), QStringLiteral("%1 boîte(s)").arg(i),
+                            QStringLiteral("1 comprimé matin, midi et soir pendant %1 jours").arg(i + 2)});
+    d.regle = RegleDouble::Aucune;
+    d.dossierPatient = true;
+    d.commentaire = QStringLiteral("Impression Ordonnance Soins");
+    return d;
+}
+
+platform::print::RecordingSink* g_sink = nullptr;
+
+void BM_SevenLinePrintByReport(benchmark::State& state) {
+    const DemandeImpressionOrdonnance d = demande();
+    for (auto _ : state) {
+        if (!LanceImpressionOrdonnance(d)) {
+            state.SkipWithError("print failed");
+            break;
+        }
+    }
+    if (g_sink->documents.empty()) state.SkipWithError("nothing printed");
+    g_sink->documents.clear();
+}
+
+BENCHMARK(BM_SevenLinePrintByReport)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    EnvironnementBanc banc(argc, argv);
+    platform::ui::FormRegistry registre;
+    platform::ui::setForms(&registre);
+    genere();
+    FenetreOrdonnanceBanc& fenetre = platform::ui::form<FenetreOrdonnanceBanc>();
+    FenetrePrincipale = &fenetre;
+    fenetre.NumPatientEnCours->setText(QString::number(kPatient));
+    PratWord = false;
+    platform::print::RecordingSink sink;
+    g_sink = &sink;
+    platform::print::printer().setSink(&sink);
+    RemplitAffichageHisto();
+
+    benchmark::Initialize(&argc, argv);
+    MesuresBanc reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double impression = reporter.ms("SevenLinePrintByReport");
+    benchmark::Shutdown();
+
+    std::printf(
+        "\nprescription of 7 lines by the report to the recording sink, with the comment and the redraw of "
+        "a history of %d lines\n",
+        kLignesHisto);
+    if (impression > 0)
+        std::printf("7-line print: %.2f ms (bound 200 ms: %s)\n", impression, impression < 200 ? "met" : "MISSED");
+    std::fflush(stdout);
+    platform::print::printer().setSink(nullptr);
+    FenetrePrincipale = nullptr;
+    registre.endProgram();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::ui::setForms(nullptr);
+    return 0;
+}

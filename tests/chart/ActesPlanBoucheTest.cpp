@@ -1,0 +1,121 @@
+// Act entry from the chart: the "Acte" buttons open the act windows as the chart sets them, a recorded
+// act is listed and drawn, a plan line becomes an act of today.
+#include "tests/chart/ChartFixture.h"
+
+#include "acts/ActeInitialisation.h"
+#include "acts/LgActe.h"
+#include "acts/ReglesActes.h"
+#include "common/ModesLignes.h"
+
+namespace charttest {
+namespace {
+
+using namespace platform::ui;
+
+class ChartActs : public Chart {
+protected:
+    void SetUp() override {
+        Chart::SetUp();
+        ReinitialiseModesLignes();
+        ReinitialiseEtatActes();
+        ChargeFamillesActes();
+        Database db(base("Fisoin.mdb"));
+        db.execute(
+            QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, codess, "
+                           "quantite, Montant, famindex) values (1, 'CCM', 'Couronne', ' ', 'SPR', '1', '120', 8)"));
+        regle("Actes", QStringLiteral("CCM"), QStringLiteral("Couronnes"), 255);
+        regle("ActeTraitement", QStringLiteral("CCM"), QStringLiteral("Couronnes"), 65535);
+        regle("ActeInitialisation", QStringLiteral("CCM"), QStringLiteral("Couronnes"), 65280);
+    }
+    void TearDown() override {
+        ReinitialiseModesLignes();
+        Chart::TearDown();
+    }
+    LgActe* lgActe() { return static_cast<LgActe*>(registre().findByName(QStringLiteral("LgActe"))); }
+};
+
+TEST_F(ChartActs, AnActRecordedWithActeIsListedAndDrawnInItsColour) {
+    f->PratEnCours->setText(QString());
+    f->cmdActesEncours->setCaption(QStringLiteral("En cours"));
+    chart().Ouvre();
+    chart().Command4_Click();
+    LgActe* w = lgActe();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Viensde->text(), "PB");
+    EXPECT_EQ(w->LACP->text(), "01");
+    EXPECT_TRUE(w->txtNumLigneActe->text().isEmpty());
+    EXPECT_TRUE(SaisieActeActive && RegleDentsSurCode);
+    EXPECT_EQ(CibleRechercheCode, 1);
+    EXPECT_EQ(f->basculesActesEnCours, 1);
+    EXPECT_FALSE(w->isModal());
+    w->LACodeSoin->setText(QStringLiteral("CCM"));
+    w->ladent->setText(QStringLiteral("36"));
+    dessins().clear();
+    w->cmdValiderActe_Click();
+    EXPECT_EQ(compte("Actes.mdb", QStringLiteral("select count(*) from Actes where NumerosDent = '36'")), 1);
+    EXPECT_EQ(colonne(chart().ListeACTE, 1), QStringList({"CCM"}));
+    // The view shown again (the act drawn), then the performed acts drawn once more.
+    EXPECT_EQ(dessins(), QStringList({"CouronneDent36 255", "CouronneDent36 255"}));
+    EXPECT_EQ(chart().Label3->caption(), "ACTES");
+}
+
+TEST_F(ChartActs, AnInitialStateLineIsAddedModallyAndTheInitialStateRedrawn) {
+    chart().Ouvre();
+    chart().AfficheInitialisation();
+    dessins().clear();
+    services->expectModal(QStringLiteral("ActeInitialisation"), [](Form& fenetre) {
+        auto& w = static_cast<ActeInitialisation&>(fenetre);
+        EXPECT_EQ(w.Viensde->text(), "PB");
+        w.LACodeSoin->setText(QStringLiteral("CCM"));
+        w.ladent->setText(QStringLiteral("17"));
+        w.cmdValiderActe_Click();
+    });
+    chart().Command6_Click();
+    EXPECT_EQ(dessins(), QStringList({"CouronneDent17 65280"}));
+    EXPECT_EQ(colonne(chart().ListeInitialisation, 4), QStringList({"17"}));
+    EXPECT_EQ(chart().Label3->caption(), "INITIALISATION");
+}
+
+TEST_F(ChartActs, APlanLineBecomesAnActOfTodayAndCancelKeepsIt) {
+    const long long l1 = ligne("Traitement.mdb", "20200101", "CCM", "14-16");
+    ligne("Traitement.mdb", "20210101", "CCM", "21");
+    chart().Ouvre();
+    chart().AffichePlanTraitement();
+    FlexGrid* g = chart().PlanTraite;
+    ASSERT_EQ(g->rows(), 3);
+    // Cancel: the plan line stays, the chart goes back to its performed acts.
+    g->setRow(1);
+    chart().PlanTraite_DblClick();
+    LgActe* w = lgActe();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(chart().plantritligne->text(), QString::number(l1));
+    EXPECT_EQ(w->Viensde->text(), "PT");
+    EXPECT_EQ(w->LADateSoin->text(), "15/03/2024");
+    EXPECT_EQ(w->LACodeSoin->text(), "CCM");
+    EXPECT_EQ(w->ListeDents->text(), "14-16");
+    EXPECT_EQ(w->LALibelle->text(), "Couronne");
+    w->cmdAnnuler_Click();
+    EXPECT_EQ(compte("Traitement.mdb", QStringLiteral("select count(*) from Actes")), 2);
+    EXPECT_EQ(chart().Label3->caption(), "ACTES");
+    // The close box keeps it too.
+    chart().AffichePlanTraitement();
+    chart().PlanTraite->setRow(2);
+    chart().PlanTraite_DblClick();
+    EXPECT_EQ(lgActe()->ladent->text(), "21");
+    lgActe()->close();
+    EXPECT_EQ(compte("Traitement.mdb", QStringLiteral("select count(*) from Actes")), 2);
+    // Validated: an act of today, the plan line gone.
+    chart().AffichePlanTraitement();
+    chart().PlanTraite->setRow(2);
+    chart().PlanTraite_DblClick();
+    lgActe()->cmdValiderActe_Click();
+    EXPECT_EQ(compte("Traitement.mdb", QStringLiteral("select count(*) from Actes")), 1);
+    EXPECT_EQ(compte("Actes.mdb", QStringLiteral("select count(*) from Actes where DateActe = '20240315' and "
+                                                 "NumerosDent = '21' and CodeSoin = 'CCM'")),
+              1);
+    EXPECT_EQ(chart().Label3->caption(), "ACTES");
+    EXPECT_EQ(colonne(chart().ListeACTE, 4), QStringList({"21"}));
+}
+
+}  // namespace
+}  // namespace charttest

@@ -1,0 +1,41 @@
+// A second workstation for the prescription window's tests, on the practice under MOLVEX_ROOT
+// (C:\Molvex), patient 7, practitioner "01":
+//   prescriptions_poste lignes <n>   records n template lines, one by one, as the print does
+//   prescriptions_poste modele <n>   replaces the template "Soins" n times, alternately with 3 and 5
+//                                    lines named "V<k>-<line>"
+// Prints "pret" once started; exit code 0 when every write went through.
+#include "common/Globals.h"
+#include "prescriptions/Ordonnance.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 3) return 2;
+    CheminProgramme = QStringLiteral("C:\\Molvex");
+    CheminDonnees = QStringLiteral("C:\\Molvex");
+    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    const int n = a.at(2).toInt();
+    std::printf("pret\n");
+    std::fflush(stdout);
+    try {
+        for (int k = 1; k <= n; ++k) {
+            if (a.at(1) == QLatin1String("lignes")) {
+                EnregistreLignesOrdonnance(7, 1, {{QStringLiteral("Poste2-%1").arg(k), QStringLiteral("1"), {}}});
+            } else if (a.at(1) == QLatin1String("modele")) {
+                std::vector<LigneOrdonnance> lignes;
+                for (int i = 1; i <= (k % 2 ? 5 : 3); ++i)
+                    lignes.push_back({QStringLiteral("V%1-%2").arg(k).arg(i), QStringLiteral("1"), {}});
+                EnregistreOrdoType(QStringLiteral("01"), QStringLiteral("Soins"), lignes);
+            } else {
+                return 2;
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
