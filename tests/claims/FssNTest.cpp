@@ -428,3 +428,15 @@ TEST_F(Feuille, EntPreStaysDisabledInAnOrthodonticPractice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Feuille, The800x600WindowsButtonOpensTheSameSheet) {
+    acte(de("20240110", "D", "3", "6,00", "D3"));
+    h = &ouvre(QSize(800, 600));
+    FssN& f = feuille();
+    EXPECT_EQ(designations(f), QStringList{"D  3  "});
+    EXPECT_TRUE(f.isVisible());
+}
+
+}  // namespace
