@@ -1,5 +1,6 @@
 #include "acts/Catalogue.h"
 
+#include "acts/ReglesActes.h"
 #include "common/Bases.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -61,18 +62,11 @@ std::vector<LigneCatalogue> LitFamilleCatalogue(const QString& codePraticien, in
                {Variant(NumeroPraticien(codePraticien)), Variant(famindex)});
 }
 
-EcritureCatalogue VerifieFicheCatalogue(const QString& codePraticien, const FicheCatalogue& fiche,
-                                        const QString& codeModifie) {
+EcritureCatalogue VerifieFicheCatalogue(const FicheCatalogue& fiche) {
     if (fiche.code.trimmed().isEmpty()) return EcritureCatalogue::CodeVide;
     if (fiche.code.size() > kLongueurCodeCatalogue) return EcritureCatalogue::CodeTropLong;
     if (fiche.Libelle.size() > kLongueurLibelleCatalogue) return EcritureCatalogue::LibelleTropLong;
-    // A change that keeps its code (case aside) is no duplicate of itself.
-    const bool memeCode =
-        !codeModifie.isEmpty() && fiche.code.trimmed().compare(codeModifie.trimmed(), Qt::CaseInsensitive) == 0;
-    if (!memeCode) {
-        Database db(Bases::Fisoin());
-        if (existe(db, NumeroPraticien(codePraticien), fiche.code)) return EcritureCatalogue::CodeExistant;
-    }
+    if (!fiche.Montant.trimmed().isEmpty() && !EstNombre(fiche.Montant)) return EcritureCatalogue::MontantInvalide;
     return EcritureCatalogue::Enregistree;
 }
 
@@ -87,43 +81,79 @@ QStringList LitCodesPraticiens() {
     return codes;
 }
 
-EcritureCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const FicheCatalogue& fiche, bool tous,
+ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const FicheCatalogue& fiche, bool tous,
                                           const QString& codeModifie) {
-    const EcritureCatalogue verif = VerifieFicheCatalogue(codePraticien, fiche, codeModifie);
-    if (verif != EcritureCatalogue::Enregistree) return verif;
+    ResultatCatalogue r;
+    r.etat = VerifieFicheCatalogue(fiche);
+    if (r.etat != EcritureCatalogue::Enregistree) return r;
     const long long prat = NumeroPraticien(codePraticien);
-    const Variant complet2(fiche.complet2.isEmpty() ? QStringLiteral(" ") : fiche.complet2);
     const Variant montant = texteOuNull(fiche.Montant);
+    const Variant blancSiVide(fiche.complet2.isEmpty() ? QStringLiteral(" ") : fiche.complet2);
+    // The practitioners of an add for all, read before the catalogue's write lock is taken.
+    QStringList autres;
+    if (codeModifie.isEmpty() && tous) autres = LitCodesPraticiens();
+
     Database db(Bases::Fisoin());
-    if (!codeModifie.isEmpty()) {
-        Database::WriteTransaction t(db);
-        db.execute(
-            QStringLiteral("update fisoinparprat set code = ?, Libelle = ?, complet2 = ?, codess = ?, "
-                           "quantite = ?, Montant = ?, famindex = ?, Matiere = ? "
-                           "where clng(numeroPraticien) = ? and code = ?"),
-            {Variant(fiche.code), Variant(fiche.Libelle), complet2, Variant(fiche.codess), Variant(fiche.quantite),
-             montant, Variant(fiche.famindex), Variant(fiche.Matiere), Variant(prat), Variant(codeModifie)});
-        t.commit();
-        return EcritureCatalogue::Enregistree;
-    }
-    std::vector<long long> praticiens{prat};
-    if (tous)
-        for (const QString& c : LitCodesPraticiens()) {
-            const long long n = NumeroPraticien(c);
-            if (n > 0 && std::find(praticiens.begin(), praticiens.end(), n) == praticiens.end())
-                praticiens.push_back(n);
-        }
     Database::WriteTransaction t(db);
-    for (const long long n : praticiens) {
-        if (n != prat && existe(db, n, fiche.code)) continue;
-        db.execute(
-            QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, complet, "
-                           "codess, quantite, Montant, famindex, Matiere) values (?, ?, ?, ?, '', ?, ?, ?, ?, ?)"),
-            {Variant(n), Variant(fiche.code), Variant(fiche.Libelle), complet2, Variant(fiche.codess),
-             Variant(fiche.quantite), montant, Variant(fiche.famindex), Variant(fiche.Matiere)});
+    // A change that keeps its code (case aside) is no duplicate of itself.
+    const bool memeCode =
+        !codeModifie.isEmpty() && fiche.code.trimmed().compare(codeModifie.trimmed(), Qt::CaseInsensitive) == 0;
+    if (!memeCode && existe(db, prat, fiche.code)) {
+        r.etat = EcritureCatalogue::CodeExistant;
+        return r;
     }
+    if (!codeModifie.isEmpty()) {
+        Recordset rs =
+            db.openRecordset(QStringLiteral("select * from fisoinparprat where clng(numeroPraticien) = ? and code = ?"),
+                             {Variant(prat), Variant(codeModifie)});
+        if (!rs.hasCurrentRow()) {
+            r.etat = EcritureCatalogue::Introuvable;
+            return r;
+        }
+        rs.edit();
+        rs.setField(QStringLiteral("code"), Variant(fiche.code));
+        rs.setField(QStringLiteral("Libelle"), Variant(fiche.Libelle));
+        rs.setField(QStringLiteral("complet2"), blancSiVide);
+        rs.setField(QStringLiteral("codess"), Variant(fiche.codess));
+        rs.setField(QStringLiteral("quantite"), Variant(fiche.quantite));
+        rs.setField(QStringLiteral("Montant"), montant);
+        rs.setField(QStringLiteral("famindex"), Variant(fiche.famindex));
+        rs.setField(QStringLiteral("Matiere"), Variant(fiche.Matiere));
+        rs.update();
+        t.commit();
+        return r;
+    }
+    const QString insertion = QStringLiteral(
+        "insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, complet, codess, quantite, Montant, "
+        "famindex, Matiere, nl) values (?, ?, ?, ?, '', ?, ?, ?, ?, ?, '')");
+    auto ajoute = [&](long long n, const Variant& complet2) {
+        db.execute(insertion, {Variant(n), Variant(fiche.code), Variant(fiche.Libelle), complet2, Variant(fiche.codess),
+                               Variant(fiche.quantite), montant, Variant(fiche.famindex), Variant(fiche.Matiere)});
+    };
+    if (!tous) {
+        ajoute(prat, blancSiVide);
+        t.commit();
+        return r;
+    }
+    // Every practitioner of the practice, the current one included even when the practice's table
+    // does not list him; each once. Those who hold the code are read in one go.
+    std::vector<long long> faits, detenteurs;
+    db.forEachRow(QStringLiteral("select distinct clng(numeroPraticien) from fisoinparprat where code = ?"),
+                  {Variant(fiche.code)},
+                  [&](const platform::db::Row& l) { detenteurs.push_back(l.value(0).toLong()); });
+    auto pour = [&](long long n, const QString& code) {
+        if (n <= 0 || std::find(faits.begin(), faits.end(), n) != faits.end()) return;
+        faits.push_back(n);
+        if (n != prat && std::find(detenteurs.begin(), detenteurs.end(), n) != detenteurs.end()) {
+            r.dejaPresents << code;
+            return;
+        }
+        ajoute(n, Variant(fiche.complet2));
+    };
+    pour(prat, codePraticien);
+    for (const QString& c : autres) pour(NumeroPraticien(c), c);
     t.commit();
-    return EcritureCatalogue::Enregistree;
+    return r;
 }
 
 bool SupprimeCodeCatalogue(const QString& codePraticien, const QString& code) {

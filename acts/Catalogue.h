@@ -34,19 +34,28 @@ struct FicheCatalogue {
 
 enum class EcritureCatalogue {
     Enregistree,
-    CodeVide,         // "Vous devez saisir un Code !"
+    CodeVide,         // "Vous devez saisir un Code !" (blanks only count as empty)
     CodeExistant,     // the practitioner already has the code
     CodeTropLong,     // longer than the code column
     LibelleTropLong,  // longer than the label column
+    MontantInvalide,  // an amount that is not empty and reads as no number
+    Introuvable,      // the row to change is no longer there
 };
-// The checks of the editor, in its order, before anything is written.
-EcritureCatalogue VerifieFicheCatalogue(const QString& codePraticien, const FicheCatalogue& fiche,
-                                        const QString& codeModifie);
-// Adds the code (codeModifie empty) to the practitioner, or to every practitioner of the practice
-// when `tous` is set (a practitioner who already has the code is left as he is); or rewrites the
-// practitioner's row whose code is `codeModifie`. Checks first; nothing is written unless it
-// returns Enregistree. The rows of one call land together or not at all.
-EcritureCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const FicheCatalogue& fiche, bool tous,
+struct ResultatCatalogue {
+    EcritureCatalogue etat = EcritureCatalogue::Enregistree;
+    // An add for every practitioner: the practitioners ("02") who had the code already and kept
+    // their own row.
+    QStringList dejaPresents;
+};
+// The checks of the editor that need no database, in its order.
+EcritureCatalogue VerifieFicheCatalogue(const FicheCatalogue& fiche);
+// Adds the code (codeModifie empty) to the practitioner, or, with `tous`, to every practitioner of
+// the practice who lacks it; or rewrites the practitioner's first row whose code is `codeModifie`.
+// An add for one practitioner stores an empty full label as one blank; an add for all stores it as
+// it is. The duplicate test (the practitioner's own catalogue, skipped by a change that keeps its
+// code) and the writes are one write transaction: nothing is written unless it returns Enregistree,
+// and two workstations adding one code at once make one row.
+ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const FicheCatalogue& fiche, bool tous,
                                           const QString& codeModifie);
 // Deletes the practitioner's first row with that code; false when there is none.
 bool SupprimeCodeCatalogue(const QString& codePraticien, const QString& code);

@@ -31,50 +31,53 @@ CouleurBouton CouleurEcrite(int bouton) {
     return CouleurAffichee(bouton);
 }
 
-EditeurCodesRapides::EditeurCodesRapides(const QString& nom, FenetreCodesRapides fenetre)
-    : Form(nom, QStringLiteral("Sélectionnez la couleur à appliquer sur le code rapide"), 5280, 4380),
-      fenetre_(fenetre) {
-    // The palette: four columns, three rows.
-    const int x0 = 360, y0 = 600, dx = 1140, dy = 600, w = 1020, h = 480;
-    auto px = [&](int col) { return x0 + (col - 1) * dx; };
-    auto py = [&](int row) { return y0 + (row - 1) * dy; };
-    build({{TousPrat, "TousPrat", QString(), 360, 180, 255, 255},
-           {Label1, "Label1", QStringLiteral("Affecter les couleurs à tous les praticiens"), 660, 180, 4300, 285},
-           {Command7, "Command7", QString(), px(1), py(1), w, h},
-           {Command8, "Command8", QString(), px(2), py(1), w, h},
-           {Command5, "Command5", QString(), px(3), py(1), w, h},
-           {Command1, "Command1", QString(), px(4), py(1), w, h},
-           {Command2, "Command2", QString(), px(1), py(2), w, h},
-           {Command3, "Command3", QString(), px(2), py(2), w, h},
-           {Command4, "Command4", QString(), px(3), py(2), w, h},
-           {Command9, "Command9", QString(), px(4), py(2), w, h},
-           {Command6, "Command6", QString(), px(2), py(3), w, h},
-           {Command10, "Command10", QString(), px(3), py(3), w, h},
-           {Label2, "Label2", QStringLiteral("Sélectionner l' acte à affecter au Bouton :"), 360, 2460, 4500, 285},
-           {Acte, "Acte", QString(), 360, 2820, 4500, 315},
+EditeurCodesRapides::EditeurCodesRapides(const QString& nom, FenetreCodesRapides fenetre,
+                                         std::function<bool(int)> codeATous)
+    : Form(nom, QStringLiteral("Sélectionnez la couleur à appliquer sur le code rapide"), 7245, 6015),
+      fenetre_(fenetre),
+      codeATous_(std::move(codeATous)) {
+    const int w = 735, h = 615;
+    build({{TousPrat, "TousPrat", QString(), 720, 180, 255, 255},
+           {Label2, "Label2", QStringLiteral("Affecter les couleurs à tous les praticiens"), 1080, 180, 4800, 285},
+           {Command7, "Command7", QString(), 720, 720, w, h},
+           {Command8, "Command8", QString(), 2400, 720, w, h},
+           {Command5, "Command5", QString(), 4080, 720, w, h},
+           {Command1, "Command1", QString(), 5760, 720, w, h},
+           {Command2, "Command2", QString(), 720, 1920, w, h},
+           {Command3, "Command3", QString(), 2400, 1920, w, h},
+           {Command4, "Command4", QString(), 4080, 1920, w, h},
+           {Command9, "Command9", QString(), 5760, 1920, w, h},
+           {Command6, "Command6", QString(), 2400, 3120, w, h},
+           {Command10, "Command10", QString(), 4080, 3120, w, h},
+           {Label1, "Label1", QStringLiteral("Sélectionner l' acte à affecter au Bouton :"), 240, 4380, 3420, 285},
+           {Acte, "Acte", QString(), 3720, 4320, 2760, 315},
            {Index, "Index", QString(), 0, 0, 100, 100},
-           {bTNsUPPRIMER, "bTNsUPPRIMER", QStringLiteral("Supprimer"), 1080, 3420, 1300, 600},
-           {BtnSortie, "BtnSortie", QStringLiteral("Sortie"), 2880, 3420, 1300, 600}});
+           {Image1, "Image1", QStringLiteral("X"), 1080, 4860, 600, 600},
+           {Label3, "Label3", QStringLiteral("Supprimer"), 780, 5460, 1200, 285},
+           {btn_sortie, "btn_sortie", QStringLiteral("Sortie"), 3960, 4920, 1215, 975}});
+    setBackColor(0x00E0E0E0);
     Index->setVisible(false);
     Acte->setStyle(0);
-    Label1->setBackStyle(0);
-    Label2->setBackStyle(0);
-    for (Label* l : {bTNsUPPRIMER, BtnSortie}) {
+    for (Label* l : {Label1, Label2, Label3}) l->setBackStyle(0);
+    Label3->setForeColor(rgb(255, 255, 255));
+    Label3->setFontBold(true);
+    Label3->setAlignment(vbCenter);
+    for (Label* l : {Image1, btn_sortie}) {
         l->setAlignment(vbCenter);
         l->setFontBold(true);
         l->setBorderStyle(1);
         l->setMousePointer(vbCustom);
     }
-    bTNsUPPRIMER->setForeColor(rgb(255, 255, 255));
-    bTNsUPPRIMER->setBackStyle(1);
-    bTNsUPPRIMER->setBackColor(rgb(128, 0, 0));
+    Image1->setForeColor(rgb(255, 255, 255));
+    Image1->setBackStyle(1);
+    Image1->setBackColor(rgb(128, 0, 0));
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     const auto p = palette();
     for (int n = 1; n <= 10; ++n)
         connect(p[n - 1], &Control::click, this, [this, n] { ExecuteSansArret([&] { Palette_Click(n); }); });
-    connect(bTNsUPPRIMER, &Control::click, this, [this] { ExecuteSansArret([&] { bTNsUPPRIMER_Click(); }); });
-    connect(BtnSortie, &Control::click, this, [this] { BtnSortie_Click(); });
+    connect(Image1, &Control::click, this, [this] { ExecuteSansArret([&] { Image1_Click(); }); });
+    connect(btn_sortie, &Control::click, this, [this] { btn_sortie_Click(); });
 }
 
 std::array<CommandButton*, 10> EditeurCodesRapides::palette() const {
@@ -110,26 +113,33 @@ void EditeurCodesRapides::surRechargement(std::function<void()> recharge, std::f
 }
 
 void EditeurCodesRapides::Palette_Click(int n) {
-    if (Acte->text().isEmpty()) {
+    if (Acte->text().trimmed().isEmpty()) {
         services().msgBox(QStringLiteral("Vous devez d'abord sélectionner un Acte !"), vbCritical,
                           QStringLiteral("Action Impossible."));
         return;
     }
     const int indice = int(platform::Variant(Index->text().trimmed()).tryLong().value_or(-1));
-    EnregistreCodeRapide(fenetre_, numero_, code_, indice, Acte->text(), CouleurEcrite(n), TousPrat->value() == 1,
-                         n == 7);
+    try {
+        EnregistreCodeRapide(fenetre_, numero_, code_, indice, Acte->text(), CouleurEcrite(n), TousPrat->value() == 1,
+                             codeATous_ && codeATous_(n));
+    } catch (const platform::db::DbError& e) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(QStringLiteral("Le bouton n'a pas été modifié.\n") + e.description(), vbCritical,
+                          QStringLiteral("Erreur"));
+        return;
+    }
     if (recharge_) recharge_();
     unload();
 }
 
-void EditeurCodesRapides::bTNsUPPRIMER_Click() {
+void EditeurCodesRapides::Image1_Click() {
     const int indice = int(platform::Variant(Index->text().trimmed()).tryLong().value_or(-1));
     SupprimeCodeRapide(fenetre_, numero_, indice);
     if (recharge_) recharge_();
     unload();
 }
 
-void EditeurCodesRapides::BtnSortie_Click() { unload(); }
+void EditeurCodesRapides::btn_sortie_Click() { unload(); }
 
 void EditeurCodesRapides::onUnload(int& /*cancel*/) {
     auto vide = std::move(vide_);
@@ -138,10 +148,14 @@ void EditeurCodesRapides::onUnload(int& /*cancel*/) {
     if (recharge) ExecuteSansArret([&] { recharge(); });
 }
 
-CouleurActe::CouleurActe() : EditeurCodesRapides(QStringLiteral("CouleurActe"), FenetreCodesRapides::LigneActe) {}
+// The act lines: every practitioner gets the code and the colour, whatever the button.
+CouleurActe::CouleurActe()
+    : EditeurCodesRapides(QStringLiteral("CouleurActe"), FenetreCodesRapides::LigneActe, [](int) { return true; }) {}
 
+// The quote line: only the first palette button gives the code to every practitioner.
 CouleurActesDevis::CouleurActesDevis()
-    : EditeurCodesRapides(QStringLiteral("CouleurActesDevis"), FenetreCodesRapides::LigneDevis) {}
+    : EditeurCodesRapides(QStringLiteral("CouleurActesDevis"), FenetreCodesRapides::LigneDevis,
+                          [](int n) { return n == 7; }) {}
 
 void BoutonsCodesRapides::vide() const {
     if (!boutons) return;
@@ -165,7 +179,11 @@ QString CodeDuBoutonRapide(const QString& caption, const QString& codePratEnCour
 }
 
 static void EditeurCodesRapides_ouvre(EditeurCodesRapides& e, const BoutonsCodesRapides& b, int indice,
-                                      const QString& codeSaisie, const QString& codePratEnCours) {
+                                      const QString& saisie, const QString& codePratEnCours) {
+    // A blank practitioner on the opener is the current one ("01" when there is none).
+    QString codeSaisie = saisie.trimmed();
+    if (codeSaisie.isEmpty())
+        codeSaisie = codePratEnCours.trimmed().isEmpty() ? QStringLiteral("01") : codePratEnCours.trimmed().left(2);
     for (const QString& c : LitCodesBouton(b.fenetre, NumeroPraticien(codeSaisie), indice)) e.Acte->setText(c);
     e.Index->setText(QString::number(indice));
     e.pourPraticien(NumeroPraticien(codeSaisie), codeSaisie);

@@ -3,13 +3,42 @@
 #include "acts/Catalogue.h"
 #include "acts/GestActes.h"
 #include "acts/ReglesActes.h"
+#include "common/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
 #include "common/Montants.h"
+#include "common/Texte.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+
+int FamilleActeChoisie = 0;
+
+const QStringList& FamillesCodeType() {
+    static const QStringList noms{QStringLiteral("Radios"),
+                                  QStringLiteral("Extractions"),
+                                  QStringLiteral("Pulpectomies"),
+                                  QStringLiteral("Cavités 1 Face"),
+                                  QStringLiteral("Cavités 2 Faces"),
+                                  QStringLiteral("Cavités 3 Faces"),
+                                  QStringLiteral("Tenons"),
+                                  QStringLiteral("Richmonds"),
+                                  QStringLiteral("Coiffes"),
+                                  QStringLiteral("Bridges"),
+                                  QStringLiteral("Protheses Partielles"),
+                                  QStringLiteral("Protheses Totales Haut"),
+                                  QStringLiteral("Protheses Totales Bas"),
+                                  QStringLiteral("Reparations"),
+                                  QStringLiteral("Divers Protheses"),
+                                  QStringLiteral("Divers Soins"),
+                                  QStringLiteral("Divers Autres"),
+                                  QStringLiteral("Divers Orthodontie"),
+                                  QStringLiteral("Libre"),
+                                  QStringLiteral("Assimilation")};
+    return noms;
+}
 
 const QStringList& NomsFamillesActes() {
     static const QStringList noms{QStringLiteral("Radios"),
@@ -35,56 +64,97 @@ const QStringList& NomsFamillesActes() {
     return noms;
 }
 
-EcritSoin::EcritSoin() : Form(QStringLiteral("EcritSoin"), QStringLiteral("Ecriture"), 7200, 5040) {
-    build({{Label1, "Label1", QStringLiteral("Code"), 120, 180, 1800, 285},
-           {Code, "Code", QString(), 2040, 120, 2000, 315},
-           {Label2, "Label2", QStringLiteral("Libellé"), 120, 600, 1800, 285},
-           {Libelle, "Libelle", QString(), 2040, 540, 4920, 315},
-           {Label3, "Label3", QStringLiteral("Libellé complet"), 120, 1020, 1800, 285},
-           {Lib_Complet, "Lib_Complet", QString(), 2040, 960, 4920, 315},
-           {Label4, "Label4", QStringLiteral("Code Sécu"), 120, 1440, 1800, 285},
-           {SS, "SS", QString(), 2040, 1380, 1000, 315},
-           {Label5, "Label5", QStringLiteral("Quantité"), 3300, 1440, 1000, 285},
-           {QTE, "QTE", QString(), 4320, 1380, 1000, 315},
-           {Label6, "Label6", QStringLiteral("Montant (€)"), 120, 1860, 1800, 285},
-           {TxtMontantEuro, "TxtMontantEuro", QString(), 2040, 1800, 1200, 315},
-           {Label7, "Label7", QStringLiteral("Francs"), 3300, 1860, 1000, 285},
-           {Mt, "Mt", QString(), 4320, 1800, 1200, 315},
-           {Label8, "Label8", QStringLiteral("Famille"), 120, 2280, 1800, 285},
-           {CodeType, "CodeType", QString(), 2040, 2220, 3000, 315},
-           {Label9, "Label9", QStringLiteral("Matière"), 120, 2700, 1800, 285},
-           {ListeTeinte, "ListeTeinte", QString(), 2040, 2640, 2000, 315},
-           {couleur, "couleur", QString(), 4200, 2640, 500, 315},
-           {TOUS, "TOUS", QString(), 2040, 3180, 255, 255},
-           {Label11, "Label11", QStringLiteral("Appliquer à tous les praticiens"), 2400, 3180, 3600, 285},
+namespace {
+QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+}  // namespace
+
+EcritSoin::EcritSoin() : Form(QStringLiteral("EcritSoin"), QStringLiteral("Ecriture"), 8280, 5520) {
+    build({{Label1, "Label1", QStringLiteral("Code Acte :"), 240, 300, 2160, 285},
+           {Code, "Code", QString(), 2460, 240, 2400, 315},
+           {Label2, "Label2", QStringLiteral("Libellé :"), 240, 720, 2160, 285},
+           {Libelle, "Libelle", QString(), 2460, 660, 5520, 315},
+           {Label8, "Label8", QStringLiteral("Code Type (Famille) :"), 240, 1140, 2160, 285},
+           {CodeType, "CodeType", QString(), 2460, 1080, 3000, 315},
+           {Label3, "Label3", QStringLiteral("Libellé Complet (apparaît sur les notes d'honnoraires)"), 240, 1560, 7740,
+            285},
+           {Lib_Complet, "Lib_Complet", QString(), 240, 1860, 7740, 315},
+           {Label4, "Label4", QStringLiteral("Code Sécurité Sociale :"), 240, 2400, 2160, 285},
+           {SS, "SS", QString(), 2460, 2340, 900, 315},
+           {Label5, "Label5", QStringLiteral("Quantité :"), 3720, 2400, 1200, 285},
+           {QTE, "QTE", QString(), 4980, 2340, 900, 315},
+           {Label9, "Label9", QStringLiteral("Matière :"), 240, 2820, 2160, 285},
+           {ListeTeinte, "ListeTeinte", QString(), 2460, 2760, 2400, 315},
+           {Label6, "Label6", QStringLiteral("Montant en € :"), 240, 3240, 2160, 285},
+           {TxtMontantEuro, "TxtMontantEuro", QString(), 2460, 3180, 1500, 315},
+           {Label7, "Label7", QString(), 4320, 3240, 1500, 285},
+           {Mt, "Mt", QString(), 5880, 3180, 1500, 315},
+           {TOUS, "TOUS", QString(), 2460, 3720, 255, 255},
+           {Label11, "Label11", QStringLiteral("Appliquer à tous les praticiens"), 2820, 3720, 4000, 285},
+           {couleur, "couleur", QString(), 0, 0, 100, 100},
            {txtActeModifie, "txtActeModifié", QString(), 0, 0, 100, 100},
-           {cmdValider, "cmdValider", QStringLiteral("Valider"), 1800, 4200, 1500, 420},
-           {cmdAnnuler, "cmdAnnuler", QStringLiteral("Annuler"), 3900, 4200, 1500, 420}});
+           {btn_valide, "btn_valide", QStringLiteral("Valider"), 2160, 4320, 1500, 600},
+           {btn_annul, "btn_annul", QStringLiteral("Annuler"), 4560, 4320, 1500, 600}});
+    for (Label* l : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label11})
+        l->setBackStyle(0);
+    for (Label* b : {btn_valide, btn_annul}) {
+        b->setAlignment(vbCenter);
+        b->setBorderStyle(1);
+        b->setFontBold(true);
+        b->setMousePointer(vbCustom);
+    }
+    Code->setMaxLength(30);
+    Libelle->setMaxLength(30);
+    Lib_Complet->setMaxLength(60);
+    SS->setMaxLength(3);
+    QTE->setMaxLength(3);
+    Mt->setMaxLength(10);
+    couleur->setMaxLength(2);
+    for (TextBox* t : {Code, SS, QTE, TxtMontantEuro, Mt}) t->setAlignment(vbCenter);
+    couleur->setVisible(false);
     txtActeModifie->setVisible(false);
     couleur->setLocked(true);
     Mt->setLocked(true);
+    // Family and material are chosen from their lists, never typed.
     CodeType->setStyle(2);
     ListeTeinte->setStyle(2);
-    for (const QString& f : NomsFamillesActes()) CodeType->addItem(f);
+    for (const QString& f : FamillesCodeType()) CodeType->addItem(f);
     for (const QString& m : EntreesMatieres()) ListeTeinte->addItem(m);
-    CodeType->setListIndex(0);
-    cmdAnnuler->setCancel(true);
+    ListeTeinte->setListIndex(0);
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    connect(cmdValider, &Control::click, this, [this] { ExecuteSansArret([&] { cmdValider_Click(); }); });
-    connect(cmdAnnuler, &Control::click, this, [this] { ExecuteSansArret([&] { cmdAnnuler_Click(); }); });
+    connect(btn_valide, &Control::click, this, [this] { ExecuteSansArret([&] { btn_valide_Click(); }); });
+    connect(btn_annul, &Control::click, this, [this] { ExecuteSansArret([&] { btn_annul_Click(); }); });
+    connect(CodeType, &Control::click, this, [this] {
+        if (CodeType->listIndex() >= 0) FamilleActeChoisie = CodeType->listIndex();
+    });
     connect(ListeTeinte, &Control::click, this, [this] {
         const int i = ListeTeinte->listIndex();
         if (i >= 0 && i < CodesMatieres().size()) couleur->setText(CodesMatieres().at(i));
     });
-    connect(TxtMontantEuro, &TextBox::change, this, [this] {
-        const QString t = TxtMontantEuro->text();
-        if (t.trimmed().isEmpty())
-            Mt->setText(QString());
-        else if (EstNombre(t))
-            Mt->setText(EurosVersFrancs(platform::Variant(t)).toText());
+    connect(couleur, &TextBox::change, this, [this] {
+        if (couleur->text().isEmpty())
+            ListeTeinte->setListIndex(0);
+        else if (const auto i = IndexMatiere(couleur->text()))
+            ListeTeinte->setListIndex(*i);
     });
+    connect(Libelle, &Control::lostFocus, this, [this] {
+        if (EstVide(platform::Variant(Lib_Complet->text()))) Lib_Complet->setText(Libelle->text());
+    });
+    connect(Lib_Complet, &Control::gotFocus, this, [this] { TexteChampPrecedent = Lib_Complet->text(); });
+    connect(Lib_Complet, &TextBox::change, this, [this] {
+        QString t = Lib_Complet->text();
+        const QString limite = LimiteLongueurChamp(t, 255);
+        if (limite != Lib_Complet->text()) Lib_Complet->setText(limite);
+    });
+    connect(TxtMontantEuro, &TextBox::change, this, [this] { TxtMontantEuro_Change(); });
+}
+
+void EcritSoin::onLoad() {
+    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\modi_facte.jpg"));
+    Label7->setCaption(QStringLiteral("Montant en F :"));
+    // An add opens on the family last chosen; a change puts its own (remplit).
+    CodeType->setListIndex(qBound(0, FamilleActeChoisie, int(FamillesCodeType().size()) - 1));
 }
 
 void EcritSoin::remplit(const LigneCatalogue& l) {
@@ -93,20 +163,26 @@ void EcritSoin::remplit(const LigneCatalogue& l) {
     Lib_Complet->setText(l.complet2);
     SS->setText(l.codess);
     QTE->setText(l.quantite);
-    const QString montant = l.Montant.isNull() ? QString() : l.Montant.toText();
-    TxtMontantEuro->setText(montant);
-    Mt->setText(montant.isEmpty() ? QString() : EurosVersFrancs(platform::Variant(montant)).toText());
+    TxtMontantEuro->setText(l.Montant.isNull() ? QString() : l.Montant.toText());
     const int famille = platform::Variant(l.famindex.trimmed()).tryLong().value_or(-1);
     if (famille >= 0 && famille < CodeType->listCount()) CodeType->setListIndex(famille);
     couleur->setText(l.Matiere);
-    if (const auto i = IndexMatiere(l.Matiere))
-        ListeTeinte->setListIndex(*i);
-    else if (l.Matiere.trimmed().isEmpty())
-        ListeTeinte->setListIndex(0);
     txtActeModifie->setText(l.code);
 }
 
-void EcritSoin::cmdValider_Click() {
+void EcritSoin::TxtMontantEuro_Change() {
+    QString t = TxtMontantEuro->text();
+    if (t.endsWith(QLatin1Char('.'))) {
+        t.chop(1);
+        t += QLatin1Char(',');
+        TxtMontantEuro->setText(t);  // runs this handler again, on the text that ends with ","
+        return;
+    }
+    TxtMontantEuro->setSelStart(int(t.size()));
+    if (!t.isEmpty() && EstNombre(t)) Mt->setText(EurosVersFrancs(platform::Variant(t)).toText());
+}
+
+void EcritSoin::btn_valide_Click() {
     FicheCatalogue f;
     f.code = Code->text();
     f.Libelle = Libelle->text();
@@ -114,17 +190,42 @@ void EcritSoin::cmdValider_Click() {
     f.codess = SS->text();
     f.quantite = QTE->text();
     f.Montant = TxtMontantEuro->text();
-    f.famindex = qMax(0, CodeType->listIndex());
+    // What is stored is the family shown; the list always shows one.
+    f.famindex = CodeType->listIndex() >= 0 ? CodeType->listIndex() : qMax(0, FamilleActeChoisie);
     f.Matiere = couleur->text();
-    const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
-    const bool ajout = AjoutCodeActe == 1;
-    const EcritureCatalogue r =
-        EnregistreCodeCatalogue(prat, f, ajout && TOUS->value() == 1, ajout ? QString() : txtActeModifie->text());
-    switch (r) {
-        case EcritureCatalogue::Enregistree: RetourGestActes(); return;
+    const bool ajout = CodeActeEnAjout == 1;
+    const bool tous = ajout && TOUS->value() == 1;
+    ResultatCatalogue r;
+    try {
+        r = EnregistreCodeCatalogue(pratEnCours(), f, tous, ajout ? QString() : txtActeModifie->text());
+    } catch (const platform::db::DbError& e) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(QStringLiteral("Le code n'a pas été enregistré.\n") + e.description(), vbCritical,
+                          QStringLiteral("Erreur"));
+        return;
+    }
+    switch (r.etat) {
+        case EcritureCatalogue::Enregistree:
+            if (!r.dejaPresents.isEmpty())
+                services().msgBox(
+                    QStringLiteral("Le code « %1 » existait déjà pour le(s) praticien(s) %2 : leur acte n'a pas été "
+                                   "modifié. Il a été ajouté aux autres praticiens.")
+                        .arg(f.code, r.dejaPresents.join(QStringLiteral(", "))),
+                    vbInformation, QStringLiteral("Attention"));
+            RetourGestActes();
+            return;
+        case EcritureCatalogue::Introuvable:
+            services().msgBox(QStringLiteral("erreur de récupération des données !"), vbCritical,
+                              QStringLiteral("Action Impossible"));
+            RetourGestActes();
+            return;
         case EcritureCatalogue::CodeVide:
             services().msgBox(QStringLiteral("Vous devez saisir un Code !"), vbCritical, QStringLiteral("Erreur"));
             Code->setFocus();
+            return;
+        case EcritureCatalogue::MontantInvalide:
+            services().msgBox(QStringLiteral("Ce n'est pas un chiffre"), vbOKOnly);
+            TxtMontantEuro->setFocus();
             return;
         case EcritureCatalogue::CodeExistant:
             services().msgBox(QStringLiteral("Action impossible, car un Acte portant le même Code existe déjà !"),
@@ -145,7 +246,7 @@ void EcritSoin::cmdValider_Click() {
     }
 }
 
-void EcritSoin::cmdAnnuler_Click() { RetourGestActes(); }
+void EcritSoin::btn_annul_Click() { RetourGestActes(); }
 
 void EcritSoin::RetourGestActes() {
     unload();
@@ -154,8 +255,9 @@ void EcritSoin::RetourGestActes() {
     if (!g->ChoixActe1->text().isEmpty()) g->ChoixActe->setText(g->ChoixActe1->text());
     g->Recharge();
     const int rang = platform::Variant(g->grillesel->text().trimmed()).tryLong().value_or(1);
-    if (rang >= 1 && rang < g->gridActes->rows()) {
-        g->gridActes->setTopRow(rang);
-        g->gridActes->setRow(rang);
+    if (g->gridActes->rows() > 1) {
+        const int r = qBound(1, rang, g->gridActes->rows() - 1);
+        g->gridActes->setTopRow(r);
+        g->gridActes->setRow(r);
     }
 }

@@ -5,6 +5,7 @@
 #include "acts/GestActes.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
 #include "platform/ui/FormRegistry.h"
 
 using namespace platform::ui;
@@ -13,32 +14,42 @@ namespace {
 QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
 }  // namespace
 
-FamSeul::FamSeul() : Form(QStringLiteral("FamSeul"), QStringLiteral("Familles"), 3960, 5640) {
-    build({{Label1, "Label1", QStringLiteral("Choisissez une famille"), 120, 120, 3600, 285},
-           {ListeFamilles, "ListeFamilles", QString(), 120, 480, 3600, 4320},
-           {cmdOK, "cmdOK", QStringLiteral("OK"), 240, 4980, 1500, 420},
-           {cmdAnnuler, "cmdAnnuler", QStringLiteral("Annuler"), 2100, 4980, 1500, 420}});
-    Label1->setBackStyle(0);
-    // The families a code can be shown by: "Radios" to "Libre".
-    for (int i = 0; i <= 18; ++i) ListeFamilles->addItem(NomsFamillesActes().at(i));
-    cmdAnnuler->setCancel(true);
+FamSeul::FamSeul() : Form(QStringLiteral("FamSeul"), QStringLiteral("Familles"), 3375, 2655) {
+    build({{SelectCType, "SelectCType", QString(), 120, 120, 3135, 1260},
+           {BTN_OK, "BTN_OK", QStringLiteral("OK"), 480, 1500, 975, 975},
+           {btn_annul, "btn_annul", QStringLiteral("Annuler"), 1920, 1500, 975, 975}});
+    setBackColor(0x00ACA940);
+    SelectCType->setBackColor(0x00C0FFFF);
+    SelectCType->setFontName(QStringLiteral("Comic Sans MS"));
+    SelectCType->setFontSize(9.75);
+    BTN_OK->setToolTipText(QStringLiteral("Valider"));
+    for (Label* b : {BTN_OK, btn_annul}) {
+        b->setAlignment(vbCenter);
+        b->setBorderStyle(1);
+        b->setFontBold(true);
+        b->setMousePointer(vbCustom);
+    }
+    // The families a code can be shown by: "Radios" to "Libre", each at its index.
+    for (int i = 0; i <= 18; ++i) SelectCType->addItem(NomsFamillesActes().at(i));
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    connect(ListeFamilles, &Control::click, this, [this] { ExecuteSansArret([&] { ListeFamilles_Click(); }); });
-    connect(cmdOK, &Control::click, this, [this] { cmdOK_Click(); });
-    connect(cmdAnnuler, &Control::click, this, [this] { ExecuteSansArret([&] { cmdAnnuler_Click(); }); });
+    connect(SelectCType, &Control::click, this, [this] { ExecuteSansArret([&] { SelectCType_Click(); }); });
+    connect(BTN_OK, &Control::click, this, [this] { BTN_OK_Click(); });
+    connect(btn_annul, &Control::click, this, [this] { ExecuteSansArret([&] { btn_annul_Click(); }); });
 }
 
-void FamSeul::ListeFamilles_Click() {
-    const int i = ListeFamilles->listIndex();
-    GestActes* g = forms().loaded<GestActes>();
-    if (i < 0 || !g) return;
-    g->AfficheLignes(LitFamilleCatalogue(pratEnCours(), i));
+void FamSeul::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg")); }
+
+void FamSeul::SelectCType_Click() {
+    const int i = SelectCType->listIndex();
+    if (i < 0) return;
+    FamilleActeChoisie = i;
+    if (GestActes* g = forms().loaded<GestActes>()) g->AfficheLignes(LitFamilleCatalogue(pratEnCours(), i));
 }
 
-void FamSeul::cmdOK_Click() { unload(); }
+void FamSeul::BTN_OK_Click() { unload(); }
 
-void FamSeul::cmdAnnuler_Click() {
+void FamSeul::btn_annul_Click() {
     unload();
     if (GestActes* g = forms().loaded<GestActes>()) g->AfficheLignes(LitCatalogue(pratEnCours(), std::nullopt));
 }

@@ -1,19 +1,22 @@
 #pragma once
 // The family view (caption "Familles"), shown modally by the act catalogue window: picking a family
-// shows only the current practitioner's codes of that family in the catalogue's grid, by code; OK
-// keeps that view, cancel shows the whole catalogue again.
+// records it as the family of the next code added (FamilleActeChoisie) and shows only the current
+// practitioner's codes of that family in the catalogue's grid, by code; several families can be
+// viewed in turn. OK keeps the view; cancel shows the whole catalogue again. Nothing is written.
 #include "platform/ui/Form.h"
 
 class FamSeul : public platform::ui::Form {
 public:
     FamSeul();
 
-    platform::ui::Label* Label1{};
-    platform::ui::ListBox* ListeFamilles{};
-    platform::ui::CommandButton* cmdOK{};
-    platform::ui::CommandButton* cmdAnnuler{};
+    platform::ui::ListBox* SelectCType{};
+    platform::ui::Label* BTN_OK{};
+    platform::ui::Label* btn_annul{};
 
-    void ListeFamilles_Click();
-    void cmdOK_Click();
-    void cmdAnnuler_Click();
+    void SelectCType_Click();
+    void BTN_OK_Click();
+    void btn_annul_Click();
+
+protected:
+    void onLoad() override;
 };

@@ -3,6 +3,7 @@
 #include "acts/Catalogue.h"
 #include "acts/EcritSoin.h"
 #include "acts/FamSeul.h"
+#include "acts/ParamPlanBouche.h"
 #include "acts/ReglesActes.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
@@ -18,7 +19,7 @@
 
 using namespace platform::ui;
 
-int AjoutCodeActe = 0;
+int CodeActeEnAjout = 0;
 
 namespace {
 
@@ -58,8 +59,6 @@ GestActes::GestActes() : Form(QStringLiteral("GestActes"), QStringLiteral("Actes
         b->setFontBold(true);
         b->setMousePointer(vbCustom);
     }
-    // The chart settings come with the chart.
-    btn_planbouche->setEnabled(false);
     gridActes->setCols(8);
     gridActes->setFixedCols(0);
     gridActes->setFixedRows(1);
@@ -76,6 +75,7 @@ GestActes::GestActes() : Form(QStringLiteral("GestActes"), QStringLiteral("Actes
     clic(btn_famille, &GestActes::btn_famille_Click);
     clic(btn_annuler, &GestActes::btn_annuler_Click);
     clic(btn_go, &GestActes::ChoisitActe);
+    clic(btn_planbouche, &GestActes::btn_planbouche_Click);
     clic(gridActes, &GestActes::gridActes_Click);
     connect(gridActes, &Control::dblClick, this, [this] { ExecuteSansArret([&] { gridActes_DblClick(); }); });
     connect(ChoixActe, &TextBox::change, this, [this] { ExecuteSansArret([&] { ChoixActe_Change(); }); });
@@ -177,9 +177,11 @@ void GestActes::btn_annuler_Click() {
 
 void GestActes::btn_famille_Click() { form<FamSeul>().show(vbModal); }
 
+void GestActes::btn_planbouche_Click() { form<ParamPlanBouche>().show(vbModal); }
+
 void GestActes::AjoutDanEcritSoins() {
     if (vari->text() != QLatin1String("1")) return;
-    AjoutCodeActe = 1;
+    CodeActeEnAjout = 1;
     EcritSoin& e = form<EcritSoin>();
     e.TOUS->setVisible(true);
     e.Label11->setVisible(true);
@@ -189,7 +191,7 @@ void GestActes::AjoutDanEcritSoins() {
 
 void GestActes::ModifDanEcritSoins() {
     if (vari->text() != QLatin1String("1")) return;
-    AjoutCodeActe = 0;
+    CodeActeEnAjout = 0;
     const QString code = codeSelectionne();
     if (code.isEmpty()) {
         services().msgBox(QString::fromUtf8(kPasDeSelection), vbOKOnly);

@@ -14,7 +14,7 @@
 #include <vector>
 
 // 1 before the code editor is opened to add a code, 0 before it is opened to change one.
-extern int AjoutCodeActe;
+extern int CodeActeEnAjout;
 
 // The window that opens the catalogue as a picker.
 class CibleCatalogue {
@@ -68,6 +68,7 @@ public:
     void ChoisitActe();
     void btn_famille_Click();
     void btn_annuler_Click();
+    void btn_planbouche_Click();
 
 protected:
     void onLoad() override;

@@ -418,7 +418,7 @@ void LgActe::remetSaisieDents() {
 
 void LgActe::cmdLettresCles_Click() {
     GesCodeSS& g = form<GesCodeSS>();
-    g.CmdValider->setEnabled(false);
+    g.cmdValider->setEnabled(false);
     g.show(vbModal);
 }
 

@@ -4,6 +4,7 @@
 #include "mainwindow/HistoBase.h"
 
 #include "acts/ActeInitialisation.h"
+#include "acts/GesCodeSS.h"
 #include "acts/GestActes.h"
 #include "chart/PlanBouche.h"
 #include "claims/FssN.h"
@@ -25,6 +26,9 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/Medic.h"
+#include "settings/FparamNoPrat.h"
+#include "settings/ModifMotPasse.h"
+#include "settings/ParametrageCabinet.h"
 #include "settings/preference.h"
 
 #include <QKeySequence>
@@ -219,6 +223,10 @@ void HistoBase::relieMenus() {
         form<preference>().show(vbModal);
     });
     branche(soins, [] { OuvreCatalogueActes(); });
+    branche(codess, [] { OuvreLettresCles(); });
+    branche(ParamStand, [] { form<FparamNoPrat>().show(vbModal); });
+    branche(paramca, [] { form<ParametrageCabinet>().show(vbModal); });
+    branche(Motdepasse, [] { form<ModifMotPasse>().show(vbModal); });
     branche(MdsioE, [this] { MdsioEClick(); });
     branche(MdsioI, [this] { MdsioIClick(); });
     branche(menuVerifPatient, [] { VerifiePatients(); });
@@ -247,7 +255,6 @@ void HistoBase::relieMenus() {
     for (Menu* m : {edition,
                     menuEditionDate,
                     menuMailMolvex,
-                    codess,
                     menuLIstingPATJOUR,
                     menuListingFicheVisu,
                     ListingLastPat,
@@ -266,12 +273,9 @@ void HistoBase::relieMenus() {
                     menuGestionDocuments,
                     menuRelancePatient,
                     menuVisuDoc,
-                    paramca,
-                    ParamStand,
                     ParamPersonalise,
                     menuNouvellesPreferences,
                     Impression,
-                    Motdepasse,
                     menuParametrageCouleur,
                     MenuCoulPrat,
                     MFicPatAnn,

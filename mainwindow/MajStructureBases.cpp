@@ -291,6 +291,20 @@ static void indexeLignesPatients() {
             return true;
         });
     }
+    // The act catalogue and the chart's drawing rules are looked up by code.
+    sansEchec([&] {
+        Database base(Bases::Fisoin());
+        base.createIndex(QStringLiteral("fisoinparprat"),
+                         {QStringLiteral("fisoinparpratCode"), {QStringLiteral("code")}});
+        return true;
+    });
+    for (const char* table : {"Actes", "ActeInitialisation", "ActeTraitement"}) {
+        sansEchec([&] {
+            Database base(Bases::ParamPlanBouche());
+            base.createIndex(texte(table), {texte(table) + QStringLiteral("Code"), {QStringLiteral("code")}});
+            return true;
+        });
+    }
 }
 
 void MajStructureBases() {

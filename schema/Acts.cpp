@@ -118,12 +118,13 @@ TableDef couleurActe() {
 
 TableDef chartRule(const QString& name) {
     // Looked up by code for every act the chart draws, and at each keystroke of the settings window.
-    return withIndex(table(name, {
-                           "code TEXT(30)",
-                           "NumPrat TEXT(2)",
-                           "TypeActe TEXT",
-                           "couleur LONG",
-                       }),
+    return withIndex(table(name,
+                           {
+                               "code TEXT(30)",
+                               "NumPrat TEXT(2)",
+                               "TypeActe TEXT",
+                               "couleur LONG",
+                           }),
                      name + QStringLiteral("Code"), {QStringLiteral("code")});
 }
 
@@ -145,21 +146,23 @@ std::vector<DatabaseDef> actDatabases() {
         actDatabase(QStringLiteral("Traitement.mdb")),
         database("Fisoin.mdb", DataFiles,
                  {
-                     // The act catalogue, per practitioner (numeroPraticien without leading zero).
-                     table("fisoinparprat",
-                           {
-                               "numeroPraticien LONG",
-                               "code TEXT(30)",
-                               "Libelle TEXT(30)",
-                               "complet2 TEXT",
-                               "complet TEXT",
-                               "codess TEXT",
-                               "quantite TEXT",
-                               "Montant TEXT",
-                               "famindex INTEGER",
-                               "Matiere TEXT(2)",
-                               "nl TEXT",
-                           }),
+                     // The act catalogue, per practitioner (numeroPraticien without leading zero),
+                     // looked up by code.
+                     withIndex(table("fisoinparprat",
+                                     {
+                                         "numeroPraticien LONG",
+                                         "code TEXT(30)",
+                                         "Libelle TEXT(30)",
+                                         "complet2 TEXT",
+                                         "complet TEXT",
+                                         "codess TEXT",
+                                         "quantite TEXT",
+                                         "Montant TEXT",
+                                         "famindex INTEGER",
+                                         "Matiere TEXT(2)",
+                                         "nl TEXT",
+                                     }),
+                               QStringLiteral("fisoinparpratCode"), {QStringLiteral("code")}),
                  }),
         codesSecuSociale(),
         database("PSoinUse.mdb", DataFiles, {psoinPrat()}),

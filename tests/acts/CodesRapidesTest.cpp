@@ -71,16 +71,16 @@ TEST_F(CodesRapides, PinClickAndDeleteOnTheActLine) {
         emit w.SSRibbon1(5)->click();
         EXPECT_EQ(w.LACodeSoin->text(), "");
         // Delete, then the exit: the button comes back empty.
-        clicDroit(w, 5, [&](CouleurActe& e) { emit e.bTNsUPPRIMER->click(); });
+        clicDroit(w, 5, [&](CouleurActe& e) { emit e.Image1->click(); });
         EXPECT_EQ(w.SSRibbon1(5)->caption(), "");
         EXPECT_EQ(w.SSRibbon1(5)->backColor(), vbButtonFace);
         EXPECT_EQ(lignes(Bases::PSoinUse(), "PsoinPrat") + lignes(Bases::CouleurActe(), "CouleurActe"), 0);
-        clicDroit(w, 5, [&](CouleurActe& e) { emit e.BtnSortie->click(); });
+        clicDroit(w, 5, [&](CouleurActe& e) { emit e.btn_sortie->click(); });
         w.cmdAnnuler_Click();
     });
 }
 
-TEST_F(CodesRapides, TousPratGivesTheColourToEveryPractitionerAndCommand7TheCodeToo) {
+TEST_F(CodesRapides, TousPratGivesBothRowsToEveryPractitionerOnTheActLineAndCommand7AloneOnTheQuoteLine) {
     for (const int bouton : {9, 7}) {
         executeSql(Bases::PSoinUse(), QStringLiteral("delete from PsoinPrat"));
         executeSql(Bases::CouleurActe(), QStringLiteral("delete from CouleurActe"));
@@ -95,8 +95,23 @@ TEST_F(CodesRapides, TousPratGivesTheColourToEveryPractitionerAndCommand7TheCode
             w.cmdAnnuler_Click();
         });
         EXPECT_EQ(lignes(Bases::CouleurActe(), "CouleurActe"), 3);
-        EXPECT_EQ(lignes(Bases::PSoinUse(), "PsoinPrat"), bouton == 7 ? 3 : 1) << bouton;
+        EXPECT_EQ(lignes(Bases::PSoinUse(), "PsoinPrat"), 3) << bouton;
         EXPECT_EQ(compte(Bases::PSoinUse(), "select count(*) from PsoinPrat where numeroPraticien = 2"), 1);
+        // The quote line keeps its own rule: the code goes to every practitioner with Command7 only.
+        BoutonsCodesRapides devis{nullptr, FenetreCodesRapides::LigneDevis};
+        services.expectModal(QStringLiteral("CouleurActesDevis"), [&](Form& f) {
+            auto& e = static_cast<CouleurActesDevis&>(f);
+            e.Acte->setText(QStringLiteral("CO2"));
+            e.TousPrat->setValue(1);
+            emit(bouton == 7 ? e.Command7 : e.Command9)->click();
+        });
+        EditeCodeRapide(devis, 3 + bouton, QStringLiteral("02"), QStringLiteral("02"));
+        EXPECT_EQ(compte(Bases::PsoinuseDevis(), "select count(*) from PsoinPrat where Indice = ?",
+                         {QString::number(3 + bouton)}),
+                  bouton == 7 ? 3 : 1);
+        EXPECT_EQ(compte(Bases::CouleurActeDevis(), "select count(*) from CouleurActe where IndexActe = ?",
+                         {QString::number(3 + bouton)}),
+                  3);
     }
 }
 

@@ -60,10 +60,10 @@ protected:
             remplit(e);
             for (const QString& m : messages) {
                 services.expectMsgBox(m);
-                emit e.cmdValider->click();
+                emit e.btn_valide->click();
                 ASSERT_TRUE(e.isLoaded()) << m.toStdString();
             }
-            emit(messages.isEmpty() ? e.cmdValider : e.cmdAnnuler)->click();
+            emit(messages.isEmpty() ? e.btn_valide : e.btn_annul)->click();
         });
     }
     long long lignes(long long prat, const QString& code) {
@@ -106,7 +106,7 @@ TEST_F(Catalogue, ANewUserAddsChangesFindsViewsByFamilyAndDeletesACode) {
         EXPECT_EQ(valeur(Bases::Fisoin(), "select famindex from fisoinparprat where code = ?", {QStringLiteral("c'é1")})
                       .toLong(),
                   8);
-        // Change: the editor opens filled; a code too long is refused, nothing lost.
+        // Change: the editor opens filled; an amount that is no number is refused, nothing lost.
         selectionne(g, QStringLiteral("C'É1"));
         editeur(
             [](EcritSoin& e) {
@@ -116,8 +116,10 @@ TEST_F(Catalogue, ANewUserAddsChangesFindsViewsByFamilyAndDeletesACode) {
                 EXPECT_EQ(e.CodeType->listIndex(), 8);
                 EXPECT_EQ(e.ListeTeinte->text(), "Acier");
                 e.Code->setText(QString(31, QLatin1Char('X')));
+                EXPECT_EQ(e.Code->text().size(), 30) << "the box holds what the column holds";
+                e.TxtMontantEuro->setText(QStringLiteral("douze"));
             },
-            {"Le code ne peut dépasser 30 caractères !"});
+            {"Ce n'est pas un chiffre"});
         emit g.btn_modif->click();
         EXPECT_EQ(lignes(1, QStringLiteral("C'É1")), 1);
         editeur([](EcritSoin& e) { e.Libelle->setText(QStringLiteral("Céramique")); });
@@ -135,10 +137,10 @@ TEST_F(Catalogue, ANewUserAddsChangesFindsViewsByFamilyAndDeletesACode) {
         // Family view: Coiffes only; cancel shows the whole catalogue again.
         services.expectModal(QStringLiteral("FamSeul"), [&](Form& f) {
             auto& fam = static_cast<FamSeul&>(f);
-            fam.ListeFamilles->setListIndex(8);
+            fam.SelectCType->setListIndex(8);
             EXPECT_EQ(codes(g), QStringList{"C'É1"});
             ecran(fam, "FamSeul");
-            emit fam.cmdAnnuler->click();
+            emit fam.btn_annul->click();
         });
         emit g.btn_famille->click();
         EXPECT_EQ(codes(g).size(), 2);

@@ -3,6 +3,7 @@
 // double click changes it.
 #include "ActesFixture.h"
 #include "acts/EcritSoin.h"
+#include "acts/GesCodeSS.h"
 #include "acts/GestActes.h"
 
 #include "mainwindow/Histo.h"
@@ -149,7 +150,7 @@ TEST_F(MainWindowActs, TheMenuOpensTheCataloguesManagementAndItsNewCodeServesInT
             ed.Libelle->setText(QStringLiteral("Détartrage"));
             ed.SS->setText(QStringLiteral("SC"));
             ed.QTE->setText(QStringLiteral("12"));
-            emit ed.cmdValider->click();
+            emit ed.btn_valide->click();
         });
         emit g.btn_ajout->click();
         emit g.btn_annuler->click();
@@ -160,6 +161,33 @@ TEST_F(MainWindowActs, TheMenuOpensTheCataloguesManagementAndItsNewCodeServesInT
         w.LACodeSoin->setText(QStringLiteral("det"));
         EXPECT_EQ(w.LALibelle->text(), "Détartrage");
         EXPECT_EQ(w.TxtMontantEuro->text(), "28,92");
+        w.cmdAnnuler_Click();
+    });
+    h.Btn_Acte->click();
+}
+
+TEST_F(MainWindowActs, TheMenuOpensTheKeyLettersForEditingAndTheActLinePricesWithTheSavedTariff) {
+    ajouteCode(QStringLiteral("DET"), QStringLiteral("Détartrage"), QStringLiteral("SC"), QStringLiteral("12"),
+               QStringLiteral("0"), 15);
+    HistoBase& h = ouvre(QSize(1024, 768));
+    h.show();
+    ASSERT_TRUE(h.codess->enabled());
+    services.expectModal(QStringLiteral("GesCodeSS"), [&](Form& f) {
+        auto& g = static_cast<GesCodeSS&>(f);
+        EXPECT_TRUE(g.cmdValider->enabled());
+        int sc = -1;
+        for (int i = 0; i < kNombreLettresCles; ++i)
+            if (g.CodeSS(i)->text() == QLatin1String("SC")) sc = i;
+        ASSERT_GE(sc, 0);
+        g.MtCodeSS(sc)->setText(QStringLiteral("3,5"));
+        emit g.cmdValider->click();
+    });
+    h.codess->action()->trigger();
+    EXPECT_EQ(compte(Bases::CodeSecuSociale(), QStringLiteral("select count(*) from CodesSS")), 20);
+    services.expectModal(QStringLiteral("LgActe"), [&](Form& f) {
+        auto& w = static_cast<LgActe&>(f);
+        w.LACodeSoin->setText(QStringLiteral("det"));
+        EXPECT_EQ(w.TxtMontantEuro->text(), "42,00") << "12 x 3,5";
         w.cmdAnnuler_Click();
     });
     h.Btn_Acte->click();

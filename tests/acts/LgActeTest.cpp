@@ -276,9 +276,9 @@ TEST_F(LgActeWindow, EnterValidatesEscapeCancelsAndEnterInTheCodeBoxOpensThePick
         // The key letters, for consultation.
         services.expectModal(QStringLiteral("GesCodeSS"), [&](Form& f) {
             auto& g = static_cast<GesCodeSS&>(f);
-            EXPECT_FALSE(g.CmdValider->enabled());
-            EXPECT_GT(g.GrilleCodes->rows(), 1);
-            g.CmdAnnuler->setValue(true);
+            EXPECT_FALSE(g.cmdValider->enabled());
+            EXPECT_FALSE(g.CodeSS(0)->text().isEmpty());
+            g.cmdAnnuler->setValue(true);
         });
         w.cmdLettresCles_Click();
         w.cmdAnnuler_Click();

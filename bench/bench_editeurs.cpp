@@ -1,0 +1,146 @@
+// The act-file editors on a practice of 20 practitioners keeping 5,000 act codes and 5,000 chart
+// rules each:
+// - an act code added for every practitioner (the editor's "TOUS") is written in under 100 ms;
+// - the chart settings window shows the rule of a code at each keystroke in under 5 ms.
+// The windows run offscreen on a bare main window, through the same routines as the program.
+#include "acts/Catalogue.h"
+#include "acts/ParamPlanBouche.h"
+#include "common/Bases.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/ReglesPlanBouche.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormRegistry.h"
+#include "schema/Practice.h"
+
+#include "bench/Banc.h"
+#include "bench/Mesures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using platform::Variant;
+using platform::db::Database;
+
+namespace {
+
+constexpr int kPraticiens = 20;
+constexpr int kCodes = 5000;
+
+class FenetreHisto : public platform::ui::Form, public FenetrePrincipaleInterface {
+public:
+    FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {
+        build({{PratEnCours, "PratEnCours", "07", 0, 0, 600, 285}});
+    }
+};
+
+QString code(int i) { return QStringLiteral("HB%1").arg(i, 5, 10, QLatin1Char('0')); }
+QString prat(int p) { return QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')); }
+
+void genere() {
+    schema::createPractice(schema::PracticeSetup{});
+    CheminProgramme = QStringLiteral("C:\\Molvex");
+    CheminDonnees = QStringLiteral("C:\\Molvex");
+    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    {
+        Database db(Bases::Param());
+        db.inWriteTransaction([&] {
+            db.execute(QStringLiteral("delete from Praticien"));
+            for (int p = 1; p <= kPraticiens; ++p)
+                db.execute(QStringLiteral("insert into Praticien (codeprat) values (?)"), {prat(p)});
+        });
+    }
+    {
+        Database db(Bases::Fisoin());
+        db.inWriteTransaction([&] {
+            std::vector<platform::db::Params> lignes;
+            for (int p = 1; p <= kPraticiens; ++p)
+                for (int i = 0; i < kCodes; ++i)
+                    lignes.push_back({p, code(i), QStringLiteral("Acte %1").arg(i),
+                                      QStringLiteral("Acte complet %1").arg(i), QString(), QStringLiteral("SC"),
+                                      QString::number(1 + i % 30), QString::number(20 + i % 300), i % 20,
+                                      QStringLiteral("Ti")});
+            db.executeMany(
+                QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, complet, "
+                               "codess, quantite, Montant, famindex, Matiere) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                lignes);
+        });
+    }
+    Database db(Bases::ParamPlanBouche());
+    db.inWriteTransaction([&] {
+        std::vector<platform::db::Params> lignes;
+        for (int p = 1; p <= kPraticiens; ++p)
+            for (int i = 0; i < kCodes; ++i) lignes.push_back({code(i), prat(p), TypesActesPlanBouche().at(i % 18), i});
+        db.executeMany(QStringLiteral("insert into Actes (code, NumPrat, TypeActe, couleur) values (?, ?, ?, ?)"),
+                       lignes);
+    });
+}
+
+ParamPlanBouche* g_parametres = nullptr;
+
+// A new code given to every practitioner; the 20 rows are taken away between runs.
+void BM_AddForEveryPractitioner(benchmark::State& state) {
+    Database db(Bases::Fisoin());
+    FicheCatalogue f;
+    f.code = QStringLiteral("NOUVEAU");
+    f.Libelle = QStringLiteral("Nouvel acte");
+    f.Montant = QStringLiteral("12,5");
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.execute(QStringLiteral("delete from fisoinparprat where code = 'NOUVEAU'"));
+        state.ResumeTiming();
+        if (EnregistreCodeCatalogue(QStringLiteral("07"), f, true, QString()).etat != EcritureCatalogue::Enregistree)
+            state.SkipWithError("not written");
+    }
+    if (db.scalar(QStringLiteral("select count(*) from fisoinparprat where code = 'NOUVEAU'")).toLong() != kPraticiens)
+        state.SkipWithError("not one row per practitioner");
+}
+
+// A code typed in the chart settings window: its rule is looked up and shown.
+void BM_RuleShownWhileTyping(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state) {
+        g_parametres->ListActe->setText(code((i++ * 1700) % kCodes));
+        benchmark::DoNotOptimize(g_parametres->TypeActe->text());
+    }
+    if (g_parametres->TypeActe->text().isEmpty()) state.SkipWithError("no rule shown");
+}
+
+BENCHMARK(BM_AddForEveryPractitioner)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RuleShownWhileTyping)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    EnvironnementBanc banc(argc, argv);
+    platform::ui::FormRegistry registre;
+    platform::ui::setForms(&registre);
+    genere();
+    FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();
+    FenetrePrincipale = &fenetre;
+    g_parametres = &platform::ui::form<ParamPlanBouche>();
+
+    benchmark::Initialize(&argc, argv);
+    MesuresBanc reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ajoutMs = reporter.ms("AddForEvery"), regleMs = reporter.ms("RuleShown");
+    benchmark::Shutdown();
+
+    std::printf("\n%d practitioners x %d codes and %d chart rules each\n", kPraticiens, kCodes, kCodes);
+    if (ajoutMs > 0)
+        std::printf("act code added for every practitioner: %.2f ms (bound 100 ms: %s)\n", ajoutMs,
+                    ajoutMs < 100 ? "met" : "MISSED");
+    if (regleMs > 0)
+        std::printf("chart rule shown at a keystroke: %.3f ms (bound 5 ms: %s)\n", regleMs,
+                    regleMs < 5 ? "met" : "MISSED");
+    std::fflush(stdout);
+    g_parametres = nullptr;
+    FenetrePrincipale = nullptr;
+    registre.endProgram();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::ui::setForms(nullptr);
+    platform::ui::setServices(nullptr);
+    return 0;
+}
