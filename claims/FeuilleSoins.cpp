@@ -229,6 +229,62 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
     return c;
 }
 
+void AjouteTotalLettreCleDuplicata(TableLettresCles& t, const QString& codeSecu, const Variant& coefficient) {
+    const auto c = Variant(common::trimSpaces(texte(coefficient))).tryDouble();
+    for (int i = 0; i < 20; ++i) {
+        const QString lettre = texte(t[i][0]);
+        if (lettre.isEmpty()) {
+            t[i][0] = codeSecu;
+            t[i][1] = c ? Variant(texte(coefficient)) : Variant(0LL);
+            return;
+        }
+        if (lettre != codeSecu) continue;
+        const auto total =
+            t[i][1].isText() ? Variant(common::trimSpaces(texte(t[i][1]))).tryDouble() : t[i][1].tryDouble();
+        t[i][1] = static_cast<long long>((c ? ArrondiDemiPair(*c, 0) : 0.0) + ArrondiDemiPair(total.value_or(0.0), 0));
+        return;
+    }
+}
+
+CollecteDuplicata LitActesDuplicata(long long praticien, const QString& lettre, int annee) {
+    CollecteDuplicata c;
+    VideTotauxLettresCles(c.totaux);
+    Database histo(BasesPoste::ActesEffectues());
+    std::vector<std::array<QString, 7>> rangs;
+    histo.forEachRow(QStringLiteral("select NumLigneHisto, DateActe, CodeSecu, CodeSoin, Coefficient, MontantEuros, "
+                                    "NumerosDent from AffichageHisto where typeligne = '1' and clng(NumPraticien) = ? "
+                                    "and ucase(retienlettress) = ? and Validé = True order by DateActe"),
+                     {Variant(praticien), Variant(lettre.toUpper())}, [&](const platform::db::Row& r) {
+                         rangs.push_back({r.text(0), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5), r.text(6)});
+                     });
+    std::map<QString, std::optional<Variant>> familles;
+    for (const auto& l : rangs) {
+        auto f = familles.find(l[3]);
+        if (f == familles.end()) f = familles.emplace(l[3], LitFamilleCode(praticien, l[3])).first;
+        if (!f->second || ClasseColonneFamille(*f->second) == 2) continue;
+        if (annee - l[1].left(4).toInt() >= 3) continue;
+        if (c.lignes.size() == 20) {
+            c.tropDActes = true;
+            break;
+        }
+        if (l[1] > c.derniereDate) c.derniereDate = l[1];
+        AjouteTotalLettreCleDuplicata(c.totaux, l[2], Variant(l[4]));
+        LigneFeuilleSoins ligne;
+        ligne.numLigne = Variant(l[0]).toLong();
+        ligne.famille = texte(*f->second);
+        ligne.montant = l[5];
+        ligne.coefficient = l[4];
+        ligne.date = InverseeVersDate(l[1]);
+        ligne.dent = l[6];
+        ligne.designation = completeTrois(l[2]) + completeTrois(l[4]);
+        ligne.praticien = QStringLiteral("%1").arg(praticien, 2, 10, QLatin1Char('0'));
+        ligne.montantEuros = montantDe(l[5]);
+        c.total = c.total + ligne.montantEuros;
+        c.lignes.push_back(ligne);
+    }
+    return c;
+}
+
 std::optional<std::array<QString, 2>> LitRadiosPraticien(long long praticien) {
     Database param(Bases::Param());
     Recordset rs = param.openRecordset(

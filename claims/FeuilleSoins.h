@@ -79,6 +79,23 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie);
 // noradio and noradiopano of the practitioner; nothing when it has no row.
 std::optional<std::array<QString, 2>> LitRadiosPraticien(long long praticien);
 
+// ---- Duplicate ----
+// The duplicate's key-letter update: a new row takes the coefficient when it is a number and 0
+// otherwise; the row of the same letter adds the coefficient (when a number) to its total, both
+// rounded to whole numbers (halves to even).
+void AjouteTotalLettreCleDuplicata(TableLettresCles& t, const QString& codeSecu, const platform::Variant& coefficient);
+struct CollecteDuplicata {
+    std::vector<LigneFeuilleSoins> lignes;  // at most 20
+    bool tropDActes = false;                // more than 20 acts under the letter: the first 20 kept
+    platform::Currency total;
+    TableLettresCles totaux{};
+    QString derniereDate = QStringLiteral("00010101");  // "yyyymmdd" of the latest act kept
+};
+// The acts of AffichageHisto that `praticien` validated under `lettre` (compared in capitals), in
+// date order, of this calendar year and the two before (`annee` is this year); acts whose code is not
+// in the practitioner's catalogue, or of column class 2, are passed over.
+CollecteDuplicata LitActesDuplicata(long long praticien, const QString& lettre, int annee);
+
 // ---- Line toggle ----
 struct LigneHistoActe {
     platform::Variant montantEuros, codeSecu, coefficient, codeSoin;

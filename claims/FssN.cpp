@@ -1,5 +1,6 @@
 #include "claims/FssN.h"
 
+#include "claims/DuplFssN.h"
 #include "claims/FentN.h"
 #include "claims/FeuilleSoins.h"
 #include "claims/MontantsEnLettres.h"
@@ -128,10 +129,9 @@ FssN::FssN() : Form(QStringLiteral("FssN"), QStringLiteral("TRAITEMENT BUCCO-DEN
     cmdImpRecto->setToolTipText(QStringLiteral("Imprimer Recto"));
     cmdDemandeEntenteP->setToolTipText(QStringLiteral("Demande d'entente préalable"));
     cmdEntenteExe->setToolTipText(QStringLiteral("Demande d'entente préalable"));
-    // Printing, the back page, the duplicate, the executed-agreement sheet and the print settings come
+    // Printing, the back page, the executed-agreement sheet and the print settings come
     // with their own parts of the program.
-    for (CommandButton* b : {cmdImprimer, cmdImpRecto, cmdDuplicata, cmdEntenteExe, cmdParametreImpression})
-        b->setEnabled(false);
+    for (CommandButton* b : {cmdImprimer, cmdImpRecto, cmdEntenteExe, cmdParametreImpression}) b->setEnabled(false);
     cmdAnnuler->setCancel(true);
 
     SSNDesignation.on(&Control::click, this, [this](int i) { ExecuteSansArret([&] { SSNDesignation_Click(i); }); });
@@ -148,6 +148,7 @@ FssN::FssN() : Form(QStringLiteral("FssN"), QStringLiteral("TRAITEMENT BUCCO-DEN
     connect(cmdAnnuler, &Control::click, this, [this] { unload(); });
     connect(cmdValiderActe, &Control::click, this, [this] { ExecuteSansArret([this] { cmdValiderActe_Click(); }); });
     connect(cmdDemandeEntenteP, &Control::click, this, [this] { cmdDemandeEntenteP_Click(); });
+    connect(cmdDuplicata, &Control::click, this, [this] { cmdDuplicata_Click(); });
 }
 
 void FssN::onActivate() {
@@ -156,6 +157,8 @@ void FssN::onActivate() {
 }
 
 void FssN::onUnload(int&) {
+    // The duplicate window has no sheet left to fill.
+    if (forms().isLoaded<DuplFssN>()) form<DuplFssN>().unload();
     // The history as the main window shows it (complete or last lines).
     if (FenetrePrincipale) ExecuteSansArret([] { FenetrePrincipale->RedessineHisto(); });
 }
@@ -350,6 +353,70 @@ void FssN::cmdDemandeEntenteP_Click() {
     f.ListTexteComm->addItem(QStringLiteral(" "));
     f.cmdImpRecto->setVisible(true);
     f.show(vbModeless);
+}
+
+void FssN::cmdDuplicata_Click() {
+    DuplFssN& d = form<DuplFssN>();
+    d.setBackColor(0x80FF80);
+    d.ouvertParFeuille = true;
+    DuplicataEnCours = 1;
+    d.LettressN->setText(QString());
+    d.show(vbModeless);
+}
+
+void FssN::RemplitDuplicata(const QString& lettre) {
+    FenetrePrincipaleInterface* h = FenetrePrincipale;
+    if (!h) throw Erreurs::VariableObjetNonDefinie();
+    videLignes();
+    for (Panel3D* p : {SSTotCoeff, SSNTotFrancs, SSnTotlettres, TotalLettresEuro, TotalChiffresEuro})
+        p->setCaption(QString());
+    SSNDatePaie->setText(QString());
+    patient_ = h->numeroPatientEnCours().value_or(0);
+    praticien_ = Variant(h->codePratEnCours()).tryLong().value_or(0);
+    CollecteDuplicata c;
+    try {
+        c = LitActesDuplicata(praticien_, lettre, services().now().date().year());
+    } catch (const DbError& e) {
+        signaleErreur(QStringLiteral("Les actes de la feuille n'ont pas pu être lus."), e);
+    }
+    if (c.tropDActes)
+        services().msgBox(QStringLiteral("Il y a trop d'actes ! Vous devrez faire une autre feuille de sécurité "
+                                         "sociale."),
+                          vbOKOnly, QStringLiteral("Attention"));
+    for (std::size_t k = 0; k < c.lignes.size(); ++k) {
+        const int i = int(k);
+        const LigneFeuilleSoins& l = c.lignes[k];
+        // The hidden fields hold the duplicate's own acts, so that its totals are its own.
+        txtTypeActe(i)->setText(l.famille);
+        txtMontantLigne(i)->setText(l.montant);
+        txtCoeff(i)->setText(l.coefficient);
+        SSNDate(i)->setCaption(l.date);
+        SSNDent(i)->setCaption(l.dent);
+        SSNDesignation(i)->setCaption(l.designation);
+        CodeP(i)->setCaption(l.praticien);
+        txtNumLigneActe(i)->setText(QString::number(l.numLigne));
+    }
+    TotauxLettresCles = c.totaux;
+    TotalChiffresEuro->setCaption(FormateMontantFeuille(c.total));
+    SSNTotFrancs->setCaption(francsDe(c.total));
+    SSNDatePaie->setText(InverseeVersDate(c.derniereDate));
+    SSNomPren->setCaption(common::trimSpaces(h->txtNomPatient ? h->txtNomPatient->text() : QString()) +
+                          QStringLiteral("  ") +
+                          common::trimSpaces(h->txtPrenomPatient ? h->txtPrenomPatient->text() : QString()));
+    try {
+        if (const auto radios = LitRadiosPraticien(praticien_)) {
+            SSNRetro->setCaption((*radios)[0]);
+            SSNPano->setCaption((*radios)[1]);
+        }
+    } catch (const DbError& e) {
+        signaleErreur(QStringLiteral("Le praticien n'a pas pu être lu."), e);
+    }
+    SSnTotlettres->setCaption(FrancsEnLettres(MontantPourLettres(TexteVersDouble(SSNTotFrancs->caption()))).trimmed());
+    TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(c.total.toDouble())).trimmed());
+    SSTotCoeff->setCaption(CalculeResumeLettresCles(TotauxLettresCles));
+    // Printing comes with its own part of the program: "Imprime" stays disabled until then.
+    SSNValidation->setCaption(EstVide(SSNDate(0)->caption()) ? QString() : QStringLiteral("DUPLICATA"));
+    cmdValiderActe->setEnabled(false);
 }
 
 void CollecteActesFeuilleSoins() { form<FssN>().Collecte(); }

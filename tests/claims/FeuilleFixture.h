@@ -100,6 +100,8 @@ protected:
     void TearDown() override {
         for (const QString& c : enLectureSeule) lectureSeule(c, false);
         PratSalarie = false;
+        AffichageGris = false;
+        DuplicataEnCours = 0;
         BrouillonEntentePresent = false;
         Actions::TearDown();
     }

@@ -60,7 +60,8 @@ TEST_F(Feuille, CollectsTheUnvalidatedActsIntoTheLinesAndTotals) {
     EXPECT_EQ(f.SSNValidation->caption(), "");
     EXPECT_TRUE(f.cmdValiderActe->enabled());
     // Printing and the other forms come later: present, disabled.
-    for (CommandButton* b : {f.cmdImprimer, f.cmdImpRecto, f.cmdDuplicata, f.cmdEntenteExe, f.cmdParametreImpression})
+    EXPECT_TRUE(f.cmdDuplicata->enabled());
+    for (CommandButton* b : {f.cmdImprimer, f.cmdImpRecto, f.cmdEntenteExe, f.cmdParametreImpression})
         EXPECT_FALSE(b->enabled()) << b->name().toStdString();
     capture(f, QStringLiteral("FssN-ouverture"));
 }
