@@ -32,6 +32,7 @@ namespace {
 constexpr int kPatients = 20000;
 constexpr int kActes = 500000;
 constexpr long long kPatient = 7;
+constexpr long long kPatientDuplicata = 9;                   // 5,000 history lines, all on sheets
 constexpr long long kFamille[] = {101, 102, 103, 104, 105};  // the five other members
 
 long long autrePatient(int i) {
@@ -75,10 +76,21 @@ void genere() {
         for (int i = 0; i < kActes; ++i) {
             long long patient = i < 1200 ? kPatient : autrePatient(i);
             if (i >= 1200 && i < 1200 + 5 * 200) patient = kFamille[(i - 1200) / 200];
-            const bool surFeuille = patient == kPatient ? i >= 20 : (patient >= 101 && patient <= 105) || i % 3 == 0;
-            l.push_back({date(i), QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')),
-                         patient, QString::number(11 + i % 8), QStringLiteral("SC%1").arg(i % 8), surFeuille,
-                         surFeuille ? QStringLiteral("A") : QString()});
+            if (i >= 2200 && i < 7200) patient = kPatientDuplicata;
+            if (patient == kPatientDuplicata && !(i >= 2200 && i < 7200)) patient = kPatientDuplicata + 1;
+            const bool surFeuille = patient == kPatient            ? i >= 20
+                                    : patient == kPatientDuplicata ? true
+                                                                   : (patient >= 101 && patient <= 105) || i % 3 == 0;
+            // The duplicate's patient: 5,000 acts over 26 letters, 20 of them under "C" in the last years.
+            QString lettre = surFeuille ? QStringLiteral("A") : QString();
+            QString jour = date(i);
+            if (patient == kPatientDuplicata) {
+                const int k = i - 2200;
+                lettre = k < 20 ? QStringLiteral("C") : QString(QChar('D' + k % 23));
+                if (k < 20) jour = QStringLiteral("2026%1").arg(101 + k, 4, 10, QLatin1Char('0'));
+            }
+            l.push_back({jour, QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')), patient,
+                         QString::number(11 + i % 8), QStringLiteral("SC%1").arg(i % 8), surFeuille, lettre});
         }
         db.inWriteTransaction([&] {
             db.executeMany(QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, "
@@ -138,8 +150,23 @@ void BM_CareSheetHistoryRedraw(benchmark::State& state) {
     for (auto _ : state) AfficheHistoComplet();
 }
 
+int g_lignesDuplicata = 0, g_histoDuplicata = 0;
+
+void BM_DuplicateCollection(benchmark::State& state) {
+    // The duplicate's patient is made current first (not timed).
+    FenetrePrincipale->NumPatientEnCours->setText(QString::number(kPatientDuplicata));
+    RemplitAffichageHisto();
+    g_histoDuplicata = int(LitAffichageHisto().size());
+    auto& f = platform::ui::form<FssN>();
+    for (auto _ : state) f.RemplitDuplicata(QStringLiteral("c"));
+    g_lignesDuplicata = 0;
+    for (int i = 0; i < FssN::NbLignes; ++i) g_lignesDuplicata += !f.txtNumLigneActe(i)->text().isEmpty();
+    if (g_lignesDuplicata != 20) state.SkipWithError("duplicate not filled");
+}
+
 BENCHMARK(BM_CareSheetButtonToFilledSheet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CareSheetHistoryRedraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DuplicateCollection)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
@@ -169,7 +196,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double feuille = reporter.ms("FilledSheet"), redessin = reporter.ms("HistoryRedraw");
+    const double feuille = reporter.ms("FilledSheet"), redessin = reporter.ms("HistoryRedraw"),
+                 duplicata = reporter.ms("DuplicateCollection");
     benchmark::Shutdown();
 
     std::printf("\nhistory of %d lines, family of 6, practice of %d patients and %d acts; sheet of %d lines\n",
@@ -178,6 +206,9 @@ int main(int argc, char** argv) {
         std::printf("care-sheet button to a filled sheet (family check + collection): %.1f ms (bound 50 ms: %s)\n",
                     feuille, feuille < 50 ? "met" : "MISSED");
     if (redessin > 0) std::printf("complete-history redraw: %.1f ms\n", redessin);
+    if (duplicata > 0)
+        std::printf("duplicate collection over %d history lines (%d lines): %.1f ms (bound 50 ms: %s)\n",
+                    g_histoDuplicata, g_lignesDuplicata, duplicata, duplicata < 50 ? "met" : "MISSED");
     FenetrePrincipale = nullptr;
     platform::ui::setServices(nullptr);
     return 0;
