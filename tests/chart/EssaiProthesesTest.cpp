@@ -1,12 +1,15 @@
 // Crowns, bridges, posts, X-ray marks and post-crowns on the chart, tried as a new user would: each act
 // drawn in its colour on its tooth, a bridge's element picture and bar, and an extraction dated after a
-// crown hiding it. With MOLVEX_CAPTURES set, the chart goes to that folder as a picture.
+// crown hiding it; an act whose colour cannot be converted skipped, traced, and the acts after it drawn. With MOLVEX_CAPTURES set, the chart goes to that folder as a picture.
 #include "tests/chart/ChartFixture.h"
 
 #include "chart/painters/Protheses.h"
+#include "common/clsLogger.h"
+#include "platform/fs/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 namespace charttest {
 namespace {
@@ -54,6 +57,12 @@ TEST_F(EssaiProtheses, EachKindInItsColourOnItsTeethAndALaterExtractionHidesACro
     regle("Actes", QStringLiteral("RIC"), QStringLiteral("Richmonds"), orange);
     regle("Actes", QStringLiteral("EXT"), QStringLiteral("Extractions"), 0);
     matiere("Matières", QStringLiteral("Zr"), marine);
+    {
+        Database db(base("paramplanbouche.mdb"));
+        db.execute(QStringLiteral(
+            "insert into Actes (code, NumPrat, TypeActe, couleur) values ('RIX', '01', 'Richmonds', null)"));
+    }
+    ligne("Actes.mdb", "20231231", "RIX", "34");
     ligne("Actes.mdb", "20240101", "CCM", "11");
     ligne("Actes.mdb", "20240102", "PIL", "21-23");
     ligne("Actes.mdb", "20240103", "INT", "24-26");
@@ -64,7 +73,12 @@ TEST_F(EssaiProtheses, EachKindInItsColourOnItsTeethAndALaterExtractionHidesACro
     ligne("Actes.mdb", "20240108", "CCM", "37", QStringLiteral("Zr"));
     ligne("Actes.mdb", "20240109", "CCM", "47");
     ligne("Actes.mdb", "20240110", "EXT", "47");
+    JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
+    JournalAppli->LogLevel(3);
+    ASSERT_TRUE(JournalAppli->BeginLogging());
     chart().Ouvre();
+    JournalAppli->StopLogging();
+    JournalAppli.reset();
     capture(QStringLiteral("protheses"));
 
     // "Couronnes": the crown of 11 in red, every run of it; the crown of 37 in its material's colour.
@@ -105,6 +119,11 @@ TEST_F(EssaiProtheses, EachKindInItsColourOnItsTeethAndALaterExtractionHidesACro
     EXPECT_EQ(chart().Dent(33)->point(20, 30), orange);
     EXPECT_EQ(chart().Dent(33)->point(24, 70), orange);
     EXPECT_NE(chart().Dent(33)->point(24, 80), orange);
+    // The post-crown of 34, whose rule has no colour, is skipped and traced; the acts after it are drawn.
+    EXPECT_EQ(traces(34), 0);
+    QFile journal(platform::fs::nativePath(QStringLiteral("C:\\Molvex.log")));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(journal.readAll()).count(QStringLiteral("Couleur refusée")), 1);
     // The extraction of 47, dated after its crown, replaced its picture: the crown is gone.
     EXPECT_EQ(traces(47), 0);
 }
