@@ -15,6 +15,8 @@
 #include "common/Globals.h"
 #include "common/Historique.h"
 #include "common/PatientRepair.h"
+#include "followup/FrmJournee.h"
+#include "followup/ListingOstrel.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
@@ -163,6 +165,7 @@ void HistoBase::construitMenus() {
 
         {MnuJournee, "MnuJournee", QStringLiteral("&Actes/Recettes"), 0},
         {menuListingActes, "menuListingActes", QStringLiteral("&Listing des Actes et des Recettes"), 1},
+        {menuListingReglements, "menuListingReglements", QStringLiteral("Listing des &Règlements du patient"), 1},
         {menuDEvalideLettre, "menuDEvalideLettre", QStringLiteral("&Dévalidation des Actes par lettre"), 1},
 
     });
@@ -206,6 +209,8 @@ void HistoBase::relieMenus() {
 
     // ---- What works now ----
     branche(sourcedonnees, [this] { sourcedonneesClick(); });
+    branche(menuListingActes, [this] { menuListingActesClick(); });
+    branche(menuListingReglements, [this] { AfficheListingReglements(); });
     branche(menuSauvegarde, [this] { menuSauvegardeClick(); });
     branche(menuRestaurer, [this] { menuRestaurerClick(); });
     branche(menuREstaureMesDoc, [this] { menuREstaureMesDocClick(); });
@@ -292,7 +297,6 @@ void HistoBase::relieMenus() {
                     mHonAdu,
                     mConfr1,
                     mConfr2,
-                    menuListingActes,
                     menuDEvalideLettre,
                     menuVisuFSE,
                     menuBureau,
@@ -372,6 +376,15 @@ void HistoBase::aidecontextClick() {
 void HistoBase::ListingLastPatClick() {}
 void HistoBase::mstatClick() {}
 void HistoBase::menuDEvalideLettreClick() {}
+
+void HistoBase::menuListingActesClick() { form<FrmJournee>().show(vbModal); }
+
+void HistoBase::AfficheListingReglements() {
+    ListingOstrel& l = form<ListingOstrel>();
+    l.txtPatient->setText(txtNomPatient->text() + u' ' + txtPrenomPatient->text());
+    l.show(vbModal);
+}
+
 void HistoBase::AlarmesPratiqueClick() { AfficheAlarmesDuJour(QStringLiteral("HISTO")); }
 void HistoBase::AlarmesPatientClick() { AfficheAlarmesDuJour(QStringLiteral("AKLED")); }
 void HistoBase::MCreerDemEntenteClick() {}

@@ -25,5 +25,10 @@ bool writeChartGuide(const QString& windowsPath, QString* error = nullptr);
 // bookmarks "FactureNote" and "Montant").
 bool writeReceiptHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeReceiptTemplate(const QString& windowsPath, QString* error = nullptr);
+// The journal's listings (Fichiers\\LISTINGACTEETRECETTE.doc, LISTINGRECETTE.doc, LISTINGQteActe.doc): a line
+// table whose first cell holds "Début" (acts) or "Début2", the bookmarks NumPrat, DateDeb, DateFin and,
+// but for the quantities, TotActe, each followed by "2" but in the acts listing.
+enum class JournalListing { Acts, Receipts, Quantities };
+bool writeJournalListingTemplate(const QString& windowsPath, JournalListing kind, QString* error = nullptr);
 
 }  // namespace schema
