@@ -111,6 +111,8 @@ FrmJournee::FrmJournee() : Form(QStringLiteral("FrmJournee"), QStringLiteral("Jo
         b->setFontBold(true);
         b->setMousePointer(vbCustom);
         b->setBackStyle(1);
+        b->setBackColor(0x00E0E0E0);
+        b->setForeColor(0x00400000);
     }
     for (FlexGrid* g : {Acteseff, Regeff, Lettrecle}) {
         g->setFixedRows(1);

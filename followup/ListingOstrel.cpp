@@ -56,7 +56,8 @@ void ListingOstrel::onLoad() {
 bool ListingOstrel::btn_imprime_Click() {
     platform::print::Printer& p = platform::print::printer();
     const QString tab = QStringLiteral("\t");
-    p.newPage();
+    // A new page only after what is already on the printer: a job starts on its own page.
+    if (p.hasDocument()) p.newPage();
     p.setFontSize(13);
     p.setFontBold(true);
     p.print(QStringLiteral("\n\n\t\tLISTING DES REGLEMENTS POUR ") + txtPatient->text());

@@ -15,6 +15,7 @@
 #include "common/Globals.h"
 #include "common/Historique.h"
 #include "common/PatientRepair.h"
+#include "followup/CriteresStats.h"
 #include "followup/FrmJournee.h"
 #include "followup/ListingOstrel.h"
 #include "mainwindow/Chemins.h"
@@ -210,6 +211,7 @@ void HistoBase::relieMenus() {
     // ---- What works now ----
     branche(sourcedonnees, [this] { sourcedonneesClick(); });
     branche(menuListingActes, [this] { menuListingActesClick(); });
+    branche(mStat, [this] { mstatClick(); });
     branche(menuListingReglements, [this] { AfficheListingReglements(); });
     branche(menuSauvegarde, [this] { menuSauvegardeClick(); });
     branche(menuRestaurer, [this] { menuRestaurerClick(); });
@@ -255,7 +257,6 @@ void HistoBase::relieMenus() {
                     menuListingFicheVisu,
                     ListingLastPat,
                     MenuLIstingAnniv,
-                    mStat,
                     Mimpayes,
                     menuGestionRelances,
                     menuOrdonnance,
@@ -374,8 +375,9 @@ void HistoBase::aidecontextClick() {
 
 // Not delivered yet: their windows come with their own parts of the program.
 void HistoBase::ListingLastPatClick() {}
-void HistoBase::mstatClick() {}
 void HistoBase::menuDEvalideLettreClick() {}
+
+void HistoBase::mstatClick() { CriteresStats::Ouvre(PratEnCours->text()); }
 
 void HistoBase::menuListingActesClick() { form<FrmJournee>().show(vbModal); }
 

@@ -102,6 +102,26 @@ bool writeJournalListingTemplate(const QString& windowsPath, JournalListing kind
     return b.save(windowsPath, error);
 }
 
+bool writeStatisticsTemplate(const QString& windowsPath, const QString& title, const QStringList& headers,
+                             QString* error) {
+    DocxBuilder b(QStringLiteral("Arial"), 10);
+    b.paragraph(title, titleStyle());
+    DocxParagraphStyle centred;
+    centred.align = ParagraphAlign::Center;
+    centred.bold = true;
+    centred.fontSize = 11;
+    b.paragraph({{QString(), QStringLiteral("NumPrat")}}, centred);
+    b.paragraph({{QStringLiteral("du "), {}, true},
+                 {QString(), QStringLiteral("DateDeb")},
+                 {QStringLiteral(" au "), {}, true},
+                 {QString(), QStringLiteral("DateFin")}},
+                centred);
+    std::vector<int> widths;
+    for (qsizetype i = 0; i < headers.size(); ++i) widths.push_back(i == 0 ? 3200 : 1800);
+    b.table(widths, headers, 1, QStringLiteral("Début"));
+    return b.save(windowsPath, error);
+}
+
 bool writeChartGuide(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.field(QString(), QStringLiteral("debut"));
@@ -252,6 +272,27 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGQteActe.doc"), [](const QString& p, QString* e) {
         return writeJournalListingTemplate(p, JournalListing::Quantities, e);
     });
+    struct Statistics {
+        const char *file, *title;
+        QStringList headers;
+    };
+    const QString qte = QStringLiteral("Quantité"), nb = QStringLiteral("Nb Actes"), eur = QStringLiteral("Montant (€)");
+    for (const Statistics& st : {Statistics{"STATSLETTRESCLEFS.doc", "STATISTIQUES PAR LETTRE CLÉ",
+                                            {QStringLiteral("Lettre clé"), qte, eur}},
+                                 Statistics{"STATSFAMILLES.doc", "STATISTIQUES PAR FAMILLE D'ACTES",
+                                            {QStringLiteral("Famille"), qte, nb, eur}},
+                                 Statistics{"STATSCODESACTES.doc", "STATISTIQUES PAR CODE ACTE",
+                                            {QStringLiteral("Code"), qte, nb, eur}},
+                                 Statistics{"STATSTYPESACTES.doc", "STATISTIQUES PAR TYPE D'ACTES",
+                                            {QStringLiteral("Type d'acte"), qte, nb, eur}}}) {
+        const QString path = platform::word::docxName(folders.program + QStringLiteral("\\Fichiers\\") +
+                                                      QString::fromUtf8(st.file));
+        if (platform::fs::fileExists(path)) continue;
+        QString error;
+        if (!writeStatisticsTemplate(path, QString::fromUtf8(st.title), st.headers, &error))
+            throw PracticeError(error);
+        report << QStringLiteral("Fichier créé : %1").arg(path);
+    }
     return report;
 }
 

@@ -78,6 +78,7 @@ TEST_F(Reglements, OnlyThePatientsOwnReceiptsByDateWithTheirColumns) {
     EXPECT_TRUE(l.btn_imprime_Click());
     platform::print::printer().setSink(nullptr);
     ASSERT_EQ(sink.documents.size(), 1u);
+    EXPECT_EQ(sink.documents[0].pages.size(), 1u) << "no blank sheet before the listing";
     QString texte;
     for (const auto& page : sink.documents[0].pages)
         for (const auto& item : page.items) texte += item.text + u'|';
