@@ -75,6 +75,39 @@ int NbCreneauxDuree(const QTime& duree, int intervalle) {
     return (m + intervalle - 1) / intervalle;
 }
 
+bool CalculeUpDown(int quel, bool haut, int pas, QTime& debut, QTime& fin) {
+    constexpr int kFinMax = 23 * 60;
+    if (pas <= 0) return false;
+    int d = minutesDuJour(debut), f = minutesDuJour(fin);
+    const int d0 = d, f0 = f;
+    switch (quel) {
+        case 1:
+            if (haut)
+                d = std::max(d, std::min(d + pas, f - pas));
+            else
+                d = std::max(0, d - pas);
+            break;
+        case 2:
+            if (haut)
+                f = std::max(f, std::min(kFinMax, f + pas));
+            else
+                f = std::min(f, std::max(f - pas, d + pas));
+            break;
+        case 3: {
+            const int decalage = haut ? std::min(pas, kFinMax - f) : -std::min(pas, d);
+            if (decalage * (haut ? 1 : -1) <= 0) return false;
+            d += decalage;
+            f += decalage;
+            break;
+        }
+        default: return false;
+    }
+    if (d == d0 && f == f0) return false;
+    debut = QTime(d / 60, d % 60);
+    fin = QTime(f / 60, f % 60);
+    return true;
+}
+
 bool CreneauxSuivantsLibres(Database& db, const QDate& jour, const QTime& debut, int intervalle, int n,
                             const Poste& p) {
     if (n <= 0) return true;

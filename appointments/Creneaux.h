@@ -13,6 +13,8 @@
 // Failures: a database that cannot be opened or read raises platform::db::DbError to the caller.
 #include "platform/db/Database.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -48,6 +50,12 @@ bool CreneauxSuivantsLibres(platform::db::Database& db, const QDate& jour, const
 // "Libellé (CodeSecu Coefficient)" of the patient's act still to do with the largest NumActe; ""
 // when there is none. Empty fields give nothing.
 QString DernierActeAFaire(qint64 numPatient);
+
+// The up-downs of the add and edit dialogs: `quel` 1 moves the start, 2 the end, 3 both, by one
+// step up (`haut`) or down. The start never goes below 00:00, the end never above 23:00, and the
+// end stays at least one step after the start; a move that would cross a limit stops at it, also
+// for times off the step grid. Returns false, the times untouched, when nothing can move.
+bool CalculeUpDown(int quel, bool haut, int pas, QTime& debut, QTime& fin);
 
 // A new appointment row.
 struct NouveauRDV {

@@ -1,8 +1,13 @@
 #include "appointments/FrmEntree.h"
 
+#include "appointments/Creneaux.h"
 #include "appointments/FrmAPropos.h"
+#include "appointments/FrmAjouter.h"
+#include "appointments/FrmEditer.h"
 #include "appointments/FrmJourMois.h"
 #include "appointments/FrmMois.h"
+#include "appointments/FrmQuelHoraire.h"
+#include "appointments/FrmSupprimer.h"
 
 #include "common/Bases.h"
 #include "common/ErreurBase.h"
@@ -165,6 +170,9 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     connect(mnuAPropos, &Control::click, this, [this] { ExecuteSansArret([this] { mnuAPropos_Click(); }); });
     connect(mnuReporter, &Control::click, this, [this] { ExecuteSansArret([this] { mnuReporter_Click(); }); });
     connect(mnuRubrique, &Control::click, this, [this] { mnuRubrique_Click(); });
+    connect(mnuAjouter, &Control::click, this, [this] { ExecuteSansArret([this] { mnuAjouter_Click(); }); });
+    connect(mnuEditer, &Control::click, this, [this] { ExecuteSansArret([this] { mnuEditer_Click(); }); });
+    connect(mnuSupprimer, &Control::click, this, [this] { ExecuteSansArret([this] { mnuSupprimer_Click(); }); });
 }
 
 QDate FrmEntree::jourEnCours() const {
@@ -230,6 +238,9 @@ void FrmEntree::Demarre() {
 
     passation = carnet::LitPassation();
     if (passation.patient) {
+        NumPatientTransmis = passation.NumPatient;
+        NomPatientTransmis = passation.NomPatient;
+        PrenomPatientTransmis = passation.PrenomPatient;
         NumPatientRDV = QString::number(passation.NumPatient);
         txtUnPatientMolvex->setText(QString::number(passation.NumPatient));
     }
@@ -568,8 +579,7 @@ void FrmEntree::ChercheRDVSelection() {
     const int i = carnet::RDVSousSelection(rdvs, S, E);
     const carnet::RendezVous* rdv = i >= 0 ? &rdvs[std::size_t(i)] : nullptr;
     menusSelection = carnet::CalculeMenus(rdv, etat.ConfigPraticienTrouvee);
-    mnuPresent->setChecked(menusSelection.presentCoche);
-    mnuPresent->setEnabled(menusSelection.presentActif);
+    appliqueMenusSelection();
     if (!rdv) {
         NomRDV.clear();
         PrenomRDV.clear();
@@ -963,6 +973,7 @@ void FrmEntree::restaureSelection(const EtatSelection& e) {
     HoraireProfessionnel = e.HoraireProfessionnel;
     ColonneJourTrace = e.ColonneJourTrace;
     menusSelection = e.menus;
+    appliqueMenusSelection();
 }
 
 void FrmEntree::Timer1_Timer() {
@@ -1068,3 +1079,44 @@ void FrmEntree::mnuReporter_Click() {
 }
 
 void FrmEntree::mnuRubrique_Click() { services().sendKeys(QStringLiteral("{F1}")); }
+
+// ---------------------------------------------------------------- adding, editing, deleting
+
+void FrmEntree::appliqueMenusSelection() {
+    mnuPresent->setChecked(menusSelection.presentCoche);
+    mnuPresent->setEnabled(menusSelection.presentActif);
+    mnuEditer->setEnabled(menusSelection.editer);
+    mnuSupprimer->setEnabled(menusSelection.supprimer);
+    mnuAjouter->setEnabled(menusSelection.ajouter);
+}
+
+void FrmEntree::mnuAjouter_Click() {
+    if (!demarre || !menusSelection.ajouter) return;
+    // A range straddling working and other hours asks which it is first.
+    if (HoraireProfessionnel == 2)
+        montreBoite(boite<FrmQuelHoraire>());
+    else
+        montreBoite(boite<FrmAjouter>());
+}
+
+namespace {
+// The appointment under the selection still exists; told and redrawn when it is gone.
+bool rdvToujoursLa(FrmEntree& e) {
+    if (carnet::LitRDV(e.RefRDVEnCours)) return true;
+    e.msgBox(QStringLiteral("Ce rendez-vous n'existe plus : il a été supprimé sur un autre poste. Le carnet est "
+                            "mis à jour."),
+             vbExclamation, QStringLiteral("Rendez-vous introuvable"));
+    e.RedessineVue();
+    return false;
+}
+}  // namespace
+
+void FrmEntree::mnuEditer_Click() {
+    if (!demarre || !menusSelection.editer || !rdvToujoursLa(*this)) return;
+    montreBoite(boite<FrmEditer>());
+}
+
+void FrmEntree::mnuSupprimer_Click() {
+    if (!demarre || !menusSelection.supprimer || !rdvToujoursLa(*this)) return;
+    montreBoite(boite<FrmSupprimer>());
+}

@@ -68,7 +68,12 @@ public:
     qint64 RefRDVEnCours = 0;
     int HoraireProfessionnel = 0;
     carnet::MenusSelection menusSelection;  // the patient menu's rule after the last selection
-    bool demarre = false;                   // the start-up went through
+    // The patient offered for new appointments (Molvex's hand-over; 0 once the user picks or types
+    // another) and the description the quick-description dialog returns.
+    qint64 NumPatientTransmis = 0;
+    QString NomPatientTransmis, PrenomPatientTransmis;
+    QString DescriptionChoisie;
+    bool demarre = false;  // the start-up went through
 
     QDate jourEnCours() const;
     void setJourEnCours(const QDate& d);
@@ -119,6 +124,13 @@ public:
     // the week view the selection moves to that day's column when it is shown).
     void AfficheJour(const QDate& d);
     void BtnMois_Click();
+    // "&Ajouter...", "&Editer", "&Supprimer...": the dialogs act on the selection's range and on the
+    // appointment under it (its key, taken when the dialog opens).
+    void mnuAjouter_Click();
+    void mnuEditer_Click();
+    void mnuSupprimer_Click();
+    // The patient menu's items as the last selection's rule says.
+    void appliqueMenusSelection();
     void mnuAPropos_Click();
     void mnuReporter_Click();
     void mnuRubrique_Click();

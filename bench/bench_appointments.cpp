@@ -1,8 +1,13 @@
 // The appointment book on a year of appointments: 40 a day on each of 6 chairs, 6 days a week, for
-// one practitioner. A week's Trace (layout, load of the week, painting of the blocks) under 50 ms.
+// one practitioner, and 50,000 patients. A week's Trace (layout, load of the week, painting of the
+// blocks) under 50 ms; the patient lookup "dup" filling its grid under 50 ms; an add (the overlap
+// checks and the write in their transaction) under 10 ms.
 // The window runs offscreen through the same routines as the program.
+#include "appointments/Creneaux.h"
+#include "appointments/FrmAjouter.h"
 #include "appointments/FrmEntree.h"
 #include "appointments/ImagesBlocs.h"
+#include "appointments/RecherchePatient.h"
 #include "common/Bases.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"
@@ -31,7 +36,11 @@ constexpr int kFauteuils = 6;
 double g_traceMs = 0;
 double g_selectionMs = 0;
 double g_fauteuilsMs = 0;
+double g_rechercheMs = 0;
+double g_ajoutMs = 0, g_ajoutCpuMs = 0;
 int g_lignes = 0;
+int g_trouves = 0;
+constexpr int kPatients = 50000;
 FrmEntree* g_fenetre = nullptr;
 
 void genere() {
@@ -75,6 +84,20 @@ void genere() {
                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         lignes);
     db.close();
+
+    // 50,000 patients; one name in 25 starts with DUP.
+    static const char* const kNoms[] = {"MARTIN", "BERNARD", "THOMAS",   "PETIT",   "ROBERT",   "RICHARD",  "DURAND",
+                                        "DUBOIS", "MOREAU",  "LAURENT",  "SIMON",   "MICHEL",   "LEFEBVRE", "LEROY",
+                                        "ROUX",   "DAVID",   "BERTRAND", "MOREL",   "FOURNIER", "GIRARD",   "BONNET",
+                                        "DUPONT", "LAMBERT", "FONTAINE", "ROUSSEAU"};
+    std::vector<platform::db::Params> patients;
+    patients.reserve(kPatients);
+    for (int i = 0; i < kPatients; ++i)
+        patients.push_back({QString::fromLatin1(kNoms[i % 25]) + QString::number(i / 25), QStringLiteral("Prénom"),
+                            QStringLiteral("01/01/1970")});
+    Database p(Bases::Patient());
+    p.executeMany(QStringLiteral("insert into TabPat (Nom, Prenom, DateNais) values (?, ?, ?)"), patients);
+    p.close();
 }
 
 void BM_TraceSemaine(benchmark::State& state) {
@@ -106,6 +129,34 @@ void BM_VueFauteuils(benchmark::State& state) {
 
 BENCHMARK(BM_VueFauteuils)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The lookup of the add dialog: "dup" and Enter, its grid filled.
+void BM_RecherchePatient(benchmark::State& state) {
+    FrmAjouter& a = platform::ui::form<FrmAjouter>();
+    for (auto _ : state) carnet::RecherchePatient(a.Grille1, QStringLiteral("dup"));
+    g_trouves = a.Grille1->rows() - 1;
+}
+
+BENCHMARK(BM_RecherchePatient)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// "&Ajouter": the overlap checks and the write, in their transaction, on the year's busy chair 0
+// (each iteration books another free evening slot of a Sunday).
+void BM_Ajout(benchmark::State& state) {
+    int k = 0;
+    for (auto _ : state) {
+        carnet::NouveauRDV r;
+        r.Nom = QStringLiteral("AJOUT");
+        r.Date1 = QDate(2003, 1, 12).addDays(7 * (k % 52));
+        const int m = 18 * 60 + 5 * (k / 52 % 60);
+        r.HeureDebut = QTime(m / 60, m % 60);
+        r.HeureFin = r.HeureDebut.addSecs(300);
+        r.NumPraticien = QStringLiteral("01");
+        if (!carnet::AjouteRDV(r)) state.SkipWithError("créneau occupé");
+        ++k;
+    }
+}
+
+BENCHMARK(BM_Ajout)->Unit(benchmark::kMillisecond)->Iterations(1000);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,6 +180,9 @@ int main(int argc, char** argv) {
     g_traceMs = reporter.ms("TraceSemaine");
     g_selectionMs = reporter.ms("BM_Selection");
     g_fauteuilsMs = reporter.ms("VueFauteuils");
+    g_rechercheMs = reporter.ms("RecherchePatient");
+    g_ajoutMs = reporter.ms("BM_Ajout");
+    g_ajoutCpuMs = reporter.msCpu("BM_Ajout");
     benchmark::Shutdown();
 
     std::printf("\n%d appointments (%d a day, %d chairs, 6 days a week, one year)\n", g_lignes, kParJour, kFauteuils);
@@ -141,6 +195,14 @@ int main(int argc, char** argv) {
     if (g_fauteuilsMs > 0)
         std::printf("chair day view: %.1f ms (bound 50 ms: %s)\n", g_fauteuilsMs,
                     g_fauteuilsMs < 50 ? "met" : "MISSED");
+    if (g_rechercheMs > 0)
+        std::printf("patient lookup \"dup\" among %d patients, %d found, grid filled: %.1f ms (bound 50 ms: %s)\n",
+                    kPatients, g_trouves, g_rechercheMs, g_rechercheMs < 50 ? "met" : "MISSED");
+    if (g_ajoutMs > 0)
+        std::printf(
+            "add (overlap checks and write in one transaction): %.2f ms (bound 10 ms: %s); %.2f ms of it "
+            "computing, the rest waiting for the disk to confirm the commit\n",
+            g_ajoutMs, g_ajoutMs < 10 ? "met" : "MISSED", g_ajoutCpuMs);
     std::fflush(stdout);
     f.hide();
     platform::ui::setServices(nullptr);

@@ -167,7 +167,8 @@ VuePlanBoucheChargee ChargeVuePlanBouche(VuePlanBouche vue, std::optional<long l
         a.NumerosDent = l.t[cDent];
         a.TypeActe = it->second->TypeActe;
         a.dessins = CalculeDessinsActe(a.TypeActe, a.NumerosDent, l.t[cFace]);
-        if (a.dessins.enCouleur) a.VarCouleur = QString::number(it->second->couleur);
+        if (a.dessins.enCouleur)
+            a.VarCouleur = it->second->couleurVide ? QString() : QString::number(it->second->couleur);
         r.actes.push_back(std::move(a));
     }
     return r;

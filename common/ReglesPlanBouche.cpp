@@ -7,6 +7,9 @@ using platform::db::Database;
 
 namespace {
 
+// A colour column left empty (null or blank text).
+bool vide(const Variant& v) { return v.isNull() || v.isEmpty() || v.toText().trimmed().isEmpty(); }
+
 // The practitioner as a number; nothing for a text that is no number.
 std::optional<long long> numero(const QString& praticien) {
     const QString t = praticien.trimmed();
@@ -47,7 +50,7 @@ std::optional<ReglePlanBouche> LitReglePlanBouche(Database& db, VuePlanBouche vu
                       QStringLiteral(" where code = ? and clng(NumPrat) = ?"),
                   {Variant(code), Variant(*n)}, [&](const platform::db::Row& r) {
                       if (regle) return;
-                      regle = ReglePlanBouche{r.text(0), r.value(1).toLong()};
+                      regle = ReglePlanBouche{r.text(0), r.value(1).toLong(), vide(r.value(1))};
                   });
     return regle;
 }
@@ -69,7 +72,7 @@ std::optional<MatierePlanBouche> litMatiere(Database& db, VuePlanBouche vue, con
                       QStringLiteral(" = ? and clng(NumPrat) = ?"),
                   {Variant(valeur), Variant(*n)}, [&](const platform::db::Row& r) {
                       if (m) return;
-                      m = MatierePlanBouche{r.text(0), r.text(1), r.value(2).toLong()};
+                      m = MatierePlanBouche{r.text(0), r.text(1), r.value(2).toLong(), vide(r.value(2))};
                   });
     return m;
 }
@@ -97,11 +100,12 @@ std::optional<DessinPlanBouche> LitDessinPlanBouche(Database& db, VuePlanBouche 
                                                     const QString& praticien, const QString& matiere) {
     const auto regle = LitReglePlanBouche(db, vue, code, praticien);
     if (!regle) return std::nullopt;
-    DessinPlanBouche d{regle->TypeActe, regle->couleur, false};
+    DessinPlanBouche d{regle->TypeActe, regle->couleur, false, regle->couleurVide};
     if (TypeActeEnCouleur(d.TypeActe))
         if (const auto m = LitMatierePlanBouche(db, vue, matiere, praticien)) {
             d.couleur = m->couleur;
             d.couleurDeMatiere = true;
+            d.couleurVide = m->couleurVide;
         }
     return d;
 }

@@ -31,12 +31,14 @@ QString TableMatieresPlanBouche(VuePlanBouche vue);
 struct ReglePlanBouche {
     QString TypeActe;
     long long couleur = 0;
+    bool couleurVide = false;  // the colour is stored empty
 };
 
 struct MatierePlanBouche {
     QString Matieres;          // the two-letter code ("Or", "Ac"...)
     QString MatieresEntieres;  // its caption ("Or", "Acier"...)
     long long couleur = 0;
+    bool couleurVide = false;  // the colour is stored empty
 };
 
 // The rule of an act code for a practitioner in a view; nothing when none is stored.
@@ -61,6 +63,7 @@ struct DessinPlanBouche {
     QString TypeActe;
     long long couleur = 0;
     bool couleurDeMatiere = false;
+    bool couleurVide = false;  // the colour chosen is stored empty: the act has no colour to draw in
 };
 std::optional<DessinPlanBouche> LitDessinPlanBouche(VuePlanBouche vue, const QString& code, const QString& praticien,
                                                     const QString& matiere);

@@ -27,6 +27,9 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/Medic.h"
+#include "settings/FparamNoPrat.h"
+#include "settings/ModifMotPasse.h"
+#include "settings/ParametrageCabinet.h"
 #include "settings/preference.h"
 
 #include <QKeySequence>
@@ -226,6 +229,9 @@ void HistoBase::relieMenus() {
     });
     branche(soins, [] { OuvreCatalogueActes(); });
     branche(codess, [] { OuvreLettresCles(); });
+    branche(ParamStand, [] { form<FparamNoPrat>().show(vbModal); });
+    branche(paramca, [] { form<ParametrageCabinet>().show(vbModal); });
+    branche(Motdepasse, [] { form<ModifMotPasse>().show(vbModal); });
     branche(MdsioE, [this] { MdsioEClick(); });
     branche(MdsioI, [this] { MdsioIClick(); });
     branche(menuVerifPatient, [] { VerifiePatients(); });
@@ -270,12 +276,9 @@ void HistoBase::relieMenus() {
                     menuGestionDocuments,
                     menuRelancePatient,
                     menuVisuDoc,
-                    paramca,
-                    ParamStand,
                     ParamPersonalise,
                     menuNouvellesPreferences,
                     Impression,
-                    Motdepasse,
                     menuParametrageCouleur,
                     MenuCoulPrat,
                     MFicPatAnn,

@@ -3,6 +3,9 @@
 #include "common/clsLogger.h"
 #include "platform/core/Variant.h"
 
+#include <QLocale>
+#include <cstdint>
+
 #include <array>
 #include <limits>
 
@@ -30,7 +33,7 @@ void trace(const QString& message, const QString& peintre, const QString& detail
 
 void InstallePeintresLivres(RegistrePeintres& r) {
     // The painter sets of the program register here, one call each.
-    (void)r;
+    InstalleObturations(r);
 }
 
 // Runs the shape's painter of the tooth: the common end of every entry.
@@ -45,16 +48,18 @@ Resultat peint(PlancheDents& planche, Forme forme, int dent, const QString& varC
     }
     ToothCanvas* toile = planche.dent(dent);
     if (!toile) return Resultat::PasDeDent;
+    Resultat r = Resultat::Dessine;
     try {
         (*p)(*toile, *couleur);
     } catch (const std::exception& e) {
         trace(QStringLiteral("Dessin interrompu"), NomPeintre(forme, dent), QString::fromUtf8(e.what()));
-        return Resultat::Echec;
+        r = Resultat::Echec;
     } catch (...) {
         trace(QStringLiteral("Dessin interrompu"), NomPeintre(forme, dent));
-        return Resultat::Echec;
+        r = Resultat::Echec;
     }
-    return Resultat::Dessine;
+    toile->flush();
+    return r;
 }
 
 Resultat entree(PlancheDents& planche, Forme forme, const QString& numeroDent, const QString& varCouleur) {
@@ -91,11 +96,48 @@ std::optional<int> DentExacte(const QString& numeroDent) {
     return std::nullopt;
 }
 
-std::optional<Couleur> ConvertitCouleur(const QString& varCouleur) {
-    if (varCouleur.trimmed().isEmpty()) return std::nullopt;
-    const auto n = platform::Variant(varCouleur).tryLong();
-    if (!n || *n < std::numeric_limits<Couleur>::min() || *n > std::numeric_limits<Couleur>::max()) return std::nullopt;
-    return static_cast<Couleur>(*n);
+std::optional<Couleur> ConvertitCouleur(const QString& varCouleur) { return ConvertitCouleur(varCouleur, QLocale()); }
+
+std::optional<Couleur> ConvertitCouleur(const QString& varCouleur, const QLocale& locale) {
+    const QString t = varCouleur.trimmed();
+    const QString virgule = locale.decimalPoint();
+    qsizetype i = 0;
+    const bool negatif = t.startsWith(QLatin1Char('-'));
+    if (negatif) ++i;
+    // The whole part, kept exact up to well past the 32-bit range.
+    std::int64_t entier = 0;
+    bool chiffres = false;
+    for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i) {
+        chiffres = true;
+        if (entier < (std::int64_t(1) << 40)) entier = entier * 10 + (t[i].unicode() - '0');
+    }
+    // The fraction decides the rounding: above a half up, below down, an exact half to the even neighbour.
+    int arrondi = 0;  // -1 below a half, 0 none, 1 exact half, 2 above a half
+    if (!virgule.isEmpty() && t.mid(i, virgule.size()) == virgule) {
+        i += virgule.size();
+        bool premier = true, resteNonNul = false;
+        int premierChiffre = 0;
+        for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i) {
+            chiffres = true;
+            const int d = t[i].unicode() - '0';
+            if (premier)
+                premierChiffre = d;
+            else if (d != 0)
+                resteNonNul = true;
+            premier = false;
+        }
+        if (!premier)
+            arrondi = premierChiffre > 5 || (premierChiffre == 5 && resteNonNul) ? 2
+                      : premierChiffre == 5                                      ? 1
+                      : premierChiffre > 0 || resteNonNul                        ? -1
+                                                                                 : 0;
+    }
+    if (!chiffres || i != t.size()) return std::nullopt;
+    if (arrondi == 2 || (arrondi == 1 && entier % 2 != 0)) ++entier;
+    const std::int64_t valeur = negatif ? -entier : entier;
+    if (valeur < std::numeric_limits<Couleur>::min() || valeur > std::numeric_limits<Couleur>::max())
+        return std::nullopt;
+    return static_cast<Couleur>(valeur);
 }
 
 void RegistrePeintres::enregistre(Forme forme, int dent, Peintre peintre) {

@@ -22,6 +22,7 @@
 // edge, the bar across the tooth and the X-ray mark.
 #include "chart/painters/ToothCanvas.h"
 
+#include <QLocale>
 #include <QString>
 #include <functional>
 #include <map>
@@ -65,6 +66,10 @@ std::optional<int> DentExacte(const QString& numeroDent);
 // rounded half to even, a leading minus gives a negative number. Nothing for an empty text, a text that is
 // no number, or a number beyond the signed 32-bit range.
 std::optional<Couleur> ConvertitCouleur(const QString& varCouleur);
+// The same under the number settings of `locale` (its decimal separator); the text may have blanks around
+// it, and no group separator, plus sign or exponent. The value keeps its 32 bits: a negative number is a
+// system colour when its high bit is set (-2147483640 the window text).
+std::optional<Couleur> ConvertitCouleur(const QString& varCouleur, const QLocale& locale);
 
 // A painter of one shape on one tooth: it draws on that tooth's canvas in the colour given.
 using Peintre = std::function<void(ToothCanvas&, Couleur)>;
@@ -80,6 +85,10 @@ public:
 private:
     std::map<std::pair<Forme, int>, Peintre> peintres_;
 };
+
+// Registers the root-canal filling painters of the 32 teeth (one, two and three canals) and their alias
+// entries, from the shape data built into the program (Obturations.cpp).
+void InstalleObturations(RegistrePeintres& r);
 
 // The program's registry, filled on first use by the painter sets delivered with the program
 // (InstallePeintresLivres in Peintres.cpp).

@@ -2,7 +2,8 @@
 // What a chart painter draws on: the picture of one tooth, in pixels of that picture (origin at its
 // top-left corner, x to the right, y downwards). What falls outside the picture is not drawn.
 //
-// Colours are colour numbers, red + 256 x green + 65536 x blue, as the chart settings store them.
+// Colours are colour numbers, red + 256 x green + 65536 x blue, as the chart settings store them; a number
+// with the high bit set (negative here) is a system colour, painted in the palette's matching colour.
 #include <cstdint>
 
 namespace peintres {
@@ -20,6 +21,8 @@ public:
     virtual void setFill(int style, Couleur remplissage) = 0;
     // A circle of `rayon` pixels around (x, y), outlined in `couleur`, filled as the fill setting says.
     virtual void disc(int x, int y, int rayon, Couleur couleur) = 0;
+    // Shows what one act drew: called once at the end of every act, whether its painter ended or failed.
+    virtual void flush() {}
 };
 
 }  // namespace peintres

@@ -5,6 +5,8 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Services.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -792,6 +794,20 @@ void PictureBox::print(const QString& text) {
     currentY_ += scaleMode_ == 3 ? fm.height() : pixelsToTwips(fm.height());
     canvas()->update();
 }
+
+void PictureBox::writeSpan(int x1, int x2, int y, ColorNumber color) {
+    QImage& layer = canvas()->drawingLayer();
+    if (x1 > x2) std::swap(x1, x2);
+    if (y < 0 || y >= std::min(canvas()->height(), layer.height())) return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, std::min(canvas()->width(), layer.width()) - 1);
+    if (x1 > x2) return;
+    const QRgb pixel = toQColor(color).rgb() | 0xFF000000u;
+    QRgb* ligne = reinterpret_cast<QRgb*>(layer.scanLine(y));
+    std::fill(ligne + x1, ligne + x2 + 1, pixel);
+}
+
+void PictureBox::updateDrawing() { canvas()->update(); }
 
 QImage PictureBox::drawing() const { return canvas()->layer; }
 

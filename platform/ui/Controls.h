@@ -338,6 +338,12 @@ public:
               bool filled = false);
     void pset(double x, double y, ColorNumber color = -1);
     void circle(double x, double y, double radius, ColorNumber color = -1);
+    // Direct writes to the drawing layer, in pixels whatever the scale mode: the pixels x1 to x2 of row y,
+    // both ends included (x1 may be the larger), cut to the box, in exactly that colour (a system colour
+    // takes its palette colour; no fore colour stands in for a negative number). Nothing is repainted:
+    // updateDrawing() shows what was written, once after a batch of spans.
+    void writeSpan(int x1, int x2, int y, ColorNumber color);
+    void updateDrawing();
     void print(const QString& text);  // at CurrentX, CurrentY, then moves to the next line
     double currentX() const { return currentX_; }
     double currentY() const { return currentY_; }

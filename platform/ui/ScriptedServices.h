@@ -61,6 +61,7 @@ public:
     const std::vector<ShownBox>& shownBoxes() const { return shown_; }
     const std::vector<Start>& starts() const { return starts_; }
     QStringList sentKeys() const { return keys_; }
+    int beeps() const { return beeps_; }
     QStringList modalsShown() const { return modals_; }
     // Whether starting a program succeeds (all succeed by default).
     void setStartHandler(std::function<bool(const Start&)> handler) { startHandler_ = std::move(handler); }
@@ -87,6 +88,7 @@ public:
     std::optional<long> chooseColor(const QString& title, long initial) override;
     bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
     void sendKeys(const QString& keys, bool wait) override;
+    void beep() override { ++beeps_; }
     QDateTime now() const override { return now_; }
     QSize screenSize() const override { return screen_; }
     QString appTitle() const override { return title_; }
@@ -127,6 +129,7 @@ private:
     std::vector<ShownBox> shown_;
     std::vector<Start> starts_;
     QStringList keys_, modals_, failures_;
+    int beeps_ = 0;
     std::function<void(const QString&)> onFailure_;
     std::function<bool(const Start&)> startHandler_;
     QDateTime now_;

@@ -3,6 +3,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/QtServices.h"
 
+#include <QApplication>
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QThreadPool>
@@ -17,6 +18,8 @@ std::unique_ptr<Services> g_default;
 }  // namespace
 
 void Services::runModal(Form& form) { form.runModalLoop(); }
+
+void Services::beep() { QApplication::beep(); }
 
 void Services::runInBackground(QObject* context, std::function<void()> work, std::function<void()> done) {
     // The watcher lives with the context: destroyed with it, it never calls `done`.

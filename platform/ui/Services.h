@@ -64,6 +64,8 @@ public:
                               const QString& workingFolder = QString()) = 0;
     // Sends keystrokes (the original SendKeys syntax) to the active window.
     virtual void sendKeys(const QString& keys, bool wait = false) = 0;
+    // Sounds the workstation's beep (a refused keystroke).
+    virtual void beep();
     // The workstation clock.
     QDateTime now() const override = 0;
     // The screen size in pixels.

@@ -1,0 +1,55 @@
+#pragma once
+// FrmEditer, the edit dialog of the appointment under the selection. It acts on that appointment's
+// key (RefRDV), taken when it opens; it shows the appointment's texts, times and day, lets the
+// lookup change the patient, and "Mettre à jour" rewrites the row (texts, patient, day, times; the
+// practitioner, chair, Professionnel and Present stay) once the new range is free in the
+// appointment's own practitioner and chair, the check and the rewrite in one transaction. A range
+// taken is refused and the dialog stays; a row deleted meanwhile is told, nothing is written.
+#include "platform/ui/Controls.h"
+#include "platform/ui/DateControls.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
+
+#include <QTime>
+
+class FrmEditer : public platform::ui::Form {
+    Q_OBJECT
+public:
+    FrmEditer();
+
+    platform::ui::Frame* Frame2{};
+    platform::ui::Label *LblHeureDebut{}, *LblHeureFin{}, *LblDate{};
+    platform::ui::TextBox *TextHeureDebut{}, *TextHeureFin{};
+    platform::ui::UpDown *UpDown1{}, *UpDown2{}, *UpDown3{};
+    platform::ui::Line *Line1{}, *Line2{}, *Line3{};
+    platform::ui::DTPicker* DTPicker1{};
+    platform::ui::Frame* Frame1{};
+    platform::ui::Label *LblNom{}, *LblPrenom{}, *LblTelephone{}, *LblDescription{};
+    platform::ui::TextBox *Text1{}, *Text2{}, *Text3{}, *Text4{};
+    platform::ui::CommandButton* BtnInit{};
+    platform::ui::TextBox* txtNumPatient{};
+    platform::ui::CommandButton* BtnMettreAJour{};
+    platform::ui::CommandButton* BtnAnnuler{};
+    platform::ui::Label* LblNomPatient{};
+    platform::ui::TextBox *TxtPatient1{}, *TxtPatient{};
+    platform::ui::FlexGrid* Grille1{};
+
+    // The dialog's own range and the key of the appointment edited.
+    QTime debut, fin;
+    qint64 refRDV = 0;
+
+    void BtnMettreAJour_Click();
+    void BtnInit_Click();
+    void Grille1_Click();
+    void UpDown(int quel, bool haut);
+    // Position (from 1) of the first apostrophe of a text, 0 when none.
+    static int WithCote(const QString& texte);
+
+protected:
+    void onLoad() override;
+
+private:
+    bool CopieSaisieRDV();
+    QString praticien;
+    int fauteuil = 0;
+};

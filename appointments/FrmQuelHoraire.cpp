@@ -1,0 +1,43 @@
+#include "appointments/FrmQuelHoraire.h"
+
+#include "appointments/FrmAjouter.h"
+#include "appointments/FrmEntree.h"
+#include "appointments/StyleBoite.h"
+#include "common/ErreurBase.h"
+
+using namespace platform::ui;
+
+FrmQuelHoraire::FrmQuelHoraire()
+    : Form(QStringLiteral("FrmQuelHoraire"), QStringLiteral(" Choix de l'horaire"), 4215, 2310) {
+    build({{Label1, "Label1", QStringLiteral("Voulez-vous que le rendez-vous soit :"), 120, 120, 3975, 255},
+           {Frame1, "Frame1", QString(), 120, 420, 3975, 1095},
+           {Option1, "Option1", QStringLiteral("Professionnel"), 240, 240, 3000, 300, "Frame1"},
+           {Option2, "Option2", QStringLiteral("Extra-professionnel"), 240, 600, 3000, 300, "Frame1"},
+           {BtnOK, "BtnOK", QStringLiteral("OK"), 1200, 1680, 1335, 435},
+           {BtnAnnuler, "BtnAnnuler", QStringLiteral("Annuler"), 2760, 1680, 1335, 435}});
+    BtnOK->setDefault(true);
+    BtnAnnuler->setCancel(true);
+    carnet::StyleBoite(*this);
+    connect(BtnOK, &Control::click, this, [this] { ExecuteSansArret([this] { BtnOK_Click(); }); });
+    connect(BtnAnnuler, &Control::click, this, [this] { unload(); });
+}
+
+void FrmQuelHoraire::onLoad() {
+    Option1->setValue(true);
+    if (FrmEntree* e = FrmEntreeCourante()) {
+        e->HoraireProfessionnel = 1;
+        carnet::CentreSur(*this, e);
+    }
+}
+
+void FrmQuelHoraire::BtnOK_Click() {
+    FrmEntree* e = FrmEntreeCourante();
+    if (e) {
+        if (Option1->value())
+            e->HoraireProfessionnel = 1;
+        else if (Option2->value())
+            e->HoraireProfessionnel = 0;
+    }
+    unload();
+    if (e) e->montreBoite(e->boite<FrmAjouter>());
+}

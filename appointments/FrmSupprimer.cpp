@@ -1,0 +1,57 @@
+#include "appointments/FrmSupprimer.h"
+
+#include "appointments/Creneaux.h"
+#include "appointments/FrmEntree.h"
+#include "appointments/StyleBoite.h"
+#include "common/ErreurBase.h"
+#include "platform/ui/Services.h"
+
+#include <QLocale>
+
+using namespace platform::ui;
+
+FrmSupprimer::FrmSupprimer() : Form(QStringLiteral("FrmSupprimer"), QStringLiteral(" Supprimer"), 4935, 3330) {
+    build(
+        {{Label1, "Label1", QStringLiteral("Êtes-vous sûr de vouloir supprimer le rendez-vous :"), 120, 120, 4695, 255},
+         {LblNom, "LblNom", QString(), 240, 480, 4575, 255},
+         {LblPrenom, "LblPrenom", QString(), 240, 780, 4575, 255},
+         {Frame1, "Frame1", QStringLiteral("Horaire"), 120, 1140, 4695, 1215},
+         {LblDe, "LblDe", QStringLiteral("De : "), 120, 330, 495, 255, "Frame1"},
+         {LblHeureDebut, "LblHeureDebut", QString(), 660, 330, 735, 255, "Frame1"},
+         {LblA, "LblA", QStringLiteral("à"), 1500, 330, 255, 255, "Frame1"},
+         {LblHeureFin, "LblHeureFin", QString(), 1860, 330, 735, 255, "Frame1"},
+         {LblLe, "LblLe", QStringLiteral("Le : "), 120, 750, 495, 255, "Frame1"},
+         {LblJour, "LblJour", QString(), 660, 750, 3855, 255, "Frame1"},
+         {BtnOK, "BtnOK", QStringLiteral("OK"), 1800, 2580, 1335, 435},
+         {BtnAnnuler, "BtnAnnuler", QStringLiteral("Annuler"), 3360, 2580, 1335, 435}});
+    BtnOK->setDefault(true);
+    BtnAnnuler->setCancel(true);
+    carnet::StyleBoite(*this);
+    connect(BtnOK, &Control::click, this, [this] { ExecuteSansArret([this] { BtnOK_Click(); }); });
+    connect(BtnAnnuler, &Control::click, this, [this] { unload(); });
+}
+
+void FrmSupprimer::onLoad() {
+    FrmEntree* e = FrmEntreeCourante();
+    if (!e) return;
+    LblNom->setCaption(QStringLiteral("Nom : ") + e->NomRDV);
+    LblPrenom->setCaption(QStringLiteral("Prénom : ") + e->PrenomRDV);
+    LblHeureDebut->setCaption(e->HeureDebutRDV.toString(QStringLiteral("hh:mm")));
+    LblHeureFin->setCaption(e->HeureFinRDV.toString(QStringLiteral("hh:mm")));
+    LblJour->setCaption(
+        QLocale(QLocale::French, QLocale::France).toString(e->jourEnCours(), QStringLiteral("dddd dd MMM yyyy")));
+    refRDV = e->RefRDVEnCours;
+    carnet::CentreSur(*this, e);
+}
+
+void FrmSupprimer::BtnOK_Click() {
+    FrmEntree* e = FrmEntreeCourante();
+    if (!carnet::SupprimeRDV(refRDV))
+        services().msgBox(QStringLiteral("Ce rendez-vous n'existe plus !"), vbOKOnly,
+                          QStringLiteral("Rendez-vous déjà supprimé"));
+    if (e) {
+        HourglassGuard sablier;
+        e->RedessineVue();
+    }
+    unload();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// FrmSupprimer, the confirmation of deleting the appointment under the selection: it shows the
+// name, first name, times and day, and OK deletes exactly that appointment (its key, taken when the
+// dialog opens). One already gone is told ("Rendez-vous déjà supprimé"). Either way the view is
+// redrawn and the dialog closes; "Annuler" changes nothing.
+#include "platform/ui/Controls.h"
+#include "platform/ui/Form.h"
+
+class FrmSupprimer : public platform::ui::Form {
+    Q_OBJECT
+public:
+    FrmSupprimer();
+
+    platform::ui::Label* Label1{};
+    platform::ui::Label *LblNom{}, *LblPrenom{};
+    platform::ui::Frame* Frame1{};
+    platform::ui::Label *LblDe{}, *LblA{}, *LblLe{};
+    platform::ui::Label *LblHeureDebut{}, *LblHeureFin{}, *LblJour{};
+    platform::ui::CommandButton* BtnOK{};
+    platform::ui::CommandButton* BtnAnnuler{};
+
+    qint64 refRDV = 0;
+    void BtnOK_Click();
+
+protected:
+    void onLoad() override;
+};

@@ -1,0 +1,145 @@
+#include "chart/painters/FormesObturation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace peintres {
+
+namespace {
+
+[[noreturn]] void faute(const QString& source, int ligne, const QString& quoi) {
+    throw std::runtime_error(
+        QStringLiteral("Formes des obturations, %1 ligne %2 : %3").arg(source).arg(ligne).arg(quoi).toStdString());
+}
+
+// "a-b" or "a" (with a hyphen or an en dash): the first and last number.
+bool paire(const QString& t, int& a, int& b) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d+)\\s*(?:[-\u2013]\\s*(\\d+))?\\s*$"));
+    const auto m = re.match(t);
+    if (!m.hasMatch()) return false;
+    a = m.captured(1).toInt();
+    b = m.captured(2).isEmpty() ? a : m.captured(2).toInt();
+    return true;
+}
+
+void rangees(std::vector<Trait>& traits, int y1, int y2, int xg, int xd) {
+    for (int y = y1; y <= y2; ++y) traits.push_back({xg, y, xd, y});
+}
+
+// One item of a canal, appended to its lines; false when the item is in none of the notations.
+bool item(const QString& texte, std::vector<Trait>& traits) {
+    static const QRegularExpression yx(QStringLiteral("^y\\s+(.+?)\\s+x\\s+(.+)$"));
+    static const QRegularExpression ligne(QStringLiteral(
+        "^line\\s*\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*\\)\\s*[-\u2013]\\s*\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*\\)$"));
+    static const QRegularExpression deuxPoints(QStringLiteral("^([^:]+):\\s*(.+)$"));
+    const QString t = texte.trimmed();
+    int a, b, c, d;
+    if (const auto m = ligne.match(t); m.hasMatch()) {
+        traits.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()});
+        return true;
+    }
+    QRegularExpressionMatch m = yx.match(t);
+    if (!m.hasMatch()) m = deuxPoints.match(t);
+    if (!m.hasMatch() || !paire(m.captured(1), a, b) || !paire(m.captured(2), c, d)) return false;
+    if (b < a || d < c) return false;
+    rangees(traits, a, b, c, d);
+    return true;
+}
+
+}  // namespace
+
+void FormesObturation::lit(const QString& texte, const QString& source) {
+    static const QRegularExpression canal(
+        QStringLiteral("^canal\\s+((\\d\\d)[a-z]+)\\s*(?:Dent\\((\\d\\d)\\))?\\s*:(.*)$"));
+    static const QRegularExpression entree(
+        QStringLiteral("^entree\\s+(Obturation([123])faceDent(\\d\\d))\\s*:\\s*(?:appelle\\s+(\\S+)|(.*))$"));
+    const QStringList lignes = texte.split(QLatin1Char('\n'));
+    for (int n = 0; n < lignes.size(); ++n) {
+        const QString l = lignes[n].trimmed();
+        if (l.isEmpty() || l.startsWith(QLatin1Char('#'))) continue;
+        if (const auto m = canal.match(l); m.hasMatch()) {
+            CanalObturation c;
+            c.etiquette = m.captured(1);
+            c.dent = m.captured(2).toInt();
+            if (!m.captured(3).isEmpty() && m.captured(3).toInt() != c.dent)
+                faute(source, n + 1, QStringLiteral("le canal %1 est dessiné sur une autre dent").arg(c.etiquette));
+            for (const QString& i : m.captured(4).split(QLatin1Char(';')))
+                if (!item(i, c.traits))
+                    faute(source, n + 1, QStringLiteral("élément illisible « %1 »").arg(i.trimmed()));
+            if (canaux_.count(c.etiquette))
+                faute(source, n + 1, QStringLiteral("le canal %1 est déjà décrit").arg(c.etiquette));
+            canaux_[c.etiquette] = std::move(c);
+            continue;
+        }
+        if (const auto m = entree.match(l); m.hasMatch()) {
+            EntreeObturation e;
+            e.nom = m.captured(1);
+            e.canaux = m.captured(2).toInt();
+            e.dent = m.captured(3).toInt();
+            e.appelle = m.captured(4);
+            if (e.appelle.isEmpty()) {
+                for (const QString& c : m.captured(5).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                    e.dessine << c.trimmed();
+                if (e.dessine.isEmpty()) faute(source, n + 1, QStringLiteral("l'entrée %1 ne dessine rien").arg(e.nom));
+            }
+            if (entrees_.count(e.nom)) faute(source, n + 1, QStringLiteral("l'entrée %1 est déjà décrite").arg(e.nom));
+            entrees_[e.nom] = std::move(e);
+            continue;
+        }
+        faute(source, n + 1, QStringLiteral("ligne illisible « %1 »").arg(l));
+    }
+}
+
+void FormesObturation::verifie() const {
+    const auto manque = [](const QString& entree, const QString& quoi) {
+        throw std::runtime_error(QStringLiteral("Formes des obturations, entrée %1 : %2 manque sur sa dent")
+                                     .arg(entree, quoi)
+                                     .toStdString());
+    };
+    for (const auto& [nom, e] : entrees_) {
+        if (!e.appelle.isEmpty()) {
+            const auto it = entrees_.find(e.appelle);
+            if (it == entrees_.end() || it->second.dent != e.dent || !it->second.appelle.isEmpty())
+                manque(nom, QStringLiteral("l'entrée appelée ") + e.appelle);
+            continue;
+        }
+        for (const QString& c : e.dessine) {
+            const auto it = canaux_.find(c);
+            if (it == canaux_.end() || it->second.dent != e.dent) manque(nom, QStringLiteral("le canal ") + c);
+        }
+    }
+}
+
+std::vector<Trait> FormesObturation::traits(const QString& nom) const {
+    std::vector<Trait> t;
+    auto it = entrees_.find(nom);
+    if (it != entrees_.end() && !it->second.appelle.isEmpty()) it = entrees_.find(it->second.appelle);
+    if (it == entrees_.end()) return t;
+    for (const QString& c : it->second.dessine) {
+        const auto& traits = canaux_.at(c).traits;
+        t.insert(t.end(), traits.begin(), traits.end());
+    }
+    return t;
+}
+
+const FormesObturation& FormesLivrees() {
+    static const FormesObturation formes = [] {
+        FormesObturation f;
+        QDir dossier(QStringLiteral(":/formes"));
+        const QStringList fichiers = dossier.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+        if (fichiers.isEmpty()) throw std::runtime_error("Formes des obturations absentes du programme");
+        for (const QString& nom : fichiers) {
+            QFile fichier(dossier.filePath(nom));
+            if (!fichier.open(QIODevice::ReadOnly))
+                throw std::runtime_error(("Formes des obturations illisibles : " + nom).toStdString());
+            f.lit(QString::fromUtf8(fichier.readAll()), nom);
+        }
+        f.verifie();
+        return f;
+    }();
+    return formes;
+}
+
+}  // namespace peintres

@@ -1,0 +1,77 @@
+// The settings as the main window opens them: its menus "&Standard", "Paramètrage &Cabinet" and
+// "&Mots de passe", and what the main window does with their results.
+#include "tests/mainwindow/DemarrageFixture.h"
+
+#include "common/Bases.h"
+#include "common/CodeWebFSE.h"
+#include "platform/fs/Paths.h"
+#include "settings/FparamNoPrat.h"
+#include "settings/ModifMotPasse.h"
+#include "settings/PARAMPR.h"
+#include "settings/ParametrageCabinet.h"
+
+using namespace demarragetest;
+using namespace platform::ui;
+
+namespace {
+
+class Autre : public Form {
+public:
+    Autre() : Form(QStringLiteral("Autre")) {}
+};
+
+class MenusReglages : public DemarrageMolvex {
+protected:
+    void reactive(HistoBase& h) {
+        registre->activate(&form<Autre>());
+        registre->activate(&h);
+    }
+};
+
+TEST_F(MenusReglages, TheMenusOpenTheSettingsAndAChangedPracticeTypeLaysTheMainWindowOut) {
+    HistoBase* h = demarre(QSize(1024, 768));
+    ASSERT_NE(h, nullptr);
+    for (Menu* m : {h->ParamStand, h->paramca, h->Motdepasse}) EXPECT_TRUE(m->enabled()) << m->name().toStdString();
+    EXPECT_FALSE(h->menuOrtho->visible());
+
+    // The practice becomes an orthodontist's: the main window shows "&Orthodontie" and its layout.
+    services.expectModal(QStringLiteral("ParamétrageCabinet"), [](Form& w) {
+        auto& c = static_cast<ParametrageCabinet&>(w);
+        c.PCraisonsociale->setText(QStringLiteral("Cabinet des Lilas"));
+        c.TypeOrtho->setValue(1);
+        c.btn_enreg_Click();
+    });
+    emit h->paramca->click();
+    EXPECT_EQ(TypeCabinetEnCours, QStringLiteral("2"));
+    reactive(*h);
+    EXPECT_FALSE(TypeCabinetModifie);
+    EXPECT_TRUE(h->menuOrtho->visible());
+    EXPECT_EQ(h->Tsoins->left(), 2040);
+
+    // The standard settings of practitioner 01: the access code never reaches the trace file.
+    services.expectModal(QStringLiteral("FparamNoPrat"), [this](Form& w) {
+        auto& c = static_cast<FparamNoPrat&>(w);
+        services.expectModal(QStringLiteral("PARAMPR"), [](Form& e) {
+            auto& p = static_cast<PARAMPR&>(e);
+            p.ComptePAssocie->setText(QStringLiteral("7"));
+            p.txtCodeFSE->setText(QStringLiteral("Zq9-accès"));
+            p.btn_go_Click();
+        });
+        c.cmdOK_Click();
+    });
+    emit h->ParamStand->click();
+    EXPECT_EQ(LitCodeWebFSE(QStringLiteral("01")), QStringLiteral("Zq9-accès"));
+    EXPECT_FALSE(journal().contains(QStringLiteral("Zq9")));
+    QFile tele(platform::fs::nativePath(Bases::Teletrans()));
+    ASSERT_TRUE(tele.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(tele.readAll().contains("Zq9"));
+
+    services.expectModal(QStringLiteral("ModifMotPasse"), [](Form& w) {
+        auto& m = static_cast<ModifMotPasse&>(w);
+        EXPECT_EQ(m.MotPasseCP->text(), QStringLiteral("01"));
+        m.btn_stop_Click();
+    });
+    emit h->Motdepasse->click();
+}
+
+}  // namespace
