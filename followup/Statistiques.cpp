@@ -35,6 +35,7 @@ Statistiques::Statistiques() : Form(QStringLiteral("Statistiques"), QStringLiter
         g->setFixedRows(1);
         g->setFixedCols(0);
         g->setRows(2);
+        g->setCols(g == LettresClefs ? 3 : 4);
     }
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -289,10 +289,21 @@ TEST_F(Listings, ActsReceiptsAndQuantitiesPrintTheLastRunWithTheirHeaders) {
     ASSERT_TRUE(w.menuImprimerecette_Click()) << "saved in the same second: both files kept";
     services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
     ASSERT_TRUE(w.menuquantite_Click());
-    EXPECT_EQ(impressions, 3);
 
+    // Another workstation runs the journal of another period meanwhile, and an older program fills the
+    // shared staging table: this window's listings keep this window's run.
+    EXPECT_EQ(LitJournee({QStringLiteral("20200101"), QStringLiteral("20201231"), std::nullopt, {}}).lignes.size(), 0u);
+    Database(Bases::ActesRecettes())
+        .execute(QStringLiteral("insert into ActesRecettes ([Date], Nom, Prenom, Libelle, Type_Acte, Debit, Credit, "
+                                "typeligne) values ('01/01/2020', 'AUTRE', 'Poste', 'x', 'SC 1', '1,00', '', 'acte')"));
+    services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
+    ASSERT_TRUE(w.menuImpRecActe_Click());
     const QStringList actes = fichiers("ListingACTE*.docx");
-    ASSERT_EQ(actes, (QStringList{"ListingACTE15032024100000.docx", "ListingACTE15032024100001.docx"}));
+    ASSERT_EQ(actes.size(), 3);
+    EXPECT_EQ(impressions, 4);
+    EXPECT_EQ(cellules(actes[2]), cellules(actes[0])) << "the same rows as before, none of the other run";
+    EXPECT_EQ(actes[0], "ListingACTE15032024100000.docx");
+    EXPECT_EQ(actes[1], "ListingACTE15032024100001.docx");
     auto a = cellules(actes[0]);
     ASSERT_EQ(a.size(), 3u) << "two acts, then the empty row the last move added";
     EXPECT_EQ(a[0], (QStringList{"15/03/2024", "DURAND", "Léa", "Détartrage", "SC 2", "20,00"}));
