@@ -1,6 +1,7 @@
 #include "chart/ImagesDents.h"
 
 #include "chart/painters/FormesObturation.h"
+#include "chart/painters/Protheses.h"
 #include "platform/fs/Paths.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -26,13 +28,20 @@ const QColor kGencive(246, 196, 196);
 QRectF couronne(int w, bool haute) { return haute ? QRectF(3, 81, w - 7, 49) : QRectF(3, 9, w - 7, 48); }
 
 // The roots of a tooth, drawn around the bands of its root-canal fillings: each canal's rows, widened by
-// kMarge pixels on both sides and kMargeApex past its end, joined to the crown; the canals of one tooth
-// merge where they meet. Every pixel that a filling lights is thus inside a root.
-constexpr int kMarge = 4, kMargeApex = 3;
-// The crown's nearest rows that a root reaches: a root overlaps the crown by a few rows.
-constexpr int kJonctionHaute = 84, kJonctionBasse = 54;
+// kMarge pixels on both sides and kMargeApex past its end, and stretched kJonction rows into the crown; the
+// canals of one tooth merge where they meet. The roots are drawn over the crown, where a band may enter
+// it: every pixel that a filling lights is thus inside a root.
+constexpr int kMarge = 6, kMargeApex = 3, kJonction = 3;
 
-QPainterPath contourCanal(const peintres::CanalObturation& canal, bool haute) {
+// The row of the crown that its roots reach: the top row of an upper crown, the bottom row of a lower one.
+int rangCouronne(int dent, bool haute) {
+    int rang = haute ? 1000 : -1;
+    for (const peintres::Trait& t : peintres::RunsCouronne(dent))
+        rang = haute ? std::min(rang, std::min(t.y1, t.y2)) : std::max(rang, std::max(t.y1, t.y2));
+    return rang;
+}
+
+QPainterPath contourCanal(const peintres::CanalObturation& canal, bool haute, int couronne) {
     std::map<int, std::pair<int, int>> rangs;  // row -> leftmost and rightmost pixel lit
     for (const peintres::Trait& t : canal.traits)
         for (int y = std::min(t.y1, t.y2); y <= std::max(t.y1, t.y2); ++y) {
@@ -44,8 +53,8 @@ QPainterPath contourCanal(const peintres::CanalObturation& canal, bool haute) {
     if (rangs.empty()) return chemin;
     // The first and last rows stretched: towards the apex by the margin, towards the crown to reach it.
     const int premier = rangs.begin()->first, dernier = rangs.rbegin()->first;
-    const int haut = haute ? premier - kMargeApex : std::min(premier - kMargeApex, kJonctionBasse);
-    const int bas = haute ? std::max(dernier + 1 + kMargeApex, kJonctionHaute) : dernier + 1 + kMargeApex;
+    const int haut = haute ? premier - kMargeApex : std::min(premier - kMargeApex, couronne - kJonction);
+    const int bas = haute ? std::max(dernier + 1 + kMargeApex, couronne + kJonction) : dernier + 1 + kMargeApex;
     // A staircase: the left edge downwards, then the right edge upwards, each row as wide as its band.
     QPolygonF contour;
     for (auto it = rangs.begin(); it != rangs.end(); ++it) {
@@ -75,10 +84,29 @@ void dessineGencive(QPainter& p, int w, bool haute) {
     p.drawRect(haute ? QRectF(0, 62, w, 16) : QRectF(0, 60, w, 16));
 }
 
-void dessineCouronne(QPainter& p, int w, bool haute, const QColor& fond, Qt::PenStyle trait = Qt::SolidLine) {
-    p.setPen(QPen(kContour, 1, trait));
-    p.setBrush(trait == Qt::SolidLine ? QBrush(fond) : QBrush(Qt::NoBrush));
-    p.drawRoundedRect(couronne(w, haute), 8, 8);
+// The crown of a tooth, traced on the crown painter's runs so that a crown mark covers it exactly: a
+// solid outline fills the runs and rings them with the outline colour on their border pixels (the gaps
+// between the runs of a row stay as grooves); a dashed or dotted outline is stroked around them.
+void dessineCouronne(QPainter& p, int dent, const QColor& fond, Qt::PenStyle trait = Qt::SolidLine) {
+    std::set<std::pair<int, int>> pixels;
+    QPainterPath chemin;
+    for (const peintres::Trait& t : peintres::RunsCouronne(dent)) {
+        for (int x = t.x1; x <= t.x2; ++x) pixels.insert({x, t.y1});
+        chemin.addRect(QRectF(t.x1, t.y1, t.x2 - t.x1 + 1, 1));
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (trait != Qt::SolidLine) {
+        p.strokePath(chemin.simplified(), QPen(kContour, 1, trait));
+        p.restore();
+        return;
+    }
+    const auto dedans = [&](int x, int y) { return pixels.count({x, y}) != 0; };
+    for (const auto& [x, y] : pixels) {
+        const bool bord = !dedans(x - 1, y) || !dedans(x + 1, y) || !dedans(x, y - 1) || !dedans(x, y + 1);
+        p.fillRect(QRect(x, y, 1, 1), bord ? kContour : fond);
+    }
+    p.restore();
 }
 
 }  // namespace
@@ -104,10 +132,12 @@ const std::array<PlaceDent, 32>& PlacesDents() {
 }
 
 QPainterPath ContourRacines(int dent) {
+    const bool haute = estHaute(dent);
+    const int couronne = rangCouronne(dent, haute);
     QPainterPath racines;
     racines.setFillRule(Qt::WindingFill);
     for (const auto& [etiquette, canal] : peintres::FormesLivrees().canaux())
-        if (canal.dent == dent) racines = racines.united(contourCanal(canal, estHaute(dent)));
+        if (canal.dent == dent) racines = racines.united(contourCanal(canal, haute, couronne));
     return racines.simplified();
 }
 
@@ -134,10 +164,10 @@ QImage DessineImageDent(int dent, const QString& etat) {
     if (etat == QLatin1String("Bridges")) {
         // A bridge element: the crown alone over the gum.
         dessineGencive(p, w, haute);
-        dessineCouronne(p, w, haute, kCouronne);
+        dessineCouronne(p, dent, kCouronne);
     } else if (etat == QLatin1String("Extractions")) {
         dessineGencive(p, w, haute);
-        dessineCouronne(p, w, haute, QColor(240, 240, 240), Qt::DashLine);
+        dessineCouronne(p, dent, QColor(240, 240, 240), Qt::DashLine);
         dessineRacines(p, dent, QColor(235, 235, 235));
         p.setPen(QPen(QColor(200, 30, 30), 3));
         const QRectF c = couronne(w, haute);
@@ -151,10 +181,10 @@ QImage DessineImageDent(int dent, const QString& etat) {
         p.drawRect(vis);
         for (double y = vis.top() + 4; y < vis.bottom(); y += 6) p.drawLine(QPointF(x0 - 2, y), QPointF(x1 + 2, y + 2));
         dessineGencive(p, w, haute);
-        dessineCouronne(p, w, haute, kCouronne);
-    } else if (etat == QLatin1String("Agénésie")) {
+        dessineCouronne(p, dent, kCouronne);
+    } else if (etat == QStringLiteral("Agénésie")) {
         dessineGencive(p, w, haute);
-        dessineCouronne(p, w, haute, kCouronne, Qt::DotLine);
+        dessineCouronne(p, dent, kCouronne, Qt::DotLine);
     } else if (etat == QLatin1String("Incluses")) {
         // The tooth kept in the bone: moved towards the root end and tilted, under the gum.
         p.save();
@@ -162,7 +192,7 @@ QImage DessineImageDent(int dent, const QString& etat) {
         p.rotate(haute ? 12 : -12);
         p.scale(0.8, 0.8);
         p.translate(-w / 2.0, haute ? -110 : -40);
-        dessineCouronne(p, w, haute, kCouronne);
+        dessineCouronne(p, dent, kCouronne);
         dessineRacines(p, dent, kRacine);
         p.restore();
         p.setPen(Qt::NoPen);
@@ -170,7 +200,7 @@ QImage DessineImageDent(int dent, const QString& etat) {
         p.drawRect(haute ? QRectF(0, 62, w, 16) : QRectF(0, 60, w, 16));
     } else {
         dessineGencive(p, w, haute);
-        dessineCouronne(p, w, haute, kCouronne);
+        dessineCouronne(p, dent, kCouronne);
         dessineRacines(p, dent, kRacine);
     }
     p.end();
