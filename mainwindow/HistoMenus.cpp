@@ -15,6 +15,8 @@
 #include "common/Globals.h"
 #include "common/Historique.h"
 #include "common/PatientRepair.h"
+#include "followup/GestionRelances.h"
+#include "followup/Impaye2.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
@@ -247,6 +249,8 @@ void HistoBase::relieMenus() {
     branche(Alarme, [] { form<AjouterAlarme>().show(vbModeless); });
     branche(PictureAlarme, [this] { AlarmesPratiqueClick(); });
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
+    branche(Mimpayes, [] { form<Impaye2>().show(vbModeless); });
+    branche(menuGestionRelances, [] { form<GestionRelances>().show(vbModal); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition,
@@ -257,8 +261,6 @@ void HistoBase::relieMenus() {
                     ListingLastPat,
                     MenuLIstingAnniv,
                     mStat,
-                    Mimpayes,
-                    menuGestionRelances,
                     menuOrdonnance,
                     menuHonoraire,
                     menuDEvis,

@@ -25,5 +25,10 @@ bool writeChartGuide(const QString& windowsPath, QString* error = nullptr);
 // bookmarks "FactureNote" and "Montant").
 bool writeReceiptHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeReceiptTemplate(const QString& windowsPath, QString* error = nullptr);
+// The reminder header (29 cells from "Début"), the blank reminder level letter and the unpaid-fees list
+// (seven columns from "Début", the bookmarks "NumPrat2" and "TotActe").
+bool writeReminderHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeReminderLetterModel(const QString& windowsPath, QString* error = nullptr);
+bool writeUnpaidListTemplate(const QString& windowsPath, QString* error = nullptr);
 
 }  // namespace schema
