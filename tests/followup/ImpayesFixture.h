@@ -16,6 +16,7 @@ class ImpayesTest : public testsupport::WindowPracticeTest<> {
 protected:
     void SetUp() override {
         WindowPracticeTest::SetUp();
+        CheminImpression = QStringLiteral("C:\\Molvex\\Impression");
         Database p(Bases::Param());
         p.execute(QStringLiteral("delete from Praticien"));
         const QString sql =
