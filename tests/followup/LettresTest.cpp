@@ -75,14 +75,15 @@ protected:
     }
     void option(bool on) {
         Database(Bases::PreferencesKORSA())
-            .execute(QStringLiteral("insert into ImpressionLigneCommentaire2 (CodePraticien, ValeurBoolean) values ('01', ?)"),
+            .execute(QStringLiteral(
+                         "insert into ImpressionLigneCommentaire2 (CodePraticien, ValeurBoolean) values ('01', ?)"),
                      {on});
     }
     QStringList commentaires() {
         QStringList v;
         Database(Bases::Commentaires())
-            .forEachRow(QStringLiteral("select NumPatient, Libellé, DateCommentaire, NumPraticien from Commentaires"), {},
-                        [&](const platform::db::Row& r) {
+            .forEachRow(QStringLiteral("select NumPatient, Libellé, DateCommentaire, NumPraticien from Commentaires"),
+                        {}, [&](const platform::db::Row& r) {
                             v << QStringList{r.text(0), r.text(1), r.text(2), r.text(3)}.join(u'|');
                         });
         return v;
@@ -128,8 +129,8 @@ TEST_F(LettresTest, TwoMarkedPatientsGetTheirLettersFiledPrintedAndRecorded) {
     QStringList attendu(15);
     attendu[1] = QStringLiteral("Cabinet Dentaire");
     attendu[2] = QStringLiteral("12 rue des Lilas");
-    attendu << QStringList{"M.",      "BERNARD", "Jean", "3 place Bellecour", "",           "69002", "Lyon",
-                           "Docteur", "DUPONT",  "Anne", "Lyon",              "15/03/2024", "20,00", "1"};
+    attendu << QStringList{"M.",     "BERNARD", "Jean", "3 place Bellecour", "",      "69002", "Lyon", "Docteur",
+                           "DUPONT", "Anne",    "Lyon", "15/03/2024",        "20,00", "1"};
     EXPECT_EQ(cellules(QStringLiteral("C:\\Molvex\\Documents\\ModèleRelance1.doc")).mid(0, 29), attendu);
     // Each letter carries its own patient's header: amount "##,##0.00", count before the letter.
     const QStringList lettreA = cellules(copieA);
@@ -156,8 +157,8 @@ TEST_F(LettresTest, APatientWhoseLetterCannotBeMadeIsToldAndNotRecorded) {
     ex.close();
     Impaye2& w = cherche();
     for (int r = 1; r <= 3; ++r) clique(w, r);
-    services->expectMsgBox(QStringLiteral(
-        "Patient : BERNARD Jean ne peut pas être relancé car le fichier relance n° 3 n'existe pas !"));
+    services->expectMsgBox(
+        QStringLiteral("Patient : BERNARD Jean ne peut pas être relancé car le fichier relance n° 3 n'existe pas !"));
     services->expectMsgBox(QStringLiteral("Patient : CLAUDE Jean n'a pas été relancé"));
     w.btn_imp_Click();
     EXPECT_EQ(imprimes.size(), 1);
@@ -197,7 +198,8 @@ TEST_F(LettresTest, APrintFailureLeavesThePatientUnrecordedAndNoCopy) {
     CreeNiveauRelance();
     Impaye2& w = cherche();
     clique(w, 1);
-    DefinitImpressionLettres([](WordDocument&, QString* e) { return *e = QStringLiteral("imprimante hors ligne"), false; });
+    DefinitImpressionLettres(
+        [](WordDocument&, QString* e) { return *e = QStringLiteral("imprimante hors ligne"), false; });
     services->expectMsgBox(QStringLiteral("imprimante hors ligne"));
     w.btn_imp_Click();
     EXPECT_EQ(lignesRelances(a), 0);
@@ -224,7 +226,8 @@ TEST_F(LettresTest, ReportLettersWhenTheWordProcessorIsOff) {
         EXPECT_TRUE(premiere.contains(QString::fromUtf8(t))) << t << "\n" << premiere.toStdString();
     EXPECT_TRUE(textes(sink.documents[1]).join(u'|').contains(QStringLiteral("CLAUDE")));
     EXPECT_EQ(numRelance(b), 1);
-    EXPECT_EQ(long(Database(Bases::RelancesKorsa()).scalar(QStringLiteral("select count(*) from Relances")).toLong()), 1);
+    EXPECT_EQ(long(Database(Bases::RelancesKorsa()).scalar(QStringLiteral("select count(*) from Relances")).toLong()),
+              1);
 }
 
 TEST_F(LettresTest, ListThroughTheReportStagesOnThisWorkstation) {
@@ -241,11 +244,15 @@ TEST_F(LettresTest, ListThroughTheReportStagesOnThisWorkstation) {
     ASSERT_EQ(sink.documents.size(), 1u);
     const QStringList t = textes(sink.documents[0]);
     const QString tout = t.join(u'|');
-    EXPECT_TRUE(tout.contains(QStringLiteral("LISTING DES IMPAYES|CONCERNANT LA MUTUELLE : MGEN"))) << tout.toStdString();
+    EXPECT_TRUE(tout.contains(QStringLiteral("LISTING DES IMPAYES|CONCERNANT LA MUTUELLE : MGEN")))
+        << tout.toStdString();
     EXPECT_LT(t.indexOf(QStringLiteral("  ALBERT  Jean")), t.indexOf(QStringLiteral("  BERNARD  Jean")));
     EXPECT_GE(t.indexOf(QStringLiteral("  ALBERT  Jean")), 0);
     EXPECT_TRUE(tout.contains(QStringLiteral("TOTAL DES IMPAYES : 40,50 Euros.")));
-    EXPECT_EQ(Database(BasesPoste::ImpressionMolvex()).scalar(QStringLiteral("select count(*) from ImprimeListingImp")).toLong(), 2);
+    EXPECT_EQ(Database(BasesPoste::ImpressionMolvex())
+                  .scalar(QStringLiteral("select count(*) from ImprimeListingImp"))
+                  .toLong(),
+              2);
 }
 
 TEST_F(LettresTest, ListThroughTheWordProcessor) {
