@@ -334,7 +334,9 @@ void Impaye2::btn_imprliste_Click() {
     bool ok = false;
     try {
         if (PratWord) {
-            ok = ImprimeListeWord(lignes, nompraticien->text(), txtTotalImpayés->text(), maintenant(), &erreur);
+            // A return to the window empties the total box: the list then prints the rows' own sum.
+            const QString total = txtTotalImpayés->text().isEmpty() ? TotalListe(lignes) : txtTotalImpayés->text();
+            ok = ImprimeListeWord(lignes, nompraticien->text(), total, maintenant(), &erreur);
             if (ok) {
                 setScreenMousePointer(vbDefault);
                 services().msgBox(QStringLiteral("Opération effectuée avec succés !"), vbOKOnly, kTitre);

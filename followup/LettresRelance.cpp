@@ -150,10 +150,12 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
             modele.close();
         }
         const QString qui = QStringLiteral("Patient : ") + entete.nom + QLatin1Char(' ') + entete.prenom;
-        const QString niveau = CheminNiveauRelance(p.niveau);
+        // The level follows the stored count (cell 29), which a payment may have reset behind the grid.
+        const long niveauRelance = entete.cellules.value(28).toLong() + 1;
+        const QString niveau = CheminNiveauRelance(niveauRelance);
         if (niveau.isEmpty()) {
             issue.messages << qui + QStringLiteral(" ne peut pas être relancé car le fichier relance n° ") +
-                                  QString::number(p.niveau) + QStringLiteral(" n'existe pas !");
+                                  QString::number(niveauRelance) + QStringLiteral(" n'existe pas !");
             continue;
         }
         auto echec = [&](const QString& pourquoi) {
@@ -176,7 +178,7 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
             echec(e.description());
             continue;
         }
-        const QString copie = dossier + QStringLiteral("Num") + QString::number(p.niveau) + QLatin1Char('_') +
+        const QString copie = dossier + QStringLiteral("Num") + QString::number(niveauRelance) + QLatin1Char('_') +
                               horodate + QStringLiteral(".doc");
         if (!lettre.saveAs(copie)) {
             echec(lettre.error());

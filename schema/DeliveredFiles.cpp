@@ -197,7 +197,7 @@ bool writeUnpaidListTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("LISTING DES IMPAYES"), titleStyle());
     b.field(QStringLiteral("Praticien :"), QStringLiteral("NumPrat2"));
-    b.table({900, 2000, 1600, 1100, 900, 1300, 1300},
+    b.table({700, 2100, 1500, 1100, 800, 1400, 1400},
             {QStringLiteral("N°"), QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Solde"),
              QStringLiteral("N° Rel."), QStringLiteral("Date Rel."), QStringLiteral("Der. Vis.")},
             1, QStringLiteral("Début"));

@@ -171,6 +171,20 @@ TEST_F(LettresTest, APatientWhoseLetterCannotBeMadeIsToldAndNotRecorded) {
     EXPECT_EQ(colonne(w, 9), (QStringList{"15/03/2024", "__/__/____", "__/__/____"}));
 }
 
+TEST_F(LettresTest, ACountResetBehindTheGridSendsTheFirstLevelAgain) {
+    const long a = patient(QStringLiteral("ALBERT"), -30.0);
+    relance(a, 2, QStringLiteral("20240201"));
+    CreeNiveauRelance();
+    Impaye2& w = cherche();
+    clique(w, 1);
+    // A payment resets the count while the grid still shows 2.
+    Database(Bases::RelancesKorsa()).execute(QStringLiteral("update Relances set NumRelance = 0"));
+    w.btn_imp_Click();
+    EXPECT_EQ(imprimes, QStringList{dossierRelance(a) + QStringLiteral("Num1_15032024100000.docx")});
+    EXPECT_EQ(numRelance(a), 1);
+    EXPECT_EQ(colonne(w, 8), QStringList{"1"});
+}
+
 TEST_F(LettresTest, AFailureForAllEndsTheRunWithOneMessageAndNothingRecorded) {
     const long a = patient(QStringLiteral("ALBERT"), -30.0);
     patient(QStringLiteral("BERNARD"), -20.0);
@@ -274,6 +288,13 @@ TEST_F(LettresTest, ListThroughTheWordProcessor) {
     const QString xml = texteDocument(doc);
     EXPECT_TRUE(xml.contains(QStringLiteral("Docteur DUPONT Anne")));
     EXPECT_TRUE(xml.contains(QStringLiteral(">40,5<")));
+    // Once a return to the window emptied the total box, the list prints the rows' sum.
+    w.Form_Activate();
+    services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
+    services->setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0, 1)));
+    w.btn_imprliste_Click();
+    EXPECT_TRUE(texteDocument(QStringLiteral("C:\\Molvex\\Word\\ListingIMP15032024100001.docx"))
+                    .contains(QStringLiteral(">40,50<")));
 }
 
 TEST_F(LettresTest, LevelsWindowListsCreatesAndFillsTheHeader) {
@@ -328,4 +349,46 @@ TEST_F(LettresTest, ALevelKeptInAProgramFolderIsTakenOver) {
     EXPECT_EQ(CheminNiveauRelance(4), QStringLiteral("C:\\Molvex\\Relances\\Relance4.doc"));
     EXPECT_TRUE(platform::fs::fileExists(QStringLiteral("C:\\Molvex\\Relances\\Relance4.docx")));
     EXPECT_EQ(CheminNiveauRelance(5), QString());
+}
+
+// Pictures of the window, the letters and the lists as a user sees them, when MOLVEX_SCREENS names a
+// folder (the documents are copied there to be looked at in the office suite).
+TEST_F(LettresTest, PicturesForReview) {
+    const QString dossier = qEnvironmentVariable("MOLVEX_SCREENS");
+    if (dossier.isEmpty()) GTEST_SKIP() << "MOLVEX_SCREENS not set";
+    QDir().mkpath(dossier);
+    const long a = patient(QStringLiteral("ALBERT"), -1234.5, QStringLiteral("20240110"), QStringLiteral("MGEN"));
+    patient(QStringLiteral("BERNARD"), -20.0, QStringLiteral("20231231"), QStringLiteral("CPAM"));
+    patient(QStringLiteral("D'ARC"), -45.5, QStringLiteral("20240212"), QStringLiteral("MGEN"),
+            QStringLiteral("Jeanne"));
+    relance(a, 1, QStringLiteral("20240201"));
+    CreeNiveauRelance();
+    CreeNiveauRelance();
+    Impaye2& w = cherche();
+    w.txtRelance->setText(
+        QStringLiteral("Sans règlement de votre part sous quinze jours, nous serons contraints de "
+                       "transmettre votre dossier."));
+    w.show();
+    clique(w, 1);
+    clique(w, 3);
+    w.ListingImpaye->setRow(2);
+    w.grab().save(dossier + QStringLiteral("/Impaye2_marques.png"));
+    w.btn_imp_Click();
+    w.grab().save(dossier + QStringLiteral("/Impaye2_apres_lettres.png"));
+    auto copie = [&](const QString& de, const QString& nom) {
+        QFile::remove(dossier + QLatin1Char('/') + nom);
+        QFile::copy(platform::fs::nativePath(platform::word::docxName(de)), dossier + QLatin1Char('/') + nom);
+    };
+    copie(QStringLiteral("C:\\Molvex\\Documents\\ModèleRelance1.doc"), QStringLiteral("ModeleRelance1.docx"));
+    copie(QStringLiteral("C:\\Molvex\\Word\\%1\\Relance\\Num2_15032024100000.docx").arg(a),
+          QStringLiteral("LettreRelance_ALBERT.docx"));
+    services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
+    w.btn_imprliste_Click();
+    copie(QStringLiteral("C:\\Molvex\\Word\\ListingIMP15032024100000.docx"), QStringLiteral("ListingIMP.docx"));
+    PratWord = false;
+    w.btn_imp_Click();
+    w.btn_imprliste_Click();
+    ASSERT_EQ(sink.documents.size(), 3u);
+    platform::print::pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/LettreEtat_ALBERT.png"));
+    platform::print::pageImage(sink.documents[2], 0, 60).save(dossier + QStringLiteral("/ListeEtat.png"));
 }
