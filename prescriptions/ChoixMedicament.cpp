@@ -3,6 +3,7 @@
 #include "common/Bases.h"
 #include "common/Texte.h"
 #include "platform/db/Database.h"
+#include "prescriptions/FichierMedicaments.h"
 
 using platform::Variant;
 using platform::db::Database;
@@ -36,14 +37,6 @@ std::optional<DonneesMedicament> medicament(Database& db, const QString& sql, co
 
 }  // namespace
 
-QStringList LitNomsFamilles() {
-    QStringList noms;
-    Database db(Bases::Medicaments());
-    db.forEachRow(QStringLiteral("select NomFamille from FamillesMedicament"), {},
-                  [&](const Row& r) { noms << r.text(0); });
-    return noms;
-}
-
 std::vector<MedicamentListe> LitMedicamentsChoix(const QString& famille, const QString& prefixe) {
     std::vector<MedicamentListe> liste;
     Database db(Bases::Medicaments());
@@ -58,14 +51,12 @@ std::vector<MedicamentListe> LitMedicamentsChoix(const QString& famille, const Q
         valeurs.push_back(Variant(prefixe.toUpper()));
     }
     if (famille != ToutesLesFamilles) {
-        const Variant k =
-            db.scalar(QStringLiteral("select NumFamille from FamillesMedicament where NomFamille = ?"), {famille});
-        const long long numero = k.isNull() ? 0 : k.tryLong().value_or(0);
+        const long long numero = LitNumeroFamille(famille);
         conditions << QStringLiteral("(clng(fam1) = ? or clng(fam2) = ? or clng(fam3) = ? or clng(fam4) = ?)");
         for (int i = 0; i < 4; ++i) valeurs.push_back(Variant(numero));
     }
     if (!conditions.isEmpty()) sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    sql += QStringLiteral(" order by NomMedicLong asc");
+    sql += QStringLiteral(" order by NomMedicLong asc, numpoint");
     db.forEachRow(sql, valeurs, [&](const Row& r) { liste.push_back({r.value(0).tryLong().value_or(0), r.text(1)}); });
     return liste;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The drug file as the prescription line and its drug picker read it (Medicaments.mdb, shared data
-// folder): the family names, the drugs of a family by name prefix, and the data of one drug with
-// its first dosage row (Posologies).
+// folder): the drugs of a family by name prefix, and the data of one drug with its first dosage row
+// (Posologies). The families themselves are read as the drug file reads them (FichierMedicaments.h).
 //
 // Typed texts (family, prefix, name) go to the database as bound values; a prefix matches the
 // start of the long name whatever the letter case (accented letters included: "ér" finds
@@ -15,9 +15,6 @@
 
 // The first entry of the family list: every drug.
 inline const QString ToutesLesFamilles = QStringLiteral("Toutes les familles");
-
-// NomFamille of every family, in stored order.
-QStringList LitNomsFamilles();
 
 // A line of the picker's list.
 struct MedicamentListe {

@@ -41,9 +41,13 @@ void FNOMMED::onActivate() {
 
 void FNOMMED::onUnload(int& /*cancel*/) { cible_ = nullptr; }
 
-void FNOMMED::ouvre(LgMedic& cible, const QString& prefixe) {
+void FNOMMED::prepare(LgMedic& cible, const QString& prefixe) {
     cible_ = &cible;
     txtNomMedic->setText(prefixe);
+}
+
+void FNOMMED::ouvre(LgMedic& cible, const QString& prefixe) {
+    prepare(cible, prefixe);
     show(vbModal);
 }
 

@@ -23,6 +23,8 @@ public:
 
     // Shows the picker modally for `cible`, listing the drugs whose name begins with `prefixe`.
     void ouvre(LgMedic& cible, const QString& prefixe);
+    // What ouvre() does before it shows the picker: the window served and the prefix.
+    void prepare(LgMedic& cible, const QString& prefixe);
 
     // Builds the list (each activation does).
     void ChargeListe();

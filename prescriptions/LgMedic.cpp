@@ -12,7 +12,9 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/FNOMMED.h"
+#include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Medic.h"
+#include "prescriptions/OuvreOrdonnance.h"
 
 using namespace platform::ui;
 using platform::db::DbError;
@@ -33,7 +35,7 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
         {ListeFamilles, "ListeFamilles", QString(), 2280, 120, 3000, 315},
         {BTN_liste, "BTN_liste", QStringLiteral("Liste"), 5400, 100, 900, 355},
         {lblNom, "lblNom", QStringLiteral("Nom"), 120, 630, 1000, 255},
-        {LMnom, "LMnom", QString(), 1200, 600, 5100, 375},
+        {LMnom, "LMnom", QString(), 1200, 570, 5100, 435},
         {lblPosologie, "lblPosologie", QStringLiteral("Posologie"), 120, 1110, 1000, 255},
         {LMposologie, "LMposologie", QString(), 1200, 1080, 5100, 900},
         {lblQuantite, "lblQuantité", QStringLiteral("Quantité"), 120, 2130, 1000, 255},
@@ -150,7 +152,7 @@ void LgMedic::onLoad() {
     chargement_ = true;
     ListeFamilles->clear();
     ListeFamilles->addItem(ToutesLesFamilles);
-    for (const QString& nom : LitNomsFamilles()) ListeFamilles->addItem(nom);
+    for (const FamilleMedicament& f : LitFamillesMedicament()) ListeFamilles->addItem(f.nom);
     ListeFamilles->setText(ToutesLesFamilles);
     chargement_ = false;
 }
@@ -376,7 +378,8 @@ void LgMedic::cmdAutreMedic_Click() {
 }
 
 void LgMedic::cmdOrdonnances_Click() {
-    // OK first; whatever it did (saved and closed, or stopped), the prescription sheet follows.
+    // OK first; whatever it did (saved and closed, or stopped), the prescription sheet follows, over
+    // this window when it stayed open.
     cmdOKMedic_Click();
     OuvreOrdonnance();
 }

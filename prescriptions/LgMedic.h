@@ -103,7 +103,9 @@ public:
     // has none, so that nothing of a previous drug stays).
     void RecoitMedicament(const DonneesMedicament& d);
     // Saves the window's line (a new one, or the change of txtNumReglement in change mode) and tells
-    // a failure; false when nothing was written. The checks are the caller's.
+    // a failure; false when nothing was written. The checks are the caller's. A change whose line was
+    // removed or changed on another workstation is told, the history drawn again from the files, and
+    // the window closed.
     bool EnregistreLignePrescription();
 
     // What the window holds, as it would be saved.

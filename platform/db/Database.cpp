@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <sys/stat.h>
 #include <mutex>
@@ -557,11 +558,30 @@ long Database::forEachRow(const QString& source, const Params& params, const std
     return long(m.rows.count);
 }
 
+namespace {
+std::mutex scratchMutex;
+QSet<QString>& scratchFiles() {
+    static QSet<QString> files;
+    return files;
+}
+}  // namespace
+
+void detail::noteScratch(const QString& native) {
+    std::lock_guard<std::mutex> lock(scratchMutex);
+    scratchFiles().insert(QFileInfo(native).absoluteFilePath());
+}
+
+bool detail::isScratchFile(const QString& native) {
+    std::lock_guard<std::mutex> lock(scratchMutex);
+    return scratchFiles().contains(QFileInfo(native).absoluteFilePath());
+}
+
 void Database::setScratch() {
     Handle& h = live(h_);
     if (h.scratch) return;
     h.exec(QStringLiteral("PRAGMA synchronous=OFF"));
     h.scratch = true;
+    noteScratch(h.native);
 }
 
 bool Database::isScratch() const { return h_ && h_->scratch; }

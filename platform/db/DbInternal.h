@@ -83,6 +83,11 @@ private:
     Handle* h_;
 };
 
+// Files marked scratch in this process (Database::setScratch), by their native path: a unit of work
+// writing to one of them lets its commit skip the wait for the disk on that file too.
+void noteScratch(const QString& native);
+bool isScratchFile(const QString& native);
+
 struct Handle {
     QString native;  // the file
     sqlite3* db = nullptr;

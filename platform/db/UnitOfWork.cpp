@@ -74,11 +74,14 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
                 if (r != SQLITE_DONE && r != SQLITE_OK) throw errorFromSqlite(db_, r, fileName(f.path));
                 run(db_, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema), fileName(f.path));
             }
+            const bool scratch = isScratchFile(f.native);
+            if (scratch) run(db_, QStringLiteral("PRAGMA %1.synchronous=OFF").arg(schema), fileName(f.path));
             auto handle = std::make_shared<Handle>();
             handle->native = f.native;
             handle->db = db_;
             handle->borrowed = true;
             handle->schema = schema;
+            handle->scratch = scratch;
             handle->txDepth = 1;  // the unit's transaction: a begin on the file only counts a level
             f.handle = handle;
             f.db.h_ = handle;

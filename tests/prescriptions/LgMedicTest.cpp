@@ -2,6 +2,10 @@
 // the contra-indication warning, OK and "Autre M.", the change of a line from the history, bad input.
 #include "PrescriptionsFixture.h"
 
+#include <sqlite3.h>
+#include <QApplication>
+#include <QKeyEvent>
+
 using namespace presctest;
 using namespace platform::ui;
 
@@ -355,7 +359,13 @@ TEST_F(FenetreLgMedic, NamesWithApostrophesAndAccentsAreListedAndStoredExactly) 
     nouvelleLigne([&](LgMedic& w) {
         QStringList liste;
         choisitMedicament(
-            QStringLiteral("Huile d'œillet à l'eau"), [&] { w.LMnom->setText(QStringLiteral("huile d'Œ\r\n")); },
+            QStringLiteral("Huile d'œillet à l'eau"),
+            [&] {
+                // Typed, then the Enter key in the name box.
+                w.LMnom->setText(QStringLiteral("huile d'Œ"));
+                QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QApplication::sendEvent(w.LMnom->widget(), &entree);
+            },
             &liste);
         EXPECT_EQ(liste, QStringList{QStringLiteral("Huile d'œillet à l'eau")});
         liste.clear();
@@ -373,4 +383,86 @@ TEST_F(FenetreLgMedic, NamesWithApostrophesAndAccentsAreListedAndStoredExactly) 
         w.BTN_OK->click();
     });
     EXPECT_EQ(prescription(dernierePrescription()).at("Libellé"), QStringLiteral("Huile d'œillet à l'eau"));
+}
+
+TEST_F(FenetreLgMedic, OrdonOpensTheSheetWithTodaysLinesAfterOkAndAfterNo) {
+    ajoutePrescription(patient, QStringLiteral("20240314"), QStringLiteral("080000"), QStringLiteral("HIER"));
+    ajoutePrescription(patient, QStringLiteral("20240315"), QStringLiteral("080000"), QStringLiteral("PARADOXE"));
+    HistoBase& hb = principale();
+    QStringList liste;
+    auto feuille = [&](bool ligneOuverte) {
+        services.expectModal(QStringLiteral("Lmedic"), [&, ligneOuverte](Form& f) {
+            auto& o = static_cast<Lmedic&>(f);
+            liste.clear();
+            for (int i = 0; i < o.medicaimpr->listCount(); ++i) liste << o.medicaimpr->list(i);
+            EXPECT_EQ(o.LabelNomPatient->caption(), QStringLiteral("Contre Indication de ") + hb.lblPatient->caption());
+            EXPECT_EQ(o.LabelContreIndic->caption(), QStringLiteral("Allergie à la penicilline"));
+            EXPECT_EQ(o.LabelContreIndic4->caption(), QStringLiteral("Asthme"));
+            // Over the line window when it stayed open.
+            EXPECT_EQ(registre->isLoaded<LgMedic>(), ligneOuverte);
+            o.btn_sortie->click();
+        });
+    };
+    nouvelleLigne([&](LgMedic& w) {
+        // No to the warning: nothing saved, the sheet all the same, the line window still open.
+        choisitMedicament(QStringLiteral("AMOXICILLINE 1 g"), [&] { w.BTN_liste->click(); });
+        services.expectMsgBox(QStringLiteral("Attention vous allez prescrire"), vbNo);
+        feuille(true);
+        w.BTN_ordo->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(liste, QStringList{QStringLiteral("PARADOXE")});
+        // OK saves and closes, then the sheet lists today's lines with the new one.
+        choisitMedicament(QStringLiteral("PARACETAMOL 500 mg"), [&] { w.BTN_liste->click(); });
+        feuille(false);
+        w.BTN_ordo->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(liste, (QStringList{QStringLiteral("PARADOXE"), QStringLiteral("PARACETAMOL 500 mg")}));
+    // The main window's Ordo. opens the same sheet.
+    feuille(false);
+    hb.Btn_Ordo->click();
+    EXPECT_EQ(liste, (QStringList{QStringLiteral("PARADOXE"), QStringLiteral("PARACETAMOL 500 mg")}));
+}
+
+TEST_F(FenetreLgMedic, ALineOfADrugGoneFromTheFileOpensWithItsValuesAndNoDrugLabel) {
+    const long long n = ajoutePrescription(patient, QStringLiteral("20240301"), QStringLiteral("080000"),
+                                           QStringLiteral("RETIRÉ DU FICHIER"), QStringLiteral("1"), 4);
+    HistoBase& hb = principale();
+    ASSERT_TRUE(choisit(hb, n, 3));
+    services.expectModal(QStringLiteral("LgMedic"), [&](Form& f) {
+        auto& w = static_cast<LgMedic&>(f);
+        EXPECT_EQ(w.LMnom->text(), QStringLiteral("RETIRÉ DU FICHIER"));
+        EXPECT_EQ(w.lmcp->text(), QStringLiteral("04"));
+        EXPECT_EQ(w.txtNumMedic->text(), QString());
+        for (Label* l : {w.lmcontre_indic, w.lmcontre_indic2, w.lmcontre_indic3, w.lmcontre_indic4})
+            EXPECT_EQ(l->caption(), QString());
+        w.BTN_OK->click();
+    });
+    emit hb.HistoGrid->dblClick();
+    EXPECT_EQ(nombrePrescriptions(), 1);
+    EXPECT_EQ(prescription(n).at("NumPraticien"), QStringLiteral("4"));
+}
+
+TEST_F(FenetreLgMedic, AFailedWriteIsToldAndLeavesNeitherRowNorHistoryRow) {
+    nouvelleLigne([&](LgMedic& w) {
+        choisitMedicament(QStringLiteral("PARADOXE"), [&] { w.BTN_liste->click(); });
+        w.LmQuantite->setText(QStringLiteral("2"));
+        // The history file refuses the history row, written after the line: the unit keeps neither.
+        {
+            Database db(CheminActesEffectues());
+            ASSERT_EQ(sqlite3_exec(db.handle(),
+                                   "create trigger refus before insert on AffichageHisto begin "
+                                   "select raise(abort, 'refus'); end",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        services.expectMsgBox(QStringLiteral("La ligne de prescription n'a pas été enregistrée"));
+        w.BTN_OK->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.LMnom->text(), QStringLiteral("PARADOXE"));
+        EXPECT_EQ(w.LmQuantite->text(), QStringLiteral("2"));
+        w.btn_anul->click();
+    });
+    EXPECT_EQ(nombrePrescriptions(), 0);
+    EXPECT_EQ(nombreHistoPrescriptions(), 0);
 }

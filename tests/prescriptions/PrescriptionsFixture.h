@@ -5,6 +5,7 @@
 #include "common/ModesLignes.h"
 #include "prescriptions/FNOMMED.h"
 #include "prescriptions/LgMedic.h"
+#include "prescriptions/Lmedic.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
 
 #include <QDir>
@@ -89,6 +90,8 @@ inline void contreIndicationsPatient(long long patient, const ContreIndications&
 inline void photo(platform::ui::Form& f, const QString& nom) {
     const QString dossier = QStringLiteral("/work/screens/presc1");
     if (!QDir().mkpath(dossier)) return;
+    // What the screen shows once the pending layouts are done.
+    QCoreApplication::processEvents();
     f.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
 }
 

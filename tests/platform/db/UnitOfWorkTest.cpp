@@ -136,3 +136,36 @@ TEST_F(UnitOfWorkTest, WritesEveryFileOrNone) {
         EXPECT_GE(t.elapsed(), 4500);  // waited as every write waits
     }
 }
+
+TEST_F(UnitOfWorkTest, AScratchFileInAUnitCommitsWithoutWaitingForTheDisk) {
+    const QString lignes = QStringLiteral("C:\\Molvex\\Fichiers\\Reglements.mdb");
+    const QString cache = QStringLiteral("C:\\Molvex\\Fichiers\\Cache.mdb");
+    for (const QString& f : {lignes, cache}) {
+        Database b(f, Database::OpenMode::Create);
+        b.createTable({QStringLiteral("Lignes"), {{QStringLiteral("Texte"), JetType::Text, 20}}, {}});
+    }
+    Database(cache).setScratch();
+    Database::releaseAll();  // the mark outlives the handles: it belongs to the file for this program
+    const auto synchronous = [](Database& b, const QString& schema) {
+        return b.scalar(QStringLiteral("SELECT synchronous FROM pragma_synchronous WHERE schema = ?"), {schema})
+            .toLong();
+    };
+    {
+        UnitOfWork u({cache, lignes});  // the scratch file first: main
+        EXPECT_TRUE(u.base(cache).isScratch());
+        EXPECT_FALSE(u.base(lignes).isScratch());
+        EXPECT_EQ(synchronous(u.base(cache), QStringLiteral("main")), 0);
+        EXPECT_NE(synchronous(u.base(cache), QStringLiteral("mvx1")), 0);
+        u.base(cache).execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('a')"));
+        u.base(lignes).execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('b')"));
+        u.commit();
+    }
+    {
+        UnitOfWork u({lignes, cache});  // and attached
+        EXPECT_TRUE(u.base(cache).isScratch());
+        EXPECT_EQ(synchronous(u.base(lignes), QStringLiteral("mvx1")), 0);
+        EXPECT_NE(synchronous(u.base(lignes), QStringLiteral("main")), 0);
+    }
+    EXPECT_EQ(Database(cache).scalar(QStringLiteral("SELECT count(*) FROM Lignes")).toLong(), 1);
+    EXPECT_EQ(Database(lignes).scalar(QStringLiteral("SELECT count(*) FROM Lignes")).toLong(), 1);
+}

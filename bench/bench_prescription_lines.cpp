@@ -1,0 +1,213 @@
+// Prescription lines on a drug file of 20,000 drugs (20 families) and a patient holding 2,000
+// history lines (1,600 acts, 400 prescription lines):
+// - the drug picker's list of the whole file (and of one family by prefix) under 50 ms;
+// - OK of the prescription line window (checks, the line and its history row written, the history
+//   redrawn) under 50 ms.
+// The windows run offscreen over a bare window carrying the main window's history members.
+#include "bench/Banc.h"
+#include "bench/FenetreHistoBanc.h"
+#include "bench/Mesures.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/Historique.h"
+#include "common/ModesLignes.h"
+#include "mainwindow/HistoDisplay.h"
+#include "platform/db/Database.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/ScriptedServices.h"
+#include "platform/ui/Services.h"
+#include "prescriptions/FNOMMED.h"
+#include "prescriptions/LgMedic.h"
+#include "schema/Practice.h"
+
+#include <benchmark/benchmark.h>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+using platform::db::Database;
+
+namespace {
+
+constexpr int kMedicaments = 20000;
+constexpr int kFamilles = 20;
+constexpr long long kPatient = 7;
+
+// The history window whose redraw is the main window's: the history shown again.
+class FenetreHistoRedessin : public banc::FenetreHisto {
+public:
+    void RedessineHisto() override { AfficheHisto(); }
+};
+
+QString date(int i) {
+    return QStringLiteral("20%1%2%3")
+        .arg(10 + i % 14)
+        .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+        .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+}
+
+void genere() {
+    schema::createPractice(schema::PracticeSetup{});
+    CheminProgramme = QStringLiteral("C:\\Molvex");
+    CheminDonnees = QStringLiteral("C:\\Molvex");
+    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    const auto f = [](const char* n) { return CheminFichiers + QStringLiteral("\\") + QString::fromUtf8(n); };
+    {
+        Database db(f("Patient.mdb"));
+        db.execute(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais, MontantHis) values "
+                                  "(?, 'PATIENT', 'Jean', '01/01/1970', 0)"),
+                   {kPatient});
+    }
+    {
+        Database db(f("Medicaments.mdb"));
+        db.inWriteTransaction([&] {
+            for (int k = 1; k <= kFamilles; ++k)
+                db.execute(QStringLiteral("insert into FamillesMedicament (NumFamille, NomFamille) values (?, ?)"),
+                           {k, QStringLiteral("Famille %1").arg(k, 2, 10, QLatin1Char('0'))});
+            const char* debuts[] = {"PARA", "AMOX", "IBU", "Éry", "CODE", "Doli", "spasf", "ZYR"};
+            for (int i = 1; i <= kMedicaments; ++i) {
+                db.execute(QStringLiteral("insert into Medicament (numpoint, NomMedicLong, fam1, fam2, fam3, fam4) "
+                                          "values (?, ?, ?, ?, 0, 0)"),
+                           {i, QStringLiteral("%1 %2 mg").arg(QString::fromUtf8(debuts[i % 8])).arg(i),
+                            1 + i % kFamilles, 1 + (i / 7) % kFamilles});
+                db.execute(QStringLiteral("insert into Posologies (numpoint, POSOLOGIE, ContreIndication, "
+                                          "indication, conditionnement, contenance) values (?, '1 cp 3 fois par jour', "
+                                          "'Grossesse', 'Douleur', 'Boîte de 16', '500 mg')"),
+                           {i});
+            }
+        });
+    }
+    {
+        Database db(f("Actes.mdb"));
+        db.inWriteTransaction([&] {
+            for (int i = 0; i < 1600; ++i)
+                db.execute(
+                    QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
+                                   "NumPatient, NumPraticien, NumerosDent, Codefamille, Validé, AFaire) "
+                                   "values (?, '100000', 'Soin', 'SC', '1', '20', ?, '01', '11', '1', 0, 0)"),
+                    {date(i), kPatient});
+        });
+    }
+    {
+        Database db(f("Prescriptions.mdb"));
+        db.inWriteTransaction([&] {
+            for (int i = 0; i < 400; ++i)
+                db.execute(QStringLiteral("insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, "
+                                          "NumPatient, NumPraticien) values (?, '110000', 'PARA 8 mg', '1', ?, 1)"),
+                           {date(i), kPatient});
+        });
+    }
+}
+
+int g_lignesListe = 0, g_lignesFamille = 0, g_lignesHisto = 0;
+
+void BM_PickerListOfTheWholeFile(benchmark::State& state) {
+    LgMedic& w = platform::ui::form<LgMedic>();
+    FNOMMED& p = platform::ui::form<FNOMMED>();
+    p.prepare(w, QString());
+    for (auto _ : state) p.ChargeListe();
+    g_lignesListe = p.ListeMedicament->rows() - 1;
+}
+
+void BM_PickerListOfAFamilyByPrefix(benchmark::State& state) {
+    LgMedic& w = platform::ui::form<LgMedic>();
+    // Choosing the family opens the picker, which the benchmark closes at once.
+    auto& services = static_cast<platform::ui::ScriptedServices&>(platform::ui::services());
+    const auto ferme = [](platform::ui::Form& f) { f.unload(); };
+    services.expectModal(QStringLiteral("FNOMMED"), ferme);
+    w.ListeFamilles->setText(QStringLiteral("Famille 03"));
+    FNOMMED& p = platform::ui::form<FNOMMED>();
+    p.prepare(w, QStringLiteral("éry"));
+    for (auto _ : state) p.ChargeListe();
+    g_lignesFamille = p.ListeMedicament->rows() - 1;
+    services.expectModal(QStringLiteral("FNOMMED"), ferme);
+    w.ListeFamilles->setText(ToutesLesFamilles);
+}
+
+void BM_OkWithHistoryRedraw(benchmark::State& state) {
+    FenetrePrincipale->NumPatientEnCours->setText(QString::number(kPatient));
+    RemplitAffichageHisto();
+    const auto d = LitMedicamentChoisi(4242);
+    for (auto _ : state) {
+        state.PauseTiming();
+        LgMedic& w = platform::ui::form<LgMedic>();
+        w.lmcp->setText(QStringLiteral("01"));
+        w.LmDate->setText(QStringLiteral("15/03/2024"));
+        w.RecoitMedicament(*d);
+        w.LmQuantite->setText(QStringLiteral("1"));
+        state.ResumeTiming();
+        w.cmdOKMedic_Click();
+    }
+    g_lignesHisto = int(LitAffichageHisto().size());
+}
+
+// The two halves of OK, apart: the line and its history row written; the history redrawn.
+void BM_LineWrittenAlone(benchmark::State& state) {
+    const SaisiePrescription s{QStringLiteral("15/03/2024"),
+                               QStringLiteral("01"),
+                               QStringLiteral("PARA 8 mg"),
+                               QStringLiteral("1"),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString()};
+    for (auto _ : state) EnregistreNouvelleLignePrescription(s, kPatient, QStringLiteral("093000"));
+}
+
+void BM_HistoryRedrawAlone(benchmark::State& state) {
+    for (auto _ : state) AfficheHisto();
+}
+
+BENCHMARK(BM_PickerListOfTheWholeFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PickerListOfAFamilyByPrefix)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_OkWithHistoryRedraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LineWrittenAlone)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_HistoryRedrawAlone)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    EnvironnementBanc banc(argc, argv);
+    banc.services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
+    platform::ui::FormRegistry registre;
+    platform::ui::setForms(&registre);
+
+    QElapsedTimer t;
+    t.start();
+    genere();
+    std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
+
+    FenetreHistoRedessin& fenetre = platform::ui::form<FenetreHistoRedessin>();
+    FenetrePrincipale = &fenetre;
+    TypeCabinetEnCours = QStringLiteral("1");
+    NbLignesHistoPrat = 13;
+
+    benchmark::Initialize(&argc, argv);
+    MesuresBanc reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double listeMs = reporter.ms("PickerListOfTheWholeFile");
+    const double familleMs = reporter.ms("PickerListOfAFamilyByPrefix");
+    const double okMs = reporter.ms("OkWithHistoryRedraw");
+    const double ecritureMs = reporter.ms("LineWrittenAlone");
+    const double redessinMs = reporter.ms("HistoryRedrawAlone");
+    benchmark::Shutdown();
+
+    std::printf("\ndrug file of %d drugs in %d families; patient history of %d lines (at the end)\n", kMedicaments,
+                kFamilles, g_lignesHisto);
+    if (listeMs > 0)
+        std::printf("picker list of the whole file (%d drugs): %.1f ms (bound 50 ms: %s)\n", g_lignesListe, listeMs,
+                    listeMs < 50 ? "met" : "MISSED");
+    if (familleMs > 0)
+        std::printf("picker list of one family by prefix (%d drugs): %.1f ms (bound 50 ms: %s)\n", g_lignesFamille,
+                    familleMs, familleMs < 50 ? "met" : "MISSED");
+    if (okMs > 0)
+        std::printf("OK of the line + history redraw: %.1f ms (bound 50 ms: %s)\n", okMs, okMs < 50 ? "met" : "MISSED");
+    if (ecritureMs > 0 && redessinMs > 0)
+        std::printf("  of which: the line and its history row written %.1f ms, the history redrawn %.1f ms\n",
+                    ecritureMs, redessinMs);
+    FenetrePrincipale = nullptr;
+    registre.endProgram();
+    platform::ui::setForms(nullptr);
+    return 0;
+}
