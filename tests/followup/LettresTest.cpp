@@ -10,6 +10,7 @@
 #include "platform/word/WordDocument.h"
 #include "tests/followup/ImpayesFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -364,11 +365,17 @@ TEST_F(LettresTest, PicturesForReview) {
     relance(a, 1, QStringLiteral("20240201"));
     CreeNiveauRelance();
     CreeNiveauRelance();
-    Impaye2& w = cherche();
+    // As a user: the window opens, then the search runs.
+    Impaye2& w = fenetre();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    w.DateDeb->setText(QStringLiteral("01/01/2000"));
+    w.Option1->setValue(1);
+    w.btn_applicrit_Click();
     w.txtRelance->setText(
         QStringLiteral("Sans règlement de votre part sous quinze jours, nous serons contraints de "
                        "transmettre votre dossier."));
-    w.show();
     clique(w, 1);
     clique(w, 3);
     w.ListingImpaye->setRow(2);
