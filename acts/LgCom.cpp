@@ -75,7 +75,7 @@ void LgCom::OuvreNouveauCommentaire() {
 
 bool LgCom::OuvreCommentaireModifie(long long n) {
     const auto c = LitCommentaireAModifier(n);
-    if (c && c->texte.left(14) == QLatin1String("Création DEVIS")) return false;
+    if (c && c->texte.startsWith(QStringLiteral("Création DEVIS"))) return false;
     LigneEnModification = true;
     LgCom& f = form<LgCom>();
     if (c) {

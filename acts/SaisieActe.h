@@ -6,24 +6,12 @@
 // Writing a text box runs that box's change handler when the text changes, as typing does: the
 // order of the writes below is part of the behaviour (the coefficient written recomputes the amount).
 #include "acts/ActesSoins.h"
+#include "common/ChampsSaisie.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Controls.h"
 
 #include <QString>
 #include <array>
-
-// The tooth-entry controls of one window.
-struct ChampsDents {
-    platform::ui::Label* EDents = nullptr;
-    platform::ui::TextBox* ladent = nullptr;
-    platform::ui::Label* DtDebFin = nullptr;
-    platform::ui::Label* DtListe = nullptr;
-    platform::ui::Label* De = nullptr;
-    platform::ui::Label* a = nullptr;
-    platform::ui::TextBox* DentDebut = nullptr;
-    platform::ui::TextBox* DentFin = nullptr;
-    platform::ui::TextBox* ListeDents = nullptr;
-};
 
 // The act fields of an act window.
 struct ChampsActe {
@@ -37,19 +25,6 @@ struct ChampsActe {
     platform::ui::TextBox* lateinte = nullptr;  // the material code
     platform::ui::CheckBox* AutreT = nullptr;
     ChampsDents dents;
-};
-
-// The fields of the quote line.
-struct ChampsLigneDevis {
-    platform::ui::TextBox* dcode = nullptr;
-    platform::ui::TextBox* dlibelle = nullptr;
-    platform::ui::Label* dcotation = nullptr;
-    platform::ui::TextBox* dcotationpr = nullptr;
-    platform::ui::TextBox* dqfacture = nullptr;
-    platform::ui::TextBox* dqremboursee = nullptr;
-    platform::ui::TextBox* dmontant = nullptr;
-    platform::ui::TextBox* mrembourse = nullptr;
-    ChampsDents dents;  // EDentsDev, ladentdev, DtDebFindev, DtListedev, De, A, DentDebutdev, DentFindev, ListeDentsdev
 };
 
 // The five face boxes with their bits and letters.

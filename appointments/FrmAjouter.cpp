@@ -3,6 +3,7 @@
 #include "appointments/CodesRapidesDescription.h"
 #include "appointments/Creneaux.h"
 #include "appointments/FrmEntree.h"
+#include "appointments/FrmNouveauPatient.h"
 #include "appointments/RecherchePatient.h"
 #include "appointments/StyleBoite.h"
 #include "common/ErreurBase.h"
@@ -58,7 +59,6 @@ FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" A
     DTPicker1->setCustomFormat(QStringLiteral("dddd dd MMM yyyy"));
     DTPicker1->setToolTipText(QStringLiteral("Date du rendez-vous"));
     NouveauPatient->setToolTipText(QStringLiteral("Création d'un nouveau Patient sous Molvex"));
-    NouveauPatient->setEnabled(false);  // the new-patient dialog comes with the patient search
     BtnInit->setToolTipText(QStringLiteral("Remise à zéro des différents champs"));
     BtnPatient->setToolTipText(QStringLiteral("Identification patient sous Molvex"));
     BtnAjouter->setToolTipText(QStringLiteral("Ajouter le rendez-vous à la table"));
@@ -75,6 +75,10 @@ FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" A
     connect(BtnAnnuler, &Control::click, this, [this] { unload(); });
     connect(BtnInit, &Control::click, this, [this] { BtnInit_Click(); });
     connect(PlusDeDesciption, &Control::click, this, [this] { PlusDeDesciption_Click(); });
+    // The new patient is then found through the lookup; nothing comes back from the dialog.
+    connect(NouveauPatient, &Control::click, this, [] {
+        if (FrmEntree* e = FrmEntreeCourante()) e->montreBoite(e->boite<FrmNouveauPatient>());
+    });
     connect(Grille1, &Control::click, this, [this] { ExecuteSansArret([this] { Grille1_Click(); }); });
     connect(Text1, &Control::keyDown, this, [](int&, int) {
         if (FrmEntree* e = FrmEntreeCourante()) e->NumPatientTransmis = 0;

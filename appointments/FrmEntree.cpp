@@ -1,13 +1,22 @@
 #include "appointments/FrmEntree.h"
 
+#include "appointments/Absents.h"
 #include "appointments/Creneaux.h"
 #include "appointments/FrmAPropos.h"
 #include "appointments/FrmAjouter.h"
+#include "appointments/FrmDateImpression.h"
 #include "appointments/FrmEditer.h"
+#include "appointments/FrmJourExclure.h"
 #include "appointments/FrmJourMois.h"
 #include "appointments/FrmMois.h"
+#include "appointments/FrmPurger.h"
 #include "appointments/FrmQuelHoraire.h"
+#include "appointments/FrmRDVlibre.h"
+#include "appointments/FrmRecherche.h"
+#include "appointments/FrmSauvegarde.h"
 #include "appointments/FrmSupprimer.h"
+#include "appointments/FrmTrancheHoraire.h"
+#include "appointments/ListingAbsent.h"
 
 #include "common/Bases.h"
 #include "common/ErreurBase.h"
@@ -165,6 +174,7 @@ FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carne
     connect(Timer1, &Timer::timer, this, [this] { ExecuteSansArret([this] { Timer1_Timer(); }); });
     connect(menuAllerHisto, &Control::click, this, [this] { ExecuteSansArret([this] { menuAllerHisto_Click(); }); });
     connect(BtnQuitter, &Control::click, this, [this] { BtnQuitter_Click(); });
+    ouvreDialogues();
     connect(mnuquitter, &Control::click, this, [this] { BtnQuitter_Click(); });
     connect(BtnMois, &Control::click, this, [this] { ExecuteSansArret([this] { BtnMois_Click(); }); });
     connect(mnuAPropos, &Control::click, this, [this] { ExecuteSansArret([this] { mnuAPropos_Click(); }); });
@@ -268,6 +278,7 @@ void FrmEntree::Demarre() {
     demarre = true;
     for (Menu* m : {mnuRafraichir, mnuJour, mnusemaine, menuAllerHisto, mnuAPropos, mnuRubrique}) m->setEnabled(true);
     BtnMois->setEnabled(true);
+    activeDialogues();
     Timer1->setEnabled(true);
     if (etat.configParDefaut)
         services().msgBox(carnet::MessageAucuneConfiguration(), vbExclamation, QStringLiteral("Configuration"));
@@ -616,6 +627,7 @@ void FrmEntree::AfficheSelection() {
     StatusBar1->setPanelText(3, carnet::TextePanneau3(HeureDebutRDV, HeureFinRDV));
     StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
     StatusBar1->setPanelText(1, carnet::TextePanneau1(NomRDV, PrenomRDV, DescriptionRDV));
+    mnuLettre->setEnabled(menusSelection.lettre);
 }
 
 void FrmEntree::resetSelection(FlexGrid* g) {
@@ -1119,4 +1131,60 @@ void FrmEntree::mnuEditer_Click() {
 void FrmEntree::mnuSupprimer_Click() {
     if (!demarre || !menusSelection.supprimer || !rdvToujoursLa(*this)) return;
     montreBoite(boite<FrmSupprimer>());
+}
+
+// ---------------------------------------------------------------- dialogs of the book
+
+void FrmEntree::ouvreDialogues() {
+    const auto montre = [this](auto* type) {
+        using F = std::remove_pointer_t<decltype(type)>;
+        ExecuteSansArret([this] { montreBoite(boite<F>()); });
+    };
+    connect(mnutranche, &Control::click, this, [montre] { montre(static_cast<FrmTrancheHoraire*>(nullptr)); });
+    connect(mnuexclure, &Control::click, this, [montre] { montre(static_cast<FrmJourExclure*>(nullptr)); });
+    connect(mnuPurger, &Control::click, this, [montre] { montre(static_cast<FrmPurger*>(nullptr)); });
+    connect(mnuSauver, &Control::click, this, [montre] { montre(static_cast<FrmSauvegarde*>(nullptr)); });
+    connect(menuSuppConfig, &Control::click, this, [montre] { montre(static_cast<SuppConfig*>(nullptr)); });
+    connect(mnuListAbs, &Control::click, this, [montre] { montre(static_cast<ListingAbsent*>(nullptr)); });
+    connect(mnuLettre, &Control::click, this, [this] { ExecuteSansArret([this] { mnuLettre_Click(); }); });
+    connect(mnurechercher, &Control::click, this, [montre] { montre(static_cast<FrmRecherche*>(nullptr)); });
+    connect(mnuRDVlibre, &Control::click, this, [montre] { montre(static_cast<FrmRDVlibre*>(nullptr)); });
+    connect(mnuImprimer, &Control::click, this, [this] {
+        ExecuteSansArret([this] {
+            FrmDateImpression& d = boite<FrmDateImpression>();
+            d.DateJour->setText(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
+            montreBoite(d);
+        });
+    });
+}
+
+void FrmEntree::activeDialogues() {
+    mnutranche->setEnabled(etat.mnutranche);
+    mnuexclure->setEnabled(etat.mnuexclure);
+    mnuSauver->setEnabled(etat.mnuSauver);
+    menuSuppConfig->setEnabled(true);
+    mnuPurger->setEnabled(etat.mnuPurger);
+    mnuImprimer->setEnabled(true);
+    mnuListAbs->setEnabled(true);
+    mnurechercher->setEnabled(true);
+    mnuRDVlibre->setEnabled(etat.ConfigPraticienTrouvee);
+}
+
+void FrmEntree::AjouteDepuisCreneau() {
+    // The add dialog itself, on the day and range just set: a found slot needs no hours question.
+    montreBoite(boite<FrmAjouter>());
+}
+
+void FrmEntree::mnuLettre_Click() {
+    if (!menusSelection.lettre) return;
+    QString erreur;
+    QString fait;
+    {
+        HourglassGuard sablier;
+        fait = carnet::EditeLettreRDV(carnet::Lettre::Annulation, NumPraticienRDV.trimmed().toLongLong(),
+                                      NumPatientRDV.trimmed().toLongLong(), txtNumJourEnCours->text(), &erreur);
+    }
+    if (fait.isEmpty())
+        msgBox(QStringLiteral("La lettre d'annulation n'a pas pu être écrite : ") + erreur, vbOKOnly | vbExclamation,
+               QStringLiteral("Lettre d'Annulation"));
 }

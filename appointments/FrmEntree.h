@@ -123,6 +123,8 @@ public:
     // The month picker's choice: the day becomes current and the view shown is redrawn for it (in
     // the week view the selection moves to that day's column when it is shown).
     void AfficheJour(const QDate& d);
+    // The add dialog on the current day and the range HeureDebutRDV..HeureFinRDV (free-slot search).
+    void AjouteDepuisCreneau();
     void BtnMois_Click();
     // "&Ajouter...", "&Editer", "&Supprimer...": the dialogs act on the selection's range and on the
     // appointment under it (its key, taken when the dialog opens).
@@ -164,6 +166,9 @@ protected:
     void onResize() override;
 
 private:
+    void ouvreDialogues();   // the menu items of the book's dialogs
+    void mnuLettre_Click();  // the cancellation letter of the appointment under the selection
+    void activeDialogues();  // their enabling once started
     void Demarre();
     void deplaceSemaine(const QDate& d);
     void placeBande();

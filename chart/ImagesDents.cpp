@@ -124,7 +124,7 @@ QImage DessineImageDent(int dent, const QString& etat) {
         for (double y = vis.top() + 4; y < vis.bottom(); y += 6) p.drawLine(QPointF(x0 - 2, y), QPointF(x1 + 2, y + 2));
         dessineGencive(p, w, haute);
         dessineCouronne(p, w, haute, kCouronne);
-    } else if (etat == QLatin1String("Agénésie")) {
+    } else if (etat == QStringLiteral("Agénésie")) {
         dessineGencive(p, w, haute);
         dessineCouronne(p, w, haute, kCouronne, Qt::DotLine);
     } else if (etat == QLatin1String("Incluses")) {

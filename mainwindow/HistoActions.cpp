@@ -26,6 +26,7 @@
 #include "platform/ui/Services.h"
 #include "prescriptions/LgMedic.h"
 #include "prescriptions/OuvreOrdonnance.h"
+#include "quotes/OuvertureDevis.h"
 
 #include <optional>
 
@@ -94,9 +95,11 @@ void HistoBase::connecteActionsHisto() {
     branche(Btn_Devis, &HistoBase::cmddevisClick);
     branche(Btn_nOTEhONO, &HistoBase::OuvreNoteHonoraires);
     branche(Btn_Modif, &HistoBase::ModifieLigneHisto);
-    for (Control* c : std::initializer_list<Control*>{Btn_Devis, Btn_nOTEhONO}) c->setEnabled(false);
-    // The act, payment, comment and prescription lines (new and changed) and the prescription sheet have their windows.
-    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Modif, Btn_Ordo})
+    for (Control* c : std::initializer_list<Control*>{Btn_nOTEhONO}) c->setEnabled(false);
+    // The act, payment, comment and prescription lines (new and changed), the prescription sheet and the
+    // quotes have their windows.
+    for (Control* c :
+         std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Modif, Btn_Ordo, Btn_Devis})
         c->setEnabled(true);
 
     QObject::connect(HistoGrid, &Control::dblClick, this, [this] {
@@ -164,7 +167,7 @@ void HistoBase::OuvreOrdonnance() {
 
 void HistoBase::cmddevisClick() {
     QuitteVueActesEnCours();
-    // The quote number dialog Fnumdev and the quote Fdevis come with the quotes.
+    OuvreDevisDepuisHisto();
 }
 
 void HistoBase::OuvreNoteHonoraires() {
@@ -186,8 +189,8 @@ void HistoBase::ModifieLigneHisto() {
             // A family share or a payment that cannot be read back is refused: the view stays.
             vueRendue = LGREG::OuvreReglementModifie(l.numero);
         } else if (l.type == 2 && !l.libelle.contains(DemandeEntente)) {
-            // A quote's creation comment opens the quote, which comes with the quotes.
-            LgCom::OuvreCommentaireModifie(l.numero);
+            // A quote's creation comment opens its quote.
+            if (!OuvreDevisDuCommentaire(l.libelle)) LgCom::OuvreCommentaireModifie(l.numero);
         } else if (l.type == 3) {
             // A line whose row is gone is refused with a message; the view returns all the same.
             LgMedic::OuvreLigneModifiee(l.numero);

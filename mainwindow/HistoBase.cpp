@@ -2,6 +2,7 @@
 // the current practitioner.
 #include "mainwindow/HistoBase.h"
 #include "acts/OuverturesPlanBouche.h"
+#include "acts/ServicesDevisActes.h"
 #include "common/Erreurs.h"
 
 #include "acts/ReglesActes.h"
@@ -280,6 +281,8 @@ void HistoBase::onLoad() {
     ChargeFamillesActes();
     // The chart opens the act windows through these.
     InstalleOuverturesPlanBouche();
+    // The quote line reaches the act look-ups through these.
+    InstalleServicesDevis();
     // Maximised on a screen of the designed size, the client area is smaller than the design by the
     // frame, the menu bar and the desktop's panels: the right-hand toolbar stays whole.
     setKeepControlsInside(true);

@@ -873,7 +873,7 @@ void Ident_Pat::Adresse1_DblClick() {
 // ---------------------------------------------------------------------------------------------
 // Entry rules
 
-void Ident_Pat::Nom_LostFocus() { Nom->setText(common::trimSpaces(Nom->text()).toUpper()); }
+void Ident_Pat::Nom_LostFocus() { Nom->setText(NomPatientSaisi(Nom->text())); }
 
 void Ident_Pat::NumeroSS_LostFocus() {
     const QString t = common::trimSpaces(NumeroSS->text());

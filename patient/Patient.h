@@ -9,6 +9,7 @@
 // the files attached to one connection, one commit), so a refused value (a name over 150 characters,
 // error 3163), a file that cannot be opened or one another workstation keeps busy leaves every
 // database as it was. Database errors go to the caller as DbError.
+#include "common/IdentitePatient.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 
@@ -64,10 +65,7 @@ bool EstLigneAssureur(const QString& nomJF);
 QString RetourNonVide(const QString& valeur);
 // The date box: the empty mask (or blanks) is allowed; otherwise a full, real "dd/mm/yyyy" date.
 bool DateNaisAcceptable(const QString& texte);
-// The social-security number's key: true when the last two characters are the key of the first 13
-// (97 less the remainder by 97; Corsica's "2A" and "2B" counted as 19 and 18). Numbers beginning with
-// "7" or "8", and blank ones, are never reported.
-bool CleSecuValide(const QString& numero);
+// The social-security number's key check (CleSecuValide) is common/IdentitePatient.h.
 // A telephone as typed: ten digits among the first 14 characters give "dd.dd.dd.dd.dd"; anything else
 // stays as typed, trimmed.
 QString FormateTelephoneSaisi(const QString& texte);

@@ -6,7 +6,7 @@ namespace schema::defs {
 
 namespace {
 
-// The columns an appointment archive keeps (the chair is not archived).
+// The columns of an appointment, the chair apart.
 const std::initializer_list<const char*> kArchivedRdv = {
     "RefRDV COUNTER KEY",  "Nom TEXT(150)",  "Prenom TEXT(150)",    "Telephone TEXT",    "Description TEXT",
     "NumPatient LONG",     "Date1 DATETIME", "HeureDebut DATETIME", "HeureFin DATETIME", "NumPraticien LONG",
@@ -62,8 +62,8 @@ std::vector<DatabaseDef> appointmentDatabases() {
                                "PrenomPatientPM TEXT",
                            }),
                  }),
-        // The empty archive that the purge copies.
-        database("ZeroRDV.mdb", DataFiles, {table("RDV", kArchivedRdv)}),
+        // The empty archive that the purge copies: the appointment table, chair included.
+        database("ZeroRDV.mdb", DataFiles, {rdv()}),
         database("ListingPatientRDV.mdb", DataFiles,
                  {
                      table("Patient",

@@ -7,6 +7,7 @@
 //   molvex-install --programme "C:\Molvex"  the workstation's program folder (default "C:\Molvex")
 #include "chart/ImagesDents.h"
 #include "appointments/ImagesBlocs.h"
+#include "appointments/ModelesCarnet.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
 #include "prescriptions/ModelesOrdonnance.h"
@@ -107,6 +108,8 @@ int main(int argc, char* argv[]) {
         // The chart's tooth pictures, in their fixed folders, and its background.
         report << EcritImagesDents(setup.folders.program);
         report << carnet::EcritImagesBlocs(setup.folders.program);
+        report << carnet::EcritModelesCarnet(setup.folders.program,
+                                             setup.folders.dataRoot + QStringLiteral("\\Fichiers"));
         QString erreur;
         if (!EcritModelesOrdonnance(setup.folders.program, &report, &erreur)) throw schema::PracticeError(erreur);
         for (const auto& line : report) out() << line << '\n';

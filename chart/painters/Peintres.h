@@ -7,18 +7,21 @@
 // several entries in a row for one tooth and one colour. An entry:
 //   - takes the tooth only when NumeroDent is exactly one of the 32 permanent tooth numbers "11" to
 //     "48" (DentExacte): a deciduous tooth, a range, "036", " 36" or "36 " draw nothing (PasDeDent);
-//   - converts VarCouleur (ConvertitCouleur); a text that is no colour draws nothing (CouleurRefusee);
+//   - converts VarCouleur once for the whole act (ConvertitCouleur); a text that is no colour draws nothing
+//     of the act (CouleurRefusee), which the chart traces before it draws the next act;
 //   - finds the tooth's painter of its shape in the registry and runs it on that tooth's canvas. A
 //     shape that no painter was registered for yet draws nothing, and the trace file says so once per
 //     shape and tooth (SansPeintre);
 //   - never throws: a painter that fails is stopped there, what it drew stays, and the trace file says so
-//     (Echec).
+//     (Echec);
+//   - has the canvas show what the act drew once, at its end (ToothCanvas::flush).
 //
 // The nine dispatchers stand for the kinds of work: crown, post, post-crown, root-canal filling of one,
 // two or three canals, cavity filling in the left, right or centre zone of the crown. The root-canal
 // dispatchers share shapes: an upper molar (16-18, 26-28) has a shape for each canal count, a lower molar
 // (36-38, 46-48) draws three canals with its two-canal shape, every other tooth draws its one-canal shape
-// for any count. The four bridge and X-ray painters draw the bar from the left edge, the bar to the right
+// for any count; the alias entries that say so (Obturation3faceDent13 calls Obturation1faceDent13) are
+// registered with the painters, from the shape data (Obturations.cpp). The four bridge and X-ray painters draw the bar from the left edge, the bar to the right
 // edge, the bar across the tooth and the X-ray mark.
 #include "chart/painters/ToothCanvas.h"
 

@@ -82,8 +82,8 @@ void DocxBuilder::table(const std::vector<int>& widths, const QStringList& heade
     for (int w : widths) total += w;
     QString t = QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"%1\" w:type=\"dxa\"/><w:tblBorders>").arg(total);
     for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
-        t += QStringLiteral("<w:%1 w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>")
-                 .arg(QLatin1String(side));
+        t += QStringLiteral("<w:%1 w:val=\"%2\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>")
+                 .arg(QLatin1String(side), borders_ ? QStringLiteral("single") : QStringLiteral("nil"));
     t += QStringLiteral("</w:tblBorders><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>");
     for (int w : widths) t += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(w);
     t += QStringLiteral("</w:tblGrid>");

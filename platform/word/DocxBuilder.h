@@ -38,6 +38,9 @@ public:
     // `firstCellBookmark` is put in the first cell after the header. Widths in twips.
     void table(const std::vector<int>& widths, const QStringList& headers, int rows,
                const QString& firstCellBookmark = QString(), const std::vector<QStringList>& cells = {});
+    // Whether the tables made from now on have their ruling (on by default); a letter's heading
+    // table goes without.
+    void setTableBorders(bool on) { borders_ = on; }
     // A question followed by its boxes ("Oui ☐  Non ☐"), lined up on the right.
     void question(const QString& text);
     void pageBreak();
@@ -52,6 +55,7 @@ private:
     double size_;
     QString body_;
     int nextId_ = 0;
+    bool borders_ = true;
 };
 
 }  // namespace platform::word

@@ -105,7 +105,7 @@ TEST_F(Dialogues, AddOnAnEmptySlotOffersTheHandedOverPatientAndWritesTheRow) {
         EXPECT_EQ(a.Text4->foreColor(), 0x0000FF);
         EXPECT_FALSE(a.Check1->enabled());
         EXPECT_FALSE(a.BtnPatient->enabled());
-        EXPECT_FALSE(a.NouveauPatient->enabled());
+        EXPECT_TRUE(a.NouveauPatient->enabled());
         captureBoite(a, QStringLiteral("FrmAjouter"));
         a.BtnAjouter->click();
     });

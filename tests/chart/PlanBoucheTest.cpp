@@ -2,6 +2,8 @@
 // marks and deletions.
 #include "tests/chart/ChartFixture.h"
 
+#include "chart/ImagesDents.h"
+
 #include "platform/fs/Paths.h"
 
 #include "common/clsLogger.h"
@@ -265,3 +267,14 @@ TEST_F(ChartWindow, ADoubleClickOnAnEmptyPlanOpensNothing) {
 
 }  // namespace
 }  // namespace charttest
+
+TEST(ImagesDents, EachStateHasItsOwnPicture) {
+    const QStringList etats = {QStringLiteral("Dents"),    QStringLiteral("Bridges"),  QStringLiteral("Extractions"),
+                               QStringLiteral("Implants"), QStringLiteral("Agénésie"), QStringLiteral("Incluses")};
+    for (int dent : {11, 36}) {
+        for (int i = 0; i < etats.size(); ++i)
+            for (int j = i + 1; j < etats.size(); ++j)
+                EXPECT_NE(DessineImageDent(dent, etats[i]), DessineImageDent(dent, etats[j]))
+                    << dent << ' ' << etats[i].toStdString() << ' ' << etats[j].toStdString();
+    }
+}

@@ -453,6 +453,21 @@ TEST_F(FenetreCommentaire, ANewCommentIsCutIntoLinesEachWithItsHistoryRow) {
     EXPECT_EQ(ligneHisto(n, 2).at("DateActe"), QStringLiteral("20240316"));
 }
 
+TEST_F(FenetreCommentaire, AQuoteCreationCommentIsNotOpenedAsAComment) {
+    HistoBase& hb = principale();
+    services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
+        auto& c = static_cast<LgCom&>(f);
+        c.txtCommentaire->setText(QStringLiteral("Création DEVIS n°3"));
+        c.BTN_ok->click();
+    });
+    hb.Btn_Commentaire->click();
+    const long long n =
+        valeur(QStringLiteral("Commentaires.mdb"), QStringLiteral("select min(NumCommentaire) from Commentaires"), {})
+            .toLong();
+    EXPECT_FALSE(LgCom::OuvreCommentaireModifie(n));  // the quote's own window opens it
+    EXPECT_FALSE(LigneEnModification);
+}
+
 TEST_F(FenetreCommentaire, EnterInTheCommentBoxValidatesAndEscapeWritesNothing) {
     HistoBase& hb = principale();
     services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {

@@ -1,0 +1,65 @@
+#include "acts/ServicesDevisActes.h"
+
+#include "acts/ActesSoins.h"
+#include "acts/CouleurActe.h"
+#include "acts/FFCODESOIN.h"
+#include "acts/GestActes.h"
+#include "acts/ReglesActes.h"
+#include "acts/SaisieActe.h"
+#include "common/ServicesDevis.h"
+#include "platform/ui/FormRegistry.h"
+
+using namespace platform::ui;
+using platform::Variant;
+
+namespace {
+
+// The act-code picker opened from the quote line: the prefix typed there, the choice left in
+// CodeActeChoisi (the quote line looks it up itself once the picker has closed).
+class CiblePrefixe final : public CibleCodeSoin {
+public:
+    explicit CiblePrefixe(QString prefixe) : prefixe_(std::move(prefixe)) {}
+    QString codeSaisi() const override { return prefixe_; }
+    void recoitCode(const QString&) override {}
+    void annulation() override {}
+
+private:
+    QString prefixe_;
+};
+
+class Services final : public ServicesActesDevis {
+public:
+    bool RechercheActeParCode(const QString& code, const ChampsLigneDevis& d) override {
+        return ::RechercheActeParCode(code, nullptr, &d);
+    }
+    double CalculeMontantSS(const QString& codeSS, const QString& coefficient) override {
+        return ::CalculeMontantSS(Variant(codeSS), Variant(coefficient));
+    }
+    std::optional<ActeCatalogueDevis> LitActeCatalogue(const QString& prat, const QString& code) override {
+        const auto l = LitCodeCatalogue(prat, code);
+        if (!l) return std::nullopt;
+        return ActeCatalogueDevis{l->code, l->codess, l->quantite,
+                                  l->Montant.isNull() ? QString() : l->Montant.toText()};
+    }
+    bool LitAutreActeVide(const QString& prat) override { return ::LitAutreActeVide(prat); }
+    void ChargeCodesRapidesDevis(ControlArray<CommandButton>& b, const QString& prat) override {
+        ChargeCodesRapides(b, FenetreCodesRapides::LigneDevis, prat);
+    }
+    QString CodeDuBoutonRapide(const QString& caption, const QString& prat) override {
+        return ::CodeDuBoutonRapide(caption, prat);
+    }
+    void ChoisitDansCatalogue() override { form<GestActes>().ouvre(QStringLiteral("2")); }
+    void ChoisitCodeActe(const QString& prefixe) override {
+        CiblePrefixe c(prefixe);
+        form<FFCODESOIN>().ouvre(c);
+    }
+    QString& CodeActeChoisi() override { return ::CodeActeChoisi; }
+    bool& CibleDentDevis() override { return ::CibleDentDevis; }
+};
+
+}  // namespace
+
+void InstalleServicesDevis() {
+    static Services s;
+    ActesPourDevis = &s;
+}

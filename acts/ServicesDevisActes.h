@@ -1,0 +1,4 @@
+#pragma once
+// The act entry's services to the quotes (common/ServicesDevis.h): InstalleServicesDevis puts them in
+// ActesPourDevis (the main window does at its start).
+void InstalleServicesDevis();

@@ -1,0 +1,176 @@
+#include "appointments/Absents.h"
+
+#include "appointments/ModelesCarnet.h"
+#include "appointments/RendezVous.h"
+#include "common/Bases.h"
+#include "common/Globals.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Services.h"
+#include "platform/word/WordDocument.h"
+
+using platform::Variant;
+using platform::db::Database;
+using platform::word::WordDocument;
+
+namespace carnet {
+
+std::optional<ChoixPraticien> LitChoixPraticien(const QString& texte) {
+    if (texte == QStringLiteral("Tous")) return ChoixPraticien{true, 0};
+    bool ok = false;
+    const long long n = texte.trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return ChoixPraticien{false, n};
+}
+
+std::vector<QStringList> LitAbsents(const ChoixPraticien& praticien, const QDate& jour) {
+    std::vector<QStringList> lignes;
+    // The sortable day compared as stored, so that the day index serves.
+    const Variant inv(jour.toString(QStringLiteral("yyyyMMdd")));
+    const QString champs =
+        QStringLiteral("select NumPraticien, Nom, Prenom, NumPatient, HeureDebut, HeureFin, Telephone from RDV ");
+    const QString sql = praticien.tous ? champs + QStringLiteral(
+                                                      "where DateInv = ? and Present = False "
+                                                      "order by clng(NumPraticien), HeureDebut")
+                                       : champs + QStringLiteral(
+                                                      "where clng(NumPraticien) = ? and DateInv = ? and "
+                                                      "Present = False order by HeureDebut");
+    const platform::db::Params p =
+        praticien.tous ? platform::db::Params{inv} : platform::db::Params{Variant(praticien.numero), inv};
+    Database db(Bases::CarnetRDV());
+    db.forEachRow(sql, p, [&](const platform::db::Row& r) {
+        lignes.push_back({QString::number(r.text(0).trimmed().toLongLong()), r.text(1), r.text(2), r.text(3),
+                          LitHeure(r.text(4)).toString(QStringLiteral("hh:mm")),
+                          LitHeure(r.text(5)).toString(QStringLiteral("hh:mm")), r.text(6)});
+    });
+    db.close();
+    return lignes;
+}
+
+QStringList LitCodesPraticiens() {
+    QStringList codes;
+    for (const Praticien& p : LitPraticiens()) codes << p.codeprat;
+    return codes;
+}
+
+QString ImprimeListingAbsents(const std::vector<QStringList>& lignes, const QString& jour, QString* erreur) {
+    WordDocument doc;
+    const auto echec = [&] {
+        if (erreur) *erreur = doc.error();
+        doc.close();
+        return QString();
+    };
+    if (!doc.open(CheminFichiers + QStringLiteral("\\LISTINGABSENT.doc"))) return echec();
+    if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
+    for (const QStringList& l : lignes)
+        for (const QString& cellule : l)
+            if (!doc.typeText(cellule) || !doc.moveRightCell()) return echec();
+    if (!doc.selectBookmark(QStringLiteral("noprat")) || !doc.typeText(jour)) return echec();
+    if (!doc.printOut(1)) return echec();
+    const QString nom =
+        NomDocumentDate(CheminProgramme + QStringLiteral("\\Word\\ListingABS"), platform::ui::services().now());
+    if (!doc.saveAs(nom)) return echec();
+    doc.close();
+    return platform::word::docxName(nom);
+}
+
+QStringList CalculeEnTeteLettre(long long praticien, long long patient, const QString& jour, const QDate& aujourdhui) {
+    QStringList cellules;
+    {
+        Database db(Bases::ParamImpression());
+        for (int k = 1; k <= 10; ++k) {
+            const Variant v = db.scalar(
+                QStringLiteral("select LgPerso from Parametres where clng(codeprat) = ? and clng(NumLigne) = ?"),
+                {Variant(praticien), Variant(k)});
+            cellules << v.toText().trimmed();
+        }
+        db.close();
+    }
+    cellules << jour;
+    cellules << CellulesModeleEnTete();  // 12 to 15: the model's own wording
+    {
+        Database db(Bases::Patient());
+        QStringList adresse(7);
+        db.forEachRow(QStringLiteral("select Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville from TabPat "
+                                     "where clng(Cptid) = ?"),
+                      {Variant(patient)}, [&](const platform::db::Row& r) {
+                          for (int k = 0; k < 7; ++k) adresse[k] = r.text(k).trimmed();
+                      });
+        db.close();
+        cellules << adresse;
+    }
+    {
+        Database db(Bases::Param());
+        QStringList prat(3);
+        db.forEachRow(QStringLiteral("select Titre, Nom, Prenom from Praticien where clng(codeprat) = ?"),
+                      {Variant(praticien)}, [&](const platform::db::Row& r) {
+                          for (int k = 0; k < 3; ++k) prat[k] = r.text(k);
+                      });
+        cellules << prat;
+        cellules << db.scalar(QStringLiteral("select ville from Cabinet")).toText();
+        db.close();
+    }
+    cellules << aujourdhui.toString(QStringLiteral("dd/MM/yyyy"));
+    return cellules;
+}
+
+QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, const QString& jour, QString* erreur) {
+    const QDateTime maintenant = platform::ui::services().now();
+    const QStringList cellules = CalculeEnTeteLettre(praticien, patient, jour, maintenant.date());
+    const QString enTete = CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc");
+    {
+        WordDocument modele;
+        bool ok = modele.open(CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc")) &&
+                  modele.selectBookmark(QStringLiteral("Début"));
+        for (int k = 0; ok && k < cellules.size(); ++k) {
+            // Cells 12 to 15 keep the model's own content.
+            if (k < 11 || k > 14) ok = modele.typeText(cellules[k]);
+            ok = ok && modele.moveRightCell();
+        }
+        ok = ok && modele.saveAs(enTete);
+        if (!ok) {
+            if (erreur) *erreur = modele.error();
+            return QString();
+        }
+        modele.close();
+    }
+    // The heading as the header document holds it.
+    QStringList lues;
+    {
+        WordDocument entete;
+        bool ok = entete.open(enTete) && entete.selectBookmark(QStringLiteral("Début"));
+        for (int k = 0; ok && k < 27; ++k) {
+            lues << entete.selectionText();
+            ok = entete.moveRightCell();
+        }
+        if (!ok) {
+            if (erreur) *erreur = entete.error();
+            return QString();
+        }
+        entete.close();
+    }
+    WordDocument doc;
+    const auto echec = [&] {
+        if (erreur) *erreur = doc.error();
+        doc.close();
+        return QString();
+    };
+    const bool absence = lettre == Lettre::Absence;
+    if (!doc.open(CheminProgramme + (absence ? QStringLiteral("\\Documents\\AbsenceType.doc")
+                                             : QStringLiteral("\\Documents\\AnnulRDV.doc"))))
+        return echec();
+    if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
+    for (const QString& c : lues)
+        if (!doc.typeText(c) || !doc.moveRightCell()) return echec();
+    const QString nom = NomDocumentDate(
+        CheminProgramme + (absence ? QStringLiteral("\\Word\\Absence") : QStringLiteral("\\Word\\Annul")), maintenant);
+    if (!doc.saveAs(nom)) return echec();
+    if (absence) {
+        if (!doc.printOut(1)) return echec();
+    } else if (!doc.show()) {
+        return echec();
+    }
+    doc.close();
+    return platform::word::docxName(nom);
+}
+
+}  // namespace carnet

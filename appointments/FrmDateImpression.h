@@ -1,0 +1,24 @@
+#pragma once
+// FrmDateImpression ("Choix du jour à impimer"): the day to print, moved by "-" and "+"; the print
+// button prints the practitioner's appointments of that day through the word-processor template or
+// the report (previewed, then printed from the preview), as the practitioner's settings choose.
+// An invalid day is refused with a message; a chair without configuration prints nothing and says so.
+#include "platform/ui/Form.h"
+
+class FrmDateImpression : public platform::ui::Form {
+    Q_OBJECT
+public:
+    FrmDateImpression();
+
+    platform::ui::Label* Label1{};
+    platform::ui::MaskEdit* DateJour{};
+    platform::ui::CommandButton *Moins{}, *Plus{}, *CmdImprimer{}, *cmdAnnuler{};
+
+    void Moins_Click();
+    void Plus_Click();
+    void CmdImprimer_Click();
+    void cmdAnnuler_Click();
+
+private:
+    void deplace(int jours);
+};

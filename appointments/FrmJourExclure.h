@@ -1,0 +1,31 @@
+#pragma once
+// FrmJourExclure (" Jours à exclure"): for each weekday of the configuration in force, whether it
+// has a column in the week grid ("Ne pas afficher"), whether its morning or afternoon is greyed, and
+// the rest day. OK stores them in the configuration in force and redraws the week grid; fewer than
+// two shown days are refused and Sunday is proposed as rest day. Nothing is written to the
+// database: "&Sauver..." does that. A rest day chosen stays even when the dialog is cancelled.
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/Form.h"
+
+class FrmJourExclure : public platform::ui::Form {
+    Q_OBJECT
+public:
+    FrmJourExclure();
+
+    platform::ui::Frame *FrameMatin{}, *FrameApresMidi{}, *FrameMasque{}, *FrameRepos{};
+    platform::ui::ControlArray<platform::ui::CheckBox> Check1{QStringLiteral("Check1")},
+        Check2{QStringLiteral("Check2")}, Check3{QStringLiteral("Check3")};
+    platform::ui::OptionButton *Option1{}, *Option2{}, *Option3{}, *Option4{}, *Option5{}, *Option6{}, *Option7{};
+    platform::ui::CommandButton *BtnOK{}, *BtnAnnuler{};
+
+    platform::ui::OptionButton* option(int k) const;
+    void BtnOK_Click();
+    void BtnAnnuler_Click();
+    void Option_Click(int k);
+
+protected:
+    void onLoad() override;
+
+private:
+    void InitialiseCases();
+};

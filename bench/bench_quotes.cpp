@@ -1,0 +1,126 @@
+// Opening a quote over a Devis table of 200,000 lines (2,000 patients, one quote of 100 lines each):
+// the number dialog's list, then the quote window's refresh of its 100 lines, under 50 ms; and the
+// query plans of the line reads, which must search the index (NumPatient, NumDevis, NumLigneDevis).
+#include "common/Bases.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormRegistry.h"
+#include "quotes/Devis.h"
+#include "quotes/Fdevis.h"
+#include "schema/Practice.h"
+
+#include "bench/Banc.h"
+#include "bench/Mesures.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+
+using platform::db::Database;
+
+namespace {
+
+constexpr int kPatients = 2000;
+constexpr int kLignes = 100;
+
+class FenetreHisto : public platform::ui::Form, public FenetrePrincipaleInterface {
+public:
+    FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {
+        build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
+               {PratEnCours, "PratEnCours", "01", 700, 0, 600, 285}});
+    }
+};
+
+void genere() {
+    schema::createPractice(schema::PracticeSetup{});
+    CheminProgramme = QStringLiteral("C:\\Molvex");
+    CheminDonnees = QStringLiteral("C:\\Molvex");
+    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    Database db(Bases::Devis());
+    db.inWriteTransaction([&] {
+        std::vector<platform::db::Params> lignes;
+        lignes.reserve(size_t(kPatients) * kLignes);
+        for (int p = 1; p <= kPatients; ++p)
+            for (int l = 2; l < 2 + kLignes; ++l)
+                lignes.push_back(
+                    {p, 1, l, QStringLiteral("HBLD"),
+                     l % 10 == 0 ? QStringLiteral("Sous Total") : QStringLiteral("Couronne céramo-métallique"),
+                     QStringLiteral("SPR"), QStringLiteral("50"), QStringLiteral("1"), 120.0, 107.5,
+                     QStringLiteral("44,75")});
+        db.executeMany(QStringLiteral("insert into Devis (NumPatient, NumDevis, NumLigneDevis, Code, Nature, Nature2, "
+                                      "LcDev, CoeffDev, element, honoraire, basess, restacharg, DateDevis) values "
+                                      "(?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, '20240315')"),
+                       lignes);
+    });
+}
+
+FenetreHisto* g_histo = nullptr;
+
+void BM_QuoteOpens(benchmark::State& state) {
+    int i = 0;
+    Fdevis& f = platform::ui::form<Fdevis>();
+    for (auto _ : state) {
+        const int patient = 1 + (i++ * 7919) % kPatients;
+        g_histo->NumPatientEnCours->setText(QString::number(patient));
+        const NumerosDevis n = LitNumerosDevis(patient);
+        f.txtNumDevis->setText(n.liste.first());
+        f.Rafraichit(true);
+        benchmark::DoNotOptimize(f.ActesDevis->rows());
+    }
+    if (f.ActesDevis->rows() != kLignes + 1) state.SkipWithError("not every line");
+}
+BENCHMARK(BM_QuoteOpens)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The plan of a read (the Jet text as the quotes run it), as SQLite gives it ("SEARCH Devis USING INDEX ...").
+QString plan(const QString& jet) {
+    Database db(Bases::Devis());
+    const auto tr = platform::db::translateJet(jet, platform::db::LikeStyle::Dao, &db.schemaLookup());
+    sqlite3_stmt* s = nullptr;
+    QStringList lignes;
+    const QByteArray sql = ("EXPLAIN QUERY PLAN " + tr.sql).toUtf8();
+    if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW)
+            lignes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)));
+    sqlite3_finalize(s);
+    return lignes.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    EnvironnementBanc banc(argc, argv);
+    platform::ui::FormRegistry registre;
+    platform::ui::setForms(&registre);
+    genere();
+    g_histo = &platform::ui::form<FenetreHisto>();
+    FenetrePrincipale = g_histo;
+
+    benchmark::Initialize(&argc, argv);
+    MesuresBanc reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ouverture = reporter.ms("QuoteOpens");
+    benchmark::Shutdown();
+
+    std::printf("\nDevis table of %d lines (%d patients, one quote of %d lines each)\n", kPatients * kLignes, kPatients,
+                kLignes);
+    if (ouverture > 0)
+        std::printf("quote opened (number list, then the refresh of its %d lines): %.2f ms (bound 50 ms: %s)\n",
+                    kLignes, ouverture, ouverture < 50 ? "met" : "MISSED");
+    const QString numeros =
+        plan(QStringLiteral("select distinct NumDevis from Devis where NumPatient = ? order by NumDevis"));
+    const QString lignes = plan(QStringLiteral(
+        "select NumLigneDevis, Code from Devis where NumPatient = ? and NumDevis = ? order by NumLigneDevis"));
+    std::printf("plan of the quote numbers: %s (%s)\n", qPrintable(numeros),
+                numeros.contains(QStringLiteral("INDEX")) ? "index used" : "NO INDEX");
+    std::printf("plan of the quote lines: %s (%s)\n", qPrintable(lignes),
+                lignes.contains(QStringLiteral("INDEX")) ? "index used" : "NO INDEX");
+    std::fflush(stdout);
+    FenetrePrincipale = nullptr;
+    registre.endProgram();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::ui::setForms(nullptr);
+    return 0;
+}

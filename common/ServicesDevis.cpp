@@ -1,0 +1,3 @@
+#include "common/ServicesDevis.h"
+
+ServicesActesDevis* ActesPourDevis = nullptr;

@@ -1,0 +1,140 @@
+#pragma once
+// The quotes' data: lines of Devis (Devis.mdb), header of DétailDevis (DétailDevis.mdb), stock
+// comments of TabComm (Comm.mdb), all in the shared data folder.
+//
+// A quote is one patient's rows of one NumDevis; its lines are read in ascending NumLigneDevis. Both
+// numbers are whole-number columns compared with bound whole numbers, so the index (NumPatient,
+// NumDevis, NumLigneDevis) serves every read.
+//
+// Line numbers: every writer takes them from the table inside one write transaction (the largest
+// number + 1 for a line at the end, 2 for the first line of a quote; an insertion renumbers the rows
+// at and after its place in the same transaction), so that two workstations never give one number
+// twice. A writer whose line was deleted meanwhile (change, insertion before it, sub-total before it)
+// writes nothing and returns false.
+//
+// Amounts are shown "#0.00": two decimals, halves away from zero, decimal comma. Failures of the
+// database layer go to the caller as DbError, nothing of the write kept.
+#include "platform/core/Variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+// ---- Numbers and amounts ----
+// A quote number as the windows hold it: at least two digits ("01", "12", "100").
+QString FormateNumDevis(long long numero);
+// "#0.00": 12.5 gives "12,50", 0.125 "0,13", -0.125 "-0,13".
+QString FormateMontantDevis(double montant);
+// A typed or stored amount: a number (decimal comma or point, surrounding blanks) or nothing.
+std::optional<double> NombreDevis(const QString& texte);
+// A line whose label is "Sous Total" (any case) is a sub-total.
+bool EstSousTotal(const QString& nature2);
+
+// The practitioner's quote model (Devis of PreferencesKORSA.mdb): 1 "Ancien Devis", 2 "Devis CNSD",
+// 3 "Bilan et Plan de Traitement"; nothing without a row.
+std::optional<long long> LitModeleDevis(const QString& codePraticien);
+// The national tariff of one unit of a key letter (CodesSS of CodeSecuSociale.mdb); nothing when unknown.
+std::optional<double> LitTarifCleDevis(const QString& lettreCle);
+
+// ---- Number dialog ----
+struct NumerosDevis {
+    QStringList liste;    // the patient's quote numbers, then the proposal
+    QString proposition;  // the largest + 1, "01" without quote
+};
+NumerosDevis LitNumerosDevis(long long numPatient);
+// The typed text is numeric and one of the entries, compared as text ("3" is refused where "03" is listed).
+bool NumeroDevisAccepte(const QString& texte, const QStringList& liste);
+
+// ---- Lines ----
+struct LigneDevis {
+    long long NumLigneDevis = 0;
+    QString Code, Nature, Nature2, LcDev, CoeffDev, element;
+    QString honoraire, basess, restacharg;  // as stored, shown as they are
+    QString DateDevis;
+    bool sousTotal() const { return EstSousTotal(Nature2); }
+};
+struct ContenuDevis {
+    std::vector<LigneDevis> lignes;                        // ascending NumLigneDevis
+    double totalhonoraires = 0, totalbss = 0, TotRac = 0;  // the open section
+    bool check1 = true;                                    // no sub-total row
+    long long NumDevMax = 1;
+};
+ContenuDevis LitDevis(long long numPatient, long long numDevis);
+
+// A line's amounts from the line form's boxes (quantities that are no number count 1, amounts 0).
+struct ValeursLigneDevis {
+    double honoraire = 0, basess = 0, restacharg = 0;
+};
+ValeursLigneDevis CalculeLigneDevis(const QString& dqfacture, const QString& dqremboursee, const QString& dmontant,
+                                    const QString& mrembourse);
+
+struct SaisieLigneDevis {
+    QString code, libelle, lc, coeff, element;  // Code, Nature2, LcDev, CoeffDev, element as typed
+    QString dqfacture, dqremboursee;            // the quantities as typed
+    QString dmontant, mrembourse;               // unit amount and unit base as typed
+    ValeursLigneDevis valeurs() const;
+};
+// The line at the end; returns its number.
+long long AjouteLigneDevis(long long numPatient, long long numDevis, const SaisieLigneDevis& s, const QString& date);
+// The line before the line numbered `position`; false (nothing written) when that line is gone.
+bool InsereLigneDevis(long long numPatient, long long numDevis, long long position, const SaisieLigneDevis& s,
+                      const QString& date);
+// Rewrites the line numbered `numLigne` in place; false (nothing written) when it is gone.
+bool ModifieLigneDevis(long long numPatient, long long numDevis, long long numLigne, const SaisieLigneDevis& s,
+                       const QString& date);
+// The line form's "Sous Total": a sub-total of every line of the quote minus its sub-totals, at the end.
+long long AjouteSousTotalDevis(long long numPatient, long long numDevis, const QString& date);
+// The quote window's "S. Total" before the line numbered `position`: the rows numbered below it.
+// False (nothing written) when that line is gone.
+bool InsereSousTotalDevis(long long numPatient, long long numDevis, long long position, const QString& date);
+void SupprimeLigneDevis(long long numPatient, long long numDevis, long long numLigne);
+void SupprimeToutDevis(long long numPatient, long long numDevis);
+
+// What "Modifier" puts into the line form from a stored line, so that OK without an edit writes the
+// same amounts: the unit fee is the stored fee / the invoiced quantity (1 when no number); the
+// refunded quantity is derived from the stored base and the act's national unit base when that
+// divides it into a whole number of at least 1 (the unit base is then that tariff), else it is 1 and
+// the unit base is the stored base. Quotients that two decimals cannot hold are shown in full.
+struct ReouvertureLigne {
+    QString dqfacture, dqremboursee, dmontant, mrembourse;
+};
+ReouvertureLigne CalculeReouverture(const LigneDevis& l, std::optional<double> baseUnitaireNationale);
+std::optional<LigneDevis> LitLigneDevis(long long numPatient, long long numDevis, long long numLigne);
+
+// ---- Header (DétailDevis) ----
+struct EnTeteDevis {
+    bool XFixe = false, Xamovible = false, XAutre = false;
+    std::array<bool, 8> materiaux{};  // XMp, XMsp, XMnP, ALNPNI, XResine, XResine2, XCeram, XCeram2
+    bool XOui = false, XNon = false;
+    bool AccepteDevis1 = false, AccepteDevis2 = false;
+    bool RSS = false, BRSS = false;
+    QString commglobal, TauxMut;
+    QString mesdevmont0, mesdevmont1, RembMutMont, TotRemb, ChargePatMont;
+};
+// The material labels, in the order of the boxes.
+const std::array<QString, 8>& LibellesMateriaux();
+void EnregistreEnTeteDevis(long long numPatient, const QString& numDevis, const EnTeteDevis& e);
+// The stored header as the window reads it back (only what ticks and fills); nothing when none.
+std::optional<EnTeteDevis> LitEnTeteDevis(long long numPatient, long long numDevis);
+// The stored row's fields by name (tests, print).
+std::vector<std::pair<QString, QString>> LitChampsEnTeteDevis(long long numPatient, long long numDevis);
+int CompteEnTetesDevis(long long numPatient, long long numDevis);
+
+// ---- Refund estimate ----
+struct LigneEstimation {
+    QString nature, honoraire, basess;  // the grid's cells
+};
+struct Estimation {
+    QString mesdevmont0, mesdevmont1, RembMutMont, TotRemb, ChargePatMont;
+};
+Estimation CalculeEstimation(const std::vector<LigneEstimation>& lignes, const QString& tauxSS, const QString& tauxMut,
+                             bool surRSS, bool surBRSS);
+
+// ---- Stock comments (TabComm) ----
+QStringList LitNomsCommentairesDevis();  // Type not 1, table order
+std::optional<QString> LitCommentaireDevis(const QString& nom);
+bool CommentaireDevisExiste(const QString& nom);
+// Replaces the text of the first row of that name, or adds a row of Type 3.
+void EnregistreCommentaireDevis(const QString& nom, const QString& texte);

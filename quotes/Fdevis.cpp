@@ -1,0 +1,426 @@
+#include "quotes/Fdevis.h"
+
+#include "common/Bases.h"
+#include "common/Dates.h"
+#include "common/ErreurBase.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/Historique.h"
+#include "common/ServicesDevis.h"
+#include "platform/core/Variant.h"
+#include "platform/ui/Services.h"
+#include "quotes/Devis.h"
+#include "quotes/ImpressionDevis.h"
+#include "quotes/ldevis.h"
+
+using namespace platform::ui;
+using platform::Variant;
+
+namespace {
+const int kColonnes = 9;
+const int kLargeurs[kColonnes] = {750, 3900, 475, 525, 500, 1000, 1000, 1000, 0};
+
+}  // namespace
+
+Fdevis::Fdevis() : Form(QStringLiteral("Fdevis"), QStringLiteral("DEVIS"), 12100, 9900) {
+    build({{ActesDevis, "ActesDevis", QString(), 120, 120, 9300, 3600},
+           {txtNumDevis, "txtNumDevis", QString(), 0, 0, 600, 285},
+           {NumDevMax, "NumDevMax", QString(), 0, 0, 600, 285},
+           {cmdAjouter, "cmdAjouter", QStringLiteral("Ajouter"), 9600, 120, 1300, 400},
+           {cmdInserer, "cmdInsérer", QStringLiteral("Insérer"), 9600, 600, 1300, 400},
+           {cmdModifier, "cmdModifier", QStringLiteral("Modifier"), 9600, 1080, 1300, 400},
+           {cmdSousTotal, "cmdSousTotal", QStringLiteral("S. Total"), 9600, 1560, 1300, 400},
+           {CmdSupprimer, "CmdSupprimer", QStringLiteral("Supp."), 9600, 2040, 1300, 400},
+           {cmdSupprimerTout, "cmdSupprimerTout", QStringLiteral("Sup. All"), 9600, 2520, 1300, 400},
+           {cmdRetourHisto, "cmdRetourHisto", QStringLiteral("Sortie"), 9600, 3300, 1300, 400},
+           {DevAffIco, "DevAffIco", QString(), 11000, 120, 900, 900},
+           {lblTotal, "lblTotal", QStringLiteral("Totaux :"), 4800, 3780, 1300, 285},
+           {totalhonoraires, "totalhonoraires", QStringLiteral("0,00"), 6270, 3780, 1000, 285},
+           {totalbss, "totalbss", QStringLiteral("0,00"), 7270, 3780, 1000, 285},
+           {TotRac, "TotRac", QStringLiteral("0,00"), 8270, 3780, 1000, 285},
+           {FrameModele, "FrameModele", QStringLiteral("Modèle"), 120, 4140, 3000, 1080},
+           {Devis1, "Devis1", QStringLiteral("Ancien Devis"), 120, 240, 2700, 255, "FrameModele"},
+           {Option1, "Option1", QStringLiteral("Devis CNSD"), 120, 510, 2700, 255, "FrameModele"},
+           {Devis2, "Devis2", QStringLiteral("Bilan et Plan de Traitement"), 120, 780, 2800, 255, "FrameModele"},
+           {Check1, "Check1", QStringLiteral("Impression du Total Général"), 120, 5240, 3000, 255},
+           {FrameDesignation, "FrameDesignation", QStringLiteral("Désignation"), 3240, 4140, 1400, 1080},
+           {XFixe, "XFixe", QStringLiteral("Fixe"), 120, 240, 1200, 255, "FrameDesignation"},
+           {Xamovible, "Xamovible", QStringLiteral("Amovible"), 120, 510, 1200, 255, "FrameDesignation"},
+           {XAutre, "XAutre", QStringLiteral("Autre"), 120, 780, 1200, 255, "FrameDesignation"},
+           {FrameMateriaux, "FrameMateriaux", QStringLiteral("Matériaux utilisés"), 4760, 4140, 7220, 1080},
+           {XMp, "XMp", LibellesMateriaux()[0], 120, 220, 3640, 210, "FrameMateriaux"},
+           {XMsp, "XMsp", LibellesMateriaux()[1], 120, 430, 3640, 210, "FrameMateriaux"},
+           {XMnP, "XMnP", LibellesMateriaux()[2], 120, 640, 3640, 210, "FrameMateriaux"},
+           {ALNPNI, "ALNPNI", LibellesMateriaux()[3], 120, 850, 3640, 210, "FrameMateriaux"},
+           {XResine, "XResine", LibellesMateriaux()[4], 3800, 220, 3360, 210, "FrameMateriaux"},
+           {XResine2, "XResine2", LibellesMateriaux()[5], 3800, 430, 3360, 210, "FrameMateriaux"},
+           {XCeram, "XCeram", LibellesMateriaux()[6], 3800, 640, 3360, 210, "FrameMateriaux"},
+           {XCeram2, "XCeram2", LibellesMateriaux()[7], 3800, 850, 3360, 210, "FrameMateriaux"},
+           {FrameTransitoire, "FrameTransitoire", QStringLiteral("Prothèse Transitoire"), 120, 5520, 3000, 520},
+           {XOui, "XOui", QStringLiteral("Oui"), 600, 220, 900, 255, "FrameTransitoire"},
+           {XNon, "XNon", QStringLiteral("Non"), 1800, 220, 900, 255, "FrameTransitoire"},
+           {AccepteDevis1, "AccepteDevis1",
+            QStringLiteral("Le patient accepte le présent devis, avant d'avoir eu la réponse de la caisse"), 3240, 5360,
+            8700, 255},
+           {AccepteDevis2, "AccepteDevis2",
+            QStringLiteral("Le patient accepte le présent devis, aprés avoir eu la réponse de la caisse"), 3240, 5660,
+            8700, 255},
+           {lblComm, "lblComm", QStringLiteral("Commentaire :"), 120, 6060, 2000, 255},
+           {commglobal, "commglobal", QString(), 120, 6320, 6000, 1000},
+           {lblTexteComm, "lblTexteComm", QStringLiteral("Commentaires types :"), 6300, 6060, 2600, 255},
+           {TexteComm, "TexteComm", QString(), 6300, 6320, 2500, 315},
+           {ListTexteComm, "ListTexteComm", QString(), 6300, 6720, 2500, 315},
+           {cmdCreerComm, "cmdCreerComm", QStringLiteral("Créer"), 8900, 6320, 900, 400},
+           {cmdImprimerDevis, "cmdImprimerDevis", QStringLiteral("Imprimer"), 10200, 6320, 1500, 450},
+           {cmdisualiserDevis, "cmdisualiserDevis", QStringLiteral("Visualiser"), 10200, 6850, 1500, 450},
+           {cadrecomm, "cadrecomm", QStringLiteral("Estimation des remboursements"), 120, 7440, 11860, 2340},
+           {lblSS, "lblSS", QStringLiteral("Remboursement Sécurité Sociale"), 120, 300, 4300, 255, "cadrecomm"},
+           {lblPcSS, "lblPcSS", QStringLiteral("%     :"), 4440, 300, 500, 255, "cadrecomm"},
+           {MesDevPc, "MesDevPc", 0, QString(), 4960, 270, 600, 315, "cadrecomm"},
+           {mesdevmont, "mesdevmont", 0, QString(), 5700, 270, 1300, 315, "cadrecomm"},
+           {lblResteSS, "lblResteSS", QStringLiteral("Reste à la charge du patient (Hors Mutuelle) :"), 120, 700, 5400,
+            255, "cadrecomm"},
+           {mesdevmont, "mesdevmont", 1, QString(), 5700, 670, 1300, 315, "cadrecomm"},
+           {lblMut, "lblMut", QStringLiteral("Remboursement Mutualiste"), 120, 1100, 4300, 255, "cadrecomm"},
+           {lblPcMut, "lblPcMut", QStringLiteral("% :"), 4440, 1100, 500, 255, "cadrecomm"},
+           {MesDevPc, "MesDevPc", 1, QString(), 4960, 1070, 600, 315, "cadrecomm"},
+           {RembMutMont, "RembMutMont", QString(), 5700, 1070, 1300, 315, "cadrecomm"},
+           {BaseRembMut, "BaseRembMut", 0, QStringLiteral("Remboursement Sécurité Sociale"), 7200, 950, 3600, 255,
+            "cadrecomm"},
+           {BaseRembMut, "BaseRembMut", 1, QStringLiteral("Base de remboursement Sécurité Sociale"), 7200, 1230, 3600,
+            255, "cadrecomm"},
+           {lblTotRemb, "lblTotRemb", QStringLiteral("Total des Remboursements (Sécurité Sociale + Mutuelle) :"), 120,
+            1500, 5500, 255, "cadrecomm"},
+           {TotRemb, "TotRemb", QString(), 5700, 1470, 1300, 315, "cadrecomm"},
+           {lblCharge, "lblCharge", QStringLiteral("Reste à la charge du patient (Après tous remboursements) :"), 120,
+            1900, 5500, 255, "cadrecomm"},
+           {ChargePatMont, "ChargePatMont", QString(), 5700, 1870, 1300, 315, "cadrecomm"},
+           {Picture1, "Picture1", QStringLiteral("Calculer"), 10000, 300, 1500, 500, "cadrecomm"}});
+    txtNumDevis->setVisible(false);
+    NumDevMax->setVisible(false);
+    cadrecomm->setVisible(false);
+    commglobal->setMultiLine(true);
+    ListTexteComm->setStyle(0);
+    for (Label* l : {totalhonoraires, totalbss, TotRac}) l->setAlignment(1);
+    cmdAjouter->setToolTipText(QStringLiteral("Ajouter"));
+    cmdInserer->setToolTipText(QStringLiteral("Insérer un acte"));
+    cmdModifier->setToolTipText(QStringLiteral("Modifier"));
+    cmdSousTotal->setToolTipText(QStringLiteral("Sous Total"));
+    CmdSupprimer->setToolTipText(QStringLiteral("Supprimer la ligne sélectionnée"));
+    cmdSupprimerTout->setToolTipText(QStringLiteral("Supprimer tous les Actes"));
+    cmdRetourHisto->setToolTipText(QStringLiteral("Retour Histo"));
+    cmdCreerComm->setToolTipText(QStringLiteral("Création d'un Commentaire Type"));
+    cmdImprimerDevis->setToolTipText(QStringLiteral("Imprimer Devis"));
+    cmdisualiserDevis->setToolTipText(QStringLiteral("Visualiser avant Impression"));
+    Picture1->setToolTipText(QStringLiteral("Calculer les remboursements"));
+    ActesDevis->setCols(kColonnes);
+    ActesDevis->setRows(2);
+    ActesDevis->setFixedRows(1);
+    ActesDevis->setFixedCols(0);
+
+    auto sur = [this](CommandButton* b, void (Fdevis::*m)()) {
+        connect(b, &Control::click, this, [this, m] { ExecuteSansArret([&] { (this->*m)(); }); });
+    };
+    sur(cmdAjouter, &Fdevis::cmdAjouter_Click);
+    sur(cmdInserer, &Fdevis::cmdInserer_Click);
+    sur(cmdModifier, &Fdevis::cmdModifier_Click);
+    sur(cmdSousTotal, &Fdevis::cmdSousTotal_Click);
+    sur(CmdSupprimer, &Fdevis::CmdSupprimer_Click);
+    sur(cmdSupprimerTout, &Fdevis::cmdSupprimerTout_Click);
+    sur(cmdCreerComm, &Fdevis::cmdCreerComm_Click);
+    sur(cmdImprimerDevis, &Fdevis::cmdImprimerDevis_Click);
+    sur(cmdisualiserDevis, &Fdevis::cmdisualiserDevis_Click);
+    sur(Picture1, &Fdevis::Picture1_Click);
+    connect(cmdRetourHisto, &Control::click, this, [this] { unload(); });
+    connect(ListTexteComm, &Control::click, this, [this] { ExecuteSansArret([&] { ListTexteComm_Click(); }); });
+    BaseRembMut.on(&Control::click, this, [this](int i) { BaseRembMut_Click(i); });
+    connect(ActesDevis, &Control::dblClick, this, [this] { ExecuteSansArret([&] { cmdModifier_Click(); }); });
+}
+
+long long Fdevis::numPatient() const {
+    return FenetrePrincipale ? NumeroPatientHisto(FenetrePrincipale->NumPatientEnCours->text()) : 0;
+}
+
+long long Fdevis::numDevis() const { return Variant(txtNumDevis->text()).tryLong().value_or(0); }
+
+long long Fdevis::ligneChoisie() const {
+    const int r = ActesDevis->row();
+    if (r < 1 || r >= ActesDevis->rows()) return 0;
+    return Variant(ActesDevis->textMatrix(r, 8)).tryLong().value_or(0);
+}
+
+void Fdevis::OuvreDevis(const QString& numero) {
+    Fdevis& f = form<Fdevis>();
+    f.txtNumDevis->setText(numero);
+    f.cadrecomm->setVisible(true);
+    f.setCaption(QStringLiteral("Devis pour : ") + (FenetrePrincipale && FenetrePrincipale->lblPatient
+                                                        ? FenetrePrincipale->lblPatient->caption()
+                                                        : QString()));
+    f.premiereActivation_ = true;
+    // The first refresh is made before showing, so that the window opens filled.
+    ExecuteSansArret([&] { f.Rafraichit(true); });
+    f.premiereActivation_ = false;
+    f.show(vbModal);
+}
+
+void Fdevis::onActivate() {
+    if (AffichageGris) {
+        setBackColor(0xC0C0C0);
+        DevAffIco->setBackColor(0xC0C0C0);
+    }
+}
+
+void Fdevis::onUnload(int& /*cancel*/) { forms().unload<ldevis>(); }
+
+void Fdevis::ChListeDentsDev() {
+    ldevis& l = form<ldevis>();
+    for (int i = 0; i < 8; ++i) l.ListeDts(i)->setCaption(QStringLiteral(" %1").arg(18 - i));
+    for (int i = 8; i < 16; ++i) l.ListeDts(i)->setCaption(QStringLiteral(" %1").arg(21 + i - 8));
+    for (int i = 16; i < 24; ++i) l.ListeDts(i)->setCaption(QStringLiteral(" %1").arg(48 - (i - 16)));
+    for (int i = 24; i < 32; ++i) l.ListeDts(i)->setCaption(QStringLiteral(" %1").arg(31 + i - 24));
+    l.ListeDts(32)->setCaption(QStringLiteral("à"));
+}
+
+void Fdevis::Rafraichit(bool entete) {
+    if (AffichageGris) {
+        setBackColor(0xC0C0C0);
+        DevAffIco->setBackColor(0xC0C0C0);
+    }
+    const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    if (entete) {
+        commglobal->setText(QString());
+        const auto modele = LitModeleDevis(prat);
+        if (!modele || *modele == 1)
+            Devis1->setValue(true);
+        else if (*modele == 2)
+            Option1->setValue(true);
+        else if (*modele == 3)
+            Devis2->setValue(true);
+    }
+    Check1->setValue(1);
+    const int ancienneLigne = ActesDevis->row();
+    ActesDevis->setRedraw(false);
+    ActesDevis->setRows(2);
+    ActesDevis->setFormatString(
+        QStringLiteral("<CodeSS|<Nature des travaux|^Lc|^Coeff|^Nb|>Hono (€)|>SS (€)|>R à C (€)|<NumLigne"));
+    for (int c = 0; c < kColonnes; ++c) {
+        ActesDevis->setColWidth(c, kLargeurs[c]);
+        ActesDevis->setTextMatrix(1, c, QString());
+    }
+    const ContenuDevis d = LitDevis(numPatient(), numDevis());
+    for (const LigneDevis& l : d.lignes)
+        ActesDevis->addItem(QStringList{l.Code, l.Nature2, l.LcDev, l.CoeffDev, l.element, l.honoraire, l.basess,
+                                        l.restacharg, QString::number(l.NumLigneDevis)}
+                                .join(QLatin1Char('\t')));
+    if (!d.check1) Check1->setValue(0);
+    NumDevMax->setText(QString::number(d.NumDevMax));
+    totalhonoraires->setCaption(FormateMontantDevis(d.totalhonoraires));
+    totalbss->setCaption(FormateMontantDevis(d.totalbss));
+    TotRac->setCaption(FormateMontantDevis(d.TotRac));
+    if (entete) {
+        if (const auto e = LitEnTeteDevis(numPatient(), numDevis())) {
+            // The stored header only ticks and fills; it never clears a box.
+            auto coche = [](CheckBox* c, bool v) {
+                if (v) c->setValue(1);
+            };
+            coche(XFixe, e->XFixe);
+            coche(Xamovible, e->Xamovible);
+            coche(XAutre, e->XAutre);
+            CheckBox* mats[8] = {XMp, XMsp, XMnP, ALNPNI, XResine, XResine2, XCeram, XCeram2};
+            for (int i = 0; i < 8; ++i) coche(mats[i], e->materiaux[size_t(i)]);
+            coche(XOui, e->XOui);
+            coche(XNon, e->XNon);
+            coche(AccepteDevis1, e->AccepteDevis1);
+            coche(AccepteDevis2, e->AccepteDevis2);
+            coche(BaseRembMut(0), e->RSS);
+            coche(BaseRembMut(1), e->BRSS);
+            commglobal->setText(e->commglobal);
+            MesDevPc(1)->setText(e->TauxMut);
+            mesdevmont(0)->setText(e->mesdevmont0);
+            mesdevmont(1)->setText(e->mesdevmont1);
+            RembMutMont->setText(e->RembMutMont);
+            TotRemb->setText(e->TotRemb);
+            ChargePatMont->setText(e->ChargePatMont);
+        }
+    }
+    const QString choisi = ListTexteComm->text();
+    ListTexteComm->clear();
+    for (const QString& n : LitNomsCommentairesDevis()) ListTexteComm->addItem(n);
+    if (!entete) ListTexteComm->setText(choisi);
+    if (!d.lignes.empty()) ActesDevis->removeItem(1);
+    ActesDevis->setRedraw(true);
+    ActesDevis->setRow(std::clamp(ancienneLigne, 1, ActesDevis->rows() - 1));
+    if (entete) MesDevPc(0)->setText(QStringLiteral("70"));
+}
+
+void Fdevis::CorrigeTotaux(double honoraire, double basess, double reste) {
+    auto corrige = [](Label* l, double v) {
+        l->setCaption(FormateMontantDevis(NombreDevis(l->caption()).value_or(0) + v));
+    };
+    corrige(totalhonoraires, honoraire);
+    corrige(totalbss, basess);
+    corrige(TotRac, reste);
+}
+
+void Fdevis::ouvreLigne() {
+    ChListeDentsDev();
+    form<ldevis>().show(vbModal);
+    Rafraichit();
+}
+
+void Fdevis::cmdAjouter_Click() {
+    ModeLigneDevis = 0;
+    LigneDevisEnModification = false;
+    ouvreLigne();
+}
+
+void Fdevis::cmdInserer_Click() {
+    // A quote without line or with a single line: the line goes at the end.
+    if (ActesDevis->rows() == 2 || ligneChoisie() == 0) {
+        cmdAjouter_Click();
+        return;
+    }
+    ModeLigneDevis = 1;
+    LigneDevisEnModification = false;
+    try {
+        ouvreLigne();
+    } catch (...) {
+        ModeLigneDevis = 0;
+        throw;
+    }
+    ModeLigneDevis = 0;
+}
+
+void Fdevis::cmdModifier_Click() {
+    const long long n = ligneChoisie();
+    if (n == 0) {
+        services().msgBox(QStringLiteral("Vous devez sélectionner une ligne du devis !"), vbOKOnly | vbExclamation,
+                          QStringLiteral("Action Impossible"));
+        return;
+    }
+    const int r = ActesDevis->row();
+    if (EstSousTotal(ActesDevis->textMatrix(r, 1))) {
+        services().msgBox(QStringLiteral("Un sous-total ne se modifie pas : supprimez-le et refaites-le."),
+                          vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
+        return;
+    }
+    ChListeDentsDev();
+    ldevis& l = form<ldevis>();
+    l.cmdAutreActe->setEnabled(false);
+    l.cmdSousTotal->setEnabled(false);
+    l.cmdFichierActes->setEnabled(false);
+    l.txtNumLigneDev->setText(QString::number(n));
+    l.dcode->setText(ActesDevis->textMatrix(r, 0));
+    l.dlibelle->setText(ActesDevis->textMatrix(r, 1));
+    l.dcotation->setCaption(ActesDevis->textMatrix(r, 2));
+    l.dcotationpr->setText(ActesDevis->textMatrix(r, 3));
+    // The unit amounts come from the stored line, so that OK without an edit writes the same line.
+    if (const auto ligne = LitLigneDevis(numPatient(), numDevis(), n)) {
+        std::optional<double> base;
+        if (ActesPourDevis && !ligne->LcDev.trimmed().isEmpty()) {
+            const double b = ActesPourDevis->CalculeMontantSS(ligne->LcDev, ligne->CoeffDev);
+            if (b > 0) base = b;
+        }
+        const ReouvertureLigne ro = CalculeReouverture(*ligne, base);
+        l.dqfacture->setText(ro.dqfacture);
+        l.dqremboursee->setText(ro.dqremboursee);
+        l.dmontant->setText(ro.dmontant);
+        l.mrembourse->setText(ro.mrembourse);
+    } else {
+        l.dqfacture->setText(ActesDevis->textMatrix(r, 4));
+        l.dqremboursee->setText(ActesDevis->textMatrix(r, 4));
+    }
+    LigneDevisEnModification = true;
+    try {
+        l.show(vbModal);
+    } catch (...) {
+        LigneDevisEnModification = false;
+        throw;
+    }
+    LigneDevisEnModification = false;
+    Rafraichit();
+}
+
+void Fdevis::cmdSousTotal_Click() {
+    const long long n = ligneChoisie();
+    if (n == 0) {
+        services().msgBox(QStringLiteral("Vous devez sélectionner une ligne du devis !"), vbOKOnly | vbExclamation,
+                          QStringLiteral("Action Impossible"));
+        return;
+    }
+    const QString date = DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
+    if (!InsereSousTotalDevis(numPatient(), numDevis(), n, date))
+        services().msgBox(QStringLiteral("Cette ligne a été supprimée depuis l'affichage du devis : rien n'a été "
+                                         "enregistré."),
+                          vbOKOnly | vbExclamation, QStringLiteral("Attention"));
+    Rafraichit();
+}
+
+void Fdevis::CmdSupprimer_Click() {
+    if (services().msgBox(QStringLiteral("Confirmer la suppression ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
+        return;
+    if (const long long n = ligneChoisie()) SupprimeLigneDevis(numPatient(), numDevis(), n);
+    Rafraichit();
+}
+
+void Fdevis::cmdSupprimerTout_Click() {
+    if (services().msgBox(QStringLiteral("Confirmer la suppression de toutes les lignes du Devis ?"), vbYesNo,
+                          QStringLiteral("Attention")) != vbYes)
+        return;
+    SupprimeToutDevis(numPatient(), numDevis());
+    Rafraichit();
+}
+
+void Fdevis::Picture1_Click() {
+    std::vector<LigneEstimation> lignes;
+    for (int r = 1; r < ActesDevis->rows(); ++r)
+        lignes.push_back({ActesDevis->textMatrix(r, 1), ActesDevis->textMatrix(r, 5), ActesDevis->textMatrix(r, 6)});
+    const Estimation e = CalculeEstimation(lignes, MesDevPc(0)->text(), MesDevPc(1)->text(),
+                                           BaseRembMut(0)->value() == 1, BaseRembMut(1)->value() == 1);
+    mesdevmont(0)->setText(e.mesdevmont0);
+    mesdevmont(1)->setText(e.mesdevmont1);
+    RembMutMont->setText(e.RembMutMont);
+    TotRemb->setText(e.TotRemb);
+    ChargePatMont->setText(e.ChargePatMont);
+}
+
+void Fdevis::BaseRembMut_Click(int index) {
+    CheckBox* autre = BaseRembMut(index == 0 ? 1 : 0);
+    if (BaseRembMut(index)->value() == 1 && autre->value() == 1) autre->setValue(0);
+}
+
+void Fdevis::ListTexteComm_Click() {
+    const QString nom = ListTexteComm->text();
+    const auto texte = LitCommentaireDevis(nom);
+    if (!texte) return;
+    commglobal->setText(commglobal->text() + *texte);
+    TexteComm->setText(nom);
+}
+
+void Fdevis::cmdCreerComm_Click() {
+    const QString nom = TexteComm->text();
+    if (nom.trimmed().isEmpty()) {
+        services().msgBox(QStringLiteral("Vous devez saisir un nom de Commentaire !"), vbOKOnly | vbCritical,
+                          QStringLiteral("Attention"));
+        TexteComm->setFocus();
+        return;
+    }
+    if (CommentaireDevisExiste(nom) &&
+        services().msgBox(
+            QStringLiteral("Le commentaire « %1 » existe déjà : voulez-vous remplacer son texte ?").arg(nom),
+            vbYesNo | vbQuestion, QStringLiteral("Attention")) != vbYes)
+        return;
+    EnregistreCommentaireDevis(nom, commglobal->text());
+    ListTexteComm->clear();
+    for (const QString& n : LitNomsCommentairesDevis()) ListTexteComm->addItem(n);
+}
+
+void Fdevis::cmdImprimerDevis_Click() {
+    LanceImpressionDevis(*this, false);
+    Rafraichit(true);
+}
+
+void Fdevis::cmdisualiserDevis_Click() {
+    LanceImpressionDevis(*this, true);
+    Rafraichit(true);
+}

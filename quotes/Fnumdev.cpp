@@ -1,0 +1,72 @@
+#include "quotes/Fnumdev.h"
+
+#include "common/ErreurBase.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/Historique.h"
+#include "common/ModesLignes.h"
+#include "platform/ui/Services.h"
+#include "quotes/Devis.h"
+
+using namespace platform::ui;
+
+QString Fnumdev::numeroChoisi;
+
+Fnumdev::Fnumdev() : Form(QStringLiteral("Fnumdev"), QStringLiteral("DEVIS"), 4200, 1900) {
+    build({{Label1, "Label1", QStringLiteral("Sélectionnez le n° de Devis :"), 240, 240, 3700, 285},
+           {nodevis, "nodevis", QString(), 240, 600, 1500, 315},
+           {BTN_OK, "BTN_OK", QStringLiteral("OK"), 1900, 1080, 1000, 495},
+           {btn_annu, "btn_annu", QStringLiteral("Annuler"), 3000, 1080, 1000, 495}});
+    nodevis->setStyle(0);
+    BTN_OK->setToolTipText(QStringLiteral("Valider"));
+    btn_annu->setToolTipText(QStringLiteral("Annuler"));
+    setBackColor(0x00C000);
+    connect(BTN_OK, &Control::click, this, &Fnumdev::BTN_OK_Click);
+    connect(btn_annu, &Control::click, this, &Fnumdev::btn_annu_Click);
+    connect(nodevis, &Control::keyUp, this, [this](int& key, int) {
+        if (key == 13) BTN_OK_Click();
+    });
+}
+
+void Fnumdev::onLoad() {
+    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg"));
+    numeroChoisi.clear();
+    nodevis->clear();
+    ExecuteSansArret([this] {
+        const long long patient =
+            FenetrePrincipale ? NumeroPatientHisto(FenetrePrincipale->NumPatientEnCours->text()) : 0;
+        const NumerosDevis n = LitNumerosDevis(patient);
+        for (const QString& e : n.liste) nodevis->addItem(e);
+        nodevis->setText(n.proposition);
+    });
+}
+
+void Fnumdev::onActivate() {
+    if (AffichageGris) setBackColor(0xC0C0C0);
+}
+
+void Fnumdev::BTN_OK_Click() {
+    QStringList liste;
+    for (int i = 0; i < nodevis->listCount(); ++i) liste << nodevis->list(i);
+    const QString t = nodevis->text();
+    if (!NumeroDevisAccepte(t, liste)) {
+        services().msgBox(QStringLiteral("Vous devez sélectionner un numéro de devis dans la liste !"),
+                          vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
+        nodevis->setText(QString());
+        nodevis->setFocus();
+        return;
+    }
+    ChoixDevisAnnule = false;
+    numeroChoisi = t;
+    unload();
+}
+
+void Fnumdev::btn_annu_Click() {
+    ChoixDevisAnnule = true;
+    unload();
+}
+
+void Fnumdev::onQueryUnload(int& /*cancel*/, int unloadMode) {
+    // Closing by the frame is a cancel: no quote opens on an empty number.
+    if (unloadMode == vbFormControlMenu) ChoixDevisAnnule = true;
+}

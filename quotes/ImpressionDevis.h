@@ -1,0 +1,52 @@
+#pragma once
+// Printing and previewing a quote ("Imprimer" and "Visualiser" of Fdevis).
+//
+// Both store the header first (DétailDevis, quotes/Devis.h). The document goes by the report route,
+// ImpressionDesDevis: the grid's rows are staged in ImprimeDevis of the workstation's own
+// ImpressionMolvex.mdb (emptied and refilled in one transaction, so that two workstations never mix
+// their lines), then the report is laid out with the letterhead, the patient, the lines, the totals
+// and the estimate (amounts "#0.00 €"), the crosses of the ticked boxes, the acceptance texts, the
+// comment, the place and date and the practitioner. The word-processor models come with the quote
+// documents: until then a practitioner whose documents go through the word processor gets the
+// report as well.
+//
+// A print that came out then adds, under the practitioner's ImpressionLigneCommentaire3, the history
+// comment "Création DEVIS n°NN" (its Commentaires row and its AffichageHisto row written as one
+// unit, the history row keyed by the comment just inserted) and redraws the history. A preview
+// does neither. A printer failure is told ("Le devis n'a pas été imprimé") and writes no comment.
+#include "platform/print/Report.h"
+#include "quotes/Devis.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+class Fdevis;
+
+// What the document is made of, read from the window.
+struct DemandeImpressionDevis {
+    QString numDevis;  // txtNumDevis
+    EnTeteDevis entete;
+    QString tauxSS;  // MesDevPc(0)
+    QString totalhonoraires, totalbss;
+    std::vector<std::array<QString, 9>> grille;  // the grid's rows below the header
+};
+DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f);
+
+struct EnTeteImpressionDevis {
+    QString entete, patient, praticien, lieuDate;
+};
+EnTeteImpressionDevis LitEnTeteImpressionDevis(long long numPatient, long long praticien);
+
+// Empties ImprimeDevis (workstation) and stages the grid's rows, numbered from 1 in grid order.
+void PrepareImprimeDevis(const std::vector<std::array<QString, 9>>& grille);
+platform::print::ReportData DonneesImpressionDevis();
+platform::print::ReportDefinition DefinitionImpressionDesDevis(const EnTeteImpressionDevis& e,
+                                                               const DemandeImpressionDevis& d);
+
+// Adds the comment "Création DEVIS n°" + numDevis when the practitioner's ImpressionLigneCommentaire3
+// is on; returns the comment's key, 0 when none was written.
+long long EcritCommentaireCreationDevis(long long numPatient, const QString& codePraticien, const QString& numDevis);
+
+// The whole print (apercu false) or preview (true) of the window's quote.
+void LanceImpressionDevis(Fdevis& f, bool apercu);

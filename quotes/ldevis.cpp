@@ -1,0 +1,319 @@
+#include "quotes/ldevis.h"
+
+#include "common/Bases.h"
+#include "common/Dates.h"
+#include "common/ErreurBase.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/ModesLignes.h"
+#include "common/ServicesDevis.h"
+#include "platform/core/Variant.h"
+#include "platform/ui/Services.h"
+#include "quotes/Devis.h"
+#include "quotes/Fdevis.h"
+
+using namespace platform::ui;
+using platform::Variant;
+
+int ModeLigneDevis = 0;
+bool LigneDevisEnModification = false;
+bool NouvelleLigneDevis = false;
+
+namespace {
+QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+QString aujourdhui() { return DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy"))); }
+void focus(Control* c) {
+    // Moving the focus may fail on a hidden or disabled field: ignored.
+    try {
+        if (c->enabled()) c->setFocus();
+    } catch (...) {}
+}
+}  // namespace
+
+ldevis::ldevis() : Form(QStringLiteral("ldevis"), QStringLiteral("Ligne Devis"), 12600, 5000) {
+    build({{lblCode, "lblCode", QStringLiteral("Code acte"), 120, 270, 1300, 255},
+           {dcode, "dcode", QString(), 1500, 240, 1500, 315},
+           {list, "list", QString(), 3060, 240, 330, 315},
+           {lblLibelle, "lblLibelle", QStringLiteral("Libellé"), 3600, 270, 800, 255},
+           {dlibelle, "dlibelle", QString(), 4440, 240, 8000, 315},
+           {lblCotation, "lblCotation", QStringLiteral("Cotation unitaire"), 120, 750, 1600, 255},
+           {dcotation, "dcotation", QString(), 1760, 750, 600, 255},
+           {dcotationpr, "dcotationpr", QString(), 2400, 720, 800, 315},
+           {lblQf, "lblQf", QStringLiteral("Quantité facturée"), 3500, 750, 1700, 255},
+           {dqfacture, "dqfacture", QString(), 5240, 720, 600, 315},
+           {lblQr, "lblQr", QStringLiteral("Quantité remboursée"), 6100, 750, 1900, 255},
+           {dqremboursee, "dqremboursee", QString(), 8040, 720, 600, 315},
+           {AutreT, "AutreT", QStringLiteral("Autre Tarif"), 9000, 750, 1500, 255},
+           {lblMontant, "lblMontant", QStringLiteral("Montant unitaire"), 120, 1230, 1600, 255},
+           {dmontant, "dmontant", QString(), 1760, 1200, 1100, 315},
+           {lblBase, "lblBase", QStringLiteral("Base remboursement SS"), 3100, 1230, 2100, 255},
+           {mrembourse, "mrembourse", QString(), 5240, 1200, 1100, 315},
+           {EDentsDev, "EDentsDev", QStringLiteral("De&nt"), 120, 1710, 600, 255},
+           {ladentdev, "ladentdev", QString(), 760, 1680, 600, 315},
+           {DtDebFindev, "DtDebFindev", QStringLiteral("Fo&urchettes de dents"), 1600, 1710, 1900, 255},
+           {De, "De", QStringLiteral("de"), 3520, 1710, 300, 255},
+           {DentDebutdev, "DentDebutdev", QString(), 3840, 1680, 500, 315},
+           {A, "A", QStringLiteral("à"), 4400, 1710, 250, 255},
+           {DentFindev, "DentFindev", QString(), 4680, 1680, 500, 315},
+           {DtListedev, "DtListedev", QStringLiteral("&Liste de dents"), 5400, 1710, 1400, 255},
+           {ListeDentsdev, "ListeDentsdev", QString(), 6840, 1680, 3600, 315},
+           {cmdFichierActes, "cmdFichierActes", QStringLiteral("Fichier Acte"), 120, 4440, 1700, 420},
+           {cmdSousTotal, "cmdSousTotal", QStringLiteral("Sous Total"), 1940, 4440, 1700, 420},
+           {cmdAutreActe, "cmdAutreActe", QStringLiteral("Autre Acte"), 3760, 4440, 1700, 420},
+           {cmdOK, "cmdOK", QStringLiteral("OK"), 5580, 4440, 1700, 420},
+           {cmdAnnuler, "cmdAnnuler", QStringLiteral("Annuler"), 7400, 4440, 1700, 420},
+           {txtNumLigneDev, "txtNumLigneDev", QString(), 0, 0, 100, 100}});
+    // The 32 tooth buttons in two arches, and "à" after them.
+    for (int i = 0; i < 33; ++i) {
+        const int rang = i < 16 ? 0 : 1;
+        const int colonne = i == 32 ? 16 : i % 16;
+        build({{ListeDts, "ListeDts", i, QString(), 120 + colonne * 480 + (colonne >= 8 ? 120 : 0),
+                2160 + (i == 32 ? 180 : rang * 360), 450, 330}});
+    }
+    for (int i = 0; i < 36; ++i)
+        build({{SSRibbon1, "SSRibbon1", i, QString(), 120 + (i % 12) * 1030, 3000 + (i / 12) * 420, 1000, 360}});
+    txtNumLigneDev->setVisible(false);
+    // The widths of the Devis columns (texts of 255 characters).
+    for (TextBox* t : {dcode, dlibelle, dcotationpr, dqfacture}) t->setMaxLength(255);
+    list->setBorderStyle(1);
+    list->setToolTipText(QStringLiteral("Liste des codes actes"));
+    cmdOK->setToolTipText(QStringLiteral("Valider Acte"));
+    cmdOK->setDefault(true);
+    cmdAnnuler->setCancel(true);
+    dcotation->setBorderStyle(1);
+    dcotation->setAlignment(vbCenter);
+    for (auto& [i, b] : SSRibbon1) b->setFontBold(true);
+
+    auto clic = [this](Control* c, void (ldevis::*f)()) {
+        connect(c, &Control::click, this, [this, f] { ExecuteSansArret([&] { (this->*f)(); }); });
+    };
+    clic(cmdOK, &ldevis::cmdOK_Click);
+    clic(cmdAnnuler, &ldevis::cmdAnnuler_Click);
+    clic(cmdAutreActe, &ldevis::cmdAutreActe_Click);
+    clic(cmdSousTotal, &ldevis::cmdSousTotal_Click);
+    clic(cmdFichierActes, &ldevis::cmdFichierActes_Click);
+    clic(list, &ldevis::list_Click);
+    connect(dcode, &Control::lostFocus, this, [this] { ExecuteSansArret([&] { dcode_LostFocus(); }); });
+    connect(dcotationpr, &Control::lostFocus, this, [this] { ExecuteSansArret([&] { dcotationpr_LostFocus(); }); });
+    connect(dmontant, &TextBox::change, this, [this] { virguleDecimale(dmontant); });
+    connect(mrembourse, &TextBox::change, this, [this] { virguleDecimale(mrembourse); });
+    ListeDts.on(&Control::click, this, [this](int i) { ListeDts_Click(i); });
+    SSRibbon1.on(&Control::click, this, [this](int i) { ExecuteSansArret([&] { SSRibbon1_Click(i); }); });
+    auto cible = [this](Control* c, bool* drapeau) {
+        connect(c, &Control::lostFocus, this, [this, c, drapeau] {
+            if (!drapeau) {
+                if (ActesPourDevis) ActesPourDevis->CibleDentDevis() = true;
+                CibleDentDebut = CibleDentFin = CibleListeDents = false;
+                return;
+            }
+            if (!c->enabled()) return;
+            CibleDentDebut = CibleDentFin = CibleListeDents = false;
+            if (ActesPourDevis) ActesPourDevis->CibleDentDevis() = false;
+            *drapeau = true;
+        });
+    };
+    cible(ladentdev, nullptr);
+    cible(DentDebutdev, &CibleDentDebut);
+    cible(DentFindev, &CibleDentFin);
+    cible(ListeDentsdev, &CibleListeDents);
+}
+
+ChampsLigneDevis ldevis::champs() const {
+    return {dcode,
+            dlibelle,
+            dcotation,
+            dcotationpr,
+            dqfacture,
+            dqremboursee,
+            dmontant,
+            mrembourse,
+            {EDentsDev, ladentdev, DtDebFindev, DtListedev, De, A, DentDebutdev, DentFindev, ListeDentsdev}};
+}
+
+void ldevis::onLoad() {
+    ExecuteSansArret([this] {
+        if (ActesPourDevis) ActesPourDevis->ChargeCodesRapidesDevis(SSRibbon1, pratEnCours());
+    });
+}
+
+void ldevis::onActivate() {
+    if (AffichageGris) setBackColor(0xC0C0C0);
+}
+
+void ldevis::virguleDecimale(TextBox* t) {
+    const QString s = t->text();
+    if (!s.endsWith(QLatin1Char('.'))) return;
+    t->setText(s.left(s.size() - 1) + QLatin1Char(','));
+    t->setSelStart(int(t->text().size()));
+}
+
+void ldevis::rechercheEtPrepare(const QString& code) {
+    if (!ActesPourDevis) return;
+    CibleRechercheCode = 0;
+    if (ActesPourDevis->RechercheActeParCode(code, champs())) {
+        CibleRechercheCode = 1;
+        PrepareSaisieDentsDevis();
+    }
+}
+
+void ldevis::dcode_LostFocus() {
+    if (LigneDevisEnModification || dcode->text().isEmpty()) return;
+    rechercheEtPrepare(dcode->text());
+}
+
+void ldevis::cmdFichierActes_Click() {
+    if (!ActesPourDevis) return;
+    ActesPourDevis->ChoisitDansCatalogue();
+    rechercheEtPrepare(ActesPourDevis->CodeActeChoisi());
+}
+
+void ldevis::list_Click() {
+    if (!ActesPourDevis) return;
+    ActesPourDevis->ChoisitCodeActe(dcode->text());
+    rechercheEtPrepare(ActesPourDevis->CodeActeChoisi());
+}
+
+void ldevis::SSRibbon1_Click(int index) {
+    if (!ActesPourDevis) return;
+    const QString code = ActesPourDevis->CodeDuBoutonRapide(SSRibbon1(index)->caption(), pratEnCours());
+    if (code.isEmpty()) return;
+    dcode->setText(code);
+    dcode_LostFocus();
+}
+
+void ldevis::PrepareSaisieDentsDevis() {
+    if (DentDebutdev->enabled()) {
+        ladentdev->setText(QString());
+        focus(DentDebutdev);
+    } else {
+        DentDebutdev->setText(QString());
+        DentFindev->setText(QString());
+        ListeDentsdev->setText(QString());
+        focus(ladentdev);
+    }
+}
+
+void ldevis::dcotationpr_LostFocus() {
+    const QString coeff = dcotationpr->text().trimmed();
+    const QString lc = dcotation->caption().trimmed();
+    if (coeff.isEmpty() || lc.isEmpty()) return;
+    const auto c = NombreDevis(coeff);
+    if (!c) return;
+    const auto m = LitTarifCleDevis(lc);
+    if (!m) return;
+    mrembourse->setText(FormateMontantDevis(*c * *m));
+}
+
+void ldevis::ListeDts_Click(int index) {
+    const QString caption = ListeDts(index)->caption();
+    if (index == 32 || caption.trimmed() == QStringLiteral("à"))
+        dlibelle->setText(dlibelle->text().trimmed() + QStringLiteral(" à"));
+    else
+        dlibelle->setText(dlibelle->text().trimmed() + caption);
+    const QString dent = caption.startsWith(QLatin1Char(' ')) ? caption.mid(1) : caption;
+    bool unique = ActesPourDevis ? ActesPourDevis->CibleDentDevis() : false;
+    if (unique) {
+        CibleDentDebut = CibleDentFin = CibleListeDents = false;
+        ladentdev->setText(dent);
+        focus(ladentdev);
+    }
+    if (CibleDentDebut) {
+        DentDebutdev->setText(dent);
+        focus(DentFindev);
+    }
+    if (CibleDentFin) {
+        DentFindev->setText(dent);
+        focus(ListeDentsdev);
+    }
+    if (CibleListeDents) {
+        if (EstVide(Variant(ListeDentsdev->text())))
+            ListeDentsdev->setText(dent);
+        else
+            ListeDentsdev->setText(ListeDentsdev->text().trimmed() + QLatin1Char(' ') + dent);
+    }
+}
+
+namespace {
+SaisieLigneDevis saisie(const ldevis& f) {
+    // A base that is no number is stored as 0.
+    if (!NombreDevis(f.mrembourse->text())) f.mrembourse->setText(QStringLiteral("0"));
+    return {f.dcode->text(),        f.dlibelle->text(),  f.dcotation->caption(),
+            f.dcotationpr->text(),  f.dqfacture->text(), f.dqfacture->text(),
+            f.dqremboursee->text(), f.dmontant->text(),  f.mrembourse->text()};
+}
+void ligneDisparue() {
+    services().msgBox(QStringLiteral("Cette ligne du devis a été supprimée depuis son affichage : rien n'a été "
+                                     "enregistré."),
+                      vbOKOnly | vbExclamation, QStringLiteral("Attention"));
+}
+}  // namespace
+
+bool ldevis::EnregistreLigneDevis() {
+    Fdevis& d = form<Fdevis>();
+    const SaisieLigneDevis s = saisie(*this);
+    const ValeursLigneDevis v = s.valeurs();
+    if (NouvelleLigneDevis) {
+        const long long n = AjouteLigneDevis(d.numPatient(), d.numDevis(), s, aujourdhui());
+        d.NumDevMax->setText(QString::number(n));
+        d.CorrigeTotaux(v.honoraire, v.basess, v.restacharg);
+        return true;
+    }
+    const long long numLigne = Variant(txtNumLigneDev->text()).tryLong().value_or(0);
+    if (!ModifieLigneDevis(d.numPatient(), d.numDevis(), numLigne, s, aujourdhui())) {
+        ligneDisparue();
+        return false;
+    }
+    const int r = d.ActesDevis->row();
+    const double h = NombreDevis(d.ActesDevis->textMatrix(r, 5)).value_or(0);
+    const double b = NombreDevis(d.ActesDevis->textMatrix(r, 6)).value_or(0);
+    d.CorrigeTotaux(v.honoraire - h, v.basess - b, v.restacharg - (h - b * 70 / 100));
+    return true;
+}
+
+bool ldevis::InsereLigneDevis() {
+    Fdevis& d = form<Fdevis>();
+    const SaisieLigneDevis s = saisie(*this);
+    const ValeursLigneDevis v = s.valeurs();
+    if (!::InsereLigneDevis(d.numPatient(), d.numDevis(), d.ligneChoisie(), s, aujourdhui())) {
+        ligneDisparue();
+        return false;
+    }
+    d.NumDevMax->setText(QString::number(Variant(d.NumDevMax->text()).tryLong().value_or(1) + 1));
+    d.CorrigeTotaux(v.honoraire, v.basess, v.restacharg);
+    return true;
+}
+
+void ldevis::cmdOK_Click() {
+    if (ActesPourDevis) ActesPourDevis->CodeActeChoisi().clear();
+    NouvelleLigneDevis = !LigneDevisEnModification;
+    if (ModeLigneDevis == 1)
+        InsereLigneDevis();
+    else
+        EnregistreLigneDevis();
+    unload();
+}
+
+void ldevis::cmdAnnuler_Click() {
+    if (ActesPourDevis) ActesPourDevis->CodeActeChoisi().clear();
+    unload();
+}
+
+void ldevis::cmdAutreActe_Click() {
+    if (ActesPourDevis) ActesPourDevis->CodeActeChoisi().clear();
+    NouvelleLigneDevis = true;
+    if (!EnregistreLigneDevis()) return;
+    if (ActesPourDevis && ActesPourDevis->LitAutreActeVide(pratEnCours())) {
+        for (TextBox* t : {dcode, dlibelle, dcotationpr, dqfacture, dqremboursee, dmontant, mrembourse})
+            t->setText(QString());
+        dcotation->setCaption(QString());
+    }
+    for (TextBox* t : {ladentdev, DentDebutdev, DentFindev, ListeDentsdev}) t->setText(QString());
+    focus(dcode);
+}
+
+void ldevis::cmdSousTotal_Click() {
+    Fdevis& d = form<Fdevis>();
+    const long long n = AjouteSousTotalDevis(d.numPatient(), d.numDevis(), aujourdhui());
+    d.NumDevMax->setText(QString::number(n));
+    unload();
+}

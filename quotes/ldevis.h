@@ -1,0 +1,87 @@
+#pragma once
+// The quote line form ldevis ("Ligne Devis"): one line of the quote shown by Fdevis, opened modally
+// by its "Ajouter" (a line at the end), "Insérer" (before the selected line, ModeLigneDevis 1) and
+// "Modifier" (the selected line, LigneDevisEnModification). OK writes the line (quotes/Devis.h) and
+// closes; "Autre Acte" writes a line at the end and keeps the form open for the next; "Sous Total"
+// adds a sub-total at the end; "Annuler" writes nothing. A line changed or inserted before a line that
+// another workstation deleted meanwhile is refused with a message, nothing written.
+//
+// The act look-ups (code box left, "Fichier Acte", the code list, the quick-code buttons) go through
+// the act entry's services (common/ServicesDevis.h).
+#include "common/ChampsSaisie.h"
+#include "platform/ui/Form.h"
+
+// 1 while "Insérer" has the form open, 0 otherwise.
+extern int ModeLigneDevis;
+// True while "Modifier" has the form open on an existing line.
+extern bool LigneDevisEnModification;
+// The next save adds a line at the end (not the rewrite of the line being changed).
+extern bool NouvelleLigneDevis;
+
+class ldevis : public platform::ui::Form {
+    Q_OBJECT
+public:
+    ldevis();
+
+    platform::ui::Label* lblCode{};
+    platform::ui::TextBox* dcode{};
+    platform::ui::PictureBox* list{};
+    platform::ui::Label* lblLibelle{};
+    platform::ui::TextBox* dlibelle{};
+    platform::ui::Label* lblCotation{};
+    platform::ui::Label* dcotation{};
+    platform::ui::TextBox* dcotationpr{};
+    platform::ui::Label* lblQf{};
+    platform::ui::TextBox* dqfacture{};
+    platform::ui::Label* lblQr{};
+    platform::ui::TextBox* dqremboursee{};
+    platform::ui::Label* lblMontant{};
+    platform::ui::TextBox* dmontant{};
+    platform::ui::Label* lblBase{};
+    platform::ui::TextBox* mrembourse{};
+    platform::ui::Label* EDentsDev{};
+    platform::ui::TextBox* ladentdev{};
+    platform::ui::Label* DtDebFindev{};
+    platform::ui::Label* De{};
+    platform::ui::TextBox* DentDebutdev{};
+    platform::ui::Label* A{};
+    platform::ui::TextBox* DentFindev{};
+    platform::ui::Label* DtListedev{};
+    platform::ui::TextBox* ListeDentsdev{};
+    platform::ui::ControlArray<platform::ui::CommandButton> ListeDts;
+    platform::ui::ControlArray<platform::ui::CommandButton> SSRibbon1;
+    platform::ui::CommandButton* cmdFichierActes{};
+    platform::ui::CommandButton* cmdSousTotal{};
+    platform::ui::CommandButton* cmdAutreActe{};
+    platform::ui::CommandButton* cmdOK{};
+    platform::ui::CommandButton* cmdAnnuler{};
+    platform::ui::TextBox* txtNumLigneDev{};
+    platform::ui::CheckBox* AutreT{};
+
+    bool CibleDentDebut = false, CibleDentFin = false, CibleListeDents = false;
+
+    ChampsLigneDevis champs() const;
+
+    void cmdOK_Click();
+    void cmdAnnuler_Click();
+    void cmdAutreActe_Click();
+    void cmdSousTotal_Click();
+    void cmdFichierActes_Click();
+    void list_Click();
+    void SSRibbon1_Click(int index);
+    void dcode_LostFocus();
+    void dcotationpr_LostFocus();
+    void ListeDts_Click(int index);
+    void PrepareSaisieDentsDevis();
+    // Writes the line (at the end, before the selected line or in place); false when refused.
+    bool EnregistreLigneDevis();
+    bool InsereLigneDevis();
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+
+private:
+    void rechercheEtPrepare(const QString& code);
+    void virguleDecimale(platform::ui::TextBox* t);
+};

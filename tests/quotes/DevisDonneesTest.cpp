@@ -1,0 +1,284 @@
+// The quotes' data: numbers, lines and their numbering, sub-totals, the reopened line, the header,
+// the refund estimate and the stock comments.
+#include "DevisFixture.h"
+#include "quotes/OuvertureDevis.h"
+
+#include <QProcess>
+
+using namespace quotestest;
+
+TEST(DevisMontants, TwoDecimalsWithTheCommaHalvesAwayFromZero) {
+    const std::vector<std::pair<double, QString>> cas{{12.5, "12,50"},       {0.125, "0,13"},  {2.675, "2,68"},
+                                                      {-0.125, "-0,13"},     {-0.001, "0,00"}, {19.75, "19,75"},
+                                                      {1e6 / 3, "333333,33"}};
+    for (const auto& [v, attendu] : cas) EXPECT_EQ(FormateMontantDevis(v), attendu) << v;
+    EXPECT_EQ(FormateNumDevis(1), "01");
+    EXPECT_EQ(FormateNumDevis(12), "12");
+    EXPECT_EQ(FormateNumDevis(100), "100");
+}
+
+TEST(DevisMontants, LineValuesCountWhatIsNoNumberAsTheLineFormSays) {
+    struct Cas {
+        QString qf, qr, montant, base;
+        double h, b, r;
+    };
+    const std::vector<Cas> cas{
+        {"2", "", "50", "30", 100, 30, 79},              // refunded quantity empty counts 1
+        {"2", "1", "50", "30", 100, 30, 79},             // Nb 2, 1 refunded: base 30, not 60
+        {"1", "1", "", "30", 0, 30, -21},                // empty unit amount: fee 0
+        {"abc", "x", "12,5", "10.5", 12.5, 10.5, 5.15},  // quantities that are no number count 1
+        {"3", "3", "abc", "def", 0, 0, 0},
+    };
+    for (const Cas& c : cas) {
+        const ValeursLigneDevis v = CalculeLigneDevis(c.qf, c.qr, c.montant, c.base);
+        EXPECT_DOUBLE_EQ(v.honoraire, c.h) << c.qf.toStdString();
+        EXPECT_DOUBLE_EQ(v.basess, c.b) << c.qf.toStdString();
+        EXPECT_NEAR(v.restacharg, c.r, 1e-9) << c.qf.toStdString();
+    }
+}
+
+TEST(DevisMontants, CreationCommentGivesTheDigitsAfterTheNumberSign) {
+    EXPECT_EQ(NumeroDevisDuCommentaire("Création DEVIS n°100"), 100);
+    EXPECT_EQ(NumeroDevisDuCommentaire("Création DEVIS n°07"), 7);
+    EXPECT_EQ(NumeroDevisDuCommentaire("Création DEVIS n°3"), 3);
+    EXPECT_FALSE(NumeroDevisDuCommentaire("Création DEVIS"));
+    EXPECT_FALSE(NumeroDevisDuCommentaire("Contrôle n°12"));
+}
+
+TEST_F(DevisDonnees, NumberListHoldsTheQuotesThenTheProposal) {
+    EXPECT_EQ(LitNumerosDevis(7).liste, QStringList{"01"});
+    ligne(7, 1, 2, "a", 1, 0);
+    ligne(7, 2, 2, "a", 1, 0);
+    ligne(7, 5, 2, "a", 1, 0);
+    ligne(7, 5, 3, "b", 1, 0);
+    ligne(8, 9, 2, "other patient", 1, 0);
+    const NumerosDevis n = LitNumerosDevis(7);
+    EXPECT_EQ(n.liste, (QStringList{"01", "02", "05", "06"}));
+    EXPECT_EQ(n.proposition, "06");
+    for (const auto& [t, ok] : std::vector<std::pair<QString, bool>>{{"3", false},
+                                                                     {"03", false},
+                                                                     {"5", false},
+                                                                     {"05", true},
+                                                                     {"06", true},
+                                                                     {"07", false},
+                                                                     {"abc", false},
+                                                                     {"", false}})
+        EXPECT_EQ(NumeroDevisAccepte(t, n.liste), ok) << t.toStdString();
+    ligne(7, 99, 2, "a", 1, 0);
+    EXPECT_EQ(LitNumerosDevis(7).proposition, "100");
+}
+
+TEST_F(DevisDonnees, LinesAreNumberedFromTheTableAndInsertionRenumbers) {
+    SaisieLigneDevis s{"HBLD", "Couronne", "SPR", "50", "1", "1", "1", "100", "60"};
+    EXPECT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 2);
+    EXPECT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 3);
+    // Another workstation added line 4 meanwhile: the next one is 5, never a second 4.
+    ligne(7, 1, 4, "autre poste", 10, 0);
+    EXPECT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 5);
+    s.libelle = "Inséré";
+    ASSERT_TRUE(InsereLigneDevis(7, 1, 3, s, "20240315"));
+    const ContenuDevis c = LitDevis(7, 1);
+    ASSERT_EQ(c.lignes.size(), 5u);
+    EXPECT_EQ(numeros(7, 1), (std::vector<long long>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(c.lignes[1].Nature2, "Inséré");
+    EXPECT_EQ(c.lignes[2].Nature2, "Couronne");
+    EXPECT_EQ(c.lignes[3].Nature2, "autre poste");
+    EXPECT_EQ(c.NumDevMax, 6);
+    // A line deleted meanwhile: nothing written, no renumbering.
+    SupprimeLigneDevis(7, 1, 4);
+    EXPECT_FALSE(InsereLigneDevis(7, 1, 4, s, "20240315"));
+    EXPECT_FALSE(ModifieLigneDevis(7, 1, 4, s, "20240315"));
+    EXPECT_FALSE(InsereSousTotalDevis(7, 1, 4, "20240315"));
+    EXPECT_EQ(numeros(7, 1), (std::vector<long long>{2, 3, 5, 6}));
+}
+
+TEST_F(DevisDonnees, SubTotalsHoldTheLinesSinceThePreviousOne) {
+    ligne(7, 1, 2, "a", 12.5, 0);
+    ligne(7, 1, 3, "b", 7.25, 0);
+    EXPECT_EQ(AjouteSousTotalDevis(7, 1, "20240315"), 4);
+    ligne(7, 1, 5, "c", 10, 0);
+    EXPECT_EQ(AjouteSousTotalDevis(7, 1, "20240315"), 6);
+    const ContenuDevis c = LitDevis(7, 1);
+    EXPECT_EQ(c.lignes[2].Nature2, "Sous Total");
+    EXPECT_EQ(c.lignes[2].Nature, "");
+    EXPECT_EQ(c.lignes[2].honoraire, "19,75");
+    EXPECT_EQ(c.lignes[4].honoraire, "10");
+    EXPECT_FALSE(c.check1);
+    EXPECT_DOUBLE_EQ(c.totalhonoraires, 0);
+
+    // The window's S. Total before line 3 of another quote: the sums of line 2 only.
+    ligne(7, 2, 2, "a", 100, 60);
+    ligne(7, 2, 3, "b", 50, 40);
+    ASSERT_TRUE(InsereSousTotalDevis(7, 2, 3, "20240315"));
+    const ContenuDevis d = LitDevis(7, 2);
+    ASSERT_EQ(d.lignes.size(), 3u);
+    EXPECT_EQ(d.lignes[1].NumLigneDevis, 3);
+    EXPECT_EQ(d.lignes[1].Nature, "Sous Total");
+    EXPECT_EQ(d.lignes[1].honoraire, "100");
+    EXPECT_EQ(d.lignes[2].NumLigneDevis, 4);
+    EXPECT_FALSE(d.check1);
+    EXPECT_EQ(FormateMontantDevis(d.totalhonoraires), "50,00");
+    // Deleting a line above a sub-total leaves its sums.
+    SupprimeLigneDevis(7, 2, 2);
+    EXPECT_EQ(LitDevis(7, 2).lignes[0].honoraire, "100");
+    SupprimeToutDevis(7, 2);
+    EXPECT_TRUE(LitDevis(7, 2).lignes.empty());
+    EXPECT_EQ(LitDevis(7, 2).NumDevMax, 1);
+}
+
+TEST_F(DevisDonnees, AReopenedLineWritesTheSameAmountsBack) {
+    struct Cas {
+        const char* quoi;
+        QString element;
+        double h, b;
+        std::optional<double> national;
+        QString qf, qr, montant, base;
+    };
+    const std::vector<Cas> cas{
+        {"national tariff line", "1", 43.0, 43.0, 43.0, "1", "1", "43,00", "43,00"},
+        {"Nb 2 with 1 refunded", "2", 100, 30, 30.0, "2", "1", "50,00", "30,00"},
+        {"Nb 2 both refunded", "2", 100, 60, 30.0, "2", "2", "50,00", "30,00"},
+        {"code gone from the catalogue", "1", 250, 107.5, std::nullopt, "1", "1", "250,00", "107,50"},
+        {"fee that two decimals cannot split", "3", 100, 0, std::nullopt, "3", "1", "33,3333333333333", "0,00"},
+        {"quantity that is no number", "x", 80, 20, 7.0, "x", "1", "80,00", "20,00"},
+    };
+    for (const Cas& c : cas) {
+        LigneDevis l;
+        l.element = c.element;
+        l.honoraire = QString::number(c.h);
+        l.basess = QString::number(c.b);
+        const ReouvertureLigne r = CalculeReouverture(l, c.national);
+        EXPECT_EQ(r.dqfacture, c.qf) << c.quoi;
+        EXPECT_EQ(r.dqremboursee, c.qr) << c.quoi;
+        EXPECT_EQ(r.dmontant, c.montant) << c.quoi;
+        EXPECT_EQ(r.mrembourse, c.base) << c.quoi;
+        const ValeursLigneDevis v = CalculeLigneDevis(r.dqfacture, r.dqremboursee, r.dmontant, r.mrembourse);
+        EXPECT_NEAR(v.honoraire, c.h, 1e-9) << c.quoi;
+        EXPECT_NEAR(v.basess, c.b, 1e-9) << c.quoi;
+    }
+}
+
+TEST_F(DevisDonnees, HeaderIsOneRowPerQuoteHoldingTheLastValues) {
+    EnTeteDevis e;
+    e.XFixe = e.XAutre = true;
+    e.XOui = e.XNon = true;
+    e.AccepteDevis1 = true;
+    e.materiaux[5] = true;
+    e.RSS = true;
+    e.commglobal = "L'inlay \"céramique\" — très long " + QString(300, QLatin1Char('x'));
+    e.TauxMut = "100";
+    e.mesdevmont0 = "70,00";
+    EnregistreEnTeteDevis(7, "03", e);
+    EXPECT_EQ(CompteEnTetesDevis(7, 3), 1);
+    auto champ = [](const QString& n) {
+        for (const auto& [k, v] : LitChampsEnTeteDevis(7, 3))
+            if (k == n) return v;
+        return QStringLiteral("<absent>");
+    };
+    EXPECT_EQ(champ("Désignation"), "Autre");
+    EXPECT_EQ(champ("Transitoire"), "Non");
+    EXPECT_EQ(champ("Matériaux6"), "Résine dent NF EN ISO 3336 1996");
+    EXPECT_EQ(champ("Matériaux"), "0");
+    EXPECT_EQ(champ("Accepte"), "Avant");
+    EXPECT_EQ(champ("BaseRembMut"), "RSS");
+    EXPECT_EQ(champ("NumDevis"), "03");
+
+    // A later preview: neither acceptance box keeps "Avant"; designation and base are cleared.
+    EnTeteDevis f;
+    f.commglobal = e.commglobal;
+    EnregistreEnTeteDevis(7, "3", f);
+    EXPECT_EQ(CompteEnTetesDevis(7, 3), 1);
+    EXPECT_EQ(champ("Accepte"), "Avant");
+    EXPECT_EQ(champ("Désignation"), "");
+    EXPECT_EQ(champ("BaseRembMut"), "");
+    const auto lu = LitEnTeteDevis(7, 3);
+    ASSERT_TRUE(lu);
+    EXPECT_TRUE(lu->AccepteDevis1);
+    EXPECT_FALSE(lu->XAutre);
+    EXPECT_EQ(lu->commglobal, e.commglobal);
+    EXPECT_FALSE(LitEnTeteDevis(7, 4));
+    // Both acceptance boxes: "Après", read back as the second box.
+    f.AccepteDevis1 = f.AccepteDevis2 = true;
+    EnregistreEnTeteDevis(7, "03", f);
+    EXPECT_EQ(champ("Accepte"), "Après");
+    EXPECT_TRUE(LitEnTeteDevis(7, 3)->AccepteDevis2);
+    EXPECT_FALSE(LitEnTeteDevis(7, 3)->AccepteDevis1);
+}
+
+TEST(DevisEstimation, RefundsAtTheRatesOnTheChosenBase) {
+    const std::vector<LigneEstimation> lignes{
+        {"Couronne", "100", "60"}, {"Inlay", "50,00", "40"}, {"sous total", "150", "100"}, {"x", "abc", ""}};
+    struct Cas {
+        const char* quoi;
+        QString tauxSS, tauxMut;
+        bool rss, brss;
+        Estimation e;
+    };
+    const std::vector<Cas> cas{
+        {"mutual on the refund", "70", "100", true, false, {"70,00", "80,00", "70,00", "140,00", "10,00"}},
+        {"mutual on the base", "70", "100", false, true, {"70,00", "80,00", "100,00", "170,00", "-20,00"}},
+        {"no base chosen", "70", "100", false, false, {"70,00", "80,00", "0,00", "70,00", "80,00"}},
+        {"empty rate, mutual on the base", "", "100", false, true, {"0,00", "0,00", "100,00", "100,00", "50,00"}},
+        {"mutual rate no number", "70", "abc", true, false, {"70,00", "80,00", "0,00", "70,00", "80,00"}},
+        {"half cents", "33,333", "", false, false, {"33,33", "116,67", "0,00", "33,33", "116,67"}},
+    };
+    for (const Cas& c : cas) {
+        const Estimation e = CalculeEstimation(lignes, c.tauxSS, c.tauxMut, c.rss, c.brss);
+        EXPECT_EQ(e.mesdevmont0, c.e.mesdevmont0) << c.quoi;
+        EXPECT_EQ(e.mesdevmont1, c.e.mesdevmont1) << c.quoi;
+        EXPECT_EQ(e.RembMutMont, c.e.RembMutMont) << c.quoi;
+        EXPECT_EQ(e.TotRemb, c.e.TotRemb) << c.quoi;
+        EXPECT_EQ(e.ChargePatMont, c.e.ChargePatMont) << c.quoi;
+    }
+}
+
+TEST_F(DevisDonnees, StockCommentsListAllButType1AndKeepApostrophes) {
+    executeSql(Bases::Comm(), "insert into TabComm (NomComm, Commentaire, Type) values ('Interne', 'x', 1)");
+    executeSql(Bases::Comm(), "insert into TabComm (NomComm, Commentaire, Type) values ('Ancien', 'vieux', 2)");
+    EnregistreCommentaireDevis("L'implant d'Élise", "Texte avec ' et \"");
+    EXPECT_EQ(LitNomsCommentairesDevis(), (QStringList{"Ancien", "L'implant d'Élise"}));
+    EXPECT_EQ(LitCommentaireDevis("L'implant d'Élise"), "Texte avec ' et \"");
+    EXPECT_EQ(valeur(Bases::Comm(), "select Type from TabComm where NomComm = ?", {QStringLiteral("L'implant d'Élise")})
+                  .toLong(),
+              3);
+    EXPECT_TRUE(CommentaireDevisExiste("L'implant d'Élise"));
+    EnregistreCommentaireDevis("L'implant d'Élise", "Nouveau");
+    EXPECT_EQ(compte(Bases::Comm(), "select count(*) from TabComm"), 3);
+    EXPECT_EQ(LitCommentaireDevis("L'implant d'Élise"), "Nouveau");
+    EXPECT_FALSE(LitCommentaireDevis("Inconnu"));
+}
+
+TEST_F(DevisDonnees, LongLabelsWithApostrophesAndAccentsStoreAndReadBack) {
+    const QString libelle =
+        QStringLiteral("Couronne d'usage céramo-métallique « provisoire » ") + QString(200, QChar(0x00E9));
+    const QString label = libelle.left(255);
+    SaisieLigneDevis s{"HBLD'1", label, "SPR", "50", "2", "2", "1", "12,5", "10"};
+    ASSERT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 2);
+    const LigneDevis l = LitDevis(7, 1).lignes.at(0);
+    EXPECT_EQ(l.Nature2, label);
+    EXPECT_EQ(l.Code, "HBLD'1");
+    EXPECT_EQ(l.honoraire, "25");
+    EXPECT_EQ(l.basess, "10");
+    EXPECT_EQ(l.restacharg, "18,00");
+}
+
+TEST_F(DevisDonnees, TwoWorkstationsNeverGiveOneLineNumberTwice) {
+    SaisieLigneDevis s{"HBLD", "Ici", "SPR", "50", "1", "1", "1", "10", "5"};
+    ASSERT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 2);
+    QProcess autre;
+    autre.start(QStringLiteral(QUOTES_WORKER), {"7", "1", "20"});
+    ASSERT_TRUE(autre.waitForStarted(10000));
+    for (int i = 0; i < 20; ++i) {
+        AjouteLigneDevis(7, 1, s, "20240315");
+        ASSERT_TRUE(InsereLigneDevis(7, 1, 2, s, "20240315"));
+    }
+    ASSERT_TRUE(autre.waitForFinished(60000));
+    EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+    const std::vector<long long> n = [] {
+        std::vector<long long> v;
+        for (const LigneDevis& l : LitDevis(7, 1).lignes) v.push_back(l.NumLigneDevis);
+        return v;
+    }();
+    ASSERT_EQ(n.size(), 81u);
+    for (size_t i = 0; i < n.size(); ++i) EXPECT_EQ(n[i], static_cast<long long>(i) + 2) << i;
+}

@@ -1,0 +1,383 @@
+// The quote windows as a user drives them: the number dialog from the quote button, the quote
+// window and its line form, the estimate, the stock comments, print and preview.
+#include "DevisFixture.h"
+#include "common/Historique.h"
+#include "platform/print/Printer.h"
+#include "quotes/Fdevis.h"
+#include "quotes/Fnumdev.h"
+#include "quotes/ImpressionDevis.h"
+#include "quotes/OuvertureDevis.h"
+#include "quotes/ldevis.h"
+
+using namespace quotestest;
+using namespace platform::ui;
+
+namespace {
+
+class DevisFenetreOuverte : public DevisFenetre {
+protected:
+    // Opens quote `numero` and runs `script` on the shown window (which is then closed).
+    void ouvre(const QString& numero, const std::function<void(Fdevis&)>& script) {
+        services->expectModal("Fdevis", [&](Form& w) {
+            script(static_cast<Fdevis&>(w));
+            w.unload();
+        });
+        Fdevis::OuvreDevis(numero);
+        EXPECT_TRUE(services->verify());
+    }
+    // The line form shown by the next click, filled and confirmed by `script`.
+    void ligneForm(const std::function<void(ldevis&)>& script) {
+        services->expectModal("ldevis", [script](Form& w) { script(static_cast<ldevis&>(w)); });
+    }
+    static QStringList colonne(const Fdevis& d, int c) {
+        QStringList l;
+        for (int r = 1; r < d.ActesDevis->rows(); ++r) l << d.ActesDevis->textMatrix(r, c);
+        return l;
+    }
+    static void choisit(Fdevis& d, long long numLigne) {
+        for (int r = 1; r < d.ActesDevis->rows(); ++r)
+            if (d.ActesDevis->textMatrix(r, 8) == QString::number(numLigne)) d.ActesDevis->setRow(r);
+    }
+    static QStringList lignesStockees() {
+        QStringList l;
+        Database db(Bases::Devis());
+        db.forEachRow(
+            "select NumLigneDevis, Code, Nature2, element, honoraire, basess, restacharg from Devis "
+            "order by NumLigneDevis",
+            {}, [&](const platform::db::Row& r) {
+                QStringList c;
+                for (int i = 0; i < r.columnCount(); ++i) c << r.text(i);
+                l << c.join('|');
+            });
+        return l;
+    }
+};
+
+}  // namespace
+
+TEST_F(DevisFenetre, NumberDialogOpensOnlyAListedNumber) {
+    // A patient without quote: "01" only.
+    services->expectModal("Fnumdev", [](Form& w) {
+        auto& d = static_cast<Fnumdev&>(w);
+        EXPECT_EQ(d.nodevis->listCount(), 1);
+        EXPECT_EQ(d.nodevis->text(), "01");
+        emit d.btn_annu->click();
+    });
+    OuvreDevisDepuisHisto();
+    EXPECT_TRUE(ChoixDevisAnnule);
+
+    ligne(7, 1, 2, "a", 10, 0);
+    ligne(7, 2, 2, "b", 10, 0);
+    ligne(7, 5, 2, "c", 10, 0);
+    services->expectModal("Fnumdev", [this](Form& w) {
+        auto& d = static_cast<Fnumdev&>(w);
+        QStringList liste;
+        for (int i = 0; i < d.nodevis->listCount(); ++i) liste << d.nodevis->list(i);
+        EXPECT_EQ(liste, (QStringList{"01", "02", "05", "06"}));
+        EXPECT_EQ(d.nodevis->text(), "06");
+        d.nodevis->setText("3");
+        services->expectMsgBox("Vous devez sélectionner un numéro de devis dans la liste !");
+        emit d.BTN_OK->click();
+        EXPECT_TRUE(d.isLoaded());
+        EXPECT_EQ(d.nodevis->text(), "");
+        d.nodevis->setText("05");
+        emit d.BTN_OK->click();
+    });
+    services->expectModal("Fdevis", [](Form& w) {
+        auto& f = static_cast<Fdevis&>(w);
+        EXPECT_EQ(f.txtNumDevis->text(), "05");
+        EXPECT_TRUE(f.cadrecomm->visible());
+        EXPECT_EQ(f.ActesDevis->textMatrix(1, 1), "c");
+        w.unload();
+    });
+    OuvreDevisDepuisHisto();
+    EXPECT_FALSE(ChoixDevisAnnule);
+
+    // Cancel, then the frame: no quote window.
+    services->expectModal("Fnumdev", [](Form& w) { emit static_cast<Fnumdev&>(w).btn_annu->click(); });
+    OuvreDevisDepuisHisto();
+    ChoixDevisAnnule = false;
+    services->expectModal("Fnumdev", [](Form& w) { w.unload(vbFormControlMenu); });
+    OuvreDevisDepuisHisto();
+    EXPECT_TRUE(ChoixDevisAnnule);
+    EXPECT_EQ(services->modalsShown().count("Fdevis"), 1);
+}
+
+TEST_F(DevisFenetreOuverte, LinesThroughTheLineForm) {
+    ajouteCode("HBLD", "Couronne", "SPR", "50", "120", 5);
+    ajouteCode("SC12", "Soins", "SC", "12", "0", 1);
+    tarif("SPR", 2.15);
+    tarif("SC", 2.40);
+    preference("Devis", "DEVIS", 3);
+    ouvre("01", [this](Fdevis& d) {
+        EXPECT_TRUE(d.Devis2->value());
+        EXPECT_EQ(d.NumDevMax->text(), "1");
+        EXPECT_EQ(d.ActesDevis->rows(), 2);
+        EXPECT_EQ(d.totalhonoraires->caption(), "0,00");
+        // A catalogue code fills the line; the first line is numbered 2.
+        ligneForm([](ldevis& l) {
+            l.dcode->setText("HBLD");
+            emit l.dcode->lostFocus();
+            EXPECT_EQ(l.dlibelle->text(), "Couronne");
+            EXPECT_EQ(l.dcotation->caption(), "SPR");
+            EXPECT_EQ(l.dcotationpr->text(), "50");
+            EXPECT_EQ(l.dqfacture->text(), "1");
+            EXPECT_EQ(l.dqremboursee->text(), "1");
+            EXPECT_EQ(l.dmontant->text(), "120,00");
+            EXPECT_EQ(l.mrembourse->text(), "107,50");
+            // The coefficient left: the unit base from the key letter's tariff.
+            l.dcotationpr->setText("40");
+            emit l.dcotationpr->lostFocus();
+            EXPECT_EQ(l.mrembourse->text(), "86,00");
+            l.dcotationpr->setText("50");
+            emit l.dcotationpr->lostFocus();
+            emit l.cmdOK->click();
+        });
+        emit d.cmdAjouter->click();
+        EXPECT_EQ(colonne(d, 8), QStringList{"2"});
+        EXPECT_EQ(d.totalhonoraires->caption(), "120,00");
+        EXPECT_EQ(d.totalbss->caption(), "107,50");
+        EXPECT_EQ(d.TotRac->caption(), "44,75");
+        EXPECT_TRUE(d.Check1->value());
+        // A national-tariff line (catalogue amount 0), Nb 2 with 1 refunded; the bridge by the tooth buttons.
+        ligneForm([](ldevis& l) {
+            l.dcode->setText("SC12");
+            emit l.dcode->lostFocus();
+            EXPECT_EQ(l.dmontant->text(), "28,80");
+            l.dqfacture->setText("2");
+            l.dlibelle->setText("Bridge");
+            emit l.ladentdev->lostFocus();
+            emit l.ListeDts(5)->click();
+            emit l.ListeDts(32)->click();
+            emit l.ListeDts(3)->click();
+            EXPECT_EQ(l.dlibelle->text(), "Bridge 13 à 15");
+            EXPECT_EQ(l.ladentdev->text(), "15");
+            l.mrembourse->setText("28.");
+            EXPECT_EQ(l.mrembourse->text(), "28,");
+            l.mrembourse->setText("28,80");
+            emit l.cmdOK->click();
+        });
+        emit d.cmdAjouter->click();
+        EXPECT_EQ(colonne(d, 8), (QStringList{"2", "3"}));
+        EXPECT_EQ(colonne(d, 1)[1], "Bridge 13 à 15");
+        EXPECT_EQ(d.totalhonoraires->caption(), "177,60");
+        // "Modifier" then OK changes nothing, for both lines.
+        const QStringList avant = lignesStockees();
+        for (long long n : {2, 3}) {
+            choisit(d, n);
+            ligneForm([](ldevis& l) {
+                EXPECT_FALSE(l.cmdAutreActe->enabled());
+                emit l.cmdOK->click();
+            });
+            emit d.cmdModifier->click();
+        }
+        auto sansDate = [](QStringList l) { return l; };
+        EXPECT_EQ(sansDate(lignesStockees()), avant);
+        // "Insérer" before line 3 renumbers.
+        choisit(d, 3);
+        ligneForm([](ldevis& l) {
+            l.dlibelle->setText("Inlay « onlay » d'essai");
+            l.dmontant->setText("abc");
+            l.dqfacture->setText("x");
+            emit l.cmdOK->click();
+        });
+        emit d.cmdInserer->click();
+        EXPECT_EQ(colonne(d, 8), (QStringList{"2", "3", "4"}));
+        EXPECT_EQ(colonne(d, 1)[1], "Inlay « onlay » d'essai");
+        EXPECT_EQ(colonne(d, 5)[1], "0");
+        EXPECT_EQ(ModeLigneDevis, 0);
+        // Sub-total from the window, before line 4: lines 2 and 3.
+        choisit(d, 4);
+        emit d.cmdSousTotal->click();
+        EXPECT_EQ(colonne(d, 1)[2], "Sous Total");
+        EXPECT_EQ(colonne(d, 5)[2], "120");
+        EXPECT_FALSE(d.Check1->value());
+        EXPECT_EQ(d.totalhonoraires->caption(), "57,60");
+        // And from the line form, at the end.
+        ligneForm([](ldevis& l) { emit l.cmdSousTotal->click(); });
+        emit d.cmdAjouter->click();
+        EXPECT_EQ(colonne(d, 5).last(), "57,6");
+        EXPECT_EQ(d.totalhonoraires->caption(), "0,00");
+        // A sub-total is not modified.
+        choisit(d, 6);
+        services->expectMsgBox("Un sous-total ne se modifie pas");
+        emit d.cmdModifier->click();
+        // "Supp." asks; No keeps the line.
+        choisit(d, 3);
+        services->expectMsgBox("Confirmer la suppression ?", vbNo);
+        emit d.CmdSupprimer->click();
+        EXPECT_EQ(colonne(d, 8).size(), 5);
+        services->expectMsgBox("Confirmer la suppression ?", vbYes);
+        emit d.CmdSupprimer->click();
+        EXPECT_EQ(colonne(d, 8), (QStringList{"2", "4", "5", "6"}));
+        // "Annuler" writes nothing.
+        const QStringList avantAnnuler = lignesStockees();
+        ligneForm([](ldevis& l) {
+            l.dlibelle->setText("rien");
+            emit l.cmdAnnuler->click();
+        });
+        emit d.cmdAjouter->click();
+        EXPECT_EQ(lignesStockees(), avantAnnuler);
+        // "Sup. All" asks, then empties the quote and keeps its header.
+        EnregistreEnTeteDevis(7, "01", EnTeteDevis{});
+        services->expectMsgBox("Confirmer la suppression de toutes les lignes du Devis ?", vbYes);
+        emit d.cmdSupprimerTout->click();
+        EXPECT_EQ(d.ActesDevis->rows(), 2);
+        EXPECT_EQ(d.totalhonoraires->caption(), "0,00");
+        EXPECT_EQ(d.NumDevMax->text(), "1");
+        EXPECT_EQ(CompteEnTetesDevis(7, 1), 1);
+    });
+}
+
+TEST_F(DevisFenetreOuverte, AutreActeFollowsThePreferenceAndQuickCodesLookUp) {
+    ajouteCode("HBLD", "Couronne", "SPR", "50", "120", 5);
+    tarif("SPR", 2.15);
+    executeSql(Bases::PsoinuseDevis(), "insert into PsoinPrat (numeroPraticien, code, Indice) values (1, 'HBLD', '4')");
+    for (bool vide : {false, true}) {
+        preference("AutreActeVide", "ValeurBoolean", vide);
+        ouvre("02", [&](Fdevis& d) {
+            ligneForm([&](ldevis& l) {
+                EXPECT_EQ(l.SSRibbon1(4)->caption(), "HBLD");
+                emit l.SSRibbon1(4)->click();
+                EXPECT_EQ(l.dlibelle->text(), "Couronne");
+                l.ladentdev->setText("16");
+                emit l.cmdAutreActe->click();
+                EXPECT_EQ(l.ladentdev->text(), "");
+                EXPECT_EQ(l.dcode->text(), vide ? "" : "HBLD");
+                EXPECT_EQ(l.mrembourse->text(), vide ? "" : "107,50");
+                emit l.cmdAnnuler->click();
+            });
+            emit d.cmdAjouter->click();
+            EXPECT_EQ(colonne(d, 1).size(), vide ? 2 : 1);
+        });
+    }
+}
+
+TEST_F(DevisFenetreOuverte, EstimateStockCommentsPrintAndPreview) {
+    ligne(7, 3, 2, "Couronne", 100, 60, "1", "HBLD", "SPR", "50");
+    ligne(7, 3, 3, "Inlay", 50, 40);
+    ligne(7, 3, 4, "Sous Total", 150, 100, "", "");
+    ligne(7, 3, 5, "Bridge 13 à 15", 0, 0);
+    executeSql(Bases::Comm(), "insert into TabComm (NomComm, Commentaire, Type) values ('Caché', 'x', 1)");
+    executeSql(Bases::Comm(),
+               "insert into TabComm (NomComm, Commentaire, Type) values ('Garantie', 'Garanti 5 ans. ', 3)");
+    preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
+    executeSql(Bases::Patient(),
+               "insert into TabPat (Cptid, Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville) "
+               "values (7, 'Mme', 'D''Arc', 'Jeanne', '1 rue de l''Église', '', '45000', 'Orléans')");
+    platform::print::RecordingSink sink;
+    platform::print::printer().setSink(&sink);
+    ouvre("03", [&](Fdevis& d) {
+        // Estimate: the two base boxes are exclusive.
+        EXPECT_EQ(d.MesDevPc(0)->text(), "70");
+        d.MesDevPc(1)->setText("100");
+        d.BaseRembMut(1)->setValue(1);
+        emit d.BaseRembMut(1)->click();
+        d.BaseRembMut(0)->setValue(1);
+        emit d.BaseRembMut(0)->click();
+        EXPECT_EQ(d.BaseRembMut(1)->value(), 0);
+        emit d.Picture1->click();
+        EXPECT_EQ(d.mesdevmont(0)->text(), "70,00");
+        EXPECT_EQ(d.mesdevmont(1)->text(), "80,00");
+        EXPECT_EQ(d.RembMutMont->text(), "70,00");
+        EXPECT_EQ(d.TotRemb->text(), "140,00");
+        EXPECT_EQ(d.ChargePatMont->text(), "10,00");
+        // Stock comments: type 1 never listed; taken twice, appended twice.
+        QStringList noms;
+        for (int i = 0; i < d.ListTexteComm->listCount(); ++i) noms << d.ListTexteComm->list(i);
+        EXPECT_EQ(noms, QStringList{"Garantie"});
+        for (int i = 0; i < 2; ++i) {
+            d.ListTexteComm->setText("Garantie");
+            emit d.ListTexteComm->click();
+        }
+        EXPECT_EQ(d.commglobal->text(), "Garanti 5 ans. Garanti 5 ans. ");
+        EXPECT_EQ(d.TexteComm->text(), "Garantie");
+        services->expectMsgBox("existe déjà", vbNo);
+        emit d.cmdCreerComm->click();
+        d.TexteComm->setText("");
+        services->expectMsgBox("Vous devez saisir un nom de Commentaire !");
+        emit d.cmdCreerComm->click();
+        d.TexteComm->setText("Prothèse d'usage");
+        emit d.cmdCreerComm->click();
+        EXPECT_EQ(d.ListTexteComm->listCount(), 2);
+        // Header ticks, then print.
+        d.XFixe->setValue(1);
+        d.XAutre->setValue(1);
+        d.XResine2->setValue(1);
+        d.XOui->setValue(1);
+        d.AccepteDevis1->setValue(1);
+        emit d.cmdImprimerDevis->click();
+        EXPECT_EQ(d.commglobal->text(), "Garanti 5 ans. Garanti 5 ans. ");
+        EXPECT_EQ(d.MesDevPc(1)->text(), "100");
+        // Preview: the header again, no comment.
+        services->expectModal("ReportPreview", [](Form& w) { w.unload(); });
+        emit d.cmdisualiserDevis->click();
+    });
+    platform::print::printer().setSink(nullptr);
+    EXPECT_EQ(CompteEnTetesDevis(7, 3), 1);
+    EXPECT_EQ(compte(Bases::Commentaires(), "select count(*) from Commentaires"), 1);
+    const long long cle = compte(Bases::Commentaires(), "select NumCommentaire from Commentaires");
+    EXPECT_EQ(valeur(Bases::Commentaires(), "select Libellé from Commentaires").toText(), "Création DEVIS n°03");
+    EXPECT_EQ(valeur(CheminActesEffectues(), "select NumLigneHisto from AffichageHisto where typeligne = '2'").toText(),
+              QString::number(cle));
+    // The staged rows, in grid order.
+    const auto donnees = DonneesImpressionDevis();
+    ASSERT_EQ(donnees.rows.size(), 4u);
+    const int nature = donnees.column("Nature"), hono = donnees.column("honoraire");
+    EXPECT_EQ(donnees.rows[2][size_t(nature)].toText(), "Sous Total");
+    EXPECT_EQ(donnees.rows[0][size_t(hono)].toText(), "100,00");
+    // The printed document.
+    ASSERT_EQ(sink.documents.size(), 1u);
+    QStringList textes;
+    int lignesDiagonales = 0;
+    for (const auto& page : sink.documents[0].pages)
+        for (const auto& it : page.items) {
+            if (it.kind == platform::print::PrintItem::Text) textes << it.text;
+            if (it.kind == platform::print::PrintItem::Line && it.x != it.x2 && it.y != it.y2) ++lignesDiagonales;
+        }
+    const QString tout = textes.join('\n');
+    for (const char* attendu :
+         {"DEVIS", "D'Arc", "Orléans", "Couronne", "Bridge 13 à 15", "Sous Total", "TOTAL GENERAL", "70,00 €",
+          "10,00 €", "Remboursement Mutualiste  100% :", "70 % :", "Garanti 5 ans.", "A ", ", le 15/03/2024",
+          "ACCORD DU PATIENT", "avant d'avoir eu connaissance"})
+        EXPECT_TRUE(tout.contains(QString::fromUtf8(attendu))) << attendu;
+    EXPECT_FALSE(tout.contains("aprés avoir eu connaissance"));
+    // Crosses: Fixe, Autre and Oui (Résine dent has no box on the report).
+    EXPECT_EQ(lignesDiagonales, 6);
+
+    // The comment reopens its quote, number 100 included.
+    ligne(7, 100, 2, "cent", 1, 0);
+    services->expectModal("Fdevis", [](Form& w) {
+        EXPECT_EQ(static_cast<Fdevis&>(w).txtNumDevis->text(), "100");
+        EXPECT_EQ(static_cast<Fdevis&>(w).ActesDevis->textMatrix(1, 1), "cent");
+        w.unload();
+    });
+    EXPECT_TRUE(OuvreDevisDuCommentaire("Création DEVIS n°100"));
+}
+
+namespace {
+class ImprimanteEnPanne : public platform::print::Sink {
+public:
+    bool output(const platform::print::PrintDocument&) override {
+        error_ = QStringLiteral("Imprimante hors ligne");
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(DevisFenetreOuverte, APrintThatDidNotComeOutWritesNoComment) {
+    ligne(7, 4, 2, "Couronne", 100, 60);
+    preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
+    ImprimanteEnPanne panne;
+    platform::print::printer().setSink(&panne);
+    ouvre("04", [&](Fdevis& d) {
+        d.commglobal->setText("Stocké malgré la panne");
+        services->expectMsgBox("Le devis n'a pas été imprimé");
+        emit d.cmdImprimerDevis->click();
+    });
+    platform::print::printer().setSink(nullptr);
+    EXPECT_EQ(compte(Bases::Commentaires(), "select count(*) from Commentaires"), 0);
+    EXPECT_EQ(LitEnTeteDevis(7, 4)->commglobal, "Stocké malgré la panne");
+    // The lines were staged in the workstation's copy (here in the data root, as the program folder is).
+    EXPECT_EQ(compte(BasesPoste::ImpressionMolvex(), "select count(*) from ImprimeDevis"), 1);
+}

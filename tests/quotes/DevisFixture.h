@@ -1,0 +1,84 @@
+#pragma once
+// A new practice with patient 7 and practitioner "01" in the stand-in main window, the act entry's
+// services installed for the quote line, and helpers that write quote lines, catalogue codes,
+// key-letter tariffs and preferences, and read rows back.
+#include "acts/ReglesActes.h"
+#include "acts/ServicesDevisActes.h"
+#include "common/Bases.h"
+#include "common/FenetrePrincipale.h"
+#include "common/ModesLignes.h"
+#include "common/ServicesDevis.h"
+#include "platform/db/Database.h"
+#include "quotes/Devis.h"
+#include "tests/support/PracticeTest.h"
+
+namespace quotestest {
+
+using platform::Variant;
+using platform::db::Database;
+
+inline Variant valeur(const QString& base, const QString& sql, const platform::db::Params& p = {}) {
+    Database db(base);
+    return db.scalar(sql, p);
+}
+inline void executeSql(const QString& base, const QString& sql, const platform::db::Params& p = {}) {
+    Database db(base);
+    db.execute(sql, p);
+}
+inline long long compte(const QString& base, const QString& sql, const platform::db::Params& p = {}) {
+    return valeur(base, sql, p).toLong();
+}
+// One stored line, written as another workstation or an older quote would have it.
+inline void ligne(long long patient, long long devis, long long numero, const QString& nature2, double honoraire,
+                  double basess, const QString& element = QStringLiteral("1"),
+                  const QString& code = QStringLiteral("X"), const QString& lc = QString(),
+                  const QString& coeff = QString()) {
+    executeSql(Bases::Devis(),
+               QStringLiteral("insert into Devis (NumPatient, NumDevis, NumLigneDevis, Code, Nature, Nature2, LcDev, "
+                              "CoeffDev, element, honoraire, basess, restacharg, DateDevis) values "
+                              "(?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, '20240101')"),
+               {patient, devis, numero, code, nature2, lc, coeff, element, honoraire, basess,
+                FormateMontantDevis(honoraire - basess * 0.7)});
+}
+inline std::vector<long long> numeros(long long patient, long long devis) {
+    std::vector<long long> n;
+    for (const LigneDevis& l : LitDevis(patient, devis).lignes) n.push_back(l.NumLigneDevis);
+    return n;
+}
+inline void ajouteCode(const QString& code, const QString& libelle, const QString& codess, const QString& quantite,
+                       const QString& montant, int famindex, long long prat = 1) {
+    executeSql(Bases::Fisoin(),
+               QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, codess, quantite, "
+                              "Montant, famindex) values (?, ?, ?, ' ', ?, ?, ?, ?)"),
+               {prat, code, libelle, codess, quantite, montant, famindex});
+}
+inline void tarif(const QString& code, double montant) {
+    executeSql(Bases::CodeSecuSociale(), QStringLiteral("delete from CodesSS where Code = ?"), {code});
+    executeSql(Bases::CodeSecuSociale(),
+               QStringLiteral("insert into CodesSS (Code, Montant, MontantSaisi) values (?, ?, 0)"), {code, montant});
+}
+inline void preference(const QString& table, const QString& colonne, const Variant& v, const QString& prat = "01") {
+    executeSql(Bases::PreferencesKORSA(), QStringLiteral("delete from %1 where CodePraticien = ?").arg(table), {prat});
+    executeSql(Bases::PreferencesKORSA(),
+               QStringLiteral("insert into %1 (CodePraticien, %2) values (?, ?)").arg(table, colonne), {prat, v});
+}
+
+class DevisDonnees : public testsupport::PracticeTest {};
+
+class DevisFenetre : public testsupport::WindowPracticeTest<> {
+protected:
+    void SetUp() override {
+        WindowPracticeTest::SetUp();
+        f->NumPatientEnCours->setText(QStringLiteral("7"));
+        f->PratEnCours->setText(QStringLiteral("01"));
+        InstalleServicesDevis();
+        ReinitialiseModesLignes();
+        ReinitialiseEtatActes();
+    }
+    void TearDown() override {
+        ActesPourDevis = nullptr;
+        WindowPracticeTest::TearDown();
+    }
+};
+
+}  // namespace quotestest
