@@ -1,11 +1,14 @@
 #include "chart/ImagesDents.h"
 
+#include "chart/painters/Protheses.h"
+
 #include "platform/fs/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -57,10 +60,29 @@ void dessineGencive(QPainter& p, int w, bool haute) {
     p.drawRect(haute ? QRectF(0, 62, w, 16) : QRectF(0, 60, w, 16));
 }
 
-void dessineCouronne(QPainter& p, int w, bool haute, const QColor& fond, Qt::PenStyle trait = Qt::SolidLine) {
-    p.setPen(QPen(kContour, 1, trait));
-    p.setBrush(trait == Qt::SolidLine ? QBrush(fond) : QBrush(Qt::NoBrush));
-    p.drawRoundedRect(couronne(w, haute), 8, 8);
+// The crown of a tooth, traced on the crown painter's runs so that a crown mark covers it exactly: a
+// solid outline fills the runs and rings them with the outline colour on their border pixels (the gaps
+// between the runs of a row stay as grooves); a dashed or dotted outline is stroked around them.
+void dessineCouronne(QPainter& p, int dent, const QColor& fond, Qt::PenStyle trait = Qt::SolidLine) {
+    std::set<std::pair<int, int>> pixels;
+    QPainterPath chemin;
+    for (const peintres::Trait& t : peintres::RunsCouronne(dent)) {
+        for (int x = t.x1; x <= t.x2; ++x) pixels.insert({x, t.y1});
+        chemin.addRect(QRectF(t.x1, t.y1, t.x2 - t.x1 + 1, 1));
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (trait != Qt::SolidLine) {
+        p.strokePath(chemin.simplified(), QPen(kContour, 1, trait));
+        p.restore();
+        return;
+    }
+    const auto dedans = [&](int x, int y) { return pixels.count({x, y}) != 0; };
+    for (const auto& [x, y] : pixels) {
+        const bool bord = !dedans(x - 1, y) || !dedans(x + 1, y) || !dedans(x, y - 1) || !dedans(x, y + 1);
+        p.fillRect(QRect(x, y, 1, 1), bord ? kContour : fond);
+    }
+    p.restore();
 }
 
 }  // namespace
@@ -106,11 +128,11 @@ QImage DessineImageDent(int dent, const QString& etat) {
     if (etat == QLatin1String("Bridges")) {
         // A bridge element: the crown alone over the gum.
         dessineGencive(p, w, haute);
-        dessineCouronne(p, w, haute, kCouronne);
+        dessineCouronne(p, dent, kCouronne);
     } else if (etat == QLatin1String("Extractions")) {
         dessineRacines(p, dent, w, haute, QColor(235, 235, 235));
         dessineGencive(p, w, haute);
-        dessineCouronne(p, w, haute, QColor(240, 240, 240), Qt::DashLine);
+        dessineCouronne(p, dent, QColor(240, 240, 240), Qt::DashLine);
         p.setPen(QPen(QColor(200, 30, 30), 3));
         const QRectF c = couronne(w, haute);
         p.drawLine(QPointF(4, haute ? 20 : c.top()), QPointF(w - 5, haute ? c.bottom() : 140));
@@ -123,10 +145,10 @@ QImage DessineImageDent(int dent, const QString& etat) {
         p.drawRect(vis);
         for (double y = vis.top() + 4; y < vis.bottom(); y += 6) p.drawLine(QPointF(x0 - 2, y), QPointF(x1 + 2, y + 2));
         dessineGencive(p, w, haute);
-        dessineCouronne(p, w, haute, kCouronne);
+        dessineCouronne(p, dent, kCouronne);
     } else if (etat == QStringLiteral("Agénésie")) {
         dessineGencive(p, w, haute);
-        dessineCouronne(p, w, haute, kCouronne, Qt::DotLine);
+        dessineCouronne(p, dent, kCouronne, Qt::DotLine);
     } else if (etat == QLatin1String("Incluses")) {
         // The tooth kept in the bone: moved towards the root end and tilted, under the gum.
         p.save();
@@ -135,7 +157,7 @@ QImage DessineImageDent(int dent, const QString& etat) {
         p.scale(0.8, 0.8);
         p.translate(-w / 2.0, haute ? -110 : -40);
         dessineRacines(p, dent, w, haute, kRacine);
-        dessineCouronne(p, w, haute, kCouronne);
+        dessineCouronne(p, dent, kCouronne);
         p.restore();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(246, 196, 196, 150));
@@ -143,7 +165,7 @@ QImage DessineImageDent(int dent, const QString& etat) {
     } else {
         dessineRacines(p, dent, w, haute, kRacine);
         dessineGencive(p, w, haute);
-        dessineCouronne(p, w, haute, kCouronne);
+        dessineCouronne(p, dent, kCouronne);
     }
     p.end();
     return image;

@@ -318,6 +318,8 @@ private:
     void echecDemarrage(const platform::db::DbError& erreur, bool motDePassePasse);
     bool rendPraticienCourant(const QString& code);
     void OuvrePlanBouche();
+    // Btn_FeuSS: the family warning, the complete history, the care sheet filled and shown modeless.
+    void FeuilleSoinsPapier();
 
     FormatHisto format_;
     // During the start, a failure of the header refresh waits here for the start's failure path.

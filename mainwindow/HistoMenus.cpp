@@ -7,6 +7,7 @@
 #include "acts/GesCodeSS.h"
 #include "acts/GestActes.h"
 #include "chart/PlanBouche.h"
+#include "claims/FssN.h"
 #include "common/Calculatrice.h"
 
 #include "common/Dates.h"
@@ -22,6 +23,7 @@
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
 #include "patient/AjouterAlarme.h"
+#include "patient/Ident_Pat.h"
 #include "patient/VisualiserAlarmes.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
@@ -243,6 +245,7 @@ void HistoBase::relieMenus() {
     branche(Btn_RDV, [this] { LanceCarnetRDV(); });
     branche(Btn_dOSSIER, [this] { AfficheDossierMedical(); });
     branche(Btn_PlanBouche, [this] { OuvrePlanBouche(); });
+    branche(Btn_FeuSS, [this] { FeuilleSoinsPapier(); });
     branche(Antecedants, [this] { AfficheDossierMedical(); });
     // Btn_R: its click does nothing.
     branche(Btn_Listing, [this] { OuvreListingPatients(); });
@@ -309,7 +312,7 @@ void HistoBase::relieMenus() {
                     menuPanoDimaxis,
                     apropos})
         if (m) m->setEnabled(false);
-    for (Control* c : std::initializer_list<Control*>{Btn_FeuSS, Btn_Modif, Btn_tele, Btn_FSE, Btn_Ordo,
+    for (Control* c : std::initializer_list<Control*>{Btn_Modif, Btn_tele, Btn_FSE, Btn_Ordo,
                                                       Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis,
                                                       Btn_Commentaire, Btn_Reglement, PictureCamera})
         c->setEnabled(false);
@@ -382,6 +385,16 @@ void HistoBase::AlarmesPatientClick() { AfficheAlarmesDuJour(QStringLiteral("AKL
 void HistoBase::MCreerDemEntenteClick() {}
 void HistoBase::MCloturClick() {}
 void HistoBase::OuvrePlanBouche() { ::OuvrePlanBouche(); }
+
+void HistoBase::FeuilleSoinsPapier() {
+    {
+        HourglassGuard sablier;
+        SignaleActesFamille();
+        AfficheHistoComplet();
+        CollecteActesFeuilleSoins();
+    }
+    platform::ui::form<FssN>().show(platform::ui::vbModeless);
+}
 
 // The chart act window's tooth buttons: the permanent teeth.
 void HistoBase::ChListeDentsini() { PoseCaptionsDentsIni(); }

@@ -48,7 +48,96 @@ bool item(const QString& texte, std::vector<Trait>& traits) {
     return true;
 }
 
+bool dentPermanente(int d) { return d / 10 >= 1 && d / 10 <= 4 && d % 10 >= 1 && d % 10 <= 8; }
+
+// "x a-b, y c-d": a rectangle.
+bool rectangle(const QString& t, RectangleForme& r) {
+    static const QRegularExpression re(
+        QStringLiteral("^x\\s+(\\d+)\\s*[-\u2013]\\s*(\\d+)\\s*,\\s*y\\s+(\\d+)\\s*[-\u2013]\\s*(\\d+)$"));
+    const auto m = re.match(t.trimmed());
+    if (!m.hasMatch()) return false;
+    r = {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
+    return r.x1 <= r.x2 && r.y1 <= r.y2;
+}
+
+// Bands "rows: run, run; rows: run", appended row by row, the runs of a row as listed.
+bool bandes(const QString& texte, std::vector<Trait>& traits) {
+    for (const QString& bande : texte.split(QLatin1Char(';'))) {
+        const qsizetype deuxPoints = bande.indexOf(QLatin1Char(':'));
+        int a, b;
+        if (deuxPoints < 0 || !paire(bande.left(deuxPoints), a, b) || b < a) return false;
+        std::vector<std::pair<int, int>> runs;
+        for (const QString& run : bande.mid(deuxPoints + 1).split(QLatin1Char(','))) {
+            int p, q;
+            if (!paire(run, p, q) || q < p) return false;
+            runs.emplace_back(p, q);
+        }
+        for (int y = a; y <= b; ++y)
+            for (const auto& [p, q] : runs) traits.push_back({p, y, q, y});
+    }
+    return true;
+}
+
 }  // namespace
+
+// A line of the crowns, posts, post-crowns, bridges or X-ray marks; false when it is none of them.
+bool FormesObturation::litProthese(const QString& l, const QString& source, int n) {
+    static const QRegularExpression tete(QStringLiteral("^(couronne|tenon|richmond|pont|radio)\\s+(\\d\\d)\\s*:(.*)$"));
+    const auto m = tete.match(l);
+    if (!m.hasMatch()) return false;
+    const QString genre = m.captured(1), corps = m.captured(3).trimmed();
+    const int dent = m.captured(2).toInt();
+    const auto illisible = [&] { faute(source, n, QStringLiteral("%1 %2 illisible").arg(genre).arg(dent)); };
+    const auto unique = [&](bool present) {
+        if (present) faute(source, n, QStringLiteral("%1 %2 déjà décrit").arg(genre).arg(dent));
+    };
+    if (!dentPermanente(dent)) faute(source, n, QStringLiteral("%1 n'est pas une dent permanente").arg(dent));
+    if (genre == QLatin1String("couronne")) {
+        unique(couronnes_.count(dent));
+        if (!bandes(corps, couronnes_[dent])) illisible();
+    } else if (genre == QLatin1String("tenon")) {
+        unique(tenons_.count(dent));
+        RectangleForme r{};
+        if (!rectangle(corps, r)) illisible();
+        tenons_[dent] = r;
+    } else if (genre == QLatin1String("richmond")) {
+        unique(richmonds_.count(dent));
+        static const QRegularExpression tenon(QStringLiteral("^tenon\\s+sans\\s+(\\d+)$"));
+        std::vector<BlocRichmond> blocs;
+        for (const QString& b : corps.split(QLatin1Char(','))) {
+            if (b.trimmed() == QLatin1String("couronne")) {
+                blocs.push_back({true, 0});
+            } else if (const auto t = tenon.match(b.trimmed()); t.hasMatch()) {
+                blocs.push_back({false, t.captured(1).toInt()});
+            } else {
+                illisible();
+            }
+        }
+        richmonds_[dent] = std::move(blocs);
+    } else if (genre == QLatin1String("pont")) {
+        unique(ponts_.count(dent));
+        static const QRegularExpression piece(QStringLiteral("^(droit|gauche|barre)\\s+(.*)$"));
+        PiecesPont p;
+        for (const QString& i : corps.split(QLatin1Char(';'))) {
+            const auto t = piece.match(i.trimmed());
+            RectangleForme r{};
+            if (!t.hasMatch() || !rectangle(t.captured(2), r)) illisible();
+            std::optional<RectangleForme>& cible = t.captured(1) == QLatin1String("droit")    ? p.droit
+                                                   : t.captured(1) == QLatin1String("gauche") ? p.gauche
+                                                                                              : p.barre;
+            if (cible) illisible();
+            cible = r;
+        }
+        ponts_[dent] = p;
+    } else {
+        unique(radios_.count(dent));
+        static const QRegularExpression centre(QStringLiteral("^(\\d+)\\s*,\\s*(\\d+)$"));
+        const auto c = centre.match(corps);
+        if (!c.hasMatch()) illisible();
+        radios_[dent] = {c.captured(1).toInt(), c.captured(2).toInt()};
+    }
+    return true;
+}
 
 void FormesObturation::lit(const QString& texte, const QString& source) {
     static const QRegularExpression canal(
@@ -88,6 +177,7 @@ void FormesObturation::lit(const QString& texte, const QString& source) {
             entrees_[e.nom] = std::move(e);
             continue;
         }
+        if (litProthese(l, source, n + 1)) continue;
         faute(source, n + 1, QStringLiteral("ligne illisible « %1 »").arg(l));
     }
 }
@@ -98,6 +188,19 @@ void FormesObturation::verifie() const {
                                      .arg(entree, quoi)
                                      .toStdString());
     };
+    // A post-crown draws the crown and the post of its own tooth, and leaves out fewer rows than its post has.
+    for (const auto& [dent, blocs] : richmonds_)
+        for (const BlocRichmond& b : blocs) {
+            const QString nom = QStringLiteral("richmond %1").arg(dent);
+            if (b.couronne && !couronnes_.count(dent))
+                throw std::runtime_error(QStringLiteral("Formes, %1 : couronne absente").arg(nom).toStdString());
+            if (!b.couronne) {
+                const auto t = tenons_.find(dent);
+                if (t == tenons_.end() || b.sans > t->second.y2 - t->second.y1)
+                    throw std::runtime_error(
+                        QStringLiteral("Formes, %1 : tenon absent ou trop court").arg(nom).toStdString());
+            }
+        }
     for (const auto& [nom, e] : entrees_) {
         if (!e.appelle.isEmpty()) {
             const auto it = entrees_.find(e.appelle);

@@ -20,9 +20,25 @@
 // An entry is a painter entry, which draws canals of its own tooth in the order listed, or an alias entry
 // ("appelle"), which draws what another entry of the same tooth draws. Entries are named
 // ObturationKfaceDentNN, K the canal count (1, 2 or 3) and NN the tooth.
+//
+// The same files hold the crowns, posts, post-crowns, bridge pieces and X-ray marks, one tooth a line:
+//
+//   couronne 16: 89: 24-26; 97-98: 6-44; 106: 3-22, 24-28, 29-48
+//   tenon 11: x 20-26, y 62-88
+//   richmond 28: couronne, tenon sans 4
+//   pont 17: droit x 10-100, y 92-93; gauche x 0-46, y 92-93; barre x 0-100, y 92-93
+//   radio 18: 38, 20
+//
+// A crown is given in bands ("rows: runs", a run "first-last", the runs of a row by commas), kept as
+// written: rows top to bottom, the runs of a row left to right. A post is one rectangle. A post-crown lists
+// its blocks in drawing order: the crown of its tooth, and the post of its tooth less its K rows nearest
+// the crown. A bridge line names the pieces the tooth has: on an end tooth whose bridge goes on to its
+// right on the chart (droit), to its left (gauche), and across a tooth between the ends (barre). An X-ray
+// mark is the centre of its disc.
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace peintres {
@@ -47,6 +63,24 @@ struct EntreeObturation {
     QString appelle;      // the entry called, for an alias entry
 };
 
+struct RectangleForme {
+    int x1, x2, y1, y2;  // columns x1 to x2 of the rows y1 to y2
+    bool operator==(const RectangleForme&) const = default;
+};
+
+struct BlocRichmond {
+    bool couronne = false;  // the crown of the tooth, else its post
+    int sans = 0;           // for the post: its rows left out, nearest the crown
+};
+
+struct PiecesPont {
+    std::optional<RectangleForme> droit, gauche, barre;
+};
+
+struct CentreRadio {
+    int x, y;
+};
+
 class FormesObturation {
 public:
     // Reads the text of one file into these shapes; `source` names the file in messages. Throws
@@ -60,7 +94,21 @@ public:
     // The lines that an entry draws, through its alias if it is one; empty for an unknown name.
     std::vector<Trait> traits(const QString& entree) const;
 
+    // By tooth number.
+    const std::map<int, std::vector<Trait>>& couronnes() const { return couronnes_; }
+    const std::map<int, RectangleForme>& tenons() const { return tenons_; }
+    const std::map<int, std::vector<BlocRichmond>>& richmonds() const { return richmonds_; }
+    const std::map<int, PiecesPont>& ponts() const { return ponts_; }
+    const std::map<int, CentreRadio>& radios() const { return radios_; }
+
 private:
+    bool litProthese(const QString& ligne, const QString& source, int numero);
+    std::map<int, std::vector<Trait>> couronnes_;
+    std::map<int, RectangleForme> tenons_;
+    std::map<int, std::vector<BlocRichmond>> richmonds_;
+    std::map<int, PiecesPont> ponts_;
+    std::map<int, CentreRadio> radios_;
+
     std::map<QString, CanalObturation> canaux_;
     std::map<QString, EntreeObturation> entrees_;
 };

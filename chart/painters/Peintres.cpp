@@ -34,6 +34,7 @@ void trace(const QString& message, const QString& peintre, const QString& detail
 void InstallePeintresLivres(RegistrePeintres& r) {
     // The painter sets of the program register here, one call each.
     InstalleObturations(r);
+    InstalleProtheses(r);
 }
 
 // Runs the shape's painter of the tooth: the common end of every entry.

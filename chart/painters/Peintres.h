@@ -92,6 +92,8 @@ private:
 // Registers the root-canal filling painters of the 32 teeth (one, two and three canals) and their alias
 // entries, from the shape data built into the program (Obturations.cpp).
 void InstalleObturations(RegistrePeintres& r);
+// Registers the crown, post, post-crown, bridge and X-ray painters (Protheses.cpp).
+void InstalleProtheses(RegistrePeintres& r);
 
 // The program's registry, filled on first use by the painter sets delivered with the program
 // (InstallePeintresLivres in Peintres.cpp).

@@ -103,8 +103,8 @@ TEST_F(Entrees, AnythingButAnExactToothOrAColourDrawsNothing) {
 }
 
 TEST_F(Entrees, AShapeWithoutPainterDrawsNothingAndAFailingPainterStopsWithoutThrowing) {
-    EXPECT_EQ(Couronne(planche, QStringLiteral("36"), QStringLiteral("255")), Resultat::SansPeintre);
-    EXPECT_EQ(Couronne(planche, QStringLiteral("36"), QStringLiteral("255")), Resultat::SansPeintre);
+    EXPECT_EQ(Composite1facec(planche, QStringLiteral("36"), QStringLiteral("255")), Resultat::SansPeintre);
+    EXPECT_EQ(Composite1facec(planche, QStringLiteral("36"), QStringLiteral("255")), Resultat::SansPeintre);
     Registre().enregistre(Forme::Tenon, 21, [](ToothCanvas& t, Couleur c) {
         t.run(1, 5, 10, c);
         throw std::runtime_error("panne");

@@ -1,0 +1,215 @@
+// The paper care sheet on a practice of 20,000 patients and 500,000 acts, the patient holding 2,000
+// history lines (1,200 acts of which 20 not yet on a sheet, 300 comments, 100 prescriptions, 400
+// payments) in a family of six:
+// - the care-sheet button to a filled sheet (the family check and the collection) under 50 ms;
+// - its complete-history redraw, a figure of its own.
+// The members' acts are all on sheets, so that the family check reads them all and shows no box.
+#include "bench/Mesures.h"
+#include "claims/FssN.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/Historique.h"
+#include "mainwindow/HistoDisplay.h"
+#include "patient/Ident_Pat.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ScriptedServices.h"
+#include "tests/support/Cabinet.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+
+#include <cstdio>
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Params;
+
+namespace {
+
+constexpr int kPatients = 20000;
+constexpr int kActes = 500000;
+constexpr long long kPatient = 7;
+constexpr long long kPatientDuplicata = 9;                   // 5,000 history lines, all on sheets
+constexpr long long kFamille[] = {101, 102, 103, 104, 105};  // the five other members
+
+long long autrePatient(int i) {
+    const long long p = 1 + i % kPatients;
+    return p == kPatient ? kPatient + 1 : p;
+}
+QString date(int i) {
+    return QStringLiteral("20%1%2%3")
+        .arg(10 + i % 14)
+        .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+        .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+}
+
+void genere() {
+    const auto f = [](const char* n) { return testsupport::CabinetNeuf::fichier(QString::fromUtf8(n)); };
+    {
+        Database db(f("Patient.mdb"));
+        std::vector<Params> l;
+        for (int i = 1; i <= kPatients; ++i)
+            l.push_back({i, QStringLiteral("PATIENT%1").arg(i), QStringLiteral("Jean"), QStringLiteral("01/01/1970")});
+        db.inWriteTransaction([&] {
+            db.executeMany(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais) values (?, ?, ?, ?)"), l);
+        });
+    }
+    {
+        Database db(f("Lienfam.mdb"));
+        for (long long m : kFamille)
+            db.execute(QStringLiteral("insert into TabLienFam (NumPat, NumLien) values (?, ?)"), {m, kPatient});
+    }
+    {
+        Database db(f("Fisoin.mdb"));
+        for (int c = 0; c < 8; ++c)
+            db.execute(QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, codess, quantite, "
+                                      "Montant, famindex) values (1, ?, 'Soin', 'SC', '1', '0', ?)"),
+                       {QStringLiteral("SC%1").arg(c), c});
+    }
+    {
+        Database db(f("Actes.mdb"));
+        std::vector<Params> l;
+        l.reserve(kActes);
+        for (int i = 0; i < kActes; ++i) {
+            long long patient = i < 1200 ? kPatient : autrePatient(i);
+            if (i >= 1200 && i < 1200 + 5 * 200) patient = kFamille[(i - 1200) / 200];
+            if (i >= 2200 && i < 7200) patient = kPatientDuplicata;
+            if (patient == kPatientDuplicata && !(i >= 2200 && i < 7200)) patient = kPatientDuplicata + 1;
+            const bool surFeuille = patient == kPatient            ? i >= 20
+                                    : patient == kPatientDuplicata ? true
+                                                                   : (patient >= 101 && patient <= 105) || i % 3 == 0;
+            // The duplicate's patient: 5,000 acts over 26 letters, 20 of them under "C" in the last years.
+            QString lettre = surFeuille ? QStringLiteral("A") : QString();
+            QString jour = date(i);
+            if (patient == kPatientDuplicata) {
+                const int k = i - 2200;
+                lettre = k < 20 ? QStringLiteral("C") : QString(QChar('D' + k % 23));
+                if (k < 20) jour = QStringLiteral("2026%1").arg(101 + k, 4, 10, QLatin1Char('0'));
+            }
+            l.push_back({jour, QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')), patient,
+                         QString::number(11 + i % 8), QStringLiteral("SC%1").arg(i % 8), surFeuille, lettre});
+        }
+        db.inWriteTransaction([&] {
+            db.executeMany(QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, "
+                                          "MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, Codefamille, "
+                                          "Validé, retienlettress, AFaire) values (?, '100000', 'Soin', 'SC', '2', ?, "
+                                          "?, '01', ?, ?, '1', ?, ?, False)"),
+                           l);
+        });
+    }
+    {
+        Database db(f("Reglements.mdb"));
+        std::vector<Params> l;
+        for (int i = 0; i < 400; ++i) l.push_back({date(i), kPatient});
+        db.inWriteTransaction([&] {
+            db.executeMany(QStringLiteral("insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, "
+                                          "NumPatient, NumPraticien, CompteBanque) values (?, '110000', 'Chèque', "
+                                          "'20,00', ?, '01', '01')"),
+                           l);
+        });
+    }
+    {
+        Database db(f("Commentaires.mdb"));
+        std::vector<Params> l;
+        for (int i = 0; i < 300; ++i) l.push_back({date(i), kPatient});
+        db.inWriteTransaction([&] {
+            db.executeMany(QStringLiteral("insert into Commentaires (DateCommentaire, Heure, Libellé, NumPatient, "
+                                          "NumPraticien) values (?, '090000', 'Note', ?, 1)"),
+                           l);
+        });
+    }
+    {
+        Database db(f("Prescriptions.mdb"));
+        std::vector<Params> l;
+        for (int i = 0; i < 100; ++i) l.push_back({date(i), kPatient});
+        db.inWriteTransaction([&] {
+            db.executeMany(QStringLiteral("insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, "
+                                          "NumPatient, NumPraticien) values (?, '090000', 'Paracétamol', '1', ?, 1)"),
+                           l);
+        });
+    }
+}
+
+int g_lignesHisto = 0, g_lignesFeuille = 0;
+
+void BM_CareSheetButtonToFilledSheet(benchmark::State& state) {
+    for (auto _ : state) {
+        SignaleActesFamille();
+        CollecteActesFeuilleSoins();
+    }
+    auto& f = platform::ui::form<FssN>();
+    g_lignesFeuille = 0;
+    for (int i = 0; i < FssN::NbLignes; ++i) g_lignesFeuille += !f.txtNumLigneActe(i)->text().isEmpty();
+    if (g_lignesFeuille != 20) state.SkipWithError("sheet not filled");
+}
+
+void BM_CareSheetHistoryRedraw(benchmark::State& state) {
+    for (auto _ : state) AfficheHistoComplet();
+}
+
+int g_lignesDuplicata = 0, g_histoDuplicata = 0;
+
+void BM_DuplicateCollection(benchmark::State& state) {
+    // The duplicate's patient is made current first (not timed).
+    FenetrePrincipale->NumPatientEnCours->setText(QString::number(kPatientDuplicata));
+    RemplitAffichageHisto();
+    g_histoDuplicata = int(LitAffichageHisto().size());
+    auto& f = platform::ui::form<FssN>();
+    for (auto _ : state) f.RemplitDuplicata(QStringLiteral("c"));
+    g_lignesDuplicata = 0;
+    for (int i = 0; i < FssN::NbLignes; ++i) g_lignesDuplicata += !f.txtNumLigneActe(i)->text().isEmpty();
+    if (g_lignesDuplicata != 20) state.SkipWithError("duplicate not filled");
+}
+
+BENCHMARK(BM_CareSheetButtonToFilledSheet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_CareSheetHistoryRedraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DuplicateCollection)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QApplication app(argc, argv);
+    platform::ui::ScriptedServices services;
+    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    services.setScreenSize(QSize(1024, 768));
+    platform::ui::setServices(&services);
+
+    QElapsedTimer t;
+    t.start();
+    testsupport::CabinetNeuf cabinet;
+    genere();
+    std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
+
+    auto& fenetre = platform::ui::form<testsupport::FenetrePrincipaleTest>();
+    FenetrePrincipale = &fenetre;
+    fenetre.NumPatientEnCours->setText(QString::number(kPatient));
+    fenetre.PratEnCours->setText(QStringLiteral("01"));
+    TypeCabinetEnCours = QStringLiteral("1");
+    RemplitAffichageHisto();
+    g_lignesHisto = int(LitAffichageHisto().size());
+
+    benchmark::Initialize(&argc, argv);
+    MesuresBanc reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double feuille = reporter.ms("FilledSheet"), redessin = reporter.ms("HistoryRedraw"),
+                 duplicata = reporter.ms("DuplicateCollection");
+    benchmark::Shutdown();
+
+    std::printf("\nhistory of %d lines, family of 6, practice of %d patients and %d acts; sheet of %d lines\n",
+                g_lignesHisto, kPatients, kActes, g_lignesFeuille);
+    if (feuille > 0)
+        std::printf("care-sheet button to a filled sheet (family check + collection): %.1f ms (bound 50 ms: %s)\n",
+                    feuille, feuille < 50 ? "met" : "MISSED");
+    if (redessin > 0) std::printf("complete-history redraw: %.1f ms\n", redessin);
+    if (duplicata > 0)
+        std::printf("duplicate collection over %d history lines (%d lines): %.1f ms (bound 50 ms: %s)\n",
+                    g_histoDuplicata, g_lignesDuplicata, duplicata, duplicata < 50 ? "met" : "MISSED");
+    FenetrePrincipale = nullptr;
+    platform::ui::setServices(nullptr);
+    return 0;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The paper care sheet's rules and data: the column class of an act family, the next sheet letter,
+// the designation and key-letter totals of a line, the collection of the acts that no sheet has
+// validated yet, the reads of the line toggle and of "Ent. Pré", and the validation that letters a
+// sheet.
+//
+// The Calcule... functions are pure. The Lit... functions read and raise DbError when a file cannot
+// be read. EnregistreValidationFeuille writes the patient's letter and every stamp in one unit of
+// work over Patient.mdb, Actes.mdb and the workstation's ActesEffectues.mdb: all or nothing; two
+// workstations validating a sheet of one patient wait for each other and draw different letters.
+#include "platform/core/Currency.h"
+#include "platform/core/Variant.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+// ---- Program-wide values of the care sheets ----
+// The key-letter table: rows 0 to 20, column 0 a key letter (empty text: a free row), column 1 the
+// total of its coefficients. The collections, the line toggle and the window's activation fill it.
+using TableLettresCles = std::array<std::array<platform::Variant, 2>, 21>;
+extern TableLettresCles TotauxLettresCles;
+// The letter drawn by the last validation of this run ("" before the first).
+extern QString LettreFeuilleSoins;
+// Set by the sheet's "Duplicata" button; cleared by the print preparation.
+extern int DuplicataEnCours;
+// The 39 values of the prior-agreement request kept by its cancel button, whether there are some
+// (the main window's patient search clears that flag), and whether the request was printed since
+// the last "Ent. Pré".
+extern QStringList BrouillonEntente;
+extern bool& BrouillonEntentePresent;
+extern bool EntenteImprimee;
+
+// ---- Rules ----
+// The column class of an act family: 0 to 15 give 1, 16 gives 4, 17 gives 3, 18 gives 5, 19 gives 2,
+// anything else 0. The value is read as the number its text begins with (blanks skipped, an optional
+// sign, digits and at most one period; no number reads 0). A Null family gives 0.
+short ClasseColonneFamille(const platform::Variant& famille);
+// The letter of the next sheet after the patient's last one (LettreSS): "A" when Null or blank, when
+// its first character is no capital "A" to "Z", and after "Z"; otherwise the following letter.
+QString CalculeProchaineLettre(const platform::Variant& lettreSS);
+// The designation of a line: the key letter and the coefficient, each padded with blanks to three
+// characters, followed by " (Inlay Core à Clavette)" for SPR 67 and " (Inlay Core)" for SPR 57.
+QString CalculeDesignation(const QString& codeSecu, const QString& coefficient);
+// Empties rows 0 to 19 (both columns the empty text; `totalZero`: the total 0, as the activation).
+void VideTotauxLettresCles(TableLettresCles& t, bool totalZero = false);
+// Counts one act: the first free row takes its letter and coefficient as stored; the row of the same
+// letter adds the coefficient rounded to a whole number (halves to even) to its total rounded the same
+// way (a total that is no number counts 0); a coefficient that is no number adds nothing.
+void AjouteTotalLettreCle(TableLettresCles& t, const QString& codeSecu, const platform::Variant& coefficient);
+// " SC17 D3": for each row up to the first free one, a blank, the letter and its total.
+QString CalculeResumeLettresCles(const TableLettresCles& t);
+// An amount as "#0.00" with the workstation's decimal separator.
+QString FormateMontantFeuille(platform::Currency montant);
+// The amount as FormateMontant writes it (width 9, 2 decimals), for the words.
+QString MontantPourLettres(double montant);
+
+// ---- Collection ----
+struct LigneFeuilleSoins {
+    long long numLigne = 0;  // NumLigneHisto, the act's NumActe
+    QString famille, montant, coefficient, date, dent, designation, praticien;
+    bool ordonnance = false;  // a prescription of the practitioner that day (first line of a day only)
+    bool depassement = false;
+    platform::Currency montantEuros;
+};
+struct CollecteFeuilleSoins {
+    std::vector<LigneFeuilleSoins> lignes;
+    QStringList codesInconnus;  // in the order met, before the count stopped
+    bool tropDActes = false;    // a 21st act counted: the lines hold the first 20 counted ones
+    platform::Currency total;
+    TableLettresCles totaux{};
+};
+// The current patient's acts of AffichageHisto that are neither validated nor planned, of every
+// practitioner when `salarie`, else of `praticien`, in date then line order; codes looked up in
+// `praticien`'s catalogue.
+CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie);
+// noradio and noradiopano of the practitioner; nothing when it has no row.
+std::optional<std::array<QString, 2>> LitRadiosPraticien(long long praticien);
+
+// ---- Duplicate ----
+// The duplicate's key-letter update: a new row takes the coefficient when it is a number and 0
+// otherwise; the row of the same letter adds the coefficient (when a number) to its total, both
+// rounded to whole numbers (halves to even).
+void AjouteTotalLettreCleDuplicata(TableLettresCles& t, const QString& codeSecu, const platform::Variant& coefficient);
+struct CollecteDuplicata {
+    std::vector<LigneFeuilleSoins> lignes;  // at most 20
+    bool tropDActes = false;                // more than 20 acts under the letter: the first 20 kept
+    platform::Currency total;
+    TableLettresCles totaux{};
+    QString derniereDate = QStringLiteral("00010101");  // "yyyymmdd" of the latest act kept
+};
+// The acts of AffichageHisto that `praticien` validated under `lettre` (compared in capitals), in
+// date order, of this calendar year and the two before (`annee` is this year); acts whose code is not
+// in the practitioner's catalogue, or of column class 2, are passed over.
+CollecteDuplicata LitActesDuplicata(long long praticien, const QString& lettre, int annee);
+
+// ---- Line toggle ----
+struct LigneHistoActe {
+    platform::Variant montantEuros, codeSecu, coefficient, codeSoin;
+};
+// The act row (typeligne 1) of AffichageHisto of that number.
+std::optional<LigneHistoActe> LitLigneHistoActe(long long numero);
+// famindex of the practitioner's catalogue code; nothing when the code is not there.
+std::optional<platform::Variant> LitFamilleCode(long long praticien, const QString& code);
+
+// ---- "Ent. Pré" ----
+struct IdentitePatientEntente {
+    QString nom, prenom, dateNais, numeroSS;
+};
+std::optional<IdentitePatientEntente> LitIdentitePatientEntente(long long patient);
+// The name line of the request: the name upper-cased, two blanks, the first name's initial upper-cased
+// and its characters 2 to 21 without trailing blanks.
+QString CalculeNomPrenomEntente(const IdentitePatientEntente& p);
+// Record 1 of the practitioner's last-key-letter file ("Fichlc." and the code's first two characters);
+// the empty text when the file is missing or unreadable.
+QString LitDerniereLettreCle(const QString& pratEnCours);
+// Writes the trimmed text (at most 6 characters) into record 1; errors are ignored.
+void EcritDerniereLettreCle(const QString& pratEnCours, const QString& texte);
+
+// ---- Validation ----
+struct ValidationFeuille {
+    bool patientAbsent = false;           // no TabPat row: nothing written
+    QString lettre;                       // the letter drawn and stamped
+    std::vector<long long> actesAbsents;  // lines skipped: the act is gone or is another patient's
+};
+// Draws the patient's next letter, writes it into LettreSS and stamps Validé and retienlettress of
+// each act (Actes through its edit twin, and its AffichageHisto row of typeligne 1), in one unit.
+// An act that no longer exists, or that belongs to another patient, is skipped and listed. Raises
+// DbError (nothing written) on a failure, 3260 when another workstation keeps a file busy.
+ValidationFeuille EnregistreValidationFeuille(long long patient, const std::vector<long long>& actes);

@@ -1,0 +1,35 @@
+// Two workstations validating sheets of one patient at the same time never draw the same letter: the
+// letter is read and advanced in the unit that stamps the acts.
+#include "FeuilleFixture.h"
+
+#include <QProcess>
+#include <set>
+
+using namespace feuilletest;
+
+namespace {
+
+TEST_F(Feuille, TwoWorkstationsValidatingAtOnceDrawDistinctLetters) {
+    QStringList siens, miens;
+    for (int i = 0; i < 6; ++i) siens << QString::number(acte(de("20240110", "C", "1", "23,00", "C1")));
+    std::vector<long long> actes;
+    for (int i = 0; i < 6; ++i) actes.push_back(acte(de("20240111", "C", "1", "23,00", "C1")));
+    QProcess autre;
+    autre.setProgram(QStringLiteral(CLAIMS_WORKER));
+    autre.setArguments(QStringList{QStringLiteral("validate"), QString::number(patient)} + siens);
+    autre.start();
+    ASSERT_TRUE(autre.waitForStarted(10000));
+    for (long long a : actes) miens << EnregistreValidationFeuille(patient, {a}).lettre;
+    ASSERT_TRUE(autre.waitForFinished(60000));
+    EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+    const QStringList leurs = QString::fromUtf8(autre.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(leurs.size(), 6);
+    std::set<QString> toutes(miens.begin(), miens.end());
+    toutes.insert(leurs.begin(), leurs.end());
+    EXPECT_EQ(toutes.size(), 12u) << (miens + leurs).join(' ').toStdString();
+    EXPECT_EQ(lettreSS(patient), "L");
+    // Each act carries the letter its workstation drew.
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(lettreActe(siens[i].toLongLong()), leurs[i]);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#pragma once
+// The main window on a new practice (tests/mainwindow/actions fixture: patient DURAND Paul, clock on
+// 15 March 2024 at 09:00) with a catalogue of the practitioner 01, key-letter tariffs, the
+// practitioner's X-ray numbers, and helpers that write acts and open the care sheet with "Feuille de
+// soins".
+#include "acts/ReglesActes.h"
+#include "claims/FentN.h"
+#include "claims/FeuilleSoins.h"
+#include "claims/FssN.h"
+#include "common/Bases.h"
+#include "common/ModesLignes.h"
+#include "platform/fs/Paths.h"
+#include "tests/mainwindow/actions/ActionsFixture.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <QDir>
+
+namespace feuilletest {
+
+using namespace actionstest;
+using namespace platform::ui;
+
+// A catalogue code of a practitioner.
+inline void ajouteCode(const QString& code, const QString& codess, int famindex, long long prat = 1) {
+    executeSql(QStringLiteral("Fisoin.mdb"),
+               QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, codess, quantite, "
+                              "Montant, famindex) values (?, ?, ?, ' ', ?, '1', '0', ?)"),
+               {prat, code, code, codess, famindex});
+}
+inline void tarif(const QString& code, double montant) {
+    executeSql(QStringLiteral("CodeSecuSociale.mdb"), QStringLiteral("delete from CodesSS where Code = ?"), {code});
+    executeSql(QStringLiteral("CodeSecuSociale.mdb"),
+               QStringLiteral("insert into CodesSS (Code, Montant) values (?, ?)"), {code, montant});
+}
+
+struct ActeFeuille {
+    QString date = QStringLiteral("20240110");
+    QString lettre = QStringLiteral("SC");
+    QString coefficient = QStringLiteral("12");
+    QString montant = QStringLiteral("28,92");
+    QString code = QStringLiteral("SC12");
+    QString dent = QStringLiteral("16");
+    QString prat = QStringLiteral("01");
+    bool aFaire = false, valide = false;
+    long long patient = 0;  // 0: the fixture's patient
+};
+
+inline void capture(QWidget& w, const QString& nom) {
+    const QString dossier = QStringLiteral("/work/screens/caresheet");
+    if (!QDir().mkpath(dossier)) return;
+    w.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
+}
+
+// Makes a database file read-only on disk (immutable for the superuser), or writable again.
+inline void lectureSeule(const QString& chemin, bool seule = true) {
+    Database::release(chemin);
+    const QByteArray f = platform::fs::nativePath(chemin).toLocal8Bit();
+    if (geteuid() == 0) {
+        const int fd = ::open(f.constData(), O_RDONLY);
+        if (fd < 0) return;
+        int drapeaux = 0;
+        ::ioctl(fd, FS_IOC_GETFLAGS, &drapeaux);
+        drapeaux = seule ? (drapeaux | FS_IMMUTABLE_FL) : (drapeaux & ~FS_IMMUTABLE_FL);
+        ::ioctl(fd, FS_IOC_SETFLAGS, &drapeaux);
+        ::close(fd);
+    } else {
+        ::chmod(f.constData(), seule ? 0444 : 0644);
+    }
+}
+
+class Feuille : public Actions {
+protected:
+    HistoBase* h = nullptr;
+    void SetUp() override {
+        Actions::SetUp();
+        PratSalarie = false;
+        TypeCabinetEnCours = QStringLiteral("1");
+        BrouillonEntentePresent = false;
+        LettreFeuilleSoins.clear();
+        ReinitialiseModesLignes();
+        ReinitialiseEtatActes();
+        tarif(QStringLiteral("SC"), 2.41);
+        tarif(QStringLiteral("D"), 2.0);
+        tarif(QStringLiteral("SPR"), 10.75);
+        tarif(QStringLiteral("C"), 23.0);
+        ajouteCode(QStringLiteral("SC12"), QStringLiteral("SC"), 4);
+        ajouteCode(QStringLiteral("SC5"), QStringLiteral("SC"), 3);
+        ajouteCode(QStringLiteral("D3"), QStringLiteral("D"), 0);
+        ajouteCode(QStringLiteral("IC67"), QStringLiteral("SPR"), 7);
+        ajouteCode(QStringLiteral("C1"), QStringLiteral("C"), 15);
+        ajouteCode(QStringLiteral("ODF"), QStringLiteral("TO"), 17);
+        ajouteCode(QStringLiteral("ASS"), QStringLiteral("SC"), 19);
+        executeSql(
+            QStringLiteral("Param.MDB"),
+            QStringLiteral("update Praticien set noradio = 'R-1234', noradiopano = 'P-5678' where codeprat = '01'"));
+    }
+    void TearDown() override {
+        for (const QString& c : enLectureSeule) lectureSeule(c, false);
+        PratSalarie = false;
+        AffichageGris = false;
+        DuplicataEnCours = 0;
+        BrouillonEntentePresent = false;
+        Actions::TearDown();
+    }
+    QStringList enLectureSeule;
+    void rendLectureSeule(const QString& chemin) {
+        enLectureSeule << chemin;
+        lectureSeule(chemin);
+    }
+
+    long long acte(const ActeFeuille& a) {
+        Database db(fichiers(QStringLiteral("Actes.mdb")));
+        db.execute(
+            QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantFrancs, "
+                           "MontantEuros, NumPatient, NumPraticien, NumerosDent, Codefamille, CodeSoin, Validé, "
+                           "retienlettress, Solde, AFaire) values (?, '100000', ?, ?, ?, '0', ?, ?, ?, ?, '1', ?, "
+                           "?, '', '0', ?)"),
+            {a.date, a.code, a.lettre, a.coefficient, a.montant, a.patient ? a.patient : patient, a.prat, a.dent,
+             a.code, a.valide, a.aFaire});
+        return db.lastInsertRowId();
+    }
+    static ActeFeuille de(const QString& date, const QString& lettre, const QString& coef, const QString& montant,
+                          const QString& code) {
+        ActeFeuille a;
+        a.date = date;
+        a.lettre = lettre;
+        a.coefficient = coef;
+        a.montant = montant;
+        a.code = code;
+        return a;
+    }
+    HistoBase& principale() {
+        if (!h) h = &ouvre();
+        return *h;
+    }
+    // "Feuille de soins" on the main window; the sheet it shows.
+    FssN& feuille() {
+        HistoBase& m = principale();
+        EXPECT_TRUE(m.Btn_FeuSS->enabled());
+        m.Btn_FeuSS->click();
+        EXPECT_TRUE(registre->isLoaded<FssN>());
+        return form<FssN>();
+    }
+    static QStringList designations(FssN& f) {
+        QStringList r;
+        for (int i = 0; i < FssN::NbLignes; ++i)
+            if (!f.txtNumLigneActe(i)->text().isEmpty()) r << f.SSNDesignation(i)->caption();
+        return r;
+    }
+    static QString lettreSS(long long p) {
+        return valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select LettreSS from TabPat where Cptid = ?"), {p})
+            .toText();
+    }
+    static QString lettreActe(long long n) {
+        return valeur(QStringLiteral("Actes.mdb"), QStringLiteral("select retienlettress from Actes where NumActe = ?"),
+                      {n})
+            .toText();
+    }
+    static bool valideActe(long long n) {
+        return valeur(QStringLiteral("Actes.mdb"), QStringLiteral("select Validé from Actes where NumActe = ?"), {n})
+            .toBool();
+    }
+    static QString lettreHisto(long long n, int type = 1) {
+        Database db(CheminActesEffectues());
+        return db
+            .scalar(
+                QStringLiteral("select retienlettress from AffichageHisto where NumLigneHisto = ? and typeligne = ?"),
+                {QString::number(n), QString::number(type)})
+            .toText();
+    }
+};
+
+}  // namespace feuilletest
