@@ -19,6 +19,8 @@
 #include "followup/CriteresStats.h"
 #include "followup/FrmJournee.h"
 #include "followup/ListingOstrel.h"
+#include "followup/GestionRelances.h"
+#include "followup/Impaye2.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
@@ -257,6 +259,8 @@ void HistoBase::relieMenus() {
     branche(Alarme, [] { form<AjouterAlarme>().show(vbModeless); });
     branche(PictureAlarme, [this] { AlarmesPratiqueClick(); });
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
+    branche(Mimpayes, [] { form<Impaye2>().show(vbModeless); });
+    branche(menuGestionRelances, [] { form<GestionRelances>().show(vbModal); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition,
@@ -266,8 +270,6 @@ void HistoBase::relieMenus() {
                     menuListingFicheVisu,
                     ListingLastPat,
                     MenuLIstingAnniv,
-                    Mimpayes,
-                    menuGestionRelances,
                     menuOrdonnance,
                     menuHonoraire,
                     menuDEvis,

@@ -275,6 +275,7 @@ static void indexeLignesPatients() {
         {Bases::Commentaires, "Commentaires"},
         {Bases::Prescriptions, "Prescriptions"},
         {Bases::Reglements, "Règlements"},
+        {Bases::RelancesKorsa, "Relances"},
     };
     for (const auto& [base_, table] : lignes) {
         sansEchec([&] {

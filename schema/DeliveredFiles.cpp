@@ -227,6 +227,45 @@ bool writeReceiptTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+namespace {
+// The reminder header: letterhead lines 1 to 15, the patient (title, name, first name, two address
+// lines, post code, town), the practitioner (title, name, first name), the practice's town, the date,
+// the amount owed and the reminder count: 29 cells from the bookmark "Début".
+void reminderHeading(DocxBuilder& b) { b.table({3100, 3100, 3100}, {}, 10, QStringLiteral("Début")); }
+}  // namespace
+
+bool writeReminderHeadingTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    reminderHeading(b);
+    return b.save(windowsPath, error);
+}
+
+bool writeReminderLetterModel(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    reminderHeading(b);
+    b.paragraph(QString());
+    b.paragraph(QStringLiteral("Madame, Monsieur,"));
+    b.paragraph(QStringLiteral("Sauf erreur de notre part, votre compte présente à ce jour un solde restant dû. "
+                               "Nous vous remercions de bien vouloir procéder à son règlement dans les meilleurs "
+                               "délais."));
+    b.paragraph(QStringLiteral("Si votre règlement a été effectué entre-temps, nous vous prions de ne pas tenir "
+                               "compte de ce courrier."));
+    b.paragraph(QStringLiteral("Veuillez agréer, Madame, Monsieur, l'expression de nos salutations distinguées."));
+    return b.save(windowsPath, error);
+}
+
+bool writeUnpaidListTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph(QStringLiteral("LISTING DES IMPAYES"), titleStyle());
+    b.field(QStringLiteral("Praticien :"), QStringLiteral("NumPrat2"));
+    b.table({700, 2100, 1500, 1100, 800, 1400, 1400},
+            {QStringLiteral("N°"), QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Solde"),
+             QStringLiteral("N° Rel."), QStringLiteral("Date Rel."), QStringLiteral("Der. Vis.")},
+            1, QStringLiteral("Début"));
+    b.field(QStringLiteral("Total des impayés :"), QStringLiteral("TotActe"));
+    return b.save(windowsPath, error);
+}
+
 QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     QStringList report;
     auto writeBytes = [&](const QString& path, const QByteArray& bytes) {
@@ -293,6 +332,9 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
             throw PracticeError(error);
         report << QStringLiteral("Fichier créé : %1").arg(path);
     }
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleRelance.doc"), &writeReminderHeadingTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleLettreRelance.doc"), &writeReminderLetterModel);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGIMPAYE.doc"), &writeUnpaidListTemplate);
     return report;
 }
 

@@ -34,5 +34,10 @@ bool writeStatisticsTemplate(const QString& windowsPath, const QString& title, c
 // but for the quantities, TotActe, each followed by "2" but in the acts listing.
 enum class JournalListing { Acts, Receipts, Quantities };
 bool writeJournalListingTemplate(const QString& windowsPath, JournalListing kind, QString* error = nullptr);
+// The reminder header (29 cells from "Début"), the blank reminder level letter and the unpaid-fees list
+// (seven columns from "Début", the bookmarks "NumPrat2" and "TotActe").
+bool writeReminderHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeReminderLetterModel(const QString& windowsPath, QString* error = nullptr);
+bool writeUnpaidListTemplate(const QString& windowsPath, QString* error = nullptr);
 
 }  // namespace schema

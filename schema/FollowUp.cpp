@@ -8,12 +8,13 @@ std::vector<DatabaseDef> followUpDatabases() {
         database("RelancesKorsa.mdb", DataFiles,
                  {
                      // One row per patient, never removed; NumRelance 0 = no reminder.
-                     table("Relances",
-                           {
-                               "NumPatient LONG",
-                               "NumRelance INTEGER",
-                               "DateRelance TEXT(8)",
-                           }),
+                     withIndex(table("Relances",
+                                     {
+                                         "NumPatient LONG",
+                                         "NumRelance INTEGER",
+                                         "DateRelance TEXT(8)",
+                                     }),
+                               "NumPatient", {"NumPatient"}),
                  }),
         database("Relance.mdb", DataFiles,
                  {
