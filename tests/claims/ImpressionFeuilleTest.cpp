@@ -134,6 +134,8 @@ TEST_F(ImpressionFeuille, TheFrenchFormPlacesEveryFieldAtItsRowAndColumn) {
     for (const auto& i : items())
         if (i.text == QLatin1String("R-1234")) EXPECT_DOUBLE_EQ(i.font.size, 10);
     EXPECT_EQ(EtatImpression.DecalageVertical, 0);
+    if (QDir().mkpath(QStringLiteral("/work/screens/printing")))
+        pageImage(sink.documents[0], 0, 60).save(QStringLiteral("/work/screens/printing/feuille-france.png"));
 }
 
 TEST_F(ImpressionFeuille, StruckLinesPackFromRow17AndOnlyTheActsLeaveTheRestOut) {
