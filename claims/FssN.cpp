@@ -3,6 +3,7 @@
 #include "claims/DuplFssN.h"
 #include "claims/FentN.h"
 #include "claims/FeuilleSoins.h"
+#include "claims/FrecT.h"
 #include "claims/ImpressionFeuilleSoins.h"
 #include "claims/ImpressionPosition.h"
 #include "claims/MontantsEnLettres.h"
@@ -133,7 +134,7 @@ FssN::FssN() : Form(QStringLiteral("FssN"), QStringLiteral("TRAITEMENT BUCCO-DEN
     cmdEntenteExe->setToolTipText(QStringLiteral("Demande d'entente préalable"));
     // Printing, the back page, the executed-agreement sheet and the print settings come
     // with their own parts of the program.
-    for (CommandButton* b : {cmdImpRecto, cmdEntenteExe, cmdParametreImpression}) b->setEnabled(false);
+    for (CommandButton* b : {cmdEntenteExe, cmdParametreImpression}) b->setEnabled(false);
     cmdAnnuler->setCancel(true);
 
     SSNDesignation.on(&Control::click, this, [this](int i) { ExecuteSansArret([&] { SSNDesignation_Click(i); }); });
@@ -151,6 +152,7 @@ FssN::FssN() : Form(QStringLiteral("FssN"), QStringLiteral("TRAITEMENT BUCCO-DEN
     connect(cmdValiderActe, &Control::click, this, [this] { ExecuteSansArret([this] { cmdValiderActe_Click(); }); });
     connect(cmdDemandeEntenteP, &Control::click, this, [this] { cmdDemandeEntenteP_Click(); });
     connect(cmdDuplicata, &Control::click, this, [this] { cmdDuplicata_Click(); });
+    connect(cmdImpRecto, &Control::click, this, [this] { ExecuteSansArret([this] { cmdImpRecto_Click(); }); });
     connect(cmdImprimer, &Control::click, this, [this] { ExecuteSansArret([this] { cmdImprimer_Click(); }); });
 }
 
@@ -342,6 +344,13 @@ void FssN::cmdImprimer_Click() {
         ImprimeFeuilleSoinsMonaco(*this);
     else
         ImprimeFeuilleSoins(*this);
+}
+
+void FssN::cmdImpRecto_Click() {
+    FrecT& r = form<FrecT>();
+    r.setCaption(QStringLiteral("Feuille de soins"));
+    RemplitEnteteFeuilleSoins();
+    r.show(vbModal);
 }
 
 void FssN::SSNDatePaie_LostFocus() {

@@ -62,7 +62,8 @@ TEST_F(Feuille, CollectsTheUnvalidatedActsIntoTheLinesAndTotals) {
     // The other forms come later: present, disabled.
     EXPECT_TRUE(f.cmdDuplicata->enabled());
     EXPECT_TRUE(f.cmdImprimer->enabled());
-    for (CommandButton* b : {f.cmdImpRecto, f.cmdEntenteExe, f.cmdParametreImpression})
+    EXPECT_TRUE(f.cmdImpRecto->enabled());
+    for (CommandButton* b : { f.cmdEntenteExe, f.cmdParametreImpression})
         EXPECT_FALSE(b->enabled()) << b->name().toStdString();
     capture(f, QStringLiteral("FssN-ouverture"));
 }
