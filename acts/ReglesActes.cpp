@@ -1,6 +1,7 @@
 #include "acts/ReglesActes.h"
 
 #include "common/Montants.h"
+#include "common/ReglesPlanBouche.h"
 #include "common/Texte.h"
 #include "platform/core/Variant.h"
 
@@ -144,33 +145,9 @@ std::optional<QString> BitsDesFaces(const QString& lettres) {
     return *it;
 }
 
-const QStringList& EntreesMatieres() {
-    static const QStringList l{QString(),
-                               QStringLiteral("Or"),
-                               QStringLiteral("Acier"),
-                               QStringLiteral("Résine"),
-                               QStringLiteral("Cortisomol"),
-                               QStringLiteral("Blanc"),
-                               QStringLiteral("Titane"),
-                               QStringLiteral("Carbone"),
-                               QStringLiteral("Laiton"),
-                               QStringLiteral("Autre")};
-    return l;
-}
+const QStringList& EntreesMatieres() { return LibellesMatieresPlanBouche(); }
 
-const QStringList& CodesMatieres() {
-    static const QStringList l{QString(),
-                               QStringLiteral("Or"),
-                               QStringLiteral("Ac"),
-                               QStringLiteral("Re"),
-                               QStringLiteral("Co"),
-                               QStringLiteral("Bl"),
-                               QStringLiteral("Ti"),
-                               QStringLiteral("Ca"),
-                               QStringLiteral("La"),
-                               QStringLiteral("Au")};
-    return l;
-}
+const QStringList& CodesMatieres() { return CodesMatieresPlanBouche(); }
 
 std::optional<int> IndexMatiere(const QString& code) {
     const int i = CodesMatieres().indexOf(code);

@@ -172,6 +172,7 @@ public:
     // "&Actes/Recettes"
     platform::ui::Menu* MnuJournee{};
     platform::ui::Menu* menuListingActes{};
+    platform::ui::Menu* menuListingReglements{};  // the current patient's receipts (AfficheListingReglements)
     platform::ui::Menu* menuDEvalideLettre{};
     // "&FSE"
     platform::ui::Menu* menuFSE{};
@@ -226,6 +227,9 @@ public:
     void medicamentsClick();
     void ListingLastPatClick();
     void mstatClick();
+    void menuListingActesClick();
+    // Shows the current patient's receipts (ListingOstrel) modally.
+    void AfficheListingReglements();
     void menuDEvalideLettreClick();
     void impressionClick() override;
     void aidecontextClick();

@@ -16,6 +16,9 @@
 #include "common/Globals.h"
 #include "common/Historique.h"
 #include "common/PatientRepair.h"
+#include "followup/CriteresStats.h"
+#include "followup/FrmJournee.h"
+#include "followup/ListingOstrel.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
@@ -168,6 +171,7 @@ void HistoBase::construitMenus() {
 
         {MnuJournee, "MnuJournee", QStringLiteral("&Actes/Recettes"), 0},
         {menuListingActes, "menuListingActes", QStringLiteral("&Listing des Actes et des Recettes"), 1},
+        {menuListingReglements, "menuListingReglements", QStringLiteral("Listing des &Règlements du patient"), 1},
         {menuDEvalideLettre, "menuDEvalideLettre", QStringLiteral("&Dévalidation des Actes par lettre"), 1},
 
     });
@@ -211,6 +215,9 @@ void HistoBase::relieMenus() {
 
     // ---- What works now ----
     branche(sourcedonnees, [this] { sourcedonneesClick(); });
+    branche(menuListingActes, [this] { menuListingActesClick(); });
+    branche(mStat, [this] { mstatClick(); });
+    branche(menuListingReglements, [this] { AfficheListingReglements(); });
     branche(menuSauvegarde, [this] { menuSauvegardeClick(); });
     branche(menuRestaurer, [this] { menuRestaurerClick(); });
     branche(menuREstaureMesDoc, [this] { menuREstaureMesDocClick(); });
@@ -259,7 +266,6 @@ void HistoBase::relieMenus() {
                     menuListingFicheVisu,
                     ListingLastPat,
                     MenuLIstingAnniv,
-                    mStat,
                     Mimpayes,
                     menuGestionRelances,
                     menuOrdonnance,
@@ -298,7 +304,6 @@ void HistoBase::relieMenus() {
                     mHonAdu,
                     mConfr1,
                     mConfr2,
-                    menuListingActes,
                     menuDEvalideLettre,
                     menuVisuFSE,
                     menuBureau,
@@ -376,8 +381,18 @@ void HistoBase::aidecontextClick() {
 
 // Not delivered yet: their windows come with their own parts of the program.
 void HistoBase::ListingLastPatClick() {}
-void HistoBase::mstatClick() {}
 void HistoBase::menuDEvalideLettreClick() {}
+
+void HistoBase::mstatClick() { CriteresStats::Ouvre(PratEnCours->text()); }
+
+void HistoBase::menuListingActesClick() { form<FrmJournee>().show(vbModal); }
+
+void HistoBase::AfficheListingReglements() {
+    ListingOstrel& l = form<ListingOstrel>();
+    l.txtPatient->setText(txtNomPatient->text() + u' ' + txtPrenomPatient->text());
+    l.show(vbModal);
+}
+
 void HistoBase::AlarmesPratiqueClick() { AfficheAlarmesDuJour(QStringLiteral("HISTO")); }
 void HistoBase::AlarmesPatientClick() { AfficheAlarmesDuJour(QStringLiteral("AKLED")); }
 void HistoBase::MCreerDemEntenteClick() {}

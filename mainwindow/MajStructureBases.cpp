@@ -283,6 +283,19 @@ static void indexeLignesPatients() {
             return true;
         });
     }
+    // The journal and the statistics read the acts and the receipts by date.
+    sansEchec([&] {
+        Database base(Bases::Actes());
+        base.createIndex(QStringLiteral("Actes"), {QStringLiteral("DateActe"), {QStringLiteral("DateActe")}});
+        return true;
+    });
+    for (const char* colonne : {"Rdate", "RNoPat"}) {
+        sansEchec([&] {
+            Database base(Bases::Recette());
+            base.createIndex(QStringLiteral("TabRecet"), {texte(colonne), {texte(colonne)}});
+            return true;
+        });
+    }
     // The patient search and the patient record's value lists read TabPat by these columns.
     for (const char* colonne : {"Nom", "Titre", "Ville", "CodePostal", "CAM"}) {
         sansEchec([&] {

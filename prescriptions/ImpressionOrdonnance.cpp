@@ -2,6 +2,7 @@
 
 #include "common/Bases.h"
 #include "common/DossiersPatient.h"
+#include "common/EnTeteDocument.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"
@@ -20,48 +21,6 @@ using namespace platform::print;
 using namespace platform::ui;
 
 namespace {
-
-QString aujourdhui() { return services().now().toString(QStringLiteral("dd/MM/yyyy")); }
-
-// The first row's columns by name, or nothing.
-std::optional<std::vector<QString>> premiereLigne(const QString& base, const QString& sql, const Variant& cle,
-                                                  const QStringList& colonnes) {
-    std::optional<std::vector<QString>> valeurs;
-    Database db(base);
-    db.forEachRow(sql, {cle}, [&](const Row& r) {
-        if (valeurs) return;
-        valeurs.emplace();
-        for (const QString& c : colonnes) {
-            const int i = r.columnIndex(c);
-            valeurs->push_back(i < 0 ? QString() : r.text(i));
-        }
-    });
-    return valeurs;
-}
-
-std::optional<std::vector<QString>> lignePatient(long long numPatient) {
-    return premiereLigne(
-        Bases::Patient(), QStringLiteral("select * from TabPat where clng(Cptid)=?"), numPatient,
-        {QStringLiteral("Titre"), QStringLiteral("Nom"), QStringLiteral("Prenom"), QStringLiteral("Adresse1"),
-         QStringLiteral("Adresse2"), QStringLiteral("CodePostal"), QStringLiteral("Ville")});
-}
-
-std::optional<std::vector<QString>> lignePraticien(long long praticien) {
-    return premiereLigne(Bases::Param(), QStringLiteral("select * from Praticien where clng(codeprat)=?"), praticien,
-                         {QStringLiteral("Titre"), QStringLiteral("Nom"), QStringLiteral("Prenom")});
-}
-
-QString villeCabinet() {
-    QString ville;
-    bool lu = false;
-    Database db(Bases::Param());
-    db.forEachRow(QStringLiteral("select Ville from Cabinet"), {}, [&](const Row& r) {
-        if (lu) return;
-        lu = true;
-        ville = r.text(0);
-    });
-    return ville;
-}
 
 // A failure of the word route, with its description.
 struct EchecWord {
@@ -225,24 +184,7 @@ std::vector<LigneOrdonnance> LitImprimeOrdonnance() {
 }
 
 EnTeteOrdonnance LitEnTeteOrdonnance(long long numPatient, long long praticien) {
-    EnTeteOrdonnance e;
-    {
-        Database db(Bases::ParamImpression());
-        db.forEachRow(QStringLiteral("select LgPerso from Parametres where clng(codeprat)=? order by NumLigne asc"),
-                      {praticien}, [&](const Row& r) {
-                          const QString l = r.text(0);
-                          if (e.entete.isEmpty() && l.isEmpty()) return;
-                          if (!e.entete.isEmpty()) e.entete += QLatin1Char('\n');
-                          e.entete += l;
-                      });
-    }
-    const QString deux = QStringLiteral("  ");
-    if (const auto p = lignePatient(numPatient))
-        e.patient = (*p)[0] + deux + (*p)[1] + deux + (*p)[2] + QLatin1Char('\n') + (*p)[3] + QLatin1Char('\n') +
-                    (*p)[4] + QLatin1Char('\n') + (*p)[5] + deux + (*p)[6];
-    if (const auto p = lignePraticien(praticien)) e.praticien = (*p)[0] + deux + (*p)[2] + deux + (*p)[1];
-    e.lieuDate = QStringLiteral("A ") + villeCabinet() + QStringLiteral(", le ") + aujourdhui();
-    return e;
+    return LitEnTeteDocument(numPatient, praticien);
 }
 
 ReportDefinition DefinitionImpressionOrdonnance(const EnTeteOrdonnance& e) {
@@ -318,12 +260,12 @@ std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatien
             c.push_back(l.value_or(QString()));
         }
     }
-    const auto p = lignePatient(numPatient);
+    const auto p = LitIdentitePatientDocument(numPatient);
     for (int i = 0; i < 7; ++i) c.push_back(p ? (*p)[i].trimmed() : QString());
-    const auto pr = lignePraticien(praticien);
+    const auto pr = LitIdentitePraticienDocument(praticien);
     for (int i = 0; i < 3; ++i) c.push_back(pr ? (*pr)[i] : QString());
-    c.push_back(villeCabinet());
-    c.push_back(aujourdhui());
+    c.push_back(LitVilleCabinet());
+    c.push_back(DateDuJourDocument());
     const auto lignes = LitImprimeOrdonnance();
     std::vector<QString> numeros;
     {

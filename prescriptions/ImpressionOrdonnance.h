@@ -23,6 +23,7 @@
 // nouveau!!!" then the failure's description under "Description de l'erreur"; the report route tells
 // that the prescription was not printed, with the reason. Nothing after the failure runs (no
 // duplicate, no comment, no redraw) and the caller's window stays open.
+#include "common/EnTeteDocument.h"
 #include "platform/print/Report.h"
 #include "prescriptions/Ordonnance.h"
 
@@ -60,12 +61,7 @@ std::vector<LigneOrdonnance> PrepareImprimeOrdonnance(const std::vector<LigneOrd
 std::vector<LigneOrdonnance> LitImprimeOrdonnance();
 
 // The report's captions.
-struct EnTeteOrdonnance {
-    QString entete;     // letterhead lines joined by line feeds, leading empty ones dropped
-    QString patient;    // "Titre  Nom  Prenom", the two address lines, "CodePostal  Ville"
-    QString lieuDate;   // "A <Ville>, le dd/mm/yyyy"
-    QString praticien;  // "Titre  Prenom  Nom"
-};
+using EnTeteOrdonnance = EnTeteDocument;
 EnTeteOrdonnance LitEnTeteOrdonnance(long long numPatient, long long praticien);
 platform::print::ReportDefinition DefinitionImpressionOrdonnance(const EnTeteOrdonnance& e);
 platform::print::ReportData DonneesImpressionOrdonnance();

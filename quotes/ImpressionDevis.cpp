@@ -2,6 +2,7 @@
 
 #include "common/Bases.h"
 #include "common/Dates.h"
+#include "common/EnTeteDocument.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Historique.h"
@@ -19,23 +20,6 @@ using platform::db::Row;
 using platform::ui::services;
 
 namespace {
-
-QString aujourdhui() { return services().now().date().toString(QStringLiteral("dd/MM/yyyy")); }
-
-std::optional<std::vector<QString>> premiereLigne(const QString& base, const QString& sql, long long cle,
-                                                  const QStringList& colonnes) {
-    std::optional<std::vector<QString>> valeurs;
-    Database db(base);
-    db.forEachRow(sql, {Variant(cle)}, [&](const Row& r) {
-        if (valeurs) return;
-        valeurs.emplace();
-        for (const QString& c : colonnes) {
-            const int i = r.columnIndex(c);
-            valeurs->push_back(i < 0 ? QString() : r.text(i));
-        }
-    });
-    return valeurs;
-}
 
 QString euros(const QString& montant) {
     return FormateMontantDevis(NombreDevis(montant).value_or(0)) + QStringLiteral(" €");
@@ -80,42 +64,7 @@ DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f) {
 }
 
 EnTeteImpressionDevis LitEnTeteImpressionDevis(long long numPatient, long long praticien) {
-    EnTeteImpressionDevis e;
-    {
-        Database db(Bases::ParamImpression());
-        db.forEachRow(QStringLiteral("select LgPerso from Parametres where clng(codeprat)=? order by NumLigne asc"),
-                      {Variant(praticien)}, [&](const Row& r) {
-                          const QString l = r.text(0);
-                          if (e.entete.isEmpty()) {
-                              e.entete = l;
-                              return;
-                          }
-                          e.entete += QLatin1Char('\n') + l;
-                      });
-    }
-    const QString deux = QStringLiteral("  ");
-    if (const auto p = premiereLigne(
-            Bases::Patient(), QStringLiteral("select * from TabPat where Cptid = ?"), numPatient,
-            {QStringLiteral("Titre"), QStringLiteral("Nom"), QStringLiteral("Prenom"), QStringLiteral("Adresse1"),
-             QStringLiteral("Adresse2"), QStringLiteral("CodePostal"), QStringLiteral("Ville")}))
-        e.patient = (*p)[0] + deux + (*p)[1] + deux + (*p)[2] + QLatin1Char('\n') + (*p)[3] + QLatin1Char('\n') +
-                    (*p)[4] + QLatin1Char('\n') + (*p)[5] + deux + (*p)[6];
-    if (const auto p =
-            premiereLigne(Bases::Param(), QStringLiteral("select * from Praticien where clng(codeprat)=?"), praticien,
-                          {QStringLiteral("Titre"), QStringLiteral("Nom"), QStringLiteral("Prenom")}))
-        e.praticien = (*p)[0] + deux + (*p)[2] + deux + (*p)[1];
-    QString ville;
-    {
-        bool lu = false;
-        Database db(Bases::Param());
-        db.forEachRow(QStringLiteral("select Ville from Cabinet"), {}, [&](const Row& r) {
-            if (lu) return;
-            lu = true;
-            ville = r.text(0);
-        });
-    }
-    e.lieuDate = QStringLiteral("A ") + ville + QStringLiteral(", le ") + aujourdhui();
-    return e;
+    return LitEnTeteDocument(numPatient, praticien);
 }
 
 void PrepareImprimeDevis(const std::vector<std::array<QString, 9>>& grille) {

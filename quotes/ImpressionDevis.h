@@ -14,6 +14,7 @@
 // comment "Création DEVIS n°NN" (its Commentaires row and its AffichageHisto row written as one
 // unit, the history row keyed by the comment just inserted) and redraws the history. A preview
 // does neither. A printer failure is told ("Le devis n'a pas été imprimé") and writes no comment.
+#include "common/EnTeteDocument.h"
 #include "platform/print/Report.h"
 #include "quotes/Devis.h"
 
@@ -33,9 +34,7 @@ struct DemandeImpressionDevis {
 };
 DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f);
 
-struct EnTeteImpressionDevis {
-    QString entete, patient, praticien, lieuDate;
-};
+using EnTeteImpressionDevis = EnTeteDocument;
 EnTeteImpressionDevis LitEnTeteImpressionDevis(long long numPatient, long long praticien);
 
 // Empties ImprimeDevis (workstation) and stages the grid's rows, numbered from 1 in grid order.

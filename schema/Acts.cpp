@@ -73,7 +73,10 @@ std::vector<QueryDef> actQueries() {
 // Acts, initial state of the mouth and treatment plan share one layout and one set of queries;
 // the two chart databases carry the acts' query texts as they stand.
 DatabaseDef actDatabase(const QString& fileName) {
-    const TableDef lines = withIndex(actes(), QStringLiteral("NumPatient"), {QStringLiteral("NumPatient")});
+    // The patient selections read by NumPatient, the journal and the statistics by date.
+    const TableDef lines =
+        withIndex(withIndex(actes(), QStringLiteral("NumPatient"), {QStringLiteral("NumPatient")}),
+                  QStringLiteral("DateActe"), {QStringLiteral("DateActe")});
     return database(fileName, DataFiles,
                     {lines, editTwin(lines, QStringLiteral("Actes1"), QStringLiteral("NumActe")), parameterTable()},
                     actQueries());

@@ -61,6 +61,67 @@ bool writePatientSheetTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+bool writeJournalListingTemplate(const QString& windowsPath, JournalListing kind, QString* error) {
+    DocxBuilder b(QStringLiteral("Arial"), 9);
+    const bool acts = kind == JournalListing::Acts;
+    const QString s = acts ? QString() : QStringLiteral("2");
+    const QString title = kind == JournalListing::Acts       ? QStringLiteral("LISTING DES ACTES")
+                          : kind == JournalListing::Receipts ? QStringLiteral("LISTING DES RECETTES")
+                                                             : QStringLiteral("QUANTITÉS D'ACTES PAR LETTRE CLÉ");
+    b.paragraph(title, titleStyle());
+    DocxParagraphStyle centred;
+    centred.align = ParagraphAlign::Center;
+    centred.bold = true;
+    centred.fontSize = 11;
+    b.paragraph({{QString(), QStringLiteral("NumPrat") + s}}, centred);
+    b.paragraph({{QStringLiteral("du "), {}, true},
+                 {QString(), QStringLiteral("DateDeb") + s},
+                 {QStringLiteral(" au "), {}, true},
+                 {QString(), QStringLiteral("DateFin") + s}},
+                centred);
+    const QString first = acts ? QStringLiteral("Début") : QStringLiteral("Début2");
+    if (kind == JournalListing::Quantities) {
+        b.table({2200, 2200, 2200},
+                {QStringLiteral("Type Acte"), QStringLiteral("Quantité"), QStringLiteral("Montant (€)")}, 1, first);
+    } else {
+        b.table({1150, 1600, 1500, 2600, 1100, 1200},
+                {QStringLiteral("Date"), QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Libellé"),
+                 acts ? QStringLiteral("Acte") : QStringLiteral("N° Cpte"),
+                 acts ? QStringLiteral("Débit (€)") : QStringLiteral("Crédit (€)")},
+                1, first);
+        DocxParagraphStyle total;
+        total.bold = true;
+        total.fontSize = 11;
+        total.align = ParagraphAlign::Right;
+        b.paragraph(
+            {{acts ? QStringLiteral("Total des actes : ") : QStringLiteral("Total des règlements : "), {}, true},
+             {QString(), QStringLiteral("TotActe") + s, true},
+             {QStringLiteral(" €"), {}, true}},
+            total);
+    }
+    return b.save(windowsPath, error);
+}
+
+bool writeStatisticsTemplate(const QString& windowsPath, const QString& title, const QStringList& headers,
+                             QString* error) {
+    DocxBuilder b(QStringLiteral("Arial"), 10);
+    b.paragraph(title, titleStyle());
+    DocxParagraphStyle centred;
+    centred.align = ParagraphAlign::Center;
+    centred.bold = true;
+    centred.fontSize = 11;
+    b.paragraph({{QString(), QStringLiteral("NumPrat")}}, centred);
+    b.paragraph({{QStringLiteral("du "), {}, true},
+                 {QString(), QStringLiteral("DateDeb")},
+                 {QStringLiteral(" au "), {}, true},
+                 {QString(), QStringLiteral("DateFin")}},
+                centred);
+    std::vector<int> widths;
+    for (qsizetype i = 0; i < headers.size(); ++i) widths.push_back(i == 0 ? 3200 : 1800);
+    b.table(widths, headers, 1, QStringLiteral("Début"));
+    return b.save(windowsPath, error);
+}
+
 bool writeChartGuide(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.field(QString(), QStringLiteral("debut"));
@@ -203,6 +264,35 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"), &writeReceiptHeadingTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\RecuMolvex.doc"), &writeReceiptTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\ImprimeMedicaments.doc"), &writeDrugListTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGACTEETRECETTE.doc"),
+                  [](const QString& p, QString* e) { return writeJournalListingTemplate(p, JournalListing::Acts, e); });
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGRECETTE.doc"), [](const QString& p, QString* e) {
+        return writeJournalListingTemplate(p, JournalListing::Receipts, e);
+    });
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGQteActe.doc"), [](const QString& p, QString* e) {
+        return writeJournalListingTemplate(p, JournalListing::Quantities, e);
+    });
+    struct Statistics {
+        const char *file, *title;
+        QStringList headers;
+    };
+    const QString qte = QStringLiteral("Quantité"), nb = QStringLiteral("Nb Actes"), eur = QStringLiteral("Montant (€)");
+    for (const Statistics& st : {Statistics{"STATSLETTRESCLEFS.doc", "STATISTIQUES PAR LETTRE CLÉ",
+                                            {QStringLiteral("Lettre clé"), qte, eur}},
+                                 Statistics{"STATSFAMILLES.doc", "STATISTIQUES PAR FAMILLE D'ACTES",
+                                            {QStringLiteral("Famille"), qte, nb, eur}},
+                                 Statistics{"STATSCODESACTES.doc", "STATISTIQUES PAR CODE ACTE",
+                                            {QStringLiteral("Code"), qte, nb, eur}},
+                                 Statistics{"STATSTYPESACTES.doc", "STATISTIQUES PAR TYPE D'ACTES",
+                                            {QStringLiteral("Type d'acte"), qte, nb, eur}}}) {
+        const QString path = platform::word::docxName(folders.program + QStringLiteral("\\Fichiers\\") +
+                                                      QString::fromUtf8(st.file));
+        if (platform::fs::fileExists(path)) continue;
+        QString error;
+        if (!writeStatisticsTemplate(path, QString::fromUtf8(st.title), st.headers, &error))
+            throw PracticeError(error);
+        report << QStringLiteral("Fichier créé : %1").arg(path);
+    }
     return report;
 }
 

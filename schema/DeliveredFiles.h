@@ -25,5 +25,14 @@ bool writeChartGuide(const QString& windowsPath, QString* error = nullptr);
 // bookmarks "FactureNote" and "Montant").
 bool writeReceiptHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeReceiptTemplate(const QString& windowsPath, QString* error = nullptr);
+// A statistics document (Fichiers\\STATS*.doc): the bookmarks NumPrat, DateDeb and DateFin, and a table of
+// these headers whose first line cell holds "Début".
+bool writeStatisticsTemplate(const QString& windowsPath, const QString& title, const QStringList& headers,
+                             QString* error = nullptr);
+// The journal's listings (Fichiers\\LISTINGACTEETRECETTE.doc, LISTINGRECETTE.doc, LISTINGQteActe.doc): a line
+// table whose first cell holds "Début" (acts) or "Début2", the bookmarks NumPrat, DateDeb, DateFin and,
+// but for the quantities, TotActe, each followed by "2" but in the acts listing.
+enum class JournalListing { Acts, Receipts, Quantities };
+bool writeJournalListingTemplate(const QString& windowsPath, JournalListing kind, QString* error = nullptr);
 
 }  // namespace schema

@@ -85,7 +85,11 @@ DatabaseDef commentaires() {
 std::vector<DatabaseDef> paymentDatabases() {
     return {
         reglements(),
-        database("Recette.mdb", DataFiles, {recettes(QStringLiteral("TabRecet"))}),
+        // The journal reads the receipts by date, the patient listing by patient number.
+        database("Recette.mdb", DataFiles,
+                 {withIndex(withIndex(recettes(QStringLiteral("TabRecet")), QStringLiteral("Rdate"),
+                                      {QStringLiteral("Rdate")}),
+                            QStringLiteral("RNoPat"), {QStringLiteral("RNoPat")})}),
         // Same layout, kept for the start-up widening only.
         database("Recettew.mdb", DataFiles, {recettes(QStringLiteral("TabRecetw"))}),
         database("Lienfamr.mdb", DataFiles,

@@ -1,0 +1,165 @@
+#include "followup/ImpressionStats.h"
+
+#include "common/ErreurBase.h"
+#include "common/Globals.h"
+#include "followup/CriteresStats.h"
+#include "followup/FrmJournee.h"
+#include "followup/Statistiques.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
+#include "platform/word/WordDocument.h"
+
+using namespace platform::ui;
+
+namespace {
+
+struct Statistique {
+    const char* nom;
+    const char* modele;
+    const char* prefixe;
+    int colonnes;
+};
+const Statistique kStatistiques[] = {
+    {"Lettres Clés", "\\Fichiers\\STATSLETTRESCLEFS.doc", "StatsLettresClefs", 3},
+    {"Familles d'Actes", "\\Fichiers\\STATSFAMILLES.doc", "StatsFamille", 4},
+    {"Codes Actes", "\\Fichiers\\STATSCODESACTES.doc", "StatsCodes", 4},
+    {"Types Actes", "\\Fichiers\\STATSTYPESACTES.doc", "StatsTypesActes", 4},
+};
+
+}  // namespace
+
+ImpressionStats::ImpressionStats()
+    : Form(QStringLiteral("ImpressionStats"), QStringLiteral("Type d'impression"), 4560, 3915) {
+    build({{Label6, "Label6", QStringLiteral("Toutes les statistiques"), 720, 120, 2055, 255},
+           {Tout, "Tout", QString(), 2760, 120, 255, 255},
+           {Label7, "Label7", QStringLiteral("Détailler l'impression"), 720, 600, 1935, 255},
+           {Detail, "Détail", QString(), 2760, 600, 255, 255},
+           {Label1, "Label1", QStringLiteral("Détail"), 720, 960, 735, 255},
+           {Label2, "Label2", QStringLiteral("Stats Lettres Clés"), 1080, 1320, 2000, 255},
+           {LettresClefs, "LettresClefs", QString(), 3240, 1320, 255, 255},
+           {Label3, "Label3", QStringLiteral("Stats Familles d'Actes"), 1080, 1680, 2000, 255},
+           {FamillesActes, "FamillesActes", QString(), 3240, 1680, 255, 255},
+           {Label4, "Label4", QStringLiteral("Stats Codes Actes"), 1080, 2040, 2000, 255},
+           {CodesActes, "CodesActes", QString(), 3240, 2040, 255, 255},
+           {Label5, "Label5", QStringLiteral("Stats Types Actes"), 1080, 2400, 2000, 255},
+           {TypesActes, "TypesActes", QString(), 3240, 2400, 255, 255},
+           {Line1, "Line1", QString(), 0, 0, 0, 0},
+           {Line2, "Line2", QString(), 0, 0, 0, 0},
+           {Line3, "Line3", QString(), 0, 0, 0, 0},
+           {Line4, "Line4", QString(), 0, 0, 0, 0},
+           {Line5, "Line5", QString(), 0, 0, 0, 0},
+           {NomPrat, "NomPrat", QString(), 3240, 3840, 975, 285},
+           {btn_imprim, "btn_imprim", QStringLiteral("Imprimer"), 960, 3120, 1095, 615},
+           {btn_sortie, "btn_sortie", QStringLiteral("Sortie"), 2640, 3120, 1095, 615}});
+    setBackColor(0x0080C0FF);
+    for (Label* l : {Label1, Label2, Label3, Label4, Label5, Label6, Label7}) {
+        l->setBackStyle(0);
+        l->setFontBold(true);
+        l->setForeColor(0x00800000);
+    }
+    Line5->setPoints(480, 1080, 720, 1080);
+    Line1->setPoints(1320, 1080, 3960, 1080);
+    Line2->setPoints(3960, 1080, 3960, 2880);
+    Line3->setPoints(480, 2880, 3960, 2880);
+    Line4->setPoints(480, 1080, 480, 2880);
+    for (Line* l : {Line1, Line2, Line3, Line4, Line5}) l->setBorderColor(0x00800000);
+    NomPrat->setVisible(false);
+    for (Label* b : {btn_imprim, btn_sortie}) {
+        b->setAlignment(vbCenter);
+        b->setBorderStyle(1);
+        b->setFontBold(true);
+        b->setMousePointer(vbCustom);
+        b->setBackStyle(1);
+        b->setBackColor(0x00E0E0E0);
+        b->setForeColor(0x00400000);
+    }
+    setFixedSize(size());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    connect(Tout, &Control::click, this, [this] { Tout_Click(); });
+    connect(Detail, &Control::click, this, [this] { Detail_Click(); });
+    connect(btn_imprim, &Control::click, this, [this] { ExecuteSansArret([&] { btn_imprim_Click(); }); });
+    connect(btn_sortie, &Control::click, this, [this] { btn_sortie_Click(); });
+}
+
+void ImpressionStats::onLoad() {
+    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\type_impression.jpg"));
+    Tout->setValue(true);
+    Tout_Click();
+}
+
+void ImpressionStats::Tout_Click() {
+    if (!Tout->value()) return;
+    for (Control* c :
+         std::initializer_list<Control*>{LettresClefs, FamillesActes, CodesActes, TypesActes, Label5, Label4, Label3,
+                                         Label2, Label1, Line5, Line1, Line2, Line3, Line4})
+        c->setVisible(false);
+}
+
+void ImpressionStats::Detail_Click() {
+    if (!Detail->value()) return;
+    for (Control* c :
+         std::initializer_list<Control*>{LettresClefs, FamillesActes, CodesActes, TypesActes, Label5, Label4, Label3,
+                                         Label2, Label1, Line5, Line1, Line2, Line3, Line4})
+        c->setVisible(true);
+    for (CheckBox* b : {LettresClefs, FamillesActes, CodesActes, TypesActes}) b->setValue(0);
+}
+
+int ImpressionStats::btn_imprim_Click() {
+    HourglassGuard sablier;
+    Statistiques& s = form<Statistiques>();
+    if (!s.NumPrat->text().isEmpty()) {
+        bool ok = false;
+        const long long n = s.NumPrat->text().trimmed().toLongLong(&ok);
+        if (ok)
+            if (const auto nom = LitNomPraticienStats(n)) NomPrat->setText(*nom);
+    }
+    const CheckBox* coches[] = {LettresClefs, FamillesActes, CodesActes, TypesActes};
+    int faites = 0;
+    for (int i = 0; i < 4; ++i)
+        if (Tout->value() || coches[i]->value() == 1) faites += Imprime(i) ? 1 : 0;
+    return faites;
+}
+
+bool ImpressionStats::Imprime(int i) {
+    const Statistique& st = kStatistiques[i];
+    Statistiques& s = form<Statistiques>();
+    CriteresStats& c = form<CriteresStats>();
+    FlexGrid* grilles[] = {s.LettresClefs, s.Familles, s.CodesActes, s.TypesActes};
+    FlexGrid* g = grilles[i];
+    platform::word::WordDocument doc;
+    auto ecrit = [&](const QString& signet, const QString& texte) {
+        return doc.selectBookmark(signet) && doc.typeText(texte);
+    };
+    bool ok = doc.open(CheminProgramme + QString::fromUtf8(st.modele)) && doc.selectBookmark(QStringLiteral("Début"));
+    const int lignes = g->rows();
+    for (int r = 1; ok && r < lignes; ++r)
+        for (int col = 0; ok && col < st.colonnes; ++col) {
+            g->setRow(r);
+            g->setCol(col);
+            ok = doc.typeText(g->text()) && doc.moveRightCell();
+        }
+    ok = ok &&
+         ecrit(QStringLiteral("NumPrat"), s.NumPrat->text().isEmpty()
+                                              ? QStringLiteral("DE TOUS LES PRATICIENS")
+                                              : QStringLiteral("DU PRATICIEN ") + NomPrat->text()) &&
+         ecrit(QStringLiteral("DateDeb"), c.DateDeb->text()) && ecrit(QStringLiteral("DateFin"), c.DateFIn->text()) &&
+         doc.saveAs(NomListingJournee(QString::fromUtf8(st.prefixe)));
+    if (!ok) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(
+            QStringLiteral("La statistique « %1 » n'a pas pu être imprimée.\n").arg(QString::fromUtf8(st.nom)) +
+                doc.error(),
+            vbOKOnly | vbExclamation, QStringLiteral("Statistiques"));
+        setScreenMousePointer(vbHourglass);
+        return false;
+    }
+    // The word layer tells why a print failed.
+    return doc.printOut();
+}
+
+void ImpressionStats::btn_sortie_Click() {
+    unload();
+    form<Statistiques>().unload();
+    form<CriteresStats>().unload();
+}
