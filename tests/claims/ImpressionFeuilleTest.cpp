@@ -177,6 +177,15 @@ TEST_F(ImpressionFeuille, AFormOffThePageOrAFailingPrinterPrintsNothingAndSaysSo
     f.cmdImprimer->click();
     EXPECT_FALSE(printer().hasDocument());
     printer().setSink(&sink);
+
+    // No font row: the printer's current font, and the sheet still prints.
+    {
+        Database imp(BasesPoste::Impression());
+        imp.execute(QStringLiteral("delete from Imprime"));
+    }
+    f.cmdImprimer->click();
+    ASSERT_EQ(sink.documents.size(), 1u);
+    EXPECT_EQ(ou("10/01/2024", 2 * 240), std::make_pair(17, 3));
 }
 
 TEST_F(ImpressionFeuille, APositionFileThatCannotBeOpenedIsTriedAFewTimesThenCountsZero) {
