@@ -1,13 +1,15 @@
 #include "chart/ImagesDents.h"
 
+#include "chart/painters/FormesObturation.h"
 #include "chart/painters/Protheses.h"
-
 #include "platform/fs/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -16,11 +18,6 @@ namespace {
 const char* const kEtats[] = {"Dents", "Bridges", "Extractions", "Implants", "Agénésie", "Incluses"};
 
 bool estHaute(int dent) { return dent / 10 <= 2; }
-int racines(int dent) {
-    const int k = dent % 10;
-    if (k >= 6) return estHaute(dent) ? 3 : 2;
-    return 1;
-}
 
 const QColor kContour(120, 110, 100);
 const QColor kCouronne(255, 252, 240);
@@ -30,28 +27,55 @@ const QColor kGencive(246, 196, 196);
 // The crown's rectangle and the root's span for a box of width w.
 QRectF couronne(int w, bool haute) { return haute ? QRectF(3, 81, w - 7, 49) : QRectF(3, 9, w - 7, 48); }
 
-void dessineRacines(QPainter& p, int dent, int w, bool haute, const QColor& fond) {
-    const int n = racines(dent);
-    const double largeur = (w - 10.0) / n;
-    for (int i = 0; i < n; ++i) {
-        const double x0 = 5 + i * largeur, x1 = x0 + largeur;
-        QPainterPath chemin;
-        if (haute) {
-            chemin.moveTo(x0 + 1, 82);
-            chemin.lineTo(x0 + largeur * 0.35, 10);
-            chemin.quadTo((x0 + x1) / 2, 4, x1 - largeur * 0.35, 10);
-            chemin.lineTo(x1 - 1, 82);
-        } else {
-            chemin.moveTo(x0 + 1, 56);
-            chemin.lineTo(x0 + largeur * 0.35, 142);
-            chemin.quadTo((x0 + x1) / 2, 150, x1 - largeur * 0.35, 142);
-            chemin.lineTo(x1 - 1, 56);
+// The roots of a tooth, drawn around the bands of its root-canal fillings: each canal's rows, widened by
+// kMarge pixels on both sides and kMargeApex past its end, and stretched kJonction rows into the crown; the
+// canals of one tooth merge where they meet. The roots are drawn over the crown, where a band may enter
+// it: every pixel that a filling lights is thus inside a root.
+constexpr int kMarge = 6, kMargeApex = 3, kJonction = 3;
+
+// The row of the crown that its roots reach: the top row of an upper crown, the bottom row of a lower one.
+int rangCouronne(int dent, bool haute) {
+    int rang = haute ? 1000 : -1;
+    for (const peintres::Trait& t : peintres::RunsCouronne(dent))
+        rang = haute ? std::min(rang, std::min(t.y1, t.y2)) : std::max(rang, std::max(t.y1, t.y2));
+    return rang;
+}
+
+QPainterPath contourCanal(const peintres::CanalObturation& canal, bool haute, int couronne) {
+    std::map<int, std::pair<int, int>> rangs;  // row -> leftmost and rightmost pixel lit
+    for (const peintres::Trait& t : canal.traits)
+        for (int y = std::min(t.y1, t.y2); y <= std::max(t.y1, t.y2); ++y) {
+            const int a = std::min(t.x1, t.x2), b = std::max(t.x1, t.x2);
+            auto [it, nouveau] = rangs.try_emplace(y, a, b);
+            if (!nouveau) it->second = {std::min(it->second.first, a), std::max(it->second.second, b)};
         }
-        chemin.closeSubpath();
-        p.setPen(QPen(kContour, 1));
-        p.setBrush(fond);
-        p.drawPath(chemin);
+    QPainterPath chemin;
+    if (rangs.empty()) return chemin;
+    // The first and last rows stretched: towards the apex by the margin, towards the crown to reach it.
+    const int premier = rangs.begin()->first, dernier = rangs.rbegin()->first;
+    const int haut = haute ? premier - kMargeApex : std::min(premier - kMargeApex, couronne - kJonction);
+    const int bas = haute ? std::max(dernier + 1 + kMargeApex, couronne + kJonction) : dernier + 1 + kMargeApex;
+    // A staircase: the left edge downwards, then the right edge upwards, each row as wide as its band.
+    QPolygonF contour;
+    for (auto it = rangs.begin(); it != rangs.end(); ++it) {
+        const double y0 = it == rangs.begin() ? haut : it->first;
+        const double y1 = std::next(it) == rangs.end() ? bas : it->first + 1;
+        contour << QPointF(it->second.first - kMarge, y0) << QPointF(it->second.first - kMarge, y1);
     }
+    for (auto it = rangs.rbegin(); it != rangs.rend(); ++it) {
+        const double y1 = it == rangs.rbegin() ? bas : it->first + 1;
+        const double y0 = std::next(it) == rangs.rend() ? haut : it->first;
+        contour << QPointF(it->second.second + 1 + kMarge, y1) << QPointF(it->second.second + 1 + kMarge, y0);
+    }
+    chemin.addPolygon(contour);
+    chemin.closeSubpath();
+    return chemin;
+}
+
+void dessineRacines(QPainter& p, int dent, const QColor& fond) {
+    p.setPen(QPen(kContour, 1));
+    p.setBrush(fond);
+    p.drawPath(ContourRacines(dent));
 }
 
 void dessineGencive(QPainter& p, int w, bool haute) {
@@ -107,6 +131,18 @@ const std::array<PlaceDent, 32>& PlacesDents() {
     return places;
 }
 
+QPainterPath ContourRacines(int dent) {
+    const bool haute = estHaute(dent);
+    const int couronne = rangCouronne(dent, haute);
+    QPainterPath racines;
+    racines.setFillRule(Qt::WindingFill);
+    for (const auto& [etiquette, canal] : peintres::FormesLivrees().canaux())
+        if (canal.dent == dent) racines = racines.united(contourCanal(canal, haute, couronne));
+    return racines.simplified();
+}
+
+QColor CouleurRacine() { return kRacine; }
+
 QString DossierImagesDents(const QString& etat) {
     return QStringLiteral("C:\\MolvexKorsa\\Dents\\") + etat + QLatin1Char('\\');
 }
@@ -130,9 +166,9 @@ QImage DessineImageDent(int dent, const QString& etat) {
         dessineGencive(p, w, haute);
         dessineCouronne(p, dent, kCouronne);
     } else if (etat == QLatin1String("Extractions")) {
-        dessineRacines(p, dent, w, haute, QColor(235, 235, 235));
         dessineGencive(p, w, haute);
         dessineCouronne(p, dent, QColor(240, 240, 240), Qt::DashLine);
+        dessineRacines(p, dent, QColor(235, 235, 235));
         p.setPen(QPen(QColor(200, 30, 30), 3));
         const QRectF c = couronne(w, haute);
         p.drawLine(QPointF(4, haute ? 20 : c.top()), QPointF(w - 5, haute ? c.bottom() : 140));
@@ -156,16 +192,16 @@ QImage DessineImageDent(int dent, const QString& etat) {
         p.rotate(haute ? 12 : -12);
         p.scale(0.8, 0.8);
         p.translate(-w / 2.0, haute ? -110 : -40);
-        dessineRacines(p, dent, w, haute, kRacine);
         dessineCouronne(p, dent, kCouronne);
+        dessineRacines(p, dent, kRacine);
         p.restore();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(246, 196, 196, 150));
         p.drawRect(haute ? QRectF(0, 62, w, 16) : QRectF(0, 60, w, 16));
     } else {
-        dessineRacines(p, dent, w, haute, kRacine);
         dessineGencive(p, w, haute);
         dessineCouronne(p, dent, kCouronne);
+        dessineRacines(p, dent, kRacine);
     }
     p.end();
     return image;

@@ -9,8 +9,11 @@
 // tooth), "Bridges\", "Extractions\", "Implants\", "Agénésie\" and "Incluses\", named by the tooth number
 // ("36.jpg"). Each is as wide as its box, 144 pixels high for an upper tooth (crown on rows 81 to 130, root
 // above it) and 156 for a lower one (crown on rows 9 to 57, root below it), so that the painters' shapes
-// fall on the crown and the root.
+// fall on the crown and the root. The roots are drawn around the bands of the root-canal fillings, over
+// the gum and the crown's edge, so that every filling lies inside a root.
+#include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -25,6 +28,12 @@ const std::array<PlaceDent, 32>& PlacesDents();
 QString DossierImagesDents(const QString& etat);
 // The picture file of a tooth in a state ("Extractions", 36): "C:\MolvexKorsa\Dents\Extractions\36.jpg".
 QString FichierImageDent(const QString& etat, const QString& numeroDent);
+
+// The outline of a tooth's roots, in pixels of its plain picture: the union of its root-canal bands, each
+// widened by a margin and joined to the crown. Empty for a tooth without a root-canal shape.
+QPainterPath ContourRacines(int dent);
+// The colour inside the roots of the plain pictures.
+QColor CouleurRacine();
 
 // Our picture of a tooth in a state ("Dents", "Bridges", "Extractions", "Implants", "Agénésie",
 // "Incluses").

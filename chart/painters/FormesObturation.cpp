@@ -139,6 +139,37 @@ bool FormesObturation::litProthese(const QString& l, const QString& source, int 
     return true;
 }
 
+// A line of the cavity filling zones; false when it is none.
+bool FormesObturation::litZone(const QString& l, const QString& source, int n) {
+    static const QRegularExpression tete(QStringLiteral("^zone\\s+(\\d\\d)([gdc])\\s*:(.*)$"));
+    static const QRegularExpression coupe(
+        QStringLiteral("^rangs\\s+(\\d+)\\s*[-\u2013]\\s*(\\d+)\\s*,\\s*(bords?)\\s+(\\d+)(?:\\s*[-\u2013]\\s*(\\d+))?$"));
+    const auto m = tete.match(l);
+    if (!m.hasMatch()) return false;
+    ZoneCavite z;
+    z.dent = m.captured(1).toInt();
+    z.zone = m.captured(2).at(0).toLatin1();
+    const QString nom = m.captured(1) + m.captured(2);
+    if (!dentPermanente(z.dent)) faute(source, n, QStringLiteral("%1 n'est pas une dent permanente").arg(z.dent));
+    if (zones_.count({z.dent, z.zone})) faute(source, n, QStringLiteral("zone %1 déjà décrite").arg(nom));
+    const QString corps = m.captured(3).trimmed();
+    if (const auto c = coupe.match(corps); c.hasMatch()) {
+        z.coupee = true;
+        z.y1 = c.captured(1).toInt();
+        z.y2 = c.captured(2).toInt();
+        z.bord1 = c.captured(4).toInt();
+        z.bord2 = c.captured(5).isEmpty() ? z.bord1 : c.captured(5).toInt();
+        // A side zone has one edge, the centre two, left before right.
+        const bool deux = c.captured(3) == QLatin1String("bords");
+        if (z.y2 < z.y1 || deux != (z.zone == 'c') || deux == c.captured(5).isEmpty() || z.bord2 < z.bord1)
+            faute(source, n, QStringLiteral("zone %1 illisible").arg(nom));
+    } else if (!bandes(corps, z.traits)) {
+        faute(source, n, QStringLiteral("zone %1 illisible").arg(nom));
+    }
+    zones_[{z.dent, z.zone}] = std::move(z);
+    return true;
+}
+
 void FormesObturation::lit(const QString& texte, const QString& source) {
     static const QRegularExpression canal(
         QStringLiteral("^canal\\s+((\\d\\d)[a-z]+)\\s*(?:Dent\\((\\d\\d)\\))?\\s*:(.*)$"));
@@ -178,6 +209,7 @@ void FormesObturation::lit(const QString& texte, const QString& source) {
             continue;
         }
         if (litProthese(l, source, n + 1)) continue;
+        if (litZone(l, source, n + 1)) continue;
         faute(source, n + 1, QStringLiteral("ligne illisible « %1 »").arg(l));
     }
 }

@@ -35,6 +35,15 @@
 // the crown. A bridge line names the pieces the tooth has: on an end tooth whose bridge goes on to its
 // right on the chart (droit), to its left (gauche), and across a tooth between the ends (barre). An X-ray
 // mark is the centre of its disc.
+//
+// And the zones of the cavity fillings, one zone of one tooth a line (g left, d right, c centre):
+//
+//   zone 11g: rangs 112-130, bord 18
+//   zone 11c: rangs 124-130, bords 18-37
+//   zone 18d: 98: 50-59; 99: 50-59
+//
+// A zone is either cut from its tooth's crown on the rows given, at its edge (a side zone) or between the
+// two edges (the centre), or given as its spans in the crowns' notation (Composites.h cuts them).
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -81,6 +90,16 @@ struct CentreRadio {
     int x, y;
 };
 
+// A zone of a cavity filling as written: its spans, or the rows and edges of the cut of its crown.
+struct ZoneCavite {
+    int dent = 0;
+    char zone = 'g';            // 'g', 'd' or 'c'
+    std::vector<Trait> traits;  // the spans given, when not cut
+    bool coupee = false;
+    int y1 = 0, y2 = 0;         // the rows of the cut
+    int bord1 = 0, bord2 = 0;   // the side zone's edge in bord1; the centre's left and right edges
+};
+
 class FormesObturation {
 public:
     // Reads the text of one file into these shapes; `source` names the file in messages. Throws
@@ -100,9 +119,13 @@ public:
     const std::map<int, std::vector<BlocRichmond>>& richmonds() const { return richmonds_; }
     const std::map<int, PiecesPont>& ponts() const { return ponts_; }
     const std::map<int, CentreRadio>& radios() const { return radios_; }
+    // By tooth number and zone letter.
+    const std::map<std::pair<int, char>, ZoneCavite>& zones() const { return zones_; }
 
 private:
     bool litProthese(const QString& ligne, const QString& source, int numero);
+    bool litZone(const QString& ligne, const QString& source, int numero);
+    std::map<std::pair<int, char>, ZoneCavite> zones_;
     std::map<int, std::vector<Trait>> couronnes_;
     std::map<int, RectangleForme> tenons_;
     std::map<int, std::vector<BlocRichmond>> richmonds_;

@@ -35,6 +35,7 @@ void InstallePeintresLivres(RegistrePeintres& r) {
     // The painter sets of the program register here, one call each.
     InstalleObturations(r);
     InstalleProtheses(r);
+    InstalleComposites(r);
 }
 
 // Runs the shape's painter of the tooth: the common end of every entry.

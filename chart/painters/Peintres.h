@@ -94,6 +94,8 @@ private:
 void InstalleObturations(RegistrePeintres& r);
 // Registers the crown, post, post-crown, bridge and X-ray painters (Protheses.cpp).
 void InstalleProtheses(RegistrePeintres& r);
+// Registers the cavity filling painters: the left, right and centre zones of the 32 teeth (Composites.cpp).
+void InstalleComposites(RegistrePeintres& r);
 
 // The program's registry, filled on first use by the painter sets delivered with the program
 // (InstallePeintresLivres in Peintres.cpp).

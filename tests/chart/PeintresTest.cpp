@@ -103,6 +103,10 @@ TEST_F(Entrees, AnythingButAnExactToothOrAColourDrawsNothing) {
 }
 
 TEST_F(Entrees, AShapeWithoutPainterDrawsNothingAndAFailingPainterStopsWithoutThrowing) {
+    // A registry without the cavity filling painters.
+    Registre().vide();
+    InstalleObturations(Registre());
+    InstalleProtheses(Registre());
     EXPECT_EQ(Composite1facec(planche, QStringLiteral("36"), QStringLiteral("255")), Resultat::SansPeintre);
     EXPECT_EQ(Composite1facec(planche, QStringLiteral("36"), QStringLiteral("255")), Resultat::SansPeintre);
     Registre().enregistre(Forme::Tenon, 21, [](ToothCanvas& t, Couleur c) {
