@@ -12,6 +12,8 @@
 #include "mainwindow/HistoDisplay.h"
 #include "patient/Ident_Pat.h"
 #include "platform/db/Database.h"
+#include "platform/print/Printer.h"
+#include "platform/print/Sinks.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedServices.h"
 #include "tests/support/Cabinet.h"
@@ -164,9 +166,25 @@ void BM_DuplicateCollection(benchmark::State& state) {
     if (g_lignesDuplicata != 20) state.SkipWithError("duplicate not filled");
 }
 
+int g_pagesImprimees = 0;
+
+void BM_PrintValidatedSheet(benchmark::State& state) {
+    // The 20 lines of the duplicate, as a validated sheet; every print reads the settings again.
+    auto& f = platform::ui::form<FssN>();
+    f.SSNValidation->setCaption(QStringLiteral("VALIDATION"));
+    platform::print::PdfSink pdf(CheminProgramme + QStringLiteral("\\Fichiers\\feuille.pdf"));
+    platform::print::printer().setSink(&pdf);
+    for (auto _ : state) {
+        f.cmdImprimer_Click();
+        ++g_pagesImprimees;
+    }
+    platform::print::printer().setSink(nullptr);
+}
+
 BENCHMARK(BM_CareSheetButtonToFilledSheet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_CareSheetHistoryRedraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_DuplicateCollection)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PrintValidatedSheet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
@@ -197,7 +215,7 @@ int main(int argc, char** argv) {
     MesuresBanc reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double feuille = reporter.ms("FilledSheet"), redessin = reporter.ms("HistoryRedraw"),
-                 duplicata = reporter.ms("DuplicateCollection");
+                 duplicata = reporter.ms("DuplicateCollection"), impression = reporter.ms("PrintValidatedSheet");
     benchmark::Shutdown();
 
     std::printf("\nhistory of %d lines, family of 6, practice of %d patients and %d acts; sheet of %d lines\n",
@@ -209,6 +227,11 @@ int main(int argc, char** argv) {
     if (duplicata > 0)
         std::printf("duplicate collection over %d history lines (%d lines): %.1f ms (bound 50 ms: %s)\n",
                     g_histoDuplicata, g_lignesDuplicata, duplicata, duplicata < 50 ? "met" : "MISSED");
+    if (impression > 0)
+        std::printf(
+            "\"Imprime\" on a validated 20-line sheet to a PDF file, settings read again: %.1f ms (bound 100 ms: "
+            "%s)\n",
+            impression, impression < 100 ? "met" : "MISSED");
     FenetrePrincipale = nullptr;
     platform::ui::setServices(nullptr);
     return 0;

@@ -3,6 +3,9 @@
 #include "claims/DuplFssN.h"
 #include "claims/FentN.h"
 #include "claims/FeuilleSoins.h"
+#include "claims/FrecT.h"
+#include "claims/ImpressionFeuilleSoins.h"
+#include "claims/ImpressionPosition.h"
 #include "claims/MontantsEnLettres.h"
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
@@ -131,7 +134,7 @@ FssN::FssN() : Form(QStringLiteral("FssN"), QStringLiteral("TRAITEMENT BUCCO-DEN
     cmdEntenteExe->setToolTipText(QStringLiteral("Demande d'entente préalable"));
     // Printing, the back page, the executed-agreement sheet and the print settings come
     // with their own parts of the program.
-    for (CommandButton* b : {cmdImprimer, cmdImpRecto, cmdEntenteExe, cmdParametreImpression}) b->setEnabled(false);
+    for (CommandButton* b : {cmdEntenteExe, cmdParametreImpression}) b->setEnabled(false);
     cmdAnnuler->setCancel(true);
 
     SSNDesignation.on(&Control::click, this, [this](int i) { ExecuteSansArret([&] { SSNDesignation_Click(i); }); });
@@ -149,6 +152,8 @@ FssN::FssN() : Form(QStringLiteral("FssN"), QStringLiteral("TRAITEMENT BUCCO-DEN
     connect(cmdValiderActe, &Control::click, this, [this] { ExecuteSansArret([this] { cmdValiderActe_Click(); }); });
     connect(cmdDemandeEntenteP, &Control::click, this, [this] { cmdDemandeEntenteP_Click(); });
     connect(cmdDuplicata, &Control::click, this, [this] { cmdDuplicata_Click(); });
+    connect(cmdImpRecto, &Control::click, this, [this] { ExecuteSansArret([this] { cmdImpRecto_Click(); }); });
+    connect(cmdImprimer, &Control::click, this, [this] { ExecuteSansArret([this] { cmdImprimer_Click(); }); });
 }
 
 void FssN::onActivate() {
@@ -323,6 +328,31 @@ void FssN::cmdValiderActe_Click() {
     cmdValiderActe->setEnabled(false);
 }
 
+void FssN::cmdImprimer_Click() {
+    const QString etat = SSNValidation->caption();
+    if (etat != QLatin1String("DUPLICATA") && etat != QLatin1String("VALIDATION")) {
+        if (services().msgBox(QStringLiteral("Ok pour valider la feuille SS avant son impression!"),
+                              vbYesNo | vbQuestion, QStringLiteral("Molvex")) != vbYes)
+            return;
+        cmdValiderActe_Click();
+        // A validation that failed (its message said why) prints nothing.
+        if (SSNValidation->caption() != QLatin1String("VALIDATION")) return;
+    }
+    // The count of the print dialog (never shown) is read; the sheet goes out once.
+    LitNombreCopies();
+    if (Monaco->value() == 1)
+        ImprimeFeuilleSoinsMonaco(*this);
+    else
+        ImprimeFeuilleSoins(*this);
+}
+
+void FssN::cmdImpRecto_Click() {
+    FrecT& r = form<FrecT>();
+    r.setCaption(QStringLiteral("Feuille de soins"));
+    RemplitEnteteFeuilleSoins();
+    r.show(vbModal);
+}
+
 void FssN::SSNDatePaie_LostFocus() {
     if (common::trimSpaces(SSNDatePaie->text()) == QLatin1String("__/__/____")) return;
     SSNDatePaie->setText(NormaliseDate(SSNDatePaie->text()));
@@ -414,7 +444,6 @@ void FssN::RemplitDuplicata(const QString& lettre) {
     SSnTotlettres->setCaption(FrancsEnLettres(MontantPourLettres(TexteVersDouble(SSNTotFrancs->caption()))).trimmed());
     TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(c.total.toDouble())).trimmed());
     SSTotCoeff->setCaption(CalculeResumeLettresCles(TotauxLettresCles));
-    // Printing comes with its own part of the program: "Imprime" stays disabled until then.
     SSNValidation->setCaption(EstVide(SSNDate(0)->caption()) ? QString() : QStringLiteral("DUPLICATA"));
     cmdValiderActe->setEnabled(false);
 }

@@ -10,8 +10,9 @@
 // on them whatever the main window shows meanwhile. A new collection into the open window starts
 // clean (lines, marks, state). Validation is refused, writing nothing, when the patient has no record;
 // a failure of the database says that nothing was written.
-// Printing, the back page, the executed-agreement sheet and the print settings come
-// later: their buttons are present and disabled. "Duplicata" opens DuplFssN, which closes with the sheet.
+// "Imprime" prints the sheet on the pre-printed form; "Imp Recto" shows the front page's identification
+// block. The printing of the front page, the executed-agreement sheet and
+// the print settings come later: their buttons are present and disabled. "Duplicata" opens DuplFssN, which closes with the sheet.
 #include "platform/ui/Form.h"
 
 class FssN : public platform::ui::Form {
@@ -48,6 +49,10 @@ public:
     void cmdDemandeEntenteP_Click();
     void SSNDatePaie_LostFocus();
     void cmdDuplicata_Click();
+    // Prints the sheet (French or Monaco form); an open sheet is validated first, on the user's Yes.
+    void cmdImprimer_Click();
+    // The front page's identification block (FrecT), shown modally.
+    void cmdImpRecto_Click();
     // The duplicate of the sheet of that letter (DuplFssN's OK): lines, marks and totals emptied, the
     // acts collected back, the state "DUPLICATA" (empty when none came back), "Validation" disabled.
     void RemplitDuplicata(const QString& lettre);

@@ -59,9 +59,11 @@ TEST_F(Feuille, CollectsTheUnvalidatedActsIntoTheLinesAndTotals) {
     EXPECT_EQ(f.SSNPano->caption(), "P-5678");
     EXPECT_EQ(f.SSNValidation->caption(), "");
     EXPECT_TRUE(f.cmdValiderActe->enabled());
-    // Printing and the other forms come later: present, disabled.
+    // The other forms come later: present, disabled.
     EXPECT_TRUE(f.cmdDuplicata->enabled());
-    for (CommandButton* b : {f.cmdImprimer, f.cmdImpRecto, f.cmdEntenteExe, f.cmdParametreImpression})
+    EXPECT_TRUE(f.cmdImprimer->enabled());
+    EXPECT_TRUE(f.cmdImpRecto->enabled());
+    for (CommandButton* b : { f.cmdEntenteExe, f.cmdParametreImpression})
         EXPECT_FALSE(b->enabled()) << b->name().toStdString();
     capture(f, QStringLiteral("FssN-ouverture"));
 }

@@ -1,0 +1,255 @@
+#include "claims/ImpressionFeuilleSoins.h"
+
+#include "claims/FeuilleSoins.h"
+#include "claims/FssN.h"
+#include "claims/ImpressionPosition.h"
+#include "claims/MontantsEnLettres.h"
+#include "common/Bases.h"
+#include "common/Dates.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/Montants.h"
+#include "common/Preferences.h"
+#include "common/Texte.h"
+#include "common/clsLogger.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Services.h"
+
+#include <QFile>
+#include <QThread>
+#include <cerrno>
+#include <cmath>
+
+using namespace platform::ui;
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Recordset;
+using platform::print::printer;
+
+namespace {
+
+constexpr int EssaisPosFss = 5, PauseEssaiMs = 40;
+
+QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+
+QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+
+bool barree(FssN& f, int i) { return f.LigneMarquee(i); }
+
+void choisitPolice(const QString& nom, int taille) {
+    auto& p = printer();
+    if (!nom.isEmpty()) p.setFontName(nom);
+    if (taille > 0) p.setFontSize(taille);
+    p.setFontBold(false);
+}
+
+// The form must lie on the page from its first row to its last: refused before anything prints.
+bool formeSurLaPage(int decalage, int premiere, int derniere) {
+    const double haut = 240.0 * premiere + decalage, bas = 240.0 * (derniere + 1) + decalage;
+    if (haut >= 0 && bas <= printer().scaleHeight()) return true;
+    services().msgBox(QStringLiteral("La marge haute de la feuille de soins (") + QString::number(MargesImpression[6]) +
+                          QStringLiteral(" lignes, décalage de ") + QString::number(decalage) +
+                          QStringLiteral(" twips) place la feuille hors de la page : rien n'a été imprimé. "
+                                         "Corrigez les paramètres d'impression."),
+                      vbOKOnly | vbExclamation, QStringLiteral("Impression"));
+    return false;
+}
+
+bool termine() {
+    auto& p = printer();
+    const bool ok = p.endDoc();
+    EtatImpression.DecalageVertical = 0;
+    if (!ok) services().msgBox(QStringLiteral("Erreur d'imprimante ! "), vbOKOnly);
+    return ok;
+}
+
+QString enLettres(FssN& f) {
+    return EurosEnLettres(MontantPourLettres(TexteVersDouble(f.TotalChiffresEuro->caption())));
+}
+
+}  // namespace
+
+std::optional<int> LitDecalagePosFss(const QString& prat) {
+    QFile fichier(platform::fs::nativePath(CheminFichiers + QStringLiteral("\\PosFss.") + prat.left(2)));
+    if (!fichier.exists()) return std::nullopt;
+    bool ouvert = false;
+    for (int essai = 0; essai < EssaisPosFss && !(ouvert = fichier.open(QIODevice::ReadOnly)); ++essai) {
+        if (fichier.error() != QFileDevice::OpenError && fichier.error() != QFileDevice::PermissionsError) break;
+        QThread::msleep(PauseEssaiMs);
+    }
+    if (!ouvert) {
+        JournalAppli->IUPrint(1, QStringLiteral("Fichier de positions ") + fichier.fileName() +
+                                     QStringLiteral(" inaccessible : décalage 0"));
+        return 0;
+    }
+    QString premier = QString::fromLatin1(fichier.readLine()).trimmed();
+    if (premier.startsWith(QLatin1Char('"'))) premier = premier.mid(1).section(QLatin1Char('"'), 0, 0);
+    if (common::trimSpaces(premier).isEmpty()) return std::nullopt;
+    return int(std::nearbyint(TexteVersDouble(premier)));
+}
+
+ReglagesImpressionFeuille LitReglagesImpressionFeuille(const QString& prat) {
+    ReglagesImpressionFeuille r;
+    const QStringList polices = platform::print::Printer::fonts();
+    try {
+        Database imp(BasesPoste::Impression());
+        Recordset rs = imp.openRecordset(QStringLiteral("select NormFss, Condfss from Imprime"));
+        if (rs.hasCurrentRow()) {
+            r.policeNormale = polices.value(int(rs.field(0).tryLong().value_or(-1)));
+            r.policeCondensee = polices.value(int(rs.field(1).tryLong().value_or(-1)));
+        }
+    } catch (...) {}
+    r.decalage = MargesImpression[6] * 240;
+    r.decalage += LitDecalagePosFss(prat).value_or(0);
+    try {
+        r.message = LitOptionPreference(5, prat);
+    } catch (...) {}
+    try {
+        Database param(Bases::Param());
+        Recordset rs = param.openRecordset(
+            QStringLiteral(
+                "select message6, noradio, noradiopano, Titre, Nom, Prenom from Praticien where codeprat = ?"),
+            {Variant(prat)});
+        if (rs.hasCurrentRow()) {
+            r.praticienTrouve = true;
+            r.message6 = texte(rs.field(0));
+            r.noradio = texte(rs.field(1));
+            r.noradiopano = texte(rs.field(2));
+            r.titre = texte(rs.field(3));
+            r.nom = texte(rs.field(4));
+            r.prenom = texte(rs.field(5));
+        }
+    } catch (...) {}
+    return r;
+}
+
+void PrepareImpressionFeuilleSoins(FssN& f) {
+    // A pending duplicate keeps the date of its last act, which its collection put there.
+    if (!DuplicataEnCours) f.SSNDatePaie->setText(services().now().toString(QStringLiteral("dd/MM/yyyy")));
+    f.SSnTotlettres->setCaption(
+        FrancsEnLettres(MontantPourLettres(TexteVersDouble(f.SSNTotFrancs->caption()))).trimmed());
+    f.TotalLettresEuro->setCaption(enLettres(f).trimmed());
+    DuplicataEnCours = 0;
+}
+
+bool ImprimeFeuilleSoins(FssN& f) {
+    bool uneBarree = false;
+    for (int i = 0; i < FssN::NbLignes && !uneBarree; ++i) uneBarree = barree(f, i);
+    if (uneBarree) PrepareImpressionFeuilleSoins(f);
+    EtatImpression.HauteurLigne = 240;
+    EtatImpression.LargeurColonne = 144;
+    const QString prat = pratEnCours();
+    const ReglagesImpressionFeuille r = LitReglagesImpressionFeuille(prat);
+    auto& p = printer();
+    p.killDoc();
+    p.setOrientation(platform::print::vbPRORPortrait);
+    if (!formeSurLaPage(r.decalage, 2, 58)) return false;
+    const int d = r.decalage;
+    choisitPolice(r.policeCondensee, MargesImpression[16]);
+    EtatImpression.LigneCourante = 2;
+    if (r.message) {
+        QString m = r.message6;
+        m = DecoupeEnLignes(m, 20);
+        EtatImpression.PositionLecture = 0;
+        for (;;) {
+            const QString l = ExtraitLigneSuivante(m);
+            if (EstVide(l)) break;
+            ImprimeEnPosition(EtatImpression.LigneCourante++, 38, l, d);
+        }
+    }
+    choisitPolice(r.policeNormale, MargesImpression[15]);
+    const bool actesSeuls = f.FeuilleImprimee->value() == 1;
+    if (!actesSeuls && r.praticienTrouve) {
+        ImprimeEnPosition(11, 12, r.noradio, d);
+        ImprimeEnPosition(11, 37, r.noradiopano, d);
+    }
+    if (!actesSeuls && FenetrePrincipale) {
+        auto* h = FenetrePrincipale;
+        const QString nom = common::trimSpaces(h->txtNomPatient ? h->txtNomPatient->text() : QString()) +
+                            QLatin1Char(' ') +
+                            common::trimSpaces(h->txtPrenomPatient ? h->txtPrenomPatient->text() : QString());
+        ImprimeEnPosition(13, 35, nom, d);
+    }
+    EtatImpression.LigneCourante = 16;
+    const int colDate = uneBarree ? 1 : 3;
+    for (int i = 0; i < FssN::NbLignes; ++i) {
+        if (uneBarree && barree(f, i)) continue;
+        const int l = ++EtatImpression.LigneCourante;
+        ImprimeEnPosition(l, colDate, common::trimSpaces(f.SSNDate(i)->caption()), d);
+        ImprimeEnPosition(l, 15, f.SSNDent(i)->caption(), d);
+        ImprimeEnPosition(l, 30, f.SSNDesignation(i)->caption().left(30), d);
+        if (f.SSNRno(i)->value() == 1) ImprimeEnPosition(l, 49, QStringLiteral("X"), d);
+        if (!f.SSNAt(i)->caption().isEmpty()) ImprimeEnPosition(l, 55, common::trimSpaces(f.SSNAt(i)->caption()), d);
+        if (!f.SSNALd(i)->caption().isEmpty()) ImprimeEnPosition(l, 61, common::trimSpaces(f.SSNALd(i)->caption()), d);
+        ImprimeEnPosition(l, 66, f.SSNordonnance(i)->caption(), d);
+        if (!common::trimSpaces(f.SSNDep(i)->text()).isEmpty()) ImprimeEnPosition(l, 72, f.SSNDep(i)->text(), d);
+    }
+    ImprimeEnPosition(37, 27, f.SSTotCoeff->caption(), d);
+    ImprimeEnPosition(38, 64, common::trimSpaces(f.TotalChiffresEuro->caption()), d);
+    const QString mots = enLettres(f);
+    const int n = int(common::trimSpaces(mots).size());
+    ImprimeEnPosition(40, n > 45 ? 77 - n : 31, mots, d);
+    EtatImpression.LigneCourante = 58;
+    if (!actesSeuls) ImprimeEnPosition(58, 23, f.SSNDatePaie->text(), d);
+    return termine();
+}
+
+bool ImprimeFeuilleSoinsMonaco(FssN& f) {
+    bool uneBarree = false;
+    for (int i = 0; i < FssN::NbLignes && !uneBarree; ++i) uneBarree = barree(f, i);
+    if (uneBarree) PrepareImpressionFeuilleSoins(f);
+    EtatImpression.HauteurLigne = 240;
+    EtatImpression.LargeurColonne = 144;
+    const ReglagesImpressionFeuille r = LitReglagesImpressionFeuille(pratEnCours());
+    auto& p = printer();
+    p.killDoc();
+    p.setOrientation(platform::print::vbPRORLandscape);
+    const bool surPage = formeSurLaPage(r.decalage, 0, 34);
+    if (!surPage) {
+        p.setOrientation(platform::print::vbPRORPortrait);
+        return false;
+    }
+    const int d = r.decalage;
+    choisitPolice(r.policeNormale, 12);
+    if (r.praticienTrouve) {
+        ImprimeEnPosition(0, 32, r.titre + QStringLiteral("  ") + r.nom, d);
+        ImprimeEnPosition(1, 32, r.prenom, d);
+    }
+    choisitPolice(r.policeNormale, 8);
+    double soins = 0, protheses = 0, coeffSoins = 0, coeff0 = 0, coeffProtheses = 0;
+    static const QStringList famillesProthese{"6", "7", "8", "9", "10", "11", "12", "14"};
+    EtatImpression.LigneCourante = 10;
+    for (int i = 0; i < FssN::NbLignes; ++i) {
+        if (barree(f, i)) continue;
+        const double montant = Variant(common::trimSpaces(f.txtMontantLigne(i)->text())).tryDouble().value_or(0);
+        const double coeff = Variant(common::trimSpaces(f.txtCoeff(i)->text())).tryDouble().value_or(0);
+        const QString fam = f.txtTypeActe(i)->text();
+        if (famillesProthese.contains(fam)) {
+            protheses += montant;
+            coeffProtheses += coeff;
+        } else if (fam == QLatin1String("0")) {
+            soins += montant;
+            coeff0 += coeff;
+        } else {
+            soins += montant;
+            coeffSoins += coeff;
+        }
+        const int l = EtatImpression.LigneCourante++;
+        ImprimeEnPosition(l, 5, common::trimSpaces(f.SSNDate(i)->caption()), d);
+        ImprimeEnPosition(l, 15, f.SSNDent(i)->caption(), d);
+        ImprimeEnPosition(l, 24, f.SSNDesignation(i)->caption().left(30), d);
+    }
+    choisitPolice(r.policeNormale, 12);
+    const auto coeffTexte = [](double c) {
+        const long long v = std::llround(c);
+        return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+    };
+    ImprimeEnPosition(30, 19, FormateMontantFeuille(platform::Currency::fromDouble(soins)), d);
+    ImprimeEnPosition(30, 42, FormateMontantFeuille(platform::Currency::fromDouble(protheses)), d);
+    ImprimeEnPosition(33, 22, coeffTexte(coeffSoins), d);
+    ImprimeEnPosition(34, 22, coeffTexte(coeff0), d);
+    ImprimeEnPosition(33, 43, coeffTexte(coeffProtheses), d);
+    return termine();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Printing the care sheet of FssN onto the pre-printed national form, French or Monaco, by placing
+// each value at a row and a column of the 144 x 240-twip grid (claims/ImpressionPosition.h).
+//
+// The settings are read again for every copy: the fonts of the workstation's Impression.mdb (positions
+// in the printer's font list), the top margin MargeHSS and the font sizes of MargesImpression, the
+// practitioner's position file PosFss.<code> (its first item: the sheet's adjustment in twips),
+// preference 5 (the practitioner's message on the French sheet) and the practitioner's row.
+#include <QString>
+#include <optional>
+
+class FssN;
+
+struct ReglagesImpressionFeuille {
+    QString policeNormale, policeCondensee;  // empty: the printer's current font
+    int decalage = 0;                        // twips: MargeHSS x 240 + the position file's adjustment
+    bool message = false;                    // preference 5
+    bool praticienTrouve = false;
+    QString message6, noradio, noradiopano, titre, nom, prenom;
+};
+// The practitioner's adjustment from the position file: nothing when the file is missing or empty;
+// while another workstation holds it, a few tries apart, then 0 with a trace entry.
+std::optional<int> LitDecalagePosFss(const QString& pratEnCours);
+// Reads every setting; a failing read is skipped (its setting keeps its default).
+ReglagesImpressionFeuille LitReglagesImpressionFeuille(const QString& pratEnCours);
+
+// Refreshes the payment date (today; the date the duplicate collection put there while a duplicate is
+// pending) and the two totals in words; clears DuplicataEnCours.
+void PrepareImpressionFeuilleSoins(FssN& f);
+// One copy of the sheet on the program's printer. False when nothing was printed (the form would
+// leave the page, or the printer failed: "Erreur d'imprimante ! ", the page is dropped).
+bool ImprimeFeuilleSoins(FssN& f);
+bool ImprimeFeuilleSoinsMonaco(FssN& f);

@@ -1,0 +1,34 @@
+#pragma once
+// Positional printing of the pre-printed forms: every value is placed as text at a row and a column
+// of a character grid laid over the page (columns of 144 twips, rows of 240 twips), on the program's
+// printer (platform::print::printer()). The print state below is program-wide and serves one form at
+// a time; positions are computed in 32 bits, so no field is dropped for a large offset: a form
+// printer checks its offset against the page before it prints anything.
+#include <QString>
+
+struct EtatImpressionPosition {
+    int LargeurColonne = 0;    // twips, one grid column
+    int HauteurLigne = 0;      // twips, one grid row
+    int DecalageVertical = 0;  // twips added to every position (0 between prints)
+    int LigneCourante = 0;     // the current row of the form being printed
+    int PositionLecture = 0;   // characters of the current text handed out by ExtraitLigneSuivante
+    int NombreCopies = 0;      // copies asked for (LitNombreCopies)
+};
+extern EtatImpressionPosition EtatImpression;
+// The number of copies held by the (never shown) print dialog; 1 unless a caller changes it.
+extern int CopiesDialogueImpression;
+
+// Prints the text at that row and column, lowered by `decalagePage` twips. False, printing nothing,
+// when the position leaves the 32-bit range.
+bool ImprimeEnPosition(int ligne, int colonne, const QString& texte, int decalagePage);
+// How many leading characters fit within `largeur` columns in the printer's current font; the length
+// plus 1 when the whole text fits.
+int CompteCaracteresTenant(const QString& texte, int largeur);
+// The text broken into lines of `largeur` columns, justified by blanks added between words, each line
+// followed by a carriage return. On return `texte` holds the last line. A width where not even one
+// character fits puts the rest of the text on one line (nothing lost, no error).
+QString DecoupeEnLignes(QString& texte, int largeur);
+// The next line of the text from PositionLecture (line feeds removed in place); "" once used up.
+QString ExtraitLigneSuivante(QString& texte);
+// NombreCopies := the dialog's copies, at least 1.
+void LitNombreCopies();
