@@ -5,6 +5,7 @@
 #include "acts/ReglesActes.h"
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
+#include "common/FamillesActes.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/Montants.h"
@@ -16,29 +17,7 @@ using namespace platform::ui;
 
 int FamilleActeChoisie = 0;
 
-const QStringList& FamillesCodeType() {
-    static const QStringList noms{QStringLiteral("Radios"),
-                                  QStringLiteral("Extractions"),
-                                  QStringLiteral("Pulpectomies"),
-                                  QStringLiteral("Cavités 1 Face"),
-                                  QStringLiteral("Cavités 2 Faces"),
-                                  QStringLiteral("Cavités 3 Faces"),
-                                  QStringLiteral("Tenons"),
-                                  QStringLiteral("Richmonds"),
-                                  QStringLiteral("Coiffes"),
-                                  QStringLiteral("Bridges"),
-                                  QStringLiteral("Protheses Partielles"),
-                                  QStringLiteral("Protheses Totales Haut"),
-                                  QStringLiteral("Protheses Totales Bas"),
-                                  QStringLiteral("Reparations"),
-                                  QStringLiteral("Divers Protheses"),
-                                  QStringLiteral("Divers Soins"),
-                                  QStringLiteral("Divers Autres"),
-                                  QStringLiteral("Divers Orthodontie"),
-                                  QStringLiteral("Libre"),
-                                  QStringLiteral("Assimilation")};
-    return noms;
-}
+const QStringList& FamillesCodeType() { return LibellesFamillesActes(); }
 
 const QStringList& NomsFamillesActes() {
     static const QStringList noms{QStringLiteral("Radios"),

@@ -1,6 +1,7 @@
 #include "followup/CalculStatistiques.h"
 
 #include "common/Bases.h"
+#include "common/FamillesActes.h"
 #include "common/Historique.h"
 #include "followup/Journee.h"
 #include "platform/db/Database.h"
@@ -15,31 +16,7 @@ using platform::db::Database;
 using platform::db::Params;
 using platform::db::Row;
 
-const QStringList& LibellesFamillesStats() {
-    static const QStringList l = {
-        QStringLiteral("Radios"),
-        QStringLiteral("Extractions"),
-        QStringLiteral("Pulpectomies"),
-        QStringLiteral("Cavités 1 Face"),
-        QStringLiteral("Cavités 2 Faces"),
-        QStringLiteral("Cavités 3 Faces"),
-        QStringLiteral("Tenons"),
-        QStringLiteral("Richmonds"),
-        QStringLiteral("Coiffes"),
-        QStringLiteral("Bridges"),
-        QStringLiteral("Protheses Partielles"),
-        QStringLiteral("Protheses Totales Haut"),
-        QStringLiteral("Protheses Totales Bas"),
-        QStringLiteral("Reparations"),
-        QStringLiteral("Divers Protheses"),
-        QStringLiteral("Divers Soins"),
-        QStringLiteral("Divers Autres"),
-        QStringLiteral("Divers Orthodontie"),
-        QStringLiteral("Libre"),
-        QStringLiteral("Assimilation"),
-    };
-    return l;
-}
+const QStringList& LibellesFamillesStats() { return LibellesFamillesActes(); }
 
 QString FormateQuantiteStats(Currency quantite) { return QString::number(ArrondiEntierJournee(quantite)); }
 QString FormateMontantStats(Currency montant) { return FormateSolde(montant); }

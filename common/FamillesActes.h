@@ -1,0 +1,7 @@
+#pragma once
+// The 20 act families by number (0 "Radios" to 19 "Assimilation"), as the act code editor lists them
+// and the statistics name them.
+
+#include <QStringList>
+
+const QStringList& LibellesFamillesActes();
