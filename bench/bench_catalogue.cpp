@@ -14,6 +14,7 @@
 #include "schema/Practice.h"
 
 #include "bench/Banc.h"
+#include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
 
 #include <benchmark/benchmark.h>
@@ -31,11 +32,10 @@ namespace {
 constexpr int kPraticiens = 20;
 constexpr int kCodes = 5000;
 
-class FenetreHisto : public platform::ui::Form, public FenetrePrincipaleInterface {
+// The main window's stand-in, on the benchmark's patient and practitioner.
+class FenetreHisto : public banc::FenetreHisto {
 public:
-    FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {
-        build({{PratEnCours, "PratEnCours", "07", 0, 0, 600, 285}});
-    }
+    FenetreHisto() { PratEnCours->setText(QStringLiteral("07")); }
 };
 
 QString code(int i) { return QStringLiteral("HB%1").arg(i, 5, 10, QLatin1Char('0')); }

@@ -14,6 +14,7 @@
 #include "schema/Practice.h"
 
 #include "bench/Banc.h"
+#include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
 
 #include <benchmark/benchmark.h>
@@ -24,12 +25,10 @@ using platform::db::Database;
 
 namespace {
 
-class FenetreHisto : public platform::ui::Form, public FenetrePrincipaleInterface {
+// The main window's stand-in, on the benchmark's patient and practitioner.
+class FenetreHisto : public banc::FenetreHisto {
 public:
-    FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {
-        build({{NumPatientEnCours, "NumPatientEnCours", "1", 0, 0, 600, 285},
-               {PratEnCours, "PratEnCours", "01", 700, 0, 600, 285}});
-    }
+    FenetreHisto() { NumPatientEnCours->setText(QStringLiteral("1")); }
 };
 
 const char* const kTypes[] = {

@@ -16,6 +16,7 @@
 #include "schema/Practice.h"
 
 #include "bench/Banc.h"
+#include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
 
 #include <benchmark/benchmark.h>
@@ -31,12 +32,7 @@ constexpr int kMedicaments = 20000;
 constexpr int kFamilles = 50;
 constexpr int kListe = 5000;
 
-class FenetreHisto : public platform::ui::Form, public FenetrePrincipaleInterface {
-public:
-    FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {
-        build({{PratEnCours, "PratEnCours", "01", 0, 0, 600, 285}});
-    }
-};
+using banc::FenetreHisto;
 
 QString famille(int f) { return QStringLiteral("Famille %1").arg(f, 2, 10, QLatin1Char('0')); }
 
