@@ -40,15 +40,25 @@ std::vector<DatabaseDef> claimDatabases() {
                                "LibelleRejet TEXT(200)",
                                "ReglementCMU TEXT",
                            }),
+                     // One row per line of a claim, identified with its claim by (NumFSE, CodePrat).
                      table("detail",
                            {
                                "NumFSE TEXT",
+                               "CodePrat TEXT(2)",
                                "DateExecution TEXT(8)",
                                "Code TEXT",
                                "Coefficient DOUBLE",
                                "Montant DOUBLE",
                                "MontantRemboursable TEXT",
                                "MontantRestant TEXT",
+                           }),
+                     // The acts each claim validated: what its deletion frees again.
+                     table("ActesFSE",
+                           {
+                               "NumFSE TEXT",
+                               "CodePrat TEXT(2)",
+                               "NumPatient LONG",
+                               "NumActe LONG",
                            }),
                  }),
         database("TempFSE.mdb", DataFiles,

@@ -1,0 +1,3 @@
+#include "claims/MiseAJour.h"
+
+void VerifieMiseAJour() {}
