@@ -29,8 +29,11 @@ public:
     explicit LibrairieEnregistreuse(const QString& dossier) : service(dossier) {}
     std::int16_t execute(const char* request, char* buffer, std::int32_t size) override {
         requetes << QByteArray(request);
-        return service.execute(request, buffer, size);
+        const std::int16_t r = service.execute(request, buffer, size);
+        if (apres) apres();
+        return r;
     }
+    std::function<void()> apres;  // run once the service has answered
     // The requests of one function ("Fonction" of the request).
     std::vector<XmlDocument> de(const QString& fonction) const {
         std::vector<XmlDocument> r;

@@ -396,3 +396,67 @@ TEST_F(CreationFSE, APatientWithoutRecordIsRefusedBeforeTheRequest) {
 }
 
 }  // namespace
+
+// ---- A database that refuses the write once the service has accepted ----
+
+class LectureSeuleFSE : public CreationFSE {
+protected:
+    static QByteArray contenu(const QString& chemin) {
+        QFile f(platform::fs::nativePath(chemin));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QList<QByteArray> bases() const {
+        Database::releaseAll();
+        QList<QByteArray> r;
+        for (const QString& b : {Bases::Patient(), Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()})
+            r << contenu(b);
+        return r;
+    }
+};
+
+TEST_F(LectureSeuleFSE, EveryFileStaysAsItWasAndTheClaimIsWithdrawn) {
+    const struct {
+        QString base;
+        QString suppression;  // the service's answer to the withdrawal
+        const char* message;
+    } cas[] = {
+        {Bases::FSE(), QStringLiteral("<Code>0</Code><Libelle>FSE supprimée.</Libelle>"),
+         "Elle a été annulée auprès du service de télétransmission ; aucun acte n'a été validé."},
+        {Bases::Actes(), QStringLiteral("<Code>30</Code><Libelle>FSE inconnue.</Libelle>"),
+         "Son annulation auprès du service de télétransmission a échoué (FSE inconnue.) : supprimez-la depuis le "
+         "Bureau"},
+    };
+    const long long sc = acte(de("20240110", "SC", "12", "28,92", "SC12"));
+    HistoBase& m = pret();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.base.toStdString());
+        ReponseCreation r;
+        r.numFse = QStringLiteral("77");
+        scenario(repond(fonctionCreation(), r.element()) +
+                 QStringLiteral("<Reponse fonction=\"%1\"><Xml><Reponse>%2</Reponse></Xml></Reponse>")
+                     .arg(fonctionSuppression(), c.suppression));
+        const QList<QByteArray> avant = bases();
+        librairie->requetes.clear();
+        // The file becomes read-only while the service creates the claim.
+        librairie->apres = [&] {
+            if (librairie->de(fonctionCreation()).size() == 1 && enLectureSeule.isEmpty()) rendLectureSeule(c.base);
+        };
+        services.expectMsgBox(QStringLiteral("La FSE n° 77 n'a pas pu être enregistrée sur ce poste"));
+        m.Btn_FSE->click();
+        services.verify();
+        ASSERT_FALSE(services.shownBoxes().empty());
+        EXPECT_TRUE(services.shownBoxes().back().text.contains(QString::fromUtf8(c.message)))
+            << services.shownBoxes().back().text.toStdString();
+        const auto retraits = librairie->de(fonctionSuppression());
+        ASSERT_EQ(retraits.size(), 1u);
+        EXPECT_EQ(retraits[0].textOf(QStringLiteral("//NumFse")), "77");
+        EXPECT_EQ(retraits[0].textOf(QStringLiteral("//IdNat")), "10001234567");
+        EXPECT_EQ(retraits[0].textOf(QStringLiteral("//IdFac")), "F01");
+        librairie->apres = nullptr;
+        for (const QString& b : enLectureSeule) lectureSeule(b, false);
+        enLectureSeule.clear();
+        EXPECT_TRUE(avant == bases()) << "a database changed";
+        EXPECT_FALSE(valideActe(sc));
+        EXPECT_FALSE(platform::fs::fileExists(QStringLiteral("C:\\Molvex\\Xml\\FSE.xml")));
+    }
+}
