@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <thread>
 
 using namespace platform::claims;
@@ -630,4 +631,74 @@ TEST_F(StandInClaimsTest, RequestsOfSeveralThreadsGetDistinctNumbers) {
     all.removeDuplicates();
     EXPECT_EQ(all.size(), 16);
     EXPECT_EQ(service_.claims(kIdNat).size(), 16u);
+}
+
+TEST_F(StandInClaimsTest, TheCardToolSetsThePractitionersClaimsSettingsAndTheServicesClock) {
+    auto run = [&](const QStringList& args, QString* out) {
+        QProcess p;
+        p.start(QStringLiteral(MOLVEX_CARTES), args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitCode();
+    };
+    QString out;
+    ASSERT_EQ(run({QStringLiteral("praticien"), QStringLiteral("1"), QStringLiteral("--facturation"), kIdFac,
+                   QStringLiteral("--nossordre"), kIdNat, QStringLiteral("--code-web"), QStringLiteral("WEB1"),
+                   QStringLiteral("--compte-cmu"), QStringLiteral("12"), QStringLiteral("--noradio"),
+                   QStringLiteral("R15"), QStringLiteral("--noradiopano"), QStringLiteral("P16")},
+                  &out),
+              0)
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Code WebFSE (codeWebFSE)         « WEB1 »"))) << out.toStdString();
+    platform::db::Database teletrans(kData + QStringLiteral("\\Fichiers\\teletrans.mdb"));
+    platform::db::Database param(kData + QStringLiteral("\\Fichiers\\Param.mdb"));
+    auto teletransOf = [&](const char* column, const char* code) {
+        return teletrans
+            .scalar(QStringLiteral("select %1 from Teletrans where codeprat = '%2'")
+                        .arg(QLatin1String(column), QLatin1String(code)))
+            .toText();
+    };
+    EXPECT_EQ(teletransOf("NumFact", "01"), kIdFac);
+    EXPECT_EQ(teletransOf("nossordre", "01"), kIdNat);
+    EXPECT_EQ(teletransOf("codeWebFSE", "01"), QStringLiteral("WEB1"));
+    EXPECT_EQ(teletransOf("NumCompteCMU", "01"), QStringLiteral("12"));
+    EXPECT_EQ(param
+                  .scalar(QStringLiteral("select nossordre & '/' & noradio & '/' & noradiopano from Praticien "
+                                         "where codeprat = '01'"))
+                  .toText(),
+              kIdNat + QStringLiteral("/R15/P16"));
+    // One setting changes alone; an empty value is an empty text.
+    ASSERT_EQ(run({QStringLiteral("praticien"), QStringLiteral("01"), QStringLiteral("--code-web"), QString()}, &out),
+              0);
+    platform::db::Database::releaseAll();
+    EXPECT_EQ(teletransOf("codeWebFSE", "01"), QString());
+    EXPECT_EQ(teletransOf("NumFact", "01"), kIdFac);
+    // Refusals, nothing written: a practitioner without record, an unknown option, a missing value.
+    EXPECT_EQ(run({QStringLiteral("praticien"), QStringLiteral("2"), QStringLiteral("--nossordre"), kIdNat}, &out), 1);
+    EXPECT_TRUE(out.contains(QStringLiteral("le praticien 02 n'a pas de fiche dans Param.mdb"))) << out.toStdString();
+    EXPECT_EQ(
+        run({QStringLiteral("praticien"), QStringLiteral("2"), QStringLiteral("--bidon"), QStringLiteral("1")}, &out),
+        1);
+    EXPECT_TRUE(out.contains(QStringLiteral("option inconnue « --bidon »")));
+    EXPECT_EQ(run({QStringLiteral("praticien"), QStringLiteral("2"), QStringLiteral("--facturation")}, &out), 1);
+    platform::db::Database::releaseAll();
+    EXPECT_EQ(teletrans.scalar(QStringLiteral("select count(*) from Teletrans where codeprat = '02'")).toLong(), 0);
+
+    // The clock: a day, an offset from the workstation's, back to the workstation's.
+    ASSERT_EQ(run({QStringLiteral("horloge"), QStringLiteral("31/01/2024"), QStringLiteral("09:15")}, &out), 0);
+    EXPECT_EQ(service_.clock(), QDateTime(QDate(2024, 1, 31), QTime(9, 15)));
+    ASSERT_EQ(run({QStringLiteral("horloge"), QStringLiteral("+2")}, &out), 0);
+    EXPECT_EQ(service_.clock().date(), QDate(2024, 1, 30));  // the workstation's (scripted here) day + 2
+    ASSERT_EQ(run({QStringLiteral("horloge"), QStringLiteral("--retire")}, &out), 0);
+    EXPECT_FALSE(platform::fs::fileExists(service_.clockPath()));
+    EXPECT_EQ(run({QStringLiteral("horloge"), QStringLiteral("31-01-2024")}, &out), 1);
+    EXPECT_TRUE(out.contains(QStringLiteral("jj/mm/aaaa")));
+
+    // The claims the service holds.
+    created();
+    ASSERT_EQ(run({QStringLiteral("fse"), kIdNat}, &out), 0);
+    EXPECT_TRUE(
+        out.contains(QStringLiteral("FSE 1 du 20240128 : DUPONT Jean, 20.00 EUR, tiers payant 1, sécurisée, "
+                                    "en attente d'envoi")))
+        << out.toStdString();
 }
