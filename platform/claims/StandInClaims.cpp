@@ -290,7 +290,8 @@ Outcome createClaim(const Request& r) {
         {"DateLot", QString()},
     };
     for (const auto& [name, value] : fields) claim.appendElement(QString::fromLatin1(name), value);
-    if (XmlNode st = reply.selectSingleNode(QStringLiteral("//StFse")); !st.isNull()) claim.appendCopy(st);
+    claim.appendElement(QStringLiteral("NbPrestations"),
+                        QString::number(reply.selectNodes(QStringLiteral("//StPrestation")).size()));
     raiseCounter(counters(counterDoc, idNat), "FSE", whole(numFse));
     if (!counterDoc.save(countersFile(r.folder)) || !store.save(file))
         return refuse(r, QStringLiteral("91"),

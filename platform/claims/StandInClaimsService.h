@@ -14,7 +14,7 @@
 //                                    number: <Factures><Fse>..</Fse>..</Factures>, one <Fse> per claim
 //                                    (NumFse, IdFac, DateCreation, HeureCreation, ModeSecur, the
 //                                    beneficiary, IdentMutuelle, TiersPayant, ModeReglement, the three
-//                                    amounts in cents, NumLot and DateLot once sent, and its StFse)
+//                                    amounts in cents, NumLot and DateLot once sent, NbPrestations)
 //   Lots\<IdNat>.xml                 the practitioner's batches: <Lots><Lot><NumLot/><DateLot/><IdFac/>
 //                                    <NumFse/>..</Lot>..</Lots>
 //   Compteurs.xml                    the numbering, per practitioner: <Compteurs><Praticien IdNat="..">
