@@ -29,6 +29,7 @@ XmlDocument creation(int prestations) {
     req.load(kData + QStringLiteral("\\Xml\\creer_FSE.xml"));
     req.setTextOf(QStringLiteral("//IdLecteur"), QStringLiteral("L1"));
     req.setTextOf(QStringLiteral("//IdentNat"), kIdNat);
+    req.setTextOf(QStringLiteral("//TiersPayant"), QStringLiteral("2"));  // the insurers pay: states come back
     XmlNode situation = req.selectSingleNode(QStringLiteral("//StPS")).appendElement(QStringLiteral("StSituation"));
     situation.appendElement(QStringLiteral("NumIdentFact"), kIdFac);
     VitaleCard card;
@@ -69,6 +70,7 @@ public:
         const XmlDocument one = creation(2);
         for (int i = 0; i < 1000; ++i) executeRequest(one, 1000000);
         send();
+        service.setClockOffset(5);  // their returns have come back
     }
     static ClaimsReply send() {
         return executeTemplate(QStringLiteral("envoyer_FSE.xml"),

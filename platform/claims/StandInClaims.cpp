@@ -335,7 +335,7 @@ Outcome sendClaims(const Request& r) {
         e.appendElement(QStringLiteral("NumLot"), QString::number(lot));
         e.appendElement(QStringLiteral("DateLot"), dateLot);
     }
-    applyModifications(reply, r.modifications, false);
+    applyModifications(reply, r.modifications, true);
     if (!r.carryOut || codeOf(reply) != QLatin1String("0")) return answer(reply);
 
     XmlDocument batchDoc;
@@ -407,19 +407,28 @@ Outcome consultClaims(const Request& r) {
     const QDate day = r.clock.date();
     XmlDocument reply =
         newReply(QStringLiteral("0"), QStringLiteral("%1 FSE sur la période.").arg(qsizetype(found.size())));
+    int listed = 0;
     for (const XmlNode& c : found) {
-        const QString state = stateOn(childText(c, "DateLot"), childText(c, "TiersPayant"), day);
+        const ClaimState state = stateOf(c, day);
+        // Nothing has come back for it yet, unless the scenario speaks of it.
+        const bool aimedAt = std::any_of(r.modifications.begin(), r.modifications.end(), [&](const Modification& m) {
+            return !m.fse.isEmpty() && sameNumber(m.fse, childText(c, "NumFse"));
+        });
+        if (state.etat.isEmpty() && !aimedAt) continue;
+        ++listed;
         const long long due = dueToPractitioner(c);
         XmlNode f = reply.documentElement().appendElement(QStringLiteral("Fse"));
         f.appendElement(QStringLiteral("NumFacture"), childText(c, "NumFse"));
-        f.appendElement(QStringLiteral("EtatFSE"), state);
+        f.appendElement(QStringLiteral("EtatFSE"), state.etat);
         f.appendElement(QStringLiteral("NumLot"), childText(c, "NumLot"));
         f.appendElement(QStringLiteral("DateLot"), childText(c, "DateLot"));
-        f.appendElement(QStringLiteral("CodeRejet"));
-        f.appendElement(QStringLiteral("LibelleRejet"));
-        f.appendElement(QStringLiteral("MontantRembourse"), QString::number(state == QLatin1String("PAY") ? due : 0));
+        f.appendElement(QStringLiteral("CodeRejet"), state.codeRejet);
+        f.appendElement(QStringLiteral("LibelleRejet"), state.libelleRejet);
+        f.appendElement(QStringLiteral("MontantRembourse"),
+                        QString::number(state.etat == QLatin1String("PAY") ? due : 0));
         f.appendElement(QStringLiteral("MontantRemboursable"), QString::number(due));
     }
+    reply.setTextOf(QStringLiteral("/Reponse/Libelle"), QStringLiteral("%1 FSE sur la période.").arg(listed));
     applyModifications(reply, r.modifications, true);
     return answer(reply);
 }
@@ -443,7 +452,8 @@ Outcome consultBatches(const Request& r) {
         }
         XmlNode f = batch.appendElement(QStringLiteral("Fse"));
         f.appendElement(QStringLiteral("NumFacture"), childText(c, "NumFse"));
-        f.appendElement(QStringLiteral("EtatFSE"), stateOn(childText(c, "DateLot"), childText(c, "TiersPayant"), day));
+        const QString etat = stateOf(c, day).etat;
+        f.appendElement(QStringLiteral("EtatFSE"), etat.isEmpty() ? QStringLiteral("EXP") : etat);
         XmlNode n = batch.child(QStringLiteral("NbFse"));
         n.setText(QString::number(whole(n.text()) + 1));
     }
@@ -524,8 +534,8 @@ void applyModifications(XmlDocument& reply, const std::vector<Modification>& mod
         XmlNode scope = reply.documentElement();
         if (perClaim && !m.fse.isEmpty()) {
             scope = XmlNode();
-            for (const XmlNode& f : reply.selectNodes(QStringLiteral("//Fse")))
-                if (sameNumber(childText(f, "NumFacture"), m.fse)) {
+            for (const XmlNode& f : reply.selectNodes(QStringLiteral("//Fse | //StLotEnvoi")))
+                if (sameNumber(childText(f, f.name() == QLatin1String("Fse") ? "NumFacture" : "NumFse"), m.fse)) {
                     scope = f;
                     break;
                 }
@@ -542,14 +552,27 @@ bool validIdNat(const QString& idNat) {
     return true;
 }
 
-QString stateOn(const QString& dateLot, const QString& tiersPayant, const QDate& day) {
-    const QDate sent = QDate::fromString(dateLot.left(8), QStringLiteral("yyyyMMdd"));
-    const qint64 days = sent.isValid() ? sent.daysTo(day) : 0;
-    if (days <= 0) return QStringLiteral("VER");
-    if (days <= 2) return QStringLiteral("ARL");
-    const bool paysPractitioner =
-        tiersPayant == QLatin1String("2") || tiersPayant == QLatin1String("3") || tiersPayant == QLatin1String("4");
-    return paysPractitioner ? QStringLiteral("PAY") : QStringLiteral("APA");
+ClaimState stateOf(const XmlNode& claim, const QDate& day) {
+    ClaimState s;
+    const QString tp = childText(claim, "TiersPayant");
+    const QDate sent = QDate::fromString(childText(claim, "DateLot").left(8), QStringLiteral("yyyyMMdd"));
+    const bool paysPractitioner = tp == QLatin1String("2") || tp == QLatin1String("3") || tp == QLatin1String("4");
+    if (!paysPractitioner || !sent.isValid()) return s;
+    const qint64 days = sent.daysTo(day);
+    if (days < 1) return s;
+    if (days == 1)
+        s.etat = QStringLiteral("VER");
+    else if (days <= 3)
+        s.etat = QStringLiteral("ARL");
+    else if (tp == QLatin1String("4") && childText(claim, "IdentMutuelle").isEmpty()) {
+        s.etat = QStringLiteral("NPA");
+        s.codeRejet = QStringLiteral("R01");
+        s.libelleRejet = QStringLiteral("Aucun organisme complémentaire pour le tiers payant demandé.");
+    } else if (childText(claim, "ModeSecur") != QLatin1String("3"))
+        s.etat = QStringLiteral("APA");
+    else
+        s.etat = QStringLiteral("PAY");
+    return s;
 }
 
 std::vector<StandInClaim> loadClaims(const QString& folder, const QString& idNat, const QDate& day) {
@@ -573,7 +596,7 @@ std::vector<StandInClaim> loadClaims(const QString& folder, const QString& idNat
         claim.montantFacture = whole(childText(c, "MontantFacture"));
         claim.numLot = childText(c, "NumLot");
         claim.dateLot = childText(c, "DateLot");
-        if (!claim.numLot.isEmpty()) claim.etat = stateOn(claim.dateLot, claim.tiersPayant, day);
+        claim.etat = stateOf(c, day).etat;
         out.push_back(claim);
     }
     return out;

@@ -76,20 +76,24 @@
 //     per claim sent. Nothing waiting: Code "0316003000000" "Aucune FSE à télétransmettre.". IdNat
 //     empty or not a national number: Code "20". Unknown reader: result kUnknownReader.
 // ConsulterFSE ("consulter_FSE.xml": IdNat, DateDebut, DateFin, MdpHisto, dates "yyyymmdd"). Lists
-//     the practitioner's sent claims whose batch date lies in the period, by batch then number:
+//     the practitioner's sent claims whose batch date lies in the period and for which something has
+//     come back, by batch then number:
 //       <Fse><NumFacture/><EtatFSE/><NumLot/><DateLot/><CodeRejet/><LibelleRejet/><MontantRembourse/>
 //       <MontantRemboursable/></Fse>
-//     The state follows the clock, counted in days from the batch date: that day "VER"; one or two
-//     days later "ARL"; from the third day "PAY" when the insurers pay the practitioner (TiersPayant
-//     "2", "3", "4"), "APA" otherwise (nothing is due to him). MontantRemboursable is what the
-//     insurers owe the practitioner, in cents (TiersPayant "2": MontantAMO; "3": MontantAMO +
-//     MontantTheAMC; "4": MontantTheAMC; else 0); MontantRembourse is the same once "PAY", else 0.
-//     CodeRejet and LibelleRejet are empty ("NPA" and rejections come from the scenario). MdpHisto is
-//     taken as given (the stand-in keeps no access codes). Refusals: "20" IdNat; "21" a date that is
-//     not "yyyymmdd".
+//     The returns follow the clock, counted in whole days from the batch date. Only claims whose
+//     insurers pay the practitioner (TiersPayant "2", "3", "4") have returns; the others (the patient
+//     paid, "1") are never listed and stay "EXP" on the practitioner's side. The day of sending
+//     nothing has come back; day 1 "VER"; days 2 and 3 "ARL"; from day 4: "NPA" with CodeRejet "R01"
+//     and its LibelleRejet for a TiersPayant "4" claim without IdentMutuelle (no complementary
+//     insurer to pay), "APA" for a claim made in degraded mode (ModeSecur not "3": payment waits for
+//     the paper copy), "PAY" otherwise. MontantRemboursable is what the insurers owe the practitioner,
+//     in cents (TiersPayant "2": MontantAMO; "3": MontantAMO + MontantTheAMC; "4": MontantTheAMC);
+//     MontantRembourse is the same once "PAY", else 0. MdpHisto is taken as given (the stand-in keeps
+//     no access codes). Refusals: "20" IdNat; "21" a date that is not "yyyymmdd".
 // ConsulterLots ("consulter_lots.xml": IdNat, DateDebut, DateFin, MdpHisto): the batches of the
-//     period: <Lot><NumLot/><DateLot/><NbFse/><Fse><NumFacture/><EtatFSE/></Fse>..</Lot>, states as
-//     ConsulterFSE gives them. Refusals as ConsulterFSE.
+//     period with all their claims: <Lot><NumLot/><DateLot/><NbFse/><Fse><NumFacture/><EtatFSE/></Fse>
+//     ..</Lot>, each state as ConsulterFSE gives it, "EXP" while nothing came back. Refusals as
+//     ConsulterFSE.
 // Bureau ("bureau.xml": IdNat, IdFac). Shows the desk, a small window of the service listing the
 //     practitioner's claims (number, date, patient, amount, where it stands), until the user closes
 //     it: the modal window "BureauFSE" (tests script it by that name). Code "0" "Bureau du praticien
@@ -118,7 +122,9 @@
 //     <Resultat> beside <Texte> or <Xml>: that reply is in the buffer and the library returns n.
 //   Otherwise every matching entry holding <Modifier> changes the stand-in's own reply: each child of
 //   <Modifier> sets the text of the reply's first node of its name (appended to <Reponse> when there
-//   is none); for ConsulterFSE an entry with fse="n" changes only that claim's <Fse>. The operation
+//   is none); an entry with fse="n" changes only that claim's <Fse> of ConsulterFSE (a sent claim of
+//   the period is then listed even before anything came back for it) or its <StLotEnvoi> of
+//   EnvoyerFSE (its own batch number, say). The operation
 //   then goes on from the changed reply: a creation stores the forced NumFSE, ModeSecur, TiersPayant,
 //   ModeReglement, IdentMutuelle and amounts, a sending records the forced batches, and a forced Code
 //   other than "0" carries nothing out. So forcing "PAY", "NPA", a rejection or an amount on a claim

@@ -28,7 +28,8 @@ QString euros(long long cents) {
 
 QString situation(const StandInClaim& c) {
     if (c.numLot.isEmpty()) return QStringLiteral("En attente d'envoi");
-    return QStringLiteral("Lot %1 du %2 : %3").arg(c.numLot, day(c.dateLot), c.etat);
+    return QStringLiteral("Lot %1 du %2 : %3")
+        .arg(c.numLot, day(c.dateLot), c.etat.isEmpty() ? QStringLiteral("sans retour") : c.etat);
 }
 
 }  // namespace

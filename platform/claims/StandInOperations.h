@@ -40,14 +40,18 @@ Outcome serve(const Request& request);
 
 // A practitioner's national number usable as a file name (letters and digits only).
 bool validIdNat(const QString& idNat);
-// The service's state of a sent claim on a day: see the manual.
-QString stateOn(const QString& dateLot, const QString& tiersPayant, const QDate& day);
+// The service's state of a claim on a day (see the manual); an empty state: nothing to report yet.
+struct ClaimState {
+    QString etat, codeRejet, libelleRejet;
+};
+ClaimState stateOf(const platform::xml::XmlNode& claim, const QDate& day);
 // The practitioner's claims in number order (a missing file: none).
 std::vector<StandInClaim> loadClaims(const QString& folder, const QString& idNat, const QDate& day);
 
 // A reply holding Code and Libelle.
 platform::xml::XmlDocument newReply(const QString& code, const QString& label);
-// Sets the nodes the scenario's modifiers name (perClaim: an aimed modifier changes only its <Fse>).
+// Sets the nodes the scenario's modifiers name (perClaim: a modifier aimed at a claim changes only its
+// <Fse> (NumFacture) or <StLotEnvoi> (NumFse)).
 void applyModifications(platform::xml::XmlDocument& reply, const std::vector<Modification>& modifications,
                         bool perClaim);
 // Shows the desk (the handler set on the service, else the "BureauFSE" window).

@@ -402,48 +402,59 @@ TEST_F(StandInClaimsTest, SendingPutsTheWaitingClaimsInNumberedDatedBatches) {
 }
 
 TEST_F(StandInClaimsTest, StatesMoveOnTheServicesClock) {
-    // Claim 1: the patient pays (TiersPayant 1); claim 2: the insurers pay the practitioner (2).
+    // 1: the patient pays (TiersPayant 1); 2: the mandatory insurer pays the practitioner (2);
+    // 3: the complementary insurer (4) without one; 4: degraded, both insurers (3).
     created();
-    {
-        XmlDocument req = creation({Act{}}, true, QStringLiteral("12345678"));
-        req.setTextOf(QStringLiteral("//TiersPayant"), QStringLiteral("2"));
+    auto make = [&](const QString& tp, const QString& mutuelle, bool cardImage) {
+        XmlDocument req = creation({Act{}}, cardImage, mutuelle);
+        req.setTextOf(QStringLiteral("//TiersPayant"), tp);
         EXPECT_EQ(send(req).code(), QStringLiteral("0"));
-    }
+    };
+    make(QStringLiteral("2"), QStringLiteral("12345678"), true);
+    make(QStringLiteral("4"), QString(), true);
+    make(QStringLiteral("3"), QStringLiteral("12345678"), false);
     ASSERT_EQ(sendClaims().code(), QStringLiteral("0"));
     struct Case {
         QDate day;
-        const char* first;
-        const char* second;
-        const char* paid;
+        QStringList states;  // of claims 2, 3 and 4; claim 1 is never listed
+        QStringList paid;
     };
-    const Case cases[] = {{QDate(2024, 1, 28), "VER", "VER", "0"},
-                          {QDate(2024, 1, 29), "ARL", "ARL", "0"},
-                          {QDate(2024, 1, 30), "ARL", "ARL", "0"},
-                          {QDate(2024, 1, 31), "APA", "PAY", "1400"},
-                          {QDate(2024, 3, 1), "APA", "PAY", "1400"}};
+    const QStringList none = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    const Case cases[] = {
+        {QDate(2024, 1, 28), {}, {}},
+        {QDate(2024, 1, 29), {QStringLiteral("VER"), QStringLiteral("VER"), QStringLiteral("VER")}, none},
+        {QDate(2024, 1, 30), {QStringLiteral("ARL"), QStringLiteral("ARL"), QStringLiteral("ARL")}, none},
+        {QDate(2024, 1, 31), {QStringLiteral("ARL"), QStringLiteral("ARL"), QStringLiteral("ARL")}, none},
+        {QDate(2024, 2, 1),
+         {QStringLiteral("PAY"), QStringLiteral("NPA"), QStringLiteral("APA")},
+         {QStringLiteral("1400"), QStringLiteral("0"), QStringLiteral("0")}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day.toString().toStdString());
         ASSERT_TRUE(service_.setClock(QDateTime(c.day, QTime(12, 0))));
         const ClaimsReply r = consult(QStringLiteral("20240101"), QStringLiteral("20240331"));
         ASSERT_EQ(r.code(), QStringLiteral("0"));
-        ASSERT_EQ(r.document.selectNodes(QStringLiteral("//Fse")).size(), 2);
-        const auto states = r.document.selectNodes(QStringLiteral("//EtatFSE"));
-        EXPECT_EQ(states[0].text(), QLatin1String(c.first));
-        EXPECT_EQ(states[1].text(), QLatin1String(c.second));
-        const auto paid = r.document.selectNodes(QStringLiteral("//MontantRembourse"));
-        EXPECT_EQ(paid[0].text(), QStringLiteral("0"));
-        EXPECT_EQ(paid[1].text(), QLatin1String(c.paid));
-        EXPECT_EQ(r.document.selectNodes(QStringLiteral("//MontantRemboursable"))[1].text(), QStringLiteral("1400"));
+        QStringList numbers, states, paid, codes;
+        for (const XmlNode& n : r.document.selectNodes(QStringLiteral("//NumFacture"))) numbers << n.text();
+        for (const XmlNode& n : r.document.selectNodes(QStringLiteral("//EtatFSE"))) states << n.text();
+        for (const XmlNode& n : r.document.selectNodes(QStringLiteral("//MontantRembourse"))) paid << n.text();
+        for (const XmlNode& n : r.document.selectNodes(QStringLiteral("//CodeRejet"))) codes << n.text();
+        EXPECT_EQ(states, c.states);
+        EXPECT_EQ(paid, c.paid);
+        if (states.isEmpty()) continue;
+        EXPECT_EQ(numbers, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
         // Every Fse carries every node, in the same order, empty where it has nothing.
-        EXPECT_EQ(r.document.selectNodes(QStringLiteral("//CodeRejet")).size(), 2);
-        EXPECT_EQ(r.document.selectNodes(QStringLiteral("//NumFacture"))[1].text(), QStringLiteral("2"));
+        EXPECT_EQ(codes.size(), 3);
+        EXPECT_EQ(codes[1], states[1] == QLatin1String("NPA") ? QStringLiteral("R01") : QString());
+        EXPECT_EQ(r.document.selectNodes(QStringLiteral("//MontantRemboursable"))[0].text(), QStringLiteral("1400"));
+        EXPECT_EQ(r.document.selectNodes(QStringLiteral("//MontantRemboursable"))[2].text(), QStringLiteral("2000"));
         EXPECT_EQ(r.document.selectNodes(QStringLiteral("//NumLot"))[1].text(), QStringLiteral("1"));
+        EXPECT_EQ(r.document.selectNodes(QStringLiteral("//DateLot"))[1].text(), QStringLiteral("20240128"));
     }
     // The period is that of the batch date; an offset clock counts from the workstation's.
-    EXPECT_EQ(consult(QStringLiteral("20240129"), QStringLiteral("20240331"))
-                  .document.selectNodes(QStringLiteral("//Fse"))
-                  .size(),
-              0);
+    EXPECT_TRUE(consult(QStringLiteral("20240129"), QStringLiteral("20240331"))
+                    .document.selectSingleNode(QStringLiteral("//Fse"))
+                    .isNull());
     ASSERT_TRUE(service_.setClockOffset(3));
     EXPECT_EQ(service_.clock().date(), QDate(2024, 1, 31));
     service_.clearClock();
@@ -451,13 +462,14 @@ TEST_F(StandInClaimsTest, StatesMoveOnTheServicesClock) {
     // Refusals: dates that are no dates (an empty masked box), no national number.
     EXPECT_EQ(consult(QStringLiteral("__/__/__"), QStringLiteral("20240131")).code(), QStringLiteral("21"));
     EXPECT_EQ(consult(QStringLiteral("20240101"), QStringLiteral("20240131"), QString()).code(), QStringLiteral("20"));
-    // The batches of the period.
+    // The batches of the period hold every claim sent, "EXP" while nothing came back.
     const ClaimsReply lots =
         fromTemplate(QStringLiteral("consulter_lots.xml"), {{QStringLiteral("//IdNat"), kIdNat},
                                                             {QStringLiteral("//DateDebut"), QStringLiteral("20240101")},
                                                             {QStringLiteral("//DateFin"), QStringLiteral("20240131")}});
     ASSERT_EQ(lots.document.selectNodes(QStringLiteral("//Lot")).size(), 1);
-    EXPECT_EQ(lots.document.textOf(QStringLiteral("//Lot/NbFse")), QStringLiteral("2"));
+    EXPECT_EQ(lots.document.textOf(QStringLiteral("//Lot/NbFse")), QStringLiteral("4"));
+    EXPECT_EQ(lots.document.textOf(QStringLiteral("//Lot/Fse/EtatFSE")), QStringLiteral("EXP"));
 }
 
 TEST_F(StandInClaimsTest, TheScenarioForcesResultsCodesModesAndAmounts) {
@@ -515,6 +527,18 @@ TEST_F(StandInClaimsTest, TheScenarioForcesResultsCodesModesAndAmounts) {
     EXPECT_EQ(r.document.selectNodes(QStringLiteral("//LibelleRejet"))[1].text(), QString());
     EXPECT_EQ(r.document.selectNodes(QStringLiteral("//EtatFSE"))[1].text(), QStringLiteral("PAY"));
     EXPECT_EQ(r.document.selectNodes(QStringLiteral("//MontantRembourse"))[1].text(), QStringLiteral("2500"));
+    // One claim of a sending forced into its own batch, which the service records.
+    created();
+    created();
+    scenario(
+        QStringLiteral("<Reponse fonction=\"EnvoyerFSE\" fse=\"4\"><Modifier><NumLot>12</NumLot></Modifier>"
+                       "</Reponse>"));
+    r = sendClaims();
+    const auto lots = r.document.selectNodes(QStringLiteral("//StLotEnvoi/NumLot"));
+    ASSERT_EQ(lots.size(), 2);
+    EXPECT_EQ(lots[0].text(), QStringLiteral("2"));
+    EXPECT_EQ(lots[1].text(), QStringLiteral("12"));
+    EXPECT_EQ(service_.claims(kIdNat)[3].numLot, QStringLiteral("12"));
     // A sending told "nothing to send" by the scenario sends nothing.
     created();
     scenario(
@@ -584,7 +608,7 @@ TEST_F(StandInClaimsTest, TheDeskShowsThePractitionersClaims) {
     r = desk(kIdNat, kIdFac);
     EXPECT_EQ(r.code(), QStringLiteral("0"));
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[0].etat, QStringLiteral("VER"));
+    EXPECT_EQ(shown[0].etat, QString());  // nothing came back the day of sending
     EXPECT_TRUE(shown[2].numLot.isEmpty());
     EXPECT_EQ(desk(kIdNat, QString()).code(), QStringLiteral("22"));
     EXPECT_EQ(desk(QString(), kIdFac).code(), QStringLiteral("20"));
@@ -598,7 +622,7 @@ TEST_F(StandInClaimsTest, TheDeskShowsThePractitionersClaims) {
         EXPECT_EQ(w.GrilleFSE->textMatrix(1, 0), QStringLiteral("1"));
         EXPECT_EQ(w.GrilleFSE->textMatrix(1, 2), QStringLiteral("DUPONT Jean"));
         EXPECT_EQ(w.GrilleFSE->textMatrix(1, 3), QStringLiteral("20,00 €"));
-        EXPECT_EQ(w.GrilleFSE->textMatrix(1, 5), QStringLiteral("Lot 1 du 28/01/2024 : VER"));
+        EXPECT_EQ(w.GrilleFSE->textMatrix(1, 5), QStringLiteral("Lot 1 du 28/01/2024 : sans retour"));
         EXPECT_EQ(w.GrilleFSE->textMatrix(3, 5), QStringLiteral("En attente d'envoi"));
         EXPECT_EQ(w.lblTotal->caption(), QStringLiteral("3 FSE, dont 1 en attente d'envoi."));
         const QString shot = QStringLiteral("/work/screens/fsestandin");
