@@ -7,6 +7,7 @@
 #include "acts/GesCodeSS.h"
 #include "acts/GestActes.h"
 #include "chart/PlanBouche.h"
+#include "claims/CreationFSE.h"
 #include "claims/FssN.h"
 #include "common/Calculatrice.h"
 
@@ -253,6 +254,7 @@ void HistoBase::relieMenus() {
     branche(Btn_dOSSIER, [this] { AfficheDossierMedical(); });
     branche(Btn_PlanBouche, [this] { OuvrePlanBouche(); });
     branche(Btn_FeuSS, [this] { FeuilleSoinsPapier(); });
+    branche(Btn_FSE, [] { CreeFSEPatientEnCours(); });
     branche(Antecedants, [this] { AfficheDossierMedical(); });
     // Btn_R: its click does nothing.
     branche(Btn_Listing, [this] { OuvreListingPatients(); });
@@ -321,6 +323,8 @@ void HistoBase::relieMenus() {
                                                       Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis,
                                                       Btn_Commentaire, Btn_Reglement, PictureCamera})
         c->setEnabled(false);
+    // The electronic claim of the current patient works.
+    Btn_FSE->setEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------------
