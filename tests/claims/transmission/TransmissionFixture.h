@@ -56,6 +56,15 @@ public:
 };
 
 class Transmission : public testsupport::WindowPracticeTest<> {
+public:
+    static QString reponse(const QString& fonction, const QString& code, const QString& libelle,
+                           const QString& corps = QString()) {
+        return QStringLiteral(
+                   "<Reponse fonction=\"%1\"><Xml><Reponse><Code>%2</Code><Libelle>%3</Libelle>%4</Reponse>"
+                   "</Xml></Reponse>")
+            .arg(fonction, code, libelle, corps);
+    }
+
 protected:
     QStringList trace;
     Enregistreur bibliotheque;
@@ -110,13 +119,6 @@ protected:
         fichier.write((QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Scenario>") +
                        entrees.join(QString()) + QStringLiteral("</Scenario>"))
                           .toUtf8());
-    }
-    static QString reponse(const QString& fonction, const QString& code, const QString& libelle,
-                           const QString& corps = QString()) {
-        return QStringLiteral(
-                   "<Reponse fonction=\"%1\"><Xml><Reponse><Code>%2</Code><Libelle>%3</Libelle>%4</Reponse>"
-                   "</Xml></Reponse>")
-            .arg(fonction, code, libelle, corps);
     }
     static QString echec(const QString& fonction, int resultat) {
         return QStringLiteral("<Reponse fonction=\"%1\"><Resultat>%2</Resultat></Reponse>").arg(fonction).arg(resultat);
