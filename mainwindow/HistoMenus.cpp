@@ -321,9 +321,9 @@ void HistoBase::relieMenus() {
                     menuPanoDimaxis,
                     apropos})
         if (m) m->setEnabled(false);
-    for (Control* c :
-         std::initializer_list<Control*>{Btn_Modif, Btn_FSE, Btn_Ordo, Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX,
-                                         Btn_Devis, Btn_Commentaire, Btn_Reglement, PictureCamera})
+    for (Control* c : std::initializer_list<Control*>{Btn_Modif, Btn_FSE, Btn_Ordo,
+                                                      Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis,
+                                                      Btn_Commentaire, Btn_Reglement, PictureCamera})
         c->setEnabled(false);
 }
 
