@@ -14,6 +14,7 @@
 #include "platform/ui/Services.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QHash>
 #include <optional>
 #include <vector>
 
@@ -24,7 +25,6 @@ namespace {
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
-using platform::db::Recordset;
 using platform::ui::services;
 using platform::xml::XmlNode;
 
@@ -138,19 +138,29 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
         platform::db::UnitOfWork u(
             {Bases::FSE(), Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa()});
         Database& fseDb = u.base(Bases::FSE());
+        // The practitioner's claims, read once: the reply's numbers are looked up among them.
+        struct LigneFse {
+            long long rowid;
+            QString numPatient, nom, prenom, cmu, tiers, reglementCMU;
+        };
+        QHash<QString, LigneFse> siennes;
+        fseDb.forEachRow(QStringLiteral("select NumFSE, NumPatient, NomPatient, PrenomPatient, cmu, TiersPayant, "
+                                        "ReglementCMU from histo where clng(CodePrat) = ?"),
+                         {Variant(numPrat)}, [&](const platform::db::Row& l) {
+                             const QString numero = l.text(0);
+                             if (!siennes.contains(numero))
+                                 siennes.insert(numero, {l.rowId(), l.text(1), l.text(2), l.text(3), l.text(4),
+                                                         l.text(5), l.text(6)});
+                         });
+        long long prochaineRecette = 0;
         for (const EtatLu& e : lus) {
-            Recordset row = fseDb.openRecordset(
-                QStringLiteral("select NumPatient, NomPatient, PrenomPatient, cmu, TiersPayant, ReglementCMU, Etat, "
-                               "NumLot, DateLot, CodeRejet, LibelleRejet from histo where NumFSE = ? and "
-                               "clng(CodePrat) = ?"),
-                {e.numero, Variant(numPrat)});
-            if (!row.hasCurrentRow()) continue;  // not one of the practitioner's claims
-            const QString numPatientTexte = texte(row.field(0));
-            const QString nom = texte(row.field(1)), prenom = texte(row.field(2));
-            const bool poste =
-                DoitPoster({e.etat, compteUtilisable, texte(row.field(5)), texte(row.field(3)), texte(row.field(4))});
+            const auto trouvee = siennes.constFind(e.numero);
+            if (trouvee == siennes.constEnd()) continue;  // not one of the practitioner's claims
+            const LigneFse& ligne = *trouvee;
+            const QString nom = ligne.nom, prenom = ligne.prenom;
+            const bool poste = DoitPoster({e.etat, compteUtilisable, ligne.reglementCMU, ligne.cmu, ligne.tiers});
             std::optional<Currency> montant;
-            const auto numPatient = Variant(numPatientTexte.trimmed()).tryLong();
+            const auto numPatient = Variant(ligne.numPatient.trimmed()).tryLong();
             if (poste) {
                 montant = centimes(e.rembourse);
                 if (!montant || !numPatient) {
@@ -158,15 +168,19 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                     continue;
                 }
             }
-            row.edit();
-            row.setField(QStringLiteral("Etat"), e.etat);
-            row.setField(QStringLiteral("NumLot"), e.numLot);
-            row.setField(QStringLiteral("DateLot"), e.dateLot);
-            if (!e.codeRejet.isEmpty()) row.setField(QStringLiteral("CodeRejet"), e.codeRejet);
-            if (!e.libelleRejet.isEmpty()) row.setField(QStringLiteral("LibelleRejet"), e.libelleRejet);
-            if (poste) row.setField(QStringLiteral("ReglementCMU"), QStringLiteral("oui"));
-            row.update();
-            row.close();
+            QString sql = QStringLiteral("update histo set Etat = ?, NumLot = ?, DateLot = ?");
+            platform::db::Params valeurs{e.etat, e.numLot, e.dateLot};
+            if (!e.codeRejet.isEmpty()) {
+                sql += QStringLiteral(", CodeRejet = ?");
+                valeurs.push_back(e.codeRejet);
+            }
+            if (!e.libelleRejet.isEmpty()) {
+                sql += QStringLiteral(", LibelleRejet = ?");
+                valeurs.push_back(e.libelleRejet);
+            }
+            if (poste) sql += QStringLiteral(", ReglementCMU = 'oui'");
+            valeurs.push_back(ligne.rowid);
+            fseDb.execute(sql + QStringLiteral(" where rowid = ?"), valeurs);
             ++bilan.misesAJour;
             if (!poste) continue;
 
@@ -185,7 +199,11 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
             recette.praticien = prat;
             recette.codeLieu = QStringLiteral("1");
             recette.mode = QStringLiteral("3");
-            const long long rnordre = EcritRecette(u.base(Bases::Recette()), recette);
+            // The unit holds the receipts' write lock: the numbers that follow the first are free.
+            Database& recetteDb = u.base(Bases::Recette());
+            if (prochaineRecette == 0)
+                prochaineRecette = recetteDb.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
+            const long long rnordre = EcritRecette(recetteDb, recette, prochaineRecette++);
 
             LigneReglement reglement;
             reglement.date = aujourdhui;

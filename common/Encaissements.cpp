@@ -7,8 +7,8 @@ using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
 
-long long EcritRecette(Database& recette, const LigneRecette& l) {
-    const long long numero = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
+long long EcritRecette(Database& recette, const LigneRecette& l, long long numero) {
+    if (numero <= 0) numero = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
     recette.execute(
         QStringLiteral("insert into TabRecet (RNordre, Rdate, RNoPat, Rmontant, MontantEuro, RNomPat, RPrenomPat, "
                        "RNomPayeur, RPrenomPayeur, Rlibelle, RCompteBanq, rcodeedite, Rcodepraticien, Rcodelieu, "

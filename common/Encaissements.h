@@ -30,8 +30,9 @@ struct LigneRecette {
     QString dateDepot;                              // RDateDepot
     QString devise = QStringLiteral("E");           // Devise
 };
-// Adds the row under the next receipt number and returns that number.
-long long EcritRecette(platform::db::Database& recette, const LigneRecette& l);
+// Adds the row under the next receipt number (or under `numero` when the caller took it from
+// nextNumber in the same unit, for several receipts in a row) and returns that number.
+long long EcritRecette(platform::db::Database& recette, const LigneRecette& l, long long numero = 0);
 
 // One row of the patients' payments, its columns as stored.
 struct LigneReglement {
