@@ -9,6 +9,8 @@
 #include "chart/PlanBouche.h"
 #include "claims/CreationFSE.h"
 #include "claims/FssN.h"
+#include "claims/MiseAJourLots.h"
+#include "claims/Teletransmission.h"
 #include "common/Calculatrice.h"
 
 #include "common/Dates.h"
@@ -19,9 +21,9 @@
 #include "common/PatientRepair.h"
 #include "followup/CriteresStats.h"
 #include "followup/FrmJournee.h"
-#include "followup/ListingOstrel.h"
 #include "followup/GestionRelances.h"
 #include "followup/Impaye2.h"
+#include "followup/ListingOstrel.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
@@ -263,6 +265,10 @@ void HistoBase::relieMenus() {
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
     branche(Mimpayes, [] { form<Impaye2>().show(vbModeless); });
     branche(menuGestionRelances, [] { form<GestionRelances>().show(vbModal); });
+    // Electronic claims: the transmission, the desk, the batch update (the 1024x768 window only).
+    branche(Btn_tele, [this] { claims::Teletransmission(estEcran800()); });
+    branche(menuBureau, [] { claims::MenuBureau(); });
+    if (menumiseajourlot) branche(menumiseajourlot, [] { form<MiseAJourLots>().show(vbModal); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition,
@@ -310,16 +316,14 @@ void HistoBase::relieMenus() {
                     mConfr2,
                     menuDEvalideLettre,
                     menuVisuFSE,
-                    menuBureau,
                     LesReglementsAuto,
-                    menumiseajourlot,
                     menumegatoscope,
                     MnuConvertisseur,
                     MnuContacts,
                     menuPanoDimaxis,
                     apropos})
         if (m) m->setEnabled(false);
-    for (Control* c : std::initializer_list<Control*>{Btn_Modif, Btn_tele, Btn_FSE, Btn_Ordo,
+    for (Control* c : std::initializer_list<Control*>{Btn_Modif, Btn_FSE, Btn_Ordo,
                                                       Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis,
                                                       Btn_Commentaire, Btn_Reglement, PictureCamera})
         c->setEnabled(false);
