@@ -8,6 +8,7 @@
 #include "acts/GestActes.h"
 #include "chart/PlanBouche.h"
 #include "claims/FssN.h"
+#include "claims/frmHistoFSE.h"
 #include "common/Calculatrice.h"
 
 #include "common/Dates.h"
@@ -260,6 +261,7 @@ void HistoBase::relieMenus() {
     branche(PictureAlarme, [this] { AlarmesPratiqueClick(); });
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
     branche(Mimpayes, [] { form<Impaye2>().show(vbModeless); });
+    branche(menuVisuFSE, [] { OuvreHistoriqueFSE(); });
     branche(menuGestionRelances, [] { form<GestionRelances>().show(vbModal); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
@@ -307,7 +309,6 @@ void HistoBase::relieMenus() {
                     mConfr1,
                     mConfr2,
                     menuDEvalideLettre,
-                    menuVisuFSE,
                     menuBureau,
                     LesReglementsAuto,
                     menumiseajourlot,
@@ -321,6 +322,10 @@ void HistoBase::relieMenus() {
                                                       Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis,
                                                       Btn_Commentaire, Btn_Reglement, PictureCamera})
         c->setEnabled(false);
+}
+
+void HistoBase::VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) {
+    OuvreHistoriqueFSEPatient(numPatient, nomPatient);
 }
 
 // ---------------------------------------------------------------------------------------------
