@@ -11,6 +11,7 @@
 #include "claims/FssN.h"
 #include "claims/MiseAJourLots.h"
 #include "claims/Teletransmission.h"
+#include "claims/frmHistoFSE.h"
 #include "common/Calculatrice.h"
 
 #include "common/Dates.h"
@@ -264,6 +265,7 @@ void HistoBase::relieMenus() {
     branche(PictureAlarme, [this] { AlarmesPratiqueClick(); });
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
     branche(Mimpayes, [] { form<Impaye2>().show(vbModeless); });
+    branche(menuVisuFSE, [] { OuvreHistoriqueFSE(); });
     branche(menuGestionRelances, [] { form<GestionRelances>().show(vbModal); });
     // Electronic claims: the transmission, the desk, the batch update (the 1024x768 window only).
     branche(Btn_tele, [this] { claims::Teletransmission(estEcran800()); });
@@ -315,7 +317,6 @@ void HistoBase::relieMenus() {
                     mConfr1,
                     mConfr2,
                     menuDEvalideLettre,
-                    menuVisuFSE,
                     LesReglementsAuto,
                     menumegatoscope,
                     MnuConvertisseur,
@@ -329,6 +330,10 @@ void HistoBase::relieMenus() {
         c->setEnabled(false);
     // The electronic claim of the current patient works.
     Btn_FSE->setEnabled(true);
+}
+
+void HistoBase::VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) {
+    OuvreHistoriqueFSEPatient(numPatient, nomPatient);
 }
 
 // ---------------------------------------------------------------------------------------------
