@@ -8,6 +8,7 @@
 #include "acts/GestActes.h"
 #include "chart/PlanBouche.h"
 #include "claims/FssN.h"
+#include "claims/ListingReglementsAuto.h"
 #include "common/Calculatrice.h"
 
 #include "common/Dates.h"
@@ -261,6 +262,7 @@ void HistoBase::relieMenus() {
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
     branche(Mimpayes, [] { form<Impaye2>().show(vbModeless); });
     branche(menuGestionRelances, [] { form<GestionRelances>().show(vbModal); });
+    branche(LesReglementsAuto, [] { form<ListingReglementsAuto>().show(vbModal); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition,
@@ -309,7 +311,6 @@ void HistoBase::relieMenus() {
                     menuDEvalideLettre,
                     menuVisuFSE,
                     menuBureau,
-                    LesReglementsAuto,
                     menumiseajourlot,
                     menumegatoscope,
                     MnuConvertisseur,
