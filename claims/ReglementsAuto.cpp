@@ -34,8 +34,10 @@ std::vector<LigneReglementAuto> LitReglementsAuto(const QStringList& codes, cons
         marques += marques.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
         valeurs.emplace_back(c);
     }
-    valeurs.emplace_back(d);
-    valeurs.emplace_back(f);
+    // The journal's index on Rdate picks the period's rows by their text ("yyyymmdd"); each date read is
+    // then compared as a whole number.
+    valeurs.emplace_back(debut);
+    valeurs.emplace_back(fin);
     struct Lu {
         long long date;
         LigneReglementAuto ligne;
@@ -44,13 +46,15 @@ std::vector<LigneReglementAuto> LitReglementsAuto(const QStringList& codes, cons
     Database(Bases::Recette())
         .forEachRow(
             QStringLiteral("select Rdate, Rcodepraticien, RNomPat, RPrenomPat, RNoPat, MontantEuro, Rlibelle "
-                           "from TabRecet where Rcodepraticien in (") +
-                marques + QStringLiteral(") and clng(Rdate) >= ? and clng(Rdate) <= ? and Rlibelle = 'automatique'"),
+                           "from TabRecet where Rlibelle = 'automatique' and Rcodepraticien in (") +
+                marques + QStringLiteral(") and Rdate >= ? and Rdate <= ?"),
             valeurs, [&](const Row& r) {
                 const QString date = r.text(0);
+                bool ok = false;
+                const long long n = date.trimmed().toLongLong(&ok);
+                if (!ok || n < d || n > f) return;
                 lus.push_back(
-                    {date.trimmed().toLongLong(),
-                     {InverseeVersDate(date), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5), r.text(6)}});
+                    {n, {InverseeVersDate(date), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5), r.text(6)}});
             });
     // Latest first; one day's payments in the journal's order.
     std::stable_sort(lus.begin(), lus.end(), [](const Lu& a, const Lu& b) { return a.date > b.date; });
