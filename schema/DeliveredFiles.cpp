@@ -280,13 +280,13 @@ bool writeClaimReceiptTemplate(const QString& windowsPath, QString* error) {
     b.field(QStringLiteral("Régime, caisse, centre : "), QStringLiteral("Regime"));
     b.field(QStringLiteral("Mutuelle : "), QStringLiteral("IdentMutuelle"));
     b.paragraph(QString());
-    b.table({1400, 700, 1200, 1200, 1500, 2000},
+    b.table({1300, 600, 1100, 1400, 1400, 2000},
             {QStringLiteral("Date"), QStringLiteral("Qté"), QStringLiteral("Code"), QStringLiteral("Coefficient"),
              QStringLiteral("Montant"), QStringLiteral("N° appareil radio")},
             1, QStringLiteral("debut"));
     b.paragraph(QString());
     b.field(QStringLiteral("Montant total : "), QStringLiteral("MontantTotal"));
-    b.field(QStringLiteral("Remboursement Sécurité sociale : "), QStringLiteral("MontantRembsecu"));
+    b.field(QStringLiteral("Remb. Sécurité sociale : "), QStringLiteral("MontantRembsecu"));
     b.field(QStringLiteral("Reste à payer : "), QStringLiteral("MontantRestant"));
     b.field(QStringLiteral("Tiers payant : "), QStringLiteral("typetierspayant"));
     b.field(QStringLiteral("Mode de paiement : "), QStringLiteral("TYPEPAIEMENT"));
@@ -301,7 +301,7 @@ bool writeClaimsListTemplate(const QString& windowsPath, QString* error) {
     centred.bold = true;
     centred.fontSize = 11;
     b.paragraph({{QString(), QStringLiteral("noprat")}}, centred);
-    b.table({900, 600, 1000, 1300, 1200, 1400, 1000, 1000, 1000},
+    b.table({900, 500, 1100, 1300, 1100, 1600, 1000, 1000, 1100},
             {QStringLiteral("N° FSE"), QStringLiteral("Lot"), QStringLiteral("Date"), QStringLiteral("Nom"),
              QStringLiteral("Prénom"), QStringLiteral("N° SS"), QStringLiteral("Facturé"),
              QStringLiteral("Remb. sécu"), QStringLiteral("Etat")},
