@@ -152,6 +152,16 @@ TEST_F(ReglementsAuto, PrintsSevenColumnsTheTotalAndTheDatesOneFileEach) {
     for (size_t i = 1; i < tableVide.size(); ++i) EXPECT_EQ(tableVide[i].join(QString()), "") << i;
     EXPECT_EQ(signet(vide, QStringLiteral("Total")), "0,00");
     EXPECT_EQ(signet(vide, QStringLiteral("DateD")), "01/01/2024");
+
+    // Without office suite: the word layer says so, and no success is told.
+    platform::word::WordDocument::setPdfConverter([](const QString&, const QString&, QString* e) {
+        *e = QStringLiteral("aucune suite bureautique n'est installée.");
+        return false;
+    });
+    services->expectMsgBox(QStringLiteral("aucune suite bureautique n'est installée."));
+    EXPECT_FALSE(w.Imprimer_Click());
+    EXPECT_EQ(impressions, 3);
+    EXPECT_EQ(screenMousePointer(), vbDefault);
     w.unload();
 }
 
