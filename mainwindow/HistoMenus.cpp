@@ -9,6 +9,7 @@
 #include "chart/PlanBouche.h"
 #include "claims/CreationFSE.h"
 #include "claims/FssN.h"
+#include "claims/ListingReglementsAuto.h"
 #include "claims/MiseAJourLots.h"
 #include "claims/Teletransmission.h"
 #include "claims/frmHistoFSE.h"
@@ -271,6 +272,7 @@ void HistoBase::relieMenus() {
     branche(Btn_tele, [this] { claims::Teletransmission(estEcran800()); });
     branche(menuBureau, [] { claims::MenuBureau(); });
     if (menumiseajourlot) branche(menumiseajourlot, [] { form<MiseAJourLots>().show(vbModal); });
+    branche(LesReglementsAuto, [] { form<ListingReglementsAuto>().show(vbModal); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition,
@@ -317,7 +319,6 @@ void HistoBase::relieMenus() {
                     mConfr1,
                     mConfr2,
                     menuDEvalideLettre,
-                    LesReglementsAuto,
                     menumegatoscope,
                     MnuConvertisseur,
                     MnuContacts,
