@@ -16,8 +16,8 @@ namespace platform::net {
 
 namespace {
 
-QMutex caMutex;
-QString caFileDefault;
+QMutex defaultsMutex;
+Options defaultOptions;
 
 void initialiseCurl() {
     static std::once_flag once;
@@ -145,8 +145,7 @@ Result transfer(const QUrl& url, Sink& sink, const Options& o) {
     if (!o.user.isEmpty()) withUser.setUserName(o.user);
     const QByteArray address = withUser.toEncoded();
     const QByteArray netrcFile = QFile::encodeName(netrc);
-    QString ca = o.caFile;
-    if (ca.isEmpty()) ca = defaultCaFile();
+    const QString ca = o.caFile;
     const QByteArray caFile = QFile::encodeName(ca);
     char error[CURL_ERROR_SIZE] = {};
 
@@ -186,14 +185,14 @@ Result transfer(const QUrl& url, Sink& sink, const Options& o) {
 
 }  // namespace
 
-void setDefaultCaFile(const QString& nativePath) {
-    QMutexLocker lock(&caMutex);
-    caFileDefault = nativePath;
+void setDefaults(const Options& options) {
+    QMutexLocker lock(&defaultsMutex);
+    defaultOptions = options;
 }
 
-QString defaultCaFile() {
-    QMutexLocker lock(&caMutex);
-    return caFileDefault;
+Options defaults() {
+    QMutexLocker lock(&defaultsMutex);
+    return defaultOptions;
 }
 
 bool isSecureAddress(const QUrl& url) {

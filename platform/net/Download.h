@@ -22,8 +22,7 @@
 namespace platform::net {
 
 struct Options {
-    // A file of trusted authorities (PEM) used instead of the system's; empty: the system's
-    // (setDefaultCaFile() changes that for the whole process).
+    // A file of trusted authorities (PEM) used instead of the system's; empty: the system's.
     QString caFile;
     // The credentials file (native path); empty: ~/.netrc.
     QString netrcFile;
@@ -35,10 +34,11 @@ struct Options {
     qint64 maxBytes = -1;
 };
 
-// The trusted authorities of every later download that names none (tests trust their own server's
-// certificate this way); empty restores the system's.
-void setDefaultCaFile(const QString& nativePath);
-QString defaultCaFile();
+// The options of the downloads that the program makes without choosing its own: the system's
+// authorities and ~/.netrc unless changed here (tests trust their own server's certificate and keep
+// their credentials file this way). Process-wide.
+void setDefaults(const Options& options);
+Options defaults();
 
 enum class Failure {
     None,

@@ -64,11 +64,11 @@ TEST_F(Telechargement, FetchesOverHttpsWithTheServersCertificateTrusted) {
     EXPECT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_EQ(contenu, "6.3\n");
 
-    // The same authority trusted for the whole process.
-    net::setDefaultCaFile(options.caFile);
-    options.caFile.clear();
-    EXPECT_TRUE(net::fetch(url(QStringLiteral("version.txt")), &contenu, options).ok());
-    net::setDefaultCaFile(QString());
+    // The options given for the whole process.
+    net::setDefaults(options);
+    EXPECT_EQ(net::defaults().caFile, options.caFile);
+    net::setDefaults({});
+    EXPECT_TRUE(net::defaults().caFile.isEmpty());
 }
 
 TEST_F(Telechargement, AFileIsKeptWholeAndCheckedOrNotAtAll) {
