@@ -179,12 +179,10 @@ void EntExeN::onUnload(int&) {
 bool EntExeN::LigneLibre(int i) const { return EstVide(EntXNDate(i)->caption()); }
 
 void EntExeN::RemplitListeActesEntente() {
-    ListeActes->setRedraw(false);
     ListeActes->setRows(2);
     ListeActes->clear();
     ListeActes->setFormatString(EnTete);
     for (int c = 0; c < 8; ++c) ListeActes->setColWidth(c, LargeursListe[c]);
-    ListeActes->setRedraw(true);
     std::vector<ActeEntente> actes;
     try {
         actes = LitActesEntente(patient_, praticien_, PratSalarie);
@@ -193,6 +191,7 @@ void EntExeN::RemplitListeActesEntente() {
     }
     for (const ActeEntente& a : actes) ListeActes->addItem(CalculeLigneListeEntente(a));
     if (ListeActes->rows() > 2) ListeActes->removeItem(1);
+    ListeActes->setRow(1);
     cmdValiderActe->setEnabled(false);
     cmdImprimer->setEnabled(false);
 }
