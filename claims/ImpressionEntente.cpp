@@ -1,0 +1,3 @@
+#include "claims/ImpressionEntente.h"
+
+bool ImprimeEntenteExecutee(EntExeN&) { return false; }
