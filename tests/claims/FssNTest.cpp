@@ -60,12 +60,12 @@ TEST_F(Feuille, CollectsTheUnvalidatedActsIntoTheLinesAndTotals) {
     EXPECT_EQ(f.SSNPano->caption(), "P-5678");
     EXPECT_EQ(f.SSNValidation->caption(), "");
     EXPECT_TRUE(f.cmdValiderActe->enabled());
-    // The other forms come later: present, disabled.
+    // The print settings come later: present, disabled.
     EXPECT_TRUE(f.cmdDuplicata->enabled());
     EXPECT_TRUE(f.cmdImprimer->enabled());
     EXPECT_TRUE(f.cmdImpRecto->enabled());
-    for (CommandButton* b : {f.cmdEntenteExe, f.cmdParametreImpression})
-        EXPECT_FALSE(b->enabled()) << b->name().toStdString();
+    EXPECT_TRUE(f.cmdEntenteExe->enabled());
+    EXPECT_FALSE(f.cmdParametreImpression->enabled());
     capture(f, QStringLiteral("FssN-ouverture"));
 }
 
