@@ -1,5 +1,5 @@
-// The electronic claim as a new user meets it: the cards put into the reader with the card tool's
-// service, the practitioner's card read, the patient's insurance card read from his record and his
+// The electronic claim as a new user meets it: the cards put into the reader and the practitioner's
+// claims settings made with the card tool, the practitioner's card read, the patient's insurance card read from his record and his
 // line chosen among the beneficiaries, acts typed in the act window, then "FSE" on the main window;
 // the claims service numbers the claims and says in which mode it made them.
 #include "CreationFSEFixture.h"
@@ -8,6 +8,7 @@
 #include "patient/Ident_Pat.h"
 
 #include <QDir>
+#include <QProcess>
 
 using namespace fsetest;
 
@@ -15,11 +16,25 @@ namespace {
 
 TEST_F(CreationFSE, ANewUserReadsTheCardsTypesActsAndCreatesTwoClaims) {
     ajouteCode(QStringLiteral("CONSULT"), QStringLiteral("C"), 15);
+    executeSql(QStringLiteral("teletrans.mdb"), QStringLiteral("delete from Teletrans"));
+    // The card tool: practitioner 01's reader and claims settings, his card and the family's card.
+    auto cartes = [](const QStringList& arguments) {
+        QProcess p;
+        p.start(QStringLiteral(CARTES_EXE), arguments);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << arguments.join(' ').toStdString() << ": "
+                                   << p.readAllStandardError().toStdString();
+    };
+    cartes({"enregistre-lecteur", "01", "L1"});
+    cartes({"praticien", "01", "--facturation", "F01", "--nossordre", "10001234567", "--code-web", "W01"});
+    cartes(
+        {"insere-ps", "L1", "--nom", "MARTIN", "--prenom", "Claire", "--idnat", "10001234567", "--facturation", "F01"});
+    cartes({"insere-vitale", "L1", "--immat", "180067512345678", "--caisse", "011", "--centre", "0101",
+            "--beneficiaire", "DURAND;Marie;03/02/1982", "--beneficiaire", "DURAND;Paul;15/06/1980"});
     HistoBase& m = principale();
     m.show();
     short code = 0;
     ASSERT_TRUE(Lire_CPS(QStringLiteral("01"), code));
-    ASSERT_TRUE(librairie->service.insertVitaleCard(QStringLiteral("L1"), vitaleCardDocument(carteDurand())));
 
     // The patient's record, opened empty: the card button, Paul's line among the card's beneficiaries;
     // the record recognises him by his number.
