@@ -96,6 +96,13 @@ TEST_F(ReglementsAuto, PeriodAndPractitionerChooseThePaymentsWithoutMessage) {
         EXPECT_EQ(w.ListingReglements->formatString().left(6), "^Date ");
     }
     EXPECT_EQ(screenMousePointer(), vbDefault);
+
+    // The journal cannot be read: told, and the grid keeps what it showed.
+    Database::release(Bases::Recette());
+    ASSERT_TRUE(QFile::remove(platform::fs::nativePath(Bases::Recette())));
+    services->expectMsgBox(QStringLiteral("Recette.mdb"));
+    emit w.cmdOK->click();
+    EXPECT_EQ(patients(w), (QStringList{"4", "2", "1"}));
     w.unload();
 }
 
