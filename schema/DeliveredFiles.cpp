@@ -369,6 +369,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
             report << QStringLiteral("Dossier créé : %1").arg(service.folder());
         }
     }
+    writeBytes(folders.program + QStringLiteral("\\Xml\\modele_CV.xml"), platform::claims::cardModel());
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\FichePatient.doc"), &writePatientSheetTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\QuestMed.doc"), &writeQuestionnaireTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ListeActe.doc"), &writeActListTemplate);
