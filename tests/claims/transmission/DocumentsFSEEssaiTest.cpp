@@ -124,6 +124,8 @@ TEST_F(DocumentsApresPaiement, ReceiptListingAndAutomaticPaymentsOfThePaidClaims
         h.GrilleHistoFSE_Click();
         services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
         emit h.btnImprime->click();
+        const QString ecrans = qEnvironmentVariable("MOLVEX_SCREENS");
+        if (!ecrans.isEmpty()) h.grab().save(ecrans + QStringLiteral("/frmHistoFSE-marquees.png"));
         h.unload();
     });
     OuvreHistoriqueFSE();
