@@ -9,8 +9,10 @@
 #include "chart/PlanBouche.h"
 #include "claims/CreationFSE.h"
 #include "claims/FssN.h"
+#include "claims/ListingReglementsAuto.h"
 #include "claims/MiseAJourLots.h"
 #include "claims/Teletransmission.h"
+#include "claims/frmHistoFSE.h"
 #include "common/Calculatrice.h"
 
 #include "common/Dates.h"
@@ -264,11 +266,13 @@ void HistoBase::relieMenus() {
     branche(PictureAlarme, [this] { AlarmesPratiqueClick(); });
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
     branche(Mimpayes, [] { form<Impaye2>().show(vbModeless); });
+    branche(menuVisuFSE, [] { OuvreHistoriqueFSE(); });
     branche(menuGestionRelances, [] { form<GestionRelances>().show(vbModal); });
     // Electronic claims: the transmission, the desk, the batch update (the 1024x768 window only).
     branche(Btn_tele, [this] { claims::Teletransmission(estEcran800()); });
     branche(menuBureau, [] { claims::MenuBureau(); });
     if (menumiseajourlot) branche(menumiseajourlot, [] { form<MiseAJourLots>().show(vbModal); });
+    branche(LesReglementsAuto, [] { form<ListingReglementsAuto>().show(vbModal); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition,
@@ -315,8 +319,6 @@ void HistoBase::relieMenus() {
                     mConfr1,
                     mConfr2,
                     menuDEvalideLettre,
-                    menuVisuFSE,
-                    LesReglementsAuto,
                     menumegatoscope,
                     MnuConvertisseur,
                     MnuContacts,
@@ -329,6 +331,10 @@ void HistoBase::relieMenus() {
         c->setEnabled(false);
     // The electronic claim of the current patient works.
     Btn_FSE->setEnabled(true);
+}
+
+void HistoBase::VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) {
+    OuvreHistoriqueFSEPatient(numPatient, nomPatient);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -37,7 +37,7 @@ protected:
             else
                 fiche.AfficheDonneesPatient(numero);
             EXPECT_TRUE(fiche.mnuFSE->enabled());
-            EXPECT_FALSE(fiche.menuVisuFSE->enabled());
+            EXPECT_TRUE(fiche.menuVisuFSE->enabled());
             services.expectModal(QStringLiteral("CreationEmpreinte"),
                                  [=, this](Form& e) { script(static_cast<CreationEmpreinte&>(e)); });
             fiche.MenuCreationEmpreinte->action()->trigger();
