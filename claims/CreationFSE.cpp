@@ -196,7 +196,7 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
         if (!tarifLettre)
             throw ErreurCreationFSE(
                 QStringLiteral("Impossible de créer la FSE : la lettre clé « %1 » de l'acte n° %2 n'est pas dans la "
-                               "table des lettres clés (Utilitaires --> Tarifs des lettres clés).")
+                               "table des lettres clés (Fichiers --> Lettres clés).")
                     .arg(a.codeSecu, QString::number(a.numActe)));
 
         PrestationFSE p;
