@@ -1,8 +1,11 @@
 #include "claims/ImpressionEntente.h"
 
+#include "claims/EntExeN.h"
 #include "claims/FentN.h"
+#include "claims/FeuilleSoins.h"
 #include "claims/ImpressionFeuilleSoins.h"
 #include "claims/ImpressionPosition.h"
+#include "claims/MontantsEnLettres.h"
 #include "common/Dates.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
@@ -138,10 +141,12 @@ bool ImprimeEntentePrealable(FentN& f) {
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORPortrait);
-    // The page in the normal font, at its size, else at the condensed size, else at the printer's.
+    // The page in the normal font (the condensed one when the normal one is not in the printer's list),
+    // at its size, else at the condensed size, else at the printer's.
     QString normale, condensee;
     LitPolicesFormulaires(normale, condensee);
-    choisitPolice(normale, MargesImpression[TailleNormale] > 0 ? MargesImpression[TailleNormale]
+    choisitPolice(normale.isEmpty() ? condensee : normale, MargesImpression[TailleNormale] > 0
+                                                               ? MargesImpression[TailleNormale]
                                                                : MargesImpression[TailleCondensee]);
     const int d = MargesImpression[MargeHPth] * 240 + LitDecalageEntentePosFss(prat);
     const std::optional<double> decalageDate = LitDecalageLigneDate();
@@ -244,4 +249,70 @@ bool ImprimeEntentePrealable(FentN& f) {
     return termine();
 }
 
-bool ImprimeEntenteExecutee(EntExeN&) { return false; }
+bool ImprimeEntenteExecutee(EntExeN& f) {
+    EtatImpression.HauteurLigne = 240;
+    EtatImpression.LargeurColonne = 144;
+    EtatImpression.DecalageVertical = 0;
+    // The sheet's practitioner: the one of the window's opening.
+    const QString prat = f.praticienFeuille() > 0
+                             ? QStringLiteral("%1").arg(f.praticienFeuille(), 2, 10, QLatin1Char('0'))
+                             : pratEnCours();
+    const ReglagesImpressionFeuille r = LitReglagesImpressionFeuille(prat);
+    auto& p = printer();
+    p.killDoc();
+    p.setOrientation(platform::print::vbPRORPortrait);
+    const int d = r.decalage;
+    if (!formeSurLaPage(QStringLiteral("de la feuille d'entente"), MargesImpression[MargeHSS], d, 2, 58, 100))
+        return false;
+
+    // The practitioner's message, in the condensed font, from row 2 at column 38.
+    choisitPolice(r.policeCondensee, MargesImpression[TailleCondensee]);
+    EtatImpression.LigneCourante = 2;
+    if (r.message) {
+        QString m = r.message6;
+        m = DecoupeEnLignes(m, 20);
+        EtatImpression.PositionLecture = 0;
+        for (;;) {
+            const QString l = ExtraitLigneSuivante(m);
+            if (EstVide(l)) break;
+            ImprimeEnPosition(EtatImpression.LigneCourante++, 38, l, d);
+        }
+    }
+    choisitPolice(r.policeNormale, MargesImpression[TailleNormale]);
+    const bool actesSeuls = f.FeuilleImprimee->value() == 1;
+    EtatImpression.LigneCourante = 11;
+    if (!actesSeuls && r.praticienTrouve) {
+        ImprimeEnPosition(11, 12, r.noradio, d);
+        ImprimeEnPosition(11, 37, r.noradiopano, d);
+    }
+    EtatImpression.LigneCourante = 13;
+    if (!actesSeuls) ImprimeEnPosition(13, 35, f.EntXNomPren->caption(), d);
+
+    // The filled lines packed from row 44, and the totals, 100 twips lower.
+    EtatImpression.LigneCourante = 44;
+    EtatImpression.DecalageVertical = 100;
+    for (int i = 0; i < EntExeN::NbLignes; ++i) {
+        const QString date = common::trimSpaces(f.EntXNDate(i)->caption());
+        if (date.isEmpty()) continue;
+        const int l = EtatImpression.LigneCourante++;
+        ImprimeEnPosition(l, 2, date, d);
+        ImprimeEnPosition(l, 15, f.EntXNDent(i)->caption(), d);
+        ImprimeEnPosition(l, 30, f.EntXNDesignation(i)->caption(), d);
+        if (f.EntXNRno(i)->value() == 1) ImprimeEnPosition(l, 51, QStringLiteral("X"), d);
+        ImprimeEnPosition(l, 56, f.EntXNAt(i)->caption(), d);
+        ImprimeEnPosition(l, 62, f.EntXNALd(i)->caption(), d);
+        ImprimeEnPosition(l, 74, f.EntXNDep(i)->caption(), d);
+    }
+    ImprimeEnPosition(53, 27, common::trimSpaces(f.EntXTotCoeff->caption()), d);
+    ImprimeEnPosition(54, 64, common::trimSpaces(f.TotalChiffresEuro->caption()), d);
+    // The words start at column 31, or end at column 77 when longer than 45 characters.
+    const QString mots =
+        common::trimSpaces(EurosEnLettres(MontantPourLettres(TexteVersDouble(f.TotalChiffresEuro->caption()))));
+    const int n = int(mots.size());
+    ImprimeEnPosition(56, n > 45 ? 77 - n : 31, mots, d);
+    EtatImpression.LigneCourante = 58;
+    // The untouched mask (a duplicate's) holds no date.
+    if (!actesSeuls && !common::trimSpaces(f.EntXNDatePaie->clipText()).isEmpty())
+        ImprimeEnPosition(58, 23, common::trimSpaces(f.EntXNDatePaie->text()), d);
+    return termine();
+}

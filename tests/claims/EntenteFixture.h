@@ -6,6 +6,7 @@
 #include "claims/EntExeN.h"
 #include "claims/EntenteExecutee.h"
 #include "claims/ImpressionPosition.h"
+#include "platform/print/Printer.h"
 
 namespace feuilletest {
 
@@ -17,7 +18,15 @@ inline void captureEntente(QWidget& w, const QString& nom) {
 
 class Entente : public Feuille {
 protected:
+    // The printed copies go to a recording printer.
+    platform::print::RecordingSink papier;
+    void SetUp() override {
+        Feuille::SetUp();
+        platform::print::printer().setSink(&papier);
+    }
     void TearDown() override {
+        platform::print::printer().killDoc();
+        platform::print::printer().setSink(nullptr);
         TotauxCoefficientsEntente = {};
         EtatImpression = {};
         CopiesDialogueImpression = 1;

@@ -2,10 +2,13 @@
 // fixed-pitch metrics, every field at its row and column, the position file's second item, the date
 // line's offset, the dental formula and the copies.
 #include "FeuilleFixture.h"
+#include "claims/EntExeN.h"
 #include "claims/FentN.h"
 #include "claims/ImpressionEntente.h"
 #include "claims/ImpressionFeuilleSoins.h"
 #include "claims/ImpressionPosition.h"
+#include "claims/MontantsEnLettres.h"
+#include "common/Montants.h"
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
@@ -291,6 +294,11 @@ TEST_F(ImpressionEntente, CopiesAreSeparateIdenticalJobsAndGreyedOrBlankBoxesPri
     EXPECT_EQ(ArcadesPBM, "HautBas");
     EXPECT_EQ(DentsPRH, "");
     EXPECT_EQ(EtatImpression.NombreCopies, 0);
+    // A count of 0 in the print settings still gives one copy.
+    CopiesDialogueImpression = 0;
+    sink.documents.clear();
+    e.cmdImprimer->click();
+    EXPECT_EQ(sink.documents.size(), 1u);
 }
 
 TEST_F(ImpressionEntente, ThePositionFileGivesItsSecondItemAndTheFontsFallBackToThePrinters) {
@@ -353,6 +361,174 @@ TEST_F(ImpressionEntente, AMarginOffThePageOrAFailingPrinterSaysSoOnceAndPrintsN
     printer().setSink(&sink);
     EXPECT_FALSE(printer().hasDocument());
     EXPECT_EQ(services.shownBoxes().size(), 2u);
+}
+
+// ---- The executed-agreement sheet ----
+
+class ImpressionEntenteExe : public ImpressionEntente {
+protected:
+    void TearDown() override {
+        QFile::remove(fichierDonnees(QStringLiteral("PosFss.01")));
+        ImpressionEntente::TearDown();
+    }
+    // The sheet opened from the care sheet's "Ent (exe)", with the print settings of the tests.
+    EntExeN& feuilleEntente() {
+        FssN& f = feuille();
+        MargesImpression[6] = 2;    // MargeHSS
+        MargesImpression[15] = 10;  // taillenormalFSS
+        MargesImpression[16] = 7;   // tailleCondenseFSS
+        f.cmdEntenteExe->click();
+        return form<EntExeN>();
+    }
+    static void ligne(EntExeN& e, int i, const QString& date, const QString& designation) {
+        e.EntXNDate(i)->setCaption(date);
+        e.EntXNDent(i)->setCaption(QStringLiteral("3%1").arg(i + 1));
+        e.EntXNDesignation(i)->setCaption(designation);
+    }
+    static void totaux(EntExeN& e, const QString& total) {
+        e.EntXTotCoeff->setCaption(QStringLiteral(" TO135 SC12"));
+        e.TotalChiffresEuro->setCaption(total);
+    }
+    static void preference5(bool oui) {
+        executeSql(QStringLiteral("FiPreference.mdb"),
+                   QStringLiteral("update Preference set Prat01 = ? where numero = 5"), {oui});
+    }
+    // Row and column of a text of the act block and totals (100 twips lower than the header).
+    std::pair<int, int> ouDecale(const QString& t, int d) { return ou(t, d + 100); }
+};
+
+TEST_F(ImpressionEntenteExe, TheHeaderIsUnshiftedAndTheActLinesPackFromRow44WithTheShift) {
+    executeSql(QStringLiteral("Param.MDB"), QStringLiteral("update Praticien set message6 = ? where codeprat = '01'"),
+               {QStringLiteral("Dr Martin\r\nOrthodontiste")});
+    preference5(true);
+    ecritPosFss(QStringLiteral("30"), QStringLiteral("500"));
+    const int d = 2 * 240 + 30;
+    EntExeN& e = feuilleEntente();
+    ligne(e, 0, QStringLiteral("10/01/2024"), QStringLiteral("TO90"));
+    ligne(e, 3, QStringLiteral("11/01/2024"), QStringLiteral("TO45"));
+    ligne(e, 8, QStringLiteral("12/01/2024"), QStringLiteral("SC12"));
+    e.EntXNRno(3)->setValue(1);
+    e.EntXNAt(3)->setCaption(QStringLiteral("O"));
+    e.EntXNALd(8)->setCaption(QStringLiteral("O"));
+    e.EntXNDep(0)->setCaption(QStringLiteral("ED"));
+    totaux(e, QStringLiteral("320,00"));
+    e.EntXNDatePaie->setText(QStringLiteral("20/03/2024"));
+    ASSERT_TRUE(ImprimeEntenteExecutee(e));
+    ASSERT_EQ(sink.documents.size(), 1u);
+    // Header: exact rows, no shift.
+    EXPECT_EQ(item(QStringLiteral("Dr Martin"))->y, d + 2 * 240);
+    EXPECT_EQ(ou(QStringLiteral("Dr Martin"), d), std::make_pair(2, 38));
+    EXPECT_EQ(ou(QStringLiteral("Orthodontiste"), d), std::make_pair(3, 38));
+    EXPECT_DOUBLE_EQ(item(QStringLiteral("Dr Martin"))->font.size, 7);
+    EXPECT_EQ(item(QStringLiteral("R-1234"))->y, d + 11 * 240);
+    EXPECT_EQ(ou(QStringLiteral("R-1234"), d), std::make_pair(11, 12));
+    EXPECT_EQ(ou(QStringLiteral("P-5678"), d), std::make_pair(11, 37));
+    EXPECT_EQ(ou(QStringLiteral("DURAND  Paul"), d), std::make_pair(13, 35));
+    EXPECT_DOUBLE_EQ(item(QStringLiteral("R-1234"))->font.size, 10);
+    // Lines 0, 3 and 8 on rows 44, 45 and 46, 100 twips lower.
+    EXPECT_EQ(item(QStringLiteral("10/01/2024"))->y, d + 44 * 240 + 100);
+    const struct {
+        const char* texte;
+        int ligne, colonne;
+    } attendus[] = {
+        {"10/01/2024", 44, 2},  {"31", 44, 15},   {"TO90", 44, 30},       {"ED", 44, 74},
+        {"11/01/2024", 45, 2},  {"34", 45, 15},   {"TO45", 45, 30},       {"X", 45, 51},
+        {"12/01/2024", 46, 2},  {"SC12", 46, 30}, {"TO135 SC12", 53, 27}, {"320,00", 54, 64},
+        {"20/03/2024", 58, 23},
+    };
+    for (const auto& a : attendus)
+        EXPECT_EQ(ouDecale(QString::fromUtf8(a.texte), d), std::make_pair(a.ligne, a.colonne)) << a.texte;
+    int marques = 0;
+    for (const auto& i : items())
+        if (i.text == QLatin1String("O")) {
+            ++marques;
+            EXPECT_TRUE((i.x == 56 * 144 && i.y == d + 45 * 240 + 100) ||
+                        (i.x == 62 * 144 && i.y == d + 46 * 240 + 100));
+        }
+    EXPECT_EQ(marques, 2);
+    const QString mots = EurosEnLettres(MontantPourLettres(320)).trimmed();
+    EXPECT_EQ(ouDecale(mots, d), std::make_pair(56, 31));
+    EXPECT_EQ(EtatImpression.DecalageVertical, 0);
+    if (QDir().mkpath(QStringLiteral("/work/screens/entprint"))) {
+        pageImage(sink.documents[0], 0, 60).save(QStringLiteral("/work/screens/entprint/entente-executee.png"));
+        writePdf(sink.documents[0], QStringLiteral("/work/screens/entprint/entente-executee.pdf"));
+    }
+}
+
+TEST_F(ImpressionEntenteExe, NineLinesFillRows44To52AndLongWordsEndAtColumn77) {
+    preference5(false);
+    EntExeN& e = feuilleEntente();
+    for (int i = 0; i < EntExeN::NbLignes; ++i) ligne(e, i, QStringLiteral("0%1/02/2024").arg(i + 1), "TO90");
+    const int d = 2 * 240;
+    for (const char* total : {"1,00", "77777,77", "1234,56"}) {
+        totaux(e, QString::fromUtf8(total));
+        sink.documents.clear();
+        ASSERT_TRUE(ImprimeEntenteExecutee(e));
+        for (int i = 0; i < EntExeN::NbLignes; ++i)
+            EXPECT_EQ(ouDecale(QStringLiteral("0%1/02/2024").arg(i + 1), d), std::make_pair(44 + i, 2));
+        EXPECT_EQ(ouDecale(QString::fromUtf8(total), d), std::make_pair(54, 64));
+        const QString mots = EurosEnLettres(MontantPourLettres(TexteVersDouble(QString::fromUtf8(total)))).trimmed();
+        const int n = int(mots.size());
+        EXPECT_EQ(ouDecale(mots, d), std::make_pair(56, n > 45 ? 77 - n : 31)) << total << " " << n;
+        if (QLatin1String(total) == QLatin1String("77777,77")) {
+            EXPECT_GT(n, 45);
+        }
+        // Preference 5 not set: nothing above row 11.
+        for (const auto& i : items()) EXPECT_GE(i.y, d + 11 * 240) << i.text.toStdString();
+    }
+}
+
+TEST_F(ImpressionEntenteExe, OnlyTheActsLeavesOutTheNumbersTheNameAndTheDate) {
+    executeSql(QStringLiteral("Param.MDB"), QStringLiteral("update Praticien set message6 = ? where codeprat = '01'"),
+               {QStringLiteral("Dr Martin")});
+    preference5(true);
+    EntExeN& e = feuilleEntente();
+    ligne(e, 0, QStringLiteral("10/01/2024"), QStringLiteral("TO90"));
+    totaux(e, QStringLiteral("200,00"));
+    e.FeuilleImprimee->setValue(1);
+    ASSERT_TRUE(ImprimeEntenteExecutee(e));
+    for (const char* t : {"R-1234", "P-5678", "DURAND  Paul", "15/03/2024"})
+        EXPECT_EQ(item(QString::fromUtf8(t)), nullptr) << t;
+    const int d = 2 * 240;
+    EXPECT_EQ(ou(QStringLiteral("Dr Martin"), d), std::make_pair(2, 38));
+    EXPECT_EQ(ouDecale(QStringLiteral("10/01/2024"), d), std::make_pair(44, 2));
+    EXPECT_EQ(ouDecale(QStringLiteral("200,00"), d), std::make_pair(54, 64));
+    EXPECT_NE(item(EurosEnLettres(MontantPourLettres(200)).trimmed()), nullptr);
+}
+
+TEST_F(ImpressionEntenteExe, ADuplicatePrintsEveryCopyAtOnceAndAnUntouchedDateIsLeftOut) {
+    CopiesDialogueImpression = 3;
+    EntExeN& e = feuilleEntente();
+    ligne(e, 0, QStringLiteral("10/01/2024"), QStringLiteral("TO90"));
+    totaux(e, QStringLiteral("200,00"));
+    e.EntXNValidation->setCaption(QStringLiteral("DUPLICATA"));
+    e.EntXNDatePaie->setText(QStringLiteral("__/__/____"));
+    e.cmdImprimer->setEnabled(true);
+    e.cmdImprimer->click();
+    ASSERT_EQ(sink.documents.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(ou(QStringLiteral("10/01/2024"), 2 * 240 + 100, k), std::make_pair(44, 2));
+        for (const auto& i : items(k)) EXPECT_FALSE(i.text.contains(QLatin1Char('_'))) << i.text.toStdString();
+    }
+    EXPECT_FALSE(registre->isLoaded<EntExeN>());
+}
+
+TEST_F(ImpressionEntenteExe, AMarginOffThePageOrAFailingPrinterPrintsNothingAndSaysSo) {
+    EntExeN& e = feuilleEntente();
+    ligne(e, 0, QStringLiteral("10/01/2024"), QStringLiteral("TO90"));
+    MargesImpression[6] = 140;
+    services.expectMsgBox(QStringLiteral("place le formulaire hors de la page"));
+    EXPECT_FALSE(ImprimeEntenteExecutee(e));
+    EXPECT_TRUE(sink.documents.empty());
+    EXPECT_FALSE(printer().hasDocument());
+    MargesImpression[6] = 2;
+    FailingSink panne;
+    printer().setSink(&panne);
+    services.expectMsgBox(QStringLiteral("Erreur d'imprimante ! "));
+    EXPECT_FALSE(ImprimeEntenteExecutee(e));
+    printer().setSink(&sink);
+    EXPECT_FALSE(printer().hasDocument());
+    EXPECT_EQ(EtatImpression.DecalageVertical, 0);
 }
 
 }  // namespace
