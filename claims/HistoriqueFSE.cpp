@@ -56,7 +56,7 @@ QDate CalculeDateDebutHistoFSE(const QDate& aujourdhui) {
     return aujourdhui.addDays(-30);
 }
 
-QString FormateMontantFSE(const Variant& montant) {
+QString FormateMontantGrilleFSE(const Variant& montant) {
     const auto v = montant.tryDouble();
     if (!v) return kEuro;
     QLocale l(QLocale::French);
@@ -66,8 +66,8 @@ QString FormateMontantFSE(const Variant& montant) {
     return t + kEuro;
 }
 
-std::vector<LigneHistoFSE> LitHistoFSE(const CriteresHistoFSE& c, const QDate& aujourdhui) {
-    std::vector<LigneHistoFSE> lignes;
+std::vector<LigneGrilleHistoFSE> LitHistoFSE(const CriteresHistoFSE& c, const QDate& aujourdhui) {
+    std::vector<LigneGrilleHistoFSE> lignes;
     const auto debut = platform::parseNumber(c.debut);
     const auto fin = platform::parseNumber(c.fin);
     if (c.codes.isEmpty() || !debut || !fin) return lignes;
@@ -96,11 +96,11 @@ std::vector<LigneHistoFSE> LitHistoFSE(const CriteresHistoFSE& c, const QDate& a
     sql += QStringLiteral(" order by clng(NumFSE) desc, NumFSE desc");
     Database db(Bases::FSE());
     db.forEachRow(sql, p, [&](const Row& r) {
-        LigneHistoFSE l;
+        LigneGrilleHistoFSE l;
         for (int i = 0; i < 4; ++i) l.cellules[std::size_t(i)] = r.text(i);
         l.cellules[4] = r.isNull(4) ? QString() : InverseeVersDate(r.text(4));
         for (int i = 5; i < 9; ++i) l.cellules[std::size_t(i)] = r.text(i);
-        for (int i = 9; i < 12; ++i) l.cellules[std::size_t(i)] = FormateMontantFSE(r.value(i));
+        for (int i = 9; i < 12; ++i) l.cellules[std::size_t(i)] = FormateMontantGrilleFSE(r.value(i));
         l.cellules[12] = CalculeEtatFSE(r.value(12), r.value(4), r.value(13), r.value(14), aujourdhui);
         lignes.push_back(std::move(l));
     });
@@ -114,8 +114,8 @@ QStringList LitCodesPraticiensFSE() {
     return codes;
 }
 
-std::vector<LigneDetailFSE> LitDetailFSE(const QString& numFSE, const QString& codePrat) {
-    std::vector<LigneDetailFSE> lignes;
+std::vector<LigneGrilleDetailFSE> LitDetailFSE(const QString& numFSE, const QString& codePrat) {
+    std::vector<LigneGrilleDetailFSE> lignes;
     const QString numero = numFSE.trimmed();
     if (numero.isEmpty()) return lignes;
     Params p;
@@ -133,7 +133,7 @@ std::vector<LigneDetailFSE> LitDetailFSE(const QString& numFSE, const QString& c
     p.push_back(codePrat.trimmed());
     Database db(Bases::FSE());
     db.forEachRow(sql, p, [&](const Row& r) {
-        LigneDetailFSE l;
+        LigneGrilleDetailFSE l;
         l.cellules[0] = r.text(0);
         l.cellules[1] = InverseeVersDate(r.text(1));
         l.cellules[2] = r.text(2);
