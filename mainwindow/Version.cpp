@@ -8,7 +8,7 @@
 #include "platform/ui/Services.h"
 
 #include <QFile>
-#include <QLocale>
+#include <optional>
 
 using platform::db::Database;
 using platform::db::DbError;
@@ -39,12 +39,12 @@ double nombre(const QString& version, const QString& fichier) {
     }
 }
 
-QString premiereLigne(const QString& fichier) {
+// The version file that the update download left (common/VersionLogiciel.h); nothing when it is
+// missing, partial or not a version file.
+std::optional<FichierVersion> litTelechargement(const QString& fichier) {
     QFile f(platform::fs::nativePath(fichier));
-    if (!f.open(QIODevice::ReadOnly)) throw DbError::make(DbError::FileNotFound, fichier);
-    QByteArray ligne = f.readLine();
-    while (ligne.endsWith('\n') || ligne.endsWith('\r')) ligne.chop(1);
-    return QString::fromUtf8(ligne);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return LitFichierVersion(f.read(64 * 1024));
 }
 
 bool verifiePoste(const QString& nomFichierVersion) {
@@ -73,7 +73,9 @@ bool verifieServeur(const QString& nomFichierVersion) {
         QString fichierTexte;
         if (!platform::fs::childPath(CheminDonnees + QStringLiteral("\\Impression"), nomFichierVersion, &fichierTexte))
             return true;
-        const QString telechargee = premiereLigne(fichierTexte);
+        const std::optional<FichierVersion> offre = litTelechargement(fichierTexte);
+        if (!offre) return true;
+        const QString telechargee = offre->version;
         const QString fichierPartage = Bases::Version();
         Database db(fichierPartage);
         platform::db::Recordset rs = db.openRecordset(QStringLiteral("select Version_logiciel from Version"));
@@ -82,14 +84,17 @@ bool verifieServeur(const QString& nomFichierVersion) {
         rs.close();
         db.close();
         if (VersionVersNombre(partagee) >= VersionVersNombre(telechargee)) return true;
+        // Only an installer that is there, whole and the one the version file names is offered: what
+        // the start runs must be what the maker's server gave.
+        const QString installeur = InstalleurMiseAJour(CheminProgramme + QStringLiteral("\\Impression"), telechargee);
+        if (installeur.isEmpty() || EmpreinteFichier(installeur) != offre->sha256) return true;
         if (services().msgBox(
                 QStringLiteral("Voulez-vous installer la mise à jour ") + telechargee + QStringLiteral(" d'Molvex ?"),
                 vbYesNo, QStringLiteral("Mise à jour disponible")) != vbYes)
             return true;
         services().msgBox(QStringLiteral("Veuillez quitter Molvex sur tous les postes Clients, hormis ce poste"),
                           vbOKOnly, QStringLiteral("Attention"));
-        const QString installeur = InstalleurMiseAJour(CheminProgramme + QStringLiteral("\\Impression"), telechargee);
-        if (installeur.isEmpty() || !services().startProgram(installeur)) return true;
+        if (!services().startProgram(installeur)) return true;
         return false;
     } catch (const DbError&) {
         return true;
@@ -97,24 +102,6 @@ bool verifieServeur(const QString& nomFichierVersion) {
 }
 
 }  // namespace
-
-double VersionVersNombre(const QString& version) {
-    QString t = version.trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    bool ok = false;
-    const double v = QLocale(QLocale::French, QLocale::France).toDouble(t, &ok);
-    if (!ok)
-        throw Erreurs::TypeIncompatible(QStringLiteral("Incompatibilité de type"), QStringLiteral("VersionVersNombre"));
-    return v;
-}
-
-QString InstalleurMiseAJour(const QString& dossierImpression, const QString& version) {
-    QString chemin;
-    if (!platform::fs::childPath(dossierImpression, QStringLiteral("MAJ Molvex ") + version + QStringLiteral(".exe"),
-                                 &chemin))
-        return QString();
-    return chemin;
-}
 
 bool VerifVersionMajMolvex() {
     try {

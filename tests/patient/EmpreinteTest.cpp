@@ -1,4 +1,5 @@
 // The degraded-mode card image, made from the patient record's "&FSE" menu as a user makes it.
+#include "platform/claims/CardFormats.h"
 #include "patient/CreationEmpreinte.h"
 #include "patient/Ident_Pat.h"
 #include "platform/xml/XmlDocument.h"
@@ -53,8 +54,8 @@ protected:
         QStringList l =
             QDir(root.native(QStringLiteral("c/Molvex/Xml"))).entryList({QStringLiteral("*.xml")}, QDir::Files);
         l.removeAll(QStringLiteral("CarteVitaleDegradee.xml"));
-        l.removeAll(QStringLiteral("lire_cv.xml"));
-        l.removeAll(QStringLiteral("lire_cps.xml"));
+        for (const QString& modele : platform::claims::requestTemplateNames()) l.removeAll(modele);
+        l.removeAll(QStringLiteral("modele_CV.xml"));
         return l;
     }
 };

@@ -5,6 +5,8 @@
 #include "mainwindow/Version.h"
 #include "platform/db/DbError.h"
 
+#include <QCryptographicHash>
+
 using namespace platform::ui;
 using platform::db::Database;
 
@@ -76,7 +78,15 @@ TEST_F(VersionTest, ServerIsOfferedANewerDownloadAndMayRefuseIt) {
     AppliqueChemins(QStringLiteral("C:\\Cabinet"), QStringLiteral("C:\\Cabinet"));
     parametres(QStringLiteral("version.txt"));
     versions(QStringLiteral("5.2"), QStringLiteral("5.2"));
-    root.writeFile(QStringLiteral("c/Cabinet/Impression/version.txt"), "5.3\r\nnotes\r\n");
+    const QByteArray installeur = "installeur 5.3";
+    const QByteArray empreinte = QCryptographicHash::hash(installeur, QCryptographicHash::Sha256).toHex();
+    root.writeFile(QStringLiteral("c/Cabinet/Impression/version.txt"),
+                   "5.3\r\n" + empreinte + "  MAJ Molvex 5.3.exe\r\n");
+    // No installer yet, or one that is not the installer named: nothing is offered.
+    EXPECT_TRUE(VerifVersionMajMolvex());
+    root.writeFile(QStringLiteral("c/Cabinet/Impression/MAJ Molvex 5.3.exe"), "installeur 5.");
+    EXPECT_TRUE(VerifVersionMajMolvex());
+    root.writeFile(QStringLiteral("c/Cabinet/Impression/MAJ Molvex 5.3.exe"), installeur);
     services.expectMsgBox(QStringLiteral("Voulez-vous installer la mise à jour 5.3 d'Molvex ?"), vbNo);
     EXPECT_TRUE(VerifVersionMajMolvex());
 
@@ -86,8 +96,11 @@ TEST_F(VersionTest, ServerIsOfferedANewerDownloadAndMayRefuseIt) {
     ASSERT_EQ(services.starts().size(), 1u);
     EXPECT_EQ(services.starts()[0].program, QStringLiteral("C:\\Cabinet\\Impression\\MAJ Molvex 5.3.exe"));
 
-    // Equal versions, a missing download file or a download name leading elsewhere: no question.
-    root.writeFile(QStringLiteral("c/Cabinet/Impression/version.txt"), "5.2\r\n");
+    // Equal versions, a version file without the installer's digest, a missing download file or a
+    // download name leading elsewhere: no question.
+    root.writeFile(QStringLiteral("c/Cabinet/Impression/version.txt"), "5.2\r\n" + empreinte + "\r\n");
+    EXPECT_TRUE(VerifVersionMajMolvex());
+    root.writeFile(QStringLiteral("c/Cabinet/Impression/version.txt"), "5.3\r\nnotes\r\n");
     EXPECT_TRUE(VerifVersionMajMolvex());
     Database(CheminFichiers + QStringLiteral("\\ParametresFTP.mdb")).execute(QStringLiteral("DELETE FROM Parametres"));
     parametres(QStringLiteral("..\\..\\version.txt"));
