@@ -70,7 +70,11 @@ TEST(EtatFSE, AmountsShowTwoDecimalsAndTheEuroSign) {
     EXPECT_EQ(FormateMontantGrilleFSE(QStringLiteral("16,1")), "16,10 €");
     EXPECT_EQ(FormateMontantGrilleFSE(0.5), "0,50 €");
     EXPECT_EQ(FormateMontantGrilleFSE(1234.5), "1234,50 €");
+    EXPECT_EQ(FormateMontantGrilleFSE(QStringLiteral("12.5")), "12,50 €");
+    EXPECT_EQ(FormateMontantGrilleFSE(-5.0), "-5,00 €");
+    EXPECT_EQ(FormateMontantGrilleFSE(0.125), "0,13 €");
     EXPECT_EQ(FormateMontantGrilleFSE(Variant::null()), " €");
+    EXPECT_EQ(FormateMontantGrilleFSE(QString()), " €");
 }
 
 TEST_F(HistoFSE, OpensOnTheCurrentPractitionersClaimsOfTheLastThirtyDays) {
