@@ -20,12 +20,12 @@ protected:
     long long sc = 0, dent = 0;
 
     // Two acts of the patient, made into a claim by the "FSE" button.
-    HistoBase& avecUneFSE(QSize ecran = QSize(1024, 768)) {
+    HistoBase& avecUneFSE(QSize ecran = QSize(1024, 768), const VitaleCard& carte = carteDurand()) {
         sc = acte(de("20240310", "SC", "12", "28,92", "SC12"));
         ActeFeuille d = de("20240311", "D", "3", "6,00", "D3");
         d.dent = QStringLiteral("36");
         dent = acte(d);
-        HistoBase& m = pret(carteDurand(), ecran);
+        HistoBase& m = pret(carte, ecran);
         clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
         EXPECT_TRUE(valideActe(sc));
         return m;
@@ -144,6 +144,52 @@ TEST_F(EssaiHistoFSE, ThePatientRecordListsThatPatientsClaimsUnderItsName) {
     });
     m.OuvreFichePatient();
     services.verify();
+}
+
+// A claim sent by the transmission, then followed on the service's clock: the list shows where it
+// stands, and it can no longer be deleted.
+TEST_F(EssaiHistoFSE, ASentClaimShowsItsStateAndCannotBeDeleted) {
+    // Universal coverage: the insurers pay the practitioner.
+    HistoBase& m = avecUneFSE(QSize(1024, 768), carteDurand(QStringLiteral("99999997")));
+    const QString numero = numeroFSE();
+    services.expectMsgBox(QStringLiteral("Télétransmission effectuée avec succès !"));
+    m.Btn_tele->click();
+    services.verify();
+    auto liste = [&](const QString& etat, bool supprime) {
+        services.expectModal(QStringLiteral("frmHistoFSE"), [&](Form& f) {
+            auto& h = static_cast<frmHistoFSE&>(f);
+            ASSERT_EQ(h.GrilleHistoFSE->textMatrix(1, 0), numero);
+            EXPECT_EQ(h.GrilleHistoFSE->textMatrix(1, 12), etat);
+            EXPECT_FALSE(h.GrilleHistoFSE->textMatrix(1, 2).isEmpty());  // its batch
+            h.Retour->setValue(true);
+            EXPECT_EQ(h.GrilleHistoFSE->textMatrix(1, 0), numero);
+            h.Payees->setValue(true);
+            EXPECT_EQ(h.GrilleHistoFSE->textMatrix(1, 0), supprime ? QString() : numero);
+            h.Securise->setValue(true);
+            EXPECT_EQ(h.GrilleHistoFSE->textMatrix(1, 0), "");
+            h.Toute->setValue(true);
+            if (supprime) {
+                h.GrilleHistoFSE->setRow(1);
+                services.expectMsgBox(QStringLiteral("Etes-vous sûr de vouloir supprimer cette FSE ?"), vbYes);
+                services.expectMsgBox(
+                    QStringLiteral("Impossible de supprimer cette FSE : elle a déjà été Télétransmise !"));
+                h.cmd_supprimer->click();
+            }
+            h.cmd_sortie->click();
+        });
+        m.menuVisuFSE->click();
+        services.verify();
+    };
+    liste(QStringLiteral("Envoyée"), true);
+    // Some days later the service has paid the practitioner.
+    services.setNow(services.now().addDays(4));
+    services.expectMsgBox(QStringLiteral("Aucune FSE à télétransmettre."));
+    services.expectMsgBox(QStringLiteral("Récupération des retours effectuée avec succès !"));
+    m.Btn_tele->click();
+    services.verify();
+    liste(QStringLiteral("Praticien Payé"), false);
+    EXPECT_TRUE(librairie->de(fonctionSuppression()).empty());
+    EXPECT_TRUE(valideActe(sc));
 }
 
 // Workstation B deletes the claim while workstation A lists it: A's deletion is refused by the
