@@ -278,6 +278,25 @@ TEST_F(Suppression, EachRefusalIsToldAndNothingLocalChanges) {
     EXPECT_EQ(etatActe(a), "B/Vrai");
 }
 
+TEST_F(Suppression, WithoutAReaderRowForTheCurrentPractitionerTheLookupSaysSoAndTheDeletionGoesOn) {
+    ajoutePraticien(QStringLiteral("02"));
+    execute("teletrans.mdb", "update Teletrans set codeprat = '02'");
+    Fse autre = claim("100");
+    autre.prat = QStringLiteral("02");
+    ajouteFSE(autre);
+    accepte();
+    ouvre([&](frmHistoFSE& h) {
+        h.cmbChoixPrat->setListIndex(1);  // "02"
+        ASSERT_EQ(numeros(h), QStringList({"100"}));
+        services->expectMsgBox(QStringLiteral("supprimer cette FSE"), vbYes);
+        services->expectMsgBox(QStringLiteral("Vous n'avez pas parametré votre N° de lecteur"));
+        services->expectMsgBox(QStringLiteral("Suppression de la FSE effectuée avec succès !"));
+        supprime(h, 1);
+    });
+    ASSERT_EQ(bibliotheque.requetes.size(), 1);
+    EXPECT_EQ(compte("select count(*) from histo"), 0);
+}
+
 TEST_F(Suppression, AClaimAlreadyGoneFromThisSideIsSaidAndLeavesTheOthers) {
     const long long a = acte("20240310", "B");
     ajouteFSE(claim("100"));
