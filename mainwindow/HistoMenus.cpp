@@ -8,6 +8,7 @@
 #include "acts/GestActes.h"
 #include "chart/PlanBouche.h"
 #include "claims/FssN.h"
+#include "claims/MailKORSA.h"
 #include "common/Calculatrice.h"
 
 #include "common/Dates.h"
@@ -261,11 +262,11 @@ void HistoBase::relieMenus() {
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
     branche(Mimpayes, [] { form<Impaye2>().show(vbModeless); });
     branche(menuGestionRelances, [] { form<GestionRelances>().show(vbModal); });
+    branche(menuMailMolvex, [] { form<MailKORSA>().show(vbModal); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition,
                     menuEditionDate,
-                    menuMailMolvex,
                     menuLIstingPATJOUR,
                     menuListingFicheVisu,
                     ListingLastPat,
