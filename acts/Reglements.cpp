@@ -2,6 +2,7 @@
 
 #include "common/Bases.h"
 #include "common/Dates.h"
+#include "common/Encaissements.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
 #include "common/Montants.h"
@@ -43,18 +44,6 @@ Currency arrondi(const QString& t) {
 
 void trace(std::uint8_t niveau, const QString& message) { JournalAppli->IUPrint(niveau, message); }
 
-// The first Relances row of the patient gets NumRelance 0.
-void remetRelanceAZero(Database& relances, long long numPatient) {
-    Recordset r = relances.openRecordset(QStringLiteral("select NumRelance from Relances where clng(NumPatient) = ?"),
-                                         {Variant(numPatient)});
-    if (r.hasCurrentRow()) {
-        r.edit();
-        r.setField(0, 0);
-        r.update();
-    }
-    r.close();
-}
-
 // The history label of a payment: the trimmed label, two blanks, "Cpt n°" and the account.
 QString libelleHisto(const SaisieReglement& s) { return trim(s.libelle) + QStringLiteral("  Cpt n°") + s.compte; }
 
@@ -77,19 +66,49 @@ void ajouteLigneHisto(Database& histo, long long numero, const SaisieReglement& 
          s.praticien, heure, solde});
 }
 
-// The receipts-journal row of a payment.
+// The receipts-journal row of a payment, under the receipt number taken in the unit.
 void ajouteRecette(Database& recette, long long rnordre, const SaisieReglement& s, const PatientReglement& p,
                    const QString& francs, const QString& euros, bool payeurCoupe) {
-    recette.execute(
-        QStringLiteral("insert into TabRecet (RNordre, Rdate, RNoPat, Rmontant, MontantEuro, RNomPat, RPrenomPat, "
-                       "RNomPayeur, RPrenomPayeur, Rlibelle, RCompteBanq, rcodeedite, Rcodepraticien, Rcodelieu, "
-                       "RModepaiement, RDateDepot, Bordereau, Devise) values "
-                       "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ' ', ?, ?, ?, ?, '', ?)"),
-        {rnordre, dateStockee(s.dateSoin), p.numero, francs, euros, p.nom.left(20), p.prenom.left(15),
-         payeurCoupe ? s.nomPayeur.left(20) : s.nomPayeur, payeurCoupe ? s.prenomPayeur.left(15) : s.prenomPayeur,
-         s.libelle, Variant(s.compte).tryLong().value_or(0), s.praticien,
-         s.surPlace ? QStringLiteral("1") : QStringLiteral("2"), codeMode(s), DateDepotStockee(s.dateDepot),
-         s.francs ? QStringLiteral("F") : QStringLiteral("E")});
+    LigneRecette l;
+    l.date = dateStockee(s.dateSoin);
+    l.numPatient = p.numero;
+    l.montantFrancs = francs;
+    l.montantEuros = euros;
+    l.nomPatient = p.nom.left(20);
+    l.prenomPatient = p.prenom.left(15);
+    l.nomPayeur = payeurCoupe ? s.nomPayeur.left(20) : s.nomPayeur;
+    l.prenomPayeur = payeurCoupe ? s.prenomPayeur.left(15) : s.prenomPayeur;
+    l.libelle = s.libelle;
+    l.compte = Variant(s.compte).tryLong().value_or(0);
+    l.praticien = s.praticien;
+    l.codeLieu = s.surPlace ? QStringLiteral("1") : QStringLiteral("2");
+    l.mode = codeMode(s);
+    l.dateDepot = DateDepotStockee(s.dateDepot);
+    l.devise = s.francs ? QStringLiteral("F") : QStringLiteral("E");
+    EcritRecette(recette, l, rnordre);
+}
+
+// The payment row of a payment line.
+LigneReglement ligneReglement(const SaisieReglement& s, const QString& date, const QString& francs,
+                              const QString& euros, long long patient, long long recette, const QString& heure,
+                              const QString& solde, const QString& depot) {
+    LigneReglement l;
+    l.date = date;
+    l.libelle = s.libelle;
+    l.montantFrancs = francs;
+    l.montantEuros = euros;
+    l.numPatient = patient;
+    l.praticien = s.praticien;
+    l.compte = s.compte;
+    l.nomPayeur = trim(s.nomPayeur);
+    l.prenomPayeur = trim(s.prenomPayeur);
+    l.codeLieu = s.surPlace ? 1 : 2;
+    l.mode = codeMode(s);
+    l.recette = recette;
+    l.heure = heure;
+    l.solde = solde;
+    l.dateDepot = depot;
+    return l;
 }
 
 DbError patientAbsent(long long numero, const QString& source) {
@@ -173,7 +192,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         if (!pat.hasCurrentRow()) throw patientAbsent(p.numero, QStringLiteral("EnregistreReglement"));
         const Currency solde = pat.field(0).tryCurrency().value_or(Currency()) + r.montant;
         r.nouveauSolde = FormateSolde(solde);
-        if (solde >= Currency()) remetRelanceAZero(u.base(Bases::RelancesKorsa()), p.numero);
+        if (solde >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), p.numero);
         pat.edit();
         pat.setField(0, r.nouveauSolde);
         pat.update();
@@ -182,14 +201,8 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         // Payment row and its history row.
         const QString heure = maintenantHeure();
         Database& regl = u.base(Bases::Reglements());
-        regl.execute(
-            QStringLiteral("insert into Règlements (DateReglement, Libellé, MontantFrancs, MontantEuros, NumPatient, "
-                           "NumPraticien, CompteBanque, NomPayeur, PrenomPayeur, CodeLieu, ModePaiement, "
-                           "NumLigneRecette, Heure, Solde, RDateDepot) values "
-                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {date, s.libelle, s.montantFrancs, s.montantEuros, p.numero, s.praticien, s.compte, trim(s.nomPayeur),
-             trim(s.prenomPayeur), s.surPlace ? 1 : 2, codeMode(s), r.recette, heure, r.nouveauSolde, depot});
-        r.numReglement = regl.lastInsertRowId();
+        r.numReglement = EcritReglement(regl, ligneReglement(s, date, s.montantFrancs, s.montantEuros, p.numero,
+                                                             r.recette, heure, r.nouveauSolde, depot));
         trace(3, QStringLiteral("DateReglement = ") + date);
         trace(3, QStringLiteral("Libellé = ") + s.libelle);
         trace(3, QStringLiteral("MontantFrancs = ") + s.montantFrancs);
@@ -292,7 +305,7 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     if (pat.hasCurrentRow()) {
         const Currency c = pat.field(0).tryCurrency().value_or(Currency()) - ancien + nouveau;
         solde = FormateSolde(c);
-        if (c >= Currency()) remetRelanceAZero(u.base(Bases::RelancesKorsa()), p.numero);
+        if (c >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), p.numero);
         trace(3, QStringLiteral("MontantHis = ") + solde);
         pat.edit();
         pat.setField(0, solde);
@@ -487,21 +500,15 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
         const bool vide = EstVide(pat.field(0));
         const Currency solde = (vide ? Currency() : pat.field(0).tryCurrency().value_or(Currency())) + c.euros;
         const QString texteSolde = FormateSolde(solde);
-        if (solde >= Currency()) remetRelanceAZero(u.base(Bases::RelancesKorsa()), c.numero);
+        if (solde >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), c.numero);
         if (vide) trace(3, QStringLiteral("MontantHis = ") + texteSolde);
         const QString nom = texte(pat.field(1)), prenom = texte(pat.field(2));
         pat.edit();
         pat.setField(0, texteSolde);
         pat.update();
         pat.close();
-        regl.execute(
-            QStringLiteral("insert into Règlements (DateReglement, Libellé, MontantFrancs, MontantEuros, NumPatient, "
-                           "NumPraticien, CompteBanque, NomPayeur, PrenomPayeur, CodeLieu, ModePaiement, "
-                           "NumLigneRecette, Heure, Solde, RDateDepot) values "
-                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {date, s.libelle, francs, euros, c.numero, s.praticien, s.compte, trim(s.nomPayeur), trim(s.prenomPayeur),
-             s.surPlace ? 1 : 2, codeMode(s), r.recette, heure, texteSolde, depot});
-        const long long numReglement = regl.lastInsertRowId();
+        const long long numReglement =
+            EcritReglement(regl, ligneReglement(s, date, francs, euros, c.numero, r.recette, heure, texteSolde, depot));
         r.reglements.push_back(numReglement);
         split.execute(
             QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat, Nom, Prenom, FilStr, Date, FilInt, Montant) "

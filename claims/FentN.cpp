@@ -1,6 +1,8 @@
 #include "claims/FentN.h"
 
 #include "claims/FeuilleSoins.h"
+#include "claims/ImpressionEntente.h"
+#include "claims/ImpressionPosition.h"
 #include "common/FenetrePrincipale.h"
 
 using namespace platform::ui;
@@ -64,8 +66,7 @@ FentN::FentN() : Form(QStringLiteral("FentN"), QStringLiteral("Demande d'entente
     DateProp->setMask(QStringLiteral("##/##/####"));
     observation->setMultiLine(true);
     for (int i = 0; i < 4; ++i) FormulePth(i)->setFontName(QStringLiteral("Symbol"));
-    // The request's printing and back page come with the prior-agreement forms.
-    cmdImprimer->setEnabled(false);
+    // The back page comes with the prior-agreement forms.
     cmdImpRecto->setEnabled(false);
     cmdImpRecto->setVisible(false);
     cmdAnnuler->setCancel(true);
@@ -155,4 +156,16 @@ void FentN::cmdAnnuler_Click() {
     unload();
 }
 
-void FentN::cmdImprimer_Click() { EntenteImprimee = true; }
+void FentN::cmdImprimer_Click() {
+    EntenteImprimee = true;
+    LitNombreCopies();
+    // One print job per copy; a form that cannot be printed (off the page, printer failure) has said
+    // why once and stops the copies.
+    while (EtatImpression.NombreCopies > 0) {
+        if (!ImprimeEntentePrealable(*this)) {
+            EtatImpression.NombreCopies = 0;
+            break;
+        }
+        --EtatImpression.NombreCopies;
+    }
+}

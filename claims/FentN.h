@@ -4,8 +4,8 @@
 // prosthesis lines, the reasons, the other act and the observation. Its "Annuler" keeps the 39 values
 // typed (BrouillonEntente) unless the request was printed; "Ent. Pré" of the care sheet puts them
 // back. Leaving the quotation box writes it as the practitioner's last key letter (Fichlc).
-// The request's printing and its back page come with the prior-agreement forms: their buttons are
-// present and disabled.
+// "Imprime" prints the request's front page once per copy asked for (claims/ImpressionEntente.h); the
+// history comment of the request and its back page come with the rest of the request window.
 #include "platform/ui/Form.h"
 
 class FentN : public platform::ui::Form {

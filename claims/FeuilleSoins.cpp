@@ -345,16 +345,22 @@ void EcritDerniereLettreCle(const QString& pratEnCours, const QString& texte) {
 }
 
 ValidationFeuille EnregistreValidationFeuille(long long patient, const std::vector<long long>& actes) {
+    UnitOfWork u({Bases::Patient(), Bases::Actes(), BasesPoste::ActesEffectues()});
+    ValidationFeuille v = ValideActesDansUnite(u, patient, actes);
+    if (!v.patientAbsent) u.commit();
+    return v;  // without a patient the unit is rolled back: nothing written
+}
+
+ValidationFeuille ValideActesDansUnite(UnitOfWork& u, long long patient, const std::vector<long long>& actes) {
     static const Database::TwinEdit edition{QStringLiteral("Requetetransferrequeteactes1"), QStringLiteral("Actes1"),
                                             QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
     ValidationFeuille v;
-    UnitOfWork u({Bases::Patient(), Bases::Actes(), BasesPoste::ActesEffectues()});
     Database& patients = u.base(Bases::Patient());
     Recordset pat =
         patients.openRecordset(QStringLiteral("select LettreSS from TabPat where Cptid = ?"), {Variant(patient)});
     if (!pat.hasCurrentRow()) {
         v.patientAbsent = true;
-        return v;  // the unit is rolled back: nothing written
+        return v;
     }
     v.lettre = CalculeProchaineLettre(pat.field(0));
     pat.close();
@@ -376,6 +382,5 @@ ValidationFeuille EnregistreValidationFeuille(long long patient, const std::vect
                                      "NumLigneHisto = ? and typeligne = '1'"),
                       {Variant(true), Variant(v.lettre), Variant(QString::number(n))});
     }
-    u.commit();
     return v;
 }

@@ -17,6 +17,10 @@
 #include <optional>
 #include <vector>
 
+namespace platform::db {
+class UnitOfWork;
+}
+
 // ---- Program-wide values of the care sheets ----
 // The key-letter table: rows 0 to 20, column 0 a key letter (empty text: a free row), column 1 the
 // total of its coefficients. The collections, the line toggle and the window's activation fill it.
@@ -130,3 +134,7 @@ struct ValidationFeuille {
 // An act that no longer exists, or that belongs to another patient, is skipped and listed. Raises
 // DbError (nothing written) on a failure, 3260 when another workstation keeps a file busy.
 ValidationFeuille EnregistreValidationFeuille(long long patient, const std::vector<long long>& actes);
+// The same inside the caller's unit, which must hold Patient.mdb, Actes.mdb and the workstation's
+// ActesEffectues.mdb; nothing is written when there is no patient row. The caller commits.
+ValidationFeuille ValideActesDansUnite(platform::db::UnitOfWork& u, long long patient,
+                                       const std::vector<long long>& actes);

@@ -1,6 +1,7 @@
 #include "claims/FssN.h"
 
 #include "claims/DuplFssN.h"
+#include "claims/EntExeN.h"
 #include "claims/FentN.h"
 #include "claims/FeuilleSoins.h"
 #include "claims/FrecT.h"
@@ -132,9 +133,8 @@ FssN::FssN() : Form(QStringLiteral("FssN"), QStringLiteral("TRAITEMENT BUCCO-DEN
     cmdImpRecto->setToolTipText(QStringLiteral("Imprimer Recto"));
     cmdDemandeEntenteP->setToolTipText(QStringLiteral("Demande d'entente préalable"));
     cmdEntenteExe->setToolTipText(QStringLiteral("Demande d'entente préalable"));
-    // Printing, the back page, the executed-agreement sheet and the print settings come
-    // with their own parts of the program.
-    for (CommandButton* b : {cmdEntenteExe, cmdParametreImpression}) b->setEnabled(false);
+    // The print settings come with their own part of the program.
+    cmdParametreImpression->setEnabled(false);
     cmdAnnuler->setCancel(true);
 
     SSNDesignation.on(&Control::click, this, [this](int i) { ExecuteSansArret([&] { SSNDesignation_Click(i); }); });
@@ -152,6 +152,7 @@ FssN::FssN() : Form(QStringLiteral("FssN"), QStringLiteral("TRAITEMENT BUCCO-DEN
     connect(cmdValiderActe, &Control::click, this, [this] { ExecuteSansArret([this] { cmdValiderActe_Click(); }); });
     connect(cmdDemandeEntenteP, &Control::click, this, [this] { cmdDemandeEntenteP_Click(); });
     connect(cmdDuplicata, &Control::click, this, [this] { cmdDuplicata_Click(); });
+    connect(cmdEntenteExe, &Control::click, this, [this] { ExecuteSansArret([this] { cmdEntenteExe_Click(); }); });
     connect(cmdImpRecto, &Control::click, this, [this] { ExecuteSansArret([this] { cmdImpRecto_Click(); }); });
     connect(cmdImprimer, &Control::click, this, [this] { ExecuteSansArret([this] { cmdImprimer_Click(); }); });
 }
@@ -392,6 +393,11 @@ void FssN::cmdDuplicata_Click() {
     DuplicataEnCours = 1;
     d.LettressN->setText(QString());
     d.show(vbModeless);
+}
+
+void FssN::cmdEntenteExe_Click() {
+    // Opened again while open, the agreement sheet only comes forward.
+    form<EntExeN>().show(vbModeless);
 }
 
 void FssN::RemplitDuplicata(const QString& lettre) {

@@ -11,8 +11,8 @@
 // clean (lines, marks, state). Validation is refused, writing nothing, when the patient has no record;
 // a failure of the database says that nothing was written.
 // "Imprime" prints the sheet on the pre-printed form; "Imp Recto" shows the front page's identification
-// block. The printing of the front page, the executed-agreement sheet and
-// the print settings come later: their buttons are present and disabled. "Duplicata" opens DuplFssN, which closes with the sheet.
+// block; "Ent (exe)" opens the executed-agreement sheet EntExeN. The print settings come later: their
+// button is present and disabled. "Duplicata" opens DuplFssN, which closes with the sheet.
 #include "platform/ui/Form.h"
 
 class FssN : public platform::ui::Form {
@@ -49,6 +49,8 @@ public:
     void cmdDemandeEntenteP_Click();
     void SSNDatePaie_LostFocus();
     void cmdDuplicata_Click();
+    // The executed-agreement sheet (EntExeN), modeless; it takes the patient and practitioner itself.
+    void cmdEntenteExe_Click();
     // Prints the sheet (French or Monaco form); an open sheet is validated first, on the user's Yes.
     void cmdImprimer_Click();
     // The front page's identification block (FrecT), shown modally.

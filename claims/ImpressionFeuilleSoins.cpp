@@ -71,7 +71,8 @@ QString enLettres(FssN& f) {
 
 }  // namespace
 
-std::optional<int> LitDecalagePosFss(const QString& prat) {
+std::optional<QStringList> LitElementsPosFss(const QString& prat, bool* inaccessible) {
+    if (inaccessible) *inaccessible = false;
     QFile fichier(platform::fs::nativePath(CheminFichiers + QStringLiteral("\\PosFss.") + prat.left(2)));
     if (!fichier.exists()) return std::nullopt;
     bool ouvert = false;
@@ -82,25 +83,64 @@ std::optional<int> LitDecalagePosFss(const QString& prat) {
     if (!ouvert) {
         JournalAppli->IUPrint(1, QStringLiteral("Fichier de positions ") + fichier.fileName() +
                                      QStringLiteral(" inaccessible : décalage 0"));
-        return 0;
+        if (inaccessible) *inaccessible = true;
+        return QStringList();
     }
-    QString premier = QString::fromLatin1(fichier.readLine()).trimmed();
-    if (premier.startsWith(QLatin1Char('"'))) premier = premier.mid(1).section(QLatin1Char('"'), 0, 0);
-    if (common::trimSpaces(premier).isEmpty()) return std::nullopt;
-    return int(std::nearbyint(TexteVersDouble(premier)));
+    // Items separated by commas or line ends; a quoted item runs to its closing quote.
+    const QString t = QString::fromLatin1(fichier.readAll());
+    QStringList elements;
+    int i = 0;
+    const int n = int(t.size());
+    auto finDeLigne = [&](int k) { return t[k] == QLatin1Char('\r') || t[k] == QLatin1Char('\n'); };
+    while (i < n) {
+        while (i < n && (t[i] == QLatin1Char(' ') || t[i] == QLatin1Char('\t') || finDeLigne(i))) ++i;
+        if (i >= n) break;
+        QString e;
+        if (t[i] == QLatin1Char('"')) {
+            const int fin = int(t.indexOf(QLatin1Char('"'), i + 1));
+            e = t.mid(i + 1, (fin < 0 ? n : fin) - i - 1);
+            i = fin < 0 ? n : fin + 1;
+            while (i < n && t[i] != QLatin1Char(',') && !finDeLigne(i)) ++i;
+        } else {
+            const int debut = i;
+            while (i < n && t[i] != QLatin1Char(',') && !finDeLigne(i)) ++i;
+            e = t.mid(debut, i - debut).trimmed();
+        }
+        if (i < n && t[i] == QLatin1Char(',')) ++i;
+        elements << e;
+    }
+    return elements;
 }
 
-ReglagesImpressionFeuille LitReglagesImpressionFeuille(const QString& prat) {
-    ReglagesImpressionFeuille r;
+std::optional<int> LitDecalagePosFss(const QString& prat) {
+    bool inaccessible = false;
+    const auto elements = LitElementsPosFss(prat, &inaccessible);
+    if (inaccessible) return 0;
+    if (!elements || elements->isEmpty() || common::trimSpaces(elements->first()).isEmpty()) return std::nullopt;
+    return int(std::nearbyint(TexteVersDouble(elements->first())));
+}
+
+bool LitPolicesFormulaires(QString& normale, QString& condensee) {
+    normale.clear();
+    condensee.clear();
     const QStringList polices = platform::print::Printer::fonts();
     try {
         Database imp(BasesPoste::Impression());
         Recordset rs = imp.openRecordset(QStringLiteral("select NormFss, Condfss from Imprime"));
         if (rs.hasCurrentRow()) {
-            r.policeNormale = polices.value(int(rs.field(0).tryLong().value_or(-1)));
-            r.policeCondensee = polices.value(int(rs.field(1).tryLong().value_or(-1)));
+            normale = polices.value(int(rs.field(0).tryLong().value_or(-1)));
+            condensee = polices.value(int(rs.field(1).tryLong().value_or(-1)));
         }
-    } catch (...) {}
+        return true;
+    } catch (...) {
+        JournalAppli->IUPrint(1, QStringLiteral("Polices des formulaires illisibles : police de l'imprimante"));
+        return false;
+    }
+}
+
+ReglagesImpressionFeuille LitReglagesImpressionFeuille(const QString& prat) {
+    ReglagesImpressionFeuille r;
+    LitPolicesFormulaires(r.policeNormale, r.policeCondensee);
     r.decalage = MargesImpression[6] * 240;
     r.decalage += LitDecalagePosFss(prat).value_or(0);
     try {

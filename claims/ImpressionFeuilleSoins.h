@@ -7,6 +7,7 @@
 // practitioner's position file PosFss.<code> (its first item: the sheet's adjustment in twips),
 // preference 5 (the practitioner's message on the French sheet) and the practitioner's row.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class FssN;
@@ -18,9 +19,17 @@ struct ReglagesImpressionFeuille {
     bool praticienTrouve = false;
     QString message6, noradio, noradiopano, titre, nom, prenom;
 };
+// The items of the practitioner's position file PosFss.<code>, in their order (quotes removed): nothing
+// when the file is missing; an empty list, with *inaccessible set, while another workstation holds it
+// after a few tries a little apart.
+std::optional<QStringList> LitElementsPosFss(const QString& pratEnCours, bool* inaccessible = nullptr);
 // The practitioner's adjustment from the position file: nothing when the file is missing or empty;
 // while another workstation holds it, a few tries apart, then 0 with a trace entry.
 std::optional<int> LitDecalagePosFss(const QString& pratEnCours);
+// The forms' normal and condensed fonts: the names at the positions NormFss and Condfss of the first
+// row of Imprime (Impression.mdb) in the printer's font list; empty (the printer's current font) when
+// there is no row or no such position. False, with a trace entry, when the table cannot be read.
+bool LitPolicesFormulaires(QString& normale, QString& condensee);
 // Reads every setting; a failing read is skipped (its setting keeps its default).
 ReglagesImpressionFeuille LitReglagesImpressionFeuille(const QString& pratEnCours);
 

@@ -23,3 +23,13 @@ const QStringList& LibellesFamillesActes() {
                                   QStringLiteral("Assimilation")};
     return noms;
 }
+
+const QStringList& CodesTroisLettresFamilles() {
+    static const QStringList codes{
+        QStringLiteral("RAD"), QStringLiteral("EXT"), QStringLiteral("PUL"), QStringLiteral("CA1"),
+        QStringLiteral("CA2"), QStringLiteral("CA3"), QStringLiteral("TEN"), QStringLiteral("RHS"),
+        QStringLiteral("COI"), QStringLiteral("BRI"), QStringLiteral("PPA"), QStringLiteral("PTH"),
+        QStringLiteral("PTB"), QStringLiteral("REP"), QStringLiteral("DIP"), QStringLiteral("DIS"),
+        QStringLiteral("DIA"), QStringLiteral("DIO"), QStringLiteral("LIB"), QStringLiteral("ASS")};
+    return codes;
+}

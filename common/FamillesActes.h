@@ -5,3 +5,5 @@
 #include <QStringList>
 
 const QStringList& LibellesFamillesActes();
+// Their three-letter codes ("RAD" to "ASS"), as the act windows and the agreement sheet list them.
+const QStringList& CodesTroisLettresFamilles();

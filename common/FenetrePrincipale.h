@@ -190,6 +190,8 @@ public:
     // orthodontics menu, the background picture and the places of the four totals labels. A
     // background picture that cannot be read leaves the plain background.
     virtual void AppliqueTypeCabinet(const QString& typeCabinet) {}
+    // The claims history window for the patient record: that patient's claims, its name shown.
+    virtual void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) {}
 };
 
 // The main window of the run, set by the start window before the main window loads; null before.

@@ -208,6 +208,7 @@ public:
     void AfficheInfosPatient() override;
     void RefaitLibellePatient() override;
     void AppliqueTypeCabinet(const QString& typeCabinet) override;
+    void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) override;
     // Btn_Patient's mouse press: the patient record, or (right button, orthodontic or mixed practice)
     // the annex record.
     void BtnPatientMouseDown(int button, int shift, double x, double y);

@@ -7,8 +7,13 @@
 #include "acts/GesCodeSS.h"
 #include "acts/GestActes.h"
 #include "chart/PlanBouche.h"
+#include "claims/CreationFSE.h"
 #include "claims/FssN.h"
+#include "claims/ListingReglementsAuto.h"
 #include "claims/MailKORSA.h"
+#include "claims/MiseAJourLots.h"
+#include "claims/Teletransmission.h"
+#include "claims/frmHistoFSE.h"
 #include "common/Calculatrice.h"
 
 #include "common/Dates.h"
@@ -19,9 +24,9 @@
 #include "common/PatientRepair.h"
 #include "followup/CriteresStats.h"
 #include "followup/FrmJournee.h"
-#include "followup/ListingOstrel.h"
 #include "followup/GestionRelances.h"
 #include "followup/Impaye2.h"
+#include "followup/ListingOstrel.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
@@ -254,6 +259,7 @@ void HistoBase::relieMenus() {
     branche(Btn_dOSSIER, [this] { AfficheDossierMedical(); });
     branche(Btn_PlanBouche, [this] { OuvrePlanBouche(); });
     branche(Btn_FeuSS, [this] { FeuilleSoinsPapier(); });
+    branche(Btn_FSE, [] { CreeFSEPatientEnCours(); });
     branche(Antecedants, [this] { AfficheDossierMedical(); });
     // Btn_R: its click does nothing.
     branche(Btn_Listing, [this] { OuvreListingPatients(); });
@@ -261,7 +267,13 @@ void HistoBase::relieMenus() {
     branche(PictureAlarme, [this] { AlarmesPratiqueClick(); });
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
     branche(Mimpayes, [] { form<Impaye2>().show(vbModeless); });
+    branche(menuVisuFSE, [] { OuvreHistoriqueFSE(); });
     branche(menuGestionRelances, [] { form<GestionRelances>().show(vbModal); });
+    // Electronic claims: the transmission, the desk, the batch update (the 1024x768 window only).
+    branche(Btn_tele, [this] { claims::Teletransmission(estEcran800()); });
+    branche(menuBureau, [] { claims::MenuBureau(); });
+    if (menumiseajourlot) branche(menumiseajourlot, [] { form<MiseAJourLots>().show(vbModal); });
+    branche(LesReglementsAuto, [] { form<ListingReglementsAuto>().show(vbModal); });
     branche(menuMailMolvex, [] { form<MailKORSA>().show(vbModal); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
@@ -308,20 +320,22 @@ void HistoBase::relieMenus() {
                     mConfr1,
                     mConfr2,
                     menuDEvalideLettre,
-                    menuVisuFSE,
-                    menuBureau,
-                    LesReglementsAuto,
-                    menumiseajourlot,
                     menumegatoscope,
                     MnuConvertisseur,
                     MnuContacts,
                     menuPanoDimaxis,
                     apropos})
         if (m) m->setEnabled(false);
-    for (Control* c : std::initializer_list<Control*>{Btn_Modif, Btn_tele, Btn_FSE, Btn_Ordo,
+    for (Control* c : std::initializer_list<Control*>{Btn_Modif, Btn_FSE, Btn_Ordo,
                                                       Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis,
                                                       Btn_Commentaire, Btn_Reglement, PictureCamera})
         c->setEnabled(false);
+    // The electronic claim of the current patient works.
+    Btn_FSE->setEnabled(true);
+}
+
+void HistoBase::VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) {
+    OuvreHistoriqueFSEPatient(numPatient, nomPatient);
 }
 
 // ---------------------------------------------------------------------------------------------

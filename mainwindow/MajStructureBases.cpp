@@ -1,7 +1,7 @@
 #include "mainwindow/MajStructureBases.h"
 
+#include "claims/EnregistrementFSE.h"
 #include "common/Bases.h"
-
 #include "common/Dates.h"
 #include "common/Globals.h"
 #include "common/TableFields.h"
@@ -325,4 +325,9 @@ void MajStructureBases() {
     etapeA();
     etapeB();
     indexeLignesPatients();
+    // The claims keep the acts they validated and their lines name their practitioner.
+    sansEchec([] {
+        MajBaseFSE();
+        return true;
+    });
 }

@@ -221,8 +221,8 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
          {cmdCreerPatient, cmdModifierPatient, cmdListing, cmdFamille, cmdBlanc, cmdEnregRetHisto, cmdRetourHisto,
           cmdSupprimerPatient, cmdCarnetRDV, cmdViderLienFamilial, cmdViderLienSocial})
         b->setVisible(false);
-    // Parts delivered later: printing, questionnaire, card reading, claims and listings.
-    for (Control* c : std::initializer_list<Control*>{menulisting, menuVisuFSE, menuCorrection}) c->setEnabled(false);
+    // Parts delivered later: printing, questionnaire, card reading and listings.
+    for (Control* c : std::initializer_list<Control*>{menulisting, menuCorrection}) c->setEnabled(false);
 
     auto branche = [this](Control* c, auto f) { connect(c, &Control::click, this, f); };
     branche(cmdCreerPatient, [this] { cmdCreerPatient_Click(); });
@@ -254,6 +254,12 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     branche(cmdFamille, [this] { cmdFamille_Click(); });
     branche(btn_famille, [this] { cmdFamille_Click(); });
     branche(MFamilles, [this] { cmdFamille_Click(); });
+    // The claims of the patient shown, under the record's own name.
+    branche(menuVisuFSE, [this] {
+        if (FenetrePrincipale)
+            FenetrePrincipale->VisualiserFSEPatient(IdPat->caption(),
+                                                    Nom->text() + QStringLiteral("  ") + Prenom->text());
+    });
     branche(cmdViderLienFamilial, [this] { cmdViderLienFamilial_Click(); });
     branche(btn_lienfam, [this] { cmdViderLienFamilial_Click(); });
     branche(cmdViderLienSocial, [this] { cmdViderLienSocial_Click(); });

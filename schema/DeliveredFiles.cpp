@@ -266,6 +266,77 @@ bool writeUnpaidListTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+bool writeClaimReceiptTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b(QStringLiteral("Arial"), 10);
+    b.paragraph(QStringLiteral("Reçu de Feuille de Soins Électronique"), titleStyle());
+    b.field(QStringLiteral("Praticien : "), QStringLiteral("NomPrenom"));
+    b.field(QStringLiteral("N° de facturation : "), QStringLiteral("NumFact"));
+    b.field(QStringLiteral("N° de FSE : "), QStringLiteral("NumFSE"));
+    b.field(QStringLiteral("Date de la FSE : "), QStringLiteral("DateFSE"));
+    b.field(QStringLiteral("Bénéficiaire : "), QStringLiteral("NomPrenomPatient"));
+    b.field(QStringLiteral("Né(e) le : "), QStringLiteral("DATENAISSANCE"));
+    b.field(QStringLiteral("N° d'immatriculation : "), QStringLiteral("NUMINSEE"));
+    b.field(QStringLiteral("Rang : "), QStringLiteral("Rang"));
+    b.field(QStringLiteral("Régime, caisse, centre : "), QStringLiteral("Regime"));
+    b.field(QStringLiteral("Mutuelle : "), QStringLiteral("IdentMutuelle"));
+    b.paragraph(QString());
+    b.table({1300, 600, 1100, 1400, 1400, 2000},
+            {QStringLiteral("Date"), QStringLiteral("Qté"), QStringLiteral("Code"), QStringLiteral("Coefficient"),
+             QStringLiteral("Montant"), QStringLiteral("N° appareil radio")},
+            1, QStringLiteral("debut"));
+    b.paragraph(QString());
+    b.field(QStringLiteral("Montant total : "), QStringLiteral("MontantTotal"));
+    b.field(QStringLiteral("Remb. Sécurité sociale : "), QStringLiteral("MontantRembsecu"));
+    b.field(QStringLiteral("Reste à payer : "), QStringLiteral("MontantRestant"));
+    b.field(QStringLiteral("Tiers payant : "), QStringLiteral("typetierspayant"));
+    b.field(QStringLiteral("Mode de paiement : "), QStringLiteral("TYPEPAIEMENT"));
+    return b.save(windowsPath, error);
+}
+
+bool writeClaimsListTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b(QStringLiteral("Arial"), 8);
+    b.paragraph(QStringLiteral("LISTING DES FSE"), titleStyle());
+    DocxParagraphStyle centred;
+    centred.align = ParagraphAlign::Center;
+    centred.bold = true;
+    centred.fontSize = 11;
+    b.paragraph({{QString(), QStringLiteral("noprat")}}, centred);
+    b.table({900, 500, 1100, 1300, 1100, 1600, 1000, 1000, 1100},
+            {QStringLiteral("N° FSE"), QStringLiteral("Lot"), QStringLiteral("Date"), QStringLiteral("Nom"),
+             QStringLiteral("Prénom"), QStringLiteral("N° SS"), QStringLiteral("Facturé"),
+             QStringLiteral("Remb. sécu"), QStringLiteral("Etat")},
+            1, QStringLiteral("Début"));
+    return b.save(windowsPath, error);
+}
+
+bool writeAutomaticPaymentsListTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b(QStringLiteral("Arial"), 9);
+    b.paragraph(QStringLiteral("LISTING DES RÈGLEMENTS AUTOMATIQUES"), titleStyle());
+    DocxParagraphStyle centred;
+    centred.align = ParagraphAlign::Center;
+    centred.bold = true;
+    centred.fontSize = 11;
+    b.paragraph({{QStringLiteral("du "), {}, true},
+                 {QString(), QStringLiteral("DateD")},
+                 {QStringLiteral(" au "), {}, true},
+                 {QString(), QStringLiteral("DateF")}},
+                centred);
+    b.table({1200, 800, 2000, 1800, 800, 1300, 1400},
+            {QStringLiteral("Date"), QStringLiteral("N° Prat."), QStringLiteral("Nom Patient"),
+             QStringLiteral("Prénom Patient"), QStringLiteral("N° Pat."), QStringLiteral("Montant (€)"),
+             QStringLiteral("Libellé")},
+            1, QStringLiteral("Début"));
+    DocxParagraphStyle total;
+    total.bold = true;
+    total.fontSize = 11;
+    total.align = ParagraphAlign::Right;
+    b.paragraph({{QStringLiteral("Total des règlements : "), {}, true},
+                 {QString(), QStringLiteral("Total"), true},
+                 {QStringLiteral(" €"), {}, true}},
+                total);
+    return b.save(windowsPath, error);
+}
+
 QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     QStringList report;
     auto writeBytes = [&](const QString& path, const QByteArray& bytes) {
@@ -288,6 +359,8 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
         for (const QString& name : platform::claims::requestTemplateNames())
             writeBytes(xml + name, platform::claims::requestTemplate(name));
         writeBytes(xml + QStringLiteral("CarteVitaleDegradee.xml"), platform::claims::degradedCardSkeleton());
+        writeDocument(folders.dataRoot + QStringLiteral("\\Fichiers\\LISTINGREGLEMENTS.doc"),
+                      &writeAutomaticPaymentsListTemplate);
         platform::claims::StandInClaimsService service(
             platform::claims::StandInClaimsService::folderFor(folders.dataRoot));
         if (!platform::fs::folderExists(service.folder())) {
@@ -296,6 +369,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
             report << QStringLiteral("Dossier créé : %1").arg(service.folder());
         }
     }
+    writeBytes(folders.program + QStringLiteral("\\Xml\\modele_CV.xml"), platform::claims::cardModel());
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\FichePatient.doc"), &writePatientSheetTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\QuestMed.doc"), &writeQuestionnaireTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ListeActe.doc"), &writeActListTemplate);
@@ -335,6 +409,8 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleRelance.doc"), &writeReminderHeadingTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleLettreRelance.doc"), &writeReminderLetterModel);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGIMPAYE.doc"), &writeUnpaidListTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\recufse.doc"), &writeClaimReceiptTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGFSE.doc"), &writeClaimsListTemplate);
     return report;
 }
 

@@ -39,5 +39,12 @@ bool writeJournalListingTemplate(const QString& windowsPath, JournalListing kind
 bool writeReminderHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeReminderLetterModel(const QString& windowsPath, QString* error = nullptr);
 bool writeUnpaidListTemplate(const QString& windowsPath, QString* error = nullptr);
+// The claims documents: the claim receipt (Fichiers\\recufse.doc), the claims listing
+// (Fichiers\\LISTINGFSE.doc: a table of nine columns from "Début", the bookmark "noprat") and the
+// automatic payments listing (data folder's Fichiers\\LISTINGREGLEMENTS.doc: a table of seven columns
+// from "Début", the bookmarks "Total", "DateD" and "DateF").
+bool writeClaimReceiptTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeClaimsListTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeAutomaticPaymentsListTemplate(const QString& windowsPath, QString* error = nullptr);
 
 }  // namespace schema

@@ -1,6 +1,7 @@
 // molvex-cartes: puts cards into the card readers of the claims stand-in (the "ServiceFSE" folder of the
-// practice's data root), takes them out, and records which reader a practitioner uses (`Lecteur` of his
-// Teletrans row) until the practitioner settings do it. No real card or reader is involved.
+// practice's data root), takes them out, records which reader a practitioner uses (`Lecteur` of his
+// Teletrans row) and his claims settings until the practitioner settings do it, sets the stand-in's
+// clock and lists the claims it holds. No real card, reader or claims service is involved.
 //
 //   molvex-cartes [--donnees <dossier>] lecteurs
 //   molvex-cartes [--donnees <dossier>] enregistre-lecteur <praticien> <lecteur>
@@ -11,7 +12,16 @@
 //   molvex-cartes [--donnees <dossier>] insere-ps <lecteur> --nom <nom> --prenom <prénom> --idnat <n°>
 //                     --facturation <n°> ...
 //   molvex-cartes [--donnees <dossier>] retire <lecteur> [--vitale | --ps]
+//   molvex-cartes [--donnees <dossier>] praticien <praticien> [--facturation <n°>] [--nossordre <n°>]
+//                     [--code-web <code>] [--compte-cmu <n°>] [--noradio <n°>] [--noradiopano <n°>]
+//       NumFact, nossordre, codeWebFSE and NumCompteCMU of Teletrans (the row is made when missing),
+//       nossordre, noradio and noradiopano of Praticien (Param.mdb; the practitioner must exist there);
+//       without option it shows them.
+//   molvex-cartes [--donnees <dossier>] horloge [jj/mm/aaaa [hh:mm] | +<jours> | --retire]
+//   molvex-cartes [--donnees <dossier>] fse <n° national>
 // Without --donnees the data root is the one the workstation's C:\CheminMolvex.mdb names.
+#include "common/Bases.h"
+#include "common/Globals.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/StandInClaimsService.h"
 #include "platform/db/Database.h"
@@ -47,6 +57,12 @@ int usage(int code) {
            "  insere-ps <lecteur> --fichier <carte.xml>\n"
            "  insere-ps <lecteur> --nom <nom> --prenom <prénom> --idnat <n°> --facturation <n°> ...\n"
            "  retire <lecteur> [--vitale | --ps]         retire la carte Vitale (par défaut) ou la carte du praticien\n"
+           "  praticien <praticien> [--facturation <n°>] [--nossordre <n°>] [--code-web <code>]\n"
+           "                [--compte-cmu <n°>] [--noradio <n°>] [--noradiopano <n°>]\n"
+           "                                             paramètres de télétransmission du praticien (sans option : "
+           "les montre)\n"
+           "  horloge [jj/mm/aaaa [hh:mm] | +<jours> | --retire]   l'horloge du service de télétransmission\n"
+           "  fse <n° national>                          les FSE que le service garde pour ce praticien\n"
            "Sans --donnees, le dossier des données est celui qu'indique C:\\CheminMolvex.mdb.\n";
     return code;
 }
@@ -98,7 +114,7 @@ int listReaders(StandInClaimsService& service) {
     return 0;
 }
 
-int registerReader(const QString& dataRoot, StandInClaimsService& service, const QString& prat, const QString& reader) {
+int registerReader(StandInClaimsService& service, const QString& prat, const QString& reader) {
     bool ok = false;
     const int number = prat.toInt(&ok);
     if (!ok || number < 1 || number > 20)
@@ -106,7 +122,7 @@ int registerReader(const QString& dataRoot, StandInClaimsService& service, const
     QString error;
     if (!service.addReader(reader, &error)) return fail(error);
     const QString code = QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-    platform::db::Database db(dataRoot + QStringLiteral("\\Fichiers\\teletrans.mdb"));
+    platform::db::Database db(Bases::Teletrans());
     const long long changed = db.execute(QStringLiteral("update Teletrans set Lecteur = ? where clng(codeprat) = ?"),
                                          {platform::Variant(reader), platform::Variant(number)});
     if (changed == 0)
@@ -173,6 +189,138 @@ int insertPs(StandInClaimsService& service, const QString& reader, const QString
     return 0;
 }
 
+// "01" to "20" from "1".."20"; empty when the text is no practitioner code.
+QString practitionerCode(const QString& prat) {
+    bool ok = false;
+    const int number = prat.toInt(&ok);
+    if (!ok || number < 1 || number > 20) return {};
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+int practitionerSettings(const QString& prat, const QStringList& args) {
+    const QString code = practitionerCode(prat);
+    if (code.isEmpty())
+        return fail(QStringLiteral("le praticien doit être un numéro de 01 à 20 (reçu « %1 »).").arg(prat));
+    // Option, Teletrans column, Praticien column.
+    struct Setting {
+        const char* option;
+        const char* teletrans;
+        const char* praticien;
+    };
+    const Setting settings[] = {{"--facturation", "NumFact", nullptr}, {"--nossordre", "nossordre", "nossordre"},
+                                {"--code-web", "codeWebFSE", nullptr}, {"--compte-cmu", "NumCompteCMU", nullptr},
+                                {"--noradio", nullptr, "noradio"},     {"--noradiopano", nullptr, "noradiopano"}};
+    for (int i = 2; i < args.size(); i += 2) {
+        bool known = false;
+        for (const Setting& s : settings) known = known || args[i] == QLatin1String(s.option);
+        if (!known) return fail(QStringLiteral("option inconnue « %1 ».").arg(args[i]));
+        if (i + 1 >= args.size()) return fail(QStringLiteral("l'option %1 demande une valeur.").arg(args[i]));
+    }
+    const platform::Variant number(code.toInt());
+    platform::db::Database teletrans(Bases::Teletrans());
+    platform::db::Database param(Bases::Param());
+    const bool hasPraticien =
+        param.scalar(QStringLiteral("select count(*) from Praticien where clng(codeprat) = ?"), {number}).toLong() > 0;
+    bool changed = false;
+    for (const Setting& s : settings) {
+        const QStringList v = values(args, QString::fromLatin1(s.option));
+        if (v.isEmpty()) continue;
+        changed = true;
+        if (s.praticien && !hasPraticien)
+            return fail(
+                QStringLiteral("le praticien %1 n'a pas de fiche dans Param.mdb : créez-le d'abord dans Molvex.")
+                    .arg(code));
+    }
+    if (changed) {
+        const bool hasRow =
+            teletrans.scalar(QStringLiteral("select count(*) from Teletrans where clng(codeprat) = ?"), {number})
+                .toLong() > 0;
+        if (!hasRow)
+            teletrans.execute(QStringLiteral("insert into Teletrans (codeprat) values (?)"), {platform::Variant(code)});
+        for (const Setting& s : settings) {
+            const QStringList v = values(args, QString::fromLatin1(s.option));
+            if (v.isEmpty()) continue;
+            if (s.teletrans)
+                teletrans.execute(QStringLiteral("update Teletrans set %1 = ? where clng(codeprat) = ?")
+                                      .arg(QLatin1String(s.teletrans)),
+                                  {platform::Variant(v.last()), number});
+            if (s.praticien)
+                param.execute(QStringLiteral("update Praticien set %1 = ? where clng(codeprat) = ?")
+                                  .arg(QLatin1String(s.praticien)),
+                              {platform::Variant(v.last()), number});
+        }
+    }
+    // What the practitioner's rows now hold.
+    auto shown = [](const platform::Variant& v) {
+        return v.isNull() ? QStringLiteral("(vide)") : QStringLiteral("« %1 »").arg(v.toText());
+    };
+    out() << "Praticien " << code << " :\n";
+    bool row = false;
+    teletrans.forEachRow(QStringLiteral("select NumFact, nossordre, codeWebFSE, NumCompteCMU, Lecteur from Teletrans "
+                                        "where clng(codeprat) = ?"),
+                         {number}, [&](const platform::db::Row& r) {
+                             if (row) return;
+                             row = true;
+                             out() << "  N° de facturation (NumFact)      " << shown(r.value(0)) << '\n'
+                                   << "  N° d'ordre (nossordre)           " << shown(r.value(1)) << '\n'
+                                   << "  Code WebFSE (codeWebFSE)         " << shown(r.value(2)) << '\n'
+                                   << "  Compte CMU (NumCompteCMU)        " << shown(r.value(3)) << '\n'
+                                   << "  Lecteur                          " << shown(r.value(4)) << '\n';
+                         });
+    if (!row) out() << "  aucune ligne dans teletrans.mdb\n";
+    row = false;
+    param.forEachRow(QStringLiteral("select nossordre, noradio, noradiopano from Praticien where clng(codeprat) = ?"),
+                     {number}, [&](const platform::db::Row& r) {
+                         if (row) return;
+                         row = true;
+                         out() << "  N° d'ordre de la fiche           " << shown(r.value(0)) << '\n'
+                               << "  Appareil de radio (noradio)      " << shown(r.value(1)) << '\n'
+                               << "  Panoramique (noradiopano)        " << shown(r.value(2)) << '\n';
+                     });
+    if (!row) out() << "  aucune fiche dans Param.mdb\n";
+    return 0;
+}
+
+int serviceClock(StandInClaimsService& service, const QStringList& args) {
+    QString error;
+    const QString first = args.value(1);
+    if (first == QLatin1String("--retire")) {
+        service.clearClock();
+    } else if (first.startsWith(QLatin1Char('+')) || first.startsWith(QLatin1Char('-'))) {
+        bool ok = false;
+        const int days = first.toInt(&ok);
+        if (!ok) return fail(QStringLiteral("décalage « %1 » : il faut +<jours>.").arg(first));
+        if (!service.setClockOffset(days, &error)) return fail(error);
+    } else if (!first.isEmpty()) {
+        const QDate date = QDate::fromString(first, QStringLiteral("dd/MM/yyyy"));
+        const QTime time = args.size() > 2 ? QTime::fromString(args[2], QStringLiteral("hh:mm")) : QTime(12, 0);
+        if (!date.isValid() || !time.isValid())
+            return fail(QStringLiteral("l'horloge s'écrit jj/mm/aaaa [hh:mm] (reçu « %1 »).")
+                            .arg(args.mid(1).join(QLatin1Char(' '))));
+        if (!service.setClock(QDateTime(date, time), &error)) return fail(error);
+    }
+    out() << "Horloge du service : " << service.clock().toString(QStringLiteral("dd/MM/yyyy hh:mm")) << '\n';
+    return 0;
+}
+
+int listClaims(StandInClaimsService& service, const QString& idNat) {
+    const auto claims = service.claims(idNat);
+    if (claims.empty()) {
+        out() << "Aucune FSE pour le praticien n° " << idNat << ".\n";
+        return 0;
+    }
+    for (const StandInClaim& c : claims) {
+        out() << "FSE " << c.numFse << " du " << c.dateCreation << " : " << c.nomPatro << ' ' << c.prenom << ", "
+              << QString::number(double(c.montantFacture) / 100.0, 'f', 2) << " EUR, tiers payant " << c.tiersPayant
+              << ", " << (c.modeSecur == QLatin1String("3") ? "sécurisée" : "dégradée") << ", ";
+        if (c.numLot.isEmpty())
+            out() << "en attente d'envoi\n";
+        else
+            out() << "lot " << c.numLot << " du " << c.dateLot << ", état " << c.etat << '\n';
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -192,13 +340,24 @@ int main(int argc, char* argv[]) {
         if (dataRoot.isEmpty())
             return fail(QStringLiteral(
                 "aucun cabinet n'est installé sur ce poste : indiquez le dossier des données avec --donnees."));
+        CheminDonnees = dataRoot;
+        CheminFichiers = dataRoot + QStringLiteral("\\Fichiers");
         StandInClaimsService service(StandInClaimsService::folderFor(dataRoot));
         const QString command = args.value(0);
+        if (command == QLatin1String("praticien")) {
+            if (args.size() < 2) return usage(2);
+            return practitionerSettings(args[1], args);
+        }
+        if (command == QLatin1String("horloge")) return serviceClock(service, args);
+        if (command == QLatin1String("fse")) {
+            if (args.size() < 2) return usage(2);
+            return listClaims(service, args[1]);
+        }
         const QString reader = args.value(1);
         if (command == QLatin1String("lecteurs")) return listReaders(service);
         if (command == QLatin1String("enregistre-lecteur")) {
             if (args.size() < 3) return usage(2);
-            return registerReader(dataRoot, service, args[1], args[2]);
+            return registerReader(service, args[1], args[2]);
         }
         if (reader.isEmpty() || reader.startsWith(QLatin1String("--"))) return usage(2);
         if (command == QLatin1String("insere-vitale")) return insertVitale(service, reader, args.mid(2));

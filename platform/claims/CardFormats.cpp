@@ -10,11 +10,45 @@ using platform::xml::XmlNode;
 
 namespace {
 
-QByteArray requestFor(const char* function) {
-    return QByteArray(
-               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
-               "<Requete>\n  <Fonction>") +
-           function + "</Fonction>\n  <IdLecteur></IdLecteur>\n</Requete>\n";
+const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+
+// A flat request: its <Fonction>, then one empty node per name.
+QByteArray requestFor(const char* function, std::initializer_list<const char*> nodes) {
+    QByteArray text = QByteArray(kDeclaration) + "<Requete>\n  <Fonction>" + function + "</Fonction>\n";
+    for (const char* node : nodes) text += QByteArray("  <") + node + "></" + node + ">\n";
+    return text + "</Requete>\n";
+}
+
+// The creation request: the practitioner's identity (filled from his card image, his billing situation
+// appended to StPS), the beneficiary (appended to StVitale), the mutual insurer, then the invoice with
+// its direct-payment code and payment mode (passed on as they stand unless the caller sets them) and
+// the prestations (appended to StFse).
+QByteArray creationRequest() {
+    return QByteArray(kDeclaration) +
+           "<Requete>\n"
+           "  <Fonction>CreerFSE</Fonction>\n"
+           "  <IdLecteur></IdLecteur>\n"
+           "  <StPS>\n"
+           "    <TypeCarte></TypeCarte>\n"
+           "    <TypeIdentNat></TypeIdentNat>\n"
+           "    <IdentNat></IdentNat>\n"
+           "    <CodeCivil></CodeCivil>\n"
+           "    <Nom></Nom>\n"
+           "    <Prenom></Prenom>\n"
+           "  </StPS>\n"
+           "  <StVitale></StVitale>\n"
+           "  <StMutuelle>\n"
+           "    <IdentMutuelle></IdentMutuelle>\n"
+           "  </StMutuelle>\n"
+           "  <StFacture>\n"
+           "    <TiersPayant>1</TiersPayant>\n"
+           "    <ModeReglement>CHQ</ModeReglement>\n"
+           "    <CodeAccordEP></CodeAccordEP>\n"
+           "    <DatePresc></DatePresc>\n"
+           "    <DateDemandeEP></DateDemandeEP>\n"
+           "    <StFse></StFse>\n"
+           "  </StFacture>\n"
+           "</Requete>\n";
 }
 
 void addBeneficiary(XmlNode card, const CardBeneficiary& b) {
@@ -44,12 +78,29 @@ XmlDocument cardDocument(const char* root, std::initializer_list<std::pair<const
 
 }  // namespace
 
-QStringList requestTemplateNames() { return {QStringLiteral("lire_cv.xml"), QStringLiteral("lire_cps.xml")}; }
+QStringList requestTemplateNames() {
+    return {QStringLiteral("lire_cv.xml"),       QStringLiteral("lire_cps.xml"),      QStringLiteral("creer_FSE.xml"),
+            QStringLiteral("envoyer_FSE.xml"),   QStringLiteral("consulter_FSE.xml"), QStringLiteral("bureau.xml"),
+            QStringLiteral("supprimer_FSE.xml"), QStringLiteral("consulter_lots.xml")};
+}
 
 QByteArray requestTemplate(const QString& fileName) {
-    if (fileName.compare(QLatin1String("lire_cv.xml"), Qt::CaseInsensitive) == 0) return requestFor("LireCarteVitale");
-    if (fileName.compare(QLatin1String("lire_cps.xml"), Qt::CaseInsensitive) == 0) return requestFor("LireCartePS");
+    const auto is = [&](const char* name) { return fileName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("lire_cv.xml")) return requestFor("LireCarteVitale", {"IdLecteur"});
+    if (is("lire_cps.xml")) return requestFor("LireCartePS", {"IdLecteur"});
+    if (is("creer_FSE.xml")) return creationRequest();
+    if (is("envoyer_FSE.xml")) return requestFor("EnvoyerFSE", {"IdLecteur", "IdNat", "IdFac"});
+    if (is("consulter_FSE.xml")) return requestFor("ConsulterFSE", {"IdNat", "DateDebut", "DateFin", "MdpHisto"});
+    if (is("bureau.xml")) return requestFor("Bureau", {"IdNat", "IdFac"});
+    if (is("supprimer_FSE.xml")) return requestFor("SupprimerFSE", {"IdNat", "IdFac", "NumFse"});
+    if (is("consulter_lots.xml")) return requestFor("ConsulterLots", {"IdNat", "DateDebut", "DateFin", "MdpHisto"});
     return {};
+}
+
+QByteArray cardModel() {
+    VitaleCard card;
+    card.beneficiaries.push_back({});
+    return vitaleCardDocument(card).toBytes(platform::xml::Encoding::Latin1);
 }
 
 XmlDocument vitaleCardDocument(const VitaleCard& c) {

@@ -1,7 +1,11 @@
 #pragma once
 // The documents of the claims service that this system reads and ships, in one place:
-//   - the request templates of the exchange folder ("lire_cv.xml", "lire_cps.xml"): a <Requete> whose
-//     <Fonction> names the operation, with the nodes the operations set;
+//   - the request templates of the exchange folder ("lire_cv.xml", "lire_cps.xml", "creer_FSE.xml",
+//     "envoyer_FSE.xml", "consulter_FSE.xml", "bureau.xml", "supprimer_FSE.xml", "consulter_lots.xml"):
+//     a <Requete> whose <Fonction> names the operation, with the nodes the operations set (the stand-in's
+//     header, StandInClaimsService.h, lists each request and its reply);
+//   - the card model "modele_CV.xml" of the program folder's Xml folder: a <CarteVitale> with one empty
+//     beneficiary, which claim creation fills from the patient's record when there is no card image;
 //   - the insurance card (<CarteVitale>: TypeCarte, TypeImmat, NumImmat, CodeRegime, CaisseGest,
 //     CentreGest, CodeGest, then one StBenefZone per beneficiary: NomPatro, Prenom, DateNaissance
 //     "yyyymmdd0000", Rang, Qualite, IdentMutuelle, StCouverture (CodeALD, CodeSituation) and, when the
@@ -65,9 +69,11 @@ struct BeneficiaryRow {
     QString dateFinAmc;  // "yyyymmdd", empty without complementary rights
 };
 
-// The shipped request template of that file name ("lire_cv.xml", "lire_cps.xml"); empty when none.
+// The shipped request template of that file name (one of requestTemplateNames()); empty when none.
 QByteArray requestTemplate(const QString& fileName);
 QStringList requestTemplateNames();
+// The card model "modele_CV.xml".
+QByteArray cardModel();
 // The degraded-mode skeleton "CarteVitaleDegradee.xml".
 QByteArray degradedCardSkeleton();
 

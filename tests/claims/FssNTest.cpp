@@ -1,6 +1,7 @@
 // The care sheet from the main window: the collection, the line toggle, the marks and the payment
 // date, "Ent. Pré", the validation and its letter, and the sheet's faults mended.
 #include "FeuilleFixture.h"
+#include "platform/print/Printer.h"
 
 using namespace feuilletest;
 
@@ -59,12 +60,12 @@ TEST_F(Feuille, CollectsTheUnvalidatedActsIntoTheLinesAndTotals) {
     EXPECT_EQ(f.SSNPano->caption(), "P-5678");
     EXPECT_EQ(f.SSNValidation->caption(), "");
     EXPECT_TRUE(f.cmdValiderActe->enabled());
-    // The other forms come later: present, disabled.
+    // The print settings come later: present, disabled.
     EXPECT_TRUE(f.cmdDuplicata->enabled());
     EXPECT_TRUE(f.cmdImprimer->enabled());
     EXPECT_TRUE(f.cmdImpRecto->enabled());
-    for (CommandButton* b : { f.cmdEntenteExe, f.cmdParametreImpression})
-        EXPECT_FALSE(b->enabled()) << b->name().toStdString();
+    EXPECT_TRUE(f.cmdEntenteExe->enabled());
+    EXPECT_FALSE(f.cmdParametreImpression->enabled());
     capture(f, QStringLiteral("FssN-ouverture"));
 }
 
@@ -396,7 +397,11 @@ TEST_F(Feuille, EntPreFillsTheRequestAndGivesTheTypedValuesBackAfterACancel) {
     EXPECT_EQ(e2.Motif1(1)->text(), "fracture");
     EXPECT_FALSE(BrouillonEntentePresent);
     // After a print, a cancel keeps nothing.
+    platform::print::RecordingSink papier;
+    platform::print::printer().setSink(&papier);
     e2.cmdImprimer_Click();
+    platform::print::printer().setSink(nullptr);
+    EXPECT_EQ(papier.documents.size(), 1u);
     e2.cmdAnnuler->click();
     EXPECT_FALSE(BrouillonEntentePresent);
 }

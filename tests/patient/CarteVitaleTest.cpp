@@ -258,10 +258,11 @@ TEST_F(CarteVitale, BeneficiariesThatCannotBeTakenAreNamedAndNotOfferedAndAnUncr
     EXPECT_TRUE(lignes[0].startsWith(QStringLiteral("DUPONT | HÉLÈNE")));
     EXPECT_EQ(valeur(QStringLiteral("select count(*) from TabPat")).toLong(), 0);
     // No card image: only the templates and the last card read.
-    EXPECT_EQ(
-        QDir(root.native(QStringLiteral("c/Molvex/Xml"))).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name),
-        (QStringList{QStringLiteral("CV.xml"), QStringLiteral("CarteVitaleDegradee.xml"),
-                     QStringLiteral("lire_cps.xml"), QStringLiteral("lire_cv.xml")}));
+    QStringList fichiers =
+        QDir(root.native(QStringLiteral("c/Molvex/Xml"))).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    for (const QString& modele : platform::claims::requestTemplateNames()) EXPECT_TRUE(fichiers.removeOne(modele));
+    fichiers.removeAll(QStringLiteral("modele_CV.xml"));  // there when the program folder is the data root
+    EXPECT_EQ(fichiers, (QStringList{QStringLiteral("CV.xml"), QStringLiteral("CarteVitaleDegradee.xml")}));
 }
 
 TEST_F(CarteVitale, TheNamesakeHoldingTheCardsNumberIsFoundWhateverTheRowOrder) {

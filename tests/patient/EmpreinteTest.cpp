@@ -1,4 +1,5 @@
 // The degraded-mode card image, made from the patient record's "&FSE" menu as a user makes it.
+#include "platform/claims/CardFormats.h"
 #include "patient/CreationEmpreinte.h"
 #include "patient/Ident_Pat.h"
 #include "platform/xml/XmlDocument.h"
@@ -36,7 +37,7 @@ protected:
             else
                 fiche.AfficheDonneesPatient(numero);
             EXPECT_TRUE(fiche.mnuFSE->enabled());
-            EXPECT_FALSE(fiche.menuVisuFSE->enabled());
+            EXPECT_TRUE(fiche.menuVisuFSE->enabled());
             services.expectModal(QStringLiteral("CreationEmpreinte"),
                                  [=, this](Form& e) { script(static_cast<CreationEmpreinte&>(e)); });
             fiche.MenuCreationEmpreinte->action()->trigger();
@@ -53,8 +54,8 @@ protected:
         QStringList l =
             QDir(root.native(QStringLiteral("c/Molvex/Xml"))).entryList({QStringLiteral("*.xml")}, QDir::Files);
         l.removeAll(QStringLiteral("CarteVitaleDegradee.xml"));
-        l.removeAll(QStringLiteral("lire_cv.xml"));
-        l.removeAll(QStringLiteral("lire_cps.xml"));
+        for (const QString& modele : platform::claims::requestTemplateNames()) l.removeAll(modele);
+        l.removeAll(QStringLiteral("modele_CV.xml"));
         return l;
     }
 };

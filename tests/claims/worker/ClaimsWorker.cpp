@@ -1,28 +1,58 @@
-// A second workstation validating care sheets on the same data folder (MOLVEX_ROOT comes from the
-// caller): validate <patient> <act>...: one validation per act, printing each letter drawn, one a line.
-// Exit code 0 when done, 2 on a database error (its text on standard error).
+// A second workstation on the same data folder (MOLVEX_ROOT comes from the caller):
+//   validate <patient> <act>...   one care-sheet validation per act, printing each letter drawn;
+//   fse <practitioner> <patient>... one electronic claim per patient for that practitioner ("02"),
+//                                   without card image, printing each creation's result.
+// One line per result on standard output. Exit code 0 when done, 2 on a database error or an
+// unexpected message (its text on standard error).
+#include "claims/CreationFSE.h"
 #include "claims/FeuilleSoins.h"
 #include "common/Globals.h"
+#include "platform/claims/ClaimsContext.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ScriptedServices.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
     if (argc < 3) return 1;
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    const long long patient = std::atoll(argv[2]);
+    CheminXml = QStringLiteral("C:\\Molvex\\Xml");
+    int sortie = 0;
+    platform::ui::ScriptedServices services;
+    services.setFailureHandler([&](const QString& m) {
+        std::fprintf(stderr, "%s\n", qPrintable(m));
+        sortie = 2;
+    });
+    platform::ui::setServices(&services);
     try {
-        for (int i = 3; i < argc; ++i) {
-            const ValidationFeuille v = EnregistreValidationFeuille(patient, {std::atoll(argv[i])});
-            std::printf("%s\n", qPrintable(v.lettre));
-            std::fflush(stdout);
+        if (std::strcmp(argv[1], "fse") == 0) {
+            const QString prat = QString::fromLatin1(argv[2]);
+            platform::claims::ClaimsContext contexte;
+            contexte.cheminDonnees = CheminDonnees;
+            contexte.cheminXml = CheminXml;
+            contexte.cheminFichiers = CheminFichiers;
+            contexte.pratEnCours = [prat] { return prat; };
+            platform::claims::setClaimsContext(contexte);
+            for (int i = 3; i < argc; ++i) {
+                std::printf("%d\n", CreeFSE(std::atoll(argv[i]), prat, {}, false));
+                std::fflush(stdout);
+            }
+        } else {
+            const long long patient = std::atoll(argv[2]);
+            for (int i = 3; i < argc; ++i) {
+                const ValidationFeuille v = EnregistreValidationFeuille(patient, {std::atoll(argv[i])});
+                std::printf("%s\n", qPrintable(v.lettre));
+                std::fflush(stdout);
+            }
         }
     } catch (const platform::db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
-        return 2;
+        sortie = 2;
     }
-    return 0;
+    platform::ui::setServices(nullptr);
+    return sortie;
 }

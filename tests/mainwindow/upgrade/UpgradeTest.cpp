@@ -196,9 +196,11 @@ protected:
             {data("Param.mdb"), "Cabinet", "TypeCabinet"},
             {data("Alarmes.mdb"), "Alarme", "UniquementPourPatient"},
             {data("Paramcouleurs.mdb"), "Couleur", "RAAF"},
+            {data("FSE.mdb"), "detail", "CodePrat"},
         };
         for (const auto& a : added) Database(a.path).dropField(QString::fromUtf8(a.table), QString::fromUtf8(a.field));
         Database(data(QStringLiteral("PreferencesKORSA.mdb"))).dropTable(QStringLiteral("ModifPatient"));
+        Database(data(QStringLiteral("FSE.mdb"))).dropTable(QStringLiteral("ActesFSE"));
         remake(data(QStringLiteral("Acteseffectues.mdb")), "ActesEffectues.mdb", "AffichageHisto",
                [](schema::TableDef& d) {
                    std::erase_if(d.fields, [](const auto& f) { return f.name == QLatin1String("AFaire"); });

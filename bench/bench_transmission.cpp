@@ -1,0 +1,207 @@
+// The claim states of a transmission on a practice of 20,000 patients, 500,000 acts, 20,000 claims,
+// 100,000 receipts and payments:
+// - a state reply of 1,000 of the practitioner's claims, 200 of them paid directly and posted
+//   (receipt, payment, balance, reminder, claim row), written in one unit: under 1 s.
+// The claims service answers from memory at once, so that the figures are this program's own.
+#include "bench/Mesures.h"
+#include "claims/EtatsFSE.h"
+#include "common/Bases.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "platform/claims/ClaimsContext.h"
+#include "platform/claims/ClaimsLibrary.h"
+#include "platform/db/Database.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ScriptedServices.h"
+#include "tests/support/Cabinet.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+
+#include <cstdio>
+#include <cstring>
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Params;
+
+namespace {
+
+constexpr int kPatients = 20000;
+constexpr int kActes = 500000;
+constexpr int kFse = 20000;
+constexpr int kRecettes = 100000;
+constexpr int kReponse = 1000;  // claims in the state reply
+constexpr int kPostees = 200;   // of which paid directly
+
+class ReponseFixe : public platform::claims::ClaimsLibrary {
+public:
+    QByteArray reponse;
+    std::int16_t execute(const char*, char* buffer, std::int32_t size) override {
+        if (reponse.size() >= size) return 3;
+        std::memcpy(buffer, reponse.constData(), std::size_t(reponse.size()));
+        buffer[reponse.size()] = '\0';
+        return 0;
+    }
+};
+ReponseFixe g_bibliotheque;
+
+// Claims 1 to kFse, practitioner 01 for the odd ones; the reply's claims are the first kReponse odd
+// numbers, the first kPostees of them paid directly.
+QString numeroReponse(int i) { return QString::number(2 * i + 1); }
+
+void genere() {
+    {
+        Database db(Bases::Patient());
+        std::vector<Params> l;
+        for (int i = 1; i <= kPatients; ++i)
+            l.push_back({i, QStringLiteral("PATIENT%1").arg(i), QStringLiteral("Jean"), QStringLiteral("-30,00")});
+        db.inWriteTransaction([&] {
+            db.executeMany(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, MontantHis) values (?, ?, ?, ?)"),
+                           l);
+        });
+    }
+    {
+        Database db(Bases::Actes());
+        std::vector<Params> l;
+        l.reserve(kActes);
+        for (int i = 1; i <= kActes; ++i)
+            l.push_back({i,
+                         QStringLiteral("2023%1%2")
+                             .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                             .arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                         1 + i % kPatients, QStringLiteral("20,00")});
+        db.inWriteTransaction([&] {
+            db.executeMany(QStringLiteral("insert into Actes (NumActe, DateActe, NumPatient, MontantEuros, Validé) "
+                                          "values (?, ?, ?, ?, true)"),
+                           l);
+        });
+    }
+    {
+        Database rec(Bases::Recette()), regl(Bases::Reglements());
+        std::vector<Params> r, g;
+        for (int i = 1; i <= kRecettes; ++i) {
+            r.push_back({i, QStringLiteral("20230101"), 1 + i % kPatients, QStringLiteral("20,00")});
+            g.push_back({QStringLiteral("20230101"), QStringLiteral("20,00"), 1 + i % kPatients, i});
+        }
+        rec.inWriteTransaction([&] {
+            rec.executeMany(
+                QStringLiteral("insert into TabRecet (RNordre, Rdate, RNoPat, MontantEuro) values (?, ?, ?, "
+                               "?)"),
+                r);
+        });
+        regl.inWriteTransaction([&] {
+            regl.executeMany(QStringLiteral("insert into Règlements (DateReglement, MontantEuros, NumPatient, "
+                                            "NumLigneRecette) values (?, ?, ?, ?)"),
+                             g);
+        });
+    }
+    {
+        Database db(Bases::FSE());
+        std::vector<Params> l;
+        for (int i = 1; i <= kFse; ++i)
+            l.push_back({QString::number(i), i % 2 ? QStringLiteral("01") : QStringLiteral("02"),
+                         QString::number(1 + i % kPatients), QStringLiteral("PATIENT"), QStringLiteral("Jean"),
+                         QStringLiteral("EXP"), QStringLiteral("2"), QStringLiteral("non"), QString()});
+        db.inWriteTransaction([&] {
+            db.executeMany(QStringLiteral("insert into histo (NumFSE, CodePrat, NumPatient, NomPatient, PrenomPatient, "
+                                          "Etat, TiersPayant, cmu, ReglementCMU) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           l);
+        });
+    }
+    {
+        Database db(Bases::Teletrans());
+        db.execute(
+            QStringLiteral("insert into Teletrans (codeprat, Lecteur, nossordre, NumFact, codeWebFSE, "
+                           "NumCompteCMU) values ('01', 'L1', '10001234567', '781234567', 'WEB01', '03')"));
+    }
+    QFile modele(platform::fs::nativePath(CheminXml + QStringLiteral("\\consulter_FSE.xml")));
+    if (modele.open(QIODevice::WriteOnly))
+        modele.write(
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Requete><Fonction>ConsulterFSE</Fonction>"
+            "<IdNat/><DateDebut/><DateFin/><MdpHisto/></Requete>");
+}
+
+QByteArray reponseEtats() {
+    QString s = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Reponse><Code>0</Code><Libelle>ok"
+        "</Libelle>");
+    for (int i = 0; i < kReponse; ++i)
+        s += QStringLiteral(
+                 "<Fse><NumFacture>%1</NumFacture><EtatFSE>%2</EtatFSE><NumLot>12</NumLot><DateLot>"
+                 "20240314</DateLot><CodeRejet/><LibelleRejet/><MontantRembourse>3000</MontantRembourse>"
+                 "<MontantRemboursable>3000</MontantRemboursable></Fse>")
+                 .arg(numeroReponse(i), i < kPostees ? QStringLiteral("PAY") : QStringLiteral("VER"));
+    return (s + QStringLiteral("</Reponse>")).toLatin1();
+}
+
+int g_postees = 0;
+
+void BM_StateReplyWith200Postings(benchmark::State& state) {
+    g_bibliotheque.reponse = reponseEtats();
+    Database fse(Bases::FSE());
+    for (auto _ : state) {
+        state.PauseTiming();
+        fse.execute(QStringLiteral("update histo set ReglementCMU = '' where ReglementCMU = 'oui'"));
+        state.ResumeTiming();
+        long long code = 0;
+        if (!claims::MajEtat_FSE("20240215", "20240315", "10001234567", "WEB01", code))
+            state.SkipWithError("state update failed");
+        g_postees = claims::DernierBilanEtats().reglements;
+    }
+    if (g_postees != kPostees) state.SkipWithError("not every payment posted");
+}
+
+BENCHMARK(BM_StateReplyWith200Postings)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QApplication app(argc, argv);
+    platform::ui::ScriptedServices services;
+    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
+    services.setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+    platform::ui::setServices(&services);
+
+    QElapsedTimer t;
+    t.start();
+    testsupport::CabinetNeuf cabinet;
+    CheminXml = CheminDonnees + QStringLiteral("\\Xml");
+    genere();
+    std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
+
+    auto& fenetre = platform::ui::form<testsupport::FenetrePrincipaleTest>();
+    FenetrePrincipale = &fenetre;
+    fenetre.NumPatientEnCours->setText(QStringLiteral("7"));
+    fenetre.PratEnCours->setText(QStringLiteral("01"));
+    platform::claims::ClaimsContext ctx;
+    ctx.cheminDonnees = CheminDonnees;
+    ctx.cheminXml = CheminXml;
+    ctx.cheminFichiers = CheminFichiers;
+    ctx.pratEnCours = [] { return QStringLiteral("01"); };
+    platform::claims::setClaimsContext(ctx);
+    platform::claims::setClaimsLibrary(&g_bibliotheque);
+
+    benchmark::Initialize(&argc, argv);
+    MesuresBanc reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double etats = reporter.ms("StateReply");
+    benchmark::Shutdown();
+
+    std::printf("\npractice of %d patients, %d acts, %d claims, %d receipts and payments\n", kPatients, kActes, kFse,
+                kRecettes);
+    if (etats > 0)
+        std::printf("state reply of %d claims with %d postings, one unit: %.1f ms (bound 1000 ms: %s)\n", kReponse,
+                    g_postees, etats, etats < 1000 ? "met" : "MISSED");
+    platform::claims::setClaimsLibrary(nullptr);
+    platform::claims::setClaimsContext({});
+    FenetrePrincipale = nullptr;
+    platform::ui::setServices(nullptr);
+    return 0;
+}

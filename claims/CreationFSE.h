@@ -1,0 +1,104 @@
+#pragma once
+// The creation of an electronic claim (FSE) for the current patient and practitioner.
+//
+// Créer_FSE builds the creation request from its template, the practitioner's card image, the
+// patient's card image (or, without one, the patient's record filled into the card model) and the
+// patient's acts that are neither validated nor planned; it has the claims service create the claim
+// and, once the service has accepted it, records it in one unit of work over Patient.mdb, Actes.mdb,
+// the workstation's ActesEffectues.mdb and FSE.mdb: the patient's next care-sheet letter, the acts
+// and their history rows validated under it, the claim's histo row, its detail rows and the acts it
+// validated. The reply is kept as FSE.xml only after that unit is committed.
+//
+// The acts a creation takes are kept in memory for that creation alone: nothing of a creation that
+// stops reaches another claim or another workstation. The patient and the practitioner are those of
+// the main window when the creation starts.
+//
+// Results: 0 the claim is created and recorded; 1 nothing was done (no patient record, reader not
+// set up, billing identifier Null, no act to claim); -1 the service refused the claim, or an error
+// stopped the creation. Every way out but 0 has told the user why, in French:
+// - before the request is sent (a template, card image or node missing, a value that is no number, a
+//   claimed act whose key letter is not in CodesSS, a database that cannot be read): nothing is sent
+//   and nothing is written;
+// - the service's refusal: "Impossible de créer la FSE: " and its Libelle; nothing is written;
+// - after the service's acceptance, when the claim cannot be recorded here (a reply that cannot be
+//   read, a database that refuses the write, acts validated meanwhile on another workstation): the
+//   unit is rolled back, the claim is withdrawn from the service by the deletion request, and the
+//   message says so (or says that the withdrawal failed and the claim must be deleted from the desk).
+#include "platform/core/Variant.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace platform::db {
+class UnitOfWork;
+}
+
+// A creation stopped before its request was sent; the message is for the user.
+class ErreurCreationFSE : public std::runtime_error {
+public:
+    explicit ErreurCreationFSE(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// ---- The prestations of the request ----
+// An act of Actes as the creation reads it.
+struct ActeFSE {
+    long long numActe = 0;
+    QString dateActe;  // "yyyymmdd"
+    QString codeSecu, codeSoin, numerosDent;
+    platform::Variant coefficient, montantEuros;
+};
+
+// One StPrestation of the request, its children in the request's order.
+struct PrestationFSE {
+    QString soumisEP, dateExecution, lieuExecution, code, montant, identAppareil, qualifDepense, coefficient, quantite,
+        dentTraitee, codeJustifTM;
+};
+
+struct PrestationsFSE {
+    std::vector<PrestationFSE> prestations;
+    std::vector<long long> actes;          // every act selected, each once, in the order read
+    std::optional<QString> datePresc;      // DateActe of the first claimed act
+    std::optional<QString> dateDemandeEP;  // set by the first prestation subject to prior agreement
+    bool depassementTrace = false;         // an excess prestation was added ("recup montant de la lettre")
+};
+
+// The key letter's row of CodesSS: its Montant (Null when not filled); nothing when there is no row.
+using TarifLettreCle = std::function<std::optional<platform::Variant>(const QString& lettre)>;
+
+// The tooth of a prestation: for "D", "DC", "SPR", "PRO" and "SC" the first two characters of the
+// trimmed tooth numbers, "00" when fewer than two; for the other key letters (and the excess
+// prestation) the trimmed tooth numbers cut to two characters.
+QString CalculeDentTraitee(const QString& lettre, const QString& numerosDent, bool depassement = false);
+// Whether an act is claimed: a numeric coefficient not 0 once rounded (halves to even), and a key
+// letter among the fixed-price ones, or one of CodesSS with an amount not 0.
+bool EstActeFacture(const ActeFSE& acte, const TarifLettreCle& tarif);
+// The prestations of the acts, in their order. Raises ErreurCreationFSE for a claimed act whose key
+// letter has no row in CodesSS, or whose amount or tariff is no number.
+PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const TarifLettreCle& tarif,
+                                     const QString& noradio, const QString& noradiopano);
+
+// ---- Validation ----
+// Inside the caller's unit (Patient.mdb, Actes.mdb, the workstation's ActesEffectues.mdb): gives the
+// patient the next care-sheet letter and validates the acts and their history rows with it, with the
+// paper care sheet's own code. Raises ErreurCreationFSE, writing nothing, when the patient has no
+// record or when an act is gone or was validated meanwhile. Returns the letter.
+QString ValideActesFSE(platform::db::UnitOfWork& u, long long patient, const std::vector<long long>& actes);
+
+// ---- Creation ----
+// The main window's current patient and practitioner, read once at the start.
+int Créer_FSE(const QList<platform::xml::XmlNode>& beneficiaires, bool carteLue);
+// The same for a patient and a practitioner code ("01") given.
+int CreeFSE(long long patient, const QString& codePrat, const QList<platform::xml::XmlNode>& beneficiaires,
+            bool carteLue);
+
+// The main window's "FSE" button: refuses while the card light is red ("Impossible de créer la FSE :
+// Il faut d'abord lire la Carte Vitale ! ") or when the patient's card image holds no beneficiary born
+// on the patient's birthday ("... Bénéficiaire introuvable ! "); otherwise creates the claim with the
+// beneficiaries found (none without a card image) and says "FSE créée avec succès !" when it is made.
+void CreeFSEPatientEnCours();

@@ -1,0 +1,386 @@
+#include "claims/EntExeN.h"
+
+#include "claims/Duplfentn.h"
+#include "claims/EntenteExecutee.h"
+#include "claims/FeuilleSoins.h"
+#include "claims/ImpressionEntente.h"
+#include "claims/ImpressionPosition.h"
+#include "claims/MontantsEnLettres.h"
+#include "common/Dates.h"
+#include "common/ErreurBase.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/Montants.h"
+#include "common/Texte.h"
+#include "platform/core/Variant.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
+
+#include <QDate>
+
+using namespace platform::ui;
+using platform::Currency;
+using platform::Variant;
+using platform::db::DbError;
+
+namespace {
+
+constexpr int HautLigne = 300, PremiereLigne = 1260;
+
+struct Colonne {
+    int left, width;
+};
+constexpr Colonne CDate{120, 1200}, CDent{1380, 1200}, CDesignation{2640, 2400}, CRno{5100, 700}, CAt{5860, 500},
+    CAld{6420, 560}, CDep{7040, 1200}, CMontant{8300, 1000};
+
+const QString EnTete = QStringLiteral("^Date |^Acte |^N° Dent |^Code Secu |^Coeff. |>Montant |^Famille|NumLigne");
+constexpr int LargeursListe[8] = {1200, 1880, 1100, 1100, 900, 1000, 1000, 0};
+
+QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+
+bool feuilleArretee(const QString& etat) {
+    const QString e = common::trimSpaces(etat);
+    return e == QLatin1String("VALIDATION") || e == QLatin1String("DUPLICATA");
+}
+
+// A read that failed: what was not done, and the database's words.
+void signaleErreur(const QString& quoi, const DbError& e) {
+    services().msgBox(quoi + QLatin1Char('\n') + TexteErreurBase(e), vbOKOnly | vbExclamation,
+                      QStringLiteral("Erreur"));
+}
+
+// A complete "dd/mm/yyyy" that names a day of the calendar.
+bool estDate(const QString& s) {
+    return s.size() == 10 && QDate::fromString(s, QStringLiteral("dd/MM/yyyy")).isValid();
+}
+
+}  // namespace
+
+EntExeN::EntExeN()
+    : Form(QStringLiteral("EntExeN"), QStringLiteral("TRAITEMENT BUCCO-DENTAIRE - HONORAIRES"), 11400, 9000) {
+    build({{lblRetro, "lblRetro", QStringLiteral("Rétroalvéoaire"), 120, 150, 1300, 255},
+           {EntXNRetro, "EntXNRetro", QString(), 1440, 120, 1600, 285},
+           {lblPano, "lblPano", QStringLiteral("Panoramique"), 3180, 150, 1100, 255},
+           {EntXNPano, "EntXNPano", QString(), 4320, 120, 1600, 285},
+           {lblTele, "lblTele", QStringLiteral("Téléradiographique"), 6060, 150, 1600, 255},
+           {EntXNTele, "EntXNTele", QString(), 7680, 120, 1300, 285},
+           {lblNomPren, "lblNomPren", QStringLiteral("Nom et Prénom du patient"), 120, 540, 2200, 255},
+           {EntXNomPren, "EntXNomPren", QString(), 2340, 510, 5400, 285}});
+    const char* titres[] = {"Date", "Dent(s)", "Désignation des actes ", "R.N.O", "AT", "ALD", "Dépassement"};
+    const Colonne colonnes[] = {CDate, CDent, CDesignation, CRno, CAt, CAld, CDep};
+    for (int c = 0; c < 7; ++c)
+        build({{Entete, "Entete", c, QString::fromUtf8(titres[c]), colonnes[c].left, 960, colonnes[c].width, 255}});
+    for (int i = 0; i < NbLignes; ++i) {
+        const int y = PremiereLigne + i * HautLigne;
+        build({{EntXNDate, "EntXNDate", i, QString(), CDate.left, y, CDate.width, 285},
+               {EntXNDent, "EntXNDent", i, QString(), CDent.left, y, CDent.width, 285},
+               {EntXNDesignation, "EntXNDesignation", i, QString(), CDesignation.left, y, CDesignation.width, 285},
+               {EntXNRno, "EntXNRno", i, QString(), CRno.left + 220, y, 300, 285},
+               {EntXNAt, "EntXNAt", i, QString(), CAt.left, y, CAt.width, 285},
+               {EntXNALd, "EntXNALd", i, QString(), CAld.left, y, CAld.width, 285},
+               {EntXNDep, "EntXNDep", i, QString(), CDep.left, y, CDep.width, 285},
+               {txtMontant, "txtMontant", i, QString(), CMontant.left, y, CMontant.width, 285},
+               {NumLigne, "NumLigne", i, QString(), 0, y, 300, 285},
+               {txtCodeSecu, "txtCodeSecu", i, QString(), 0, y, 300, 285},
+               {txtCoeff, "txtCoeff", i, QString(), 0, y, 300, 285}});
+        for (TextBox* t : {NumLigne(i), txtCodeSecu(i), txtCoeff(i)}) t->setVisible(false);
+        txtMontant(i)->setLocked(true);
+        for (Panel3D* p : {EntXNDate(i), EntXNDent(i), EntXNDesignation(i), EntXNAt(i), EntXNALd(i), EntXNDep(i)}) {
+            p->setBevelOuter(1);
+            p->setBackColor(0xFFFFFF);
+        }
+        EntXNDesignation(i)->setAlignment(vbLeftJustify);
+    }
+    const int yBas = PremiereLigne + NbLignes * HautLigne + 120;
+    build({{lblTotCoeff, "lblTotCoeff", QStringLiteral("TOTAL COEFFICIENTS"), 120, yBas + 30, 1900, 255},
+           {EntXTotCoeff, "EntXTotCoeff", QString(), 2040, yBas, 6200, 285},
+           {TotalLettresEuro, "TotalLettresEuro", QString(), 120, yBas + 400, 5600, 285},
+           {lblChiffres, "lblChiffres", QStringLiteral("HONORAIRES (en chiffres)"), 5820, yBas + 430, 2200, 255},
+           {TotalChiffresEuro, "TotalChiffresEuro", QString(), 8060, yBas + 400, 1000, 285},
+           {LblEuro, "LblEuro", QStringLiteral(" €"), 9080, yBas + 430, 300, 255},
+           {EntXNTotlettres, "EntXNTotlettres", QString(), 120, yBas + 760, 5600, 285},
+           {EntXNTotFrancs, "EntXNTotFrancs", QString(), 8060, yBas + 760, 1000, 285},
+           {LblFranc, "LblFranc", QStringLiteral(" F"), 9080, yBas + 790, 300, 255},
+           {lblDatePaie, "lblDatePaie", QStringLiteral("Date de Paiement"), 120, yBas + 1170, 1500, 255},
+           {EntXNDatePaie, "EntXNDatePaie", QString(), 1680, yBas + 1140, 1300, 285},
+           {FeuilleImprimee, "FeuilleImprimée", QStringLiteral("Uniquement les Actes"), 3240, yBas + 1170, 2400, 255},
+           {EntXNValidation, "EntXNValidation", QString(), 5820, yBas + 1110, 3240, 345},
+           {ListeActes, "ListeActes", QString(), 120, yBas + 1620, 9400, 2280},
+           {cmdImprimer, "cmdImprimer", QStringLiteral("Imprime"), 9780, 120, 1440, 495},
+           {cmdValiderActe, "cmdValiderActe", QStringLiteral("Validation"), 9780, 720, 1440, 495},
+           {cmdDuplicata, "cmdDuplicata", QStringLiteral("Duplicata"), 9780, 1320, 1440, 495},
+           {cmdAnnuler, "cmdAnnuler", QStringLiteral("Annuler"), 9780, yBas + 3400, 1440, 495}});
+    setBackColor(0xC0FFC0);
+    for (Panel3D* p : {EntXNRetro, EntXNPano, EntXNTele, EntXNomPren, EntXTotCoeff, TotalLettresEuro, TotalChiffresEuro,
+                       EntXNTotlettres, EntXNTotFrancs, EntXNValidation}) {
+        p->setBevelOuter(1);
+        p->setAlignment(vbLeftJustify);
+    }
+    for (Panel3D* p : {TotalChiffresEuro, EntXNTotFrancs}) p->setAlignment(vbRightJustify);
+    EntXNValidation->setAlignment(vbCenter);
+    EntXNValidation->setFontBold(true);
+    EntXNDatePaie->setMask(QStringLiteral("##/##/####"));
+    EntXNDatePaie->setPromptChar(QStringLiteral("_"));
+    FeuilleImprimee->setToolTipText(QStringLiteral("N'imprime pas les autres données (N° Radio,Nom Patient,...)"));
+    ListeActes->setFixedCols(0);
+    ListeActes->setSelectionMode(flexSelectionByRow);
+    cmdAnnuler->setCancel(true);
+
+    connect(ListeActes, &Control::click, this, [this] { ExecuteSansArret([this] { ListeActes_Click(); }); });
+    EntXNAt.on(&Control::click, this, [this](int i) {
+        EntXNAt(i)->setCaption(EntXNAt(i)->caption().isEmpty() ? QStringLiteral("O") : QString());
+    });
+    EntXNALd.on(&Control::click, this, [this](int i) {
+        EntXNALd(i)->setCaption(EntXNALd(i)->caption().isEmpty() ? QStringLiteral("O") : QString());
+    });
+    connect(EntXNDatePaie, &Control::lostFocus, this, &EntExeN::EntXNDatePaie_LostFocus);
+    connect(cmdValiderActe, &Control::click, this, [this] { ExecuteSansArret([this] { cmdValiderActe_Click(); }); });
+    connect(cmdImprimer, &Control::click, this, [this] { ExecuteSansArret([this] { cmdImprimer_Click(); }); });
+    connect(cmdDuplicata, &Control::click, this, [this] { cmdDuplicata_Click(); });
+    connect(cmdAnnuler, &Control::click, this, [this] {
+        ListeActes->clear();
+        EntXNValidation->setCaption(QString());
+        unload();
+    });
+}
+
+void EntExeN::onLoad() {
+    HourglassGuard sablier;
+    FenetrePrincipaleInterface* h = FenetrePrincipale;
+    if (h) {
+        patient_ = h->numeroPatientEnCours().value_or(0);
+        praticien_ = Variant(h->codePratEnCours()).tryLong().value_or(0);
+        EntXNomPren->setCaption(common::trimSpaces(h->txtNomPatient ? h->txtNomPatient->text() : QString()) +
+                                QStringLiteral("  ") +
+                                common::trimSpaces(h->txtPrenomPatient ? h->txtPrenomPatient->text() : QString()));
+    }
+    try {
+        if (const auto radios = LitRadiosPraticien(praticien_)) {
+            EntXNRetro->setCaption(common::trimSpaces((*radios)[0]));
+            EntXNPano->setCaption(common::trimSpaces((*radios)[1]));
+        }
+    } catch (const DbError& e) {
+        signaleErreur(QStringLiteral("Le praticien n'a pas pu être lu."), e);
+    }
+    EntXNDatePaie->setText(services().now().toString(QStringLiteral("dd/MM/yyyy")));
+    RemplitListeActesEntente();
+}
+
+void EntExeN::onActivate() {
+    VideTotauxCoefficientsEntente(TotauxCoefficientsEntente);
+    LblFranc->setCaption(QStringLiteral("F"));
+}
+
+void EntExeN::onUnload(int&) {
+    // The duplicate window has no sheet left to fill.
+    if (forms().isLoaded<Duplfentn>()) form<Duplfentn>().unload();
+}
+
+bool EntExeN::LigneLibre(int i) const { return EstVide(EntXNDate(i)->caption()); }
+
+void EntExeN::RemplitListeActesEntente() {
+    ListeActes->setRows(2);
+    ListeActes->clear();
+    ListeActes->setFormatString(EnTete);
+    for (int c = 0; c < 8; ++c) ListeActes->setColWidth(c, LargeursListe[c]);
+    std::vector<ActeEntente> actes;
+    try {
+        actes = LitActesEntente(patient_, praticien_, PratSalarie);
+    } catch (const DbError& e) {
+        signaleErreur(QStringLiteral("Les actes de la feuille d'entente n'ont pas pu être lus."), e);
+    }
+    for (const ActeEntente& a : actes) ListeActes->addItem(CalculeLigneListeEntente(a));
+    if (ListeActes->rows() > 2) ListeActes->removeItem(1);
+    ListeActes->setRow(1);
+    cmdValiderActe->setEnabled(false);
+    cmdImprimer->setEnabled(false);
+}
+
+void EntExeN::remplitLigne(int i, const QString& date, const QString& dent, const QString& codeSecu,
+                           const QString& coefficient, const QString& montant, long long numActe) {
+    EntXNDate(i)->setCaption(date);
+    EntXNDent(i)->setCaption(dent);
+    EntXNDesignation(i)->setCaption(codeSecu + coefficient);
+    txtCodeSecu(i)->setText(codeSecu);
+    txtCoeff(i)->setText(coefficient);
+    txtMontant(i)->setText(MontantEntente(montant) ? montant : QStringLiteral("0"));
+    NumLigne(i)->setText(QString::number(numActe));
+}
+
+void EntExeN::ListeActes_Click() {
+    // A validated or duplicated sheet takes no other act.
+    if (feuilleArretee(EntXNValidation->caption())) return;
+    const int r = ListeActes->row();
+    if (r < ListeActes->fixedRows() || r >= ListeActes->rows()) return;
+    if (ListeActes->textMatrix(r, 0).isEmpty()) return;
+    int n = -1;
+    for (int i = 0; i < NbLignes && n < 0; ++i)
+        if (LigneLibre(i)) n = i;
+    if (n >= 0) {
+        const QString codeSecu = ListeActes->textMatrix(r, 3);
+        const QString coefficient = ListeActes->textMatrix(r, 4);
+        const QString montant = ListeActes->textMatrix(r, 5);
+        const bool depasse =
+            MontantEntente(montant) && CalculeDepassement(montant, coefficient, LitTarifLettreCle(codeSecu));
+        remplitLigne(n, ListeActes->textMatrix(r, 0), ListeActes->textMatrix(r, 2), codeSecu, coefficient, montant,
+                     Variant(ListeActes->textMatrix(r, 7)).toLong());
+        EntXNDep(n)->setCaption(depasse ? QStringLiteral("ED") : QString());
+        if (MontantEntente(montant)) recalculeTotaux();
+        if (ListeActes->rows() == ListeActes->fixedRows() + 1) ListeActes->addItem(QString());
+        ListeActes->removeItem(r);
+    }
+    cmdValiderActe->setEnabled(true);
+    cmdImprimer->setEnabled(true);
+    recalculeResume();
+}
+
+void EntExeN::recalculeTotaux() {
+    Currency total;
+    for (int i = 0; i < NbLignes; ++i) {
+        if (LigneLibre(i)) continue;
+        if (const auto m = MontantEntente(txtMontant(i)->text())) total = total + Currency::fromDouble(*m);
+    }
+    TotalChiffresEuro->setCaption(FormateMontantFeuille(total));
+    EntXNTotFrancs->setCaption(texte(EurosVersFrancs(Variant(total.toDouble()))));
+    EntXNTotlettres->setCaption(
+        FrancsEnLettres(MontantPourLettres(TexteVersDouble(EntXNTotFrancs->caption()))).trimmed());
+    TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(total.toDouble())).trimmed());
+}
+
+void EntExeN::recalculeResume() {
+    // The table is rebuilt from the lines: the activation that emptied it drops no act.
+    VideTotauxCoefficientsEntente(TotauxCoefficientsEntente);
+    for (int i = 0; i < NbLignes; ++i)
+        if (!LigneLibre(i))
+            AjouteTotalLettreCleEntente(TotauxCoefficientsEntente, txtCodeSecu(i)->text(), txtCoeff(i)->text());
+    EntXTotCoeff->setCaption(CalculeResumeEntente(TotauxCoefficientsEntente));
+}
+
+void EntExeN::EntXNDatePaie_LostFocus() {
+    const QString t = EntXNDatePaie->text();
+    if (common::trimSpaces(t) == QLatin1String("__/__/____")) return;
+    if (estDate(t)) {
+        EntXNDatePaie->setText(NormaliseDate(t));
+        return;
+    }
+    services().msgBox(QStringLiteral("Erreur dans la saisie de la date !"), vbOKOnly | vbCritical,
+                      QStringLiteral("Erreur de saisie"));
+    EntXNDatePaie->setFocus();
+}
+
+void EntExeN::cmdValiderActe_Click() {
+    // A sheet validated once (or refilled by the duplicate) draws no other letter; nor does a sheet
+    // whose lines were emptied by the duplicate.
+    if (feuilleArretee(EntXNValidation->caption()) || !cmdValiderActe->enabled()) return;
+    std::vector<long long> actes;
+    for (int i = 0; i < NbLignes; ++i) {
+        if (NumLigne(i)->text().isEmpty()) continue;
+        if (const auto k = Variant(NumLigne(i)->text()).tryLong()) actes.push_back(*k);
+    }
+    ValidationFeuille v;
+    {
+        HourglassGuard sablier;
+        try {
+            v = EnregistreValidationFeuille(patient_, actes);
+        } catch (const DbError& e) {
+            setScreenMousePointer(vbDefault);
+            services().msgBox(QStringLiteral("La feuille d'entente n'a pas été validée : rien n'a été enregistré.\n") +
+                                  e.description(),
+                              vbOKOnly | vbCritical, QStringLiteral("Erreur"));
+            return;
+        }
+    }
+    if (v.patientAbsent) {
+        services().msgBox(QStringLiteral("Le patient de cette feuille d'entente n'a pas de fiche : la feuille n'a "
+                                         "pas été validée et rien n'a été enregistré."),
+                          vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
+        return;
+    }
+    LettreFeuilleSoins = v.lettre;
+    if (!v.actesAbsents.empty()) {
+        QStringList n;
+        for (long long a : v.actesAbsents) n << QString::number(a);
+        services().msgBox(QStringLiteral("Ces actes ont été supprimés depuis l'ouverture de la feuille et n'ont pas "
+                                         "été validés : n° ") +
+                              n.join(QStringLiteral(", ")),
+                          vbOKOnly | vbExclamation, QStringLiteral("Attention"));
+    }
+    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
+    EntXNValidation->setCaption(QStringLiteral("VALIDATION"));
+    cmdValiderActe->setEnabled(false);
+    // No act can join the sheet once its acts carry the letter.
+    ListeActes->setEnabled(false);
+}
+
+void EntExeN::cmdImprimer_Click() {
+    if (!feuilleArretee(EntXNValidation->caption())) {
+        if (services().msgBox(QStringLiteral("Ok pour valider la feuille d'entente préalable avant son impression!"),
+                              vbYesNo | vbQuestion, QStringLiteral("Molvex")) != vbYes) {
+            unload();
+            return;
+        }
+        cmdValiderActe_Click();
+        // A validation that failed (its message said why) prints nothing and keeps the window.
+        if (EntXNValidation->caption() != QLatin1String("VALIDATION")) return;
+    }
+    LitNombreCopies();
+    while (EtatImpression.NombreCopies > 0) {
+        ImprimeEntenteExecutee(*this);
+        --EtatImpression.NombreCopies;
+    }
+    unload();
+}
+
+void EntExeN::cmdDuplicata_Click() {
+    VideTotauxCoefficientsEntente(TotauxCoefficientsEntente);
+    Duplfentn& d = form<Duplfentn>();
+    d.show(vbModeless);
+}
+
+void EntExeN::videLignes() {
+    for (int i = 0; i < NbLignes; ++i) {
+        for (Panel3D* p : {EntXNDate(i), EntXNDent(i), EntXNDesignation(i), EntXNAt(i), EntXNALd(i), EntXNDep(i)})
+            p->setCaption(QString());
+        EntXNRno(i)->setValue(0);
+        for (TextBox* t : {txtMontant(i), NumLigne(i), txtCodeSecu(i), txtCoeff(i)}) t->setText(QString());
+    }
+}
+
+void EntExeN::RemplitDuplicata(const QString& lettre) {
+    // The lines go with their act numbers: nothing that is no longer shown can be stamped.
+    videLignes();
+    EntXNDatePaie->setText(QString());
+    for (Panel3D* p : {EntXNTotFrancs, EntXTotCoeff, TotalChiffresEuro, TotalLettresEuro, EntXNTotlettres})
+        p->setCaption(QString());
+    cmdValiderActe->setEnabled(false);
+    if (!feuilleArretee(EntXNValidation->caption())) cmdImprimer->setEnabled(false);
+    VideTotauxCoefficientsEntente(TotauxCoefficientsEntente);
+    if (lettre.isEmpty()) return;
+    CollecteDuplicataEntente c;
+    try {
+        c = LitActesDuplicataEntente(patient_, praticien_, lettre);
+        if (!c.trouve) {
+            services().msgBox(QStringLiteral("Il n'y a pas d'acte pour cette lettre !"), vbOKOnly | vbCritical,
+                              QStringLiteral("Action Impossible"));
+            return;
+        }
+        for (std::size_t k = 0; k < c.actes.size() && k < std::size_t(NbLignes); ++k) {
+            const ActeEntente& a = c.actes[k];
+            const int i = int(k);
+            remplitLigne(i, a.date, a.dent, a.codeSecu, a.coefficient, a.montant, a.numActe);
+            EntXNDep(i)->setCaption(CalculeDepassement(a.montant, a.coefficient, LitTarifLettreCle(a.codeSecu))
+                                        ? QStringLiteral("ED")
+                                        : QString());
+        }
+    } catch (const DbError& e) {
+        videLignes();
+        signaleErreur(QStringLiteral("Les actes de la feuille n'ont pas pu être lus."), e);
+        return;
+    }
+    if (!c.actes.empty()) recalculeTotaux();
+    recalculeResume();
+    EntXNValidation->setCaption(QStringLiteral("DUPLICATA"));
+    ListeActes->setEnabled(false);
+    cmdValiderActe->setEnabled(false);
+    cmdImprimer->setEnabled(true);
+}

@@ -1,0 +1,258 @@
+#include "claims/EtatsFSE.h"
+
+#include "claims/TeletransPraticien.h"
+#include "common/Bases.h"
+#include "common/Encaissements.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Historique.h"
+#include "common/Montants.h"
+#include "platform/claims/CardReading.h"
+#include "platform/claims/ClaimsRequest.h"
+#include "platform/db/DbError.h"
+#include "platform/db/UnitOfWork.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Services.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QHash>
+#include <optional>
+#include <vector>
+
+namespace claims {
+
+namespace {
+
+using platform::Currency;
+using platform::Variant;
+using platform::db::Database;
+using platform::ui::services;
+using platform::xml::XmlNode;
+
+const QString kMajEtat = QStringLiteral("MajEtat_FSE");
+const QString kProbleme = QStringLiteral("Problème dans la MAJ des FSE !");
+
+BilanEtats g_bilan;
+
+// One claim of the reply.
+struct EtatLu {
+    QString numero, etat, numLot, dateLot, codeRejet, libelleRejet;
+    QString rembourse;  // cents, as given
+};
+
+// The text of the first element of that name inside the claim's element; nothing when it has none.
+std::optional<QString> valeur(const XmlNode& fse, const char* nom) {
+    const XmlNode n = fse.selectSingleNode(QStringLiteral(".//") + QLatin1String(nom));
+    if (n.isNull()) return std::nullopt;
+    return n.text();
+}
+
+// An amount in cents as given by the service, in euros; nothing when it is no number.
+std::optional<Currency> centimes(const QString& texte) {
+    bool ok = false;
+    const QString t = texte.trimmed();
+    const long long entier = t.toLongLong(&ok);
+    if (ok) return Currency::fromRaw(entier * 100);
+    const double d = t.toDouble(&ok);
+    if (!ok || t.isEmpty()) return std::nullopt;
+    return Currency::fromDouble(d / 100.0);
+}
+
+QString texte(const Variant& v) { return v.isNull() ? QString() : v.toText(); }
+
+}  // namespace
+
+bool DoitPoster(const FsePourReglement& f) {
+    if (f.etatService != QLatin1String("PAY") || !f.compteUtilisable || f.reglementCMU == QLatin1String("oui"))
+        return false;
+    if (f.cmu == QLatin1String("oui")) return f.tiersPayant == QLatin1String("3");
+    if (f.cmu == QLatin1String("non"))
+        return f.tiersPayant == QLatin1String("2") || f.tiersPayant == QLatin1String("3");
+    return false;
+}
+
+const BilanEtats& DernierBilanEtats() { return g_bilan; }
+
+bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossordre, const QString& codeWebFSE,
+                 long long& codeRetour) {
+    g_bilan = {};
+    TraceTeletrans(kMajEtat, QStringLiteral("debut"));
+    const platform::claims::ClaimsReply r =
+        platform::claims::executeTemplate(QStringLiteral("consulter_FSE.xml"),
+                                          {{QStringLiteral("//IdNat"), nossordre},
+                                           {QStringLiteral("//DateDebut"), debut},
+                                           {QStringLiteral("//DateFin"), fin},
+                                           {QStringLiteral("//MdpHisto"), codeWebFSE}},
+                                          1000000);
+    codeRetour = r.result;
+    // A library that answers with a non-zero result may still have written a reply: it is read.
+    if (r.result == 1 || (r.result != 0 && !r.replyReadable)) {
+        services().msgBox(r.error.isEmpty() ? kProbleme : kProbleme + QLatin1Char('\n') + r.error);
+        return false;
+    }
+    if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()) {
+        services().msgBox(kProbleme + QStringLiteral("\nRéponse illisible du service de télétransmission : l'état des "
+                                                     "FSE n'a pas été mis à jour."));
+        return false;
+    }
+    platform::claims::CodeRetourServiceFSE = r.code();
+    platform::claims::LibelleRetourServiceFSE = r.label();
+    bool numerique = false;
+    const long long code = r.code().trimmed().toLongLong(&numerique);
+    if (!numerique || code != 0) {
+        services().msgBox(kProbleme + QLatin1Char('\n') + r.label());
+        return false;
+    }
+
+    // The reply's claims; an incomplete one is passed over.
+    std::vector<EtatLu> lus;
+    for (const XmlNode& fse : r.document.selectNodes(QStringLiteral("//Fse"))) {
+        const auto numero = valeur(fse, "NumFacture");
+        const auto etat = valeur(fse, "EtatFSE");
+        const auto lot = valeur(fse, "NumLot");
+        const auto date = valeur(fse, "DateLot");
+        if (!numero || numero->isEmpty() || !etat || !lot || !date) {
+            g_bilan.ignorees << (numero && !numero->isEmpty() ? *numero : QStringLiteral("(sans numéro)"));
+            continue;
+        }
+        lus.push_back({*numero, *etat, *lot, *date, valeur(fse, "CodeRejet").value_or(QString()),
+                       valeur(fse, "LibelleRejet").value_or(QString()),
+                       valeur(fse, "MontantRembourse").value_or(QString())});
+    }
+
+    // The practitioner whose claims these are, and his direct-payment account.
+    const QString prat = PraticienEnCours();
+    const long long numPrat = Variant(prat.trimmed()).tryLong().value_or(-1);
+    const TeletransPraticien t = LitTeletransPraticien(prat);
+    const QString compte = texte(t.NumCompteCMU);
+    const bool compteUtilisable = t.trouve && !t.NumCompteCMU.isNull() && compte != QLatin1String("00");
+
+    const QDateTime maintenant = services().now();
+    const QString aujourdhui = maintenant.toString(QStringLiteral("yyyyMMdd"));
+    const QString heure = maintenant.toString(QStringLiteral("HHmmss"));
+    const long long patientEnCours = FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(-1) : -1;
+    Currency ajoutEnCours;
+    std::optional<Currency> soldeEnCours;
+    BilanEtats bilan = g_bilan;
+
+    try {
+        platform::db::UnitOfWork u(
+            {Bases::FSE(), Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa()});
+        Database& fseDb = u.base(Bases::FSE());
+        // The practitioner's claims, read once: the reply's numbers are looked up among them.
+        struct LigneFse {
+            long long rowid;
+            QString numPatient, nom, prenom, cmu, tiers, reglementCMU;
+        };
+        QHash<QString, LigneFse> siennes;
+        fseDb.forEachRow(QStringLiteral("select NumFSE, NumPatient, NomPatient, PrenomPatient, cmu, TiersPayant, "
+                                        "ReglementCMU from histo where clng(CodePrat) = ?"),
+                         {Variant(numPrat)}, [&](const platform::db::Row& l) {
+                             const QString numero = l.text(0);
+                             if (!siennes.contains(numero))
+                                 siennes.insert(numero, {l.rowId(), l.text(1), l.text(2), l.text(3), l.text(4),
+                                                         l.text(5), l.text(6)});
+                         });
+        long long prochaineRecette = 0;
+        for (const EtatLu& e : lus) {
+            const auto trouvee = siennes.constFind(e.numero);
+            if (trouvee == siennes.constEnd()) continue;  // not one of the practitioner's claims
+            const LigneFse& ligne = *trouvee;
+            const QString nom = ligne.nom, prenom = ligne.prenom;
+            const bool poste = DoitPoster({e.etat, compteUtilisable, ligne.reglementCMU, ligne.cmu, ligne.tiers});
+            std::optional<Currency> montant;
+            const auto numPatient = Variant(ligne.numPatient.trimmed()).tryLong();
+            if (poste) {
+                montant = centimes(e.rembourse);
+                if (!montant || !numPatient) {
+                    bilan.ignorees << e.numero;
+                    continue;
+                }
+            }
+            QString sql = QStringLiteral("update histo set Etat = ?, NumLot = ?, DateLot = ?");
+            platform::db::Params valeurs{e.etat, e.numLot, e.dateLot};
+            if (!e.codeRejet.isEmpty()) {
+                sql += QStringLiteral(", CodeRejet = ?");
+                valeurs.push_back(e.codeRejet);
+            }
+            if (!e.libelleRejet.isEmpty()) {
+                sql += QStringLiteral(", LibelleRejet = ?");
+                valeurs.push_back(e.libelleRejet);
+            }
+            if (poste) sql += QStringLiteral(", ReglementCMU = 'oui'");
+            valeurs.push_back(ligne.rowid);
+            fseDb.execute(sql + QStringLiteral(" where rowid = ?"), valeurs);
+            ++bilan.misesAJour;
+            if (!poste) continue;
+
+            const QString euros = FormateSolde(*montant);
+            const QString francs =
+                FormateSolde(EurosVersFrancs(Variant(montant->toDouble())).tryCurrency().value_or(Currency()));
+            LigneRecette recette;
+            recette.date = aujourdhui;
+            recette.numPatient = *numPatient;
+            recette.montantFrancs = francs;
+            recette.montantEuros = euros;
+            recette.nomPatient = recette.nomPayeur = nom.left(20);
+            recette.prenomPatient = recette.prenomPayeur = prenom.left(15);
+            recette.libelle = QStringLiteral("automatique");
+            recette.compte = Variant(compte).tryLong() ? Variant(*Variant(compte).tryLong()) : Variant(compte);
+            recette.praticien = prat;
+            recette.codeLieu = QStringLiteral("1");
+            recette.mode = QStringLiteral("3");
+            // The unit holds the receipts' write lock: the numbers that follow the first are free.
+            Database& recetteDb = u.base(Bases::Recette());
+            if (prochaineRecette == 0)
+                prochaineRecette = recetteDb.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
+            const long long rnordre = EcritRecette(recetteDb, recette, prochaineRecette++);
+
+            LigneReglement reglement;
+            reglement.date = aujourdhui;
+            reglement.libelle = QStringLiteral("automatique");
+            reglement.montantFrancs = francs;
+            reglement.montantEuros = euros;
+            reglement.numPatient = *numPatient;
+            reglement.praticien = prat;
+            reglement.compte = compte;
+            reglement.codeLieu = 1;
+            reglement.mode = 3;
+            reglement.recette = rnordre;
+            reglement.heure = heure;
+            EcritReglement(u.base(Bases::Reglements()), reglement);
+
+            const auto solde =
+                AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), *numPatient, *montant);
+            if (solde && *numPatient == patientEnCours) {
+                ajoutEnCours += *montant;
+                soldeEnCours = solde;
+            }
+            ++bilan.reglements;
+            bilan.total += *montant;
+            TraceTeletrans(kMajEtat, QStringLiteral("reglement automatique FSE %1 : recette %2, %3 EUR")
+                                         .arg(e.numero, QString::number(rnordre), euros));
+        }
+        u.commit();
+    } catch (const platform::db::DbError& e) {
+        // The unit is rolled back: no claim nor payment of this reply was kept.
+        TraceTeletrans(kMajEtat, QStringLiteral("echec : ") + e.description());
+        services().msgBox(QStringLiteral("L'état des FSE n'a pas pu être enregistré et aucun règlement automatique "
+                                         "n'a été passé : %1")
+                              .arg(e.description()));
+        return false;
+    }
+    g_bilan = bilan;
+
+    // The current patient's totals, as the payment line window moves them.
+    if (soldeEnCours && FenetrePrincipale) {
+        if (auto* tot = FenetrePrincipale->txtTotReglements)
+            tot->setText(FormateSolde(LitMontant(tot->text().trimmed()).value_or(Currency()) + ajoutEnCours));
+        if (auto* s = FenetrePrincipale->txtSolde) s->setText(FormateSolde(*soldeEnCours));
+    }
+    if (!g_bilan.ignorees.isEmpty())
+        services().msgBox(QStringLiteral("Ces FSE n'ont pas été mises à jour (réponse incomplète ou montant non "
+                                         "numérique) : %1")
+                              .arg(g_bilan.ignorees.join(QStringLiteral(", "))));
+    TraceTeletrans(kMajEtat, QStringLiteral("fin"));
+    return g_bilan.ignorees.isEmpty();
+}
+
+}  // namespace claims

@@ -1,0 +1,247 @@
+#include "claims/ImpressionEntente.h"
+
+#include "claims/FentN.h"
+#include "claims/ImpressionFeuilleSoins.h"
+#include "claims/ImpressionPosition.h"
+#include "common/Dates.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/Montants.h"
+#include "common/Preferences.h"
+#include "common/Texte.h"
+#include "platform/fs/Paths.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Services.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cmath>
+
+using namespace platform::ui;
+using platform::print::printer;
+
+QString DentsPRH, DentsPRB, ArcadesPBM, DentsCPouDM, DentsCOI, DentsTEN;
+
+namespace {
+
+// Print settings indexes of MargesImpression.
+constexpr int MargeHSS = 6, MargeHPth = 9, TailleNormale = 15, TailleCondensee = 16;
+
+QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+
+void choisitPolice(const QString& nom, int taille) {
+    auto& p = printer();
+    if (!nom.isEmpty()) p.setFontName(nom);
+    if (taille > 0) p.setFontSize(taille);
+    p.setFontBold(false);
+}
+
+// Rows `premiere` to `derniere` (plus `decalageBas` twips) must lie on the page: refused, with the
+// reason, before anything prints.
+bool formeSurLaPage(const QString& forme, int marge, int decalage, int premiere, int derniere, int decalageBas) {
+    const double haut = 240.0 * premiere + decalage, bas = 240.0 * (derniere + 1) + decalage + decalageBas;
+    if (haut >= 0 && bas <= printer().scaleHeight()) return true;
+    services().msgBox(QStringLiteral("La marge haute ") + forme + QStringLiteral(" (") + QString::number(marge) +
+                          QStringLiteral(" lignes, décalage de ") + QString::number(decalage) +
+                          QStringLiteral(" twips) place le formulaire hors de la page : rien n'a été imprimé. "
+                                         "Corrigez les paramètres d'impression."),
+                      vbOKOnly | vbExclamation, QStringLiteral("Impression"));
+    return false;
+}
+
+// Ends the copy: the page goes to the printer; its failure is said.
+bool termine() {
+    const bool ok = printer().endDoc();
+    EtatImpression.DecalageVertical = 0;
+    if (!ok) services().msgBox(QStringLiteral("Erreur d'imprimante ! "), vbOKOnly);
+    return ok;
+}
+
+// The leading number of a text as Val reads it: blanks skipped, a sign, digits and one point.
+double valeurEnTete(const QString& t) {
+    int i = 0;
+    const int n = int(t.size());
+    while (i < n && (t[i] == QLatin1Char(' ') || t[i] == QLatin1Char('\t'))) ++i;
+    const int debut = i;
+    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+    bool point = false;
+    while (i < n && (t[i].isDigit() || (t[i] == QLatin1Char('.') && !point))) {
+        if (t[i] == QLatin1Char('.')) point = true;
+        ++i;
+    }
+    bool ok = false;
+    const double v = t.mid(debut, i - debut).toDouble(&ok);
+    return ok ? v : 0;
+}
+
+// A text box trimmed, printed unless blank.
+void champ(int ligne, int colonne, const QString& texte, int d) {
+    const QString t = common::trimSpaces(texte);
+    if (!t.isEmpty()) ImprimeEnPosition(ligne, colonne, t, d);
+}
+// "X" for a ticked box; a greyed one prints nothing.
+void coche(int ligne, int colonne, const CheckBox* b, int d) {
+    if (b->value() == 1) ImprimeEnPosition(ligne, colonne, QStringLiteral("X"), d);
+}
+
+}  // namespace
+
+int LitDecalageEntentePosFss(const QString& prat) {
+    const auto elements = LitElementsPosFss(prat);
+    if (!elements || elements->size() < 2) return 0;
+    return int(std::nearbyint(valeurEnTete(elements->at(1))));
+}
+
+std::optional<double> LitDecalageLigneDate() {
+    QFile f(platform::fs::nativePath(CheminFichiers + QStringLiteral("\\Filidate")));
+    if (!f.open(QIODevice::ReadOnly)) return 0.0;
+    // Record 1 (128 bytes): a typed value, its type code (2 bytes) then the value.
+    const QByteArray r = f.read(128);
+    if (r.size() < 2) return 0.0;
+    const auto* o = reinterpret_cast<const uchar*>(r.constData());
+    const int type = qFromLittleEndian<qint16>(o);
+    switch (type) {
+        case 0:  // nothing stored
+        case 1: return 0.0;
+        case 2:
+            if (r.size() >= 4) return double(qFromLittleEndian<qint16>(o + 2));
+            break;
+        case 3:
+            if (r.size() >= 6) return double(qFromLittleEndian<qint32>(o + 2));
+            break;
+        case 4:
+            if (r.size() >= 6) return double(qFromLittleEndian<float>(o + 2));
+            break;
+        case 5:
+            if (r.size() >= 10) return qFromLittleEndian<double>(o + 2);
+            break;
+        case 8: {
+            if (r.size() < 4) return 0.0;
+            const int n = qFromLittleEndian<quint16>(o + 2);
+            const QString t = common::trimSpaces(QString::fromLatin1(r.mid(4, n)));
+            if (t.isEmpty()) return 0.0;
+            bool ok = false;
+            const double v = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            if (ok) return v;
+            return std::nullopt;
+        }
+        default: break;
+    }
+    return std::nullopt;
+}
+
+bool ImprimeEntentePrealable(FentN& f) {
+    EtatImpression.HauteurLigne = 240;
+    EtatImpression.LargeurColonne = 144;
+    EtatImpression.DecalageVertical = 0;
+    const QString prat = pratEnCours();
+    auto& p = printer();
+    p.killDoc();
+    p.setOrientation(platform::print::vbPRORPortrait);
+    // The page in the normal font, at its size, else at the condensed size, else at the printer's.
+    QString normale, condensee;
+    LitPolicesFormulaires(normale, condensee);
+    choisitPolice(normale, MargesImpression[TailleNormale] > 0 ? MargesImpression[TailleNormale]
+                                                               : MargesImpression[TailleCondensee]);
+    const int d = MargesImpression[MargeHPth] * 240 + LitDecalageEntentePosFss(prat);
+    const std::optional<double> decalageDate = LitDecalageLigneDate();
+    // The fixed rows and the first date row must lie on the page.
+    const double decalageLigneDate = decalageDate.value_or(0);
+    const int premiere = std::min(9, 58 + int(std::floor(std::min(0.0, decalageLigneDate))));
+    const int derniere = 58 + int(std::ceil(std::max(0.0, decalageLigneDate)));
+    if (!formeSurLaPage(QStringLiteral("de la demande d'entente préalable"), MargesImpression[MargeHPth], d, premiere,
+                        derniere, 100))
+        return false;
+
+    EtatImpression.LigneCourante = 9;
+    ImprimeEnPosition(9, 2, common::trimSpaces(f.NbrDemande->text()), d);
+    coche(12, 53, f.XR, d);
+    coche(12, 68, f.XHr, d);
+    coche(14, 53, f.XAtmp, d);
+    coche(14, 68, f.XAld, d);
+    champ(16, 20, f.CotTotal->text(), d);
+    // The untouched mask holds no date.
+    if (!common::trimSpaces(f.DateProp->clipText()).isEmpty()) champ(18, 20, f.DateProp->text(), d);
+    coche(19, 41, f.XOui, d);
+    coche(19, 62, f.XNon, d);
+    ImprimeEnPosition(31, 28, common::trimSpaces(f.nompren->text()), d);
+    ImprimeEnPosition(32, 18, common::trimSpaces(f.DateNais->text()), d);
+    ImprimeEnPosition(32, 50, common::trimSpaces(f.NumImmat->text()), d);
+
+    // The dental formula, in the symbol font, unless the practitioner's preference 1 leaves it out.
+    bool sansFormule = false;
+    try {
+        sansFormule = LitOptionPreference(1, prat);
+    } catch (...) {}
+    if (!sansFormule) {
+        const QString police = p.fontName();
+        const double taille = std::nearbyint(p.fontSize());
+        p.setFontName(QStringLiteral("symbol"));
+        p.setFontSize(10);
+        EtatImpression.DecalageVertical = 100;
+        ImprimeEnPosition(35, 4, f.FormulePth(0)->caption(), d);
+        ImprimeEnPosition(35, 30, f.FormulePth(1)->caption(), d);
+        ImprimeEnPosition(37, 4, f.FormulePth(2)->caption(), d);
+        ImprimeEnPosition(37, 30, f.FormulePth(3)->caption(), d);
+        EtatImpression.DecalageVertical = 0;
+        p.setFontName(police);
+        p.setFontSize(taille);
+    }
+
+    coche(39, 70, f.ArcadeComp, d);
+    coche(41, 21, f.X1, d);
+    champ(41, 25, f.Dent1->text(), d);
+    DentsPRH = common::trimSpaces(f.Dent1->text());
+    champ(41, 67, f.Coeff1->text(), d);
+    coche(42, 21, f.X2, d);
+    champ(42, 25, f.Dent2->text(), d);
+    DentsPRB = common::trimSpaces(f.Dent2->text());
+    champ(42, 67, f.Coeff2->text(), d);
+    ArcadesPBM.clear();
+    coche(43, 41, f.XHaut, d);
+    if (f.XHaut->value() == 1) ArcadesPBM += QStringLiteral("Haut");
+    coche(43, 51, f.XBas, d);
+    if (f.XBas->value() == 1) ArcadesPBM += QStringLiteral("Bas");
+    champ(43, 67, f.Coeff3->text(), d);
+    coche(44, 21, f.X4, d);
+    champ(44, 34, f.Dent4->text(), d);
+    DentsCPouDM = common::trimSpaces(f.Dent4->text());
+    champ(44, 67, f.Coeff4->text(), d);
+    coche(45, 21, f.X5, d);
+    champ(45, 34, f.Dent5->text(), d);
+    DentsCOI = common::trimSpaces(f.Dent5->text());
+    champ(45, 67, f.Coeff5->text(), d);
+    coche(46, 21, f.X6, d);
+    champ(46, 34, f.Dent6->text(), d);
+    DentsTEN = common::trimSpaces(f.Dent6->text());
+    champ(46, 67, f.Coeff6->text(), d);
+    champ(47, 15, f.Motif1(0)->text(), d);
+    champ(48, 15, f.Motif1(1)->text(), d);
+    champ(52, 8, f.Nature->text(), d);
+    champ(52, 38, f.Siege->text(), d);
+    champ(52, 68, f.Coeff7->text(), d);
+    champ(54, 3, f.Motif2(0)->text(), d);
+    champ(55, 3, f.Motif2(1)->text(), d);
+
+    // The observation on two lines at most, then the date below it, lowered by the date offset.
+    EtatImpression.LigneCourante = 57;
+    QString obs = common::trimSpaces(f.observation->text());
+    obs = DecoupeEnLignes(obs, 74);
+    EtatImpression.PositionLecture = 0;
+    for (int prises = 1;; ++prises) {
+        const QString l = ExtraitLigneSuivante(obs);
+        if (EstVide(l)) break;
+        ++EtatImpression.LigneCourante;
+        if (prises == 3) break;
+        ImprimeEnPosition(EtatImpression.LigneCourante, 3, l, d);
+    }
+    ++EtatImpression.LigneCourante;
+    if (decalageDate) {
+        EtatImpression.DecalageVertical = 50;
+        ImprimeEnPosition(int(std::nearbyint(EtatImpression.LigneCourante + *decalageDate)), 58,
+                          services().now().toString(QStringLiteral("dd/MM/yyyy")), d);
+    }
+    return termine();
+}
+
+bool ImprimeEntenteExecutee(EntExeN&) { return false; }

@@ -1,0 +1,80 @@
+// Two workstations creating claims at the same time on the same patients, for two practitioners:
+// each claim validates its own practitioner's acts only, each under a letter of its own.
+#include "CreationFSEFixture.h"
+
+#include <QProcess>
+#include <set>
+
+using namespace fsetest;
+
+namespace {
+
+TEST_F(CreationFSE, TwoWorkstationsCreatingAtOnceValidateTheirOwnActs) {
+    executeSql(QStringLiteral("teletrans.mdb"),
+               QStringLiteral("insert into Teletrans (codeprat, Lecteur, NumFact, nossordre, codeWebFSE) values "
+                              "('02', 'L2', 'F02', '10009999999', 'W02')"));
+    PractitionerCard carte2 = carteDocteur();
+    carte2.identNat = QStringLiteral("10009999999");
+    carte2.situations = {{QStringLiteral("F02")}};
+    ASSERT_TRUE(librairie->service.insertPractitionerCard(QStringLiteral("L2"), practitionerCardDocument(carte2)));
+    std::vector<long long> patients;
+    std::map<long long, std::array<long long, 2>> actes;  // per patient: the act of 01, the act of 02
+    for (int i = 0; i < 6; ++i) {
+        const long long p = ajoutePatient(QStringLiteral("PATIENT%1").arg(i));
+        patients.push_back(p);
+        for (int prat = 0; prat < 2; ++prat) {
+            ActeFeuille a = de("20240110", "SC", "12", "28,92", "SC12");
+            a.patient = p;
+            a.prat = prat == 0 ? QStringLiteral("01") : QStringLiteral("02");
+            actes[p][prat] = acte(a);
+        }
+    }
+    pret(std::nullopt);
+    short code = 0;
+    ASSERT_TRUE(Lire_CPS(QStringLiteral("02"), code));
+    ReponseCreation r1, r2;
+    r1.numFse = QStringLiteral("101");
+    r2.numFse = QStringLiteral("202");
+    scenario(repond(fonctionCreation(), r1.element(), QStringLiteral("L1")) +
+             repond(fonctionCreation(), r2.element(), QStringLiteral("L2")));
+
+    QStringList numeros;
+    for (long long p : patients) numeros << QString::number(p);
+    QProcess autre;
+    autre.setProgram(QStringLiteral(CLAIMS_WORKER));
+    autre.setArguments(QStringList{QStringLiteral("fse"), QStringLiteral("02")} + numeros);
+    autre.start();
+    ASSERT_TRUE(autre.waitForStarted(10000));
+    for (long long p : patients) EXPECT_EQ(CreeFSE(p, QStringLiteral("01"), {}, false), 0);
+    ASSERT_TRUE(autre.waitForFinished(120000));
+    EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(autre.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              QStringList(6, QStringLiteral("0")));
+
+    Database fse(fichiers(QStringLiteral("FSE.mdb")));
+    for (long long p : patients) {
+        SCOPED_TRACE(p);
+        std::set<QString> lettres;
+        for (int prat = 0; prat < 2; ++prat) {
+            const QString code = prat == 0 ? QStringLiteral("01") : QStringLiteral("02");
+            const long long a = actes[p][prat];
+            EXPECT_TRUE(valideActe(a));
+            const QString lettre = fse.scalar(QStringLiteral("select LettreValid from histo where NumPatient = ? and "
+                                                             "CodePrat = ?"),
+                                              {QString::number(p), code})
+                                       .toText();
+            EXPECT_EQ(lettreActe(a), lettre);
+            lettres.insert(lettre);
+            // The claim keeps its own practitioner's act, and no other.
+            QStringList siens;
+            fse.forEachRow(QStringLiteral("select NumActe from ActesFSE where NumPatient = ? and CodePrat = ?"),
+                           {p, code}, [&](const platform::db::Row& r) { siens << r.text(0); });
+            EXPECT_EQ(siens, QStringList{QString::number(a)});
+        }
+        EXPECT_EQ(lettres, (std::set<QString>{QStringLiteral("A"), QStringLiteral("B")}));
+        EXPECT_EQ(lettreSS(p), "B");
+    }
+    EXPECT_EQ(fse.scalar(QStringLiteral("select count(*) from histo")).toLong(), 12);
+}
+
+}  // namespace

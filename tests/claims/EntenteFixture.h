@@ -1,0 +1,84 @@
+#pragma once
+// The care-sheet fixture with the executed-agreement sheet: acts of a given family (family 17 by
+// default), acts validated under a letter, and the sheet opened by the care sheet's "Ent (exe)".
+#include "FeuilleFixture.h"
+#include "claims/Duplfentn.h"
+#include "claims/EntExeN.h"
+#include "claims/EntenteExecutee.h"
+#include "claims/ImpressionPosition.h"
+
+namespace feuilletest {
+
+inline void captureEntente(QWidget& w, const QString& nom) {
+    const QString dossier = QStringLiteral("/work/screens/entexe");
+    if (!QDir().mkpath(dossier)) return;
+    w.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
+}
+
+class Entente : public Feuille {
+protected:
+    void TearDown() override {
+        TotauxCoefficientsEntente = {};
+        EtatImpression = {};
+        CopiesDialogueImpression = 1;
+        Feuille::TearDown();
+    }
+    long long acteEntente(const ActeFeuille& a, const QString& famille) {
+        const long long n = acte(a);
+        executeSql(QStringLiteral("Actes.mdb"), QStringLiteral("update Actes set Codefamille = ? where NumActe = ?"),
+                   {famille, n});
+        return n;
+    }
+    long long acteEntente(const QString& date, const QString& lettre, const QString& coef, const QString& montant,
+                          const QString& code, const QString& dent = QStringLiteral("16"),
+                          const QString& famille = QStringLiteral("17")) {
+        ActeFeuille a = de(date, lettre, coef, montant, code);
+        a.dent = dent;
+        return acteEntente(a, famille);
+    }
+    // An act of the current practitioner validated under `sheet`.
+    long long acteValide(const QString& date, const QString& lettre, const QString& coef, const QString& montant,
+                         const QString& famille, const QString& sheet) {
+        ActeFeuille a = de(date, lettre, coef, montant, QStringLiteral("ODF"));
+        a.valide = true;
+        const long long n = acteEntente(a, famille);
+        executeSql(QStringLiteral("Actes.mdb"), QStringLiteral("update Actes set retienlettress = ? where NumActe = ?"),
+                   {sheet, n});
+        return n;
+    }
+    // "Ent (exe)" of the care sheet; the sheet it shows.
+    EntExeN& entente() {
+        FssN& f = feuille();
+        EXPECT_TRUE(f.cmdEntenteExe->enabled());
+        f.cmdEntenteExe->click();
+        EXPECT_TRUE(registre->isLoaded<EntExeN>());
+        return form<EntExeN>();
+    }
+    // The list's rows under the heading, cells joined by "|"; the blank row left out.
+    static QStringList liste(EntExeN& e) {
+        QStringList r;
+        for (int i = 1; i < e.ListeActes->rows(); ++i) {
+            if (e.ListeActes->textMatrix(i, 0).isEmpty()) continue;
+            QStringList c;
+            for (int k = 0; k < e.ListeActes->cols(); ++k) c << e.ListeActes->textMatrix(i, k);
+            r << c.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+    static void clique(EntExeN& e, int ligne) {
+        e.ListeActes->setRow(ligne);
+        e.ListeActes->click();
+    }
+    static QStringList designations(EntExeN& e) {
+        QStringList r;
+        for (int i = 0; i < EntExeN::NbLignes; ++i)
+            if (!e.LigneLibre(i)) r << e.EntXNDesignation(i)->caption();
+        return r;
+    }
+    static QString texteTable(const TableLettresCles& t, int ligne) {
+        const platform::Variant& v = t[std::size_t(ligne)][0];
+        return v.isNull() || v.isEmpty() ? QString() : v.toText();
+    }
+};
+
+}  // namespace feuilletest
