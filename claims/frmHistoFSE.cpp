@@ -1,6 +1,8 @@
 #include "claims/frmHistoFSE.h"
 
 #include "claims/HistoriqueFSE.h"
+#include "claims/ListingFSE.h"
+#include "claims/RecuFSE.h"
 #include "claims/frmDetailFSE.h"
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
@@ -93,9 +95,6 @@ frmHistoFSE::frmHistoFSE() : Form(QStringLiteral("frmHistoFSE"), QStringLiteral(
     GrilleHistoFSE->setFixedCols(0);
     GrilleHistoFSE->setCols(kColonnes);
     GrilleHistoFSE->setRows(2);
-    // The receipt and the listing of the marked claims come with their documents.
-    cmd_imprime->setEnabled(false);
-    btnImprime->setEnabled(false);
 
     connect(cmdOK, &Control::click, this, [this] { Rechercher(); });
     connect(cmbChoixPrat, &Control::click, this, [this] { Rechercher(); });
@@ -107,6 +106,12 @@ frmHistoFSE::frmHistoFSE() : Form(QStringLiteral("frmHistoFSE"), QStringLiteral(
     connect(GrilleHistoFSE, &Control::dblClick, this, [this] { GrilleHistoFSE_DblClick(); });
     connect(cmd_supprimer, &Control::click, this, [this] { cmd_supprimer_Click(); });
     connect(cmd_sortie, &Control::click, this, [this] { unload(); });
+    // The receipt of the current row's claim, the listing of the marked claims.
+    connect(cmd_imprime, &Control::click, this, [this] { ImprimeRecuFSE(*GrilleHistoFSE); });
+    connect(btnImprime, &Control::click, this, [this] {
+        const Label* prat = FenetrePrincipale ? FenetrePrincipale->lblPraticienEnCours : nullptr;
+        ImprimeListingFSE(*GrilleHistoFSE, prat ? prat->caption() : QString());
+    });
 }
 
 void frmHistoFSE::onLoad() {

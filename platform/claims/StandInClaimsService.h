@@ -120,12 +120,12 @@
 //     <Texte>..</Texte>            the buffer receives that text as it stands (a malformed reply);
 //     <Xml>..</Xml>                the buffer receives the element inside, as the reply;
 //     <Resultat> beside <Texte> or <Xml>: that reply is in the buffer and the library returns n.
-//   Otherwise every matching entry holding <Modifier> changes the stand-in's own reply: each child of
-//   <Modifier> sets the text of the reply's first node of its name (appended to <Reponse> when there
-//   is none); an entry with fse="n" changes only that claim's <Fse> of ConsulterFSE (a sent claim of
-//   the period is then listed even before anything came back for it) or its <StLotEnvoi> of
-//   EnvoyerFSE (its own batch number, say). The operation
-//   then goes on from the changed reply: a creation stores the forced NumFSE, ModeSecur, TiersPayant,
+//   Otherwise every matching entry holding <Modifier> changes the stand-in's own reply, in file order
+//   (each spends one use): each child of <Modifier> sets the text of the reply's first node of its
+//   name (appended to <Reponse> when there is none). An entry with fse="n" changes only that claim's
+//   <Fse> of ConsulterFSE (a sent claim of the period is then listed even before anything came back
+//   for it) or its <StLotEnvoi> of EnvoyerFSE (its own batch number, say). The operation then goes on
+//   from the changed reply: a creation stores the forced NumFSE, ModeSecur, TiersPayant,
 //   ModeReglement, IdentMutuelle and amounts, a sending records the forced batches, and a forced Code
 //   other than "0" carries nothing out. So forcing "PAY", "NPA", a rejection or an amount on a claim
 //   is <Reponse fonction="ConsulterFSE" fse="12"><Modifier><EtatFSE>NPA</EtatFSE><CodeRejet>..

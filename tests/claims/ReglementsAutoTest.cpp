@@ -96,6 +96,13 @@ TEST_F(ReglementsAuto, PeriodAndPractitionerChooseThePaymentsWithoutMessage) {
         EXPECT_EQ(w.ListingReglements->formatString().left(6), "^Date ");
     }
     EXPECT_EQ(screenMousePointer(), vbDefault);
+
+    // The journal cannot be read: told, and the grid keeps what it showed.
+    Database::release(Bases::Recette());
+    ASSERT_TRUE(QFile::remove(platform::fs::nativePath(Bases::Recette())));
+    services->expectMsgBox(QStringLiteral("Recette.mdb"));
+    emit w.cmdOK->click();
+    EXPECT_EQ(patients(w), (QStringList{"4", "2", "1"}));
     w.unload();
 }
 
@@ -141,6 +148,8 @@ TEST_F(ReglementsAuto, PrintsSevenColumnsTheTotalAndTheDatesOneFileEach) {
     EXPECT_EQ(signet(faits[0], QStringLiteral("Total")), "42,50");
     EXPECT_EQ(signet(faits[0], QStringLiteral("DateD")), "15/03/2024");
     EXPECT_EQ(signet(faits[0], QStringLiteral("DateF")), "15/03/2024");
+    const QString ecrans = qEnvironmentVariable("MOLVEX_SCREENS");
+    if (!ecrans.isEmpty()) QFile::copy(dossierWord().filePath(faits[0]), ecrans + QStringLiteral("/ListingRegl.docx"));
 
     // An empty listing: an empty table and a nil total.
     recherche(w, "02", "01/01/2024", "31/12/2024");

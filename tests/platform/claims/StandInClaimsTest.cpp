@@ -726,3 +726,18 @@ TEST_F(StandInClaimsTest, TheCardToolSetsThePractitionersClaimsSettingsAndTheSer
                                     "en attente d'envoi")))
         << out.toStdString();
 }
+
+TEST_F(StandInClaimsTest, AServiceFileThatCannotBeReadIsNeverOverwritten) {
+    created();
+    const QString file = QStringLiteral("c/Molvex/ServiceFSE/FSE/") + kIdNat + QStringLiteral(".xml");
+    root_.writeFile(file, "<Factures><Fse>");  // cut short
+    const ClaimsReply r = send(creation({Act{}}));
+    EXPECT_EQ(r.code(), QStringLiteral("90"));
+    EXPECT_TRUE(r.label().contains(QStringLiteral("ne peut pas lire son fichier"))) << r.label().toStdString();
+    EXPECT_EQ(sendClaims().code(), QStringLiteral("90"));
+    EXPECT_EQ(remove(QStringLiteral("1")).code(), QStringLiteral("90"));
+    QFile f(root_.native(file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<Factures><Fse>"));
+    EXPECT_TRUE(service_.claims(kIdNat).empty());
+}
