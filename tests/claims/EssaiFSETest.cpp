@@ -1,9 +1,11 @@
 // The electronic claim as a new user meets it: the cards put into the reader and the practitioner's
 // claims settings made with the card tool, the practitioner's card read, the patient's insurance card read from his record and his
 // line chosen among the beneficiaries, acts typed in the act window, then "FSE" on the main window;
-// the claims service numbers the claims and says in which mode it made them.
+// the claims service numbers the claims and says in which mode it made them; a claim deleted sets its
+// own acts free for the next one.
 #include "CreationFSEFixture.h"
 #include "acts/LgActe.h"
+#include "claims/SuppressionFSE.h"
 #include "patient/FrmBeneficiaireVitale.h"
 #include "patient/Ident_Pat.h"
 
@@ -14,7 +16,7 @@ using namespace fsetest;
 
 namespace {
 
-TEST_F(CreationFSE, ANewUserReadsTheCardsTypesActsAndCreatesTwoClaims) {
+TEST_F(CreationFSE, ANewUserReadsTheCardsTypesActsCreatesClaimsAndDeletesOne) {
     ajouteCode(QStringLiteral("CONSULT"), QStringLiteral("C"), 15);
     executeSql(QStringLiteral("teletrans.mdb"), QStringLiteral("delete from Teletrans"));
     // The card tool: practitioner 01's reader and claims settings, his card and the family's card.
@@ -104,6 +106,21 @@ TEST_F(CreationFSE, ANewUserReadsTheCardsTypesActsAndCreatesTwoClaims) {
 
     // Nothing left to claim.
     clicFSE(m, {QStringLiteral("Aucun acte non validé pour crééer une FSE !")});
+
+    // The first claim deleted: its two acts, and they alone, are free again for a third claim.
+    services.expectMsgBox(QStringLiteral("Suppression de la FSE effectuée avec succès !"));
+    ASSERT_TRUE(
+        Supprimer_FSE(QStringLiteral("1"), QStringLiteral("10001234567"), QStringLiteral("F01"), QStringLiteral("01")));
+    services.verify();
+    EXPECT_EQ(compte(QStringLiteral("Actes.mdb"),
+                     QStringLiteral("select count(*) from Actes where NumPatient = ? and Validé = False"), {patient}),
+              2);
+    clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
+    EXPECT_EQ(
+        fse.scalar(QStringLiteral("select LettreValid from histo where NumFSE = '3' and CodePrat = '01'")).toText(),
+        "C");
+    EXPECT_EQ(fse.scalar(QStringLiteral("select count(*) from ActesFSE where NumFSE = '3'")).toLong(), 2);
+    EXPECT_EQ(fse.scalar(QStringLiteral("select count(*) from ActesFSE where NumFSE = '1'")).toLong(), 0);
     QCoreApplication::processEvents();
     const QString dossier = QStringLiteral("/work/screens/fsecreate");
     QDir().mkpath(dossier);
