@@ -4,6 +4,7 @@
 // - the care-sheet button to a filled sheet (the family check and the collection) under 50 ms;
 // - its complete-history redraw, a figure of its own.
 // The members' acts are all on sheets, so that the family check reads them all and shows no box.
+#include "bench/Banc.h"
 #include "bench/Mesures.h"
 #include "claims/FssN.h"
 #include "common/FenetrePrincipale.h"
@@ -189,13 +190,7 @@ BENCHMARK(BM_PrintValidatedSheet)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
-    platform::ui::ScriptedServices services;
-    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    services.setScreenSize(QSize(1024, 768));
-    platform::ui::setServices(&services);
+    EnvironnementBanc banc(argc, argv);
 
     QElapsedTimer t;
     t.start();

@@ -3,6 +3,7 @@
 // letter, the stamps and the claim's records in one unit, the reply kept) under 100 ms beside the
 // claims stand-in's own time (it makes the claim: numbers it, refunds it), measured inside the library
 // seam and printed apart.
+#include "bench/Banc.h"
 #include "bench/Mesures.h"
 #include "claims/CreationFSE.h"
 #include "common/Bases.h"
@@ -185,13 +186,7 @@ BENCHMARK(BM_CreateA40ActClaim)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
-    platform::ui::ScriptedServices services;
-    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    services.setScreenSize(QSize(1024, 768));
-    platform::ui::setServices(&services);
+    EnvironnementBanc banc(argc, argv);
 
     QElapsedTimer t;
     t.start();

@@ -5,6 +5,7 @@
 // - recomputing every patient's balance under 10 s.
 // The displays run on a bare window carrying the main window's history members (the grid, the
 // totals, the header boxes), offscreen, through the same routines as the main window.
+#include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
 #include "common/FenetrePrincipale.h"
@@ -148,13 +149,7 @@ BENCHMARK(BM_RecomputeAllBalances)->Unit(benchmark::kSecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
-    platform::ui::ScriptedServices services;
-    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    services.setScreenSize(QSize(1024, 768));
-    platform::ui::setServices(&services);
+    EnvironnementBanc banc(argc, argv);
 
     QElapsedTimer t;
     t.start();

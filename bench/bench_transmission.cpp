@@ -3,6 +3,7 @@
 // - a state reply of 1,000 of the practitioner's claims, 200 of them paid directly and posted
 //   (receipt, payment, balance, reminder, claim row), written in one unit: under 1 s.
 // The claims service answers from memory at once, so that the figures are this program's own.
+#include "bench/Banc.h"
 #include "bench/Mesures.h"
 #include "claims/EtatsFSE.h"
 #include "common/Bases.h"
@@ -161,13 +162,8 @@ BENCHMARK(BM_StateReplyWith200Postings)->Unit(benchmark::kMillisecond)->MinTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
-    platform::ui::ScriptedServices services;
-    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    services.setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
-    platform::ui::setServices(&services);
+    EnvironnementBanc banc(argc, argv);
+    banc.services.setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
 
     QElapsedTimer t;
     t.start();
