@@ -608,6 +608,8 @@ bool Row::isNull(int index) const { return rows_->cells[at_ + size_t(column(inde
 
 Variant Row::value(int index) const {
     const ReadCell& c = rows_->cells[at_ + size_t(column(index))];
+    // A stored text reads as itself whatever the column's type (readCell): through the shared texts.
+    if (c.type == SQLITE_TEXT) return Variant(text(index));
     return readCell(*rows_, c, columns_->cols[size_t(index)].type);
 }
 
@@ -617,19 +619,23 @@ QString Row::text(int index) const {
         case SQLITE_NULL: return QString();
         case SQLITE_TEXT: {
             // A stored text reads as itself whatever the column's type. Texts repeat from row to row
-            // (patient, practitioner, codes, dates): a plain ASCII text equal to the column's last one
-            // shares it instead of being decoded again.
+            // (patient, practitioner, codes, states, dates): a plain ASCII text equal to one of the
+            // column's recent ones shares it instead of being decoded again.
             const auto* t = reinterpret_cast<const unsigned char*>(rows_->text(c));
             const int n = c.bytes;
-            QString& last = recent_[size_t(index)];
-            if (last.size() == n) {
-                const char16_t* u = reinterpret_cast<const char16_t*>(last.constData());
+            Recent& recent = recent_[size_t(index)];
+            for (const QString& r : recent.texts) {
+                if (r.size() != n || r.isNull()) continue;
+                const char16_t* u = reinterpret_cast<const char16_t*>(r.constData());
+                if (n > 0 && u[n - 1] != t[n - 1]) continue;  // numbers and names differ at their end
                 int i = 0;
                 while (i < n && t[i] < 0x80 && u[i] == t[i]) ++i;
-                if (i == n) return last;
+                if (i == n) return r;
             }
-            last = decodeText(reinterpret_cast<const char*>(t), n);
-            return last;
+            QString& slot = recent.texts[recent.next];
+            recent.next = (recent.next + 1) % kRecent;
+            slot = decodeText(reinterpret_cast<const char*>(t), n);
+            return slot;
         }
         default: return readCell(*rows_, c, columns_->cols[size_t(index)].type).toText();
     }

@@ -81,8 +81,14 @@ private:
     const detail::PlanColumns* columns_;
     int first_;
     size_t at_ = 0;  // the row's first cell
-    // The last text read from each column: the same text in the next row shares it.
-    mutable std::vector<QString> recent_;
+    // The last few texts read from each column: the same text in a later row shares one of them
+    // instead of being decoded again (codes, states and dates repeat from row to row).
+    static constexpr int kRecent = 8;
+    struct Recent {
+        QString texts[kRecent];
+        int next = 0;
+    };
+    mutable std::vector<Recent> recent_;
 };
 
 class Database {

@@ -198,9 +198,9 @@ struct ReadRows {
     int columns = 0;
     size_t count = 0;
     std::vector<ReadCell> cells;
-    QByteArray texts;
+    std::vector<char> texts;
     void append(sqlite3_stmt* s);  // the statement's current row
-    const char* text(const ReadCell& c) const { return texts.constData() + c.i; }
+    const char* text(const ReadCell& c) const { return texts.data() + c.i; }
 };
 platform::Variant readCell(const ReadRows& rows, const ReadCell& c, const std::optional<JetType>& type);
 

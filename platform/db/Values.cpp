@@ -188,19 +188,22 @@ Variant readCell(const ReadRows& rows, const ReadCell& c, const std::optional<Je
 }
 
 void ReadRows::append(sqlite3_stmt* s) {
+    // The connections are opened without SQLite's mutex (SQLITE_OPEN_NOMUTEX): a column's value
+    // object is then read directly, with one call per cell to fetch it instead of one per access.
     for (int i = 0; i < columns; ++i) {
         ReadCell c;
-        c.type = sqlite3_column_type(s, i);
+        sqlite3_value* v = sqlite3_column_value(s, i);
+        c.type = sqlite3_value_type(v);
         switch (c.type) {
             case SQLITE_NULL: break;
-            case SQLITE_INTEGER: c.i = sqlite3_column_int64(s, i); break;
-            case SQLITE_FLOAT: c.d = sqlite3_column_double(s, i); break;
+            case SQLITE_INTEGER: c.i = sqlite3_value_int64(v); break;
+            case SQLITE_FLOAT: c.d = sqlite3_value_double(v); break;
             default: {
                 c.type = SQLITE_TEXT;
-                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-                c.bytes = sqlite3_column_bytes(s, i);
-                c.i = texts.size();
-                texts.append(t, c.bytes);
+                const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                c.bytes = sqlite3_value_bytes(v);
+                c.i = sqlite3_int64(texts.size());
+                texts.insert(texts.end(), t, t + c.bytes);
                 break;
             }
         }
