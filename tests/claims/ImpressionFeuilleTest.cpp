@@ -117,7 +117,9 @@ TEST_F(ImpressionFeuille, TheFrenchFormPlacesEveryFieldAtItsRowAndColumn) {
     EXPECT_EQ(ou("Dr Martin", d), std::make_pair(2, 38));
     EXPECT_EQ(ou("Chirurgien-dentiste", d), std::make_pair(3, 38));
     for (const auto& i : items()) {
-        if (i.text == QLatin1String("Dr Martin")) EXPECT_DOUBLE_EQ(i.font.size, 7);
+        if (i.text == QLatin1String("Dr Martin")) {
+            EXPECT_DOUBLE_EQ(i.font.size, 7);
+        }
     }
     EXPECT_EQ(ou("R-1234", d), std::make_pair(11, 12));
     EXPECT_EQ(ou("P-5678", d), std::make_pair(11, 37));
@@ -133,7 +135,9 @@ TEST_F(ImpressionFeuille, TheFrenchFormPlacesEveryFieldAtItsRowAndColumn) {
     EXPECT_EQ(ou(mots, d), std::make_pair(40, 31));
     EXPECT_EQ(ou(f.SSNDatePaie->text(), d), std::make_pair(58, 23));
     for (const auto& i : items()) {
-        if (i.text == QLatin1String("R-1234")) EXPECT_DOUBLE_EQ(i.font.size, 10);
+        if (i.text == QLatin1String("R-1234")) {
+            EXPECT_DOUBLE_EQ(i.font.size, 10);
+        }
     }
     EXPECT_EQ(EtatImpression.DecalageVertical, 0);
     if (QDir().mkpath(QStringLiteral("/work/screens/printing")))
