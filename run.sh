@@ -10,10 +10,9 @@ cmake --build "$BUILD_DIR" -j "$(nproc)" --target programmes
 ROOT="${MOLVEX_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/molvex}"
 export MOLVEX_ROOT="$ROOT"
 if [[ -x "$BUILD_DIR/bin/molvex-install" ]]; then
-  # The installer never overwrites what exists: running it again only adds what is missing.
-  if ! ls "$ROOT"/[cC]/ 2>/dev/null | grep -qi '^cheminmolvex.mdb$'; then
-    "$BUILD_DIR/bin/molvex-install"
-  fi
+  # The installer never overwrites what exists: run at every start, it creates the practice the first
+  # time and later only adds what a newer build brings (databases, templates).
+  "$BUILD_DIR/bin/molvex-install"
 fi
 if [[ -x "$BUILD_DIR/bin/Molvex" ]]; then
   exec "$BUILD_DIR/bin/Molvex" "$@"

@@ -1,7 +1,8 @@
 // The creation of an electronic claim on a practice of 20,000 patients and 500,000 acts, the patient
 // holding 40 acts not yet claimed among 1,200: the whole creation (request, the service's answer, the
 // letter, the stamps and the claim's records in one unit, the reply kept) under 100 ms beside the
-// claims stand-in's own time, which is measured inside the library seam and printed apart.
+// claims stand-in's own time (it makes the claim: numbers it, refunds it), measured inside the library
+// seam and printed apart.
 #include "bench/Mesures.h"
 #include "claims/CreationFSE.h"
 #include "common/Bases.h"
@@ -76,24 +77,6 @@ private:
     platform::claims::StandInClaimsService service_;
 };
 
-// The reply of a created claim of 40 prestations.
-QString reponse() {
-    QString s = QStringLiteral(
-        "<Reponse><Code>0</Code><Libelle>FSE créée.</Libelle><NumFSE>1</NumFSE><ModeSecur>3</ModeSecur>"
-        "<NomPatro>PATIENT7</NomPatro><Prenom>Jean</Prenom><NumImmat>170017512345678</NumImmat>"
-        "<MontantFacture>115680</MontantFacture><MontantAMO>80976</MontantAMO><MontantTheAMC>34704</MontantTheAMC>"
-        "<TiersPayant>2</TiersPayant><ModeReglement>CHQ</ModeReglement><StMutuelle><IdentMutuelle>12345678"
-        "</IdentMutuelle></StMutuelle><StFse>");
-    for (int i = 0; i < kActesFSE; ++i) {
-        s += QStringLiteral("<StPrestation>");
-        const QStringList v = {"N", "202401100000", "0",  "SC",   "1",  "2892", "",  "1200", "",   "16",
-                               "0", "2892",         "70", "2024", "30", "0",    "0", "2892", "868"};
-        for (int k = 0; k < v.size(); ++k) s += QStringLiteral("<P%1>%2</P%1>").arg(k).arg(v[k]);
-        s += QStringLiteral("</StPrestation>");
-    }
-    return s + QStringLiteral("</StFse></Reponse>");
-}
-
 void genere() {
     {
         Database db(fichier("Patient.mdb"));
@@ -157,12 +140,10 @@ void genere() {
     cv.beneficiaries = {{QStringLiteral("PATIENT7"), QStringLiteral("Jean"), QStringLiteral("19700101")}};
     ecrit(platform::claims::CheminImageCarte(QString::number(kPatient)),
           enveloppe(platform::claims::vitaleCardDocument(cv)));
-    const QString service = platform::claims::StandInClaimsService::folderFor(CheminDonnees);
-    platform::claims::StandInClaimsService(service).create();
-    ecrit(service + QStringLiteral("\\Scenario.xml"),
-          (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Scenario><Reponse fonction=\"CreerFSE\"><Xml>") +
-           reponse() + QStringLiteral("</Xml></Reponse></Scenario>"))
-              .toUtf8());
+    // The cards in the stand-in's reader: the service makes the claims itself, in secured mode.
+    platform::claims::StandInClaimsService service(platform::claims::StandInClaimsService::folderFor(CheminDonnees));
+    service.insertVitaleCard(QStringLiteral("L1"), platform::claims::vitaleCardDocument(cv));
+    service.insertPractitionerCard(QStringLiteral("L1"), platform::claims::practitionerCardDocument(ps));
 }
 
 // The claim's acts back to unclaimed, its records gone (not timed).

@@ -491,7 +491,7 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
     } catch (const DbError& e) {
         return echecLocal(numFse, prat, e.description());
     }
-    const LigneHistoFSE& h = fse.histo;
+    const HistoFSECreee& h = fse.histo;
     trace(3, QStringLiteral("NumFSE = "), {h.numFSE});
     trace(3, QStringLiteral("NumPatient = "), {h.numPatient});
     trace(3, QStringLiteral("NomPatient = "), {h.nomPatient});

@@ -69,7 +69,7 @@ QString CalculeEtatCreation(const QString& modeSecur) {
     return modeSecur == QLatin1String("3") ? QStringLiteral("Sécurisée") : QStringLiteral("Dégradée");
 }
 
-QString FormateMontantFSE(Currency montant) { return FormateMontantFeuille(montant); }
+QString FormateMontantFSECree(Currency montant) { return FormateMontantFeuille(montant); }
 
 std::optional<long long> LitEntierService(const QString& texte) {
     const QString t = texte.trimmed();
@@ -82,7 +82,7 @@ std::optional<long long> LitEntierService(const QString& texte) {
 EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString& codePrat, long long numPatient,
                                        const QString& dateEnvoi, const QString& lettre) {
     EnregistrementFSE e;
-    LigneHistoFSE& h = e.histo;
+    HistoFSECreee& h = e.histo;
     h.numFSE = noeudRequis(reponse, QStringLiteral("//NumFSE")).trimmed();
     if (h.numFSE.isEmpty())
         throw ReponseFSEIllisible(QStringLiteral("La réponse du service ne donne pas de N° de FSE."));
@@ -98,7 +98,7 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
     const Currency amo =
         centimes(entierRequis(noeudRequis(reponse, QStringLiteral("//MontantAMO")), QStringLiteral("MontantAMO")));
     h.montantFacture = facture.toDouble();
-    h.montantRemboursable = FormateMontantFSE(amo);
+    h.montantRemboursable = FormateMontantFSECree(amo);
     h.tiersPayant = reponse.textOf(QStringLiteral("//TiersPayant"));
     h.cmu = CalculeCmu(reponse.textOf(QStringLiteral("//StMutuelle/IdentMutuelle")));
     h.modeReglement = CalculeModeReglement(reponse.textOf(QStringLiteral("//ModeReglement")));
@@ -109,7 +109,7 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
         h.tiersPayant == QLatin1String("4"))
         rembourse += centimes(
             entierRequis(noeudRequis(reponse, QStringLiteral("//MontantTheAMC")), QStringLiteral("MontantTheAMC")));
-    if (auto r = CalculeMontantRestant(h.tiersPayant, facture, rembourse)) h.montantRestant = FormateMontantFSE(*r);
+    if (auto r = CalculeMontantRestant(h.tiersPayant, facture, rembourse)) h.montantRestant = FormateMontantFSECree(*r);
 
     int rang = 0;
     for (const XmlNode& p : reponse.selectNodes(QStringLiteral("//StPrestation"))) {
@@ -119,7 +119,7 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
             throw ReponseFSEIllisible(
                 QStringLiteral("La prestation n° %1 de la réponse du service est incomplète.").arg(rang));
         const QString quoi = QStringLiteral("la prestation n° %1").arg(rang);
-        LigneDetailFSE d;
+        DetailFSECree d;
         d.dateExecution = c[1].text().left(8);
         d.code = c[3].text();
         const Currency montant = centimes(entierRequis(c[5].text(), quoi));
@@ -127,8 +127,8 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
         d.coefficient = double(entierRequis(c[7].text(), quoi)) / 100.0;
         const Currency remb = centimes(entierRequis(c[13].text(), quoi)) + centimes(entierRequis(c[18].text(), quoi));
         d.montant = montant.toDouble();
-        d.montantRemboursable = FormateMontantFSE(remb);
-        if (auto r = CalculeMontantRestant(h.tiersPayant, montant, remb)) d.montantRestant = FormateMontantFSE(*r);
+        d.montantRemboursable = FormateMontantFSECree(remb);
+        if (auto r = CalculeMontantRestant(h.tiersPayant, montant, remb)) d.montantRestant = FormateMontantFSECree(*r);
         e.details.push_back(std::move(d));
     }
     return e;
@@ -137,7 +137,7 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
 void EnregistreFSE(UnitOfWork& u, const EnregistrementFSE& fse, long long numPatient,
                    const std::vector<long long>& actes) {
     Database& db = u.base(Bases::FSE());
-    const LigneHistoFSE& h = fse.histo;
+    const HistoFSECreee& h = fse.histo;
     db.execute(QStringLiteral("insert into histo (NumFSE, CodePrat, NumPatient, NomPatient, PrenomPatient, NumSS, "
                               "DateEnvoi, LettreValid, MontantFacture, MontantRemboursable, MontantRestant, "
                               "TiersPayant, cmu, ModeReglement, Etat) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
@@ -145,7 +145,7 @@ void EnregistreFSE(UnitOfWork& u, const EnregistrementFSE& fse, long long numPat
                {h.numFSE, h.codePrat, h.numPatient, h.nomPatient, h.prenomPatient, h.numSS, h.dateEnvoi, h.lettreValid,
                 h.montantFacture, h.montantRemboursable, texteOuNull(h.montantRestant), h.tiersPayant, h.cmu,
                 h.modeReglement, h.etat});
-    for (const LigneDetailFSE& d : fse.details)
+    for (const DetailFSECree& d : fse.details)
         db.execute(QStringLiteral("insert into detail (NumFSE, CodePrat, DateExecution, Code, Coefficient, Montant, "
                                   "MontantRemboursable, MontantRestant) values (?, ?, ?, ?, ?, ?, ?, ?)"),
                    {h.numFSE, h.codePrat, d.dateExecution, d.code, d.coefficient, d.montant, d.montantRemboursable,

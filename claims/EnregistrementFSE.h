@@ -29,7 +29,7 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-struct LigneHistoFSE {
+struct HistoFSECreee {
     QString numFSE, codePrat, numPatient, nomPatient, prenomPatient, numSS;
     QString dateEnvoi;  // "yyyymmdd"
     QString lettreValid;
@@ -39,7 +39,7 @@ struct LigneHistoFSE {
     QString tiersPayant, cmu, modeReglement, etat;
 };
 
-struct LigneDetailFSE {
+struct DetailFSECree {
     QString dateExecution;  // "yyyymmdd"
     QString code;
     double coefficient = 0;
@@ -49,8 +49,8 @@ struct LigneDetailFSE {
 };
 
 struct EnregistrementFSE {
-    LigneHistoFSE histo;
-    std::vector<LigneDetailFSE> details;  // in the reply's order
+    HistoFSECreee histo;
+    std::vector<DetailFSECree> details;  // in the reply's order
 };
 
 // ---- Rules ----
@@ -66,7 +66,7 @@ bool EstMutuelleCmu(const QString& identMutuelle);
 // "Sécurisée" when the service made the claim in secured mode ("3"), "Dégradée" otherwise.
 QString CalculeEtatCreation(const QString& modeSecur);
 // An amount rounded to cents, as "#0.00" with the workstation's decimal separator.
-QString FormateMontantFSE(platform::Currency montant);
+QString FormateMontantFSECree(platform::Currency montant);
 // A whole number of cents or hundredths of the service ("1250"); none when the text is no whole number.
 std::optional<long long> LitEntierService(const QString& texte);
 

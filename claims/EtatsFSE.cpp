@@ -154,9 +154,9 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                          });
         long long prochaineRecette = 0;
         for (const EtatLu& e : lus) {
-            const auto trouvee = siennes.constFind(e.numero);
-            if (trouvee == siennes.constEnd()) continue;  // not one of the practitioner's claims
-            const LigneFse& ligne = *trouvee;
+            const auto trouvee = siennes.find(e.numero);
+            if (trouvee == siennes.end()) continue;  // not one of the practitioner's claims
+            LigneFse& ligne = *trouvee;
             const QString nom = ligne.nom, prenom = ligne.prenom;
             const bool poste = DoitPoster({e.etat, compteUtilisable, ligne.reglementCMU, ligne.cmu, ligne.tiers});
             std::optional<Currency> montant;
@@ -183,6 +183,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
             fseDb.execute(sql + QStringLiteral(" where rowid = ?"), valeurs);
             ++bilan.misesAJour;
             if (!poste) continue;
+            ligne.reglementCMU = QStringLiteral("oui");  // a claim the reply lists twice is posted once
 
             const QString euros = FormateSolde(*montant);
             const QString francs =

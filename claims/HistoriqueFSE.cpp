@@ -4,7 +4,8 @@
 #include "common/Dates.h"
 #include "platform/db/Database.h"
 
-#include <QLocale>
+#include <algorithm>
+#include <cmath>
 
 using platform::Variant;
 using platform::db::Database;
@@ -14,6 +15,62 @@ using platform::db::Row;
 namespace {
 
 const QString kEuro = QStringLiteral(" €");
+
+// A plain decimal text ("16,10", "-3.5", "23"), read without the general number reader; anything
+// else is left to it.
+std::optional<double> nombreSimple(const QString& t) {
+    const int n = int(t.size());
+    if (n == 0 || n > 15) return std::nullopt;
+    int i = 0;
+    bool negatif = false;
+    if (t[0] == QLatin1Char('-')) {
+        negatif = true;
+        i = 1;
+    }
+    long long entier = 0, fraction = 0, diviseur = 1;
+    bool chiffre = false, virgule = false;
+    for (; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            chiffre = true;
+            if (virgule) {
+                fraction = fraction * 10 + (c - u'0');
+                diviseur *= 10;
+            } else {
+                entier = entier * 10 + (c - u'0');
+            }
+        } else if ((c == u',' || c == u'.') && !virgule) {
+            virgule = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!chiffre) return std::nullopt;
+    const double v = double(entier) + double(fraction) / double(diviseur);
+    return negatif ? -v : v;
+}
+
+// A claim number as a number for the list's order; none when it is not all digits.
+std::optional<long long> numeroFSE(const QString& t) {
+    if (t.isEmpty() || t.size() > 18) return std::nullopt;
+    long long v = 0;
+    for (QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+// "yyyymmdd" as "dd/mm/yyyy" (InverseeVersDate, in one allocation).
+QString dateAffichee(const QString& cle) {
+    if (cle.size() != 8) return InverseeVersDate(cle);
+    QString d(10, QLatin1Char('/'));
+    QChar* o = d.data();
+    const QChar* k = cle.constData();
+    o[0] = k[6], o[1] = k[7], o[3] = k[4], o[4] = k[5];
+    for (int i = 0; i < 4; ++i) o[6 + i] = k[i];
+    return d;
+}
 
 // A stored value as its text, or nothing when it is Null.
 std::optional<QString> texte(const Variant& v) {
@@ -37,17 +94,23 @@ bool PatientPaye(const Variant& dateEnvoi, const Variant& cmu, const Variant& ti
 
 QString CalculeEtatFSE(const Variant& etat, const Variant& dateEnvoi, const Variant& cmu, const Variant& tiersPayant,
                        const QDate& aujourdhui) {
+    static const std::pair<QString, QString> kEtats[] = {
+        {QStringLiteral("PAY"), QStringLiteral("Praticien Payé")},
+        {QStringLiteral("NPA"), QStringLiteral("Non Paiement")},
+        {QStringLiteral("APA"), QStringLiteral("Absence Paiement")},
+        {QStringLiteral("VER"), QStringLiteral("Envoyée")},
+        {QStringLiteral("ARL"), QStringLiteral("Attente Paiement")},
+        {QStringLiteral("Sécurisée"), QStringLiteral("Sécurisée")},
+        {QStringLiteral("Dégradée"), QStringLiteral("Dégradée")},
+        {QStringLiteral("Créée"), QStringLiteral("Créée")},
+    };
     const auto e = texte(etat);
     if (!e) return QStringLiteral("Erreur");
-    static const std::pair<const char*, const char*> kEtats[] = {
-        {"PAY", "Praticien Payé"},   {"NPA", "Non Paiement"},    {"APA", "Absence Paiement"}, {"VER", "Envoyée"},
-        {"ARL", "Attente Paiement"}, {"Sécurisée", "Sécurisée"}, {"Dégradée", "Dégradée"},    {"Créée", "Créée"},
-    };
     if (*e == QLatin1String("EXP"))
         return PatientPaye(dateEnvoi, cmu, tiersPayant, aujourdhui) ? QStringLiteral("Patient Payé")
                                                                     : QStringLiteral("Envoyée");
     for (const auto& [code, libelle] : kEtats)
-        if (*e == QString::fromUtf8(code)) return QString::fromUtf8(libelle);
+        if (*e == code) return libelle;
     return QStringLiteral("Erreur");
 }
 
@@ -56,18 +119,36 @@ QDate CalculeDateDebutHistoFSE(const QDate& aujourdhui) {
     return aujourdhui.addDays(-30);
 }
 
-QString FormateMontantFSE(const Variant& montant) {
-    const auto v = montant.tryDouble();
-    if (!v) return kEuro;
-    QLocale l(QLocale::French);
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString t = l.toString(*v, 'f', 2);
-    if (t == QLatin1String("-0,00")) t = QStringLiteral("0,00");
-    return t + kEuro;
+QString FormateMontantGrilleFSE(const Variant& montant) {
+    std::optional<double> v;
+    if (const QString* t = montant.text())
+        v = nombreSimple(*t);
+    else if (montant.kind() == Variant::Kind::Double)
+        v = *montant.tryDouble();
+    if (!v) v = montant.tryDouble();
+    if (!v || !std::isfinite(*v) || std::abs(*v) > 1e15) return v ? montant.toText() + kEuro : kEuro;
+    // "##0.00": at least one digit before the decimal comma, two after, halves away from zero.
+    const long long centimes = std::llround(*v * 100.0);
+    unsigned long long a = centimes < 0 ? 0ULL - static_cast<unsigned long long>(centimes) : centimes;
+    char16_t tampon[32];
+    int i = 32;
+    tampon[--i] = u'\u20AC';
+    tampon[--i] = u' ';
+    tampon[--i] = char16_t(u'0' + a % 10);
+    a /= 10;
+    tampon[--i] = char16_t(u'0' + a % 10);
+    a /= 10;
+    tampon[--i] = u',';
+    do {
+        tampon[--i] = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a);
+    if (centimes < 0) tampon[--i] = u'-';
+    return QString(reinterpret_cast<const QChar*>(tampon + i), 32 - i);
 }
 
-std::vector<LigneHistoFSE> LitHistoFSE(const CriteresHistoFSE& c, const QDate& aujourdhui) {
-    std::vector<LigneHistoFSE> lignes;
+std::vector<LigneGrilleHistoFSE> LitHistoFSE(const CriteresHistoFSE& c, const QDate& aujourdhui) {
+    std::vector<LigneGrilleHistoFSE> lignes;
     const auto debut = platform::parseNumber(c.debut);
     const auto fin = platform::parseNumber(c.fin);
     if (c.codes.isEmpty() || !debut || !fin) return lignes;
@@ -79,9 +160,10 @@ std::vector<LigneHistoFSE> LitHistoFSE(const CriteresHistoFSE& c, const QDate& a
         sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
         p.push_back(c.codes[i]);
     }
-    sql += QStringLiteral(") and clng(DateEnvoi) >= ? and clng(DateEnvoi) <= ?");
-    p.push_back(Variant(static_cast<long long>(*debut)));
-    p.push_back(Variant(static_cast<long long>(*fin)));
+    // The sending dates are "yyyymmdd" keys: between two keys as texts is between them as numbers.
+    sql += QStringLiteral(") and DateEnvoi >= ? and DateEnvoi <= ?");
+    p.push_back(c.debut);
+    p.push_back(c.fin);
     switch (c.type) {
         case TypeFSE::Toutes: break;
         case TypeFSE::Securisees: sql += QStringLiteral(" and (Etat = 'Sécurisée' or Etat = 'Dégradée')"); break;
@@ -92,19 +174,30 @@ std::vector<LigneHistoFSE> LitHistoFSE(const CriteresHistoFSE& c, const QDate& a
         sql += QStringLiteral(" and clng(NumPatient) = ?");
         p.push_back(Variant(*c.numPatient));
     }
-    // Numbers of different lengths ("9", "10") come in their numeric order.
-    sql += QStringLiteral(" order by clng(NumFSE) desc, NumFSE desc");
     Database db(Bases::FSE());
     db.forEachRow(sql, p, [&](const Row& r) {
-        LigneHistoFSE l;
+        LigneGrilleHistoFSE l;
         for (int i = 0; i < 4; ++i) l.cellules[std::size_t(i)] = r.text(i);
-        l.cellules[4] = r.isNull(4) ? QString() : InverseeVersDate(r.text(4));
+        l.cellules[4] = r.isNull(4) ? QString() : dateAffichee(r.text(4));
         for (int i = 5; i < 9; ++i) l.cellules[std::size_t(i)] = r.text(i);
-        for (int i = 9; i < 12; ++i) l.cellules[std::size_t(i)] = FormateMontantFSE(r.value(i));
+        for (int i = 9; i < 12; ++i) l.cellules[std::size_t(i)] = FormateMontantGrilleFSE(r.value(i));
         l.cellules[12] = CalculeEtatFSE(r.value(12), r.value(4), r.value(13), r.value(14), aujourdhui);
         lignes.push_back(std::move(l));
     });
-    return lignes;
+    // By claim number, highest first: numbers of different lengths ("9", "10") in their numeric order,
+    // numbers that are not all digits after them, as texts.
+    std::vector<std::pair<std::optional<long long>, std::size_t>> cles;
+    cles.reserve(lignes.size());
+    for (std::size_t i = 0; i < lignes.size(); ++i) cles.emplace_back(numeroFSE(lignes[i].cellules[0]), i);
+    std::stable_sort(cles.begin(), cles.end(), [&](const auto& a, const auto& b) {
+        if (a.first && b.first) return *a.first > *b.first;
+        if (a.first || b.first) return bool(a.first);
+        return lignes[a.second].cellules[0] > lignes[b.second].cellules[0];
+    });
+    std::vector<LigneGrilleHistoFSE> triees;
+    triees.reserve(lignes.size());
+    for (const auto& c : cles) triees.push_back(std::move(lignes[c.second]));
+    return triees;
 }
 
 QStringList LitCodesPraticiensFSE() {
@@ -114,8 +207,8 @@ QStringList LitCodesPraticiensFSE() {
     return codes;
 }
 
-std::vector<LigneDetailFSE> LitDetailFSE(const QString& numFSE, const QString& codePrat) {
-    std::vector<LigneDetailFSE> lignes;
+std::vector<LigneGrilleDetailFSE> LitDetailFSE(const QString& numFSE, const QString& codePrat) {
+    std::vector<LigneGrilleDetailFSE> lignes;
     const QString numero = numFSE.trimmed();
     if (numero.isEmpty()) return lignes;
     Params p;
@@ -133,7 +226,7 @@ std::vector<LigneDetailFSE> LitDetailFSE(const QString& numFSE, const QString& c
     p.push_back(codePrat.trimmed());
     Database db(Bases::FSE());
     db.forEachRow(sql, p, [&](const Row& r) {
-        LigneDetailFSE l;
+        LigneGrilleDetailFSE l;
         l.cellules[0] = r.text(0);
         l.cellules[1] = InverseeVersDate(r.text(1));
         l.cellules[2] = r.text(2);

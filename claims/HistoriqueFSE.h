@@ -35,10 +35,10 @@ QDate CalculeDateDebutHistoFSE(const QDate& aujourdhui);
 
 // An amount as the list shows it: "##0.00" with the decimal comma, then " €"; Null or no number
 // gives " €" alone.
-QString FormateMontantFSE(const platform::Variant& montant);
+QString FormateMontantGrilleFSE(const platform::Variant& montant);
 
 // One claim of the list: the 13 cells of the grid, in column order.
-struct LigneHistoFSE {
+struct LigneGrilleHistoFSE {
     std::array<QString, 13> cellules;
 };
 
@@ -52,15 +52,15 @@ struct CriteresHistoFSE {
 };
 
 // The claims matching, by claim number, highest first.
-std::vector<LigneHistoFSE> LitHistoFSE(const CriteresHistoFSE& criteres, const QDate& aujourdhui);
+std::vector<LigneGrilleHistoFSE> LitHistoFSE(const CriteresHistoFSE& criteres, const QDate& aujourdhui);
 
 // The practitioner codes of Param.mdb's Praticien, in table order.
 QStringList LitCodesPraticiensFSE();
 
 // One line of a claim, the 7 cells of the detail grid.
-struct LigneDetailFSE {
+struct LigneGrilleDetailFSE {
     std::array<QString, 7> cellules;
 };
 
 // The lines of claim (numFSE, codePrat), in table order.
-std::vector<LigneDetailFSE> LitDetailFSE(const QString& numFSE, const QString& codePrat);
+std::vector<LigneGrilleDetailFSE> LitDetailFSE(const QString& numFSE, const QString& codePrat);

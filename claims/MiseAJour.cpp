@@ -158,6 +158,14 @@ std::optional<QUrl> AdresseFichierMiseAJour(const QString& siteFTP, const QStrin
                          .arg(site);
         return std::nullopt;
     }
+    if (!url.userInfo().isEmpty()) {
+        // A login written into the shared address would be a password in the clear: refused, not shown.
+        if (refus)
+            *refus = QStringLiteral(
+                "L'adresse du serveur de mise à jour ne doit contenir ni identifiant ni mot de passe : ils se "
+                "trouvent dans le fichier d'identifiants du poste.\nLa mise à jour n'est pas recherchée.");
+        return std::nullopt;
+    }
     if (!platform::fs::childPath(QStringLiteral("X:"), nomFichier, nullptr) || nomFichier != nomFichier.trimmed()) {
         if (refus)
             *refus = QStringLiteral(

@@ -5,8 +5,8 @@
 //
 // Settings: the first row of Parametres (ParametresFTP.mdb); no row: no check, as at the start.
 // SiteFTP is the server's address, "https://host[/folder]" or "ftps://host[/folder]"; a bare host
-// means https://host. A plain ftp:// or http:// address (or any other) is refused with a message and
-// nothing is fetched. The files lie in the server's folder "NePasSupprimer". A login, when the server
+// means https://host. A plain ftp:// or http:// address (or any other), or one holding a login, is
+// refused with a message and nothing is fetched. The files lie in the server's folder "NePasSupprimer". A login, when the server
 // asks one, is the `login` column with its password taken from the workstation's own credentials
 // file (~/.netrc, readable by its owner only): the password column of the shared data is not read.
 //

@@ -41,7 +41,7 @@ void frmDetailFSE::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Den
 
 void VoirDetail_FSE(const QString& numFSE, const QString& codePrat) {
     trace(QStringLiteral("debut"));
-    std::vector<LigneDetailFSE> lignes;
+    std::vector<LigneGrilleDetailFSE> lignes;
     try {
         lignes = LitDetailFSE(numFSE, codePrat);
     } catch (const DbError& e) {

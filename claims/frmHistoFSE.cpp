@@ -3,6 +3,7 @@
 #include "claims/HistoriqueFSE.h"
 #include "claims/ListingFSE.h"
 #include "claims/RecuFSE.h"
+#include "claims/SuppressionFSE.h"
 #include "claims/frmDetailFSE.h"
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
@@ -189,7 +190,7 @@ void frmHistoFSE::RemplitGrilleHistoFSE(const QStringList& codes) {
             g.setTextMatrix(r, col, QString());
             g.model()->setBack(r, col, kBlanc);
         }
-    std::vector<LigneHistoFSE> lignes;
+    std::vector<LigneGrilleHistoFSE> lignes;
     try {
         lignes = LitHistoFSE(c, services().now().date());
     } catch (const DbError& e) {
@@ -236,7 +237,33 @@ void frmHistoFSE::GrilleHistoFSE_DblClick() {
     VoirDetail_FSE(numero, g.textMatrix(r, 1).trimmed());
 }
 
-void frmHistoFSE::cmd_supprimer_Click() {}
+void frmHistoFSE::cmd_supprimer_Click() {
+    if (services().msgBox(QStringLiteral("Etes-vous sûr de vouloir supprimer cette FSE ?"), vbYesNo) != vbYes) return;
+    const FlexGrid& g = *GrilleHistoFSE;
+    const int r = g.row();
+    const bool ligne = r >= g.fixedRows() && r < g.rows();
+    const QString etat = ligne ? g.textMatrix(r, 12) : QString();
+    if (etat != QStringLiteral("Créée") && etat != QStringLiteral("Dégradée") && etat != QStringLiteral("Sécurisée")) {
+        services().msgBox(QStringLiteral("Impossible de supprimer cette FSE : elle a déjà été Télétransmise !"));
+        return;
+    }
+    const QString numero = g.textMatrix(r, 0).trimmed();
+    const QString codePrat = g.textMatrix(r, 1).trimmed();
+    std::optional<IdentifiantsFSE> ids;
+    try {
+        ids = LitIdentifiantsFSE(codePrat);
+    } catch (const DbError& e) {
+        AfficheErreurBase(e);
+        return;
+    }
+    if (!ids) {
+        services().msgBox(
+            QStringLiteral("Impossible de supprimer cette FSE ! il manque le N° de Facturation ou le N° d'ordre"));
+        return;
+    }
+    // After a deletion the list is the current practitioner's, whatever the box shows.
+    if (Supprimer_FSE(numero, ids->nossordre, ids->numFact, codePrat)) RemplitGrilleHistoFSE({pratEnCours()});
+}
 
 namespace {
 

@@ -77,6 +77,7 @@ QString Impression() { return CheminProgramme + QStringLiteral("\\Fichiers\\Impr
 QString ImpressionMolvex() { return CheminProgramme + QStringLiteral("\\Fichiers\\ImpressionMolvex.mdb"); }
 QString ImpressionPatients() { return CheminProgramme + QStringLiteral("\\Fichiers\\ImpressionPatients.mdb"); }
 QString ImprimeHisto() { return CheminProgramme + QStringLiteral("\\Fichiers\\ImprimeHisto.mdb"); }
+QString Messagerie() { return CheminProgramme + QStringLiteral("\\Fichiers\\Messagerie.mdb"); }
 QString Param() { return CheminProgramme + QStringLiteral("\\Fichiers\\Param.mdb"); }
 QString Paramcouleurs() { return CheminProgramme + QStringLiteral("\\Fichiers\\Paramcouleurs.mdb"); }
 QString PatientCarnetRDV() { return CheminProgramme + QStringLiteral("\\Fichiers\\PatientCarnetRDV.mdb"); }
@@ -165,6 +166,7 @@ const std::vector<NomBase>& ToutesLesBases() {
         {"BasesPoste", QStringLiteral("ImpressionMolvex.mdb"), &BasesPoste::ImpressionMolvex},
         {"BasesPoste", QStringLiteral("ImpressionPatients.mdb"), &BasesPoste::ImpressionPatients},
         {"BasesPoste", QStringLiteral("ImprimeHisto.mdb"), &BasesPoste::ImprimeHisto},
+        {"BasesPoste", QStringLiteral("Messagerie.mdb"), &BasesPoste::Messagerie},
         {"BasesPoste", QStringLiteral("Param.mdb"), &BasesPoste::Param},
         {"BasesPoste", QStringLiteral("Paramcouleurs.mdb"), &BasesPoste::Paramcouleurs},
         {"BasesPoste", QStringLiteral("PatientCarnetRDV.mdb"), &BasesPoste::PatientCarnetRDV},

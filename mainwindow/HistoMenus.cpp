@@ -10,6 +10,7 @@
 #include "claims/CreationFSE.h"
 #include "claims/FssN.h"
 #include "claims/ListingReglementsAuto.h"
+#include "claims/MailKORSA.h"
 #include "claims/MiseAJourLots.h"
 #include "claims/Teletransmission.h"
 #include "claims/frmHistoFSE.h"
@@ -273,11 +274,11 @@ void HistoBase::relieMenus() {
     branche(menuBureau, [] { claims::MenuBureau(); });
     if (menumiseajourlot) branche(menumiseajourlot, [] { form<MiseAJourLots>().show(vbModal); });
     branche(LesReglementsAuto, [] { form<ListingReglementsAuto>().show(vbModal); });
+    branche(menuMailMolvex, [] { form<MailKORSA>().show(vbModal); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition,
                     menuEditionDate,
-                    menuMailMolvex,
                     menuLIstingPATJOUR,
                     menuListingFicheVisu,
                     ListingLastPat,

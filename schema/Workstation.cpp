@@ -278,11 +278,28 @@ DatabaseDef version() {
         });
 }
 
+DatabaseDef messagerie() {
+    // How this workstation sends mail: Client "BoiteEnvoi" (an RFC 5322 file per message in the outbox
+    // DossierEnvoi, empty: the program folder's "Messages") or "xdg-email" (the desktop's mail client);
+    // Expediteur, when set, is the From of the outbox's messages. One row from the start.
+    return database("Messagerie.mdb", ProgramFiles,
+                    {
+                        withRows(table("ClientMessagerie",
+                                       {
+                                           "Client TEXT(20)",
+                                           "DossierEnvoi TEXT(255)",
+                                           "Expediteur TEXT(255)",
+                                       }),
+                                 {"Client", "DossierEnvoi", "Expediteur"}, {{"BoiteEnvoi", "", ""}}),
+                    });
+}
+
 }  // namespace
 
 std::vector<DatabaseDef> workstationDatabases() {
-    return {cheminMolvex(), patientCarnetRdv(), changePatient(), actesEffectues(), actesPlanBouche(),    impression(),
-            imprimeHisto(), impressionMolvex(), album(),         impRec(),         impressionPatients(), version()};
+    return {cheminMolvex(),       patientCarnetRdv(), changePatient(),    actesEffectues(), actesPlanBouche(),
+            impression(),         imprimeHisto(),     impressionMolvex(), album(),          impRec(),
+            impressionPatients(), version(),          messagerie()};
 }
 
 }  // namespace schema::defs

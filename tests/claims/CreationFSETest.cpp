@@ -251,7 +251,9 @@ TEST_F(CreationFSE, WithoutACardImageTheRecordIsTheBeneficiaryAndNoDirectPayment
     HistoBase& m = pret();
     // The light stays green from the last display while the image is gone.
     ASSERT_TRUE(QFile::remove(platform::fs::nativePath(CheminImageCarte(QString::number(patient)))));
-    accepte(ReponseCreation{});
+    ReponseCreation degradee;
+    degradee.modeSecur = QStringLiteral("2");
+    accepte(degradee);
     clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
     const auto requetes = librairie->de(fonctionCreation());
     ASSERT_EQ(requetes.size(), 1u);
@@ -264,6 +266,7 @@ TEST_F(CreationFSE, WithoutACardImageTheRecordIsTheBeneficiaryAndNoDirectPayment
     EXPECT_EQ(q.textOf(QStringLiteral("//StMutuelle/IdentMutuelle")), "99999997");
     EXPECT_EQ(q.textOf(QStringLiteral("//TiersPayant")), "1");
     EXPECT_TRUE(valideActe(sc));
+    EXPECT_EQ(valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select Etat from histo")).toText(), "Dégradée");
 }
 
 // ---- Refusals: the message, and nothing changed ----

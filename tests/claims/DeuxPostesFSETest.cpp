@@ -1,5 +1,6 @@
-// Two workstations creating claims at the same time on the same patients, for two practitioners:
-// each claim validates its own practitioner's acts only, each under a letter of its own.
+// Two workstations creating claims at the same time on the same patients, for two practitioners, the
+// claims stand-in answering both: each claim validates its own practitioner's acts only, each under a
+// letter of its own.
 #include "CreationFSEFixture.h"
 
 #include <QProcess>
@@ -21,6 +22,8 @@ TEST_F(CreationFSE, TwoWorkstationsCreatingAtOnceValidateTheirOwnActs) {
     std::map<long long, std::array<long long, 2>> actes;  // per patient: the act of 01, the act of 02
     for (int i = 0; i < 6; ++i) {
         const long long p = ajoutePatient(QStringLiteral("PATIENT%1").arg(i));
+        executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set NumeroSS = ? where Cptid = ?"),
+                   {QStringLiteral("18006751234567%1").arg(i), p});
         patients.push_back(p);
         for (int prat = 0; prat < 2; ++prat) {
             ActeFeuille a = de("20240110", "SC", "12", "28,92", "SC12");
@@ -32,12 +35,6 @@ TEST_F(CreationFSE, TwoWorkstationsCreatingAtOnceValidateTheirOwnActs) {
     pret(std::nullopt);
     short code = 0;
     ASSERT_TRUE(Lire_CPS(QStringLiteral("02"), code));
-    ReponseCreation r1, r2;
-    r1.numFse = QStringLiteral("101");
-    r2.numFse = QStringLiteral("202");
-    scenario(repond(fonctionCreation(), r1.element(), QStringLiteral("L1")) +
-             repond(fonctionCreation(), r2.element(), QStringLiteral("L2")));
-
     QStringList numeros;
     for (long long p : patients) numeros << QString::number(p);
     QProcess autre;
@@ -74,7 +71,13 @@ TEST_F(CreationFSE, TwoWorkstationsCreatingAtOnceValidateTheirOwnActs) {
         EXPECT_EQ(lettres, (std::set<QString>{QStringLiteral("A"), QStringLiteral("B")}));
         EXPECT_EQ(lettreSS(p), "B");
     }
-    EXPECT_EQ(fse.scalar(QStringLiteral("select count(*) from histo")).toLong(), 12);
+    // The service numbered each practitioner's claims in turn.
+    for (const char* code : {"01", "02"}) {
+        QStringList numerosFse;
+        fse.forEachRow(QStringLiteral("select NumFSE from histo where CodePrat = ? order by clng(NumFSE)"),
+                       {QString::fromLatin1(code)}, [&](const platform::db::Row& r) { numerosFse << r.text(0); });
+        EXPECT_EQ(numerosFse, (QStringList{"1", "2", "3", "4", "5", "6"})) << code;
+    }
 }
 
 }  // namespace

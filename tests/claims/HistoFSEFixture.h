@@ -7,6 +7,10 @@
 #include "tests/support/PracticeTest.h"
 
 #include <QStringList>
+#include <ostream>
+
+// Readable texts in the failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace histofsetest {
 
@@ -59,7 +63,14 @@ inline Variant valeur(const QString& fichier, const QString& sql, const platform
     return db.scalar(sql, p);
 }
 
-class HistoFSE : public testsupport::WindowPracticeTest<> {
+// The stand-in main window, counting the redraws of its history.
+class FenetreFSE : public testsupport::FenetrePrincipaleTest {
+public:
+    void RedessineHisto() override { ++redessins; }
+    int redessins = 0;
+};
+
+class HistoFSE : public testsupport::WindowPracticeTest<FenetreFSE> {
 protected:
     // Opens the window from the main window and works it with `script`; it is closed afterwards.
     void ouvre(std::function<void(frmHistoFSE&)> script) {

@@ -66,11 +66,15 @@ TEST(EtatFSE, StartDateIsTheFirstOfJanuaryInJanuaryElseThirtyDaysBack) {
 }
 
 TEST(EtatFSE, AmountsShowTwoDecimalsAndTheEuroSign) {
-    EXPECT_EQ(FormateMontantFSE(23.0), "23,00 €");
-    EXPECT_EQ(FormateMontantFSE(QStringLiteral("16,1")), "16,10 €");
-    EXPECT_EQ(FormateMontantFSE(0.5), "0,50 €");
-    EXPECT_EQ(FormateMontantFSE(1234.5), "1234,50 €");
-    EXPECT_EQ(FormateMontantFSE(Variant::null()), " €");
+    EXPECT_EQ(FormateMontantGrilleFSE(23.0), "23,00 €");
+    EXPECT_EQ(FormateMontantGrilleFSE(QStringLiteral("16,1")), "16,10 €");
+    EXPECT_EQ(FormateMontantGrilleFSE(0.5), "0,50 €");
+    EXPECT_EQ(FormateMontantGrilleFSE(1234.5), "1234,50 €");
+    EXPECT_EQ(FormateMontantGrilleFSE(QStringLiteral("12.5")), "12,50 €");
+    EXPECT_EQ(FormateMontantGrilleFSE(-5.0), "-5,00 €");
+    EXPECT_EQ(FormateMontantGrilleFSE(0.125), "0,13 €");
+    EXPECT_EQ(FormateMontantGrilleFSE(Variant::null()), " €");
+    EXPECT_EQ(FormateMontantGrilleFSE(QString()), " €");
 }
 
 TEST_F(HistoFSE, OpensOnTheCurrentPractitionersClaimsOfTheLastThirtyDays) {

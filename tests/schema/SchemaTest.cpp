@@ -45,6 +45,7 @@ TEST(SchemaDefinitions, EveryDatabaseOfThePracticeIsDefinedInItsPlaces) {
         {"Version.MDB", PF | F},
         {"Album.mdb", PF},
         {"ImpRec.mdb", PF},
+        {"Messagerie.mdb", PF},
         {"ImpressionPatients.mdb", PI | F | PF},
         {"Patient.mdb", F},
         {"NouveauPatient.mdb", F},

@@ -252,6 +252,7 @@ TEST(AdresseFichierMiseAJour, BuildsASecuredAddressInTheUpdateFolder) {
              {"ftp://maj.molvex.fr", "version.txt", ""},
              {"http://maj.molvex.fr", "version.txt", ""},
              {"file:///etc", "passwd", ""},
+             {"https://molvex:secret@maj.molvex.fr", "version.txt", ""},
              {"", "version.txt", ""},
              {"https://maj.molvex.fr", "../version.txt", ""},
              {"https://maj.molvex.fr", "a/b.txt", ""},
@@ -262,6 +263,7 @@ TEST(AdresseFichierMiseAJour, BuildsASecuredAddressInTheUpdateFolder) {
             AdresseFichierMiseAJour(QString::fromUtf8(c.site), QString::fromUtf8(c.nom), &refus);
         EXPECT_EQ(url ? QString::fromLatin1(url->toEncoded()) : QString(), QString::fromUtf8(c.adresse)) << c.site;
         EXPECT_EQ(refus.isEmpty(), url.has_value()) << c.site;
+        EXPECT_FALSE(refus.contains(QStringLiteral("secret"))) << "a password is never shown";
     }
 }
 

@@ -120,6 +120,16 @@ TEST_F(Etats, DirectPaymentsArePostedOnceAsTheCaseCalls) {
     EXPECT_EQ(soldeDe(patients[0]), "0,00");
 }
 
+TEST_F(Etats, AClaimListedTwiceInOneReplyIsPostedOnce) {
+    const long long p = testsupport::ajoutePatient(QStringLiteral("DUPONT"));
+    solde(p, "-30,00");
+    ajouteFse({.numero = "600", .patient = p});
+    repond({{.numero = "600", .rembourse = "3000"}, {.numero = "600", .rembourse = "3000"}});
+    ASSERT_TRUE(demande());
+    EXPECT_EQ(recettes(), 1);
+    EXPECT_EQ(soldeDe(p), "0,00");
+}
+
 TEST_F(Etats, ThePostedRowsCarryTheAutomaticPaymentColumns) {
     const long long p = testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"));
     ajouteFse({.numero = "700",

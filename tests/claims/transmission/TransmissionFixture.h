@@ -1,7 +1,7 @@
 #pragma once
 // A new practice whose practitioners 01 and 02 are set up for the claims service (reader, national
 // number, billing identifier, service code, direct-payment account 03), practitioner 01's card image
-// in the exchange folder, the request templates of the sending, the states and the desk, and the
+// in the exchange folder beside the shipped request templates, and the
 // claims context pointing at it all. The claims service is the stand-in of the data root; each test
 // forces its replies through the stand-in's scenario file.
 #include "common/Bases.h"
@@ -92,9 +92,14 @@ protected:
         ecrit(QStringLiteral("PS01.xml"),
               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Reponse><Code>0</Code><Libelle>ok</Libelle>"
               "<CartePS><IdentNat>10001234567</IdentNat><Nom>MARTIN</Nom></CartePS></Reponse>");
-        modele(QStringLiteral("envoyer_FSE.xml"), "EnvoyerFSE", "<IdLecteur/><IdNat/><IdFac/>");
-        modele(QStringLiteral("consulter_FSE.xml"), "ConsulterFSE", "<IdNat/><DateDebut/><DateFin/><MdpHisto/>");
-        modele(QStringLiteral("bureau.xml"), "Bureau", "<IdNat/><IdFac/>");
+        // The shipped request templates name these functions.
+        for (const auto& [nom, fonction] : {std::pair{"envoyer_FSE.xml", "EnvoyerFSE"},
+                                            {"consulter_FSE.xml", "ConsulterFSE"},
+                                            {"bureau.xml", "Bureau"}}) {
+            platform::xml::XmlDocument d;
+            ASSERT_TRUE(d.load(CheminXml + QLatin1Char('\\') + QString::fromLatin1(nom))) << nom;
+            ASSERT_EQ(d.textOf(QStringLiteral("/Requete/Fonction")), QString::fromLatin1(fonction));
+        }
     }
     void TearDown() override {
         platform::claims::setClaimsLibrary(nullptr);
@@ -106,10 +111,6 @@ protected:
         QFile fichier(platform::fs::nativePath(CheminXml + QLatin1Char('\\') + nom));
         ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
         fichier.write(contenu);
-    }
-    static void modele(const QString& nom, const char* fonction, const char* noeuds) {
-        ecrit(nom, QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Requete><Fonction>") + fonction +
-                       "</Fonction>" + noeuds + "</Requete>");
     }
     static QString service() { return platform::claims::StandInClaimsService::folderFor(CheminDonnees); }
     // The scenario of the stand-in: each entry <Reponse fonction=".."> as given.

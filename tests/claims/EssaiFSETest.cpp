@@ -1,0 +1,113 @@
+// The electronic claim as a new user meets it: the cards put into the reader and the practitioner's
+// claims settings made with the card tool, the practitioner's card read, the patient's insurance card read from his record and his
+// line chosen among the beneficiaries, acts typed in the act window, then "FSE" on the main window;
+// the claims service numbers the claims and says in which mode it made them.
+#include "CreationFSEFixture.h"
+#include "acts/LgActe.h"
+#include "patient/FrmBeneficiaireVitale.h"
+#include "patient/Ident_Pat.h"
+
+#include <QDir>
+#include <QProcess>
+
+using namespace fsetest;
+
+namespace {
+
+TEST_F(CreationFSE, ANewUserReadsTheCardsTypesActsAndCreatesTwoClaims) {
+    ajouteCode(QStringLiteral("CONSULT"), QStringLiteral("C"), 15);
+    executeSql(QStringLiteral("teletrans.mdb"), QStringLiteral("delete from Teletrans"));
+    // The card tool: practitioner 01's reader and claims settings, his card and the family's card.
+    auto cartes = [](const QStringList& arguments) {
+        QProcess p;
+        p.start(QStringLiteral(CARTES_EXE), arguments);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << arguments.join(' ').toStdString() << ": "
+                                   << p.readAllStandardError().toStdString();
+    };
+    cartes({"enregistre-lecteur", "01", "L1"});
+    cartes({"praticien", "01", "--facturation", "F01", "--nossordre", "10001234567", "--code-web", "W01"});
+    cartes(
+        {"insere-ps", "L1", "--nom", "MARTIN", "--prenom", "Claire", "--idnat", "10001234567", "--facturation", "F01"});
+    cartes({"insere-vitale", "L1", "--immat", "180067512345678", "--caisse", "011", "--centre", "0101",
+            "--beneficiaire", "DURAND;Marie;03/02/1982", "--beneficiaire", "DURAND;Paul;15/06/1980"});
+    HistoBase& m = principale();
+    m.show();
+    short code = 0;
+    ASSERT_TRUE(Lire_CPS(QStringLiteral("01"), code));
+
+    // The patient's record, opened empty: the card button, Paul's line among the card's beneficiaries;
+    // the record recognises him by his number.
+    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set NumeroSS = ? where Cptid = ?"),
+               {QStringLiteral("180067512345678"), patient});
+    services.expectModal(QStringLiteral("Ident_Pat"), [&](Form& f) {
+        auto& fiche = static_cast<Ident_Pat&>(f);
+        services.expectModal(QStringLiteral("FrmBeneficiaireVitale"), [&](Form& l) {
+            auto& liste = static_cast<FrmBeneficiaireVitale&>(l);
+            for (int r = 1; r < liste.GrilleBenefVitale->rows(); ++r)
+                if (liste.GrilleBenefVitale->textMatrix(r, 1) == QStringLiteral("Paul"))
+                    liste.GrilleBenefVitale->setRow(r);
+            liste.GrilleBenefVitale_Click();
+        });
+        services.expectMsgBox(QStringLiteral("N'oubliez pas de cliquez sur le bouton 'Valider'"));
+        fiche.btn_vital->click();
+        fiche.btn_valid->click();
+        if (fiche.isVisible()) fiche.btn_sortie->click();
+    });
+    m.OuvreFichePatient();
+    m.RafraichitHisto();
+    EXPECT_EQ(m.akLED1->Color(), 65280);
+
+    // Two acts typed in the act window.
+    auto tape = [&](const char* date, const char* code_, const char* dent) {
+        services.expectModal(QStringLiteral("LgActe"), [&](Form& f) {
+            auto& w = static_cast<LgActe&>(f);
+            w.LADateSoin->setText(QString::fromLatin1(date));
+            w.LACodeSoin->setText(QString::fromLatin1(code_));
+            if (*dent) w.ladent->setText(QString::fromLatin1(dent));
+            w.cmdValiderActe_Click();
+        });
+        m.Btn_Acte->click();
+    };
+    tape("12/03/2024", "consult", "");
+    tape("12/03/2024", "sc12", "16");
+    clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
+
+    Database fse(fichiers(QStringLiteral("FSE.mdb")));
+    auto h = fse.openRecordset(QStringLiteral("select * from histo"));
+    ASSERT_TRUE(h.hasCurrentRow());
+    EXPECT_EQ(h.field(QStringLiteral("NumFSE")).toText(), "1");
+    EXPECT_EQ(h.field(QStringLiteral("CodePrat")).toText(), "01");
+    EXPECT_EQ(h.field(QStringLiteral("LettreValid")).toText(), "A");
+    EXPECT_EQ(h.field(QStringLiteral("Etat")).toText(), "Sécurisée");
+    EXPECT_EQ(h.field(QStringLiteral("NomPatient")).toText(), "DURAND");
+    EXPECT_EQ(h.field(QStringLiteral("PrenomPatient")).toText(), "Paul");
+    EXPECT_EQ(h.field(QStringLiteral("NumSS")).toText(), "180067512345678");
+    EXPECT_EQ(fse.scalar(QStringLiteral("select count(*) from detail where NumFSE = '1' and CodePrat = '01'")).toLong(),
+              2);
+    EXPECT_EQ(fse.scalar(QStringLiteral("select count(*) from ActesFSE where NumFSE = '1'")).toLong(), 2);
+    EXPECT_EQ(compte(QStringLiteral("Actes.mdb"),
+                     QStringLiteral("select count(*) from Actes where NumPatient = ? and Validé = True and "
+                                    "retienlettress = 'A'"),
+                     {patient}),
+              2);
+    EXPECT_EQ(lettreSS(patient), "A");
+
+    // A third act, a second claim: the service's next number, the next letter.
+    tape("14/03/2024", "consult", "");
+    clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
+    EXPECT_EQ(
+        fse.scalar(QStringLiteral("select LettreValid from histo where NumFSE = '2' and CodePrat = '01'")).toText(),
+        "B");
+    EXPECT_EQ(fse.scalar(QStringLiteral("select count(*) from ActesFSE where NumFSE = '2'")).toLong(), 1);
+    EXPECT_EQ(lettreSS(patient), "B");
+
+    // Nothing left to claim.
+    clicFSE(m, {QStringLiteral("Aucun acte non validé pour crééer une FSE !")});
+    QCoreApplication::processEvents();
+    const QString dossier = QStringLiteral("/work/screens/fsecreate");
+    QDir().mkpath(dossier);
+    m.grab().save(dossier + QStringLiteral("/nouvel-utilisateur-deux-fse.png"));
+}
+
+}  // namespace
