@@ -513,6 +513,21 @@ TEST_F(ImpressionEntenteExe, ADuplicatePrintsEveryCopyAtOnceAndAnUntouchedDateIs
     EXPECT_FALSE(registre->isLoaded<EntExeN>());
 }
 
+TEST_F(ImpressionEntenteExe, ACopyThatCannotBePrintedStopsTheOthersWithOneMessage) {
+    CopiesDialogueImpression = 3;
+    EntExeN& e = feuilleEntente();
+    ligne(e, 0, QStringLiteral("10/01/2024"), QStringLiteral("TO90"));
+    totaux(e, QStringLiteral("200,00"));
+    e.EntXNValidation->setCaption(QStringLiteral("DUPLICATA"));
+    e.cmdImprimer->setEnabled(true);
+    MargesImpression[6] = 140;
+    services.expectMsgBox(QStringLiteral("place le formulaire hors de la page"));
+    e.cmdImprimer->click();
+    EXPECT_TRUE(sink.documents.empty());
+    EXPECT_EQ(EtatImpression.NombreCopies, 0);
+    EXPECT_FALSE(registre->isLoaded<EntExeN>());
+}
+
 TEST_F(ImpressionEntenteExe, AMarginOffThePageOrAFailingPrinterPrintsNothingAndSaysSo) {
     EntExeN& e = feuilleEntente();
     ligne(e, 0, QStringLiteral("10/01/2024"), QStringLiteral("TO90"));
