@@ -12,6 +12,7 @@
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
+#include "tests/support/Captures.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -223,9 +224,9 @@ TEST_F(ImpressionEntente, EveryFieldOfTheFrontPageLandsAtItsRowAndColumn) {
     EXPECT_EQ(DentsCOI, "16");
     EXPECT_EQ(DentsTEN, "21");
     EXPECT_TRUE(EntenteImprimee);
-    if (QDir().mkpath(QStringLiteral("/work/screens/entprint"))) {
-        pageImage(sink.documents[0], 0, 60).save(QStringLiteral("/work/screens/entprint/entente-prealable.png"));
-        writePdf(sink.documents[0], QStringLiteral("/work/screens/entprint/entente-prealable.pdf"));
+    if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("entprint")); !dossier.isEmpty()) {
+        pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/entente-prealable.png"));
+        writePdf(sink.documents[0], dossier + QStringLiteral("/entente-prealable.pdf"));
     }
 }
 
@@ -449,9 +450,9 @@ TEST_F(ImpressionEntenteExe, TheHeaderIsUnshiftedAndTheActLinesPackFromRow44With
     const QString mots = EurosEnLettres(MontantPourLettres(320)).trimmed();
     EXPECT_EQ(ouDecale(mots, d), std::make_pair(56, 31));
     EXPECT_EQ(EtatImpression.DecalageVertical, 0);
-    if (QDir().mkpath(QStringLiteral("/work/screens/entprint"))) {
-        pageImage(sink.documents[0], 0, 60).save(QStringLiteral("/work/screens/entprint/entente-executee.png"));
-        writePdf(sink.documents[0], QStringLiteral("/work/screens/entprint/entente-executee.pdf"));
+    if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("entprint")); !dossier.isEmpty()) {
+        pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/entente-executee.png"));
+        writePdf(sink.documents[0], dossier + QStringLiteral("/entente-executee.pdf"));
     }
 }
 

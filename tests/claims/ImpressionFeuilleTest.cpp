@@ -8,6 +8,7 @@
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
+#include "tests/support/Captures.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -140,8 +141,8 @@ TEST_F(ImpressionFeuille, TheFrenchFormPlacesEveryFieldAtItsRowAndColumn) {
         }
     }
     EXPECT_EQ(EtatImpression.DecalageVertical, 0);
-    if (QDir().mkpath(QStringLiteral("/work/screens/printing")))
-        pageImage(sink.documents[0], 0, 60).save(QStringLiteral("/work/screens/printing/feuille-france.png"));
+    if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("printing")); !dossier.isEmpty())
+        pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/feuille-france.png"));
 }
 
 TEST_F(ImpressionFeuille, StruckLinesPackFromRow17AndOnlyTheActsLeaveTheRestOut) {
