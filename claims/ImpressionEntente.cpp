@@ -246,17 +246,10 @@ bool ImprimeEntenteExecutee(EntExeN& f) {
 
     // The practitioner's message, in the condensed font, from row 2 at column 38.
     choisitPolice(r.policeCondensee, MargesImpression[TailleCondensee]);
-    EtatImpression.LigneCourante = 2;
-    if (r.message) {
-        QString m = r.message6;
-        m = DecoupeEnLignes(m, 20);
-        EtatImpression.PositionLecture = 0;
-        for (;;) {
-            const QString l = ExtraitLigneSuivante(m);
-            if (EstVide(l)) break;
-            ImprimeEnPosition(EtatImpression.LigneCourante++, 38, l, d);
-        }
-    }
+    if (r.message)
+        ImprimeMessagePraticien(r.message6, d);
+    else
+        EtatImpression.LigneCourante = 2;
     choisitPolice(r.policeNormale, MargesImpression[TailleNormale]);
     const bool actesSeuls = f.FeuilleImprimee->value() == 1;
     EtatImpression.LigneCourante = 11;

@@ -168,17 +168,10 @@ bool ImprimeFeuilleSoins(FssN& f) {
     if (!FormeSurLaPage(QStringLiteral("de la feuille de soins"), MargesImpression[6], r.decalage, 2, 58)) return false;
     const int d = r.decalage;
     choisitPolice(r.policeCondensee, MargesImpression[16]);
-    EtatImpression.LigneCourante = 2;
-    if (r.message) {
-        QString m = r.message6;
-        m = DecoupeEnLignes(m, 20);
-        EtatImpression.PositionLecture = 0;
-        for (;;) {
-            const QString l = ExtraitLigneSuivante(m);
-            if (EstVide(l)) break;
-            ImprimeEnPosition(EtatImpression.LigneCourante++, 38, l, d);
-        }
-    }
+    if (r.message)
+        ImprimeMessagePraticien(r.message6, d);
+    else
+        EtatImpression.LigneCourante = 2;
     choisitPolice(r.policeNormale, MargesImpression[15]);
     const bool actesSeuls = f.FeuilleImprimee->value() == 1;
     if (!actesSeuls && r.praticienTrouve) {
@@ -273,4 +266,16 @@ bool ImprimeFeuilleSoinsMonaco(FssN& f) {
     ImprimeEnPosition(34, 22, coeffTexte(coeff0), d);
     ImprimeEnPosition(33, 43, coeffTexte(coeffProtheses), d);
     return TermineCopie();
+}
+
+void ImprimeMessagePraticien(const QString& message, int decalage) {
+    EtatImpression.LigneCourante = 2;
+    QString m = message;
+    m = DecoupeEnLignes(m, 20);
+    EtatImpression.PositionLecture = 0;
+    for (;;) {
+        const QString l = ExtraitLigneSuivante(m);
+        if (EstVide(l)) break;
+        ImprimeEnPosition(EtatImpression.LigneCourante++, 38, l, decalage);
+    }
 }
