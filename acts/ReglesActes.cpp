@@ -1,5 +1,6 @@
 #include "acts/ReglesActes.h"
 
+#include "common/FamillesActes.h"
 #include "common/Montants.h"
 #include "common/ReglesPlanBouche.h"
 #include "common/Texte.h"
@@ -33,9 +34,8 @@ void ReinitialiseEtatActes() {
 }
 
 void ChargeFamillesActes() {
-    static const char* codes[20] = {"RAD", "EXT", "PUL", "CA1", "CA2", "CA3", "TEN", "RHS", "COI", "BRI",
-                                    "PPA", "PTH", "PTB", "REP", "DIP", "DIS", "DIA", "DIO", "LIB", "ASS"};
-    for (int i = 0; i < 20; ++i) CodesFamillesActes[i] = QString::fromLatin1(codes[i]);
+    const QStringList& codes = CodesTroisLettresFamilles();
+    for (int i = 0; i < 20; ++i) CodesFamillesActes[i] = codes[i];
     CodesFamillesActes[20].clear();
 }
 

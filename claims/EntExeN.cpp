@@ -6,6 +6,7 @@
 #include "claims/ImpressionEntente.h"
 #include "claims/ImpressionPosition.h"
 #include "claims/MontantsEnLettres.h"
+#include "claims/ValidationFeuille.h"
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
@@ -277,35 +278,7 @@ void EntExeN::cmdValiderActe_Click() {
         if (NumLigne(i)->text().isEmpty()) continue;
         if (const auto k = Variant(NumLigne(i)->text()).tryLong()) actes.push_back(*k);
     }
-    ValidationFeuille v;
-    {
-        HourglassGuard sablier;
-        try {
-            v = EnregistreValidationFeuille(patient_, actes);
-        } catch (const DbError& e) {
-            setScreenMousePointer(vbDefault);
-            services().msgBox(QStringLiteral("La feuille d'entente n'a pas été validée : rien n'a été enregistré.\n") +
-                                  e.description(),
-                              vbOKOnly | vbCritical, QStringLiteral("Erreur"));
-            return;
-        }
-    }
-    if (v.patientAbsent) {
-        services().msgBox(QStringLiteral("Le patient de cette feuille d'entente n'a pas de fiche : la feuille n'a "
-                                         "pas été validée et rien n'a été enregistré."),
-                          vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
-        return;
-    }
-    LettreFeuilleSoins = v.lettre;
-    if (!v.actesAbsents.empty()) {
-        QStringList n;
-        for (long long a : v.actesAbsents) n << QString::number(a);
-        services().msgBox(QStringLiteral("Ces actes ont été supprimés depuis l'ouverture de la feuille et n'ont pas "
-                                         "été validés : n° ") +
-                              n.join(QStringLiteral(", ")),
-                          vbOKOnly | vbExclamation, QStringLiteral("Attention"));
-    }
-    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
+    if (!ValideFeuilleEtSignale(QStringLiteral("feuille d'entente"), patient_, actes)) return;
     EntXNValidation->setCaption(QStringLiteral("VALIDATION"));
     cmdValiderActe->setEnabled(false);
     // No act can join the sheet once its acts carry the letter.
@@ -324,10 +297,12 @@ void EntExeN::cmdImprimer_Click() {
         if (EntXNValidation->caption() != QLatin1String("VALIDATION")) return;
     }
     LitNombreCopies();
+    // A copy that could not be printed (its message said why) stops the others.
     while (EtatImpression.NombreCopies > 0) {
-        ImprimeEntenteExecutee(*this);
+        if (!ImprimeEntenteExecutee(*this)) break;
         --EtatImpression.NombreCopies;
     }
+    EtatImpression.NombreCopies = 0;
     unload();
 }
 

@@ -8,6 +8,7 @@
 #include "claims/ImpressionFeuilleSoins.h"
 #include "claims/ImpressionPosition.h"
 #include "claims/MontantsEnLettres.h"
+#include "claims/ValidationFeuille.h"
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
@@ -296,35 +297,7 @@ void FssN::cmdValiderActe_Click() {
         if (txtNumLigneActe(i)->text().isEmpty() || SSNDesignation(i)->backColor() == Marine) continue;
         if (const auto n = Variant(txtNumLigneActe(i)->text()).tryLong()) actes.push_back(*n);
     }
-    ValidationFeuille v;
-    {
-        HourglassGuard sablier;
-        try {
-            v = EnregistreValidationFeuille(patient_, actes);
-        } catch (const DbError& e) {
-            setScreenMousePointer(vbDefault);
-            services().msgBox(QStringLiteral("La feuille de soins n'a pas été validée : rien n'a été enregistré.\n") +
-                                  e.description(),
-                              vbOKOnly | vbCritical, QStringLiteral("Erreur"));
-            return;
-        }
-    }
-    if (v.patientAbsent) {
-        services().msgBox(QStringLiteral("Le patient de cette feuille de soins n'a pas de fiche : la feuille n'a pas "
-                                         "été validée et rien n'a été enregistré."),
-                          vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
-        return;
-    }
-    LettreFeuilleSoins = v.lettre;
-    if (!v.actesAbsents.empty()) {
-        QStringList n;
-        for (long long a : v.actesAbsents) n << QString::number(a);
-        services().msgBox(QStringLiteral("Ces actes ont été supprimés depuis l'ouverture de la feuille et n'ont pas "
-                                         "été validés : n° ") +
-                              n.join(QStringLiteral(", ")),
-                          vbOKOnly | vbExclamation, QStringLiteral("Attention"));
-    }
-    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
+    if (!ValideFeuilleEtSignale(QStringLiteral("feuille de soins"), patient_, actes)) return;
     SSNValidation->setCaption(QStringLiteral("VALIDATION"));
     cmdValiderActe->setEnabled(false);
 }

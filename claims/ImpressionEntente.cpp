@@ -39,27 +39,6 @@ void choisitPolice(const QString& nom, int taille) {
     p.setFontBold(false);
 }
 
-// Rows `premiere` to `derniere` (plus `decalageBas` twips) must lie on the page: refused, with the
-// reason, before anything prints.
-bool formeSurLaPage(const QString& forme, int marge, int decalage, int premiere, int derniere, int decalageBas) {
-    const double haut = 240.0 * premiere + decalage, bas = 240.0 * (derniere + 1) + decalage + decalageBas;
-    if (haut >= 0 && bas <= printer().scaleHeight()) return true;
-    services().msgBox(QStringLiteral("La marge haute ") + forme + QStringLiteral(" (") + QString::number(marge) +
-                          QStringLiteral(" lignes, décalage de ") + QString::number(decalage) +
-                          QStringLiteral(" twips) place le formulaire hors de la page : rien n'a été imprimé. "
-                                         "Corrigez les paramètres d'impression."),
-                      vbOKOnly | vbExclamation, QStringLiteral("Impression"));
-    return false;
-}
-
-// Ends the copy: the page goes to the printer; its failure is said.
-bool termine() {
-    const bool ok = printer().endDoc();
-    EtatImpression.DecalageVertical = 0;
-    if (!ok) services().msgBox(QStringLiteral("Erreur d'imprimante ! "), vbOKOnly);
-    return ok;
-}
-
 // The leading number of a text as Val reads it: blanks skipped, a sign, digits and one point.
 double valeurEnTete(const QString& t) {
     int i = 0;
@@ -154,7 +133,7 @@ bool ImprimeEntentePrealable(FentN& f) {
     const double decalageLigneDate = decalageDate.value_or(0);
     const int premiere = std::min(9, 58 + int(std::floor(std::min(0.0, decalageLigneDate))));
     const int derniere = 58 + int(std::ceil(std::max(0.0, decalageLigneDate)));
-    if (!formeSurLaPage(QStringLiteral("de la demande d'entente préalable"), MargesImpression[MargeHPth], d, premiere,
+    if (!FormeSurLaPage(QStringLiteral("de la demande d'entente préalable"), MargesImpression[MargeHPth], d, premiere,
                         derniere, 100))
         return false;
 
@@ -246,7 +225,7 @@ bool ImprimeEntentePrealable(FentN& f) {
         ImprimeEnPosition(int(std::nearbyint(EtatImpression.LigneCourante + *decalageDate)), 58,
                           services().now().toString(QStringLiteral("dd/MM/yyyy")), d);
     }
-    return termine();
+    return TermineCopie();
 }
 
 bool ImprimeEntenteExecutee(EntExeN& f) {
@@ -262,22 +241,15 @@ bool ImprimeEntenteExecutee(EntExeN& f) {
     p.killDoc();
     p.setOrientation(platform::print::vbPRORPortrait);
     const int d = r.decalage;
-    if (!formeSurLaPage(QStringLiteral("de la feuille d'entente"), MargesImpression[MargeHSS], d, 2, 58, 100))
+    if (!FormeSurLaPage(QStringLiteral("de la feuille d'entente"), MargesImpression[MargeHSS], d, 2, 58, 100))
         return false;
 
     // The practitioner's message, in the condensed font, from row 2 at column 38.
     choisitPolice(r.policeCondensee, MargesImpression[TailleCondensee]);
-    EtatImpression.LigneCourante = 2;
-    if (r.message) {
-        QString m = r.message6;
-        m = DecoupeEnLignes(m, 20);
-        EtatImpression.PositionLecture = 0;
-        for (;;) {
-            const QString l = ExtraitLigneSuivante(m);
-            if (EstVide(l)) break;
-            ImprimeEnPosition(EtatImpression.LigneCourante++, 38, l, d);
-        }
-    }
+    if (r.message)
+        ImprimeMessagePraticien(r.message6, d);
+    else
+        EtatImpression.LigneCourante = 2;
     choisitPolice(r.policeNormale, MargesImpression[TailleNormale]);
     const bool actesSeuls = f.FeuilleImprimee->value() == 1;
     EtatImpression.LigneCourante = 11;
@@ -314,5 +286,5 @@ bool ImprimeEntenteExecutee(EntExeN& f) {
     // The untouched mask (a duplicate's) holds no date.
     if (!actesSeuls && !common::trimSpaces(f.EntXNDatePaie->clipText()).isEmpty())
         ImprimeEnPosition(58, 23, common::trimSpaces(f.EntXNDatePaie->text()), d);
-    return termine();
+    return TermineCopie();
 }

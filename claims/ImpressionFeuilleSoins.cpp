@@ -45,26 +45,6 @@ void choisitPolice(const QString& nom, int taille) {
     p.setFontBold(false);
 }
 
-// The form must lie on the page from its first row to its last: refused before anything prints.
-bool formeSurLaPage(int decalage, int premiere, int derniere) {
-    const double haut = 240.0 * premiere + decalage, bas = 240.0 * (derniere + 1) + decalage;
-    if (haut >= 0 && bas <= printer().scaleHeight()) return true;
-    services().msgBox(QStringLiteral("La marge haute de la feuille de soins (") + QString::number(MargesImpression[6]) +
-                          QStringLiteral(" lignes, décalage de ") + QString::number(decalage) +
-                          QStringLiteral(" twips) place la feuille hors de la page : rien n'a été imprimé. "
-                                         "Corrigez les paramètres d'impression."),
-                      vbOKOnly | vbExclamation, QStringLiteral("Impression"));
-    return false;
-}
-
-bool termine() {
-    auto& p = printer();
-    const bool ok = p.endDoc();
-    EtatImpression.DecalageVertical = 0;
-    if (!ok) services().msgBox(QStringLiteral("Erreur d'imprimante ! "), vbOKOnly);
-    return ok;
-}
-
 QString enLettres(FssN& f) {
     return EurosEnLettres(MontantPourLettres(TexteVersDouble(f.TotalChiffresEuro->caption())));
 }
@@ -185,20 +165,13 @@ bool ImprimeFeuilleSoins(FssN& f) {
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORPortrait);
-    if (!formeSurLaPage(r.decalage, 2, 58)) return false;
+    if (!FormeSurLaPage(QStringLiteral("de la feuille de soins"), MargesImpression[6], r.decalage, 2, 58)) return false;
     const int d = r.decalage;
     choisitPolice(r.policeCondensee, MargesImpression[16]);
-    EtatImpression.LigneCourante = 2;
-    if (r.message) {
-        QString m = r.message6;
-        m = DecoupeEnLignes(m, 20);
-        EtatImpression.PositionLecture = 0;
-        for (;;) {
-            const QString l = ExtraitLigneSuivante(m);
-            if (EstVide(l)) break;
-            ImprimeEnPosition(EtatImpression.LigneCourante++, 38, l, d);
-        }
-    }
+    if (r.message)
+        ImprimeMessagePraticien(r.message6, d);
+    else
+        EtatImpression.LigneCourante = 2;
     choisitPolice(r.policeNormale, MargesImpression[15]);
     const bool actesSeuls = f.FeuilleImprimee->value() == 1;
     if (!actesSeuls && r.praticienTrouve) {
@@ -233,7 +206,7 @@ bool ImprimeFeuilleSoins(FssN& f) {
     ImprimeEnPosition(40, n > 45 ? 77 - n : 31, mots, d);
     EtatImpression.LigneCourante = 58;
     if (!actesSeuls) ImprimeEnPosition(58, 23, f.SSNDatePaie->text(), d);
-    return termine();
+    return TermineCopie();
 }
 
 bool ImprimeFeuilleSoinsMonaco(FssN& f) {
@@ -246,7 +219,8 @@ bool ImprimeFeuilleSoinsMonaco(FssN& f) {
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORLandscape);
-    const bool surPage = formeSurLaPage(r.decalage, 0, 34);
+    const bool surPage =
+        FormeSurLaPage(QStringLiteral("de la feuille de soins"), MargesImpression[6], r.decalage, 0, 34);
     if (!surPage) {
         p.setOrientation(platform::print::vbPRORPortrait);
         return false;
@@ -291,5 +265,17 @@ bool ImprimeFeuilleSoinsMonaco(FssN& f) {
     ImprimeEnPosition(33, 22, coeffTexte(coeffSoins), d);
     ImprimeEnPosition(34, 22, coeffTexte(coeff0), d);
     ImprimeEnPosition(33, 43, coeffTexte(coeffProtheses), d);
-    return termine();
+    return TermineCopie();
+}
+
+void ImprimeMessagePraticien(const QString& message, int decalage) {
+    EtatImpression.LigneCourante = 2;
+    QString m = message;
+    m = DecoupeEnLignes(m, 20);
+    EtatImpression.PositionLecture = 0;
+    for (;;) {
+        const QString l = ExtraitLigneSuivante(m);
+        if (EstVide(l)) break;
+        ImprimeEnPosition(EtatImpression.LigneCourante++, 38, l, decalage);
+    }
 }

@@ -33,6 +33,9 @@ bool LitPolicesFormulaires(QString& normale, QString& condensee);
 // Reads every setting; a failing read is skipped (its setting keeps its default).
 ReglagesImpressionFeuille LitReglagesImpressionFeuille(const QString& pratEnCours);
 
+// The practitioner's text (message6) at the top of the national forms: from row 2 at column 38, in
+// lines of 20 columns, down to the first blank line; LigneCourante ends on the row below it.
+void ImprimeMessagePraticien(const QString& message, int decalage);
 // Refreshes the payment date (today; the date the duplicate collection put there while a duplicate is
 // pending) and the two totals in words; clears DuplicataEnCours.
 void PrepareImpressionFeuilleSoins(FssN& f);

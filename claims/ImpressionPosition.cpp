@@ -1,6 +1,7 @@
 #include "claims/ImpressionPosition.h"
 
 #include "platform/print/Printer.h"
+#include "platform/ui/Services.h"
 
 #include <limits>
 
@@ -91,3 +92,22 @@ QString ExtraitLigneSuivante(QString& texte) {
 }
 
 void LitNombreCopies() { EtatImpression.NombreCopies = CopiesDialogueImpression < 1 ? 1 : CopiesDialogueImpression; }
+
+bool FormeSurLaPage(const QString& forme, int marge, int decalage, int premiere, int derniere, int decalageBas) {
+    const double haut = 240.0 * premiere + decalage, bas = 240.0 * (derniere + 1) + decalage + decalageBas;
+    if (haut >= 0 && bas <= printer().scaleHeight()) return true;
+    platform::ui::services().msgBox(QStringLiteral("La marge haute ") + forme + QStringLiteral(" (") +
+                                        QString::number(marge) + QStringLiteral(" lignes, décalage de ") +
+                                        QString::number(decalage) +
+                                        QStringLiteral(" twips) place le formulaire hors de la page : rien n'a été "
+                                                       "imprimé. Corrigez les paramètres d'impression."),
+                                    platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("Impression"));
+    return false;
+}
+
+bool TermineCopie() {
+    const bool ok = printer().endDoc();
+    EtatImpression.DecalageVertical = 0;
+    if (!ok) platform::ui::services().msgBox(QStringLiteral("Erreur d'imprimante ! "), platform::ui::vbOKOnly);
+    return ok;
+}

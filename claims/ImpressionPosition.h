@@ -32,3 +32,10 @@ QString DecoupeEnLignes(QString& texte, int largeur);
 QString ExtraitLigneSuivante(QString& texte);
 // NombreCopies := the dialog's copies, at least 1.
 void LitNombreCopies();
+// The form's rows `premiere` to `derniere` (plus `decalageBas` twips), lowered by `decalage` twips, must
+// lie on the page: otherwise the user is told why (`forme` names the form, "de la feuille de soins";
+// `marge` is its top margin in rows) and nothing is printed.
+bool FormeSurLaPage(const QString& forme, int marge, int decalage, int premiere, int derniere, int decalageBas = 0);
+// Ends the copy: the page goes to the printer ("Erreur d'imprimante ! " when it fails) and the
+// vertical offset goes back to 0.
+bool TermineCopie();

@@ -1,6 +1,7 @@
 // Creating an electronic claim: the main window's "FSE" button as a user works it, the request the
 // service receives, the prestations of each kind of act, and the refusals that change nothing.
 #include "CreationFSEFixture.h"
+#include "tests/support/Captures.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -187,10 +188,10 @@ protected:
 
         m.show();
         QCoreApplication::processEvents();
-        const QString dossier = QStringLiteral("/work/screens/fsecreate");
-        QDir().mkpath(dossier);
-        m.grab().save(dossier + (ecran.width() >= 1024 ? QStringLiteral("/histo-apres-fse.png")
-                                                       : QStringLiteral("/histo2-apres-fse.png")));
+        const QString dossier = testsupport::dossierCaptures(QStringLiteral("fsecreate"));
+        if (!dossier.isEmpty())
+            m.grab().save(dossier + (ecran.width() >= 1024 ? QStringLiteral("/histo-apres-fse.png")
+                                                           : QStringLiteral("/histo2-apres-fse.png")));
     }
 };
 

@@ -7,12 +7,13 @@
 #include "claims/EntenteExecutee.h"
 #include "claims/ImpressionPosition.h"
 #include "platform/print/Printer.h"
+#include "tests/support/Captures.h"
 
 namespace feuilletest {
 
 inline void captureEntente(QWidget& w, const QString& nom) {
-    const QString dossier = QStringLiteral("/work/screens/entexe");
-    if (!QDir().mkpath(dossier)) return;
+    const QString dossier = testsupport::dossierCaptures(QStringLiteral("entexe"));
+    if (dossier.isEmpty()) return;
     w.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
 }
 

@@ -1,8 +1,9 @@
 // The executed-agreement sheet as a new user meets it: orthodontic acts typed in the act window,
 // "Feuille de soins" then "Ent (exe)", acts clicked into the lines, "Imprime" answered Yes, the letter
-// in the history; then the sheet reprinted from its letter. Screenshots go to /work/screens/entexe.
+// in the history; then the sheet reprinted from its letter. Screenshots go to $MOLVEX_SCREENS/entexe when it is set.
 #include "EntenteFixture.h"
 #include "acts/LgActe.h"
+#include "tests/support/Captures.h"
 
 #include <QPainter>
 
@@ -18,8 +19,8 @@ void captureCote(QWidget& gauche, QWidget& droite, const QString& nom) {
     p.drawPixmap(0, 0, a);
     p.drawPixmap(a.width() + 10, 0, b);
     p.end();
-    const QString dossier = QStringLiteral("/work/screens/entexe");
-    if (QDir().mkpath(dossier)) tout.save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
+    const QString dossier = testsupport::dossierCaptures(QStringLiteral("entexe"));
+    if (!dossier.isEmpty()) tout.save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
 }
 
 TEST_F(Entente, ANewUserMakesTheExecutedAgreementSheetAndReprintsIt) {

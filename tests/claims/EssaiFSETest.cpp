@@ -8,6 +8,7 @@
 #include "claims/SuppressionFSE.h"
 #include "patient/FrmBeneficiaireVitale.h"
 #include "patient/Ident_Pat.h"
+#include "tests/support/Captures.h"
 
 #include <QDir>
 #include <QProcess>
@@ -122,9 +123,8 @@ TEST_F(CreationFSE, ANewUserReadsTheCardsTypesActsCreatesClaimsAndDeletesOne) {
     EXPECT_EQ(fse.scalar(QStringLiteral("select count(*) from ActesFSE where NumFSE = '3'")).toLong(), 2);
     EXPECT_EQ(fse.scalar(QStringLiteral("select count(*) from ActesFSE where NumFSE = '1'")).toLong(), 0);
     QCoreApplication::processEvents();
-    const QString dossier = QStringLiteral("/work/screens/fsecreate");
-    QDir().mkpath(dossier);
-    m.grab().save(dossier + QStringLiteral("/nouvel-utilisateur-deux-fse.png"));
+    const QString dossier = testsupport::dossierCaptures(QStringLiteral("fsecreate"));
+    if (!dossier.isEmpty()) m.grab().save(dossier + QStringLiteral("/nouvel-utilisateur-deux-fse.png"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "claims/frmDetailFSE.h"
 #include "claims/frmHistoFSE.h"
 #include "patient/Ident_Pat.h"
+#include "tests/support/Captures.h"
 
 #include <QDir>
 #include <QProcess>
@@ -34,8 +35,8 @@ protected:
         return valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select NumFSE from histo")).toText();
     }
     static void capture(QWidget& w, const QString& nom) {
-        const QString dossier = QStringLiteral("/work/screens/fsehisto");
-        QDir().mkpath(dossier);
+        const QString dossier = testsupport::dossierCaptures(QStringLiteral("fsehisto"));
+        if (dossier.isEmpty()) return;
         w.show();
         QCoreApplication::processEvents();
         w.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));

@@ -1,8 +1,9 @@
 // The care sheet as a new user meets it: acts typed in the act window for a patient whose family has
 // other members with acts not validated, "Feuille de soins" on the main window, a line taken out, the
-// sheet validated and the letter in the history. Screenshots go to /work/screens/caresheet.
+// sheet validated and the letter in the history. Screenshots go to $MOLVEX_SCREENS/caresheet when it is set.
 #include "FeuilleFixture.h"
 #include "acts/LgActe.h"
+#include "tests/support/Captures.h"
 
 #include <QPainter>
 
@@ -19,8 +20,8 @@ void captureCote(QWidget& gauche, QWidget& droite, const QString& nom) {
     p.drawPixmap(0, 0, a);
     p.drawPixmap(a.width() + 10, 0, b);
     p.end();
-    const QString dossier = QStringLiteral("/work/screens/caresheet");
-    if (QDir().mkpath(dossier)) tout.save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
+    const QString dossier = testsupport::dossierCaptures(QStringLiteral("caresheet"));
+    if (!dossier.isEmpty()) tout.save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
 }
 
 void codeCatalogue(const QString& code, const QString& libelle, const QString& codess, const QString& quantite,

@@ -11,6 +11,7 @@
 #include "common/ModesLignes.h"
 #include "platform/fs/Paths.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
+#include "tests/support/Captures.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -49,8 +50,8 @@ struct ActeFeuille {
 };
 
 inline void capture(QWidget& w, const QString& nom) {
-    const QString dossier = QStringLiteral("/work/screens/caresheet");
-    if (!QDir().mkpath(dossier)) return;
+    const QString dossier = testsupport::dossierCaptures(QStringLiteral("caresheet"));
+    if (dossier.isEmpty()) return;
     w.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
 }
 

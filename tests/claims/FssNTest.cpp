@@ -321,7 +321,9 @@ TEST_F(Feuille, ANewCollectionIntoTheOpenSheetStartsClean) {
         EXPECT_FALSE(g.LigneMarquee(i)) << i;
         EXPECT_EQ(g.SSNAt(i)->caption(), "") << i;
         EXPECT_EQ(g.SSNRno(i)->value(), 0) << i;
-        if (i > 0) EXPECT_EQ(g.SSNDate(i)->caption(), "") << i;
+        if (i > 0) {
+            EXPECT_EQ(g.SSNDate(i)->caption(), "") << i;
+        }
     }
     EXPECT_EQ(g.SSNValidation->caption(), "");
     EXPECT_TRUE(g.cmdValiderActe->enabled());

@@ -12,6 +12,7 @@
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
+#include "tests/support/Captures.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -223,9 +224,9 @@ TEST_F(ImpressionEntente, EveryFieldOfTheFrontPageLandsAtItsRowAndColumn) {
     EXPECT_EQ(DentsCOI, "16");
     EXPECT_EQ(DentsTEN, "21");
     EXPECT_TRUE(EntenteImprimee);
-    if (QDir().mkpath(QStringLiteral("/work/screens/entprint"))) {
-        pageImage(sink.documents[0], 0, 60).save(QStringLiteral("/work/screens/entprint/entente-prealable.png"));
-        writePdf(sink.documents[0], QStringLiteral("/work/screens/entprint/entente-prealable.pdf"));
+    if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("entprint")); !dossier.isEmpty()) {
+        pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/entente-prealable.png"));
+        writePdf(sink.documents[0], dossier + QStringLiteral("/entente-prealable.pdf"));
     }
 }
 
@@ -449,9 +450,9 @@ TEST_F(ImpressionEntenteExe, TheHeaderIsUnshiftedAndTheActLinesPackFromRow44With
     const QString mots = EurosEnLettres(MontantPourLettres(320)).trimmed();
     EXPECT_EQ(ouDecale(mots, d), std::make_pair(56, 31));
     EXPECT_EQ(EtatImpression.DecalageVertical, 0);
-    if (QDir().mkpath(QStringLiteral("/work/screens/entprint"))) {
-        pageImage(sink.documents[0], 0, 60).save(QStringLiteral("/work/screens/entprint/entente-executee.png"));
-        writePdf(sink.documents[0], QStringLiteral("/work/screens/entprint/entente-executee.pdf"));
+    if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("entprint")); !dossier.isEmpty()) {
+        pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/entente-executee.png"));
+        writePdf(sink.documents[0], dossier + QStringLiteral("/entente-executee.pdf"));
     }
 }
 
@@ -510,6 +511,21 @@ TEST_F(ImpressionEntenteExe, ADuplicatePrintsEveryCopyAtOnceAndAnUntouchedDateIs
         EXPECT_EQ(ou(QStringLiteral("10/01/2024"), 2 * 240 + 100, k), std::make_pair(44, 2));
         for (const auto& i : items(k)) EXPECT_FALSE(i.text.contains(QLatin1Char('_'))) << i.text.toStdString();
     }
+    EXPECT_FALSE(registre->isLoaded<EntExeN>());
+}
+
+TEST_F(ImpressionEntenteExe, ACopyThatCannotBePrintedStopsTheOthersWithOneMessage) {
+    CopiesDialogueImpression = 3;
+    EntExeN& e = feuilleEntente();
+    ligne(e, 0, QStringLiteral("10/01/2024"), QStringLiteral("TO90"));
+    totaux(e, QStringLiteral("200,00"));
+    e.EntXNValidation->setCaption(QStringLiteral("DUPLICATA"));
+    e.cmdImprimer->setEnabled(true);
+    MargesImpression[6] = 140;
+    services.expectMsgBox(QStringLiteral("place le formulaire hors de la page"));
+    e.cmdImprimer->click();
+    EXPECT_TRUE(sink.documents.empty());
+    EXPECT_EQ(EtatImpression.NombreCopies, 0);
     EXPECT_FALSE(registre->isLoaded<EntExeN>());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
+#include "tests/support/Captures.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -116,8 +117,11 @@ TEST_F(ImpressionFeuille, TheFrenchFormPlacesEveryFieldAtItsRowAndColumn) {
     ASSERT_EQ(sink.documents.size(), 1u);
     EXPECT_EQ(ou("Dr Martin", d), std::make_pair(2, 38));
     EXPECT_EQ(ou("Chirurgien-dentiste", d), std::make_pair(3, 38));
-    for (const auto& i : items())
-        if (i.text == QLatin1String("Dr Martin")) EXPECT_DOUBLE_EQ(i.font.size, 7);
+    for (const auto& i : items()) {
+        if (i.text == QLatin1String("Dr Martin")) {
+            EXPECT_DOUBLE_EQ(i.font.size, 7);
+        }
+    }
     EXPECT_EQ(ou("R-1234", d), std::make_pair(11, 12));
     EXPECT_EQ(ou("P-5678", d), std::make_pair(11, 37));
     EXPECT_EQ(ou("DURAND Paul", d), std::make_pair(13, 35));
@@ -131,11 +135,14 @@ TEST_F(ImpressionFeuille, TheFrenchFormPlacesEveryFieldAtItsRowAndColumn) {
     const QString mots = EurosEnLettres(MontantPourLettres(34.92));
     EXPECT_EQ(ou(mots, d), std::make_pair(40, 31));
     EXPECT_EQ(ou(f.SSNDatePaie->text(), d), std::make_pair(58, 23));
-    for (const auto& i : items())
-        if (i.text == QLatin1String("R-1234")) EXPECT_DOUBLE_EQ(i.font.size, 10);
+    for (const auto& i : items()) {
+        if (i.text == QLatin1String("R-1234")) {
+            EXPECT_DOUBLE_EQ(i.font.size, 10);
+        }
+    }
     EXPECT_EQ(EtatImpression.DecalageVertical, 0);
-    if (QDir().mkpath(QStringLiteral("/work/screens/printing")))
-        pageImage(sink.documents[0], 0, 60).save(QStringLiteral("/work/screens/printing/feuille-france.png"));
+    if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("printing")); !dossier.isEmpty())
+        pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/feuille-france.png"));
 }
 
 TEST_F(ImpressionFeuille, StruckLinesPackFromRow17AndOnlyTheActsLeaveTheRestOut) {
@@ -165,7 +172,7 @@ TEST_F(ImpressionFeuille, AFormOffThePageOrAFailingPrinterPrintsNothingAndSaysSo
     FssN& f = feuilleReglee();
     services.expectMsgBox(QStringLiteral("Ok pour valider"), vbYes);
     MargesImpression[6] = 140;  // beyond the page (and once beyond 16 bits)
-    services.expectMsgBox(QStringLiteral("place la feuille hors de la page"));
+    services.expectMsgBox(QStringLiteral("place le formulaire hors de la page"));
     f.cmdImprimer->click();
     EXPECT_TRUE(sink.documents.empty());
     EXPECT_FALSE(printer().hasDocument());

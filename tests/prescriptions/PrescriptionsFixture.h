@@ -7,6 +7,7 @@
 #include "prescriptions/LgMedic.h"
 #include "prescriptions/Lmedic.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
+#include "tests/support/Captures.h"
 
 #include <QDir>
 #include <map>
@@ -88,8 +89,8 @@ inline void contreIndicationsPatient(long long patient, const ContreIndications&
 
 // Screenshots of the windows, for the notes of the change.
 inline void photo(platform::ui::Form& f, const QString& nom) {
-    const QString dossier = QStringLiteral("/work/screens/presc1");
-    if (!QDir().mkpath(dossier)) return;
+    const QString dossier = testsupport::dossierCaptures(QStringLiteral("presc1"));
+    if (dossier.isEmpty()) return;
     // What the screen shows once the pending layouts are done.
     QCoreApplication::processEvents();
     f.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));

@@ -1,11 +1,12 @@
 // The prescription as a new user makes it from the main window: drug lines, "Ordon." to the
 // prescription window, "Ordo." from the toolbar, a template, the print and the preview, and the line
-// window's "Imp. Ordo.". Screenshots go to /work/screens/presc2.
+// window's "Imp. Ordo.". Screenshots go to $MOLVEX_SCREENS/presc2 when it is set.
 #include "PrescriptionsFixture.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "prescriptions/Lmedic.h"
+#include "tests/support/Captures.h"
 
 using namespace presctest;
 using namespace platform::ui;
@@ -17,8 +18,8 @@ const QString Alerte = QStringLiteral(
     "Voulez vous quand même prescrire ce médicament?");
 
 void capture(Form& f, const QString& nom) {
-    const QString dossier = QStringLiteral("/work/screens/presc2");
-    if (!QDir().mkpath(dossier)) return;
+    const QString dossier = testsupport::dossierCaptures(QStringLiteral("presc2"));
+    if (dossier.isEmpty()) return;
     f.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
 }
 
@@ -133,5 +134,6 @@ TEST_F(Ordonnance, ImpOrdoSavesTheLineAndPrintsTodaysLinesAndARefusedWarningDoes
     EXPECT_EQ(nombrePrescriptions(), 1);
     ASSERT_EQ(sink.documents.size(), 1u);
     EXPECT_TRUE(textes(sink.documents[0]).join(QLatin1Char('|')).contains(QStringLiteral("2 cp le soir")));
-    platform::print::writePdf(sink.documents[0], QStringLiteral("/work/screens/presc2/ImpressionOrdonnance.pdf"));
+    if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("presc2")); !dossier.isEmpty())
+        platform::print::writePdf(sink.documents[0], dossier + QStringLiteral("/ImpressionOrdonnance.pdf"));
 }

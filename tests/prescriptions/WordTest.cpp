@@ -7,6 +7,7 @@
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "prescriptions/ModelesOrdonnance.h"
 #include "tests/prescriptions/OrdonnanceFixture.h"
+#include "tests/support/Captures.h"
 
 using namespace ordotest;
 using namespace platform::ui;
@@ -131,9 +132,9 @@ TEST_F(OrdonnanceWordTest, ThePrescriptionWindowsPrintFillsTheLayoutAndMakesTheM
     EXPECT_EQ(signet(premier, QStringLiteral("Duplicata")), QString());
     EXPECT_EQ(signet(second, QStringLiteral("Duplicata")), QStringLiteral("DUPLICATA"));
     // Kept for a look in the office suite.
-    if (QDir().mkpath(QStringLiteral("/work/screens/presc2"))) {
-        QFile::remove(QStringLiteral("/work/screens/presc2/Ordonnance-duplicata.docx"));
-        QFile::copy(platform::fs::nativePath(second), QStringLiteral("/work/screens/presc2/Ordonnance-duplicata.docx"));
+    if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("presc2")); !dossier.isEmpty()) {
+        QFile::remove(dossier + QStringLiteral("/Ordonnance-duplicata.docx"));
+        QFile::copy(platform::fs::nativePath(second), dossier + QStringLiteral("/Ordonnance-duplicata.docx"));
     }
     EXPECT_EQ(signet(second, QStringLiteral("Posologie2")), QStringLiteral("si douleur"));
     EXPECT_EQ(imprimes.size(), 2);

@@ -9,6 +9,7 @@
 #include "common/ModesLignes.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/WordDocument.h"
+#include "tests/support/Captures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,8 +22,8 @@ namespace {
 
 // Screenshots of the windows, for the notes of the change.
 void photo(Form& f, const QString& nom) {
-    const QString dossier = QStringLiteral("/work/screens/payments");
-    if (!QDir().mkpath(dossier)) return;
+    const QString dossier = testsupport::dossierCaptures(QStringLiteral("payments"));
+    if (dossier.isEmpty()) return;
     f.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Captures.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -625,8 +626,8 @@ TEST_F(StandInClaimsTest, TheDeskShowsThePractitionersClaims) {
         EXPECT_EQ(w.GrilleFSE->textMatrix(1, 5), QStringLiteral("Lot 1 du 28/01/2024 : sans retour"));
         EXPECT_EQ(w.GrilleFSE->textMatrix(3, 5), QStringLiteral("En attente d'envoi"));
         EXPECT_EQ(w.lblTotal->caption(), QStringLiteral("3 FSE, dont 1 en attente d'envoi."));
-        const QString shot = QStringLiteral("/work/screens/fsestandin");
-        if (QDir().mkpath(shot)) w.grab().save(shot + QStringLiteral("/BureauFSE.png"));
+        const QString shot = testsupport::dossierCaptures(QStringLiteral("fsestandin"));
+        if (!shot.isEmpty()) w.grab().save(shot + QStringLiteral("/BureauFSE.png"));
         w.cmdFermer->click();
     });
     EXPECT_EQ(desk(kIdNat, kIdFac).code(), QStringLiteral("0"));

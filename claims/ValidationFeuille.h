@@ -1,0 +1,12 @@
+#pragma once
+// The validation of a care sheet as its windows run it: the acts of the sheet's lines get the
+// patient's next letter in one unit (EnregistreValidationFeuille), and the user is told what went
+// wrong: a failure (nothing written), a patient without record (nothing written), acts deleted since
+// the sheet was opened (skipped, named). On success the letter becomes the sheet in progress's and
+// the main window's history is redrawn.
+#include <QString>
+#include <vector>
+
+// `feuille` names the sheet in the messages ("feuille de soins", "feuille d'entente"). True once
+// the acts carry the letter.
+bool ValideFeuilleEtSignale(const QString& feuille, long long patient, const std::vector<long long>& actes);
