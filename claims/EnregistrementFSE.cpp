@@ -162,9 +162,13 @@ void MajBaseFSE() {
     const schema::DatabaseDef* def = schema::findDatabase(QStringLiteral("FSE.mdb"));
     const schema::TableDef* detail = def ? def->table(QStringLiteral("detail")) : nullptr;
     const schema::TableDef* actes = def ? def->table(QStringLiteral("ActesFSE")) : nullptr;
-    if (!detail || !actes) return;
+    const schema::TableDef* histo = def ? def->table(QStringLiteral("histo")) : nullptr;
+    if (!detail || !actes || !histo) return;
     Database db(Bases::FSE());
     if (const platform::db::FieldDef* f = detail->field(QStringLiteral("CodePrat")))
         db.addFieldIfMissing(QStringLiteral("detail"), *f);
     db.createTableIfMissing(*actes);
+    // The history window's index (practitioner, sending date), missing from older files.
+    for (const platform::db::IndexDef& i : histo->indexes)
+        if (!i.primary) db.createIndex(QStringLiteral("histo"), i);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 using platform::Variant;
 using platform::db::Database;
@@ -174,30 +175,50 @@ std::vector<LigneGrilleHistoFSE> LitHistoFSE(const CriteresHistoFSE& c, const QD
         sql += QStringLiteral(" and clng(NumPatient) = ?");
         p.push_back(Variant(*c.numPatient));
     }
+    // Dates, stored amounts and states repeat from claim to claim: a cell equal to the one above
+    // shares its text instead of being formatted again.
+    struct Recent {
+        QString cle, texte;
+    };
+    Recent date;
+    Recent montants[3];
+    std::deque<LigneGrilleHistoFSE> lues;
     Database db(Bases::FSE());
     db.forEachRow(sql, p, [&](const Row& r) {
-        LigneGrilleHistoFSE l;
+        LigneGrilleHistoFSE& l = lues.emplace_back();
         for (int i = 0; i < 4; ++i) l.cellules[std::size_t(i)] = r.text(i);
-        l.cellules[4] = r.isNull(4) ? QString() : dateAffichee(r.text(4));
+        if (!r.isNull(4)) {
+            const QString cle = r.text(4);
+            if (cle != date.cle || date.texte.isNull()) date = {cle, dateAffichee(cle)};
+            l.cellules[4] = date.texte;
+        }
         for (int i = 5; i < 9; ++i) l.cellules[std::size_t(i)] = r.text(i);
-        for (int i = 9; i < 12; ++i) l.cellules[std::size_t(i)] = FormateMontantGrilleFSE(r.value(i));
+        for (int i = 9; i < 12; ++i) {
+            const Variant v = r.value(i);
+            Recent& m = montants[i - 9];
+            if (const QString* t = v.text()) {
+                if (*t != m.cle || m.texte.isNull()) m = {*t, FormateMontantGrilleFSE(v)};
+                l.cellules[std::size_t(i)] = m.texte;
+            } else {
+                l.cellules[std::size_t(i)] = FormateMontantGrilleFSE(v);
+            }
+        }
         l.cellules[12] = CalculeEtatFSE(r.value(12), r.value(4), r.value(13), r.value(14), aujourdhui);
-        lignes.push_back(std::move(l));
     });
+
     // By claim number, highest first: numbers of different lengths ("9", "10") in their numeric order,
     // numbers that are not all digits after them, as texts.
     std::vector<std::pair<std::optional<long long>, std::size_t>> cles;
-    cles.reserve(lignes.size());
-    for (std::size_t i = 0; i < lignes.size(); ++i) cles.emplace_back(numeroFSE(lignes[i].cellules[0]), i);
+    cles.reserve(lues.size());
+    for (std::size_t i = 0; i < lues.size(); ++i) cles.emplace_back(numeroFSE(lues[i].cellules[0]), i);
     std::stable_sort(cles.begin(), cles.end(), [&](const auto& a, const auto& b) {
         if (a.first && b.first) return *a.first > *b.first;
         if (a.first || b.first) return bool(a.first);
-        return lignes[a.second].cellules[0] > lignes[b.second].cellules[0];
+        return lues[a.second].cellules[0] > lues[b.second].cellules[0];
     });
-    std::vector<LigneGrilleHistoFSE> triees;
-    triees.reserve(lignes.size());
-    for (const auto& c : cles) triees.push_back(std::move(lignes[c.second]));
-    return triees;
+    lignes.reserve(lues.size());
+    for (const auto& c : cles) lignes.push_back(std::move(lues[c.second]));
+    return lignes;
 }
 
 QStringList LitCodesPraticiensFSE() {

@@ -221,7 +221,7 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
         case Qt::TextAlignmentRole: return alignmentOf(r, c);
         case Qt::BackgroundRole: return cl.back >= 0 || cl.back < -1 ? QVariant(toQColor(cl.back)) : QVariant();
         case Qt::ForegroundRole: return cl.fore >= 0 || cl.fore < -1 ? QVariant(toQColor(cl.fore)) : QVariant();
-        case Qt::DecorationRole: return cl.picture.isNull() ? QVariant() : QVariant(cl.picture);
+        case Qt::DecorationRole: return cl.picture.isNull() ? QVariant() : QVariant(cl.picture.image());
         case Qt::FontRole:
             if (cl.bold) {
                 QFont f = font_;
@@ -457,7 +457,9 @@ void FlexGrid::setCellFontBold(bool b) {
     forTarget([&](int r, int c) { model_->setBold(r, c, b); });
 }
 
-QImage FlexGrid::cellPicture() const { return model_->valid(row_, col_) ? model_->cell(row_, col_).picture : QImage(); }
+QImage FlexGrid::cellPicture() const {
+    return model_->valid(row_, col_) ? model_->cell(row_, col_).picture.image() : QImage();
+}
 void FlexGrid::setCellPicture(const QImage& picture) {
     forTarget([&](int r, int c) { model_->setPicture(r, c, picture); });
 }

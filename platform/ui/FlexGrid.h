@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QImage>
+#include <memory>
 #include <vector>
 
 class QTableView;
@@ -45,6 +46,22 @@ enum FlexSort : int {
     flexSortStringDescending = 8
 };
 
+// A cell's picture. Nearly every cell has none: a cell without one costs nothing to make, copy or
+// drop (a grid of thousands of rows is made and dropped at every search).
+class CellPicture {
+public:
+    CellPicture() = default;
+    CellPicture(const QImage& image) : image_(image.isNull() ? nullptr : std::make_shared<const QImage>(image)) {}
+    bool isNull() const { return !image_; }
+    QImage image() const { return image_ ? *image_ : QImage(); }
+    operator QImage() const { return image(); }
+    QImage::Format format() const { return image_ ? image_->format() : QImage::Format_Invalid; }
+    friend bool operator==(const CellPicture& a, const QImage& b) { return a.image() == b; }
+
+private:
+    std::shared_ptr<const QImage> image_;
+};
+
 class FlexGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -53,7 +70,7 @@ public:
         ColorNumber back = -1, fore = -1;  // -1: the grid's colours
         int align = -1;                    // -1: the column's alignment
         bool bold = false;
-        QImage picture;        // CellPicture: drawn at the cell's left edge
+        CellPicture picture;   // drawn at the cell's left edge
         int pictureAlign = 1;  // CellPictureAlignment (left, centred vertically)
     };
 
