@@ -48,8 +48,6 @@ using namespace platform::ui;
 
 namespace {
 
-void signaleErreur(const DbError& e) { AfficheErreurBase(e); }
-
 template <class F>
 void execute(F&& f) {
     ExecuteSansArret(std::forward<F>(f));
