@@ -11,12 +11,14 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            // With --benchmark_repetitions only the mean of the repetitions counts, not their spread.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean") continue;
             const double unite = benchmark::GetTimeUnitMultiplier(r.time_unit);
             mesures_.push_back(
                 {r.benchmark_name(), r.GetAdjustedRealTime() / unite * 1e3, r.GetAdjustedCPUTime() / unite * 1e3});
         }
     }
-    // The mean real time of the last run whose name holds `partie`, in ms; 0 when none ran.
+    // The real time of the last run (or mean of repetitions) whose name holds `partie`, in ms; 0 when none ran.
     double ms(const std::string& partie) const { return trouve(partie).reelMs; }
     // The same in CPU time.
     double msCpu(const std::string& partie) const { return trouve(partie).cpuMs; }

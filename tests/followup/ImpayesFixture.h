@@ -25,6 +25,7 @@ protected:
         p.execute(sql, {"02", "Docteur", "MARTIN", "Paul", 0});
         p.execute(QStringLiteral("update Cabinet set Ville = 'Lyon'"));
         Database e(Bases::ParamImpression());
+        e.execute(QStringLiteral("delete from Parametres where codeprat = '01'"));
         const QString lg = QStringLiteral("insert into Parametres (codeprat, NumLigne, LgPerso) values ('01', ?, ?)");
         e.execute(lg, {1, ""});
         e.execute(lg, {2, "  Cabinet Dentaire  "});

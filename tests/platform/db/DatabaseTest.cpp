@@ -401,6 +401,18 @@ TEST_F(DbTest, StreamingReadGivesTheRecordsetsValuesRowByRow) {
     // An error in the caller's code stops the read; the statement is ready for the next one.
     EXPECT_THROW(db.forEachRow(QStringLiteral("TabPat"), {}, [](const Row& r) { r.value(r.columnCount()); }), DbError);
     EXPECT_EQ(db.forEachRow(QStringLiteral("TabPat"), {}, [](const Row&) {}), 5);
+    // An empty text is an empty text, never Null, from the first row on and after other texts;
+    // texts repeated further apart still read as themselves.
+    db.execute(QStringLiteral("UPDATE TabPat SET Prenom = '' WHERE Cptid IN (1, 2, 4)"));
+    db.execute(QStringLiteral("UPDATE TabPat SET Prenom = 'Léa' WHERE Cptid = 3"));
+    std::vector<std::pair<bool, QString>> lus;
+    db.forEachRow(QStringLiteral("SELECT Prenom, Nom FROM TabPat ORDER BY Cptid"), {}, [&](const Row& r) {
+        const QString p = r.text(0);
+        EXPECT_EQ(r.value(0).isNull(), r.isNull(0));
+        lus.emplace_back(p.isNull(), p);
+    });
+    EXPECT_EQ(lus, (std::vector<std::pair<bool, QString>>{
+                       {false, ""}, {false, ""}, {false, QStringLiteral("Léa")}, {false, ""}, {true, QString()}}));
     // A computed source has no rowid.
     db.forEachRow(QStringLiteral("SELECT count(*) AS n FROM TabPat"), {}, [](const Row& r) {
         EXPECT_EQ(r.rowId(), 0);
