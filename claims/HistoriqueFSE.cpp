@@ -51,7 +51,7 @@ std::optional<double> nombreSimple(const QString& t) {
     return negatif ? -v : v;
 }
 
-// A claim number as a number for the list's order; none when it is not all digits.
+// A text of digits only (a claim number, a date key) as a number; none otherwise.
 std::optional<long long> numeroFSE(const QString& t) {
     if (t.isEmpty() || t.size() > 18) return std::nullopt;
     long long v = 0;
@@ -85,7 +85,10 @@ bool PatientPaye(const Variant& dateEnvoi, const Variant& cmu, const Variant& ti
     const auto c = texte(cmu);
     const auto tp = texte(tiersPayant);
     if (!envoi || !c || !tp) return false;
-    const auto cle = platform::parseNumber(envoi->trimmed());
+    const QString t = envoi->trimmed();
+    std::optional<double> cle;
+    if (const auto n = numeroFSE(t)) cle = double(*n);  // a "yyyymmdd" key, read without the number reader
+    else cle = platform::parseNumber(t);
     if (!cle) return false;
     const double jour = aujourdhui.year() * 10000.0 + aujourdhui.month() * 100.0 + aujourdhui.day();
     return jour - *cle > 6 && *c == QLatin1String("non") && *tp == QLatin1String("1");
@@ -182,6 +185,7 @@ std::vector<LigneGrilleHistoFSE> LitHistoFSE(const CriteresHistoFSE& c, const QD
     };
     Recent date;
     Recent montants[3];
+    std::vector<Recent> etats;  // the few states met, with their labels
     std::deque<LigneGrilleHistoFSE> lues;
     Database db(Bases::FSE());
     db.forEachRow(sql, p, [&](const Row& r) {
@@ -203,7 +207,16 @@ std::vector<LigneGrilleHistoFSE> LitHistoFSE(const CriteresHistoFSE& c, const QD
                 l.cellules[std::size_t(i)] = FormateMontantGrilleFSE(v);
             }
         }
-        l.cellules[12] = CalculeEtatFSE(r.value(12), r.value(4), r.value(13), r.value(14), aujourdhui);
+        // Only "EXP" reads the other columns: every other state's label is the state's own.
+        const Variant e = r.value(12);
+        const QString* code = e.text();
+        if (code && *code != QLatin1String("EXP")) {
+            auto vu = std::find_if(etats.begin(), etats.end(), [&](const Recent& x) { return x.cle == *code; });
+            if (vu == etats.end()) vu = etats.insert(etats.end(), {*code, CalculeEtatFSE(e, {}, {}, {}, aujourdhui)});
+            l.cellules[12] = vu->texte;
+        } else {
+            l.cellules[12] = CalculeEtatFSE(e, r.value(4), r.value(13), r.value(14), aujourdhui);
+        }
     });
 
     // By claim number, highest first: numbers of different lengths ("9", "10") in their numeric order,

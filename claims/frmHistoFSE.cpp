@@ -201,7 +201,7 @@ void frmHistoFSE::RemplitGrilleHistoFSE(const QStringList& codes) {
         g.setRows(int(lignes.size()) + 1);
         for (std::size_t i = 0; i < lignes.size(); ++i)
             for (int col = 0; col < kColonnes; ++col) {
-                g.setTextMatrix(int(i) + 1, col, lignes[i].cellules[std::size_t(col)]);
+                g.setTextMatrix(int(i) + 1, col, std::move(lignes[i].cellules[std::size_t(col)]));
                 g.model()->setBack(int(i) + 1, col, kBlanc);
             }
     }

@@ -624,13 +624,19 @@ QString Row::text(int index) const {
             const auto* t = reinterpret_cast<const unsigned char*>(rows_->text(c));
             const int n = c.bytes;
             Recent& recent = recent_[size_t(index)];
+            if (recent.looks >= 32 && recent.hits * 4 < recent.looks)
+                return decodeText(reinterpret_cast<const char*>(t), n);
+            ++recent.looks;
             for (const QString& r : recent.texts) {
                 if (r.size() != n || r.isNull()) continue;
                 const char16_t* u = reinterpret_cast<const char16_t*>(r.constData());
                 if (n > 0 && u[n - 1] != t[n - 1]) continue;  // numbers and names differ at their end
                 int i = 0;
                 while (i < n && t[i] < 0x80 && u[i] == t[i]) ++i;
-                if (i == n) return r;
+                if (i == n) {
+                    ++recent.hits;
+                    return r;
+                }
             }
             QString& slot = recent.texts[recent.next];
             recent.next = (recent.next + 1) % kRecent;

@@ -82,11 +82,13 @@ private:
     int first_;
     size_t at_ = 0;  // the row's first cell
     // The last few texts read from each column: the same text in a later row shares one of them
-    // instead of being decoded again (codes, states and dates repeat from row to row).
+    // instead of being decoded again (codes, states and dates repeat from row to row). A column
+    // whose texts seldom repeat (numbers, names) stops looking after its first rows.
     static constexpr int kRecent = 8;
     struct Recent {
         QString texts[kRecent];
         int next = 0;
+        int looks = 0, hits = 0;
     };
     mutable std::vector<Recent> recent_;
 };

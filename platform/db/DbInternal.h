@@ -190,9 +190,11 @@ bool writtenElsewhereHere(const Handle* h);
 // and row, texts in one buffer.
 struct ReadCell {
     int type = SQLITE_NULL;
-    sqlite3_int64 i = 0;  // integer; text: offset in `texts`
-    double d = 0;         // float
-    int bytes = 0;        // text: length
+    int bytes = 0;  // text: length
+    union {
+        sqlite3_int64 i = 0;  // integer; text: offset in `texts`
+        double d;             // float
+    };
 };
 struct ReadRows {
     int columns = 0;

@@ -51,9 +51,12 @@ int utf8Length(const unsigned char* p, const unsigned char* end) {
 QString decodeText(const char* text, int bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* end = p + bytes;
-    // Almost every text: plain UTF-8, decoded by Qt.
+    // Most texts are plain ASCII, widened as they are; almost all others plain UTF-8, decoded by Qt.
+    const unsigned char* q = p;
+    while (q < end && *q < 0x80) ++q;
+    if (q == end) return QString::fromLatin1(text, bytes);
     bool plain = true;
-    for (const unsigned char* q = p; q < end && plain;) {
+    while (q < end && plain) {
         if (*q < 0x80) {
             ++q;
             continue;

@@ -78,9 +78,9 @@ void FlexGridModel::cellChanged(int r, int c) {
     }
 }
 
-void FlexGridModel::setText(int r, int c, const QString& t) {
+void FlexGridModel::setText(int r, int c, QString t) {
     if (!valid(r, c) || cells_[std::size_t(r)][std::size_t(c)].text == t) return;
-    cells_[std::size_t(r)][std::size_t(c)].text = t;
+    cells_[std::size_t(r)][std::size_t(c)].text = std::move(t);
     cellChanged(r, c);
 }
 void FlexGridModel::setBack(int r, int c, ColorNumber n) {

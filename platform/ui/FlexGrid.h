@@ -89,7 +89,7 @@ public:
     const Cell& cell(int r, int c) const { return cells_[std::size_t(r)][std::size_t(c)]; }
     Cell& cellRef(int r, int c) { return cells_[std::size_t(r)][std::size_t(c)]; }
     QString text(int r, int c) const { return valid(r, c) ? cell(r, c).text : QString(); }
-    void setText(int r, int c, const QString& t);
+    void setText(int r, int c, QString t);  // taken over: a moved text costs no copy
     void setBack(int r, int c, ColorNumber n);
     void setFore(int r, int c, ColorNumber n);
     void setAlign(int r, int c, int a);
@@ -159,7 +159,7 @@ public:
     QString text() const { return model_->text(row_, col_); }
     void setText(const QString& t);
     QString textMatrix(int r, int c) const { return model_->text(r, c); }
-    void setTextMatrix(int r, int c, const QString& t) { model_->setText(r, c, t); }
+    void setTextMatrix(int r, int c, QString t) { model_->setText(r, c, std::move(t)); }
     QString textArray(int i) const;
     void setTextArray(int i, const QString& t);
     ColorNumber cellBackColor() const;

@@ -153,6 +153,25 @@ TEST_F(HistoFSE, OptionsPractitionersAndDatesChooseTheClaims) {
     });
 }
 
+TEST_F(HistoFSE, EachRowShowsItsOwnStateWhateverTheRowsAround) {
+    // States repeat and alternate; "EXP" turns on each row's own date and payment columns.
+    ajouteFSE({.numero = "20", .etat = "PAY"});
+    ajouteFSE({.numero = "19", .dateEnvoi = "20240301", .etat = "EXP", .tiersPayant = "1"});
+    ajouteFSE({.numero = "18", .dateEnvoi = "20240312", .etat = "EXP", .tiersPayant = "1"});
+    ajouteFSE({.numero = "17", .etat = "PAY"});
+    ajouteFSE({.numero = "16", .etat = "XYZ"});
+    ajouteFSE({.numero = "15", .dateEnvoi = "20240301", .etat = "EXP", .tiersPayant = "2"});
+    ajouteFSE({.numero = "14", .etat = QString()});
+    ajouteFSE({.numero = "13", .dateEnvoi = "20240301", .etat = "EXP", .tiersPayant = "1"});
+    ajouteFSE({.numero = "12", .etat = "ARL"});
+    ouvre([&](frmHistoFSE& h) {
+        QStringList etats;
+        for (int r = 1; r < h.GrilleHistoFSE->rows(); ++r) etats << h.GrilleHistoFSE->textMatrix(r, 12);
+        EXPECT_EQ(etats, QStringList({"Praticien Payé", "Patient Payé", "Envoyée", "Praticien Payé", "Erreur",
+                                      "Envoyée", "Erreur", "Patient Payé", "Attente Paiement"}));
+    });
+}
+
 TEST_F(HistoFSE, AllPractitionersWithoutAnyPractitionerRowFindNothing) {
     Database(testsupport::CabinetNeuf::fichier(QStringLiteral("Param.mdb")))
         .execute(QStringLiteral("delete from Praticien"));
