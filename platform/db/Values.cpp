@@ -49,6 +49,8 @@ int utf8Length(const unsigned char* p, const unsigned char* end) {
 }  // namespace
 
 QString decodeText(const char* text, int bytes) {
+    // An empty text is empty, never Null, even when the read holds no other text (no buffer).
+    if (bytes <= 0) return QString::fromLatin1("", 0);
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* end = p + bytes;
     // Most texts are plain ASCII, widened as they are; almost all others plain UTF-8, decoded by Qt.

@@ -413,6 +413,11 @@ TEST_F(DbTest, StreamingReadGivesTheRecordsetsValuesRowByRow) {
     });
     EXPECT_EQ(lus, (std::vector<std::pair<bool, QString>>{
                        {false, ""}, {false, ""}, {false, QStringLiteral("Léa")}, {false, ""}, {true, QString()}}));
+    // Likewise when the read holds no other text than empty ones.
+    db.forEachRow(QStringLiteral("SELECT Prenom FROM TabPat WHERE Cptid IN (1, 2)"), {}, [&](const Row& r) {
+        EXPECT_FALSE(r.text(0).isNull());
+        EXPECT_FALSE(r.value(0).isNull());
+    });
     // A computed source has no rowid.
     db.forEachRow(QStringLiteral("SELECT count(*) AS n FROM TabPat"), {}, [](const Row& r) {
         EXPECT_EQ(r.rowId(), 0);
