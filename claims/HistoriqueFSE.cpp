@@ -62,17 +62,6 @@ std::optional<long long> numeroFSE(const QString& t) {
     return v;
 }
 
-// "yyyymmdd" as "dd/mm/yyyy" (InverseeVersDate, in one allocation).
-QString dateAffichee(const QString& cle) {
-    if (cle.size() != 8) return InverseeVersDate(cle);
-    QString d(10, QLatin1Char('/'));
-    QChar* o = d.data();
-    const QChar* k = cle.constData();
-    o[0] = k[6], o[1] = k[7], o[3] = k[4], o[4] = k[5];
-    for (int i = 0; i < 4; ++i) o[6 + i] = k[i];
-    return d;
-}
-
 // A stored value as its text, or nothing when it is Null.
 std::optional<QString> texte(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return std::nullopt;
@@ -193,7 +182,7 @@ std::vector<LigneGrilleHistoFSE> LitHistoFSE(const CriteresHistoFSE& c, const QD
         for (int i = 0; i < 4; ++i) l.cellules[std::size_t(i)] = r.text(i);
         if (!r.isNull(4)) {
             const QString cle = r.text(4);
-            if (cle != date.cle || date.texte.isNull()) date = {cle, dateAffichee(cle)};
+            if (cle != date.cle || date.texte.isNull()) date = {cle, InverseeVersDate(cle)};
             l.cellules[4] = date.texte;
         }
         for (int i = 5; i < 9; ++i) l.cellules[std::size_t(i)] = r.text(i);

@@ -1,5 +1,6 @@
 #include "claims/SuppressionFSE.h"
 
+#include "claims/TeletransPraticien.h"
 #include "common/Bases.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
@@ -30,14 +31,9 @@ void trace(const QString& message) {
 }  // namespace
 
 std::optional<IdentifiantsFSE> LitIdentifiantsFSE(const QString& codePrat) {
-    std::optional<IdentifiantsFSE> ids;
-    Database db(Bases::Teletrans());
-    db.forEachRow(QStringLiteral("select NumFact, nossordre from Teletrans where codeprat = ?"), {codePrat},
-                  [&](const Row& r) {
-                      if (ids) return;
-                      ids = IdentifiantsFSE{r.text(0), r.text(1)};
-                  });
-    if (ids && (ids->numFact.trimmed().isEmpty() || ids->nossordre.trimmed().isEmpty())) ids.reset();
+    const claims::TeletransPraticien t = claims::LitTeletransPraticien(codePrat);
+    IdentifiantsFSE ids{t.NumFact.toText(), t.nossordre.toText()};
+    if (!t.trouve || ids.numFact.trimmed().isEmpty() || ids.nossordre.trimmed().isEmpty()) return std::nullopt;
     return ids;
 }
 

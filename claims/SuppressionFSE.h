@@ -14,12 +14,11 @@
 // Failures: every message is shown here (the reader not set up, the library's failure, the service's
 // refusal with its own text, a database failure after the service's acceptance); nothing local
 // changes then, and the result is false.
-#include <QDate>
 #include <QString>
 #include <optional>
 
-// The practitioner's identifiers for the claims service (Teletrans): none when the row is missing
-// or either identifier is empty. DbError to the caller.
+// The practitioner's identifiers for the claims service (his Teletrans row): none when the row is
+// missing or either identifier is empty. DbError to the caller.
 struct IdentifiantsFSE {
     QString numFact;    // IdFac
     QString nossordre;  // IdNat

@@ -11,6 +11,15 @@
 QString DateVersInversee(const QString& date) { return date.right(4) + date.left(5).right(2) + date.left(2); }
 
 QString InverseeVersDate(const QString& dateInversee) {
+    if (dateInversee.size() == 8) {
+        // The usual "yyyymmdd" key, turned in one allocation (lists convert thousands of them).
+        QString d(10, QLatin1Char('/'));
+        QChar* o = d.data();
+        const QChar* k = dateInversee.constData();
+        o[0] = k[6], o[1] = k[7], o[3] = k[4], o[4] = k[5];
+        for (int i = 0; i < 4; ++i) o[6 + i] = k[i];
+        return d;
+    }
     return dateInversee.right(2) + QLatin1Char('/') + dateInversee.right(4).left(2) + QLatin1Char('/') +
            dateInversee.left(4);
 }

@@ -202,8 +202,8 @@ TEST_F(EssaiHistoFSE, AClaimDeletedOnAnotherWorkstationIsRefusedHereAndNothingCh
         auto& h = static_cast<frmHistoFSE&>(f);
         ASSERT_EQ(h.GrilleHistoFSE->textMatrix(1, 0), numero);
         QProcess autre;
-        autre.setProgram(QStringLiteral(SUPPRESSION_WORKER));
-        autre.setArguments({numero, QStringLiteral("01")});
+        autre.setProgram(QStringLiteral(CLAIMS_WORKER));
+        autre.setArguments({QStringLiteral("supprime"), numero, QStringLiteral("01")});
         autre.start();
         ASSERT_TRUE(autre.waitForStarted(10000));
         ASSERT_TRUE(autre.waitForFinished(60000));

@@ -1,11 +1,14 @@
 // A second workstation on the same data folder (MOLVEX_ROOT comes from the caller):
-//   validate <patient> <act>...   one care-sheet validation per act, printing each letter drawn;
+//   validate <patient> <act>...     one care-sheet validation per act, printing each letter drawn;
 //   fse <practitioner> <patient>... one electronic claim per patient for that practitioner ("02"),
-//                                   without card image, printing each creation's result.
+//                                   without card image, printing each creation's result;
+//   supprime <claim> <practitioner> asks the service to delete the claim, then deletes it here,
+//                                   printing "supprimée" or "refusée", then each message shown.
 // One line per result on standard output. Exit code 0 when done, 2 on a database error or an
 // unexpected message (its text on standard error).
 #include "claims/CreationFSE.h"
 #include "claims/FeuilleSoins.h"
+#include "claims/SuppressionFSE.h"
 #include "common/Globals.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/db/DbError.h"
@@ -14,6 +17,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// The claims work of this workstation, for practitioner `prat`.
+void contexteFSE(const QString& prat) {
+    platform::claims::ClaimsContext contexte;
+    contexte.cheminDonnees = CheminDonnees;
+    contexte.cheminXml = CheminXml;
+    contexte.cheminFichiers = CheminFichiers;
+    contexte.pratEnCours = [prat] { return prat; };
+    platform::claims::setClaimsContext(contexte);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) return 1;
@@ -31,16 +48,23 @@ int main(int argc, char** argv) {
     try {
         if (std::strcmp(argv[1], "fse") == 0) {
             const QString prat = QString::fromLatin1(argv[2]);
-            platform::claims::ClaimsContext contexte;
-            contexte.cheminDonnees = CheminDonnees;
-            contexte.cheminXml = CheminXml;
-            contexte.cheminFichiers = CheminFichiers;
-            contexte.pratEnCours = [prat] { return prat; };
-            platform::claims::setClaimsContext(contexte);
+            contexteFSE(prat);
             for (int i = 3; i < argc; ++i) {
                 std::printf("%d\n", CreeFSE(std::atoll(argv[i]), prat, {}, false));
                 std::fflush(stdout);
             }
+        } else if (std::strcmp(argv[1], "supprime") == 0) {
+            if (argc < 4) return 1;
+            const QString numero = QString::fromLatin1(argv[2]);
+            const QString prat = QString::fromLatin1(argv[3]);
+            contexteFSE(prat);
+            services.expectMsgBox(QStringLiteral("Suppression de la FSE effectuée avec succès !"));
+            const auto ids = LitIdentifiantsFSE(prat);
+            if (!ids) return 1;
+            const bool fait = Supprimer_FSE(numero, ids->nossordre, ids->numFact, prat);
+            std::printf("%s\n", fait ? "supprimée" : "refusée");
+            for (const auto& b : services.shownBoxes()) std::printf("%s\n", qPrintable(b.text));
+            services.verify();
         } else {
             const long long patient = std::atoll(argv[2]);
             for (int i = 3; i < argc; ++i) {
