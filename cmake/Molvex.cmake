@@ -25,3 +25,21 @@ function(molvex_test target)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# molvex_program_path(<target> <MACRO> <program>)
+# The test target gets MACRO, the path of the program target relative to the build root, and is built
+# after it; the test finds it with testsupport::programme(MACRO) (tests/support/Construction.h).
+# Relative, so that the same test compiled in another clone hits the compiler cache.
+function(molvex_program_path target macro program)
+  target_compile_definitions(${target} PRIVATE
+    ${macro}="$<PATH:RELATIVE_PATH,$<TARGET_FILE:${program}>,${CMAKE_BINARY_DIR}>")
+  add_dependencies(${target} ${program})
+endfunction()
+
+# molvex_source_path(<target> <MACRO> <path>)
+# The same for a file of the source tree: MACRO is <path> relative to the source root, found with
+# testsupport::fichierSource(MACRO).
+function(molvex_source_path target macro path)
+  file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${path}")
+  target_compile_definitions(${target} PRIVATE ${macro}="${rel}")
+endfunction()

@@ -2,6 +2,7 @@
 // "03": the code editor and the family view from the catalogue, the chart drawing settings, the
 // key-letter tariffs from the menu and from the act line, the quick-code colours; then two
 // workstations at once, and a database made read-only part-way.
+#include "tests/support/Construction.h"
 #include "ActesFixture.h"
 
 #include "acts/Catalogue.h"
@@ -608,7 +609,7 @@ protected:
     std::unique_ptr<QProcess> lance(const QStringList& arguments) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QStringLiteral(EDITORS_WORKER), arguments);
+        p->start(testsupport::programme(EDITORS_WORKER), arguments);
         EXPECT_TRUE(p->waitForStarted());
         return p;
     }

@@ -1,5 +1,6 @@
 // Recording an act: the act row, its history row, the patient's balance and date of last act and the
 // reminder level, as one unit.
+#include "tests/support/Construction.h"
 #include "ActesFixture.h"
 
 #include "acts/ActesSoins.h"
@@ -186,7 +187,7 @@ using namespace actestest;
 TEST_F(Recording, TwoWorkstationsRecordingActsForOnePatientLoseNoBalance) {
     // 20 acts of 1,50 here and 20 of 2,25 on another workstation, at the same time.
     QProcess autre;
-    autre.start(QStringLiteral(ACTS_WORKER), {QString::number(patient), QStringLiteral("20"), QStringLiteral("2,25")});
+    autre.start(testsupport::programme(ACTS_WORKER), {QString::number(patient), QStringLiteral("20"), QStringLiteral("2,25")});
     ASSERT_TRUE(autre.waitForStarted(10000));
     ActeSaisi a;
     a.dateSoin = QStringLiteral("15/03/2024");

@@ -1,3 +1,4 @@
+#include "tests/support/Construction.h"
 #include "CarnetFixture.h"
 #include "appointments/Creneaux.h"
 
@@ -159,7 +160,7 @@ TEST_F(Creneaux, TwoWorkstationsBookingTheSameRangesAtOnceGetOneRowEach) {
     for (int k = 0; k < 2; ++k) {
         auto* p = new QProcess;
         p->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        p->start(QStringLiteral(CARNET_WORKER), {QStringLiteral("ajoute"), QStringLiteral("30")});
+        p->start(testsupport::programme(CARNET_WORKER), {QStringLiteral("ajoute"), QStringLiteral("30")});
         postes << p;
     }
     int ajoutes = 0, occupes = 0;

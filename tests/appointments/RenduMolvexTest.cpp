@@ -1,5 +1,6 @@
 // The hand-back, two programs on one data folder: the appointment book (another process) sends the
 // selected appointment's patient; Molvex's four-second poll takes it and writes 0 back.
+#include "tests/support/Construction.h"
 #include "tests/mainwindow/passation/PassationFixture.h"
 
 #include "mainwindow/HistoBase.h"
@@ -30,7 +31,7 @@ TEST_F(RenduCarnet, TheBookSendsTheSelectedAppointmentsPatientAndMolvexTakesItWi
     EXPECT_EQ(h.NumPatientEnCours->text(), QString::number(patientA));
 
     QProcess carnet;
-    carnet.start(QStringLiteral(TOLVARIO_REND), {QStringLiteral("10/03/2026"), QStringLiteral("6")});
+    carnet.start(testsupport::programme(TOLVARIO_REND), {QStringLiteral("10/03/2026"), QStringLiteral("6")});
     ASSERT_TRUE(carnet.waitForFinished(60000));
     ASSERT_EQ(carnet.exitCode(), 0) << carnet.readAllStandardError().toStdString()
                                     << carnet.readAllStandardOutput().toStdString();

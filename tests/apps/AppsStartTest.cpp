@@ -1,4 +1,5 @@
 // Both programs start on a new practice, on the offscreen platform, and keep running until stopped.
+#include "tests/support/Construction.h"
 #include "schema/Practice.h"
 #include "tests/support/TempRoot.h"
 
@@ -24,7 +25,7 @@ TEST_P(AppsStart, StartsAndStaysUpUntilStopped) {
     env.insert(QStringLiteral("MOLVEX_ROOT"), root.root());
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QString::fromUtf8(GetParam().chemin), {});
+    p.start(testsupport::programme(GetParam().chemin), {});
     ASSERT_TRUE(p.waitForStarted(10000)) << GetParam().nom;
     // Still running after a moment: it reached its event loop rather than failing at start.
     EXPECT_FALSE(p.waitForFinished(1500)) << GetParam().nom << " ended early: " << p.readAll().toStdString();

@@ -1,5 +1,6 @@
 // The restore program while a program of the practice runs on the data (two processes), and the
 // backup programs' archive errors.
+#include "tests/support/Construction.h"
 #include "apps/backup/Archive.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
@@ -47,7 +48,7 @@ protected:
         QProcess p;
         p.setProcessEnvironment(environnement());
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QString::fromUtf8(programme), arguments << QStringLiteral("--sans-fenetre"));
+        p.start(testsupport::programme(programme), arguments << QStringLiteral("--sans-fenetre"));
         EXPECT_TRUE(p.waitForFinished(60000));
         *sortie = QString::fromUtf8(p.readAll());
         return p.exitCode();
@@ -55,7 +56,7 @@ protected:
     // Tolvario started on the practice, once its presence shows on the data root.
     qint64 demarreTolvario() {
         tolvario_.setProcessEnvironment(environnement());
-        tolvario_.start(QString::fromUtf8(TOLVARIO_EXE), {});
+        tolvario_.start(testsupport::programme(TOLVARIO_EXE), {});
         EXPECT_TRUE(tolvario_.waitForStarted(10000));
         QElapsedTimer t;
         t.start();
@@ -123,7 +124,7 @@ TEST_F(Restore, AProgramStartedDuringARestoreStopsAtOnce) {
     platform::fs::holdPresence(kDonnees, platform::fs::restoreProgramName());  // a restore running
     tolvario_.setProcessEnvironment(environnement());
     tolvario_.setProcessChannelMode(QProcess::MergedChannels);
-    tolvario_.start(QString::fromUtf8(TOLVARIO_EXE), {});
+    tolvario_.start(testsupport::programme(TOLVARIO_EXE), {});
     ASSERT_TRUE(tolvario_.waitForFinished(15000));
     EXPECT_EQ(tolvario_.exitCode(), 1);
     const QString sortie = QString::fromUtf8(tolvario_.readAll());

@@ -3,6 +3,7 @@
 // colour or tooth cannot be read skipped, traced, and the acts after it drawn. With MOLVEX_CAPTURES set,
 // each view goes to that folder as a picture; with MOLVEX_REECRIT_GOLDENS set (target
 // reecrit_goldens_plan_bouche), the views' goldens are written instead of compared.
+#include "tests/support/Construction.h"
 #include "tests/chart/ChartFixture.h"
 
 #include "chart/painters/CanevasEnregistreur.h"
@@ -239,7 +240,7 @@ TEST_F(EssaiComposites, TheWholeChartWithEveryKindOfActInItsThreeViews) {
     EXPECT_EQ(j.count(QString::fromUtf8("Couleur refusée")), 4);
     EXPECT_EQ(j.count(QString::fromUtf8("Acte non dessiné")), 2);
 
-    const QDir dossier(QStringLiteral(GOLDENS_PLAN));
+    const QDir dossier(testsupport::fichierSource(GOLDENS_PLAN));
     const bool reecrit = !qEnvironmentVariableIsEmpty("MOLVEX_REECRIT_GOLDENS");
     for (const auto& [nom, image] : {std::pair<QString, QImage>{QStringLiteral("actes"), actesVue},
                                      {QStringLiteral("initialisation"), initVue},

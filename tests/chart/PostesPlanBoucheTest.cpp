@@ -1,5 +1,6 @@
 // Two workstations on one data folder loading their chart at once: each gets its own patient's lines,
 // although both choose their patient through the one TEST row of Actes.mdb.
+#include "tests/support/Construction.h"
 #include "tests/chart/ChartFixture.h"
 
 #include "chart/VuesPlanBouche.h"
@@ -20,7 +21,7 @@ TEST_F(Chart, TwoWorkstationsLoadingAtOnceEachGetTheirOwnPatient) {
     for (int i = 0; i < 3; ++i)
         ligne("Actes.mdb", QStringLiteral("2024020%1").arg(i + 1), "CCM", "21", {}, {}, QStringLiteral("01"), autre);
     QProcess autrePoste;
-    autrePoste.start(QStringLiteral(CHART_WORKER),
+    autrePoste.start(testsupport::programme(CHART_WORKER),
                      {QStringLiteral("C:\\Poste2"), QString::number(autre), QStringLiteral("40"), QStringLiteral("3")});
     ASSERT_TRUE(autrePoste.waitForStarted());
     for (int i = 0; i < 40; ++i) {

@@ -1,6 +1,7 @@
 // Two workstations creating claims at the same time on the same patients, for two practitioners, the
 // claims stand-in answering both: each claim validates its own practitioner's acts only, each under a
 // letter of its own.
+#include "tests/support/Construction.h"
 #include "CreationFSEFixture.h"
 
 #include <QProcess>
@@ -38,7 +39,7 @@ TEST_F(CreationFSE, TwoWorkstationsCreatingAtOnceValidateTheirOwnActs) {
     QStringList numeros;
     for (long long p : patients) numeros << QString::number(p);
     QProcess autre;
-    autre.setProgram(QStringLiteral(CLAIMS_WORKER));
+    autre.setProgram(testsupport::programme(CLAIMS_WORKER));
     autre.setArguments(QStringList{QStringLiteral("fse"), QStringLiteral("02")} + numeros);
     autre.start();
     ASSERT_TRUE(autre.waitForStarted(10000));

@@ -1,5 +1,6 @@
 // Two workstations validating sheets of one patient at the same time never draw the same letter: the
 // letter is read and advanced in the unit that stamps the acts.
+#include "tests/support/Construction.h"
 #include "FeuilleFixture.h"
 
 #include <QProcess>
@@ -15,7 +16,7 @@ TEST_F(Feuille, TwoWorkstationsValidatingAtOnceDrawDistinctLetters) {
     std::vector<long long> actes;
     for (int i = 0; i < 6; ++i) actes.push_back(acte(de("20240111", "C", "1", "23,00", "C1")));
     QProcess autre;
-    autre.setProgram(QStringLiteral(CLAIMS_WORKER));
+    autre.setProgram(testsupport::programme(CLAIMS_WORKER));
     autre.setArguments(QStringList{QStringLiteral("validate"), QString::number(patient)} + siens);
     autre.start();
     ASSERT_TRUE(autre.waitForStarted(10000));

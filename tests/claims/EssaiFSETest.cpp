@@ -3,6 +3,7 @@
 // line chosen among the beneficiaries, acts typed in the act window, then "FSE" on the main window;
 // the claims service numbers the claims and says in which mode it made them; a claim deleted sets its
 // own acts free for the next one.
+#include "tests/support/Construction.h"
 #include "CreationFSEFixture.h"
 #include "acts/LgActe.h"
 #include "claims/SuppressionFSE.h"
@@ -23,7 +24,7 @@ TEST_F(CreationFSE, ANewUserReadsTheCardsTypesActsCreatesClaimsAndDeletesOne) {
     // The card tool: practitioner 01's reader and claims settings, his card and the family's card.
     auto cartes = [](const QStringList& arguments) {
         QProcess p;
-        p.start(QStringLiteral(CARTES_EXE), arguments);
+        p.start(testsupport::programme(CARTES_EXE), arguments);
         ASSERT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitCode(), 0) << arguments.join(' ').toStdString() << ": "
                                    << p.readAllStandardError().toStdString();

@@ -2,6 +2,7 @@
 // button against the claims service's stand-in: the menu of both layouts and of the patient record,
 // the list, a claim's lines, its deletion freeing its acts for a care sheet; and a claim deleted on one
 // workstation while the other lists it.
+#include "tests/support/Construction.h"
 #include "CreationFSEFixture.h"
 #include "claims/SuppressionFSE.h"
 #include "claims/frmDetailFSE.h"
@@ -202,7 +203,7 @@ TEST_F(EssaiHistoFSE, AClaimDeletedOnAnotherWorkstationIsRefusedHereAndNothingCh
         auto& h = static_cast<frmHistoFSE&>(f);
         ASSERT_EQ(h.GrilleHistoFSE->textMatrix(1, 0), numero);
         QProcess autre;
-        autre.setProgram(QStringLiteral(CLAIMS_WORKER));
+        autre.setProgram(testsupport::programme(CLAIMS_WORKER));
         autre.setArguments({QStringLiteral("supprime"), numero, QStringLiteral("01")});
         autre.start();
         ASSERT_TRUE(autre.waitForStarted(10000));

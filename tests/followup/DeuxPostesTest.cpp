@@ -1,5 +1,6 @@
 // Two workstations on one data folder: lists printed at once hold their own rows, levels created at
 // once each get their number and document, "+" pressed at once on one patient counts every press.
+#include "tests/support/Construction.h"
 #include "followup/Impayes.h"
 #include "followup/LettresRelance.h"
 #include "platform/fs/Paths.h"
@@ -19,7 +20,7 @@ namespace {
 class Poste {
 public:
     explicit Poste(const QStringList& args) {
-        p_.setProgram(QStringLiteral(FOLLOWUP_POSTE));
+        p_.setProgram(testsupport::programme(FOLLOWUP_POSTE));
         p_.setArguments(args);
         p_.start();
         EXPECT_TRUE(p_.waitForStarted(10000));

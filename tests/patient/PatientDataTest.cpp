@@ -1,5 +1,6 @@
 // The patient record's data: entry rules, creation, update, deletion, links, search, family warning
 // and alarms, on a new practice.
+#include "tests/support/Construction.h"
 #include "patient/Alarmes.h"
 #include "patient/Liens.h"
 #include "patient/Patient.h"
@@ -138,7 +139,7 @@ TEST_F(PatientRecord, CreationWritesTheRowItsOwnNumberTheCreatedListAndEmailAndE
 
 TEST_F(PatientRecord, EachCreationTakesItsOwnNumberWhileAnotherWorkstationAddsPatients) {
     QProcess autrePoste;
-    autrePoste.start(QStringLiteral(PATIENT_AUTRE_POSTE), {QStringLiteral("C:\\Molvex"), QStringLiteral("400")});
+    autrePoste.start(testsupport::programme(PATIENT_AUTRE_POSTE), {QStringLiteral("C:\\Molvex"), QStringLiteral("400")});
     ASSERT_TRUE(autrePoste.waitForStarted(30000));
     std::vector<std::pair<long long, QString>> crees;
     for (int i = 0; i < 40; ++i) {

@@ -1,5 +1,6 @@
 // Two workstations on one data folder: template lines recorded at once each link their own history
 // row, and a template replaced on one is read whole, old or new, on the other.
+#include "tests/support/Construction.h"
 #include "tests/prescriptions/OrdonnanceFixture.h"
 
 #include <QElapsedTimer>
@@ -14,7 +15,7 @@ namespace {
 class Poste {
 public:
     explicit Poste(const QStringList& args) {
-        p_.setProgram(QStringLiteral(PRESCRIPTIONS_POSTE));
+        p_.setProgram(testsupport::programme(PRESCRIPTIONS_POSTE));
         p_.setArguments(args);
         p_.start();
         EXPECT_TRUE(p_.waitForStarted(10000));

@@ -1,5 +1,6 @@
 // The quotes' data: numbers, lines and their numbering, sub-totals, the reopened line, the header,
 // the refund estimate and the stock comments.
+#include "tests/support/Construction.h"
 #include "DevisFixture.h"
 #include "quotes/OuvertureDevis.h"
 
@@ -266,7 +267,7 @@ TEST_F(DevisDonnees, TwoWorkstationsNeverGiveOneLineNumberTwice) {
     SaisieLigneDevis s{"HBLD", "Ici", "SPR", "50", "1", "1", "1", "10", "5"};
     ASSERT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 2);
     QProcess autre;
-    autre.start(QStringLiteral(QUOTES_WORKER), {"7", "1", "20"});
+    autre.start(testsupport::programme(QUOTES_WORKER), {"7", "1", "20"});
     ASSERT_TRUE(autre.waitForStarted(10000));
     for (int i = 0; i < 20; ++i) {
         AjouteLigneDevis(7, 1, s, "20240315");

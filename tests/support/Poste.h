@@ -1,7 +1,8 @@
 #pragma once
 // A second workstation for the tests that need two processes on one data folder: a command of the
 // database tests' worker (tests/platform/db/worker/DbWorker.cpp) run as a process of its own. The
-// test target defines DB_TEST_WORKER as the worker's path.
+// test target defines DB_TEST_WORKER as the worker's path (tests/support/Construction.h).
+#include "tests/support/Construction.h"
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QStringList>
@@ -12,7 +13,7 @@ namespace dbtest {
 class Poste {
 public:
     explicit Poste(const QStringList& args, bool attendPret = false) {
-        p_.setProgram(QStringLiteral(DB_TEST_WORKER));
+        p_.setProgram(testsupport::programme(DB_TEST_WORKER));
         p_.setArguments(args);
         p_.start();
         EXPECT_TRUE(p_.waitForStarted(10000));

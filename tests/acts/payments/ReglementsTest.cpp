@@ -1,5 +1,6 @@
 // Recording, changing and splitting payments: what each recording writes in the receipts journal,
 // the payments, the split, the balances, the reminders and the history, all together or nothing.
+#include "tests/support/Construction.h"
 #include "PaymentsFixture.h"
 
 #include <QProcess>
@@ -178,7 +179,7 @@ TEST_F(Enregistrement, TwoWorkstationsRecordingAtOnceGetDistinctReceiptNumbers) 
     schema::createPractice(poste2);
     Database::releaseAll();
     QProcess autre;
-    autre.start(QStringLiteral(PAYMENTS_WORKER),
+    autre.start(testsupport::programme(PAYMENTS_WORKER),
                 {QStringLiteral("C:\\Molvex"), QString::number(patient), QStringLiteral("30")});
     ASSERT_TRUE(autre.waitForStarted());
     for (int i = 0; i < 30; ++i) EnregistreReglement(saisie(QStringLiteral("1")), patientDurand());

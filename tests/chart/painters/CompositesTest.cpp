@@ -1,6 +1,7 @@
 // The cavity filling painters: the 96 zone shapes against their table (rows, spans, columns, edges,
 // layout), the zone rules between the three zones of a tooth and between teeth, the given shapes of 18
 // and 48, and what the entries draw.
+#include "tests/support/Construction.h"
 #include "chart/painters/CanevasEnregistreur.h"
 #include "chart/painters/Composites.h"
 
@@ -39,7 +40,7 @@ struct LigneTable {
 };
 
 std::vector<LigneTable> laTable() {
-    QFile f(QStringLiteral(ZONES_TABLE));
+    QFile f(testsupport::fichierSource(ZONES_TABLE));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     std::vector<LigneTable> v;
     static const QRegularExpression ligne(

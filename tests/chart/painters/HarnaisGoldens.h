@@ -3,6 +3,7 @@
 // through the chart's own canvas, and kept as a PNG file named after the painter
 // ("Obturation2faceDent26.png"). The test compares exactly; only the program chart_goldens (target
 // reecrit_goldens_obturations) writes the files.
+#include "tests/support/Construction.h"
 #include "chart/ImagesDents.h"
 #include "chart/painters/CanevasBoite.h"
 #include "chart/painters/FormesObturation.h"
@@ -69,7 +70,7 @@ inline QImage Dessine(const PeintreGolden& g) {
 }
 
 inline QString Fichier(const PeintreGolden& g) {
-    return QDir(QStringLiteral(GOLDENS_DIR)).filePath(g.nom + QStringLiteral(".png"));
+    return QDir(testsupport::fichierSource(GOLDENS_DIR)).filePath(g.nom + QStringLiteral(".png"));
 }
 
 }  // namespace goldens

@@ -1,5 +1,6 @@
 // The update download of the transmission, against an HTTPS server on 127.0.0.1 that each test
 // starts and stops, and the start-up check that reads what it leaves.
+#include "tests/support/Construction.h"
 #include "claims/MiseAJour.h"
 #include "common/Bases.h"
 #include "mainwindow/Version.h"
@@ -278,7 +279,7 @@ TEST_F(MiseAJour, AStartDuringADownloadSeesTheOldFilesOrTheNew) {
     sertInstalleur(Reponse{200, installeur, -1, 8192, 30});
 
     QProcess autre;
-    autre.start(QStringLiteral(MAJ_WORKER), {QStringLiteral("maj"), ca, netrc});
+    autre.start(testsupport::programme(MAJ_WORKER), {QStringLiteral("maj"), ca, netrc});
     ASSERT_TRUE(autre.waitForStarted(10000));
     QSet<QString> vus;
     QElapsedTimer t;

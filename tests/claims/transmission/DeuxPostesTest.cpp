@@ -1,5 +1,6 @@
 // Two workstations fetching states and posting automatic payments at the same time, on one data
 // folder: every receipt gets its own number, every payment is posted once.
+#include "tests/support/Construction.h"
 #include "TransmissionFixture.h"
 
 #include "claims/EtatsFSE.h"
@@ -29,7 +30,7 @@ TEST_F(Transmission, TwoWorkstationsPostingAtOnceDrawDistinctReceiptNumbers) {
     constexpr int kParPoste = 25;
     for (int n = 1; n <= 2 * kParPoste; ++n) ajouteFse({.numero = QString::number(n), .patient = p, .etat = "EXP"});
     QProcess autre;
-    autre.setProgram(QStringLiteral(TRANSMISSION_WORKER));
+    autre.setProgram(testsupport::programme(TRANSMISSION_WORKER));
     autre.setArguments({QStringLiteral("1"), QString::number(kParPoste), QStringLiteral("1000")});
     autre.start();
     ASSERT_TRUE(autre.waitForStarted(10000));

@@ -1,3 +1,4 @@
+#include "tests/support/Construction.h"
 #include "tests/common/records/Fixture.h"
 
 #include "common/ModuleSQL.h"
@@ -96,7 +97,7 @@ TEST_F(Collections, FourWorkstationsNumberingAtOnceNeverShareANumber) {
     std::vector<std::unique_ptr<QProcess>> postes;
     for (int i = 0; i < 4; ++i) {
         postes.push_back(std::make_unique<QProcess>());
-        postes.back()->start(QStringLiteral(NUMBERING_WORKER), {CheminFichiers, QStringLiteral("100")});
+        postes.back()->start(testsupport::programme(NUMBERING_WORKER), {CheminFichiers, QStringLiteral("100")});
     }
     for (auto& p : postes) {
         ASSERT_TRUE(p->waitForFinished(120000));

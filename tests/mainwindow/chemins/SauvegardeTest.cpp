@@ -1,5 +1,6 @@
 // The quit-time copy of the workstation's databases, and the backup and restore programs run as the
 // main window starts them.
+#include "tests/support/Construction.h"
 #include "Fixture.h"
 
 #include "mainwindow/Chemins.h"
@@ -27,7 +28,7 @@ protected:
         env.insert(QStringLiteral("MOLVEX_ROOT"), root.root());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
-        p.start(QString::fromUtf8(programme), arguments + QStringList{QStringLiteral("--sans-fenetre")});
+        p.start(testsupport::programme(programme), arguments + QStringList{QStringLiteral("--sans-fenetre")});
         EXPECT_TRUE(p.waitForFinished(60000));
         const QString texte = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         if (sortie) *sortie = texte;

@@ -1,5 +1,6 @@
 // The history table: rebuild from the four databases, running balances, all patients' balances,
 // and two workstations rebuilding at once.
+#include "tests/support/Construction.h"
 #include "HistoryFixture.h"
 
 #include "platform/db/DbError.h"
@@ -280,10 +281,10 @@ TEST_F(Rebuild, TwoWorkstationsRebuildingAtOnceEachGetTheirOwnPatient) {
     Database::releaseAll();
 
     QProcess perturbateur, un, deux;
-    perturbateur.start(QStringLiteral(HISTORY_REBUILD_WORKER), {"perturbe", "C:\\Molvex", "999"});
+    perturbateur.start(testsupport::programme(HISTORY_REBUILD_WORKER), {"perturbe", "C:\\Molvex", "999"});
     ASSERT_TRUE(perturbateur.waitForStarted());
-    un.start(QStringLiteral(HISTORY_REBUILD_WORKER), {"C:\\Molvex", "C:\\Molvex", "7", "6", "150"});
-    deux.start(QStringLiteral(HISTORY_REBUILD_WORKER), {"C:\\Poste2", "C:\\Molvex", "8", "4", "150"});
+    un.start(testsupport::programme(HISTORY_REBUILD_WORKER), {"C:\\Molvex", "C:\\Molvex", "7", "6", "150"});
+    deux.start(testsupport::programme(HISTORY_REBUILD_WORKER), {"C:\\Poste2", "C:\\Molvex", "8", "4", "150"});
     ASSERT_TRUE(un.waitForFinished(120000));
     ASSERT_TRUE(deux.waitForFinished(120000));
     perturbateur.kill();

@@ -1,5 +1,6 @@
 // The appointment book's hand-over rows, its start, the hand-back of a patient (from the fake clock
 // and from another process) and the 1-second timer.
+#include "tests/support/Construction.h"
 #include "PassationFixture.h"
 
 #include "mainwindow/Passation.h"
@@ -104,7 +105,7 @@ TEST_F(HandBack, PatientWrittenByAnotherProcessIsTakenAtTheNextFourSecondTick) {
     form<Fenetre>().show();
 
     QProcess ecrivain;
-    ecrivain.start(QStringLiteral(PASSATION_ECRIT_CARNET), {QStringLiteral("C:\\Molvex"), QString::number(patientB)});
+    ecrivain.start(testsupport::programme(PASSATION_ECRIT_CARNET), {QStringLiteral("C:\\Molvex"), QString::number(patientB)});
     ASSERT_TRUE(ecrivain.waitForFinished(30000));
     ASSERT_EQ(ecrivain.exitCode(), 0) << ecrivain.readAllStandardError().toStdString();
     EXPECT_EQ(patientRendu(), QString::number(patientB));
@@ -190,7 +191,7 @@ TEST_F(HandBack, AHandBackUnderAQuestionWaitsForTheAnswer) {
 
     services.expectMsgBox(QStringLiteral("Confirmer la suppression ?"), [&] {
         QProcess ecrivain;
-        ecrivain.start(QStringLiteral(PASSATION_ECRIT_CARNET),
+        ecrivain.start(testsupport::programme(PASSATION_ECRIT_CARNET),
                        {QStringLiteral("C:\\Molvex"), QString::number(patientB)});
         EXPECT_TRUE(ecrivain.waitForFinished(30000));
         EXPECT_EQ(ecrivain.exitCode(), 0);

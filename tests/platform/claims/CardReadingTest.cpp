@@ -1,3 +1,4 @@
+#include "tests/support/Construction.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/CardReading.h"
 #include "platform/claims/ClaimsContext.h"
@@ -286,7 +287,7 @@ TEST_F(CardReadingTest, TheInstallerShipsTheTemplatesAndTheDegradedSkeleton) {
 TEST_F(CardReadingTest, TheCardToolPutsCardsInReadersAndRegistersAReader) {
     auto run = [&](const QStringList& args, QString* out = nullptr) {
         QProcess p;
-        p.start(QStringLiteral(MOLVEX_CARTES), args);
+        p.start(testsupport::programme(MOLVEX_CARTES), args);
         EXPECT_TRUE(p.waitForFinished(30000));
         if (out) *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         return p.exitCode();

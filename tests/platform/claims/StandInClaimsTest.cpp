@@ -1,5 +1,6 @@
 // The claims stand-in as the claims code meets it: requests built from the shipped templates the way
 // the creation, sending, states, desk and deletion build them, replies read by the nodes they read.
+#include "tests/support/Construction.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
@@ -661,7 +662,7 @@ TEST_F(StandInClaimsTest, RequestsOfSeveralThreadsGetDistinctNumbers) {
 TEST_F(StandInClaimsTest, TheCardToolSetsThePractitionersClaimsSettingsAndTheServicesClock) {
     auto run = [&](const QStringList& args, QString* out) {
         QProcess p;
-        p.start(QStringLiteral(MOLVEX_CARTES), args);
+        p.start(testsupport::programme(MOLVEX_CARTES), args);
         EXPECT_TRUE(p.waitForFinished(30000));
         *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         return p.exitCode();

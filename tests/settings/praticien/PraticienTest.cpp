@@ -1,6 +1,7 @@
 // The practitioner's standard settings as a new user meets them: the choice window, the creation,
 // the record editor and its save, the card, the access code; then the practice window and the
 // password change; two workstations at once.
+#include "tests/support/Construction.h"
 #include "common/Bases.h"
 #include "common/CodeWebFSE.h"
 #include "common/Globals.h"
@@ -540,7 +541,7 @@ class DeuxPostes : public testsupport::PracticeTest {
 protected:
     QProcess* lance(const QStringList& args) {
         auto* p = new QProcess;
-        p->setProgram(QStringLiteral(SETTINGS_WORKER));
+        p->setProgram(testsupport::programme(SETTINGS_WORKER));
         p->setArguments(args);
         p->start();
         EXPECT_TRUE(p->waitForStarted(10000));

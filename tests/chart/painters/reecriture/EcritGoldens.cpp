@@ -1,6 +1,7 @@
 // Rewrites the goldens of the root-canal painters (see HarnaisGoldens.h); run by the target
 // reecrit_goldens_obturations, never by a test. With "--apercu <file.png>" it writes nothing in the
 // goldens and makes instead one picture of every golden laid over its plain tooth picture, for review.
+#include "tests/support/Construction.h"
 #include "../HarnaisGoldens.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--apercu")) return apercu(args[2]);
-    QDir().mkpath(QStringLiteral(GOLDENS_DIR));
+    QDir().mkpath(testsupport::fichierSource(GOLDENS_DIR));
     int n = 0;
     for (const goldens::PeintreGolden& g : goldens::LesPeintres()) {
         if (!goldens::Dessine(g).save(goldens::Fichier(g))) {
@@ -51,6 +52,6 @@ int main(int argc, char** argv) {
         }
         ++n;
     }
-    std::printf("%d goldens écrits dans %s\n", n, GOLDENS_DIR);
+    std::printf("%d goldens écrits dans %s\n", n, qPrintable(testsupport::fichierSource(GOLDENS_DIR)));
     return 0;
 }

@@ -2,6 +2,7 @@
 // by the target reecrit_goldens_protheses, never by a test. With "--apercu <file.png>" it writes nothing
 // in the goldens and makes instead one picture of every golden laid over its plain tooth picture, a strip
 // per kind, for review.
+#include "tests/support/Construction.h"
 #include "../HarnaisProtheses.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--apercu")) return apercu(args[2]);
-    QDir().mkpath(QStringLiteral(GOLDENS_DIR));
+    QDir().mkpath(testsupport::fichierSource(GOLDENS_DIR));
     int n = 0;
     for (peintres::Forme f : goldens::FormesProtheses())
         for (const goldens::PeintreGolden& g : goldens::PeintresProtheses(f)) {
@@ -54,6 +55,6 @@ int main(int argc, char** argv) {
             }
             ++n;
         }
-    std::printf("%d goldens écrits dans %s\n", n, GOLDENS_DIR);
+    std::printf("%d goldens écrits dans %s\n", n, qPrintable(testsupport::fichierSource(GOLDENS_DIR)));
     return 0;
 }

@@ -1,5 +1,6 @@
 // A practice file read by a plain SQLite connection, as the sqlite3 shell reads it: without the
 // loadable extension it cannot even be checked; with it, checks, orders and writes as the program does.
+#include "tests/support/Construction.h"
 #include "platform/db/Database.h"
 #include "tests/support/TempRoot.h"
 
@@ -51,7 +52,7 @@ TEST(JetFrExtensionTest, APracticeFileOpensInAPlainSqliteConnection) {
 
     sqlite3_enable_load_extension(raw, 1);
     char* err = nullptr;
-    ASSERT_EQ(sqlite3_load_extension(raw, MOLVEX_JETFR_EXTENSION, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    ASSERT_EQ(sqlite3_load_extension(raw, testsupport::programme(MOLVEX_JETFR_EXTENSION).toUtf8().constData(), nullptr, &err), SQLITE_OK) << (err ? err : "");
     EXPECT_EQ(rows(raw, "PRAGMA integrity_check"), QStringList{"ok"});
     EXPECT_EQ(rows(raw, "SELECT Nom FROM TabPat ORDER BY Nom, Cptid").join(u','),
               QString::fromUtf8("Dupont,DUPONT ,emile,Éric,eve"));
