@@ -1,7 +1,46 @@
-# molvex_library(<target> DEPS <targets...>)
-# Builds every .cpp of the calling folder (and its sub-folders) into a static library.
+# Precompiled headers: four small targets compile cmake/pch/Entetes.cmake's headers once, for the
+# static libraries on Qt Core alone, for the other static libraries (both position-independent code),
+# for the programs (position-independent executables) and for the test programs (the same, with
+# GoogleTest); every target of a kind reuses them. MOLVEX_PCH=OFF builds without them.
+function(molvex_define_pch)
+  if(NOT MOLVEX_PCH)
+    return()
+  endif()
+  include("${CMAKE_SOURCE_DIR}/cmake/pch/Entetes.cmake")
+  add_library(molvex_pch_core STATIC "${CMAKE_SOURCE_DIR}/cmake/pch/vide.cpp")
+  target_link_libraries(molvex_pch_core PRIVATE Qt6::Core)
+  target_precompile_headers(molvex_pch_core PRIVATE ${MOLVEX_PCH_CORE_HEADERS})
+  add_library(molvex_pch_lib STATIC "${CMAKE_SOURCE_DIR}/cmake/pch/vide.cpp")
+  add_executable(molvex_pch_prog "${CMAKE_SOURCE_DIR}/cmake/pch/principal.cpp")
+  foreach(t molvex_pch_lib molvex_pch_prog)
+    target_link_libraries(${t} PRIVATE Qt6::Widgets)
+    target_precompile_headers(${t} PRIVATE ${MOLVEX_PCH_HEADERS})
+  endforeach()
+endfunction()
+
+# The test programs' precompiled headers (called once GoogleTest is found).
+function(molvex_define_test_pch)
+  if(NOT MOLVEX_PCH)
+    return()
+  endif()
+  include("${CMAKE_SOURCE_DIR}/cmake/pch/Entetes.cmake")
+  add_executable(molvex_pch_test "${CMAKE_SOURCE_DIR}/cmake/pch/principal.cpp")
+  target_link_libraries(molvex_pch_test PRIVATE Qt6::Widgets GTest::gtest)
+  target_precompile_headers(molvex_pch_test PRIVATE ${MOLVEX_PCH_HEADERS} <gtest/gtest.h>)
+endfunction()
+
+# molvex_use_pch(<target> <pch target>): <target> reuses the precompiled headers of <pch target>.
+function(molvex_use_pch target pch)
+  if(MOLVEX_PCH AND TARGET ${pch})
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+  endif()
+endfunction()
+
+# molvex_library(<target> [CORE_ONLY] DEPS <targets...>)
+# Builds every .cpp of the calling folder (and its sub-folders) into a static library. CORE_ONLY: the
+# library uses Qt Core alone (no widgets, no painting).
 function(molvex_library target)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "CORE_ONLY" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_library(${target} STATIC ${srcs})
@@ -9,6 +48,11 @@ function(molvex_library target)
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC ${A_DEPS})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(A_CORE_ONLY)
+    molvex_use_pch(${target} molvex_pch_core)
+  else()
+    molvex_use_pch(${target} molvex_pch_lib)
+  endif()
 endfunction()
 
 # molvex_test(<target> LIBS <targets...>)
@@ -20,6 +64,7 @@ function(molvex_test target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_link_libraries(${target} PRIVATE ${A_LIBS} molvex_test_support GTest::gtest GTest::gmock)
   target_compile_options(${target} PRIVATE -Wall -Wno-unused-parameter)
+  molvex_use_pch(${target} molvex_pch_test)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"

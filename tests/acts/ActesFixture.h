@@ -17,6 +17,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
 
 #include <fcntl.h>
@@ -121,7 +122,7 @@ protected:
         services.setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0, 0)));
         platform::ui::setServices(&services);
         platform::ui::setForms(registre.get());
-        schema::createPractice(schema::PracticeSetup{});
+        testsupport::CreePratique(schema::PracticeSetup{});
         CheminProgramme = QStringLiteral("C:\\Molvex");
         CheminDonnees = QStringLiteral("C:\\Molvex");
         CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");

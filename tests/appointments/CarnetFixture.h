@@ -6,6 +6,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ public:
 class Carnet : public ::testing::Test {
 protected:
     void SetUp() override {
-        schema::createPractice(schema::PracticeSetup{});
+        testsupport::CreePratique(schema::PracticeSetup{});
         CheminProgramme = QStringLiteral("C:\\Molvex");
         CheminDonnees = QStringLiteral("C:\\Molvex");
         CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");

@@ -6,6 +6,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/fs/Presence.h"
 #include "schema/Practice.h"
+#include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ const QString kSauvegardes = QStringLiteral("C:\\Sauvegardes");
 
 class Restore : public ::testing::Test {
 protected:
-    Restore() { schema::createPractice(schema::PracticeSetup{}); }  // program folder and data root C:\Molvex
+    Restore() { testsupport::CreePratique(schema::PracticeSetup{}); }  // program folder and data root C:\Molvex
     ~Restore() override {
         if (tolvario_.state() != QProcess::NotRunning) {
             tolvario_.kill();

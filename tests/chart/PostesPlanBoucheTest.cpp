@@ -5,6 +5,7 @@
 
 #include "chart/VuesPlanBouche.h"
 #include "schema/Practice.h"
+#include "tests/support/Modele.h"
 
 #include <QProcess>
 
@@ -15,7 +16,7 @@ TEST_F(Chart, TwoWorkstationsLoadingAtOnceEachGetTheirOwnPatient) {
     schema::PracticeSetup poste;
     poste.folders = {QStringLiteral("C:\\Poste2"), QStringLiteral("C:\\Molvex")};
     poste.workstationOnly = true;
-    schema::createPractice(poste);
+    testsupport::CreePratique(poste);
     const long long autre = testsupport::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"));
     for (int i = 0; i < 5; ++i) ligne("Actes.mdb", QStringLiteral("2024010%1").arg(i + 1), "CCM", "36");
     for (int i = 0; i < 3; ++i)

@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ protected:
         services.setNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0, 0)));
         platform::ui::setServices(&services);
         platform::ui::setForms(registre.get());
-        schema::createPractice(schema::PracticeSetup{});
+        testsupport::CreePratique(schema::PracticeSetup{});
     }
     void TearDown() override {
         services.verify();

@@ -8,6 +8,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ protected:
         services.setScreenSize(QSize(1024, 768));
         platform::ui::setServices(&services);
         platform::ui::setForms(registre.get());
-        schema::createPractice(schema::PracticeSetup{});
+        testsupport::CreePratique(schema::PracticeSetup{});
         CheminProgramme = QStringLiteral("C:\\Molvex");
         CheminDonnees = QStringLiteral("C:\\Molvex");
         CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");

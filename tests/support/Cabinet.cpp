@@ -3,6 +3,7 @@
 #include "common/EtatProgramme.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"
+#include "tests/support/Modele.h"
 
 #include <QCoreApplication>
 
@@ -13,7 +14,7 @@ namespace testsupport {
 
 CabinetNeuf::CabinetNeuf(const schema::PracticeSetup& setup) {
     ReinitialiseEtatProgramme();
-    schema::createPractice(setup);
+    CreePratique(setup);
     CheminProgramme = setup.folders.program;
     CheminDonnees = setup.folders.dataRoot;
     CheminFichiers = CheminDonnees + QStringLiteral("\\Fichiers");

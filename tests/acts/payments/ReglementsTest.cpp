@@ -1,5 +1,6 @@
 // Recording, changing and splitting payments: what each recording writes in the receipts journal,
 // the payments, the split, the balances, the reminders and the history, all together or nothing.
+#include "tests/support/Modele.h"
 #include "tests/support/Construction.h"
 #include "PaymentsFixture.h"
 
@@ -176,7 +177,7 @@ TEST_F(Enregistrement, TwoWorkstationsRecordingAtOnceGetDistinctReceiptNumbers) 
     schema::PracticeSetup poste2;
     poste2.folders = {QStringLiteral("C:\\Poste2"), QStringLiteral("C:\\Molvex")};
     poste2.workstationOnly = true;
-    schema::createPractice(poste2);
+    testsupport::CreePratique(poste2);
     Database::releaseAll();
     QProcess autre;
     autre.start(testsupport::programme(PAYMENTS_WORKER),

@@ -1,4 +1,5 @@
 // Folder settings at start and the folder-selection window.
+#include "tests/support/Modele.h"
 #include "Fixture.h"
 
 #include "mainwindow/Chemins.h"
@@ -98,7 +99,7 @@ TEST_F(CheminsTest, ChangeModeSavesTheTypedProgramFolderAndEndsTheProgram) {
     schema::PracticeSetup poste2;
     poste2.folders = {QStringLiteral("C:\\Poste2"), QStringLiteral("C:\\Cabinet")};
     poste2.workstationOnly = true;
-    schema::createPractice(poste2);  // rewrites nothing: the row stays Poste1
+    testsupport::CreePratique(poste2);  // rewrites nothing: the row stays Poste1
     ASSERT_TRUE(ChargeChemins());
     services.expectModal(QStringLiteral("SelectionChemin"), [](Form& f) {
         auto& w = static_cast<SelectionChemin&>(f);

@@ -1,5 +1,6 @@
 // Which folders count as a workstation's program folder or as a practice's data root, in the
 // folder window and in the installer.
+#include "tests/support/Modele.h"
 #include "Fixture.h"
 
 #include "mainwindow/Chemins.h"
@@ -58,7 +59,7 @@ TEST_F(CheminsTest, InstallerRefusesAFurtherWorkstationOnAFolderThatIsNoDataRoot
     poste.folders = {QStringLiteral("C:\\Poste3"), QStringLiteral("S:\\Seul")};
     poste.workstationOnly = true;
     try {
-        schema::createPractice(poste);
+        testsupport::CreePratique(poste);
         ADD_FAILURE() << "a lone Version.MDB was taken for a practice";
     } catch (const schema::PracticeError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Aucun cabinet n'est installé dans « S:\\Seul »")));

@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
         platform::ui::setForms(&registre);
         schema::PracticeSetup setup;
         setup.folders = {QStringLiteral("C:\\Poste1"), QStringLiteral("C:\\Cabinet")};
-        schema::createPractice(setup);
+        testsupport::CreePratique(setup);
     }
     ~CheminsTest() override {
         services.verify();

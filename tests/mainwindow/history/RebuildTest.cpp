@@ -1,5 +1,6 @@
 // The history table: rebuild from the four databases, running balances, all patients' balances,
 // and two workstations rebuilding at once.
+#include "tests/support/Modele.h"
 #include "tests/support/Construction.h"
 #include "HistoryFixture.h"
 
@@ -255,7 +256,7 @@ TEST_F(Rebuild, TwoWorkstationsRebuildingAtOnceEachGetTheirOwnPatient) {
     schema::PracticeSetup poste2;
     poste2.folders = {QStringLiteral("C:\\Poste2"), QStringLiteral("C:\\Molvex")};
     poste2.workstationOnly = true;
-    schema::createPractice(poste2);
+    testsupport::CreePratique(poste2);
     for (int i = 0; i < 3; ++i) {
         Acte a;
         a.patient = 7;

@@ -1,5 +1,6 @@
 // The appointment book's hand-over rows, its start, the hand-back of a patient (from the fake clock
 // and from another process) and the 1-second timer.
+#include "tests/support/Modele.h"
 #include "tests/support/Construction.h"
 #include "PassationFixture.h"
 
@@ -217,7 +218,7 @@ TEST_F(HandBack, AHandBackUnderAQuestionWaitsForTheAnswer) {
 
 TEST(HandBackRow, ResetKeepsANumberWrittenMeanwhile) {
     testsupport::TempRoot root;
-    schema::createPractice(schema::PracticeSetup{});
+    testsupport::CreePratique(schema::PracticeSetup{});
     CheminProgramme = QStringLiteral("C:\\Molvex");
     rendPatient(12);
     const QString lu = LitPatientRendu();

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "schema/Practice.h"
+#include "tests/support/Modele.h"
 #include "schema/Schema.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestServices.h"
@@ -59,7 +60,7 @@ protected:
         newPractice = std::make_unique<testsupport::TempRoot>();
         schema::PracticeSetup setup;
         setup.folders = folders();
-        schema::createPractice(setup);
+        testsupport::CreePratique(setup);
         newCatalogue = catalogue();
         Database::releaseAll();
         olderPractice = std::make_unique<testsupport::TempRoot>();

@@ -9,6 +9,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ protected:
     void SetUp() override {
         services_.setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
         platform::ui::setServices(&services_);
-        schema::createPractice({});
+        testsupport::CreePratique({});
         ClaimsContext ctx;
         ctx.cheminDonnees = kData;
         ctx.cheminXml = kData + QStringLiteral("\\Xml");

@@ -11,6 +11,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Modele.h"
 #include "tests/support/Captures.h"
 #include "tests/support/TempRoot.h"
 
@@ -69,7 +70,7 @@ protected:
         services_.setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
         services_.setNow(QDateTime(QDate(2024, 1, 28), QTime(10, 30)));
         platform::ui::setServices(&services_);
-        schema::createPractice({});
+        testsupport::CreePratique({});
         ClaimsContext ctx;
         ctx.cheminDonnees = kData;
         ctx.cheminXml = kData + QStringLiteral("\\Xml");

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ protected:
         services.setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
         setServices(&services);
         setForms(&registre);
-        schema::createPractice({});
+        testsupport::CreePratique({});
         CheminProgramme = QStringLiteral("C:\\Molvex");
         CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
         MotPasseAccepte = false;

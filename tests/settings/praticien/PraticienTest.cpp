@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "schema/Practice.h"
+#include "tests/support/Modele.h"
 #include "settings/Cabinet.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/Fpass.h"
@@ -256,7 +257,7 @@ TEST_F(Editeur, AWorkstationWithoutThePractitionersRowGetsItAtTheSave) {
     schema::PracticeSetup poste;
     poste.folders = {QStringLiteral("C:\\Poste"), QStringLiteral("C:\\Molvex")};
     poste.workstationOnly = true;
-    schema::createPractice(poste);
+    testsupport::CreePratique(poste);
     CheminProgramme = QStringLiteral("C:\\Poste");
     ASSERT_EQ(compte(BasesPoste::Param(), QStringLiteral("select count(*) from Praticien where codeprat = '02'")), 0);
     PARAMPR& e = ouvre();
