@@ -430,6 +430,9 @@ void FrmEntree::RepartitTexte(const Bloc& b) {
     // The text over the block's rows when one row is too narrow for it; a late appointment's text is
     // red wherever it lies. Until the window is on screen its columns have no width of their own: the
     // text stays whole on the first row, and is laid out when the window shows.
+    FlexGridModel* m = b.grille->model();
+    for (int r : b.lignes)
+        if (!m->valid(r, b.colonne)) return;  // a grid laid out anew since
     QTableView* v = b.grille->view();
     const int vc = b.colonne - b.grille->fixedCols();
     const QFontMetrics fm(v->font());
@@ -439,7 +442,6 @@ void FrmEntree::RepartitTexte(const Bloc& b) {
         isVisible() ? carnet::RepartitTexteBloc(b.texte, int(b.lignes.size()), largeur,
                                                 [&](const QString& t) { return fm.horizontalAdvance(t); })
                     : QStringList{b.texte};
-    FlexGridModel* m = b.grille->model();
     for (std::size_t k = 0; k < b.lignes.size(); ++k) {
         const bool porte = k < std::size_t(textes.size());
         m->setText(b.lignes[k], b.colonne, porte ? textes[qsizetype(k)] : QString());
@@ -850,13 +852,17 @@ void FrmEntree::RecalculeSelectionJour() {
     SelectionGrille[1] = qBound(haut, DerniereLigneSelection(g), dernier);
     ExecuteSansArret([this, g] {
         if (menuFaut->visible()) ChargeConfigChaise(g);
-        if (g == GrilleRDV02 || menuFaut->visible())
-            CalculeSelection();
-        else
-            CalculeSelectionApresMidi();
-        ChercheRDVSelection();
-        AfficheSelection();
+        TraiteSelectionJour(g);
     });
+}
+
+void FrmEntree::TraiteSelectionJour(FlexGrid* g) {
+    if (g == GrilleRDV02 || menuFaut->visible())
+        CalculeSelection();
+    else
+        CalculeSelectionApresMidi();
+    ChercheRDVSelection();
+    AfficheSelection();
 }
 
 void FrmEntree::RedessineVue() {
@@ -1102,14 +1108,7 @@ void FrmEntree::GrilleJour_SelChange(FlexGrid* g) {
         AfficheSelection();
         return;
     }
-    ExecuteSansArret([this, g] {
-        if (g == GrilleRDV02 || menuFaut->visible())
-            CalculeSelection();
-        else
-            CalculeSelectionApresMidi();
-        ChercheRDVSelection();
-        AfficheSelection();
-    });
+    ExecuteSansArret([this, g] { TraiteSelectionJour(g); });
 }
 
 void FrmEntree::ChargeConfigChaise(FlexGrid* g) {

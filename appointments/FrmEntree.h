@@ -98,6 +98,9 @@ public:
     void AffichageJournee();
     // The selection of the day view (in the grid last selected in) processed again on the day shown.
     void RecalculeSelectionJour();
+    // The times of a day grid's selection (from its half-day's start), the appointment under it and
+    // the status bar.
+    void TraiteSelectionJour(platform::ui::FlexGrid* g);
     void RedessineVue();
     void BtnJour_Click();
     void BtnSemaine_Click();
