@@ -179,6 +179,28 @@ QString TexteBloc(const QString& nom, const QString& prenom, const QString& desc
     return t;
 }
 
+QStringList RepartitTexteBloc(const QString& texte, int nbLignes, int largeur,
+                              const std::function<int(const QString&)>& mesure) {
+    if (nbLignes <= 1 || mesure(texte) <= largeur) return {texte};
+    const QString marge = QStringLiteral("  ");
+    const QStringList mots = texte.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList lignes;
+    qsizetype i = 0;
+    while (i < mots.size()) {
+        QString ligne = lignes.isEmpty() ? texte.left(texte.indexOf(mots[0])) : marge;
+        if (lignes.size() == nbLignes - 1) {
+            // The last row takes what is left.
+            lignes << ligne + mots.mid(i).join(QLatin1Char(' '));
+            break;
+        }
+        ligne += mots[i++];  // a word wider than the row stands alone on it
+        while (i < mots.size() && mesure(ligne + QLatin1Char(' ') + mots[i]) <= largeur)
+            ligne += QLatin1Char(' ') + mots[i++];
+        lignes << ligne;
+    }
+    return lignes;
+}
+
 bool EnRetard(const QDate& jourBloc, const QString& libellePremiereLigne, const QDateTime& maintenant) {
     return jourBloc == maintenant.date() &&
            maintenant.time().toString(QStringLiteral("hh:mm")) > libellePremiereLigne.left(5);

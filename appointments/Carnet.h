@@ -3,8 +3,10 @@
 // force, grid rows, working hours and the pieces of an appointment block.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace carnet {
@@ -79,6 +81,11 @@ struct Piece {
 std::vector<Piece> PiecesBloc(int premiere, int derniere, int derniereGrille);
 // "  NOM Prénom  [desc]" (no brackets for a blank description).
 QString TexteBloc(const QString& nom, const QString& prenom, const QString& description);
+// A block's text laid over its `nbLignes` rows when one row `largeur` wide is too short for it: as
+// many words as fit on each row, the rest on the last one (which shows what fits). `mesure` gives a
+// text's width. The first row keeps the text's leading blanks, the others start with two blanks.
+QStringList RepartitTexteBloc(const QString& texte, int nbLignes, int largeur,
+                              const std::function<int(const QString&)>& mesure);
 // Late: the block's day is today and the time now ("hh:mm") is past its first row's label.
 bool EnRetard(const QDate& jourBloc, const QString& libellePremiereLigne, const QDateTime& maintenant);
 // File of a piece: "<programme>\Images\<piece><couleur>.bmp".

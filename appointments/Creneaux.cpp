@@ -36,6 +36,8 @@ std::vector<Plage> plagesDuJour(Database& db, const QString& dateInv, const Post
     return v;
 }
 
+std::optional<RDVLu> litRDV(Database& db, qint64 refRDV);
+
 bool libre(Database& db, std::optional<qint64> sauf, const QTime& s, const QTime& e, const QString& jour,
            const Poste& p) {
     for (const Plage& x : plagesDuJour(db, jour, p)) {
@@ -153,9 +155,12 @@ std::optional<qint64> AjouteRDV(const NouveauRDV& r) {
     return ref;
 }
 
-ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p) {
+ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p, const RDVLu& lu) {
     Database db(Bases::CarnetRDV());
     const ResultatModif res = db.inWriteTransaction([&] {
+        const std::optional<RDVLu> maintenant = litRDV(db, m.RefRDV);
+        if (!maintenant) return ResultatModif::Disparu;
+        if (!MemeRDV(*maintenant, lu)) return ResultatModif::ChangeAilleurs;
         if (!libre(db, m.RefRDV, m.HeureDebut, m.HeureFin, dateInv(m.Date1), p)) return ResultatModif::Occupe;
         const long long n = db.execute(
             QStringLiteral("update RDV set Nom = ?, Prenom = ?, Telephone = ?, Description = ?, NumPatient = ?, "
@@ -171,6 +176,20 @@ ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p) {
 
 std::optional<RDVLu> LitRDV(qint64 refRDV) {
     Database db(Bases::CarnetRDV());
+    std::optional<RDVLu> lu = litRDV(db, refRDV);
+    db.close();
+    return lu;
+}
+
+bool MemeRDV(const RDVLu& a, const RDVLu& b) {
+    const auto minute = [](const QTime& t) { return QTime(t.hour(), t.minute()); };
+    return a.Nom == b.Nom && a.Prenom == b.Prenom && a.Telephone == b.Telephone && a.Description == b.Description &&
+           a.NumPatient.trimmed().toLongLong() == b.NumPatient.trimmed().toLongLong() && a.Date1 == b.Date1 &&
+           minute(a.HeureDebut) == minute(b.HeureDebut) && minute(a.HeureFin) == minute(b.HeureFin);
+}
+
+namespace {
+std::optional<RDVLu> litRDV(Database& db, qint64 refRDV) {
     std::optional<RDVLu> lu;
     db.forEachRow(QStringLiteral("select RefRDV, Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, "
                                  "HeureFin, NumPraticien, Fauteuil, Professionnel, Present from RDV where RefRDV = ?"),
@@ -192,9 +211,9 @@ std::optional<RDVLu> LitRDV(qint64 refRDV) {
                       x.Present = r.value(12).toBool();
                       lu = x;
                   });
-    db.close();
     return lu;
 }
+}  // namespace
 
 bool SupprimeRDV(qint64 refRDV) {
     Database db(Bases::CarnetRDV());

@@ -78,11 +78,6 @@ struct ModifRDV {
     QDate Date1;
     QTime HeureDebut, HeureFin;
 };
-enum class ResultatModif { Modifie, Occupe, Disparu };
-// Rewrites the row when the new range is free for `p` (the row itself left out) and the row still
-// exists; the test and the rewrite are one write transaction.
-ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p);
-
 // The appointment row of that key, nullopt when it is gone.
 struct RDVLu {
     qint64 RefRDV = 0;
@@ -94,6 +89,15 @@ struct RDVLu {
     bool Professionnel = false, Present = false;
 };
 std::optional<RDVLu> LitRDV(qint64 refRDV);
+// The two readings hold the same appointment as the edit dialog shows and rewrites it (texts,
+// patient, day and times, to the minute).
+bool MemeRDV(const RDVLu& a, const RDVLu& b);
+
+enum class ResultatModif { Modifie, Occupe, Disparu, ChangeAilleurs };
+// Rewrites the row when it still holds what `lu` read when the dialog opened (ChangeAilleurs
+// otherwise: another workstation changed it meanwhile), the row still exists and the new range is
+// free for `p` (the row itself left out); the tests and the rewrite are one write transaction.
+ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p, const RDVLu& lu);
 
 // Deletes row `refRDV`; false when it was already gone.
 bool SupprimeRDV(qint64 refRDV);

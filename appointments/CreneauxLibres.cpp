@@ -3,6 +3,7 @@
 #include "appointments/Creneaux.h"
 #include "appointments/RendezVous.h"
 #include "common/Bases.h"
+#include "platform/core/Clock.h"
 #include "platform/db/Database.h"
 
 using platform::Variant;
@@ -84,6 +85,13 @@ std::optional<CreneauxTrouves> RechercheCreneauLibre(const Configuration& c, con
             [&](const platform::db::Row& r) { occupes.emplace_back(LitHeure(r.text(0)), LitHeure(r.text(1))); });
         std::vector<QTime> libres =
             CreneauxLibresJour(c, c.JoursGrises[std::size_t(Jour(jour) - 1)], intervalle, minutesDuree, occupes);
+        // Nothing can be booked in the past: today's starts before the current minute go, and so do the
+        // days before today.
+        const QDateTime maintenant = platform::now();
+        if (jour < maintenant.date())
+            libres.clear();
+        else if (jour == maintenant.date())
+            std::erase_if(libres, [&](const QTime& t) { return mn(t) < mn(maintenant.time()); });
         if (!libres.empty()) return CreneauxTrouves{jour, std::move(libres)};
     }
     if (message)

@@ -28,7 +28,8 @@ struct CreneauxTrouves {
     QDate jour;
     std::vector<QTime> debuts;
 };
-// Searches day after day from `depuis`, for at most `joursMax` days. nullopt with *message empty
+// Searches day after day from `depuis`, for at most `joursMax` days; no start before the clock's
+// current minute is offered (days before today offer none). nullopt with *message empty
 // when the chair has no saved configuration (nothing to search with); nullopt with a French
 // *message when no day of the period offers a slot, or every weekday is a rest day.
 std::optional<CreneauxTrouves> RechercheCreneauLibre(const Configuration& c, const QString& numPraticien, int fauteuil,

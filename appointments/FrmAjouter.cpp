@@ -112,7 +112,9 @@ void FrmAjouter::Prefill() {
     DTPicker1->setValue(e->jourEnCours());
     // The patient current in Molvex now.
     const carnet::Passation p = carnet::LitPassation();
+    nomLie.reset();
     if (p.patient) {
+        nomLie = std::make_pair(p.NomPatient, p.PrenomPatient);
         e->NomPatientTransmis = p.NomPatient;
         e->PrenomPatientTransmis = p.PrenomPatient;
         e->NumPatientTransmis = p.NumPatient;
@@ -169,9 +171,16 @@ void FrmAjouter::BtnAjouter_Click() {
     r.Prenom = Text2->text();
     r.Telephone = Text3->text();
     r.NumPatient = e->NumPatientTransmis != 0 ? QString::number(e->NumPatientTransmis) : e->NumPatientRDV;
+    // A name typed over the patient's own (handed over or picked) books somebody else: the row is
+    // tied to no patient record until one is picked from the lookup.
+    const auto autre = [](const QString& a, const QString& b) {
+        return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) != 0;
+    };
+    const bool delie = nomLie && (autre(r.Nom, nomLie->first) || autre(r.Prenom, nomLie->second));
+    if (delie) r.NumPatient = QStringLiteral("0");
     if (!Text4->text().trimmed().isEmpty())
         r.Description = Text4->text();
-    else if (e->NumPatientTransmis != 0)
+    else if (e->NumPatientTransmis != 0 && !delie)
         r.Description = carnet::DernierActeAFaire(e->NumPatientTransmis);
     else
         r.Description = e->DescriptionRDV;
@@ -210,6 +219,7 @@ void FrmAjouter::Grille1_Click() {
         Text1->setText(p->Nom);
         Text2->setText(p->Prenom);
         e->NumPatientRDV = p->Cptid;
+        nomLie = std::make_pair(p->Nom, p->Prenom);
         const bool nonHonore = carnet::PatientNonHonore(p->Cptid.toLongLong());
         if (nonHonore) {
             setScreenMousePointer(vbDefault);

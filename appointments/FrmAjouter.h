@@ -5,6 +5,9 @@
 // against the stored appointments and the row written in one transaction; a range taken meanwhile
 // is refused ("Horaire occupé") and nothing is written. The view is redrawn after the add.
 //
+// A name or first name typed over the linked patient's unlinks the number: the row then goes to no
+// patient record until one is picked from the lookup.
+//
 // The prefill (times, day, handed-over patient, red texts for a patient who does not honour
 // appointments) is made when the dialog opens; coming back from its own dialogs (description
 // codes, new patient) repeats none of it, so a chosen description stays.
@@ -14,6 +17,8 @@
 #include "platform/ui/Form.h"
 
 #include <QTime>
+#include <optional>
+#include <utility>
 
 class FrmAjouter : public platform::ui::Form {
     Q_OBJECT
@@ -53,6 +58,9 @@ protected:
     void onLoad() override;
 
 private:
+    // Name and first name of the patient the dialog links (handed over or picked); the number goes
+    // with them only while the boxes still hold them.
+    std::optional<std::pair<QString, QString>> nomLie;
     void Prefill();
     void afficheHeures();
 };

@@ -76,27 +76,43 @@ int FrmEditer::WithCote(const QString& texte) { return int(texte.indexOf(QLatin1
 void FrmEditer::onLoad() {
     FrmEntree* e = FrmEntreeCourante();
     if (!e) return;
-    debut = QTime(e->HeureDebutRDV.hour(), e->HeureDebutRDV.minute());
-    fin = QTime(e->HeureFinRDV.hour(), e->HeureFinRDV.minute());
+    // The appointment under the selection, by its key: never a namesake or another chair's row. The
+    // dialog shows what the row holds (its own day and times, whatever day the book shows), and the
+    // update checks that the row still holds it.
+    refRDV = e->RefRDVEnCours;
+    ouvert.reset();
+    ExecuteSansArret([this] { ouvert = carnet::LitRDV(refRDV); });
+    carnet::RDVLu d;
+    if (!ouvert) {
+        d.RefRDV = refRDV;
+        d.Nom = e->NomRDV;
+        d.Prenom = e->PrenomRDV;
+        d.Telephone = e->TelephoneRDV;
+        d.Description = e->DescriptionRDV;
+        d.NumPatient = e->NumPatientRDV;
+        d.Date1 = e->jourEnCours();
+        d.HeureDebut = e->HeureDebutRDV;
+        d.HeureFin = e->HeureFinRDV;
+        d.NumPraticien = e->NumPraticienRDV;
+        d.Fauteuil = e->FauteuilEnCours().toInt();
+    }
+    montre(ouvert ? *ouvert : d);
+    carnet::CentreSur(*this, e);
+}
+
+void FrmEditer::montre(const carnet::RDVLu& r) {
+    debut = QTime(r.HeureDebut.hour(), r.HeureDebut.minute());
+    fin = QTime(r.HeureFin.hour(), r.HeureFin.minute());
     TextHeureDebut->setText(debut.toString(QStringLiteral("hh:mm")));
     TextHeureFin->setText(fin.toString(QStringLiteral("hh:mm")));
-    DTPicker1->setValue(e->jourEnCours());
-    Text1->setText(e->NomRDV);
-    Text2->setText(e->PrenomRDV);
-    Text3->setText(e->TelephoneRDV);
-    Text4->setText(e->DescriptionRDV);
-    txtNumPatient->setText(e->NumPatientRDV);
-    // The appointment under the selection, by its key: never a namesake or another chair's row.
-    refRDV = e->RefRDVEnCours;
-    praticien = e->NumPraticienRDV;
-    fauteuil = e->FauteuilEnCours().toInt();
-    ExecuteSansArret([this] {
-        if (const auto lu = carnet::LitRDV(refRDV)) {
-            praticien = lu->NumPraticien;
-            fauteuil = lu->Fauteuil;
-        }
-    });
-    carnet::CentreSur(*this, e);
+    DTPicker1->setValue(r.Date1);
+    Text1->setText(r.Nom);
+    Text2->setText(r.Prenom);
+    Text3->setText(r.Telephone);
+    Text4->setText(r.Description);
+    txtNumPatient->setText(r.NumPatient);
+    praticien = r.NumPraticien;
+    fauteuil = r.Fauteuil;
 }
 
 void FrmEditer::UpDown(int quel, bool haut) {
@@ -176,11 +192,18 @@ void FrmEditer::BtnMettreAJour_Click() {
     m.Date1 = DTPicker1->value();
     m.HeureDebut = debut;
     m.HeureFin = fin;
-    switch (carnet::ModifieRDV(m, {praticien, fauteuil})) {
+    const carnet::ResultatModif resultat =
+        ouvert ? carnet::ModifieRDV(m, {praticien, fauteuil}, *ouvert) : carnet::ResultatModif::Disparu;
+    switch (resultat) {
         case carnet::ResultatModif::Occupe:
             services().msgBox(QStringLiteral("Le créneau choisit n'est pas libre!"), vbOKOnly,
                               QStringLiteral("Message"));
             return;
+        case carnet::ResultatModif::ChangeAilleurs:
+            services().msgBox(QStringLiteral("Ce rendez-vous a été modifié sur un autre poste depuis l'ouverture de "
+                                             "cette fenêtre : rien n'a été enregistré.\nLe carnet est mis à jour."),
+                              vbOKOnly | vbExclamation, QStringLiteral("Rendez-vous modifié"));
+            break;
         case carnet::ResultatModif::Disparu:
             services().msgBox(QStringLiteral("Ce rendez-vous n'existe pas !!!!!"), vbOKOnly,
                               QStringLiteral("Erreur !"));

@@ -1,10 +1,11 @@
 #pragma once
 // FrmEditer, the edit dialog of the appointment under the selection. It acts on that appointment's
-// key (RefRDV), taken when it opens; it shows the appointment's texts, times and day, lets the
+// key (RefRDV), taken when it opens; it shows the appointment's stored texts, times and day, lets the
 // lookup change the patient, and "Mettre à jour" rewrites the row (texts, patient, day, times; the
 // practitioner, chair, Professionnel and Present stay) once the new range is free in the
 // appointment's own practitioner and chair, the check and the rewrite in one transaction. A range
 // taken is refused and the dialog stays; a row deleted meanwhile is told, nothing is written.
+#include "appointments/Creneaux.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DateControls.h"
 #include "platform/ui/FlexGrid.h"
@@ -50,6 +51,8 @@ protected:
 
 private:
     bool CopieSaisieRDV();
+    void montre(const carnet::RDVLu& r);
+    std::optional<carnet::RDVLu> ouvert;  // the row as the dialog opened on it
     QString praticien;
     int fauteuil = 0;
 };

@@ -26,7 +26,9 @@
 #include "platform/ui/Services.h"
 
 #include <QLocale>
+#include <QFontMetrics>
 #include <QSet>
+#include <QTableView>
 #include <cmath>
 
 using namespace platform::ui;
@@ -268,6 +270,9 @@ void FrmEntree::Demarre() {
     config = etat.config;
 
     appliqueMenusPraticien();
+    // The window takes the screen (the program then shows it maximised): the whole week, both time
+    // columns and the status bar fit an 800x600 screen as they fit a 1024x768 one.
+    if (const QSize ecran = services().screenSize(); !ecran.isEmpty()) resize(ecran);
     VueSemaine = true;
     setJourEnCours(etat.jourEnCours);
     // The book opens with the first slot of the current day selected.
@@ -293,6 +298,7 @@ void FrmEntree::Trace() {
     FlexGridModel* m = GrilleRDV->model();
     GrilleRDV->setRedraw(false);
     m->clear();
+    OublieBlocs(GrilleRDV);
     const int R = carnet::NbLignes(config);
     const int C = config.NbJoursAffiches + 2;
     GrilleRDV->setRows(R);
@@ -352,6 +358,7 @@ void FrmEntree::AfficheDate() {
 }
 
 void FrmEntree::ErazeGrilleRDV() {
+    OublieBlocs(GrilleRDV);
     FlexGridModel* m = GrilleRDV->model();
     for (int c = 1; c <= GrilleRDV->cols() - 2; ++c)
         for (int r = 1; r <= GrilleRDV->rows() - 2; ++r) {
@@ -405,16 +412,45 @@ void FrmEntree::AfficheFourchette(FlexGrid* g, const QDate& jourBloc, int colonn
         m->setPicture(p.ligne, colonne, piece(p.morceau, jour));
     }
     const int premiereDessinee = pieces.front().ligne;
-    m->setText(premiereDessinee, colonne, carnet::TexteBloc(rdv.Nom, rdv.Prenom, rdv.Description));
+    Bloc b{g, colonne, {}, carnet::TexteBloc(rdv.Nom, rdv.Prenom, rdv.Description), false};
+    for (const carnet::Piece& p : pieces) b.lignes.push_back(p.ligne);
     if (rdv.Present) {
         for (const carnet::Piece& p : pieces) {
             m->setBack(p.ligne, colonne, carnet::CouleurJour(jour));
             m->setFore(p.ligne, colonne, kBlanc);
         }
-        return;
+    } else {
+        b.enRetard = carnet::EnRetard(jourBloc, m->text(premiereDessinee, 0), services().now());
     }
-    if (carnet::EnRetard(jourBloc, m->text(premiereDessinee, 0), services().now()))
-        m->setFore(premiereDessinee, colonne, kRouge);
+    blocs.push_back(std::move(b));
+    RepartitTexte(blocs.back());
+}
+
+void FrmEntree::RepartitTexte(const Bloc& b) {
+    // The text over the block's rows when one row is too narrow for it; a late appointment's text is
+    // red wherever it lies. Until the window is on screen its columns have no width of their own: the
+    // text stays whole on the first row, and is laid out when the window shows.
+    FlexGridModel* m = b.grille->model();
+    for (int r : b.lignes)
+        if (!m->valid(r, b.colonne)) return;  // a grid laid out anew since
+    QTableView* v = b.grille->view();
+    const int vc = b.colonne - b.grille->fixedCols();
+    const QFontMetrics fm(v->font());
+    const CellPicture& image = b.grille->model()->cell(b.lignes.front(), b.colonne).picture;
+    const int largeur = (vc >= 0 ? v->columnWidth(vc) : 0) - (image.isNull() ? 0 : image.image().width()) - 12;
+    const QStringList textes =
+        isVisible() ? carnet::RepartitTexteBloc(b.texte, int(b.lignes.size()), largeur,
+                                                [&](const QString& t) { return fm.horizontalAdvance(t); })
+                    : QStringList{b.texte};
+    for (std::size_t k = 0; k < b.lignes.size(); ++k) {
+        const bool porte = k < std::size_t(textes.size());
+        m->setText(b.lignes[k], b.colonne, porte ? textes[qsizetype(k)] : QString());
+        if (b.enRetard) m->setFore(b.lignes[k], b.colonne, porte ? kRouge : -1);
+    }
+}
+
+void FrmEntree::OublieBlocs(FlexGrid* g) {
+    std::erase_if(blocs, [g](const Bloc& b) { return b.grille == g; });
 }
 
 // ---------------------------------------------------------------- chair day view
@@ -422,6 +458,7 @@ void FrmEntree::AfficheFourchette(FlexGrid* g, const QDate& jourBloc, int colonn
 void FrmEntree::TraceGrilleChaise(FlexGrid* g, const Configuration& c) {
     FlexGridModel* m = g->model();
     m->clear();
+    OublieBlocs(g);
     g->setCols(2);
     g->setRows(
         int(carnet::MaxInt(double(carnet::Minutes(c.HeureMatinDebut, c.HeureApresMidiFin)) / c.IntervalleMinutes)) + 2);
@@ -433,11 +470,16 @@ void FrmEntree::TraceGrilleChaise(FlexGrid* g, const Configuration& c) {
     }
 }
 
+QString FrmEntree::EnTeteJour() const {
+    return francais().toString(jourEnCours(), QStringLiteral("dddd dd MMMM")) + QString(7, QLatin1Char(' '));
+}
+
 void FrmEntree::AfficheDate2Et3(const QString& gauche, const QString& droite) {
+    const QString jour = EnTeteJour();
     GrilleRDV02->model()->setAlign(0, 1, flexAlignCenterCenter);
-    GrilleRDV02->model()->setText(0, 1, gauche.isEmpty() ? QString() : QStringLiteral("Fauteuil ") + gauche);
+    GrilleRDV02->model()->setText(0, 1, gauche.isEmpty() ? QString() : jour + QStringLiteral("Fauteuil ") + gauche);
     GrilleRDV03->model()->setAlign(0, 1, flexAlignCenterCenter);
-    GrilleRDV03->model()->setText(0, 1, droite.isEmpty() ? QString() : QStringLiteral("Fauteuil ") + droite);
+    GrilleRDV03->model()->setText(0, 1, droite.isEmpty() ? QString() : jour + QStringLiteral("Fauteuil ") + droite);
     StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
 }
 
@@ -463,6 +505,7 @@ void FrmEntree::AffichageParJour(int position) {
         if (n == 1) {
             // One chair: it alone, on the left; the right grid stays empty.
             GrilleRDV03->model()->clear();
+            OublieBlocs(GrilleRDV03);
             GrilleRDV03->setRows(2);
             GrilleRDV03->setCols(2);
             AfficheDate2Et3(gauche.FauteuilEnCours, QString());
@@ -508,6 +551,11 @@ void FrmEntree::BtnQuitter_Click() { (registry() ? *registry() : forms()).endPro
 
 void FrmEntree::onResize() { placeBande(); }
 
+void FrmEntree::showEvent(QShowEvent* e) {
+    Form::showEvent(e);
+    for (const Bloc& b : blocs) RepartitTexte(b);
+}
+
 void FrmEntree::placeBande() {
     const double SW = scaleWidth(), SH = scaleHeight();
     if (SH > 1200) {
@@ -550,6 +598,8 @@ void FrmEntree::placeBande() {
           static_cast<Control*>(BtnSuivant2), static_cast<Control*>(BtnRafraichir), static_cast<Control*>(BtnMois),
           static_cast<Control*>(BtnQuitter)})
         c->zOrder(0);
+    // New column widths: the blocks' texts laid again over their rows.
+    for (const Bloc& b : blocs) RepartitTexte(b);
 }
 
 // ---------------------------------------------------------------- selection
@@ -589,18 +639,12 @@ void FrmEntree::ChercheRDVSelection() {
     const QTime E = QTime(HeureFinRDV.hour(), HeureFinRDV.minute());
     const int i = carnet::RDVSousSelection(rdvs, S, E);
     const carnet::RendezVous* rdv = i >= 0 ? &rdvs[std::size_t(i)] : nullptr;
-    menusSelection = carnet::CalculeMenus(rdv, etat.ConfigPraticienTrouvee);
-    appliqueMenusSelection();
     if (!rdv) {
-        NomRDV.clear();
-        PrenomRDV.clear();
-        TelephoneRDV.clear();
-        DescriptionRDV.clear();
-        // An empty slot proposes the patient handed over by Molvex, while one is pending, and
-        // never the patient of the appointment selected before.
-        NumPatientRDV = txtUnPatientMolvex->text().isEmpty() ? QStringLiteral("0") : txtUnPatientMolvex->text();
+        OublieRDVSelection();
         return;
     }
+    menusSelection = carnet::CalculeMenus(rdv, etat.ConfigPraticienTrouvee);
+    appliqueMenusSelection();
     const carnet::RendezVous r = *rdv;
     RefRDVEnCours = r.RefRDV;
     NomRDV = r.Nom;
@@ -621,6 +665,19 @@ void FrmEntree::ChercheRDVSelection() {
     GrilleRDV->setColSel(ColonneJourTrace);
     GrilleRDV->setRow(premiere);
     GrilleRDV->setRowSel(derniere);
+}
+
+void FrmEntree::OublieRDVSelection() {
+    menusSelection = carnet::CalculeMenus(nullptr, etat.ConfigPraticienTrouvee);
+    appliqueMenusSelection();
+    RefRDVEnCours = 0;
+    NomRDV.clear();
+    PrenomRDV.clear();
+    TelephoneRDV.clear();
+    DescriptionRDV.clear();
+    // An empty slot proposes the patient handed over by Molvex, while one is pending, and never the
+    // patient of the appointment selected before.
+    NumPatientRDV = txtUnPatientMolvex->text().isEmpty() ? QStringLiteral("0") : txtUnPatientMolvex->text();
 }
 
 void FrmEntree::AfficheSelection() {
@@ -708,6 +765,8 @@ void FrmEntree::TraceGrille2Et3Jour() {
     setScreenMousePointer(vbHourglass);
     GrilleRDV02->model()->clear();
     GrilleRDV03->model()->clear();
+    OublieBlocs(GrilleRDV02);
+    OublieBlocs(GrilleRDV03);
     // A practitioner without a configuration of his own gets the grids of the configuration in
     // force, as his appointments are placed with it.
     const Configuration c = configJour().value_or(config);
@@ -717,8 +776,7 @@ void FrmEntree::TraceGrille2Et3Jour() {
 }
 
 void FrmEntree::AfficheDate2_3() {
-    const QString jour =
-        francais().toString(jourEnCours(), QStringLiteral("dddd dd MMMM")) + QString(7, QLatin1Char(' '));
+    const QString jour = EnTeteJour();
     GrilleRDV02->model()->setAlign(0, 1, flexAlignCenterCenter);
     GrilleRDV02->model()->setText(0, 1, jour + QStringLiteral("Matin"));
     GrilleRDV03->model()->setAlign(0, 1, flexAlignCenterCenter);
@@ -750,6 +808,8 @@ void FrmEntree::AffichageJournee() {
     GrilleRDV->setVisible(false);
     GrilleRDV02->model()->clear();
     GrilleRDV03->model()->clear();
+    OublieBlocs(GrilleRDV02);
+    OublieBlocs(GrilleRDV03);
     GrilleRDV02->setVisible(true);
     GrilleRDV03->setVisible(true);
     Frame4->setVisible(true);
@@ -773,6 +833,36 @@ void FrmEntree::AffichageJournee() {
             }
     }
     placeBande();
+    RecalculeSelectionJour();
+}
+
+void FrmEntree::RecalculeSelectionJour() {
+    // Whatever brought the day view (the view switched, another day, another practitioner, a redraw),
+    // the appointment in hand is the one under the selection on the day shown, never one of the view
+    // left: the patient menu, the status bar and the dialogs follow.
+    FlexGrid* g = grilleJour ? grilleJour : GrilleRDV02;
+    if (g->rows() < 3) {
+        OublieRDVSelection();
+        AfficheSelection();
+        return;
+    }
+    const int dernier = g->rows() - 2;
+    const int haut = qBound(1, PremiereLigneSelection(g), dernier);
+    SelectionGrille[0] = haut;
+    SelectionGrille[1] = qBound(haut, DerniereLigneSelection(g), dernier);
+    ExecuteSansArret([this, g] {
+        if (menuFaut->visible()) ChargeConfigChaise(g);
+        TraiteSelectionJour(g);
+    });
+}
+
+void FrmEntree::TraiteSelectionJour(FlexGrid* g) {
+    if (g == GrilleRDV02 || menuFaut->visible())
+        CalculeSelection();
+    else
+        CalculeSelectionApresMidi();
+    ChercheRDVSelection();
+    AfficheSelection();
 }
 
 void FrmEntree::RedessineVue() {
@@ -1004,6 +1094,7 @@ void FrmEntree::GrilleJour_SelChange(FlexGrid* g) {
     if (VueSemaine || !demarre || g->rows() < 3) return;
     SelectionGrille[0] = PremiereLigneSelection(g);
     SelectionGrille[1] = DerniereLigneSelection(g);
+    grilleJour = g;
     if (g == GrilleRDV02 && g->row() == 1) return;
     if (SelectionGrille[1] == g->rows() - 1) {
         // The closing row cannot be booked: pulled up one row (the anchor too when it lies there).
@@ -1017,34 +1108,30 @@ void FrmEntree::GrilleJour_SelChange(FlexGrid* g) {
         AfficheSelection();
         return;
     }
-    ExecuteSansArret([this, g] {
-        if (g == GrilleRDV02 || menuFaut->visible())
-            CalculeSelection();
-        else
-            CalculeSelectionApresMidi();
-        ChercheRDVSelection();
-        AfficheSelection();
-    });
+    ExecuteSansArret([this, g] { TraiteSelectionJour(g); });
+}
+
+void FrmEntree::ChargeConfigChaise(FlexGrid* g) {
+    const int valeur = g == GrilleRDV02 ? 0 : 1;
+    if (!menuFaut->visible() || RechargerConfigJour == valeur) return;
+    // The grid's chair is the last character of its header.
+    const QString entete = g->model()->text(0, 1);
+    if (!entete.isEmpty()) {
+        const int fauteuil = entete.right(1).toInt();
+        for (const carnet::ConfigEnregistree& e : carnet::LitConfigsPraticien(NumPraticienRDV))
+            if (e.Fauteuil == fauteuil) {
+                Configuration c = config;
+                if (carnet::ChargeConfiguration(e.NomConfig, fauteuil, NumPraticienRDV, c) &&
+                    carnet::ConfigurationUtilisable(c))
+                    config = c;
+                break;
+            }
+    }
+    RechargerConfigJour = valeur;
 }
 
 void FrmEntree::GrilleJour_MouseUp(FlexGrid* g, int button) {
-    const int valeur = g == GrilleRDV02 ? 0 : 1;
-    if (menuFaut->visible() && RechargerConfigJour != valeur) {
-        // The grid's chair is the last character of its header.
-        const QString entete = g->model()->text(0, 1);
-        if (!entete.isEmpty()) {
-            const int fauteuil = entete.right(1).toInt();
-            for (const carnet::ConfigEnregistree& e : carnet::LitConfigsPraticien(NumPraticienRDV))
-                if (e.Fauteuil == fauteuil) {
-                    Configuration c = config;
-                    if (carnet::ChargeConfiguration(e.NomConfig, fauteuil, NumPraticienRDV, c) &&
-                        carnet::ConfigurationUtilisable(c))
-                        config = c;
-                    break;
-                }
-        }
-        RechargerConfigJour = valeur;
-    }
+    ChargeConfigChaise(g);
     if (button == 2) mnupatient->popup();
 }
 
@@ -1177,14 +1264,54 @@ void FrmEntree::AjouteDepuisCreneau() {
 
 void FrmEntree::mnuLettre_Click() {
     if (!menusSelection.lettre) return;
+    // The appointment's own day and patient, read by its key: never the day on screen.
+    const std::optional<carnet::RDVLu> rdv = carnet::LitRDV(RefRDVEnCours);
+    if (!rdv) {
+        rdvToujoursLa(*this);
+        return;
+    }
     QString erreur;
     QString fait;
     {
         HourglassGuard sablier;
         fait = carnet::EditeLettreRDV(carnet::Lettre::Annulation, NumPraticienRDV.trimmed().toLongLong(),
-                                      NumPatientRDV.trimmed().toLongLong(), txtNumJourEnCours->text(), &erreur);
+                                      rdv->NumPatient.trimmed().toLongLong(),
+                                      rdv->Date1.toString(QStringLiteral("dd/MM/yyyy")), &erreur);
     }
     if (fait.isEmpty())
         msgBox(QStringLiteral("La lettre d'annulation n'a pas pu être écrite : ") + erreur, vbOKOnly | vbExclamation,
                QStringLiteral("Lettre d'Annulation"));
+}
+
+// ---------------------------------------------------------------- called forward by Molvex
+
+void FrmEntree::VientDevant() {
+    if (!demarre) return;
+    if (windowState() == 1) setWindowState(2);
+    show();
+    raise();
+    activateWindow();
+    // Under an open dialog nothing changes behind it (the add dialog reads the hand-over itself).
+    if (boitesOuvertes > 0) return;
+    ExecuteSansArret([this] {
+        passation = carnet::LitPassation();
+        NumPatientTransmis = passation.patient ? passation.NumPatient : 0;
+        NomPatientTransmis = passation.patient ? passation.NomPatient : QString();
+        PrenomPatientTransmis = passation.patient ? passation.PrenomPatient : QString();
+        txtUnPatientMolvex->setText(passation.patient ? QString::number(passation.NumPatient) : QString());
+        // The practitioner handed over is shown, as at the start.
+        if (passation.NumPraticien) {
+            const qint64 voulu = passation.NumPraticien->toLongLong();
+            for (int k = 0; k < mnuDocteur.count(); ++k)
+                if (mnuDocteur(k) && mnuDocteur(k)->tag().toLongLong() == voulu) {
+                    if (!mnuDocteur(k)->checked()) {
+                        mnuDocteur_Click(k);
+                        return;
+                    }
+                    break;
+                }
+        }
+        // An empty slot under the selection proposes the patient now handed over.
+        if (!menusSelection.editer) OublieRDVSelection();
+    });
 }

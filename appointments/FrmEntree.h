@@ -85,6 +85,8 @@ public:
     void AfficheRDV();
     // Chair day view.
     void TraceGrilleChaise(platform::ui::FlexGrid* g, const carnet::Configuration& c);
+    // The day of a day grid's header: the current day "dddd dd MMMM" and seven blanks.
+    QString EnTeteJour() const;
     void AfficheDate2Et3(const QString& gauche, const QString& droite);
     void AfficheRDV_2(const carnet::Configuration& c, platform::ui::FlexGrid* g);
     void AffichageParJour(int position);
@@ -94,6 +96,11 @@ public:
     void AfficheRDVJourMatin();
     void AfficheRDVJourApresMidi();
     void AffichageJournee();
+    // The selection of the day view (in the grid last selected in) processed again on the day shown.
+    void RecalculeSelectionJour();
+    // The times of a day grid's selection (from its half-day's start), the appointment under it and
+    // the status bar.
+    void TraiteSelectionJour(platform::ui::FlexGrid* g);
     void RedessineVue();
     void BtnJour_Click();
     void BtnSemaine_Click();
@@ -137,6 +144,17 @@ public:
     void mnuReporter_Click();
     void mnuRubrique_Click();
 
+    // A block drawn: its grid, column, rows (top down) and whole text.
+    struct Bloc {
+        platform::ui::FlexGrid* grille;
+        int colonne;
+        std::vector<int> lignes;
+        QString texte;
+        bool enRetard;
+    };
+    std::vector<Bloc> blocs;
+    void RepartitTexte(const Bloc& b);
+    void OublieBlocs(platform::ui::FlexGrid* g);
     // Draws one block in column `colonne` of a grid; `jourBloc` the appointment's day.
     void AfficheFourchette(platform::ui::FlexGrid* g, const QDate& jourBloc, int colonne, int premiere, int derniere,
                            int jour, const carnet::RendezVous& rdv);
@@ -149,11 +167,19 @@ public:
     void CalculeSelection();
     void CalculeSelectionApresMidi();
     void ChercheRDVSelection();
+    // No appointment in hand: the patient menu as on an empty slot.
+    void OublieRDVSelection();
     void AfficheSelection();
     void GrilleRDV_SelChange();
     void GrilleRDV_Click();
     void GrilleJour_SelChange(platform::ui::FlexGrid* g);
     void GrilleJour_MouseUp(platform::ui::FlexGrid* g, int button);
+    // In chair mode, the chair configuration of that day grid becomes the one in force.
+    void ChargeConfigChaise(platform::ui::FlexGrid* g);
+    platform::ui::FlexGrid* grilleJour = nullptr;  // the day grid last selected in
+    // Molvex asked the running book to come forward: the patient (and practitioner) it hands over
+    // are taken as at the start, and the window comes up.
+    void VientDevant();
 
     void BtnSuivant_Click();
     void BtnPrecedent_Click();
@@ -164,6 +190,7 @@ public:
 protected:
     void onLoad() override;
     void onResize() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void ouvreDialogues();   // the menu items of the book's dialogs

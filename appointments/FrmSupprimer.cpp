@@ -34,13 +34,23 @@ FrmSupprimer::FrmSupprimer() : Form(QStringLiteral("FrmSupprimer"), QStringLiter
 void FrmSupprimer::onLoad() {
     FrmEntree* e = FrmEntreeCourante();
     if (!e) return;
-    LblNom->setCaption(QStringLiteral("Nom : ") + e->NomRDV);
-    LblPrenom->setCaption(QStringLiteral("Prénom : ") + e->PrenomRDV);
-    LblHeureDebut->setCaption(e->HeureDebutRDV.toString(QStringLiteral("hh:mm")));
-    LblHeureFin->setCaption(e->HeureFinRDV.toString(QStringLiteral("hh:mm")));
-    LblJour->setCaption(
-        QLocale(QLocale::French, QLocale::France).toString(e->jourEnCours(), QStringLiteral("dddd dd MMM yyyy")));
     refRDV = e->RefRDVEnCours;
+    // The appointment as its row holds it (its own day and times), whatever day the book shows.
+    carnet::RDVLu r;
+    r.Nom = e->NomRDV;
+    r.Prenom = e->PrenomRDV;
+    r.HeureDebut = e->HeureDebutRDV;
+    r.HeureFin = e->HeureFinRDV;
+    r.Date1 = e->jourEnCours();
+    ExecuteSansArret([&] {
+        if (const auto lu = carnet::LitRDV(refRDV)) r = *lu;
+    });
+    LblNom->setCaption(QStringLiteral("Nom : ") + r.Nom);
+    LblPrenom->setCaption(QStringLiteral("Prénom : ") + r.Prenom);
+    LblHeureDebut->setCaption(r.HeureDebut.toString(QStringLiteral("hh:mm")));
+    LblHeureFin->setCaption(r.HeureFin.toString(QStringLiteral("hh:mm")));
+    LblJour->setCaption(
+        QLocale(QLocale::French, QLocale::France).toString(r.Date1, QStringLiteral("dddd dd MMM yyyy")));
     carnet::CentreSur(*this, e);
 }
 

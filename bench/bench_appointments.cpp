@@ -68,6 +68,8 @@ void genere() {
     }
     g_lignes = int(lignes.size());
     Database db(Bases::CarnetRDV());
+    // The configurations are the benchmark's own, not the one a new practice ships.
+    db.execute(QStringLiteral("delete from Config where NumPraticien <> 0"));
     // Two chairs of the practitioner with their own configuration, for the chair day view.
     for (int f : {1, 2})
         db.execute(

@@ -63,6 +63,8 @@ void genere() {
     }
     g_lignes = int(lignes.size());
     Database db(Bases::CarnetRDV());
+    // The configurations are the benchmark's own, not the one a new practice ships.
+    db.execute(QStringLiteral("delete from Config where NumPraticien <> 0"));
     db.execute(
         QStringLiteral("insert into Config (NomConfig, DefaultConfig, NumPraticien, Fauteuil, Intervalle, "
                        "HeureMatDebut, HeureMatFin, HeurePMDebut, HeurePMFin, NbJours, JourRepos, LunAffich, "

@@ -8,7 +8,9 @@
 #include "mainwindow/Sauvegarde.h"
 
 #include "common/Erreurs.h"
+#include "common/Globals.h"
 #include "platform/core/Variant.h"
+#include "platform/fs/Presence.h"
 #include "platform/ui/Services.h"
 
 #include <QPointer>
@@ -25,6 +27,13 @@ void etape(const char* procedure, F&& f) {
     } catch (const std::exception& e) {
         TraceEchec(QString::fromUtf8(procedure), e);
     }
+}
+
+// The appointment book of this workstation: the one already running comes forward and takes the
+// patient from the hand-over rows just written; only when none runs is one started.
+void OuvreCarnetRDV() {
+    if (platform::fs::callForward(CheminDonnees, QStringLiteral("Tolvario"))) return;
+    LanceProgrammePoste(QStringLiteral("Tolvario.exe"));
 }
 
 constexpr ColorNumber kVoyantOrange = 33023;  // &H80FF
@@ -55,7 +64,7 @@ void HistoBase::LanceCarnetRDV() {
             vbYesNo | vbExclamation | vbDefaultButton2, QStringLiteral("Attention"));
         if (reponse != vbYes) return;
     }
-    LanceProgrammePoste(QStringLiteral("Tolvario.exe"));
+    OuvreCarnetRDV();
 }
 
 void HistoBase::RendPatientEnCours(const QString& numero, const QString& nom, const QString& prenom,
@@ -102,7 +111,7 @@ void HistoBase::OubliePatientEnCours() {
 
 void HistoBase::LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) {
     EcritPassationCarnetRDV(nom, prenom, numPatient, codePratEnCours());
-    LanceProgrammePoste(QStringLiteral("Tolvario.exe"));
+    OuvreCarnetRDV();
 }
 
 void HistoBase::Timer1Timer() {

@@ -24,7 +24,9 @@ TableDef rdv() {
 TableDef config() {
     // The factory configuration "Défaut" (practitioner 0), the fallback of every practitioner
     // without a default of his own: 15-minute rows, 8:00-12:00 and 14:00-19:00, Monday to
-    // Saturday shown with Saturday afternoon greyed, no rest day.
+    // Saturday shown with Saturday afternoon greyed, no rest day. Practitioner 01, the one a new
+    // practice has, gets the same values as his default configuration (chair 0), so that the book
+    // of a new practice books at its first start.
     return withRows(
         table("Config",
               {
@@ -41,7 +43,9 @@ TableDef config() {
          "JeuAffich",    "VenAffich",     "SamAffich",    "DimAffich", "LunGrise",   "MarGrise",      "MerGrise",
          "JeuGrise",     "VenGrise",      "SamGrise",     "DimGrise"},
         {{"Défaut", false, 0, 0, 15, "08:00:00", "12:00:00", "14:00:00", "19:00:00", 6, 0, 1, 2,
-          3,        4,     5, 6, 0,  0,          0,          0,          0,          0, 2, 0}});
+          3,        4,     5, 6, 0,  0,          0,          0,          0,          0, 2, 0},
+         {"Praticien 01", true, 1, 0, 15, "08:00:00", "12:00:00", "14:00:00", "19:00:00", 6, 0, 1, 2,
+          3,              4,    5, 6, 0,  0,          0,          0,          0,          0, 2, 0}});
 }
 
 }  // namespace

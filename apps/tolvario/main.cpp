@@ -1,6 +1,7 @@
 // Tolvario: the appointment book. The program is present on the practice's data root
 // (CheminBase of "C:\CheminMolvex.mdb") for as long as it runs, so that a restore does not replace
-// the databases under it.
+// the databases under it, and so that Molvex on the same workstation calls it forward instead of
+// starting a second book.
 #include "appointments/FrmEntree.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Presence.h"
@@ -8,6 +9,8 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Programme.h"
 #include "platform/ui/Services.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -35,6 +38,11 @@ bool marquePresence() {
 
 int main(int argc, char** argv) {
     return platform::ui::runProgram(argc, argv, QStringLiteral("Tolvario"), [] {
+        // Molvex's appointment button brings this book forward rather than starting another; it
+        // looks for the presence, so the book listens before it marks it.
+        platform::fs::whenCalledForward(qApp, [] {
+            if (FrmEntree* e = FrmEntreeCourante()) e->VientDevant();
+        });
         if (!marquePresence()) {
             platform::ui::forms().endProgram(1);
             return;

@@ -8,7 +8,10 @@
 #include <QLocale>
 #include <QSysInfo>
 
+#include <QSocketNotifier>
+
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -139,6 +142,51 @@ void holdPresence(const QString& dataRoot, const QString& program) {
     if (held && !dataRoot.isEmpty() && nativePath(held->dataRoot()) == nativePath(dataRoot)) return;
     held.reset();
     if (!dataRoot.trimmed().isEmpty()) held = std::make_unique<Presence>(dataRoot, program);
+}
+
+bool callForward(const QString& dataRoot, const QString& program) {
+    const QString poste = QSysInfo::machineHostName();
+    const qint64 moi = QCoreApplication::applicationPid();
+    for (const PresenceRecord& p : presentPrograms(dataRoot))
+        if (p.program == program && p.workstation == poste && p.process > 0 && p.process != moi &&
+            ::kill(static_cast<pid_t>(p.process), SIGUSR1) == 0)
+            return true;
+    return false;
+}
+
+namespace {
+
+// The signal handler only writes a byte into a pipe; the notifier on its other end runs the
+// listeners on the interface thread.
+int gForwardPipe[2] = {-1, -1};
+
+extern "C" void onForwardSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(gForwardPipe[1], &byte, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+void whenCalledForward(QObject* context, std::function<void()> come) {
+    static QSocketNotifier* notifier = nullptr;
+    if (!notifier) {
+        if (::pipe2(gForwardPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        notifier = new QSocketNotifier(gForwardPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+            char buffer[64];
+            while (::read(gForwardPipe[0], buffer, sizeof buffer) > 0) {
+            }
+        });
+        struct sigaction action {};
+        action.sa_handler = onForwardSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGUSR1, &action, nullptr);
+    }
+    // Connected after the draining slot: the pipe is empty when `come` runs.
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [come = std::move(come)] { come(); });
 }
 
 QString restoreProgramName() { return QStringLiteral("Restauration"); }

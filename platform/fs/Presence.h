@@ -12,7 +12,9 @@
 // final name ("*.presence") is locked from the first moment it can be seen. The data root may be a
 // network share: the lock is a POSIX record lock, which the network file systems pass to the server.
 #include <QDateTime>
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +55,17 @@ std::vector<PresenceRecord> presentPrograms(const QString& dataRoot);
 // held on another data root; the same data root again keeps the one held. An empty data root
 // releases it.
 void holdPresence(const QString& dataRoot, const QString& program);
+
+// Asks `program`, present on the data root from this workstation, to come forward (the signal
+// SIGUSR1 to its process, which a program that listens through whenCalledForward takes on its
+// interface thread). False when no such program runs here, or it cannot be asked (another user's
+// process): the caller then starts it. The calling process itself is never asked.
+bool callForward(const QString& dataRoot, const QString& program);
+// Runs `come` on the thread of `context` (the interface thread) each time another process of the
+// workstation calls this one forward; several calls in a row may run it once. Until a process
+// listens, the signal keeps its default effect (it ends the process): listen before marking the
+// presence that callForward looks for.
+void whenCalledForward(QObject* context, std::function<void()> come);
 
 // The program name a restore is present under while it replaces the databases. A restore marks it
 // before it looks for the programs present, and every program marks its own presence before it looks

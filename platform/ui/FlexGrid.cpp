@@ -3,11 +3,14 @@
 #include "platform/core/Variant.h"
 #include "platform/ui/Geometry.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <algorithm>
 
@@ -201,15 +204,37 @@ int FlexGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : qMax(0, cols_ - fixedCols_);
 }
 
+namespace {
+Qt::Alignment qtAlignment(int a) {
+    const Qt::Alignment h = a / 3 == 0 ? Qt::AlignLeft : a / 3 == 1 ? Qt::AlignHCenter : Qt::AlignRight;
+    const Qt::Alignment v = a % 3 == 0 ? Qt::AlignTop : a % 3 == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
+    return h | v;
+}
+// Colours and alignment of a fixed cell, as its header draws it (a null value: the header's own).
+QVariant fixedCellLook(const FlexGridModel& m, int r, int c, int role) {
+    if (!m.valid(r, c)) return {};
+    const FlexGridModel::Cell& cl = m.cell(r, c);
+    switch (role) {
+        case Qt::TextAlignmentRole: {
+            // Aligned by its own setting or its column's; else as the header aligns.
+            const int a = cl.align >= 0 ? cl.align : m.colAlignment(c);
+            if (a < 0 || a > 8) return {};
+            return QVariant::fromValue(qtAlignment(a));
+        }
+        case Qt::BackgroundRole: return cl.back != -1 ? QVariant(toQColor(cl.back)) : QVariant();
+        case Qt::ForegroundRole: return cl.fore != -1 ? QVariant(toQColor(cl.fore)) : QVariant();
+        default: return {};
+    }
+}
+}  // namespace
+
 QVariant FlexGridModel::alignmentOf(int r, int c) const {
     const Cell& cl = cell(r, c);
     int a = cl.align >= 0 ? cl.align : colAlign_[std::size_t(c)];
     if (a == flexAlignGeneral || a < 0 || a > 8)
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (platform::parseNumber(cl.text) ? Qt::AlignRight : Qt::AlignLeft));
-    const Qt::Alignment h = a / 3 == 0 ? Qt::AlignLeft : a / 3 == 1 ? Qt::AlignHCenter : Qt::AlignRight;
-    const Qt::Alignment v = a % 3 == 0 ? Qt::AlignTop : a % 3 == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
-    return QVariant::fromValue(h | v);
+    return QVariant::fromValue(qtAlignment(a));
 }
 
 QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
@@ -243,17 +268,17 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation o, int role) con
             return lines.join(QLatin1Char('\n'));
         }
         if (role == Qt::TextAlignmentRole) {
-            const int a = colAlign_[std::size_t(c)];
+            const int a = cell(0, c).align >= 0 ? cell(0, c).align : colAlign_[std::size_t(c)];
             const Qt::Alignment h = (a >= 0 && a <= 8) ? (a / 3 == 0   ? Qt::AlignLeft
                                                           : a / 3 == 1 ? Qt::AlignHCenter
                                                                        : Qt::AlignRight)
                                                        : Qt::AlignLeft;
             return QVariant::fromValue(h | Qt::AlignVCenter);
         }
-        if (role == Qt::BackgroundRole && cell(0, c).back != -1) return toQColor(cell(0, c).back);
-        if (role == Qt::ForegroundRole && cell(0, c).fore != -1) return toQColor(cell(0, c).fore);
-        return {};
+        return fixedCellLook(*this, 0, c, role);
     }
+    // The fixed columns are the row headers: their texts side by side, drawn in the first one's
+    // colours, alignment and font.
     const int r = section + fixedRows_;
     if (r < 0 || r >= rows() || fixedCols_ == 0) return {};
     if (role == Qt::DisplayRole) {
@@ -261,10 +286,51 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation o, int role) con
         for (int c = 0; c < fixedCols_; ++c) parts << cell(r, c).text;
         return parts.join(QLatin1Char(' '));
     }
-    return {};
+    return fixedCellLook(*this, r, 0, role);
 }
 
 // ---------------------------------------------------------------- control
+
+namespace {
+
+// Draws the view's corner as a header section showing the grid's cell (0, 0).
+class CornerPainter : public QObject {
+public:
+    CornerPainter(FlexGrid* grid, QWidget* corner) : QObject(corner), grid_(grid), corner_(corner) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != corner_ || event->type() != QEvent::Paint) return false;
+        QPainter p(corner_);
+        QStyleOptionHeader opt;
+        opt.initFrom(corner_);
+        opt.state = QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Horizontal;
+        opt.rect = corner_->rect();
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        opt.palette = grid_->view()->horizontalHeader()->palette();
+        opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        const FlexGridModel& m = *grid_->model();
+        if (m.fixedRows() > 0 && m.fixedCols() > 0) {
+            opt.text = m.text(0, 0);
+            if (const QVariant a = fixedCellLook(m, 0, 0, Qt::TextAlignmentRole); a.isValid())
+                opt.textAlignment = a.value<Qt::Alignment>();
+            if (const QVariant back = fixedCellLook(m, 0, 0, Qt::BackgroundRole); back.isValid()) {
+                opt.palette.setBrush(QPalette::Button, back.value<QColor>());
+                opt.palette.setBrush(QPalette::Window, back.value<QColor>());
+            }
+            if (const QVariant fore = fixedCellLook(m, 0, 0, Qt::ForegroundRole); fore.isValid())
+                opt.palette.setBrush(QPalette::ButtonText, fore.value<QColor>());
+        }
+        corner_->style()->drawControl(QStyle::CE_Header, &opt, &p, corner_);
+        return true;
+    }
+
+private:
+    FlexGrid* grid_;
+    QWidget* corner_;
+};
+
+}  // namespace
 
 FlexGrid::FlexGrid(Form* form, QWidget* parent, const QString& name, int index)
     : Control(form, new QTableView(parent), name, index), model_(new FlexGridModel(this)) {
@@ -287,6 +353,12 @@ FlexGrid::FlexGrid(Form* form, QWidget* parent, const QString& name, int index)
     connect(v->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { fromView(); });
     connect(v->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { fromView(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { syncView(); });
+    // The view's corner shows cell (0, 0) as the headers show the other fixed cells.
+    if (auto* corner = v->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        corner->installEventFilter(new CornerPainter(this, corner));
+        connect(model_, &QAbstractItemModel::headerDataChanged, corner, [corner] { corner->update(); });
+        connect(model_, &QAbstractItemModel::modelReset, corner, [corner] { corner->update(); });
+    }
     colWidth_.assign(std::size_t(model_->cols()), -1);
     syncView();
 }
@@ -600,8 +672,10 @@ int FlexGrid::cellTop() const { return pixelsToTwips(currentCellRect().y()); }
 int FlexGrid::cellWidth() const { return pixelsToTwips(currentCellRect().width()); }
 int FlexGrid::cellHeight() const { return pixelsToTwips(currentCellRect().height()); }
 
+
 bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
     const auto t = event->type();
+
     if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick ||
         t == QEvent::MouseMove) {
         const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();

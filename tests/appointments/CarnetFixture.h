@@ -34,6 +34,13 @@ protected:
         CheminProgramme = QStringLiteral("C:\\Molvex");
         CheminDonnees = QStringLiteral("C:\\Molvex");
         CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+        // The tests set the configurations they need; the one a new practice ships for practitioner
+        // 01 stays only where a test asks for the practice as it is delivered.
+        if (!configLivree) {
+            platform::db::Database db(Bases::CarnetRDV());
+            db.execute(QStringLiteral("delete from Config where NumPraticien <> 0"));
+            db.close();
+        }
     }
     void TearDown() override { platform::db::Database::releaseAll(); }
 
@@ -53,6 +60,7 @@ protected:
         db.close();
     }
 
+    bool configLivree = false;  // keep the configurations the new practice ships
     testsupport::TempRoot root;
     Services services;
 };

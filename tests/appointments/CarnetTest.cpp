@@ -164,6 +164,24 @@ TEST(Blocks, TextAndLateness) {
     EXPECT_EQ(FichierPiece("C:\\Molvex", "Dbl", 7), "C:\\Molvex\\Images\\DblBleuF.bmp");
 }
 
+TEST(Blocks, TextTakesTheBlocksRowsWhenOneIsTooShort) {
+    const auto lettres = [](const QString& t) { return int(t.size()); };
+    const QString texte = QStringLiteral("  BERNARD Lucie  [Détartrage complet]");
+    struct Cas {
+        int lignes, largeur;
+        QStringList attendu;
+    };
+    const Cas cas[] = {
+        {4, 60, {texte}},  // fits: one row, as it is
+        {1, 10, {texte}},  // one row only: the row shows what fits
+        {4, 15, {"  BERNARD Lucie", "  [Détartrage", "  complet]"}},
+        {2, 15, {"  BERNARD Lucie", "  [Détartrage complet]"}},  // the last row takes the rest
+        {3, 5, {"  BERNARD", "  Lucie", "  [Détartrage complet]"}},  // a word wider than a row stands alone
+    };
+    for (const Cas& k : cas)
+        EXPECT_EQ(RepartitTexteBloc(texte, k.lignes, k.largeur, lettres), k.attendu) << k.lignes << " " << k.largeur;
+}
+
 TEST(Configurations, UsableAndFirstShownDay) {
     EXPECT_TRUE(ConfigurationUtilisable(ConfigurationUsine()));
     Configuration c = ConfigurationUsine();

@@ -69,6 +69,12 @@ TEST_F(DialoguesCarnet, SearchPassesFullDaysAndRestDaysAndStopsAfterAYear) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->jour, QDate(2003, 1, 16));
     EXPECT_EQ(r->debuts.front(), QTime(8, 0));  // another chair's appointments do not count
+    // Today (10:01) offers its starts from 10:15 on: chair 1 is free on Wednesday.
+    config(QStringLiteral("Fauteuil 1"), 1, 1, false, 15);
+    r = carnet::RechercheCreneauLibre(c, QStringLiteral("01"), 1, QDate(2003, 1, 15), 30, &message);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->jour, QDate(2003, 1, 15));
+    EXPECT_EQ(r->debuts.front(), QTime(10, 15));
     // Sunday is a rest day: the search starts on Monday.
     r = carnet::RechercheCreneauLibre(c, QStringLiteral("1"), 0, QDate(2003, 1, 19), 30, &message);
     ASSERT_TRUE(r);

@@ -132,12 +132,15 @@ TEST_F(Creneaux, AnUpdateMovesOntoFreeRangesOnlyAndKeepsPractitionerAndChair) {
     m.Date1 = QDate(2003, 1, 15);
     m.HeureDebut = QTime(9, 45);
     m.HeureFin = QTime(10, 15);
-    EXPECT_EQ(ModifieRDV(m, poste), ResultatModif::Occupe);
+    const RDVLu ouvert = *LitRDV(ref);
+    EXPECT_EQ(ModifieRDV(m, poste, ouvert), ResultatModif::Occupe);
     m.HeureDebut = QTime(9, 15);
     m.HeureFin = QTime(9, 45);
-    EXPECT_EQ(ModifieRDV(m, poste), ResultatModif::Modifie);
+    EXPECT_EQ(ModifieRDV(m, poste, ouvert), ResultatModif::Modifie);
     m.Date1 = QDate(2003, 1, 17);
-    EXPECT_EQ(ModifieRDV(m, poste), ResultatModif::Modifie);
+    // A reading taken before the last write is stale: nothing is written over it.
+    EXPECT_EQ(ModifieRDV(m, poste, ouvert), ResultatModif::ChangeAilleurs);
+    EXPECT_EQ(ModifieRDV(m, poste, *LitRDV(ref)), ResultatModif::Modifie);
     const auto lu = LitRDV(ref);
     ASSERT_TRUE(lu);
     EXPECT_EQ(lu->Nom, "UN BIS");
@@ -149,7 +152,7 @@ TEST_F(Creneaux, AnUpdateMovesOntoFreeRangesOnlyAndKeepsPractitionerAndChair) {
     EXPECT_EQ(lignes(QStringLiteral("RefRDV = ") + QString::number(ref) + QStringLiteral(" and DateInv = '20030117'")),
               1);
     EXPECT_TRUE(SupprimeRDV(ref));
-    EXPECT_EQ(ModifieRDV(m, poste), ResultatModif::Disparu);
+    EXPECT_EQ(ModifieRDV(m, poste, *lu), ResultatModif::Disparu);
     EXPECT_FALSE(SupprimeRDV(ref));
     EXPECT_EQ(lignes(), 1);
 }

@@ -6,6 +6,7 @@
 #include "appointments/FrmEditer.h"
 #include "appointments/FrmQuelHoraire.h"
 #include "appointments/FrmSupprimer.h"
+#include "tests/support/Poste.h"
 
 #include <QApplication>
 
@@ -120,7 +121,7 @@ TEST_F(Dialogues, AddOnAnEmptySlotOffersTheHandedOverPatientAndWritesTheRow) {
     EXPECT_FALSE(f.mnuAjouter->enabled());
 }
 
-TEST_F(Dialogues, AKeyInTheNameBoxStopsTheActLookupAndBlancUnlinksThePatient) {
+TEST_F(Dialogues, ANameTypedOverTheHandedOverPatientBooksNobodysRecordAndBlancUnlinksToo) {
     passe(QStringLiteral("MARTIN"), 124, 1);
     acteAFaire(124);
     FrmEntree& f = registre.get<FrmEntree>();
@@ -131,6 +132,17 @@ TEST_F(Dialogues, AKeyInTheNameBoxStopsTheActLookupAndBlancUnlinksThePatient) {
         int touche = 'X';
         emit a.Text1->keyDown(touche, 0);
         a.Text1->setText(QStringLiteral("MARTINEZ"));
+        a.BtnAjouter->click();
+    });
+    f.mnuAjouter->click();
+    // Somebody else than patient 124: "Aller Historique Patient" has no record to open.
+    services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"));
+    f.menuAllerHisto->click();
+    // A first name changed alone books somebody else too.
+    selectionne(f, 3, 13, 13);
+    services.expectModal(QStringLiteral("FrmAjouter"), [&](Form& w) {
+        auto& a = static_cast<FrmAjouter&>(w);
+        a.Text2->setText(QStringLiteral("Paul"));
         a.BtnAjouter->click();
     });
     f.mnuAjouter->click();
@@ -146,9 +158,10 @@ TEST_F(Dialogues, AKeyInTheNameBoxStopsTheActLookupAndBlancUnlinksThePatient) {
     });
     f.mnuAjouter->click();
     const QStringList l = rdvs();
-    ASSERT_EQ(l.size(), 2);
-    EXPECT_TRUE(l[0].startsWith("MARTINEZ|Zoé|||124|")) << l[0].toStdString();
-    EXPECT_TRUE(l[1].startsWith("LIBRE||||0|15/01/2003|10:00:00|10:15:00|")) << l[1].toStdString();
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_TRUE(l[0].startsWith("MARTINEZ|Zoé|||0|")) << l[0].toStdString();
+    EXPECT_TRUE(l[1].startsWith("MARTIN|Paul|||0|")) << l[1].toStdString();
+    EXPECT_TRUE(l[2].startsWith("LIBRE||||0|15/01/2003|10:00:00|10:15:00|")) << l[2].toStdString();
 }
 
 TEST_F(Dialogues, AnOverlappingRangeIsRefusedAndABlankNameToo) {
@@ -520,4 +533,80 @@ TEST_F(Dialogues, APractitionerWithoutConfigurationCannotAddAndTheTenthShowsHisR
     f.mnuDocteur(0)->click();
     selectionne(f, 3, 20, 21);
     EXPECT_TRUE(f.mnuAjouter->enabled());
+}
+
+TEST_F(Dialogues, TheDayViewActsOnTheAppointmentItShowsNeverOnTheWeeksSelection) {
+    ajoute(QStringLiteral("VENDREDI"), QStringLiteral("17/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"));
+    ajoute(QStringLiteral("MERCREDI"), QStringLiteral("15/01/2003"), QStringLiteral("08:00"), QStringLiteral("08:15"));
+    FrmEntree& f = registre.get<FrmEntree>();
+    selectionne(f, 5, 9, 9);  // Friday's appointment
+    ASSERT_EQ(f.NomRDV, "VENDREDI");
+    // "Par jour" shows today, Wednesday: what the menus and the status bar act on lies on screen.
+    f.mnuJour->click();
+    EXPECT_EQ(f.NomRDV, "MERCREDI");
+    EXPECT_EQ(f.StatusBar1->panelText(1), "MERCREDI Léa");
+    EXPECT_EQ(f.StatusBar1->panelText(3), "08:00  /  08:15");
+    services.expectModal(QStringLiteral("FrmSupprimer"), [&](Form& w) {
+        auto& d = static_cast<FrmSupprimer&>(w);
+        EXPECT_EQ(d.LblNom->caption(), "Nom : MERCREDI");
+        EXPECT_EQ(d.LblJour->caption(), "mercredi 15 janv. 2003");
+        d.BtnOK->click();
+    });
+    f.mnuSupprimer->click();
+    ASSERT_EQ(rdvs().size(), 1);
+    EXPECT_TRUE(rdvs().value(0).startsWith("VENDREDI|")) << rdvs().value(0).toStdString();
+    // An empty slot of the day shown: nothing to edit, delete or mark.
+    EXPECT_EQ(f.NomRDV, "");
+    EXPECT_FALSE(f.mnuEditer->enabled());
+    EXPECT_FALSE(f.mnuSupprimer->enabled());
+    EXPECT_FALSE(f.mnuPresent->enabled());
+    EXPECT_FALSE(f.mnuLettre->enabled());
+    // Another day shown: the selection is found again on it.
+    f.BtnSuivant2->click();
+    f.BtnSuivant2->click();
+    f.GrilleRDV02->setCol(1);
+    f.GrilleRDV02->setRow(9);
+    EXPECT_EQ(f.NomRDV, "VENDREDI");
+    f.BtnPrecedent2->click();
+    EXPECT_EQ(f.NomRDV, "");
+    EXPECT_FALSE(f.mnuEditer->enabled());
+
+    // The edit dialog shows and keeps the appointment's own day and times, whatever day is current.
+    f.mnusemaine->click();
+    selectionne(f, 5, 9, 9);
+    ASSERT_EQ(f.NomRDV, "VENDREDI");
+    f.txtNumJourEnCours->setText(QStringLiteral("15/01/2003"));
+    f.HeureDebutRDV = QTime(8, 0);
+    services.expectModal(QStringLiteral("FrmEditer"), [&](Form& w) {
+        auto& e = static_cast<FrmEditer&>(w);
+        EXPECT_EQ(e.DTPicker1->value(), QDate(2003, 1, 17));
+        EXPECT_EQ(e.TextHeureDebut->text(), "10:00");
+        e.BtnMettreAJour->click();
+    });
+    f.mnuEditer->click();
+    EXPECT_TRUE(rdvs().value(0).startsWith("VENDREDI|Léa|||0|17/01/2003|10:00:00|10:30:00|")) << rdvs().value(0).toStdString();
+}
+
+TEST_F(Dialogues, AnUpdateOverAChangeMadeOnAnotherWorkstationWritesNothing) {
+    ajoute(QStringLiteral("PARTAGE"), QStringLiteral("15/01/2003"), QStringLiteral("10:00"), QStringLiteral("10:30"), 1,
+           0, false, QStringLiteral("contrôle"), 124);
+    FrmEntree& f = registre.get<FrmEntree>();
+    selectionne(f, 3, 9, 9);
+    ASSERT_TRUE(f.mnuEditer->enabled());
+    services.expectModal(QStringLiteral("FrmEditer"), [&](Form& w) {
+        auto& e = static_cast<FrmEditer&>(w);
+        // Workstation B moves the appointment and changes its description meanwhile.
+        EXPECT_EQ(dbtest::runWorker({QStringLiteral("exec"), Bases::CarnetRDV(),
+                                     QStringLiteral("update RDV set HeureDebut = '11:00:00', HeureFin = '11:30:00', "
+                                                    "Description = 'détartrage' where Nom = 'PARTAGE'")}),
+                  0);
+        services.expectMsgBox(QStringLiteral("modifié sur un autre poste"));
+        e.BtnMettreAJour->click();  // unchanged: would put back 10:00 and "contrôle"
+    });
+    f.mnuEditer->click();
+    EXPECT_FALSE(registre.isLoaded<FrmEditer>());
+    EXPECT_EQ(rdvs(), QStringList({"PARTAGE|Léa||détartrage|124|15/01/2003|11:00:00|11:30:00|1|1|0|20030115|0"}));
+    // The view shows B's change.
+    EXPECT_EQ(f.GrilleRDV->model()->text(13, 3), "  PARTAGE Léa  [détartrage]");
+    EXPECT_EQ(f.GrilleRDV->model()->text(9, 3), "");
 }

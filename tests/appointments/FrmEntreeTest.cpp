@@ -1,4 +1,5 @@
 #include "CarnetFixture.h"
+#include "appointments/FrmAjouter.h"
 #include "appointments/FrmEntree.h"
 #include "appointments/ImagesBlocs.h"
 
@@ -6,11 +7,16 @@
 #include "platform/db/Database.h"
 
 #include "platform/fs/Paths.h"
+#include "platform/fs/Presence.h"
 #include "tests/support/Poste.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTableView>
+
+#include <csignal>
 
 using carnettest::Carnet;
 using platform::db::Database;
@@ -152,13 +158,14 @@ TEST_F(Fenetre, ChairDayViewShowsTheCheckedChairAndTheNext) {
     EXPECT_EQ(f.config.IntervalleMinutes, 30);
     EXPECT_EQ(f.GrilleRDV->model()->text(3, 3), "  TROIS Léa");
     f.AffichageParJour(2);
-    EXPECT_EQ(f.GrilleRDV02->model()->text(0, 1), "Fauteuil 3");
-    EXPECT_EQ(f.GrilleRDV03->model()->text(0, 1), "Fauteuil 1");
+    // Each chair's header carries the day.
+    EXPECT_EQ(f.GrilleRDV02->model()->text(0, 1), "mercredi 15 janvier       Fauteuil 3");
+    EXPECT_EQ(f.GrilleRDV03->model()->text(0, 1), "mercredi 15 janvier       Fauteuil 1");
     EXPECT_EQ(f.GrilleRDV02->model()->text(3, 1), "  TROIS Léa");  // 30-minute rows
     EXPECT_EQ(f.GrilleRDV03->model()->text(5, 1), "  UN Léa");     // 15-minute rows
     f.AffichageParJour(0);
-    EXPECT_EQ(f.GrilleRDV02->model()->text(0, 1), "Fauteuil 1");
-    EXPECT_EQ(f.GrilleRDV03->model()->text(0, 1), "Fauteuil 2");
+    EXPECT_TRUE(f.GrilleRDV02->model()->text(0, 1).endsWith("Fauteuil 1"));
+    EXPECT_TRUE(f.GrilleRDV03->model()->text(0, 1).endsWith("Fauteuil 2"));
     EXPECT_EQ(f.config.JoursAffiches, (std::array<int, 7>{1, 2, 3, 4, 5, 6, 0}));
     // A release over the other chair's grid loads that chair's configuration, once.
     f.VueSemaine = false;
@@ -573,4 +580,99 @@ TEST_F(Fenetre, RefreshTickShowsOtherRowsAndLeavesAnOpenBoxItsAppointment) {
     // The next tick, no box open: the selection finds what lies under it now.
     services.advance(65535);
     EXPECT_EQ(f.NomRDV, "");
+}
+
+TEST_F(Fenetre, TimeColumnsAndHeadersAreDrawnAsTheGridSaysAtBothScreenSizes) {
+    config(QStringLiteral("Anne"), 1, 0, true, 15);
+    // A long description on a one-hour appointment of Saturday, the last day shown.
+    ajoute(QStringLiteral("BERNARD"), QStringLiteral("18/01/2003"), QStringLiteral("09:00"), QStringLiteral("10:00"), 1,
+           0, false, QStringLiteral("Détartrage et polissage des deux arcades"));
+    // The book started on an 800x600 screen takes the screen, not its 1024x768 design.
+    services.setScreenSize(QSize(800, 600));
+    FrmEntree& f = registre.get<FrmEntree>();
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(f.QMainWindow::width(), 800);
+    EXPECT_LE(f.QMainWindow::height(), 600);
+    const FlexGridModel* m = f.GrilleRDV->model();
+    // The left time column is the fixed one: its header sections take the cells' grey, light text and
+    // centring, as the right one does; the corner reads "Heure" in the same grey.
+    EXPECT_EQ(m->headerData(8, Qt::Vertical, Qt::DisplayRole).toString(), "10:00");
+    EXPECT_EQ(m->headerData(8, Qt::Vertical, Qt::BackgroundRole).value<QColor>(), QColor(160, 160, 160));
+    EXPECT_EQ(m->headerData(8, Qt::Vertical, Qt::ForegroundRole).value<QColor>(), QColor(240, 240, 240));
+    EXPECT_EQ(m->headerData(8, Qt::Vertical, Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
+    EXPECT_EQ(m->text(0, 0), "Heure");
+    for (const QSize ecran : {QSize(800, 600), QSize(1024, 768)}) {
+        capture(f, QStringLiteral("semaine-grille"), ecran.width(), ecran.height());
+        const QRect grille = f.GrilleRDV->view()->geometry();
+        // The whole week on screen: Saturday and the right time column inside the window, the status
+        // bar at its foot.
+        EXPECT_LE(f.QMainWindow::width(), ecran.width());
+        EXPECT_LE(f.QMainWindow::height(), ecran.height());
+        QTableView* v = f.GrilleRDV->view();
+        const int droite = v->verticalHeader()->width() + v->horizontalHeader()->length();
+        EXPECT_LE(droite, v->viewport()->width() + v->verticalHeader()->width()) << ecran.width();
+        EXPECT_LE(grille.right(), f.centralWidget()->width());
+        EXPECT_LE(f.StatusBar1->widget()->geometry().bottom(), f.centralWidget()->height());
+        // A text too long for one row goes on over the block's rows; nothing of it is lost.
+        QStringList morceaux;
+        for (int r = 5; r <= 8; ++r)
+            if (!m->text(r, 6).trimmed().isEmpty()) morceaux << m->text(r, 6).trimmed();
+        EXPECT_EQ(morceaux.join(QLatin1Char(' ')), "BERNARD Léa [Détartrage et polissage des deux arcades]");
+        const QFontMetrics fm(v->font());
+        EXPECT_GT(morceaux.size(), 1) << ecran.width();
+        EXPECT_LE(fm.horizontalAdvance(m->text(5, 6)), v->columnWidth(5)) << ecran.width();
+    }
+}
+
+TEST_F(Fenetre, CalledForwardTheBookComesUpWithThePatientNowHandedOver) {
+    passe(QStringLiteral("MARTIN"), 40000, 1);
+    FrmEntree& f = registre.get<FrmEntree>();
+    f.show();
+    f.setWindowState(1);  // minimised after a hand-back
+    // Molvex hands over another patient and calls the running book forward.
+    passe(QStringLiteral("DUPRE"), 40001, 1);
+    platform::fs::whenCalledForward(&f, [&f] { f.VientDevant(); });
+    std::raise(SIGUSR1);
+    for (int i = 0; i < 10 && f.txtUnPatientMolvex->text() != "40001"; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(f.windowState(), 2);
+    EXPECT_EQ(f.txtUnPatientMolvex->text(), "40001");
+    EXPECT_EQ(f.NumPatientTransmis, 40001);
+    f.GrilleRDV->setRow(5);  // an empty slot proposes that patient
+    EXPECT_EQ(f.NumPatientRDV, "40001");
+}
+
+namespace {
+// The practice as a new installation delivers it, with the configurations it ships.
+class CabinetNeufLivre : public Fenetre {
+protected:
+    CabinetNeufLivre() { configLivree = true; }
+};
+}  // namespace
+
+TEST_F(CabinetNeufLivre, BooksItsFirstAppointmentWithNoSetUp) {
+    FrmEntree& f = registre.get<FrmEntree>();
+    EXPECT_EQ(f.config.NomConfig, "Praticien 01");
+    EXPECT_FALSE(f.menuFaut->visible());
+    EXPECT_TRUE(f.mnuRDVlibre->enabled());
+    f.GrilleRDV->setCol(3);
+    f.GrilleRDV->setRow(13);
+    f.GrilleRDV->setRowSel(14);  // Wednesday 11:00-11:30
+    ASSERT_TRUE(f.mnuAjouter->enabled());
+    services.expectModal(QStringLiteral("FrmAjouter"), [&](Form& w) {
+        auto& a = static_cast<FrmAjouter&>(w);
+        a.Text1->setText(QStringLiteral("PREMIER"));
+        a.BtnAjouter->click();
+    });
+    f.mnuAjouter->click();
+    Database db(Bases::CarnetRDV());
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from RDV where Nom = 'PREMIER' and DateInv = '20030115' and "
+                                       "HeureDebut = '11:00:00' and NumPraticien = 1 and Fauteuil = 0"))
+                  .toLong(),
+              1);
+    db.close();
+    EXPECT_EQ(f.GrilleRDV->model()->text(13, 3).trimmed(), "PREMIER");
+    capture(f, QStringLiteral("cabinet-neuf"), 1024, 768);
+    capture(f, QStringLiteral("cabinet-neuf"), 800, 600);
 }

@@ -11,7 +11,7 @@ using namespace platform::ui;
 
 TEST_F(DialoguesCarnet, FreeSlotDialogListsTheFirstDayWithRoomAndOpensTheAddCommandOnAClick) {
     config(QStringLiteral("Repos"), 1, 1, false, 15, {0, 0, 0, 0, 0, 0, 3});
-    ajoute(QStringLiteral("MATIN"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("10:00"));
+    ajoute(QStringLiteral("APRES"), QStringLiteral("15/01/2003"), QStringLiteral("15:00"), QStringLiteral("16:00"));
     FrmEntree& f = entree();
     // The book's rest state: Sunday greyed all day.
     f.config.JoursGrises = {0, 0, 0, 0, 0, 0, 3};
@@ -25,12 +25,17 @@ TEST_F(DialoguesCarnet, FreeSlotDialogListsTheFirstDayWithRoomAndOpensTheAddComm
     ASSERT_GT(d.List1->listCount(), 0);
     QStringList lignes;
     for (int i = 0; i < d.List1->listCount(); ++i) lignes << d.List1->list(i);
-    EXPECT_EQ(lignes.first(), QStringLiteral("Horaire Libre le 15/01/2003 à 08:00:00"));
-    EXPECT_TRUE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 08:30:00")));
-    EXPECT_FALSE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 08:45:00")));
-    EXPECT_FALSE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 09:45:00")));
-    EXPECT_TRUE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 10:00:00")));
+    // Today at 10:01: no start already past is offered.
+    EXPECT_EQ(lignes.first(), QStringLiteral("Horaire Libre le 15/01/2003 à 10:15:00"));
+    EXPECT_TRUE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 14:30:00")));
+    EXPECT_FALSE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 14:45:00")));
+    EXPECT_FALSE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 15:45:00")));
+    EXPECT_TRUE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 16:00:00")));
     EXPECT_EQ(lignes.last(), QStringLiteral("Horaire Libre le 15/01/2003 à 18:30:00"));
+    // From a day already gone, the first offer is today's next start.
+    d.DTPicker1->setValue(QDate(2003, 1, 13));
+    d.BtnOK->setValue(true);
+    EXPECT_EQ(d.List1->list(0), QStringLiteral("Horaire Libre le 15/01/2003 à 10:15:00"));
     capture(d, QStringLiteral("FrmRDVlibre"));
     // Sunday chosen: moved to Monday, with the message.
     services.expectMsgBox(QStringLiteral("Vous ne pouvez pas commencer la recherche sur votre jour de repos"));

@@ -276,8 +276,14 @@ TEST(SchemaDefinitions, ReferenceContent) {
     EXPECT_EQ(contra->rows[16][1].toText(), QStringLiteral("Alcoolisme"));
 
     const TableDef* config = db("CarnetRDV.mdb").table(QStringLiteral("Config"));
-    ASSERT_EQ(config->rows.size(), 1u);
+    ASSERT_EQ(config->rows.size(), 2u);
     EXPECT_EQ(config->rows[0][0].toText(), QStringLiteral("Défaut"));
+    // Practitioner 01's default, the factory values, so that a new practice books at once.
+    EXPECT_EQ(config->rows[1][0].toText(), QStringLiteral("Praticien 01"));
+    EXPECT_TRUE(config->rows[1][1].toBool());
+    EXPECT_EQ(config->rows[1][2].toLong(), 1);
+    for (std::size_t c = 3; c < config->rows[0].size(); ++c)
+        EXPECT_EQ(config->rows[1][c].toText(), config->rows[0][c].toText()) << c;
 }
 
 // ---------------------------------------------------------------- a practice on disk

@@ -5,6 +5,7 @@
 #include "PassationFixture.h"
 
 #include "mainwindow/Passation.h"
+#include "common/Globals.h"
 #include "platform/fs/Paths.h"
 
 #include <QProcess>
@@ -68,13 +69,31 @@ TEST_F(HandOver, AppointmentButtonWritesTheRowsThenStartsTheBookByItsPath) {
         return true;
     });
     h.Btn_RDV->click();
-    h.Btn_RDV->click();  // each press starts another copy
+    h.Btn_RDV->click();  // no book runs on this workstation: each press starts one
 
     ASSERT_EQ(services.starts().size(), 2u);
     EXPECT_EQ(services.starts()[0].program, "C:\\Molvex\\Tolvario.exe");
     EXPECT_TRUE(services.starts()[0].arguments.isEmpty());
     EXPECT_EQ(auLancement.numPatient, QString::number(patientA));
     EXPECT_EQ(auLancement.numPraticien, "3");
+}
+
+TEST_F(HandOver, AppointmentButtonBringsTheRunningBookForwardInsteadOfStartingAnother) {
+    HistoBase& h = ouvre();
+    QProcess carnet;
+    carnet.start(testsupport::programme(PASSATION_CARNET_PRESENT), {CheminDonnees});
+    ASSERT_TRUE(carnet.waitForReadyRead(20000)) << carnet.readAllStandardError().toStdString();
+    ASSERT_EQ(carnet.readLine().trimmed(), "pret");
+    h.PratEnCours->setText(QStringLiteral("03"));
+    h.Btn_RDV->click();
+    ASSERT_TRUE(carnet.waitForFinished(20000));
+    EXPECT_EQ(carnet.exitCode(), 0);
+    EXPECT_EQ(carnet.readAllStandardOutput().trimmed(), "appele");
+    EXPECT_TRUE(services.starts().empty());
+    EXPECT_EQ(passation().numPraticien, "3");  // the rows it takes the patient from, written first
+    // The book has ended: the next press starts one.
+    h.Btn_RDV->click();
+    EXPECT_EQ(services.starts().size(), 1u);
 }
 
 TEST_F(HandOver, AppointmentBookNotStartedWhenTheRowsCannotBeWrittenAndTheUserDeclines) {

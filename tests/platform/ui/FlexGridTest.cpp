@@ -140,3 +140,40 @@ TEST_F(FlexGridTest, RedrawOffDefersTheViewAndThousandsOfRowsStayCheap) {
 }
 
 }  // namespace
+
+TEST_F(FlexGridTest, FixedCellsAndTheCornerAreDrawnInTheirOwnColoursAndAlignment) {
+    Liste& l = form<Liste>();
+    FlexGrid& g = *l.HistoGrid;
+    g.setCols(3);
+    g.setRows(4);
+    g.setColWidth(0, 1500);
+    FlexGridModel* m = g.model();
+    for (int r = 0; r < 4; ++r) {
+        m->setText(r, 0, r == 0 ? QStringLiteral("Heure") : QStringLiteral("08:%1").arg(r * 10));
+        m->setBack(r, 0, 0xA0A0A0);
+        m->setFore(r, 0, 0xF0F0F0);
+        m->setAlign(r, 0, flexAlignCenterCenter);
+    }
+    m->setText(0, 1, QStringLiteral("lundi"));
+    m->setAlign(0, 1, flexAlignCenterCenter);  // the cell's own alignment, over its column's
+    // The fixed column: each row header in its cell's colours and alignment.
+    EXPECT_EQ(m->headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("08:20"));
+    EXPECT_EQ(m->headerData(1, Qt::Vertical, Qt::BackgroundRole).value<QColor>(), QColor(160, 160, 160));
+    EXPECT_EQ(m->headerData(1, Qt::Vertical, Qt::ForegroundRole).value<QColor>(), QColor(240, 240, 240));
+    EXPECT_EQ(m->headerData(1, Qt::Vertical, Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
+    // A fixed cell left to the defaults keeps the header's own look.
+    EXPECT_FALSE(m->headerData(1, Qt::Horizontal, Qt::BackgroundRole).isValid());
+
+    // The corner shows cell (0, 0): its grey, not the header's face.
+    l.show();
+    QCoreApplication::processEvents();
+    const QImage vue = g.view()->grab().toImage();
+    const QRect coin(0, 0, g.view()->verticalHeader()->width(), g.view()->horizontalHeader()->height());
+    int gris = 0;
+    for (int x = coin.left() + 2; x < coin.right() - 2; ++x) {
+        const QColor c = vue.pixelColor(x, coin.top() + 3);
+        if (qAbs(c.red() - 160) < 24 && qAbs(c.green() - 160) < 24 && qAbs(c.blue() - 160) < 24) ++gris;
+    }
+    EXPECT_GT(gris, coin.width() / 2);
+}
