@@ -146,7 +146,10 @@ std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool av
         return RefusReglement{QStringLiteral("Vous devez saisir une date avant de valider la feuille!"),
                               QStringLiteral("LRdatesoin")};
     if (trim(s.compte).isEmpty() || !Variant(trim(s.compte)).tryLong())
-        return RefusReglement{QStringLiteral("Vous devez saisir un compte bancaire avant de valider la feuille!"),
+        return RefusReglement{QStringLiteral("Vous devez saisir un compte bancaire avant de valider la feuille!\n"
+                                             "Choisissez-le dans la liste « Saisie Compte » ou par le mode de "
+                                             "réglement ; un compte se crée avec le bouton « Ajouter » à côté de "
+                                             "cette liste."),
                               QStringLiteral("LRcb")};
     if (trim(s.montantEuros).isEmpty())
         return RefusReglement{QStringLiteral("Le montant en Euros ne peux être vide !"),

@@ -484,6 +484,7 @@ TEST_F(LettresClesTest, FromTheMenuTheSlotsFillSaveAsTwentyRowsAndTheActLinePric
     depuisLeMenu([&](GesCodeSS& g) {
         EXPECT_TRUE(g.cmdValider->enabled());
         EXPECT_EQ(g.IdPat->caption(), "Prix en Euros");
+        EXPECT_EQ(g.SSPanel2->caption(), "Autre Tarif (€)") << "the act lines' other tariff";
         EXPECT_EQ(g.CodeSS(0)->text(), "C");
         EXPECT_EQ(g.CodeSS(1)->text(), "D");
         EXPECT_EQ(g.CodeSSAt(1)->text(), "D");

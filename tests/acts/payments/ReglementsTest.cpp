@@ -131,7 +131,7 @@ TEST_F(Enregistrement, TheGateChecksComeInTheirOrder) {
         s.dateDepot = QString::fromUtf8(c.depot);
         s.compte = QString::fromUtf8(c.compte);
         const auto refus = VerifieReglement(s, c.ok);
-        EXPECT_EQ(refus ? refus->message : QString(), QString::fromUtf8(c.message));
+        EXPECT_EQ(refus ? refus->message.section(u'\n', 0, 0) : QString(), QString::fromUtf8(c.message));
         EXPECT_EQ(refus ? refus->champ : QString(), QString::fromUtf8(c.champ));
     }
 }
