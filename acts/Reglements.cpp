@@ -517,7 +517,7 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
             QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat, Nom, Prenom, FilStr, Date, FilInt, Montant) "
                            "values (?, ?, ?, ?, ' ', ?, 0, ?)"),
             {r.recette, c.numero, nom.isEmpty() ? QStringLiteral(" ") : nom,
-             prenom.isEmpty() ? QStringLiteral(" ") : prenom, date, euros});
+             prenom.isEmpty() ? QStringLiteral(" ") : prenom, date, c.euros});
         if (c.numero == p.numero)
             ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), numReglement, s, p.numero, francs, euros, heure,
                              texteSolde);

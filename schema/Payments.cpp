@@ -104,7 +104,7 @@ std::vector<DatabaseDef> paymentDatabases() {
                                "FilStr TEXT",
                                "Date TEXT(8)",
                                "FilInt INTEGER",
-                               "Montant TEXT",
+                               "Montant CURRENCY",
                            }),
                  }),
         commentaires(),
