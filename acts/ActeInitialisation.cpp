@@ -80,6 +80,8 @@ void ActeInitialisation::cmdAutreActe_Click() {
 
 void ActeInitialisation::cmdAnnuler_Click() { unload(); }
 
+void ActeInitialisation::ListeDts_Click(int index) { PoseDentDuBouton(index); }
+
 void ActeInitialisation::cmdFichiersActes_Click() { ouvreCatalogue(QStringLiteral("3"), ladent); }
 
 void ActeInitialisation::onQueryUnload(int& /*cancel*/, int /*unloadMode*/) {}

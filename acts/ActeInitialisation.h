@@ -16,6 +16,8 @@ public:
     void cmdAutreActe_Click() override;
     void cmdAnnuler_Click() override;
     void cmdFichiersActes_Click() override;
+    // A tooth button only fills the tooth fields: the mode stays the one the chart opened.
+    void ListeDts_Click(int index) override;
 
 protected:
     void onLoad() override;

@@ -70,15 +70,24 @@ bool EstCompteCMU(const QString& praticien, const QString& numero) {
     return !v.isNull() && !numero.isEmpty() && v.toText() == numero;
 }
 
-std::optional<QString> VerifieCompte(const Compte& c, bool ajout) {
-    if (common::trimSpaces(c.numero).isEmpty()) return QStringLiteral("Vous devez saisir un N° de compte !");
+std::optional<RefusCompte> VerifieCompte(const Compte& c, bool ajout) {
+    if (common::trimSpaces(c.numero).isEmpty())
+        return RefusCompte{QStringLiteral("Vous devez saisir un N° de compte !"), QStringLiteral("OCNum")};
     if (!c.compteVirement.startsWith(QLatin1Char('5')))
-        return QStringLiteral("Vous devez saisir un compte de virement, commençant par 5");
+        return RefusCompte{QStringLiteral("Vous devez saisir un compte de virement, commençant par 5"),
+                           QStringLiteral("OCCptA")};
     if (!c.compteTresorerie.startsWith(QLatin1Char('5')))
-        return QStringLiteral("Vous devez saisir un compte de trésorerie, commençant par 5");
+        return RefusCompte{QStringLiteral("Vous devez saisir un compte de trésorerie, commençant par 5"),
+                           QStringLiteral("OCCptT")};
     if (ajout && LitCompte(c.praticien, c.numero))
-        return QStringLiteral("Vous ne pouvez créer un compte qui existe déjà !");
+        return RefusCompte{QStringLiteral("Vous ne pouvez créer un compte qui existe déjà !"), QString()};
     return std::nullopt;
+}
+
+QString CompteComptablePropose(const QString& libelle, bool virement) {
+    const bool caisse = common::trimSpaces(libelle).compare(QLatin1String("caisse"), Qt::CaseInsensitive) == 0;
+    if (virement) return caisse ? QStringLiteral("5800000") : QStringLiteral("5810000");
+    return caisse ? QStringLiteral("5300000") : QStringLiteral("5120000");
 }
 
 namespace {

@@ -34,8 +34,17 @@ bool LitLibelleVide(const QString& praticien);
 // True when the practitioner's NumCompteCMU is that account number.
 bool EstCompteCMU(const QString& praticien, const QString& numero);
 
-// The checks of the account editor's save, in order; the message, or nothing when it may be saved.
-std::optional<QString> VerifieCompte(const Compte& c, bool ajout);
+// The checks of the account editor's save, in order: the message and the box to correct, or nothing
+// when it may be saved.
+struct RefusCompte {
+    QString message;
+    QString champ;  // OCNum, OCCptA or OCCptT; empty when no box is to blame
+};
+std::optional<RefusCompte> VerifieCompte(const Compte& c, bool ajout);
+// The ledger account the editor proposes in a blank transfer box (virement) or treasury box: those of
+// the cash box for an account named "caisse" (any case, blanks around: 5800000, 5300000), those of a
+// bank account otherwise (5810000, 5120000).
+QString CompteComptablePropose(const QString& libelle, bool virement);
 // Adds (ajout) or updates the practitioner's account numbered c.numero, and sets his NumCompteCMU to
 // the account when cmuAuto, or to "00" when not and it held this account, as one unit. An add whose
 // number the practitioner already has is refused by VerifieCompte.

@@ -76,7 +76,10 @@ void GesCodeSS::onLoad() {
         for (auto* groupe : {&CodeSS, &MtCodeSS, &CodeSSAt, &MtCodeSSAt})
             for (auto& [i, t] : *groupe) t->setFontSize(10);
     IdPat->setCaption(QStringLiteral("Prix en Euros"));
-    SSPanel2->setCaption(QStringLiteral("Prix en Euros"));
+    // The right-hand amounts are the practice's other tariff, the one the acts' "Autre Tarif" box takes.
+    SSPanel2->setCaption(QStringLiteral("Autre Tarif (€)"));
+    SSPanel2->setToolTipText(
+        QStringLiteral("Tarif propre au cabinet, en euros : celui que prend la case « Autre Tarif » des actes"));
     ExecuteSansArret([&] {
         const LettresCles l = LitLettresCles();
         for (int i = 0; i < kNombreLettresCles; ++i) {

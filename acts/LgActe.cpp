@@ -518,11 +518,16 @@ void LgActe::ListeDents_LostFocus() {
 }
 
 void LgActe::ListeDts_Click(int index) {
-    const QString t = DentDuBouton(ListeDts(index)->caption());
+    // Opened from a plan line, the first tooth click only turns the window into a new act.
     if (Viensde->text() == QLatin1String("PT")) {
         Viensde->setText(QStringLiteral("PB"));
         return;
     }
+    PoseDentDuBouton(index);
+}
+
+void LgActe::PoseDentDuBouton(int index) {
+    const QString t = DentDuBouton(ListeDts(index)->caption());
     if (CibleDent) {
         CibleDentDebut = CibleDentFin = CibleListeDents = false;
         ladent->setText(t);

@@ -116,7 +116,9 @@ public:
     void DentDebut_LostFocus();
     void DentFin_LostFocus();
     void ListeDents_LostFocus();
-    void ListeDts_Click(int index);
+    virtual void ListeDts_Click(int index);
+    // The clicked tooth goes into the tooth field the user was in (single tooth, range or list).
+    void PoseDentDuBouton(int index);
     void Enfant_Click();
     void TxtMontantEuro_KeyUp(int keyCode);
     void LADateSoin_LostFocus();

@@ -1,6 +1,7 @@
 #include "acts/OpeCpte.h"
 
 #include "acts/LGREG.h"
+#include "common/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "platform/ui/Services.h"
@@ -34,6 +35,14 @@ OpeCpte::OpeCpte() : Form(QStringLiteral("OpeCpte"), QStringLiteral("Opération 
     txtVientDe->setVisible(false);
     OCNum->setMaxLength(2);
     cmdAnnuler->setCancel(true);
+    // A blank ledger box entered gets the usual account, selected so that typing replaces it.
+    for (auto [boite, virement] : {std::pair{OCCptA, true}, std::pair{OCCptT, false}})
+        connect(boite, &Control::gotFocus, this, [this, boite, virement] {
+            if (!EstVide(platform::Variant(boite->text()))) return;
+            boite->setText(CompteComptablePropose(OCNom->text(), virement));
+            boite->setSelStart(0);
+            boite->setSelLength(int(boite->text().size()));
+        });
     connect(cmdEnregistrer, &Control::click, this, [this] { ExecuteSansArret([this] { cmdEnregistrer_Click(); }); });
     connect(cmdAnnuler, &Control::click, this, &OpeCpte::cmdAnnuler_Click);
 }
@@ -64,7 +73,8 @@ void OpeCpte::cmdEnregistrer_Click() {
         if (ModePaiement(i)->value()) c.raccourci = i;
     c.pourcentage = PourcentageRétrocession->text();
     if (const auto refus = VerifieCompte(c, ajout)) {
-        services().msgBox(*refus, vbOKOnly | vbExclamation, QString());
+        services().msgBox(refus->message, vbOKOnly | vbExclamation, QString());
+        if (Control* champ = control(refus->champ)) champ->setFocus();
         return;
     }
     EnregistreCompte(c, ajout, chkCMUAuto->value() == 1);

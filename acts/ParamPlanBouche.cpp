@@ -64,8 +64,8 @@ ParamPlanBouche::ParamPlanBouche()
     }
     for (TextBox* s : {CouleurChoisie, CouleurChoisie2, CodeMat}) s->setLocked(true);
     ListActe->setStyle(0);
-    // The kind of drawing and the material are chosen, never typed.
-    TypeActe->setStyle(2);
+    // A kind of drawing may also be typed: it is stored as typed. The material is chosen, never typed.
+    TypeActe->setStyle(0);
     Matieres->setStyle(2);
     for (const QString& t : TypesActesPlanBouche()) TypeActe->addItem(t);
     for (const QString& m : LibellesMatieresPlanBouche()) Matieres->addItem(m);

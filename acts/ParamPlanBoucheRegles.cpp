@@ -35,7 +35,7 @@ void ecritRegle(Database& db, const QString& table, const QString& code, const Q
 
 ReglePlanBoucheRefusee EnregistreReglePlanBouche(VuePlanBouche vue, const QString& codePraticien, const QString& code,
                                                  const QString& typeActe, long long couleur, bool tous) {
-    if (code.trimmed().isEmpty() || !TypesActesPlanBouche().contains(typeActe))
+    if (code.trimmed().isEmpty() || typeActe.trimmed().isEmpty())
         return ReglePlanBoucheRefusee::CodeOuType;
     QStringList praticiens{codePraticien};
     if (vue == VuePlanBouche::Actes && tous) praticiens = LitCodesPraticiens();

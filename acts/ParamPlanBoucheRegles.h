@@ -15,7 +15,7 @@
 enum class ReglePlanBoucheRefusee {
     Aucune,
     // "Vous devez sélectionner un type d'acte et un code acte dans les listes correspondantes": no
-    // code, or a kind of drawing that is not one of the list's.
+    // code, or no kind of drawing (a kind typed outside the list is stored as typed).
     CodeOuType,
 };
 

@@ -146,7 +146,10 @@ std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool av
         return RefusReglement{QStringLiteral("Vous devez saisir une date avant de valider la feuille!"),
                               QStringLiteral("LRdatesoin")};
     if (trim(s.compte).isEmpty() || !Variant(trim(s.compte)).tryLong())
-        return RefusReglement{QStringLiteral("Vous devez saisir un compte bancaire avant de valider la feuille!"),
+        return RefusReglement{QStringLiteral("Vous devez saisir un compte bancaire avant de valider la feuille!\n"
+                                             "Choisissez-le dans la liste « Saisie Compte » ou par le mode de "
+                                             "réglement ; un compte se crée avec le bouton « Ajouter » à côté de "
+                                             "cette liste."),
                               QStringLiteral("LRcb")};
     if (trim(s.montantEuros).isEmpty())
         return RefusReglement{QStringLiteral("Le montant en Euros ne peux être vide !"),
@@ -514,7 +517,7 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
             QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat, Nom, Prenom, FilStr, Date, FilInt, Montant) "
                            "values (?, ?, ?, ?, ' ', ?, 0, ?)"),
             {r.recette, c.numero, nom.isEmpty() ? QStringLiteral(" ") : nom,
-             prenom.isEmpty() ? QStringLiteral(" ") : prenom, date, euros});
+             prenom.isEmpty() ? QStringLiteral(" ") : prenom, date, c.euros});
         if (c.numero == p.numero)
             ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), numReglement, s, p.numero, francs, euros, heure,
                              texteSolde);

@@ -130,6 +130,7 @@ const QStringList& TypesActesPlanBouche() {
                                    QStringLiteral("Cavité 3 Faces"),
                                    QStringLiteral("Inter de Bridges"),
                                    QStringLiteral("Pilier de Bridges"),
+                                   QStringLiteral("Bridges"),
                                    QStringLiteral("Partiels"),
                                    QStringLiteral("Implants"),
                                    QStringLiteral("Inlays"),

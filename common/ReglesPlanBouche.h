@@ -71,7 +71,8 @@ std::optional<DessinPlanBouche> LitDessinPlanBouche(VuePlanBouche vue, const QSt
 std::optional<DessinPlanBouche> LitDessinPlanBouche(platform::db::Database& db, VuePlanBouche vue, const QString& code,
                                                     const QString& praticien, const QString& matiere);
 
-// The kinds of drawing the settings window offers, in its list order (18, "Couronnes" first).
+// The kinds of drawing the settings window offers, in its list order (19, "Couronnes" first;
+// "Bridges", the bar across a bridge, beside the bridge's abutments and pontics).
 const QStringList& TypesActesPlanBouche();
 // The kinds whose colour a material can replace ("Bridges", "Couronnes", "Radios"...); exact texts.
 bool TypeActeEnCouleur(const QString& typeActe);

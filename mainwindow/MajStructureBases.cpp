@@ -4,6 +4,7 @@
 #include "common/Bases.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
+#include "common/Historique.h"
 #include "common/TableFields.h"
 #include "common/clsCabinet.h"
 #include "common/clsDataAccess.h"
@@ -321,10 +322,48 @@ static void indexeLignesPatients() {
     }
 }
 
+// The members' shares of a family payment were once stored as texts ("12,50"); the column is an
+// amount now. A table still holding texts is converted once, in one write transaction that reads the
+// rows too, so that a share written meanwhile by another workstation is not left behind: each text is
+// read as an amount, a blank one as none. A text that is no amount leaves the table as it was (the
+// trace file names it), and the conversion is tried again at the next start.
+static void convertitMontantsFamille() {
+    Database base(Bases::Lienfamr());
+    const QString table = QStringLiteral("TabLienFamRg"), montant = QStringLiteral("Montant"),
+                  provisoire = QStringLiteral("MontantConverti");
+    const auto champ = base.field(table, montant);
+    if (!champ || champ->type != JetType::Text) return;
+    base.inWriteTransaction([&] {
+        std::vector<platform::db::Params> valeurs;
+        std::optional<QString> illisible;
+        base.forEachRow(QStringLiteral("select Montant from TabLienFamRg"), {}, [&](const platform::db::Row& r) {
+            const QString t = r.text(0).trimmed();
+            const auto m = t.isEmpty() ? std::optional<platform::Currency>() : LitMontant(t);
+            if (!t.isEmpty() && !m) illisible = t;
+            valeurs.push_back({m ? Variant(*m) : Variant::null(), Variant(r.rowId())});
+        });
+        if (illisible) {
+            JournalAppli->CurrentProcedure(QStringLiteral("MajStructureBases"));
+            JournalAppli->IUPrint(1, QStringLiteral("Montants familiaux laissés en texte"), {Variant(*illisible)});
+            return;
+        }
+        base.addField(table, FieldDef(provisoire, JetType::Currency));
+        base.executeMany(QStringLiteral("update TabLienFamRg set MontantConverti = ? where rowid = ?"), valeurs);
+        base.dropField(table, montant);
+        base.addField(table, FieldDef(montant, JetType::Currency));
+        base.execute(QStringLiteral("update TabLienFamRg set Montant = MontantConverti"));
+        base.dropField(table, provisoire);
+    });
+}
+
 void MajStructureBases() {
     etapeA();
     etapeB();
     indexeLignesPatients();
+    sansEchec([] {
+        convertitMontantsFamille();
+        return true;
+    });
     // The claims keep the acts they validated and their lines name their practitioner.
     sansEchec([] {
         MajBaseFSE();

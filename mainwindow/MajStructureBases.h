@@ -2,7 +2,7 @@
 // The schema upgrade that the main window runs at every start, after the version check and before
 // the widening of text columns (ElargitColonnes.h). It brings the practice databases to the layout
 // this program expects: missing fields, the table ModifPatient, the texts of the four saved
-// queries of Actes.mdb. Nothing is remembered between starts: every change is tried again, each
+// queries of Actes.mdb, the family payment shares of TabLienFamRg turned from texts into amounts. Nothing is remembered between starts: every change is tried again, each
 // after a look at the catalog, so that a database already up to date costs one open and a few
 // look-ups.
 //

@@ -227,9 +227,9 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     auto branche = [this](Control* c, auto f) { connect(c, &Control::click, this, f); };
     branche(cmdCreerPatient, [this] { cmdCreerPatient_Click(); });
     branche(MCreer, [this] { cmdCreerPatient_Click(); });
-    branche(btn_creer, [this] {
-        if (Visuplein->visible()) cmdCreerPatient_Click();
-    });
+    // "Créer" creates as F6 does: a stored patient is refused with its message, a blank record created,
+    // whether the record was blanked here or opened blank (a new practice, a deleted patient).
+    branche(btn_creer, [this] { cmdCreerPatient_Click(); });
     branche(Visuplein, [this] { cmdCreerPatient_Click(); });
     branche(cmdBlanc, [this] { cmdBlanc_Click(); });
     branche(MBlanc, [this] { cmdBlanc_Click(); });

@@ -7,7 +7,8 @@
 // The window is loaded on first use and hidden, not unloaded, by the hand-over; every opener fills it
 // with AfficheDonneesPatient before showing it modally. State: the caption of IdPat (empty for a
 // patient not stored yet), Viensde ("1" while the card picker fills it), Visuplein (visible while a
-// creation is armed) and the enabled state of the hidden command buttons, which the menus mirror.
+// creation is armed; the "Créer" button and F6 create whenever the record shows no stored patient)
+// and the enabled state of the hidden command buttons, which the menus mirror.
 //
 // Failures: a refused value (a name over 150 characters, a bad birth date) or a database that cannot
 // be opened is told in French; nothing is half-written (each write is one unit) and the window keeps

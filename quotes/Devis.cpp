@@ -24,6 +24,7 @@ QString montantExact(double v) {
 
 LigneDevis ligneDe(const platform::db::Row& r) {
     LigneDevis l;
+    l.cle = r.rowId();
     l.NumLigneDevis = r.value(0).toLong();
     l.Code = r.text(1);
     l.Nature = r.text(2);
@@ -64,10 +65,17 @@ std::vector<LigneDevis> lignes(Database& db, long long patient, long long devis)
     return out;
 }
 
-bool ligneExiste(Database& db, long long patient, long long devis, long long numLigne) {
-    return db.scalar(QStringLiteral("select count(*) from Devis where %1 and NumLigneDevis = ?").arg(kQuote),
-                     {Variant(patient), Variant(devis), Variant(numLigne)})
-               .toLong() > 0;
+std::optional<LigneDevis> ligneParCle(Database& db, long long patient, long long devis, long long cleLigne) {
+    std::optional<LigneDevis> out;
+    db.forEachRow(QStringLiteral("select %1 from Devis where %2 and rowid = ?").arg(kColonnes, kQuote),
+                  {Variant(patient), Variant(devis), Variant(cleLigne)},
+                  [&](const platform::db::Row& r) { out = ligneDe(r); });
+    return out;
+}
+
+// Inside the write: the row of the line's key still holds every value the window read.
+bool inchangee(Database& db, long long patient, long long devis, const LigneDevis& lue) {
+    return lue.cle != 0 && ligneParCle(db, patient, devis, lue.cle) == lue;
 }
 
 long long prochainNumero(Database& db, long long patient, long long devis) {
@@ -217,30 +225,29 @@ long long AjouteLigneDevis(long long numPatient, long long numDevis, const Saisi
     });
 }
 
-bool InsereLigneDevis(long long numPatient, long long numDevis, long long position, const SaisieLigneDevis& s,
+bool InsereLigneDevis(long long numPatient, long long numDevis, const LigneDevis& avant, const SaisieLigneDevis& s,
                       const QString& date) {
     Database db(Bases::Devis());
     return db.inWriteTransaction([&] {
-        if (!ligneExiste(db, numPatient, numDevis, position)) return false;
-        renumerote(db, numPatient, numDevis, position);
-        insere(db, numPatient, numDevis, position, ecritureLigne(s), date);
+        if (!inchangee(db, numPatient, numDevis, avant)) return false;
+        renumerote(db, numPatient, numDevis, avant.NumLigneDevis);
+        insere(db, numPatient, numDevis, avant.NumLigneDevis, ecritureLigne(s), date);
         return true;
     });
 }
 
-bool ModifieLigneDevis(long long numPatient, long long numDevis, long long numLigne, const SaisieLigneDevis& s,
+bool ModifieLigneDevis(long long numPatient, long long numDevis, const LigneDevis& lue, const SaisieLigneDevis& s,
                        const QString& date) {
     Database db(Bases::Devis());
     const Ecriture e = ecritureLigne(s);
     return db.inWriteTransaction([&] {
-        const long long n = db.execute(
-            QStringLiteral("update Devis set Code = ?, Nature = ?, Nature2 = ?, LcDev = ?, CoeffDev = ?, element = ?, "
-                           "honoraire = ?, basess = ?, restacharg = ?, DateDevis = ? where %1 and NumLigneDevis = ?")
-                .arg(kQuote),
-            {Variant(e.code), Variant(e.nature), Variant(e.nature2), Variant(e.lc), Variant(e.coeff),
-             Variant(e.element), Variant(e.honoraire), Variant(e.basess), Variant(FormateMontantDevis(e.restacharg)),
-             Variant(date), Variant(numPatient), Variant(numDevis), Variant(numLigne)});
-        return n > 0;
+        if (!inchangee(db, numPatient, numDevis, lue)) return false;
+        db.execute(QStringLiteral("update Devis set Code = ?, Nature = ?, Nature2 = ?, LcDev = ?, CoeffDev = ?, "
+                                  "element = ?, honoraire = ?, basess = ?, restacharg = ?, DateDevis = ? where rowid = ?"),
+                   {Variant(e.code), Variant(e.nature), Variant(e.nature2), Variant(e.lc), Variant(e.coeff),
+                    Variant(e.element), Variant(e.honoraire), Variant(e.basess),
+                    Variant(FormateMontantDevis(e.restacharg)), Variant(date), Variant(lue.cle)});
+        return true;
     });
 }
 
@@ -256,23 +263,27 @@ long long AjouteSousTotalDevis(long long numPatient, long long numDevis, const Q
     });
 }
 
-bool InsereSousTotalDevis(long long numPatient, long long numDevis, long long position, const QString& date) {
+bool InsereSousTotalDevis(long long numPatient, long long numDevis, const LigneDevis& avant, const QString& date) {
     Database db(Bases::Devis());
     return db.inWriteTransaction([&] {
-        if (!ligneExiste(db, numPatient, numDevis, position)) return false;
+        if (!inchangee(db, numPatient, numDevis, avant)) return false;
         Sommes s;
         for (const LigneDevis& l : lignes(db, numPatient, numDevis))
-            if (l.NumLigneDevis < position) s.compte(l);
-        renumerote(db, numPatient, numDevis, position);
-        insere(db, numPatient, numDevis, position, ecritureSousTotal(s, QStringLiteral("Sous Total")), date);
+            if (l.NumLigneDevis < avant.NumLigneDevis) s.compte(l);
+        renumerote(db, numPatient, numDevis, avant.NumLigneDevis);
+        insere(db, numPatient, numDevis, avant.NumLigneDevis, ecritureSousTotal(s, QStringLiteral("Sous Total")),
+               date);
         return true;
     });
 }
 
-void SupprimeLigneDevis(long long numPatient, long long numDevis, long long numLigne) {
+bool SupprimeLigneDevis(long long numPatient, long long numDevis, const LigneDevis& lue) {
     Database db(Bases::Devis());
-    db.execute(QStringLiteral("delete from Devis where %1 and NumLigneDevis = ?").arg(kQuote),
-               {Variant(numPatient), Variant(numDevis), Variant(numLigne)});
+    return db.inWriteTransaction([&] {
+        if (!inchangee(db, numPatient, numDevis, lue)) return false;
+        db.execute(QStringLiteral("delete from Devis where rowid = ?"), {Variant(lue.cle)});
+        return true;
+    });
 }
 
 void SupprimeToutDevis(long long numPatient, long long numDevis) {
@@ -280,14 +291,9 @@ void SupprimeToutDevis(long long numPatient, long long numDevis) {
     db.execute(QStringLiteral("delete from Devis where %1").arg(kQuote), cle(numPatient, numDevis));
 }
 
-std::optional<LigneDevis> LitLigneDevis(long long numPatient, long long numDevis, long long numLigne) {
+std::optional<LigneDevis> LitLigneDevis(long long numPatient, long long numDevis, long long cleLigne) {
     Database db(Bases::Devis());
-    std::optional<LigneDevis> out;
-    db.forEachRow(QStringLiteral("select %1 from Devis where %2 and NumLigneDevis = ?").arg(kColonnes, kQuote),
-                  {Variant(numPatient), Variant(numDevis), Variant(numLigne)}, [&](const platform::db::Row& r) {
-                      if (!out) out = ligneDe(r);
-                  });
-    return out;
+    return ligneParCle(db, numPatient, numDevis, cleLigne);
 }
 
 ReouvertureLigne CalculeReouverture(const LigneDevis& l, std::optional<double> baseUnitaireNationale) {

@@ -9,8 +9,11 @@
 // Line numbers: every writer takes them from the table inside one write transaction (the largest
 // number + 1 for a line at the end, 2 for the first line of a quote; an insertion renumbers the rows
 // at and after its place in the same transaction), so that two workstations never give one number
-// twice. A writer whose line was deleted meanwhile (change, insertion before it, sub-total before it)
-// writes nothing and returns false.
+// twice. A line number is a place, which an insertion moves; a line is written by its own key (the
+// row's key, which never changes). A writer that works on a line the window shows (change, deletion,
+// insertion or sub-total before it) takes that line as it was read, and checks inside its write
+// transaction that the row of that key still holds every value read; when another workstation
+// changed, moved or deleted it meanwhile, nothing is written and it returns false.
 //
 // Amounts are shown "#0.00": two decimals, halves away from zero, decimal comma. Failures of the
 // database layer go to the caller as DbError, nothing of the write kept.
@@ -49,11 +52,13 @@ bool NumeroDevisAccepte(const QString& texte, const QStringList& liste);
 
 // ---- Lines ----
 struct LigneDevis {
+    long long cle = 0;  // the row's key
     long long NumLigneDevis = 0;
     QString Code, Nature, Nature2, LcDev, CoeffDev, element;
     QString honoraire, basess, restacharg;  // as stored, shown as they are
     QString DateDevis;
     bool sousTotal() const { return EstSousTotal(Nature2); }
+    bool operator==(const LigneDevis&) const = default;
 };
 struct ContenuDevis {
     std::vector<LigneDevis> lignes;                        // ascending NumLigneDevis
@@ -78,18 +83,19 @@ struct SaisieLigneDevis {
 };
 // The line at the end; returns its number.
 long long AjouteLigneDevis(long long numPatient, long long numDevis, const SaisieLigneDevis& s, const QString& date);
-// The line before the line numbered `position`; false (nothing written) when that line is gone.
-bool InsereLigneDevis(long long numPatient, long long numDevis, long long position, const SaisieLigneDevis& s,
+// The writes on a line as read (`lue`, `avant`): false, nothing written, when the row of its key no
+// longer holds what was read (see above).
+// A line before `avant`, at its number.
+bool InsereLigneDevis(long long numPatient, long long numDevis, const LigneDevis& avant, const SaisieLigneDevis& s,
                       const QString& date);
-// Rewrites the line numbered `numLigne` in place; false (nothing written) when it is gone.
-bool ModifieLigneDevis(long long numPatient, long long numDevis, long long numLigne, const SaisieLigneDevis& s,
+// Rewrites the line in place (same key, same number).
+bool ModifieLigneDevis(long long numPatient, long long numDevis, const LigneDevis& lue, const SaisieLigneDevis& s,
                        const QString& date);
 // The line form's "Sous Total": a sub-total of every line of the quote minus its sub-totals, at the end.
 long long AjouteSousTotalDevis(long long numPatient, long long numDevis, const QString& date);
-// The quote window's "S. Total" before the line numbered `position`: the rows numbered below it.
-// False (nothing written) when that line is gone.
-bool InsereSousTotalDevis(long long numPatient, long long numDevis, long long position, const QString& date);
-void SupprimeLigneDevis(long long numPatient, long long numDevis, long long numLigne);
+// The quote window's "S. Total" before `avant`, at its number: the sums of the rows numbered below it.
+bool InsereSousTotalDevis(long long numPatient, long long numDevis, const LigneDevis& avant, const QString& date);
+bool SupprimeLigneDevis(long long numPatient, long long numDevis, const LigneDevis& lue);
 void SupprimeToutDevis(long long numPatient, long long numDevis);
 
 // What "Modifier" puts into the line form from a stored line, so that OK without an edit writes the
@@ -101,7 +107,8 @@ struct ReouvertureLigne {
     QString dqfacture, dqremboursee, dmontant, mrembourse;
 };
 ReouvertureLigne CalculeReouverture(const LigneDevis& l, std::optional<double> baseUnitaireNationale);
-std::optional<LigneDevis> LitLigneDevis(long long numPatient, long long numDevis, long long numLigne);
+// The line of that key as it is stored now; nothing when it is gone.
+std::optional<LigneDevis> LitLigneDevis(long long numPatient, long long numDevis, long long cle);
 
 // ---- Header (DétailDevis) ----
 struct EnTeteDevis {

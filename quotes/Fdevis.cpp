@@ -143,10 +143,18 @@ long long Fdevis::numPatient() const {
 
 long long Fdevis::numDevis() const { return Variant(txtNumDevis->text()).tryLong().value_or(0); }
 
-long long Fdevis::ligneChoisie() const {
+std::optional<LigneDevis> Fdevis::ligneChoisie() const {
     const int r = ActesDevis->row();
-    if (r < 1 || r >= ActesDevis->rows()) return 0;
-    return Variant(ActesDevis->textMatrix(r, 8)).tryLong().value_or(0);
+    if (r < 1 || r >= ActesDevis->rows() || size_t(r) > lignes_.size()) return std::nullopt;
+    const LigneDevis& l = lignes_[size_t(r - 1)];
+    if (ActesDevis->textMatrix(r, 8) != QString::number(l.NumLigneDevis)) return std::nullopt;
+    return l;
+}
+
+void AnnonceLigneDevisChangee() {
+    services().msgBox(QStringLiteral("Cette ligne du devis a été modifiée ou supprimée sur un autre poste depuis "
+                                     "son affichage : rien n'a été enregistré."),
+                      vbOKOnly | vbExclamation, QStringLiteral("Attention"));
 }
 
 void Fdevis::OuvreDevis(const QString& numero) {
@@ -207,7 +215,7 @@ void Fdevis::Rafraichit(bool entete) {
         ActesDevis->setColWidth(c, kLargeurs[c]);
         ActesDevis->setTextMatrix(1, c, QString());
     }
-    const ContenuDevis d = LitDevis(numPatient(), numDevis());
+    ContenuDevis d = LitDevis(numPatient(), numDevis());
     for (const LigneDevis& l : d.lignes)
         ActesDevis->addItem(QStringList{l.Code, l.Nature2, l.LcDev, l.CoeffDev, l.element, l.honoraire, l.basess,
                                         l.restacharg, QString::number(l.NumLigneDevis)}
@@ -248,6 +256,7 @@ void Fdevis::Rafraichit(bool entete) {
     for (const QString& n : LitNomsCommentairesDevis()) ListTexteComm->addItem(n);
     if (!entete) ListTexteComm->setText(choisi);
     if (!d.lignes.empty()) ActesDevis->removeItem(1);
+    lignes_ = std::move(d.lignes);
     ActesDevis->setRedraw(true);
     ActesDevis->setRow(std::clamp(ancienneLigne, 1, ActesDevis->rows() - 1));
     if (entete) MesDevPc(0)->setText(QStringLiteral("70"));
@@ -271,17 +280,20 @@ void Fdevis::ouvreLigne() {
 void Fdevis::cmdAjouter_Click() {
     ModeLigneDevis = 0;
     LigneDevisEnModification = false;
+    form<ldevis>().ligneLue.reset();
     ouvreLigne();
 }
 
 void Fdevis::cmdInserer_Click() {
     // A quote without line or with a single line: the line goes at the end.
-    if (ActesDevis->rows() == 2 || ligneChoisie() == 0) {
+    const auto avant = ligneChoisie();
+    if (ActesDevis->rows() == 2 || !avant) {
         cmdAjouter_Click();
         return;
     }
     ModeLigneDevis = 1;
     LigneDevisEnModification = false;
+    form<ldevis>().ligneLue = avant;
     try {
         ouvreLigne();
     } catch (...) {
@@ -291,45 +303,52 @@ void Fdevis::cmdInserer_Click() {
     ModeLigneDevis = 0;
 }
 
+namespace {
+void aucuneLigneChoisie() {
+    services().msgBox(QStringLiteral("Vous devez sélectionner une ligne du devis !"), vbOKOnly | vbExclamation,
+                      QStringLiteral("Action Impossible"));
+}
+}  // namespace
+
 void Fdevis::cmdModifier_Click() {
-    const long long n = ligneChoisie();
-    if (n == 0) {
-        services().msgBox(QStringLiteral("Vous devez sélectionner une ligne du devis !"), vbOKOnly | vbExclamation,
-                          QStringLiteral("Action Impossible"));
+    const auto lue = ligneChoisie();
+    if (!lue) {
+        aucuneLigneChoisie();
         return;
     }
-    const int r = ActesDevis->row();
-    if (EstSousTotal(ActesDevis->textMatrix(r, 1))) {
+    if (lue->sousTotal()) {
         services().msgBox(QStringLiteral("Un sous-total ne se modifie pas : supprimez-le et refaites-le."),
                           vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
         return;
     }
+    // Changed elsewhere since the grid showed it: the form would open on what is no longer stored.
+    if (LitLigneDevis(numPatient(), numDevis(), lue->cle) != lue) {
+        AnnonceLigneDevisChangee();
+        Rafraichit();
+        return;
+    }
     ChListeDentsDev();
     ldevis& l = form<ldevis>();
+    l.ligneLue = lue;
     l.cmdAutreActe->setEnabled(false);
     l.cmdSousTotal->setEnabled(false);
     l.cmdFichierActes->setEnabled(false);
-    l.txtNumLigneDev->setText(QString::number(n));
-    l.dcode->setText(ActesDevis->textMatrix(r, 0));
-    l.dlibelle->setText(ActesDevis->textMatrix(r, 1));
-    l.dcotation->setCaption(ActesDevis->textMatrix(r, 2));
-    l.dcotationpr->setText(ActesDevis->textMatrix(r, 3));
+    l.txtNumLigneDev->setText(QString::number(lue->NumLigneDevis));
+    l.dcode->setText(lue->Code);
+    l.dlibelle->setText(lue->Nature2);
+    l.dcotation->setCaption(lue->LcDev);
+    l.dcotationpr->setText(lue->CoeffDev);
     // The unit amounts come from the stored line, so that OK without an edit writes the same line.
-    if (const auto ligne = LitLigneDevis(numPatient(), numDevis(), n)) {
-        std::optional<double> base;
-        if (ActesPourDevis && !ligne->LcDev.trimmed().isEmpty()) {
-            const double b = ActesPourDevis->CalculeMontantSS(ligne->LcDev, ligne->CoeffDev);
-            if (b > 0) base = b;
-        }
-        const ReouvertureLigne ro = CalculeReouverture(*ligne, base);
-        l.dqfacture->setText(ro.dqfacture);
-        l.dqremboursee->setText(ro.dqremboursee);
-        l.dmontant->setText(ro.dmontant);
-        l.mrembourse->setText(ro.mrembourse);
-    } else {
-        l.dqfacture->setText(ActesDevis->textMatrix(r, 4));
-        l.dqremboursee->setText(ActesDevis->textMatrix(r, 4));
+    std::optional<double> base;
+    if (ActesPourDevis && !lue->LcDev.trimmed().isEmpty()) {
+        const double b = ActesPourDevis->CalculeMontantSS(lue->LcDev, lue->CoeffDev);
+        if (b > 0) base = b;
     }
+    const ReouvertureLigne ro = CalculeReouverture(*lue, base);
+    l.dqfacture->setText(ro.dqfacture);
+    l.dqremboursee->setText(ro.dqremboursee);
+    l.dmontant->setText(ro.dmontant);
+    l.mrembourse->setText(ro.mrembourse);
     LigneDevisEnModification = true;
     try {
         l.show(vbModal);
@@ -342,24 +361,21 @@ void Fdevis::cmdModifier_Click() {
 }
 
 void Fdevis::cmdSousTotal_Click() {
-    const long long n = ligneChoisie();
-    if (n == 0) {
-        services().msgBox(QStringLiteral("Vous devez sélectionner une ligne du devis !"), vbOKOnly | vbExclamation,
-                          QStringLiteral("Action Impossible"));
+    const auto avant = ligneChoisie();
+    if (!avant) {
+        aucuneLigneChoisie();
         return;
     }
     const QString date = DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
-    if (!InsereSousTotalDevis(numPatient(), numDevis(), n, date))
-        services().msgBox(QStringLiteral("Cette ligne a été supprimée depuis l'affichage du devis : rien n'a été "
-                                         "enregistré."),
-                          vbOKOnly | vbExclamation, QStringLiteral("Attention"));
+    if (!InsereSousTotalDevis(numPatient(), numDevis(), *avant, date)) AnnonceLigneDevisChangee();
     Rafraichit();
 }
 
 void Fdevis::CmdSupprimer_Click() {
     if (services().msgBox(QStringLiteral("Confirmer la suppression ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
         return;
-    if (const long long n = ligneChoisie()) SupprimeLigneDevis(numPatient(), numDevis(), n);
+    if (const auto lue = ligneChoisie())
+        if (!SupprimeLigneDevis(numPatient(), numDevis(), *lue)) AnnonceLigneDevisChangee();
     Rafraichit();
 }
 

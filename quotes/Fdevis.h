@@ -7,11 +7,17 @@
 //
 // The lines are entered through the quote line form ldevis, opened modally by "Ajouter", "Insérer"
 // and "Modifier". After each line action the window is refreshed from the tables: the grid, the
-// totals, NumDevMax, Check1 and the stock comments. The header read back from DétailDevis and the
+// totals, NumDevMax, Check1 and the stock comments. "Modifier", "Insérer", "Supp." and "S. Total"
+// work on the selected line as the grid shows it: when another workstation changed, moved or deleted
+// it since, they write nothing, say so, and the grid is refreshed. The header read back from DétailDevis and the
 // social-security rate 70 are put into the window when it opens and after a print or preview; in
 // between, what the user typed into the header stays.
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "quotes/Devis.h"
+
+#include <optional>
+#include <vector>
 
 class Fdevis : public platform::ui::Form {
     Q_OBJECT
@@ -110,8 +116,8 @@ public:
 
     long long numPatient() const;
     long long numDevis() const;
-    // The line number of the selected row; 0 for the header or the empty row.
-    long long ligneChoisie() const;
+    // The line of the selected row as the last refresh read it; nothing for the empty row.
+    std::optional<LigneDevis> ligneChoisie() const;
 
 protected:
     void onActivate() override;
@@ -120,4 +126,9 @@ protected:
 private:
     void ouvreLigne();
     bool premiereActivation_ = true;
+    std::vector<LigneDevis> lignes_;  // the grid's lines, as read, in the grid's order
 };
+
+// A line changed, moved or deleted on another workstation since the grid showed it: nothing was
+// written. The quote window is refreshed after every line action.
+void AnnonceLigneDevisChangee();

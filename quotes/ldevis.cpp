@@ -241,11 +241,6 @@ SaisieLigneDevis saisie(const ldevis& f) {
             f.dcotationpr->text(),  f.dqfacture->text(), f.dqfacture->text(),
             f.dqremboursee->text(), f.dmontant->text(),  f.mrembourse->text()};
 }
-void ligneDisparue() {
-    services().msgBox(QStringLiteral("Cette ligne du devis a été supprimée depuis son affichage : rien n'a été "
-                                     "enregistré."),
-                      vbOKOnly | vbExclamation, QStringLiteral("Attention"));
-}
 }  // namespace
 
 bool ldevis::EnregistreLigneDevis() {
@@ -258,14 +253,12 @@ bool ldevis::EnregistreLigneDevis() {
         d.CorrigeTotaux(v.honoraire, v.basess, v.restacharg);
         return true;
     }
-    const long long numLigne = Variant(txtNumLigneDev->text()).tryLong().value_or(0);
-    if (!ModifieLigneDevis(d.numPatient(), d.numDevis(), numLigne, s, aujourdhui())) {
-        ligneDisparue();
+    if (!ligneLue || !ModifieLigneDevis(d.numPatient(), d.numDevis(), *ligneLue, s, aujourdhui())) {
+        AnnonceLigneDevisChangee();
         return false;
     }
-    const int r = d.ActesDevis->row();
-    const double h = NombreDevis(d.ActesDevis->textMatrix(r, 5)).value_or(0);
-    const double b = NombreDevis(d.ActesDevis->textMatrix(r, 6)).value_or(0);
+    const double h = NombreDevis(ligneLue->honoraire).value_or(0);
+    const double b = NombreDevis(ligneLue->basess).value_or(0);
     d.CorrigeTotaux(v.honoraire - h, v.basess - b, v.restacharg - (h - b * 70 / 100));
     return true;
 }
@@ -274,8 +267,8 @@ bool ldevis::InsereLigneDevis() {
     Fdevis& d = form<Fdevis>();
     const SaisieLigneDevis s = saisie(*this);
     const ValeursLigneDevis v = s.valeurs();
-    if (!::InsereLigneDevis(d.numPatient(), d.numDevis(), d.ligneChoisie(), s, aujourdhui())) {
-        ligneDisparue();
+    if (!ligneLue || !::InsereLigneDevis(d.numPatient(), d.numDevis(), *ligneLue, s, aujourdhui())) {
+        AnnonceLigneDevisChangee();
         return false;
     }
     d.NumDevMax->setText(QString::number(Variant(d.NumDevMax->text()).tryLong().value_or(1) + 1));

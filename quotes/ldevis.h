@@ -3,13 +3,17 @@
 // by its "Ajouter" (a line at the end), "Insérer" (before the selected line, ModeLigneDevis 1) and
 // "Modifier" (the selected line, LigneDevisEnModification). OK writes the line (quotes/Devis.h) and
 // closes; "Autre Acte" writes a line at the end and keeps the form open for the next; "Sous Total"
-// adds a sub-total at the end; "Annuler" writes nothing. A line changed or inserted before a line that
-// another workstation deleted meanwhile is refused with a message, nothing written.
+// adds a sub-total at the end; "Annuler" writes nothing. The line changed, or the line before which
+// one is inserted, is given by the quote window as it read it (ligneLue): when another workstation
+// changed, moved or deleted it meanwhile, OK writes nothing and says so.
 //
 // The act look-ups (code box left, "Fichier Acte", the code list, the quick-code buttons) go through
 // the act entry's services (common/ServicesDevis.h).
 #include "common/ChampsSaisie.h"
 #include "platform/ui/Form.h"
+#include "quotes/Devis.h"
+
+#include <optional>
 
 // 1 while "Insérer" has the form open, 0 otherwise.
 extern int ModeLigneDevis;
@@ -61,6 +65,8 @@ public:
     bool CibleDentDebut = false, CibleDentFin = false, CibleListeDents = false;
 
     ChampsLigneDevis champs() const;
+    // "Modifier": the line changed; "Insérer": the line before which the new one goes.
+    std::optional<LigneDevis> ligneLue;
 
     void cmdOK_Click();
     void cmdAnnuler_Click();

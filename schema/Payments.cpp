@@ -104,23 +104,28 @@ std::vector<DatabaseDef> paymentDatabases() {
                                "FilStr TEXT",
                                "Date TEXT(8)",
                                "FilInt INTEGER",
-                               "Montant TEXT",
+                               "Montant CURRENCY",
                            }),
                  }),
         commentaires(),
         database("ComptesBanques.mdb", DataFiles,
                  {
-                     table("Comptes",
-                           {
-                               "NumPrat TEXT(2)",
-                               "NumCompteMolvex TEXT(2)",
-                               "LibelléCompte TEXT",
-                               "NumCompteBancaire TEXT",
-                               "CompteVirementAssocie TEXT",
-                               "CompteTresorerieAssocie TEXT",
-                               "Raccourci INTEGER",
-                               "PourcentageRétrocession DOUBLE",
-                           }),
+                     // The first practitioner's cash box, bound to cash payments, with the ledger
+                     // accounts the account editor proposes for it: a payment can be recorded at once.
+                     withRows(table("Comptes",
+                                    {
+                                        "NumPrat TEXT(2)",
+                                        "NumCompteMolvex TEXT(2)",
+                                        "LibelléCompte TEXT",
+                                        "NumCompteBancaire TEXT",
+                                        "CompteVirementAssocie TEXT",
+                                        "CompteTresorerieAssocie TEXT",
+                                        "Raccourci INTEGER",
+                                        "PourcentageRétrocession DOUBLE",
+                                    }),
+                              {"NumPrat", "NumCompteMolvex", "LibelléCompte", "CompteVirementAssocie",
+                               "CompteTresorerieAssocie", "Raccourci", "PourcentageRétrocession"},
+                              {{"01", "01", "Caisse", "5800000", "5300000", 0, 0.0}}),
                  }),
     };
 }

@@ -291,7 +291,7 @@ TEST_F(PlanBouche, ARuleSavedInActesFillsTheOtherViewsOnceAndTheChartDrawsIt) {
     parametres([&](ParamPlanBouche& p) {
         EXPECT_EQ(p.Label17->caption(), "ACTES");
         EXPECT_EQ(p.ListActe->listCount(), 2) << "the empty entry and the practitioner's code";
-        EXPECT_EQ(p.TypeActe->listCount(), 18);
+        EXPECT_EQ(p.TypeActe->listCount(), 19);
         EXPECT_EQ(p.Matieres->listCount(), 10);
         EXPECT_EQ(p.CouleurChoisie->backColor(), 255);
         // Nothing chosen: refused.
@@ -300,7 +300,6 @@ TEST_F(PlanBouche, ARuleSavedInActesFillsTheOtherViewsOnceAndTheChartDrawsIt) {
         emit p.btn_go->click();
         p.ListActe->setText(QStringLiteral("C'1"));
         EXPECT_EQ(p.TypeActe->listIndex(), -1);
-        EXPECT_FALSE(p.TypeActe->setText(QStringLiteral("Couronne en or"))) << "a kind is chosen, never typed";
         p.TypeActe->setText(QStringLiteral("Couronnes"));
         // A cancelled colour dialog leaves the swatch; a chosen colour takes it.
         services.expectColorChoice(std::nullopt);
@@ -335,6 +334,38 @@ TEST_F(PlanBouche, ARuleSavedInActesFillsTheOtherViewsOnceAndTheChartDrawsIt) {
     ASSERT_TRUE(d);
     EXPECT_EQ(d->TypeActe, "Couronnes");
     EXPECT_EQ(d->couleur, 0x0000FF);
+}
+
+TEST_F(PlanBouche, TheBridgeBarIsSetUpFromTheListAndATypedKindIsStoredAsTyped) {
+    parametres([&](ParamPlanBouche& p) {
+        const QStringList types = [&] {
+            QStringList t;
+            for (int i = 0; i < p.TypeActe->listCount(); ++i) t << p.TypeActe->list(i);
+            return t;
+        }();
+        EXPECT_EQ(types.indexOf("Bridges"), types.indexOf("Pilier de Bridges") + 1);
+        p.ListActe->setText(QStringLiteral("BR3"));
+        choisit(*p.TypeActe, int(types.indexOf("Bridges")));
+        emit p.btn_go->click();
+        p.ListActe->setText(QStringLiteral("BR4"));
+        EXPECT_TRUE(p.TypeActe->setText(QStringLiteral("Bridge collé")));
+        emit p.btn_go->click();
+        // Blanks are no kind.
+        p.ListActe->setText(QStringLiteral("BR5"));
+        p.TypeActe->setText(QStringLiteral("  "));
+        services.expectMsgBox(
+            QStringLiteral("Vous devez sélectionner un type d'acte et un code acte dans les listes correspondantes"));
+        emit p.btn_go->click();
+        emit p.Label19->click();
+    });
+    for (const VuePlanBouche vue : {VuePlanBouche::Actes, VuePlanBouche::Initialisation, VuePlanBouche::Traitement}) {
+        const auto d = LitDessinPlanBouche(vue, QStringLiteral("BR3"), QStringLiteral("01"), QString());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->TypeActe, "Bridges");
+    }
+    EXPECT_EQ(LitDessinPlanBouche(VuePlanBouche::Actes, QStringLiteral("BR4"), QStringLiteral("01"), QString())->TypeActe,
+              "Bridge collé");
+    EXPECT_EQ(regles("Actes", "BR5"), 0);
 }
 
 TEST_F(PlanBouche, TousPratReachesEveryPractitionerInActesOnly) {
@@ -453,6 +484,7 @@ TEST_F(LettresClesTest, FromTheMenuTheSlotsFillSaveAsTwentyRowsAndTheActLinePric
     depuisLeMenu([&](GesCodeSS& g) {
         EXPECT_TRUE(g.cmdValider->enabled());
         EXPECT_EQ(g.IdPat->caption(), "Prix en Euros");
+        EXPECT_EQ(g.SSPanel2->caption(), "Autre Tarif (€)") << "the act lines' other tariff";
         EXPECT_EQ(g.CodeSS(0)->text(), "C");
         EXPECT_EQ(g.CodeSS(1)->text(), "D");
         EXPECT_EQ(g.CodeSSAt(1)->text(), "D");

@@ -76,6 +76,37 @@ TEST_F(ChartActs, AnInitialStateLineIsAddedModallyAndTheInitialStateRedrawn) {
     EXPECT_EQ(chart().Label3->caption(), "INITIALISATION");
 }
 
+TEST_F(ChartActs, EachActButtonWritesItsOwnViewWhateverIsClickedFirst) {
+    chart().Ouvre();
+    // The plan's "Acte", modeless: the tooth clicked first fills the tooth and the line goes to the plan.
+    chart().AffichePlanTraitement();
+    chart().Command1_Click();
+    auto* w = static_cast<ActeInitialisation*>(registre().findByName(QStringLiteral("ActeInitialisation")));
+    ASSERT_NE(w, nullptr);
+    w->LACodeSoin->setText(QStringLiteral("CCM"));
+    emit w->ListeDts(2)->click();  // 16
+    EXPECT_EQ(w->ladent->text(), "16");
+    EXPECT_EQ(w->Viensde->text(), "PT");
+    dessins().clear();
+    emit w->cmdValiderActe->click();
+    EXPECT_EQ(compte("Traitement.mdb", QStringLiteral("select count(*) from Actes where NumerosDent = '16'")), 1);
+    EXPECT_EQ(colonne(chart().PlanTraite, 4), QStringList({"16"}));
+    EXPECT_EQ(dessins(), QStringList({"CouronneDent16 65535"}));
+    // The initial state's "Acte", modal, the same clicks: its own file.
+    chart().AfficheInitialisation();
+    services->expectModal(QStringLiteral("ActeInitialisation"), [](Form& fenetre) {
+        auto& a = static_cast<ActeInitialisation&>(fenetre);
+        a.LACodeSoin->setText(QStringLiteral("CCM"));
+        emit a.ListeDts(1)->click();  // 17
+        emit a.cmdValiderActe->click();
+    });
+    chart().Command6_Click();
+    EXPECT_EQ(compte("Initialisation.mdb", QStringLiteral("select count(*) from Actes where NumerosDent = '17'")), 1);
+    EXPECT_EQ(compte("Initialisation.mdb", QStringLiteral("select count(*) from Actes")), 1);
+    EXPECT_EQ(compte("Traitement.mdb", QStringLiteral("select count(*) from Actes")), 1);
+    EXPECT_EQ(compte("Actes.mdb", QStringLiteral("select count(*) from Actes")), 0);
+}
+
 TEST_F(ChartActs, APlanLineBecomesAnActOfTodayAndCancelKeepsIt) {
     const long long l1 = ligne("Traitement.mdb", "20200101", "CCM", "14-16");
     ligne("Traitement.mdb", "20210101", "CCM", "21");

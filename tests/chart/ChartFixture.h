@@ -2,6 +2,7 @@
 // The chart on a new practice: the stand-in main window current on a patient (practitioner "01"), the
 // tooth pictures written, the chart's act openers installed, and every painter replaced by one that
 // records its name, tooth and colour ("CouronneDent36 255") in the order drawn.
+#include "acts/ActeInitialisation.h"
 #include "acts/OuverturesPlanBouche.h"
 #include "chart/ImagesDents.h"
 #include "chart/PlanBouche.h"
@@ -29,6 +30,8 @@ public:
         cmdActesEncours->setCaption(QStringLiteral("Tous"));
         ++basculesActesEnCours;
     }
+    void ChListeDents() override { PoseCaptionsDents(false); }
+    void ChListeDentsini() override { PoseCaptionsDentsIni(); }
     int basculesActesEnCours = 0;
 };
 

@@ -98,10 +98,10 @@ TEST_F(ReglesPlanBouche, MaterialColourWinsForTheKindsThatCarryAColour) {
 }
 
 TEST(ReglesPlanBoucheListes, KindsAndMaterialsInTheListsOrder) {
-    EXPECT_EQ(TypesActesPlanBouche().size(), 18);
+    EXPECT_EQ(TypesActesPlanBouche().size(), 19);
     EXPECT_EQ(TypesActesPlanBouche().first(), "Couronnes");
     EXPECT_EQ(TypesActesPlanBouche().last(), "Incluses");
-    EXPECT_TRUE(TypeActeEnCouleur("Bridges"));  // the chart's own kind, not offered by the list
+    EXPECT_TRUE(TypeActeEnCouleur("Bridges"));
     EXPECT_TRUE(TypeActeEnCouleur("Cavité 3 Faces"));
     for (const char* t : {"Extractions", "Incluses", "Implants", "Agénésies", "Partiels", "couronnes"})
         EXPECT_FALSE(TypeActeEnCouleur(QString::fromUtf8(t))) << t;

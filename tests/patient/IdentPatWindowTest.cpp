@@ -164,6 +164,22 @@ TEST_F(Fiche, ANewUserCreatesMarieFindsHerAgainAndMakesHerCurrent) {
     EXPECT_EQ(h->txtPrenomPatient->text(), QStringLiteral("Marie"));
 }
 
+TEST_F(Fiche, TheCreerButtonCreatesOnARecordOpenedBlankAndRefusesAStoredPatient) {
+    ouvreFiche([&](Ident_Pat& f) {
+        // A new practice: the record opens blank, the creation hot spot hidden.
+        EXPECT_FALSE(f.Visuplein->visible());
+        f.Nom->setText(QStringLiteral("MARTIN"));
+        f.Prenom->setText(QStringLiteral("Léa"));
+        emit f.btn_creer->click();
+        EXPECT_FALSE(f.IdPat->caption().isEmpty());
+        EXPECT_EQ(compte(QStringLiteral("Patient.mdb"), QStringLiteral("TabPat")), 1);
+        services.expectMsgBox(QStringLiteral("Vous ne pouvez pas créer ce Patient !"));
+        emit f.btn_creer->click();
+        EXPECT_EQ(compte(QStringLiteral("Patient.mdb"), QStringLiteral("TabPat")), 1);
+        f.btn_sortie->setValue(true);
+    });
+}
+
 TEST_F(Fiche, NamesakesAreAskedAboutAndNoWritesNothing) {
     demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Marie"), QStringLiteral("__/__/____"));
     ouvreFiche([&](Ident_Pat& f) {

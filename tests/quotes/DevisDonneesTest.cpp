@@ -77,7 +77,7 @@ TEST_F(DevisDonnees, LinesAreNumberedFromTheTableAndInsertionRenumbers) {
     ligne(7, 1, 4, "autre poste", 10, 0);
     EXPECT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 5);
     s.libelle = "Inséré";
-    ASSERT_TRUE(InsereLigneDevis(7, 1, 3, s, "20240315"));
+    ASSERT_TRUE(InsereLigneDevis(7, 1, lue(7, 1, 3), s, "20240315"));
     const ContenuDevis c = LitDevis(7, 1);
     ASSERT_EQ(c.lignes.size(), 5u);
     EXPECT_EQ(numeros(7, 1), (std::vector<long long>{2, 3, 4, 5, 6}));
@@ -86,11 +86,42 @@ TEST_F(DevisDonnees, LinesAreNumberedFromTheTableAndInsertionRenumbers) {
     EXPECT_EQ(c.lignes[3].Nature2, "autre poste");
     EXPECT_EQ(c.NumDevMax, 6);
     // A line deleted meanwhile: nothing written, no renumbering.
-    SupprimeLigneDevis(7, 1, 4);
-    EXPECT_FALSE(InsereLigneDevis(7, 1, 4, s, "20240315"));
-    EXPECT_FALSE(ModifieLigneDevis(7, 1, 4, s, "20240315"));
-    EXPECT_FALSE(InsereSousTotalDevis(7, 1, 4, "20240315"));
+    const LigneDevis quatre = lue(7, 1, 4);
+    ASSERT_TRUE(SupprimeLigneDevis(7, 1, quatre));
+    EXPECT_FALSE(InsereLigneDevis(7, 1, quatre, s, "20240315"));
+    EXPECT_FALSE(ModifieLigneDevis(7, 1, quatre, s, "20240315"));
+    EXPECT_FALSE(InsereSousTotalDevis(7, 1, quatre, "20240315"));
+    EXPECT_FALSE(SupprimeLigneDevis(7, 1, quatre));
     EXPECT_EQ(numeros(7, 1), (std::vector<long long>{2, 3, 5, 6}));
+}
+
+TEST_F(DevisDonnees, ALineChangedOrMovedSinceItWasReadIsNeitherWrittenNorDeleted) {
+    ligne(7, 1, 2, "a", 10, 0);
+    ligne(7, 1, 3, "b", 20, 0);
+    ligne(7, 1, 4, "c", 30, 0);
+    SaisieLigneDevis s{"HBLD", "Ici", "SPR", "50", "1", "1", "1", "100", "60"};
+    const LigneDevis b = lue(7, 1, 3), c = lue(7, 1, 4);
+    // Another workstation rewrites b and inserts before c (c moves to 5).
+    executeSql(Bases::Devis(), "update Devis set honoraire = 25 where NumLigneDevis = 3");
+    ASSERT_TRUE(InsereLigneDevis(7, 1, c, s, "20240315"));
+    const auto stockees = [] {
+        QStringList l;
+        for (const LigneDevis& x : LitDevis(7, 1).lignes) l << x.Nature2 + '|' + x.honoraire;
+        return l;
+    };
+    const QStringList avant = stockees();
+    for (const LigneDevis& perimee : {b, c}) {
+        EXPECT_FALSE(ModifieLigneDevis(7, 1, perimee, s, "20240316"));
+        EXPECT_FALSE(InsereLigneDevis(7, 1, perimee, s, "20240316"));
+        EXPECT_FALSE(InsereSousTotalDevis(7, 1, perimee, "20240316"));
+        EXPECT_FALSE(SupprimeLigneDevis(7, 1, perimee));
+    }
+    EXPECT_EQ(stockees(), avant);
+    EXPECT_EQ(avant, (QStringList{"a|10", "b|25", "Ici|100", "c|30"}));
+    // Read again, the moved line is written by its key, at its new place.
+    ASSERT_TRUE(ModifieLigneDevis(7, 1, lue(7, 1, 5), s, "20240316"));
+    EXPECT_EQ(stockees(), (QStringList{"a|10", "b|25", "Ici|100", "Ici|100"}));
+    EXPECT_EQ(numeros(7, 1), (std::vector<long long>{2, 3, 4, 5}));
 }
 
 TEST_F(DevisDonnees, SubTotalsHoldTheLinesSinceThePreviousOne) {
@@ -110,7 +141,7 @@ TEST_F(DevisDonnees, SubTotalsHoldTheLinesSinceThePreviousOne) {
     // The window's S. Total before line 3 of another quote: the sums of line 2 only.
     ligne(7, 2, 2, "a", 100, 60);
     ligne(7, 2, 3, "b", 50, 40);
-    ASSERT_TRUE(InsereSousTotalDevis(7, 2, 3, "20240315"));
+    ASSERT_TRUE(InsereSousTotalDevis(7, 2, lue(7, 2, 3), "20240315"));
     const ContenuDevis d = LitDevis(7, 2);
     ASSERT_EQ(d.lignes.size(), 3u);
     EXPECT_EQ(d.lignes[1].NumLigneDevis, 3);
@@ -120,7 +151,7 @@ TEST_F(DevisDonnees, SubTotalsHoldTheLinesSinceThePreviousOne) {
     EXPECT_FALSE(d.check1);
     EXPECT_EQ(FormateMontantDevis(d.totalhonoraires), "50,00");
     // Deleting a line above a sub-total leaves its sums.
-    SupprimeLigneDevis(7, 2, 2);
+    ASSERT_TRUE(SupprimeLigneDevis(7, 2, lue(7, 2, 2)));
     EXPECT_EQ(LitDevis(7, 2).lignes[0].honoraire, "100");
     SupprimeToutDevis(7, 2);
     EXPECT_TRUE(LitDevis(7, 2).lignes.empty());
@@ -271,7 +302,9 @@ TEST_F(DevisDonnees, TwoWorkstationsNeverGiveOneLineNumberTwice) {
     ASSERT_TRUE(autre.waitForStarted(10000));
     for (int i = 0; i < 20; ++i) {
         AjouteLigneDevis(7, 1, s, "20240315");
-        ASSERT_TRUE(InsereLigneDevis(7, 1, 2, s, "20240315"));
+        // Line 2 as read: refused when the other workstation moved it meanwhile, then read again.
+        int essais = 0;
+        while (!InsereLigneDevis(7, 1, lue(7, 1, 2), s, "20240315")) ASSERT_LT(++essais, 100);
     }
     ASSERT_TRUE(autre.waitForFinished(60000));
     EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();

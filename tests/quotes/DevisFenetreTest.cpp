@@ -8,6 +8,9 @@
 #include "quotes/ImpressionDevis.h"
 #include "quotes/OuvertureDevis.h"
 #include "quotes/ldevis.h"
+#include "tests/support/Construction.h"
+
+#include <QProcess>
 
 using namespace quotestest;
 using namespace platform::ui;
@@ -226,6 +229,72 @@ TEST_F(DevisFenetreOuverte, LinesThroughTheLineForm) {
         EXPECT_EQ(d.totalhonoraires->caption(), "0,00");
         EXPECT_EQ(d.NumDevMax->text(), "1");
         EXPECT_EQ(CompteEnTetesDevis(7, 1), 1);
+    });
+}
+
+TEST_F(DevisFenetreOuverte, ALineChangedOnAnotherWorkstationIsNeverWrittenOverAndTheGridIsRefreshed) {
+    // The other workstation, as its quote window writes: "change <before> <delete>" (tests/quotes/worker).
+    auto autrePoste = [](const QStringList& args) {
+        QProcess p;
+        p.start(testsupport::programme(QUOTES_WORKER), QStringList{"7", "1", "change"} + args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    };
+    auto natures = [] {
+        QStringList l;
+        for (const LigneDevis& x : LitDevis(7, 1).lignes) l << QString::number(x.NumLigneDevis) + ' ' + x.Nature2;
+        return l;
+    };
+    const QString refus = "Cette ligne du devis a été modifiée ou supprimée sur un autre poste depuis son affichage";
+    ligne(7, 1, 2, "A", 10, 0);
+    ligne(7, 1, 3, "B", 20, 0);
+    ligne(7, 1, 4, "C", 30, 0);
+    ouvre("01", [&](Fdevis& d) {
+        // "Modifier" on B; meanwhile the other workstation inserts before B and deletes C; then OK.
+        choisit(d, 3);
+        ligneForm([&](ldevis& l) {
+            EXPECT_EQ(l.dlibelle->text(), "B");
+            autrePoste({"3", "5"});
+            l.dlibelle->setText("B changé");
+            services->expectMsgBox(refus);
+            emit l.cmdOK->click();
+        });
+        emit d.cmdModifier->click();
+        const QStringList apresModifier{"2 A", "3 Autre poste", "4 B"};
+        EXPECT_EQ(natures(), apresModifier);
+        EXPECT_EQ(colonne(d, 1), (QStringList{"A", "Autre poste", "B"}));
+        EXPECT_EQ(d.totalhonoraires->caption(), "40,00");
+        // "Insérer" before B, which the other workstation deletes while the form is open.
+        choisit(d, 4);
+        ligneForm([&](ldevis& l) {
+            autrePoste({"0", "4"});
+            l.dlibelle->setText("Nouvelle");
+            services->expectMsgBox(refus);
+            emit l.cmdOK->click();
+        });
+        emit d.cmdInserer->click();
+        EXPECT_EQ(natures(), (QStringList{"2 A", "3 Autre poste"}));
+        EXPECT_EQ(colonne(d, 8), (QStringList{"2", "3"}));
+        // "S. Total" and "Supp." on a line the other workstation has moved since the grid showed it.
+        choisit(d, 3);
+        autrePoste({"3", "0"});
+        services->expectMsgBox(refus);
+        emit d.cmdSousTotal->click();
+        EXPECT_EQ(natures(), (QStringList{"2 A", "3 Autre poste", "4 Autre poste"}));
+        choisit(d, 2);
+        autrePoste({"2", "0"});
+        services->expectMsgBox("Confirmer la suppression ?", vbYes);
+        services->expectMsgBox(refus);
+        emit d.CmdSupprimer->click();
+        EXPECT_EQ(natures(), (QStringList{"2 Autre poste", "3 A", "4 Autre poste", "5 Autre poste"}));
+        EXPECT_EQ(colonne(d, 1)[1], "A");
+        // "Modifier" on a line deleted since: told before the form opens.
+        choisit(d, 3);
+        autrePoste({"0", "3"});
+        services->expectMsgBox(refus);
+        emit d.cmdModifier->click();
+        EXPECT_EQ(services->modalsShown().count("ldevis"), 2);
+        EXPECT_EQ(colonne(d, 1), (QStringList{"Autre poste", "Autre poste", "Autre poste"}));
     });
 }
 

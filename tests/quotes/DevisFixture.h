@@ -45,6 +45,13 @@ inline std::vector<long long> numeros(long long patient, long long devis) {
     for (const LigneDevis& l : LitDevis(patient, devis).lignes) n.push_back(l.NumLigneDevis);
     return n;
 }
+// The line numbered `numero` as a window reads it (its key and every value).
+inline LigneDevis lue(long long patient, long long devis, long long numero) {
+    for (const LigneDevis& l : LitDevis(patient, devis).lignes)
+        if (l.NumLigneDevis == numero) return l;
+    ADD_FAILURE() << "no line " << numero;
+    return {};
+}
 inline void ajouteCode(const QString& code, const QString& libelle, const QString& codess, const QString& quantite,
                        const QString& montant, int famindex, long long prat = 1) {
     executeSql(Bases::Fisoin(),

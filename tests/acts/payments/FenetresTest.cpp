@@ -36,9 +36,11 @@ protected:
     HistoBase* h = nullptr;
     void SetUp() override {
         Paiements::SetUp();
-        ajouteCompteBancaire(QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("Caisse"), 0);
-        ajouteCompteBancaire(QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("Banque l'Épargne"), 1);
+        // Besides the cash box "01  Caisse" of a new practice, bound to cash payments.
+        if (ajouteBanque_)
+            ajouteCompteBancaire(QStringLiteral("01"), QStringLiteral("03"), QStringLiteral("Banque l'Épargne"), 1);
     }
+    bool ajouteBanque_ = true;
     HistoBase& principale() {
         if (!h) h = &ouvre();
         return *h;
@@ -49,6 +51,69 @@ protected:
         principale().Btn_Reglement->click();
     }
 };
+
+class PremierReglement : public FenetreReglement {
+protected:
+    PremierReglement() { ajouteBanque_ = false; }
+};
+
+TEST_F(PremierReglement, ANewPracticePaysIntoItsCashBoxAndIsToldWhereAnotherAccountIsMade) {
+    ajouteActe(acte(QStringLiteral("20,00")));
+    regle([&](LGREG& g) {
+        EXPECT_EQ(g.CompteBanq->listCount(), 1);
+        EXPECT_EQ(g.CompteBanq->list(0), QStringLiteral("01  Caisse"));
+        // A cheque: no account is bound to it yet.
+        EXPECT_TRUE(g.ModePaiement(1)->value());
+        services.expectMsgBox(QStringLiteral("Vous devez saisir un compte bancaire avant de valider la feuille!\n"
+                                             "Choisissez-le dans la liste « Saisie Compte » ou par le mode de "
+                                             "réglement ; un compte se crée avec le bouton « Ajouter » à côté de "
+                                             "cette liste."));
+        g.BTN_OK->click();
+        // The bank account, made without knowing the ledger: the editor proposes it.
+        services.expectModal(QStringLiteral("OpeCpte"), [&](Form& f) {
+            auto& o = static_cast<OpeCpte&>(f);
+            o.OCNum->setText(QStringLiteral("02"));
+            o.OCNom->setText(QStringLiteral("Banque"));
+            services.expectMsgBox(QStringLiteral("Vous devez saisir un compte de virement, commençant par 5"));
+            o.cmdEnregistrer->click();
+            emit o.OCCptA->gotFocus();
+            EXPECT_EQ(o.OCCptA->text(), QStringLiteral("5810000"));
+            EXPECT_EQ(o.OCCptA->selLength(), 7) << "typing replaces the proposal";
+            o.OCCptT->setText(QStringLiteral("5121"));
+            emit o.OCCptT->gotFocus();
+            EXPECT_EQ(o.OCCptT->text(), QStringLiteral("5121")) << "a box that holds text keeps it";
+            o.ModePaiement(1)->setValue(true);
+            o.cmdEnregistrer->click();
+        });
+        g.cmdAjouterCompte->click();
+        EXPECT_EQ(g.LRcb->text(), QStringLiteral("02"));
+        g.Label16->click();  // cash: the cash box
+        EXPECT_EQ(g.LRcb->text(), QStringLiteral("01"));
+        g.BTN_OK->click();
+    });
+    EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements where CompteBanque = '01'")), 1);
+    const auto c = LitCompte(QStringLiteral("01"), QStringLiteral("01"));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->compteVirement, CompteComptablePropose(QStringLiteral(" CAISSE "), true));
+    EXPECT_EQ(c->compteTresorerie, CompteComptablePropose(QStringLiteral("caisse"), false));
+    EXPECT_EQ(LitCompte(QStringLiteral("01"), QStringLiteral("02"))->compteVirement, QStringLiteral("5810000"));
+}
+
+TEST(ComptesProposes, TheCashBoxGetsTheCashLedgerAccountsAnyOtherAccountTheBanks) {
+    const struct {
+        const char* libelle;
+        const char* virement;
+        const char* tresorerie;
+    } cas[] = {{"Caisse", "5800000", "5300000"},
+               {"  cAISSE ", "5800000", "5300000"},
+               {"Caisse 2", "5810000", "5120000"},
+               {"", "5810000", "5120000"}};
+    for (const auto& c : cas) {
+        EXPECT_EQ(CompteComptablePropose(QString::fromUtf8(c.libelle), true), QString::fromUtf8(c.virement)) << c.libelle;
+        EXPECT_EQ(CompteComptablePropose(QString::fromUtf8(c.libelle), false), QString::fromUtf8(c.tresorerie))
+            << c.libelle;
+    }
+}
 
 TEST_F(FenetreReglement, ANewPaymentOpensWithWhatIsOwedAndOkRecordsIt) {
     ajouteActe(acte(QStringLiteral("45,50")));

@@ -132,7 +132,7 @@ TEST_F(Enregistrement, TheGateChecksComeInTheirOrder) {
         s.dateDepot = QString::fromUtf8(c.depot);
         s.compte = QString::fromUtf8(c.compte);
         const auto refus = VerifieReglement(s, c.ok);
-        EXPECT_EQ(refus ? refus->message : QString(), QString::fromUtf8(c.message));
+        EXPECT_EQ(refus ? refus->message.section(u'\n', 0, 0) : QString(), QString::fromUtf8(c.message));
         EXPECT_EQ(refus ? refus->champ : QString(), QString::fromUtf8(c.champ));
     }
 }
@@ -318,9 +318,13 @@ TEST_F(Famille, OneReceiptOnePaymentAndOneSplitRowPerCoveredMember) {
     EXPECT_EQ(valeur("Reglements.mdb", QStringLiteral("select MontantFrancs from Règlements where NumPatient = ?"), {b})
                   .toText(),
               QStringLiteral("163,99"));
+    // The shares are amounts: they sum to the receipt.
     EXPECT_EQ(
         valeur("Lienfamr.mdb", QStringLiteral("select Montant from TabLienFamRg where NumPat = ?"), {patient}).toText(),
-        QStringLiteral("0,00"));
+        QStringLiteral("0"));
+    EXPECT_EQ(valeur("Lienfamr.mdb", QStringLiteral("select sum(Montant) from TabLienFamRg where NumRecet = 1"))
+                  .tryCurrency(),
+              platform::Currency::fromDouble(55));
     EXPECT_EQ(valeur("Lienfamr.mdb", QStringLiteral("select Prenom from TabLienFamRg where NumPat = ?"), {a}).toText(),
               QStringLiteral("Léa"));
     EXPECT_EQ(montantHis(a), QStringLiteral("0"));

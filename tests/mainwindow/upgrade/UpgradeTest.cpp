@@ -210,6 +210,9 @@ protected:
         remake(data(QStringLiteral("LIENFAMR.MDB")), "LIENFAMR.MDB", "TabLienFamRg", [](schema::TableDef& d) {
             narrow(d, "Nom", 50);
             narrow(d, "Prenom", 50);
+            // The members' shares were texts.
+            for (auto& f : d.fields)
+                if (f.name == QLatin1String("Montant")) f = platform::db::FieldDef(f.name, JetType::Text);
         });
         remake(data(QStringLiteral("FSE.mdb")), "FSE.mdb", "histo",
                [](schema::TableDef& d) { narrow(d, "LibelleRejet", 100); });
@@ -260,6 +263,45 @@ TEST_F(Upgrade, OlderPracticeIsUpgradedAndASecondRunChangesNothing) {
     EXPECT_EQ(fresh, catalogue()) << differences(fresh, catalogue());
     Database::releaseAll();
     EXPECT_TRUE(bytes == files()) << "a second run wrote into a database";
+}
+
+TEST_F(Upgrade, FamilySharesStoredAsTextsBecomeAmountsOnceAndAnUnreadableOneKeepsThemAll) {
+    const QString lienfamr = data("Lienfamr.mdb");
+    auto ajoute = [&](long long recette, const Variant& montant) {
+        Database(lienfamr).execute(
+            "insert into TabLienFamRg (NumRecet, NumPat, Nom, Prenom, FilStr, Date, FilInt, Montant) "
+            "values (?, 1, 'DURAND', 'Paul', ' ', '20240315', 0, ?)",
+            {recette, montant});
+    };
+    auto type = [&] { return Database(lienfamr).field("TabLienFamRg", "Montant")->type; };
+    auto montants = [&] {
+        QStringList l;
+        Database(lienfamr).forEachRow("select Montant from TabLienFamRg order by NumRecet", {},
+                                      [&](const platform::db::Row& r) {
+                                          l << (r.isNull(0) ? QStringLiteral("Null") : r.value(0).toText());
+                                      });
+        return l;
+    };
+    practice(Older);
+    ASSERT_EQ(type(), JetType::Text);
+    ajoute(1, "12,50");
+    ajoute(2, "-3,00");
+    ajoute(3, Variant::null());
+    ajoute(4, "7.25");
+    ajoute(5, "douze");
+    // A text that is no amount: every share stays as it is, the start goes on.
+    upgrade();
+    EXPECT_EQ(type(), JetType::Text);
+    EXPECT_EQ(montants(), (QStringList{"12,50", "-3,00", "Null", "7.25", "douze"}));
+    Database(lienfamr).execute("update TabLienFamRg set Montant = '12' where NumRecet = 5");
+    upgrade();
+    EXPECT_EQ(type(), JetType::Currency);
+    EXPECT_EQ(montants(), (QStringList{"12,5", "-3", "Null", "7,25", "12"}));
+    EXPECT_EQ(Database(lienfamr).scalar("select sum(Montant) from TabLienFamRg").toText(), "28,75");
+    const auto bytes = files();
+    upgrade();
+    Database::releaseAll();
+    EXPECT_TRUE(bytes == files()) << "converted twice";
 }
 
 TEST_F(Upgrade, PracticeTypeIsReadAndAnEmptyOneBecomesDentist) {

@@ -1,12 +1,27 @@
-// A second workstation for the quote tests: adds lines at the end of one quote and inserts lines
-// before its line 2, on the practice under MOLVEX_ROOT (C:\Molvex), as the quote line form does.
+// A second workstation for the quote tests, on the practice under MOLVEX_ROOT (C:\Molvex), writing as
+// the quote window and its line form do (each line as read from the quote):
 //   quotes_worker <patient> <quote> <count>
-// Exit code 0 when every line was written.
+//       <count> times: a line at the end, then a line before line 2 (read again when another
+//       workstation moved it meanwhile).
+//   quotes_worker <patient> <quote> change <before> <delete>
+//       a line "Autre poste" before the line numbered <before>, then the deletion of the line
+//       numbered <delete> once that is done (0: no such step).
+// Exit code 0 when every write was made.
 #include "common/Globals.h"
 #include "quotes/Devis.h"
 
 #include <QCoreApplication>
 #include <cstdio>
+
+namespace {
+
+std::optional<LigneDevis> ligneNumero(long long patient, long long devis, long long numero) {
+    for (const LigneDevis& l : LitDevis(patient, devis).lignes)
+        if (l.NumLigneDevis == numero) return l;
+    return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -19,10 +34,27 @@ int main(int argc, char** argv) {
     SaisieLigneDevis s{QStringLiteral("HBLD"), QStringLiteral("Autre poste"), QStringLiteral("SPR"),
                        QStringLiteral("50"),   QStringLiteral("1"),           QStringLiteral("1"),
                        QStringLiteral("1"),    QStringLiteral("10"),          QStringLiteral("5")};
+    const QString date = QStringLiteral("20240315");
     try {
+        if (a.at(3) == QLatin1String("change")) {
+            if (a.size() < 6) return 2;
+            if (const long long avant = a.at(4).toLongLong()) {
+                const auto l = ligneNumero(patient, devis, avant);
+                if (!l || !InsereLigneDevis(patient, devis, *l, s, date)) return 1;
+            }
+            if (const long long supprime = a.at(5).toLongLong()) {
+                const auto l = ligneNumero(patient, devis, supprime);
+                if (!l || !SupprimeLigneDevis(patient, devis, *l)) return 1;
+            }
+            return 0;
+        }
         for (int i = 0; i < a.at(3).toInt(); ++i) {
-            AjouteLigneDevis(patient, devis, s, QStringLiteral("20240315"));
-            if (!InsereLigneDevis(patient, devis, 2, s, QStringLiteral("20240315"))) return 1;
+            AjouteLigneDevis(patient, devis, s, date);
+            for (int essai = 0;; ++essai) {
+                const auto l = ligneNumero(patient, devis, 2);
+                if (l && InsereLigneDevis(patient, devis, *l, s, date)) break;
+                if (essai == 100) return 1;
+            }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
