@@ -247,20 +247,24 @@ void reminderHeading(DocxBuilder& b) {
     const int bloc = 5400;     // where the address block starts
     std::vector<std::vector<DocxCell>> lignes;
     for (int i = 0; i < 15; ++i)
-        lignes.push_back({{.width = largeur, .bold = i == 0, .fontSize = 9, .spaceAfter = i == 14 ? 600 : 0}});
-    lignes.push_back({{.width = bloc + 600, .indent = bloc}, {.width = 2000, .bold = true}, {.width = 1638}});
-    lignes.push_back({{.width = largeur, .indent = bloc}});
-    lignes.push_back({{.width = largeur, .indent = bloc}});
-    lignes.push_back({{.width = bloc + 800, .indent = bloc, .spaceAfter = 600}, {.width = 3438, .spaceAfter = 600}});
-    lignes.push_back({{.width = 2300, .fontSize = 9, .label = QStringLiteral("Praticien : "), .spaceAfter = 240},
-                      {.width = 2200, .fontSize = 9},
-                      {.width = 5138, .fontSize = 9}});
-    lignes.push_back({{.width = 7200, .align = ParagraphAlign::Right, .spaceAfter = 480},
-                      {.width = 2438, .label = QStringLiteral(", le "), .spaceAfter = 480}});
-    lignes.push_back({{.width = 4200, .align = ParagraphAlign::Right, .bold = true, .label = QStringLiteral("Montant dû : "),
-                       .spaceAfter = 360},
+        lignes.push_back(
+            {{.width = largeur, .bold = i == 0, .fontSize = 9, .spaceAfter = i == 14 ? 900 : 0, .folds = true}});
+    lignes.push_back({{.width = bloc + 500, .indent = bloc}, {.width = 1800, .bold = true}, {.width = 1938}});
+    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
+    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
+    lignes.push_back({{.width = bloc + 700, .indent = bloc, .spaceAfter = 900}, {.width = 3538, .spaceAfter = 900}});
+    lignes.push_back({{.width = 1900, .fontSize = 9, .label = QStringLiteral("Praticien : "), .spaceAfter = 240},
+                      {.width = 1700, .fontSize = 9},
+                      {.width = 6038, .fontSize = 9}});
+    lignes.push_back({{.width = 7200, .align = ParagraphAlign::Right, .spaceAfter = 240},
+                      {.width = 2438, .label = QStringLiteral(", le "), .spaceAfter = 240}});
+    lignes.push_back({{.width = largeur - 420,
+                       .align = ParagraphAlign::Right,
+                       .bold = true,
+                       .label = QStringLiteral("Montant dû : "),
+                       .spaceAfter = 480},
                       {.width = 20, .hidden = true},
-                      {.width = largeur - 4220, .text = QStringLiteral(" €"), .bold = true}});
+                      {.width = 400, .text = QStringLiteral(" €"), .bold = true}});
     b.layoutTable(lignes, QStringLiteral("Début"));
 }
 }  // namespace

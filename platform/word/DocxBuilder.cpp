@@ -163,12 +163,16 @@ void DocxBuilder::layoutTable(const std::vector<std::vector<DocxCell>>& rows, co
             t += QStringLiteral("<w:spacing w:after=\"%1\"/>").arg(c.spaceAfter);
             if (c.indent > 0 || !c.label.isEmpty())
                 t += QStringLiteral("<w:ind w:left=\"%1\" w:firstLine=\"0\"/>").arg(c.indent);
-            t += QStringLiteral("<w:jc w:val=\"%1\"/></w:pPr>")
+            // The paragraph mark's size is the height of the cell left empty, and the label's size.
+            const double taille = c.fontSize > 0 ? c.fontSize : size_;
+            t += QStringLiteral("<w:jc w:val=\"%1\"/><w:rPr>%2<w:sz w:val=\"%3\"/></w:rPr></w:pPr>")
                      .arg(c.align == ParagraphAlign::Center  ? QStringLiteral("center")
                           : c.align == ParagraphAlign::Right ? QStringLiteral("right")
-                                                             : QStringLiteral("left"));
+                                                             : QStringLiteral("left"),
+                          c.bold ? QStringLiteral("<w:b/>") : QString())
+                     .arg(c.folds ? 2 : qRound(taille * 2));
             // Even empty, the cell holds a run: what is typed there takes its formatting.
-            QString run = runXml({c.text, {}, c.bold}, c.fontSize > 0 ? c.fontSize : size_);
+            QString run = runXml({c.text, {}, c.bold}, taille);
             if (c.hidden) run.replace(QStringLiteral("<w:rPr>"), QStringLiteral("<w:rPr><w:vanish/>"));
             if (first && !firstCellBookmark.isEmpty()) {
                 const int id = nextId_++;

@@ -37,6 +37,7 @@ struct DocxCell {
     bool hidden = false;  // its text is kept in the document but not shown
     QString label;        // shown before its text, whatever is typed there (a list label)
     int spaceAfter = 0;   // twips
+    bool folds = false;   // left empty, it takes almost no height (a letterhead's unused lines)
 };
 
 class DocxBuilder {
