@@ -135,9 +135,9 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
 
     // The reply's claims; an incomplete one is passed over.
     std::vector<EtatLu> lus;
-    QStringList raisons;  // "n° <claim> : <why>", for the claims passed over
+    QStringList ignorees, raisons;  // the claims passed over, and "n° <claim> : <why>" for each
     auto ignore = [&](const QString& numero, const QString& raison) {
-        g_bilan.ignorees << numero;
+        ignorees << numero;
         raisons << QStringLiteral("n° %1 : %2").arg(numero, raison);
     };
     for (const XmlNode& fse : r.document.selectNodes(QStringLiteral("//Fse"))) {
@@ -167,7 +167,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
     const QString heure = maintenant.toString(QStringLiteral("HHmmss"));
     const long long patientEnCours = FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(-1) : -1;
     bool patientEnCoursPaye = false;
-    BilanEtats bilan = g_bilan;
+    BilanEtats bilan;
 
     try {
         platform::db::UnitOfWork u(
@@ -180,17 +180,16 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
             std::optional<Currency> remboursable;
         };
         QHash<QString, LigneFse> siennes;
-        fseDb.forEachRow(QStringLiteral("select NumFSE, NumPatient, NomPatient, PrenomPatient, cmu, TiersPayant, "
-                                        "ReglementCMU, MontantFacture, MontantRestant, MontantRemboursable from "
-                                        "histo where clng(CodePrat) = ?"),
-                         {Variant(numPrat)}, [&](const platform::db::Row& l) {
-                             const QString numero = l.text(0);
-                             if (!siennes.contains(numero))
-                                 siennes.insert(numero,
-                                                {l.rowId(), l.text(1), l.text(2), l.text(3), l.text(4), l.text(5),
-                                                 l.text(6), CalculeMontantRemboursableFSE(l.text(7), l.text(8),
-                                                                                          l.text(9))});
-                         });
+        fseDb.forEachRow(
+            QStringLiteral("select NumFSE, NumPatient, NomPatient, PrenomPatient, cmu, TiersPayant, "
+                           "ReglementCMU, MontantFacture, MontantRestant, MontantRemboursable from "
+                           "histo where clng(CodePrat) = ?"),
+            {Variant(numPrat)}, [&](const platform::db::Row& l) {
+                const QString numero = l.text(0);
+                if (!siennes.contains(numero))
+                    siennes.insert(numero, {l.rowId(), l.text(1), l.text(2), l.text(3), l.text(4), l.text(5), l.text(6),
+                                            CalculeMontantRemboursableFSE(l.text(7), l.text(8), l.text(9))});
+            });
         long long prochaineRecette = 0;
         for (const EtatLu& e : lus) {
             const auto trouvee = siennes.find(e.numero);
@@ -230,8 +229,8 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                     if (!poste) return;
 
                     const QString euros = FormateSolde(*montant);
-                    const QString francs = FormateSolde(
-                        EurosVersFrancs(Variant(montant->toDouble())).tryCurrency().value_or(Currency()));
+                    const QString francs =
+                        FormateSolde(EurosVersFrancs(Variant(montant->toDouble())).tryCurrency().value_or(Currency()));
                     LigneRecette recette;
                     recette.date = aujourdhui;
                     recette.numPatient = *numPatient;
@@ -264,12 +263,13 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                     reglement.heure = heure;
                     EcritReglement(u.base(Bases::Reglements()), reglement);
 
-                    solde = AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), *numPatient,
-                                          *montant);
+                    solde =
+                        AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), *numPatient, *montant);
                 });
             } catch (const platform::db::DbError& erreur) {
                 if (!u.active()) throw;  // the whole unit is lost: told below
-                TraceTeletrans(kMajEtat, QStringLiteral("FSE %1 non enregistree : %2").arg(e.numero, erreur.description()));
+                TraceTeletrans(kMajEtat,
+                               QStringLiteral("FSE %1 non enregistree : %2").arg(e.numero, erreur.description()));
                 ignore(e.numero, QStringLiteral("non enregistrée (%1)").arg(erreur.description()));
                 continue;
             }
@@ -292,7 +292,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                               .arg(e.description()));
         return false;
     }
-    bilan.ignorees = g_bilan.ignorees;
+    bilan.ignorees = ignorees;
     g_bilan = bilan;
 
     // The current patient's history, totals and balance, as a fresh opening shows them.

@@ -278,9 +278,9 @@ std::optional<QString> DevalideActe(long long numero) {
     Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()});
     // An act recorded in an electronic claim stays validated while the claim exists: its deletion
     // frees the claim's acts, and a second claim would otherwise take the act again.
-    Recordset fse = t.base(Bases::FSE())
-                        .openRecordset(QStringLiteral("select NumFSE from ActesFSE where NumActe = ?"),
-                                       {Variant(numero)});
+    Recordset fse =
+        t.base(Bases::FSE())
+            .openRecordset(QStringLiteral("select NumFSE from ActesFSE where NumActe = ?"), {Variant(numero)});
     if (fse.hasCurrentRow()) return fse.field(0).toText();
     // An act that no longer exists changes nothing in Actes (the twin's older copy is not written back).
     t.base(Bases::Actes()).editThroughTwin(numero, EditionActe, [](Recordset& rs) {

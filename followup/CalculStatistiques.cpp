@@ -46,8 +46,9 @@ QString TexteCriteresStats(const CriteresStatistiques& c) {
 QString TexteHorsFamillesStats(const ResultatStatistiques& r) {
     const LigneStatistique& h = r.horsFamilles;
     const Currency total = r.types.size() == 5 ? r.types[4].montant : Currency();
-    return QStringLiteral("Hors familles : %1 acte(s), %2 € (lettre clé sans tarif dans la table des lettres "
-                          "clés, ou famille inconnue). Familles + hors familles = Total Global : %3 €.")
+    return QStringLiteral(
+               "Hors familles : %1 acte(s), %2 € (lettre clé sans tarif dans la table des lettres "
+               "clés, ou famille inconnue). Familles + hors familles = Total Global : %3 €.")
         .arg(h.nombre)
         .arg(FormateMontantStats(h.montant), FormateMontantStats(total));
 }
@@ -161,11 +162,10 @@ QStringList LitCaissesStats() {
         const QString c = r.text(0);
         if (!c.trimmed().isEmpty() && !caisses.contains(c)) caisses << c;
     });
-    std::sort(caisses.begin(), caisses.end(),
-              [](const QString& a, const QString& b) {
-                  const int c = QString::compare(a, b, Qt::CaseInsensitive);
-                  return c != 0 ? c < 0 : a < b;
-              });
+    std::sort(caisses.begin(), caisses.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
     return caisses;
 }
 

@@ -1,7 +1,7 @@
 #include "followup/ImpressionStats.h"
 
-#include "common/ErreurBase.h"
 #include "common/Dates.h"
+#include "common/ErreurBase.h"
 #include "common/Globals.h"
 #include "followup/CriteresStats.h"
 #include "followup/FrmJournee.h"
@@ -152,7 +152,7 @@ bool ImpressionStats::Imprime(int i) {
             criteres += QStringLiteral(". ") + note;
     }
     QString praticien = s.NumPrat->text().isEmpty() ? QStringLiteral("DE TOUS LES PRATICIENS")
-                                                     : QStringLiteral("DU PRATICIEN ") + NomPrat->text();
+                                                    : QStringLiteral("DU PRATICIEN ") + NomPrat->text();
     if (doc.bookmarkExists(QStringLiteral("Criteres")))
         ok = ok && ecrit(QStringLiteral("Criteres"), criteres);
     else

@@ -370,11 +370,11 @@ void PARAMPR::btn_cps_Click() {
         if (!present) cmbNumFact->addItem(n);  // a second reading adds nothing twice
     }
     chargement_ = false;
-    services().msgBox(QStringLiteral("Carte du praticien lue : %1 %2, n° d'identification %3.\n%4")
-                          .arg(carte->Nom, carte->Prenom, carte->IdentNat,
-                               carte->NumIdentFact.isEmpty()
-                                   ? QStringLiteral("La carte ne porte aucun n° de facturation.")
-                                   : QStringLiteral("N° de facturation : %1 (à choisir dans la liste).")
-                                         .arg(carte->NumIdentFact.join(QLatin1String(", ")))),
-                      vbInformation, QStringLiteral("Carte du praticien"));
+    services().msgBox(
+        QStringLiteral("Carte du praticien lue : %1 %2, n° d'identification %3.\n%4")
+            .arg(carte->Nom, carte->Prenom, carte->IdentNat,
+                 carte->NumIdentFact.isEmpty() ? QStringLiteral("La carte ne porte aucun n° de facturation.")
+                                               : QStringLiteral("N° de facturation : %1 (à choisir dans la liste).")
+                                                     .arg(carte->NumIdentFact.join(QLatin1String(", ")))),
+        vbInformation, QStringLiteral("Carte du praticien"));
 }

@@ -89,8 +89,9 @@ QString dataRootFromArgument(const QString& given, QString* why) {
     const bool windows = t.size() >= 2 && t[1] == QLatin1Char(':') && t[0].isLetter();
     const QString root = windows ? t : QFileInfo(t).absoluteFilePath();
     if (t.isEmpty() || !QFileInfo(platform::fs::nativePath(root + QStringLiteral("\\Fichiers"))).isDir()) {
-        *why = QStringLiteral("« %1 » n'est pas le dossier des données d'un cabinet (il n'a pas de dossier "
-                              "Fichiers).")
+        *why = QStringLiteral(
+                   "« %1 » n'est pas le dossier des données d'un cabinet (il n'a pas de dossier "
+                   "Fichiers).")
                    .arg(given);
         return {};
     }

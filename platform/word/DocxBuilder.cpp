@@ -136,8 +136,9 @@ void DocxBuilder::layoutTable(const std::vector<std::vector<DocxCell>>& rows, co
     QString t = QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"%1\" w:type=\"dxa\"/><w:tblBorders>").arg(total);
     for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
         t += QStringLiteral("<w:%1 w:val=\"nil\"/>").arg(QLatin1String(side));
-    t += QStringLiteral("</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"0\" "
-                        "w:type=\"dxa\"/><w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>");
+    t += QStringLiteral(
+        "</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"0\" "
+        "w:type=\"dxa\"/><w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>");
     for (std::size_t i = 1; i < grid.size(); ++i)
         t += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(grid[i] - grid[i - 1]);
     t += QStringLiteral("</w:tblGrid>");
@@ -242,10 +243,11 @@ bool DocxBuilder::save(const QString& windowsPath, QString* error) const {
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
         "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">");
     for (qsizetype i = 0; i < labels_.size(); ++i)
-        numbering += QStringLiteral("<w:abstractNum w:abstractNumId=\"%1\"><w:multiLevelType w:val=\"singleLevel\"/>"
-                                    "<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"none\"/>"
-                                    "<w:suff w:val=\"nothing\"/><w:lvlText w:val=\"%2\"/><w:lvlJc w:val=\"left\"/>"
-                                    "</w:lvl></w:abstractNum>")
+        numbering += QStringLiteral(
+                         "<w:abstractNum w:abstractNumId=\"%1\"><w:multiLevelType w:val=\"singleLevel\"/>"
+                         "<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"none\"/>"
+                         "<w:suff w:val=\"nothing\"/><w:lvlText w:val=\"%2\"/><w:lvlJc w:val=\"left\"/>"
+                         "</w:lvl></w:abstractNum>")
                          .arg(i)
                          .arg(esc(QString(labels_[i]).replace(QLatin1Char('%'), QStringLiteral("%%"))));
     for (qsizetype i = 0; i < labels_.size(); ++i)

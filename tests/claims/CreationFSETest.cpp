@@ -3,6 +3,8 @@
 #include "CreationFSEFixture.h"
 #include "claims/RecuFSE.h"
 #include "claims/frmHistoFSE.h"
+#include "platform/print/Sinks.h"
+#include "platform/word/WordDocument.h"
 #include "tests/support/Captures.h"
 
 #include <QDir>
@@ -235,16 +237,15 @@ TEST_F(CreationFSE, AnExcessActIsClaimedAndReceiptedForItsFeeAtAboveAndBelowTheT
             const FlexGrid& g = *h.GrilleHistoFSE;
             int ligne = 0;
             for (int r = 1; r < g.rows(); ++r)
-                if (g.textMatrix(r, 0) == valeur(QStringLiteral("FSE.mdb"),
-                                                 QStringLiteral("select max(clng(NumFSE)) from histo"))
-                                              .toText())
+                if (g.textMatrix(r, 0) ==
+                    valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select max(clng(NumFSE)) from histo")).toText())
                     ligne = r;
             ASSERT_GT(ligne, 0);
             EXPECT_EQ(g.textMatrix(ligne, 9), QString::fromUtf8(c.facture));
             QString manque;
-            const auto recu = LitRecuFSE(g.textMatrix(ligne, 0), g.textMatrix(ligne, 1), g.textMatrix(ligne, 4),
-                                         g.textMatrix(ligne, 5), g.textMatrix(ligne, 6), g.textMatrix(ligne, 7),
-                                         &manque);
+            const auto recu =
+                LitRecuFSE(g.textMatrix(ligne, 0), g.textMatrix(ligne, 1), g.textMatrix(ligne, 4),
+                           g.textMatrix(ligne, 5), g.textMatrix(ligne, 6), g.textMatrix(ligne, 7), &manque);
             ASSERT_TRUE(recu) << manque.toStdString();
             for (const auto& [nom, v] : recu->signets)
                 if (nom == QLatin1String("MontantTotal")) {
@@ -255,6 +256,25 @@ TEST_F(CreationFSE, AnExcessActIsClaimedAndReceiptedForItsFeeAtAboveAndBelowTheT
                 centimes += QString(l[4]).remove(QStringLiteral(" €")).remove(u',').toLongLong();
             EXPECT_EQ(QStringLiteral("%1,%2 €").arg(centimes / 100).arg(centimes % 100, 2, 10, QLatin1Char('0')),
                       QString::fromUtf8(c.facture));
+            // The receipt itself, for review.
+            const QString ecrans = qEnvironmentVariable("MOLVEX_SCREENS");
+            if (!ecrans.isEmpty() && c.montants.size() == 2) {
+                PratWord = true;
+                platform::word::WordDocument::setPdfConverter([](const QString&, const QString& p, QString*) {
+                    QFile f(p);
+                    return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+                });
+                platform::print::setPdfFilePrinter([](const QString&, int, QString*) { return true; });
+                h.GrilleHistoFSE->setRow(ligne);
+                services.expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
+                EXPECT_TRUE(ImprimeRecuFSE(*h.GrilleHistoFSE));
+                platform::word::WordDocument::setPdfConverter({});
+                platform::print::setPdfFilePrinter({});
+                PratWord = false;
+                const QDir word(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\Word")));
+                for (const QString& n : word.entryList({QStringLiteral("RecuFSE*.docx")}))
+                    QFile::copy(word.filePath(n), ecrans + QStringLiteral("/RecuFSE-depassement.docx"));
+            }
             h.cmd_sortie->click();
         });
         m.menuVisuFSE->click();

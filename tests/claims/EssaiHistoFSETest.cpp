@@ -2,7 +2,6 @@
 // button against the claims service's stand-in: the menu of both layouts and of the patient record,
 // the list, a claim's lines, its deletion freeing its acts for a care sheet; and a claim deleted on one
 // workstation while the other lists it.
-#include "tests/support/Construction.h"
 #include "CreationFSEFixture.h"
 #include "claims/EtatsFSE.h"
 #include "claims/SuppressionFSE.h"
@@ -10,6 +9,7 @@
 #include "claims/frmHistoFSE.h"
 #include "patient/Ident_Pat.h"
 #include "tests/support/Captures.h"
+#include "tests/support/Construction.h"
 
 #include <QDir>
 #include <QProcess>

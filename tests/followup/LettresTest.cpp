@@ -172,7 +172,8 @@ TEST_F(LettresTest, TheShippedLevelReadsAsALetterWithoutRuling) {
     EXPECT_TRUE(compte.match(xml).hasMatch());
     const QString sortie = qEnvironmentVariable("MOLVEX_SCREENS");
     if (!sortie.isEmpty())
-        QFile::copy(platform::fs::nativePath(platform::word::docxName(copie)), sortie + QStringLiteral("/Relance1.docx"));
+        QFile::copy(platform::fs::nativePath(platform::word::docxName(copie)),
+                    sortie + QStringLiteral("/Relance1.docx"));
 }
 
 TEST_F(LettresTest, ReportLettersPrintTheBalanceStoredWhenTheyArePrinted) {

@@ -308,8 +308,9 @@ TEST_F(Stats, AFundTakesItsOwnSpellingAloneAndThePrintoutSaysWhatItWasComputedFo
         {"DateDeb", "01/01/2024"},
         {"DateFin", "31/01/2024"},
         {"Criteres", "Caisse : MGEN - actes validés seulement"},
-        {"Note", "Hors familles : 1 acte(s), 7,50 € (lettre clé sans tarif dans la table des lettres clés, ou "
-                 "famille inconnue). Familles + hors familles = Total Global : 37,50 €."},
+        {"Note",
+         "Hors familles : 1 acte(s), 7,50 € (lettre clé sans tarif dans la table des lettres clés, ou "
+         "famille inconnue). Familles + hors familles = Total Global : 37,50 €."},
     };
     for (const auto& [signet, texte] : attendus) {
         ASSERT_TRUE(doc.selectBookmark(QString::fromUtf8(signet))) << signet;

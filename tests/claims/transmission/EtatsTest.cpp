@@ -313,7 +313,8 @@ TEST_F(Etats, AClaimWhoseRowsCannotBeStoredIsPassedOverAloneAndPostedOnceLater) 
 TEST_F(Etats, AnAccountThePaymentsCannotHoldSkipsThePaymentsAndRecordsEveryOtherState) {
     const long long p = testsupport::ajoutePatient(QStringLiteral("DUPONT"));
     solde(p, "-50,00");
-    Database(Bases::Teletrans()).execute(QStringLiteral("update Teletrans set NumCompteCMU = '512' where codeprat = '01'"));
+    Database(Bases::Teletrans())
+        .execute(QStringLiteral("update Teletrans set NumCompteCMU = '512' where codeprat = '01'"));
     ajouteFse({.numero = "40", .patient = p});
     ajouteFse({.numero = "41", .patient = p, .etat = "EXP"});
     repond({{.numero = "40", .rembourse = "1000"}, {.numero = "41", .etat = "VER"}});
@@ -342,8 +343,9 @@ TEST_F(Etats, AnAbsurdRefundIsPassedOverAndNamedAndNothingIsPostedForIt) {
         etats.push_back({.numero = c.numero, .rembourse = c.rembourse});
     }
     // The claim's refundable amount: its invoice less the patient's share.
-    Database(Bases::FSE()).execute(
-        QStringLiteral("update histo set MontantFacture = 70, MontantRestant = '20,00', MontantRemboursable = '35,00'"));
+    Database(Bases::FSE())
+        .execute(QStringLiteral(
+            "update histo set MontantFacture = 70, MontantRestant = '20,00', MontantRemboursable = '35,00'"));
     ajouteFse({.numero = "54", .patient = p});
     etats.push_back({.numero = "54", .rembourse = "1500"});
     repond(etats);

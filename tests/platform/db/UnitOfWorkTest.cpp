@@ -195,6 +195,5 @@ TEST_F(UnitOfWorkTest, AStepThatFailsIsUndoneAloneAndTheUnitGoesOn) {
         u.commit();
     }
     EXPECT_EQ(Database(fichiers[0]).scalar(QStringLiteral("SELECT group_concat(Texte) FROM Lignes")).toText(), "01");
-    EXPECT_EQ(Database(fichiers[1]).scalar(QStringLiteral("SELECT group_concat(Texte) FROM Lignes")).toText(),
-              "01,03");
+    EXPECT_EQ(Database(fichiers[1]).scalar(QStringLiteral("SELECT group_concat(Texte) FROM Lignes")).toText(), "01,03");
 }

@@ -355,8 +355,9 @@ TEST_F(Editeur, TheCardFillsTheIdentityAndAFailedReadingChangesNothing) {
     PARAMPR& e = ouvre();
     const QByteArray param = octets(Bases::Param());
     // The reading says what it read.
-    const QString lue = QStringLiteral("Carte du praticien lue : MARTIN Claire, n° d'identification 10001234567.\n"
-                                       "N° de facturation : 781234567, 789999999 (à choisir dans la liste).");
+    const QString lue = QStringLiteral(
+        "Carte du praticien lue : MARTIN Claire, n° d'identification 10001234567.\n"
+        "N° de facturation : 781234567, 789999999 (à choisir dans la liste).");
     services->expectMsgBox(lue);
     e.btn_cps_Click();
     services->expectMsgBox(lue);
