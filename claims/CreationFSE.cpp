@@ -214,12 +214,16 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
 
         const bool codeDepassement = a.codeSoin.left(2).toUpper() == QLatin1String("FD");
         if (codeDepassement) {
+            // The act's fee splits into its tariff, carried by the first prestation, and the excess
+            // above it, carried by the second: the two add up to the fee. A fee at or below the tariff
+            // is claimed whole in one prestation.
             const Currency montantLettre = montantRequis(*tarifLettre, QStringLiteral("le tarif de la lettre clé"), a);
+            const long long depassement = centimes(montantEuros - produit(coefficient, montantLettre));
             p.identAppareil = p.identAppareil.trimmed();
+            if (depassement > 0) p.montant = QString::number(centimes(montantEuros) - depassement);
             r.prestations.push_back(p);
             if (p.soumisEP == QLatin1String("O") && !r.dateDemandeEP) r.dateDemandeEP = *r.datePresc;
-            const long long depassement = centimes(montantEuros - produit(coefficient, montantLettre));
-            if (depassement != 0) {
+            if (depassement > 0) {
                 r.depassementTrace = true;
                 PrestationFSE d = p;
                 d.code = a.codeSoin.left(3).toUpper();
@@ -470,7 +474,16 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
     const QString code = reponse.code();
     platform::claims::LibelleRetourServiceFSE = reponse.label();
     if (reponse.result != 0 || code != QLatin1String("0")) {
-        message(QStringLiteral("Impossible de créer la FSE: ") + platform::claims::LibelleRetourServiceFSE);
+        // The service's own text, or what is known when it gave none.
+        QString motif = platform::claims::LibelleRetourServiceFSE.trimmed();
+        if (motif.isEmpty() && reponse.result != 0)
+            motif = QStringLiteral("le service de télétransmission n'a pas répondu (code %1)%2.")
+                        .arg(reponse.result)
+                        .arg(reponse.error.isEmpty() ? QString() : QStringLiteral(" : ") + reponse.error);
+        else if (motif.isEmpty())
+            motif = QStringLiteral("le service de télétransmission l'a refusée sans en donner le motif (code « %1 »).")
+                        .arg(code);
+        message(QStringLiteral("Impossible de créer la FSE: ") + motif);
         return -1;
     }
 

@@ -15,6 +15,7 @@
 #include "platform/xml/XmlDocument.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <optional>
 #include <vector>
 
@@ -46,20 +47,49 @@ std::optional<QString> valeur(const XmlNode& fse, const char* nom) {
     return n.text();
 }
 
-// An amount in cents as given by the service, in euros; nothing when it is no number.
-std::optional<Currency> centimes(const QString& texte) {
-    bool ok = false;
-    const QString t = texte.trimmed();
-    const long long entier = t.toLongLong(&ok);
-    if (ok) return Currency::fromRaw(entier * 100);
-    const double d = t.toDouble(&ok);
-    if (!ok || t.isEmpty()) return std::nullopt;
-    return Currency::fromDouble(d / 100.0);
-}
-
 QString texte(const Variant& v) { return v.isNull() ? QString() : v.toText(); }
 
 }  // namespace
+
+std::optional<Currency> CalculeMontantRembourse(const QString& centimes, std::optional<Currency> plafond,
+                                                QString* raison) {
+    const QString t = centimes.trimmed();
+    static const QRegularExpression chiffres(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!chiffres.match(t).hasMatch()) {
+        *raison = QStringLiteral("montant remboursé non numérique (%1)").arg(t);
+        return std::nullopt;
+    }
+    bool tient = false;
+    const long long c = t.toLongLong(&tient);  // fails beyond what the number type holds
+    if (tient && c < 0) {
+        *raison = QStringLiteral("montant remboursé négatif (%1)").arg(t);
+        return std::nullopt;
+    }
+    // Cents that an amount holds, and no more than one claim could ever be paid.
+    constexpr long long kMaxCentimes = 100000000000LL;  // one billion euros
+    if (!tient || c > kMaxCentimes) {
+        *raison = QStringLiteral("montant remboursé hors limites (%1)").arg(t);
+        return std::nullopt;
+    }
+    const Currency montant = Currency::fromRaw(c * 100);
+    if (plafond && montant > *plafond) {
+        *raison = QStringLiteral("montant remboursé (%1 €) supérieur au montant remboursable de la FSE (%2 €)")
+                      .arg(FormateSolde(montant), FormateSolde(*plafond));
+        return std::nullopt;
+    }
+    return montant;
+}
+
+std::optional<Currency> CalculeMontantRemboursableFSE(const QString& facture, const QString& restant,
+                                                      const QString& remboursable) {
+    std::optional<Currency> r;
+    const auto f = LitMontant(facture.trimmed()), reste = LitMontant(restant.trimmed()),
+               remb = LitMontant(remboursable.trimmed());
+    if (f && reste) r = *f - *reste;
+    if (remb && (!r || *remb > *r)) r = remb;
+    if (!r && f) r = f;
+    return r;
+}
 
 bool DoitPoster(const FsePourReglement& f) {
     if (f.etatService != QLatin1String("PAY") || !f.compteUtilisable || f.reglementCMU == QLatin1String("oui"))
@@ -105,13 +135,19 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
 
     // The reply's claims; an incomplete one is passed over.
     std::vector<EtatLu> lus;
+    QStringList ignorees, raisons;  // the claims passed over, and "n° <claim> : <why>" for each
+    auto ignore = [&](const QString& numero, const QString& raison) {
+        ignorees << numero;
+        raisons << QStringLiteral("n° %1 : %2").arg(numero, raison);
+    };
     for (const XmlNode& fse : r.document.selectNodes(QStringLiteral("//Fse"))) {
         const auto numero = valeur(fse, "NumFacture");
         const auto etat = valeur(fse, "EtatFSE");
         const auto lot = valeur(fse, "NumLot");
         const auto date = valeur(fse, "DateLot");
         if (!numero || numero->isEmpty() || !etat || !lot || !date) {
-            g_bilan.ignorees << (numero && !numero->isEmpty() ? *numero : QStringLiteral("(sans numéro)"));
+            ignore(numero && !numero->isEmpty() ? *numero : QStringLiteral("(sans numéro)"),
+                   QStringLiteral("réponse incomplète"));
             continue;
         }
         lus.push_back({*numero, *etat, *lot, *date, valeur(fse, "CodeRejet").value_or(QString()),
@@ -130,9 +166,8 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
     const QString aujourdhui = maintenant.toString(QStringLiteral("yyyyMMdd"));
     const QString heure = maintenant.toString(QStringLiteral("HHmmss"));
     const long long patientEnCours = FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(-1) : -1;
-    Currency ajoutEnCours;
-    std::optional<Currency> soldeEnCours;
-    BilanEtats bilan = g_bilan;
+    bool patientEnCoursPaye = false;
+    BilanEtats bilan;
 
     try {
         platform::db::UnitOfWork u(
@@ -142,16 +177,19 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
         struct LigneFse {
             long long rowid;
             QString numPatient, nom, prenom, cmu, tiers, reglementCMU;
+            std::optional<Currency> remboursable;
         };
         QHash<QString, LigneFse> siennes;
-        fseDb.forEachRow(QStringLiteral("select NumFSE, NumPatient, NomPatient, PrenomPatient, cmu, TiersPayant, "
-                                        "ReglementCMU from histo where clng(CodePrat) = ?"),
-                         {Variant(numPrat)}, [&](const platform::db::Row& l) {
-                             const QString numero = l.text(0);
-                             if (!siennes.contains(numero))
-                                 siennes.insert(numero, {l.rowId(), l.text(1), l.text(2), l.text(3), l.text(4),
-                                                         l.text(5), l.text(6)});
-                         });
+        fseDb.forEachRow(
+            QStringLiteral("select NumFSE, NumPatient, NomPatient, PrenomPatient, cmu, TiersPayant, "
+                           "ReglementCMU, MontantFacture, MontantRestant, MontantRemboursable from "
+                           "histo where clng(CodePrat) = ?"),
+            {Variant(numPrat)}, [&](const platform::db::Row& l) {
+                const QString numero = l.text(0);
+                if (!siennes.contains(numero))
+                    siennes.insert(numero, {l.rowId(), l.text(1), l.text(2), l.text(3), l.text(4), l.text(5), l.text(6),
+                                            CalculeMontantRemboursableFSE(l.text(7), l.text(8), l.text(9))});
+            });
         long long prochaineRecette = 0;
         for (const EtatLu& e : lus) {
             const auto trouvee = siennes.find(e.numero);
@@ -162,74 +200,88 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
             std::optional<Currency> montant;
             const auto numPatient = Variant(ligne.numPatient.trimmed()).tryLong();
             if (poste) {
-                montant = centimes(e.rembourse);
+                QString raison;
+                montant = CalculeMontantRembourse(e.rembourse, ligne.remboursable, &raison);
+                if (!numPatient) raison = QStringLiteral("N° de patient illisible (%1)").arg(ligne.numPatient);
                 if (!montant || !numPatient) {
-                    bilan.ignorees << e.numero;
+                    ignore(e.numero, raison);
                     continue;
                 }
             }
-            QString sql = QStringLiteral("update histo set Etat = ?, NumLot = ?, DateLot = ?");
-            platform::db::Params valeurs{e.etat, e.numLot, e.dateLot};
-            if (!e.codeRejet.isEmpty()) {
-                sql += QStringLiteral(", CodeRejet = ?");
-                valeurs.push_back(e.codeRejet);
+            // Each claim is one step: a claim whose rows cannot be stored is passed over alone.
+            long long rnordre = 0;
+            std::optional<Currency> solde;
+            try {
+                u.step([&] {
+                    QString sql = QStringLiteral("update histo set Etat = ?, NumLot = ?, DateLot = ?");
+                    platform::db::Params valeurs{e.etat, e.numLot, e.dateLot};
+                    if (!e.codeRejet.isEmpty()) {
+                        sql += QStringLiteral(", CodeRejet = ?");
+                        valeurs.push_back(e.codeRejet);
+                    }
+                    if (!e.libelleRejet.isEmpty()) {
+                        sql += QStringLiteral(", LibelleRejet = ?");
+                        valeurs.push_back(e.libelleRejet);
+                    }
+                    if (poste) sql += QStringLiteral(", ReglementCMU = 'oui'");
+                    valeurs.push_back(ligne.rowid);
+                    fseDb.execute(sql + QStringLiteral(" where rowid = ?"), valeurs);
+                    if (!poste) return;
+
+                    const QString euros = FormateSolde(*montant);
+                    const QString francs =
+                        FormateSolde(EurosVersFrancs(Variant(montant->toDouble())).tryCurrency().value_or(Currency()));
+                    LigneRecette recette;
+                    recette.date = aujourdhui;
+                    recette.numPatient = *numPatient;
+                    recette.montantFrancs = francs;
+                    recette.montantEuros = euros;
+                    recette.nomPatient = recette.nomPayeur = nom.left(20);
+                    recette.prenomPatient = recette.prenomPayeur = prenom.left(15);
+                    recette.libelle = QStringLiteral("automatique");
+                    recette.compte = Variant(compte).tryLong() ? Variant(*Variant(compte).tryLong()) : Variant(compte);
+                    recette.praticien = prat;
+                    recette.codeLieu = QStringLiteral("1");
+                    recette.mode = QStringLiteral("3");
+                    // The unit holds the receipts' write lock: the numbers that follow the first are free.
+                    Database& recetteDb = u.base(Bases::Recette());
+                    if (prochaineRecette == 0)
+                        prochaineRecette = recetteDb.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
+                    rnordre = EcritRecette(recetteDb, recette, prochaineRecette);
+
+                    LigneReglement reglement;
+                    reglement.date = aujourdhui;
+                    reglement.libelle = QStringLiteral("automatique");
+                    reglement.montantFrancs = francs;
+                    reglement.montantEuros = euros;
+                    reglement.numPatient = *numPatient;
+                    reglement.praticien = prat;
+                    reglement.compte = compte;
+                    reglement.codeLieu = 1;
+                    reglement.mode = 3;
+                    reglement.recette = rnordre;
+                    reglement.heure = heure;
+                    EcritReglement(u.base(Bases::Reglements()), reglement);
+
+                    solde =
+                        AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), *numPatient, *montant);
+                });
+            } catch (const platform::db::DbError& erreur) {
+                if (!u.active()) throw;  // the whole unit is lost: told below
+                TraceTeletrans(kMajEtat,
+                               QStringLiteral("FSE %1 non enregistree : %2").arg(e.numero, erreur.description()));
+                ignore(e.numero, QStringLiteral("non enregistrée (%1)").arg(erreur.description()));
+                continue;
             }
-            if (!e.libelleRejet.isEmpty()) {
-                sql += QStringLiteral(", LibelleRejet = ?");
-                valeurs.push_back(e.libelleRejet);
-            }
-            if (poste) sql += QStringLiteral(", ReglementCMU = 'oui'");
-            valeurs.push_back(ligne.rowid);
-            fseDb.execute(sql + QStringLiteral(" where rowid = ?"), valeurs);
             ++bilan.misesAJour;
             if (!poste) continue;
+            ++prochaineRecette;
             ligne.reglementCMU = QStringLiteral("oui");  // a claim the reply lists twice is posted once
-
-            const QString euros = FormateSolde(*montant);
-            const QString francs =
-                FormateSolde(EurosVersFrancs(Variant(montant->toDouble())).tryCurrency().value_or(Currency()));
-            LigneRecette recette;
-            recette.date = aujourdhui;
-            recette.numPatient = *numPatient;
-            recette.montantFrancs = francs;
-            recette.montantEuros = euros;
-            recette.nomPatient = recette.nomPayeur = nom.left(20);
-            recette.prenomPatient = recette.prenomPayeur = prenom.left(15);
-            recette.libelle = QStringLiteral("automatique");
-            recette.compte = Variant(compte).tryLong() ? Variant(*Variant(compte).tryLong()) : Variant(compte);
-            recette.praticien = prat;
-            recette.codeLieu = QStringLiteral("1");
-            recette.mode = QStringLiteral("3");
-            // The unit holds the receipts' write lock: the numbers that follow the first are free.
-            Database& recetteDb = u.base(Bases::Recette());
-            if (prochaineRecette == 0)
-                prochaineRecette = recetteDb.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
-            const long long rnordre = EcritRecette(recetteDb, recette, prochaineRecette++);
-
-            LigneReglement reglement;
-            reglement.date = aujourdhui;
-            reglement.libelle = QStringLiteral("automatique");
-            reglement.montantFrancs = francs;
-            reglement.montantEuros = euros;
-            reglement.numPatient = *numPatient;
-            reglement.praticien = prat;
-            reglement.compte = compte;
-            reglement.codeLieu = 1;
-            reglement.mode = 3;
-            reglement.recette = rnordre;
-            reglement.heure = heure;
-            EcritReglement(u.base(Bases::Reglements()), reglement);
-
-            const auto solde =
-                AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), *numPatient, *montant);
-            if (solde && *numPatient == patientEnCours) {
-                ajoutEnCours += *montant;
-                soldeEnCours = solde;
-            }
+            if (solde && *numPatient == patientEnCours) patientEnCoursPaye = true;
             ++bilan.reglements;
             bilan.total += *montant;
             TraceTeletrans(kMajEtat, QStringLiteral("reglement automatique FSE %1 : recette %2, %3 EUR")
-                                         .arg(e.numero, QString::number(rnordre), euros));
+                                         .arg(e.numero, QString::number(rnordre), FormateSolde(*montant)));
         }
         u.commit();
     } catch (const platform::db::DbError& e) {
@@ -240,18 +292,21 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                               .arg(e.description()));
         return false;
     }
+    bilan.ignorees = ignorees;
     g_bilan = bilan;
 
-    // The current patient's totals, as the payment line window moves them.
-    if (soldeEnCours && FenetrePrincipale) {
-        if (auto* tot = FenetrePrincipale->txtTotReglements)
-            tot->setText(FormateSolde(LitMontant(tot->text().trimmed()).value_or(Currency()) + ajoutEnCours));
-        if (auto* s = FenetrePrincipale->txtSolde) s->setText(FormateSolde(*soldeEnCours));
+    // The current patient's history, totals and balance, as a fresh opening shows them.
+    if (patientEnCoursPaye && FenetrePrincipale) {
+        try {
+            FenetrePrincipale->RafraichitHisto();
+        } catch (const platform::db::DbError& e) {
+            // The payments are recorded; the history shows them at its next display.
+            TraceTeletrans(kMajEtat, QStringLiteral("historique non rafraichi : ") + e.description());
+        }
     }
-    if (!g_bilan.ignorees.isEmpty())
-        services().msgBox(QStringLiteral("Ces FSE n'ont pas été mises à jour (réponse incomplète ou montant non "
-                                         "numérique) : %1")
-                              .arg(g_bilan.ignorees.join(QStringLiteral(", "))));
+    if (!raisons.isEmpty())
+        services().msgBox(QStringLiteral("Ces FSE n'ont pas été mises à jour, rien n'a été passé pour elles :\n%1")
+                              .arg(raisons.join(QLatin1Char('\n'))));
     TraceTeletrans(kMajEtat, QStringLiteral("fin"));
     return g_bilan.ignorees.isEmpty();
 }

@@ -14,10 +14,16 @@
 // sum of the history's lines), the reminder reset when the balance reaches 0, and ReglementCMU "oui".
 //
 // The whole reply is written in one unit of work over the claims, receipts, payments, patients and
-// reminders files: a failure half-way keeps nothing, tells the user, and the next request finds every
-// claim as it was (so nothing is ever posted twice). A claim whose Fse lacks one of its nodes, whose
-// patient number is no number, or that must be posted with an amount that is no number, is passed
-// over and named to the user; the others are written.
+// reminders files, each claim a step of its own: a claim whose rows cannot be stored (an account the
+// payments cannot hold...) is passed over alone and named, the others are written. A failure of the
+// unit itself keeps nothing, tells the user, and the next request finds every claim as it was (so
+// nothing is ever posted twice). A claim whose Fse lacks one of its nodes, whose patient number is no
+// number, or that must be posted with a refund that is no whole number of cents, is negative, lies
+// beyond what an amount holds or beyond the claim's refundable amount, is passed over and named with
+// its reason; nothing is posted for it and its state is not recorded.
+//
+// When a payment was posted for the main window's current patient, the main window refreshes its
+// history: lines, totals and running balance as a fresh opening of the patient shows them.
 //
 // Result code: the library's result. Only a library failure (a non-zero result) and a reply that
 // cannot be read or whose Code is not 0 are failures; each is told. Flag: true when the reply was
@@ -26,11 +32,23 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace claims {
 
 bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossordre, const QString& codeWebFSE,
                  long long& codeRetour);
+
+// The refund of a claim's Fse ("MontantRembourse", whole cents) in euros; nothing, with the reason in
+// French, when it is no whole number, negative, beyond what an amount holds, or above `plafond` (the
+// claim's refundable amount, when known).
+std::optional<platform::Currency> CalculeMontantRembourse(const QString& centimes,
+                                                          std::optional<platform::Currency> plafond, QString* raison);
+// The refundable amount of a recorded claim (its histo texts): what the insurers owe on it, the invoice
+// less the patient's remaining share, or the stored refundable amount when larger; the invoice when
+// that is all that can be read; nothing when none can.
+std::optional<platform::Currency> CalculeMontantRemboursableFSE(const QString& facture, const QString& restant,
+                                                                const QString& remboursable);
 
 // What a claim of the reply needs for the posting test, as stored in its row.
 struct FsePourReglement {

@@ -274,8 +274,14 @@ bool SupprimeReglement(long long numero) {
     return true;
 }
 
-void DevalideActe(long long numero) {
-    Unite t({Bases::Actes(), BasesPoste::ActesEffectues()});
+std::optional<QString> DevalideActe(long long numero) {
+    Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()});
+    // An act recorded in an electronic claim stays validated while the claim exists: its deletion
+    // frees the claim's acts, and a second claim would otherwise take the act again.
+    Recordset fse =
+        t.base(Bases::FSE())
+            .openRecordset(QStringLiteral("select NumFSE from ActesFSE where NumActe = ?"), {Variant(numero)});
+    if (fse.hasCurrentRow()) return fse.field(0).toText();
     // An act that no longer exists changes nothing in Actes (the twin's older copy is not written back).
     t.base(Bases::Actes()).editThroughTwin(numero, EditionActe, [](Recordset& rs) {
         rs.setField(QStringLiteral("Validé"), false);
@@ -286,6 +292,7 @@ void DevalideActe(long long numero) {
                                 "and typeligne = ?"),
                  {Variant(false), Variant(QString()), Variant(QString::number(numero)), Variant(QStringLiteral("1"))});
     t.valide();
+    return std::nullopt;
 }
 
 void MarqueActeFait(long long numero, bool dateDuJour, const QString& aujourdhui) {

@@ -43,6 +43,8 @@ void SupprimeDemandeEntente(long long numPatient, long long groupe, long long de
 // the family questions. False when refused or not confirmed.
 bool SupprimeReglement(long long numero);
 // The act goes back to the open acts: not validated, no sheet letter, in Actes and in the history.
-void DevalideActe(long long numero);
+// An act recorded in an electronic claim is refused, checked inside the write: nothing changes and
+// the claim's number is given back.
+std::optional<QString> DevalideActe(long long numero);
 // A planned act marked as done (AFaire cleared), dated `aujourdhui` (yyyymmdd) when dateDuJour.
 void MarqueActeFait(long long numero, bool dateDuJour, const QString& aujourdhui);

@@ -37,8 +37,25 @@ void Ajoute(LigneStatistique& l, const std::optional<Currency>& coef, const std:
 
 }  // namespace
 
+QString TexteCriteresStats(const CriteresStatistiques& c) {
+    return (c.caisse.isEmpty() ? QStringLiteral("Toutes caisses") : QStringLiteral("Caisse : %1").arg(c.caisse)) +
+           (c.validesSeuls ? QStringLiteral(" - actes validés seulement")
+                           : QStringLiteral(" - tous les actes, validés ou non"));
+}
+
+QString TexteHorsFamillesStats(const ResultatStatistiques& r) {
+    const LigneStatistique& h = r.horsFamilles;
+    const Currency total = r.types.size() == 5 ? r.types[4].montant : Currency();
+    return QStringLiteral(
+               "Hors familles : %1 acte(s), %2 € (lettre clé sans tarif dans la table des lettres "
+               "clés, ou famille inconnue). Familles + hors familles = Total Global : %3 €.")
+        .arg(h.nombre)
+        .arg(FormateMontantStats(h.montant), FormateMontantStats(total));
+}
+
 ResultatStatistiques CalculeStatistiques(const CriteresStatistiques& c) {
     ResultatStatistiques s;
+    s.criteres = c;
     for (const QString& f : LibellesFamillesStats()) s.familles.push_back({f});
     for (const char* t : {"Soins", "Prothèses", "ODF", "Autres Actes et Traitements", "Total Global"})
         s.types.push_back({QString::fromUtf8(t)});
@@ -64,8 +81,12 @@ ResultatStatistiques CalculeStatistiques(const CriteresStatistiques& c) {
     if (!c.caisse.isEmpty()) {
         patients.emplace();
         Database base(Bases::Patient());
-        base.forEachRow(QStringLiteral("select Cptid from TabPat where CAM = ?"), {Variant(c.caisse)},
-                        [&](const Row& r) { patients->insert(r.value(0).toLong()); });
+        // The fund as typed, compared exactly: "mgen" is not "MGEN" (the practice's collation is
+        // case-blind, so the query only narrows the rows).
+        base.forEachRow(QStringLiteral("select Cptid, CAM from TabPat where CAM = ?"), {Variant(c.caisse)},
+                        [&](const Row& r) {
+                            if (r.text(1) == c.caisse) patients->insert(r.value(0).toLong());
+                        });
     }
 
     Params p{Variant(c.fin), Variant(c.debut)};
@@ -96,6 +117,7 @@ ResultatStatistiques CalculeStatistiques(const CriteresStatistiques& c) {
         ++s.types[type].nombre;
         if (montant) s.types[4].montant += *montant;
 
+        bool enFamille = false;
         if (!r.isNull(1)) {
             LigneStatistique* l = nullptr;
             if (const auto it = lettres.constFind(lettre); it != lettres.constEnd())
@@ -108,8 +130,13 @@ ResultatStatistiques CalculeStatistiques(const CriteresStatistiques& c) {
                     LigneStatistique& f = s.familles[*famille];
                     Ajoute(f, coef, montant);
                     ++f.nombre;
+                    enFamille = true;
                 }
             }
+        }
+        if (!enFamille) {
+            Ajoute(s.horsFamilles, coef, montant);
+            ++s.horsFamilles.nombre;
         }
         if (const auto it = codes.constFind(r.text(4)); it != codes.constEnd()) {
             LigneStatistique& l = s.codes[*it];
@@ -130,12 +157,15 @@ ResultatStatistiques CalculeStatistiques(const CriteresStatistiques& c) {
 QStringList LitCaissesStats() {
     QStringList caisses;
     Database base(Bases::Patient());
-    base.forEachRow(QStringLiteral("select distinct CAM from TabPat"), {}, [&](const Row& r) {
+    // Every spelling of a fund once (a case-blind "distinct" would keep one of "MGEN" and "mgen").
+    base.forEachRow(QStringLiteral("select CAM from TabPat where CAM is not null"), {}, [&](const Row& r) {
         const QString c = r.text(0);
         if (!c.trimmed().isEmpty() && !caisses.contains(c)) caisses << c;
     });
-    std::sort(caisses.begin(), caisses.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    std::sort(caisses.begin(), caisses.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
     return caisses;
 }
 

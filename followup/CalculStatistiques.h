@@ -35,7 +35,17 @@ struct ResultatStatistiques {
     std::vector<LigneStatistique> familles;  // the 20 families
     std::vector<LigneStatistique> codes;     // the catalogue's codes, in the order read
     std::vector<LigneStatistique> types;     // Soins, Prothèses, ODF, Autres..., Total Global
+    // The acts that no family counts (their key letter is not in the key-letter table, or their
+    // family is none of the 20): with the families they make up "Total Global".
+    LigneStatistique horsFamilles;
+    CriteresStatistiques criteres;  // what they were computed for
 };
+
+// What a printed statistic was computed for, in one line: the fund (or every fund) and the acts
+// taken ("actes validés seulement" or every act).
+QString TexteCriteresStats(const CriteresStatistiques& c);
+// What the families' table leaves out, so that the families and "Total Global" reconcile on paper.
+QString TexteHorsFamillesStats(const ResultatStatistiques& r);
 
 // The 20 family labels, by family number.
 const QStringList& LibellesFamillesStats();

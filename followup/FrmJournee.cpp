@@ -204,6 +204,8 @@ bool FrmJournee::Go_Click() {
     HourglassGuard sablier;
     Journee j = LitJournee(c);  // a failure leaves the window as it was
     derniere_ = std::move(j);
+    enTete_ = EnTeteJournee{c.praticien ? LitNomPraticienJournee(*c.praticien).value_or(prat) : QString(),
+                            debut->toString(QStringLiteral("dd/MM/yyyy")), fin->toString(QStringLiteral("dd/MM/yyyy"))};
     AfficheJournee();
     return true;
 }
@@ -244,6 +246,11 @@ void FrmJournee::AfficheJournee() {
 }
 
 void FrmJournee::cmdQuitter_Click() { unload(); }
+
+FrmJournee::EnTeteJournee FrmJournee::enTeteListing() const {
+    if (enTete_) return *enTete_;
+    return {NomPrat->text(), DateDebut->text(), DateFin->text()};  // no run yet: an empty listing
+}
 
 QString NomListingJournee(const QString& prefixe) {
     const QString dossier = CheminProgramme + QStringLiteral("\\Word");
@@ -314,8 +321,9 @@ bool FrmJournee::ImprimeListing(bool actes) {
             if (!doc.typeText(c) || !doc.moveRightCell()) return EchecListing(doc, nomListing);
     }
     const QString total = actes ? TotalEurosC->text() : TotalEurosD->text();
-    return TermineListing(doc, nomListing, actes ? QString() : QStringLiteral("2"), NomPrat->text(), DateDebut->text(),
-                          DateFin->text(), &total, QStringLiteral("ListingACTE"));
+    const EnTeteJournee e = enTeteListing();
+    return TermineListing(doc, nomListing, actes ? QString() : QStringLiteral("2"), e.nomPrat, e.debut, e.fin, &total,
+                          QStringLiteral("ListingACTE"));
 }
 
 bool FrmJournee::menuquantite_Click() {
@@ -332,6 +340,7 @@ bool FrmJournee::menuquantite_Click() {
             Lettrecle->setRow(r);
             if (!doc.typeText(Lettrecle->text()) || !doc.moveRightCell()) return EchecListing(doc, nomListing);
         }
-    return TermineListing(doc, nomListing, QStringLiteral("2"), NomPrat->text(), DateDebut->text(), DateFin->text(),
-                          nullptr, QStringLiteral("Listingqte"));
+    const EnTeteJournee e = enTeteListing();
+    return TermineListing(doc, nomListing, QStringLiteral("2"), e.nomPrat, e.debut, e.fin, nullptr,
+                          QStringLiteral("Listingqte"));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The journal window (caption "Journée"): the acts and payments of a period, their totals and the
 // quantities of the 13 key letters, for one practitioner or all, the acts optionally of one code.
 // It opens on today and practitioner "01". Its menu prints the last run as three word-processor
@@ -68,6 +69,13 @@ private:
     void AfficheJournee();
     bool ImprimeListing(bool actes);
     Journee derniere_;
+    // The heading of the last run (practitioner's name, empty for all, and its period "dd/mm/yyyy"):
+    // the listings print it, whatever the boxes hold since.
+    struct EnTeteJournee {
+        QString nomPrat, debut, fin;
+    };
+    std::optional<EnTeteJournee> enTete_;
+    EnTeteJournee enTeteListing() const;
 };
 
 // The file name of a listing: <prefix><ddmmyyyy><hhmmss>.doc in the program folder's Word folder, the

@@ -1,5 +1,6 @@
 #include "followup/ImpressionStats.h"
 
+#include "common/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
 #include "followup/CriteresStats.h"
@@ -139,11 +140,26 @@ bool ImpressionStats::Imprime(int i) {
             g->setCol(col);
             ok = doc.typeText(g->text()) && doc.moveRightCell();
         }
-    ok = ok &&
-         ecrit(QStringLiteral("NumPrat"), s.NumPrat->text().isEmpty()
-                                              ? QStringLiteral("DE TOUS LES PRATICIENS")
-                                              : QStringLiteral("DU PRATICIEN ") + NomPrat->text()) &&
-         ecrit(QStringLiteral("DateDeb"), c.DateDeb->text()) && ecrit(QStringLiteral("DateFin"), c.DateFIn->text()) &&
+    // The heading says what the statistics were computed for; a template made before it had the
+    // criteria and note lines takes them after the practitioner.
+    const ResultatStatistiques& r = c.dernier();
+    QString criteres = TexteCriteresStats(r.criteres);
+    if (i == 1) {
+        const QString note = TexteHorsFamillesStats(r);
+        if (doc.bookmarkExists(QStringLiteral("Note")))
+            ok = ok && ecrit(QStringLiteral("Note"), note);
+        else
+            criteres += QStringLiteral(". ") + note;
+    }
+    QString praticien = s.NumPrat->text().isEmpty() ? QStringLiteral("DE TOUS LES PRATICIENS")
+                                                    : QStringLiteral("DU PRATICIEN ") + NomPrat->text();
+    if (doc.bookmarkExists(QStringLiteral("Criteres")))
+        ok = ok && ecrit(QStringLiteral("Criteres"), criteres);
+    else
+        praticien += QStringLiteral(" - ") + criteres;
+    ok = ok && ecrit(QStringLiteral("NumPrat"), praticien) &&
+         ecrit(QStringLiteral("DateDeb"), InverseeVersDate(r.criteres.debut)) &&
+         ecrit(QStringLiteral("DateFin"), InverseeVersDate(r.criteres.fin)) &&
          doc.saveAs(NomListingJournee(QString::fromUtf8(st.prefixe)));
     if (!ok) {
         setScreenMousePointer(vbDefault);

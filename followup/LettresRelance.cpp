@@ -236,18 +236,21 @@ std::vector<LettreEtat> PrepareLettresEtat(const std::vector<LigneMarquee>& lign
         LettreEtat e;
         e.entete = entete;
         bool vu = false;
-        db.forEachRow(QStringLiteral("select Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville from TabPat "
-                                     "where clng(Cptid) = ?"),
+        // The balance is the one stored now, read with the address: a payment made since the list was
+        // drawn is taken into account.
+        double solde = 0;
+        db.forEachRow(QStringLiteral("select Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville, MontantHis "
+                                     "from TabPat where clng(Cptid) = ?"),
                       {Variant(static_cast<long long>(l.numero))}, [&](const Row& r) {
                           if (vu) return;
                           vu = true;
                           e.patient = r.text(0) + QStringLiteral("  ") + r.text(1) + QStringLiteral("  ") + r.text(2) +
                                       QLatin1Char('\n') + r.text(3) + QLatin1Char('\n') + r.text(4) +
                                       QLatin1Char('\n') + r.text(5) + QStringLiteral("  ") + r.text(6);
+                          solde = std::fabs(r.value(7).tryDouble().value_or(0));
                       });
         e.lieuDate =
             QStringLiteral("A ") + ville + QStringLiteral(", le ") + jour.toString(QStringLiteral("dd/MM/yyyy"));
-        const double solde = std::fabs(Variant(l.solde).toDouble());
         e.solde = QStringLiteral("Solde restant dû à ce jour :  ") +
                   QLocale(QLocale::French, QLocale::France).toString(solde, 'g', 15) + QStringLiteral(" €");
         e.praticien = praticien;

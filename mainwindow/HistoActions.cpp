@@ -128,7 +128,12 @@ void HistoBase::redessineApresAction() {
 
 void HistoBase::RafraichitHisto() {
     RemplitAffichageHisto();
-    redessineApresAction();
+    // As a fresh opening shows it: every kind of line, so the open-acts view is left (its toggle
+    // draws the last lines).
+    if (cmdActesEncours->caption() == QStringLiteral("En cours"))
+        cmdActesEncoursClick();
+    else
+        redessineApresAction();
 }
 
 void HistoBase::RedessineHisto() { redessineApresAction(); }
@@ -245,12 +250,21 @@ void HistoBase::cmdDevaliderClick() {
     const LigneChoisie l = ligneChoisie(*HistoGrid);
     if (services().msgBox(QStringLiteral("Confirmer l'opération ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
         return;
-    Sablier sablier;
-    if (l.type == 1) {
-        DevalideActe(l.numero);
-        redessineApresAction();
+    std::optional<QString> fse;
+    {
+        Sablier sablier;
+        if (l.type == 1) fse = DevalideActe(l.numero);
+        if (!fse) {
+            if (l.type == 1) redessineApresAction();
+            QuitteVueActesEnCours();
+        }
     }
-    QuitteVueActesEnCours();
+    // An act of an electronic claim: nothing was changed.
+    if (fse)
+        services().msgBox(QStringLiteral("Cet acte fait partie de la FSE n° %1 : supprimez d'abord cette FSE "
+                                         "(Historique des FSE) pour pouvoir le dévalider.")
+                              .arg(*fse),
+                          vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
 }
 
 // ---------------------------------------------------------------------------------------------

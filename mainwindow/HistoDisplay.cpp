@@ -383,8 +383,9 @@ void affiche(bool complet) {
         f.akLED1->Color(etat.couleur);
         f.akLED1->setToolTipText(etat.infoBulle);
     }
-    // The running balances are written (limited display) in the same reading of the table.
-    const std::vector<LigneHisto> lignes = complet ? LitAffichageHisto() : CalculeSoldesEtLitHisto();
+    // The running balances are written in the same reading of the table, for either display: a table
+    // just rebuilt holds none yet, and the complete history shows them as a fresh opening does.
+    const std::vector<LigneHisto> lignes = CalculeSoldesEtLitHisto();
     if (!complet) {
         if (f.menuHistoComplet) f.menuHistoComplet->setVisible(false);
         HistoComplet = false;

@@ -116,9 +116,16 @@ bool writeStatisticsTemplate(const QString& windowsPath, const QString& title, c
                  {QStringLiteral(" au "), {}, true},
                  {QString(), QStringLiteral("DateFin")}},
                 centred);
+    DocxParagraphStyle criteres;
+    criteres.align = ParagraphAlign::Center;
+    criteres.fontSize = 9;
+    b.paragraph({{QString(), QStringLiteral("Criteres")}}, criteres);
     std::vector<int> widths;
     for (qsizetype i = 0; i < headers.size(); ++i) widths.push_back(i == 0 ? 3200 : 1800);
     b.table(widths, headers, 1, QStringLiteral("Début"));
+    DocxParagraphStyle note;
+    note.fontSize = 9;
+    b.paragraph({{QString(), QStringLiteral("Note")}}, note);
     return b.save(windowsPath, error);
 }
 
@@ -228,29 +235,66 @@ bool writeReceiptTemplate(const QString& windowsPath, QString* error) {
 }
 
 namespace {
-// The reminder header: letterhead lines 1 to 15, the patient (title, name, first name, two address
-// lines, post code, town), the practitioner (title, name, first name), the practice's town, the date,
-// the amount owed and the reminder count: 29 cells from the bookmark "Début".
-void reminderHeading(DocxBuilder& b) { b.table({3100, 3100, 3100}, {}, 10, QStringLiteral("Début")); }
+// The reminder header, laid out as the top of a letter in a table without ruling: 29 cells from the
+// bookmark "Début", filled in order by moving from cell to cell. The practice's letterhead (lines 1
+// to 15), the patient's address block where an envelope's window shows it (title, name, first name,
+// two address lines, post code, town), the practitioner (title, name, first name), "<town>, le
+// <date>", then "Montant dû : <amount> €" (the amount's cell, the reminder count's cell kept hidden,
+// and a cell that holds the "€").
+void reminderHeading(DocxBuilder& b) {
+    using platform::word::DocxCell;
+    const int largeur = 9638;  // the page's text width
+    const int bloc = 5400;     // where the address block starts
+    std::vector<std::vector<DocxCell>> lignes;
+    for (int i = 0; i < 15; ++i)
+        lignes.push_back(
+            {{.width = largeur, .bold = i == 0, .fontSize = 9, .spaceAfter = i == 14 ? 900 : 0, .folds = true}});
+    lignes.push_back({{.width = bloc + 500, .indent = bloc}, {.width = 1800, .bold = true}, {.width = 1938}});
+    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
+    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
+    lignes.push_back({{.width = bloc + 700, .indent = bloc, .spaceAfter = 900}, {.width = 3538, .spaceAfter = 900}});
+    lignes.push_back({{.width = 1900, .fontSize = 9, .label = QStringLiteral("Praticien : "), .spaceAfter = 240},
+                      {.width = 1700, .fontSize = 9},
+                      {.width = 6038, .fontSize = 9}});
+    lignes.push_back({{.width = 7200, .align = ParagraphAlign::Right, .spaceAfter = 240},
+                      {.width = 2438, .label = QStringLiteral(", le "), .spaceAfter = 240}});
+    lignes.push_back({{.width = largeur - 420,
+                       .align = ParagraphAlign::Right,
+                       .bold = true,
+                       .label = QStringLiteral("Montant dû : "),
+                       .spaceAfter = 480},
+                      {.width = 20, .hidden = true},
+                      {.width = 400, .text = QStringLiteral(" €"), .bold = true}});
+    b.layoutTable(lignes, QStringLiteral("Début"));
+}
 }  // namespace
 
 bool writeReminderHeadingTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     reminderHeading(b);
+    b.paragraph(QString());
     return b.save(windowsPath, error);
 }
 
 bool writeReminderLetterModel(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     reminderHeading(b);
-    b.paragraph(QString());
-    b.paragraph(QStringLiteral("Madame, Monsieur,"));
-    b.paragraph(QStringLiteral("Sauf erreur de notre part, votre compte présente à ce jour un solde restant dû. "
-                               "Nous vous remercions de bien vouloir procéder à son règlement dans les meilleurs "
-                               "délais."));
+    DocxParagraphStyle texte;
+    texte.spaceAfter = 200;
+    b.paragraph(QStringLiteral("Madame, Monsieur,"), texte);
+    b.paragraph(QStringLiteral("Sauf erreur de notre part, votre compte présente à ce jour le solde restant dû "
+                               "indiqué ci-dessus. Nous vous remercions de bien vouloir procéder à son règlement dans "
+                               "les meilleurs délais."),
+                texte);
     b.paragraph(QStringLiteral("Si votre règlement a été effectué entre-temps, nous vous prions de ne pas tenir "
-                               "compte de ce courrier."));
-    b.paragraph(QStringLiteral("Veuillez agréer, Madame, Monsieur, l'expression de nos salutations distinguées."));
+                               "compte de ce courrier."),
+                texte);
+    b.paragraph(QStringLiteral("Veuillez agréer, Madame, Monsieur, l'expression de nos salutations distinguées."),
+                texte);
+    DocxParagraphStyle signature;
+    signature.align = ParagraphAlign::Right;
+    signature.spaceAfter = 1400;
+    b.paragraph(QStringLiteral("Le praticien,"), signature);
     return b.save(windowsPath, error);
 }
 

@@ -319,6 +319,14 @@ void PARAMPR::btn_go_Click() {
         return;
     }
     NbLignesHistoPrat = r.nbLignesHisto;
+    // The current practitioner's document route and employee flag take effect at once.
+    if (FenetrePrincipale) {
+        const auto courant = platform::Variant(FenetrePrincipale->codePratEnCours().trimmed()).tryLong();
+        if (courant && courant == platform::Variant(s.fiche.codeprat.trimmed()).tryLong()) {
+            PratWord = s.fiche.Word;
+            PratSalarie = s.fiche.Salarie;
+        }
+    }
     PPtitre->setFocus();
     if (!r.nonEcrits.isEmpty())
         services().msgBox(QStringLiteral("Les paramètres du praticien sont enregistrés, mais ce fichier n'a pas pu "
@@ -343,11 +351,30 @@ void PARAMPR::btn_cps_Click() {
                           vbCritical, QStringLiteral("Erreur"));
         return;
     }
-    if (!carte) return;  // the reading told its own failure; nothing is changed
+    if (!carte) {
+        // The claims layer told the failures of the reading itself; a card image that cannot be read
+        // back is told here. Nothing is changed.
+        if (statut == -2)
+            services().msgBox(QStringLiteral("La carte du praticien a été lue, mais son image n'a pas pu être relue : "
+                                             "rien n'a été repris."),
+                              vbExclamation, QStringLiteral("Erreur"));
+        return;
+    }
     chargement_ = true;
     PPNom->setText(carte->Nom);
     PPPrenom->setText(carte->Prenom);
     PPordre->setText(carte->IdentNat);
-    for (const QString& n : carte->NumIdentFact) cmbNumFact->addItem(n);
+    for (const QString& n : carte->NumIdentFact) {
+        bool present = false;
+        for (int i = 0; i < cmbNumFact->listCount() && !present; ++i) present = cmbNumFact->list(i) == n;
+        if (!present) cmbNumFact->addItem(n);  // a second reading adds nothing twice
+    }
     chargement_ = false;
+    services().msgBox(
+        QStringLiteral("Carte du praticien lue : %1 %2, n° d'identification %3.\n%4")
+            .arg(carte->Nom, carte->Prenom, carte->IdentNat,
+                 carte->NumIdentFact.isEmpty() ? QStringLiteral("La carte ne porte aucun n° de facturation.")
+                                               : QStringLiteral("N° de facturation : %1 (à choisir dans la liste).")
+                                                     .arg(carte->NumIdentFact.join(QLatin1String(", ")))),
+        vbInformation, QStringLiteral("Carte du praticien"));
 }

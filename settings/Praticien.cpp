@@ -368,7 +368,7 @@ std::optional<CartePraticien> LitCartePraticien(const QString& code, short& stat
     if (!platform::claims::Lire_CPS(code, statut) || statut != 0) return std::nullopt;
     platform::xml::XmlDocument image;
     if (!image.load(CheminXml + QStringLiteral("\\PS") + code + QStringLiteral(".xml"))) {
-        statut = -1;
+        statut = -2;  // read, but its image cannot be read back
         return std::nullopt;
     }
     CartePraticien c;

@@ -106,4 +106,6 @@ struct CartePraticien {
     QString Nom, Prenom, IdentNat;
     QStringList NumIdentFact;
 };
+// Reads the practitioner's card and its image; nothing when it could not (statut: the reading's code, -2
+// when the card was read but its image cannot be read back).
 std::optional<CartePraticien> LitCartePraticien(const QString& code, short& statut);

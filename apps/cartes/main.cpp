@@ -19,7 +19,8 @@
 //       without option it shows them.
 //   molvex-cartes [--donnees <dossier>] horloge [jj/mm/aaaa [hh:mm] | +<jours> | --retire]
 //   molvex-cartes [--donnees <dossier>] fse <n° national>
-// Without --donnees the data root is the one the workstation's C:\CheminMolvex.mdb names.
+// --donnees takes a folder of this system or a path as the practice writes it ("C:\Molvex"); without
+// it the data root is the one the workstation's C:\CheminMolvex.mdb names.
 #include "common/Bases.h"
 #include "common/Globals.h"
 #include "platform/claims/CardFormats.h"
@@ -63,6 +64,8 @@ int usage(int code) {
            "les montre)\n"
            "  horloge [jj/mm/aaaa [hh:mm] | +<jours> | --retire]   l'horloge du service de télétransmission\n"
            "  fse <n° national>                          les FSE que le service garde pour ce praticien\n"
+           "--donnees <dossier> : le dossier des données du cabinet, chemin de ce système (/home/cabinet/molvex, "
+           "ou relatif au dossier courant) ou chemin tel que l'écrit le cabinet (C:\\Molvex).\n"
            "Sans --donnees, le dossier des données est celui qu'indique C:\\CheminMolvex.mdb.\n";
     return code;
 }
@@ -76,6 +79,23 @@ int fail(const QString& message) {
 QString dateCarte(const QString& d) {
     const QDate date = QDate::fromString(d.trimmed(), QStringLiteral("dd/MM/yyyy"));
     return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
+}
+
+// The data root given on the command line: a folder of this system ("/home/cabinet/molvex", or
+// relative to the current folder), or a path as the practice's settings write it ("C:\Molvex"). The
+// folder must hold the practice's databases (its Fichiers folder). Empty, with the reason, otherwise.
+QString dataRootFromArgument(const QString& given, QString* why) {
+    const QString t = given.trimmed();
+    const bool windows = t.size() >= 2 && t[1] == QLatin1Char(':') && t[0].isLetter();
+    const QString root = windows ? t : QFileInfo(t).absoluteFilePath();
+    if (t.isEmpty() || !QFileInfo(platform::fs::nativePath(root + QStringLiteral("\\Fichiers"))).isDir()) {
+        *why = QStringLiteral(
+                   "« %1 » n'est pas le dossier des données d'un cabinet (il n'a pas de dossier "
+                   "Fichiers).")
+                   .arg(given);
+        return {};
+    }
+    return root;
 }
 
 QString dataRootOfWorkstation() {
@@ -216,6 +236,13 @@ int practitionerSettings(const QString& prat, const QStringList& args) {
         if (!known) return fail(QStringLiteral("option inconnue « %1 ».").arg(args[i]));
         if (i + 1 >= args.size()) return fail(QStringLiteral("l'option %1 demande une valeur.").arg(args[i]));
     }
+    // The direct-payment account is the number of one of the practitioner's bank accounts, two
+    // characters, as the payments record it.
+    for (const QString& compte : values(args, QStringLiteral("--compte-cmu")))
+        if (compte.trimmed().isEmpty() || compte.size() > 2)
+            return fail(QStringLiteral("le compte CMU est un n° de compte de deux caractères au plus, tel que "
+                                       "« 03 » (reçu « %1 »).")
+                            .arg(compte));
     const platform::Variant number(code.toInt());
     platform::db::Database teletrans(Bases::Teletrans());
     platform::db::Database param(Bases::Param());
@@ -332,7 +359,9 @@ int main(int argc, char* argv[]) {
     QString dataRoot;
     if (const int i = args.indexOf(QStringLiteral("--donnees")); i >= 0) {
         if (i + 1 >= args.size()) return fail(QStringLiteral("l'option --donnees demande un dossier."));
-        dataRoot = args[i + 1];
+        QString why;
+        dataRoot = dataRootFromArgument(args[i + 1], &why);
+        if (dataRoot.isEmpty()) return fail(why);
         args.remove(i, 2);
     }
     try {

@@ -139,6 +139,21 @@ void UnitOfWork::rollback() {
     end();
 }
 
+void UnitOfWork::step(const std::function<void()>& work) {
+    if (!db_) throw DbError::make(DbError::InvalidObject);
+    const QString name = QStringLiteral("etape%1").arg(++steps_);
+    run(db_, QStringLiteral("SAVEPOINT ") + name, fileName(files_.front().path));
+    try {
+        work();
+    } catch (const DbError& e) {
+        if (!db_ || sqlite3_get_autocommit(db_)) fail(e);  // the whole transaction is gone
+        run(db_, QStringLiteral("ROLLBACK TO ") + name, fileName(files_.front().path));
+        run(db_, QStringLiteral("RELEASE ") + name, fileName(files_.front().path));
+        throw;
+    }
+    run(db_, QStringLiteral("RELEASE ") + name, fileName(files_.front().path));
+}
+
 void UnitOfWork::fail(const DbError& e) {
     rollback();
     throw e;

@@ -25,6 +25,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
     void commit();
     // Rolls back now (what the destructor does for an uncommitted unit).
     void rollback();
+    // Runs one step of the unit that may fail on its own (a savepoint): when it raises DbError its
+    // writes are undone, the error is raised again and the unit goes on without them; otherwise its
+    // writes stay in the unit. When the engine itself ended the whole transaction, the unit is over
+    // and the error is raised as it is.
+    void step(const std::function<void()>& work);
     bool active() const { return db_ != nullptr; }
 
     // How long a busy file is waited for, in milliseconds (5000 as every handle; for tests).
@@ -64,6 +70,7 @@ private:
     DbError busyError() const;
 
     sqlite3* db_ = nullptr;
+    int steps_ = 0;
     std::vector<File> files_;
 };
 

@@ -3,6 +3,9 @@
 #include "platform/fs/Paths.h"
 #include "platform/word/DocxPackage.h"
 
+#include <algorithm>
+#include <set>
+
 namespace platform::word {
 
 namespace {
@@ -121,6 +124,71 @@ void DocxBuilder::table(const std::vector<int>& widths, const QStringList& heade
     body_ += t + QStringLiteral("</w:tbl><w:p/>");
 }
 
+void DocxBuilder::layoutTable(const std::vector<std::vector<DocxCell>>& rows, const QString& firstCellBookmark) {
+    // The grid: every edge of every row's cells, so that each cell spans the grid columns it covers.
+    std::set<int> edges{0};
+    for (const auto& row : rows) {
+        int x = 0;
+        for (const DocxCell& c : row) edges.insert(x += c.width);
+    }
+    const std::vector<int> grid(edges.begin(), edges.end());
+    const int total = grid.back();
+    QString t = QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"%1\" w:type=\"dxa\"/><w:tblBorders>").arg(total);
+    for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+        t += QStringLiteral("<w:%1 w:val=\"nil\"/>").arg(QLatin1String(side));
+    t += QStringLiteral(
+        "</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"0\" "
+        "w:type=\"dxa\"/><w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>");
+    for (std::size_t i = 1; i < grid.size(); ++i)
+        t += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(grid[i] - grid[i - 1]);
+    t += QStringLiteral("</w:tblGrid>");
+    bool first = true;
+    for (const auto& row : rows) {
+        t += QStringLiteral("<w:tr>");
+        int x = 0;
+        for (const DocxCell& c : row) {
+            const auto from = std::lower_bound(grid.begin(), grid.end(), x);
+            const auto to = std::lower_bound(grid.begin(), grid.end(), x + c.width);
+            x += c.width;
+            t += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/>").arg(c.width);
+            if (to - from > 1) t += QStringLiteral("<w:gridSpan w:val=\"%1\"/>").arg(to - from);
+            t += QStringLiteral("</w:tcPr><w:p><w:pPr>");
+            if (!c.label.isEmpty()) {
+                qsizetype n = labels_.indexOf(c.label);
+                if (n < 0) {
+                    labels_ << c.label;
+                    n = labels_.size() - 1;
+                }
+                t += QStringLiteral("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"%1\"/></w:numPr>").arg(n + 1);
+            }
+            t += QStringLiteral("<w:spacing w:after=\"%1\"/>").arg(c.spaceAfter);
+            if (c.indent > 0 || !c.label.isEmpty())
+                t += QStringLiteral("<w:ind w:left=\"%1\" w:firstLine=\"0\"/>").arg(c.indent);
+            // The paragraph mark's size is the height of the cell left empty, and the label's size.
+            const double taille = c.fontSize > 0 ? c.fontSize : size_;
+            t += QStringLiteral("<w:jc w:val=\"%1\"/><w:rPr>%2<w:sz w:val=\"%3\"/></w:rPr></w:pPr>")
+                     .arg(c.align == ParagraphAlign::Center  ? QStringLiteral("center")
+                          : c.align == ParagraphAlign::Right ? QStringLiteral("right")
+                                                             : QStringLiteral("left"),
+                          c.bold ? QStringLiteral("<w:b/>") : QString())
+                     .arg(c.folds ? 2 : qRound(taille * 2));
+            // Even empty, the cell holds a run: what is typed there takes its formatting.
+            QString run = runXml({c.text, {}, c.bold}, taille);
+            if (c.hidden) run.replace(QStringLiteral("<w:rPr>"), QStringLiteral("<w:rPr><w:vanish/>"));
+            if (first && !firstCellBookmark.isEmpty()) {
+                const int id = nextId_++;
+                run = QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>%3<w:bookmarkEnd w:id=\"%1\"/>")
+                          .arg(id)
+                          .arg(esc(firstCellBookmark), run);
+            }
+            first = false;
+            t += run + QStringLiteral("</w:p></w:tc>");
+        }
+        t += QStringLiteral("</w:tr>");
+    }
+    body_ += t + QStringLiteral("</w:tbl>");
+}
+
 void DocxBuilder::pageBreak() { body_ += QStringLiteral("<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"); }
 
 QByteArray DocxBuilder::documentXml() const {
@@ -150,6 +218,8 @@ bool DocxBuilder::save(const QString& windowsPath, QString* error) const {
             "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
             "<Override PartName=\"/word/styles.xml\" "
             "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+            "<Override PartName=\"/word/numbering.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml\"/>"
             "</Types>"));
     p.setPart(QStringLiteral("_rels/.rels"),
               QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
@@ -164,7 +234,25 @@ bool DocxBuilder::save(const QString& windowsPath, QString* error) const {
                                 "<Relationship Id=\"rId1\" "
                                 "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
                                 "Target=\"styles.xml\"/>"
+                                "<Relationship Id=\"rId2\" "
+                                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                                "numbering\" Target=\"numbering.xml\"/>"
                                 "</Relationships>"));
+    // The list labels of laid-out cells: one list each, whose only level shows the label and no number.
+    QString numbering = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">");
+    for (qsizetype i = 0; i < labels_.size(); ++i)
+        numbering += QStringLiteral(
+                         "<w:abstractNum w:abstractNumId=\"%1\"><w:multiLevelType w:val=\"singleLevel\"/>"
+                         "<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"none\"/>"
+                         "<w:suff w:val=\"nothing\"/><w:lvlText w:val=\"%2\"/><w:lvlJc w:val=\"left\"/>"
+                         "</w:lvl></w:abstractNum>")
+                         .arg(i)
+                         .arg(esc(QString(labels_[i]).replace(QLatin1Char('%'), QStringLiteral("%%"))));
+    for (qsizetype i = 0; i < labels_.size(); ++i)
+        numbering += QStringLiteral("<w:num w:numId=\"%1\"><w:abstractNumId w:val=\"%2\"/></w:num>").arg(i + 1).arg(i);
+    p.setPart(QStringLiteral("word/numbering.xml"), (numbering + QStringLiteral("</w:numbering>")).toUtf8());
     p.setPart(
         QStringLiteral("word/styles.xml"),
         QStringLiteral(

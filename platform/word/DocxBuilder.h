@@ -25,6 +25,21 @@ struct DocxParagraphStyle {
     int hanging = 0;       // lines after the first start this far in (twips)
 };
 
+// One cell of a laid-out table (a letter set in cells): its width, what it shows as shipped, and how
+// what is typed over it will look (the cell's paragraph and first run keep their properties).
+struct DocxCell {
+    int width = 0;  // twips
+    QString text;
+    ParagraphAlign align = ParagraphAlign::Left;
+    int indent = 0;  // left indent of its text, twips
+    bool bold = false;
+    double fontSize = 0;  // 0: the document's size
+    bool hidden = false;  // its text is kept in the document but not shown
+    QString label;        // shown before its text, whatever is typed there (a list label)
+    int spaceAfter = 0;   // twips
+    bool folds = false;   // left empty, it takes almost no height (a letterhead's unused lines)
+};
+
 class DocxBuilder {
 public:
     explicit DocxBuilder(const QString& fontName = QStringLiteral("Arial"), double fontSize = 11);
@@ -38,6 +53,9 @@ public:
     // `firstCellBookmark` is put in the first cell after the header. Widths in twips.
     void table(const std::vector<int>& widths, const QStringList& headers, int rows,
                const QString& firstCellBookmark = QString(), const std::vector<QStringList>& cells = {});
+    // A table without ruling nor cell margins whose rows each have cells of their own widths (each row
+    // as wide as the widest); `firstCellBookmark` is put in the first cell.
+    void layoutTable(const std::vector<std::vector<DocxCell>>& rows, const QString& firstCellBookmark = QString());
     // Whether the tables made from now on have their ruling (on by default); a letter's heading
     // table goes without.
     void setTableBorders(bool on) { borders_ = on; }
@@ -56,6 +74,7 @@ private:
     QString body_;
     int nextId_ = 0;
     bool borders_ = true;
+    QStringList labels_;  // the list labels of laid-out cells, numbered from 1 in the numbering part
 };
 
 }  // namespace platform::word

@@ -1,6 +1,10 @@
 // Creating an electronic claim: the main window's "FSE" button as a user works it, the request the
 // service receives, the prestations of each kind of act, and the refusals that change nothing.
 #include "CreationFSEFixture.h"
+#include "claims/RecuFSE.h"
+#include "claims/frmHistoFSE.h"
+#include "platform/print/Sinks.h"
+#include "platform/word/WordDocument.h"
 #include "tests/support/Captures.h"
 
 #include <QDir>
@@ -46,10 +50,11 @@ TEST(PrestationsOfAClaim, EachKindOfActGivesItsPrestations) {
         {"TO above its tariff: D", "TO", "90", "300,00", "", "TO90", "O|202401100000|TO|30000||D|9000|"},
         {"N for HN, coefficient 100", "HN", "1", "150,00", "", "HN", "N|202401100000|HN|15000||N|100|"},
         {"fd... at the tariff: one prestation", "SC", "12", "28,92", "16", "fdSC", "N|202401100000|SC|2892|||1200|16"},
-        {"FD... above: the excess", "SPR", "30", "400,00", "36", "FDA12",
-         "O|202401100000|SPR|40000|||3000|36;O|202401100000|FDA|7750||N|100|36"},
+        {"FD... above: the tariff, then the excess", "SPR", "30", "400,00", "36", "FDA12",
+         "O|202401100000|SPR|32250|||3000|36;O|202401100000|FDA|7750||N|100|36"},
+        {"FD... below: the fee alone", "SPR", "30", "300,00", "36", "FDA12", "O|202401100000|SPR|30000|||3000|36"},
         {"fd... on Z: trimmed device", "Z", "15", "25,00", "1112", "fdz",
-         "N|202401100000|Z|2500|R-1||1500|11;N|202401100000|FDZ|505| R-1 |N|100|11"},
+         "N|202401100000|Z|1995|R-1||1500|11;N|202401100000|FDZ|505| R-1 |N|100|11"},
         {"coefficient 0: validated, no prestation", "SC", "0", "28,92", "16", "SC0", ""},
         {"coefficient 0.4 rounds to 0", "SC", "0,4", "28,92", "16", "SC0", ""},
         {"coefficient no number", "SC", "x", "28,92", "16", "SC", ""},
@@ -197,6 +202,85 @@ protected:
 
 TEST_F(EssaiFSE, TheButtonCreatesTheClaimAndStampsItsActs) { essai(QSize(1024, 768)); }
 TEST_F(EssaiFSE, TheSmallWindowsButtonDoesTheSame) { essai(QSize(800, 600)); }
+
+// ---- An act with an excess code, claimed through the button and printed on its receipt ----
+
+TEST_F(CreationFSE, AnExcessActIsClaimedAndReceiptedForItsFeeAtAboveAndBelowTheTariff) {
+    // SPR 50 is a tariff of 537,50 (50 x 10,75).
+    const struct {
+        const char* montant;
+        const char* facture;
+        QStringList montants;  // the request's prestations, in cents
+    } cas[] = {
+        {"537,50", "537,50 €", {"53750"}},
+        {"700,00", "700,00 €", {"53750", "16250"}},
+        {"500,00", "500,00 €", {"50000"}},
+    };
+    HistoBase& m = pret();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.montant);
+        ActeFeuille a = de("20240312", "SPR", "50", QString::fromUtf8(c.montant), "FDA12");
+        a.dent = QStringLiteral("36");
+        acte(a);
+        librairie->requetes.clear();
+        clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
+        const auto requetes = librairie->de(fonctionCreation());
+        ASSERT_EQ(requetes.size(), 1u);
+        QStringList montants;
+        for (const XmlNode& p : requetes[0].selectNodes(QStringLiteral("//StFse/StPrestation")))
+            montants << p.child(QStringLiteral("Montant")).text();
+        EXPECT_EQ(montants, c.montants);
+
+        // The claims history lists the claim for the fee, and its receipt adds up to it.
+        services.expectModal(QStringLiteral("frmHistoFSE"), [&](Form& f) {
+            auto& h = static_cast<frmHistoFSE&>(f);
+            const FlexGrid& g = *h.GrilleHistoFSE;
+            int ligne = 0;
+            for (int r = 1; r < g.rows(); ++r)
+                if (g.textMatrix(r, 0) ==
+                    valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select max(clng(NumFSE)) from histo")).toText())
+                    ligne = r;
+            ASSERT_GT(ligne, 0);
+            EXPECT_EQ(g.textMatrix(ligne, 9), QString::fromUtf8(c.facture));
+            QString manque;
+            const auto recu =
+                LitRecuFSE(g.textMatrix(ligne, 0), g.textMatrix(ligne, 1), g.textMatrix(ligne, 4),
+                           g.textMatrix(ligne, 5), g.textMatrix(ligne, 6), g.textMatrix(ligne, 7), &manque);
+            ASSERT_TRUE(recu) << manque.toStdString();
+            for (const auto& [nom, v] : recu->signets)
+                if (nom == QLatin1String("MontantTotal")) {
+                    EXPECT_EQ(v, QString::fromUtf8(c.facture));
+                }
+            long long centimes = 0;
+            for (const QStringList& l : recu->lignes)
+                centimes += QString(l[4]).remove(QStringLiteral(" €")).remove(u',').toLongLong();
+            EXPECT_EQ(QStringLiteral("%1,%2 €").arg(centimes / 100).arg(centimes % 100, 2, 10, QLatin1Char('0')),
+                      QString::fromUtf8(c.facture));
+            // The receipt itself, for review.
+            const QString ecrans = qEnvironmentVariable("MOLVEX_SCREENS");
+            if (!ecrans.isEmpty() && c.montants.size() == 2) {
+                PratWord = true;
+                platform::word::WordDocument::setPdfConverter([](const QString&, const QString& p, QString*) {
+                    QFile f(p);
+                    return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+                });
+                platform::print::setPdfFilePrinter([](const QString&, int, QString*) { return true; });
+                h.GrilleHistoFSE->setRow(ligne);
+                services.expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
+                EXPECT_TRUE(ImprimeRecuFSE(*h.GrilleHistoFSE));
+                platform::word::WordDocument::setPdfConverter({});
+                platform::print::setPdfFilePrinter({});
+                PratWord = false;
+                const QDir word(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\Word")));
+                for (const QString& n : word.entryList({QStringLiteral("RecuFSE*.docx")}))
+                    QFile::copy(word.filePath(n), ecrans + QStringLiteral("/RecuFSE-depassement.docx"));
+            }
+            h.cmd_sortie->click();
+        });
+        m.menuVisuFSE->click();
+        services.verify();
+    }
+}
 
 // ---- The request the service receives ----
 
@@ -367,7 +451,15 @@ INSTANTIATE_TEST_SUITE_P(
                   static_cast<RefusFSE&>(t).force(
                       QStringLiteral("<Reponse fonction=\"*\"><Resultat>-12</Resultat></Reponse>"));
               },
-              {QStringLiteral("Impossible de créer la FSE: ")},
+              {QStringLiteral("Impossible de créer la FSE: le service de télétransmission n'a pas répondu (code -12)")},
+              true},
+        Refus{"refused without a text",
+              [](CreationFSE& t) {
+                  static_cast<RefusFSE&>(t).force(
+                      QStringLiteral("<Reponse fonction=\"*\"><Code>1</Code><Libelle/></Reponse>"));
+              },
+              {QStringLiteral("Impossible de créer la FSE: le service de télétransmission l'a refusée sans en donner "
+                              "le motif (code « 1 »).")},
               true},
         Refus{"a key letter not in the table",
               [](CreationFSE& t) { static_cast<RefusFSE&>(t).acteDe("MTD", "1", "30,00", "MTD"); },

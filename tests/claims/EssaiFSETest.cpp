@@ -12,6 +12,7 @@
 #include "tests/support/Captures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 using namespace fsetest;
@@ -126,6 +127,42 @@ TEST_F(CreationFSE, ANewUserReadsTheCardsTypesActsCreatesClaimsAndDeletesOne) {
     QCoreApplication::processEvents();
     const QString dossier = testsupport::dossierCaptures(QStringLiteral("fsecreate"));
     if (!dossier.isEmpty()) m.grab().save(dossier + QStringLiteral("/nouvel-utilisateur-deux-fse.png"));
+}
+
+TEST_F(CreationFSE, TheCardToolTakesThisSystemsPathsAndChecksTheDirectPaymentAccount) {
+    auto cartes = [](const QStringList& arguments, const QString& dossier = QString()) {
+        QProcess p;
+        if (!dossier.isEmpty()) p.setWorkingDirectory(dossier);
+        p.start(testsupport::programme(CARTES_EXE), arguments);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    };
+    const QString donnees = platform::fs::nativePath(QStringLiteral("C:\\Molvex"));
+    const QFileInfo dossier(donnees);
+    auto compte = [] {
+        return valeur(QStringLiteral("teletrans.mdb"), QStringLiteral("select NumCompteCMU from Teletrans where "
+                                                                      "codeprat = '01'"))
+            .toText();
+    };
+    // This system's path, absolute or relative to the current folder.
+    auto [code, sortie] = cartes({"--donnees", donnees, "praticien", "01", "--compte-cmu", "03"});
+    EXPECT_EQ(code, 0) << sortie.toStdString();
+    EXPECT_EQ(compte(), "03");
+    std::tie(code, sortie) =
+        cartes({"--donnees", dossier.fileName(), "praticien", "01", "--compte-cmu", "04"}, dossier.path());
+    EXPECT_EQ(code, 0) << sortie.toStdString();
+    EXPECT_EQ(compte(), "04");
+    // An account the payments cannot hold, and a folder that holds no practice, are refused.
+    std::tie(code, sortie) = cartes({"--donnees", donnees, "praticien", "01", "--compte-cmu", "123"});
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(sortie.contains(QStringLiteral("deux caractères"))) << sortie.toStdString();
+    EXPECT_EQ(compte(), "04");
+    std::tie(code, sortie) = cartes({"--donnees", dossier.path() + QStringLiteral("/absent"), "lecteurs"});
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(sortie.contains(QStringLiteral("n'est pas le dossier des données"))) << sortie.toStdString();
+    // The help says which paths it takes.
+    std::tie(code, sortie) = cartes({"--aide"});
+    EXPECT_TRUE(sortie.contains(QStringLiteral("chemin de ce système"))) << sortie.toStdString();
 }
 
 }  // namespace

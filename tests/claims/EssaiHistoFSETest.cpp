@@ -2,13 +2,14 @@
 // button against the claims service's stand-in: the menu of both layouts and of the patient record,
 // the list, a claim's lines, its deletion freeing its acts for a care sheet; and a claim deleted on one
 // workstation while the other lists it.
-#include "tests/support/Construction.h"
 #include "CreationFSEFixture.h"
+#include "claims/EtatsFSE.h"
 #include "claims/SuppressionFSE.h"
 #include "claims/frmDetailFSE.h"
 #include "claims/frmHistoFSE.h"
 #include "patient/Ident_Pat.h"
 #include "tests/support/Captures.h"
+#include "tests/support/Construction.h"
 
 #include <QDir>
 #include <QProcess>
@@ -113,6 +114,115 @@ protected:
 
 TEST_F(EssaiHistoFSE, TheMenuListsShowsAndDeletesAClaimMadeByTheButton) { essai(QSize(1024, 768)); }
 TEST_F(EssaiHistoFSE, TheSmallWindowsMenuDoesTheSame) { essai(QSize(800, 600)); }
+
+TEST_F(EssaiHistoFSE, AnActOfAClaimIsNotDevalidatedUntilTheClaimIsDeleted) {
+    HistoBase& m = avecUneFSE();
+    auto devalide = [&](long long acte, bool refuse) {
+        const FlexGrid& g = *m.HistoGrid;
+        int ligne = 0;
+        for (int r = 1; r < g.rows(); ++r)
+            if (g.textMatrix(r, 7) == QString::number(acte) && g.textMatrix(r, 8) == QLatin1String("1")) ligne = r;
+        ASSERT_GT(ligne, 0);
+        m.HistoGrid->setRow(ligne);
+        services.expectMsgBox(QStringLiteral("Confirmer l'opération ?"), vbYes);
+        if (refuse)
+            services.expectMsgBox(QStringLiteral("Cet acte fait partie de la FSE n° %1 : supprimez d'abord cette FSE "
+                                                 "(Historique des FSE) pour pouvoir le dévalider.")
+                                      .arg(numeroFSE()));
+        m.Btn_Devalide->click();
+        services.verify();
+    };
+    devalide(sc, true);
+    EXPECT_TRUE(valideActe(sc));
+    EXPECT_EQ(lettreActe(sc), "A");
+    EXPECT_EQ(lettreHisto(sc), "A");
+    // Nothing is left for a second claim.
+    clicFSE(m, {QStringLiteral("Aucun acte non validé pour crééer une FSE !")});
+    EXPECT_EQ(lignes(QStringLiteral("FSE.mdb"), QStringLiteral("histo")), 1);
+    EXPECT_EQ(lignes(QStringLiteral("FSE.mdb"), QStringLiteral("ActesFSE")), 2);
+
+    // Once the claim is deleted its acts are open, and devalidating one again is allowed.
+    services.expectMsgBox(QStringLiteral("Suppression de la FSE effectuée avec succès !"));
+    ASSERT_TRUE(Supprimer_FSE(numeroFSE(), QStringLiteral("10001234567"), QStringLiteral("F01"), QStringLiteral("01")));
+    services.verify();
+    m.RafraichitHisto();
+    devalide(sc, false);
+    EXPECT_FALSE(valideActe(sc));
+}
+
+// The history as shown: every cell of the grid and the totals.
+std::string ecran(HistoBase& m) {
+    QStringList r{m.txtSolde->text(), m.txtTotReglements->text(), m.txtTotActes->text(), m.cmdActesEncours->caption()};
+    for (int row = 0; row < m.HistoGrid->rows(); ++row) {
+        QStringList l;
+        for (int col = 0; col < m.HistoGrid->cols(); ++col) l << m.HistoGrid->textMatrix(row, col);
+        r << l.join(u'|');
+    }
+    return r.join(u'\n').toStdString();
+}
+
+enum class Vue { Dernieres, Complete, EnCours };
+
+class EcranFrais : public EssaiHistoFSE {
+protected:
+    void essai(Vue vue) {
+        // A payment first, then the acts of the claim.
+        executeSql(QStringLiteral("Reglements.mdb"),
+                   QStringLiteral("insert into Règlements (DateReglement, Libellé, MontantEuros, NumPatient, "
+                                  "NumPraticien, ModePaiement) values ('20240301', 'Chèque', '10,00', ?, '01', '1')"),
+                   {patient});
+        ActeFeuille plus = de("20240302", "SC", "12", "28,92", "SC12");
+        for (int i = 0; i < 14; ++i) acte(plus);  // more lines than the last-lines view shows
+        auto metVue = [&](HistoBase& m) {
+            if (vue == Vue::Complete && m.menuHistoComplet->caption() == QStringLiteral("&Histo Complet"))
+                m.menuHistoCompletClick();
+            if (vue == Vue::EnCours && m.cmdActesEncours->caption() == QStringLiteral("Tous")) m.cmdActesEncoursClick();
+        };
+        // A fresh opening, in the complete view when that was shown (the open-acts view is left by a
+        // refresh, as by any change of lines).
+        auto fraiche = [&](HistoBase& m) {
+            m.RendPatientEnCours(QString::number(patient), QStringLiteral("DURAND"), QStringLiteral("Paul"),
+                                 VarianteIndicateurs::Complete);
+            if (vue == Vue::Complete) metVue(m);
+            return ecran(m);
+        };
+        HistoBase& m = pret();
+        metVue(m);
+        sc = acte(de("20240310", "SC", "12", "28,92", "SC12"));
+        m.RafraichitHisto();
+        clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
+        const std::string apresCreation = ecran(m);
+        EXPECT_EQ(apresCreation, fraiche(m)) << "after the claim's creation";
+
+        // The claim paid directly to the practitioner: its automatic payment posted for the patient.
+        executeSql(QStringLiteral("FSE.mdb"), QStringLiteral("update histo set TiersPayant = '2', cmu = 'non'"));
+        executeSql(QStringLiteral("teletrans.mdb"), QStringLiteral("update Teletrans set NumCompteCMU = '03'"));
+        scenario(repond(fonctionDe(QStringLiteral("consulter_FSE.xml")),
+                        QStringLiteral("<Reponse><Code>0</Code><Libelle>ok</Libelle><Fse><NumFacture>%1</NumFacture>"
+                                       "<EtatFSE>PAY</EtatFSE><NumLot>7</NumLot><DateLot>20240314</DateLot>"
+                                       "<CodeRejet/><LibelleRejet/><MontantRembourse>2000</MontantRembourse>"
+                                       "<MontantRemboursable>2000</MontantRemboursable></Fse></Reponse>")
+                            .arg(numeroFSE())));
+        long long code = 0;
+        ASSERT_TRUE(claims::MajEtat_FSE(QStringLiteral("20240215"), QStringLiteral("20240315"),
+                                        QStringLiteral("10001234567"), QStringLiteral("W01"), code));
+        EXPECT_EQ(claims::DernierBilanEtats().reglements, 1);
+        const std::string apresPaiement = ecran(m);
+        EXPECT_NE(apresPaiement.find("Règlement : automatique"), std::string::npos);
+        EXPECT_EQ(apresPaiement, fraiche(m)) << "after the automatic payment";
+        // The open-acts toggle, there and back, ends on the last lines of a fresh opening.
+        m.cmdActesEncoursClick();
+        m.cmdActesEncoursClick();
+        const std::string basculee = ecran(m);
+        m.RendPatientEnCours(QString::number(patient), QStringLiteral("DURAND"), QStringLiteral("Paul"),
+                             VarianteIndicateurs::Complete);
+        EXPECT_EQ(basculee, ecran(m)) << "after the open-acts toggle";
+    }
+};
+
+TEST_F(EcranFrais, InTheLastLinesView) { essai(Vue::Dernieres); }
+TEST_F(EcranFrais, InTheCompleteView) { essai(Vue::Complete); }
+TEST_F(EcranFrais, InTheOpenActsView) { essai(Vue::EnCours); }
 
 TEST_F(EssaiHistoFSE, ThePatientRecordListsThatPatientsClaimsUnderItsName) {
     HistoBase& m = avecUneFSE();

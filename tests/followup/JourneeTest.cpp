@@ -331,6 +331,34 @@ TEST_F(Listings, ActsReceiptsAndQuantitiesPrintTheLastRunWithTheirHeaders) {
     w.unload();
 }
 
+TEST_F(Listings, TheHeadingIsTheRunsOwnWhateverTheBoxesHoldSince) {
+    ajoute(Acte{.patient = durand, .coefficient = "2", .montant = "20"});
+    FrmJournee& w = fenetre();
+    // Practitioner 02 chosen in the list, then "1" typed: the run is practitioner 01's.
+    w.ListPraticien->setText(QStringLiteral("02"));
+    w.ListPraticien_Click();
+    w.ListPraticien->setText(QStringLiteral("1"));
+    ASSERT_TRUE(w.Go_Click());
+    // The boxes changed without a new run.
+    w.DateDebut->setText(QStringLiteral("01/01/2024"));
+    w.ListPraticien->setText(QStringLiteral("02"));
+    w.ListPraticien_Click();
+    services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
+    ASSERT_TRUE(w.menuImpRecActe_Click());
+    services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
+    ASSERT_TRUE(w.menuquantite_Click());
+    const QStringList actes = fichiers("ListingACTE*.docx"), qte = fichiers("Listingqte*.docx");
+    ASSERT_EQ(actes.size(), 1);
+    ASSERT_EQ(qte.size(), 1);
+    EXPECT_EQ(cellules(actes[0])[0][3], "Détartrage");
+    EXPECT_EQ(signet(actes[0], QStringLiteral("NumPrat")), "DU PRATICIEN Dr DUPONT Anne");
+    EXPECT_EQ(signet(actes[0], QStringLiteral("DateDeb")), "15/03/2024");
+    EXPECT_EQ(signet(actes[0], QStringLiteral("DateFin")), "15/03/2024");
+    EXPECT_EQ(signet(qte[0], QStringLiteral("NumPrat2")), "DU PRATICIEN Dr DUPONT Anne");
+    EXPECT_EQ(signet(qte[0], QStringLiteral("DateDeb2")), "15/03/2024");
+    w.unload();
+}
+
 TEST_F(Listings, AllPractitionersAndNoRowOfTheTypeStillSaveAndPrint) {
     FrmJournee& w = fenetre();
     w.ListPraticien->setText(QString());

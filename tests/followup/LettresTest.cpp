@@ -142,6 +142,53 @@ TEST_F(LettresTest, TwoMarkedPatientsGetTheirLettersFiledPrintedAndRecorded) {
     EXPECT_TRUE(texteDocument(copieA).contains(QStringLiteral("Madame, Monsieur")));
 }
 
+TEST_F(LettresTest, TheShippedLevelReadsAsALetterWithoutRuling) {
+    const long a = patient(QStringLiteral("ALBERT"), -1234.5);
+    CreeNiveauRelance();
+    Impaye2& w = cherche();
+    clique(w, 1);
+    w.btn_imp_Click();
+    const QString copie = dossierRelance(a) + QStringLiteral("Num1_15032024100000.docx");
+    ASSERT_EQ(imprimes, QStringList{copie});
+    // The 29 values in the order they are taken in, then the cell that closes the amount.
+    const QStringList c = cellules(copie);
+    ASSERT_GE(c.size(), 30);
+    EXPECT_EQ(c.mid(15, 7), (QStringList{"M.", "ALBERT", "Jean", "3 place Bellecour", "", "69002", "Lyon"}));
+    EXPECT_EQ(c.mid(25, 5), (QStringList{"Lyon", "15/03/2024", "1 234,50", "0", " €"}));
+    const QString xml = texteDocument(copie);
+    EXPECT_FALSE(xml.contains(QStringLiteral("w:val=\"single\""))) << "no ruled grid";
+    EXPECT_TRUE(xml.contains(QStringLiteral("Madame, Monsieur,")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("Le praticien,")));
+    // The labels that stay whatever is typed: "Montant dû : " before the amount, ", le " before the date.
+    platform::word::DocxPackage paquet;
+    ASSERT_TRUE(paquet.read(platform::fs::nativePath(platform::word::docxName(copie)), nullptr));
+    const QString listes = QString::fromUtf8(paquet.part(QStringLiteral("word/numbering.xml")));
+    for (const char* libelle : {"Montant dû : ", ", le ", "Praticien : "})
+        EXPECT_TRUE(listes.contains(QStringLiteral("w:lvlText w:val=\"%1\"").arg(QString::fromUtf8(libelle))))
+            << libelle;
+    // The reminder count is kept, not shown.
+    const QRegularExpression compte(QStringLiteral("<w:tc>(?:(?!</w:tc>).)*<w:vanish/>(?:(?!</w:tc>).)*>0</w:t>"),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    EXPECT_TRUE(compte.match(xml).hasMatch());
+    const QString sortie = qEnvironmentVariable("MOLVEX_SCREENS");
+    if (!sortie.isEmpty())
+        QFile::copy(platform::fs::nativePath(platform::word::docxName(copie)),
+                    sortie + QStringLiteral("/Relance1.docx"));
+}
+
+TEST_F(LettresTest, ReportLettersPrintTheBalanceStoredWhenTheyArePrinted) {
+    const long a = patient(QStringLiteral("ALBERT"), -45.5);
+    PratWord = false;
+    Impaye2& w = cherche();
+    clique(w, 1);
+    // A payment recorded since the list was drawn.
+    Database(Bases::Patient()).execute(QStringLiteral("update TabPat set MontantHis = '-30,00' where Cptid = ?"), {a});
+    w.btn_imp_Click();
+    ASSERT_EQ(sink.documents.size(), 1u);
+    const QString lettre = textes(sink.documents[0]).join(u'|');
+    EXPECT_TRUE(lettre.contains(QStringLiteral("Solde restant dû à ce jour :  30 €"))) << lettre.toStdString();
+}
+
 TEST_F(LettresTest, APatientWhoseLetterCannotBeMadeIsToldAndNotRecorded) {
     const long a = patient(QStringLiteral("ALBERT"), -30.0);
     const long b = patient(QStringLiteral("BERNARD"), -20.0);

@@ -259,3 +259,61 @@ TEST_F(Stats, TheMenuOpensTheCriteriaThenTheGridsThenPrintsAllFourInOrder) {
 }
 
 }  // namespace
+
+TEST_F(Stats, AFundTakesItsOwnSpellingAloneAndThePrintoutSaysWhatItWasComputedFor) {
+    const long long p3 = testsupport::ajoutePatient(QStringLiteral("PETIT"));
+    caisse(p1, QStringLiteral("MGEN"));
+    caisse(p3, QStringLiteral("mgen"));
+    ajouteStat({.patient = p1, .montant = "30"});
+    ajouteStat({.patient = p3, .montant = "12"});
+    ajouteStat({.patient = p1, .lettre = "QQ", .montant = "7,5", .famille = "2"});  // a letter without a tariff
+    platform::word::WordDocument::setPdfConverter([](const QString&, const QString& p, QString*) {
+        QFile out(p);
+        return out.open(QIODevice::WriteOnly) && out.write("%PDF-1.4\n") > 0;
+    });
+    platform::print::setPdfFilePrinter([](const QString&, int, QString*) { return true; });
+    services->expectModal(QStringLiteral("CriteresStats"), [&](Form& fc) {
+        auto& c = static_cast<CriteresStats&>(fc);
+        QStringList caisses;
+        for (int i = 0; i < c.ListeCaMut->listCount(); ++i) caisses << c.ListeCaMut->list(i);
+        EXPECT_EQ(caisses, (QStringList{"", "MGEN", "mgen", "MSA"})) << "each spelling of a fund once";
+        c.DateDeb->setText(QStringLiteral("01/01/2024"));
+        c.DateFIn->setText(QStringLiteral("31/01/2024"));
+        c.CodePrat->setListIndex(1);  // 01
+        c.ListeCaMut->setText(QStringLiteral("MGEN"));
+        services->expectModal(QStringLiteral("Statistiques"), [&](Form& fs) {
+            auto& s = static_cast<Statistiques&>(fs);
+            EXPECT_EQ(s.TypesActes->textMatrix(5, 2), "2") << "the MGEN patient's two acts, none of mgen's";
+            EXPECT_EQ(s.TypesActes->textMatrix(5, 3), dec("37,50"));
+            // Dates changed on the criteria window after the run do not reach the printout.
+            c.DateDeb->setText(QStringLiteral("01/12/2023"));
+            services->expectModal(QStringLiteral("ImpressionStats"), [&](Form& fi) {
+                auto& i = static_cast<ImpressionStats&>(fi);
+                i.Detail->setValue(true);
+                i.FamillesActes->setValue(1);
+                EXPECT_EQ(i.btn_imprim_Click(), 1);
+                emit i.btn_sortie->click();
+            });
+            emit s.btn_impession->click();
+        });
+        EXPECT_TRUE(c.btn_go_Click());
+    });
+    CriteresStats::Ouvre(f->PratEnCours->text());
+    platform::word::WordDocument::setPdfConverter({});
+    platform::print::setPdfFilePrinter({});
+    platform::word::WordDocument doc;
+    ASSERT_TRUE(doc.open(QStringLiteral("C:\\Molvex\\Word\\StatsFamille15032024100000.doc")));
+    const std::pair<const char*, const char*> attendus[] = {
+        {"NumPrat", "DU PRATICIEN DUPONT Anne"},
+        {"DateDeb", "01/01/2024"},
+        {"DateFin", "31/01/2024"},
+        {"Criteres", "Caisse : MGEN - actes validés seulement"},
+        {"Note",
+         "Hors familles : 1 acte(s), 7,50 € (lettre clé sans tarif dans la table des lettres clés, ou "
+         "famille inconnue). Familles + hors familles = Total Global : 37,50 €."},
+    };
+    for (const auto& [signet, texte] : attendus) {
+        ASSERT_TRUE(doc.selectBookmark(QString::fromUtf8(signet))) << signet;
+        EXPECT_EQ(doc.selectionText(), QString::fromUtf8(texte)) << signet;
+    }
+}

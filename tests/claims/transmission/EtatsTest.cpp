@@ -210,23 +210,21 @@ TEST_F(Etats, OnlyThePractitionersOwnClaimIsUpdatedAndRejectionsKeptWhenNoneIsGi
     EXPECT_EQ(histo("901", "01", "LibelleRejet"), "ancien rejet");
 }
 
-TEST_F(Etats, TheCurrentPatientsTotalsMoveAndNoOneElses) {
+TEST_F(Etats, ThePaymentOfTheCurrentPatientRefreshesTheMainWindowAndNoOneElsesDoes) {
     const long long courant = testsupport::ajoutePatient(QStringLiteral("COURANT"));
     const long long autre = testsupport::ajoutePatient(QStringLiteral("AUTRE"));
     solde(courant, "-40,00");
     f->NumPatientEnCours->setText(QString::number(courant));
-    f->txtTotReglements->setText("100,00");
-    f->txtSolde->setText("-40,00");
     ajouteFse({.numero = "1", .patient = autre});
     repond({{.numero = "1", .rembourse = "1000"}});
+    const int avant = f->rafraichissements;
     ASSERT_TRUE(demande());
-    EXPECT_EQ(f->txtTotReglements->text(), "100,00");
-    EXPECT_EQ(f->txtSolde->text(), "-40,00");
+    EXPECT_EQ(f->rafraichissements, avant);
     ajouteFse({.numero = "2", .patient = courant});
     repond({{.numero = "2", .rembourse = "1250"}});
     ASSERT_TRUE(demande());
-    EXPECT_EQ(f->txtTotReglements->text(), "112,50");
-    EXPECT_EQ(f->txtSolde->text(), "-27,50");
+    // The history, totals and balance are the main window's to redraw, once, as a fresh opening.
+    EXPECT_EQ(f->rafraichissements, avant + 1);
     EXPECT_EQ(soldeDe(courant), "-27,50");
 }
 
@@ -239,7 +237,9 @@ TEST_F(Etats, IncompleteClaimsArePassedOverAndNamed) {
                       etats({{.numero = "10", .rembourse = "abc"}}) +
                           "<Fse><NumFacture>11</NumFacture><EtatFSE>PAY</EtatFSE></Fse>" +
                           etats({{.numero = "12", .rembourse = "500"}}))});
-    services->expectMsgBox("Ces FSE n'ont pas été mises à jour (réponse incomplète ou montant non numérique) : 11, 10");
+    services->expectMsgBox(
+        "Ces FSE n'ont pas été mises à jour, rien n'a été passé pour elles :\nn° 11 : réponse incomplète\nn° 10 : "
+        "montant remboursé non numérique (abc)");
     EXPECT_FALSE(demande());
     EXPECT_EQ(histo("10", "01", "Etat"), "Sécurisée");
     EXPECT_EQ(histo("11", "01", "Etat"), "Sécurisée");
@@ -274,7 +274,7 @@ TEST_F(Etats, AFailedRequestIsToldAndChangesNothing) {
     }
 }
 
-TEST_F(Etats, ADatabaseMadeReadOnlyHalfWayKeepsEveryFileAsItWas) {
+TEST_F(Etats, AClaimWhoseRowsCannotBeStoredIsPassedOverAloneAndPostedOnceLater) {
     const long long p = testsupport::ajoutePatient(QStringLiteral("DUPONT"));
     solde(p, "-50,00");
     ajouteFse({.numero = "30", .patient = p});
@@ -290,14 +290,16 @@ TEST_F(Etats, ADatabaseMadeReadOnlyHalfWayKeepsEveryFileAsItWas) {
                   SQLITE_OK);
     }
     repond({{.numero = "30", .rembourse = "1000"}, {.numero = "31", .rembourse = "2000"}});
-    services->expectMsgBox("L'état des FSE n'a pas pu être enregistré et aucun règlement automatique n'a été passé");
+    services->expectMsgBox("n° 31 : non enregistrée");
     EXPECT_FALSE(demande());
-    EXPECT_EQ(histo("30", "01", "Etat"), "Sécurisée");
-    EXPECT_EQ(histo("30", "01", "ReglementCMU"), "");
-    EXPECT_EQ(recettes(), 0);
-    EXPECT_EQ(compte(Bases::Reglements(), "select count(*) from Règlements"), 0);
-    EXPECT_EQ(soldeDe(p), "-50,00");
-    // Once the file can be written again, the same reply posts both, once.
+    EXPECT_EQ(histo("30", "01", "Etat"), "PAY");
+    EXPECT_EQ(histo("30", "01", "ReglementCMU"), "oui");
+    EXPECT_EQ(histo("31", "01", "Etat"), "Sécurisée");
+    EXPECT_EQ(histo("31", "01", "ReglementCMU"), "");
+    EXPECT_EQ(recettes(), 1);
+    EXPECT_EQ(compte(Bases::Reglements(), "select count(*) from Règlements"), 1);
+    EXPECT_EQ(soldeDe(p), "-40,00");
+    // Once the file can be written again, the same reply posts the second, and the first not again.
     {
         Database db(Bases::Reglements());
         ASSERT_EQ(sqlite3_exec(db.handle(), "drop trigger lecture_seule", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -306,6 +308,58 @@ TEST_F(Etats, ADatabaseMadeReadOnlyHalfWayKeepsEveryFileAsItWas) {
     EXPECT_TRUE(demande());
     EXPECT_EQ(recettes(), 2);
     EXPECT_EQ(soldeDe(p), "-20,00");
+}
+
+TEST_F(Etats, AnAccountThePaymentsCannotHoldSkipsThePaymentsAndRecordsEveryOtherState) {
+    const long long p = testsupport::ajoutePatient(QStringLiteral("DUPONT"));
+    solde(p, "-50,00");
+    Database(Bases::Teletrans())
+        .execute(QStringLiteral("update Teletrans set NumCompteCMU = '512' where codeprat = '01'"));
+    ajouteFse({.numero = "40", .patient = p});
+    ajouteFse({.numero = "41", .patient = p, .etat = "EXP"});
+    repond({{.numero = "40", .rembourse = "1000"}, {.numero = "41", .etat = "VER"}});
+    services->expectMsgBox("n° 40 : non enregistrée");
+    EXPECT_FALSE(demande());
+    EXPECT_EQ(histo("41", "01", "Etat"), "VER");
+    EXPECT_EQ(histo("40", "01", "Etat"), "Sécurisée");
+    EXPECT_EQ(recettes(), 0);
+    EXPECT_EQ(soldeDe(p), "-50,00");
+}
+
+TEST_F(Etats, AnAbsurdRefundIsPassedOverAndNamedAndNothingIsPostedForIt) {
+    const long long p = testsupport::ajoutePatient(QStringLiteral("DUPONT"));
+    solde(p, "-50,00");
+    const struct {
+        const char *numero, *rembourse, *raison;
+    } cas[] = {
+        {"50", "-3000", "n° 50 : montant remboursé négatif (-3000)"},
+        {"51", "92233720368547758070", "n° 51 : montant remboursé hors limites (92233720368547758070)"},
+        {"52", "9223372036854775807", "n° 52 : montant remboursé hors limites (9223372036854775807)"},
+        {"53", "5001", "n° 53 : montant remboursé (50,01 €) supérieur au montant remboursable de la FSE (50,00 €)"},
+    };
+    QList<Etat> etats;
+    for (const auto& c : cas) {
+        ajouteFse({.numero = c.numero, .patient = p});
+        etats.push_back({.numero = c.numero, .rembourse = c.rembourse});
+    }
+    // The claim's refundable amount: its invoice less the patient's share.
+    Database(Bases::FSE())
+        .execute(QStringLiteral(
+            "update histo set MontantFacture = 70, MontantRestant = '20,00', MontantRemboursable = '35,00'"));
+    ajouteFse({.numero = "54", .patient = p});
+    etats.push_back({.numero = "54", .rembourse = "1500"});
+    repond(etats);
+    QString attendu = QStringLiteral("Ces FSE n'ont pas été mises à jour, rien n'a été passé pour elles :");
+    for (const auto& c : cas) attendu += QLatin1Char('\n') + QString::fromUtf8(c.raison);
+    services->expectMsgBox(attendu);
+    EXPECT_FALSE(demande());
+    EXPECT_EQ(recettes(), 1) << "the sound claim alone";
+    EXPECT_EQ(histo("54", "01", "ReglementCMU"), "oui");
+    EXPECT_EQ(soldeDe(p), "-35,00");
+    for (const auto& c : cas) {
+        EXPECT_EQ(histo(QString::fromUtf8(c.numero), "01", "Etat"), "Sécurisée") << c.numero;
+        EXPECT_EQ(histo(QString::fromUtf8(c.numero), "01", "ReglementCMU"), "") << c.numero;
+    }
 }
 
 TEST(PostingTest, FollowsTheClaimsCoverage) {

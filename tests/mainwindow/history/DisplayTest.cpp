@@ -141,13 +141,14 @@ TEST_F(Display, LastLinesColoursTotalsAndHeader) {
     EXPECT_EQ(f->txtSolde->text(), "672,00");
 }
 
-TEST_F(Display, BalancesAsStoredInTheCompleteDisplayAndHiddenBalanceColumn) {
+TEST_F(Display, RunningBalancesComputedInTheCompleteDisplayAndHiddenBalanceColumn) {
     Acte a;
     a.patient = patient;
     ajouteActe(a);
     RemplitAffichageHisto();
     AfficheHistoComplet();
-    EXPECT_EQ(f->HistoGrid->textMatrix(1, 10), "99");  // copied from the act, not recomputed
+    // The table just rebuilt holds the act's own copy (99): the display computes the running balance.
+    EXPECT_EQ(f->HistoGrid->textMatrix(1, 10), "-20,00");
 
     {
         Database db(fichiers("PreferencesKORSA.mdb"));

@@ -169,3 +169,31 @@ TEST_F(UnitOfWorkTest, AScratchFileInAUnitCommitsWithoutWaitingForTheDisk) {
     EXPECT_EQ(Database(cache).scalar(QStringLiteral("SELECT count(*) FROM Lignes")).toLong(), 1);
     EXPECT_EQ(Database(lignes).scalar(QStringLiteral("SELECT count(*) FROM Lignes")).toLong(), 1);
 }
+
+TEST_F(UnitOfWorkTest, AStepThatFailsIsUndoneAloneAndTheUnitGoesOn) {
+    const QStringList fichiers = {QStringLiteral("C:\\Molvex\\Fichiers\\Reglements.mdb"),
+                                  QStringLiteral("C:\\Molvex\\Fichiers\\Recette.mdb")};
+    for (const QString& f : fichiers) {
+        Database b(f, Database::OpenMode::Create);
+        b.createTable({QStringLiteral("Lignes"), {{QStringLiteral("Texte"), JetType::Text, 2}}, {}});
+    }
+    {
+        UnitOfWork u(fichiers);
+        const QString sql = QStringLiteral("INSERT INTO Lignes (Texte) VALUES (?)");
+        u.step([&] {
+            u.base(fichiers[0]).execute(sql, {QStringLiteral("01")});
+            u.base(fichiers[1]).execute(sql, {QStringLiteral("01")});
+        });
+        // The second step writes one file, then a text too long for the other: both of its rows go.
+        expectError(DbError::FieldTooSmall, [&] {
+            u.step([&] {
+                u.base(fichiers[0]).execute(sql, {QStringLiteral("02")});
+                u.base(fichiers[1]).execute(sql, {QStringLiteral("123")});
+            });
+        });
+        u.step([&] { u.base(fichiers[1]).execute(sql, {QStringLiteral("03")}); });
+        u.commit();
+    }
+    EXPECT_EQ(Database(fichiers[0]).scalar(QStringLiteral("SELECT group_concat(Texte) FROM Lignes")).toText(), "01");
+    EXPECT_EQ(Database(fichiers[1]).scalar(QStringLiteral("SELECT group_concat(Texte) FROM Lignes")).toText(), "01,03");
+}

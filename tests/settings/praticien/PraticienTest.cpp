@@ -355,7 +355,14 @@ TEST_F(Editeur, TheCardFillsTheIdentityAndAFailedReadingChangesNothing) {
 
     PARAMPR& e = ouvre();
     const QByteArray param = octets(Bases::Param());
+    // The reading says what it read.
+    const QString lue = QStringLiteral(
+        "Carte du praticien lue : MARTIN Claire, n° d'identification 10001234567.\n"
+        "N° de facturation : 781234567, 789999999 (à choisir dans la liste).");
+    services->expectMsgBox(lue);
     e.btn_cps_Click();
+    services->expectMsgBox(lue);
+    e.btn_cps_Click();  // read again: nothing listed twice
     EXPECT_EQ(e.PPNom->text(), QStringLiteral("MARTIN"));
     EXPECT_EQ(e.PPPrenom->text(), QStringLiteral("Claire"));
     EXPECT_EQ(e.PPordre->text(), QStringLiteral("10001234567"));
@@ -585,3 +592,16 @@ TEST_F(DeuxPostes, TwoWorkstationsCreatingOneCodeMakeOnePractitionerAndTwoSaving
 }
 
 }  // namespace
+
+TEST_F(Editeur, TheWordRouteTakesEffectAtOnceForTheCurrentPractitionerAlone) {
+    for (const char* courant : {"02", "01"}) {
+        SCOPED_TRACE(courant);
+        f->PratEnCours->setText(QString::fromLatin1(courant));
+        PratWord = false;
+        PARAMPR& e = ouvre();
+        e.chcWord->setValue(1);
+        e.btn_go_Click();
+        ASSERT_FALSE(e.isLoaded());
+        EXPECT_EQ(PratWord, QLatin1String(courant) == QLatin1String("02"));
+    }
+}
