@@ -32,7 +32,7 @@ void ActeInitialisation::onLoad() {
 }
 
 bool ActeInitialisation::ValideActe() {
-    if (!dateValide()) return false;
+    if (!saisieValide()) return false;
     LignePlanSaisie l;
     litSaisieCommune(l);
     l.matiere = lateinte->text();

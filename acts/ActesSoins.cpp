@@ -2,6 +2,7 @@
 
 #include "acts/ReglesActes.h"
 #include "common/Bases.h"
+#include "common/BoiteMontant.h"
 #include "common/Dates.h"
 #include "common/Historique.h"
 #include "common/Montants.h"
@@ -194,6 +195,11 @@ Currency MontantActe(const QString& saisie) {
     return LitMontant(t).value_or(Currency());
 }
 
+MontantsStockes MontantsActeStockes(const QString& euros) {
+    const Currency e = MontantActe(euros);
+    return {FormateMontant(e, 9, 2).trimmed(), FrancsStockes(e)};
+}
+
 QString LibelleHistoActe(const QString& libelle, const QString& teinte, const QString& faces) {
     return libelle.trimmed() + QStringLiteral("  ") + teinte + QStringLiteral("  ") + faces;
 }
@@ -202,10 +208,6 @@ namespace {
 
 const Database::TwinEdit EditionActe{QStringLiteral("Requetetransferrequeteactes1"), QStringLiteral("Actes1"),
                                      QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
-
-QString montantStocke(const QString& saisie) {
-    return FormateMontant(Currency::fromDouble(TexteVersDouble(saisie)), 9, 2).trimmed();
-}
 
 void remetRelanceAZero(UnitOfWork& u, long long patient) {
     Recordset rs =
@@ -227,8 +229,8 @@ std::vector<std::pair<QString, Variant>> colonnesActe(const ActeSaisi& a, const 
             {QStringLiteral("Libellé"), a.libelle.trimmed()},
             {QStringLiteral("CodeSecu"), a.codeSS.trimmed().toUpper()},
             {QStringLiteral("Coefficient"), a.coefficient.trimmed()},
-            {QStringLiteral("MontantFrancs"), montantStocke(a.montantFrancs)},
-            {QStringLiteral("MontantEuros"), montantStocke(a.montantEuros)},
+            {QStringLiteral("MontantFrancs"), MontantsActeStockes(a.montantEuros).francs},
+            {QStringLiteral("MontantEuros"), MontantsActeStockes(a.montantEuros).euros},
             {QStringLiteral("NumPatient"), a.patient},
             {QStringLiteral("NumPraticien"), a.praticien},
             {QStringLiteral("NumerosDent"), a.dents},
@@ -245,8 +247,9 @@ void remplitHisto(Recordset& rs, const ActeSaisi& a, const QString& codeFamille,
     rs.setField(QStringLiteral("CodeSecu"), a.codeSS.trimmed().toUpper());
     rs.setField(QStringLiteral("CodeSoin"), a.codeSoin.trimmed());
     rs.setField(QStringLiteral("Coefficient"), a.coefficient.trimmed());
-    rs.setField(QStringLiteral("MontantFrancs"), montantStocke(a.montantFrancs));
-    rs.setField(QStringLiteral("MontantEuros"), montantStocke(a.montantEuros));
+    const MontantsStockes m = MontantsActeStockes(a.montantEuros);
+    rs.setField(QStringLiteral("MontantFrancs"), m.francs);
+    rs.setField(QStringLiteral("MontantEuros"), m.euros);
     rs.setField(QStringLiteral("NumPatient"), QString::number(a.patient));
     rs.setField(QStringLiteral("NumPraticien"), a.praticien);
     rs.setField(QStringLiteral("NumerosDent"), a.dents);

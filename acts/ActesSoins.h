@@ -120,6 +120,12 @@ struct ResultatActe {
 };
 // The stored form of a typed amount: TexteVersDouble, then two decimals.
 platform::Currency MontantActe(const QString& saisie);
+// The two stored amounts of an act line: its euros ("0,00" for an empty box) and the francs computed
+// from those euros, so that the two always agree.
+struct MontantsStockes {
+    QString euros, francs;
+};
+MontantsStockes MontantsActeStockes(const QString& euros);
 // The history label of an act: label trimmed, two blanks, shade, two blanks, faces.
 QString LibelleHistoActe(const QString& libelle, const QString& teinte, const QString& faces);
 // Records a new act (numero empty) or a change of act `numero`, together with its history row, the

@@ -56,6 +56,14 @@ std::optional<Compte> LitCompte(const QString& praticien, const QString& numero)
     return r.front();
 }
 
+bool CompteExiste(const QString& praticien, const QString& numero) {
+    const QString n = numero.trimmed();
+    if (LitCompte(praticien, n)) return true;
+    const auto chiffre = Variant(n).tryLong();
+    return n.size() == 1 && chiffre &&
+           LitCompte(praticien, QStringLiteral("%1").arg(*chiffre, 2, 10, QLatin1Char('0')));
+}
+
 bool LitLibelleVide(const QString& praticien) {
     Database db(Bases::PreferencesKORSA());
     const Variant v = db.scalar(QStringLiteral("select LibelleVide from PrefReglement where clng(CodePraticien) = ?"),

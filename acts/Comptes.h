@@ -29,6 +29,8 @@ std::vector<Compte> LitComptes(const QString& praticien);
 // The practitioner's first account bound to the mode index, or his account of that number.
 std::optional<Compte> LitCompteParRaccourci(const QString& praticien, int mode);
 std::optional<Compte> LitCompte(const QString& praticien, const QString& numero);
+// True when the practitioner has an account of that number ("1" or "01").
+bool CompteExiste(const QString& praticien, const QString& numero);
 // PrefReglement's LibelleVide of the practitioner (False without a row).
 bool LitLibelleVide(const QString& praticien);
 // True when the practitioner's NumCompteCMU is that account number.

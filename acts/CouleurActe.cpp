@@ -90,9 +90,6 @@ void EditeurCodesRapides::onLoad() {
     for (int n = 1; n <= 10; ++n) {
         const CouleurBouton c = CouleurAffichee(n);
         p[n - 1]->setBackColor(rgb(c.rouge, c.vert, c.bleu));
-        // The face must show the whole colour, whatever the desktop style paints of a back colour.
-        p[n - 1]->widget()->setStyleSheet(
-            QStringLiteral("background-color: rgb(%1, %2, %3);").arg(c.rouge).arg(c.vert).arg(c.bleu));
     }
     const long long prat = NumeroPraticien(pratEnCours());
     numero_ = prat;

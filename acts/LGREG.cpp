@@ -3,6 +3,7 @@
 #include "acts/Comptes.h"
 #include "acts/FFamille.h"
 #include "acts/OpeCpte.h"
+#include "common/BoiteMontant.h"
 #include "common/Calculatrice.h"
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
@@ -11,6 +12,7 @@
 #include "common/Historique.h"
 #include "common/ModesLignes.h"
 #include "common/Montants.h"
+#include "common/PatientOuvert.h"
 #include "common/Texte.h"
 #include "platform/ui/Services.h"
 
@@ -36,7 +38,7 @@ QString texteBoite(TextBox* t) { return t ? t->text() : QString(); }
 
 PatientReglement patientEnCours() {
     PatientReglement p;
-    p.numero = NumeroPatientHisto(texteBoite(principale().NumPatientEnCours));
+    p.numero = principale().numeroPatientEnCours().value_or(0);
     p.nom = texteBoite(principale().txtNomPatient);
     p.prenom = texteBoite(principale().txtPrenomPatient);
     return p;
@@ -243,6 +245,7 @@ void LGREG::onActivate() {
 // ---- Openers ----
 
 void LGREG::OuvreNouveauReglement() {
+    if (!PatientOuvertOuMessage()) return;
     FenetrePrincipaleInterface& h = principale();
     LGREG& f = form<LGREG>();
     f.Modifiable->setText(QStringLiteral("Oui"));
@@ -256,7 +259,7 @@ void LGREG::OuvreNouveauReglement() {
     if (LitMontant(common::trimSpaces(solde))) f.LRmontant->setText(francsDe(f.TxtMontantEuro->text()));
     f.SurPlace->setValue(true);
     LienFamilleTrouve = 0;
-    const LienFamille lien = LitLienFamille(NumeroPatientHisto(texteBoite(h.NumPatientEnCours)));
+    const LienFamille lien = LitLienFamille(h.numeroPatientEnCours().value_or(0));
     if (!lien.libelle.isEmpty()) {
         f.Label3->setVisible(true);
         f.Label3->setCaption(lien.libelle);
@@ -294,7 +297,7 @@ bool LGREG::OuvreReglementModifie(long long n) {
     LigneEnModification = true;
     f.txtNumLigneHisto->setText(QString::number(n));
     LienFamilleTrouve = 0;
-    const LienFamille lien = LitLienFamille(NumeroPatientHisto(texteBoite(h.NumPatientEnCours)));
+    const LienFamille lien = LitLienFamille(h.numeroPatientEnCours().value_or(0));
     if (!lien.libelle.isEmpty()) {
         f.Label3->setVisible(true);
         f.Label3->setCaption(lien.libelle);
@@ -346,23 +349,16 @@ SaisieReglement LGREG::saisie() const {
     s.nomPayeur = LRNPayeur->text();
     s.prenomPayeur = LRPPayeur->text();
     s.montantEuros = TxtMontantEuro->text();
-    s.montantFrancs = LRmontant->text();
+    // The francs are those of the euros recorded, whatever the francs box was left showing.
+    const auto euros = LitMontantSaisi(s.montantEuros);
+    s.montantFrancs = euros ? FrancsStockes(*euros) : LRmontant->text();
     s.mode = modeChoisi();
     s.surPlace = SurPlace->value();
     s.francs = OptionDevise(0)->value() == 1;
     return s;
 }
 
-void LGREG::TxtMontantEuro_KeyUp() {
-    QString t = TxtMontantEuro->text();
-    if (t.endsWith(QLatin1Char('.'))) {
-        t.chop(1);
-        t += QLatin1Char(',');
-        TxtMontantEuro->setText(t);
-    }
-    TxtMontantEuro->setSelStart(int(TxtMontantEuro->text().size()));
-    if (!t.isEmpty() && platform::parseNumber(t)) LRmontant->setText(francsDe(t));
-}
+void LGREG::TxtMontantEuro_KeyUp() { MontantTape(*TxtMontantEuro, LRmontant); }
 
 void LGREG::LRcp_LostFocus() {
     const auto n = Variant(LRcp->text().trimmed()).tryLong();
@@ -399,7 +395,7 @@ bool LGREG::TxtMontantEuro_LostFocus() {
     QString message;
     if (t.isEmpty())
         message = QStringLiteral("Le montant en Euros ne peux être vide !");
-    else if (!platform::parseNumber(t))
+    else if (!LitMontantSaisi(t))
         message = QStringLiteral("Erreur de saisie du montant en Euros !");
     if (message.isEmpty()) return true;
     services().msgBox(message, vbOKOnly | vbCritical, QStringLiteral("Erreur de saisie"));
@@ -525,10 +521,9 @@ void LGREG::proposeRecu(const SaisieReglement& s) {
     setScreenMousePointer(vbHourglass);
     const QDateTime maintenant = services().now();
     QString erreur;
-    const QString fichier =
-        EditeRecuEspeces(LitEnteteRecu(prat, NumeroPatientHisto(texteBoite(principale().NumPatientEnCours)),
-                                       maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
-                         s.montantEuros, maintenant, &erreur);
+    const QString fichier = EditeRecuEspeces(LitEnteteRecu(prat, principale().numeroPatientEnCours().value_or(0),
+                                                           maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
+                                             s.montantEuros, maintenant, &erreur);
     setScreenMousePointer(vbDefault);
     // A receipt saved but not printed was already told by the word processor.
     if (fichier.isEmpty())

@@ -4,13 +4,16 @@
 #include "acts/GesCodeSS.h"
 #include "acts/GestActes.h"
 #include "acts/ReglesActes.h"
+#include "common/BoiteMontant.h"
 #include "common/Calculatrice.h"
+#include "common/CodePraticien.h"
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/ModesLignes.h"
 #include "common/Montants.h"
+#include "common/PatientOuvert.h"
 #include "common/ServicesPlanBouche.h"
 #include "platform/ui/Services.h"
 
@@ -195,7 +198,9 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
     connect(DentDebut, &Control::lostFocus, this, [this] { DentDebut_LostFocus(); });
     connect(DentFin, &Control::lostFocus, this, [this] { DentFin_LostFocus(); });
     connect(ListeDents, &Control::lostFocus, this, [this] { ListeDents_LostFocus(); });
-    connect(LADateSoin, &Control::lostFocus, this, [this] { LADateSoin_LostFocus(); });
+    // The date is checked as the focus leaves for another field; "Annuler" cancels whatever it holds.
+    connect(LADateSoin, &Control::validate, this, [this](bool& cancel) { cancel = !LADateSoin_LostFocus(); });
+    cmdAnnuler->setCausesValidation(false);
     connect(TxtMontantEuro, &Control::keyUp, this, [this](int& k, int) { TxtMontantEuro_KeyUp(k); });
     ListeDts.on(&Control::click, this, [this](int i) { ExecuteSansArret([&] { ListeDts_Click(i); }); });
 
@@ -286,8 +291,20 @@ bool LgActe::dateValide() {
     return false;
 }
 
-bool LgActe::ValideActe() {
+bool LgActe::saisieValide() {
     if (!dateValide()) return false;
+    if (!LitCodePraticienExistant(LACP->text())) {
+        services().msgBox(QStringLiteral("Praticien Inconnu !!!"), vbOKOnly | vbCritical,
+                          QStringLiteral("Erreur de saisie"));
+        LACP->setFocus();
+        return false;
+    }
+    // An empty amount records an act without fee, as the catalogue may give none.
+    return MontantValide(*TxtMontantEuro, true);
+}
+
+bool LgActe::ValideActe() {
+    if (!saisieValide()) return false;
     ActeSaisi s;
     litSaisieCommune(s);
     s.codeProthesiste = LaCProthesiste->text();
@@ -562,25 +579,16 @@ void LgActe::Enfant_Click() {
         FenetrePrincipale->ChListeDents();
 }
 
-void LgActe::TxtMontantEuro_KeyUp(int /*keyCode*/) {
-    QString t = TxtMontantEuro->text();
-    const int n = t.size();
-    if (n > 0 && t.endsWith(QLatin1Char('.'))) {
-        t = t.left(n - 1) + QLatin1Char(',');
-        TxtMontantEuro->setText(t);
-    }
-    TxtMontantEuro->setSelStart(n);
-    if (!t.isEmpty() && EstNombre(t)) LAMontant->setText(EurosVersFrancs(Variant(t)).toText());
-}
+void LgActe::TxtMontantEuro_KeyUp(int /*keyCode*/) { MontantTape(*TxtMontantEuro, LAMontant); }
 
-void LgActe::LADateSoin_LostFocus() {
+bool LgActe::LADateSoin_LostFocus() {
     const QString t = LADateSoin->text();
-    if (t == QStringLiteral("__/__/____")) return;
-    if (!QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid()) {
-        services().msgBox(QStringLiteral("Erreur dans la saisie de la date du soin !"), vbOKOnly | vbCritical,
-                          QStringLiteral("Erreur de saisie"));
-        LADateSoin->setFocus();
-    }
+    if (t == QStringLiteral("__/__/____")) return true;
+    if (QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid()) return true;
+    services().msgBox(QStringLiteral("Erreur dans la saisie de la date du soin !"), vbOKOnly | vbCritical,
+                      QStringLiteral("Erreur de saisie"));
+    LADateSoin->setFocus();
+    return false;
 }
 
 void LgActe::Form_KeyUp(int keyCode, Control* source) {
@@ -600,6 +608,7 @@ void PoseCaptionsDents(bool lait) {
 }
 
 void OuvreNouvelActe() {
+    if (!PatientOuvertOuMessage()) return;
     LgActe& w = form<LgActe>();
     w.Viensde->setText(QStringLiteral("Hi"));
     SaisieActeActive = true;

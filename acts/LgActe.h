@@ -121,7 +121,8 @@ public:
     void PoseDentDuBouton(int index);
     void Enfant_Click();
     void TxtMontantEuro_KeyUp(int keyCode);
-    void LADateSoin_LostFocus();
+    // The date check as the focus leaves the date box (false: refused, the focus stays there).
+    bool LADateSoin_LostFocus();
     // The keys released anywhere in the window (Enter validates, Escape cancels).
     void Form_KeyUp(int keyCode, platform::ui::Control* source);
 
@@ -152,6 +153,9 @@ protected:
     // `focusApresChoix` once a code is chosen.
     void ouvreCatalogue(const QString& mode, platform::ui::TextBox* focusApresChoix);
     bool dateValide();
+    // What the recording refuses before writing anything: a date that is no date, a practitioner code
+    // that names nobody, an amount that is not one. Tells it and puts the focus on the field.
+    bool saisieValide();
     // Every closing: the tooth-entry targets off, the tooth fields enabled, the main window enabled.
     void remetSaisieDents();
 };

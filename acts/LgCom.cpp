@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "common/Historique.h"
 #include "common/ModesLignes.h"
+#include "common/PatientOuvert.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Services.h"
 
@@ -62,6 +63,7 @@ void LgCom::onActivate() {
 }
 
 void LgCom::OuvreNouveauCommentaire() {
+    if (!PatientOuvertOuMessage()) return;
     FenetrePrincipaleInterface& h = *FenetrePrincipale;
     LgCom& f = form<LgCom>();
     const QString prat = h.codePratEnCours();
@@ -109,7 +111,7 @@ void LgCom::cmdValiderActe_Click() {
     }
     if (!LcDateCom_LostFocus()) return;
     SaisieCommentaire s{LcDateCom->text(), LcCp->text(), txtNumDent->text(), txtCommentaire->text()};
-    const long long patient = NumeroPatientHisto(FenetrePrincipale->NumPatientEnCours->text());
+    const long long patient = FenetrePrincipale->numeroPatientEnCours().value_or(0);
     try {
         if (LigneEnModification) {
             if (!EnregistreCommentaireModifie(Variant(txtNumLigne->text()).tryLong().value_or(0), s, patient)) {

@@ -9,16 +9,9 @@
 using platform::Variant;
 using platform::db::Database;
 
-namespace {
-
-QString montantStocke(const QString& saisie) {
-    return FormateMontant(platform::Currency::fromDouble(TexteVersDouble(saisie)), 9, 2).trimmed();
-}
-
-}  // namespace
-
 long long EnregistreLignePlan(const QString& mode, const LignePlanSaisie& l) {
     const auto ligne = LitCodeCatalogue(l.pratEnCours, l.codeSoin.trimmed());
+    const MontantsStockes m = MontantsActeStockes(l.montantEuros);
     Database db(mode == QLatin1String("PT") ? Bases::Traitement() : Bases::Initialisation());
     db.execute(QStringLiteral(
                    "insert into Actes (laface, lateinte, CodeProthesite, DateActe, Libellé, CodeSecu, "
@@ -26,8 +19,7 @@ long long EnregistreLignePlan(const QString& mode, const LignePlanSaisie& l) {
                    "Codefamille, CodeSoin, Heure, Solde) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, Null)"),
                {Variant(l.faces), Variant(l.matiere), Variant(l.teinte), Variant(DateVersInversee(l.dateSoin)),
                 Variant(l.libelle.trimmed()), Variant(l.codeSS.trimmed().toUpper()), Variant(l.coefficient.trimmed()),
-                Variant(montantStocke(l.montantFrancs)), Variant(montantStocke(l.montantEuros)), Variant(l.patient),
-                Variant(l.praticien), Variant(l.dents), Variant(ligne ? ligne->famindex : QString()),
-                Variant(l.codeSoin.trimmed()), Variant(l.heure)});
+                Variant(m.francs), Variant(m.euros), Variant(l.patient), Variant(l.praticien), Variant(l.dents),
+                Variant(ligne ? ligne->famindex : QString()), Variant(l.codeSoin.trimmed()), Variant(l.heure)});
     return db.lastInsertRowId();
 }

@@ -1,6 +1,8 @@
 #include "acts/Reglements.h"
 
+#include "acts/Comptes.h"
 #include "common/Bases.h"
+#include "common/CodePraticien.h"
 #include "common/Dates.h"
 #include "common/Encaissements.h"
 #include "common/Globals.h"
@@ -151,12 +153,16 @@ std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool av
                                              "réglement ; un compte se crée avec le bouton « Ajouter » à côté de "
                                              "cette liste."),
                               QStringLiteral("LRcb")};
+    // The practitioner and his account must exist: no money filed under nobody.
+    if (!LitCodePraticienExistant(s.praticien))
+        return RefusReglement{QStringLiteral("Praticien Inconnu !!!"), QStringLiteral("LRcp")};
+    if (!CompteExiste(s.praticien, s.compte))
+        return RefusReglement{QStringLiteral("Vous devez sélectionner un Compte !"), QStringLiteral("LRcb")};
     if (trim(s.montantEuros).isEmpty())
         return RefusReglement{QStringLiteral("Le montant en Euros ne peux être vide !"),
                               QStringLiteral("TxtMontantEuro")};
-    const auto m = LitMontant(trim(s.montantEuros));
-    // The rounded amount holds 9 characters: -99999.99 to 999999.99.
-    if (!m || *m < Currency::fromRaw(-999999900) || *m > Currency::fromRaw(9999999900))
+    // The one reading of a typed amount, within the 9 characters of the stored forms.
+    if (!LitMontantSaisi(s.montantEuros))
         return RefusReglement{QStringLiteral("Vous devez saisir un montant avant de valider la feuille!"),
                               QStringLiteral("TxtMontantEuro")};
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "common/FenetrePrincipale.h"
 
+#include "common/PatientOuvert.h"
 #include "platform/core/Variant.h"
 
 PraticienCourant EtatPraticien;
@@ -21,7 +22,5 @@ QString& PrenomRecherche = EtatFenetre.PrenomRecherche;
 
 std::optional<long long> FenetrePrincipaleInterface::numeroPatientEnCours() const {
     if (!NumPatientEnCours) return std::nullopt;
-    const auto n = platform::Variant(NumPatientEnCours->text()).tryLong();
-    if (!n) return std::nullopt;
-    return static_cast<long long>(*n);
+    return LitNumeroPatient(NumPatientEnCours->text());
 }

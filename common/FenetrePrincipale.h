@@ -138,8 +138,8 @@ public:
     // The window itself (null for a stand-in).
     virtual platform::ui::Form* fenetre() { return nullptr; }
 
-    // The current patient's number (Cptid), read from NumPatientEnCours in one place: nothing when
-    // there is no box, or its text is blank or no whole number.
+    // The current patient's number (Cptid), read from NumPatientEnCours by LitNumeroPatient: nothing
+    // when there is no box, or its text is blank or no whole number.
     std::optional<long long> numeroPatientEnCours() const;
 
     // The text of PratEnCours (a stand-in may give the code without a box).

@@ -178,14 +178,6 @@ std::optional<Currency> LitMontant(const QString& texte) {
     return Currency::fromDouble(*d);
 }
 
-long long NumeroPatientHisto(const QString& numPatientEnCours) {
-    const QString t = numPatientEnCours.trimmed();
-    if (t.isEmpty()) return 1;
-    const auto n = Variant(t).tryLong();
-    if (!n) throw Erreurs::NumeroPatientIncorrect(t);
-    return *n;
-}
-
 void RemplitAffichageHisto(long long numPatient) {
     Database histo(CheminActesEffectues());
     histo.setScratch();
@@ -506,5 +498,13 @@ long long RecalculeSoldesPatients(int lotPatients) {
 
 void RemplitAffichageHisto() {
     if (!FenetrePrincipale || !FenetrePrincipale->NumPatientEnCours) throw Erreurs::VariableObjetNonDefinie();
-    RemplitAffichageHisto(NumeroPatientHisto(FenetrePrincipale->NumPatientEnCours->text()));
+    // No patient (a blank or unreadable number) has no history: the table is emptied.
+    const auto numero = FenetrePrincipale->numeroPatientEnCours();
+    if (numero) {
+        RemplitAffichageHisto(*numero);
+        return;
+    }
+    Database histo(CheminActesEffectues());
+    histo.setScratch();
+    histo.execute(QStringLiteral("delete from AffichageHisto"));
 }

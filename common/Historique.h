@@ -32,11 +32,6 @@ QString FormateTotal(platform::Currency montant);
 // An amount text as the history reads it (decimal comma or point); nothing when it is no number.
 std::optional<platform::Currency> LitMontant(const QString& texte);
 
-// The current patient number as the history uses it: the text of NumPatientEnCours read as a whole
-// number, the empty text counting as patient 1. A text that is no number raises DbError 13
-// ("Type incompatible").
-long long NumeroPatientHisto(const QString& numPatientEnCours);
-
 // ---- The table ----
 // Empties AffichageHisto and fills it again with every line of the patient (acts performed or
 // planned, validated or not; comments; prescriptions; payments). Errors of the database layer go to

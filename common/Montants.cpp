@@ -180,3 +180,33 @@ QString FormateCentimes(int centimes) {
     const QString texte = (nombre.size() == 2 ? QStringLiteral(".0") : QStringLiteral(".")) + nombre;
     return FormateMontant(platform::Currency::fromDouble(TexteVersDouble(texte)), 4, 2);
 }
+
+std::optional<platform::Currency> LitMontantSaisi(const QString& texte) {
+    QString t;
+    for (const QChar c : texte)
+        if (c != QLatin1Char(' ') && c != QChar(0xA0) && c != QChar(0x202F)) t += c;
+    qsizetype i = 0;
+    const bool negatif = i < t.size() && t[i] == QLatin1Char('-');
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+    long long centimes = 0;
+    int chiffres = 0, decimales = 0;
+    bool separateur = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+            if (separateur) return std::nullopt;
+            separateur = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+        if (separateur && ++decimales > 2) return std::nullopt;
+        ++chiffres;
+        centimes = centimes * 10 + (c.unicode() - u'0');
+        if (centimes > MontantSaisiMaximumCentimes * 100) return std::nullopt;
+    }
+    if (chiffres == 0) return std::nullopt;
+    for (int d = decimales; d < 2; ++d) centimes *= 10;
+    if (negatif) centimes = -centimes;
+    if (centimes > MontantSaisiMaximumCentimes || centimes < MontantSaisiMinimumCentimes) return std::nullopt;
+    return platform::Currency::fromRaw(centimes * 100);
+}

@@ -5,6 +5,7 @@
 #include "platform/core/Variant.h"
 
 #include <QString>
+#include <optional>
 
 // French francs to one euro, and the same in hundred-thousandths (6.55957 = 655957 / 100000).
 inline constexpr double TauxFrancsEuro = 6.55957;
@@ -38,3 +39,15 @@ QString FormateMontant(platform::Currency montant, int largeur, int decimales);
 // A count of hundredths (0 to 99) as a four-character amount: 5 gives "0,05", 45 "0,45";
 // a negative count gives "0,00" and three digits read as thousandths (123 gives "0,12").
 QString FormateCentimes(int centimes);
+
+// The bounds, in cents of euro, of what an amount box takes: the amount and its francs both hold in
+// the 9 characters of the stored forms (99 999,99 EUR is "655956,93" F; -15 244,90 EUR is
+// "-99999,99" F).
+inline constexpr long long MontantSaisiMaximumCentimes = 9'999'999;
+inline constexpr long long MontantSaisiMinimumCentimes = -1'524'490;
+
+// A typed amount in euros, as every amount box reads it: an optional sign, digits with at most one
+// decimal separator ("," or ".") and at most two decimals, blanks between digit groups ignored
+// ("1 234,50"), from -15 244,90 to 99 999,99. Anything else (a text, "1e308", "12,34,56", a date,
+// twenty nines) is no amount; neither is the empty text.
+std::optional<platform::Currency> LitMontantSaisi(const QString& texte);

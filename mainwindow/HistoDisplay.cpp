@@ -372,7 +372,7 @@ void affiche(bool complet) {
         throw platform::db::DbError(91, QStringLiteral("La grille de l'historique n'existe pas."),
                                     QStringLiteral("Molvex"));
     FlexGrid& grille = *f.HistoGrid;
-    const long long numPatient = NumeroPatientHisto(texteDe(f.NumPatientEnCours));
+    const long long numPatient = f.numeroPatientEnCours().value_or(0);
     const QString codePrat = f.codePratEnCours();
 
     GrilleMasquee masque(grille);
@@ -477,7 +477,7 @@ void AfficheHistoEnCours() { HistoComplet ? AfficheHistoComplet() : AfficheHisto
 
 void AfficheEtatOrtho() {
     FenetrePrincipaleInterface& f = fenetre();
-    const long long numPatient = NumeroPatientHisto(texteDe(f.NumPatientEnCours));
+    const long long numPatient = f.numeroPatientEnCours().value_or(0);
     const EtatOrtho e = LitEtatOrtho(numPatient);
     if (e.Tsoins && f.Tsoins) {
         f.Tsoins->setCaption(*e.Tsoins);

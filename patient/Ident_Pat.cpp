@@ -496,8 +496,8 @@ std::optional<long long> Ident_Pat::numeroAffiche() const {
     return static_cast<long long>(*n);
 }
 
-// A birth date that is neither the empty mask nor a real date, or a name or first name longer than
-// their columns: said, focus on the field, true.
+// A birth date or an end of rights that is neither empty nor a real date, or a name or first name
+// longer than their columns: said, focus on the field, true.
 bool Ident_Pat::dateNaisRefusee() {
     if (common::trimSpaces(Nom->text()).size() > 150 || common::trimSpaces(Prenom->text()).size() > 150) {
         services().msgBox(QStringLiteral("Le nom et le prénom du patient ne peuvent pas dépasser 150 caractères !"),
@@ -505,11 +505,20 @@ bool Ident_Pat::dateNaisRefusee() {
         (common::trimSpaces(Nom->text()).size() > 150 ? Nom : Prenom)->setFocus();
         return true;
     }
-    if (DateNaisAcceptable(DateNais->text())) return false;
-    services().msgBox(QStringLiteral("La date de naissance n'est pas valide : saisissez une date complète (jj/mm/aaaa) "
-                                     "ou laissez-la vide !"),
+    if (!DateNaisAcceptable(DateNais->text())) {
+        services().msgBox(
+            QStringLiteral("La date de naissance n'est pas valide : saisissez une date complète (jj/mm/aaaa) "
+                           "ou laissez-la vide !"),
+            vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
+        DateNais->setFocus();
+        return true;
+    }
+    // The end of the complementary rights is a date too, or nothing.
+    if (DateNaisAcceptable(txtdatefin->text())) return false;
+    services().msgBox(QStringLiteral("La date de fin de droits n'est pas valide : saisissez une date complète "
+                                     "(jj/mm/aaaa) ou laissez-la vide !"),
                       vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
-    DateNais->setFocus();
+    txtdatefin->setFocus();
     return true;
 }
 

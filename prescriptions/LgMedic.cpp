@@ -8,6 +8,7 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/ModesLignes.h"
+#include "common/PatientOuvert.h"
 #include "common/Texte.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
@@ -186,6 +187,7 @@ void LgMedic::remplitContreIndicationsPatient() {
 }
 
 void LgMedic::OuvreNouvelleLigne() {
+    if (!PatientOuvertOuMessage()) return;
     LgMedic& f = form<LgMedic>();
     PrescriptionEnModification = false;
     const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();

@@ -3,6 +3,7 @@
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
+#include "common/PatientOuvert.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/ImpressionOrdonnance.h"
@@ -239,6 +240,7 @@ void Lmedic::btn_visua_Click() { imprime(true); }
 void Lmedic::btn_sortie_Click() { unload(); }
 
 void OuvreOrdonnance() {
+    if (!PatientOuvertOuMessage()) return;
     FenetrePrincipaleInterface& h = *FenetrePrincipale;
     Lmedic& f = form<Lmedic>();
     for (const QString& libelle : LitMedicamentsDuJourHisto()) f.medicaimpr->addItem(libelle);

@@ -1,6 +1,7 @@
 #include "quotes/Devis.h"
 
 #include "common/Bases.h"
+#include "common/Montants.h"
 #include "platform/db/Database.h"
 
 #include <cmath>
@@ -199,6 +200,13 @@ ContenuDevis LitDevis(long long numPatient, long long numDevis) {
     c.totalbss = s.b;
     c.TotRac = s.r;
     return c;
+}
+
+std::optional<double> LitQuantiteDevis(const QString& texte) {
+    // Read as an amount (the same digits and one decimal separator), then bounded.
+    const auto q = LitMontantSaisi(texte);
+    if (!q || q->raw() <= 0 || q->raw() > 999 * 10000) return std::nullopt;
+    return q->toDouble();
 }
 
 ValeursLigneDevis CalculeLigneDevis(const QString& dqfacture, const QString& dqremboursee, const QString& dmontant,

@@ -32,6 +32,9 @@ QString FormateNumDevis(long long numero);
 QString FormateMontantDevis(double montant);
 // A typed or stored amount: a number (decimal comma or point, surrounding blanks) or nothing.
 std::optional<double> NombreDevis(const QString& texte);
+// A quantity typed into a quote line: a number above 0 and up to 999, with at most two decimals
+// ("2", "1,5"); nothing for anything else (a text, "1e308", 0).
+std::optional<double> LitQuantiteDevis(const QString& texte);
 // A line whose label is "Sous Total" (any case) is a sub-total.
 bool EstSousTotal(const QString& nature2);
 

@@ -138,7 +138,7 @@ Fdevis::Fdevis() : Form(QStringLiteral("Fdevis"), QStringLiteral("DEVIS"), 12100
 }
 
 long long Fdevis::numPatient() const {
-    return FenetrePrincipale ? NumeroPatientHisto(FenetrePrincipale->NumPatientEnCours->text()) : 0;
+    return FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0;
 }
 
 long long Fdevis::numDevis() const { return Variant(txtNumDevis->text()).tryLong().value_or(0); }

@@ -33,8 +33,7 @@ void Fnumdev::onLoad() {
     numeroChoisi.clear();
     nodevis->clear();
     ExecuteSansArret([this] {
-        const long long patient =
-            FenetrePrincipale ? NumeroPatientHisto(FenetrePrincipale->NumPatientEnCours->text()) : 0;
+        const long long patient = FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0;
         const NumerosDevis n = LitNumerosDevis(patient);
         for (const QString& e : n.liste) nodevis->addItem(e);
         nodevis->setText(n.proposition);

@@ -1,6 +1,7 @@
 #include "quotes/OuvertureDevis.h"
 
 #include "common/ModesLignes.h"
+#include "common/PatientOuvert.h"
 #include "platform/ui/FormRegistry.h"
 #include "quotes/Devis.h"
 #include "quotes/Fdevis.h"
@@ -11,6 +12,7 @@
 using namespace platform::ui;
 
 void OuvreDevisDepuisHisto() {
+    if (!PatientOuvertOuMessage()) return;
     form<Fnumdev>().show(vbModal);
     const QString numero = Fnumdev::numeroChoisi;
     forms().unload<Fnumdev>();

@@ -1,6 +1,7 @@
 #include "quotes/ldevis.h"
 
 #include "common/Bases.h"
+#include "common/BoiteMontant.h"
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
@@ -276,7 +277,19 @@ bool ldevis::InsereLigneDevis() {
     return true;
 }
 
+bool ldevis::saisieValide() {
+    for (TextBox* q : {dqfacture, dqremboursee}) {
+        if (q->text().trimmed().isEmpty() || LitQuantiteDevis(q->text())) continue;
+        services().msgBox(QStringLiteral("Erreur de saisie de la quantité !"), vbOKOnly | vbCritical,
+                          QStringLiteral("Erreur de saisie"));
+        q->setFocus();
+        return false;
+    }
+    return MontantValide(*dmontant, true) && MontantValide(*mrembourse, true);
+}
+
 void ldevis::cmdOK_Click() {
+    if (!saisieValide()) return;
     if (ActesPourDevis) ActesPourDevis->CodeActeChoisi().clear();
     NouvelleLigneDevis = !LigneDevisEnModification;
     if (ModeLigneDevis == 1)
@@ -292,6 +305,7 @@ void ldevis::cmdAnnuler_Click() {
 }
 
 void ldevis::cmdAutreActe_Click() {
+    if (!saisieValide()) return;
     if (ActesPourDevis) ActesPourDevis->CodeActeChoisi().clear();
     NouvelleLigneDevis = true;
     if (!EnregistreLigneDevis()) return;

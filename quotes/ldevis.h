@@ -82,6 +82,9 @@ public:
     // Writes the line (at the end, before the selected line or in place); false when refused.
     bool EnregistreLigneDevis();
     bool InsereLigneDevis();
+    // What OK and "Autre Acte" refuse before writing: a quantity that is not one, an amount or a base
+    // that is not one (empty counts 1 and 0). Tells it and puts the focus on the field.
+    bool saisieValide();
 
 protected:
     void onLoad() override;

@@ -10,6 +10,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -102,6 +104,19 @@ void Control::applyColors() {
     }
     widget_->setPalette(pal);
     widget_->setAutoFillBackground(back_.has_value() && fillsBackground());
+    if (auto* bouton = qobject_cast<QPushButton*>(widget_.data())) {
+        // The style paints a push button's face as a gradient lighter than its Button colour: a face
+        // colour of its own is painted flat, as the practice chose it; the system's face keeps the style.
+        QString feuille;
+        if (back_ && *back_ != vbButtonFace) {
+            const QColor face = toQColor(*back_);
+            feuille = QStringLiteral("QPushButton{background-color:%1;border:1px solid %2;border-radius:3px;"
+                                     "padding:1px 4px;}QPushButton:pressed{background-color:%2;}")
+                          .arg(face.name(), face.darker(150).name());
+            if (fore_) feuille += QStringLiteral("QPushButton{color:%1;}").arg(toQColor(*fore_).name());
+        }
+        if (bouton->styleSheet() != feuille) bouton->setStyleSheet(feuille);
+    }
     widget_->update();
 }
 
@@ -287,6 +302,14 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::FocusOut:
             if (watched == widget_) {
+                pressedKeys_.clear();
+                // Another window taking the focus for a while (a message box, a menu) is no leaving.
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+                if (!focusTargetValidates()) {
+                    emit lostFocus();
+                    break;
+                }
                 bool cancel = false;
                 emit validate(cancel);
                 if (cancel) {
@@ -299,6 +322,8 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             if (replaying_ || watched != widget_) break;
             auto* ke = static_cast<QKeyEvent*>(event);
+            if (std::find(pressedKeys_.begin(), pressedKeys_.end(), ke->key()) == pressedKeys_.end())
+                pressedKeys_.push_back(ke->key());
             int code = vbKeyCode(ke->key());
             QPointer<Control> self(this);
             emit keyDown(code, shiftState(ke->modifiers()));
@@ -325,6 +350,9 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyRelease: {
             if (watched != widget_) break;
             auto* ke = static_cast<QKeyEvent*>(event);
+            const auto pressed = std::find(pressedKeys_.begin(), pressedKeys_.end(), ke->key());
+            if (pressed == pressedKeys_.end()) break;  // pressed elsewhere (a message box)
+            if (!ke->isAutoRepeat()) pressedKeys_.erase(pressed);
             int code = vbKeyCode(ke->key());
             emit keyUp(code, shiftState(ke->modifiers()));
             break;
@@ -332,6 +360,16 @@ bool Control::eventFilter(QObject* watched, QEvent* event) {
         default: break;
     }
     return false;
+}
+
+bool Control::focusTargetValidates() const {
+    // The focus is already on its new widget while the old one hears it leave.
+    const QWidget* target = QApplication::focusWidget();
+    if (!target || !form_) return true;
+    for (const Control* c : form_->controls())
+        if (c != this && c->widget_ && (c->widget_ == target || c->widget_->isAncestorOf(target)))
+            return c->causesValidation_;
+    return true;
 }
 
 bool loadPicture(const QString& windowsPath, QImage* image) {

@@ -4,7 +4,10 @@
 // Each control wraps one Qt widget (none for timers and menus); the control's objectName and the
 // widget's objectName are the control's name.
 //
-// Events are Qt signals named after the original events. Handlers that may change or cancel what
+// Events are Qt signals named after the original events. A key's release is the control's only when
+// its press reached the control too: a key pressed in a message box and released once the box has
+// closed raises no KeyUp. Validate and LostFocus run when the focus moves to another control of the
+// program, not when another window (a message box) takes it for a while. Handlers that may change or cancel what
 // the user did take a reference: keyPress(int& keyAscii) (0 swallows the key, another code replaces
 // it), keyDown(int& keyCode, int shift), validate(bool& cancel).
 #include "platform/ui/Colors.h"
@@ -18,6 +21,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform::ui {
 
@@ -87,6 +91,10 @@ public:
     virtual void setCaptionText(const QString&) {}
 
     void setFocus();
+    // Whether the focus moving onto this control runs the Validate event of the control that loses
+    // it (true by default; a Cancel button sets it false, so that it works whatever the field holds).
+    bool causesValidation() const { return causesValidation_; }
+    void setCausesValidation(bool c) { causesValidation_ = c; }
     void refresh();
     void zOrder(int position = 0);  // 0 brings to the front, 1 sends to the back
 
@@ -122,6 +130,8 @@ protected:
     // Replaces the wrapped widget (a text box turning multi-line), keeping geometry and visibility.
     void replaceWidget(QWidget* w);
     void watch(QWidget* w);
+    // Whether the control the focus is moving to runs Validate (true when it is no control of this window).
+    bool focusTargetValidates() const;
 
     Form* form_;
     QPointer<QWidget> widget_;
@@ -136,6 +146,8 @@ private:
     bool visible_ = true, enabled_ = true;
     bool pressed_ = false;
     bool replaying_ = false;
+    bool causesValidation_ = true;
+    std::vector<int> pressedKeys_;  // keys whose press this control received, not yet released
 };
 
 // The original key codes (vbKeyReturn 13, vbKeyF1 112...) of a Qt key, and back.

@@ -78,6 +78,32 @@ void Label::setAutoSize(bool a) {
 
 // ---------------------------------------------------------------- TextBox
 
+namespace {
+// What a text box holds never carries control characters (NUL, escapes, form feeds...): they break the
+// printed forms and the claim files the texts end in. A one-line box turns tabs and line breaks into
+// blanks; a multi-line box keeps its line breaks and tabs.
+QString sansCaracteresDeControle(const QString& t, bool multiLigne) {
+    QString r;
+    r.reserve(t.size());
+    bool change = false;
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        const bool controle = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        if (!controle) {
+            r += c;
+            continue;
+        }
+        change = true;
+        const bool blanc = u == '\t' || u == '\r' || u == '\n';
+        if (multiLigne && blanc)
+            r += c;
+        else if (blanc)
+            r += QLatin1Char(' ');
+    }
+    return change ? r : t;
+}
+}  // namespace
+
 TextBox::TextBox(Form* form, QWidget* parent, const QString& name, int index)
     : Control(form, new QLineEdit(parent), name, index) {
     build();
@@ -89,6 +115,13 @@ void TextBox::build() {
     if (auto* l = line()) {
         connect(l, &QLineEdit::textEdited, this, [this] {
             if (quiet_) return;
+            if (const QString brut = line()->text(), net = sansCaracteresDeControle(brut, false); net != brut) {
+                const int curseur = line()->cursorPosition();
+                quiet_ = true;
+                line()->setText(net);
+                line()->setCursorPosition(qMin(curseur, int(net.size())));
+                quiet_ = false;
+            }
             const QString t = text();
             if (t != lastText_) {
                 lastText_ = t;
@@ -104,6 +137,14 @@ void TextBox::build() {
         connect(p, &QPlainTextEdit::textChanged, this, [this] {
             if (quiet_) return;
             QString t = text();
+            if (const QString net = sansCaracteresDeControle(t, true); net != t) {
+                quiet_ = true;
+                QString shown = net;
+                plain()->setPlainText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                plain()->moveCursor(QTextCursor::End);
+                quiet_ = false;
+                t = text();
+            }
             if (maxLength_ > 0 && t.size() > maxLength_) {
                 quiet_ = true;
                 plain()->setPlainText(t.left(maxLength_));
@@ -127,7 +168,7 @@ QString TextBox::text() const {
 }
 
 void TextBox::setText(const QString& t) {
-    QString value = t;
+    QString value = sansCaracteresDeControle(t, multiLine_);
     if (maxLength_ > 0 && value.size() > maxLength_) value = value.left(maxLength_);
     quiet_ = true;
     if (auto* l = line()) {

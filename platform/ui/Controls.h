@@ -192,6 +192,11 @@ public:
     QString captionText() const override { return caption(); }
     void setCaptionText(const QString& t) override { setCaption(t); }
 
+protected:
+    // A push button paints its face with the Button role and its caption with ButtonText.
+    QPalette::ColorRole backRole() const override { return QPalette::Button; }
+    QPalette::ColorRole foreRole() const override { return QPalette::ButtonText; }
+
 private:
     QPushButton* button() const;
     bool default_ = false, cancel_ = false;

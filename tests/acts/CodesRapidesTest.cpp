@@ -80,6 +80,48 @@ TEST_F(CodesRapides, PinClickAndDeleteOnTheActLine) {
     });
 }
 
+// The colour a widget shows at its centre, as painted on screen.
+QColor peinte(Control* c) {
+    const QImage image = c->widget()->grab().toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+bool proche(const QColor& vue, int r, int g, int b) {
+    return std::abs(vue.red() - r) <= 12 && std::abs(vue.green() - g) <= 12 && std::abs(vue.blue() - b) <= 12;
+}
+
+TEST_F(CodesRapides, TheButtonFacesShowTheirColours) {
+    executeSql(Bases::CouleurActe(),
+               QStringLiteral("insert into CouleurActe (CodePraticien, IndexActe, Red, Green, Blue) values "
+                              "('01', '7', '255', '50', '0')"));
+    nouvelActe([&](LgActe& w) {
+        const QColor rouge = peinte(w.SSRibbon1(7));
+        EXPECT_TRUE(proche(rouge, 255, 50, 0)) << rouge.name().toStdString();
+        // A button without a colour keeps the button face.
+        const QColor gris = peinte(w.SSRibbon1(8));
+        EXPECT_FALSE(proche(gris, 255, 50, 0)) << gris.name().toStdString();
+        EXPECT_LT(std::abs(gris.red() - gris.blue()), 20) << gris.name().toStdString();
+        // The editor's palette shows its ten colours.
+        clicDroit(w, 7, [&](CouleurActe& e) {
+            const struct {
+                CommandButton* bouton;
+                int r, g, b;
+            } palette[] = {{e.Command7, 100, 100, 200},
+                           {e.Command8, 255, 50, 0},
+                           {e.Command2, 170, 229, 255},
+                           {e.Command9, 100, 200, 100},
+                           {e.Command6, 170, 245, 201}};
+            for (const auto& p : palette) {
+                const QColor vue = peinte(p.bouton);
+                EXPECT_TRUE(proche(vue, p.r, p.g, p.b))
+                    << p.bouton->name().toStdString() << " " << vue.name().toStdString();
+            }
+            emit e.btn_sortie->click();
+        });
+        EXPECT_TRUE(proche(peinte(w.SSRibbon1(7)), 255, 50, 0));
+        w.cmdAnnuler_Click();
+    });
+}
+
 TEST_F(CodesRapides, TousPratGivesBothRowsToEveryPractitionerOnTheActLineAndCommand7AloneOnTheQuoteLine) {
     for (const int bouton : {9, 7}) {
         executeSql(Bases::PSoinUse(), QStringLiteral("delete from PsoinPrat"));

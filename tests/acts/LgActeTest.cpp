@@ -6,6 +6,10 @@
 #include "acts/FFCODESOIN.h"
 #include "acts/GesCodeSS.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 namespace {
 
 using namespace actestest;
@@ -327,6 +331,125 @@ TEST_F(LgActeWindow, ABadDateIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(actes(), 0);
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select DateDerLg from TabPat")).toText(), "20240101");
     EXPECT_EQ(h->txtSolde->text(), "-10,00");
+}
+
+TEST_F(LgActeWindow, AKeyPressedInAMessageBoxIsNotTheWindowsAndAnnulerAlwaysCancels) {
+    auto tape = [](Control* c, Qt::Key k, bool presse, bool relache) {
+        const QString texte = k == Qt::Key_Return ? QStringLiteral("\r") : QString();
+        QKeyEvent p(QEvent::KeyPress, k, Qt::NoModifier, texte), r(QEvent::KeyRelease, k, Qt::NoModifier, texte);
+        if (presse) QApplication::sendEvent(c->widget(), &p);
+        if (relache) QApplication::sendEvent(c->widget(), &r);
+    };
+    nouvelActe([&](LgActe& w) {
+        w.activateWindow();
+        QApplication::processEvents();
+        w.LACodeSoin->setText(QStringLiteral("CO1"));
+        w.LADateSoin->setText(QStringLiteral("31/02/2024"));
+        w.LADateSoin->setFocus();
+        ASSERT_TRUE(w.LADateSoin->widget()->hasFocus());
+        // Enter pressed and released in the date box validates: the date is refused once.
+        services.expectMsgBox(QStringLiteral("Erreur dans la saisie de la date du soin !"));
+        tape(w.LADateSoin, Qt::Key_Return, true, true);
+        // The Enter that closed the box is released in the date box: it is not the window's.
+        tape(w.LADateSoin, Qt::Key_Return, false, true);
+        // Leaving the date for another field tells it, and the focus stays on the date.
+        services.expectMsgBox(QStringLiteral("Erreur dans la saisie de la date du soin !"));
+        w.LALibelle->setFocus();
+        EXPECT_TRUE(w.LADateSoin->widget()->hasFocus());
+        // "Annuler", clicked with the bad date still in the box, cancels.
+        QWidget* annuler = w.cmdAnnuler->widget();
+        const QPointF centre(annuler->width() / 2.0, annuler->height() / 2.0);
+        QMouseEvent appui(QEvent::MouseButtonPress, centre, annuler->mapToGlobal(centre), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent lache(QEvent::MouseButtonRelease, centre, annuler->mapToGlobal(centre), Qt::LeftButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(annuler, &appui);
+        QApplication::sendEvent(annuler, &lache);
+        EXPECT_FALSE(registre->isLoaded<LgActe>());
+    });
+    EXPECT_FALSE(registre->isLoaded<LgActe>());
+    EXPECT_EQ(actes(), 0);
+}
+
+TEST_F(LgActeWindow, HostileValuesAreRefusedWithTheFocusOnTheFieldAndNothingIsWritten) {
+    const char* montant = "Erreur de saisie du montant en Euros !";
+    const char* praticien = "Praticien Inconnu !!!";
+    const struct {
+        TextBox* LgActe::*champ;
+        const char* texte;
+        const char* message;
+    } cas[] = {{&LgActe::TxtMontantEuro, "abc", montant},
+               {&LgActe::TxtMontantEuro, "1e308", montant},
+               {&LgActe::TxtMontantEuro, "99999999999999999999", montant},
+               {&LgActe::TxtMontantEuro, "12,34,56", montant},
+               {&LgActe::TxtMontantEuro, "31/02/2026", montant},
+               {&LgActe::TxtMontantEuro, "28,9235,00", montant},
+               {&LgActe::TxtMontantEuro, "28,925", montant},
+               {&LgActe::TxtMontantEuro, "100000", montant},
+               {&LgActe::LACP, "zz", praticien},
+               {&LgActe::LACP, "07", praticien},
+               {&LgActe::LACP, "", praticien}};
+    nouvelActe([&](LgActe& w) {
+        w.activateWindow();
+        QApplication::processEvents();
+        w.LACodeSoin->setText(QStringLiteral("CO1"));
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.texte);
+            TextBox* champ = w.*c.champ;
+            const QString avant = champ->text();
+            champ->setText(QString::fromUtf8(c.texte));
+            w.LALibelle->setFocus();
+            services.expectMsgBox(QString::fromUtf8(c.message));
+            w.cmdValiderActe_Click();
+            EXPECT_TRUE(registre->isLoaded<LgActe>());
+            EXPECT_TRUE(champ->widget()->hasFocus());
+            services.expectMsgBox(QString::fromUtf8(c.message));
+            w.cmdAutreActe_Click();
+            champ->setText(avant);
+        }
+        EXPECT_EQ(actes(), 0);
+        // The francs recorded are those of the euros recorded, whatever the francs box was left showing;
+        // control characters never reach the label.
+        w.TxtMontantEuro->setText(QStringLiteral("28,92"));
+        w.LAMontant->setText(QStringLiteral("189,73"));
+        w.LALibelle->setText(QStringLiteral("Cou") + QChar(0) + QStringLiteral("ronne\x1b"));
+        w.cmdValiderActe_Click();
+    });
+    EXPECT_EQ(actes(), 1);
+    EXPECT_EQ(dernier("MontantEuros"), "28,92");
+    EXPECT_EQ(dernier("MontantFrancs"), "189,70");
+    EXPECT_EQ(dernier("Libellé"), "Couronne");
+    EXPECT_EQ(h->txtSolde->text(), "-38,92");
+}
+
+TEST_F(LgActeWindow, TheAmountBoxKeepsWhatTheKeysSelect) {
+    auto touche = [](TextBox* t, int k, Qt::KeyboardModifiers m, const QString& texte) {
+        QKeyEvent p(QEvent::KeyPress, k, m, texte), r(QEvent::KeyRelease, k, m, texte);
+        QApplication::sendEvent(t->widget(), &p);
+        QApplication::sendEvent(t->widget(), &r);
+    };
+    nouvelActe([&](LgActe& w) {
+        TextBox* e = w.TxtMontantEuro;
+        e->setText(QStringLiteral("51,92"));
+        // Ctrl+A then typing replaces the amount.
+        touche(e, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        EXPECT_EQ(e->selLength(), 5);
+        touche(e, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+        touche(e, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+        EXPECT_EQ(e->text(), "20");
+        EXPECT_EQ(w.LAMontant->text(), "131,19");
+        // An arrow leaves the caret where it moved it; Shift and an arrow keep their selection.
+        touche(e, Qt::Key_Left, Qt::NoModifier, QString());
+        EXPECT_EQ(e->selStart(), 1);
+        touche(e, Qt::Key_Left, Qt::ShiftModifier, QString());
+        EXPECT_EQ(e->selLength(), 1);
+        // A decimal point typed at the end becomes the comma, the caret after it.
+        touche(e, Qt::Key_End, Qt::NoModifier, QString());
+        touche(e, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+        EXPECT_EQ(e->text(), "20,");
+        EXPECT_EQ(e->selStart(), 3);
+        w.cmdAnnuler_Click();
+    });
 }
 
 TEST_F(LgActeWindow, AFailurePartWayIsToldAndTheWindowKeepsItsFields) {

@@ -97,3 +97,19 @@ TEST(Montants, FormateCentimesGivesHundredths) {
                           {123, "0,12"}, {-5, "0,00"}, {-45, "0,00"}};
     for (const auto& c : cases) EXPECT_EQ(FormateCentimes(c.n), c.text) << c.n;
 }
+
+TEST(LitMontantSaisi, OneAmountWithinTheStoredFormsOrNothing) {
+    const struct {
+        const char* texte;
+        std::optional<long long> centimes;
+    } cas[] = {{"28,92", 2892},          {"28.92", 2892},         {" 1 234,5 ", 123450},  {"12,", 1200},
+               {",5", 50},               {"-12,50", -1250},       {"99999,99", 9999999},  {"-15244,90", -1524490},
+               {"", std::nullopt},       {"-", std::nullopt},     {"abc", std::nullopt},  {"12a", std::nullopt},
+               {"1e308", std::nullopt},  {"12,34,56", std::nullopt}, {"31/02/2026", std::nullopt},
+               {"28,9235,00", std::nullopt}, {"28,925", std::nullopt}, {"100000", std::nullopt},
+               {"-15244,91", std::nullopt}, {"99999999999999999999", std::nullopt}};
+    for (const auto& c : cas) {
+        const auto m = LitMontantSaisi(QString::fromUtf8(c.texte));
+        EXPECT_EQ(m ? std::optional<long long>(m->raw() / 100) : std::nullopt, c.centimes) << c.texte;
+    }
+}

@@ -13,10 +13,12 @@ namespace {
 class FenetresCarte : public patienttest::PratiqueNeuve {};
 
 void tape(TextBox& t, const QString& texte) {
-    // Each key typed, then released.
+    // Each key pressed (the box takes the digit), then released.
     for (QChar c : texte) {
-        t.setText(t.text() + c);
-        QKeyEvent relache(QEvent::KeyRelease, Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
+        const int touche = Qt::Key_0 + (c.unicode() - '0');
+        QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(t.widget(), &appui);
+        QKeyEvent relache(QEvent::KeyRelease, touche, Qt::NoModifier, QString(c));
         QApplication::sendEvent(t.widget(), &relache);
     }
 }
@@ -37,6 +39,8 @@ TEST_F(FenetresCarte, TheFourthCharacterHidesTheCodeWindowAndTheCodeIsTakenOnce)
     f.show();
     QCoreApplication::processEvents();
     f.TxtCodeCPS->setText(QStringLiteral("12345"));
+    QKeyEvent appui(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(f.TxtCodeCPS->widget(), &appui);
     QKeyEvent relache(QEvent::KeyRelease, Qt::Key_End, Qt::NoModifier);
     QApplication::sendEvent(f.TxtCodeCPS->widget(), &relache);
     EXPECT_TRUE(f.isVisible());

@@ -260,6 +260,41 @@ TEST_F(Fiche, BadInputIsRefusedClearlyNothingWrittenNothingLost) {
     EXPECT_EQ(h->txtNomPatient->text(), QStringLiteral("DURAND"));
 }
 
+TEST_F(Fiche, HostileValuesAreRefusedOrKeptOutOfTheRecord) {
+    const char* fin = "La date de fin de droits n'est pas valide";
+    const struct {
+        const char* cas;
+        TextBox* Ident_Pat::*champ;
+        const char* texte;
+        const char* message;  // nullptr: accepted
+    } cas[] = {{"rights end: a text", &Ident_Pat::txtdatefin, "bientôt", fin},
+               {"rights end: no such day", &Ident_Pat::txtdatefin, "31/02/2026", fin},
+               {"rights end: a number", &Ident_Pat::txtdatefin, "1e308", fin},
+               {"rights end: half a date", &Ident_Pat::txtdatefin, "12/03", fin}};
+    ouvreFiche([&](Ident_Pat& f) {
+        f.cmdBlanc_Click();
+        f.Nom->setText(QStringLiteral("MAR") + QChar(0) + QStringLiteral("TIN\x1b"));
+        f.Prenom->setText(QStringLiteral("Zo\x07ë"));
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.cas);
+            (f.*c.champ)->setText(QString::fromUtf8(c.texte));
+            services.expectMsgBox(QString::fromUtf8(c.message));
+            f.MCreer->action()->trigger();
+            EXPECT_TRUE(f.IdPat->caption().isEmpty());
+        }
+        EXPECT_EQ(compte(QStringLiteral("Patient.mdb"), QStringLiteral("TabPat")), 0);
+        f.txtdatefin->setText(QStringLiteral("31/12/2026"));
+        f.MCreer->action()->trigger();
+        EXPECT_FALSE(f.IdPat->caption().isEmpty());
+        touche(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(compte(QStringLiteral("Patient.mdb"), QStringLiteral("TabPat")), 1);
+    EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Nom from TabPat")).toText(), "MARTIN");
+    EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Prenom from TabPat")).toText(), "Zoë");
+    EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select DateFIn from TabPat")).toText(),
+              "31/12/2026");
+}
+
 TEST_F(Fiche, UpdateAsksWhenThePractitionerWantsItAndTheAddressHelpers) {
     execute(QStringLiteral("PreferencesKORSA.mdb"),
             QStringLiteral("insert into ModifPatient (codepraticien, ModificationPatient) values (?, ?)"),

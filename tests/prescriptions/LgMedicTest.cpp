@@ -65,7 +65,8 @@ TEST_F(FenetreLgMedic, ANewLineIsChosenInThePickerAndOkWritesItsRowAndHistoryRow
         EXPECT_EQ(w.LmConditionnement->text(), QStringLiteral("Boîte de 8"));
         EXPECT_EQ(w.LmContenance->text(), QStringLiteral("30 mg"));
         w.LmQuantite->setText(QStringLiteral(" 2 "));
-        w.LMposologie->setText(QStringLiteral("  2 cp le soir  "));
+        // Control characters typed into the posology never reach the row.
+        w.LMposologie->setText(QStringLiteral("  2 cp") + QChar(0) + QStringLiteral(" le soir\x1b  "));
         photo(w, QStringLiteral("LgMedic-choisi"));
         w.BTN_OK->click();
         EXPECT_FALSE(w.isVisible());

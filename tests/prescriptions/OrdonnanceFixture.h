@@ -99,6 +99,7 @@ inline void identites() {
     else
         param.execute(QStringLiteral("update Cabinet set Ville = 'Lyon'"));
     Database pat(Bases::Patient());
+    pat.execute(QStringLiteral("delete from TabPat where Cptid = 7"));
     pat.execute(
         QStringLiteral("insert into TabPat (Cptid, Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville) "
                        "values (7, 'M.', 'DUPONT', 'Jean', '3 rue des Lilas', 'Bât. B', '69003', 'Lyon')"));
@@ -153,6 +154,9 @@ protected:
     }
     // Opens the window through its opener, runs the script while it is shown.
     void ouvre(std::function<void(Lmedic&)> script) {
+        // The opener refuses a patient who does not exist.
+        if (Database(Bases::Patient()).scalar(QStringLiteral("select count(*) from TabPat where Cptid = 7")).toLong() == 0)
+            testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
         services->expectModal(QStringLiteral("Lmedic"),
                               [script](platform::ui::Form& w) { script(static_cast<Lmedic&>(w)); });
         OuvreOrdonnance();

@@ -178,10 +178,17 @@ TEST_F(DevisFenetreOuverte, LinesThroughTheLineForm) {
         EXPECT_EQ(sansDate(lignesStockees()), avant);
         // "Insérer" before line 3 renumbers.
         choisit(d, 3);
-        ligneForm([](ldevis& l) {
+        ligneForm([this](ldevis& l) {
             l.dlibelle->setText("Inlay « onlay » d'essai");
+            // A quantity or an amount that is not one is refused; emptied, they count 1 and 0.
             l.dmontant->setText("abc");
             l.dqfacture->setText("x");
+            services->expectMsgBox("Erreur de saisie de la quantité !");
+            emit l.cmdOK->click();
+            l.dqfacture->setText("");
+            services->expectMsgBox("Erreur de saisie du montant en Euros !");
+            emit l.cmdOK->click();
+            l.dmontant->setText("");
             emit l.cmdOK->click();
         });
         emit d.cmdInserer->click();
@@ -298,6 +305,45 @@ TEST_F(DevisFenetreOuverte, ALineChangedOnAnotherWorkstationIsNeverWrittenOverAn
     });
 }
 
+TEST_F(DevisFenetreOuverte, HostileValuesInTheLineAreRefusedAndNothingIsWritten) {
+    const char* montant = "Erreur de saisie du montant en Euros !";
+    const char* quantite = "Erreur de saisie de la quantité !";
+    const struct {
+        TextBox* ldevis::*champ;
+        const char* texte;
+        const char* message;
+    } cas[] = {{&ldevis::dmontant, "1e308", montant},    {&ldevis::dmontant, "99999999999999999999", montant},
+               {&ldevis::dmontant, "12,34,56", montant}, {&ldevis::dmontant, "31/02/2026", montant},
+               {&ldevis::dmontant, "100000", montant},   {&ldevis::mrembourse, "1e308", montant},
+               {&ldevis::mrembourse, "trente", montant}, {&ldevis::dqfacture, "deux", quantite},
+               {&ldevis::dqfacture, "1e308", quantite},  {&ldevis::dqfacture, "0", quantite},
+               {&ldevis::dqremboursee, "-1", quantite}};
+    ouvre("01", [&](Fdevis& d) {
+        ligneForm([&](ldevis& l) {
+            l.dlibelle->setText("Couronne");
+            l.dmontant->setText("120");
+            for (const auto& c : cas) {
+                SCOPED_TRACE(c.texte);
+                TextBox* champ = l.*c.champ;
+                const QString avant = champ->text();
+                champ->setText(QString::fromUtf8(c.texte));
+                services->expectMsgBox(QString::fromUtf8(c.message));
+                emit l.cmdOK->click();
+                services->expectMsgBox(QString::fromUtf8(c.message));
+                emit l.cmdAutreActe->click();
+                EXPECT_TRUE(l.isLoaded());
+                champ->setText(avant);
+            }
+            EXPECT_TRUE(lignesStockees().isEmpty());
+            l.dqfacture->setText("2");
+            emit l.cmdOK->click();
+        });
+        emit d.cmdAjouter->click();
+        EXPECT_EQ(lignesStockees().size(), 1);
+        EXPECT_EQ(d.totalhonoraires->caption(), "240,00");
+    });
+}
+
 TEST_F(DevisFenetreOuverte, AutreActeFollowsThePreferenceAndQuickCodesLookUp) {
     ajouteCode("HBLD", "Couronne", "SPR", "50", "120", 5);
     tarif("SPR", 2.15);
@@ -331,6 +377,7 @@ TEST_F(DevisFenetreOuverte, EstimateStockCommentsPrintAndPreview) {
     executeSql(Bases::Comm(),
                "insert into TabComm (NomComm, Commentaire, Type) values ('Garantie', 'Garanti 5 ans. ', 3)");
     preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
+    executeSql(Bases::Patient(), "delete from TabPat where Cptid = 7");
     executeSql(Bases::Patient(),
                "insert into TabPat (Cptid, Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville) "
                "values (7, 'Mme', 'D''Arc', 'Jeanne', '1 rue de l''Église', '', '45000', 'Orléans')");

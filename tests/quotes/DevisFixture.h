@@ -76,6 +76,8 @@ class DevisFenetre : public testsupport::WindowPracticeTest<> {
 protected:
     void SetUp() override {
         WindowPracticeTest::SetUp();
+        // Patient 7 exists: the quote opener refuses a patient who does not.
+        testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
         f->NumPatientEnCours->setText(QStringLiteral("7"));
         f->PratEnCours->setText(QStringLiteral("01"));
         InstalleServicesDevis();

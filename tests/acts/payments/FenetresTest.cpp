@@ -179,6 +179,55 @@ TEST_F(FenetreReglement, AutreRecordsAndOffersWhatIsStillOwed) {
     EXPECT_FALSE(LigneEnModification);
 }
 
+TEST_F(FenetreReglement, HostileValuesAreRefusedAndNothingIsWritten) {
+    ajouteActe(acte(QStringLiteral("50,00")));
+    const char* montant = "Vous devez saisir un montant avant de valider la feuille!";
+    const char* praticien = "Praticien Inconnu !!!";
+    const char* compteBancaire = "Vous devez sélectionner un Compte !";
+    const struct {
+        TextBox* LGREG::*champ;
+        const char* texte;
+        const char* message;
+    } cas[] = {{&LGREG::TxtMontantEuro, "cinquante", montant},
+               {&LGREG::TxtMontantEuro, "1e308", montant},
+               {&LGREG::TxtMontantEuro, "99999999999999999999", montant},
+               {&LGREG::TxtMontantEuro, "12,34,56", montant},
+               {&LGREG::TxtMontantEuro, "31/02/2026", montant},
+               {&LGREG::TxtMontantEuro, "100000", montant},
+               {&LGREG::LRcp, "zz", praticien},
+               {&LGREG::LRcp, "07", praticien},
+               {&LGREG::LRcb, "31", compteBancaire},
+               {&LGREG::LRcb, "99", compteBancaire}};
+    regle([&](LGREG& g) {
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.texte);
+            TextBox* champ = g.*c.champ;
+            const QString avant = champ->text();
+            champ->setText(QString::fromUtf8(c.texte));
+            services.expectMsgBox(QString::fromUtf8(c.message));
+            g.BTN_OK->click();
+            services.expectMsgBox(QString::fromUtf8(c.message));
+            g.btn_autre->click();
+            EXPECT_TRUE(g.isVisible());
+            champ->setText(avant);
+        }
+        EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet")), 0);
+        // The francs recorded are those of the euros recorded; control characters never reach the payer.
+        g.TxtMontantEuro->setText(QStringLiteral("28,92"));
+        g.LRmontant->setText(QStringLiteral("189,73"));
+        g.LRNPayeur->setText(QStringLiteral("DU") + QChar(0) + QStringLiteral("RAND\x07"));
+        g.BTN_OK->click();
+    });
+    EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements")), 1);
+    EXPECT_EQ(ligne("Reglements.mdb",
+                    QStringLiteral("select MontantFrancs, NomPayeur from Règlements"))[QStringLiteral("MontantFrancs")],
+              QStringLiteral("189,70"));
+    EXPECT_EQ(ligne("Reglements.mdb", QStringLiteral("select NomPayeur from Règlements"))[QStringLiteral("NomPayeur")],
+              QStringLiteral("DURAND"));
+    EXPECT_EQ(ligne("Recette.mdb", QStringLiteral("select Rmontant from TabRecet"))[QStringLiteral("Rmontant")],
+              QStringLiteral("189,70"));
+}
+
 TEST_F(FenetreReglement, TheAmountAndDateFieldsAreCheckedAsTheyAreLeft) {
     regle([&](LGREG& g) {
         g.TxtMontantEuro->setText(QStringLiteral("12."));

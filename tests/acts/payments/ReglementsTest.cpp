@@ -102,6 +102,7 @@ TEST_F(Enregistrement, NamesAmountsAndDatesTakeTheirStoredForms) {
 }
 
 TEST_F(Enregistrement, TheGateChecksComeInTheirOrder) {
+    ajouteCompteBancaire(QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("Caisse"), 0);
     const struct {
         const char* date;
         const char* depot;
@@ -123,7 +124,14 @@ TEST_F(Enregistrement, TheGateChecksComeInTheirOrder) {
          "TxtMontantEuro"},
         {"15/03/2024", "__/__/____", "01", "1000000", true, "Vous devez saisir un montant avant de valider la feuille!",
          "TxtMontantEuro"},
-        {"15/03/2024", "01/04/2024", "01", "999999,99", true, "", ""},
+        {"15/03/2024", "__/__/____", "31", "10", true, "Vous devez sélectionner un Compte !", "LRcb"},
+        // The francs of 99 999,99 are the largest that hold in the stored form's 9 characters.
+        {"15/03/2024", "__/__/____", "01", "100000", true, "Vous devez saisir un montant avant de valider la feuille!",
+         "TxtMontantEuro"},
+        {"15/03/2024", "01/04/2024", "01", "99999,99", true, "", ""},
+        {"15/03/2024", "__/__/____", "01", "-15244,91", true, "Vous devez saisir un montant avant de valider la feuille!",
+         "TxtMontantEuro"},
+        {"15/03/2024", "01/04/2024", "1", "-15244,90", true, "", ""},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.message);

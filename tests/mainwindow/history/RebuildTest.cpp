@@ -4,6 +4,7 @@
 #include "tests/support/Construction.h"
 #include "HistoryFixture.h"
 
+#include "common/PatientOuvert.h"
 #include "platform/db/DbError.h"
 
 #include <QProcess>
@@ -114,23 +115,31 @@ TEST_F(Rebuild, CopiesEveryKindOfLineOfThePatientOnly) {
     EXPECT_TRUE(LitAffichageHisto().empty());
 }
 
-TEST_F(Rebuild, TheCurrentPatientNumber) {
-    EXPECT_EQ(NumeroPatientHisto(""), 1);
-    EXPECT_EQ(NumeroPatientHisto(" 57 "), 57);
-    try {
-        NumeroPatientHisto("abc");
-        FAIL() << "no error";
-    } catch (const platform::db::DbError& e) {
-        EXPECT_EQ(e.number(), 13);
-    }
+TEST(NumeroPatient, OnlyAWholeNumberIsAPatientNumber) {
+    const struct {
+        const char* texte;
+        std::optional<long long> numero;
+    } cas[] = {{"57", 57},          {" 57 ", 57},         {"", std::nullopt},   {"   ", std::nullopt},
+               {"abc", std::nullopt}, {"12a", std::nullopt}, {"1,5", std::nullopt}, {"0", 0},
+               {"-3", std::nullopt},  {"1e3", std::nullopt}, {"99999999999999999999", std::nullopt}};
+    for (const auto& c : cas) EXPECT_EQ(LitNumeroPatient(QString::fromUtf8(c.texte)), c.numero) << c.texte;
+}
+
+using RebuildForTheMainWindow = WindowPractice;
+
+TEST_F(RebuildForTheMainWindow, ABlankNumberIsNoPatientNotPatient1) {
     Acte a;
     a.patient = 1;
     a.libelle = QStringLiteral("P1");
     ajouteActe(a);
-    RemplitAffichageHisto(NumeroPatientHisto(""));
-    const auto lignes = LitAffichageHisto();
-    ASSERT_EQ(lignes.size(), 1u);
-    EXPECT_EQ(lignes[0].NumPatient, "1");
+    f->NumPatientEnCours->setText(QStringLiteral("1"));
+    RemplitAffichageHisto();
+    ASSERT_EQ(LitAffichageHisto().size(), 1u);
+    for (const char* aucun : {"", "abc"}) {
+        f->NumPatientEnCours->setText(QString::fromLatin1(aucun));
+        RemplitAffichageHisto();
+        EXPECT_TRUE(LitAffichageHisto().empty()) << aucun;
+    }
 }
 
 TEST_F(Rebuild, RunningBalanceOrderAndFormats) {

@@ -4,6 +4,8 @@
 #include "platform/ui/Geometry.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 using namespace platform::ui;
@@ -65,6 +67,32 @@ TEST_F(ControlsTest, ChangeAndClickFireOnRealChangesMadeByCode) {
     f.chkCmu->setValue(2);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(f.chkCmu->value(), 2);
+}
+
+TEST_F(ControlsTest, TextBoxesHoldNoControlCharacters) {
+    Saisie& f = form<Saisie>();
+    const struct {
+        QString donne;
+        const char* une_ligne;
+        const char* multi_lignes;
+    } cas[] = {{QStringLiteral("Du") + QChar(0) + QStringLiteral("pont"), "Dupont", "Dupont"},
+               {QStringLiteral("A\x1b[2JB\x7f\u0085C"), "A[2JBC", "A[2JBC"},
+               {QStringLiteral("Nom\tPrénom"), "Nom Prénom", "Nom\tPrénom"},
+               {QStringLiteral("ligne 1\r\nligne 2"), "ligne 1  ligne 2", "ligne 1\r\nligne 2"}};
+    for (const auto& c : cas) {
+        f.txtNom->setText(c.donne);
+        EXPECT_EQ(f.txtNom->text(), QString::fromUtf8(c.une_ligne));
+    }
+    // Typed (or pasted) into the box: the same.
+    f.txtNom->setText(QString());
+    QKeyEvent nul(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("A") + QChar(0) + QStringLiteral("B"));
+    QApplication::sendEvent(f.txtNom->widget(), &nul);
+    EXPECT_EQ(f.txtNom->text(), "AB");
+    f.txtNom->setMultiLine(true);
+    for (const auto& c : cas) {
+        f.txtNom->setText(c.donne);
+        EXPECT_EQ(f.txtNom->text(), QString::fromUtf8(c.multi_lignes));
+    }
 }
 
 TEST_F(ControlsTest, MaskedEditKeepsLiteralsAndPrompts) {

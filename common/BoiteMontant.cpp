@@ -1,0 +1,33 @@
+#include "common/BoiteMontant.h"
+
+#include "common/Montants.h"
+#include "platform/ui/Services.h"
+
+using namespace platform::ui;
+
+void MontantTape(TextBox& euros, TextBox* francs) {
+    QString t = euros.text();
+    if (t.endsWith(QLatin1Char('.'))) {
+        t = t.left(t.size() - 1) + QLatin1Char(',');
+        euros.setText(t);
+        euros.setSelStart(int(t.size()));
+    }
+    if (!francs) return;
+    if (const auto m = LitMontantSaisi(t)) francs->setText(EurosVersFrancs(platform::Variant(*m)).toText());
+}
+
+bool MontantValide(TextBox& euros, bool videPermis, std::optional<platform::Currency>* montant) {
+    const QString t = euros.text().trimmed();
+    const auto m = LitMontantSaisi(t);
+    if (montant) *montant = m;
+    if (m || (t.isEmpty() && videPermis)) return true;
+    services().msgBox(QStringLiteral("Erreur de saisie du montant en Euros !"), vbOKOnly | vbCritical,
+                      QStringLiteral("Erreur de saisie"));
+    euros.setFocus();
+    return false;
+}
+
+QString FrancsStockes(platform::Currency euros) {
+    const platform::Variant f = EurosVersFrancs(platform::Variant(euros));
+    return FormateMontant(f.tryCurrency().value_or(platform::Currency()), 9, 2).trimmed();
+}

@@ -1,0 +1,58 @@
+// The main window's openers of new lines and documents (act, comment, prescription line, payment,
+// prescription sheet, quote) open nothing, and tell it, while no patient is open: a blank or
+// unreadable number, or a number that no patient has (a new practice remembers patient 1 before any
+// patient is created).
+#include "ActionsFixture.h"
+
+#include "acts/LgActe.h"
+
+#include <QSignalBlocker>
+
+namespace {
+
+using namespace actionstest;
+using namespace platform::ui;
+
+class Ouvertures : public Actions {};
+
+TEST_F(Ouvertures, NoLineOrDocumentOpensWithoutAPatient) {
+    HistoBase& h = ouvre();
+    // With the patient, the act window opens.
+    services.expectModal(QStringLiteral("LgActe"), [](Form& f) { static_cast<LgActe&>(f).cmdAnnuler_Click(); });
+    h.Btn_Acte->click();
+
+    const struct {
+        const char* cas;
+        QString numero;
+        bool sansPatients;
+    } cas[] = {{"blank", QString(), false},
+               {"no number", QStringLiteral("abc"), false},
+               {"nobody has it", QString::number(patient + 40), false},
+               {"a new practice remembers patient 1", QString::number(patient), true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        if (c.sansPatients) executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat"));
+        {
+            // The number alone: the header's own refresh is not what is tried here.
+            const QSignalBlocker silence(h.NumPatientEnCours);
+            h.NumPatientEnCours->setText(c.numero);
+        }
+        for (Control* bouton : std::initializer_list<Control*>{h.Btn_Acte, h.Btn_Commentaire, h.Btn_medic,
+                                                               h.Btn_Reglement, h.Btn_Ordo, h.Btn_Devis}) {
+            SCOPED_TRACE(bouton->name().toStdString());
+            services.expectMsgBox(QStringLiteral("Il n'y a de patient sélectionné !"));
+            bouton->click();
+            EXPECT_TRUE(services.verify());
+        }
+    }
+    const std::pair<const char*, const char*> tables[] = {{"Actes.mdb", "Actes"},
+                                                          {"Commentaires.mdb", "Commentaires"},
+                                                          {"Reglements.mdb", "Règlements"},
+                                                          {"Devis.mdb", "Devis"}};
+    for (const auto& [base, table] : tables)
+        EXPECT_EQ(compte(QString::fromUtf8(base), QStringLiteral("select count(*) from ") + QString::fromUtf8(table)),
+                  0)
+            << table;
+}
+
+}  // namespace
