@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbInternal.h"
 #include "platform/db/JetDialect.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/Presence.h"
 
@@ -48,6 +49,7 @@ bool sousDossier(const QString& chemin, const QString& dossier) {
 }
 
 bool fichierDeTravail(const QString& nom) {
+    if (platform::db::isSuperJournalName(nom)) return true;
     for (const char* fin : {"-journal", "-wal", "-shm", ".partiel", ".restauration", ".remplacee"})
         if (nom.endsWith(QLatin1String(fin), Qt::CaseInsensitive)) return true;
     return false;

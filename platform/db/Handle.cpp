@@ -80,7 +80,11 @@ DbError errorFromSqlite(sqlite3* db, int rc, const QString& fileName) {
     switch (prim) {
         case SQLITE_BUSY: return DbError::make(DbError::LockedByOther, fileName);
         case SQLITE_LOCKED: return DbError::make(DbError::Locked, fileName);
-        case SQLITE_READONLY: return DbError::make(DbError::ReadOnly);
+        case SQLITE_READONLY:
+            // A file deleted or moved while it was open is no read-only file.
+            if (ext == SQLITE_READONLY_DBMOVED) return DbError::make(DbError::FileRemoved, fileName);
+            return DbError::make(DbError::ReadOnly);
+        case SQLITE_IOERR: return DbError::make(DbError::DiskIo, fileName);
         case SQLITE_CANTOPEN: return DbError::make(DbError::FileNotFound, fileName);
         case SQLITE_NOTADB: return DbError::make(DbError::FileNotDatabase, fileName);
         case SQLITE_CORRUPT: return DbError::make(DbError::Corrupt, fileName);
