@@ -305,6 +305,13 @@ static void indexeLignesPatients() {
             return true;
         });
     }
+    // The drug file window and the pickers list drugs by name.
+    sansEchec([&] {
+        Database base(Bases::Medicaments());
+        base.createIndex(QStringLiteral("Medicament"),
+                         {QStringLiteral("NomMedicLong"), {QStringLiteral("NomMedicLong"), QStringLiteral("numpoint")}});
+        return true;
+    });
     // The act catalogue and the chart's drawing rules are looked up by code.
     sansEchec([&] {
         Database base(Bases::Fisoin());
