@@ -50,7 +50,7 @@ bool sousDossier(const QString& chemin, const QString& dossier) {
 
 bool fichierDeTravail(const QString& nom) {
     if (platform::db::isSuperJournalName(nom)) return true;
-    for (const char* fin : {"-journal", "-wal", "-shm", ".partiel", ".restauration", ".remplacee"})
+    for (const char* fin : {"-journal", "-wal", "-shm", "-attente", ".partiel", ".restauration", ".remplacee"})
         if (nom.endsWith(QLatin1String(fin), Qt::CaseInsensitive)) return true;
     return false;
 }

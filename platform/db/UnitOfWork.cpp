@@ -96,7 +96,15 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
             ++handle->refs;
         }
         // The write locks of every file at once, waited for as any write waits.
-        run(db_, QStringLiteral("BEGIN IMMEDIATE"), first);
+        {
+            QStringList natives;
+            for (const File& f : files_) natives << f.native;
+            static int limite = 5000;
+            sqlite3_busy_handler(db_, &turnBusyWait, &limite);
+            WriteTurn tour(natives);
+            run(db_, QStringLiteral("BEGIN IMMEDIATE"), first);
+            sqlite3_busy_timeout(db_, 5000);
+        }
         for (File& f : files_) f.handle->checkSchemaVersion();
     } catch (const DbError& e) {
         end();
