@@ -512,3 +512,42 @@ TEST_F(FenetreCommentaire, AStaleCommentOrABadPractitionerWritesNothing) {
     EXPECT_EQ(compte("Commentaires.mdb", QStringLiteral("select count(*) from Commentaires")), 0);
     EXPECT_EQ(ligneHisto(n, 2).at("Libellé"), QStringLiteral("ancien"));
 }
+
+// A comment changed on another workstation while it is open here is not overwritten: the user is told
+// and shown it as now stored, and a second OK writes his change over what he now sees.
+TEST_F(FenetreCommentaire, ACommentChangedElsewhereSinceItWasShownIsNotOverwritten) {
+    HistoBase& hb = principale();
+    services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
+        auto& c = static_cast<LgCom&>(f);
+        c.txtCommentaire->setText(QStringLiteral("Revoir dans 8 jours"));
+        c.BTN_ok->click();
+    });
+    hb.Btn_Commentaire->click();
+    const long long n =
+        valeur(QStringLiteral("Commentaires.mdb"), QStringLiteral("select min(NumCommentaire) from Commentaires"), {})
+            .toLong();
+    auto libelle = [&] {
+        return valeur(QStringLiteral("Commentaires.mdb"),
+                      QStringLiteral("select Libellé from Commentaires where NumCommentaire = ?"), {n})
+            .toText();
+    };
+    ASSERT_TRUE(choisit(hb, n, 2));
+    services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
+        auto& c = static_cast<LgCom&>(f);
+        Database(fichiers(QStringLiteral("Commentaires.mdb")))
+            .execute(QStringLiteral("update Commentaires set Libellé = 'Revoir dans 15 jours' where NumCommentaire = ?"),
+                     {n});
+        c.txtCommentaire->setText(QStringLiteral("Revoir dans 8 jours, radio"));
+        services.expectMsgBox(QStringLiteral("modifié sur un autre poste depuis l'ouverture de la fenêtre : rien n'a "
+                                             "été enregistré"));
+        c.BTN_ok->click();
+        EXPECT_TRUE(c.isVisible());
+        EXPECT_EQ(libelle(), QStringLiteral("Revoir dans 15 jours"));
+        EXPECT_EQ(c.txtCommentaire->text(), QStringLiteral("Revoir dans 15 jours"));
+        c.txtCommentaire->setText(QStringLiteral("Revoir dans 15 jours, radio"));
+        c.BTN_ok->click();
+    });
+    hb.Btn_Modif->click();
+    EXPECT_EQ(libelle(), QStringLiteral("Revoir dans 15 jours, radio"));
+    EXPECT_EQ(ligneHisto(n, 2).at("Libellé"), QStringLiteral("Revoir dans 15 jours, radio"));
+}
