@@ -330,6 +330,40 @@ TEST_F(FenetreReglement, AChangeFromTheHistoryRewritesPaymentReceiptAndLine) {
     EXPECT_FALSE(LigneEnModification);
 }
 
+// A payment changed on another workstation while it is open here is not overwritten: its amount and
+// the balance stay as the other workstation left them, and the user is told.
+TEST_F(FenetreReglement, APaymentChangedElsewhereSinceItWasShownIsNotOverwritten) {
+    ajouteActe(acte(QStringLiteral("70,00")));
+    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set MontantHis = -70"));
+    const ResultatReglement r = EnregistreReglement(saisie(QStringLiteral("50")), patientDurand());
+    const QString montant = valeur(QStringLiteral("Reglements.mdb"),
+                                   QStringLiteral("select MontantEuros from Règlements where NumReglement = ?"),
+                                   {r.numReglement})
+                                .toText();
+    HistoBase& hb = principale();
+    ASSERT_TRUE(choisit(hb, r.numReglement, 4));
+    services.expectModal(QStringLiteral("LGREG"), [&](Form& f) {
+        LGREG& g = lgreg(f);
+        // The other workstation corrects the label meanwhile.
+        executeSql(QStringLiteral("Reglements.mdb"),
+                   QStringLiteral("update Règlements set Libellé = 'Virement' where NumReglement = ?"),
+                   {r.numReglement});
+        g.TxtMontantEuro->setText(QStringLiteral("30"));
+        services.expectMsgBox(QStringLiteral("Ce règlement a été modifié sur un autre poste depuis l'ouverture de la "
+                                             "fenêtre : rien n'a été enregistré."));
+        g.BTN_OK->click();
+        EXPECT_FALSE(g.isVisible());
+    });
+    hb.Btn_Modif->click();
+    EXPECT_EQ(valeur(QStringLiteral("Reglements.mdb"),
+                     QStringLiteral("select Libellé & '|' & MontantEuros from Règlements where NumReglement = ?"),
+                     {r.numReglement})
+                  .toText(),
+              QStringLiteral("Virement|") + montant);
+    EXPECT_EQ(montantHis(patient), QStringLiteral("-20"));
+    EXPECT_FALSE(LigneEnModification);
+}
+
 TEST_F(FenetreReglement, AFamilyPaymentIsSplitRecordedOnceAndDeletedWhole) {
     const long long a = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"));
     const long long b = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Tom"));
