@@ -1,8 +1,6 @@
 // The main window's controls, its start-up (load), its activation, the current patient's header and
 // the current practitioner.
 #include "mainwindow/HistoBase.h"
-
-#include "platform/db/UnitOfWork.h"
 #include "acts/OuverturesPlanBouche.h"
 #include "acts/ServicesDevisActes.h"
 #include "common/Erreurs.h"
@@ -324,8 +322,7 @@ void HistoBase::ChargementFenetre() {
     if (forms().ended()) return;
     DonneContexteTeletransmission();
     // Super-journals left by a crash during a commit over several files, which no journal needs.
-    for (const QString& dossier : {CheminFichiers, CheminProgramme + QStringLiteral("\\Fichiers")})
-        platform::db::clearOrphanSuperJournals(dossier);
+    NettoieSuperJournauxOrphelins();
 
     // 3. Version check.
     try {

@@ -9,6 +9,7 @@
 #include "common/clsDataAccess.h"
 #include "common/clsLogger.h"
 #include "platform/db/Database.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 
 #include <initializer_list>
@@ -326,6 +327,11 @@ static void indexeLignesPatients() {
             return true;
         });
     }
+}
+
+void NettoieSuperJournauxOrphelins() {
+    for (const QString& dossier : {CheminFichiers, CheminProgramme + QStringLiteral("\\Fichiers")})
+        platform::db::clearOrphanSuperJournals(dossier);
 }
 
 void MajStructureBases() {
