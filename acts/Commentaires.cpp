@@ -69,12 +69,29 @@ std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, 
     return numeros;
 }
 
-bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long long numPatient) {
+namespace {
+// The columns a change writes: those its save checks against what the window read.
+const QStringList& colonnesCommentaire() {
+    static const QStringList c = {QStringLiteral("DateCommentaire"), QStringLiteral("Libellé"),
+                                  QStringLiteral("NumPatient"), QStringLiteral("NumPraticien"),
+                                  QStringLiteral("NumDent")};
+    return c;
+}
+}  // namespace
+
+bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long long numPatient, const LigneLue* lue,
+                                  bool* changeeAilleurs) {
     const QString date = DateVersInversee(s.date);
     const QString dent = DentStockee(s.dent);
     const long long prat = codePrat(s.praticien);
     const QString heure = heureCourante();
     platform::db::UnitOfWork u({Bases::Commentaires(), BasesPoste::ActesEffectues()});
+    if (lue && VerifieLigneLue(u.base(Bases::Commentaires()), QStringLiteral("Commentaires"),
+                               QStringLiteral("NumCommentaire"), Variant(n), colonnesCommentaire(),
+                               *lue) == EtatLigneLue::LigneChangeeAilleurs) {
+        if (changeeAilleurs) *changeeAilleurs = true;
+        return false;
+    }
     const bool trouve =
         u.base(Bases::Commentaires())
             .editThroughTwin(n,
@@ -110,5 +127,9 @@ std::optional<CommentaireAModifier> LitCommentaireAModifier(long long n) {
     c.praticien = prat ? QStringLiteral("%1").arg(*prat, 2, 10, QLatin1Char('0')) : QString();
     c.dent = texte(rs.field(QStringLiteral("NumDent")));
     c.numero = rs.field(QStringLiteral("NumCommentaire")).tryLong().value_or(n);
+    rs.close();
+    c.lue = LitLigneLue(db, QStringLiteral("Commentaires"), QStringLiteral("NumCommentaire"), Variant(c.numero),
+                        colonnesCommentaire())
+                .value_or(LigneLue{});
     return c;
 }

@@ -4,6 +4,7 @@
 // cut at blanks into lines of at most 40 characters; a changed comment is one line, never cut.
 // Each recording writes the comment rows and their history rows as one unit; database failures go
 // to the caller as DbError, nothing of the unit kept.
+#include "common/LigneLue.h"
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -29,12 +30,16 @@ QString DentStockee(const QString& dent);
 // same date and time; returns their NumCommentaire in order.
 std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, long long numPatient);
 // Rewrites the comment numbered n (through its edit twin) and its history line, with the whole
-// text. False, writing nothing, when the comment no longer exists.
-bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long long numPatient);
+// text. False, writing nothing, when the comment no longer exists, or when `lue` is given and the
+// row no longer holds it (saved on another workstation since the window read it: *changeeAilleurs
+// is then set).
+bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long long numPatient,
+                                  const LigneLue* lue = nullptr, bool* changeeAilleurs = nullptr);
 
 // A recorded comment as the change opener reads it (TEST, then RequeteModifCommentaire).
 struct CommentaireAModifier {
     QString date, texte, praticien, dent;
     long long numero = 0;
+    LigneLue lue;  // the stored columns a change writes, as read
 };
 std::optional<CommentaireAModifier> LitCommentaireAModifier(long long n);

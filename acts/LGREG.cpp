@@ -295,6 +295,7 @@ bool LGREG::OuvreReglementModifie(long long n) {
     }
     LGREG& f = form<LGREG>();
     LigneEnModification = true;
+    f.lue_ = r.lue;
     f.txtNumLigneHisto->setText(QString::number(n));
     LienFamilleTrouve = 0;
     const LienFamille lien = LitLienFamille(h.numeroPatientEnCours().value_or(0));
@@ -474,9 +475,22 @@ bool LGREG::enregistre(bool autre) {
         if (LigneEnModification) {
             QString solde;
             Currency difference;
-            const bool fait =
-                ModifReglement(Variant(txtNumLigneHisto->text()).tryLong().value_or(0), s, p, &solde, &difference);
+            bool changeeAilleurs = false;
+            const bool fait = ModifReglement(Variant(txtNumLigneHisto->text()).tryLong().value_or(0), s, p, &solde,
+                                             &difference, lue_ ? &*lue_ : nullptr, &changeeAilleurs);
             setScreenMousePointer(vbDefault);
+            if (!fait && changeeAilleurs) {
+                // Changed on another workstation since it was shown: nothing written; the history shows
+                // the payment as now stored.
+                services().msgBox(QStringLiteral("Ce règlement a été modifié sur un autre poste depuis l'ouverture de "
+                                                 "la fenêtre : rien n'a été enregistré.\nL'historique le montre tel "
+                                                 "qu'il est maintenant enregistré."),
+                                  vbOKOnly | vbExclamation, QString());
+                LigneEnModification = false;
+                h.RafraichitHisto();
+                unload();
+                return false;
+            }
             if (!fait) {
                 services().msgBox(QStringLiteral("Ce règlement a été supprimé depuis l'ouverture de la fenêtre : "
                                                  "rien n'a été enregistré."),

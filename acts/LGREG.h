@@ -119,6 +119,8 @@ protected:
     void onActivate() override;
 
 private:
+    // The payment row as read by the change opener, for the save's check.
+    std::optional<LigneLue> lue_;
     bool testVerrou();
     // Records through the gate; false when a check refused or the recording failed.
     bool enregistre(bool autre);

@@ -80,19 +80,25 @@ bool LgCom::OuvreCommentaireModifie(long long n) {
     if (c && c->texte.startsWith(QStringLiteral("Création DEVIS"))) return false;
     LigneEnModification = true;
     LgCom& f = form<LgCom>();
+    f.lue_.reset();
     if (c) {
-        f.LcDateCom->setText(c->date);
-        f.txtCommentaire->setText(c->texte);
-        f.LcCp->setText(c->praticien);
-        f.txtNumLigne->setText(QString::number(c->numero));
-        // A stored text longer than a line stays whole but cannot grow.
-        f.txtCommentaire->setMaxLength(std::max<int>(39, int(c->texte.size())));
-        f.txtNumDent->setText(c->dent);
+        f.afficheCommentaire(*c);
     } else {
         f.txtNumLigne->setText(QString::number(n));
     }
     f.show(vbModal);
     return true;
+}
+
+void LgCom::afficheCommentaire(const CommentaireAModifier& c) {
+    LcDateCom->setText(c.date);
+    txtCommentaire->setText(c.texte);
+    LcCp->setText(c.praticien);
+    txtNumLigne->setText(QString::number(c.numero));
+    // A stored text longer than a line stays whole but cannot grow.
+    txtCommentaire->setMaxLength(std::max<int>(39, int(c.texte.size())));
+    txtNumDent->setText(c.dent);
+    lue_ = c.lue;
 }
 
 bool LgCom::LcDateCom_LostFocus() {
@@ -114,7 +120,20 @@ void LgCom::cmdValiderActe_Click() {
     const long long patient = FenetrePrincipale->numeroPatientEnCours().value_or(0);
     try {
         if (LigneEnModification) {
-            if (!EnregistreCommentaireModifie(Variant(txtNumLigne->text()).tryLong().value_or(0), s, patient)) {
+            const long long n = Variant(txtNumLigne->text()).tryLong().value_or(0);
+            bool changeeAilleurs = false;
+            if (!EnregistreCommentaireModifie(n, s, patient, lue_ ? &*lue_ : nullptr, &changeeAilleurs)) {
+                if (changeeAilleurs) {
+                    // Saved on another workstation since it was shown: nothing written, the comment
+                    // shown as now stored.
+                    services().msgBox(QStringLiteral("Ce commentaire a été modifié sur un autre poste depuis "
+                                                     "l'ouverture de la fenêtre : rien n'a été enregistré.\nIl est "
+                                                     "affiché tel qu'il est maintenant enregistré."),
+                                      vbOKOnly | vbExclamation, QString());
+                    if (const auto c = LitCommentaireAModifier(n)) afficheCommentaire(*c);
+                    FenetrePrincipale->RedessineHisto();
+                    return;
+                }
                 services().msgBox(QStringLiteral("Ce commentaire a été supprimé depuis l'ouverture de la fenêtre : "
                                                  "rien n'a été enregistré."),
                                   vbOKOnly | vbExclamation, QString());

@@ -38,4 +38,9 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
+
+private:
+    // Shows a recorded comment, and keeps what was read for the save's check.
+    void afficheCommentaire(const CommentaireAModifier& c);
+    std::optional<LigneLue> lue_;
 };

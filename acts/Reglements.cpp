@@ -232,6 +232,19 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
 
 // ---- Change of a recorded payment ----
 
+namespace {
+// The columns of the payment row a change writes but its balance: those its save checks against what
+// the window read.
+const QStringList& colonnesReglement() {
+    static const QStringList c = {
+        QStringLiteral("DateReglement"), QStringLiteral("Libellé"),      QStringLiteral("MontantFrancs"),
+        QStringLiteral("MontantEuros"),  QStringLiteral("NumPatient"),   QStringLiteral("NumPraticien"),
+        QStringLiteral("CompteBanque"),  QStringLiteral("NomPayeur"),    QStringLiteral("PrenomPayeur"),
+        QStringLiteral("CodeLieu"),      QStringLiteral("ModePaiement"), QStringLiteral("RDateDepot")};
+    return c;
+}
+}  // namespace
+
 ReglementAModifier LitReglementAModifier(long long n) {
     ReglementAModifier r;
     Variant recette, patient;
@@ -256,6 +269,10 @@ ReglementAModifier LitReglementAModifier(long long n) {
         if (!depot.isEmpty()) r.dateDepot = InverseeVersDate(depot);
         recette = rs.field(QStringLiteral("NumLigneRecette"));
         patient = rs.field(QStringLiteral("NumPatient"));
+        rs.close();
+        r.lue = LitLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
+                            colonnesReglement())
+                    .value_or(LigneLue{});
     }
     r.etat = ReglementAModifier::Etat::Trouve;
     if (!recette.isNull()) {
@@ -288,8 +305,9 @@ ReglementAModifier LitReglementAModifier(long long n) {
     return r;
 }
 
+
 bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglement& p, QString* nouveauSolde,
-                    Currency* difference) {
+                    Currency* difference, const LigneLue* lue, bool* changeeAilleurs) {
     JournalAppli->CurrentProcedure(QStringLiteral("ModifReglement"));
     trace(2, QStringLiteral("modif reglement"));
     const Currency nouveau = arrondi(s.montantEuros);
@@ -299,6 +317,11 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
                                 BasesPoste::ActesEffectues()});
     Database& regl = u.base(Bases::Reglements());
+    if (lue && VerifieLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
+                               colonnesReglement(), *lue) == EtatLigneLue::LigneChangeeAilleurs) {
+        if (changeeAilleurs) *changeeAilleurs = true;
+        return false;
+    }
     Recordset avant = regl.openRecordset(
         QStringLiteral("select MontantEuros, NumLigneRecette from Règlements where NumReglement = ?"), {Variant(n)});
     // A payment removed since the window opened: nothing is written.

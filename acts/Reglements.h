@@ -15,6 +15,7 @@
 // Amounts: the typed euro amount is read with a decimal comma or point. Three forms are written:
 // the raw text (MontantEuros of a new payment), the number formatted "##0.00" (TabRecet), and the
 // rounded amount (TexteVersDouble, then two decimals, blanks removed: balances and history rows).
+#include "common/LigneLue.h"
 #include "platform/core/Currency.h"
 
 #include <QDateTime>
@@ -93,14 +94,18 @@ struct ReglementAModifier {
     QString codeLieu;    // "1", "2" or another stored text
     QString dateDepot;   // "dd/mm/yyyy", or empty
     QString modifiable;  // "Oui", "Non" or empty (receipt row without marks or date)
+    LigneLue lue;        // the stored columns of the payment row a change writes, as read
 };
 ReglementAModifier LitReglementAModifier(long long numReglement);
 
 // Rewrites the payment numbered numReglement: its row (through its edit twin), its receipt (marks
 // cleared), the balance moved by new − old, the reminder reset, the history line, as one unit.
-// False, writing nothing, when the payment no longer exists. The new balance goes to *nouveauSolde.
+// False, writing nothing, when the payment no longer exists, or when `lue` is given and the payment
+// row no longer holds it (changed on another workstation since the window read it: *changeeAilleurs
+// is then set). The new balance goes to *nouveauSolde.
 bool ModifReglement(long long numReglement, const SaisieReglement& s, const PatientReglement& patient,
-                    QString* nouveauSolde = nullptr, platform::Currency* difference = nullptr);
+                    QString* nouveauSolde = nullptr, platform::Currency* difference = nullptr,
+                    const LigneLue* lue = nullptr, bool* changeeAilleurs = nullptr);
 
 // ---- Family payment ----
 

@@ -19,6 +19,20 @@ namespace net = platform::net;
 namespace {
 
 const QString DossierServeur = QStringLiteral("NePasSupprimer");
+
+DelaisMiseAJour& delais() {
+    static DelaisMiseAJour d;
+    return d;
+}
+
+// A transfer run off the window's thread: the windows keep drawing themselves meanwhile.
+template <class F>
+net::Result enFond(F transfert) {
+    net::Result r;
+    HourglassGuard sablier;
+    waitInBackground([&] { r = transfert(); });
+    return r;
+}
 constexpr qint64 TailleMaxFichierVersion = 64 * 1024;
 
 struct ParametresMiseAJour {
@@ -73,11 +87,9 @@ void telechargeInstalleur(const ParametresMiseAJour& p, const FichierVersion& of
     const std::optional<QUrl> adresse = AdresseFichierMiseAJour(
         p.site, QStringLiteral("MAJ Molvex ") + offre.version + QStringLiteral(".exe"), nullptr);
     options.maxBytes = -1;
-    net::Result r;
-    {
-        HourglassGuard sablier;
-        r = net::fetchToFile(*adresse, platform::fs::nativePath(installeur), offre.sha256, options);
-    }
+    options.deadlineSeconds = delais().installeur;
+    const QString cible = platform::fs::nativePath(installeur);
+    net::Result r = enFond([&] { return net::fetchToFile(*adresse, cible, offre.sha256, options); });
     if (r.ok() && !net::writeFileAtomically(platform::fs::nativePath(fichierVersion), contenuVersion))
         r = net::Result{net::Failure::LocalFile,
                         QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(fichierVersion)};
@@ -104,12 +116,9 @@ void verifie(const ParametresMiseAJour& p) {
     net::Options options = net::defaults();
     options.user = p.login;
     options.maxBytes = TailleMaxFichierVersion;
+    options.deadlineSeconds = delais().fichierVersion;
     QByteArray contenu;
-    net::Result r;
-    {
-        HourglassGuard sablier;
-        r = net::fetch(*adresse, &contenu, options);
-    }
+    const net::Result r = enFond([&] { return net::fetch(*adresse, &contenu, options); });
     if (r.failure == net::Failure::NotFound) {
         trace(r.message);  // the server offers no version: nothing to say
         return;
@@ -140,6 +149,8 @@ void verifie(const ParametresMiseAJour& p) {
 }
 
 }  // namespace
+
+void ChangeDelaisMiseAJour(const DelaisMiseAJour& d) { delais() = d; }
 
 std::optional<QUrl> AdresseFichierMiseAJour(const QString& siteFTP, const QString& nomFichier, QString* refus) {
     const QString site = siteFTP.trimmed();

@@ -20,11 +20,25 @@
 //
 // Messages: a server that cannot be reached (or whose certificate or login is refused) is named in a
 // stop box; a version file the server does not have ends the check silently.
+//
+// Time: each transfer has an overall deadline besides its stall limit (seconds for the version file,
+// minutes for the installer), and runs off the window's thread, the windows kept drawing: a server
+// that trickles never holds the transmission's window. A transfer past its deadline is told (the
+// version file as a server that cannot be reached, the installer as a failed download) and nothing
+// is kept.
 #include <QString>
 #include <QUrl>
 #include <optional>
 
 void VerifieMiseAJour();
+
+// The overall deadlines of the two transfers, in seconds.
+struct DelaisMiseAJour {
+    int fichierVersion = 20;
+    int installeur = 300;
+};
+// Changes them for the rest of the process (tests shorten them).
+void ChangeDelaisMiseAJour(const DelaisMiseAJour& d);
 
 // The address of `nomFichier` in the update folder of `siteFTP`; nothing, with the French reason in
 // *refus, for an address that is not secured or a name that is not a plain file name.

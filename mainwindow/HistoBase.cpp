@@ -321,6 +321,8 @@ void HistoBase::ChargementFenetre() {
     }
     if (forms().ended()) return;
     DonneContexteTeletransmission();
+    // Super-journals left by a crash during a commit over several files, which no journal needs.
+    NettoieSuperJournauxOrphelins();
 
     // 3. Version check.
     try {

@@ -10,6 +10,7 @@
 #include "common/clsDataAccess.h"
 #include "common/clsLogger.h"
 #include "platform/db/Database.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 
 #include <initializer_list>
@@ -306,6 +307,13 @@ static void indexeLignesPatients() {
             return true;
         });
     }
+    // The drug file window and the pickers list drugs by name.
+    sansEchec([&] {
+        Database base(Bases::Medicaments());
+        base.createIndex(QStringLiteral("Medicament"),
+                         {QStringLiteral("NomMedicLong"), {QStringLiteral("NomMedicLong"), QStringLiteral("numpoint")}});
+        return true;
+    });
     // The act catalogue and the chart's drawing rules are looked up by code.
     sansEchec([&] {
         Database base(Bases::Fisoin());
@@ -354,6 +362,11 @@ static void convertitMontantsFamille() {
         base.execute(QStringLiteral("update TabLienFamRg set Montant = MontantConverti"));
         base.dropField(table, provisoire);
     });
+}
+
+void NettoieSuperJournauxOrphelins() {
+    for (const QString& dossier : {CheminFichiers, CheminProgramme + QStringLiteral("\\Fichiers")})
+        platform::db::clearOrphanSuperJournals(dossier);
 }
 
 void MajStructureBases() {

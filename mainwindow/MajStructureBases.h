@@ -43,3 +43,7 @@ DispositionTypeCabinet DispositionPourTypeCabinet(const QString& typeCabinet, bo
 
 // Runs the upgrade over the program folder's Param.MDB and the databases of CheminFichiers.
 void MajStructureBases();
+
+// Removes the super-journals that a crash during a commit over several files left in the data folder
+// and the program folder's Fichiers folder, when no journal needs them (platform/db/UnitOfWork.h).
+void NettoieSuperJournauxOrphelins();

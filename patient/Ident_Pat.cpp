@@ -375,6 +375,11 @@ bool Ident_Pat::AfficheDonneesPatient(const QString& numero) {
     try {
         praticiens = LitPraticiens();
         if (n) fiche = LitFichePatient(*n, aujourdhui());
+        lue_.reset();
+        if (fiche) {
+            lueCptid_ = fiche->cptid;
+            lue_ = fiche->lue;
+        }
     } catch (const DbError& e) {
         erreurBase(QStringLiteral("La fiche du patient n'a pas pu être lue."), e);
         return false;
@@ -571,6 +576,8 @@ void Ident_Pat::cmdCreerPatient_Click() {
         Sablier s;
         const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
         cptid = EnregistreCreationPatient(saisie(), checkPatientSpecial->value() == 1, prat, aujourdhui());
+        lueCptid_ = cptid;
+        lue_ = LitLignePatientLue(cptid);
     } catch (const DbError& e) {
         erreurBase(QStringLiteral("Le patient n'a pas été créé : rien n'a été enregistré."), e);
         return;
@@ -644,20 +651,38 @@ bool Ident_Pat::ModifiePatient() {
     const auto n = numeroAffiche();
     if (!n) return false;
     if (EstLigneAssureur(NomJF->text())) Prenom->setText(AjusteLongueur(QString(), 15));
-    bool ecrit = false;
+    auto resultat = ResultatModificationPatient::Absente;
     try {
         Sablier s;
         const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
-        ecrit = EnregistreModificationPatient(*n, saisie(), checkPatientSpecial->value() == 1, prat, aujourdhui());
+        const LigneLue* lue = lue_ && lueCptid_ == *n ? &*lue_ : nullptr;
+        resultat = EnregistreModificationPatient(*n, saisie(), checkPatientSpecial->value() == 1, prat, aujourdhui(),
+                                                 lue);
+        // The row as now stored is what the next save checks against.
+        if (resultat == ResultatModificationPatient::Ecrite) {
+            lueCptid_ = *n;
+            lue_ = LitLignePatientLue(*n);
+        }
     } catch (const DbError& e) {
         erreurBase(QStringLiteral("Les données du patient n'ont pas été modifiées : rien n'a été enregistré."), e);
         return false;
     }
-    if (!ecrit)
-        services().msgBox(QStringLiteral("Ce patient n'existe plus dans le fichier des patients (il a pu être supprimé "
-                                         "depuis un autre poste) : rien n'a été enregistré."),
-                          vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
-    return ecrit;
+    switch (resultat) {
+        case ResultatModificationPatient::Ecrite: return true;
+        case ResultatModificationPatient::Absente:
+            services().msgBox(
+                QStringLiteral("Ce patient n'existe plus dans le fichier des patients (il a pu être supprimé "
+                               "depuis un autre poste) : rien n'a été enregistré."),
+                vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
+            return false;
+        case ResultatModificationPatient::ChangeeAilleurs: break;
+    }
+    services().msgBox(QStringLiteral("La fiche de ce patient a été modifiée sur un autre poste depuis son affichage : "
+                                     "rien n'a été enregistré.\nLa fiche est affichée telle qu'elle est maintenant "
+                                     "enregistrée ; refaites vos modifications si besoin."),
+                      vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
+    AfficheDonneesPatient(QString::number(*n));
+    return false;
 }
 
 namespace {

@@ -13,6 +13,10 @@
 // Failures: a refused value (a name over 150 characters, a bad birth date) or a database that cannot
 // be opened is told in French; nothing is half-written (each write is one unit) and the window keeps
 // what was typed. A write that did not happen never hands the patient over.
+//
+// Two workstations: an update checks, inside its write, that the patient's row still holds what the
+// window read; when another workstation saved the patient meanwhile, nothing is written, a message
+// says so and the window shows the patient as now stored.
 #include "common/FenetrePrincipale.h"
 #include "patient/Patient.h"
 #include "platform/ui/Form.h"
@@ -141,6 +145,9 @@ private:
     void afficheEtatPatient(bool stocke);
     bool dateNaisRefusee();
     bool rechercheVilleActive_ = true;
+    // The shown patient's row as read (the columns an update writes), for the save's check.
+    long long lueCptid_ = 0;
+    std::optional<LigneLue> lue_;
 };
 
 // The main window's patient button: fills the window for the current patient, adds him to the

@@ -91,6 +91,24 @@ QString FormateTelephoneSaisi(const QString& texte) {
 
 // ---- Reading ----
 
+namespace {
+// The columns the update writes: those a save checks against what the window read.
+const QStringList& colonnesModification() {
+    static const QStringList c = {
+        QStringLiteral("Nom"),        QStringLiteral("Prenom"),       QStringLiteral("Titre"),
+        QStringLiteral("Adresse1"),   QStringLiteral("Adresse2"),     QStringLiteral("CodePostal"),
+        QStringLiteral("Ville"),      QStringLiteral("telephone"),    QStringLiteral("Portable"),
+        QStringLiteral("PROFESSION"), QStringLiteral("Telephone1"),   QStringLiteral("DateNais"),
+        QStringLiteral("NomJF"),      QStringLiteral("CAM"),          QStringLiteral("NumeroSS"),
+        QStringLiteral("Medecin"),    QStringLiteral("AdrPar"),       QStringLiteral("mutuelle"),
+        QStringLiteral("IdMutuelle"), QStringLiteral("Email"),        QStringLiteral("TauxCam"),
+        QStringLiteral("TauxMut"),    QStringLiteral("Option"),       QStringLiteral("Filler1"),
+        QStringLiteral("Filler2"),    QStringLiteral("cmu"),          QStringLiteral("RDVNonHonoré"),
+        QStringLiteral("NumPraticien"), QStringLiteral("PenChargeTp"), QStringLiteral("DateFIn")};
+    return c;
+}
+}  // namespace
+
 std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujourdhui) {
     FichePatient f;
     f.cptid = cptid;
@@ -136,6 +154,9 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
         s.dateFin = texte(c("DateFIn"));
         s.numPraticien = texte(c("NumPraticien"));
         f.adresse = {s.adresse1, s.adresse2, s.codePostal, s.ville, s.numeroSS, s.telephone};
+        f.lue = LitLigneLue(db, QStringLiteral("TabPat"), QStringLiteral("Cptid"), Variant(cptid),
+                            colonnesModification())
+                    .value_or(LigneLue{});
     }
     {
         Database db(Bases::Lienfam());
@@ -265,16 +286,31 @@ long long EnregistreCreationPatient(const SaisiePatient& s, bool patientSpecial,
     return cptid;
 }
 
-bool EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool patientSpecial,
-                                   const QString& pratEnCours, const QDate& aujourdhui) {
+
+std::optional<LigneLue> LitLignePatientLue(long long cptid) {
+    Database db(Bases::Patient());
+    return LitLigneLue(db, QStringLiteral("TabPat"), QStringLiteral("Cptid"), Variant(cptid), colonnesModification());
+}
+
+ResultatModificationPatient EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool patientSpecial,
+                                                          const QString& pratEnCours, const QDate& aujourdhui,
+                                                          const LigneLue* lue) {
     const auto r = [](const QString& v) { return Variant(RetourNonVide(v)); };
     const QString prenom = EstLigneAssureur(s.nomJF) ? AjusteLongueur(QString(), 15) : s.prenom;
     const QString titre = s.titre.size() > 4 ? s.titre.left(4) : s.titre;
     platform::db::UnitOfWork u({Bases::Patient(), Bases::Alarmes()});
     Database& patient = u.base(Bases::Patient());
-    const bool existe =
-        patient.scalar(QStringLiteral("select count(*) from TabPat where Cptid = ?"), {Variant(cptid)}).toLong() > 0;
-    if (!existe) return false;
+    if (lue) {
+        switch (VerifieLigneLue(patient, QStringLiteral("TabPat"), QStringLiteral("Cptid"), Variant(cptid),
+                                colonnesModification(), *lue)) {
+            case EtatLigneLue::LigneAbsente: return ResultatModificationPatient::Absente;
+            case EtatLigneLue::LigneChangeeAilleurs: return ResultatModificationPatient::ChangeeAilleurs;
+            case EtatLigneLue::LigneInchangee: break;
+        }
+    } else if (patient.scalar(QStringLiteral("select count(*) from TabPat where Cptid = ?"), {Variant(cptid)})
+                   .toLong() == 0) {
+        return ResultatModificationPatient::Absente;
+    }
     if (patientSpecial) ajouteAlarmeSpeciale(u, cptid, pratEnCours, aujourdhui);
     const int pec = CodePriseEnCharge(s.penChargeTp);
     QString sql = QStringLiteral(
@@ -321,7 +357,7 @@ bool EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool
     p.push_back(Variant(cptid));
     patient.execute(sql, p);
     u.commit();
-    return true;
+    return ResultatModificationPatient::Ecrite;
 }
 
 bool LitConfirmationModification(const QString& pratEnCours) {

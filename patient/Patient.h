@@ -10,6 +10,7 @@
 // error 3163), a file that cannot be opened or one another workstation keeps busy leaves every
 // database as it was. Database errors go to the caller as DbError.
 #include "common/IdentitePatient.h"
+#include "common/LigneLue.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 
@@ -49,6 +50,7 @@ struct FichePatient {
     QString numRelance = QStringLiteral("0");
     bool patientSpecial = false;  // a due patient-only alarm
     QStringList adresse;          // Adresse1, Adresse2, CodePostal, Ville, NumeroSS, telephone, trimmed
+    LigneLue lue;                 // the stored columns an update writes, as read (LitLignePatientLue)
 };
 
 // The patient of that number with his links, reminder and alarm state; none when TabPat has no such row.
@@ -82,10 +84,18 @@ QString CalculeHomonymie(const QString& nom, const QString& prenom, const QStrin
 long long EnregistreCreationPatient(const SaisiePatient& s, bool patientSpecial, const QString& pratEnCours,
                                     const QDate& aujourdhui);
 
+// The stored columns of the patient's row that an update writes, as the window read them; nothing
+// when TabPat has no such row.
+std::optional<LigneLue> LitLignePatientLue(long long cptid);
+
 // Rewrites the row of that number (update rules) and, when asked and none is due, adds the
-// "Patient Spécial" alarm, in one unit. False, with nothing written, when the row is gone.
-bool EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool patientSpecial,
-                                   const QString& pratEnCours, const QDate& aujourdhui);
+// "Patient Spécial" alarm, in one unit. Nothing is written when the row is gone, or when `lue` is
+// given and the row no longer holds it in the columns the update writes (another workstation saved
+// the patient since the window read him).
+enum class ResultatModificationPatient { Ecrite, Absente, ChangeeAilleurs };
+ResultatModificationPatient EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool patientSpecial,
+                                                          const QString& pratEnCours, const QDate& aujourdhui,
+                                                          const LigneLue* lue = nullptr);
 
 // True when the current practitioner asked to confirm updates (ModifPatient of PreferencesKORSA.mdb).
 bool LitConfirmationModification(const QString& pratEnCours);

@@ -13,6 +13,7 @@ using namespace platform::ui;
 namespace {
 constexpr ColorNumber kFond = 0x00FF8080;
 constexpr ColorNumber kGris = 0x00C0C0C0;
+constexpr int LargeurAscenseur = 330;  // twips
 }  // namespace
 
 FNOMMED::FNOMMED() : Form(QStringLiteral("FNOMMED"), QStringLiteral("MEDICAMENTS"), 6450, 5595) {
@@ -29,6 +30,15 @@ FNOMMED::FNOMMED() : Form(QStringLiteral("FNOMMED"), QStringLiteral("MEDICAMENTS
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     connect(ListeMedicament, &Control::click, this, [this] { ExecuteSansArret([this] { ListeMedicament_Click(); }); });
+    // Enter on the line reached with the arrows, or a double click, chooses as a click does.
+    connect(ListeMedicament, &Control::dblClick, this, [this] {
+        if (isLoaded()) ExecuteSansArret([this] { ListeMedicament_Click(); });
+    });
+    connect(ListeMedicament, &Control::keyPress, this, [this](int& key) {
+        if (key != 13) return;
+        key = 0;
+        ExecuteSansArret([this] { ListeMedicament_Click(); });
+    });
     connect(btn_annul, &Control::click, this, [this] { btn_annul_Click(); });
 }
 
@@ -57,7 +67,8 @@ void FNOMMED::ChargeListe() {
     ListeMedicament->setRows(2);
     ListeMedicament->clear();
     ListeMedicament->setFormatString(QStringLiteral("<Nom Médicament|"));
-    ListeMedicament->setColWidth(0, 3000);
+    // The name takes the grid's width, less its vertical scroll bar and borders.
+    ListeMedicament->setColWidth(0, ListeMedicament->width() - LargeurAscenseur);
     ListeMedicament->setColWidth(1, 0);
     if (!cible_) return;
     const auto liste = LitMedicamentsChoix(cible_->ListeFamilles->text(), txtNomMedic->text());

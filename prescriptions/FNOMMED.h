@@ -1,7 +1,8 @@
 #pragma once
 // The drug picker FNOMMED ("MEDICAMENTS"): the drugs of the drug file whose long name begins with a
 // typed prefix, within the family chosen in the prescription line window that opened it, by name.
-// A click on a drug hands it, with its first dosage row, to that window and closes the picker; a
+// A click on a drug (or Enter on it, or a double click) hands it, with its first dosage row, to that
+// window and closes the picker; the name column takes the grid's width. A
 // click on the empty line of an empty list tells that nothing can be read and keeps the picker open.
 //
 // The picker serves only the window passed to ouvre(): it reads that window's family and writes that

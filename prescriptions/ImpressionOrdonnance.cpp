@@ -27,8 +27,16 @@ struct EchecWord {
     QString description;
 };
 
+// A print or a display that could not be made: the document layer has already told why (no printer,
+// no office suite, no program to show it), in one message.
+struct EchecDejaSignale {};
+
 void verifie(bool ok, const WordDocument& doc) {
     if (!ok) throw EchecWord{doc.error()};
+}
+
+void verifieSortie(bool ok) {
+    if (!ok) throw EchecDejaSignale{};
 }
 
 void afficheEchecWord(const QString& description) {
@@ -96,10 +104,10 @@ bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long 
         verifie(doc.saveAs(NomSortieOrdonnance(dossier, prefixe)), doc);
         if (d.apercu) {
             setScreenMousePointer(vbDefault);
-            verifie(doc.show(), doc);
+            verifieSortie(doc.show());
             return true;
         }
-        verifie(doc.printOut(), doc);
+        verifieSortie(doc.printOut());
         bool double_ = d.regle == RegleDouble::Automatique;
         if (d.regle == RegleDouble::Demande)
             double_ = services().msgBox(QStringLiteral("Voulez vous imprimez l'ordonnance en double?"), vbYesNo,
@@ -110,10 +118,13 @@ bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long 
                 verifie(doc.typeText(QStringLiteral("DUPLICATA")), doc);
             }
             verifie(doc.saveAs(NomSortieOrdonnance(dossier, prefixe)), doc);
-            verifie(doc.printOut(), doc);
+            verifieSortie(doc.printOut());
         }
         doc.close();
         return true;
+    } catch (const EchecDejaSignale&) {
+        setScreenMousePointer(vbDefault);
+        return false;
     } catch (const EchecWord& e) {
         afficheEchecWord(e.description);
         return false;

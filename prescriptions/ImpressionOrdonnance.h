@@ -19,8 +19,10 @@
 // Output names never replace an earlier file: a name already taken (two prints in one second) gets
 // "_2", "_3"... before its extension.
 //
-// Failures: the word route tells "Une erreur s'est produite, fermez Word et enregistrez de
-// nouveau!!!" then the failure's description under "Description de l'erreur"; the report route tells
+// Failures: a document that could not be printed or shown (no printer, no office suite) is told once,
+// by the document layer, with its reason; another failure of the word route tells "Une erreur s'est
+// produite, fermez Word et enregistrez de nouveau!!!" then the failure's description under
+// "Description de l'erreur"; the report route tells
 // that the prescription was not printed, with the reason. Nothing after the failure runs (no
 // duplicate, no comment, no redraw) and the caller's window stays open.
 #include "common/EnTeteDocument.h"

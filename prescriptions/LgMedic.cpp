@@ -166,6 +166,7 @@ void LgMedic::onUnload(int& /*cancel*/) {
     // Every closing ends the change mode: the next opening and the next save add a line.
     PrescriptionEnModification = false;
     ligneLue_.reset();
+    derniereEcrite_.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -313,10 +314,8 @@ bool LgMedic::valideLigne(const QString& titreAlerte) {
         lmcp->setFocus();
         return false;
     }
-    if (CalculeContreIndicationSignalee(contreIndicationsMedicament(), contreIndicationsPatient()) &&
-        services().msgBox(QStringLiteral("Attention vous allez prescrire un médicament déconseiilé\n"
-                                         "Voulez vous quand même prescrire ce médicament?"),
-                          vbYesNo, titreAlerte) != vbYes)
+    if (const auto ci = CalculeContreIndicationCommune(contreIndicationsMedicament(), contreIndicationsPatient());
+        ci && !ConfirmeMedicamentDeconseille(*ci, QString(), titreAlerte))
         return false;
     if (erreur == ErreurLignePrescription::Date) {
         services().msgBox(QStringLiteral("Vous devez saisir une date valide avant de valider la feuille!"), vbOKOnly,
@@ -335,11 +334,13 @@ bool LgMedic::EnregistreLignePrescription() {
     const QString heure = services().now().time().toString(QStringLiteral("hhmmss"));
     try {
         HourglassGuard sablier;
+        derniereEcrite_.reset();
         if (!PrescriptionEnModification) {
-            EnregistreNouvelleLignePrescription(s, patient, heure);
+            derniereEcrite_ = EnregistreNouvelleLignePrescription(s, patient, heure);
             return true;
         }
         const bool ecrite = ligneLue_ && EnregistreLignePrescriptionModifiee(*ligneLue_, s, patient, heure);
+        if (ecrite) derniereEcrite_ = ligneLue_->numero;
         PrescriptionEnModification = false;
         ligneLue_.reset();
         if (ecrite) return true;
@@ -389,7 +390,22 @@ void LgMedic::cmdOrdonnances_Click() {
 void LgMedic::cmdImprimer_Click() {
     // OK's own check, date test and save, then today's prescription; the window closes once printed.
     if (!valideLigne(QStringLiteral("MESSAGE ALERTE"))) return;
-    if (ImprimeOrdonnanceDuJour()) unload();
+    if (ImprimeOrdonnanceDuJour()) {
+        unload();
+        return;
+    }
+    // The print failed after the line was saved: the window now holds that line in change mode, so
+    // that OK or another print rewrites it instead of adding it again.
+    tiensLigneEnregistree();
+}
+
+void LgMedic::tiensLigneEnregistree() {
+    if (!derniereEcrite_) return;
+    const auto l = LitLignePrescription(*derniereEcrite_);
+    if (!l) return;
+    ligneLue_ = *l;
+    PrescriptionEnModification = true;
+    txtNumReglement->setText(QString::number(l->numero));
 }
 
 void LgMedic::cmdMedic_Click() { ChoisitMedicamentPour(*this); }

@@ -12,7 +12,9 @@
 //
 // Modes: PrescriptionEnModification (common/ModesLignes.h) set by the change opener makes the next
 // save change the line numbered in txtNumReglement; it is cleared once that line is saved and
-// whenever the window closes, so every later save adds a line. A change whose line was removed or
+// whenever the window closes, so every later save adds a line. "Imp. Ordo." saves the line first:
+// when the print then fails, the window stays open holding the saved line in change mode, so that OK
+// or a new print rewrites it rather than writing it twice. A change whose line was removed or
 // changed on another workstation since the window opened writes nothing and says so.
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
@@ -125,6 +127,10 @@ private:
     void videMedicament();
     void remplitContreIndicationsPatient();
     bool chargement_ = false;
+    // After a print that failed once the line was saved: the window changes that line from then on.
+    void tiensLigneEnregistree();
     // The line as read when the window opened for a change.
     std::optional<LignePrescription> ligneLue_;
+    // The number of the line the last save wrote.
+    std::optional<long long> derniereEcrite_;
 };

@@ -5,6 +5,7 @@
 #include "common/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/ui/Services.h"
 
 #include <QDate>
 
@@ -78,14 +79,34 @@ ErreurLignePrescription CalculeErreurLigne(const SaisiePrescription& s) {
     return ErreurLignePrescription::Aucune;
 }
 
-bool CalculeContreIndicationSignalee(const ContreIndications& medicament, const ContreIndications& patient) {
+std::optional<QString> CalculeContreIndicationCommune(const ContreIndications& medicament,
+                                                      const ContreIndications& patient) {
     for (const QString& m : medicament) {
         const QString dm = net(m);
         if (dm.isEmpty()) continue;
         for (const QString& p : patient)
-            if (QString::compare(dm, net(p), Qt::CaseInsensitive) == 0) return true;
+            if (QString::compare(dm, net(p), Qt::CaseInsensitive) == 0) return dm;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool CalculeContreIndicationSignalee(const ContreIndications& medicament, const ContreIndications& patient) {
+    return CalculeContreIndicationCommune(medicament, patient).has_value();
+}
+
+QString MessageMedicamentDeconseille(const QString& contreIndication, const QString& medicament) {
+    QString m = QStringLiteral("Attention vous allez prescrire un médicament déconseiilé\n"
+                               "Voulez vous quand même prescrire ce médicament?\n\n"
+                               "Contre-indication du patient : ") +
+                contreIndication;
+    if (!net(medicament).isEmpty()) m += QStringLiteral(" (") + net(medicament) + QLatin1Char(')');
+    return m;
+}
+
+bool ConfirmeMedicamentDeconseille(const QString& contreIndication, const QString& medicament, const QString& titre) {
+    using namespace platform::ui;
+    return services().msgBox(MessageMedicamentDeconseille(contreIndication, medicament),
+                             vbYesNo | vbExclamation | vbDefaultButton2, titre) == vbYes;
 }
 
 std::optional<ContreIndications> LitContreIndicationsPatient(long long numPatient) {

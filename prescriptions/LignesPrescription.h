@@ -37,10 +37,18 @@ std::optional<long long> CalculeNumeroPraticien(const QString& code);
 // that is no number from 1 to 20, a date that is no date.
 enum class ErreurLignePrescription { Aucune, Medicament, Praticien, Date };
 ErreurLignePrescription CalculeErreurLigne(const SaisiePrescription& s);
-// True when one of the drug's contra-indications is one of the patient's: a drug label that is not
-// blank equals a patient label, both compared without their surrounding blanks and without regard to
-// letter case (accents count). Blank labels flag nothing.
+// The one contra-indication check of every prescription window: the first of the drug's labels that
+// equals one of the patient's, both compared without their surrounding blanks and without regard to
+// letter case (accents count), given trimmed; nothing when none does. A blank label (the editors
+// store one blank for an unused slot) never matches.
+std::optional<QString> CalculeContreIndicationCommune(const ContreIndications& medicament,
+                                                      const ContreIndications& patient);
 bool CalculeContreIndicationSignalee(const ContreIndications& medicament, const ContreIndications& patient);
+// The warning before a flagged drug is prescribed, naming the contra-indication that matched (and the
+// drug, when given), asked Yes/No under `titre` with No as the default button: Enter never prescribes
+// it. True only for Yes.
+QString MessageMedicamentDeconseille(const QString& contreIndication, const QString& medicament = QString());
+bool ConfirmeMedicamentDeconseille(const QString& contreIndication, const QString& medicament, const QString& titre);
 
 // ---- Reads ----
 // The patient's four contra-indications (ContreIndication of Ordonnances.mdb, as stored); nothing

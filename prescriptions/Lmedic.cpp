@@ -7,6 +7,7 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/ImpressionOrdonnance.h"
+#include "prescriptions/LignesPrescription.h"
 #include "prescriptions/OuvreOrdonnance.h"
 
 using namespace platform::ui;
@@ -188,23 +189,28 @@ void Lmedic::btn_ordotype_Click() {
     NomOrdoType->setFocus();
 }
 
-bool Lmedic::verifieEtEnregistreModele() {
-    if (ListNomOrdoType->text().isEmpty() || !Label1->visible()) return true;
-    const auto l = lignes();
+bool Lmedic::verifieModele() {
+    if (!modeleChoisi()) return true;
     const auto ci = contreIndicationsPatient();
-    bool deconseille = false;
+    std::optional<QString> deconseillee;
+    QString medicament;
     {
         HourglassGuard sablier;
-        for (const LigneOrdonnance& ligne : l)
-            if (!ligne.libelle.trimmed().isEmpty() && MedicamentDeconseilleOrdo(ligne.libelle, ci)) {
-                deconseille = true;
+        for (const LigneOrdonnance& ligne : lignes()) {
+            if (ligne.libelle.trimmed().isEmpty()) continue;
+            deconseillee = MedicamentDeconseilleOrdo(ligne.libelle, ci);
+            if (deconseillee) {
+                medicament = ligne.libelle;
                 break;
             }
+        }
     }
-    if (deconseille && services().msgBox(QStringLiteral("Attention vous allez prescrire un médicament déconseiilé\n"
-                                                        "Voulez vous quand même prescrire ce médicament?"),
-                                         vbYesNo, TitreAlerte) != vbYes)
-        return false;
+    return !deconseillee || ConfirmeMedicamentDeconseille(*deconseillee, medicament, TitreAlerte);
+}
+
+void Lmedic::enregistreModele() {
+    if (!modeleChoisi()) return;
+    const auto l = lignes();
     std::vector<LigneOrdonnance> aEnregistrer;
     std::vector<int> indices;
     for (int i = 0; i < NbLignesOrdonnance; ++i) {
@@ -212,16 +218,19 @@ bool Lmedic::verifieEtEnregistreModele() {
         aEnregistrer.push_back(l[i]);
         indices.push_back(i);
     }
-    if (!aEnregistrer.empty()) {
-        HourglassGuard sablier;
-        EnregistreLignesOrdonnance(patient(), praticien(), aEnregistrer);
-        for (size_t k = 0; k < indices.size(); ++k) enregistrees_[indices[k]] = aEnregistrer[k];
-    }
-    return true;
+    if (aEnregistrer.empty()) return;
+    HourglassGuard sablier;
+    EnregistreLignesOrdonnance(patient(), praticien(), aEnregistrer);
+    for (size_t k = 0; k < indices.size(); ++k) enregistrees_[indices[k]] = aEnregistrer[k];
 }
 
+bool Lmedic::modeleChoisi() const { return !ListNomOrdoType->text().isEmpty() && Label1->visible(); }
+
 bool Lmedic::imprime(bool apercu) {
-    if (!verifieEtEnregistreModele()) return false;
+    if (!verifieModele()) return false;
+    // A template's lines become the patient's prescriptions when they are printed; a preview records
+    // nothing.
+    if (!apercu) enregistreModele();
     DemandeImpressionOrdonnance d;
     d.lignes = lignes();
     d.apercu = apercu;

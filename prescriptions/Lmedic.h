@@ -10,9 +10,10 @@
 // their values until something writes them.
 //
 // When a template was picked, print and preview first check every filled line's drug against the
-// patient's four contra-indications (one question for all; No records, stages and shows nothing),
-// then record the lines as today's prescriptions with their history rows. A line recorded in this
-// opening and unchanged since is not recorded again by a later preview or the print.
+// patient's four contra-indications (one question naming the first flagged drug and its
+// contra-indication, No by default; No records, stages and shows nothing). The print then records the
+// lines as today's prescriptions with their history rows; a preview records nothing. A line recorded
+// in this opening and unchanged since is not recorded again by a later print.
 //
 // Failures: database errors of a handler are told by the main window's error box; printing failures
 // as ImpressionOrdonnance.h says. The window stays open after any failure.
@@ -73,7 +74,9 @@ private:
     void remplitListeOrdoType();
     std::array<QString, 4> contreIndicationsPatient() const;
     // The template steps of print and preview: false when the user refused a contra-indicated drug.
-    bool verifieEtEnregistreModele();
+    bool modeleChoisi() const;
+    bool verifieModele();
+    void enregistreModele();
     bool imprime(bool apercu);
 
     // The template lines recorded in this opening, by line.

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
+#include "prescriptions/LignesPrescription.h"
 
 #include <algorithm>
 
@@ -155,11 +156,11 @@ bool LitPreferenceOrdonnance(const QString& table, const QString& pratEnCours) {
     return oui;
 }
 
-bool MedicamentDeconseilleOrdo(const QString& nomMedicLong, const std::array<QString, 4>& patient) {
+std::optional<QString> MedicamentDeconseilleOrdo(const QString& nomMedicLong, const std::array<QString, 4>& patient) {
     Database db(Bases::Medicaments());
     const Variant numpoint =
         db.scalar(QStringLiteral("select numpoint from Medicament where NomMedicLong =?"), {nomMedicLong});
-    if (numpoint.isNull()) return false;
+    if (numpoint.isNull()) return std::nullopt;
     std::optional<std::array<QString, 4>> medicament;
     db.forEachRow(QStringLiteral("select ContreIndication,ContreIndication2,ContreIndication3,ContreIndication4 "
                                  "from Posologies where clng(numpoint) =?"),
@@ -168,14 +169,8 @@ bool MedicamentDeconseilleOrdo(const QString& nomMedicLong, const std::array<QSt
                       medicament.emplace();
                       for (int i = 0; i < 4; ++i) (*medicament)[i] = r.text(i);
                   });
-    if (!medicament) return false;
-    // Exact comparison: case and blanks count; an empty contra-indication never matches.
-    for (const QString& m : *medicament) {
-        if (m.isEmpty()) continue;
-        for (const QString& p : patient)
-            if (m == p) return true;
-    }
-    return false;
+    if (!medicament) return std::nullopt;
+    return CalculeContreIndicationCommune(*medicament, patient);
 }
 
 std::vector<long long> EnregistreLignesOrdonnance(long long numPatient, long long praticien,

@@ -72,9 +72,11 @@ void SupprimeOrdoType(long long praticien, const QString& nom);
 bool LitPreferenceOrdonnance(const QString& table, const QString& pratEnCours);
 
 // ---- Contra-indications ----
-// True when the drug of that NomMedicLong has, in its first dosage row, a contra-indication that is
-// not empty and equals exactly one of the patient's four. No drug or no dosage row: false.
-bool MedicamentDeconseilleOrdo(const QString& nomMedicLong, const std::array<QString, 4>& contreIndicationsPatient);
+// The contra-indication of the drug of that NomMedicLong (its first dosage row) that is one of the
+// patient's four, by the check every prescription window makes (CalculeContreIndicationCommune,
+// prescriptions/LignesPrescription.h); nothing when none is, or with no drug or dosage row.
+std::optional<QString> MedicamentDeconseilleOrdo(const QString& nomMedicLong,
+                                                 const std::array<QString, 4>& contreIndicationsPatient);
 
 // ---- Recording ----
 // Records each line as today's prescription of the patient and practitioner with its history row of

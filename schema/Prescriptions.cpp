@@ -55,7 +55,8 @@ DatabaseDef medicaments() {
     for (const char* text : standard) families.push_back({++number, text});
     return database("Medicaments.mdb", DataFiles,
                     {
-                        table("Medicament",
+                        // The drug file window and the pickers list drugs by name.
+                        withIndex(table("Medicament",
                               {
                                   "numpoint LONG KEY",
                                   "nommedic TEXT(20)",
@@ -68,6 +69,7 @@ DatabaseDef medicaments() {
                                   "fam4 LONG",
                                   "nl TEXT",
                               }),
+                                  QStringLiteral("NomMedicLong"), {"NomMedicLong", "numpoint"}),
                         table("Posologies",
                               {
                                   "numpoint LONG",

@@ -1,6 +1,9 @@
 #include "apps/backup/Archive.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbInternal.h"
+#include "platform/db/JetDialect.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/Presence.h"
 
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStorageInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -20,8 +24,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace sauvegarde {
@@ -43,7 +49,8 @@ bool sousDossier(const QString& chemin, const QString& dossier) {
 }
 
 bool fichierDeTravail(const QString& nom) {
-    for (const char* fin : {"-journal", "-wal", "-shm", ".partiel", ".restauration"})
+    if (platform::db::isSuperJournalName(nom)) return true;
+    for (const char* fin : {"-journal", "-wal", "-shm", "-attente", ".partiel", ".restauration", ".remplacee"})
         if (nom.endsWith(QLatin1String(fin), Qt::CaseInsensitive)) return true;
     return false;
 }
@@ -173,6 +180,40 @@ struct Archive {
     }
 };
 
+// An entry larger than this whose size is more than kRapportMax times its compressed size is no
+// database nor document of a practice: it is refused before anything is written.
+constexpr zip_uint64_t kTailleSurveillee = 16ull << 20;
+constexpr zip_uint64_t kRapportMax = 200;
+// Room kept free on the disk beyond what a restore writes.
+constexpr qint64 kMargeDisque = 64ll << 20;
+
+bool lienSymbolique(zip_t* z, zip_uint64_t index) {
+    zip_uint8_t systeme = 0;
+    zip_uint32_t attributs = 0;
+    if (zip_file_get_external_attributes(z, index, 0, &systeme, &attributs) != 0) return false;
+    return systeme == ZIP_OPSYS_UNIX && ((attributs >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// The size the entry unpacks to, once its kind and ratio are checked.
+zip_uint64_t tailleVerifiee(zip_t* z, zip_uint64_t index, const QString& nom, const QString& archive) {
+    if (lienSymbolique(z, index))
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient un lien symbolique (« %2 ») : elle n'a pas été faite "
+                                    "par Molvex.")
+                         .arg(platform::fs::windowsPath(archive), nom));
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE))
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.")
+                         .arg(platform::fs::windowsPath(archive), zipErreur(z)));
+    if (st.size > kTailleSurveillee && st.size / std::max<zip_uint64_t>(st.comp_size, 1) > kRapportMax)
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient un fichier anormalement comprimé (« %2 » : %3 Mo "
+                                    "pour %4 Ko dans l'archive) : ce n'est pas une sauvegarde de cabinet.")
+                         .arg(platform::fs::windowsPath(archive), nom)
+                         .arg(st.size >> 20)
+                         .arg(st.comp_size >> 10));
+    return st.size;
+}
+
 // Opens and checks an archive; the names of its files, in order.
 std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Archive& a) {
     int err = 0;
@@ -200,7 +241,8 @@ std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Arch
     return noms;
 }
 
-void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString& archive) {
+// Writes an entry into `cible`, never more than the size the archive gave for it.
+void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString& archive, zip_uint64_t taille) {
     zip_file_t* f = zip_fopen_index(z, index, 0);
     if (!f)
         throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : %2.")
@@ -212,6 +254,7 @@ void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString
                          .arg(platform::fs::windowsPath(cible), out.errorString()));
     }
     char buf[65536];
+    zip_uint64_t ecrits = 0;
     for (;;) {
         const zip_int64_t lu = zip_fread(f, buf, sizeof buf);
         if (lu < 0) {
@@ -221,6 +264,12 @@ void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString
                              .arg(platform::fs::windowsPath(archive), texte));
         }
         if (lu == 0) break;
+        ecrits += static_cast<zip_uint64_t>(lu);
+        if (ecrits > taille) {
+            zip_fclose(f);
+            throw Erreur(QStringLiteral("La sauvegarde « %1 » est endommagée : un fichier est plus grand qu'annoncé.")
+                             .arg(platform::fs::windowsPath(archive)));
+        }
         if (out.write(buf, lu) != lu) {
             zip_fclose(f);
             throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.")
@@ -233,41 +282,127 @@ void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString
                          .arg(platform::fs::windowsPath(cible), out.errorString()));
 }
 
-// Writes every file beside its target, then puts them all in place. cibleDe gives the native target
-// of an entry, or "" to leave it out.
+// A database of the archive must be one of this practice's kind: an SQLite file in good order that
+// holds the column catalog every practice database has.
+bool basePratique(const QString& fichier) {
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(fichier.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        platform::db::installJetDialect(db);  // the indexes are ordered by the practice's collation
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            ok = t && std::strcmp(t, "ok") == 0;
+        }
+        sqlite3_finalize(st);
+        st = nullptr;
+        const QByteArray sql = QByteArrayLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '") +
+                               platform::db::detail::kCatalogTable + QByteArrayLiteral("'");
+        if (ok && sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            ok = sqlite3_column_int(st, 0) == 1;
+        else
+            ok = false;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+bool estBase(const QString& nom) { return nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive); }
+
+// Moves one file onto another (rename in one folder).
+bool remplaceParDefaut(const QString& source, const QString& cible) {
+    return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(cible).constData()) == 0;
+}
+Remplacement& remplacement() {
+    static Remplacement r = remplaceParDefaut;
+    return r;
+}
+
+// Checks the whole archive, writes every file beside its target, then swaps them all in; the
+// replaced files are kept beside their targets until every swap is done, so a failure puts them
+// back and leaves the folders as they were. cibleDe gives the native target of an entry, or "" to
+// leave it out.
 int depose(const QString& archive, const std::function<QString(const QString&)>& cibleDe) {
     Archive a;
     const auto noms = ouvre(archive, a);
-    std::vector<std::pair<QString, QString>> prets;  // temporary, target
+    struct Fichier {
+        zip_uint64_t index;
+        QString nom, cible, temporaire, remplacee;
+        zip_uint64_t taille = 0;
+        bool existait = false, echange = false;
+    };
+    std::vector<Fichier> fichiers;
+    zip_uint64_t total = 0;
+    for (const auto& [index, nom] : noms) {
+        const zip_uint64_t taille = tailleVerifiee(a.z, index, nom, archive);
+        const QString cible = cibleDe(nom);
+        if (cible.isEmpty()) continue;
+        total += taille;
+        fichiers.push_back({index, nom, cible, cible + QStringLiteral(".restauration"),
+                            cible + QStringLiteral(".remplacee"), taille});
+    }
+    // The archive's files and the files they replace are on the disk together until the swap.
+    if (!fichiers.empty()) {
+        QString dossier = QFileInfo(fichiers.front().cible).absolutePath();
+        while (!QFileInfo::exists(dossier) && dossier != QFileInfo(dossier).absolutePath())
+            dossier = QFileInfo(dossier).absolutePath();
+        const QStorageInfo disque(dossier);
+        if (disque.isValid() && static_cast<zip_uint64_t>(std::max<qint64>(disque.bytesAvailable(), 0)) <
+                                    total + kMargeDisque)
+            throw Erreur(QStringLiteral("Il n'y a pas assez de place sur le disque pour restaurer la sauvegarde « %1 » "
+                                        "(%2 Mo nécessaires, %3 Mo libres).")
+                             .arg(platform::fs::windowsPath(archive))
+                             .arg((total + kMargeDisque) >> 20)
+                             .arg(disque.bytesAvailable() >> 20));
+    }
     const auto nettoie = [&] {
-        for (const auto& p : prets) QFile::remove(p.first);
+        for (const Fichier& f : fichiers) QFile::remove(f.temporaire);
     };
     try {
-        for (const auto& [index, nom] : noms) {
-            const QString cible = cibleDe(nom);
-            if (cible.isEmpty()) continue;
-            if (!QDir().mkpath(QFileInfo(cible).absolutePath()))
+        for (const Fichier& f : fichiers) {
+            if (!QDir().mkpath(QFileInfo(f.cible).absolutePath()))
                 throw Erreur(QStringLiteral("Impossible de créer le dossier « %1 ».")
-                                 .arg(platform::fs::windowsPath(QFileInfo(cible).absolutePath())));
-            const QString temporaire = cible + QStringLiteral(".restauration");
-            prets.emplace_back(temporaire, cible);
-            litEntree(a.z, index, temporaire, archive);
+                                 .arg(platform::fs::windowsPath(QFileInfo(f.cible).absolutePath())));
+            litEntree(a.z, f.index, f.temporaire, archive, f.taille);
+            if (estBase(f.nom) && !basePratique(f.temporaire))
+                throw Erreur(QStringLiteral("La sauvegarde « %1 » contient « %2 », qui n'est pas une base de données "
+                                            "de cabinet en bon état.")
+                                 .arg(platform::fs::windowsPath(archive), f.nom));
         }
     } catch (...) {
         nettoie();
         throw;
     }
-    int n = 0;
-    for (const auto& [temporaire, cible] : prets) {
-        platform::db::Database::release(cible);
-        if (std::rename(QFile::encodeName(temporaire).constData(), QFile::encodeName(cible).constData()) != 0) {
-            nettoie();
-            throw Erreur(QStringLiteral("Impossible de remplacer « %1 ». %2 fichier(s) restauré(s) avant lui ; "
-                                        "les autres sont restés tels quels.")
-                             .arg(platform::fs::windowsPath(cible))
-                             .arg(n),
-                         true);
+    // The swap: each target moved aside, its new file put in its place.
+    for (Fichier& f : fichiers) {
+        platform::db::Database::release(f.cible);
+        f.existait = QFileInfo::exists(f.cible);
+        const bool ok = (!f.existait || remplacement()(f.cible, f.remplacee)) && remplacement()(f.temporaire, f.cible);
+        if (ok) {
+            f.echange = true;
+            continue;
         }
+        // Put back what was replaced, newest first; the practice stays as it was.
+        if (f.existait && !QFileInfo::exists(f.cible)) remplaceParDefaut(f.remplacee, f.cible);
+        for (auto it = fichiers.rbegin(); it != fichiers.rend(); ++it) {
+            if (!it->echange) continue;
+            platform::db::Database::release(it->cible);
+            if (it->existait)
+                remplaceParDefaut(it->remplacee, it->cible);
+            else
+                QFile::remove(it->cible);
+        }
+        nettoie();
+        throw Erreur(QStringLiteral("Impossible de remplacer « %1 » : les fichiers déjà remplacés ont été remis tels "
+                                    "qu'ils étaient.")
+                         .arg(platform::fs::windowsPath(f.cible)));
+    }
+    int n = 0;
+    for (const Fichier& f : fichiers) {
+        if (f.existait) QFile::remove(f.remplacee);
         ++n;
     }
     return n;
@@ -292,6 +427,8 @@ QString sous(const QString& dossierWindows, const QString& relatif) {
 }
 
 }  // namespace
+
+void setRemplacement(Remplacement r) { remplacement() = r ? std::move(r) : Remplacement(remplaceParDefaut); }
 
 QString nomNote() { return QStringLiteral("Sauvegarde Molvex.txt"); }
 

@@ -17,8 +17,7 @@
 namespace sauvegarde {
 
 // A failure, with its message for the user (French). The operations end each message with what was
-// not done ("Rien n'a été restauré."); a message marked `conclu` says it already (a restore that
-// stopped part-way says how many files it put back).
+// not done ("Rien n'a été restauré."); a message marked `conclu` says it already.
 class Erreur : public std::runtime_error {
 public:
     explicit Erreur(const QString& message, bool conclu = false)
@@ -62,12 +61,20 @@ std::vector<platform::fs::PresenceRecord> programmesOuverts(const Dossiers& doss
 QString avertissementProgrammesOuverts(const std::vector<platform::fs::PresenceRecord>& programmes);
 
 // Puts the archive's files back into the data root and the program folder's Fichiers folder.
-// The archive is checked whole first (a Molvex backup, names that stay inside their folder, sound
-// contents) and every file written beside its target before any target is replaced: a refused or
-// failed restore changes nothing. Files that are not in the archive are left as they are. It does not
+// The archive is checked whole first (a Molvex backup, names that stay inside their folder, no
+// symbolic link, sizes and compression ratios of real files, room on the disk for the archive's
+// files beside the ones they replace), every file is written beside its target and each database
+// checked to be a sound practice database, before any target is replaced; then the targets are
+// swapped, each replaced file kept until all are in place. A refused or failed restore, at any
+// step, leaves every file as it was. Files that are not in the archive are left as they are. It does not
 // look for running programs: the caller asks programmesOuverts() first.
 // Returns the number of files restored.
 int restaure(const QString& archive, const Dossiers& cibles);
+
+// How a file is moved onto another: a rename by default; tests put a failing one in its place to
+// show a restore that fails part-way (nullptr puts the default back).
+using Remplacement = std::function<bool(const QString& source, const QString& cible)>;
+void setRemplacement(Remplacement r);
 
 // Unpacks the archive into a folder, keeping its layout (Donnees\..., Poste\Fichiers\...), with the
 // same checks. Returns the number of files written.

@@ -933,7 +933,10 @@ void Database::createIndex(const QString& table, const IndexDef& index) {
 void Database::beginTransaction() {
     Handle& h = live(h_);
     if (h.txDepth == 0) {
-        h.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        {
+            WriteTurn tour({h.native});
+            h.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        }
         h.txAborted = false;
     }
     ++h.txDepth;

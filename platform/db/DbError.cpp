@@ -28,6 +28,14 @@ QString DbError::describe(long number, const QString& name) {
     switch (number) {
         case FileNotFound: return QStringLiteral("Fichier « %1 » introuvable.").arg(n);
         case DiskFull: return QStringLiteral("Espace disque insuffisant.");
+        case DiskIo:
+            return QStringLiteral("Erreur de lecture ou d'écriture sur le disque ou le réseau (base « %1 ») : rien n'a "
+                                  "été enregistré.")
+                .arg(n);
+        case FileRemoved:
+            return QStringLiteral("Le fichier « %1 » a été supprimé ou déplacé pendant son utilisation : rien n'a été "
+                                  "enregistré.")
+                .arg(n);
         case ReadOnly:
             return QStringLiteral("Impossible de mettre à jour. La base de données ou l'objet est en lecture seule.");
         case NoCurrentRecord: return QStringLiteral("Aucun enregistrement en cours.");

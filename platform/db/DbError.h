@@ -15,6 +15,8 @@ public:
         Reserved = 3000,      // an engine failure with no number of its own (its text follows)
         FileNotFound = 3024,  // "Fichier « x » introuvable."
         DiskFull = 3026,
+        DiskIo = 3043,        // the disk or the network failed a read or a write
+        FileRemoved = 3045,   // the file was deleted or moved while it was open
         ReadOnly = 3027,           // file or object read-only
         NoCurrentRecord = 3021,    // Fields/Edit/Delete with no current row
         UpdateWithoutEdit = 3020,  // Update without Edit or AddNew

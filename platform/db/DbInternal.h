@@ -88,6 +88,39 @@ private:
 void noteScratch(const QString& native);
 bool isScratchFile(const QString& native);
 
+// Turns between workstations waiting for a write lock. SQLite's file locks keep no queue: a waiter
+// that sleeps while the holder commits and begins again can find the lock taken every time it looks,
+// and be refused after its 5 s. While a write begins (BEGIN IMMEDIATE) a WriteTurn is held: a
+// connection that has to wait marks itself as waiting (a shared lock on the first byte of
+// "<file>-attente" beside each file, a mark every workstation sees) and looks at the lock every
+// millisecond; a connection about to begin a write while another workstation waits gives way first,
+// marking itself and waiting its turn like the others, and one that has waited long (100 ms) marks
+// itself so (the second byte), the others then holding back until it is served. The last write
+// therefore never takes the lock again ahead of those who waited. A folder where the mark file cannot
+// be made keeps SQLite's order.
+class WriteTurn {
+public:
+    explicit WriteTurn(const QStringList& natives, int timeoutMs = 5000);
+    ~WriteTurn();
+    WriteTurn(const WriteTurn&) = delete;
+    WriteTurn& operator=(const WriteTurn&) = delete;
+    // The turn of this thread's write now beginning, if any.
+    static WriteTurn* current();
+    // One step of the wait for the busy handler: false once the time is up.
+    bool waitStep();
+
+private:
+    void markWaiting();
+    QStringList natives_;
+    int timeoutMs_;
+    bool waiting_ = false;
+    bool longue_ = false;  // waited long: the others give way to it
+    qint64 startNs_ = 0;
+    WriteTurn* previous_ = nullptr;
+};
+// The busy handler of a connection whose waits go by turns (a unit of work's).
+int turnBusyWait(void* timeoutMs, int count);
+
 struct Handle {
     QString native;  // the file
     sqlite3* db = nullptr;

@@ -2,12 +2,18 @@
 #include "platform/db/ColumnRules.h"
 #include "platform/db/DbInternal.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <mutex>
 
 namespace platform::db::detail {
 
@@ -46,6 +52,7 @@ QString fileNameOf(const QString& native) { return QFileInfo(native).fileName();
 // when the other connection is one of this process's (it cannot end while this one waits).
 int busyWait(void* handle, int count) {
     if (writtenElsewhereHere(static_cast<const Handle*>(handle))) return 0;
+    if (WriteTurn* turn = WriteTurn::current()) return turn->waitStep() ? 1 : 0;
     static const int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     constexpr int kSteps = int(sizeof steps / sizeof steps[0]);
     constexpr int kTimeout = 5000;
@@ -57,7 +64,117 @@ int busyWait(void* handle, int count) {
     return 1;
 }
 
+// The marks of this process, by mark file: one descriptor each, kept open (closing any descriptor of
+// a file drops every lock the process holds on it), and how many of its waits hold the mark.
+struct Marque {
+    int fd = -1;
+    int attentes = 0;
+    int longues = 0;
+};
+// A wait past this is long: the others then let it go first.
+constexpr qint64 kAttenteLongueMs = 100;
+std::mutex& marquesMutex() {
+    static std::mutex m;
+    return m;
+}
+QHash<QString, Marque>& marques() {
+    static QHash<QString, Marque> m;
+    return m;
+}
+int descripteurMarque(const QString& native) {
+    Marque& m = marques()[native];
+    if (m.fd < 0) m.fd = ::open(QFile::encodeName(native + QStringLiteral("-attente")).constData(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    return m.fd;
+}
+bool verrouOctet(int fd, short type, int commande, off_t octet) {
+    struct flock l{};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    l.l_start = octet;
+    l.l_len = 1;
+    return ::fcntl(fd, commande, &l) == 0 && (commande != F_GETLK || l.l_type != F_UNLCK);
+}
+// True when a connection of another process waits for the file (octet 0), or has waited long
+// (octet 1).
+bool autreEnAttente(const QString& native, off_t octet = 0) {
+    std::lock_guard lock(marquesMutex());
+    const int fd = descripteurMarque(native);
+    return fd >= 0 && verrouOctet(fd, F_WRLCK, F_GETLK, octet);
+}
+thread_local WriteTurn* tourCourant = nullptr;
+
+qint64 maintenantNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
+
+WriteTurn::WriteTurn(const QStringList& natives, int timeoutMs)
+    : natives_(natives), timeoutMs_(timeoutMs), startNs_(maintenantNs()), previous_(tourCourant) {
+    tourCourant = this;
+    // Another workstation waits: this write goes behind it.
+    for (const QString& n : natives_)
+        if (autreEnAttente(n)) {
+            markWaiting();
+            sqlite3_sleep(2);
+            break;
+        }
+}
+
+WriteTurn::~WriteTurn() {
+    tourCourant = previous_;
+    if (!waiting_) return;
+    std::lock_guard lock(marquesMutex());
+    for (const QString& n : natives_) {
+        Marque& m = marques()[n];
+        if (m.fd < 0) continue;
+        if (--m.attentes == 0) verrouOctet(m.fd, F_UNLCK, F_SETLK, 0);
+        if (longue_ && --m.longues == 0) verrouOctet(m.fd, F_UNLCK, F_SETLK, 1);
+    }
+}
+
+WriteTurn* WriteTurn::current() { return tourCourant; }
+
+void WriteTurn::markWaiting() {
+    if (waiting_) return;
+    waiting_ = true;
+    std::lock_guard lock(marquesMutex());
+    for (const QString& n : natives_) {
+        const int fd = descripteurMarque(n);
+        if (fd >= 0 && marques()[n].attentes++ == 0) verrouOctet(fd, F_RDLCK, F_SETLK, 0);
+    }
+}
+
+bool WriteTurn::waitStep() {
+    markWaiting();
+    for (;;) {
+        const qint64 attendu = (maintenantNs() - startNs_) / 1000000;
+        if (attendu >= timeoutMs_) return false;
+        if (!longue_ && attendu >= kAttenteLongueMs) {
+            longue_ = true;
+            std::lock_guard lock(marquesMutex());
+            for (const QString& n : natives_) {
+                Marque& m = marques()[n];
+                if (m.fd >= 0 && m.longues++ == 0) verrouOctet(m.fd, F_RDLCK, F_SETLK, 1);
+            }
+        }
+        sqlite3_sleep(1);
+        // A workstation that has waited long goes first: the others look again only once it is served.
+        if (longue_) return true;
+        bool devant = false;
+        for (const QString& n : natives_) devant = devant || autreEnAttente(n, 1);
+        if (!devant) return true;
+    }
+}
+
+int turnBusyWait(void* timeoutMs, int count) {
+    if (WriteTurn* turn = WriteTurn::current()) return turn->waitStep() ? 1 : 0;
+    // Outside a beginning write, the steps of every wait.
+    const int limite = *static_cast<const int*>(timeoutMs);
+    return count * 10 < limite ? (sqlite3_sleep(10), 1) : 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Errors
@@ -80,7 +197,11 @@ DbError errorFromSqlite(sqlite3* db, int rc, const QString& fileName) {
     switch (prim) {
         case SQLITE_BUSY: return DbError::make(DbError::LockedByOther, fileName);
         case SQLITE_LOCKED: return DbError::make(DbError::Locked, fileName);
-        case SQLITE_READONLY: return DbError::make(DbError::ReadOnly);
+        case SQLITE_READONLY:
+            // A file deleted or moved while it was open is no read-only file.
+            if (ext == SQLITE_READONLY_DBMOVED) return DbError::make(DbError::FileRemoved, fileName);
+            return DbError::make(DbError::ReadOnly);
+        case SQLITE_IOERR: return DbError::make(DbError::DiskIo, fileName);
         case SQLITE_CANTOPEN: return DbError::make(DbError::FileNotFound, fileName);
         case SQLITE_NOTADB: return DbError::make(DbError::FileNotDatabase, fileName);
         case SQLITE_CORRUPT: return DbError::make(DbError::Corrupt, fileName);

@@ -1,8 +1,15 @@
 #include "platform/db/UnitOfWork.h"
 
 #include "platform/db/DbInternal.h"
+#include "platform/fs/Paths.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace platform::db {
 
@@ -89,7 +96,15 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
             ++handle->refs;
         }
         // The write locks of every file at once, waited for as any write waits.
-        run(db_, QStringLiteral("BEGIN IMMEDIATE"), first);
+        {
+            QStringList natives;
+            for (const File& f : files_) natives << f.native;
+            static int limite = 5000;
+            sqlite3_busy_handler(db_, &turnBusyWait, &limite);
+            WriteTurn tour(natives);
+            run(db_, QStringLiteral("BEGIN IMMEDIATE"), first);
+            sqlite3_busy_timeout(db_, 5000);
+        }
         for (File& f : files_) f.handle->checkSchemaVersion();
     } catch (const DbError& e) {
         end();
@@ -195,6 +210,31 @@ DbError UnitOfWork::busyError() const {
                    QStringLiteral("Rien n'a été enregistré : %1 en ce moment par un autre poste. Aucune base n'a été "
                                   "modifiée ; réessayez dans un instant.")
                        .arg(which));
+}
+
+bool isSuperJournalName(const QString& fileName) {
+    static const QRegularExpression name(QStringLiteral("-mj[0-9A-Fa-f]{6}9[0-9A-Fa-f]{2}$"));
+    return name.match(fileName).hasMatch();
+}
+
+int clearOrphanSuperJournals(const QString& windowsFolder) {
+    const QDir folder(platform::fs::nativePath(windowsFolder));
+    if (!folder.exists()) return 0;
+    QList<QByteArray> journals;
+    for (const QFileInfo& j : folder.entryInfoList({QStringLiteral("*-journal")}, QDir::Files)) {
+        QFile f(j.filePath());
+        if (f.open(QIODevice::ReadOnly)) journals << f.readAll();
+    }
+    const QDateTime limit = QDateTime::currentDateTime().addSecs(-60);
+    int removed = 0;
+    for (const QFileInfo& mj : folder.entryInfoList({QStringLiteral("*-mj*")}, QDir::Files)) {
+        if (!isSuperJournalName(mj.fileName()) || mj.lastModified() > limit) continue;
+        const QByteArray name = QFile::encodeName(mj.fileName());
+        const bool needed = std::any_of(journals.begin(), journals.end(),
+                                        [&](const QByteArray& j) { return j.contains(name); });
+        if (!needed && QFile::remove(mj.filePath())) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace platform::db

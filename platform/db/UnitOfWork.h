@@ -33,6 +33,15 @@ struct sqlite3;
 
 namespace platform::db {
 
+// A crash in the middle of a unit's commit can leave, beside the files, the super-journal that ties
+// their journals together ("Patient.mdb-mj1A2B3C9FF"). SQLite needs it only while a hot journal of
+// the folder names it; otherwise it is an orphan that nothing reads. Removes the orphans of a folder
+// (Windows path text) older than a minute, so that a commit in progress on another workstation keeps
+// its own; returns how many were removed.
+int clearOrphanSuperJournals(const QString& windowsFolder);
+// True for a super-journal's file name.
+bool isSuperJournalName(const QString& fileName);
+
 class UnitOfWork {
 public:
     // Opens the files (Windows path texts, as Database takes them) and takes their write locks.

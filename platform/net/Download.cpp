@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
@@ -71,8 +72,15 @@ QString fileName(const QUrl& url) {
     return name.isEmpty() ? url.toDisplayString() : name;
 }
 
-Result classify(CURLcode code, long response, const QUrl& url, const Sink& sink) {
+Result classify(CURLcode code, long response, const QUrl& url, const Sink& sink, bool pastDeadline,
+                const Options& o) {
     const QString host = url.host();
+    if (code == CURLE_OPERATION_TIMEDOUT && pastDeadline)
+        return failure(Failure::Deadline,
+                       QStringLiteral("Le téléchargement du fichier « %1 » depuis le serveur « %2 » n'a pas abouti en "
+                                      "%3 secondes : il est abandonné.")
+                           .arg(fileName(url), host)
+                           .arg(o.deadlineSeconds));
     if (sink.tooLarge)
         return failure(Failure::TooLarge,
                        QStringLiteral("Le fichier « %1 » reçu du serveur « %2 » est plus grand que prévu : il n'est "
@@ -169,17 +177,21 @@ Result transfer(const QUrl& url, Sink& sink, const Options& o) {
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(o.connectTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(o.stallSeconds));
+    if (o.deadlineSeconds > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(o.deadlineSeconds));
     curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L);  // passive mode
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &write);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     sink.maxBytes = o.maxBytes;
 
+    QElapsedTimer elapsed;
+    elapsed.start();
     const CURLcode code = curl_easy_perform(c);
     long response = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
     if (code == CURLE_OK && !sink.tooLarge && !sink.writeFailed) return Result{};
-    Result r = classify(code, response, url, sink);
+    const bool pastDeadline = o.deadlineSeconds > 0 && elapsed.elapsed() >= o.deadlineSeconds * 1000LL - 500;
+    Result r = classify(code, response, url, sink, pastDeadline, o);
     return r;
 }
 

@@ -13,8 +13,9 @@
 // matches; otherwise the temporary file is removed. A reader of the target therefore sees the old
 // file or the new one, never a partial one.
 //
-// Every call blocks the calling thread until the transfer ends, fails or stalls (no byte for
-// Options::stallSeconds).
+// Every call blocks the calling thread until the transfer ends, fails, stalls (no byte for
+// Options::stallSeconds) or runs past its overall deadline (Options::deadlineSeconds, when set): a
+// server that trickles a byte now and then is given up all the same.
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -30,6 +31,8 @@ struct Options {
     QString user;
     int connectTimeoutSeconds = 30;
     int stallSeconds = 60;
+    // The longest a whole transfer may take, connection included (0: no limit).
+    int deadlineSeconds = 0;
     // Largest content accepted (-1: no limit); a larger one fails as TooLarge.
     qint64 maxBytes = -1;
 };
@@ -52,6 +55,7 @@ enum class Failure {
     TooLarge,         // more than Options::maxBytes
     Checksum,         // the SHA-256 is not the one expected
     LocalFile,        // the target cannot be written
+    Deadline,         // not done within Options::deadlineSeconds
 };
 
 struct Result {

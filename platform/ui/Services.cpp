@@ -4,6 +4,7 @@
 #include "platform/ui/QtServices.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFutureWatcher>
 #include <QPromise>
 #include <QThreadPool>
@@ -35,6 +36,17 @@ void Services::runInBackground(QObject* context, std::function<void()> work, std
         work();
         promise->finish();
     });
+}
+
+void waitInBackground(std::function<void()> work) {
+    QObject context;
+    QEventLoop loop;
+    bool done = false;
+    services().runInBackground(&context, std::move(work), [&] {
+        done = true;
+        loop.quit();
+    });
+    if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 Services& services() {

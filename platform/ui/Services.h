@@ -111,6 +111,11 @@ private:
 
 // The services of the running program. Tests replace them with a scripted implementation.
 Services& services();
+
+// Runs `work` off the interface thread (runInBackground) and returns once it is done; meanwhile the
+// program's windows keep drawing themselves, user input held back, so that a long transfer never
+// leaves a frozen window. `work` follows runInBackground's rules.
+void waitInBackground(std::function<void()> work);
 void setServices(Services* s);  // does not take ownership; nullptr restores the default
 
 }  // namespace platform::ui

@@ -12,12 +12,18 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSysInfo>
 #include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 
 using platform::db::Database;
 
@@ -230,3 +236,92 @@ TEST_F(Restore, ArchiveErrorsAreFrenchAndSayWhatWasNotDone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file of the data root with its bytes, but the presences of running programs.
+std::map<QString, QByteArray> contenu(const QString& dossierWindows) {
+    std::map<QString, QByteArray> c;
+    const QString racine = platform::fs::nativePath(dossierWindows);
+    QDirIterator it(racine, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (f.contains(QStringLiteral("/Presences/"))) continue;
+        QFile fichier(f);
+        if (fichier.open(QIODevice::ReadOnly)) c[f.mid(racine.size())] = fichier.readAll();
+    }
+    return c;
+}
+
+// A copy of the archive with one entry added or replaced.
+QString variante(const QString& archive, const QString& nom, const char* entree, const QByteArray& octets,
+                 bool lien = false) {
+    const QString copie = platform::fs::nativePath(kSauvegardes) + QLatin1Char('/') + nom;
+    QFile::remove(copie);
+    EXPECT_TRUE(QFile::copy(archive, copie));
+    zip_t* z = zip_open(copie.toUtf8().constData(), 0, nullptr);
+    EXPECT_NE(z, nullptr);
+    auto* donnees = static_cast<char*>(malloc(static_cast<size_t>(octets.size())));
+    memcpy(donnees, octets.constData(), static_cast<size_t>(octets.size()));
+    const zip_int64_t i = zip_file_add(z, entree, zip_source_buffer(z, donnees, octets.size(), 1), ZIP_FL_OVERWRITE);
+    EXPECT_GE(i, 0);
+    if (lien)
+        zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX, (0120777u) << 16);
+    EXPECT_EQ(zip_close(z), 0);
+    return copie;
+}
+
+}  // namespace
+
+// Hostile archives: a bomb, a file that is no database, a symbolic link, and a restore that fails
+// part-way. Each is refused as a whole and the practice is left exactly as it was.
+TEST_F(Restore, AHostileOrFailingRestoreLeavesThePracticeAsItWas) {
+    const sauvegarde::Dossiers dossiers{kDonnees, kDonnees};
+    ajoutePatient("AVANT");
+    const QString archive = sauvegarde::sauvegarde(dossiers, kSauvegardes, QDateTime(QDate(2024, 1, 31), QTime(9, 45)));
+    ajoutePatient("APRES");
+    root.writeFile(QStringLiteral("c/Molvex/Word/lettre.txt"), "d'aujourd'hui");
+    const auto avant = contenu(kDonnees);
+
+    struct Cas {
+        const char* quoi;
+        QString archive;
+        QString cause;
+        std::function<bool(const QString&, const QString&)> remplacement;
+    };
+    int remplaces = 0;
+    const Cas cas[] = {
+        {"bombe", variante(archive, QStringLiteral("Bombe.zip"), "Donnees/Fichiers/Actes.mdb", QByteArray(64 << 20, 0)),
+         QStringLiteral("anormalement comprimé"), nullptr},
+        {"pas une base", variante(archive, QStringLiteral("Texte.zip"), "Donnees/Fichiers/Actes.mdb", "n'importe quoi"),
+         QStringLiteral("n'est pas une base de données de cabinet"), nullptr},
+        {"lien", variante(archive, QStringLiteral("Lien.zip"), "Donnees/Word/lien", "/etc/passwd", true),
+         QStringLiteral("lien symbolique"), nullptr},
+        {"échec en cours", archive, QStringLiteral("les fichiers déjà remplacés ont été remis"),
+         [&](const QString& source, const QString& cible) {
+             // Several files go in, then one cannot be replaced.
+             if (++remplaces > 12) return false;
+             return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(cible).constData()) == 0;
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        sauvegarde::setRemplacement(c.remplacement);
+        try {
+            sauvegarde::restaure(c.archive, dossiers);
+            ADD_FAILURE() << "restored";
+        } catch (const sauvegarde::Erreur& e) {
+            EXPECT_TRUE(e.message().contains(c.cause)) << e.what();
+        }
+        sauvegarde::setRemplacement(nullptr);
+        Database::releaseAll();
+        EXPECT_TRUE(contenu(kDonnees) == avant);
+        EXPECT_EQ(patients("APRES"), 1);
+    }
+    EXPECT_GT(remplaces, 12);
+    // The sound archive still restores the practice of that day.
+    EXPECT_GT(sauvegarde::restaure(archive, dossiers), 0);
+    Database::releaseAll();
+    EXPECT_EQ(patients("AVANT"), 1);
+    EXPECT_EQ(patients("APRES"), 0);
+}

@@ -10,6 +10,8 @@
 #include "settings/Fpass.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
@@ -220,4 +222,19 @@ TEST_F(DemarrageMolvex, AFailureAfterThePasswordKeepsTheMainWindow) {
     EXPECT_FALSE(registre->ended());
     EXPECT_TRUE(h->isVisible());
     EXPECT_EQ(h->menuDerniereSauvegarde->caption(), QStringLiteral("Dernière sauvegarde :"));  // not reached
+}
+
+// A super-journal left in the data folder by a crash during a commit over several files, which no
+// journal needs, is cleared by the start (and so never goes into a backup).
+TEST_F(DemarrageMolvex, TheStartClearsAnOrphanSuperJournal) {
+    const QString orphelin = platform::fs::nativePath(fichiers(QStringLiteral("Actes.mdb-mj1A2B3C9FF")));
+    {
+        QFile f(orphelin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Actes.mdb-journal");
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
+    }
+    ASSERT_NE(demarre(), nullptr);
+    EXPECT_FALSE(QFile::exists(orphelin));
 }

@@ -7,12 +7,14 @@
 #include "patient/VisualiserAlarmes.h"
 #include "patient/flist2.h"
 #include "tests/mainwindow/DemarrageFixture.h"
+#include "tests/support/Construction.h"
 
 #include "platform/db/Recordset.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QProcess>
 
 using namespace platform::ui;
 using demarragetest::execute;
@@ -582,4 +584,51 @@ TEST_F(Fiche, TheRecordAndItsPickersFitAn800x600Screen) {
         }
         f.btn_sortie->setValue(true);
     });
+}
+
+namespace {
+// Another workstation saves one field of the patient's record, as its own window does.
+int autrePosteModifie(long long patient, const QString& champ, const QString& valeur) {
+    QProcess autre;
+    autre.start(testsupport::programme(PATIENT_AUTRE_FICHE), {QString::number(patient), champ, valeur});
+    EXPECT_TRUE(autre.waitForFinished(60000));
+    const QByteArray err = autre.readAllStandardError();
+    if (!err.isEmpty()) ADD_FAILURE() << err.toStdString();
+    return autre.exitCode();
+}
+QString champPatient(long long patient, const QString& champ) {
+    return valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select %1 from TabPat where Cptid = ?").arg(champ),
+                  {Variant(patient)})
+        .toText();
+}
+}  // namespace
+
+// A has Marie's record open; B saves her new telephone; A changes her first name and saves: B's
+// telephone is kept, A is told and shown the record as now stored, and saves his change again.
+TEST_F(Fiche, ARecordSavedOnAnotherWorkstationSinceItWasShownIsNotOverwritten) {
+    const long long marie =
+        demarragetest::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Marie"), QStringLiteral("__/__/____"));
+    ouvreFiche([&](Ident_Pat& f) {
+        ASSERT_TRUE(f.AfficheDonneesPatient(QString::number(marie)));
+        ASSERT_EQ(autrePosteModifie(marie, QStringLiteral("telephone"), QStringLiteral("01.02.03.04.05")), 0);
+        f.Prenom->setText(QStringLiteral("Marie-Anne"));
+        services.expectMsgBox(QStringLiteral("modifiée sur un autre poste depuis son affichage : rien n'a été "
+                                             "enregistré"));
+        f.MModifier->action()->trigger();  // F7
+        EXPECT_EQ(champPatient(marie, QStringLiteral("telephone")), QStringLiteral("01.02.03.04.05"));
+        EXPECT_EQ(champPatient(marie, QStringLiteral("Prenom")), QStringLiteral("Marie"));
+        EXPECT_EQ(f.telephone->text(), QStringLiteral("01.02.03.04.05"));
+        EXPECT_EQ(f.Prenom->text(), QStringLiteral("Marie"));
+        // On the record as it now is, A's change goes in and B's telephone stays.
+        f.Prenom->setText(QStringLiteral("Marie-Anne"));
+        f.MModifier->action()->trigger();
+        EXPECT_EQ(champPatient(marie, QStringLiteral("Prenom")), QStringLiteral("Marie-Anne"));
+        EXPECT_EQ(champPatient(marie, QStringLiteral("telephone")), QStringLiteral("01.02.03.04.05"));
+        // A's second save of an unchanged record needs no refresh.
+        f.MModifier->action()->trigger();
+        f.btn_sortie->setValue(true);
+    });
+    // B reads afresh each time: his change now goes in.
+    EXPECT_EQ(autrePosteModifie(marie, QStringLiteral("prenom"), QStringLiteral("Anne")), 0);
+    EXPECT_EQ(champPatient(marie, QStringLiteral("Prenom")), QStringLiteral("Anne"));
 }

@@ -2,6 +2,9 @@
 // list.
 #include "PrescriptionsFixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 using namespace presctest;
 using namespace platform::ui;
 
@@ -125,6 +128,27 @@ TEST_F(ChoixDuMedicament, AnEmptyListTellsThatNothingCanBeReadAndStaysOpen) {
         w.LMnom->setText(QStringLiteral("zzz\r\n"));
         EXPECT_EQ(w.LMnom->text(), QString());
         EXPECT_EQ(w.txtNumMedic->text(), QString());
+        w.btn_anul->click();
+    });
+}
+
+// Arrows then Enter choose the line reached; the name column spans the grid, so long names show whole.
+TEST_F(ChoixDuMedicament, EnterChoosesTheLineReachedAndNamesTakeTheGridsWidth) {
+    nouvelleLigne([&](LgMedic& w) {
+        services.expectModal(QStringLiteral("FNOMMED"), [&](Form& f) {
+            auto& p = static_cast<FNOMMED&>(f);
+            EXPECT_GE(p.ListeMedicament->colWidth(0), p.ListeMedicament->width() - 400);
+            int r = 1;
+            while (r < p.ListeMedicament->rows() && p.ListeMedicament->textMatrix(r, 0) != QStringLiteral("PARADOXE"))
+                ++r;
+            ASSERT_LT(r, p.ListeMedicament->rows());
+            p.ListeMedicament->setRow(r);
+            QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(p.ListeMedicament->widget(), &entree);
+        });
+        w.BTN_liste->click();
+        EXPECT_EQ(w.LMnom->text(), QStringLiteral("PARADOXE"));
+        EXPECT_EQ(w.txtNumMedic->text(), QStringLiteral("15"));
         w.btn_anul->click();
     });
 }

@@ -122,40 +122,54 @@ TEST_F(OrdonnanceTest, AContraIndicatedDrugOnAnyTemplateLineAsksOnceAndNoWritesS
     EXPECT_EQ(sink.documents.size(), 1u);
 }
 
-TEST_F(OrdonnanceTest, CaseOrATrailingBlankIsNoMatchAndAnUnknownDrugRaisesNoQuestion) {
-    contreIndicationsPatient(7, {QStringLiteral("grossesse"), QStringLiteral("Ulcère ")});
-    medicament(1, QStringLiteral("Ibuprofène"), {QStringLiteral("Grossesse"), QStringLiteral("Ulcère")});
-    EXPECT_FALSE(MedicamentDeconseilleOrdo(QStringLiteral("Ibuprofène"), LitContreIndicationsOrdo(7)));
+// The editors store one blank for an unused slot: a blank never matches; a label matches trimmed and
+// whatever its case, as in the line window.
+TEST_F(OrdonnanceTest, TheTemplateCheckIgnoresBlankSlotsAndMatchesLabelsTrimmedAndCaseBlind) {
+    contreIndicationsPatient(7, {QStringLiteral("grossesse "), QStringLiteral(" "), QStringLiteral(" "),
+                                 QStringLiteral(" ")});
+    medicament(1, QStringLiteral("Doliprane"), {QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
+                                                QStringLiteral(" ")});
+    medicament(2, QStringLiteral("Ibuprofène"), {QStringLiteral(" "), QStringLiteral(" Grossesse")});
+    ordoType(QStringLiteral("01"), QStringLiteral("Douleur"), QStringLiteral("Doliprane"));
+    ordoType(QStringLiteral("01"), QStringLiteral("Simple"), QStringLiteral("Doliprane"));
+    ouvre([this](Lmedic& w) {
+        // Blank against blank: no question.
+        w.ListNomOrdoType->setText(QStringLiteral("Simple"));
+        w.ListNomOrdoType_Click();
+        services->expectModal(QStringLiteral("ReportPreview"), [](Form& p) { p.unload(); });
+        w.btn_visua_Click();
+        // A flagged drug: the question names it and its contra-indication, and Enter answers No.
+        w.poseLigne(1, {QStringLiteral("Ibuprofène"), QStringLiteral("1"), QString()});
+        services->expectMsgBox(QStringLiteral("Contre-indication du patient : Grossesse (Ibuprofène)"), vbNo);
+        w.btn_visua_Click();
+        EXPECT_EQ(services->shownBoxes().back().style, vbYesNo | vbExclamation | vbDefaultButton2);
+        w.btn_sortie_Click();
+    });
+    EXPECT_EQ(prescriptionsDuPatient(), 0);
     EXPECT_FALSE(MedicamentDeconseilleOrdo(QStringLiteral("Inconnu"), LitContreIndicationsOrdo(7)));
-    EXPECT_TRUE(MedicamentDeconseilleOrdo(QStringLiteral("Ibuprofène"),
-                                          {QString(), QString(), QString(), QStringLiteral("Grossesse")}));
-    // Empty against empty never matches.
-    medicament(2, QStringLiteral("Sans"));
-    EXPECT_FALSE(MedicamentDeconseilleOrdo(QStringLiteral("Sans"), {}));
 }
 
-TEST_F(OrdonnanceTest, ATemplateLineRecordedInThisOpeningIsNotRecordedAgainUnlessItChanged) {
+// A preview shows the prescription without recording it; the print records each line once.
+TEST_F(OrdonnanceTest, APreviewRecordsNothingAndThePrintRecordsEachTemplateLineOnce) {
     ordoType(QStringLiteral("01"), QStringLiteral("Soins"), QStringLiteral("Zyrtec"));
     ordoType(QStringLiteral("01"), QStringLiteral("Soins"), QStringLiteral("Doliprane"));
     ouvre([this](Lmedic& w) {
         w.ListNomOrdoType->setText(QStringLiteral("Soins"));
+        w.ListNomOrdoType_Click();
         services->expectModal(QStringLiteral("ReportPreview"), [](Form& p) { p.unload(); });
         w.btn_visua_Click();
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(prescriptionsDuPatient(), 2);
-        services->expectModal(QStringLiteral("ReportPreview"), [](Form& p) { p.unload(); });
-        w.btn_visua_Click();
-        EXPECT_EQ(prescriptionsDuPatient(), 2);
+        EXPECT_EQ(prescriptionsDuPatient(), 0);
         // The preview writes no comment, makes no copy and redraws the history.
         EXPECT_TRUE(sink.documents.empty());
-        EXPECT_EQ(f->redessins, 2);
+        EXPECT_EQ(f->redessins, 1);
         w.poseLigne(1, {QStringLiteral("Doliprane"), QStringLiteral("2"), QStringLiteral("soir")});
         w.btn_imprim_Click();
     });
-    EXPECT_EQ(prescriptionsDuPatient(), 3);
+    EXPECT_EQ(prescriptionsDuPatient(), 2);
     EXPECT_EQ(compte(BasesPoste::ActesEffectues(), QStringLiteral("select count(*) from AffichageHisto where "
                                                                   "typeligne = '3'")),
-              3);
+              2);
 }
 
 TEST_F(OrdonnanceTest, TheLineWindowsPrintTakesTodaysLinesOfThePatientAndPractitionerWithTheirPosology) {

@@ -136,10 +136,13 @@ TEST_F(FenetreLgMedic, AWarnedDrugAsksOnceAndNoSavesNothingAndKeepsTheWindow) {
         // AMOXICILLINE's first contra-indication is the patient's first label.
         choisitMedicament(QStringLiteral("AMOXICILLINE 1 g"), [&] { w.BTN_liste->click(); });
         w.LmQuantite->setText(QStringLiteral("1"));
-        services.expectMsgBox(Alerte, vbNo);
+        services.expectMsgBox(Alerte + QStringLiteral("\n\nContre-indication du patient : Allergie à la penicilline"),
+                              vbNo);
         w.BTN_OK->click();
         ASSERT_TRUE(w.isVisible());
         EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("MESSAGE ALERTE"));
+        // Enter answers No.
+        EXPECT_EQ(services.shownBoxes().back().style, vbYesNo | vbExclamation | vbDefaultButton2);
         EXPECT_EQ(w.LMnom->text(), QStringLiteral("AMOXICILLINE 1 g"));
         EXPECT_EQ(w.LmQuantite->text(), QStringLiteral("1"));
         services.expectMsgBox(Alerte, vbNo);

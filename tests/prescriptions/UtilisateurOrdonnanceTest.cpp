@@ -4,8 +4,10 @@
 #include "PrescriptionsFixture.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
+#include "platform/word/WordDocument.h"
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "prescriptions/Lmedic.h"
+#include "prescriptions/ModelesOrdonnance.h"
 #include "tests/support/Captures.h"
 
 using namespace presctest;
@@ -15,7 +17,7 @@ namespace {
 
 const QString Alerte = QStringLiteral(
     "Attention vous allez prescrire un médicament déconseiilé\n"
-    "Voulez vous quand même prescrire ce médicament?");
+    "Voulez vous quand même prescrire ce médicament?\n\nContre-indication du patient : ");
 
 void capture(Form& f, const QString& nom) {
     const QString dossier = testsupport::dossierCaptures(QStringLiteral("presc2"));
@@ -136,4 +138,38 @@ TEST_F(Ordonnance, ImpOrdoSavesTheLineAndPrintsTodaysLinesAndARefusedWarningDoes
     EXPECT_TRUE(textes(sink.documents[0]).join(QLatin1Char('|')).contains(QStringLiteral("2 cp le soir")));
     if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("presc2")); !dossier.isEmpty())
         platform::print::writePdf(sink.documents[0], dossier + QStringLiteral("/ImpressionOrdonnance.pdf"));
+}
+
+// A fresh workstation has no office suite: "Imp. Ordo." saves the line, the print is told once, and
+// the window then holds the saved line, so that OK rewrites it rather than writing it again.
+TEST_F(Ordonnance, APrintThatCannotBeMadeIsToldOnceAndTheSavedLineIsNotWrittenTwice) {
+    principale();
+    PratWord = true;
+    QString erreur;
+    ASSERT_TRUE(EcritModelesOrdonnance(CheminProgramme, nullptr, &erreur)) << erreur.toStdString();
+    platform::word::WordDocument::setPdfConverter([](const QString&, const QString&, QString* e) {
+        *e = QStringLiteral("aucune suite bureautique n'est installée sur ce poste");
+        return false;
+    });
+    nouvelleLigne([&](LgMedic& w) {
+        choisitMedicament(QStringLiteral("Paracétamol codéiné"), [&] { w.BTN_liste->click(); });
+        w.LmQuantite->setText(QStringLiteral("2"));
+        services.expectMsgBox(QStringLiteral("aucune suite bureautique"));
+        w.btn_impordo->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(nombrePrescriptions(), 1);
+        // The print is tried again: the same line, still one.
+        services.expectMsgBox(QStringLiteral("aucune suite bureautique"));
+        w.btn_impordo->click();
+        EXPECT_EQ(nombrePrescriptions(), 1);
+        // OK keeps the line, changed where the user changed it.
+        w.LmQuantite->setText(QStringLiteral("3"));
+        w.BTN_OK->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    platform::word::WordDocument::setPdfConverter({});
+    PratWord = false;
+    EXPECT_EQ(nombrePrescriptions(), 1);
+    EXPECT_EQ(prescription(dernierePrescription()).at(QStringLiteral("Quantité")), QStringLiteral("3"));
+    EXPECT_EQ(nombreHistoPrescriptions(), 1);
 }

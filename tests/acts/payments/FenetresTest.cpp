@@ -444,6 +444,40 @@ TEST_F(FenetreReglement, AChangeFromTheHistoryRewritesPaymentReceiptAndLine) {
     EXPECT_FALSE(LigneEnModification);
 }
 
+// A payment changed on another workstation while it is open here is not overwritten: its amount and
+// the balance stay as the other workstation left them, and the user is told.
+TEST_F(FenetreReglement, APaymentChangedElsewhereSinceItWasShownIsNotOverwritten) {
+    ajouteActe(acte(QStringLiteral("70,00")));
+    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set MontantHis = -70"));
+    const ResultatReglement r = EnregistreReglement(saisie(QStringLiteral("50")), patientDurand());
+    const QString montant = valeur(QStringLiteral("Reglements.mdb"),
+                                   QStringLiteral("select MontantEuros from Règlements where NumReglement = ?"),
+                                   {r.numReglement})
+                                .toText();
+    HistoBase& hb = principale();
+    ASSERT_TRUE(choisit(hb, r.numReglement, 4));
+    services.expectModal(QStringLiteral("LGREG"), [&](Form& f) {
+        LGREG& g = lgreg(f);
+        // The other workstation corrects the label meanwhile.
+        executeSql(QStringLiteral("Reglements.mdb"),
+                   QStringLiteral("update Règlements set Libellé = 'Virement' where NumReglement = ?"),
+                   {r.numReglement});
+        g.TxtMontantEuro->setText(QStringLiteral("30"));
+        services.expectMsgBox(QStringLiteral("Ce règlement a été modifié sur un autre poste depuis l'ouverture de la "
+                                             "fenêtre : rien n'a été enregistré."));
+        g.BTN_OK->click();
+        EXPECT_FALSE(g.isVisible());
+    });
+    hb.Btn_Modif->click();
+    EXPECT_EQ(valeur(QStringLiteral("Reglements.mdb"),
+                     QStringLiteral("select Libellé & '|' & MontantEuros from Règlements where NumReglement = ?"),
+                     {r.numReglement})
+                  .toText(),
+              QStringLiteral("Virement|") + montant);
+    EXPECT_EQ(montantHis(patient), QStringLiteral("-20"));
+    EXPECT_FALSE(LigneEnModification);
+}
+
 TEST_F(FenetreReglement, AFamilyPaymentIsSplitRecordedOnceAndDeletedWhole) {
     const long long a = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"));
     const long long b = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Tom"));
@@ -625,4 +659,43 @@ TEST_F(FenetreCommentaire, AStaleCommentOrABadPractitionerWritesNothing) {
     hb.Btn_Modif->click();
     EXPECT_EQ(compte("Commentaires.mdb", QStringLiteral("select count(*) from Commentaires")), 0);
     EXPECT_EQ(ligneHisto(n, 2).at("Libellé"), QStringLiteral("ancien"));
+}
+
+// A comment changed on another workstation while it is open here is not overwritten: the user is told
+// and shown it as now stored, and a second OK writes his change over what he now sees.
+TEST_F(FenetreCommentaire, ACommentChangedElsewhereSinceItWasShownIsNotOverwritten) {
+    HistoBase& hb = principale();
+    services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
+        auto& c = static_cast<LgCom&>(f);
+        c.txtCommentaire->setText(QStringLiteral("Revoir dans 8 jours"));
+        c.BTN_ok->click();
+    });
+    hb.Btn_Commentaire->click();
+    const long long n =
+        valeur(QStringLiteral("Commentaires.mdb"), QStringLiteral("select min(NumCommentaire) from Commentaires"), {})
+            .toLong();
+    auto libelle = [&] {
+        return valeur(QStringLiteral("Commentaires.mdb"),
+                      QStringLiteral("select Libellé from Commentaires where NumCommentaire = ?"), {n})
+            .toText();
+    };
+    ASSERT_TRUE(choisit(hb, n, 2));
+    services.expectModal(QStringLiteral("LgCom"), [&](Form& f) {
+        auto& c = static_cast<LgCom&>(f);
+        Database(fichiers(QStringLiteral("Commentaires.mdb")))
+            .execute(QStringLiteral("update Commentaires set Libellé = 'Revoir dans 15 jours' where NumCommentaire = ?"),
+                     {n});
+        c.txtCommentaire->setText(QStringLiteral("Revoir dans 8 jours, radio"));
+        services.expectMsgBox(QStringLiteral("modifié sur un autre poste depuis l'ouverture de la fenêtre : rien n'a "
+                                             "été enregistré"));
+        c.BTN_ok->click();
+        EXPECT_TRUE(c.isVisible());
+        EXPECT_EQ(libelle(), QStringLiteral("Revoir dans 15 jours"));
+        EXPECT_EQ(c.txtCommentaire->text(), QStringLiteral("Revoir dans 15 jours"));
+        c.txtCommentaire->setText(QStringLiteral("Revoir dans 15 jours, radio"));
+        c.BTN_ok->click();
+    });
+    hb.Btn_Modif->click();
+    EXPECT_EQ(libelle(), QStringLiteral("Revoir dans 15 jours, radio"));
+    EXPECT_EQ(ligneHisto(n, 2).at("Libellé"), QStringLiteral("Revoir dans 15 jours, radio"));
 }

@@ -309,3 +309,28 @@ TEST_F(MiseAJour, AStartDuringADownloadSeesTheOldFilesOrTheNew) {
 }
 
 }  // namespace
+
+// A server that trickles a byte now and then never stalls the transfer: the overall deadline ends it,
+// the user is told, and nothing is kept.
+TEST_F(MiseAJour, AServerThatTricklesIsGivenUpAtItsDeadlineAndNothingIsKept) {
+    ChangeDelaisMiseAJour({2, 2});
+    const QStringList avant = fichiersImpression();
+    QElapsedTimer t;
+    t.start();
+    serveur->sert(QStringLiteral("/NePasSupprimer/version.txt"),
+                  Reponse{200, "6.3\r\n" + sha256(installeur) + "\r\n", -1, 1, 400});
+    services->expectMsgBox(QStringLiteral("Impossible de rechercher la mise à jour de Molvex :\nLe téléchargement du "
+                                          "fichier « version.txt » depuis le serveur « 127.0.0.1 » n'a pas abouti en 2 "
+                                          "secondes"));
+    VerifieMiseAJour();
+    offre("6.3", installeur);
+    sertInstalleur(Reponse{200, installeur, -1, 4000, 300});
+    services->expectMsgBox(QStringLiteral("La mise à jour 6.3 Molvex est disponible."), vbYes);
+    services->expectMsgBox(QStringLiteral("Le téléchargement a échoué !\nLe téléchargement du fichier « MAJ Molvex "
+                                          "6.3.exe » depuis le serveur « 127.0.0.1 » n'a pas abouti en 2 secondes"));
+    VerifieMiseAJour();
+    ChangeDelaisMiseAJour({});
+    EXPECT_LT(t.elapsed(), 15000);
+    EXPECT_EQ(fichiersImpression(), avant);
+    EXPECT_TRUE(VerifVersionMajMolvex());
+}

@@ -1,11 +1,15 @@
 // One write over several files: one connection with the files attached, all or nothing, against a
 // second workstation holding one of them.
 #include "platform/db/UnitOfWork.h"
+#include "platform/fs/Paths.h"
 #include "tests/support/Poste.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 using namespace platform::db;
 using dbtest::Poste;
@@ -196,4 +200,77 @@ TEST_F(UnitOfWorkTest, AStepThatFailsIsUndoneAloneAndTheUnitGoesOn) {
     }
     EXPECT_EQ(Database(fichiers[0]).scalar(QStringLiteral("SELECT group_concat(Texte) FROM Lignes")).toText(), "01");
     EXPECT_EQ(Database(fichiers[1]).scalar(QStringLiteral("SELECT group_concat(Texte) FROM Lignes")).toText(), "01,03");
+}
+
+// A disk that fails a write in a unit, or a file deleted while a workstation holds it open: the error
+// says in French what happened and that nothing was written, and nothing was.
+TEST_F(UnitOfWorkTest, ADiskErrorOrADeletedFileIsToldInFrenchAndNothingIsWritten) {
+    const QString a = QStringLiteral("C:\\Molvex\\Fichiers\\Reglements.mdb");
+    const QString b = QStringLiteral("C:\\Molvex\\Fichiers\\Recette.mdb");
+    auto cree = [](const QString& f) {
+        QFile::remove(platform::fs::nativePath(f));
+        Database d(f, Database::OpenMode::Create);
+        d.createTable({QStringLiteral("Lignes"), {{QStringLiteral("Texte"), JetType::Text, 20}}, {}});
+        return d.nativeFile();
+    };
+    auto refuse = [](long numero, const QString& texte, const std::function<void()>& ecrit) {
+        try {
+            ecrit();
+            ADD_FAILURE() << "written";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), numero) << e.description().toStdString();
+            EXPECT_EQ(e.description(), texte);
+        }
+    };
+    {
+        cree(a);
+        const QString natifB = cree(b);
+        Database::releaseAll();
+        QDir().mkdir(natifB + QStringLiteral("-journal"));  // a journal the disk cannot read
+        refuse(DbError::DiskIo,
+               QStringLiteral("Erreur de lecture ou d'écriture sur le disque ou le réseau (base « Recette.mdb ») : "
+                              "rien n'a été enregistré."),
+               [&] {
+                   UnitOfWork u({a, b});
+                   u.base(a).execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('a')"));
+                   u.base(b).execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('b')"));
+                   u.commit();
+               });
+        QDir().rmdir(natifB + QStringLiteral("-journal"));
+        EXPECT_EQ(Database(a).scalar(QStringLiteral("SELECT count(*) FROM Lignes")).toLong(), 0);
+    }
+    {
+        const QString natifB = cree(b);
+        Database ouverte(b);
+        ouverte.scalar(QStringLiteral("SELECT count(*) FROM Lignes"));
+        QFile::remove(natifB);
+        refuse(DbError::FileRemoved,
+               QStringLiteral("Le fichier « Recette.mdb » a été supprimé ou déplacé pendant son utilisation : rien "
+                              "n'a été enregistré."),
+               [&] { ouverte.execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('b')")); });
+    }
+}
+
+// Super-journals left by a crash in a commit over several files: an orphan is removed, one that a hot
+// journal names stays, and so does a recent one (a commit in progress on another workstation).
+TEST_F(UnitOfWorkTest, OrphanSuperJournalsAreClearedAndThoseAJournalNeedsStay) {
+    const QString dossier = QStringLiteral("C:\\Molvex\\Fichiers");
+    const QString natif = platform::fs::nativePath(dossier);
+    QDir().mkpath(natif);
+    auto ecrit = [&](const QString& nom, const QByteArray& octets, bool ancien) {
+        QFile f(natif + QLatin1Char('/') + nom);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        f.flush();
+        if (ancien) f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    };
+    ecrit(QStringLiteral("Patient.mdb-mj1A2B3C9FF"), "Patient.mdb-journal", true);
+    ecrit(QStringLiteral("Actes.mdb-mj0000009AB"), "Actes.mdb-journal", true);
+    ecrit(QStringLiteral("Actes.mdb-journal"), QByteArray(512, 0) + natif.toUtf8() + "/Actes.mdb-mj0000009AB", true);
+    ecrit(QStringLiteral("Recette.mdb-mjFFFFFF900"), "Recette.mdb-journal", false);
+    ecrit(QStringLiteral("Notes-mj.txt"), "une note", true);
+    EXPECT_EQ(clearOrphanSuperJournals(dossier), 1);
+    const QStringList restent = QDir(natif).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(restent, (QStringList{QStringLiteral("Actes.mdb-journal"), QStringLiteral("Actes.mdb-mj0000009AB"),
+                                    QStringLiteral("Notes-mj.txt"), QStringLiteral("Recette.mdb-mjFFFFFF900")}));
 }
