@@ -15,6 +15,7 @@
 #include "platform/word/WordDocument.h"
 
 #include <QDir>
+#include <algorithm>
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
@@ -98,7 +99,14 @@ void GestActes::AfficheLignes(const std::vector<LigneCatalogue>& lignes) {
     gridActes->setFormatString(
         QStringLiteral("^Code |<Libellé|<Libellé Complet |^Code Sécu |^Quantité |<Montant |<Matière"));
     gridActes->setCols(8);
-    const int largeurs[] = {800, 1400, 3450, 1100, 900, 900, 0};
+    int largeurs[] = {800, 1400, 3450, 1100, 900, 900, 0};
+    // The short label shows whole (it has 30 characters at most): its column takes what it lacks from
+    // the full label's, which keeps at least the short label's first width.
+    int libelle = largeurs[1];
+    for (const LigneCatalogue& l : lignes) libelle = std::max(libelle, gridActes->textWidth(l.Libelle));
+    libelle = std::min(libelle, largeurs[1] + largeurs[2] - 1400);
+    largeurs[2] -= libelle - largeurs[1];
+    largeurs[1] = libelle;
     for (int c = 0; c < 7; ++c) gridActes->setColWidth(c, largeurs[c]);
     const QChar t('\t');
     for (const LigneCatalogue& l : lignes)

@@ -8,8 +8,10 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -497,6 +499,14 @@ void FlexGrid::setColWidth(int c, int twips) {
         view()->setColumnWidth(vc, twipsToPixels(twips));
     else if (twips < 0)
         view()->setColumnWidth(vc, view()->horizontalHeader()->defaultSectionSize());
+}
+
+int FlexGrid::textWidth(const QString& text) const {
+    // A cell draws its text, to the fraction of a pixel, inside a margin on each side; the grid line
+    // takes one more pixel.
+    const int marge = view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view()) + 1;
+    const int texte = int(std::ceil(QFontMetricsF(view()->font()).horizontalAdvance(text)));
+    return pixelsToTwips(texte + 2 * marge + (view()->showGrid() ? 1 : 0));
 }
 
 int FlexGrid::rowHeight(int r) const {

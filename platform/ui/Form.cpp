@@ -220,10 +220,24 @@ double Form::scaleWidth() const { return pixelsToTwips(client_->width()); }
 double Form::scaleHeight() const { return pixelsToTwips(client_->height()); }
 int Form::windowState() const {
     const auto s = QMainWindow::windowState();
-    return (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0;
+    return (s & Qt::WindowMinimized) ? 1 : (maximised_ || (s & Qt::WindowMaximized)) ? 2 : 0;
 }
 void Form::setWindowState(int s) {
-    QMainWindow::setWindowState(s == 1 ? Qt::WindowMinimized : s == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    maximised_ = s == 2;
+    // The offscreen platform would maximise on a screen of its own, not the one the services give.
+    const bool parPlateforme = s != 2 || QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (parPlateforme)
+        QMainWindow::setWindowState(s == 1 ? Qt::WindowMinimized : s == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    if (s == 2) fillDesktop();
+}
+
+void Form::fillDesktop() {
+    // A hidden window takes its place when it is shown (showEvent).
+    if (!isVisible()) return;
+    const QRect zone = services().desktopArea();
+    const QSize cadre = frameGeometry().size() - geometry().size();
+    const QRect place(zone.topLeft() + (geometry().topLeft() - frameGeometry().topLeft()), zone.size() - cadre);
+    if (geometry() != place) setGeometry(place);
 }
 
 void Form::setBackColor(ColorNumber c) {
@@ -275,6 +289,13 @@ void Form::hideEvent(QHideEvent* e) {
 
 void Form::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    // A window manager that minimises the window, or restores it from maximised.
+    if (e->type() == QEvent::WindowStateChange) {
+        const auto avant = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+        const auto etat = QMainWindow::windowState();
+        if ((etat & Qt::WindowMinimized) || ((avant & Qt::WindowMaximized) && etat == Qt::WindowNoState))
+            maximised_ = false;
+    }
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && registry_ && isVisible())
         registry_->activate(this);
 }
@@ -309,6 +330,7 @@ void Form::resizeEvent(QResizeEvent* e) {
 
 void Form::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    if (maximised_) fillDesktop();
     if (keepInside_) keepControlsInside();
 }
 
