@@ -68,9 +68,7 @@
 #include "tests/support/Construction.h"
 #include "tests/support/MiseEnPage.h"
 
-#include <QDirIterator>
 #include <QMap>
-#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 #include <functional>
@@ -228,35 +226,12 @@ TEST_F(MiseEnPage, EveryOtherWindowFitsTheScreenWithNothingCutOrCoveredAtBothSiz
 
 // The list above names every window class of Molvex's folders, so that a new window is checked too.
 TEST_F(MiseEnPage, TheListHoldsEveryWindowOfMolvex) {
-    const QRegularExpression derive(QStringLiteral(R"(^\s*class\s+(\w+)(?:\s+final)?\s*:\s*public\s+([\w:]+))"),
-                                    QRegularExpression::MultilineOption);
-    QMap<QString, QString> bases;
-    for (const char* dossier : {"acts", "chart", "claims", "common", "followup", "mainwindow", "patient",
-                                "prescriptions", "quotes", "settings", "platform"}) {
-        QDirIterator it(testsupport::fichierSource(dossier), {QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            const QString texte = QString::fromUtf8(f.readAll());
-            for (auto m = derive.globalMatch(texte); m.hasNext();) {
-                const auto r = m.next();
-                bases[r.captured(1)] = r.captured(2).section(QStringLiteral("::"), -1);
-            }
-        }
-    }
-    // The windows: Form and what derives from it, less the bases that are never shown themselves and
-    // the start window, which has no control.
-    QSet<QString> fenetres{QStringLiteral("Form")};
-    for (bool encore = true; encore;) {
-        encore = false;
-        for (auto it = bases.cbegin(); it != bases.cend(); ++it)
-            if (fenetres.contains(it.value()) && !fenetres.contains(it.key())) {
-                fenetres.insert(it.key());
-                encore = true;
-            }
-    }
-    for (const char* hors : {"Form", "HistoBase", "EditeurCodesRapides", "Histo", "Histo2", "Demarrage"})
+    QSet<QString> fenetres =
+        testsupport::FenetresDesSources({"acts", "chart", "claims", "common", "followup", "mainwindow", "patient",
+                                         "prescriptions", "quotes", "settings", "platform"});
+    // The bases that are never shown themselves, the main windows (checked above) and the start window,
+    // which has no control.
+    for (const char* hors : {"HistoBase", "EditeurCodesRapides", "Histo", "Histo2", "Demarrage"})
         fenetres.remove(QString::fromUtf8(hors));
     QSet<QString> listees;
     for (const Fenetre& fe : Fenetres()) listees.insert(QString::fromUtf8(fe.nom).section(u' ', 0, 0));

@@ -5,8 +5,13 @@
 // one readable line ("LgActe : Label4 sort de la fenêtre ...").
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "tests/support/Construction.h"
 
 #include <QAbstractButton>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
@@ -108,6 +113,37 @@ inline bool ColonneMontreEntier(const platform::ui::FlexGrid& g, int colonne, co
     const int marge = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
     const int place = v->columnWidth(colonne - g.fixedCols()) - (v->showGrid() ? 1 : 0) - 2 * marge;
     return QFontMetricsF(v->font()).horizontalAdvance(texte) <= place;
+}
+
+// The window classes declared in the headers of those source folders: Form and what derives from it,
+// there or in between (Form itself left out).
+inline QSet<QString> FenetresDesSources(std::initializer_list<const char*> dossiers) {
+    const QRegularExpression derive(QStringLiteral(R"(^\s*class\s+(\w+)(?:\s+final)?\s*:\s*public\s+([\w:]+))"),
+                                    QRegularExpression::MultilineOption);
+    QMap<QString, QString> bases;
+    for (const char* dossier : dossiers) {
+        QDirIterator it(fichierSource(dossier), {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QString texte = QString::fromUtf8(f.readAll());
+            for (auto m = derive.globalMatch(texte); m.hasNext();) {
+                const auto r = m.next();
+                bases[r.captured(1)] = r.captured(2).section(QStringLiteral("::"), -1);
+            }
+        }
+    }
+    QSet<QString> fenetres{QStringLiteral("Form")};
+    for (bool encore = true; encore;) {
+        encore = false;
+        for (auto it = bases.cbegin(); it != bases.cend(); ++it)
+            if (fenetres.contains(it.value()) && !fenetres.contains(it.key())) {
+                fenetres.insert(it.key());
+                encore = true;
+            }
+    }
+    fenetres.remove(QStringLiteral("Form"));
+    return fenetres;
 }
 
 }  // namespace testsupport
