@@ -100,13 +100,17 @@ void GestActes::AfficheLignes(const std::vector<LigneCatalogue>& lignes) {
         QStringLiteral("^Code |<Libellé|<Libellé Complet |^Code Sécu |^Quantité |<Montant |<Matière"));
     gridActes->setCols(8);
     int largeurs[] = {800, 1400, 3450, 1100, 900, 900, 0};
-    // The short label shows whole (it has 30 characters at most): its column takes what it lacks from
-    // the full label's, which keeps at least the short label's first width.
-    int libelle = largeurs[1];
-    for (const LigneCatalogue& l : lignes) libelle = std::max(libelle, gridActes->textWidth(l.Libelle));
-    libelle = std::min(libelle, largeurs[1] + largeurs[2] - 1400);
-    largeurs[2] -= libelle - largeurs[1];
-    largeurs[1] = libelle;
+    // The code and the short label show whole (30 characters at most each): their columns take what
+    // they lack from the full label's, which keeps at least 1400.
+    auto elargit = [&](int colonne, QString LigneCatalogue::*champ) {
+        int voulue = largeurs[colonne];
+        for (const LigneCatalogue& l : lignes) voulue = std::max(voulue, gridActes->textWidth(l.*champ));
+        const int pris = std::min(voulue - largeurs[colonne], largeurs[2] - 1400);
+        largeurs[colonne] += pris;
+        largeurs[2] -= pris;
+    };
+    elargit(0, &LigneCatalogue::code);
+    elargit(1, &LigneCatalogue::Libelle);
     for (int c = 0; c < 7; ++c) gridActes->setColWidth(c, largeurs[c]);
     const QChar t('\t');
     for (const LigneCatalogue& l : lignes)

@@ -323,13 +323,15 @@ TEST_F(Catalogue, CopieFichierActesGivesANewPractitionerPractitioner1sCatalogue)
 
 }  // namespace
 
-TEST_F(Catalogue, AShortLabelOfThirtyCharactersShowsWhole) {
+TEST_F(Catalogue, TheCodeAndTheShortLabelShowWhole) {
     const QString libelle = QStringLiteral("Couronne céramo-métallique MMM");
     ASSERT_EQ(libelle.size(), 30);
-    ajouteCode(QStringLiteral("CCM"), libelle, QStringLiteral("SPR"), QStringLiteral("50"), QStringLiteral("0"), 15);
+    ajouteCode(QStringLiteral("HBLD036"), libelle, QStringLiteral("SPR"), QStringLiteral("50"), QStringLiteral("0"),
+               15);
     ajouteCode(QStringLiteral("C"), QStringLiteral("Consultation"), QStringLiteral("C"), QStringLiteral("1"),
                QStringLiteral("0"), 15);
     gestion([&](GestActes& g) {
+        EXPECT_TRUE(testsupport::ColonneMontreEntier(*g.gridActes, 0, QStringLiteral("HBLD036")));
         EXPECT_TRUE(testsupport::ColonneMontreEntier(*g.gridActes, 1, libelle));
         // The columns keep the grid's width between them.
         int total = 0;
