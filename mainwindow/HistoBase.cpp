@@ -126,8 +126,8 @@ void HistoBase::construitControles() {
         // Practitioner.
         {lblPraticien, "lblPraticien", "Praticien :", g(1560, 60), g(8790, 6630), g(900, 1680), 255},
         {PratEnCours, "PratEnCours", "", g(2520, 1920), g(8760, 6600), g(480, 480), 285},
-        {Btn_pLUS, "Btn_pLUS", "+", g(3120, 2520), g(8760, 6600), g(255, 225), 255},
-        {Btn_mOIN, "Btn_mOIN", "-", g(3480, 2760), g(8760, 6600), g(255, 225), 255},
+        {Btn_pLUS, "Btn_pLUS", "+", g(3120, 2520), g(8760, 6600), g(255, 135), 255},
+        {Btn_mOIN, "Btn_mOIN", "-", g(3480, 2760), g(8760, 6600), g(255, 135), 255},
         {Btn_R, "Btn_R", "R", g(3840, 3000), g(8760, 6600), 255, 255},
         {lblPraticienEnCours, "lblPraticienEnCours", "", g(4200, 3360), g(8760, 6600), g(3600, 2760), 375},
         // The open-acts switch, with its toolbar click area over it.

@@ -504,9 +504,9 @@ void FlexGrid::setColWidth(int c, int twips) {
 int FlexGrid::textWidth(const QString& text) const {
     // A cell draws its text, to the fraction of a pixel, inside a margin on each side; the grid line
     // takes one more pixel.
-    const int marge = view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view()) + 1;
-    const int texte = int(std::ceil(QFontMetricsF(view()->font()).horizontalAdvance(text)));
-    return pixelsToTwips(texte + 2 * marge + (view()->showGrid() ? 1 : 0));
+    const int margin = view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view()) + 1;
+    const int width = int(std::ceil(QFontMetricsF(view()->font()).horizontalAdvance(text)));
+    return pixelsToTwips(width + 2 * margin + (view()->showGrid() ? 1 : 0));
 }
 
 int FlexGrid::rowHeight(int r) const {

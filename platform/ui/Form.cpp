@@ -224,20 +224,22 @@ int Form::windowState() const {
 }
 void Form::setWindowState(int s) {
     maximised_ = s == 2;
-    // The offscreen platform would maximise on a screen of its own, not the one the services give.
-    const bool parPlateforme = s != 2 || QGuiApplication::platformName() != QLatin1String("offscreen");
-    if (parPlateforme)
-        QMainWindow::setWindowState(s == 1 ? Qt::WindowMinimized : s == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    // The offscreen platform would maximise on a screen of its own, not the one the services give: there
+    // the window is only shown normally, and fills the desktop below.
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    QMainWindow::setWindowState(s == 1                 ? Qt::WindowMinimized
+                                : s == 2 && !offscreen ? Qt::WindowMaximized
+                                                       : Qt::WindowNoState);
     if (s == 2) fillDesktop();
 }
 
 void Form::fillDesktop() {
     // A hidden window takes its place when it is shown (showEvent).
     if (!isVisible()) return;
-    const QRect zone = services().desktopArea();
-    const QSize cadre = frameGeometry().size() - geometry().size();
-    const QRect place(zone.topLeft() + (geometry().topLeft() - frameGeometry().topLeft()), zone.size() - cadre);
-    if (geometry() != place) setGeometry(place);
+    const QRect area = services().desktopArea();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QRect target(area.topLeft() + (geometry().topLeft() - frameGeometry().topLeft()), area.size() - frame);
+    if (geometry() != target) setGeometry(target);
 }
 
 void Form::setBackColor(ColorNumber c) {
@@ -291,9 +293,9 @@ void Form::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     // A window manager that minimises the window, or restores it from maximised.
     if (e->type() == QEvent::WindowStateChange) {
-        const auto avant = static_cast<QWindowStateChangeEvent*>(e)->oldState();
-        const auto etat = QMainWindow::windowState();
-        if ((etat & Qt::WindowMinimized) || ((avant & Qt::WindowMaximized) && etat == Qt::WindowNoState))
+        const auto before = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+        const auto state = QMainWindow::windowState();
+        if ((state & Qt::WindowMinimized) || ((before & Qt::WindowMaximized) && state == Qt::WindowNoState))
             maximised_ = false;
     }
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && registry_ && isVisible())
