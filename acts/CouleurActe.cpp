@@ -59,7 +59,8 @@ EditeurCodesRapides::EditeurCodesRapides(const QString& nom, FenetreCodesRapides
     Index->setVisible(false);
     Acte->setStyle(0);
     for (Label* l : {Label1, Label2, Label3}) l->setBackStyle(0);
-    Label3->setForeColor(rgb(255, 255, 255));
+    // Dark red as the box above it, readable on the light window.
+    Label3->setForeColor(rgb(128, 0, 0));
     Label3->setFontBold(true);
     Label3->setAlignment(vbCenter);
     for (Label* l : {Image1, btn_sortie}) {

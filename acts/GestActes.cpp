@@ -15,6 +15,7 @@
 #include "platform/word/WordDocument.h"
 
 #include <QDir>
+#include <algorithm>
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
@@ -98,7 +99,18 @@ void GestActes::AfficheLignes(const std::vector<LigneCatalogue>& lignes) {
     gridActes->setFormatString(
         QStringLiteral("^Code |<Libellé|<Libellé Complet |^Code Sécu |^Quantité |<Montant |<Matière"));
     gridActes->setCols(8);
-    const int largeurs[] = {800, 1400, 3450, 1100, 900, 900, 0};
+    int largeurs[] = {800, 1400, 3450, 1100, 900, 900, 0};
+    // The code and the short label show whole (30 characters at most each): their columns take what
+    // they lack from the full label's, which keeps at least 1400.
+    auto elargit = [&](int colonne, QString LigneCatalogue::*champ) {
+        int voulue = largeurs[colonne];
+        for (const LigneCatalogue& l : lignes) voulue = std::max(voulue, gridActes->textWidth(l.*champ));
+        const int pris = std::min(voulue - largeurs[colonne], largeurs[2] - 1400);
+        largeurs[colonne] += pris;
+        largeurs[2] -= pris;
+    };
+    elargit(0, &LigneCatalogue::code);
+    elargit(1, &LigneCatalogue::Libelle);
     for (int c = 0; c < 7; ++c) gridActes->setColWidth(c, largeurs[c]);
     const QChar t('\t');
     for (const LigneCatalogue& l : lignes)

@@ -14,6 +14,7 @@
 #include "common/Montants.h"
 #include "common/PatientOuvert.h"
 #include "common/Texte.h"
+#include "platform/ui/Pictograms.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
@@ -154,6 +155,9 @@ LGREG::LGREG() : Form(QStringLiteral("LGREG"), QStringLiteral("Ligne de règleme
     cmdAjouterCompte->setToolTipText(QStringLiteral("Ajouter un compte"));
     cmdModifierCompte->setToolTipText(QStringLiteral("Modifier un compte"));
     cmdSuppressionCompte->setToolTipText(QStringLiteral("Supprimer un compte"));
+    Calculette->setStretch(true);
+    Calculette->setPicture(calculatorPictogram(48));
+    Calculette->setToolTipText(QStringLiteral("Calculatrice"));
     BTN_OK->setDefault(true);
     BTN_annul->setCancel(true);
     Timer1->setInterval(500);

@@ -15,6 +15,7 @@
 #include "common/Montants.h"
 #include "common/PatientOuvert.h"
 #include "common/ServicesPlanBouche.h"
+#include "platform/ui/Pictograms.h"
 #include "platform/ui/Services.h"
 
 #include <QDate>
@@ -50,7 +51,7 @@ private:
 
 LgActe::LgActe() : LgActe(QStringLiteral("LgActe"), QStringLiteral("Actes")) {}
 
-LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 12600, 6720) {
+LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 11640, 6720) {
     build({
         {EDate, "EDate", QStringLiteral("Date"), 120, 150, 600, 255},
         {LADateSoin, "LADateSoin", QString(), 720, 120, 1300, 315},
@@ -80,30 +81,30 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
         {Label9, "Label9", QStringLiteral("A faire lors de la prochaine séance"), 120, 1410, 3300, 255},
         {AFaire, "AFaire", QString(), 3420, 1410, 255, 255},
         // Teeth
-        {EDents, "EDents", QStringLiteral("Dent"), 120, 1890, 600, 255},
-        {ladent, "ladent", QString(), 720, 1860, 600, 315},
-        {DtDebFin, "DtDebFin", QStringLiteral("Fourchettes de dents"), 1500, 1890, 1800, 255},
-        {De, "De", QStringLiteral("De"), 3300, 1890, 300, 255},
-        {DentDebut, "DentDebut", QString(), 3600, 1860, 500, 315},
-        {a, "a", QStringLiteral("à"), 4200, 1890, 240, 255},
-        {DentFin, "DentFin", QString(), 4440, 1860, 500, 315},
-        {DtListe, "DtListe", QStringLiteral("Liste de dents"), 5100, 1890, 1300, 255},
-        {ListeDents, "ListeDents", QString(), 6420, 1860, 2100, 315},
-        {Enfant, "Enfant", QString(), 7440, 2370, 255, 255},
-        {lblEnfant, "lblEnfant", QStringLiteral("Enfant"), 7740, 2370, 800, 255},
-        // Faces
-        {Label7, "Label7", QStringLiteral("Sélection des Faces"), 9360, 1890, 2400, 255},
-        {EFace, "EFace", QStringLiteral("Face"), 8700, 1890, 600, 255},
-        {Vestibulaire, "Vestibulaire", QString(), 9960, 2220, 255, 255},
-        {Label2, "Label2", QStringLiteral("VESTIBULAIRE"), 10240, 2220, 1300, 255},
-        {Mesiale, "Mesiale", QString(), 8700, 2580, 255, 255},
-        {Label5, "Label5", QStringLiteral("MESIALE"), 8980, 2580, 900, 255},
-        {Occlusale, "Occlusale", QString(), 9960, 2580, 255, 255},
-        {Label3, "Label3", QStringLiteral("OCCLUSALE"), 10240, 2580, 1000, 255},
-        {Distale, "Distale", QString(), 11460, 2580, 255, 255},
-        {Label4, "Label4", QStringLiteral("DISTALE"), 11740, 2580, 800, 255},
-        {LingPala, "LingPala", QString(), 9960, 2940, 255, 255},
-        {Label6, "Label6", QStringLiteral("LINGUALE ou PALATINE"), 10240, 2940, 2200, 255},
+        {EDents, "EDents", QStringLiteral("Dent"), 120, 1890, 480, 255},
+        {ladent, "ladent", QString(), 600, 1860, 540, 315},
+        {DtDebFin, "DtDebFin", QStringLiteral("Fourchettes de dents"), 1260, 1890, 1620, 255},
+        {De, "De", QStringLiteral("De"), 2940, 1890, 240, 255},
+        {DentDebut, "DentDebut", QString(), 3180, 1860, 480, 315},
+        {a, "a", QStringLiteral("à"), 3720, 1890, 200, 255},
+        {DentFin, "DentFin", QString(), 3960, 1860, 480, 315},
+        {DtListe, "DtListe", QStringLiteral("Liste de dents"), 4560, 1890, 1260, 255},
+        {ListeDents, "ListeDents", QString(), 5880, 1860, 1800, 315},
+        {Enfant, "Enfant", QString(), 6780, 2370, 255, 255},
+        {lblEnfant, "lblEnfant", QStringLiteral("Enfant"), 7060, 2370, 660, 255},
+        // Faces, as they lie round the tooth: vestibular above, mesial and distal on each side.
+        {Label7, "Label7", QStringLiteral("Sélection des Faces"), 8520, 1890, 2400, 255},
+        {EFace, "EFace", QStringLiteral("Face"), 7860, 1890, 600, 255},
+        {Vestibulaire, "Vestibulaire", QString(), 9000, 2220, 255, 255},
+        {Label2, "Label2", QStringLiteral("VESTIBULAIRE"), 9260, 2220, 1500, 255},
+        {Mesiale, "Mesiale", QString(), 7860, 2580, 255, 255},
+        {Label5, "Label5", QStringLiteral("MESIALE"), 8120, 2580, 860, 255},
+        {Occlusale, "Occlusale", QString(), 9000, 2580, 255, 255},
+        {Label3, "Label3", QStringLiteral("OCCLUSALE"), 9260, 2580, 1060, 255},
+        {Distale, "Distale", QString(), 10380, 2580, 255, 255},
+        {Label4, "Label4", QStringLiteral("DISTALE"), 10640, 2580, 880, 255},
+        {LingPala, "LingPala", QString(), 9000, 2940, 255, 255},
+        {Label6, "Label6", QStringLiteral("LINGUALE ou PALATINE"), 9260, 2940, 2200, 255},
         // Material and shade
         {Eteinte, "Eteinte", QStringLiteral("Matière"), 120, 3420, 800, 255},
         {ListeTeinte, "ListeTeinte", QString(), 960, 3390, 1600, 315},
@@ -125,34 +126,34 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
     for (int i = 0; i < 32; ++i) {
         const int rang = i < 16 ? 0 : 1;
         const int colonne = i % 16;
-        build({{ListeDts, "ListeDts", i, QString(), 120 + colonne * 450 + (colonne >= 8 ? 120 : 0), 2280 + rang * 360,
-                420, 330}});
+        build({{ListeDts, "ListeDts", i, QString(), 120 + colonne * 405 + (colonne >= 8 ? 120 : 0), 2280 + rang * 360,
+                375, 330}});
     }
-    // Quick-code buttons: 0 to 59 under their label; 60 to 95 in the tooth area's place.
+    // Quick-code buttons, twelve a row: 0 to 59 under their label; 60 to 95 in the tooth area's place.
     for (int i = 0; i < 96; ++i) {
         const int rang = i / 12, colonne = i % 12;
         const int y = rang < 5 ? 4200 + rang * 360 : 1860 + (rang - 5) * 420;
-        build({{SSRibbon1, "SSRibbon1", i, QString(), 120 + colonne * 1030, y, 1000, 330}});
+        build({{SSRibbon1, "SSRibbon1", i, QString(), 120 + colonne * 950, y, 920, 330}});
     }
     // The lines that frame the tooth and face area.
-    build({{Line1, "Line1", QString(), 0, 0, 12600, 6720},
-           {Line2, "Line2", QString(), 0, 0, 12600, 6720},
-           {Line3, "Line3", QString(), 0, 0, 12600, 6720},
-           {Line4, "Line4", QString(), 0, 0, 12600, 6720},
-           {Line5, "Line5", QString(), 0, 0, 12600, 6720},
-           {Line6, "Line6", QString(), 0, 0, 12600, 6720},
-           {Line7, "Line7", QString(), 0, 0, 12600, 6720},
-           {Line8, "Line8", QString(), 0, 0, 12600, 6720},
-           {Line9, "Line9", QString(), 0, 0, 12600, 6720}});
-    Line1->setPoints(60, 1800, 12540, 1800);
-    Line2->setPoints(60, 3300, 12540, 3300);
+    build({{Line1, "Line1", QString(), 0, 0, 11640, 6720},
+           {Line2, "Line2", QString(), 0, 0, 11640, 6720},
+           {Line3, "Line3", QString(), 0, 0, 11640, 6720},
+           {Line4, "Line4", QString(), 0, 0, 11640, 6720},
+           {Line5, "Line5", QString(), 0, 0, 11640, 6720},
+           {Line6, "Line6", QString(), 0, 0, 11640, 6720},
+           {Line7, "Line7", QString(), 0, 0, 11640, 6720},
+           {Line8, "Line8", QString(), 0, 0, 11640, 6720},
+           {Line9, "Line9", QString(), 0, 0, 11640, 6720}});
+    Line1->setPoints(60, 1800, 11580, 1800);
+    Line2->setPoints(60, 3300, 11580, 3300);
     Line3->setPoints(60, 1800, 60, 3300);
-    Line4->setPoints(12540, 1800, 12540, 3300);
-    Line5->setPoints(8580, 1800, 8580, 3300);
-    Line6->setPoints(60, 2220, 8580, 2220);
-    Line7->setPoints(60, 3840, 12540, 3840);
+    Line4->setPoints(11580, 1800, 11580, 3300);
+    Line5->setPoints(7800, 1800, 7800, 3300);
+    Line6->setPoints(60, 2220, 7800, 2220);
+    Line7->setPoints(60, 3840, 11580, 3840);
     Line8->setPoints(60, 3300, 60, 3840);
-    Line9->setPoints(12540, 3300, 12540, 3840);
+    Line9->setPoints(11580, 3300, 11580, 3840);
     for (TextBox* t : {Viensde, txtNumLigneActe, laface, laface2, lateinte}) t->setVisible(false);
     LADateSoin->setMask(QStringLiteral("##/##/####"));
     LACodeSoin->setMaxLength(30);
@@ -166,6 +167,9 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
     AutreM->setVisible(false);
     SSPanel1->setBevelOuter(1);
     list->setBorderStyle(1);
+    list->setStretch(true);
+    list->setPicture(listPictogram(32));
+    list->setToolTipText(QStringLiteral("Liste des codes actes"));
     for (auto& [i, b] : SSRibbon1) b->setFontBold(true);
     cmdValiderActe->setDefault(false);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -77,7 +77,7 @@ private:
 };
 
 PlanBouche::PlanBouche()
-    : Form(QStringLiteral("PlanBouche"), QStringLiteral("Plan Bouche"), 12000, 7900),
+    : Form(QStringLiteral("PlanBouche"), QStringLiteral("Plan Bouche"), 11760, 7900),
       planche_(std::make_unique<Planche>(*this)),
       services_(std::make_unique<Services>(*this)) {
     for (const PlaceDent& p : PlacesDents()) {

@@ -58,7 +58,7 @@ bool estDate(const QString& s) {
 }  // namespace
 
 EntExeN::EntExeN()
-    : Form(QStringLiteral("EntExeN"), QStringLiteral("TRAITEMENT BUCCO-DENTAIRE - HONORAIRES"), 11400, 9000) {
+    : Form(QStringLiteral("EntExeN"), QStringLiteral("TRAITEMENT BUCCO-DENTAIRE - HONORAIRES"), 11400, 8100) {
     build({{lblRetro, "lblRetro", QStringLiteral("Rétroalvéoaire"), 120, 150, 1300, 255},
            {EntXNRetro, "EntXNRetro", QString(), 1440, 120, 1600, 285},
            {lblPano, "lblPano", QStringLiteral("Panoramique"), 3180, 150, 1100, 255},

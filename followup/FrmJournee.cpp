@@ -48,7 +48,7 @@ void CompleteAnnee(MaskEdit* m) {
 
 }  // namespace
 
-FrmJournee::FrmJournee() : Form(QStringLiteral("FrmJournee"), QStringLiteral("Journée"), 10215, 7380) {
+FrmJournee::FrmJournee() : Form(QStringLiteral("FrmJournee"), QStringLiteral("Journée"), 10215, 7500) {
     build({{Label1, "Label1", QStringLiteral("Liste des Actes réalisés sur la période donnée"), 600, 240, 9135, 240},
            {Acteseff, "Acteseff", QString(), 600, 480, 9135, 1815},
            {Label2, "Label2", QStringLiteral("Liste des Réglements réalisés sur la période donnée"), 600, 2520, 9135,

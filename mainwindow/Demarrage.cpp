@@ -40,6 +40,10 @@ void Demarrage::onLoad() {
     HistoBase* principale = format == 1024 ? static_cast<HistoBase*>(&forms().get<Histo>())
                                            : static_cast<HistoBase*>(&forms().get<Histo2>());
     if (forms().ended()) return;
-    if (principale->isLoaded()) principale->show();
+    // The main window fills the screen.
+    if (principale->isLoaded()) {
+        principale->setWindowState(2);
+        principale->show();
+    }
     unload();
 }

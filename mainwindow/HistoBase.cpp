@@ -69,6 +69,13 @@ void HistoBase::construitControles() {
     const bool p = estEcran800();
     // Position in the 1024x768 window, or in the 800x600 one.
     auto g = [p](int grand, int petit) { return p ? petit : grand; };
+    // The toolbar's buttons were click areas over a drawing; as buttons of their own they stand in a
+    // regular grid: one width, one height and one step each, the right edge kept inside the window.
+    const int outilX = g(12720, 10080), outilL = g(2400, 1680), outilH = g(570, 420);
+    auto outilY = [&](int rang) { return g(180, 120) + rang * g(660, 480); };
+    const int basL = g(1200, 840), basH = g(975, 660);
+    auto basX = [&](int colonne) { return g(8160, 6840) + colonne * g(1440, 1020); };
+    auto basY = [&](int rang) { return g(7200, 5400) + rang * g(1080, 720); };
     build({
         // Hidden fields.
         {NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
@@ -83,8 +90,8 @@ void HistoBase::construitControles() {
         {Text3, "Text3", "", 0, 0, 600, 285},
         // Header.
         {lblPatient, "lblPatient", "", g(120, 60), g(120, 60), g(8400, 6600), g(375, 330)},
-        {DateDuJour, "DateDuJour", "", g(8640, 6720), g(120, 60), g(2760, 2280), 285},
-        {Heuredujour, "Heuredujour", "", g(11520, 9000), g(120, 60), g(1320, 960), 285},
+        {DateDuJour, "DateDuJour", "", g(8520, 6720), g(120, 60), g(2700, 2280), 285},
+        {Heuredujour, "Heuredujour", "", g(11280, 9000), g(120, 60), g(1320, 960), 285},
         {LabelPatientDuPraticien, "LabelPatientDuPraticien", "", g(120, 60), g(540, 420), g(3600, 2880), 255},
         {LabelPatientCMU, "LabelPatientCMU", "Patient CMU", g(3840, 3000), g(540, 420), g(1400, 1200), 255},
         {Antecedants, "Antecedants", "", g(5400, 4320), g(540, 420), g(2880, 2400), 255},
@@ -92,14 +99,14 @@ void HistoBase::construitControles() {
         {HistoCiAm, "HistoCiAm", 1, "", g(6480, 4920), g(840, 700), g(6360, 5040), 255},
         // History.
         {HistoGrid, "HistoGrid", "", g(120, 60), g(1200, 1000), g(12480, 9900), g(4200, 3200)},
-        {lblTotActes, "lblTotActes", "Total Actes :", g(120, 60), g(5640, 4350), g(1080, 900), 255},
-        {txtTotActes, "txtTotActes", "", g(1200, 960), g(5580, 4320), g(1200, 1000), 285},
+        {lblTotActes, "lblTotActes", "Total Actes :", g(120, 60), g(5640, 4350), g(1020, 960), 255},
+        {txtTotActes, "txtTotActes", "", g(1200, 1080), g(5580, 4320), g(1140, 1000), 285},
         {lblTotReglements, "lblTotReglements",
-         p ? QStringLiteral("Règlements :") : QStringLiteral("Total Règlements :"), g(2520, 2040), g(5640, 4350),
-         g(1320, 1080), 255},
-        {txtTotReglements, "txtTotReglements", "", g(3840, 3120), g(5580, 4320), g(1200, 1000), 285},
-        {lblSolde, "lblSolde", "Solde :", g(5160, 4140), g(5640, 4350), g(600, 540), 255},
-        {txtSolde, "txtSolde", "", g(5760, 4680), g(5580, 4320), g(1320, 1080), 285},
+         p ? QStringLiteral("Règlements :") : QStringLiteral("Total Règlements :"), g(2460, 2220), g(5640, 4350),
+         g(1440, 1020), 255},
+        {txtTotReglements, "txtTotReglements", "", g(3960, 3300), g(5580, 4320), g(1140, 1000), 285},
+        {lblSolde, "lblSolde", "Solde :", g(5220, 4440), g(5640, 4350), g(540, 600), 255},
+        {txtSolde, "txtSolde", "", g(5820, 5100), g(5580, 4320), g(1260, 1080), 285},
         {akLED2, "akLED2", "", g(7680, 6600), g(5520, 4320), 495, 495},
         {Btn_AKLED2, "Btn_AKLED2", "", g(7680, 6600), g(5520, 4320), 495, 495},
         {PictureAlarme, "PictureAlarme", "", g(8400, 7200), g(5520, 4320), 495, 495},
@@ -124,28 +131,28 @@ void HistoBase::construitControles() {
         {Btn_R, "Btn_R", "R", g(3840, 3000), g(8760, 6600), 255, 255},
         {lblPraticienEnCours, "lblPraticienEnCours", "", g(4200, 3360), g(8760, 6600), g(3600, 2760), 375},
         // The open-acts switch, with its toolbar click area over it.
-        {cmdActesEncours, "cmdActesEncours", "Tous", g(12720, 9840), g(6600, 4800), g(2295, 1935), 375},
-        {Btn_Tous, "Btn_Tous", "", g(12720, 9840), g(6600, 4800), g(2295, 1935), 375},
-        // Toolbar.
-        {Btn_Patient, "Btn_Patient", "Patient", g(13080, 10200), g(240, 120), g(2415, 1575), 495},
-        {Btn_Sup, "Btn_Sup", "Supprimer", g(13200, 10200), g(840, 600), g(2295, 1575), g(615, 495)},
-        {Btn_FeuSS, "Btn_FeuSS", "Feuille de soins", g(13080, 10200), g(1560, 1080), g(2295, 1575), g(615, 495)},
-        {Btn_Devalide, "Btn_Devalide", "Dévalider", g(13200, 10080), g(2160, 1680), g(2295, 1575), g(615, 495)},
-        {Btn_Modif, "Btn_Modif", "Modifier", g(13200, 10200), g(2880, 2160), g(2295, 1575), g(615, 495)},
-        {Btn_PlanBouche, "Btn_PlanBouche", "Plan bouche", g(13200, 10200), g(3480, 2640), g(2295, 1575), g(615, 495)},
-        {Btn_Listing, "Btn_Listing", "Recherche", g(13200, 10200), g(4080, 3240), g(2295, 1455), g(615, 495)},
-        {Btn_tele, "Btn_tele", "Télétransmission", g(13080, 10200), g(4800, 3720), g(2295, 1575), g(615, 495)},
-        {Btn_FSE, "Btn_FSE", "FSE", g(13080, 10320), g(5520, 4200), g(2295, 1455), g(615, 495)},
-        {Btn_Ordo, "Btn_Ordo", "Ordo.", g(8040, 6240), g(7320, 5520), g(855, 735), g(975, 735)},
-        {Btn_RDV, "Btn_RDV", "RDV", g(9600, 7560), g(7320, 5520), g(855, 615), g(975, 615)},
-        {Btn_nOTEhONO, "Btn_nOTEhONO", "Hono.", g(11040, 8640), g(7320, 5520), g(975, 735), g(975, 615)},
-        {Btn_medic, "Btn_medic", "Médic.", g(12600, 9840), g(7320, 5400), g(1095, 735), g(975, 615)},
-        {Btn_Acte, "Btn_Acte", "Acte", g(14040, 11040), g(7320, 5400), g(1095, 735), g(975, 615)},
-        {Btn_dOSSIER, "Btn_dOSSIER", "Dossier", g(7920, 6240), g(8280, 6240), g(975, 735), g(975, 735)},
-        {Btn_ImageX, "Btn_ImageX", "Radio", g(9600, 7440), g(8280, 6240), g(975, 735), g(975, 735)},
-        {Btn_Devis, "Btn_Devis", "Devis", g(11160, 8760), g(8400, 6240), g(975, 615), g(975, 615)},
-        {Btn_Commentaire, "Btn_Commentaire", "Comm.", g(12600, 9840), g(8400, 6240), g(1095, 735), g(975, 615)},
-        {Btn_Reglement, "Btn_Reglement", "Règl.", g(14040, 11040), g(8400, 6240), g(1095, 735), g(975, 735)},
+        {cmdActesEncours, "cmdActesEncours", "Tous", g(12720, 10080), g(6600, 4800), g(2400, 1680), 375},
+        {Btn_Tous, "Btn_Tous", "", g(12720, 10080), g(6600, 4800), g(2400, 1680), 375},
+        // Toolbar: a column of buttons at the right, and two rows of five below it.
+        {Btn_Patient, "Btn_Patient", "Patient", outilX, outilY(0), outilL, outilH},
+        {Btn_Sup, "Btn_Sup", "Supprimer", outilX, outilY(1), outilL, outilH},
+        {Btn_FeuSS, "Btn_FeuSS", "Feuille de soins", outilX, outilY(2), outilL, outilH},
+        {Btn_Devalide, "Btn_Devalide", "Dévalider", outilX, outilY(3), outilL, outilH},
+        {Btn_Modif, "Btn_Modif", "Modifier", outilX, outilY(4), outilL, outilH},
+        {Btn_PlanBouche, "Btn_PlanBouche", "Plan bouche", outilX, outilY(5), outilL, outilH},
+        {Btn_Listing, "Btn_Listing", "Recherche", outilX, outilY(6), outilL, outilH},
+        {Btn_tele, "Btn_tele", "Télétransmission", outilX, outilY(7), outilL, outilH},
+        {Btn_FSE, "Btn_FSE", "FSE", outilX, outilY(8), outilL, outilH},
+        {Btn_Ordo, "Btn_Ordo", "Ordo.", basX(0), basY(0), basL, basH},
+        {Btn_RDV, "Btn_RDV", "RDV", basX(1), basY(0), basL, basH},
+        {Btn_nOTEhONO, "Btn_nOTEhONO", "Hono.", basX(2), basY(0), basL, basH},
+        {Btn_medic, "Btn_medic", "Médic.", basX(3), basY(0), basL, basH},
+        {Btn_Acte, "Btn_Acte", "Acte", basX(4), basY(0), basL, basH},
+        {Btn_dOSSIER, "Btn_dOSSIER", "Dossier", basX(0), basY(1), basL, basH},
+        {Btn_ImageX, "Btn_ImageX", "Radio", basX(1), basY(1), basL, basH},
+        {Btn_Devis, "Btn_Devis", "Devis", basX(2), basY(1), basL, basH},
+        {Btn_Commentaire, "Btn_Commentaire", "Comm.", basX(3), basY(1), basL, basH},
+        {Btn_Reglement, "Btn_Reglement", "Règl.", basX(4), basY(1), basL, basH},
         // Timers.
         {Timer1, "Timer1", "", 0, 0, 0, 0},
         {Timer2, "Timer2", "", 0, 0, 0, 0},

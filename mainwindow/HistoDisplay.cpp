@@ -17,6 +17,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Services.h"
 
+#include <algorithm>
+
 #include <memory>
 
 using platform::Currency;
@@ -191,7 +193,14 @@ void PrepareGrilleHisto(FlexGrid& grille, DispositionHisto disposition, bool sol
     grille.setFormatString(FormatGrille);
     const bool grande = disposition == DispositionHisto::Grande;
     grille.setFontSize(grande ? 10 : 9);
-    const int* largeurs = grande ? LargeursGrandes : LargeursPetites;
+    int largeurs[11];
+    std::copy_n(grande ? LargeursGrandes : LargeursPetites, 11, largeurs);
+    // A date shows whole whatever the font: the label's column gives up what the date's lacks.
+    const int date = grille.textWidth(QStringLiteral("00/00/0000"));
+    if (date > largeurs[0]) {
+        largeurs[1] -= date - largeurs[0];
+        largeurs[0] = date;
+    }
     for (int c = 0; c < 11; ++c) grille.setColWidth(c, c == 10 && soldeMasque ? 0 : largeurs[c]);
 }
 

@@ -78,10 +78,10 @@ void FolderTreeview::select(const QString& nativeFolder) {
 // ---- SelectionChemin ----
 
 SelectionChemin::SelectionChemin() : Form(QStringLiteral("SelectionChemin"), QStringLiteral("Sélection "), 5700, 6465) {
-    build({{Label1, "Label1", QStringLiteral("Chemin Installation :"), 240, 255, 1335, 255},
+    build({{Label1, "Label1", QStringLiteral("Chemin Installation :"), 120, 255, 1530, 255},
            {UnChemin, "UnChemin", QString(), 1680, 240, 3495, 285},
            {ListingRépertoires, "ListingRépertoires", QString(), 480, 840, 4695, 1740},
-           {Label2, "Label2", QStringLiteral("Chemin Données :"), 240, 2775, 1335, 255},
+           {Label2, "Label2", QStringLiteral("Chemin Données :"), 120, 2775, 1530, 255},
            {CheminBases, "CheminBases", QString(), 1680, 2760, 3495, 285},
            {FolderTreeview1, "FolderTreeview1", QString(), 480, 3360, 4695, 1740},
            {VientDe, "VientDe", QString(), 4560, 5160, 735, 285},

@@ -9,6 +9,7 @@
 #include "common/ModesLignes.h"
 #include "common/ServicesDevis.h"
 #include "platform/core/Variant.h"
+#include "platform/ui/Pictograms.h"
 #include "platform/ui/Services.h"
 #include "quotes/Devis.h"
 #include "quotes/Fdevis.h"
@@ -31,12 +32,12 @@ void focus(Control* c) {
 }
 }  // namespace
 
-ldevis::ldevis() : Form(QStringLiteral("ldevis"), QStringLiteral("Ligne Devis"), 12600, 5000) {
+ldevis::ldevis() : Form(QStringLiteral("ldevis"), QStringLiteral("Ligne Devis"), 11640, 5000) {
     build({{lblCode, "lblCode", QStringLiteral("Code acte"), 120, 270, 1300, 255},
            {dcode, "dcode", QString(), 1500, 240, 1500, 315},
            {list, "list", QString(), 3060, 240, 330, 315},
            {lblLibelle, "lblLibelle", QStringLiteral("Libellé"), 3600, 270, 800, 255},
-           {dlibelle, "dlibelle", QString(), 4440, 240, 8000, 315},
+           {dlibelle, "dlibelle", QString(), 4440, 240, 7080, 315},
            {lblCotation, "lblCotation", QStringLiteral("Cotation unitaire"), 120, 750, 1600, 255},
            {dcotation, "dcotation", QString(), 1760, 750, 600, 255},
            {dcotationpr, "dcotationpr", QString(), 2400, 720, 800, 315},
@@ -72,11 +73,13 @@ ldevis::ldevis() : Form(QStringLiteral("ldevis"), QStringLiteral("Ligne Devis"),
                 2160 + (i == 32 ? 180 : rang * 360), 450, 330}});
     }
     for (int i = 0; i < 36; ++i)
-        build({{SSRibbon1, "SSRibbon1", i, QString(), 120 + (i % 12) * 1030, 3000 + (i / 12) * 420, 1000, 360}});
+        build({{SSRibbon1, "SSRibbon1", i, QString(), 120 + (i % 12) * 950, 3000 + (i / 12) * 420, 920, 360}});
     txtNumLigneDev->setVisible(false);
     // The widths of the Devis columns (texts of 255 characters).
     for (TextBox* t : {dcode, dlibelle, dcotationpr, dqfacture}) t->setMaxLength(255);
     list->setBorderStyle(1);
+    list->setStretch(true);
+    list->setPicture(listPictogram(32));
     list->setToolTipText(QStringLiteral("Liste des codes actes"));
     cmdOK->setToolTipText(QStringLiteral("Valider Acte"));
     cmdOK->setDefault(true);

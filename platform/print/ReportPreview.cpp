@@ -9,13 +9,13 @@ namespace platform::print {
 using namespace platform::ui;
 
 ReportPreview::ReportPreview()
-    : Form(QStringLiteral("ReportPreview"), QStringLiteral("Aperçu avant impression"), 7200, 10200) {
+    : Form(QStringLiteral("ReportPreview"), QStringLiteral("Aperçu avant impression"), 7200, 8400) {
     build({{cmdPrecedente, "cmdPrecedente", QStringLiteral("< Page précédente"), 120, 90, 1700, 375},
            {lblPage, "lblPage", QString(), 1900, 150, 1500, 255},
            {cmdSuivante, "cmdSuivante", QStringLiteral("Page suivante >"), 3450, 90, 1500, 375},
            {cmdImprimer, "cmdImprimer", QStringLiteral("Imprimer"), 5040, 90, 1000, 375},
            {cmdFermer, "cmdFermer", QStringLiteral("Fermer"), 6100, 90, 980, 375},
-           {picPage, "picPage", QString(), 120, 570, 6960, 9540}});
+           {picPage, "picPage", QString(), 120, 570, 6960, 7710}});
     connect(cmdPrecedente, &Control::click, this, &ReportPreview::cmdPrecedente_Click);
     connect(cmdSuivante, &Control::click, this, &ReportPreview::cmdSuivante_Click);
     connect(cmdImprimer, &Control::click, this, &ReportPreview::cmdImprimer_Click);

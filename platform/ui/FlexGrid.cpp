@@ -10,9 +10,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -569,6 +571,14 @@ void FlexGrid::setColWidth(int c, int twips) {
         view()->setColumnWidth(vc, twipsToPixels(twips));
     else if (twips < 0)
         view()->setColumnWidth(vc, view()->horizontalHeader()->defaultSectionSize());
+}
+
+int FlexGrid::textWidth(const QString& text) const {
+    // A cell draws its text, to the fraction of a pixel, inside a margin on each side; the grid line
+    // takes one more pixel.
+    const int margin = view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view()) + 1;
+    const int width = int(std::ceil(QFontMetricsF(view()->font()).horizontalAdvance(text)));
+    return pixelsToTwips(width + 2 * margin + (view()->showGrid() ? 1 : 0));
 }
 
 int FlexGrid::rowHeight(int r) const {

@@ -184,6 +184,8 @@ public:
     void setColWidth(int c, int twips);
     int rowHeight(int r) const;
     void setRowHeight(int r, int twips);
+    // The width, in twips, that a column needs to show that text whole in the grid's font.
+    int textWidth(const QString& text) const;
 
     // "^Date |<Libellé |>Montant": column headers with their alignment (^ centre, < left, > right).
     QString formatString() const { return formatString_; }

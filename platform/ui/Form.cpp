@@ -220,10 +220,26 @@ double Form::scaleWidth() const { return pixelsToTwips(client_->width()); }
 double Form::scaleHeight() const { return pixelsToTwips(client_->height()); }
 int Form::windowState() const {
     const auto s = QMainWindow::windowState();
-    return (s & Qt::WindowMinimized) ? 1 : (s & Qt::WindowMaximized) ? 2 : 0;
+    return (s & Qt::WindowMinimized) ? 1 : (maximised_ || (s & Qt::WindowMaximized)) ? 2 : 0;
 }
 void Form::setWindowState(int s) {
-    QMainWindow::setWindowState(s == 1 ? Qt::WindowMinimized : s == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    maximised_ = s == 2;
+    // The offscreen platform would maximise on a screen of its own, not the one the services give: there
+    // the window is only shown normally, and fills the desktop below.
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    QMainWindow::setWindowState(s == 1                 ? Qt::WindowMinimized
+                                : s == 2 && !offscreen ? Qt::WindowMaximized
+                                                       : Qt::WindowNoState);
+    if (s == 2) fillDesktop();
+}
+
+void Form::fillDesktop() {
+    // A hidden window takes its place when it is shown (showEvent).
+    if (!isVisible()) return;
+    const QRect area = services().desktopArea();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QRect target(area.topLeft() + (geometry().topLeft() - frameGeometry().topLeft()), area.size() - frame);
+    if (geometry() != target) setGeometry(target);
 }
 
 void Form::setBackColor(ColorNumber c) {
@@ -275,6 +291,13 @@ void Form::hideEvent(QHideEvent* e) {
 
 void Form::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
+    // A window manager that minimises the window, or restores it from maximised.
+    if (e->type() == QEvent::WindowStateChange) {
+        const auto before = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+        const auto state = QMainWindow::windowState();
+        if ((state & Qt::WindowMinimized) || ((before & Qt::WindowMaximized) && state == Qt::WindowNoState))
+            maximised_ = false;
+    }
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && registry_ && isVisible())
         registry_->activate(this);
 }
@@ -309,6 +332,7 @@ void Form::resizeEvent(QResizeEvent* e) {
 
 void Form::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
+    if (maximised_) fillDesktop();
     if (keepInside_) keepControlsInside();
 }
 

@@ -74,6 +74,8 @@ public:
     double scaleWidth() const;  // inside, in twips
     double scaleHeight() const;
     int windowState() const;  // 0 normal, 1 minimised, 2 maximised
+    // Maximised, the window fills the desktop area that the services give, frame included, whether or
+    // not a window manager maximises it (none does on a bare X server).
     void setWindowState(int s);
 
     ColorNumber backColor() const { return backColor_; }
@@ -135,10 +137,12 @@ protected:
 private:
     friend class FormRegistry;
     void sizeToClient(int widthTwips, int heightTwips);
+    void fillDesktop();
 
     FormRegistry* registry_ = nullptr;
     QWidget* client_;
     bool keepInside_ = false;
+    bool maximised_ = false;
     struct Fitted {
         QRect designed, fitted;
     };

@@ -271,6 +271,11 @@ QSize QtServices::screenSize() const {
     return {1024, 768};
 }
 
+QRect QtServices::desktopArea() const {
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s->availableGeometry();
+    return Services::desktopArea();
+}
+
 QString QtServices::appTitle() const {
     if (!title_.isEmpty()) return title_;
     const QString name = QGuiApplication::applicationDisplayName();

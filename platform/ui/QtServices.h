@@ -23,6 +23,7 @@ public:
     void sendKeys(const QString& keys, bool wait) override;
     QDateTime now() const override;
     QSize screenSize() const override;
+    QRect desktopArea() const override;
     QString appTitle() const override;
     QImage clipboardImage() const override;
 

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -70,6 +71,8 @@ public:
     QDateTime now() const override = 0;
     // The screen size in pixels.
     virtual QSize screenSize() const = 0;
+    // The part of the screen that windows may take (the screen less the desktop's panels), in pixels.
+    virtual QRect desktopArea() const { return QRect(QPoint(0, 0), screenSize()); }
     // The program's title (for message boxes without a title of their own).
     virtual QString appTitle() const = 0;
     // The picture on the system clipboard (a screen capture); a null image when it holds none.

@@ -7,6 +7,7 @@
 #include "acts/EcritSoin.h"
 #include "acts/FamSeul.h"
 #include "acts/GestActes.h"
+#include "tests/support/MiseEnPage.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/DocxPackage.h"
@@ -321,3 +322,21 @@ TEST_F(Catalogue, CopieFichierActesGivesANewPractitionerPractitioner1sCatalogue)
 }
 
 }  // namespace
+
+TEST_F(Catalogue, TheCodeAndTheShortLabelShowWhole) {
+    const QString libelle = QStringLiteral("Couronne céramo-métallique MMM");
+    ASSERT_EQ(libelle.size(), 30);
+    ajouteCode(QStringLiteral("HBLD036"), libelle, QStringLiteral("SPR"), QStringLiteral("50"), QStringLiteral("0"),
+               15);
+    ajouteCode(QStringLiteral("C"), QStringLiteral("Consultation"), QStringLiteral("C"), QStringLiteral("1"),
+               QStringLiteral("0"), 15);
+    gestion([&](GestActes& g) {
+        EXPECT_TRUE(testsupport::ColonneMontreEntier(*g.gridActes, 0, QStringLiteral("HBLD036")));
+        EXPECT_TRUE(testsupport::ColonneMontreEntier(*g.gridActes, 1, libelle));
+        // The columns keep the grid's width between them.
+        int total = 0;
+        for (int c = 0; c < 7; ++c) total += g.gridActes->colWidth(c);
+        EXPECT_LE(total, 800 + 1400 + 3450 + 1100 + 900 + 900 + 15 * 7);
+        emit g.btn_annuler->click();
+    });
+}

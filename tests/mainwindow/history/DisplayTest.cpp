@@ -159,7 +159,9 @@ TEST_F(Display, RunningBalancesComputedInTheCompleteDisplayAndHiddenBalanceColum
     auto& g = *f->HistoGrid;
     EXPECT_EQ(g.colWidth(10), 0);
     EXPECT_EQ(g.textMatrix(1, 10), "-20,00");  // still filled
-    EXPECT_EQ(g.colWidth(1), 3300);
+    // The small layout: the label's column gives the date's what the font needs beyond its 1000.
+    EXPECT_NEAR(g.colWidth(0) + g.colWidth(1), 1000 + 3300, 15);  // each read back to the pixel
+    EXPECT_GE(g.colWidth(0), 1000);
     EXPECT_EQ(g.fontSize(), 9);
     EXPECT_FALSE(f->menuHistoComplet->visible());
 }

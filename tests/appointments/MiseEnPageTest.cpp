@@ -1,0 +1,123 @@
+// Every window of the appointment book fits the screens it runs on, 1024x768 and 800x600: its main
+// window fills the screen, no window is larger than it, no visible control is cut by the edge of its
+// window or frame, no two buttons lie over each other and no caption is cut.
+#include "FenetreFixture.h"
+#include "appointments/CodesRapidesDescription.h"
+#include "appointments/FrmAPropos.h"
+#include "appointments/FrmAjouter.h"
+#include "appointments/FrmDateImpression.h"
+#include "appointments/FrmEditer.h"
+#include "appointments/FrmEntree.h"
+#include "appointments/FrmJourExclure.h"
+#include "appointments/FrmJourMois.h"
+#include "appointments/FrmMois.h"
+#include "appointments/FrmNouveauPatient.h"
+#include "appointments/FrmPurger.h"
+#include "appointments/FrmQuelHoraire.h"
+#include "appointments/FrmRDVlibre.h"
+#include "appointments/FrmRecherche.h"
+#include "appointments/FrmSauvegarde.h"
+#include "appointments/FrmSupprimer.h"
+#include "appointments/FrmTrancheHoraire.h"
+#include "appointments/ListingAbsent.h"
+#include "tests/support/Captures.h"
+#include "tests/support/MiseEnPage.h"
+
+#include <functional>
+
+using namespace carnettest;
+
+namespace {
+
+const QSize kEcrans[] = {QSize(1024, 768), QSize(800, 600)};
+
+struct FenetreCarnet {
+    const char* nom;
+    std::function<Form&(FormRegistry&)> charge;
+};
+
+template <class F>
+FenetreCarnet fenetre(const char* nom) {
+    return {nom, [](FormRegistry& r) -> Form& { return r.get<F>(); }};
+}
+
+// The dialogs of the appointment book, each loaded as its openers load it.
+const std::vector<FenetreCarnet>& Dialogues() {
+    static const std::vector<FenetreCarnet> liste = {
+        fenetre<CodesRapidesDescription>("CodesRapidesDescription"),
+        fenetre<FrmAPropos>("FrmAPropos"),
+        fenetre<FrmAjouter>("FrmAjouter"),
+        fenetre<FrmDateImpression>("FrmDateImpression"),
+        fenetre<FrmEditer>("FrmEditer"),
+        fenetre<FrmJourExclure>("FrmJourExclure"),
+        fenetre<FrmJourMois>("FrmJourMois"),
+        fenetre<FrmMois>("FrmMois"),
+        fenetre<FrmNouveauPatient>("FrmNouveauPatient"),
+        fenetre<FrmPurger>("FrmPurger"),
+        fenetre<FrmQuelHoraire>("FrmQuelHoraire"),
+        fenetre<FrmQuit>("FrmQuit"),
+        fenetre<FrmRDVlibre>("FrmRDVlibre"),
+        fenetre<FrmRecherche>("FrmRecherche"),
+        fenetre<FrmResultatRech>("FrmResultatRech"),
+        fenetre<FrmSauvegarde>("FrmSauvegarde"),
+        fenetre<FrmSupprimer>("FrmSupprimer"),
+        fenetre<FrmTrancheHoraire>("FrmTrancheHoraire"),
+        fenetre<ListingAbsent>("ListingAbsent"),
+        fenetre<SuppConfig>("SuppConfig"),
+    };
+    return liste;
+}
+
+class MiseEnPageCarnet : public Fenetre {
+protected:
+    void SetUp() override {
+        Fenetre::SetUp();
+        config(QStringLiteral("Standard"), 1, 0, true, 15);
+        // Loading some dialogs on a new practice says what they miss: not the subject.
+        services.setFailureHandler(nullptr);
+    }
+    static void garde(Form& f, QSize ecran) {
+        const QString dossier = testsupport::dossierCaptures(QStringLiteral("mise-en-page"));
+        if (!dossier.isEmpty())
+            f.grab().save(dossier + QStringLiteral("/%1-%2x%3.png").arg(f.name()).arg(ecran.width()).arg(ecran.height()));
+    }
+};
+
+}  // namespace
+
+TEST_F(MiseEnPageCarnet, TheBookFillsTheScreenAndEveryDialogFitsItWithNothingCutOrCoveredAtBothSizes) {
+    for (QSize ecran : kEcrans) {
+        SCOPED_TRACE(ecran.width());
+        services.setScreenSize(ecran);
+        // As the program starts it.
+        FrmEntree& livre = registre.get<FrmEntree>();
+        livre.setWindowState(2);
+        livre.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(livre.frameGeometry(), QRect(QPoint(0, 0), ecran));
+        for (const QString& d : testsupport::DefautsMiseEnPage(livre, ecran, 0)) ADD_FAILURE() << d.toStdString();
+        garde(livre, ecran);
+        for (const FenetreCarnet& fe : Dialogues()) {
+            SCOPED_TRACE(fe.nom);
+            Form& f = fe.charge(registre);
+            if (!f.isLoaded()) continue;
+            f.show();
+            QCoreApplication::processEvents();
+            for (const QString& d : testsupport::DefautsMiseEnPage(f, ecran)) ADD_FAILURE() << d.toStdString();
+            garde(f, ecran);
+            registre.unload(&f, vbFormCode);
+        }
+        registre.unload(&livre, vbFormCode);
+    }
+}
+
+// The list above names every window class of the appointment book, so that a new one is checked too.
+TEST_F(MiseEnPageCarnet, TheListHoldsEveryWindowOfTheBook) {
+    QSet<QString> fenetres = testsupport::FenetresDesSources({"appointments"});
+    fenetres.remove(QStringLiteral("FrmEntree"));
+    QSet<QString> listees;
+    for (const FenetreCarnet& fe : Dialogues()) listees.insert(QString::fromUtf8(fe.nom));
+    EXPECT_GT(fenetres.size(), 15);
+    for (const QString& f : fenetres) EXPECT_TRUE(listees.contains(f)) << f.toStdString() << " n'est pas vérifiée";
+    for (const QString& f : listees) EXPECT_TRUE(fenetres.contains(f)) << f.toStdString() << " n'est plus une fenêtre";
+}
