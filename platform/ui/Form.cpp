@@ -291,12 +291,13 @@ void Form::hideEvent(QHideEvent* e) {
 
 void Form::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
-    // A window manager that minimises the window, or restores it from maximised.
+    // A window manager that restores the window from maximised. A minimised window keeps what it was
+    // under it: brought back, it is maximised again if it was; and the platform's late echo of a
+    // minimising the program has since undone must not forget a maximising asked after it.
     if (e->type() == QEvent::WindowStateChange) {
         const auto before = static_cast<QWindowStateChangeEvent*>(e)->oldState();
         const auto state = QMainWindow::windowState();
-        if ((state & Qt::WindowMinimized) || ((before & Qt::WindowMaximized) && state == Qt::WindowNoState))
-            maximised_ = false;
+        if ((before & Qt::WindowMaximized) && state == Qt::WindowNoState) maximised_ = false;
     }
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && registry_ && isVisible())
         registry_->activate(this);
