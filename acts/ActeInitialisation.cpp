@@ -15,6 +15,12 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace acts {
+
+using common::ActeEnModification;
+using common::FenetrePrincipale;
+using common::TotauxCategories;
+
 using platform::Variant;
 
 ActeInitialisation::ActeInitialisation()
@@ -88,8 +94,8 @@ void ActeInitialisation::onQueryUnload(int& /*cancel*/, int /*unloadMode*/) {}
 
 void ActeInitialisation::onUnload(int& /*cancel*/) {
     forms().unload<FFCODESOIN>();
-    if (ServicesPlanBouche* plan = PlanBoucheActes) {
-        ExecuteSansArret([&] {
+    if (common::ServicesPlanBouche* plan = common::PlanBoucheActes) {
+        common::ExecuteSansArret([&] {
             if (Viensde->text() == QLatin1String("PB"))
                 plan->DebutInitialisation();
             else if (Viensde->text() == QLatin1String("PT"))
@@ -105,3 +111,4 @@ void PoseCaptionsDentsIni() {
     for (int i = 0; i < 32; ++i) w.ListeDts(i)->setCaption(captions[i]);
 }
 
+}  // namespace acts

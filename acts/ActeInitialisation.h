@@ -8,6 +8,8 @@
 #include "acts/LgActe.h"
 #include "acts/LignesPlan.h"
 
+namespace acts {
+
 class ActeInitialisation : public LgActe {
 public:
     ActeInitialisation();
@@ -30,3 +32,5 @@ protected:
 void OuvreActeInitialisation(const QString& mode);
 // The captions of the window's 32 tooth buttons: the permanent teeth.
 void PoseCaptionsDentsIni();
+
+}  // namespace acts

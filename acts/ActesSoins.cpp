@@ -10,6 +10,12 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
 
+namespace acts {
+
+namespace Bases = common::Bases;
+using common::CheminActesEffectues;
+using common::DateVersInversee;
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
@@ -191,13 +197,13 @@ std::optional<ActeStocke> LitActe(long long numero) {
 }
 
 Currency MontantActe(const QString& saisie) {
-    const QString t = FormateMontant(Currency::fromDouble(TexteVersDouble(saisie)), 9, 2).trimmed();
-    return LitMontant(t).value_or(Currency());
+    const QString t = common::FormateMontant(Currency::fromDouble(common::TexteVersDouble(saisie)), 9, 2).trimmed();
+    return common::LitMontant(t).value_or(Currency());
 }
 
 MontantsStockes MontantsActeStockes(const QString& euros) {
     const Currency e = MontantActe(euros);
-    return {FormateMontant(e, 9, 2).trimmed(), FrancsStockes(e)};
+    return {common::FormateMontant(e, 9, 2).trimmed(), common::FrancsStockes(e)};
 }
 
 QString LibelleHistoActe(const QString& libelle, const QString& teinte, const QString& faces) {
@@ -290,7 +296,7 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero)
     if (pat.hasCurrentRow()) {
         const Currency avant = Currency::fromDouble(pat.field(1).tryDouble().value_or(0.0));
         const Currency b = avant + r.ancien - r.montant;
-        r.solde = FormateSolde(b);
+        r.solde = common::FormateSolde(b);
         r.soldeModifie = true;
         if (b >= Currency()) remetRelanceAZero(u, a.patient);
         pat.edit();
@@ -345,3 +351,5 @@ bool SupprimeLignePlan(long long numero) {
     Database db(Bases::Traitement());
     return db.execute(QStringLiteral("delete from Actes where NumActe = ?"), {Variant(numero)}) > 0;
 }
+
+}  // namespace acts

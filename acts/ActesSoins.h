@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace acts {
+
 // The number of a practitioner code ("01" -> 1); 0 for a blank or non-numeric code.
 long long NumeroPraticien(const QString& codePraticien);
 
@@ -136,3 +138,5 @@ ResultatActe EnregistreActe(const ActeSaisi& acte, std::optional<long long> nume
 // ---- Treatment plan ----
 // Deletes the plan line of that number from Traitement.mdb; false when there is none.
 bool SupprimeLignePlan(long long numero);
+
+}  // namespace acts

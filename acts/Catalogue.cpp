@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+namespace acts {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -167,3 +171,5 @@ bool SupprimeCodeCatalogue(const QString& codePraticien, const QString& code) {
     t.commit();
     return true;
 }
+
+}  // namespace acts

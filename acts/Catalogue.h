@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+namespace acts {
+
 // The widths of the catalogue's text columns that the editor fills.
 inline constexpr int kLongueurCodeCatalogue = 30;
 inline constexpr int kLongueurLibelleCatalogue = 30;
@@ -62,3 +64,5 @@ bool SupprimeCodeCatalogue(const QString& codePraticien, const QString& code);
 
 // The practitioners' codes of the practice ("01", "02"...), each once.
 QStringList LitCodesPraticiens();
+
+}  // namespace acts

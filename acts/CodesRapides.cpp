@@ -5,6 +5,10 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
 
+namespace acts {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -121,3 +125,5 @@ void SupprimeCodeRapide(FenetreCodesRapides fenetre, long long numero, int indic
                     i);
     u.commit();
 }
+
+}  // namespace acts

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace acts {
+
 // The distinct codes pinned on button `indice` for practitioner `numero`, in the order read.
 QStringList LitCodesBouton(FenetreCodesRapides fenetre, long long numero, int indice);
 // The distinct codes of the practitioner's catalogue, in code order (the editor's list).
@@ -27,3 +29,5 @@ void EnregistreCodeRapide(FenetreCodesRapides fenetre, long long numero, const Q
                           const QString& code, CouleurBouton couleur, bool tous, bool codeATous);
 // Deletes the practitioner's first colour row and first code row of button `indice`.
 void SupprimeCodeRapide(FenetreCodesRapides fenetre, long long numero, int indice);
+
+}  // namespace acts

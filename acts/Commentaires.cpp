@@ -6,6 +6,11 @@
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 
+namespace acts {
+
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -46,7 +51,7 @@ QString DentStockee(const QString& dent) { return Variant(dent.trimmed()).tryDou
 
 std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, long long numPatient) {
     std::vector<long long> numeros;
-    const QString date = DateVersInversee(s.date);
+    const QString date = common::DateVersInversee(s.date);
     const QString dent = DentStockee(s.dent);
     const long long prat = codePrat(s.praticien);
     const QString heure = heureCourante();
@@ -79,16 +84,16 @@ const QStringList& colonnesCommentaire() {
 }
 }  // namespace
 
-bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long long numPatient, const LigneLue* lue,
-                                  bool* changeeAilleurs) {
-    const QString date = DateVersInversee(s.date);
+bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long long numPatient,
+                                  const common::LigneLue* lue, bool* changeeAilleurs) {
+    const QString date = common::DateVersInversee(s.date);
     const QString dent = DentStockee(s.dent);
     const long long prat = codePrat(s.praticien);
     const QString heure = heureCourante();
     platform::db::UnitOfWork u({Bases::Commentaires(), BasesPoste::ActesEffectues()});
-    if (lue && VerifieLigneLue(u.base(Bases::Commentaires()), QStringLiteral("Commentaires"),
-                               QStringLiteral("NumCommentaire"), Variant(n), colonnesCommentaire(),
-                               *lue) == EtatLigneLue::LigneChangeeAilleurs) {
+    if (lue && common::VerifieLigneLue(u.base(Bases::Commentaires()), QStringLiteral("Commentaires"),
+                                       QStringLiteral("NumCommentaire"), Variant(n), colonnesCommentaire(),
+                                       *lue) == common::EtatLigneLue::LigneChangeeAilleurs) {
         if (changeeAilleurs) *changeeAilleurs = true;
         return false;
     }
@@ -121,15 +126,17 @@ std::optional<CommentaireAModifier> LitCommentaireAModifier(long long n) {
     Recordset rs = db.selectWithParameter(n, QStringLiteral("select * from RequeteModifCommentaire"));
     if (!rs.hasCurrentRow()) return std::nullopt;
     CommentaireAModifier c;
-    c.date = InverseeVersDate(texte(rs.field(QStringLiteral("DateCommentaire"))));
+    c.date = common::InverseeVersDate(texte(rs.field(QStringLiteral("DateCommentaire"))));
     c.texte = texte(rs.field(QStringLiteral("Libellé")));
     const auto prat = rs.field(QStringLiteral("NumPraticien")).tryLong();
     c.praticien = prat ? QStringLiteral("%1").arg(*prat, 2, 10, QLatin1Char('0')) : QString();
     c.dent = texte(rs.field(QStringLiteral("NumDent")));
     c.numero = rs.field(QStringLiteral("NumCommentaire")).tryLong().value_or(n);
     rs.close();
-    c.lue = LitLigneLue(db, QStringLiteral("Commentaires"), QStringLiteral("NumCommentaire"), Variant(c.numero),
-                        colonnesCommentaire())
-                .value_or(LigneLue{});
+    c.lue = common::LitLigneLue(db, QStringLiteral("Commentaires"), QStringLiteral("NumCommentaire"), Variant(c.numero),
+                                colonnesCommentaire())
+                .value_or(common::LigneLue{});
     return c;
 }
+
+}  // namespace acts

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace acts {
+
 // The position (0 to 40) after which the text is cut: 0 for a text of fewer than 40 characters or
 // with no blank among its first 40; else the last blank among them.
 int CherchePositionCoupure(const QString& texte);
@@ -34,12 +36,14 @@ std::vector<long long> EnregistreNouveauCommentaire(const SaisieCommentaire& s, 
 // row no longer holds it (saved on another workstation since the window read it: *changeeAilleurs
 // is then set).
 bool EnregistreCommentaireModifie(long long n, const SaisieCommentaire& s, long long numPatient,
-                                  const LigneLue* lue = nullptr, bool* changeeAilleurs = nullptr);
+                                  const common::LigneLue* lue = nullptr, bool* changeeAilleurs = nullptr);
 
 // A recorded comment as the change opener reads it (TEST, then RequeteModifCommentaire).
 struct CommentaireAModifier {
     QString date, texte, praticien, dent;
     long long numero = 0;
-    LigneLue lue;  // the stored columns a change writes, as read
+    common::LigneLue lue;  // the stored columns a change writes, as read
 };
 std::optional<CommentaireAModifier> LitCommentaireAModifier(long long n);
+
+}  // namespace acts

@@ -5,6 +5,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 
+namespace acts {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -163,3 +167,5 @@ bool SupprimeCompte(const QString& praticien, const QString& numero) {
     u.commit();
     return true;
 }
+
+}  // namespace acts

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace acts {
+
 struct Compte {
     QString praticien;         // NumPrat
     QString numero;            // NumCompteMolvex, two characters
@@ -55,3 +57,5 @@ void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto);
 // Deletes the practitioner's account: refused (false, nothing written) while payments of the
 // practitioner are booked on it; otherwise deleted, and NumCompteCMU set to "00" when it held it.
 bool SupprimeCompte(const QString& praticien, const QString& numero);
+
+}  // namespace acts

@@ -12,9 +12,14 @@
 
 using namespace platform::ui;
 
+namespace acts {
+
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+
 namespace {
 
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 
 }  // namespace
 
@@ -196,3 +201,5 @@ void EditeCodeRapide(const BoutonsCodesRapides& b, int indice, const QString& co
     else
         EditeurCodesRapides_ouvre(form<CouleurActesDevis>(), b, indice, codeSaisie, codePratEnCours);
 }
+
+}  // namespace acts

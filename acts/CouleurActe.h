@@ -18,6 +18,8 @@
 #include <array>
 #include <functional>
 
+namespace acts {
+
 class EditeurCodesRapides : public platform::ui::Form {
 public:
     platform::ui::CheckBox* TousPrat{};
@@ -91,3 +93,5 @@ QString CodeDuBoutonRapide(const QString& caption, const QString& codePratEnCour
 // are loaded again for `codePratEnCours` when it closes.
 void EditeCodeRapide(const BoutonsCodesRapides& b, int indice, const QString& codeSaisie,
                      const QString& codePratEnCours);
+
+}  // namespace acts

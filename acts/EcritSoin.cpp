@@ -15,9 +15,13 @@
 
 using namespace platform::ui;
 
+namespace acts {
+
+using common::CheminProgramme;
+
 int FamilleActeChoisie = 0;
 
-const QStringList& FamillesCodeType() { return LibellesFamillesActes(); }
+const QStringList& FamillesCodeType() { return common::LibellesFamillesActes(); }
 
 const QStringList& NomsFamillesActes() {
     static const QStringList noms{QStringLiteral("Radios"),
@@ -44,7 +48,7 @@ const QStringList& NomsFamillesActes() {
 }
 
 namespace {
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 }  // namespace
 
 EcritSoin::EcritSoin() : Form(QStringLiteral("EcritSoin"), QStringLiteral("Ecriture"), 8280, 5520) {
@@ -102,8 +106,8 @@ EcritSoin::EcritSoin() : Form(QStringLiteral("EcritSoin"), QStringLiteral("Ecrit
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    connect(btn_valide, &Control::click, this, [this] { ExecuteSansArret([&] { btn_valide_Click(); }); });
-    connect(btn_annul, &Control::click, this, [this] { ExecuteSansArret([&] { btn_annul_Click(); }); });
+    connect(btn_valide, &Control::click, this, [this] { common::ExecuteSansArret([&] { btn_valide_Click(); }); });
+    connect(btn_annul, &Control::click, this, [this] { common::ExecuteSansArret([&] { btn_annul_Click(); }); });
     connect(CodeType, &Control::click, this, [this] {
         if (CodeType->listIndex() >= 0) FamilleActeChoisie = CodeType->listIndex();
     });
@@ -118,12 +122,12 @@ EcritSoin::EcritSoin() : Form(QStringLiteral("EcritSoin"), QStringLiteral("Ecrit
             ListeTeinte->setListIndex(*i);
     });
     connect(Libelle, &Control::lostFocus, this, [this] {
-        if (EstVide(platform::Variant(Lib_Complet->text()))) Lib_Complet->setText(Libelle->text());
+        if (common::EstVide(platform::Variant(Lib_Complet->text()))) Lib_Complet->setText(Libelle->text());
     });
-    connect(Lib_Complet, &Control::gotFocus, this, [this] { TexteChampPrecedent = Lib_Complet->text(); });
+    connect(Lib_Complet, &Control::gotFocus, this, [this] { common::TexteChampPrecedent = Lib_Complet->text(); });
     connect(Lib_Complet, &TextBox::change, this, [this] {
         QString t = Lib_Complet->text();
-        const QString limite = LimiteLongueurChamp(t, 255);
+        const QString limite = common::LimiteLongueurChamp(t, 255);
         if (limite != Lib_Complet->text()) Lib_Complet->setText(limite);
     });
     connect(TxtMontantEuro, &TextBox::change, this, [this] { TxtMontantEuro_Change(); });
@@ -158,7 +162,7 @@ void EcritSoin::TxtMontantEuro_Change() {
         return;
     }
     TxtMontantEuro->setSelStart(int(t.size()));
-    if (!t.isEmpty() && EstNombre(t)) Mt->setText(EurosVersFrancs(platform::Variant(t)).toText());
+    if (!t.isEmpty() && EstNombre(t)) Mt->setText(common::EurosVersFrancs(platform::Variant(t)).toText());
 }
 
 void EcritSoin::btn_valide_Click() {
@@ -240,3 +244,5 @@ void EcritSoin::RetourGestActes() {
         g->gridActes->setRow(r);
     }
 }
+
+}  // namespace acts

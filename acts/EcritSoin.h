@@ -16,6 +16,8 @@
 #include "acts/ActesSoins.h"
 #include "platform/ui/Form.h"
 
+namespace acts {
+
 // The family last chosen in the editor's list or in the family view; 0 when the program starts.
 extern int FamilleActeChoisie;
 
@@ -65,3 +67,5 @@ protected:
 const QStringList& FamillesCodeType();
 // The same as the family view shows them (accented: "Prothèses Partielles"...).
 const QStringList& NomsFamillesActes();
+
+}  // namespace acts

@@ -8,6 +8,10 @@
 
 using namespace platform::ui;
 
+namespace acts {
+
+using common::CheminProgramme;
+
 FFCODESOIN::FFCODESOIN() : Form(QStringLiteral("FFCODESOIN"), QStringLiteral("CODES SOINS"), 3675, 7455) {
     build({{GRIDActe, "GRIDActe", QString(), 120, 120, 3435, 6480},
            {btn_valid, "btn_valid", QStringLiteral("OK"), 240, 6780, 1440, 480},
@@ -43,7 +47,7 @@ int FFCODESOIN::nombreCodes() const { return GRIDActe->rows(); }
 std::optional<QString> FFCODESOIN::ouvre(CibleCodeSoin& cible) {
     cible_ = &cible;
     choix_.reset();
-    const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    const QString prat = common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString();
     GRIDActe->setRows(0);
     for (const auto& [code, libelle] : LitCodesCatalogue(prat, cible.codeSaisi()))
         GRIDActe->addItem(code + QLatin1Char('\t') + libelle);
@@ -78,3 +82,5 @@ void FFCODESOIN::onUnload(int& /*cancel*/) {
     cible_ = nullptr;
     if (cible) cible->fermeture();
 }
+
+}  // namespace acts

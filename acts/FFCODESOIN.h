@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace acts {
+
 // The window that opens the picker.
 class CibleCodeSoin {
 public:
@@ -55,3 +57,5 @@ private:
     CibleCodeSoin* cible_ = nullptr;
     std::optional<QString> choix_;
 };
+
+}  // namespace acts

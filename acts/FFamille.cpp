@@ -9,6 +9,12 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace acts {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+using common::FormateSolde;
+
 using platform::Currency;
 using platform::Variant;
 
@@ -18,10 +24,10 @@ const QString Format =
     QStringLiteral("<Nom & Prénom Patient |^Num Patient |>Montant F |>Montant € |>Montant Familiaux €");
 constexpr int Largeurs[5] = {3000, 1400, 0, 1200, 1800};
 
-Currency lit(const QString& t) { return LitMontant(t.trimmed()).value_or(Currency()); }
+Currency lit(const QString& t) { return common::LitMontant(t.trimmed()).value_or(Currency()); }
 
 // "#0.00" of the francs of a euro amount.
-QString francs(Currency euros) { return FormateSolde(Currency::fromDouble(euros.toDouble() * TauxFrancsEuro)); }
+QString francs(Currency euros) { return FormateSolde(Currency::fromDouble(euros.toDouble() * common::TauxFrancsEuro)); }
 
 QString plain(Currency c) { return c.toPlainText().replace(QLatin1Char('.'), QLatin1Char(',')); }
 
@@ -151,7 +157,8 @@ void FFamille::Command1_Click() {
     if (r >= 1 && r < Famille->rows()) Famille->setTextMatrix(r, 4, FormateSolde(lit(t)));
     Currency total;
     for (int i = 1; i < Famille->rows(); ++i)
-        if (estChoisie(i)) total += LitMontant(FormateSolde(lit(Famille->textMatrix(i, 4)))).value_or(Currency());
+        if (estChoisie(i))
+            total += common::LitMontant(FormateSolde(lit(Famille->textMatrix(i, 4)))).value_or(Currency());
     Label22->setCaption(FormateSolde(total));
     TotalSoldeFam->setCaption(francs(total));
     détailpaiemnt->setVisible(false);
@@ -161,7 +168,7 @@ void FFamille::Command1_Click() {
 void FFamille::btn_enregistrer_Click() {
     LGREG& g = form<LGREG>();
     const QString total = TotalSoldeFam->caption();
-    if (TexteVersDouble(total) != 0 && !EstVide(Variant(total))) {
+    if (common::TexteVersDouble(total) != 0 && !common::EstVide(Variant(total))) {
         g.LRAutreMontant->setCaption(total);
         g.LblSoldeEuro->setCaption(Label22->caption());
     }
@@ -173,3 +180,5 @@ void FFamille::btn_annul_Click() {
     hide();
     if (LGREG* g = forms().loaded<LGREG>()) g->LrDateDepot->setFocus();
 }
+
+}  // namespace acts

@@ -8,6 +8,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace acts {
+
 class FFamille : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -50,3 +52,5 @@ private:
     void metEnForme();
     void colorieLigne(int ligne, platform::ui::ColorNumber couleur);
 };
+
+}  // namespace acts

@@ -10,8 +10,12 @@
 
 using namespace platform::ui;
 
+namespace acts {
+
+using common::CheminProgramme;
+
 namespace {
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 }  // namespace
 
 FamSeul::FamSeul() : Form(QStringLiteral("FamSeul"), QStringLiteral("Familles"), 3375, 2655) {
@@ -33,9 +37,9 @@ FamSeul::FamSeul() : Form(QStringLiteral("FamSeul"), QStringLiteral("Familles"),
     for (int i = 0; i <= 18; ++i) SelectCType->addItem(NomsFamillesActes().at(i));
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    connect(SelectCType, &Control::click, this, [this] { ExecuteSansArret([&] { SelectCType_Click(); }); });
+    connect(SelectCType, &Control::click, this, [this] { common::ExecuteSansArret([&] { SelectCType_Click(); }); });
     connect(BTN_OK, &Control::click, this, [this] { BTN_OK_Click(); });
-    connect(btn_annul, &Control::click, this, [this] { ExecuteSansArret([&] { btn_annul_Click(); }); });
+    connect(btn_annul, &Control::click, this, [this] { common::ExecuteSansArret([&] { btn_annul_Click(); }); });
 }
 
 void FamSeul::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg")); }
@@ -53,3 +57,5 @@ void FamSeul::btn_annul_Click() {
     unload();
     if (GestActes* g = forms().loaded<GestActes>()) g->AfficheLignes(LitCatalogue(pratEnCours(), std::nullopt));
 }
+
+}  // namespace acts

@@ -5,6 +5,8 @@
 // viewed in turn. OK keeps the view; cancel shows the whole catalogue again. Nothing is written.
 #include "platform/ui/Form.h"
 
+namespace acts {
+
 class FamSeul : public platform::ui::Form {
 public:
     FamSeul();
@@ -20,3 +22,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace acts

@@ -9,6 +9,12 @@
 
 using namespace platform::ui;
 
+namespace acts {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+
 namespace {
 constexpr int kEcart = 270;                 // between two cases
 constexpr ColorNumber kJaune = 0x0080FFFF;  // RGB(255, 255, 128)
@@ -142,3 +148,5 @@ void OuvreLettresCles() {
         g.show(vbModal);
     });
 }
+
+}  // namespace acts

@@ -13,6 +13,8 @@
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
 
+namespace acts {
+
 class GesCodeSS : public platform::ui::Form {
 public:
     GesCodeSS();
@@ -46,3 +48,5 @@ private:
 
 // The main window's "&Fichiers" > "&Lettres clés": the window with its save enabled.
 void OuvreLettresCles();
+
+}  // namespace acts

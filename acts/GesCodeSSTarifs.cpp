@@ -5,6 +5,8 @@
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 
+namespace acts {
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -25,7 +27,7 @@ Variant montant(const QString& t) {
 LettresCles LitLettresCles() {
     LettresCles l;
     int slot = 0;
-    Database db(Bases::CodeSecuSociale());
+    Database db(common::Bases::CodeSecuSociale());
     db.forEachRow(QStringLiteral("select Code, Montant, MontantSaisi from CodesSS"), {},
                   [&](const platform::db::Row& r) {
                       if (r.isNull(0) || r.text(0).isEmpty()) return;
@@ -66,7 +68,7 @@ std::optional<RefusLettresCles> EnregistreLettresCles(const LettresCles& l) {
         lignes.push_back({Variant(s.Code.trimmed()), montant(s.Montant), montant(s.MontantSaisi)});
     for (const SlotLettreCle& s : l.enSurplus)
         lignes.push_back({Variant(s.Code), montant(s.Montant), montant(s.MontantSaisi)});
-    Database db(Bases::CodeSecuSociale());
+    Database db(common::Bases::CodeSecuSociale());
     Database::WriteTransaction t(db);
     db.execute(QStringLiteral("delete from CodesSS"));
     db.executeMany(QStringLiteral("insert into CodesSS (Code, Montant, MontantSaisi) values (?, ?, ?)"), lignes);
@@ -91,3 +93,5 @@ QString MessageRefusLettresCles(const RefusLettresCles& r) {
         .arg(r.texte)
         .arg(r.slot + 1);
 }
+
+}  // namespace acts

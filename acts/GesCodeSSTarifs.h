@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace acts {
+
 inline constexpr int kNombreLettresCles = 20;
 
 struct SlotLettreCle {
@@ -44,3 +46,5 @@ std::optional<RefusLettresCles> VerifieLettresCles(const LettresCles& l);
 std::optional<RefusLettresCles> EnregistreLettresCles(const LettresCles& l);
 // The French message of a refusal.
 QString MessageRefusLettresCles(const RefusLettresCles& r);
+
+}  // namespace acts

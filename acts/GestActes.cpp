@@ -20,11 +20,16 @@
 
 using namespace platform::ui;
 
+namespace acts {
+
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+
 int CodeActeEnAjout = 0;
 
 namespace {
 
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 
 constexpr const char* kPasDeSelection = "veuillez selectionner un acte pour pouvoir effectuer cette opération";
 
@@ -275,3 +280,5 @@ bool GestActes::ImprimeListeActes() {
 void OuvreCatalogueActes() {
     ExecuteSansArret([] { form<GestActes>().ouvre(QStringLiteral("1")); });
 }
+
+}  // namespace acts

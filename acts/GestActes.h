@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace acts {
+
 // 1 before the code editor is opened to add a code, 0 before it is opened to change one.
 extern int CodeActeEnAjout;
 
@@ -80,3 +82,5 @@ private:
 
 // The main window's menu "&Actes": the current practitioner's catalogue, for management.
 void OuvreCatalogueActes();
+
+}  // namespace acts

@@ -18,6 +18,17 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace acts {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+using common::FenetrePrincipaleInterface;
+using common::LienFamilleTrouve;
+using common::LigneEnModification;
+using common::LitMontant;
+using common::PratWord;
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::DbError;
@@ -33,7 +44,7 @@ constexpr ColorNumber Jaune = 0x00FFFF;       // red 255, green 255
 constexpr ColorNumber JauneClair = 0xC0FFFF;  // red 255, green 255, blue 192
 constexpr int NoDrop = 12;
 
-FenetrePrincipaleInterface& principale() { return *FenetrePrincipale; }
+FenetrePrincipaleInterface& principale() { return *common::FenetrePrincipale; }
 
 QString texteBoite(TextBox* t) { return t ? t->text() : QString(); }
 
@@ -55,11 +66,11 @@ QString montantPropose(const QString& solde) {
 // The francs beside a euro amount (an empty text when it is no number).
 QString francsDe(const QString& euros) {
     if (!platform::parseNumber(euros)) return QString();
-    return EurosVersFrancs(Variant(euros)).toText();
+    return common::EurosVersFrancs(Variant(euros)).toText();
 }
 
 QString formeAjoutee(TextBox* total, Currency montant) {
-    return FormateSolde(LitMontant(texteBoite(total)).value_or(Currency()) + montant);
+    return common::FormateSolde(LitMontant(texteBoite(total)).value_or(Currency()) + montant);
 }
 
 }  // namespace
@@ -249,12 +260,12 @@ void LGREG::onActivate() {
 // ---- Openers ----
 
 void LGREG::OuvreNouveauReglement() {
-    if (!PatientOuvertOuMessage()) return;
+    if (!common::PatientOuvertOuMessage()) return;
     FenetrePrincipaleInterface& h = principale();
     LGREG& f = form<LGREG>();
     f.Modifiable->setText(QStringLiteral("Oui"));
     const QString prat = h.codePratEnCours();
-    f.LRcp->setText(EstVide(Variant(prat)) ? QStringLiteral("01") : prat);
+    f.LRcp->setText(common::EstVide(Variant(prat)) ? QStringLiteral("01") : prat);
     f.LRdatesoin->setText(services().now().toString(QStringLiteral("dd/MM/yyyy")));
     f.LRNPayeur->setText(texteBoite(h.txtNomPatient));
     f.LRPPayeur->setText(texteBoite(h.txtPrenomPatient));
@@ -355,15 +366,15 @@ SaisieReglement LGREG::saisie() const {
     s.prenomPayeur = LRPPayeur->text();
     s.montantEuros = TxtMontantEuro->text();
     // The francs are those of the euros recorded, whatever the francs box was left showing.
-    const auto euros = LitMontantSaisi(s.montantEuros);
-    s.montantFrancs = euros ? FrancsStockes(*euros) : LRmontant->text();
+    const auto euros = common::LitMontantSaisi(s.montantEuros);
+    s.montantFrancs = euros ? common::FrancsStockes(*euros) : LRmontant->text();
     s.mode = modeChoisi();
     s.surPlace = SurPlace->value();
     s.francs = OptionDevise(0)->value() == 1;
     return s;
 }
 
-void LGREG::TxtMontantEuro_KeyUp() { MontantTape(*TxtMontantEuro, LRmontant); }
+void LGREG::TxtMontantEuro_KeyUp() { common::MontantTape(*TxtMontantEuro, LRmontant); }
 
 void LGREG::LRcp_LostFocus() {
     const auto n = Variant(LRcp->text().trimmed()).tryLong();
@@ -389,7 +400,7 @@ bool LGREG::LrDateDepot_LostFocus() {
         return false;
     }
     if (t.trimmed() != MasqueDateVide) {
-        const QString d = NormaliseDate(t);
+        const QString d = common::NormaliseDate(t);
         if (!d.isEmpty() && d != t) LrDateDepot->setText(d);
     }
     return true;
@@ -400,7 +411,7 @@ bool LGREG::TxtMontantEuro_LostFocus() {
     QString message;
     if (t.isEmpty())
         message = QStringLiteral("Le montant en Euros ne peux être vide !");
-    else if (!LitMontantSaisi(t))
+    else if (!common::LitMontantSaisi(t))
         message = QStringLiteral("Erreur de saisie du montant en Euros !");
     if (message.isEmpty()) return true;
     services().msgBox(message, vbOKOnly | vbCritical, QStringLiteral("Erreur de saisie"));
@@ -414,7 +425,7 @@ void LGREG::Timer1_Timer() {
     Label3->setForeColor(EtatClignotement == 0 ? Bleu : Jaune);
 }
 
-void LGREG::BTN_CALCUL_Click() { LanceCalculatrice(); }
+void LGREG::BTN_CALCUL_Click() { common::LanceCalculatrice(); }
 
 void LGREG::cmdRetourHisto_Click() {
     LigneEnModification = false;
@@ -652,3 +663,5 @@ void LGREG::cmdFamilles_Click() {
     setScreenMousePointer(vbDefault);
     ff.show(vbModal);
 }
+
+}  // namespace acts

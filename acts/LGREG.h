@@ -11,6 +11,8 @@
 #include "acts/Reglements.h"
 #include "platform/ui/Form.h"
 
+namespace acts {
+
 class LGREG : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -120,7 +122,7 @@ protected:
 
 private:
     // The payment row as read by the change opener, for the save's check.
-    std::optional<LigneLue> lue_;
+    std::optional<common::LigneLue> lue_;
     bool testVerrou();
     // Records through the gate; false when a check refused or the recording failed.
     bool enregistre(bool autre);
@@ -132,3 +134,5 @@ private:
     bool sansReaction_ = false;
     bool familleEnregistree_ = false;
 };
+
+}  // namespace acts

@@ -21,6 +21,21 @@
 #include <QDate>
 
 using namespace platform::ui;
+namespace acts {
+
+using common::ActeEnModification;
+using common::AffichageGris;
+using common::AutreMontantPermis;
+using common::CheminProgramme;
+using common::CibleRechercheCode;
+using common::ExecuteSansArret;
+using common::FenetrePrincipale;
+using common::ModificationLigneEnCours;
+using common::RegleDentsSurCode;
+using common::SaisieActeActive;
+using common::TotauxCategories;
+using common::TypeCabinetEnCours;
+
 using platform::Variant;
 
 namespace {
@@ -185,7 +200,7 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
     clic(btn_listact, &LgActe::list_Click);
     clic(list, &LgActe::list_Click);
     clic(Enfant, &LgActe::Enfant_Click);
-    connect(btn_calcul, &Control::click, this, [] { LanceCalculatrice(); });
+    connect(btn_calcul, &Control::click, this, [] { common::LanceCalculatrice(); });
     clic(cmdFichiersActes, &LgActe::cmdFichiersActes_Click);
     SSRibbon1.on(&Control::click, this, [this](int i) { SSRibbon1_Click(i); });
     for (auto& [i, b] : SSRibbon1)
@@ -297,14 +312,14 @@ bool LgActe::dateValide() {
 
 bool LgActe::saisieValide() {
     if (!dateValide()) return false;
-    if (!LitCodePraticienExistant(LACP->text())) {
+    if (!common::LitCodePraticienExistant(LACP->text())) {
         services().msgBox(QStringLiteral("Praticien Inconnu !!!"), vbOKOnly | vbCritical,
                           QStringLiteral("Erreur de saisie"));
         LACP->setFocus();
         return false;
     }
     // An empty amount records an act without fee, as the catalogue may give none.
-    return MontantValide(*TxtMontantEuro, true);
+    return common::MontantValide(*TxtMontantEuro, true);
 }
 
 bool LgActe::ValideActe() {
@@ -347,7 +362,7 @@ bool LgActe::ValideActe() {
                 const auto v = Variant(t->text().remove(QLatin1Char(' ')).remove(QChar(0x202F)).remove(QChar(0xA0)))
                                    .tryCurrency()
                                    .value_or(platform::Currency());
-                t->setText(FormateMontant(v + delta, 40, 2).trimmed());
+                t->setText(common::FormateMontant(v + delta, 40, 2).trimmed());
             };
             corrige(FenetrePrincipale->txtTotActes, ecart);
             corrige(FenetrePrincipale->txtSolde, -ecart);
@@ -406,7 +421,7 @@ void LgActe::onQueryUnload(int& /*cancel*/, int unloadMode) {
 void LgActe::onUnload(int& /*cancel*/) {
     forms().unload<FFCODESOIN>();
     const QString mode = Viensde->text();
-    ServicesPlanBouche* plan = PlanBoucheActes;
+    common::ServicesPlanBouche* plan = common::PlanBoucheActes;
     try {
         if (mode == QLatin1String("PB")) {
             if (plan) plan->afficheActesEffectues();
@@ -501,7 +516,7 @@ void LgActe::LACodeSoin_Change() {
 
 void LgActe::ladent_Change() {
     if (!SaisieActeActive) return;
-    DeuxiemeExtraction = DeuxiemeExtractions(pratEnCours(), LACodeSoin->text(), DateVersInversee(aujourdhui()));
+    DeuxiemeExtraction = DeuxiemeExtractions(pratEnCours(), LACodeSoin->text(), common::DateVersInversee(aujourdhui()));
     CibleDent = true;
     CibleDentDebut = CibleDentFin = CibleListeDents = false;
     const ChampsActe c = champs();
@@ -571,7 +586,7 @@ void LgActe::PoseDentDuBouton(int index) {
     }
     if (CibleListeDents) {
         const QString l = ListeDents->text();
-        ListeDents->setText(EstVide(Variant(l)) ? t : DentDuBouton(l) + QLatin1Char('-') + t);
+        ListeDents->setText(common::EstVide(Variant(l)) ? t : DentDuBouton(l) + QLatin1Char('-') + t);
     }
 }
 
@@ -583,7 +598,7 @@ void LgActe::Enfant_Click() {
         FenetrePrincipale->ChListeDents();
 }
 
-void LgActe::TxtMontantEuro_KeyUp(int /*keyCode*/) { MontantTape(*TxtMontantEuro, LAMontant); }
+void LgActe::TxtMontantEuro_KeyUp(int /*keyCode*/) { common::MontantTape(*TxtMontantEuro, LAMontant); }
 
 bool LgActe::LADateSoin_LostFocus() {
     const QString t = LADateSoin->text();
@@ -612,13 +627,13 @@ void PoseCaptionsDents(bool lait) {
 }
 
 void OuvreNouvelActe() {
-    if (!PatientOuvertOuMessage()) return;
+    if (!common::PatientOuvertOuMessage()) return;
     LgActe& w = form<LgActe>();
     w.Viensde->setText(QStringLiteral("Hi"));
     SaisieActeActive = true;
     CibleRechercheCode = 1;
     const QString prat = LgActe::pratEnCours();
-    w.LACP->setText(EstVide(Variant(prat)) ? QStringLiteral("01") : prat.left(2));
+    w.LACP->setText(common::EstVide(Variant(prat)) ? QStringLiteral("01") : prat.left(2));
     if (FenetrePrincipale) FenetrePrincipale->ChListeDents();
     w.AutreM->setVisible(AutreMontantPermis);
     RegleDentsSurCode = true;
@@ -647,7 +662,7 @@ void ModifieActeHisto(long long numero, const QString& lettre) {
     }
     // The stored act is shown as it stands: the fields do not react while they are filled.
     SaisieActeActive = false;
-    w.LADateSoin->setText(InverseeVersDate(acte->DateActe));
+    w.LADateSoin->setText(common::InverseeVersDate(acte->DateActe));
     w.LACP->setText(QStringLiteral("%1").arg(Variant(acte->NumPraticien).toLong(), 2, 10, QLatin1Char('0')));
     w.LACodeSoin->setText(acte->CodeSoin);
     if (!acte->CodeProthesite.isNull()) w.LaCProthesiste->setText(acte->CodeProthesite.toText());
@@ -680,3 +695,5 @@ void ModifieActeHisto(long long numero, const QString& lettre) {
     }
     w.show(vbModal);
 }
+
+}  // namespace acts

@@ -17,6 +17,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Services.h"
 
+namespace acts {
+
 class LgActe : public platform::ui::Form {
 public:
     LgActe();
@@ -183,7 +185,9 @@ void LgActe::litSaisieCommune(Ligne& l) const {
     l.dents = ladent->text().trimmed().isEmpty() ? ListeDents->text() : ladent->text().trimmed();
     l.faces = laface2->text();
     l.teinte = teintier->text();
-    l.patient = FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0;
+    l.patient = common::FenetrePrincipale ? common::FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0;
     l.pratEnCours = pratEnCours();
     l.heure = platform::ui::services().now().time().toString(QStringLiteral("hhmmss"));
 }
+
+}  // namespace acts

@@ -11,6 +11,14 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace acts {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+using common::FenetrePrincipale;
+using common::LigneEnModification;
+
 using platform::Variant;
 using platform::db::DbError;
 
@@ -63,8 +71,8 @@ void LgCom::onActivate() {
 }
 
 void LgCom::OuvreNouveauCommentaire() {
-    if (!PatientOuvertOuMessage()) return;
-    FenetrePrincipaleInterface& h = *FenetrePrincipale;
+    if (!common::PatientOuvertOuMessage()) return;
+    common::FenetrePrincipaleInterface& h = *FenetrePrincipale;
     LgCom& f = form<LgCom>();
     const QString prat = h.codePratEnCours();
     f.LcCp->setText(prat.trimmed().isEmpty() ? QStringLiteral("01") : prat);
@@ -157,3 +165,5 @@ void LgCom::cmdValiderActe_Click() {
 }
 
 void LgCom::cmdEnregRetHisto_Click() { unload(); }
+
+}  // namespace acts

@@ -7,6 +7,8 @@
 #include "acts/Commentaires.h"
 #include "platform/ui/Form.h"
 
+namespace acts {
+
 class LgCom : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -42,5 +44,7 @@ protected:
 private:
     // Shows a recorded comment, and keeps what was read for the save's check.
     void afficheCommentaire(const CommentaireAModifier& c);
-    std::optional<LigneLue> lue_;
+    std::optional<common::LigneLue> lue_;
 };
+
+}  // namespace acts

@@ -6,20 +6,24 @@
 #include "common/Montants.h"
 #include "platform/db/Database.h"
 
+namespace acts {
+
 using platform::Variant;
 using platform::db::Database;
 
 long long EnregistreLignePlan(const QString& mode, const LignePlanSaisie& l) {
     const auto ligne = LitCodeCatalogue(l.pratEnCours, l.codeSoin.trimmed());
     const MontantsStockes m = MontantsActeStockes(l.montantEuros);
-    Database db(mode == QLatin1String("PT") ? Bases::Traitement() : Bases::Initialisation());
+    Database db(mode == QLatin1String("PT") ? common::Bases::Traitement() : common::Bases::Initialisation());
     db.execute(QStringLiteral(
                    "insert into Actes (laface, lateinte, CodeProthesite, DateActe, Libellé, CodeSecu, "
                    "Coefficient, MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, "
                    "Codefamille, CodeSoin, Heure, Solde) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, Null)"),
-               {Variant(l.faces), Variant(l.matiere), Variant(l.teinte), Variant(DateVersInversee(l.dateSoin)),
+               {Variant(l.faces), Variant(l.matiere), Variant(l.teinte), Variant(common::DateVersInversee(l.dateSoin)),
                 Variant(l.libelle.trimmed()), Variant(l.codeSS.trimmed().toUpper()), Variant(l.coefficient.trimmed()),
                 Variant(m.francs), Variant(m.euros), Variant(l.patient), Variant(l.praticien), Variant(l.dents),
                 Variant(ligne ? ligne->famindex : QString()), Variant(l.codeSoin.trimmed()), Variant(l.heure)});
     return db.lastInsertRowId();
 }
+
+}  // namespace acts

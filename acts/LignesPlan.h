@@ -4,6 +4,8 @@
 // layer go to the caller as DbError.
 #include <QString>
 
+namespace acts {
+
 // One line of a planning table, as the window gives it.
 struct LignePlanSaisie {
     QString dateSoin;  // "dd/mm/yyyy"
@@ -14,3 +16,5 @@ struct LignePlanSaisie {
 };
 // Adds the line to Traitement.mdb ("PT") or Initialisation.mdb (any other mode); its number.
 long long EnregistreLignePlan(const QString& mode, const LignePlanSaisie& l);
+
+}  // namespace acts

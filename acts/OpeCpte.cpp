@@ -8,6 +8,8 @@
 
 using namespace platform::ui;
 
+namespace acts {
+
 OpeCpte::OpeCpte() : Form(QStringLiteral("OpeCpte"), QStringLiteral("Opération sur les comptes"), 6600, 5100) {
     build(
         {{txtVientDe, "txtVientDe", QString(), 0, 0, 600, 285},
@@ -38,12 +40,13 @@ OpeCpte::OpeCpte() : Form(QStringLiteral("OpeCpte"), QStringLiteral("Opération 
     // A blank ledger box entered gets the usual account, selected so that typing replaces it.
     for (auto [boite, virement] : {std::pair{OCCptA, true}, std::pair{OCCptT, false}})
         connect(boite, &Control::gotFocus, this, [this, boite, virement] {
-            if (!EstVide(platform::Variant(boite->text()))) return;
+            if (!common::EstVide(platform::Variant(boite->text()))) return;
             boite->setText(CompteComptablePropose(OCNom->text(), virement));
             boite->setSelStart(0);
             boite->setSelLength(int(boite->text().size()));
         });
-    connect(cmdEnregistrer, &Control::click, this, [this] { ExecuteSansArret([this] { cmdEnregistrer_Click(); }); });
+    connect(cmdEnregistrer, &Control::click, this,
+            [this] { common::ExecuteSansArret([this] { cmdEnregistrer_Click(); }); });
     connect(cmdAnnuler, &Control::click, this, &OpeCpte::cmdAnnuler_Click);
 }
 
@@ -62,7 +65,7 @@ void OpeCpte::remplit(const Compte& c, bool compteCMU) {
 void OpeCpte::cmdEnregistrer_Click() {
     const bool ajout = txtVientDe->text() == QLatin1String("Ajouter");
     Compte c;
-    c.praticien = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    c.praticien = common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString();
     c.numero = OCNum->text();
     c.libelle = OCNom->text();
     c.numeroBancaire = OCNumCB->text();
@@ -86,3 +89,5 @@ void OpeCpte::cmdEnregistrer_Click() {
 }
 
 void OpeCpte::cmdAnnuler_Click() { unload(); }
+
+}  // namespace acts

@@ -6,6 +6,8 @@
 #include "acts/Comptes.h"
 #include "platform/ui/Form.h"
 
+namespace acts {
+
 class OpeCpte : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -36,3 +38,5 @@ public:
     void cmdEnregistrer_Click();
     void cmdAnnuler_Click();
 };
+
+}  // namespace acts

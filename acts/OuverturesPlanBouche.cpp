@@ -12,6 +12,14 @@
 
 using namespace platform::ui;
 
+namespace acts {
+
+using common::AutreMontantPermis;
+using common::CibleRechercheCode;
+using common::FenetrePrincipale;
+using common::RegleDentsSurCode;
+using common::SaisieActeActive;
+
 namespace {
 
 // Steps common to every opener, after Viensde and SaisieActeActive.
@@ -21,7 +29,7 @@ void prepare(LgActe& w, bool initialisation) {
         FenetrePrincipale->cmdActesEncoursClick();
     CibleRechercheCode = 1;
     const QString prat = LgActe::pratEnCours();
-    w.LACP->setText(EstVide(platform::Variant(prat)) ? QStringLiteral("01") : prat.left(2));
+    w.LACP->setText(common::EstVide(platform::Variant(prat)) ? QStringLiteral("01") : prat.left(2));
     if (FenetrePrincipale) {
         if (initialisation)
             FenetrePrincipale->ChListeDentsini();
@@ -33,7 +41,7 @@ void prepare(LgActe& w, bool initialisation) {
     w.txtNumLigneActe->setText(QString());
 }
 
-class Ouvertures final : public OuverturesActesPlanBouche {
+class Ouvertures final : public common::OuverturesActesPlanBouche {
 public:
     void OuvreActe() override {
         LgActe& w = form<LgActe>();
@@ -74,5 +82,7 @@ void OuvreActeInitialisation(const QString& mode) {
 
 void InstalleOuverturesPlanBouche() {
     static Ouvertures ouvertures;
-    ActesPourPlanBouche = &ouvertures;
+    common::ActesPourPlanBouche = &ouvertures;
 }
+
+}  // namespace acts

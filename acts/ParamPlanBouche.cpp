@@ -9,9 +9,15 @@
 
 using namespace platform::ui;
 
+namespace acts {
+
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+using common::VuePlanBouche;
+
 namespace {
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
-constexpr ColorNumber kRouge = kCouleurAucunePlanBouche;
+QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
+constexpr ColorNumber kRouge = common::kCouleurAucunePlanBouche;
 }  // namespace
 
 QString LibelleModePlanBouche(VuePlanBouche vue) {
@@ -67,8 +73,8 @@ ParamPlanBouche::ParamPlanBouche()
     // A kind of drawing may also be typed: it is stored as typed. The material is chosen, never typed.
     TypeActe->setStyle(0);
     Matieres->setStyle(2);
-    for (const QString& t : TypesActesPlanBouche()) TypeActe->addItem(t);
-    for (const QString& m : LibellesMatieresPlanBouche()) Matieres->addItem(m);
+    for (const QString& t : common::TypesActesPlanBouche()) TypeActe->addItem(t);
+    for (const QString& m : common::LibellesMatieresPlanBouche()) Matieres->addItem(m);
     CouleurChoisie->setBackColor(kRouge);
     CouleurChoisie2->setBackColor(kRouge);
     setFixedSize(size());
@@ -117,7 +123,7 @@ void ParamPlanBouche::ChangeMode(VuePlanBouche vue) {
 
 void ParamPlanBouche::AfficheRegle(bool choisi) {
     const QString code = ListActe->text();
-    const auto regle = code.trimmed().isEmpty() ? std::nullopt : LitReglePlanBouche(vue_, code, pratEnCours());
+    const auto regle = code.trimmed().isEmpty() ? std::nullopt : common::LitReglePlanBouche(vue_, code, pratEnCours());
     if (regle) {
         if (!TypeActe->setText(regle->TypeActe)) TypeActe->setListIndex(-1);
         CouleurChoisie->setBackColor(regle->couleur);
@@ -163,14 +169,14 @@ void ParamPlanBouche::btn_go_Click() {
 
 void ParamPlanBouche::Matieres_Click() {
     const QString libelle = Matieres->text();
-    const auto m = LitMatiereParLibellePlanBouche(vue_, libelle, pratEnCours());
+    const auto m = common::LitMatiereParLibellePlanBouche(vue_, libelle, pratEnCours());
     if (m) {
         CodeMat->setText(m->Matieres);
         CouleurChoisie2->setBackColor(m->couleur);
     } else {
         CouleurChoisie2->setBackColor(kRouge);
     }
-    if (const auto code = CodeMatiereDuLibelle(libelle); code && !code->isEmpty()) CodeMat->setText(*code);
+    if (const auto code = common::CodeMatiereDuLibelle(libelle); code && !code->isEmpty()) CodeMat->setText(*code);
 }
 
 void ParamPlanBouche::btn_go2_Click() {
@@ -192,3 +198,5 @@ void ParamPlanBouche::btn_go2_Click() {
     CodeMat->setText(QString());
     CouleurChoisie2->setBackColor(kRouge);
 }
+
+}  // namespace acts

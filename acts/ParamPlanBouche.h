@@ -12,6 +12,8 @@
 #include "common/ReglesPlanBouche.h"
 #include "platform/ui/Form.h"
 
+namespace acts {
+
 class ParamPlanBouche : public platform::ui::Form {
 public:
     ParamPlanBouche();
@@ -40,9 +42,9 @@ public:
     platform::ui::Label* btn_go2{};
     platform::ui::Label* Label19{};
 
-    VuePlanBouche vue() const { return vue_; }
+    common::VuePlanBouche vue() const { return vue_; }
 
-    void ChangeMode(VuePlanBouche vue);
+    void ChangeMode(common::VuePlanBouche vue);
     // The stored rule of the code in ListActe; `choisi` when it was picked from the list.
     void AfficheRegle(bool choisi);
     void btn_changecoul1_Click();
@@ -55,8 +57,10 @@ protected:
     void onLoad() override;
 
 private:
-    VuePlanBouche vue_ = VuePlanBouche::Actes;
+    common::VuePlanBouche vue_ = common::VuePlanBouche::Actes;
 };
 
 // The caption of Label17 in each mode.
-QString LibelleModePlanBouche(VuePlanBouche vue);
+QString LibelleModePlanBouche(common::VuePlanBouche vue);
+
+}  // namespace acts

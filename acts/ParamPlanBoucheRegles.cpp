@@ -6,6 +6,12 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
+namespace acts {
+
+namespace Bases = common::Bases;
+using common::TableReglesPlanBouche;
+using common::VuePlanBouche;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -53,11 +59,11 @@ ReglePlanBoucheRefusee EnregistreReglePlanBouche(VuePlanBouche vue, const QStrin
 
 bool EnregistreMatierePlanBouche(VuePlanBouche vue, const QString& codePraticien, const QString& libelle,
                                  long long couleur) {
-    const auto code = CodeMatiereDuLibelle(libelle);
+    const auto code = common::CodeMatiereDuLibelle(libelle);
     if (!code || code->isEmpty()) return false;
     Database db(Bases::ParamPlanBouche());
     Database::WriteTransaction t(db);
-    Recordset rs = db.openRecordset(QStringLiteral("select * from ") + TableMatieresPlanBouche(vue) +
+    Recordset rs = db.openRecordset(QStringLiteral("select * from ") + common::TableMatieresPlanBouche(vue) +
                                         QStringLiteral(" where Matières = ? and clng(NumPrat) = ?"),
                                     {Variant(*code), Variant(NumeroPraticien(codePraticien))});
     if (rs.hasCurrentRow()) {
@@ -81,3 +87,5 @@ QStringList LitCodesPlanBouche(const QString& codePraticien) {
                   {Variant(NumeroPraticien(codePraticien))}, [&](const platform::db::Row& r) { codes << r.text(0); });
     return codes;
 }
+
+}  // namespace acts

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace acts {
+
 enum class ReglePlanBoucheRefusee {
     Aucune,
     // "Vous devez sélectionner un type d'acte et un code acte dans les listes correspondantes": no
@@ -23,12 +25,15 @@ enum class ReglePlanBoucheRefusee {
 // view's table. In the performed-acts view the same rule is also given, where the code has none
 // yet, to the initial state and the treatment plan; there, `tous` gives it to every practitioner of
 // the practice (their codes as the practice holds them). `tous` is ignored in the two other views.
-ReglePlanBoucheRefusee EnregistreReglePlanBouche(VuePlanBouche vue, const QString& codePraticien, const QString& code,
-                                                 const QString& typeActe, long long couleur, bool tous);
+ReglePlanBoucheRefusee EnregistreReglePlanBouche(common::VuePlanBouche vue, const QString& codePraticien,
+                                                 const QString& code, const QString& typeActe, long long couleur,
+                                                 bool tous);
 // Saves the colour of a material for the practitioner in the view's material table: its code
 // ("Ac") and caption ("Acier"), both from the list of materials. False (nothing written) for a
 // caption that is no material of the list, or the empty one.
-bool EnregistreMatierePlanBouche(VuePlanBouche vue, const QString& codePraticien, const QString& libelle,
+bool EnregistreMatierePlanBouche(common::VuePlanBouche vue, const QString& codePraticien, const QString& libelle,
                                  long long couleur);
 // The distinct codes of the practitioner's catalogue, in the order read.
 QStringList LitCodesPlanBouche(const QString& codePraticien);
+
+}  // namespace acts

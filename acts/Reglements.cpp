@@ -18,6 +18,17 @@
 
 #include <QDate>
 
+namespace acts {
+
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+using common::CheminProgramme;
+using common::FormateSolde;
+using common::InverseeVersDate;
+using common::JournalAppli;
+using common::LitMontant;
+using common::RemetRelanceAZero;
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
@@ -34,13 +45,13 @@ QString trim(const QString& t) { return common::trimSpaces(t); }
 QString maintenantHeure() { return platform::ui::services().now().toString(QStringLiteral("HHmmss")); }
 
 // The stored date "yyyymmdd" of a payment.
-QString dateStockee(const QString& dateSoin) { return DateVersInversee(dateSoin); }
+QString dateStockee(const QString& dateSoin) { return common::DateVersInversee(dateSoin); }
 
 QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
 // The rounded amount as a currency value: TexteVersDouble, then two decimals, halves away from zero.
 Currency arrondi(const QString& t) {
-    const Currency brut = Currency::fromDouble(TexteVersDouble(t));
+    const Currency brut = Currency::fromDouble(common::TexteVersDouble(t));
     return LitMontant(MontantArrondi(t)).value_or(brut);
 }
 
@@ -54,7 +65,7 @@ Variant codeMode(const SaisieReglement& s) { return s.mode >= 0 ? Variant(CodeMo
 QString francsFormates(const SaisieReglement& s) {
     if (const auto f = MontantFormate(s.montantFrancs)) return *f;
     const auto e = LitMontant(s.montantEuros);
-    const auto f = EurosVersFrancs(Variant(e ? e->toDouble() : 0.0)).tryCurrency();
+    const auto f = common::EurosVersFrancs(Variant(e ? e->toDouble() : 0.0)).tryCurrency();
     return FormateSolde(f.value_or(Currency()));
 }
 
@@ -71,7 +82,7 @@ void ajouteLigneHisto(Database& histo, long long numero, const SaisieReglement& 
 // The receipts-journal row of a payment, under the receipt number taken in the unit.
 void ajouteRecette(Database& recette, long long rnordre, const SaisieReglement& s, const PatientReglement& p,
                    const QString& francs, const QString& euros, bool payeurCoupe) {
-    LigneRecette l;
+    common::LigneRecette l;
     l.date = dateStockee(s.dateSoin);
     l.numPatient = p.numero;
     l.montantFrancs = francs;
@@ -87,14 +98,14 @@ void ajouteRecette(Database& recette, long long rnordre, const SaisieReglement& 
     l.mode = codeMode(s);
     l.dateDepot = DateDepotStockee(s.dateDepot);
     l.devise = s.francs ? QStringLiteral("F") : QStringLiteral("E");
-    EcritRecette(recette, l, rnordre);
+    common::EcritRecette(recette, l, rnordre);
 }
 
 // The payment row of a payment line.
-LigneReglement ligneReglement(const SaisieReglement& s, const QString& date, const QString& francs,
-                              const QString& euros, long long patient, long long recette, const QString& heure,
-                              const QString& solde, const QString& depot) {
-    LigneReglement l;
+common::LigneReglement ligneReglement(const SaisieReglement& s, const QString& date, const QString& francs,
+                                      const QString& euros, long long patient, long long recette, const QString& heure,
+                                      const QString& solde, const QString& depot) {
+    common::LigneReglement l;
     l.date = date;
     l.libelle = s.libelle;
     l.montantFrancs = francs;
@@ -128,11 +139,11 @@ bool EstDateValide(const QString& date) {
 }
 
 QString DateDepotStockee(const QString& dateDepot) {
-    return EstDateValide(dateDepot) ? DateVersInversee(dateDepot) : QString();
+    return EstDateValide(dateDepot) ? common::DateVersInversee(dateDepot) : QString();
 }
 
 QString MontantArrondi(const QString& texte) {
-    return FormateMontant(Currency::fromDouble(TexteVersDouble(texte)), 9, 2).remove(QLatin1Char(' '));
+    return common::FormateMontant(Currency::fromDouble(common::TexteVersDouble(texte)), 9, 2).remove(QLatin1Char(' '));
 }
 
 std::optional<QString> MontantFormate(const QString& texte) {
@@ -154,7 +165,7 @@ std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool av
                                              "cette liste."),
                               QStringLiteral("LRcb")};
     // The practitioner and his account must exist: no money filed under nobody.
-    if (!LitCodePraticienExistant(s.praticien))
+    if (!common::LitCodePraticienExistant(s.praticien))
         return RefusReglement{QStringLiteral("Praticien Inconnu !!!"), QStringLiteral("LRcp")};
     if (!CompteExiste(s.praticien, s.compte))
         return RefusReglement{QStringLiteral("Vous devez sélectionner un Compte !"), QStringLiteral("LRcb")};
@@ -162,7 +173,7 @@ std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool av
         return RefusReglement{QStringLiteral("Le montant en Euros ne peux être vide !"),
                               QStringLiteral("TxtMontantEuro")};
     // The one reading of a typed amount, within the 9 characters of the stored forms.
-    if (!LitMontantSaisi(s.montantEuros))
+    if (!common::LitMontantSaisi(s.montantEuros))
         return RefusReglement{QStringLiteral("Vous devez saisir un montant avant de valider la feuille!"),
                               QStringLiteral("TxtMontantEuro")};
     return std::nullopt;
@@ -210,8 +221,8 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         // Payment row and its history row.
         const QString heure = maintenantHeure();
         Database& regl = u.base(Bases::Reglements());
-        r.numReglement = EcritReglement(regl, ligneReglement(s, date, s.montantFrancs, s.montantEuros, p.numero,
-                                                             r.recette, heure, r.nouveauSolde, depot));
+        r.numReglement = common::EcritReglement(regl, ligneReglement(s, date, s.montantFrancs, s.montantEuros, p.numero,
+                                                                     r.recette, heure, r.nouveauSolde, depot));
         trace(3, QStringLiteral("DateReglement = ") + date);
         trace(3, QStringLiteral("Libellé = ") + s.libelle);
         trace(3, QStringLiteral("MontantFrancs = ") + s.montantFrancs);
@@ -270,9 +281,9 @@ ReglementAModifier LitReglementAModifier(long long n) {
         recette = rs.field(QStringLiteral("NumLigneRecette"));
         patient = rs.field(QStringLiteral("NumPatient"));
         rs.close();
-        r.lue = LitLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
-                            colonnesReglement())
-                    .value_or(LigneLue{});
+        r.lue = common::LitLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
+                                    colonnesReglement())
+                    .value_or(common::LigneLue{});
     }
     r.etat = ReglementAModifier::Etat::Trouve;
     if (!recette.isNull()) {
@@ -305,9 +316,8 @@ ReglementAModifier LitReglementAModifier(long long n) {
     return r;
 }
 
-
 bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglement& p, QString* nouveauSolde,
-                    Currency* difference, const LigneLue* lue, bool* changeeAilleurs) {
+                    Currency* difference, const common::LigneLue* lue, bool* changeeAilleurs) {
     JournalAppli->CurrentProcedure(QStringLiteral("ModifReglement"));
     trace(2, QStringLiteral("modif reglement"));
     const Currency nouveau = arrondi(s.montantEuros);
@@ -317,8 +327,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
     platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
                                 BasesPoste::ActesEffectues()});
     Database& regl = u.base(Bases::Reglements());
-    if (lue && VerifieLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
-                               colonnesReglement(), *lue) == EtatLigneLue::LigneChangeeAilleurs) {
+    if (lue && common::VerifieLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
+                                       colonnesReglement(), *lue) == common::EtatLigneLue::LigneChangeeAilleurs) {
         if (changeeAilleurs) *changeeAilleurs = true;
         return false;
     }
@@ -456,7 +466,7 @@ LigneFamille ligneFamille(const QString& nom, long long numero, Currency solde) 
     l.nom = nom;
     l.numero = numero;
     l.montantE = montantDu(solde);
-    l.montantF = FormateSolde(EurosVersFrancs(Variant((-solde).toDouble())).tryCurrency().value_or(Currency()));
+    l.montantF = FormateSolde(common::EurosVersFrancs(Variant((-solde).toDouble())).tryCurrency().value_or(Currency()));
     return l;
 }
 
@@ -528,8 +538,8 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
         if (!pat.hasCurrentRow()) throw patientAbsent(c.numero, QStringLiteral("EnregistreReglementFamille"));
         const QString euros = FormateSolde(c.euros);
         const QString francs =
-            FormateSolde(Currency::fromDouble(ArrondiDemiPair(c.euros.toDouble() * TauxFrancsEuro, 6)));
-        const bool vide = EstVide(pat.field(0));
+            FormateSolde(Currency::fromDouble(common::ArrondiDemiPair(c.euros.toDouble() * common::TauxFrancsEuro, 6)));
+        const bool vide = common::EstVide(pat.field(0));
         const Currency solde = (vide ? Currency() : pat.field(0).tryCurrency().value_or(Currency())) + c.euros;
         const QString texteSolde = FormateSolde(solde);
         if (solde >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), c.numero);
@@ -539,8 +549,8 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
         pat.setField(0, texteSolde);
         pat.update();
         pat.close();
-        const long long numReglement =
-            EcritReglement(regl, ligneReglement(s, date, francs, euros, c.numero, r.recette, heure, texteSolde, depot));
+        const long long numReglement = common::EcritReglement(
+            regl, ligneReglement(s, date, francs, euros, c.numero, r.recette, heure, texteSolde, depot));
         r.reglements.push_back(numReglement);
         split.execute(
             QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat, Nom, Prenom, FilStr, Date, FilInt, Montant) "
@@ -649,3 +659,5 @@ QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, 
     recu.close();
     return enregistre;
 }
+
+}  // namespace acts

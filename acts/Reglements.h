@@ -24,6 +24,8 @@
 #include <optional>
 #include <vector>
 
+namespace acts {
+
 // What the payment line window holds when a payment is recorded.
 struct SaisieReglement {
     QString dateSoin;       // LRdatesoin, "dd/mm/yyyy"
@@ -94,7 +96,7 @@ struct ReglementAModifier {
     QString codeLieu;    // "1", "2" or another stored text
     QString dateDepot;   // "dd/mm/yyyy", or empty
     QString modifiable;  // "Oui", "Non" or empty (receipt row without marks or date)
-    LigneLue lue;        // the stored columns of the payment row a change writes, as read
+    common::LigneLue lue;  // the stored columns of the payment row a change writes, as read
 };
 ReglementAModifier LitReglementAModifier(long long numReglement);
 
@@ -105,7 +107,7 @@ ReglementAModifier LitReglementAModifier(long long numReglement);
 // is then set). The new balance goes to *nouveauSolde.
 bool ModifReglement(long long numReglement, const SaisieReglement& s, const PatientReglement& patient,
                     QString* nouveauSolde = nullptr, platform::Currency* difference = nullptr,
-                    const LigneLue* lue = nullptr, bool* changeeAilleurs = nullptr);
+                    const common::LigneLue* lue = nullptr, bool* changeeAilleurs = nullptr);
 
 // ---- Family payment ----
 
@@ -160,3 +162,5 @@ QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, 
                          QString* erreur = nullptr, bool imprime = true);
 // True when the practitioner's Recu option is set.
 bool LitRecuVoulu(const QString& pratEnCours);
+
+}  // namespace acts

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <cmath>
 
+namespace acts {
+
 using platform::Variant;
 
 std::array<QString, 21> CodesFamillesActes;
@@ -34,7 +36,7 @@ void ReinitialiseEtatActes() {
 }
 
 void ChargeFamillesActes() {
-    const QStringList& codes = CodesTroisLettresFamilles();
+    const QStringList& codes = common::CodesTroisLettresFamilles();
     for (int i = 0; i < 20; ++i) CodesFamillesActes[i] = codes[i];
     CodesFamillesActes[20].clear();
 }
@@ -145,9 +147,9 @@ std::optional<QString> BitsDesFaces(const QString& lettres) {
     return *it;
 }
 
-const QStringList& EntreesMatieres() { return LibellesMatieresPlanBouche(); }
+const QStringList& EntreesMatieres() { return common::LibellesMatieresPlanBouche(); }
 
-const QStringList& CodesMatieres() { return CodesMatieresPlanBouche(); }
+const QStringList& CodesMatieres() { return common::CodesMatieresPlanBouche(); }
 
 std::optional<int> IndexMatiere(const QString& code) {
     const int i = CodesMatieres().indexOf(code);
@@ -173,7 +175,7 @@ std::optional<QString> EtendFourchette(const QString& debut, const QString& fin)
         return std::nullopt;
     QString liste;
     for (long long n = *d; n <= *f; ++n) {
-        const QString t = AjusteLongueur(QString::number(n), 2);
+        const QString t = common::AjusteLongueur(QString::number(n), 2);
         liste = liste.isEmpty() ? t : liste + QLatin1Char('-') + t;
     }
     return liste;
@@ -205,5 +207,7 @@ QString DentDuBouton(const QString& caption) {
 }
 
 QString FormateMontantActe(double montant) {
-    return FormateMontant(platform::Currency::fromDouble(montant), 40, 2).trimmed();
+    return common::FormateMontant(platform::Currency::fromDouble(montant), 40, 2).trimmed();
 }
+
+}  // namespace acts

@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+namespace acts {
+
 // ---- State shared by the act windows (program-wide, as the openers and pickers leave it) ----
 // The three-letter code of each act family, indexes 0 to 20 (20 stays empty); filled once by
 // ChargeFamillesActes when the main window loads.
@@ -78,3 +80,5 @@ QString DentDuBouton(const QString& caption);
 QString FormateMontantActe(double montant);
 // A text that reads as a number (decimal comma or point).
 bool EstNombre(const QString& texte);
+
+}  // namespace acts

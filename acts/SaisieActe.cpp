@@ -9,12 +9,20 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 
+namespace acts {
+
+using common::ChampsDents;
+using common::CibleRechercheCode;
+using common::EstVide;
+using common::RegleDentsSurCode;
+using common::SaisieActeActive;
+
 using platform::Variant;
 using namespace platform::ui;
 
 namespace {
 
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 
 QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
@@ -30,7 +38,7 @@ void videChampsCode(const ChampsActe& c) {
 
 void PoseMontants(const ChampsActe& c, const QString& euros) {
     c.TxtMontantEuro->setText(euros);
-    c.LAMontant->setText(EurosVersFrancs(Variant(euros)).toText());
+    c.LAMontant->setText(common::EurosVersFrancs(Variant(euros)).toText());
 }
 
 void RecalculeMontant(const ChampsActe& c) {
@@ -67,7 +75,7 @@ void RegleSaisieDentsDevis(int famindex, const ChampsDents& d) {
     RegleSaisieDents(QString::number(famindex), d, CibleDentDevis, false);
 }
 
-bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const ChampsLigneDevis* devis) {
+bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const common::ChampsLigneDevis* devis) {
     if (EstVide(Variant(code))) return true;
     const auto l = LitCodeCatalogue(pratEnCours(), code);
     if (!l) return false;
@@ -91,7 +99,7 @@ bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const Cha
         return true;
     }
     if (!devis) return true;
-    const ChampsLigneDevis& d = *devis;
+    const common::ChampsLigneDevis& d = *devis;
     d.dcode->setText(l->code);
     CodeActeChoisi = l->code;
     d.dlibelle->setText(EstVide(Variant(l->complet2)) ? l->Libelle.trimmed() : l->complet2.trimmed());
@@ -125,11 +133,11 @@ void ChangeCodeActe(const ChampsActe& c, const std::function<void()>& positionCu
     c.LALibelle->setText(l->Libelle);
     c.LAcodeSS->setText(l->codess);
     // A catalogue without its own fee (blank) gives no francs here: the national tariff follows.
-    c.LAMontant->setText(EurosVersFrancs(Variant(texte(l->Montant))).toText());
+    c.LAMontant->setText(common::EurosVersFrancs(Variant(texte(l->Montant))).toText());
     c.Laqte->setText(l->quantite);
     if (c.Laqte->text().isEmpty()) c.Laqte->setText(QStringLiteral("0"));
     DeuxiemeExtraction = DeuxiemeExtractions(
-        pratEnCours(), code, DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy"))));
+        pratEnCours(), code, common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy"))));
     const auto montant = platform::parseNumber(texte(l->Montant));
     if (montant && *montant != 0) {
         PoseMontants(c, texte(l->Montant));
@@ -184,3 +192,5 @@ void ChargeCodesRapides(ControlArray<CommandButton>& boutons, FenetreCodesRapide
     for (const CouleurRapide& c : r.couleurs)
         if (CommandButton* b = boutons(c.indice)) b->setBackColor(rgb(c.rouge, c.vert, c.bleu));
 }
+
+}  // namespace acts

@@ -13,6 +13,8 @@
 #include <QString>
 #include <array>
 
+namespace acts {
+
 // The act fields of an act window.
 struct ChampsActe {
     platform::ui::TextBox* LACodeSoin = nullptr;
@@ -24,7 +26,7 @@ struct ChampsActe {
     platform::ui::TextBox* laface = nullptr;    // the face bits (read: blank or not)
     platform::ui::TextBox* lateinte = nullptr;  // the material code
     platform::ui::CheckBox* AutreT = nullptr;
-    ChampsDents dents;
+    common::ChampsDents dents;
 };
 
 // The five face boxes with their bits and letters.
@@ -44,16 +46,16 @@ void RecalculeMontant(const ChampsActe& c);
 // ---- Tooth-entry mode ----
 // Single tooth for any family but 9 and 10 (an empty family opens the range), range and list for
 // those; the target flag follows. `fermeSelecteurs` closes the act-code picker first.
-void RegleSaisieDents(const QString& famindex, const ChampsDents& d, bool& cible, bool fermeSelecteurs = true);
+void RegleSaisieDents(const QString& famindex, const common::ChampsDents& d, bool& cible, bool fermeSelecteurs = true);
 // The act windows' form (LgActe, ActeInitialisation): target CibleDent, pickers closed.
-void RegleSaisieDentsActe(const QString& famindex, const ChampsDents& d);
+void RegleSaisieDentsActe(const QString& famindex, const common::ChampsDents& d);
 // The quote line's form: target CibleDentDevis, family taken as a whole number, pickers left alone.
-void RegleSaisieDentsDevis(int famindex, const ChampsDents& d);
+void RegleSaisieDentsDevis(int famindex, const common::ChampsDents& d);
 
 // ---- Shared look-up ----
 // Looks the code up in the current practitioner's catalogue and fills the act window (CibleRechercheCode
 // not 0) or the quote line (0). A blank code returns true and does nothing; an unknown one false.
-bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const ChampsLigneDevis* devis);
+bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const common::ChampsLigneDevis* devis);
 // The code box's own look-up of an act window (its change handler); `positionCurseur` runs after
 // a successful look-up when the tooth mode follows the code.
 void ChangeCodeActe(const ChampsActe& c, const std::function<void()>& positionCurseur);
@@ -75,3 +77,5 @@ void MatiereChoisie(platform::ui::ComboBox* ListeTeinte, platform::ui::TextBox* 
 // without rows are left as they are.
 void ChargeCodesRapides(platform::ui::ControlArray<platform::ui::CommandButton>& boutons, FenetreCodesRapides fenetre,
                         const QString& codePraticien);
+
+}  // namespace acts

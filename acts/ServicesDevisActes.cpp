@@ -10,6 +10,8 @@
 #include "platform/ui/FormRegistry.h"
 
 using namespace platform::ui;
+namespace acts {
+
 using platform::Variant;
 
 namespace {
@@ -27,39 +29,41 @@ private:
     QString prefixe_;
 };
 
-class Services final : public ServicesActesDevis {
+class Services final : public common::ServicesActesDevis {
 public:
-    bool RechercheActeParCode(const QString& code, const ChampsLigneDevis& d) override {
-        return ::RechercheActeParCode(code, nullptr, &d);
+    bool RechercheActeParCode(const QString& code, const common::ChampsLigneDevis& d) override {
+        return acts::RechercheActeParCode(code, nullptr, &d);
     }
     double CalculeMontantSS(const QString& codeSS, const QString& coefficient) override {
-        return ::CalculeMontantSS(Variant(codeSS), Variant(coefficient));
+        return acts::CalculeMontantSS(Variant(codeSS), Variant(coefficient));
     }
-    std::optional<ActeCatalogueDevis> LitActeCatalogue(const QString& prat, const QString& code) override {
+    std::optional<common::ActeCatalogueDevis> LitActeCatalogue(const QString& prat, const QString& code) override {
         const auto l = LitCodeCatalogue(prat, code);
         if (!l) return std::nullopt;
-        return ActeCatalogueDevis{l->code, l->codess, l->quantite,
-                                  l->Montant.isNull() ? QString() : l->Montant.toText()};
+        return common::ActeCatalogueDevis{l->code, l->codess, l->quantite,
+                                          l->Montant.isNull() ? QString() : l->Montant.toText()};
     }
-    bool LitAutreActeVide(const QString& prat) override { return ::LitAutreActeVide(prat); }
+    bool LitAutreActeVide(const QString& prat) override { return acts::LitAutreActeVide(prat); }
     void ChargeCodesRapidesDevis(ControlArray<CommandButton>& b, const QString& prat) override {
         ChargeCodesRapides(b, FenetreCodesRapides::LigneDevis, prat);
     }
     QString CodeDuBoutonRapide(const QString& caption, const QString& prat) override {
-        return ::CodeDuBoutonRapide(caption, prat);
+        return acts::CodeDuBoutonRapide(caption, prat);
     }
     void ChoisitDansCatalogue() override { form<GestActes>().ouvre(QStringLiteral("2")); }
     void ChoisitCodeActe(const QString& prefixe) override {
         CiblePrefixe c(prefixe);
         form<FFCODESOIN>().ouvre(c);
     }
-    QString& CodeActeChoisi() override { return ::CodeActeChoisi; }
-    bool& CibleDentDevis() override { return ::CibleDentDevis; }
+    QString& CodeActeChoisi() override { return acts::CodeActeChoisi; }
+    bool& CibleDentDevis() override { return acts::CibleDentDevis; }
 };
 
 }  // namespace
 
 void InstalleServicesDevis() {
     static Services s;
-    ActesPourDevis = &s;
+    common::ActesPourDevis = &s;
 }
+
+}  // namespace acts

@@ -8,6 +8,10 @@
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
 
+namespace Bases = common::Bases;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::word::WordDocument;

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <algorithm>
 
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 

@@ -4,6 +4,8 @@
 #include "common/Bases.h"
 #include "common/Globals.h"
 
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Params;

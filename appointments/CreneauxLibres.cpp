@@ -56,7 +56,7 @@ std::optional<CreneauxTrouves> RechercheCreneauLibre(const Configuration& c, con
                                                      const QDate& depuis, int minutesDuree, QString* message,
                                                      int joursMax) {
     if (message) message->clear();
-    Database db(Bases::CarnetRDV());
+    Database db(common::Bases::CarnetRDV());
     const Variant praticien(numPraticien.trimmed().toLongLong());
     const Variant intervalleLu =
         db.scalar(QStringLiteral("select Intervalle from Config where clng(NumPraticien) = ? and Fauteuil = ?"),

@@ -9,6 +9,8 @@
 #include "common/ErreurBase.h"
 #include "platform/ui/Services.h"
 
+using common::ExecuteSansArret;
+
 using namespace platform::ui;
 
 namespace {

@@ -27,7 +27,7 @@ FrmDateImpression::FrmDateImpression()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     connect(Moins, &Control::click, this, [this] { Moins_Click(); });
     connect(Plus, &Control::click, this, [this] { Plus_Click(); });
-    connect(CmdImprimer, &Control::click, this, [this] { ExecuteSansArret([this] { CmdImprimer_Click(); }); });
+    connect(CmdImprimer, &Control::click, this, [this] { common::ExecuteSansArret([this] { CmdImprimer_Click(); }); });
     connect(cmdAnnuler, &Control::click, this, [this] { cmdAnnuler_Click(); });
 }
 

@@ -7,6 +7,8 @@
 #include "common/ErreurBase.h"
 #include "platform/ui/Services.h"
 
+using common::ExecuteSansArret;
+
 using namespace platform::ui;
 
 FrmEditer::FrmEditer() : Form(QStringLiteral("FrmEditer"), QStringLiteral(" Édition d'un rendez-vous"), 11160, 4980) {

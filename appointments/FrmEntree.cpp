@@ -31,6 +31,11 @@
 #include <QTableView>
 #include <cmath>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+
 using namespace platform::ui;
 using carnet::Configuration;
 
@@ -224,7 +229,7 @@ void FrmEntree::appliqueMenusPraticien() {
 
 void FrmEntree::Demarre() {
     // Folders: without a folder setting the book has nothing to open and ends without a word.
-    const std::optional<ReglageChemins> reglage = carnet::LitCheminsCarnet();
+    const std::optional<common::ReglageChemins> reglage = carnet::LitCheminsCarnet();
     if (!reglage || reglage->LeChemin.trimmed().isEmpty()) {
         (registry() ? *registry() : forms()).endProgram(0);
         return;
@@ -233,7 +238,7 @@ void FrmEntree::Demarre() {
     CheminDonnees = reglage->CheminBase;
     CheminFichiers = reglage->CheminBase + QStringLiteral("\\Fichiers");
 
-    for (const QString& base : {Bases::CarnetRDV(), Bases::Param()}) {
+    for (const QString& base : {common::Bases::CarnetRDV(), common::Bases::Param()}) {
         if (!platform::fs::fileExists(base)) {
             services().msgBox(
                 QStringLiteral("Le fichier « %1 » est introuvable : le carnet de rendez-vous ne peut pas s'ouvrir.")
@@ -632,7 +637,7 @@ void FrmEntree::ChercheRDVSelection() {
         rdvs = carnet::LitRendezVous(jour, jour, NumPraticienRDV, config.FauteuilEnCours.toInt());
     } catch (const platform::db::DbError& e) {
         // Told once; the slot is then taken as empty.
-        AfficheErreurBase(e);
+        common::AfficheErreurBase(e);
         rdvs.clear();
     }
     const QTime S = QTime(HeureDebutRDV.hour(), HeureDebutRDV.minute());
@@ -1005,7 +1010,7 @@ void FrmEntree::menuAllerHisto_Click() {
     if (!envoye) {
         msgBox(QStringLiteral("Le patient n'a pas pu être transmis à Molvex : le fichier « %1 » ne peut pas "
                               "recevoir son numéro.")
-                   .arg(BasesPoste::ChangePatient()),
+                   .arg(common::BasesPoste::ChangePatient()),
                vbExclamation, QStringLiteral("Aller Historique Patient"));
         return;
     }

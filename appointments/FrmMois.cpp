@@ -17,10 +17,10 @@ FrmMois::FrmMois() : Form(QStringLiteral("FrmMois"), QStringLiteral(" Séléctio
     BtnAnnuler->setCancel(true);
     carnet::StyleBoite(*this);
     connect(BtnNow, &Control::click, this, [this] { BtnNow_Click(); });
-    connect(BtnOK, &Control::click, this, [this] { ExecuteSansArret([this] { BtnOK_Click(); }); });
+    connect(BtnOK, &Control::click, this, [this] { common::ExecuteSansArret([this] { BtnOK_Click(); }); });
     connect(BtnAnnuler, &Control::click, this, [this] { unload(); });
     connect(MonthView1, &MonthView::dateDblClick, this,
-            [this](const QDate& d) { ExecuteSansArret([this, d] { MonthView1_DateDblClick(d); }); });
+            [this](const QDate& d) { common::ExecuteSansArret([this, d] { MonthView1_DateDblClick(d); }); });
 }
 
 void FrmMois::onLoad() {

@@ -49,18 +49,21 @@ FrmNouveauPatient::FrmNouveauPatient()
     connect(txtNomPatient, &Control::lostFocus, this, [this] { txtNomPatient_LostFocus(); });
     connect(txtPrenomPatient, &Control::lostFocus, this, [this] { txtPrenomPatient_LostFocus(); });
     connect(txtNumSecu, &Control::lostFocus, this, [this] { txtNumSecu_LostFocus(); });
-    connect(cmdValiderActe, &Control::click, this, [this] { ExecuteSansArret([this] { cmdValiderActe_Click(); }); });
+    connect(cmdValiderActe, &Control::click, this,
+            [this] { common::ExecuteSansArret([this] { cmdValiderActe_Click(); }); });
     connect(cmdAnnuler, &Control::click, this, [this] { cmdAnnuler_Click(); });
 }
 
 void FrmNouveauPatient::onLoad() {
     Titre->clear();
-    ExecuteSansArret([this] {
+    common::ExecuteSansArret([this] {
         for (const QString& t : carnet::LitTitres()) Titre->addItem(t);
     });
 }
 
-void FrmNouveauPatient::txtNomPatient_LostFocus() { txtNomPatient->setText(NomPatientSaisi(txtNomPatient->text())); }
+void FrmNouveauPatient::txtNomPatient_LostFocus() {
+    txtNomPatient->setText(common::NomPatientSaisi(txtNomPatient->text()));
+}
 
 void FrmNouveauPatient::txtPrenomPatient_LostFocus() {
     txtPrenomPatient->setText(carnet::PrenomSaisi(txtPrenomPatient->text()));
@@ -69,7 +72,7 @@ void FrmNouveauPatient::txtPrenomPatient_LostFocus() {
 void FrmNouveauPatient::txtNumSecu_LostFocus() {
     const QString t = txtNumSecu->text().trimmed();
     txtNumSecu->setText(t);
-    if (!CleSecuValide(t))
+    if (!common::CleSecuValide(t))
         services().msgBox(QStringLiteral("Le numéro de Sécurité Sociale n'est pas valide !"), vbOKOnly | vbCritical,
                           QStringLiteral("ATTENTION"));
 }

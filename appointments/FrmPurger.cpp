@@ -9,6 +9,8 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
+using common::CheminFichiers;
+
 using namespace platform::ui;
 
 FrmPurger::FrmPurger() : Form(QStringLiteral("FrmPurger"), QStringLiteral(" Purger"), 6000, 2900) {
@@ -56,9 +58,9 @@ void FrmPurger::Command1_Click() {
         HourglassGuard sablier;
         carnet::EnregistrePurge(jusquau, form<FrmEntree>().NumPraticienRDV, archive);
     } catch (const platform::db::DbError& e) {
-        services().msgBox(
-            QStringLiteral("La purge n'a pas été faite : aucun rendez-vous n'a été déplacé.\n") + TexteErreurBase(e),
-            vbOKOnly | vbExclamation, QStringLiteral("Purge"));
+        services().msgBox(QStringLiteral("La purge n'a pas été faite : aucun rendez-vous n'a été déplacé.\n") +
+                              common::TexteErreurBase(e),
+                          vbOKOnly | vbExclamation, QStringLiteral("Purge"));
         unload();
         return;
     }

@@ -18,7 +18,7 @@ FrmQuelHoraire::FrmQuelHoraire()
     BtnOK->setDefault(true);
     BtnAnnuler->setCancel(true);
     carnet::StyleBoite(*this);
-    connect(BtnOK, &Control::click, this, [this] { ExecuteSansArret([this] { BtnOK_Click(); }); });
+    connect(BtnOK, &Control::click, this, [this] { common::ExecuteSansArret([this] { BtnOK_Click(); }); });
     connect(BtnAnnuler, &Control::click, this, [this] { unload(); });
 }
 

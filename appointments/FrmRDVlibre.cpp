@@ -7,6 +7,8 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
+using common::ExecuteSansArret;
+
 using namespace platform::ui;
 
 namespace {

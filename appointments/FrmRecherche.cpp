@@ -31,8 +31,8 @@ FrmRecherche::FrmRecherche() : Form(QStringLiteral("FrmRecherche"), QStringLiter
     BtnAnnuler->setCancel(true);
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    connect(BtnOK, &Control::click, this, [this] { ExecuteSansArret([this] { BtnOK_Click(); }); });
-    connect(Grille1, &Control::click, this, [this] { ExecuteSansArret([this] { Grille1_Click(); }); });
+    connect(BtnOK, &Control::click, this, [this] { common::ExecuteSansArret([this] { BtnOK_Click(); }); });
+    connect(Grille1, &Control::click, this, [this] { common::ExecuteSansArret([this] { Grille1_Click(); }); });
     connect(BtnAnnuler, &Control::click, this, [this] { BtnAnnuler_Click(); });
 }
 

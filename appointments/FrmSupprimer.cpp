@@ -27,7 +27,7 @@ FrmSupprimer::FrmSupprimer() : Form(QStringLiteral("FrmSupprimer"), QStringLiter
     BtnOK->setDefault(true);
     BtnAnnuler->setCancel(true);
     carnet::StyleBoite(*this);
-    connect(BtnOK, &Control::click, this, [this] { ExecuteSansArret([this] { BtnOK_Click(); }); });
+    connect(BtnOK, &Control::click, this, [this] { common::ExecuteSansArret([this] { BtnOK_Click(); }); });
     connect(BtnAnnuler, &Control::click, this, [this] { unload(); });
 }
 
@@ -42,7 +42,7 @@ void FrmSupprimer::onLoad() {
     r.HeureDebut = e->HeureDebutRDV;
     r.HeureFin = e->HeureFinRDV;
     r.Date1 = e->jourEnCours();
-    ExecuteSansArret([&] {
+    common::ExecuteSansArret([&] {
         if (const auto lu = carnet::LitRDV(refRDV)) r = *lu;
     });
     LblNom->setCaption(QStringLiteral("Nom : ") + r.Nom);

@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <cmath>
 
+using common::CheminProgramme;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -91,7 +93,7 @@ std::vector<LigneImpression> CalculeImpressionJour(int intervalle, const QTime& 
 
 std::vector<RendezVous> LitRendezVousJour(const QDate& jour, const QString& numPraticien) {
     std::vector<RendezVous> v;
-    Database db(Bases::CarnetRDV());
+    Database db(common::Bases::CarnetRDV());
     db.forEachRow(QStringLiteral("select RefRDV, Nom, Prenom, Description, HeureDebut, HeureFin from RDV "
                                  "where DateInv = ? and clng(NumPraticien) = ? order by RefRDV"),
                   {jour.toString(QStringLiteral("yyyyMMdd")), Variant(numPraticien.trimmed().toLongLong())},

@@ -5,6 +5,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -78,7 +80,7 @@ long long EnregistreNouveauPatient(const SaisieNouveauPatient& s, const QDate& a
         Variant& numero = ligne.back();
         if (numero.isNull() || numero.toText().isEmpty()) numero = Variant(QStringLiteral(" "));
         const QString jour = aujourdhui.toString(QStringLiteral("dd/MM/yyyy"));
-        platform::db::Params p{Variant(jour), Variant(DateVersInversee(jour)), Variant(cptid)};
+        platform::db::Params p{Variant(jour), Variant(common::DateVersInversee(jour)), Variant(cptid)};
         p.insert(p.end(), ligne.begin(), ligne.end());
         u.base(Bases::ListingPatientsCrees())
             .execute(

@@ -5,6 +5,8 @@
 #include "platform/db/UnitOfWork.h"
 #include "platform/fs/Paths.h"
 
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::DbError;

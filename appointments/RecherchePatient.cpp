@@ -57,7 +57,7 @@ QString MotifNom(const QString& texteRecherche) {
 std::vector<PatientTrouve> LitPatientsRecherche(const QString& texteRecherche) {
     std::vector<PatientTrouve> v;
     if (texteRecherche.isEmpty()) return v;
-    Database db(Bases::Patient());
+    Database db(common::Bases::Patient());
     const auto ajoute = [&](const platform::db::Row& r) { v.push_back({r.text(0), r.text(1), r.text(2), r.text(3)}); };
     if (const std::optional<qint64> n = NumeroRecherche(texteRecherche))
         db.forEachRow(QStringLiteral("select Nom, Prenom, Cptid, DateNais from TabPat where cptid = ?"),
@@ -81,7 +81,7 @@ void RecherchePatient(FlexGrid* g, const QString& texteRecherche) {
         trouves = LitPatientsRecherche(texteRecherche);
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
-        AfficheErreurBase(e);
+        common::AfficheErreurBase(e);
         enTeteSeule(g);
         metEnForme(g);
         return;
@@ -108,7 +108,7 @@ bool SaisieRecherchePatient(TextBox* TxtPatient1, TextBox* TxtPatient) {
     QString ligne = t.left(t.size() - 1);
     if (ligne.endsWith(QLatin1Char('\r'))) ligne.chop(1);
     TxtPatient1->setText(QString());
-    const QString recherche = DoubleApostrophes(ligne);
+    const QString recherche = common::DoubleApostrophes(ligne);
     // The same search again (a patient created meanwhile) runs the lookup again too.
     if (TxtPatient->text() == recherche) TxtPatient->setText(QString());
     TxtPatient->setText(recherche);
@@ -141,7 +141,7 @@ std::optional<PatientTrouve> PatientClique(const FlexGrid* g) {
 }
 
 bool PatientNonHonore(qint64 numPatient) {
-    Database db(Bases::Patient());
+    Database db(common::Bases::Patient());
     const Variant v = db.scalar(QStringLiteral("select RDVNonHonoré from TabPat where clng(Cptid) = ?"),
                                 {Variant(static_cast<long long>(numPatient))});
     db.close();

@@ -14,7 +14,7 @@ namespace carnet {
 
 std::vector<RDVTrouve> LitRendezVousPatient(const QString& nom, const QString& prenom, const QDate& depuis) {
     std::vector<RDVTrouve> v;
-    Database db(Bases::CarnetRDV());
+    Database db(common::Bases::CarnetRDV());
     db.forEachRow(QStringLiteral("select Date1, HeureDebut, HeureFin from RDV where DateInv >= ? and Nom = ? and "
                                  "Prenom = ? and Professionnel = True order by DateInv, HeureDebut"),
                   {depuis.toString(QStringLiteral("yyyyMMdd")), nom, prenom}, [&](const platform::db::Row& r) {

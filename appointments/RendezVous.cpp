@@ -9,6 +9,10 @@
 
 #include <QRegularExpression>
 
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+using common::DateVersInversee;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -39,7 +43,7 @@ QString MetAJourCarnet() {
     static const Passe passes[] = {{"RDV", "DateInv", 10, 10}, {"Config", "Fauteuil", 3, 0}, {"RDV", "Fauteuil", 3, 0}};
     for (const Passe& p : passes) {
         Database db(Bases::CarnetRDV());
-        DefinitionTable def{db, QString::fromLatin1(p.table)};
+        common::DefinitionTable def{db, QString::fromLatin1(p.table)};
         bool modifiable = false;
         try {
             modifiable = def.Updatable();
@@ -48,8 +52,8 @@ QString MetAJourCarnet() {
             db.close();
             return QStringLiteral("Erreur ajout de champ dans la base ") + QString::fromLatin1(p.table);
         }
-        ModifieChampTable(def, QStringLiteral("APPEND"), QString::fromLatin1(p.champ), Variant(p.type),
-                          p.taille ? Variant(p.taille) : Variant());
+        common::ModifieChampTable(def, QStringLiteral("APPEND"), QString::fromLatin1(p.champ), Variant(p.type),
+                                  p.taille ? Variant(p.taille) : Variant());
         db.close();
     }
 
@@ -71,9 +75,9 @@ QString MetAJourCarnet() {
     return QString();
 }
 
-std::optional<ReglageChemins> LitCheminsCarnet() {
+std::optional<common::ReglageChemins> LitCheminsCarnet() {
     try {
-        return LitChemins();
+        return common::LitChemins();
     } catch (const platform::db::DbError&) {
         return std::nullopt;
     }

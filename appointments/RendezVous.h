@@ -18,7 +18,7 @@ namespace carnet {
 QString MetAJourCarnet();
 
 // The workstation's folder settings; nullopt when there is no row or they cannot be read.
-std::optional<ReglageChemins> LitCheminsCarnet();
+std::optional<common::ReglageChemins> LitCheminsCarnet();
 
 // The patient and practitioner that Molvex handed over (PatientCarnetRDV.mdb); nobody when the
 // workstation has no hand-over database.

@@ -24,24 +24,24 @@ namespace banc {
 inline constexpr int kDents[] = {11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28,
                                  31, 32, 33, 34, 35, 36, 37, 38, 41, 42, 43, 44, 45, 46, 47, 48};
 
-class BoitesDents : public platform::ui::Form, public peintres::PlancheDents {
+class BoitesDents : public platform::ui::Form, public chart::peintres::PlancheDents {
 public:
     platform::ui::ControlArray<platform::ui::PictureBox> Dent;
     BoitesDents() : Form(QStringLiteral("Boites"), QStringLiteral("Boites"), 12000, 5200) {
-        for (const PlaceDent& p : PlacesDents()) {
+        for (const chart::PlaceDent& p : chart::PlacesDents()) {
             build({{Dent, "Dent", p.dent, QString(), p.left, p.top, p.width, p.height}});
             Dent(p.dent)->setBorderStyle(0);
-            Dent(p.dent)->setPicture(DessineImageDent(p.dent, QStringLiteral("Dents")));
-            toiles_.emplace(p.dent, peintres::CanevasBoite(Dent(p.dent)));
+            Dent(p.dent)->setPicture(chart::DessineImageDent(p.dent, QStringLiteral("Dents")));
+            toiles_.emplace(p.dent, chart::peintres::CanevasBoite(Dent(p.dent)));
         }
     }
-    peintres::ToothCanvas* dent(int numero) override {
+    chart::peintres::ToothCanvas* dent(int numero) override {
         const auto it = toiles_.find(numero);
         return it == toiles_.end() ? nullptr : &it->second;
     }
 
 private:
-    std::map<int, peintres::CanevasBoite> toiles_;
+    std::map<int, chart::peintres::CanevasBoite> toiles_;
 };
 
 // Shows the boxes (given to the benchmarks through `boites` while they run), runs the benchmarks with the
@@ -55,7 +55,7 @@ inline int LanceBancDents(int argc, char** argv, BoitesDents*& boites, const cha
         QCoreApplication::processEvents();
         boites = b;
         if (prepare) prepare();
-        peintres::ReinitialiseRegistre();
+        chart::peintres::ReinitialiseRegistre();
 
         benchmark::Initialize(&argc, argv);
         MesuresBanc reporter;

@@ -7,7 +7,7 @@
 
 namespace banc {
 
-class FenetreHisto : public platform::ui::Form, public FenetrePrincipaleInterface {
+class FenetreHisto : public platform::ui::Form, public common::FenetrePrincipaleInterface {
 public:
     FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 15000, 9000) {
         build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},

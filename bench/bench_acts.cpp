@@ -32,6 +32,18 @@
 
 #include <cstdio>
 
+namespace Bases = common::Bases;
+using acts::LgActe;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::CibleRechercheCode;
+using common::FenetrePrincipale;
+using common::RegleDentsSurCode;
+using common::SaisieActeActive;
+using common::TypeCabinetEnCours;
+using mainwindow::AfficheHisto;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -47,10 +59,10 @@ constexpr long long kPatient = 7;
 class FenetreHisto : public banc::FenetreHisto {
 public:
     FenetreHisto() { txtAgePatient->setText(QStringLiteral("40")); }
-    void ChListeDents() override { PoseCaptionsDents(false); }
-    void ChListeDentsLait() override { PoseCaptionsDents(true); }
+    void ChListeDents() override { acts::PoseCaptionsDents(false); }
+    void ChListeDentsLait() override { acts::PoseCaptionsDents(true); }
     void RafraichitHisto() override {
-        RemplitAffichageHisto();
+        common::RemplitAffichageHisto();
         AfficheHisto();
     }
     void RedessineHisto() override { AfficheHisto(); }
@@ -158,7 +170,7 @@ void BM_CodeLookupWhileTyping(benchmark::State& state) {
 void BM_PickerListForAPrefix(benchmark::State& state) {
     int i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(LitCodesCatalogue(QStringLiteral("01"), code((i++ * 37) % kCodes).left(5)));
+        benchmark::DoNotOptimize(acts::LitCodesCatalogue(QStringLiteral("01"), code((i++ * 37) % kCodes).left(5)));
 }
 
 void BM_RecordActWithHistoryRedraw(benchmark::State& state) {
@@ -201,7 +213,7 @@ int main(int argc, char** argv) {
     FenetrePrincipale = &fenetre;
     fenetre.NumPatientEnCours->setText(QString::number(kPatient));
     TypeCabinetEnCours = QStringLiteral("1");
-    ChargeFamillesActes();
+    acts::ChargeFamillesActes();
     SaisieActeActive = true;
     CibleRechercheCode = 1;
     RegleDentsSurCode = true;
@@ -209,7 +221,7 @@ int main(int argc, char** argv) {
     g_fenetre->LACP->setText(QStringLiteral("01"));
     g_fenetre->LADateSoin->setText(QStringLiteral("15/03/2024"));
     fenetre.RafraichitHisto();
-    g_lignes = int(LitAffichageHisto().size());
+    g_lignes = int(common::LitAffichageHisto().size());
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;

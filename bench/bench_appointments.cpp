@@ -26,6 +26,9 @@
 
 #include <cstdio>
 
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -67,7 +70,7 @@ void genere() {
             }
     }
     g_lignes = int(lignes.size());
-    Database db(Bases::CarnetRDV());
+    Database db(common::Bases::CarnetRDV());
     // The configurations are the benchmark's own, not the one a new practice ships.
     db.execute(QStringLiteral("delete from Config where NumPraticien <> 0"));
     // Two chairs of the practitioner with their own configuration, for the chair day view.
@@ -97,7 +100,7 @@ void genere() {
     for (int i = 0; i < kPatients; ++i)
         patients.push_back({QString::fromLatin1(kNoms[i % 25]) + QString::number(i / 25), QStringLiteral("Prénom"),
                             QStringLiteral("01/01/1970")});
-    Database p(Bases::Patient());
+    Database p(common::Bases::Patient());
     p.executeMany(QStringLiteral("insert into TabPat (Nom, Prenom, DateNais) values (?, ?, ?)"), patients);
     p.close();
 }

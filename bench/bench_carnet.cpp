@@ -19,6 +19,9 @@
 
 #include <cstdio>
 
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -62,7 +65,7 @@ void genere() {
             }
     }
     g_lignes = int(lignes.size());
-    Database db(Bases::CarnetRDV());
+    Database db(common::Bases::CarnetRDV());
     // The configurations are the benchmark's own, not the one a new practice ships.
     db.execute(QStringLiteral("delete from Config where NumPraticien <> 0"));
     db.execute(

@@ -24,6 +24,11 @@
 
 #include <cstdio>
 
+using acts::GestActes;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -45,7 +50,7 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    Database db(Bases::Fisoin());
+    Database db(common::Bases::Fisoin());
     db.inWriteTransaction([&] {
         std::vector<platform::db::Params> lignes;
         for (int p = 1; p <= kPraticiens; ++p)
@@ -83,12 +88,12 @@ void BM_WholeCatalogueFillsTheGrid(benchmark::State& state) {
     if (g_fenetre->gridActes->rows() != kCodes + 1) state.SkipWithError("not the whole catalogue");
 }
 void BM_CopieFichierActes(benchmark::State& state) {
-    Database db(Bases::Fisoin());
+    Database db(common::Bases::Fisoin());
     for (auto _ : state) {
         state.PauseTiming();
         db.execute(QStringLiteral("delete from fisoinparprat where numeroPraticien = 21"));
         state.ResumeTiming();
-        CopieFichierActes(QStringLiteral("21"));
+        common::CopieFichierActes(QStringLiteral("21"));
     }
     if (db.scalar(QStringLiteral("select count(*) from fisoinparprat where numeroPraticien = 21")).toLong() != kCodes)
         state.SkipWithError("not every code copied");
@@ -106,7 +111,7 @@ int main(int argc, char** argv) {
     platform::ui::setForms(&registre);
     genere();
     FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();
-    FenetrePrincipale = &fenetre;
+    common::FenetrePrincipale = &fenetre;
     g_fenetre = &platform::ui::form<GestActes>();
     g_fenetre->vari->setText(QStringLiteral("1"));
 
@@ -128,7 +133,7 @@ int main(int argc, char** argv) {
                     g_copieMs < 1000 ? "met" : "MISSED");
     std::fflush(stdout);
     g_fenetre = nullptr;
-    FenetrePrincipale = nullptr;
+    common::FenetrePrincipale = nullptr;
     registre.endProgram();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::ui::setForms(nullptr);

@@ -20,6 +20,12 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
+namespace Bases = common::Bases;
+using chart::PlanBouche;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -42,7 +48,7 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    EcritImagesDents(CheminProgramme);
+    chart::EcritImagesDents(CheminProgramme);
     {
         Database p(Bases::Patient());
         p.execute(
@@ -84,7 +90,7 @@ void genere() {
                 }());
         });
     }
-    using namespace peintres;
+    using namespace chart::peintres;
     for (int f = 0; f <= static_cast<int>(Forme::Radio); ++f)
         Registre().enregistreToutes(static_cast<Forme>(f), [](ToothCanvas& t, Couleur c, int) {
             for (int y = 90; y < 130; ++y) t.run(6, 30, y, c);
@@ -111,7 +117,7 @@ int main(int argc, char** argv) {
     platform::ui::setForms(&registre);
     genere();
     FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();
-    FenetrePrincipale = &fenetre;
+    common::FenetrePrincipale = &fenetre;
     g_chart = &platform::ui::form<PlanBouche>();
     g_chart->Ouvre();
 
@@ -127,7 +133,7 @@ int main(int argc, char** argv) {
                     ms < 50 ? "met" : "MISSED");
     std::fflush(stdout);
     g_chart = nullptr;
-    FenetrePrincipale = nullptr;
+    common::FenetrePrincipale = nullptr;
     registre.endProgram();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::ui::setForms(nullptr);

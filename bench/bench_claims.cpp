@@ -26,6 +26,11 @@
 
 #include <cstdio>
 
+using claims::FssN;
+using common::CheminProgramme;
+using common::FenetrePrincipale;
+using common::TypeCabinetEnCours;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Params;
@@ -140,8 +145,8 @@ int g_lignesHisto = 0, g_lignesFeuille = 0;
 
 void BM_CareSheetButtonToFilledSheet(benchmark::State& state) {
     for (auto _ : state) {
-        SignaleActesFamille();
-        CollecteActesFeuilleSoins();
+        patient::SignaleActesFamille();
+        claims::CollecteActesFeuilleSoins();
     }
     auto& f = platform::ui::form<FssN>();
     g_lignesFeuille = 0;
@@ -150,7 +155,7 @@ void BM_CareSheetButtonToFilledSheet(benchmark::State& state) {
 }
 
 void BM_CareSheetHistoryRedraw(benchmark::State& state) {
-    for (auto _ : state) AfficheHistoComplet();
+    for (auto _ : state) mainwindow::AfficheHistoComplet();
 }
 
 int g_lignesDuplicata = 0, g_histoDuplicata = 0;
@@ -158,8 +163,8 @@ int g_lignesDuplicata = 0, g_histoDuplicata = 0;
 void BM_DuplicateCollection(benchmark::State& state) {
     // The duplicate's patient is made current first (not timed).
     FenetrePrincipale->NumPatientEnCours->setText(QString::number(kPatientDuplicata));
-    RemplitAffichageHisto();
-    g_histoDuplicata = int(LitAffichageHisto().size());
+    common::RemplitAffichageHisto();
+    g_histoDuplicata = int(common::LitAffichageHisto().size());
     auto& f = platform::ui::form<FssN>();
     for (auto _ : state) f.RemplitDuplicata(QStringLiteral("c"));
     g_lignesDuplicata = 0;
@@ -203,8 +208,8 @@ int main(int argc, char** argv) {
     fenetre.NumPatientEnCours->setText(QString::number(kPatient));
     fenetre.PratEnCours->setText(QStringLiteral("01"));
     TypeCabinetEnCours = QStringLiteral("1");
-    RemplitAffichageHisto();
-    g_lignesHisto = int(LitAffichageHisto().size());
+    common::RemplitAffichageHisto();
+    g_lignesHisto = int(common::LitAffichageHisto().size());
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;

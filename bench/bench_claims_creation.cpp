@@ -30,6 +30,11 @@
 #include <chrono>
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminXml;
+using common::TypeCabinetEnCours;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Params;
@@ -158,7 +163,7 @@ void remetActes() {
         fse.execute(QStringLiteral("delete from detail"));
         fse.execute(QStringLiteral("delete from ActesFSE"));
     });
-    RemplitAffichageHisto();
+    common::RemplitAffichageHisto();
 }
 
 LibrairieChronometree* g_librairie = nullptr;
@@ -175,7 +180,7 @@ void BM_CreateA40ActClaim(benchmark::State& state) {
         state.PauseTiming();
         remetActes();
         state.ResumeTiming();
-        if (CreeFSE(kPatient, QStringLiteral("01"), beneficiaires, true) != 0) ++g_echecs;
+        if (claims::CreeFSE(kPatient, QStringLiteral("01"), beneficiaires, true) != 0) ++g_echecs;
     }
     g_serviceMs = g_librairie->appels ? g_librairie->ns / 1e6 / double(g_librairie->appels) : 0;
     if (g_echecs) state.SkipWithError("a creation failed");
@@ -205,7 +210,7 @@ int main(int argc, char** argv) {
     std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
 
     auto& fenetre = platform::ui::form<testsupport::FenetrePrincipaleTest>();
-    FenetrePrincipale = &fenetre;
+    common::FenetrePrincipale = &fenetre;
     fenetre.NumPatientEnCours->setText(QString::number(kPatient));
     fenetre.PratEnCours->setText(QStringLiteral("01"));
     TypeCabinetEnCours = QStringLiteral("1");
@@ -226,7 +231,7 @@ int main(int argc, char** argv) {
                     propre < 100 ? "met" : "MISSED");
     }
     platform::claims::setClaimsLibrary(nullptr);
-    FenetrePrincipale = nullptr;
+    common::FenetrePrincipale = nullptr;
     platform::ui::setServices(nullptr);
     return 0;
 }

@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <vector>
 
+namespace peintres = chart::peintres;
+
 namespace {
 
-using namespace peintres;
+using namespace chart::peintres;
 using banc::kDents;
 
 banc::BoitesDents* g_boites = nullptr;
@@ -65,6 +67,6 @@ int main(int argc, char** argv) {
     return banc::LanceBancDents(
         argc, argv, g_boites, "PlanBoucheTroisCentsActes",
         "The whole chart: 32 tooth pictures anew and 300 acts of every kind on the chart's tooth boxes", [] {
-            for (int d : kDents) g_images[d] = DessineImageDent(d, QStringLiteral("Dents"));
+            for (int d : kDents) g_images[d] = chart::DessineImageDent(d, QStringLiteral("Dents"));
         });
 }

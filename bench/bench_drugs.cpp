@@ -24,6 +24,11 @@
 
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using prescriptions::Medic;
+
 using platform::db::Database;
 
 namespace {
@@ -41,7 +46,7 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    Database db(Bases::Medicaments());
+    Database db(common::Bases::Medicaments());
     db.inWriteTransaction([&] {
         std::vector<platform::db::Params> familles, medicaments, posologies;
         for (int f = 1; f <= kFamilles; ++f) familles.push_back({f, famille(f)});
@@ -86,7 +91,7 @@ void BM_FamilyFilter(benchmark::State& state) {
 }
 void BM_DrugListSaved(benchmark::State& state) {
     {
-        Database db(Bases::Medicaments());
+        Database db(common::Bases::Medicaments());
         db.inWriteTransaction([&] {
             db.execute(QStringLiteral("delete from Medicament where numpoint > ?"), {kListe});
             db.execute(QStringLiteral("delete from Posologies where numpoint > ?"), {kListe});
@@ -96,7 +101,7 @@ void BM_DrugListSaved(benchmark::State& state) {
     QDir().mkpath(platform::fs::nativePath(dossier));
     for (auto _ : state) {
         platform::word::WordDocument doc;
-        if (!RemplitListeMedicaments(doc, LitListeMedicaments()) ||
+        if (!prescriptions::RemplitListeMedicaments(doc, prescriptions::LitListeMedicaments()) ||
             !doc.saveAs(dossier + QStringLiteral("\\ImprimeMedicamentsBanc.doc"))) {
             state.SkipWithError(qPrintable(doc.error()));
             break;
@@ -117,7 +122,7 @@ int main(int argc, char** argv) {
     platform::ui::setForms(&registre);
     genere();
     FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();
-    FenetrePrincipale = &fenetre;
+    common::FenetrePrincipale = &fenetre;
     g_fenetre = &platform::ui::form<Medic>();
 
     benchmark::Initialize(&argc, argv);
@@ -139,7 +144,7 @@ int main(int argc, char** argv) {
                     liste < 2000 ? "met" : "MISSED");
     std::fflush(stdout);
     g_fenetre = nullptr;
-    FenetrePrincipale = nullptr;
+    common::FenetrePrincipale = nullptr;
     registre.endProgram();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::ui::setForms(nullptr);

@@ -22,6 +22,12 @@
 
 #include <cstdio>
 
+namespace Bases = common::Bases;
+using acts::ParamPlanBouche;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -72,7 +78,8 @@ void genere() {
     db.inWriteTransaction([&] {
         std::vector<platform::db::Params> lignes;
         for (int p = 1; p <= kPraticiens; ++p)
-            for (int i = 0; i < kCodes; ++i) lignes.push_back({code(i), prat(p), TypesActesPlanBouche().at(i % 18), i});
+            for (int i = 0; i < kCodes; ++i)
+                lignes.push_back({code(i), prat(p), common::TypesActesPlanBouche().at(i % 18), i});
         db.executeMany(QStringLiteral("insert into Actes (code, NumPrat, TypeActe, couleur) values (?, ?, ?, ?)"),
                        lignes);
     });
@@ -83,7 +90,7 @@ ParamPlanBouche* g_parametres = nullptr;
 // A new code given to every practitioner; the 20 rows are taken away between runs.
 void BM_AddForEveryPractitioner(benchmark::State& state) {
     Database db(Bases::Fisoin());
-    FicheCatalogue f;
+    acts::FicheCatalogue f;
     f.code = QStringLiteral("NOUVEAU");
     f.Libelle = QStringLiteral("Nouvel acte");
     f.Montant = QStringLiteral("12,5");
@@ -91,7 +98,8 @@ void BM_AddForEveryPractitioner(benchmark::State& state) {
         state.PauseTiming();
         db.execute(QStringLiteral("delete from fisoinparprat where code = 'NOUVEAU'"));
         state.ResumeTiming();
-        if (EnregistreCodeCatalogue(QStringLiteral("07"), f, true, QString()).etat != EcritureCatalogue::Enregistree)
+        if (acts::EnregistreCodeCatalogue(QStringLiteral("07"), f, true, QString()).etat !=
+            acts::EcritureCatalogue::Enregistree)
             state.SkipWithError("not written");
     }
     if (db.scalar(QStringLiteral("select count(*) from fisoinparprat where code = 'NOUVEAU'")).toLong() != kPraticiens)
@@ -119,7 +127,7 @@ int main(int argc, char** argv) {
     platform::ui::setForms(&registre);
     genere();
     FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();
-    FenetrePrincipale = &fenetre;
+    common::FenetrePrincipale = &fenetre;
     g_parametres = &platform::ui::form<ParamPlanBouche>();
 
     benchmark::Initialize(&argc, argv);
@@ -137,7 +145,7 @@ int main(int argc, char** argv) {
                     regleMs < 5 ? "met" : "MISSED");
     std::fflush(stdout);
     g_parametres = nullptr;
-    FenetrePrincipale = nullptr;
+    common::FenetrePrincipale = nullptr;
     registre.endProgram();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::ui::setForms(nullptr);

@@ -17,6 +17,8 @@
 
 #include <cstdio>
 
+using claims::EntExeN;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Params;
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
     std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
 
     auto& fenetre = platform::ui::form<testsupport::FenetrePrincipaleTest>();
-    FenetrePrincipale = &fenetre;
+    common::FenetrePrincipale = &fenetre;
     fenetre.NumPatientEnCours->setText(QString::number(kPatient));
     fenetre.PratEnCours->setText(QStringLiteral("01"));
 
@@ -119,7 +121,7 @@ int main(int argc, char** argv) {
     if (ouverture > 0)
         std::printf("opening the executed-agreement sheet with its list: %.1f ms (bound 50 ms: %s)\n", ouverture,
                     ouverture < 50 ? "met" : "MISSED");
-    FenetrePrincipale = nullptr;
+    common::FenetrePrincipale = nullptr;
     platform::ui::setServices(nullptr);
     return 0;
 }

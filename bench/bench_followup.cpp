@@ -17,6 +17,12 @@
 
 #include <cstdio>
 
+namespace Bases = common::Bases;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using followup::Impaye2;
+
 using platform::db::Database;
 
 namespace {

@@ -20,6 +20,11 @@
 
 #include <cstdio>
 
+using claims::frmHistoFSE;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 using platform::db::Database;
 
 namespace {
@@ -34,14 +39,14 @@ void genere() {
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     {
-        Database p(Bases::Param());
+        Database p(common::Bases::Param());
         p.execute(QStringLiteral("delete from Praticien"));
         for (int i = 1; i <= 5; ++i)
             p.execute(QStringLiteral("insert into Praticien (codeprat, Nom) values (?, ?)"),
                       {QStringLiteral("0%1").arg(i), QStringLiteral("PRAT%1").arg(i)});
     }
     static const char* const kEtats[] = {"PAY", "EXP", "ARL", "Sécurisée", "PAY", "NPA", "PAY", "VER"};
-    Database db(Bases::FSE());
+    Database db(common::Bases::FSE());
     db.inWriteTransaction([&] {
         std::vector<platform::db::Params> rows;
         const QDate fin(2024, 3, 15);
@@ -87,11 +92,11 @@ void BM_HistoFSEOuverture(benchmark::State& state) {
 }
 
 void BM_HistoFSELectureTousUnAn(benchmark::State& state) {
-    CriteresHistoFSE c;
+    claims::CriteresHistoFSE c;
     c.codes = {"01", "02", "03", "04", "05", "Tous"};
     c.debut = "20230316";
     c.fin = "20240315";
-    for (auto _ : state) benchmark::DoNotOptimize(LitHistoFSE(c, QDate(2024, 3, 15)).size());
+    for (auto _ : state) benchmark::DoNotOptimize(claims::LitHistoFSE(c, QDate(2024, 3, 15)).size());
 }
 BENCHMARK(BM_HistoFSELectureTousUnAn)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HistoFSETousUnAn)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -105,7 +110,7 @@ int main(int argc, char** argv) {
     platform::ui::FormRegistry registre;
     platform::ui::setForms(&registre);
     genere();
-    FenetrePrincipale = &platform::ui::form<banc::FenetreHisto>();
+    common::FenetrePrincipale = &platform::ui::form<banc::FenetreHisto>();
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;
@@ -123,7 +128,7 @@ int main(int argc, char** argv) {
             "%s)\n",
             lignesMois, mois, mois < 100 ? "met" : "MISSED");
     std::fflush(stdout);
-    FenetrePrincipale = nullptr;
+    common::FenetrePrincipale = nullptr;
     registre.endProgram();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::ui::setForms(nullptr);

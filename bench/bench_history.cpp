@@ -27,6 +27,9 @@
 
 #include <cstdio>
 
+using common::FenetrePrincipale;
+using common::TypeCabinetEnCours;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -124,22 +127,22 @@ int g_lignes = 0;
 
 void BM_RebuildAndLastLines(benchmark::State& state) {
     for (auto _ : state) {
-        RemplitAffichageHisto();
-        AfficheHisto();
+        common::RemplitAffichageHisto();
+        mainwindow::AfficheHisto();
     }
-    g_lignes = int(LitAffichageHisto().size());
+    g_lignes = int(common::LitAffichageHisto().size());
 }
 
 void BM_RebuildAndCompleteHistory(benchmark::State& state) {
     for (auto _ : state) {
-        RemplitAffichageHisto();
-        AfficheHistoComplet();
+        common::RemplitAffichageHisto();
+        mainwindow::AfficheHistoComplet();
     }
     if (FenetrePrincipale->HistoGrid->rows() != g_lignes + 1) state.SkipWithError("grid incomplete");
 }
 
 void BM_RecomputeAllBalances(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(RecalculeSoldesPatients());
+    for (auto _ : state) benchmark::DoNotOptimize(common::RecalculeSoldesPatients());
 }
 
 BENCHMARK(BM_RebuildAndLastLines)->Unit(benchmark::kMillisecond)->MinTime(1.0);

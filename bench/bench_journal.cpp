@@ -20,6 +20,13 @@
 
 #include <cstdio>
 
+namespace Bases = common::Bases;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using followup::FrmJournee;
+using followup::Statistiques;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Params;
@@ -104,8 +111,8 @@ void BM_JournalOfAYear(benchmark::State& state) { journal(state, "01/01/2020", "
 void statistiques(benchmark::State& state, const QString& caisse) {
     Statistiques& w = platform::ui::form<Statistiques>();
     for (auto _ : state) {
-        const ResultatStatistiques r =
-            CalculeStatistiques({QStringLiteral("20200101"), QStringLiteral("20201231"), std::nullopt, true, caisse});
+        const followup::ResultatStatistiques r = followup::CalculeStatistiques(
+            {QStringLiteral("20200101"), QStringLiteral("20201231"), std::nullopt, true, caisse});
         w.Affiche(r);
     }
 }

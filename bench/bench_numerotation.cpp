@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <vector>
 
+using platform::db::DbError;
+
 using platform::db::Database;
 using platform::db::DbError;
 using platform::db::JetType;

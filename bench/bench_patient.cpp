@@ -26,6 +26,13 @@
 
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::FenetrePrincipale;
+using patient::FrmListing;
+using patient::Ident_Pat;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -33,7 +40,7 @@ namespace {
 
 constexpr int kPatients = 50000;
 
-class FenetreStandIn : public platform::ui::Form, public FenetrePrincipaleInterface {
+class FenetreStandIn : public platform::ui::Form, public common::FenetrePrincipaleInterface {
 public:
     FenetreStandIn() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 6000, 3000) {
         build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
@@ -121,17 +128,17 @@ void BM_PatientButtonFillsTheRecord(benchmark::State& state) {
         f.Visuplein->setVisible(false);
         f.RemplitListes();
         f.AfficheDonneesPatient(FenetrePrincipale->NumPatientEnCours->text());
-        AjoutePatientVisualise(n, QDate(2026, 3, 10));
+        patient::AjoutePatientVisualise(n, QDate(2026, 3, 10));
     }
     if (f.IdPat->caption().isEmpty()) state.SkipWithError("no patient shown");
 }
 
 // The parts of the patient button, for reading the figure above.
 void BM_ValueListsOnly(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(LitListesFiche());
+    for (auto _ : state) benchmark::DoNotOptimize(patient::LitListesFiche());
 }
 void BM_SearchQueryOnly(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(RecherchePatients(QStringLiteral("ro")));
+    for (auto _ : state) benchmark::DoNotOptimize(patient::RecherchePatients(QStringLiteral("ro")));
 }
 BENCHMARK(BM_ValueListsOnly)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_SearchQueryOnly)->Unit(benchmark::kMillisecond)->MinTime(0.5);

@@ -27,6 +27,13 @@
 
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::FenetrePrincipale;
+using common::NbLignesHistoPrat;
+using common::TypeCabinetEnCours;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -108,33 +115,33 @@ void genere() {
     }
 }
 
-SaisieReglement saisie(const QString& euros) { return saisieCheque(euros); }
+acts::SaisieReglement saisie(const QString& euros) { return saisieCheque(euros); }
 
 double g_reglementMs = 0, g_familleMs = 0;
 int g_lignes = 0;
 
 void BM_PaymentWithHistoryRedraw(benchmark::State& state) {
     FenetrePrincipale->NumPatientEnCours->setText(QString::number(kPatientHisto));
-    RemplitAffichageHisto();
-    const PatientReglement p{kPatientHisto, QStringLiteral("PATIENT7"), QStringLiteral("Jean")};
+    common::RemplitAffichageHisto();
+    const acts::PatientReglement p{kPatientHisto, QStringLiteral("PATIENT7"), QStringLiteral("Jean")};
     for (auto _ : state) {
-        EnregistreReglement(saisie(QStringLiteral("10")), p);
+        acts::EnregistreReglement(saisie(QStringLiteral("10")), p);
         // What the payment window asks of the main window (RedessineHisto): the history shown again.
-        AfficheHisto();
+        mainwindow::AfficheHisto();
     }
-    g_lignes = int(LitAffichageHisto().size());
+    g_lignes = int(common::LitAffichageHisto().size());
 }
 
 void BM_FamilyPaymentOverTenMembers(benchmark::State& state) {
     FenetrePrincipale->NumPatientEnCours->setText(QString::number(kChef));
-    const PatientReglement p{kChef, QStringLiteral("PATIENT100"), QStringLiteral("Jean")};
-    std::vector<PartFamille> parts;
+    const acts::PatientReglement p{kChef, QStringLiteral("PATIENT100"), QStringLiteral("Jean")};
+    std::vector<acts::PartFamille> parts;
     for (long long m = kChef; m < kChef + 10; ++m) parts.push_back({m, QStringLiteral("5")});
     for (auto _ : state) {
-        EnregistreReglementFamille(saisie(QStringLiteral("50")), p, kChef, parts, QStringLiteral("327,98"),
-                                   QStringLiteral("50"));
-        RemplitAffichageHisto();
-        AfficheHisto();
+        acts::EnregistreReglementFamille(saisie(QStringLiteral("50")), p, kChef, parts, QStringLiteral("327,98"),
+                                         QStringLiteral("50"));
+        common::RemplitAffichageHisto();
+        mainwindow::AfficheHisto();
     }
 }
 

@@ -25,6 +25,15 @@
 
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::FenetrePrincipale;
+using common::NbLignesHistoPrat;
+using common::TypeCabinetEnCours;
+using prescriptions::FNOMMED;
+using prescriptions::LgMedic;
+
 using platform::db::Database;
 
 namespace {
@@ -36,7 +45,7 @@ constexpr long long kPatient = 7;
 // The history window whose redraw is the main window's: the history shown again.
 class FenetreHistoRedessin : public banc::FenetreHisto {
 public:
-    void RedessineHisto() override { AfficheHisto(); }
+    void RedessineHisto() override { mainwindow::AfficheHisto(); }
 };
 
 QString date(int i) {
@@ -121,13 +130,13 @@ void BM_PickerListOfAFamilyByPrefix(benchmark::State& state) {
     for (auto _ : state) p.ChargeListe();
     g_lignesFamille = p.ListeMedicament->rows() - 1;
     services.expectModal(QStringLiteral("FNOMMED"), ferme);
-    w.ListeFamilles->setText(ToutesLesFamilles);
+    w.ListeFamilles->setText(prescriptions::ToutesLesFamilles);
 }
 
 void BM_OkWithHistoryRedraw(benchmark::State& state) {
     FenetrePrincipale->NumPatientEnCours->setText(QString::number(kPatient));
-    RemplitAffichageHisto();
-    const auto d = LitMedicamentChoisi(4242);
+    common::RemplitAffichageHisto();
+    const auto d = prescriptions::LitMedicamentChoisi(4242);
     for (auto _ : state) {
         state.PauseTiming();
         LgMedic& w = platform::ui::form<LgMedic>();
@@ -138,25 +147,25 @@ void BM_OkWithHistoryRedraw(benchmark::State& state) {
         state.ResumeTiming();
         w.cmdOKMedic_Click();
     }
-    g_lignesHisto = int(LitAffichageHisto().size());
+    g_lignesHisto = int(common::LitAffichageHisto().size());
 }
 
 // The two halves of OK, apart: the line and its history row written; the history redrawn.
 void BM_LineWrittenAlone(benchmark::State& state) {
-    const SaisiePrescription s{QStringLiteral("15/03/2024"),
-                               QStringLiteral("01"),
-                               QStringLiteral("PARA 8 mg"),
-                               QStringLiteral("1"),
-                               QString(),
-                               QString(),
-                               QString(),
-                               QString(),
-                               QString()};
-    for (auto _ : state) EnregistreNouvelleLignePrescription(s, kPatient, QStringLiteral("093000"));
+    const prescriptions::SaisiePrescription s{QStringLiteral("15/03/2024"),
+                                              QStringLiteral("01"),
+                                              QStringLiteral("PARA 8 mg"),
+                                              QStringLiteral("1"),
+                                              QString(),
+                                              QString(),
+                                              QString(),
+                                              QString(),
+                                              QString()};
+    for (auto _ : state) prescriptions::EnregistreNouvelleLignePrescription(s, kPatient, QStringLiteral("093000"));
 }
 
 void BM_HistoryRedrawAlone(benchmark::State& state) {
-    for (auto _ : state) AfficheHisto();
+    for (auto _ : state) mainwindow::AfficheHisto();
 }
 
 BENCHMARK(BM_PickerListOfTheWholeFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);

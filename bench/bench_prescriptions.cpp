@@ -21,6 +21,13 @@
 
 #include <cstdio>
 
+namespace Bases = common::Bases;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::PratWord;
+using prescriptions::DemandeImpressionOrdonnance;
+
 using platform::db::Database;
 
 namespace {
@@ -30,7 +37,7 @@ constexpr int kLignesHisto = 300;
 
 class FenetreOrdonnanceBanc : public banc::FenetreHisto {
 public:
-    void RedessineHisto() override { AfficheHisto(); }
+    void RedessineHisto() override { mainwindow::AfficheHisto(); }
 };
 
 void genere() {
@@ -76,7 +83,7 @@ DemandeImpressionOrdonnance demande() {
     for (int i = 1; i <= 7; ++i)
         d.lignes.push_back({QStringLiteral("Médicament numéro %1").arg(i), QStringLiteral("%1 boîte(s)").arg(i),
                             QStringLiteral("1 comprimé matin, midi et soir pendant %1 jours").arg(i + 2)});
-    d.regle = RegleDouble::Aucune;
+    d.regle = prescriptions::RegleDouble::Aucune;
     d.dossierPatient = true;
     d.commentaire = QStringLiteral("Impression Ordonnance Soins");
     return d;
@@ -87,7 +94,7 @@ platform::print::RecordingSink* g_sink = nullptr;
 void BM_SevenLinePrintByReport(benchmark::State& state) {
     const DemandeImpressionOrdonnance d = demande();
     for (auto _ : state) {
-        if (!LanceImpressionOrdonnance(d)) {
+        if (!prescriptions::LanceImpressionOrdonnance(d)) {
             state.SkipWithError("print failed");
             break;
         }
@@ -106,13 +113,13 @@ int main(int argc, char** argv) {
     platform::ui::setForms(&registre);
     genere();
     FenetreOrdonnanceBanc& fenetre = platform::ui::form<FenetreOrdonnanceBanc>();
-    FenetrePrincipale = &fenetre;
+    common::FenetrePrincipale = &fenetre;
     fenetre.NumPatientEnCours->setText(QString::number(kPatient));
     PratWord = false;
     platform::print::RecordingSink sink;
     g_sink = &sink;
     platform::print::printer().setSink(&sink);
-    RemplitAffichageHisto();
+    common::RemplitAffichageHisto();
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;
@@ -128,7 +135,7 @@ int main(int argc, char** argv) {
         std::printf("7-line print: %.2f ms (bound 200 ms: %s)\n", impression, impression < 200 ? "met" : "MISSED");
     std::fflush(stdout);
     platform::print::printer().setSink(nullptr);
-    FenetrePrincipale = nullptr;
+    common::FenetrePrincipale = nullptr;
     registre.endProgram();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::ui::setForms(nullptr);

@@ -11,9 +11,11 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+namespace peintres = chart::peintres;
+
 namespace {
 
-using namespace peintres;
+using namespace chart::peintres;
 using banc::kDents;
 
 banc::BoitesDents* g_boites = nullptr;

@@ -19,6 +19,11 @@
 
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using quotes::Fdevis;
+
 using platform::db::Database;
 
 namespace {
@@ -26,7 +31,7 @@ namespace {
 constexpr int kPatients = 2000;
 constexpr int kLignes = 100;
 
-class FenetreHisto : public platform::ui::Form, public FenetrePrincipaleInterface {
+class FenetreHisto : public platform::ui::Form, public common::FenetrePrincipaleInterface {
 public:
     FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {
         build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
@@ -39,7 +44,7 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    Database db(Bases::Devis());
+    Database db(common::Bases::Devis());
     db.inWriteTransaction([&] {
         std::vector<platform::db::Params> lignes;
         lignes.reserve(size_t(kPatients) * kLignes);
@@ -65,7 +70,7 @@ void BM_QuoteOpens(benchmark::State& state) {
     for (auto _ : state) {
         const int patient = 1 + (i++ * 7919) % kPatients;
         g_histo->NumPatientEnCours->setText(QString::number(patient));
-        const NumerosDevis n = LitNumerosDevis(patient);
+        const quotes::NumerosDevis n = quotes::LitNumerosDevis(patient);
         f.txtNumDevis->setText(n.liste.first());
         f.Rafraichit(true);
         benchmark::DoNotOptimize(f.ActesDevis->rows());
@@ -76,7 +81,7 @@ BENCHMARK(BM_QuoteOpens)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The plan of a read (the Jet text as the quotes run it), as SQLite gives it ("SEARCH Devis USING INDEX ...").
 QString plan(const QString& jet) {
-    Database db(Bases::Devis());
+    Database db(common::Bases::Devis());
     const auto tr = platform::db::translateJet(jet, platform::db::LikeStyle::Dao, &db.schemaLookup());
     sqlite3_stmt* s = nullptr;
     QStringList lignes;
@@ -96,7 +101,7 @@ int main(int argc, char** argv) {
     platform::ui::setForms(&registre);
     genere();
     g_histo = &platform::ui::form<FenetreHisto>();
-    FenetrePrincipale = g_histo;
+    common::FenetrePrincipale = g_histo;
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;
@@ -118,7 +123,7 @@ int main(int argc, char** argv) {
     std::printf("plan of the quote lines: %s (%s)\n", qPrintable(lignes),
                 lignes.contains(QStringLiteral("INDEX")) ? "index used" : "NO INDEX");
     std::fflush(stdout);
-    FenetrePrincipale = nullptr;
+    common::FenetrePrincipale = nullptr;
     registre.endProgram();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::ui::setForms(nullptr);

@@ -19,6 +19,11 @@
 
 #include <cstdio>
 
+using claims::ListingReglementsAuto;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 using platform::db::Database;
 
 namespace {
@@ -32,13 +37,13 @@ void genere() {
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     {
-        Database p(Bases::Param());
+        Database p(common::Bases::Param());
         p.execute(QStringLiteral("delete from Praticien"));
         for (int i = 1; i <= 5; ++i)
             p.execute(QStringLiteral("insert into Praticien (codeprat, Nom) values (?, ?)"),
                       {QStringLiteral("0%1").arg(i), QStringLiteral("PRAT%1").arg(i)});
     }
-    Database db(Bases::Recette());
+    Database db(common::Bases::Recette());
     db.inWriteTransaction([&] {
         std::vector<platform::db::Params> rows;
         const QDate premier(2023, 1, 1);

@@ -20,6 +20,12 @@
 
 #include <cstdio>
 
+namespace Bases = common::Bases;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using settings::PARAMPR;
+
 using platform::db::Database;
 
 namespace {
@@ -63,7 +69,8 @@ void BM_CreePraticien(benchmark::State& state) {
         state.PauseTiming();
         efface(QStringLiteral("02"));
         state.ResumeTiming();
-        if (CreePraticien(QStringLiteral("02")) != CreationPraticien::Creee) state.SkipWithError("not created");
+        if (settings::CreePraticien(QStringLiteral("02")) != settings::CreationPraticien::Creee)
+            state.SkipWithError("not created");
     }
     Database db(Bases::Fisoin());
     if (db.scalar(QStringLiteral("select count(*) from fisoinparprat where numeroPraticien = 2")).toLong() != kCodes)
@@ -73,7 +80,7 @@ void BM_CreePraticien(benchmark::State& state) {
 void BM_ChargePraticienDansEditeur(benchmark::State& state) {
     for (auto _ : state) {
         PARAMPR& e = platform::ui::form<PARAMPR>();
-        e.charge(*LitParametresPraticien(QStringLiteral("01")));
+        e.charge(*settings::LitParametresPraticien(QStringLiteral("01")));
         benchmark::DoNotOptimize(e.PPNom->text());
         if (e.PPNom->text() != QStringLiteral("Martin")) state.SkipWithError("not loaded");
         e.unload();

@@ -27,6 +27,12 @@
 #include <cstdio>
 #include <memory>
 
+using common::CheminFichiers;
+using common::clsCabinet;
+using common::clsDataAccess;
+using common::clsPraticien;
+using common::clsTabPat;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -86,10 +92,10 @@ struct Demarrage {
 
 Demarrage demarre() {
     Demarrage d;
-    if (!ChargeChemins()) throw std::runtime_error("pas de dossiers");
-    if (!VerifVersionMajMolvex()) throw std::runtime_error("version refusée");
-    MajStructureBases();
-    ElargitColonnesTexte();
+    if (!mainwindow::ChargeChemins()) throw std::runtime_error("pas de dossiers");
+    if (!mainwindow::VerifVersionMajMolvex()) throw std::runtime_error("version refusée");
+    mainwindow::MajStructureBases();
+    mainwindow::ElargitColonnesTexte();
 
     auto donnees = std::make_shared<clsDataAccess>();
     donnees->OpenConnectionAccess(CheminFichiers + QStringLiteral("\\Param.mdb"), {}, {}, {}, {});

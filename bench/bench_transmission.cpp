@@ -26,6 +26,11 @@
 #include <cstdio>
 #include <cstring>
 
+namespace Bases = common::Bases;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminXml;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Params;
@@ -173,7 +178,7 @@ int main(int argc, char** argv) {
     std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
 
     auto& fenetre = platform::ui::form<testsupport::FenetrePrincipaleTest>();
-    FenetrePrincipale = &fenetre;
+    common::FenetrePrincipale = &fenetre;
     fenetre.NumPatientEnCours->setText(QStringLiteral("7"));
     fenetre.PratEnCours->setText(QStringLiteral("01"));
     platform::claims::ClaimsContext ctx;
@@ -197,7 +202,7 @@ int main(int argc, char** argv) {
                     g_postees, etats, etats < 1000 ? "met" : "MISSED");
     platform::claims::setClaimsLibrary(nullptr);
     platform::claims::setClaimsContext({});
-    FenetrePrincipale = nullptr;
+    common::FenetrePrincipale = nullptr;
     platform::ui::setServices(nullptr);
     return 0;
 }

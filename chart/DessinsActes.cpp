@@ -6,6 +6,8 @@
 #include <array>
 #include <map>
 
+namespace chart {
+
 namespace {
 
 const QString kGauche = QStringLiteral("Composite1faceg");
@@ -200,3 +202,5 @@ DessinsActe CalculeDessinsActe(const QString& typeActe, const QString& numerosDe
     }
     return r;
 }
+
+}  // namespace chart

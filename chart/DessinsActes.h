@@ -18,6 +18,8 @@
 #include <QString>
 #include <vector>
 
+namespace chart {
+
 struct AppelDessin {
     QString appel;       // entry or picture load
     QString NumeroDent;  // the text the call is given
@@ -35,3 +37,5 @@ DessinsActe CalculeDessinsActe(const QString& typeActe, const QString& numerosDe
 // The zones of a cavity filling ("Composite1faceg", "Composite1faced", "Composite1facec") for its faces,
 // by the tables of one, two and three faces (nombreFaces 1 to 3).
 std::vector<QString> CalculeZonesCavite(int nombreFaces, const QString& laface);
+
+}  // namespace chart

@@ -13,6 +13,8 @@
 #include <set>
 #include <stdexcept>
 
+namespace chart {
+
 namespace {
 
 const char* const kEtats[] = {"Dents", "Bridges", "Extractions", "Implants", "Agénésie", "Incluses"};
@@ -229,3 +231,5 @@ QStringList EcritImagesDents(const QString& programme) {
     ecrit(programme + QStringLiteral("\\Dents\\Sreenshoot\\plan_bouche.jpg"), fond);
     return ecrits;
 }
+
+}  // namespace chart

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <array>
 
+namespace chart {
+
 struct PlaceDent {
     int dent, left, top, width, height;  // twips
 };
@@ -42,3 +44,5 @@ QImage DessineImageDent(int dent, const QString& etat);
 // ("<programme>\Dents\Sreenshoot\plan_bouche.jpg") when missing; one line per file written. Throws
 // std::runtime_error (French text) when a file cannot be written.
 QStringList EcritImagesDents(const QString& programme);
+
+}  // namespace chart

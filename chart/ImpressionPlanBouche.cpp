@@ -6,6 +6,10 @@
 
 #include <QTemporaryDir>
 
+namespace chart {
+
+using common::CheminProgramme;
+
 using platform::word::WordDocument;
 
 QString CheminFichePlanBouche(const QDateTime& instant) {
@@ -60,3 +64,5 @@ bool OuvreGuidePlanBouche(QString* erreur) {
     if (!montre && erreur) erreur->clear();
     return montre;
 }
+
+}  // namespace chart

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace chart {
+
 QString CheminFichePlanBouche(const QDateTime& instant);
 // False with *erreur (French) when the template, a bookmark, the picture or the save failed; *erreur empty
 // when only the print failed (the print has told the user).
@@ -21,3 +23,5 @@ bool ImprimeFichePlanBouche(const std::vector<std::pair<QString, QString>>& text
                             const QString& destination, QString* erreur);
 // False with *erreur when the guide is missing or cannot be opened.
 bool OuvreGuidePlanBouche(QString* erreur);
+
+}  // namespace chart

@@ -19,6 +19,16 @@
 #include <set>
 
 using namespace platform::ui;
+namespace chart {
+
+using common::ActesPourPlanBouche;
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+using common::FenetrePrincipale;
+using common::PlanBoucheActes;
+using common::PratWord;
+using common::VuePlanBouche;
+
 using platform::Variant;
 
 namespace {
@@ -27,8 +37,8 @@ constexpr ColorNumber kJaune = 65535;
 constexpr ColorNumber kBlanc = 16777215;
 
 void trace(const QString& message, std::initializer_list<Variant> valeurs) {
-    JournalAppli->CurrentProcedure(QStringLiteral("PlanBouche"));
-    JournalAppli->IUPrint(2, message, valeurs);
+    common::JournalAppli->CurrentProcedure(QStringLiteral("PlanBouche"));
+    common::JournalAppli->IUPrint(2, message, valeurs);
 }
 
 std::optional<long long> patientEnCours() {
@@ -56,7 +66,7 @@ private:
 };
 
 // What the act windows reach of the chart while it is loaded.
-class PlanBouche::Services : public ServicesPlanBouche {
+class PlanBouche::Services : public common::ServicesPlanBouche {
 public:
     explicit Services(PlanBouche& f) : f_(f) {}
     bool estOuvert() const override { return f_.isLoaded(); }
@@ -430,8 +440,8 @@ void PlanBouche::menuImprimer_Click() {
         return;
     }
     const auto patient = patientEnCours();
-    if (!patient || !EnregistrePatientAImprimer(*patient)) VidePatientAImprimer();
-    const auto textes = LitTextesFichePatient(pratEnCours());
+    if (!patient || !common::EnregistrePatientAImprimer(*patient)) common::VidePatientAImprimer();
+    const auto textes = common::LitTextesFichePatient(pratEnCours());
     if (!PratWord) {
         services().msgBox(QStringLiteral("La fiche patient n'a pas été imprimée : le praticien n'utilise pas le "
                                          "traitement de texte."),
@@ -465,3 +475,5 @@ void PlanBouche::menuaide_Click() {
         services().msgBox(QStringLiteral("Le guide du plan bouche n'a pas pu être ouvert.\n") + erreur,
                           vbOKOnly | vbExclamation, QStringLiteral("Erreur"));
 }
+
+}  // namespace chart

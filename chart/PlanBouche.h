@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace chart {
+
 class PlanBouche : public platform::ui::Form {
 public:
     PlanBouche();
@@ -93,15 +95,15 @@ protected:
 
 private:
     void chargementFenetre();
-    void montreVue(VuePlanBouche vue);
+    void montreVue(common::VuePlanBouche vue);
     void rechargeImages();
-    void charge(VuePlanBouche vue);
-    void remplitGrille(VuePlanBouche vue);
+    void charge(common::VuePlanBouche vue);
+    void remplitGrille(common::VuePlanBouche vue);
     void appelle(const QString& appel);
     void chargeImage(const QString& etat);
     void basculeMarque(platform::ui::FlexGrid* grille, std::initializer_list<int> colonnes);
-    void supprimeMarquees(VuePlanBouche vue, platform::ui::FlexGrid* grille);
-    platform::ui::FlexGrid* grille(VuePlanBouche vue) const;
+    void supprimeMarquees(common::VuePlanBouche vue, platform::ui::FlexGrid* grille);
+    platform::ui::FlexGrid* grille(common::VuePlanBouche vue) const;
 
     class Planche;
     class Services;
@@ -111,3 +113,5 @@ private:
 
 // Btn_PlanBouche of the main window.
 void OuvrePlanBouche();
+
+}  // namespace chart

@@ -7,6 +7,11 @@
 #include <map>
 #include <tuple>
 
+namespace chart {
+
+namespace Bases = common::Bases;
+using common::VuePlanBouche;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Row;
@@ -104,7 +109,7 @@ std::vector<LigneSource> litLignes(VuePlanBouche vue, long long patient, const Q
 
 // Replaces the staging table's rows by the lines, copied as the chart lists them.
 void ecritStaging(VuePlanBouche vue, long long patient, const std::vector<LigneSource>& lignes) {
-    Database staging(BasesPoste::ActesPlanBouche());
+    Database staging(common::BasesPoste::ActesPlanBouche());
     // The workstation's own copy, rebuilt at every load: its commits need not wait for the disk.
     staging.setScratch();
     staging.inWriteTransaction([&] {
@@ -115,7 +120,7 @@ void ecritStaging(VuePlanBouche vue, long long patient, const std::vector<LigneS
         for (const LigneSource& l : lignes) {
             const auto& t = l.t;
             const auto texte = [](const QString& s) { return s.isEmpty() ? Variant() : Variant(s); };
-            rangs.push_back({Variant(InverseeVersDate(t[cDate])), Variant(t[cDate]),
+            rangs.push_back({Variant(common::InverseeVersDate(t[cDate])), Variant(t[cDate]),
                              Variant(t[cLibelle] + QStringLiteral("  ") + t[cTeinte] + QStringLiteral("  ") + t[cFace]),
                              texte(t[cCodeSecu]), texte(t[cCoefficient]), texte(t[cFrancs]), texte(t[cEuros]),
                              texte(t[cPraticien]), texte(t[cDent]), Variant(patient), Variant(1LL), Variant(l.valide),
@@ -154,13 +159,14 @@ VuePlanBoucheChargee ChargeVuePlanBouche(VuePlanBouche vue, std::optional<long l
 
     // The rule of each line, for the line's own practitioner; one connection, each key read once.
     Database regles(Bases::ParamPlanBouche());
-    std::map<std::tuple<QString, QString, QString>, std::optional<DessinPlanBouche>> lus;
+    std::map<std::tuple<QString, QString, QString>, std::optional<common::DessinPlanBouche>> lus;
     for (const LigneSource& l : lignes) {
         const auto cle = std::make_tuple(l.t[cCodeSoin], l.t[cPraticien], l.t[cTeinte]);
         auto it = lus.find(cle);
         if (it == lus.end())
-            it =
-                lus.emplace(cle, LitDessinPlanBouche(regles, vue, l.t[cCodeSoin], l.t[cPraticien], l.t[cTeinte])).first;
+            it = lus.emplace(cle,
+                             common::LitDessinPlanBouche(regles, vue, l.t[cCodeSoin], l.t[cPraticien], l.t[cTeinte]))
+                     .first;
         if (!it->second) continue;
         ActePlanBouche a;
         a.NumActe = Variant(l.t[cNumero]).toLong();
@@ -216,7 +222,7 @@ GrillePlanBouche LitGrillePlanBouche(VuePlanBouche vue) {
             g.largeurs = {1500, 1200, 1200, 1200, 1200, 0, 0, 0, 1200};
             break;
     }
-    Database staging(BasesPoste::ActesPlanBouche());
+    Database staging(common::BasesPoste::ActesPlanBouche());
     staging.forEachRow(select, {}, [&](const Row& r) {
         QStringList l;
         for (int i = 0; i < r.columnCount(); ++i) l << r.text(i);
@@ -233,3 +239,5 @@ long long SupprimeLignesPlanBouche(VuePlanBouche vue, const std::vector<long lon
     return db.inWriteTransaction(
         [&] { return db.executeMany(QStringLiteral("delete from Actes where clng(NumActe)=?"), p); });
 }
+
+}  // namespace chart

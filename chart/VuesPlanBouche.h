@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+namespace chart {
+
 // One line of a view as the chart draws it: its drawing rule found for its code and practitioner.
 struct ActePlanBouche {
     long long NumActe = 0;
@@ -32,10 +34,11 @@ struct VuePlanBoucheChargee {
 };
 
 // Loads the view for the patient (nothing: the staging table is emptied, no header).
-VuePlanBoucheChargee ChargeVuePlanBouche(VuePlanBouche vue, std::optional<long long> patient);
+VuePlanBoucheChargee ChargeVuePlanBouche(common::VuePlanBouche vue, std::optional<long long> patient);
 // The tooth filter: the staging table refilled with the patient's lines whose tooth field is exactly
 // `dent` ("36"), oldest first; nothing drawn. The header, when the patient is found.
-std::optional<QString> FiltreVuePlanBouche(VuePlanBouche vue, std::optional<long long> patient, const QString& dent);
+std::optional<QString> FiltreVuePlanBouche(common::VuePlanBouche vue, std::optional<long long> patient,
+                                           const QString& dent);
 
 // The view's grid: its columns' headings ("^Date |^Code Acte |..."), widths in twips (0 hides), and the
 // rows of its staging table in the view's order (performed acts and initial state newest first, the plan
@@ -45,8 +48,10 @@ struct GrillePlanBouche {
     std::vector<int> largeurs;
     std::vector<QStringList> lignes;
 };
-GrillePlanBouche LitGrillePlanBouche(VuePlanBouche vue);
+GrillePlanBouche LitGrillePlanBouche(common::VuePlanBouche vue);
 
 // Deletes the lines of these numbers (NumActe) from the initial state or the plan, in one transaction;
 // a number that names no line deletes nothing. The number of lines deleted.
-long long SupprimeLignesPlanBouche(VuePlanBouche vue, const std::vector<long long>& numeros);
+long long SupprimeLignesPlanBouche(common::VuePlanBouche vue, const std::vector<long long>& numeros);
+
+}  // namespace chart

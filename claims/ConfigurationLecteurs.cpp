@@ -5,6 +5,10 @@
 
 #include <QRegularExpression>
 
+namespace claims {
+
+using common::CheminProgramme;
+
 namespace {
 
 bool nombreValide(const QString& nombre, int* n) {
@@ -80,3 +84,5 @@ bool EcritConfigurationLecteurs(const QString& port1, const QString& port2, cons
                      .arg(fichier);
     return false;
 }
+
+}  // namespace claims

@@ -16,6 +16,8 @@
 // written is told.
 #include <QString>
 
+namespace claims {
+
 // The file's Windows path text.
 QString FichierConfigurationLecteurs();
 
@@ -27,3 +29,5 @@ QString RefusNombreLecteurs(const QString& nombre);
 // False, with the French reason in *refus, when a count is refused or the file cannot be written.
 bool EcritConfigurationLecteurs(const QString& port1, const QString& port2, const QString& nombre1,
                                 const QString& nombre2, QString* refus = nullptr);
+
+}  // namespace claims

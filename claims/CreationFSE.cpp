@@ -23,6 +23,13 @@
 #include <map>
 #include <set>
 
+namespace claims {
+
+namespace Bases = common::Bases;
+using common::CheminProgramme;
+using common::FenetrePrincipale;
+using common::PratSalarie;
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
@@ -65,8 +72,8 @@ Currency montantRequis(const Variant& v, const QString& quoi, const ActeFSE& a) 
 }
 
 void trace(int niveau, const QString& message, std::initializer_list<Variant> valeurs = {}) {
-    JournalAppli->CurrentProcedure(kProcedure);
-    JournalAppli->IUPrint(static_cast<std::uint8_t>(niveau), message, valeurs);
+    common::JournalAppli->CurrentProcedure(kProcedure);
+    common::JournalAppli->IUPrint(static_cast<std::uint8_t>(niveau), message, valeurs);
 }
 
 void message(const QString& texte) { services().msgBox(texte); }
@@ -389,7 +396,7 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
             noeudRequis(modele, QStringLiteral("NomPatro"), modeleNom).setText(nom);
             noeudRequis(modele, QStringLiteral("Prenom"), modeleNom).setText(prenom);
             noeudRequis(modele, QStringLiteral("DateNaissance"), modeleNom)
-                .setText(DateVersInversee(dateNais) + QStringLiteral("0000"));
+                .setText(common::DateVersInversee(dateNais) + QStringLiteral("0000"));
             stVitale.appendCopy(noeudRequis(modele, QStringLiteral("NumImmat"), modeleNom));
             stVitale.appendCopy(noeudRequis(modele, QStringLiteral("StBenefZone"), modeleNom));
         }
@@ -493,7 +500,7 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
     try {
         fse = LitEnregistrementFSE(reponse.document, codePrat, patient,
                                    services().now().toString(QStringLiteral("yyyyMMdd")), QString());
-        UnitOfWork u({Bases::Patient(), Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()});
+        UnitOfWork u({Bases::Patient(), Bases::Actes(), common::BasesPoste::ActesEffectues(), Bases::FSE()});
         fse.histo.lettreValid = ValideActesFSE(u, patient, prestations.actes);
         EnregistreFSE(u, fse, patient, prestations.actes);
         u.commit();
@@ -561,7 +568,7 @@ void CreeFSEPatientEnCours() {
             Database patients(Bases::Patient());
             const Variant dateNais =
                 patients.scalar(QStringLiteral("select DateNais from TabPat where Cptid = ?"), {Variant(*patient)});
-            cleNaissance = DateVersInversee(texte(dateNais));
+            cleNaissance = common::DateVersInversee(texte(dateNais));
         }
         // The beneficiaries of the card image born on the patient's birthday ("yyyymmdd0000").
         const QString image = platform::claims::CheminImageCarte(patient ? QString::number(*patient) : QString());
@@ -583,3 +590,5 @@ void CreeFSEPatientEnCours() {
     }
     if (resultat == 0) message(QStringLiteral("FSE créée avec succès !"));
 }
+
+}  // namespace claims

@@ -38,6 +38,8 @@ namespace platform::db {
 class UnitOfWork;
 }
 
+namespace claims {
+
 // A creation stopped before its request was sent; the message is for the user.
 class ErreurCreationFSE : public std::runtime_error {
 public:
@@ -102,3 +104,5 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<platform::xm
 // on the patient's birthday ("... Bénéficiaire introuvable ! "); otherwise creates the claim with the
 // beneficiaries found (none without a card image) and says "FSE créée avec succès !" when it is made.
 void CreeFSEPatientEnCours();
+
+}  // namespace claims

@@ -11,6 +11,10 @@
 
 using namespace platform::ui;
 
+namespace claims {
+
+using common::CheminProgramme;
+
 QString NomDocumentFSE(const QString& prefixe) {
     const QString dossier = CheminProgramme + QStringLiteral("\\Word");
     QDir().mkpath(platform::fs::nativePath(dossier));
@@ -54,3 +58,5 @@ bool TermineDocumentFSE(platform::word::WordDocument& doc, const QString& prefix
     AfficheSuccesFSE();
     return true;
 }
+
+}  // namespace claims

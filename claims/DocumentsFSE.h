@@ -7,6 +7,8 @@ namespace platform::word {
 class WordDocument;
 }
 
+namespace claims {
+
 // A new document name in the program folder's Word folder: <prefix><ddmmyyyy><hhmmss>.doc. A document
 // of that name saved already (in the same second) keeps its file: the new one takes "_2", "_3"...
 // after the time. The name is taken at once (an empty file is left under it), so that two documents
@@ -23,3 +25,5 @@ bool TermineDocumentFSE(platform::word::WordDocument& doc, const QString& prefix
 
 // Tells the user that a document could not be made: "Impossible d'imprimer <quoi> :" and why. False.
 bool EchecDocumentFSE(const QString& quoi, const QString& pourquoi);
+
+}  // namespace claims

@@ -9,6 +9,12 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace claims {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+using common::LitOptionPreference;
+
 using platform::db::DbError;
 
 DuplFssN::DuplFssN() : Form(QStringLiteral("DuplFssN"), QStringLiteral("DUPLICATA"), 3855, 2700) {
@@ -24,10 +30,10 @@ DuplFssN::DuplFssN() : Form(QStringLiteral("DuplFssN"), QStringLiteral("DUPLICAT
         c->setFontBold(true);
     }
     btn_annul->setCancel(true);
-    connect(btn_ok, &Control::click, this, [this] { ExecuteSansArret([this] { BTN_OK_Click(); }); });
+    connect(btn_ok, &Control::click, this, [this] { common::ExecuteSansArret([this] { BTN_OK_Click(); }); });
     connect(btn_annul, &Control::click, this, [this] { unload(); });
     connect(LettressN, &TextBox::change, this, [this] {
-        if (!LettressN->text().isEmpty()) ExecuteSansArret([this] { BTN_OK_Click(); });
+        if (!LettressN->text().isEmpty()) common::ExecuteSansArret([this] { BTN_OK_Click(); });
     });
 }
 
@@ -46,7 +52,7 @@ void DuplFssN::BTN_OK_Click() {
         unload();
         return;
     }
-    const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    const QString prat = common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString();
     bool gris = false, stomato = false, reunion = false;
     try {
         gris = LitOptionPreference(22, prat);
@@ -69,3 +75,5 @@ void DuplFssN::BTN_OK_Click() {
     form<FssN>().RemplitDuplicata(lettre);
     hide();
 }
+
+}  // namespace claims

@@ -9,6 +9,8 @@
 // available, the Réunion option hides the window without filling the sheet.
 #include "platform/ui/Form.h"
 
+namespace claims {
+
 class DuplFssN : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -28,3 +30,5 @@ protected:
     void onLoad() override;
     void onActivate() override;
 };
+
+}  // namespace claims

@@ -8,6 +8,11 @@
 
 using namespace platform::ui;
 
+namespace claims {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+
 Duplfentn::Duplfentn() : Form(QStringLiteral("Duplfentn"), QStringLiteral("DUPLICATA"), 3855, 2685) {
     build({{Label1, "Label1", QStringLiteral("Lettre Demandée"), 480, 480, 2415, 375},
            {Lettreent, "Lettreent", QString(), 2880, 480, 375, 405},
@@ -26,12 +31,12 @@ Duplfentn::Duplfentn() : Form(QStringLiteral("Duplfentn"), QStringLiteral("DUPLI
         l->setAlignment(vbCenter);
         l->setMousePointer(vbArrow);
     }
-    connect(btn_ok, &Control::click, this, [this] { ExecuteSansArret([this] { btn_ok_Click(); }); });
+    connect(btn_ok, &Control::click, this, [this] { common::ExecuteSansArret([this] { btn_ok_Click(); }); });
     connect(btn_annul, &Control::click, this, [this] { btn_annul_Click(); });
     connect(Lettreent, &TextBox::change, this, [this] {
         if (Lettreent->text().isEmpty()) return;
         HourglassGuard sablier;
-        ExecuteSansArret([this] { btn_ok_Click(); });
+        common::ExecuteSansArret([this] { btn_ok_Click(); });
     });
 }
 
@@ -56,3 +61,5 @@ void Duplfentn::btn_annul_Click() {
     Lettreent->setFocus();
     unload();
 }
+
+}  // namespace claims

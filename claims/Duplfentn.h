@@ -9,6 +9,8 @@
 // is missing the OK and cancel zones show their captions on the plain background.
 #include "platform/ui/Form.h"
 
+namespace claims {
+
 class Duplfentn : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ protected:
     void onLoad() override;
     void onActivate() override;
 };
+
+}  // namespace claims

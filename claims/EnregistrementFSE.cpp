@@ -9,6 +9,8 @@
 
 #include <set>
 
+namespace claims {
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
@@ -136,7 +138,7 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
 
 void EnregistreFSE(UnitOfWork& u, const EnregistrementFSE& fse, long long numPatient,
                    const std::vector<long long>& actes) {
-    Database& db = u.base(Bases::FSE());
+    Database& db = u.base(common::Bases::FSE());
     const HistoFSECreee& h = fse.histo;
     db.execute(QStringLiteral("insert into histo (NumFSE, CodePrat, NumPatient, NomPatient, PrenomPatient, NumSS, "
                               "DateEnvoi, LettreValid, MontantFacture, MontantRemboursable, MontantRestant, "
@@ -164,7 +166,7 @@ void MajBaseFSE() {
     const schema::TableDef* actes = def ? def->table(QStringLiteral("ActesFSE")) : nullptr;
     const schema::TableDef* histo = def ? def->table(QStringLiteral("histo")) : nullptr;
     if (!detail || !actes || !histo) return;
-    Database db(Bases::FSE());
+    Database db(common::Bases::FSE());
     if (const platform::db::FieldDef* f = detail->field(QStringLiteral("CodePrat")))
         db.addFieldIfMissing(QStringLiteral("detail"), *f);
     db.createTableIfMissing(*actes);
@@ -172,3 +174,5 @@ void MajBaseFSE() {
     for (const platform::db::IndexDef& i : histo->indexes)
         if (!i.primary) db.createIndex(QStringLiteral("histo"), i);
 }
+
+}  // namespace claims

@@ -22,6 +22,8 @@ namespace platform::db {
 class UnitOfWork;
 }
 
+namespace claims {
+
 // A creation reply that lacks a node or holds an amount that is no number.
 class ReponseFSEIllisible : public std::runtime_error {
 public:
@@ -88,3 +90,5 @@ void EnregistreFSE(platform::db::UnitOfWork& u, const EnregistrementFSE& fse, lo
 // FSE.mdb that lacks them (a no-op once there).
 // Raises DbError when FSE.mdb cannot be opened or changed.
 void MajBaseFSE();
+
+}  // namespace claims

@@ -20,6 +20,11 @@
 #include <QDate>
 
 using namespace platform::ui;
+namespace claims {
+
+using common::ExecuteSansArret;
+using common::PratSalarie;
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::DbError;
@@ -46,7 +51,7 @@ bool feuilleArretee(const QString& etat) {
 
 // A read that failed: what was not done, and the database's words.
 void signaleErreur(const QString& quoi, const DbError& e) {
-    services().msgBox(quoi + QLatin1Char('\n') + TexteErreurBase(e), vbOKOnly | vbExclamation,
+    services().msgBox(quoi + QLatin1Char('\n') + common::TexteErreurBase(e), vbOKOnly | vbExclamation,
                       QStringLiteral("Erreur"));
 }
 
@@ -147,7 +152,7 @@ EntExeN::EntExeN()
 
 void EntExeN::onLoad() {
     HourglassGuard sablier;
-    FenetrePrincipaleInterface* h = FenetrePrincipale;
+    common::FenetrePrincipaleInterface* h = common::FenetrePrincipale;
     if (h) {
         patient_ = h->numeroPatientEnCours().value_or(0);
         praticien_ = Variant(h->codePratEnCours()).tryLong().value_or(0);
@@ -177,7 +182,7 @@ void EntExeN::onUnload(int&) {
     if (forms().isLoaded<Duplfentn>()) form<Duplfentn>().unload();
 }
 
-bool EntExeN::LigneLibre(int i) const { return EstVide(EntXNDate(i)->caption()); }
+bool EntExeN::LigneLibre(int i) const { return common::EstVide(EntXNDate(i)->caption()); }
 
 void EntExeN::RemplitListeActesEntente() {
     ListeActes->setRows(2);
@@ -242,9 +247,9 @@ void EntExeN::recalculeTotaux() {
         if (const auto m = MontantEntente(txtMontant(i)->text())) total = total + Currency::fromDouble(*m);
     }
     TotalChiffresEuro->setCaption(FormateMontantFeuille(total));
-    EntXNTotFrancs->setCaption(texte(EurosVersFrancs(Variant(total.toDouble()))));
+    EntXNTotFrancs->setCaption(texte(common::EurosVersFrancs(Variant(total.toDouble()))));
     EntXNTotlettres->setCaption(
-        FrancsEnLettres(MontantPourLettres(TexteVersDouble(EntXNTotFrancs->caption()))).trimmed());
+        FrancsEnLettres(MontantPourLettres(common::TexteVersDouble(EntXNTotFrancs->caption()))).trimmed());
     TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(total.toDouble())).trimmed());
 }
 
@@ -261,7 +266,7 @@ void EntExeN::EntXNDatePaie_LostFocus() {
     const QString t = EntXNDatePaie->text();
     if (common::trimSpaces(t) == QLatin1String("__/__/____")) return;
     if (estDate(t)) {
-        EntXNDatePaie->setText(NormaliseDate(t));
+        EntXNDatePaie->setText(common::NormaliseDate(t));
         return;
     }
     services().msgBox(QStringLiteral("Erreur dans la saisie de la date !"), vbOKOnly | vbCritical,
@@ -359,3 +364,5 @@ void EntExeN::RemplitDuplicata(const QString& lettre) {
     cmdValiderActe->setEnabled(false);
     cmdImprimer->setEnabled(true);
 }
+
+}  // namespace claims

@@ -18,6 +18,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace claims {
+
 class EntExeN : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -76,3 +78,5 @@ private:
     long long patient_ = 0;
     long long praticien_ = 0;
 };
+
+}  // namespace claims

@@ -8,6 +8,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
+namespace claims {
+
+namespace Bases = common::Bases;
+using common::ArrondiDemiPair;
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
@@ -23,7 +28,7 @@ QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() :
 // The three-letter code of the family at the numeric value of Codefamille.
 QString codeFamille(const QString& famille) {
     const auto n = Variant(common::trimSpaces(famille)).tryDouble();
-    const QStringList& codes = CodesTroisLettresFamilles();
+    const QStringList& codes = common::CodesTroisLettresFamilles();
     if (!n || *n < 0 || *n >= codes.size() || *n != double(static_cast<long long>(*n))) return {};
     return codes.at(int(*n));
 }
@@ -31,7 +36,7 @@ QString codeFamille(const QString& famille) {
 ActeEntente acteDe(const platform::db::Row& r) {
     ActeEntente a;
     a.numActe = r.value(0).toLong();
-    a.date = InverseeVersDate(r.text(1));
+    a.date = common::InverseeVersDate(r.text(1));
     a.codeSoin = r.text(2);
     a.dent = r.text(3);
     a.codeSecu = r.text(4);
@@ -142,3 +147,5 @@ CollecteDuplicataEntente LitActesDuplicataEntente(long long patient, long long p
                   });
     return c;
 }
+
+}  // namespace claims

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace claims {
+
 // The key-letter table of the executed-agreement sheet: rows 1 to 19 used (row 0 and row 20 stay
 // free), column 0 a key letter (empty text: a free row), column 1 the total of its coefficients.
 extern TableLettresCles TotauxCoefficientsEntente;
@@ -61,3 +63,5 @@ struct CollecteDuplicataEntente {
     std::vector<ActeEntente> actes;
 };
 CollecteDuplicataEntente LitActesDuplicataEntente(long long patient, long long praticien, const QString& lettre);
+
+}  // namespace claims

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace claims {
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -54,12 +56,12 @@ EnteteFeuilleSoins LitEnteteFeuilleSoins(long long patient, bool monaco) {
     EnteteFeuilleSoins e;
     std::optional<long long> assureSocial;
     {
-        Database liens(Bases::LienAssurSocial());
+        Database liens(common::Bases::LienAssurSocial());
         Recordset rs = liens.openRecordset(
             QStringLiteral("select NumAssurSocial from LiensAssSocial where NumPatient = ?"), {Variant(patient)});
         if (rs.hasCurrentRow()) assureSocial = rs.field(0).tryLong().value_or(0);
     }
-    Database db(Bases::Patient());
+    Database db(common::Bases::Patient());
     if (assureSocial) {
         if (const auto a = litPersonne(db, *assureSocial)) {
             assure(e, *a, monaco);
@@ -86,3 +88,5 @@ EnteteFeuilleSoins LitEnteteFeuilleSoins(long long patient, bool monaco) {
     }
     return e;
 }
+
+}  // namespace claims

@@ -6,6 +6,8 @@
 #include <QString>
 #include <utility>
 
+namespace claims {
+
 struct EnteteFeuilleSoins {
     QString FSNImmat, FSNcle, FssNDatenaisAss, FSNAdr1, FSNAdr2, FSNCpVille, CodeP, Ville, FSNnomprenom1, FSNnomprenom2,
         FssNProfession, FSNnom2, FSNPrenom2, FSNDateNais2, FSNAdr3, FSNAdr4;
@@ -15,3 +17,5 @@ struct EnteteFeuilleSoins {
 std::pair<QString, QString> CalculeImmatriculation(const QString& numeroSS);
 // The block of `patient` (Cptid); `monaco`: the town and the name take two boxes each.
 EnteteFeuilleSoins LitEnteteFeuilleSoins(long long patient, bool monaco);
+
+}  // namespace claims

@@ -68,8 +68,8 @@ std::vector<FseEnvoyee> fseEnvoyees(const XmlDocument& reponse) {
 // Marks the claims of one reply as sent, all in one transaction. Returns the number of rows marked.
 int marqueEnvoyees(const std::vector<FseEnvoyee>& fses, long long praticien, const QString& dateLot) {
     int marquees = 0;
-    platform::db::UnitOfWork u({Bases::FSE()});
-    platform::db::Database& fse = u.base(Bases::FSE());
+    platform::db::UnitOfWork u({common::Bases::FSE()});
+    platform::db::Database& fse = u.base(common::Bases::FSE());
     for (const FseEnvoyee& f : fses) {
         // A claim without its batch element keeps the batch number it had.
         const long long n = f.lotTrouve

@@ -19,6 +19,11 @@
 #include <optional>
 #include <vector>
 
+namespace Bases = common::Bases;
+using common::FenetrePrincipale;
+using common::FormateSolde;
+using common::LitMontant;
+
 namespace claims {
 
 namespace {
@@ -229,9 +234,9 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                     if (!poste) return;
 
                     const QString euros = FormateSolde(*montant);
-                    const QString francs =
-                        FormateSolde(EurosVersFrancs(Variant(montant->toDouble())).tryCurrency().value_or(Currency()));
-                    LigneRecette recette;
+                    const QString francs = FormateSolde(
+                        common::EurosVersFrancs(Variant(montant->toDouble())).tryCurrency().value_or(Currency()));
+                    common::LigneRecette recette;
                     recette.date = aujourdhui;
                     recette.numPatient = *numPatient;
                     recette.montantFrancs = francs;
@@ -247,9 +252,9 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                     Database& recetteDb = u.base(Bases::Recette());
                     if (prochaineRecette == 0)
                         prochaineRecette = recetteDb.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
-                    rnordre = EcritRecette(recetteDb, recette, prochaineRecette);
+                    rnordre = common::EcritRecette(recetteDb, recette, prochaineRecette);
 
-                    LigneReglement reglement;
+                    common::LigneReglement reglement;
                     reglement.date = aujourdhui;
                     reglement.libelle = QStringLiteral("automatique");
                     reglement.montantFrancs = francs;
@@ -261,10 +266,10 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                     reglement.mode = 3;
                     reglement.recette = rnordre;
                     reglement.heure = heure;
-                    EcritReglement(u.base(Bases::Reglements()), reglement);
+                    common::EcritReglement(u.base(Bases::Reglements()), reglement);
 
-                    solde =
-                        AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), *numPatient, *montant);
+                    solde = common::AjouteAuSolde(u.base(Bases::Patient()), u.base(Bases::RelancesKorsa()), *numPatient,
+                                                  *montant);
                 });
             } catch (const platform::db::DbError& erreur) {
                 if (!u.active()) throw;  // the whole unit is lost: told below

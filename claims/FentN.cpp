@@ -7,6 +7,8 @@
 
 using namespace platform::ui;
 
+namespace claims {
+
 FentN::FentN() : Form(QStringLiteral("FentN"), QStringLiteral("Demande d'entente préalable"), 11400, 7800) {
     build({{lblNomPren, "lblNomPren", QStringLiteral("Nom et Prénom :"), 120, 150, 1500, 255},
            {nompren, "nompren", QString(), 1680, 120, 4200, 285},
@@ -81,7 +83,8 @@ FentN::FentN() : Form(QStringLiteral("FentN"), QStringLiteral("Demande d'entente
     connect(Section3, &Control::click, this, [section] { section(QStringLiteral("3")); });
     NbrDemande->setVisible(false);
     connect(CotTotal, &Control::lostFocus, this, [this] {
-        if (FenetrePrincipale) EcritDerniereLettreCle(FenetrePrincipale->codePratEnCours(), CotTotal->text());
+        if (common::FenetrePrincipale)
+            EcritDerniereLettreCle(common::FenetrePrincipale->codePratEnCours(), CotTotal->text());
     });
 }
 
@@ -169,3 +172,5 @@ void FentN::cmdImprimer_Click() {
         --EtatImpression.NombreCopies;
     }
 }
+
+}  // namespace claims

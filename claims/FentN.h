@@ -8,6 +8,8 @@
 // history comment of the request and its back page come with the rest of the request window.
 #include "platform/ui/Form.h"
 
+namespace claims {
+
 class FentN : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ public:
 private:
     std::vector<platform::ui::Control*> champsBrouillon() const;
 };
+
+}  // namespace claims

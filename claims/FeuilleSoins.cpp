@@ -17,6 +17,14 @@
 #include <map>
 #include <set>
 
+namespace claims {
+
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+using common::ArrondiDemiPair;
+using common::CheminFichiers;
+using common::SaisieEntenteConservee;
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
@@ -143,7 +151,7 @@ QString FormateMontantFeuille(Currency montant) {
            QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString MontantPourLettres(double montant) { return FormateMontant(Currency::fromDouble(montant), 9, 2); }
+QString MontantPourLettres(double montant) { return common::FormateMontant(Currency::fromDouble(montant), 9, 2); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -179,7 +187,7 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
     std::map<QString, std::optional<double>> tarifs;
     int compte = 0;
     for (const Ligne& l : rangs) {
-        if (EstVide(l.codeSecu) || EstVide(l.montant)) continue;
+        if (common::EstVide(l.codeSecu) || common::EstVide(l.montant)) continue;
         // A zero amount (one that shows "0,00") is no act of the sheet.
         const Currency montant = montantDe(l.montant);
         if (Variant(common::trimSpaces(l.montant)).tryDouble() && montant.raw() > -50 && montant.raw() < 50) continue;
@@ -202,7 +210,7 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
         ligne.famille = texte(famille);
         ligne.montant = l.montant;
         ligne.coefficient = l.coefficient;
-        ligne.date = InverseeVersDate(l.date);
+        ligne.date = common::InverseeVersDate(l.date);
         ligne.dent = l.dent;
         ligne.designation = CalculeDesignation(l.codeSecu, l.coefficient);
         ligne.praticien = QStringLiteral("%1").arg(Variant(l.prat).toLong(), 2, 10, QLatin1Char('0'));
@@ -274,7 +282,7 @@ CollecteDuplicata LitActesDuplicata(long long praticien, const QString& lettre, 
         ligne.famille = texte(*f->second);
         ligne.montant = l[5];
         ligne.coefficient = l[4];
-        ligne.date = InverseeVersDate(l[1]);
+        ligne.date = common::InverseeVersDate(l[1]);
         ligne.dent = l[6];
         ligne.designation = completeTrois(l[2]) + completeTrois(l[4]);
         ligne.praticien = QStringLiteral("%1").arg(praticien, 2, 10, QLatin1Char('0'));
@@ -384,3 +392,5 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, long long patient, const s
     }
     return v;
 }
+
+}  // namespace claims

@@ -21,6 +21,8 @@ namespace platform::db {
 class UnitOfWork;
 }
 
+namespace claims {
+
 // ---- Program-wide values of the care sheets ----
 // The key-letter table: rows 0 to 20, column 0 a key letter (empty text: a free row), column 1 the
 // total of its coefficients. The collections, the line toggle and the window's activation fill it.
@@ -138,3 +140,5 @@ ValidationFeuille EnregistreValidationFeuille(long long patient, const std::vect
 // ActesEffectues.mdb; nothing is written when there is no patient row. The caller commits.
 ValidationFeuille ValideActesDansUnite(platform::db::UnitOfWork& u, long long patient,
                                        const std::vector<long long>& actes);
+
+}  // namespace claims

@@ -7,6 +7,8 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace claims {
+
 using platform::db::DbError;
 
 FrecT::FrecT() : Form(QStringLiteral("FrecT"), QString(), 9600, 6600) {
@@ -50,14 +52,16 @@ void RemplitEnteteFeuilleSoins() {
             c->setVisible(false);
         f.Label5->setHeight(4875);
     }
-    const long long patient = FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0;
+    const long long patient =
+        common::FenetrePrincipale ? common::FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0;
     const bool monaco = forms().isLoaded<FssN>() && form<FssN>().Monaco->value() == 1;
     EnteteFeuilleSoins e;
     try {
         e = LitEnteteFeuilleSoins(patient, monaco);
     } catch (const DbError& err) {
-        services().msgBox(QStringLiteral("L'assuré et le patient n'ont pas pu être lus.\n") + TexteErreurBase(err),
-                          vbOKOnly | vbExclamation, QStringLiteral("Erreur"));
+        services().msgBox(
+            QStringLiteral("L'assuré et le patient n'ont pas pu être lus.\n") + common::TexteErreurBase(err),
+            vbOKOnly | vbExclamation, QStringLiteral("Erreur"));
     }
     const std::pair<TextBox*, QString> boites[] = {{f.FSNImmat, e.FSNImmat},
                                                    {f.FSNcle, e.FSNcle},
@@ -77,3 +81,5 @@ void RemplitEnteteFeuilleSoins() {
                                                    {f.FSNAdr4, e.FSNAdr4}};
     for (const auto& [b, t] : boites) b->setText(t);
 }
+
+}  // namespace claims

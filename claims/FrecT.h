@@ -6,6 +6,8 @@
 // disabled. "Annuler" closes it.
 #include "platform/ui/Form.h"
 
+namespace claims {
+
 class FrecT : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ public:
 // Fills FrecT (its caption set by the caller) for the main window's current patient; the Monaco layout
 // when the care sheet's "Feuille de soins Monégasque" is ticked. A read that fails is told.
 void RemplitEnteteFeuilleSoins();
+
+}  // namespace claims

@@ -20,6 +20,14 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace claims {
+
+using common::EstVide;
+using common::ExecuteSansArret;
+using common::FenetrePrincipale;
+using common::PratSalarie;
+using common::TypeCabinetEnCours;
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::DbError;
@@ -45,12 +53,12 @@ Currency montantDe(const QString& s) {
 
 // A read that failed: what was not done, and the database's words.
 void signaleErreur(const QString& quoi, const DbError& e) {
-    services().msgBox(quoi + QLatin1Char('\n') + TexteErreurBase(e), vbOKOnly | vbExclamation,
+    services().msgBox(quoi + QLatin1Char('\n') + common::TexteErreurBase(e), vbOKOnly | vbExclamation,
                       QStringLiteral("Erreur"));
 }
 
 QString francsDe(Currency euros) {
-    const Variant f = EurosVersFrancs(Variant(euros.toDouble()));
+    const Variant f = common::EurosVersFrancs(Variant(euros.toDouble()));
     return texte(f);
 }
 
@@ -200,8 +208,8 @@ void FssN::videLignes() {
 }
 
 void FssN::Collecte() {
-    FenetrePrincipaleInterface* h = FenetrePrincipale;
-    if (!h) throw Erreurs::VariableObjetNonDefinie();
+    common::FenetrePrincipaleInterface* h = FenetrePrincipale;
+    if (!h) throw common::Erreurs::VariableObjetNonDefinie();
     // A new collection starts a new sheet: every line, mark and state of the former one goes.
     videLignes();
     SSNValidation->setCaption(QString());
@@ -256,7 +264,8 @@ void FssN::Collecte() {
     } catch (const DbError& e) {
         signaleErreur(QStringLiteral("Le praticien n'a pas pu être lu."), e);
     }
-    SSnTotlettres->setCaption(FrancsEnLettres(MontantPourLettres(TexteVersDouble(SSNTotFrancs->caption()))).trimmed());
+    SSnTotlettres->setCaption(
+        FrancsEnLettres(MontantPourLettres(common::TexteVersDouble(SSNTotFrancs->caption()))).trimmed());
     TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(c.total.toDouble())).trimmed());
     SSTotCoeff->setCaption(CalculeResumeLettresCles(TotauxLettresCles));
 }
@@ -329,7 +338,7 @@ void FssN::cmdImpRecto_Click() {
 
 void FssN::SSNDatePaie_LostFocus() {
     if (common::trimSpaces(SSNDatePaie->text()) == QLatin1String("__/__/____")) return;
-    SSNDatePaie->setText(NormaliseDate(SSNDatePaie->text()));
+    SSNDatePaie->setText(common::NormaliseDate(SSNDatePaie->text()));
 }
 
 void FssN::cmdDemandeEntenteP_Click() {
@@ -374,8 +383,8 @@ void FssN::cmdEntenteExe_Click() {
 }
 
 void FssN::RemplitDuplicata(const QString& lettre) {
-    FenetrePrincipaleInterface* h = FenetrePrincipale;
-    if (!h) throw Erreurs::VariableObjetNonDefinie();
+    common::FenetrePrincipaleInterface* h = FenetrePrincipale;
+    if (!h) throw common::Erreurs::VariableObjetNonDefinie();
     videLignes();
     for (Panel3D* p : {SSTotCoeff, SSNTotFrancs, SSnTotlettres, TotalLettresEuro, TotalChiffresEuro})
         p->setCaption(QString());
@@ -408,7 +417,7 @@ void FssN::RemplitDuplicata(const QString& lettre) {
     TotauxLettresCles = c.totaux;
     TotalChiffresEuro->setCaption(FormateMontantFeuille(c.total));
     SSNTotFrancs->setCaption(francsDe(c.total));
-    SSNDatePaie->setText(InverseeVersDate(c.derniereDate));
+    SSNDatePaie->setText(common::InverseeVersDate(c.derniereDate));
     SSNomPren->setCaption(common::trimSpaces(h->txtNomPatient ? h->txtNomPatient->text() : QString()) +
                           QStringLiteral("  ") +
                           common::trimSpaces(h->txtPrenomPatient ? h->txtPrenomPatient->text() : QString()));
@@ -420,7 +429,8 @@ void FssN::RemplitDuplicata(const QString& lettre) {
     } catch (const DbError& e) {
         signaleErreur(QStringLiteral("Le praticien n'a pas pu être lu."), e);
     }
-    SSnTotlettres->setCaption(FrancsEnLettres(MontantPourLettres(TexteVersDouble(SSNTotFrancs->caption()))).trimmed());
+    SSnTotlettres->setCaption(
+        FrancsEnLettres(MontantPourLettres(common::TexteVersDouble(SSNTotFrancs->caption()))).trimmed());
     TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(c.total.toDouble())).trimmed());
     SSTotCoeff->setCaption(CalculeResumeLettresCles(TotauxLettresCles));
     SSNValidation->setCaption(EstVide(SSNDate(0)->caption()) ? QString() : QStringLiteral("DUPLICATA"));
@@ -428,3 +438,5 @@ void FssN::RemplitDuplicata(const QString& lettre) {
 }
 
 void CollecteActesFeuilleSoins() { form<FssN>().Collecte(); }
+
+}  // namespace claims

@@ -15,6 +15,8 @@
 // button is present and disabled. "Duplicata" opens DuplFssN, which closes with the sheet.
 #include "platform/ui/Form.h"
 
+namespace claims {
+
 class FssN : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -77,3 +79,5 @@ private:
 // The main window's care-sheet action, after the family warning and the complete history: fills the
 // sheet (loading it when needed). The caller shows it.
 void CollecteActesFeuilleSoins();
+
+}  // namespace claims

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <deque>
 
+namespace claims {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Params;
@@ -182,7 +186,7 @@ std::vector<LigneGrilleHistoFSE> LitHistoFSE(const CriteresHistoFSE& c, const QD
         for (int i = 0; i < 4; ++i) l.cellules[std::size_t(i)] = r.text(i);
         if (!r.isNull(4)) {
             const QString cle = r.text(4);
-            if (cle != date.cle || date.texte.isNull()) date = {cle, InverseeVersDate(cle)};
+            if (cle != date.cle || date.texte.isNull()) date = {cle, common::InverseeVersDate(cle)};
             l.cellules[4] = date.texte;
         }
         for (int i = 5; i < 9; ++i) l.cellules[std::size_t(i)] = r.text(i);
@@ -251,7 +255,7 @@ std::vector<LigneGrilleDetailFSE> LitDetailFSE(const QString& numFSE, const QStr
     db.forEachRow(sql, p, [&](const Row& r) {
         LigneGrilleDetailFSE l;
         l.cellules[0] = r.text(0);
-        l.cellules[1] = InverseeVersDate(r.text(1));
+        l.cellules[1] = common::InverseeVersDate(r.text(1));
         l.cellules[2] = r.text(2);
         l.cellules[3] = r.text(3);
         for (int i = 4; i < 7; ++i) l.cellules[std::size_t(i)] = r.text(i) + kEuro;
@@ -259,3 +263,5 @@ std::vector<LigneGrilleDetailFSE> LitDetailFSE(const QString& numFSE, const QStr
     });
     return lignes;
 }
+
+}  // namespace claims

@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+namespace claims {
+
 // The four options of the window: every state, the claims waiting to be sent ("Sécurisée" or
 // "Dégradée"), every other state, the claims paid to the practitioner ("PAY").
 enum class TypeFSE { Toutes, Securisees, Retour, Payees };
@@ -64,3 +66,5 @@ struct LigneGrilleDetailFSE {
 
 // The lines of claim (numFSE, codePrat), in table order.
 std::vector<LigneGrilleDetailFSE> LitDetailFSE(const QString& numFSE, const QString& codePrat);
+
+}  // namespace claims

@@ -21,6 +21,11 @@
 #include <cmath>
 
 using namespace platform::ui;
+namespace claims {
+
+using common::CheminFichiers;
+using common::MargesImpression;
+
 using platform::print::printer;
 
 QString DentsPRH, DentsPRB, ArcadesPBM, DentsCPouDM, DentsCOI, DentsTEN;
@@ -30,7 +35,7 @@ namespace {
 // Print settings indexes of MargesImpression.
 constexpr int MargeHSS = 6, MargeHPth = 9, TailleNormale = 15, TailleCondensee = 16;
 
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 
 void choisitPolice(const QString& nom, int taille) {
     auto& p = printer();
@@ -155,7 +160,7 @@ bool ImprimeEntentePrealable(FentN& f) {
     // The dental formula, in the symbol font, unless the practitioner's preference 1 leaves it out.
     bool sansFormule = false;
     try {
-        sansFormule = LitOptionPreference(1, prat);
+        sansFormule = common::LitOptionPreference(1, prat);
     } catch (...) {}
     if (!sansFormule) {
         const QString police = p.fontName();
@@ -214,7 +219,7 @@ bool ImprimeEntentePrealable(FentN& f) {
     EtatImpression.PositionLecture = 0;
     for (int prises = 1;; ++prises) {
         const QString l = ExtraitLigneSuivante(obs);
-        if (EstVide(l)) break;
+        if (common::EstVide(l)) break;
         ++EtatImpression.LigneCourante;
         if (prises == 3) break;
         ImprimeEnPosition(EtatImpression.LigneCourante, 3, l, d);
@@ -279,7 +284,7 @@ bool ImprimeEntenteExecutee(EntExeN& f) {
     ImprimeEnPosition(54, 64, common::trimSpaces(f.TotalChiffresEuro->caption()), d);
     // The words start at column 31, or end at column 77 when longer than 45 characters.
     const QString mots =
-        common::trimSpaces(EurosEnLettres(MontantPourLettres(TexteVersDouble(f.TotalChiffresEuro->caption()))));
+        common::trimSpaces(EurosEnLettres(MontantPourLettres(common::TexteVersDouble(f.TotalChiffresEuro->caption()))));
     const int n = int(mots.size());
     ImprimeEnPosition(56, n > 45 ? 77 - n : 31, mots, d);
     EtatImpression.LigneCourante = 58;
@@ -288,3 +293,5 @@ bool ImprimeEntenteExecutee(EntExeN& f) {
         ImprimeEnPosition(58, 23, common::trimSpaces(f.EntXNDatePaie->text()), d);
     return TermineCopie();
 }
+
+}  // namespace claims

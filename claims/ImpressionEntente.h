@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace claims {
+
 class EntExeN;
 class FentN;
 
@@ -31,3 +33,5 @@ bool ImprimeEntentePrealable(FentN& f);
 // plus the care sheets' adjustment. False when nothing was printed (the form would leave the page, or
 // the printer failed).
 bool ImprimeEntenteExecutee(EntExeN& f);
+
+}  // namespace claims

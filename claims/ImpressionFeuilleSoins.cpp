@@ -23,6 +23,13 @@
 #include <cmath>
 
 using namespace platform::ui;
+namespace claims {
+
+using common::CheminFichiers;
+using common::FenetrePrincipale;
+using common::MargesImpression;
+using common::TexteVersDouble;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -61,8 +68,8 @@ std::optional<QStringList> LitElementsPosFss(const QString& prat, bool* inaccess
         QThread::msleep(PauseEssaiMs);
     }
     if (!ouvert) {
-        JournalAppli->IUPrint(1, QStringLiteral("Fichier de positions ") + fichier.fileName() +
-                                     QStringLiteral(" inaccessible : décalage 0"));
+        common::JournalAppli->IUPrint(1, QStringLiteral("Fichier de positions ") + fichier.fileName() +
+                                             QStringLiteral(" inaccessible : décalage 0"));
         if (inaccessible) *inaccessible = true;
         return QStringList();
     }
@@ -105,7 +112,7 @@ bool LitPolicesFormulaires(QString& normale, QString& condensee) {
     condensee.clear();
     const QStringList polices = platform::print::Printer::fonts();
     try {
-        Database imp(BasesPoste::Impression());
+        Database imp(common::BasesPoste::Impression());
         Recordset rs = imp.openRecordset(QStringLiteral("select NormFss, Condfss from Imprime"));
         if (rs.hasCurrentRow()) {
             normale = polices.value(int(rs.field(0).tryLong().value_or(-1)));
@@ -113,7 +120,7 @@ bool LitPolicesFormulaires(QString& normale, QString& condensee) {
         }
         return true;
     } catch (...) {
-        JournalAppli->IUPrint(1, QStringLiteral("Polices des formulaires illisibles : police de l'imprimante"));
+        common::JournalAppli->IUPrint(1, QStringLiteral("Polices des formulaires illisibles : police de l'imprimante"));
         return false;
     }
 }
@@ -124,10 +131,10 @@ ReglagesImpressionFeuille LitReglagesImpressionFeuille(const QString& prat) {
     r.decalage = MargesImpression[6] * 240;
     r.decalage += LitDecalagePosFss(prat).value_or(0);
     try {
-        r.message = LitOptionPreference(5, prat);
+        r.message = common::LitOptionPreference(5, prat);
     } catch (...) {}
     try {
-        Database param(Bases::Param());
+        Database param(common::Bases::Param());
         Recordset rs = param.openRecordset(
             QStringLiteral(
                 "select message6, noradio, noradiopano, Titre, Nom, Prenom from Praticien where codeprat = ?"),
@@ -275,7 +282,9 @@ void ImprimeMessagePraticien(const QString& message, int decalage) {
     EtatImpression.PositionLecture = 0;
     for (;;) {
         const QString l = ExtraitLigneSuivante(m);
-        if (EstVide(l)) break;
+        if (common::EstVide(l)) break;
         ImprimeEnPosition(EtatImpression.LigneCourante++, 38, l, decalage);
     }
 }
+
+}  // namespace claims

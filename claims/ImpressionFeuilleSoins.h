@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace claims {
+
 class FssN;
 
 struct ReglagesImpressionFeuille {
@@ -43,3 +45,5 @@ void PrepareImpressionFeuilleSoins(FssN& f);
 // leave the page, or the printer failed: "Erreur d'imprimante ! ", the page is dropped).
 bool ImprimeFeuilleSoins(FssN& f);
 bool ImprimeFeuilleSoinsMonaco(FssN& f);
+
+}  // namespace claims

@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace claims {
+
 EtatImpressionPosition EtatImpression;
 int CopiesDialogueImpression = 1;
 
@@ -111,3 +113,5 @@ bool TermineCopie() {
     if (!ok) platform::ui::services().msgBox(QStringLiteral("Erreur d'imprimante ! "), platform::ui::vbOKOnly);
     return ok;
 }
+
+}  // namespace claims

@@ -6,6 +6,8 @@
 // printer checks its offset against the page before it prints anything.
 #include <QString>
 
+namespace claims {
+
 struct EtatImpressionPosition {
     int LargeurColonne = 0;    // twips, one grid column
     int HauteurLigne = 0;      // twips, one grid row
@@ -39,3 +41,5 @@ bool FormeSurLaPage(const QString& forme, int marge, int decalage, int premiere,
 // Ends the copy: the page goes to the printer ("Erreur d'imprimante ! " when it fails) and the
 // vertical offset goes back to 0.
 bool TermineCopie();
+
+}  // namespace claims

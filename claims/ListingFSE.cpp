@@ -10,6 +10,11 @@
 
 using namespace platform::ui;
 
+namespace claims {
+
+using common::CheminProgramme;
+using common::PratWord;
+
 std::vector<QStringList> LitLignesSurlignees(const FlexGrid& grille) {
     std::vector<QStringList> lignes;
     FlexGridModel* m = grille.model();
@@ -52,3 +57,5 @@ bool ImprimeListingFSE(const FlexGrid& grille, const QString& noprat) {
         return EchecDocumentFSE(quoi, doc.error());
     return TermineDocumentFSE(doc, QStringLiteral("ListingIMP"), quoi);
 }
+
+}  // namespace claims

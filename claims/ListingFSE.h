@@ -16,6 +16,8 @@ namespace platform::ui {
 class FlexGrid;
 }
 
+namespace claims {
+
 // The grid columns the listing prints, in order.
 inline constexpr int ColonnesListingFSE[9] = {0, 2, 4, 6, 7, 8, 9, 10, 12};
 
@@ -24,3 +26,5 @@ std::vector<QStringList> LitLignesSurlignees(const platform::ui::FlexGrid& grill
 
 // True once saved and printed.
 bool ImprimeListingFSE(const platform::ui::FlexGrid& grille, const QString& noprat);
+
+}  // namespace claims

@@ -12,6 +12,12 @@
 
 using namespace platform::ui;
 
+namespace claims {
+
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+using common::FenetrePrincipale;
+
 namespace {
 
 const QString kFormat =
@@ -108,8 +114,9 @@ void ListingReglementsAuto::cmdOK_Click() {
 void ListingReglementsAuto::RemplitListingReglements(const QStringList& praticiens) {
     std::vector<LigneReglementAuto> lignes;
     if (DateValide(txtdatedebut) && DateValide(txtdatefin))
-        lignes = LitReglementsAuto(praticiens, DateVersInversee(txtdatedebut->text()),
-                                   DateVersInversee(txtdatefin->text()));  // a failure leaves the grid as it was
+        lignes =
+            LitReglementsAuto(praticiens, common::DateVersInversee(txtdatedebut->text()),
+                              common::DateVersInversee(txtdatefin->text()));  // a failure leaves the grid as it was
     FlexGrid* g = ListingReglements;
     g->setRedraw(false);
     g->setRows(2);
@@ -151,3 +158,5 @@ void ListingReglementsAuto::ListingReglements_DblClick() {
 }
 
 void ListingReglementsAuto::btn_sortie_Click() { unload(); }
+
+}  // namespace claims

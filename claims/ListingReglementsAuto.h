@@ -10,6 +10,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace claims {
+
 class ListingReglementsAuto : public platform::ui::Form {
 public:
     ListingReglementsAuto();
@@ -38,3 +40,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace claims

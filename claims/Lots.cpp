@@ -14,6 +14,9 @@
 #include <QDate>
 #include <vector>
 
+namespace Bases = common::Bases;
+using common::DateVersInversee;
+
 namespace claims {
 
 namespace {

@@ -9,6 +9,10 @@
 
 using namespace platform::ui;
 
+namespace claims {
+
+using common::CheminProgramme;
+
 MailKORSA::MailKORSA()
     : Form(QStringLiteral("MailKORSA"), QStringLiteral("Envoi d'un Mail pour évolution ou correction bug Molvex"), 7215,
            5325) {
@@ -46,7 +50,7 @@ void MailKORSA::btn_go_Click() {
             return;
         }
         const std::optional<QString> nom =
-            LitNomPraticien(FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString());
+            LitNomPraticien(common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString());
         if (!nom) {
             services().msgBox(QStringLiteral("Action Impossible!"));
             return;
@@ -61,3 +65,5 @@ void MailKORSA::btn_go_Click() {
 }
 
 void MailKORSA::btn_stop_Click() { unload(); }
+
+}  // namespace claims

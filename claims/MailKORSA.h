@@ -8,6 +8,8 @@
 // stays open with its text; btn_stop closes it.
 #include "platform/ui/Form.h"
 
+namespace claims {
+
 class MailKORSA : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace claims

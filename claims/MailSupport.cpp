@@ -4,10 +4,12 @@
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 
+namespace claims {
+
 using platform::db::Database;
 
 std::optional<QString> LitAdresseSupport() {
-    Database db(Bases::ParametresFTP());
+    Database db(common::Bases::ParametresFTP());
     platform::db::Recordset rs = db.openRecordset(QStringLiteral("select adresseMail from Parametres"));
     if (rs.eof()) return std::nullopt;
     const QString a = rs.field(0).toText();
@@ -19,7 +21,7 @@ std::optional<QString> LitAdresseSupport() {
 std::optional<QString> LitNomPraticien(const QString& codePraticien) {
     const std::optional<long long> numero = platform::Variant(codePraticien.trimmed()).tryLong();
     if (!numero) return std::nullopt;
-    Database db(Bases::Param());
+    Database db(common::Bases::Param());
     platform::db::Recordset rs = db.openRecordset(QStringLiteral("select Nom from Praticien where clng(codeprat) = ?"),
                                                   {QString::number(*numero)});
     if (rs.eof()) return std::nullopt;
@@ -28,3 +30,5 @@ std::optional<QString> LitNomPraticien(const QString& codePraticien) {
     db.close();
     return nom;
 }
+
+}  // namespace claims

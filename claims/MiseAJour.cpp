@@ -11,6 +11,11 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
+namespace claims {
+
+using common::CheminDonnees;
+using common::JournalAppli;
+
 using platform::db::Database;
 using platform::db::DbError;
 using namespace platform::ui;
@@ -40,7 +45,7 @@ struct ParametresMiseAJour {
 };
 
 std::optional<ParametresMiseAJour> litParametres() {
-    Database db(Bases::ParametresFTP());
+    Database db(common::Bases::ParametresFTP());
     platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Parametres"));
     if (rs.eof()) return std::nullopt;
     ParametresMiseAJour p{rs.field(QStringLiteral("SiteFTP")).toText().trimmed(),
@@ -53,7 +58,7 @@ std::optional<ParametresMiseAJour> litParametres() {
 
 // The shared version, or nothing when Version has no row.
 std::optional<QString> litVersionPartagee() {
-    Database db(Bases::Version());
+    Database db(common::Bases::Version());
     platform::db::Recordset rs = db.openRecordset(QStringLiteral("select Version_logiciel from Version"));
     if (rs.eof()) return std::nullopt;
     const QString v = rs.field(0).toText();
@@ -81,9 +86,10 @@ void erreur(const QString& message) {
 }
 
 // The offer, accepted: the installer, then the version file that names it. True when both are kept.
-void telechargeInstalleur(const ParametresMiseAJour& p, const FichierVersion& offre, const QByteArray& contenuVersion,
-                          const QString& fichierVersion, net::Options options) {
-    const QString installeur = InstalleurMiseAJour(CheminDonnees + QStringLiteral("\\Impression"), offre.version);
+void telechargeInstalleur(const ParametresMiseAJour& p, const common::FichierVersion& offre,
+                          const QByteArray& contenuVersion, const QString& fichierVersion, net::Options options) {
+    const QString installeur =
+        common::InstalleurMiseAJour(CheminDonnees + QStringLiteral("\\Impression"), offre.version);
     const std::optional<QUrl> adresse = AdresseFichierMiseAJour(
         p.site, QStringLiteral("MAJ Molvex ") + offre.version + QStringLiteral(".exe"), nullptr);
     options.maxBytes = -1;
@@ -124,7 +130,7 @@ void verifie(const ParametresMiseAJour& p) {
         return;
     }
     if (!r.ok()) return erreur(r.message);
-    const std::optional<FichierVersion> offre = LitFichierVersion(contenu);
+    const std::optional<common::FichierVersion> offre = common::LitFichierVersion(contenu);
     if (!offre) {
         const QString m = QStringLiteral(
                               "Le fichier de version reçu du serveur « %1 » n'est pas valide (%2) : la mise à "
@@ -135,7 +141,7 @@ void verifie(const ParametresMiseAJour& p) {
         return;
     }
     const std::optional<QString> partagee = litVersionPartagee();
-    if (partagee && VersionVersNombre(*partagee) < VersionVersNombre(offre->version)) {
+    if (partagee && common::VersionVersNombre(*partagee) < common::VersionVersNombre(offre->version)) {
         if (services().msgBox(QStringLiteral("La mise à jour ") + offre->version +
                                   QStringLiteral(" Molvex est disponible.") + QLatin1Char('\n') +
                                   QStringLiteral("Voulez-vous la télécharger ?"),
@@ -206,3 +212,5 @@ void VerifieMiseAJour() {
     trace(QStringLiteral("fin"));
     JournalAppli->CurrentProcedure(procedure);
 }
+
+}  // namespace claims

@@ -30,6 +30,8 @@
 #include <QUrl>
 #include <optional>
 
+namespace claims {
+
 void VerifieMiseAJour();
 
 // The overall deadlines of the two transfers, in seconds.
@@ -43,3 +45,5 @@ void ChangeDelaisMiseAJour(const DelaisMiseAJour& d);
 // The address of `nomFichier` in the update folder of `siteFTP`; nothing, with the French reason in
 // *refus, for an address that is not secured or a name that is not a plain file name.
 std::optional<QUrl> AdresseFichierMiseAJour(const QString& siteFTP, const QString& nomFichier, QString* refus);
+
+}  // namespace claims

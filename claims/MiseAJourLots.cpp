@@ -11,6 +11,10 @@
 
 using namespace platform::ui;
 
+namespace claims {
+
+using common::CheminProgramme;
+
 MiseAJourLots::MiseAJourLots()
     : Form(QStringLiteral("MiseAJourLots"), QStringLiteral("Mise à jour des Lots et des FSE"), 4800, 2700) {
     build({{lbldebut, "lbldebut", QStringLiteral("Date debut"), 600, 480, 1400, 255},
@@ -35,7 +39,7 @@ MiseAJourLots::MiseAJourLots()
     BTN_OK->setToolTipText(QStringLiteral("Valider"));
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    connect(BTN_OK, &Control::click, this, [this] { ExecuteSansArret([&] { BTN_OK_Click(); }); });
+    connect(BTN_OK, &Control::click, this, [this] { common::ExecuteSansArret([&] { BTN_OK_Click(); }); });
     connect(btn_annul, &Control::click, this, [this] { btn_annul_Click(); });
 }
 
@@ -72,3 +76,5 @@ bool MiseAJourLots::BTN_OK_Click() {
 }
 
 void MiseAJourLots::btn_annul_Click() { unload(); }
+
+}  // namespace claims

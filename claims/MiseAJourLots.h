@@ -6,6 +6,8 @@
 // closes. btn_annul closes the window: nothing is sent nor written.
 #include "platform/ui/Form.h"
 
+namespace claims {
+
 class MiseAJourLots : public platform::ui::Form {
 public:
     MiseAJourLots();
@@ -24,3 +26,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace claims

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace claims {
+
 namespace {
 
 QByteArray octets(const QString& texte) {
@@ -115,3 +117,5 @@ long EcritIni(const QString& section, const QString& cle, const QString& valeur,
     ini.ecrit(section, cle, valeur);
     return ini.enregistre() ? 1 : 0;
 }
+
+}  // namespace claims

@@ -15,6 +15,8 @@
 #include <QList>
 #include <QString>
 
+namespace claims {
+
 class FichierIni {
 public:
     // Reads the file (a Windows path text); a missing file is an empty one. False when it exists but
@@ -43,3 +45,5 @@ private:
 // One key written to the file (created when missing); non-zero on success, 0 when the file cannot
 // be read or written.
 long EcritIni(const QString& section, const QString& cle, const QString& valeur, const QString& fichier);
+
+}  // namespace claims

@@ -14,6 +14,10 @@
 #include <QSaveFile>
 #include <QUuid>
 
+namespace claims {
+
+using common::CheminProgramme;
+
 using platform::db::Database;
 using platform::db::DbError;
 
@@ -100,7 +104,7 @@ void DecoupeListe(QStringList& cases, QString texte, const QString& separateur) 
 
 std::optional<ClientMessagerie> LitClientMessagerie() {
     try {
-        Database db(BasesPoste::Messagerie());
+        Database db(common::BasesPoste::Messagerie());
         platform::db::Recordset rs =
             db.openRecordset(QStringLiteral("select Client, DossierEnvoi, Expediteur from ClientMessagerie"));
         if (rs.eof()) return std::nullopt;
@@ -110,7 +114,7 @@ std::optional<ClientMessagerie> LitClientMessagerie() {
         db.close();
         return c;
     } catch (const DbError& e) {
-        JournalAppli->IUPrint(2, QStringLiteral("LitClientMessagerie"), {e.description()});
+        common::JournalAppli->IUPrint(2, QStringLiteral("LitClientMessagerie"), {e.description()});
         return std::nullopt;
     }
 }
@@ -210,7 +214,7 @@ long EnvoieMail(const QString& sujet, const QString& listeA, const QString& list
                 const QString& listePiecesJointes, const QString& texte, bool silencieux, QString* compteRendu) {
     auto fin = [&](long resultat, const QString& message) {
         if (compteRendu) *compteRendu = message;
-        JournalAppli->IUPrint(2, QStringLiteral("EnvoieMail"), {static_cast<qlonglong>(resultat), message});
+        common::JournalAppli->IUPrint(2, QStringLiteral("EnvoieMail"), {static_cast<qlonglong>(resultat), message});
         return resultat;
     };
     MessageMail m;
@@ -262,3 +266,5 @@ long EnvoieMail(const QString& sujet, const QString& listeA, const QString& list
                                   .arg(dossier));
     return fin(MailEnvoye, QStringLiteral("Le message a été déposé dans la boîte d'envoi :\n%1").arg(fichier));
 }
+
+}  // namespace claims

@@ -21,6 +21,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace claims {
+
 // Result codes, with the numbers of Simple MAPI.
 enum ResultatMail : long {
     MailEnvoye = 0,                   // SUCCESS_SUCCESS
@@ -76,3 +78,5 @@ QStringList ArgumentsXdgEmail(const MessageMail& m);
 long EnvoieMail(const QString& sujet, const QString& listeA, const QString& listeCc, const QString& listeCci,
                 const QString& listePiecesJointes, const QString& texte, bool silencieux,
                 QString* compteRendu = nullptr);
+
+}  // namespace claims

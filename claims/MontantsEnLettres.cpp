@@ -1,5 +1,7 @@
 #include "claims/MontantsEnLettres.h"
 
+namespace claims {
+
 namespace {
 
 const char* const Unites[] = {"Zéro ", "Un ", "Deux ", "Trois ", "Quatre ", "Cinq ", "Six ", "Sept ", "Huit ", "Neuf "};
@@ -64,3 +66,5 @@ QString enLettres(const QString& montant, const QString& monnaie) {
 
 QString FrancsEnLettres(const QString& montant) { return enLettres(montant, QStringLiteral("Francs ")); }
 QString EurosEnLettres(const QString& montant) { return enLettres(montant, QStringLiteral("Euros ")); }
+
+}  // namespace claims

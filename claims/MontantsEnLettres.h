@@ -10,5 +10,9 @@
 // "Quatre-vingt" for 90. No input fails.
 #include <QString>
 
+namespace claims {
+
 QString FrancsEnLettres(const QString& montant);
 QString EurosEnLettres(const QString& montant);
+
+}  // namespace claims

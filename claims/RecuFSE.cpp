@@ -18,6 +18,13 @@
 
 #include <array>
 
+namespace claims {
+
+namespace Bases = common::Bases;
+using common::CheminProgramme;
+using common::CheminXml;
+using common::JournalAppli;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Row;
@@ -31,8 +38,8 @@ void Trace(int niveau, const QString& message) { JournalAppli->IUPrint(std::uint
 
 // "##0.00" then " €"; an amount that is not there stays empty.
 QString MontantEuros(const Variant& v) {
-    const auto m = v.isNull() ? std::nullopt : LitMontant(v.toText());
-    return m ? FormateSolde(*m) + QStringLiteral(" €") : QString();
+    const auto m = v.isNull() ? std::nullopt : common::LitMontant(v.toText());
+    return m ? common::FormateSolde(*m) + QStringLiteral(" €") : QString();
 }
 
 // "yyyymmdd" -> "dd/mm/yyyy", as the receipt rebuilds its dates.
@@ -74,7 +81,7 @@ std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat
         if (!ok) return absent(QStringLiteral("le praticien « %1 » de la FSE n° %2").arg(codePrat, numFSE));
     }
     const long long praticien =
-        prat ? *prat : (FenetrePrincipale ? FenetrePrincipale->codePratEnCours().toLongLong() : 0);
+        prat ? *prat : (common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours().toLongLong() : 0);
     const QString code = CodePraticien(praticien);
 
     // The claim itself.
@@ -108,7 +115,7 @@ std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat
                         if (!numFact) numFact = r.value(0);
                     });
     if (!numFact) return absent(QStringLiteral("les paramètres de télétransmission du praticien %1").arg(code));
-    if (EstVide(*numFact)) return absent(QStringLiteral("le numéro de facturation du praticien %1").arg(code));
+    if (common::EstVide(*numFact)) return absent(QStringLiteral("le numéro de facturation du praticien %1").arg(code));
 
     // The patient.
     std::optional<std::pair<QString, QString>> pat;
@@ -118,7 +125,7 @@ std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat
                         if (!pat) pat = std::pair{r.text(0), r.text(1)};
                     });
     if (!pat) return absent(QStringLiteral("le patient n° %1").arg(patient));
-    const QString naissance = DateVersInversee(pat->second.trimmed());
+    const QString naissance = common::DateVersInversee(pat->second.trimmed());
     if (naissance.size() != 8) return absent(QStringLiteral("la date de naissance du patient n° %1").arg(patient));
 
     // The patient's card image and the beneficiary born that day.
@@ -209,7 +216,7 @@ bool ImprimeRecuFSE(const platform::ui::FlexGrid& grille) {
     try {
         recu = LitRecuFSE(numFSE, codePrat, dateFSE, numPatient, nom, prenom, &manque);
     } catch (const platform::db::DbError& e) {
-        return EchecDocumentFSE(kQuoi, TexteErreurBase(e));
+        return EchecDocumentFSE(kQuoi, common::TexteErreurBase(e));
     }
     if (!recu) return EchecDocumentFSE(kQuoi, QStringLiteral("il manque %1.").arg(manque));
 
@@ -241,3 +248,5 @@ bool ImprimeRecuFSE(const platform::ui::FlexGrid& grille) {
     AfficheSuccesFSE();
     return true;
 }
+
+}  // namespace claims

@@ -22,6 +22,8 @@ namespace platform::ui {
 class FlexGrid;
 }
 
+namespace claims {
+
 // The direct-payment label of a TiersPayant code: "1" "Aucun", "2" "Part obligatoire seule", "3"
 // "Part obligatoire + Part complémentaire", "4" "Part complémentaire seule", anything else as it is.
 QString LibelleTiersPayant(const QString& code);
@@ -45,3 +47,5 @@ std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat
 
 // The receipt of the grid's current row (columns 0, 1, 4, 5, 6 and 7). True once saved and printed.
 bool ImprimeRecuFSE(const platform::ui::FlexGrid& grille);
+
+}  // namespace claims

@@ -11,14 +11,17 @@
 
 #include <algorithm>
 
+namespace claims {
+
+using common::CheminFichiers;
+
 using platform::db::Database;
 using platform::db::Row;
 
 QStringList LitCodesPraticiensReglements() {
     QStringList codes;
-    Database(Bases::Param()).forEachRow(QStringLiteral("select codeprat from Praticien"), {}, [&](const Row& r) {
-        codes << r.text(0);
-    });
+    Database(common::Bases::Param())
+        .forEachRow(QStringLiteral("select codeprat from Praticien"), {}, [&](const Row& r) { codes << r.text(0); });
     return codes;
 }
 
@@ -43,19 +46,19 @@ std::vector<LigneReglementAuto> LitReglementsAuto(const QStringList& codes, cons
         LigneReglementAuto ligne;
     };
     std::vector<Lu> lus;
-    Database(Bases::Recette())
-        .forEachRow(
-            QStringLiteral("select Rdate, Rcodepraticien, RNomPat, RPrenomPat, RNoPat, MontantEuro, Rlibelle "
-                           "from TabRecet where Rlibelle = 'automatique' and Rcodepraticien in (") +
-                marques + QStringLiteral(") and Rdate >= ? and Rdate <= ?"),
-            valeurs, [&](const Row& r) {
-                const QString date = r.text(0);
-                bool ok = false;
-                const long long n = date.trimmed().toLongLong(&ok);
-                if (!ok || n < d || n > f) return;
-                lus.push_back(
-                    {n, {InverseeVersDate(date), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5), r.text(6)}});
-            });
+    Database(common::Bases::Recette())
+        .forEachRow(QStringLiteral("select Rdate, Rcodepraticien, RNomPat, RPrenomPat, RNoPat, MontantEuro, Rlibelle "
+                                   "from TabRecet where Rlibelle = 'automatique' and Rcodepraticien in (") +
+                        marques + QStringLiteral(") and Rdate >= ? and Rdate <= ?"),
+                    valeurs, [&](const Row& r) {
+                        const QString date = r.text(0);
+                        bool ok = false;
+                        const long long n = date.trimmed().toLongLong(&ok);
+                        if (!ok || n < d || n > f) return;
+                        lus.push_back({n,
+                                       {common::InverseeVersDate(date), r.text(1), r.text(2), r.text(3), r.text(4),
+                                        r.text(5), r.text(6)}});
+                    });
     // Latest first; one day's payments in the journal's order.
     std::stable_sort(lus.begin(), lus.end(), [](const Lu& a, const Lu& b) { return a.date > b.date; });
     lignes.reserve(lus.size());
@@ -66,8 +69,8 @@ std::vector<LigneReglementAuto> LitReglementsAuto(const QStringList& codes, cons
 QString CalculeTotalReglementsAuto(const QStringList& montants) {
     platform::Currency total;
     for (const QString& m : montants)
-        if (const auto v = LitMontant(m)) total = total + *v;
-    return FormateSolde(total);
+        if (const auto v = common::LitMontant(m)) total = total + *v;
+    return common::FormateSolde(total);
 }
 
 bool ImprimeListingReglementsAuto(const std::vector<QStringList>& lignes, const QString& dateDebut,
@@ -96,3 +99,5 @@ bool ImprimeListingReglementsAuto(const std::vector<QStringList>& lignes, const 
             return EchecDocumentFSE(quoi, doc.error());
     return TermineDocumentFSE(doc, QStringLiteral("ListingRegl"), quoi);
 }
+
+}  // namespace claims

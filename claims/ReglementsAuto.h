@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace claims {
+
 // One automatic payment as the listing shows it (the seven columns of the grid).
 struct LigneReglementAuto {
     QString date;        // "dd/mm/yyyy"
@@ -39,3 +41,5 @@ QString CalculeTotalReglementsAuto(const QStringList& montants);
 // in the program folder, then printed. True once saved and printed (the success message shown).
 bool ImprimeListingReglementsAuto(const std::vector<QStringList>& lignes, const QString& dateDebut,
                                   const QString& dateFin);
+
+}  // namespace claims

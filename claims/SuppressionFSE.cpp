@@ -13,6 +13,10 @@
 
 #include <QSet>
 
+namespace claims {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::DbError;
@@ -24,8 +28,8 @@ using platform::ui::services;
 namespace {
 
 void trace(const QString& message) {
-    JournalAppli->CurrentProcedure(QStringLiteral("Supprimer_FSE"));
-    JournalAppli->IUPrint(2, message);
+    common::JournalAppli->CurrentProcedure(QStringLiteral("Supprimer_FSE"));
+    common::JournalAppli->IUPrint(2, message);
 }
 
 }  // namespace
@@ -39,7 +43,7 @@ std::optional<IdentifiantsFSE> LitIdentifiantsFSE(const QString& codePrat) {
 
 SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QString& codePrat) {
     SuppressionLocaleFSE s;
-    UnitOfWork u({Bases::FSE(), Bases::Actes(), BasesPoste::ActesEffectues()});
+    UnitOfWork u({Bases::FSE(), Bases::Actes(), common::BasesPoste::ActesEffectues()});
     Database& fse = u.base(Bases::FSE());
     Variant lettre, numPatient;
     fse.forEachRow(QStringLiteral("select LettreValid, NumPatient from histo where NumFSE = ? and CodePrat = ?"),
@@ -62,7 +66,7 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
     const QString l = lettre.toText().trimmed();
     const auto patient = numPatient.tryLong();
     Database& actes = u.base(Bases::Actes());
-    Database& histo = u.base(BasesPoste::ActesEffectues());
+    Database& histo = u.base(common::BasesPoste::ActesEffectues());
     std::vector<long long> lies;
     fse.forEachRow(QStringLiteral("select NumActe from ActesFSE where NumFSE = ? and CodePrat = ?"), {numFSE, codePrat},
                    [&](const Row& r) {
@@ -144,7 +148,7 @@ bool Supprimer_FSE(const QString& numFSE, const QString& idNat, const QString& i
         services().msgBox(QStringLiteral("Le service a supprimé la FSE n° %1, mais ce poste n'a pas pu la retirer de "
                                          "l'historique ni libérer ses actes : rien n'a été modifié ici.\n")
                                   .arg(numFSE) +
-                              TexteErreurBase(e),
+                              common::TexteErreurBase(e),
                           platform::ui::vbOKOnly | platform::ui::vbExclamation);
         return false;
     }
@@ -154,7 +158,9 @@ bool Supprimer_FSE(const QString& numFSE, const QString& idNat, const QString& i
                               .arg(numFSE));
     else
         services().msgBox(QStringLiteral("Suppression de la FSE effectuée avec succès !"));
-    if (FenetrePrincipale) ExecuteSansArret([] { FenetrePrincipale->RedessineHisto(); });
+    if (common::FenetrePrincipale) common::ExecuteSansArret([] { common::FenetrePrincipale->RedessineHisto(); });
     trace(QStringLiteral("fin"));
     return true;
 }
+
+}  // namespace claims

@@ -17,6 +17,8 @@
 #include <QString>
 #include <optional>
 
+namespace claims {
+
 // The practitioner's identifiers for the claims service (his Teletrans row): none when the row is
 // missing or either identifier is empty. DbError to the caller.
 struct IdentifiantsFSE {
@@ -40,3 +42,5 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
 // Asks the service to delete the claim, then deletes it here; true once both are done (the list is
 // then to be filled again). Tells the user of every outcome.
 bool Supprimer_FSE(const QString& numFSE, const QString& idNat, const QString& idFac, const QString& codePrat);
+
+}  // namespace claims

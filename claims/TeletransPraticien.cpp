@@ -10,7 +10,7 @@ TeletransPraticien LitTeletransPraticien(const QString& codePraticien) {
     TeletransPraticien t;
     const auto numero = platform::Variant(codePraticien.trimmed()).tryLong();
     if (!numero) return t;
-    platform::db::Database db(Bases::Teletrans());
+    platform::db::Database db(common::Bases::Teletrans());
     db.forEachRow(QStringLiteral("select nossordre, NumFact, codeWebFSE, NumCompteCMU, Lecteur from Teletrans "
                                  "where clng(codeprat) = ?"),
                   {platform::Variant(*numero)}, [&](const platform::db::Row& row) {

@@ -10,6 +10,8 @@
 #include <QStringList>
 
 using namespace platform::ui;
+namespace claims {
+
 using platform::db::DbError;
 
 bool ValideFeuilleEtSignale(const QString& feuille, long long patient, const std::vector<long long>& actes) {
@@ -42,6 +44,8 @@ bool ValideFeuilleEtSignale(const QString& feuille, long long patient, const std
                               n.join(QStringLiteral(", ")),
                           vbOKOnly | vbExclamation, QStringLiteral("Attention"));
     }
-    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
+    if (common::FenetrePrincipale) common::FenetrePrincipale->RedessineHisto();
     return true;
 }
+
+}  // namespace claims

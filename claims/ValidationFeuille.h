@@ -7,6 +7,10 @@
 #include <QString>
 #include <vector>
 
+namespace claims {
+
 // `feuille` names the sheet in the messages ("feuille de soins", "feuille d'entente"). True once
 // the acts carry the letter.
 bool ValideFeuilleEtSignale(const QString& feuille, long long patient, const std::vector<long long>& actes);
+
+}  // namespace claims

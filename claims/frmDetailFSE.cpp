@@ -7,6 +7,10 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace claims {
+
+using common::CheminProgramme;
+
 using platform::db::DbError;
 
 namespace {
@@ -17,8 +21,8 @@ const QString kEntete =
     QStringLiteral("^Num FSE |^Date Execution |^Code Acte |^Coefficient |<Montant |<Remb. sécu |<Restant");
 
 void trace(const QString& message) {
-    JournalAppli->CurrentProcedure(QStringLiteral("VoirDetail_FSE"));
-    JournalAppli->IUPrint(2, message);
+    common::JournalAppli->CurrentProcedure(QStringLiteral("VoirDetail_FSE"));
+    common::JournalAppli->IUPrint(2, message);
 }
 
 }  // namespace
@@ -46,7 +50,7 @@ void VoirDetail_FSE(const QString& numFSE, const QString& codePrat) {
         lignes = LitDetailFSE(numFSE, codePrat);
     } catch (const DbError& e) {
         setScreenMousePointer(vbDefault);
-        services().msgBox(QStringLiteral("Le détail de la FSE n'a pas pu être lu.\n") + TexteErreurBase(e),
+        services().msgBox(QStringLiteral("Le détail de la FSE n'a pas pu être lu.\n") + common::TexteErreurBase(e),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return;
     }
@@ -66,3 +70,5 @@ void VoirDetail_FSE(const QString& numFSE, const QString& codePrat) {
     trace(QStringLiteral("fin"));
     f.show(vbModal);
 }
+
+}  // namespace claims

@@ -5,6 +5,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace claims {
+
 class frmDetailFSE : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -19,3 +21,5 @@ protected:
 
 // Fills the detail grid with the lines of claim (numFSE, codePrat) and shows it modally.
 void VoirDetail_FSE(const QString& numFSE, const QString& codePrat);
+
+}  // namespace claims

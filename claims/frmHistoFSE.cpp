@@ -14,6 +14,11 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace claims {
+
+using common::CheminProgramme;
+using common::FenetrePrincipale;
+
 using platform::Variant;
 using platform::db::DbError;
 
@@ -28,8 +33,8 @@ const QString kEntete = QStringLiteral(
     "|>Remb.sécu |>Restant |^Etat");
 
 void trace(const QString& message) {
-    JournalAppli->CurrentProcedure(QStringLiteral("Visualiser_FSE"));
-    JournalAppli->IUPrint(2, message);
+    common::JournalAppli->CurrentProcedure(QStringLiteral("Visualiser_FSE"));
+    common::JournalAppli->IUPrint(2, message);
 }
 
 QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
@@ -121,7 +126,7 @@ void frmHistoFSE::onLoad() {
     try {
         for (const QString& code : LitCodesPraticiensFSE()) cmbChoixPrat->addItem(code);
     } catch (const DbError& e) {
-        services().msgBox(QStringLiteral("La liste des praticiens n'a pas pu être lue.\n") + TexteErreurBase(e),
+        services().msgBox(QStringLiteral("La liste des praticiens n'a pas pu être lue.\n") + common::TexteErreurBase(e),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));
     }
     cmbChoixPrat->addItem(QStringLiteral("Tous"));
@@ -163,8 +168,8 @@ void frmHistoFSE::RemplitGrilleHistoFSE(const QStringList& codes) {
     }
     CriteresHistoFSE c;
     c.codes = codes;
-    c.debut = DateVersInversee(txtdatedebut->text());
-    c.fin = DateVersInversee(txtdatefin->text());
+    c.debut = common::DateVersInversee(txtdatedebut->text());
+    c.fin = common::DateVersInversee(txtdatefin->text());
     if (c.debut > c.fin) {
         services().msgBox(QStringLiteral("Date de Début inférieure à Date de Fin !"), vbOKOnly | vbCritical,
                           QStringLiteral("Erreur"));
@@ -194,7 +199,7 @@ void frmHistoFSE::RemplitGrilleHistoFSE(const QStringList& codes) {
     try {
         lignes = LitHistoFSE(c, services().now().date());
     } catch (const DbError& e) {
-        services().msgBox(QStringLiteral("La liste des FSE n'a pas pu être lue.\n") + TexteErreurBase(e),
+        services().msgBox(QStringLiteral("La liste des FSE n'a pas pu être lue.\n") + common::TexteErreurBase(e),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));
     }
     if (!lignes.empty()) {
@@ -253,7 +258,7 @@ void frmHistoFSE::cmd_supprimer_Click() {
     try {
         ids = LitIdentifiantsFSE(codePrat);
     } catch (const DbError& e) {
-        AfficheErreurBase(e);
+        common::AfficheErreurBase(e);
         return;
     }
     if (!ids) {
@@ -286,3 +291,5 @@ void OuvreHistoriqueFSE() { ouvre(false, QString(), QString()); }
 void OuvreHistoriqueFSEPatient(const QString& numPatient, const QString& nomPatient) {
     ouvre(true, numPatient, nomPatient);
 }
+
+}  // namespace claims

@@ -18,6 +18,8 @@
 
 #include <QStringList>
 
+namespace claims {
+
 class frmHistoFSE : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -54,3 +56,5 @@ void OuvreHistoriqueFSE();
 // Opens it from the patient record: the record's patient number (its claims alone; a record without
 // patient lists every patient's) and the name shown.
 void OuvreHistoriqueFSEPatient(const QString& numPatient, const QString& nomPatient);
+
+}  // namespace claims

@@ -5,6 +5,8 @@
 
 using namespace platform::ui;
 
+namespace claims {
+
 namespace {
 
 // The last character of a port list's text: its port number ("COM3" gives "3").
@@ -53,3 +55,5 @@ void frmDebut::Command3_Click() {
                                     &refus))
         services().msgBox(refus, vbExclamation, QStringLiteral("Attention"));
 }
+
+}  // namespace claims

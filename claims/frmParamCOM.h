@@ -5,6 +5,8 @@
 // program opens it.
 #include "platform/ui/Form.h"
 
+namespace claims {
+
 class frmParamCOM : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -32,3 +34,5 @@ public:
 
     void Command3_Click();
 };
+
+}  // namespace claims

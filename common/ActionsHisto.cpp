@@ -10,6 +10,8 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace common {
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
@@ -312,3 +314,5 @@ void MarqueActeFait(long long numero, bool dateDuJour, const QString& aujourdhui
                       {Variant(false), Variant(QString::number(numero)), Variant(QStringLiteral("1"))});
     t.valide();
 }
+
+}  // namespace common

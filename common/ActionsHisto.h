@@ -12,6 +12,8 @@
 #include <QString>
 #include <optional>
 
+namespace common {
+
 // The history line selected in the grid: its kind (typeligne 1 to 4; 0 for no line, the heading or an
 // unknown kind), its source key, its label and tooth.
 struct LigneChoisie {
@@ -48,3 +50,5 @@ bool SupprimeReglement(long long numero);
 std::optional<QString> DevalideActe(long long numero);
 // A planned act marked as done (AFaire cleared), dated `aujourdhui` (yyyymmdd) when dateDuJour.
 void MarqueActeFait(long long numero, bool dateDuJour, const QString& aujourdhui);
+
+}  // namespace common

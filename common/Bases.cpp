@@ -2,6 +2,8 @@
 
 #include "common/Globals.h"
 
+namespace common {
+
 namespace Bases {
 QString Actes() { return CheminFichiers + QStringLiteral("\\Actes.mdb"); }
 QString ActesEffectues() { return CheminFichiers + QStringLiteral("\\ActesEffectues.mdb"); }
@@ -177,3 +179,5 @@ const std::vector<NomBase>& ToutesLesBases() {
     };
     return toutes;
 }
+
+}  // namespace common

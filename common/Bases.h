@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+namespace common {
+
 // The shared databases, <data root>\Fichiers (CheminFichiers)
 namespace Bases {
 QString Actes();                 // "Actes.mdb"
@@ -108,3 +110,5 @@ struct NomBase {
     QString (*chemin)();
 };
 const std::vector<NomBase>& ToutesLesBases();
+
+}  // namespace common

@@ -5,6 +5,8 @@
 
 using namespace platform::ui;
 
+namespace common {
+
 void MontantTape(TextBox& euros, TextBox* francs) {
     QString t = euros.text();
     if (t.endsWith(QLatin1Char('.'))) {
@@ -31,3 +33,5 @@ QString FrancsStockes(platform::Currency euros) {
     const platform::Variant f = EurosVersFrancs(platform::Variant(euros));
     return FormateMontant(f.tryCurrency().value_or(platform::Currency()), 9, 2).trimmed();
 }
+
+}  // namespace common

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace common {
+
 // After a key released in a euro amount box: a decimal point typed at the end becomes the decimal
 // comma, and the caret goes after it. Nothing else moves the caret, so that a selection made with the
 // keys (Ctrl+A, Shift and an arrow) or the caret moved with them stays as the user left it. The francs
@@ -19,3 +21,5 @@ bool MontantValide(platform::ui::TextBox& euros, bool videPermis, std::optional<
 
 // The francs of a stored euro amount, as the line tables keep them: 2 decimals, decimal comma.
 QString FrancsStockes(platform::Currency euros);
+
+}  // namespace common

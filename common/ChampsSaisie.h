@@ -4,6 +4,8 @@
 // controls; the window passes them to the rules.
 #include "platform/ui/Controls.h"
 
+namespace common {
+
 // The tooth-entry controls of one window.
 struct ChampsDents {
     platform::ui::Label* EDents = nullptr;
@@ -29,3 +31,5 @@ struct ChampsLigneDevis {
     platform::ui::TextBox* mrembourse = nullptr;
     ChampsDents dents;  // EDentsDev, ladentdev, DtDebFindev, DtListedev, De, A, DentDebutdev, DentFindev, ListeDentsdev
 };
+
+}  // namespace common

@@ -4,6 +4,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
+namespace common {
+
 using platform::db::Database;
 
 QString FichierChemins() { return BasesRacine::CheminMolvex(); }
@@ -19,3 +21,5 @@ std::optional<ReglageChemins> LitChemins() {
     db.close();
     return r;
 }
+
+}  // namespace common

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace common {
+
 // "C:\CheminMolvex.mdb".
 QString FichierChemins();
 
@@ -16,3 +18,5 @@ struct ReglageChemins {
 // The first row of Chemin; nullopt when the table has no row. Raises the database layer's error when
 // the settings database cannot be read.
 std::optional<ReglageChemins> LitChemins();
+
+}  // namespace common

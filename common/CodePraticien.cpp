@@ -3,6 +3,8 @@
 #include "common/Bases.h"
 #include "platform/db/Database.h"
 
+namespace common {
+
 std::optional<QString> LitCodePraticienExistant(const QString& texte) {
     const QString t = texte.trimmed();
     if (t.isEmpty() || t.size() > 2) return std::nullopt;
@@ -20,3 +22,5 @@ std::optional<QString> LitCodePraticienExistant(const QString& texte) {
     }
     return std::nullopt;
 }
+
+}  // namespace common

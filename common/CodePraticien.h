@@ -5,7 +5,11 @@
 #include <QString>
 #include <optional>
 
+namespace common {
+
 // The code as stored ("01" to "99") when the text is a whole number of one or two digits (blanks
 // around it ignored) and a practitioner has it; nothing otherwise. Errors of the database layer go
 // to the caller.
 std::optional<QString> LitCodePraticienExistant(const QString& texte);
+
+}  // namespace common

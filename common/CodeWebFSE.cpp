@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace common {
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -152,3 +154,5 @@ QString LitCodeWebFSE(const QString& codePraticien) {
     if (v.isNull()) return QString();
     return DechiffreCodeWebFSE(v.toText(), codePraticien);
 }
+
+}  // namespace common

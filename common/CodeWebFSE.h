@@ -14,6 +14,8 @@
 // French text that names the key file, never the code.
 #include <QString>
 
+namespace common {
+
 // The key file's path text (Windows form), under the data root.
 QString CheminCleTeletrans();
 
@@ -28,3 +30,5 @@ QString DechiffreCodeWebFSE(const QString& stocke, const QString& codePraticien)
 // The claims' reader: the practitioner's access code, from his Teletrans row (codeprat as text);
 // empty when he has no row or no code. Database errors go to the caller.
 QString LitCodeWebFSE(const QString& codePraticien);
+
+}  // namespace common

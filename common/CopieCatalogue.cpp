@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace common {
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -34,3 +36,5 @@ void CopieFichierActes(Database& db, const QString& codePraticien) {
             lignes);
     t.commit();
 }
+
+}  // namespace common

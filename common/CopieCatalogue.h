@@ -10,6 +10,8 @@ namespace platform::db {
 class Database;
 }
 
+namespace common {
+
 // Gives a new practitioner (code "02", "03"...) a copy of every catalogue row of practitioner 1, with
 // the old full label emptied. Practitioner 1, and a code that is no number, copies nothing. Rows
 // the new practitioner already had stay, and a code he already has is not copied again (a
@@ -18,3 +20,5 @@ void CopieFichierActes(const QString& codePraticien);
 // The same on an open Fisoin.mdb, inside the caller's transaction when one is open on it (a unit of
 // work that creates the practitioner's other rows with the copy).
 void CopieFichierActes(platform::db::Database& fisoin, const QString& codePraticien);
+
+}  // namespace common

@@ -8,6 +8,8 @@
 #include <limits>
 #include <stdexcept>
 
+namespace common {
+
 QString DateVersInversee(const QString& date) { return date.right(4) + date.left(5).right(2) + date.left(2); }
 
 QString InverseeVersDate(const QString& dateInversee) {
@@ -121,3 +123,5 @@ bool EstVide(const platform::Variant& valeur) {
         default: return false;
     }
 }
+
+}  // namespace common

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace common {
+
 // "dd/mm/yyyy" -> "yyyymmdd": the last four characters, characters 4 and 5, the first two.
 // The separators are not looked at ("15-03-2004" converts too); "" gives "".
 QString DateVersInversee(const QString& date);
@@ -28,3 +30,5 @@ QString DoubleApostrophes(const QString& texte);
 // True for an empty value, Null, a text of spaces only or a text of NUL characters only.
 // A number, 0 included, is never blank.
 bool EstVide(const platform::Variant& valeur);
+
+}  // namespace common

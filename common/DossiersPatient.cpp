@@ -4,6 +4,8 @@
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
 
+namespace common {
+
 using platform::db::DbError;
 namespace fs = platform::fs;
 
@@ -65,3 +67,5 @@ QString CreeDossierDocument(const QString& typeDocument, const QString& numPatie
     creeDossier(dossier);
     return dossier + QLatin1Char('\\');
 }
+
+}  // namespace common

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+namespace common {
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Row;
@@ -77,3 +79,5 @@ EnTeteDocument LitEnTeteDocument(long long numPatient, long long praticien) {
     e.lieuDate = QStringLiteral("A ") + LitVilleCabinet() + QStringLiteral(", le ") + DateDuJourDocument();
     return e;
 }
+
+}  // namespace common

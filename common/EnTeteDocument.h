@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace common {
+
 struct EnTeteDocument {
     QString entete;   // letterhead lines (LgPerso, in NumLigne order) joined by line feeds, leading empty ones dropped
     QString patient;  // "Titre  Nom  Prenom", the two address lines, "CodePostal  Ville"
@@ -23,3 +25,5 @@ std::optional<std::vector<QString>> LitIdentitePraticienDocument(long long prati
 QString LitVilleCabinet();
 // Today as "dd/mm/yyyy", by the services' clock.
 QString DateDuJourDocument();
+
+}  // namespace common

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <cmath>
 
+namespace common {
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Row;
@@ -77,3 +79,5 @@ EnTeteRelance LitEnTeteRelance(long codePrat, std::optional<long> numPatient, co
     e.cellules << (compte ? *compte : cell29);
     return e;
 }
+
+}  // namespace common

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace common {
+
 struct EnTeteRelance {
     QStringList cellules;  // the 29 values
     QString nom, prenom;   // the patient's, as read (empty without a row)
@@ -25,3 +27,5 @@ EnTeteRelance LitEnTeteRelance(long codePrat, std::optional<long> numPatient, co
 
 // "##,##0.00" in the French form: "1 234,50".
 QString FormateMontantRelance(double montant);
+
+}  // namespace common

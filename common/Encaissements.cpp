@@ -2,6 +2,8 @@
 
 #include "common/Historique.h"
 
+namespace common {
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
@@ -52,3 +54,5 @@ std::optional<Currency> AjouteAuSolde(Database& patients, Database& relances, lo
     pat.close();
     return solde;
 }
+
+}  // namespace common

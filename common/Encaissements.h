@@ -15,6 +15,8 @@
 #include <QString>
 #include <optional>
 
+namespace common {
+
 // One row of the receipts journal, its columns as stored.
 struct LigneRecette {
     QString date;  // Rdate, "yyyymmdd"
@@ -58,3 +60,5 @@ std::optional<platform::Currency> AjouteAuSolde(platform::db::Database& patients
                                                 long long numPatient, platform::Currency montant);
 // The first Relances row of the patient gets NumRelance 0.
 void RemetRelanceAZero(platform::db::Database& relances, long long numPatient);
+
+}  // namespace common

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace common {
+
 inline QString TexteErreurBase(const platform::db::DbError& e) {
     return QStringLiteral("Erreur n° : ") + QString::number(e.number()) + QLatin1Char(' ') + e.description();
 }
@@ -26,3 +28,5 @@ void ExecuteSansArret(F&& f) {
         AfficheErreurBase(e);
     }
 }
+
+}  // namespace common

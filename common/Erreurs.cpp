@@ -1,5 +1,7 @@
 #include "common/Erreurs.h"
 
+namespace common {
+
 namespace Erreurs {
 
 DbError VariableObjetNonDefinie(const QString& source) {
@@ -25,3 +27,5 @@ DbError AucuneReponseDde(const QString& source) {
 }
 
 }  // namespace Erreurs
+
+}  // namespace common

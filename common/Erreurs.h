@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace common {
+
 using platform::db::DbError;
 
 namespace Erreurs {
@@ -26,3 +28,5 @@ DbError AppelProcedureIncorrect(const QString& texte, const QString& source = So
 DbError AucuneReponseDde(const QString& source = Source);
 
 }  // namespace Erreurs
+
+}  // namespace common

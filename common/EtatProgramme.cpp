@@ -4,6 +4,8 @@
 #include "common/Globals.h"
 #include "common/ModesLignes.h"
 
+namespace common {
+
 void ReinitialiseEtatProgramme() {
     EtatChemins = CheminsPoste{};
     EtatTypeCabinet = TypeCabinet{};
@@ -12,3 +14,5 @@ void ReinitialiseEtatProgramme() {
     ReinitialiseModesLignes();
     FenetrePrincipale = nullptr;
 }
+
+}  // namespace common

@@ -4,6 +4,10 @@
 // (common/FenetrePrincipale.h), the line-window flags (common/ModesLignes.h) and the main window
 // itself (FenetrePrincipale).
 
+namespace common {
+
 // Puts all of it back as it is at program start (no main window): what a test does before it builds
 // its practice, so that no value of an earlier test leaks into it.
 void ReinitialiseEtatProgramme();
+
+}  // namespace common

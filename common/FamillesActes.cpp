@@ -1,5 +1,7 @@
 #include "common/FamillesActes.h"
 
+namespace common {
+
 const QStringList& LibellesFamillesActes() {
     static const QStringList noms{QStringLiteral("Radios"),
                                   QStringLiteral("Extractions"),
@@ -33,3 +35,5 @@ const QStringList& CodesTroisLettresFamilles() {
         QStringLiteral("DIA"), QStringLiteral("DIO"), QStringLiteral("LIB"), QStringLiteral("ASS")};
     return codes;
 }
+
+}  // namespace common

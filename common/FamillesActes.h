@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+namespace common {
+
 const QStringList& LibellesFamillesActes();
 // Their three-letter codes ("RAD" to "ASS"), as the act windows and the agreement sheet list them.
 const QStringList& CodesTroisLettresFamilles();
+
+}  // namespace common

@@ -3,6 +3,8 @@
 #include "common/PatientOuvert.h"
 #include "platform/core/Variant.h"
 
+namespace common {
+
 PraticienCourant EtatPraticien;
 FenetrePrincipaleEtat EtatFenetre;
 
@@ -24,3 +26,5 @@ std::optional<long long> FenetrePrincipaleInterface::numeroPatientEnCours() cons
     if (!NumPatientEnCours) return std::nullopt;
     return LitNumeroPatient(NumPatientEnCours->text());
 }
+
+}  // namespace common

@@ -21,6 +21,8 @@ namespace platform::ui {
 class Form;
 }
 
+namespace common {
+
 // The client end of a dynamic-data-exchange link held by a hidden text box of the main window
 // (Text3). Link modes: 0 none, 1 automatic, 2 manual. No exchange service exists on this platform:
 // opening a link (any mode other than 0) fails as when no program answers, and so does sending a
@@ -245,3 +247,5 @@ extern bool& SaisieEntenteConservee;
 extern int& ModeListing;
 extern QString& NomRecherche;
 extern QString& PrenomRecherche;
+
+}  // namespace common

@@ -5,6 +5,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
 
+namespace common {
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -109,3 +111,5 @@ void VidePatientAImprimer() {
     Database impression(BasesImpression::ImpressionPatients());
     impression.execute(QStringLiteral("delete from Patient"));
 }
+
+}  // namespace common

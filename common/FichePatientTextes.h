@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace common {
+
 // Replaces the staged patient by `cptid` (one unit: the table holds exactly that patient afterwards).
 // False, the table left as it was, when the patient is not in TabPat.
 bool EnregistrePatientAImprimer(long long cptid);
@@ -15,3 +17,5 @@ void VidePatientAImprimer();
 // The sheet's bookmarks and their texts for the staged patient, in the template's order; the
 // practitioner's line from his Praticien row (`codePrat`), empty without one. Empty without a staged row.
 std::vector<std::pair<QString, QString>> LitTextesFichePatient(const QString& codePrat);
+
+}  // namespace common

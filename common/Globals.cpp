@@ -2,6 +2,8 @@
 
 #include "common/FenetrePrincipale.h"
 
+namespace common {
+
 CheminsPoste EtatChemins;
 TypeCabinet EtatTypeCabinet;
 
@@ -17,3 +19,5 @@ QString& TypeCabinetEnCours = EtatTypeCabinet.TypeCabinetEnCours;
 bool& TypeCabinetModifie = EtatTypeCabinet.TypeCabinetModifie;
 
 FenetrePrincipaleInterface* FenetrePrincipale = nullptr;
+
+}  // namespace common

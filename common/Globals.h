@@ -4,6 +4,8 @@
 // Windows path texts without a trailing "\"; they are empty until the main window has loaded.
 #include <QString>
 
+namespace common {
+
 // The workstation's folders, one object (EtatChemins); each folder keeps its own name below.
 struct CheminsPoste {
     QString CheminProgramme;   // the workstation's program folder (LeChemin)
@@ -37,3 +39,5 @@ extern QString& CheminAlbum;
 extern QString& CheminPlanBouche;
 extern QString& TypeCabinetEnCours;
 extern bool& TypeCabinetModifie;
+
+}  // namespace common

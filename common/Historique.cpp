@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <algorithm>
 
+namespace common {
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
@@ -508,3 +510,5 @@ void RemplitAffichageHisto() {
     histo.setScratch();
     histo.execute(QStringLiteral("delete from AffichageHisto"));
 }
+
+}  // namespace common

@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+namespace common {
+
 // ---- Places ----
 // The workstation's history database: CheminProgramme + "\Fichiers\ActesEffectues.mdb".
 QString CheminActesEffectues();
@@ -66,3 +68,5 @@ std::vector<LigneHisto> CalculeSoldesEtLitHisto();
 // `lotPatients` rows, each batch committed before the next starts, so that a run stopped early keeps
 // the balances already written. Returns the number of patients written.
 long long RecalculeSoldesPatients(int lotPatients = 500);
+
+}  // namespace common

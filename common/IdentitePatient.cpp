@@ -2,6 +2,8 @@
 
 #include "common/Texte.h"
 
+namespace common {
+
 QString NomPatientSaisi(const QString& nom) { return common::trimSpaces(nom).toUpper(); }
 
 bool CleSecuValide(const QString& numero) {
@@ -23,3 +25,5 @@ bool CleSecuValide(const QString& numero) {
     const int cle = 97 - static_cast<int>(n % 97);
     return t.right(2) == QStringLiteral("%1").arg(cle, 2, 10, QLatin1Char('0'));
 }
+
+}  // namespace common

@@ -3,6 +3,8 @@
 // new-patient dialog: the name as stored, and the social-security number's key check.
 #include <QString>
 
+namespace common {
+
 // The name field's rule: the text without blanks at either end, in capitals ("durand " gives DURAND).
 QString NomPatientSaisi(const QString& nom);
 
@@ -10,3 +12,5 @@ QString NomPatientSaisi(const QString& nom);
 // (97 less the remainder by 97; Corsica's "2A" and "2B" counted as 19 and 18). Numbers beginning with
 // "7" or "8", and blank ones, are never reported.
 bool CleSecuValide(const QString& numero);
+
+}  // namespace common

@@ -11,8 +11,8 @@
 #include <thread>
 
 namespace common {
+
 std::chrono::milliseconds delaiTemporise{6048};  // 0.00007 day
-}
 
 namespace {
 
@@ -76,3 +76,5 @@ QString NomOrdinateur() {
     if (nom.isEmpty()) return QString();
     return nom + QChar(u'\0');
 }
+
+}  // namespace common

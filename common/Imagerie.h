@@ -7,6 +7,8 @@
 
 #include <chrono>
 
+namespace common {
+
 // Opens the link on Text3 (manual mode 2): true when it is open, false when no program answered.
 bool OuvreLienProImage();
 // Starts ProImage from LitCheminProImage's path, waits (Temporise) and opens the link. False after
@@ -22,7 +24,7 @@ void Temporise();
 // The workstation's name followed by the zero character that ends it (empty when there is none).
 QString NomOrdinateur();
 
-namespace common {
 // The wait of Temporise (tests shorten it).
 extern std::chrono::milliseconds delaiTemporise;
+
 }  // namespace common

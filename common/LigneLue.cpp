@@ -1,5 +1,7 @@
 #include "common/LigneLue.h"
 
+namespace common {
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -23,3 +25,5 @@ EtatLigneLue VerifieLigneLue(Database& db, const QString& table, const QString& 
     if (!maintenant) return EtatLigneLue::LigneAbsente;
     return *maintenant == lue ? EtatLigneLue::LigneInchangee : EtatLigneLue::LigneChangeeAilleurs;
 }
+
+}  // namespace common

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+namespace common {
+
 struct LigneLue {
     std::vector<platform::Variant> valeurs;  // the columns, in the order asked
     bool operator==(const LigneLue&) const = default;
@@ -28,3 +30,5 @@ enum class EtatLigneLue { LigneInchangee, LigneAbsente, LigneChangeeAilleurs };
 // Reads the row again (inside the caller's transaction) and compares it with what the window read.
 EtatLigneLue VerifieLigneLue(platform::db::Database& db, const QString& table, const QString& cle,
                              const platform::Variant& valeurCle, const QStringList& colonnes, const LigneLue& lue);
+
+}  // namespace common

@@ -1,5 +1,7 @@
 #include "common/ModesLignes.h"
 
+namespace common {
+
 ModesLignes EtatModesLignes;
 
 bool& SaisieActeActive = EtatModesLignes.SaisieActeActive;
@@ -14,3 +16,5 @@ bool& ChoixDevisAnnule = EtatModesLignes.ChoixDevisAnnule;
 bool& AutreMontantPermis = EtatModesLignes.AutreMontantPermis;
 
 void ReinitialiseModesLignes() { EtatModesLignes = ModesLignes{}; }
+
+}  // namespace common

@@ -3,6 +3,8 @@
 // the dental chart, or of the quote) sets before it shows a line window, and that the window reads.
 // Each keeps its value until an opener or a window changes it; all are False (0) at program start.
 
+namespace common {
+
 struct ModesLignes {
     // The act windows' reactions to the code, tooth and quantity boxes (look-ups, calculations) run only
     // while it is True.
@@ -45,3 +47,5 @@ extern bool& AutreMontantPermis;
 
 // Puts every flag back to its program-start value.
 void ReinitialiseModesLignes();
+
+}  // namespace common

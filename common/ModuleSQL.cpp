@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace common {
+
 using platform::Variant;
 using platform::db::DbError;
 using platform::db::Recordset;
@@ -102,3 +104,5 @@ Variant SelectMax(const QString& fichier, const QString& table, const QString& c
         enregistrement::releveAvec(QStringLiteral("SelectMax"));
     }
 }
+
+}  // namespace common

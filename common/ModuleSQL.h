@@ -18,6 +18,8 @@
 #include <QString>
 #include <vector>
 
+namespace common {
+
 // "SELECT * FROM Alarme" of Alarmes.mdb.
 std::vector<clsAlarme> SelectAlarmes(const QString& condition);
 // "SELECT * FROM Feuille as F1" of depOrtho.mdb (a subquery of the condition can name F1).
@@ -34,3 +36,5 @@ std::vector<clsPraticien> SelectPraticiens(const QString& condition);
 // otherwise read the same largest value and number two rows alike.
 platform::Variant SelectMax(const QString& fichier, const QString& table, const QString& colonne,
                             const QString& condition);
+
+}  // namespace common

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace common {
+
 double ArrondiDemiPair(double valeur, int decimales) {
     if (!std::isfinite(valeur) || valeur == 0.0) return valeur;
     // Shortest writing "d.ddde+x": its digits D and exponent, so that |valeur| = D x 10^(exposant - chiffres + 1).
@@ -210,3 +212,5 @@ std::optional<platform::Currency> LitMontantSaisi(const QString& texte) {
     if (centimes > MontantSaisiMaximumCentimes || centimes < MontantSaisiMinimumCentimes) return std::nullopt;
     return platform::Currency::fromRaw(centimes * 100);
 }
+
+}  // namespace common

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+namespace common {
+
 // French francs to one euro, and the same in hundred-thousandths (6.55957 = 655957 / 100000).
 inline constexpr double TauxFrancsEuro = 6.55957;
 inline constexpr long long TauxFrancsEuroCentMilliemes = 655957;
@@ -51,3 +53,5 @@ inline constexpr long long MontantSaisiMinimumCentimes = -1'524'490;
 // ("1 234,50"), from -15 244,90 to 99 999,99. Anything else (a text, "1e308", "12,34,56", a date,
 // twenty nines) is no amount; neither is the empty text.
 std::optional<platform::Currency> LitMontantSaisi(const QString& texte);
+
+}  // namespace common

@@ -14,6 +14,8 @@
 
 #include <stdexcept>
 
+namespace common {
+
 namespace {
 
 const QString kPrefixe = QStringLiteral("$pbkdf2-sha512$");
@@ -115,3 +117,5 @@ std::optional<platform::Variant> LitMotDePasseCabinet() {
     db.close();
     return stocke;
 }
+
+}  // namespace common

@@ -12,6 +12,8 @@
 #include <QString>
 #include <optional>
 
+namespace common {
+
 // Blanks (spaces only, as the entry boxes give them) removed at both ends, then upper case.
 QString NormaliseMotDePasse(const QString& motDePasse);
 
@@ -37,3 +39,5 @@ std::optional<platform::Variant> LitMotDePasseCabinet();
 
 // True for a non-blank stored value still in clear (to be replaced by its digest when saved again).
 bool MotDePasseEnClair(const platform::Variant& stocke);
+
+}  // namespace common

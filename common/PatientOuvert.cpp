@@ -7,6 +7,8 @@
 
 #include <limits>
 
+namespace common {
+
 std::optional<long long> LitNumeroPatient(const QString& texte) {
     const QString t = texte.trimmed();
     if (t.isEmpty() || t.size() > 18) return std::nullopt;
@@ -36,3 +38,5 @@ std::optional<long long> PatientOuvertOuMessage() {
                                         QStringLiteral("Action Impossible"));
     return n;
 }
+
+}  // namespace common

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+namespace common {
+
 // The patient number a text holds: digits only (blanks around them ignored); nothing else is one.
 std::optional<long long> LitNumeroPatient(const QString& texte);
 
@@ -17,3 +19,5 @@ std::optional<long long> PatientOuvert();
 // The same for the openers of the lines and documents of the current patient: with no patient open,
 // tells "Il n'y a de patient sélectionné !" (title "Action Impossible") and gives nothing.
 std::optional<long long> PatientOuvertOuMessage();
+
+}  // namespace common

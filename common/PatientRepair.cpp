@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace common {
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -102,3 +104,5 @@ void VerifiePatients() {
         QStringLiteral("Opération vérification et correction Base de données Patients effectuée avec succès !"),
         platform::ui::vbOKOnly, QStringLiteral("Molvex"));
 }
+
+}  // namespace common

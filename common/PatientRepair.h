@@ -5,6 +5,8 @@
 // running it again changes nothing.
 #include <QStringList>
 
+namespace common {
+
 // The 34 fields, in the order they are treated.
 const QStringList& ChampsVerifiesPatient();
 
@@ -14,3 +16,5 @@ const QStringList& ChampsVerifiesPatient();
 // message is not shown. Every row corrected before a row that cannot be saved stays saved; the
 // error then names that row (its Cptid) and says the rows before it are kept.
 void VerifiePatients();
+
+}  // namespace common

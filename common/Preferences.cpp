@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+namespace common {
+
 using platform::Currency;
 using platform::db::Database;
 using platform::db::DbError;
@@ -101,3 +103,5 @@ Currency ArronditMontant(Currency& montant) {
         montant = Currency::fromUnits(fraction > 0.5 ? entier + 1 : entier);
     return montant;
 }
+
+}  // namespace common

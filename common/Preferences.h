@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace common {
+
 inline constexpr int NbPreferences = 23;
 
 // What the transfer routines need of the preferences window.
@@ -43,3 +45,5 @@ bool LitOptionPreference(int numero);
 // caller's amount receives the result too. A failure (no preference table, no row 3 or 4) is
 // raised and leaves the amount unchanged.
 platform::Currency ArronditMontant(platform::Currency& montant);
+
+}  // namespace common

@@ -2,6 +2,8 @@
 
 #include "common/Bases.h"
 
+namespace common {
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -190,3 +192,5 @@ std::optional<QString> CodeMatiereDuLibelle(const QString& libelle) {
     if (i < 0) return std::nullopt;
     return CodesMatieresPlanBouche().at(i);
 }
+
+}  // namespace common

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace common {
+
 // The chart's three views, and so the three sets of tables.
 enum class VuePlanBouche {
     Actes,           // performed acts: Actes, Matières
@@ -86,3 +88,5 @@ std::optional<QString> CodeMatiereDuLibelle(const QString& libelle);
 
 // The colour that says "none stored" on the settings window's swatches.
 inline constexpr long long kCouleurAucunePlanBouche = 255;
+
+}  // namespace common

@@ -1,3 +1,7 @@
 #include "common/ServicesDevis.h"
 
+namespace common {
+
 ServicesActesDevis* ActesPourDevis = nullptr;
+
+}  // namespace common

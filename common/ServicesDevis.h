@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+namespace common {
+
 // A catalogue row as the quote reads it.
 struct ActeCatalogueDevis {
     QString code, codess, quantite;
@@ -43,3 +45,5 @@ public:
 };
 
 extern ServicesActesDevis* ActesPourDevis;
+
+}  // namespace common

@@ -1,4 +1,8 @@
 #include "common/ServicesPlanBouche.h"
 
+namespace common {
+
 ServicesPlanBouche* PlanBoucheActes = nullptr;
 OuverturesActesPlanBouche* ActesPourPlanBouche = nullptr;
+
+}  // namespace common

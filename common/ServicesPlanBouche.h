@@ -12,6 +12,8 @@
 // buttons open nothing.
 #include <QString>
 
+namespace common {
+
 class ServicesPlanBouche {
 public:
     virtual ~ServicesPlanBouche() = default;
@@ -43,3 +45,5 @@ public:
 };
 
 extern OuverturesActesPlanBouche* ActesPourPlanBouche;
+
+}  // namespace common

@@ -4,6 +4,8 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Services.h"
 
+namespace common {
+
 using platform::db::FieldDef;
 using platform::db::JetType;
 
@@ -41,3 +43,5 @@ void ModifieChampTable(const DefinitionTable& table, const QString& action, cons
             {platform::Variant(table.nom), platform::Variant(nomChamp), platform::Variant(e.description())});
     }
 }
+
+}  // namespace common

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace common {
+
 // A table of a database that the caller has opened (and closes afterwards).
 struct DefinitionTable {
     platform::db::Database base;
@@ -21,3 +23,5 @@ struct DefinitionTable {
 // "TableDef ne peut pas être mis à jour ! Tâche impossible à exécuter." and changes nothing.
 void ModifieChampTable(const DefinitionTable& table, const QString& action, const QString& nomChamp,
                        const platform::Variant& typeChamp, const platform::Variant& taille = platform::Variant());
+
+}  // namespace common

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace common {
+
 namespace {
 
 [[noreturn]] void argumentIncorrect() { throw std::invalid_argument("Argument ou appel de procédure incorrect"); }
 
 }  // namespace
-
-namespace common {
 
 QString trimSpaces(const QString& texte) {
     qsizetype b = 0, e = texte.size();
@@ -25,8 +25,6 @@ QString rtrimSpaces(const QString& texte) {
     while (e > 0 && texte[e - 1] == QLatin1Char(' ')) --e;
     return texte.left(e);
 }
-
-}  // namespace common
 
 QString AjusteLongueur(const QString& texte, int n) {
     if (n < 0) argumentIncorrect();
@@ -134,3 +132,5 @@ QString LimiteLongueurChamp(QString& texte, int maximum) {
     TexteChampPrecedent = texte;
     return texte;
 }
+
+}  // namespace common

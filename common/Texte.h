@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace common {
+
 // The first n characters of the text, or the text followed by spaces up to n characters.
 QString AjusteLongueur(const QString& texte, int n);
 
@@ -54,9 +56,9 @@ QStringList DecoupeTexte(const QString& texte);
 extern QString TexteChampPrecedent;
 QString LimiteLongueurChamp(QString& texte, int maximum);
 
-namespace common {
 // The text without its leading and trailing spaces (spaces only, as the entry fields trim).
 QString trimSpaces(const QString& texte);
 // The text without its trailing spaces.
 QString rtrimSpaces(const QString& texte);
+
 }  // namespace common

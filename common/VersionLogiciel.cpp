@@ -8,6 +8,8 @@
 #include <QList>
 #include <QRegularExpression>
 
+namespace common {
+
 bool EstNumeroVersion(const QString& version) {
     static const QRegularExpression forme(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
     return forme.match(version).hasMatch();
@@ -52,3 +54,5 @@ QByteArray EmpreinteFichier(const QString& fichier) {
     if (!h.addData(&f)) return QByteArray();
     return h.result().toHex();
 }
+
+}  // namespace common

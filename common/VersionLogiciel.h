@@ -15,6 +15,8 @@
 #include <QString>
 #include <optional>
 
+namespace common {
+
 // True when the text is a version: ^[0-9]+(\.[0-9]+)?$, nothing around it.
 bool EstNumeroVersion(const QString& version);
 
@@ -37,3 +39,5 @@ std::optional<FichierVersion> LitFichierVersion(const QByteArray& contenu);
 // The SHA-256 of a file (Windows path text) as 64 lower-case hexadecimal digits; empty when the file
 // cannot be read.
 QByteArray EmpreinteFichier(const QString& fichier);
+
+}  // namespace common

@@ -1,5 +1,7 @@
 #include "common/clsAlarme.h"
 
+namespace common {
+
 using enregistrement::Genre;
 
 const enregistrement::Definition& clsAlarme::definition() {
@@ -42,3 +44,5 @@ bool clsAlarme::SQLDelete(std::int32_t lngIdAlarme) {
     if (lngIdAlarme != 0) IdAlarme(lngIdAlarme);
     return e_.SQLDelete();
 }
+
+}  // namespace common

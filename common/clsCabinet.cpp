@@ -1,5 +1,7 @@
 #include "common/clsCabinet.h"
 
+namespace common {
+
 using enregistrement::Genre;
 
 const enregistrement::Definition& clsCabinet::definition() {
@@ -81,3 +83,5 @@ bool clsCabinet::SQLDelete(const QString& stradr1) {
     if (!stradr1.isEmpty()) adr1(stradr1);
     return e_.SQLDelete();
 }
+
+}  // namespace common

@@ -7,6 +7,8 @@
 // whose value it follows.
 #include "common/clsEnregistrement.h"
 
+namespace common {
+
 class clsCabinet {
 public:
     clsCabinet();
@@ -80,3 +82,5 @@ public:
 private:
     enregistrement::Enregistrement e_;
 };
+
+}  // namespace common

@@ -1,5 +1,7 @@
 #include "common/clsCommentaires.h"
 
+namespace common {
+
 using enregistrement::Genre;
 
 const enregistrement::Definition& clsCommentaires::definition() {
@@ -42,3 +44,5 @@ bool clsCommentaires::SQLDelete(std::int32_t lngNumCommentaire) {
     if (lngNumCommentaire != 0) NumCommentaire(lngNumCommentaire);
     return e_.SQLDelete();
 }
+
+}  // namespace common

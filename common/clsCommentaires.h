@@ -5,6 +5,8 @@
 // whose value it follows.
 #include "common/clsEnregistrement.h"
 
+namespace common {
+
 class clsCommentaires {
 public:
     clsCommentaires();
@@ -35,3 +37,5 @@ public:
 private:
     enregistrement::Enregistrement e_;
 };
+
+}  // namespace common

@@ -1,5 +1,7 @@
 #include "common/clsDataAccess.h"
 
+namespace common {
+
 using platform::db::Database;
 using platform::db::DbError;
 using platform::db::LikeStyle;
@@ -407,3 +409,5 @@ bool clsDataAccess::CheckValidRecordset(const Recordset& rsData) const {
     if (!rsData.isOpen()) return false;
     return !rsData.bof() && !rsData.eof();
 }
+
+}  // namespace common

@@ -21,6 +21,8 @@
 #include <optional>
 #include <vector>
 
+namespace common {
+
 // The raised numbers of the wrapper and of the record classes (as the signed 32-bit values that
 // the error object carries).
 inline constexpr long ErrPasDeConnexion = static_cast<std::int32_t>(0x8004041Bu);
@@ -173,3 +175,5 @@ private:
 };
 
 using clsDataAccessPtr = std::shared_ptr<clsDataAccess>;
+
+}  // namespace common

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace common {
+
 using platform::Variant;
 using platform::db::DbError;
 
@@ -204,3 +206,5 @@ bool Enregistrement::SQLDelete() {
 }
 
 }  // namespace enregistrement
+
+}  // namespace common

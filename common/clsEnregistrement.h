@@ -19,6 +19,8 @@
 #include <functional>
 #include <vector>
 
+namespace common {
+
 namespace enregistrement {
 
 enum class Genre { Texte, Entier, Booleen, Monnaie, Variant };
@@ -128,3 +130,5 @@ private:
     platform::Variant Nom() const { return e_.valeur(I).lue(); }                     \
     void Nom(const enregistrement::ObjetValeur& objet) { e_.valeur(I).suit(objet); } \
     void Nom(const platform::Variant& v) { e_.valeur(I).prend(v); }
+
+}  // namespace common

@@ -1,5 +1,7 @@
 #include "common/clsFeuille.h"
 
+namespace common {
+
 using enregistrement::Genre;
 
 const enregistrement::Definition& clsFeuille::definition() {
@@ -94,3 +96,5 @@ bool clsFeuille::SQLDelete(std::int32_t lngId) {
     if (lngId != 0) Id(lngId);
     return e_.SQLDelete();
 }
+
+}  // namespace common

@@ -5,6 +5,8 @@
 // whose value it follows.
 #include "common/clsEnregistrement.h"
 
+namespace common {
+
 class clsFeuille {
 public:
     clsFeuille();
@@ -87,3 +89,5 @@ public:
 private:
     enregistrement::Enregistrement e_;
 };
+
+}  // namespace common

@@ -1,5 +1,7 @@
 #include "common/clsLiensAssSocial.h"
 
+namespace common {
+
 using enregistrement::Genre;
 
 const enregistrement::Definition& clsLiensAssSocial::definition() {
@@ -41,3 +43,5 @@ bool clsLiensAssSocial::SQLDelete(std::int32_t lngNumPatient) {
     if (lngNumPatient != 0) NumPatient(lngNumPatient);
     return e_.SQLDelete();
 }
+
+}  // namespace common

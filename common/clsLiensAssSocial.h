@@ -5,6 +5,8 @@
 // whose value it follows.
 #include "common/clsEnregistrement.h"
 
+namespace common {
+
 class clsLiensAssSocial {
 public:
     clsLiensAssSocial();
@@ -34,3 +36,5 @@ public:
 private:
     enregistrement::Enregistrement e_;
 };
+
+}  // namespace common

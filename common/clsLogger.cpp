@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+namespace common {
+
 JournalAppliRef JournalAppli;
 
 clsLogger& JournalAppliRef::get() {
@@ -123,3 +125,5 @@ void clsLogger::RotateLogFile() {
     const QString base = point >= 0 ? logFile_.left(point + 1) : logFile_ + QLatin1Char('.');
     logFile_ = base + QStringLiteral("%1").arg(fileIteration_, 3, 10, QLatin1Char('0'));
 }
+
+}  // namespace common

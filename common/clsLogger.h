@@ -13,6 +13,8 @@
 #include <initializer_list>
 #include <memory>
 
+namespace common {
+
 class clsLogger {
 public:
     clsLogger();
@@ -75,3 +77,5 @@ private:
 };
 
 extern JournalAppliRef JournalAppli;
+
+}  // namespace common

@@ -1,5 +1,7 @@
 #include "common/clsPraticien.h"
 
+namespace common {
+
 using enregistrement::Genre;
 
 const enregistrement::Definition& clsPraticien::definition() {
@@ -93,3 +95,5 @@ bool clsPraticien::SQLDelete(const QString& strcodeprat) {
     if (!strcodeprat.isEmpty()) CodePrat(strcodeprat);
     return e_.SQLDelete();
 }
+
+}  // namespace common

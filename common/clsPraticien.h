@@ -6,6 +6,8 @@
 // whose value it follows.
 #include "common/clsEnregistrement.h"
 
+namespace common {
+
 class clsPraticien {
 public:
     clsPraticien();
@@ -87,3 +89,5 @@ public:
 private:
     enregistrement::Enregistrement e_;
 };
+
+}  // namespace common

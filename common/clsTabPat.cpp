@@ -1,5 +1,7 @@
 #include "common/clsTabPat.h"
 
+namespace common {
+
 using enregistrement::Genre;
 
 const enregistrement::Definition& clsTabPat::definition() {
@@ -53,3 +55,5 @@ bool clsTabPat::SQLDelete(std::int32_t lngCptid) {
     if (lngCptid != 0) Cptid(lngCptid);
     return e_.SQLDelete();
 }
+
+}  // namespace common

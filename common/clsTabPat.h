@@ -6,6 +6,8 @@
 // whose value it follows.
 #include "common/clsEnregistrement.h"
 
+namespace common {
+
 class clsTabPat {
 public:
     clsTabPat();
@@ -81,3 +83,5 @@ public:
 private:
     enregistrement::Enregistrement e_;
 };
+
+}  // namespace common

@@ -10,16 +10,20 @@
 #include <QSet>
 #include <algorithm>
 
+namespace followup {
+
+namespace Bases = common::Bases;
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Params;
 using platform::db::Row;
 
-const QStringList& LibellesFamillesStats() { return LibellesFamillesActes(); }
+const QStringList& LibellesFamillesStats() { return common::LibellesFamillesActes(); }
 
 QString FormateQuantiteStats(Currency quantite) { return QString::number(ArrondiEntierJournee(quantite)); }
-QString FormateMontantStats(Currency montant) { return FormateSolde(montant); }
+QString FormateMontantStats(Currency montant) { return common::FormateSolde(montant); }
 
 namespace {
 
@@ -178,3 +182,5 @@ std::optional<QString> LitNomPraticienStats(long long praticien) {
                     });
     return nom;
 }
+
+}  // namespace followup

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+namespace followup {
+
 struct CriteresStatistiques {
     QString debut, fin;                  // "yyyymmdd", both included
     std::optional<long long> praticien;  // none: all practitioners and every catalogue
@@ -61,3 +63,5 @@ std::optional<QString> LitNomPraticienStats(long long praticien);
 // workstation's decimal separator, no grouping.
 QString FormateQuantiteStats(platform::Currency quantite);
 QString FormateMontantStats(platform::Currency montant);
+
+}  // namespace followup

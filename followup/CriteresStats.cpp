@@ -13,6 +13,11 @@
 
 using namespace platform::ui;
 
+namespace followup {
+
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+
 namespace {
 
 bool DateValide(const QString& t) { return QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid(); }
@@ -90,7 +95,7 @@ void CriteresStats::onLoad() {
 
 void CriteresStats::Ouvre(const QString& pratEnCours) {
     CriteresStats& c = form<CriteresStats>();
-    c.DateDeb->setText(NormaliseDate(QStringLiteral("0101")));
+    c.DateDeb->setText(common::NormaliseDate(QStringLiteral("0101")));
     c.DateFIn->setText(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
     c.CodePrat->addItem(QString());
     ExecuteSansArret([&] {
@@ -124,8 +129,8 @@ bool CriteresStats::btn_go_Click() {
     if (!DateValide(DateFIn->text()))
         return refuse(QStringLiteral("La date de fin de période n'est pas valide !"), DateFIn);
     CriteresStatistiques c;
-    c.debut = DateVersInversee(DateDeb->text());
-    c.fin = DateVersInversee(DateFIn->text());
+    c.debut = common::DateVersInversee(DateDeb->text());
+    c.fin = common::DateVersInversee(DateFIn->text());
     const QString prat = CodePrat->text().trimmed();
     bool ok = false;
     const long long n = prat.toLongLong(&ok);
@@ -144,3 +149,5 @@ bool CriteresStats::btn_go_Click() {
 }
 
 void CriteresStats::btn_stop_Click() { unload(); }
+
+}  // namespace followup

@@ -5,6 +5,8 @@
 #include "followup/CalculStatistiques.h"
 #include "platform/ui/Form.h"
 
+namespace followup {
+
 class CriteresStats : public platform::ui::Form {
 public:
     CriteresStats();
@@ -43,3 +45,5 @@ protected:
 private:
     ResultatStatistiques dernier_;
 };
+
+}  // namespace followup

@@ -14,6 +14,12 @@
 
 using namespace platform::ui;
 
+namespace followup {
+
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+using common::FormateTotal;
+
 namespace {
 
 constexpr ColorNumber kCouleurActe = 0x00F7D9AE;       // RGB(174, 217, 247)
@@ -344,3 +350,5 @@ bool FrmJournee::menuquantite_Click() {
     return TermineListing(doc, nomListing, QStringLiteral("2"), e.nomPrat, e.debut, e.fin, nullptr,
                           QStringLiteral("Listingqte"));
 }
+
+}  // namespace followup

@@ -13,6 +13,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace followup {
+
 class FrmJournee : public platform::ui::Form {
 public:
     FrmJournee();
@@ -81,3 +83,5 @@ private:
 // The file name of a listing: <prefix><ddmmyyyy><hhmmss>.doc in the program folder's Word folder, the
 // time moved on by a second while a listing of that name is there already.
 QString NomListingJournee(const QString& prefixe);
+
+}  // namespace followup

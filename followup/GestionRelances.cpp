@@ -11,6 +11,11 @@
 #include "platform/word/WordDocument.h"
 
 using namespace platform::ui;
+namespace followup {
+
+using common::FenetrePrincipale;
+using common::PratWord;
+
 using platform::Variant;
 using platform::db::DbError;
 using platform::word::WordDocument;
@@ -50,7 +55,7 @@ GestionRelances::GestionRelances()
 void GestionRelances::onLoad() {
     const QSize ecran = services().screenSize();
     move((ecran.width() * 15 - width()) / 2, (ecran.height() * 15 - height()) / 2);
-    ExecuteSansArret([this] { litNiveaux(); });
+    common::ExecuteSansArret([this] { litNiveaux(); });
 }
 
 void GestionRelances::litNiveaux() {
@@ -89,9 +94,10 @@ bool GestionRelances::prepareEnTete() {
             if (ok) patient = n;
         }
     }
-    EnTeteRelance e;
+    common::EnTeteRelance e;
     try {
-        e = LitEnTeteRelance(prat, patient, services().now().date(), QStringLiteral("500"), QStringLiteral("1"));
+        e = common::LitEnTeteRelance(prat, patient, services().now().date(), QStringLiteral("500"),
+                                     QStringLiteral("1"));
     } catch (const DbError& err) {
         afficheErreur(err.description());
         return false;
@@ -135,5 +141,7 @@ void GestionRelances::NouvelleRelance_Click() {
     WordDocument doc;
     if (doc.open(CheminNiveauRelance(n))) doc.show();
     setScreenMousePointer(vbDefault);
-    ExecuteSansArret([this] { litNiveaux(); });
+    common::ExecuteSansArret([this] { litNiveaux(); });
 }
+
+}  // namespace followup

@@ -7,6 +7,8 @@
 // processor route (PratWord); otherwise it says so and writes nothing.
 #include "platform/ui/Form.h"
 
+namespace followup {
+
 class GestionRelances : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -29,3 +31,5 @@ private:
     bool prepareEnTete();
     void afficheErreur(const QString& description);
 };
+
+}  // namespace followup

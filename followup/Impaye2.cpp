@@ -13,6 +13,14 @@
 #include <QDate>
 
 using namespace platform::ui;
+namespace followup {
+
+using common::AfficheErreurBase;
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+using common::FenetrePrincipale;
+using common::PratWord;
+
 using platform::Variant;
 using platform::db::DbError;
 
@@ -28,7 +36,7 @@ const QString kTitre = QStringLiteral("Message");
 std::optional<QString> dateSaisie(const MaskEdit* m) {
     const QDate d = QDate::fromString(m->text(), QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid()) return std::nullopt;
-    return DateVersInversee(m->text());
+    return common::DateVersInversee(m->text());
 }
 }  // namespace
 
@@ -356,3 +364,5 @@ void Impaye2::btn_imprliste_Click() {
                           vbOKOnly | vbCritical);
     }
 }
+
+}  // namespace followup

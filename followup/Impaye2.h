@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 
+namespace followup {
+
 class Impaye2 : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -52,3 +54,5 @@ private:
     void metEnForme();
     QDateTime maintenant() const;
 };
+
+}  // namespace followup

@@ -7,6 +7,10 @@
 #include <QHash>
 #include <QRegularExpression>
 
+namespace followup {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Params;
@@ -71,7 +75,7 @@ std::vector<LigneImpaye> LitImpayes(const CriteresImpayes& c) {
             k.l.cptid = r.text(4);
             k.l.codePostal = r.text(5);
             k.l.ville = r.text(6);
-            k.l.derVisite = InverseeVersDate(r.text(7));
+            k.l.derVisite = common::InverseeVersDate(r.text(7));
             k.l.solde = r.text(8);
             k.l.montant = montant;
             k.numero = long(r.value(4).toLong());
@@ -108,7 +112,7 @@ std::vector<LigneImpaye> LitImpayes(const CriteresImpayes& c) {
         if (r != relances.cend()) {
             k.l.numRelance = r->numRelance;
             k.l.dateRelance =
-                r->dateRelance.isEmpty() ? QStringLiteral("__/__/____") : InverseeVersDate(r->dateRelance);
+                r->dateRelance.isEmpty() ? QStringLiteral("__/__/____") : common::InverseeVersDate(r->dateRelance);
         } else {
             k.l.dateRelance = QStringLiteral("__/__/____");
         }
@@ -193,3 +197,5 @@ QStringList LitCaissesImpayes() {
     });
     return v;
 }
+
+}  // namespace followup

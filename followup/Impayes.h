@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace followup {
+
 struct CriteresImpayes {
     bool nonVus = false;
     QString dateNonVus;  // "yyyymmdd": last act strictly before
@@ -56,3 +58,5 @@ QStringList LitCodesPraticiensImpayes();
 QString LitNomPraticienImpayes(long code);
 // The funds of TabPat, without blanks-only ones, as stored.
 QStringList LitCaissesImpayes();
+
+}  // namespace followup

@@ -13,6 +13,10 @@
 
 using namespace platform::ui;
 
+namespace followup {
+
+using common::CheminProgramme;
+
 namespace {
 
 struct Statistique {
@@ -79,7 +83,7 @@ ImpressionStats::ImpressionStats()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     connect(Tout, &Control::click, this, [this] { Tout_Click(); });
     connect(Detail, &Control::click, this, [this] { Detail_Click(); });
-    connect(btn_imprim, &Control::click, this, [this] { ExecuteSansArret([&] { btn_imprim_Click(); }); });
+    connect(btn_imprim, &Control::click, this, [this] { common::ExecuteSansArret([&] { btn_imprim_Click(); }); });
     connect(btn_sortie, &Control::click, this, [this] { btn_sortie_Click(); });
 }
 
@@ -158,8 +162,8 @@ bool ImpressionStats::Imprime(int i) {
     else
         praticien += QStringLiteral(" - ") + criteres;
     ok = ok && ecrit(QStringLiteral("NumPrat"), praticien) &&
-         ecrit(QStringLiteral("DateDeb"), InverseeVersDate(r.criteres.debut)) &&
-         ecrit(QStringLiteral("DateFin"), InverseeVersDate(r.criteres.fin)) &&
+         ecrit(QStringLiteral("DateDeb"), common::InverseeVersDate(r.criteres.debut)) &&
+         ecrit(QStringLiteral("DateFin"), common::InverseeVersDate(r.criteres.fin)) &&
          doc.saveAs(NomListingJournee(QString::fromUtf8(st.prefixe)));
     if (!ok) {
         setScreenMousePointer(vbDefault);
@@ -179,3 +183,5 @@ void ImpressionStats::btn_sortie_Click() {
     form<Statistiques>().unload();
     form<CriteresStats>().unload();
 }
+
+}  // namespace followup

@@ -5,6 +5,8 @@
 // The exit area closes this window, the statistics window and the criteria window.
 #include "platform/ui/Form.h"
 
+namespace followup {
+
 class ImpressionStats : public platform::ui::Form {
 public:
     ImpressionStats();
@@ -43,3 +45,5 @@ protected:
 private:
     bool Imprime(int statistique);
 };
+
+}  // namespace followup

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <unordered_map>
 
+namespace followup {
+
+namespace Bases = common::Bases;
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
@@ -31,7 +35,7 @@ int Journee::nombreReglements() const { return int(lignes.size()) - nombreActes(
 std::optional<Currency> LitMontantJournee(const QString& texte) {
     const QString t = texte.trimmed();
     if (t.isEmpty()) return std::nullopt;
-    return LitMontant(t);
+    return common::LitMontant(t);
 }
 
 Currency ArrondiCentimesJournee(Currency montant) {
@@ -131,7 +135,7 @@ Journee LitJournee(const CriteresJournee& c) {
             LigneJournee& l = b.ligne;
             l.acte = true;
             l.dateTriee = r.text(0);
-            l.date = InverseeVersDate(l.dateTriee);
+            l.date = common::InverseeVersDate(l.dateTriee);
             l.libelle = r.text(2).trimmed();
             const QString code = r.text(3);
             const QString coefTexte = r.text(4);
@@ -139,7 +143,7 @@ Journee LitJournee(const CriteresJournee& c) {
             l.typeActe = code + u' ' + (coefTexte.trimmed().isEmpty() ? QString() : coefTexte);
             const std::optional<Currency> montant = LitMontantJournee(r.text(5));
             const Currency arrondi = montant ? ArrondiCentimesJournee(*montant) : Currency();
-            if (montant) l.debit = FormateTotal(*montant);
+            if (montant) l.debit = common::FormateTotal(*montant);
             const auto it = indexLettre.constFind(code);
             if (it != indexLettre.constEnd()) {
                 const std::optional<Currency> coef = LitMontantJournee(coefTexte);
@@ -164,11 +168,11 @@ Journee LitJournee(const CriteresJournee& c) {
             LigneJournee& l = b.ligne;
             l.acte = false;
             l.dateTriee = r.text(2);
-            l.date = InverseeVersDate(l.dateTriee);
+            l.date = common::InverseeVersDate(l.dateTriee);
             l.libelle = r.text(4);
             l.typeActe = r.text(3);
             const std::optional<Currency> montant = LitMontantJournee(r.text(1));
-            if (montant) l.credit = FormateTotal(*montant);
+            if (montant) l.credit = common::FormateTotal(*montant);
             j.totalReglements += montant ? ArrondiCentimesJournee(*montant) : Currency();
             brutes.push_back(std::move(b));
         });
@@ -250,10 +254,12 @@ std::vector<ReglementOstrel> LitReglementsOstrel(long long numPatient) {
                         l.compte = QStringLiteral("0") + r.text(3).trimmed();
                         const QString m = r.text(4).trimmed();
                         if (const auto montant = LitMontantJournee(m))
-                            l.montant = FormateSolde(*montant);
+                            l.montant = common::FormateSolde(*montant);
                         else
                             l.montant = m;
                         lignes.push_back(std::move(l));
                     });
     return lignes;
 }
+
+}  // namespace followup

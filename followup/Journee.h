@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+namespace followup {
+
 // The 13 key letters of the summary, in their fixed order.
 const QStringList& LettresClefsJournee();
 
@@ -76,3 +78,5 @@ struct ReglementOstrel {
     QString montant;  // "###0.00"
 };
 std::vector<ReglementOstrel> LitReglementsOstrel(long long numPatient);
+
+}  // namespace followup

@@ -14,6 +14,12 @@
 #include <QLocale>
 #include <cmath>
 
+namespace followup {
+
+namespace Bases = common::Bases;
+using common::CheminDonnees;
+using common::CheminProgramme;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::DbError;
@@ -97,7 +103,7 @@ long EnregistreRelance(long numPatient, long codePrat, const QString& codePratTe
     UnitOfWork u({Bases::RelancesKorsa(), Bases::Commentaires()});
     Database& rel = u.base(Bases::RelancesKorsa());
     const Variant patient(static_cast<long long>(numPatient));
-    const QString jour = DateVersInversee(maintenant.date().toString(QStringLiteral("dd/MM/yyyy")));
+    const QString jour = common::DateVersInversee(maintenant.date().toString(QStringLiteral("dd/MM/yyyy")));
     const Variant rowid =
         rel.scalar(QStringLiteral("select rowid from Relances where clng(NumPatient) = ? order by rowid"), {patient});
     long n = 1;
@@ -131,9 +137,9 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
     }
     const QString horodate = maintenant.toString(QStringLiteral("ddMMyyyyhhmmss"));
     for (const PatientARelancer& p : patients) {
-        EnTeteRelance entete;
+        common::EnTeteRelance entete;
         try {
-            entete = LitEnTeteRelance(codePrat, p.numero, maintenant.date());
+            entete = common::LitEnTeteRelance(codePrat, p.numero, maintenant.date());
         } catch (const DbError& e) {
             issue.echecGeneral = QStringLiteral("L'en-tête des relances n'a pas pu être lu : ") + e.description();
             return issue;
@@ -173,7 +179,7 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
         }
         QString dossier;
         try {
-            dossier = CreeDossierDocument(QStringLiteral("RELANCE"), QString::number(p.numero));
+            dossier = common::CreeDossierDocument(QStringLiteral("RELANCE"), QString::number(p.numero));
         } catch (const DbError& e) {
             echec(e.description());
             continue;
@@ -305,7 +311,7 @@ QString TotalListe(const std::vector<LigneListe>& lignes) {
 
 bool ImprimeListeEtat(const std::vector<LigneListe>& lignes, const QString& caisse, QString* erreur) {
     // The workstation's own staging table: two workstations print their own lists at once.
-    Database db(BasesPoste::ImpressionMolvex());
+    Database db(common::BasesPoste::ImpressionMolvex());
     bool complet = true;
     db.inWriteTransaction([&] {
         db.execute(QStringLiteral("delete from ImprimeListingImp"));
@@ -429,3 +435,5 @@ long CreeNiveauRelance() {
         return n;
     });
 }
+
+}  // namespace followup

@@ -26,6 +26,8 @@ namespace platform::word {
 class WordDocument;
 }
 
+namespace followup {
+
 // ---- Files ----
 QString CheminModeleEnTeteRelance();  // "\Fichiers\ModèleRelance.doc" of the program folder
 QString CheminEnTeteRelance();        // "\Documents\ModèleRelance1.doc" of the program folder
@@ -99,3 +101,5 @@ NiveauxRelance LitNiveauxRelance();
 // Makes the next level: one write transaction inserts its row and copies the blank model to its
 // document; a failed copy leaves no row. Returns the level number.
 long CreeNiveauRelance();
+
+}  // namespace followup

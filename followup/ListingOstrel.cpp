@@ -9,6 +9,10 @@
 
 using namespace platform::ui;
 
+namespace followup {
+
+using common::CheminProgramme;
+
 ListingOstrel::ListingOstrel()
     : Form(QStringLiteral("ListingOstrel"), QStringLiteral("Listing des Reglements du Livre des Recettes"), 5955,
            4950) {
@@ -44,9 +48,9 @@ void ListingOstrel::onLoad() {
     const int largeurs[] = {800, 500, 3000, 500, 1000};
     for (int c = 0; c < 5; ++c) GridReglement->setColWidth(c, largeurs[c]);
     const std::optional<long long> patient =
-        FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours() : std::nullopt;
+        common::FenetrePrincipale ? common::FenetrePrincipale->numeroPatientEnCours() : std::nullopt;
     if (!patient) return;
-    ExecuteSansArret([&] {
+    common::ExecuteSansArret([&] {
         for (const ReglementOstrel& r : LitReglementsOstrel(*patient))
             GridReglement->addItem(r.date + u'\t' + r.prat + u'\t' + r.libelle + u'\t' + r.compte + u'\t' + r.montant);
     });
@@ -82,3 +86,5 @@ bool ListingOstrel::btn_imprime_Click() {
 }
 
 void ListingOstrel::btn_quit_Click() { unload(); }
+
+}  // namespace followup

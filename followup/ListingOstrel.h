@@ -6,6 +6,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace followup {
+
 class ListingOstrel : public platform::ui::Form {
 public:
     ListingOstrel();
@@ -23,3 +25,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace followup

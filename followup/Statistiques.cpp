@@ -6,6 +6,10 @@
 
 using namespace platform::ui;
 
+namespace followup {
+
+using common::CheminProgramme;
+
 Statistiques::Statistiques() : Form(QStringLiteral("Statistiques"), QStringLiteral("Statistiques"), 9405, 7410) {
     build({{NumPrat, "NumPrat", QString(), 3600, 120, 975, 285},
            {btn_impession, "btn_impession", QStringLiteral("Imprimer"), 8160, 120, 1135, 315},
@@ -74,3 +78,5 @@ void Statistiques::Affiche(const ResultatStatistiques& r) {
 }
 
 void Statistiques::btn_impession_Click() { form<ImpressionStats>().show(vbModal); }
+
+}  // namespace followup

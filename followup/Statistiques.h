@@ -5,6 +5,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace followup {
+
 class Statistiques : public platform::ui::Form {
 public:
     Statistiques();
@@ -27,3 +29,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace followup

@@ -8,6 +8,17 @@
 #include "platform/ui/Services.h"
 #include "schema/Practice.h"
 
+namespace mainwindow {
+
+using common::CheminAlbum;
+using common::CheminDocuments;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminImpression;
+using common::CheminPlanBouche;
+using common::CheminProgramme;
+using common::CheminXml;
+
 using platform::db::Database;
 using platform::db::DbError;
 using namespace platform::ui;
@@ -38,13 +49,13 @@ bool ChargeChemins() {
     for (QString* g : {&CheminProgramme, &CheminDocuments, &CheminImpression, &CheminFichiers, &CheminPlanBouche,
                        &CheminAlbum, &CheminXml, &CheminDonnees})
         g->clear();
-    std::optional<ReglageChemins> reglage;
+    std::optional<common::ReglageChemins> reglage;
     try {
-        reglage = LitChemins();
+        reglage = common::LitChemins();
     } catch (const DbError& e) {
         services().msgBox(QStringLiteral("Impossible de lire les dossiers de ce poste dans « %1 » :\n%2\n"
                                          "Installez Molvex sur ce poste (molvex-install) puis relancez-le.")
-                              .arg(FichierChemins(), e.description()),
+                              .arg(common::FichierChemins(), e.description()),
                           vbCritical, QStringLiteral("Erreur"));
         return false;
     }
@@ -56,9 +67,9 @@ bool ChargeChemins() {
 }
 
 bool OuvreSelectionChemin() {
-    std::optional<ReglageChemins> reglage;
+    std::optional<common::ReglageChemins> reglage;
     try {
-        reglage = LitChemins();
+        reglage = common::LitChemins();
     } catch (const DbError&) {
         // Unreadable settings: the window opens in its first-time mode and reports the failure if
         // the user saves.
@@ -102,7 +113,7 @@ QString VerifieDossierDonnees(const QString& dossier) {
 }
 
 void EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase) {
-    Database db(FichierChemins());
+    Database db(common::FichierChemins());
     platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from Chemin"));
     if (modifie && !rs.eof())
         rs.edit();
@@ -114,3 +125,5 @@ void EnregistreChemins(bool modifie, const QString& leChemin, const QString& che
     rs.close();
     db.close();
 }
+
+}  // namespace mainwindow

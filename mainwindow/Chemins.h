@@ -18,6 +18,8 @@
 
 // FichierChemins, ReglageChemins and LitChemins are in common/Chemins.h.
 
+namespace mainwindow {
+
 // Writes the two folders into the row of Chemin: the existing row when `modifie` and there is one,
 // else a new row. Database errors go to the caller.
 void EnregistreChemins(bool modifie, const QString& leChemin, const QString& cheminBase);
@@ -44,3 +46,5 @@ bool OuvreSelectionChemin();
 // (schema::dataRootMarks: Fichiers\Version.MDB, Param.mdb and Patient.mdb).
 QString VerifieDossierProgramme(const QString& dossier);
 QString VerifieDossierDonnees(const QString& dossier);
+
+}  // namespace mainwindow

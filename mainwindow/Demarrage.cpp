@@ -7,6 +7,10 @@
 
 using namespace platform::ui;
 
+namespace mainwindow {
+
+using common::JournalAppli;
+
 Demarrage::Demarrage() : Form(QStringLiteral("Démarrage"), QStringLiteral("Démarrage"), 1500, 1000) {}
 
 void ConfigureJournal() {
@@ -47,3 +51,5 @@ void Demarrage::onLoad() {
     }
     unload();
 }
+
+}  // namespace mainwindow

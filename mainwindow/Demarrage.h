@@ -6,6 +6,8 @@
 
 #include <QSize>
 
+namespace mainwindow {
+
 class HistoBase;
 
 class Demarrage : public platform::ui::Form {
@@ -22,3 +24,5 @@ protected:
 
 // Where the trace file goes: "C:\Molvex.log", at most 3 numbered files of 1,200,000 bytes, level 3.
 void ConfigureJournal();
+
+}  // namespace mainwindow

@@ -7,6 +7,10 @@
 
 #include <cmath>
 
+namespace mainwindow {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -36,7 +40,7 @@ QString libellePraticien(const Variant& titre, const Variant& nom, const Variant
 }  // namespace
 
 std::optional<std::array<int, 17>> LitMargesImpression() {
-    Database db(BasesPoste::Param());
+    Database db(common::BasesPoste::Param());
     Recordset rs = db.openRecordset(QStringLiteral("select * from Cabinet"));
     std::optional<std::array<int, 17>> marges;
     if (rs.hasCurrentRow()) {
@@ -165,3 +169,5 @@ std::optional<EnTetePatient> LitEnTetePatient(long long numPatient) {
     db.close();
     return e;
 }
+
+}  // namespace mainwindow

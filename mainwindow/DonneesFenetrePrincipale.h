@@ -9,6 +9,8 @@
 #include <array>
 #include <optional>
 
+namespace mainwindow {
+
 // The 17 print settings of the workstation's own Param (table Cabinet), in the order of
 // MargesImpression; an empty setting counts as 0. Nothing when Cabinet has no row.
 std::optional<std::array<int, 17>> LitMargesImpression();
@@ -60,3 +62,5 @@ struct EnTetePatient {
     platform::Variant montantHis;
 };
 std::optional<EnTetePatient> LitEnTetePatient(long long numPatient);
+
+}  // namespace mainwindow

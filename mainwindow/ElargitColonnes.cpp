@@ -5,6 +5,10 @@
 
 #include <initializer_list>
 
+namespace mainwindow {
+
+namespace Bases = common::Bases;
+
 namespace {
 
 struct Colonne {
@@ -55,7 +59,7 @@ const Base kBases[] = {
 };
 
 void elargit(bool avecHistorique) {
-    AdoConnection connexion;
+    common::AdoConnection connexion;
     for (const Base& base : kBases) {
         if (!avecHistorique && &base == &kBases[0]) continue;
         const QString chemin = base.chemin();
@@ -76,3 +80,5 @@ void elargit(bool avecHistorique) {
 void ElargitColonnesTexte() { elargit(true); }
 
 void ElargitColonnesTexteHisto2() { elargit(false); }
+
+}  // namespace mainwindow

@@ -10,7 +10,11 @@
 // missing, stops the widening and is raised as platform::db::DbError for the start-up's error
 // handling; the databases before it are widened.
 
+namespace mainwindow {
+
 // For Histo (1024x768): every database, the history table's CodeSoin first.
 void ElargitColonnesTexte();
 // For Histo2 (800x600): the same without the history table of Acteseffectues.mdb.
 void ElargitColonnesTexteHisto2();
+
+}  // namespace mainwindow

@@ -31,6 +31,18 @@
 #include <optional>
 
 using namespace platform::ui;
+namespace mainwindow {
+
+using acts::LgCom;
+using acts::LGREG;
+using common::DemandeEntente;
+using common::FormateTotal;
+using common::LigneChoisie;
+using common::ModificationLigneEnCours;
+using common::SaisieActeActive;
+using common::TypeCabinetEnCours;
+using prescriptions::LgMedic;
+
 using platform::Currency;
 using platform::Variant;
 
@@ -38,10 +50,10 @@ namespace {
 
 template <class F>
 void execute(F&& f) {
-    ExecuteSansArret([&] {
+    common::ExecuteSansArret([&] {
         try {
             f();
-        } catch (const BaseOccupee& b) {
+        } catch (const common::BaseOccupee& b) {
             setScreenMousePointer(vbDefault);
             services().msgBox(b.texte, vbOKOnly | vbExclamation, QStringLiteral("Attention"));
         }
@@ -127,7 +139,7 @@ void HistoBase::redessineApresAction() {
 }
 
 void HistoBase::RafraichitHisto() {
-    RemplitAffichageHisto();
+    common::RemplitAffichageHisto();
     // As a fresh opening shows it: every kind of line, so the open-acts view is left (its toggle
     // draws the last lines).
     if (cmdActesEncours->caption() == QStringLiteral("En cours"))
@@ -144,11 +156,11 @@ void HistoBase::RedessineHisto() { redessineApresAction(); }
 void HistoBase::CmdActesClick() {
     SaisieActeActive = true;
     QuitteVueActesEnCours();
-    OuvreNouvelActe();
+    acts::OuvreNouvelActe();
 }
 
-void HistoBase::ChListeDents() { PoseCaptionsDents(false); }
-void HistoBase::ChListeDentsLait() { PoseCaptionsDents(true); }
+void HistoBase::ChListeDents() { acts::PoseCaptionsDents(false); }
+void HistoBase::ChListeDentsLait() { acts::PoseCaptionsDents(true); }
 
 void HistoBase::cmdCommentairesClick() {
     QuitteVueActesEnCours();
@@ -167,12 +179,12 @@ void HistoBase::AjouteLigneReglement() {
 
 void HistoBase::OuvreOrdonnance() {
     QuitteVueActesEnCours();
-    ::OuvreOrdonnance();
+    prescriptions::OuvreOrdonnance();
 }
 
 void HistoBase::cmddevisClick() {
     QuitteVueActesEnCours();
-    OuvreDevisDepuisHisto();
+    quotes::OuvreDevisDepuisHisto();
 }
 
 void HistoBase::OuvreNoteHonoraires() {
@@ -189,13 +201,13 @@ void HistoBase::ModifieLigneHisto() {
         const LigneChoisie l = ligneChoisie(*HistoGrid);
         bool vueRendue = true;
         if (l.type == 1) {
-            ModifieActeHisto(l.numero, HistoGrid->textMatrix(HistoGrid->row(), 9));
+            acts::ModifieActeHisto(l.numero, HistoGrid->textMatrix(HistoGrid->row(), 9));
         } else if (l.type == 4) {
             // A family share or a payment that cannot be read back is refused: the view stays.
             vueRendue = LGREG::OuvreReglementModifie(l.numero);
         } else if (l.type == 2 && !l.libelle.contains(DemandeEntente)) {
             // A quote's creation comment opens its quote.
-            if (!OuvreDevisDuCommentaire(l.libelle)) LgCom::OuvreCommentaireModifie(l.numero);
+            if (!quotes::OuvreDevisDuCommentaire(l.libelle)) LgCom::OuvreCommentaireModifie(l.numero);
         } else if (l.type == 3) {
             // A line whose row is gone is refused with a message; the view returns all the same.
             LgMedic::OuvreLigneModifiee(l.numero);
@@ -226,18 +238,18 @@ void HistoBase::suppression(const LigneChoisie& l, long long numPatient) {
     switch (l.type) {
         case 2:
             if (l.libelle.contains(DemandeEntente)) {
-                const auto demande = NumeroDemandeEntente(l.libelle);
+                const auto demande = common::NumeroDemandeEntente(l.libelle);
                 const auto groupe = Variant(l.dent.trimmed()).tryLong();
                 if (demande && groupe) {
-                    SupprimeDemandeEntente(numPatient, *groupe, *demande, l.numero);
+                    common::SupprimeDemandeEntente(numPatient, *groupe, *demande, l.numero);
                     break;
                 }
                 // A comment that names no request is deleted as any other comment.
             }
             [[fallthrough]];
         case 1:
-        case 3: redessine = SupprimeLigneSimple(l); break;
-        case 4: redessine = SupprimeReglement(l.numero); break;
+        case 3: redessine = common::SupprimeLigneSimple(l); break;
+        case 4: redessine = common::SupprimeReglement(l.numero); break;
         default: break;
     }
     if (redessine) redessineApresAction();
@@ -253,7 +265,7 @@ void HistoBase::cmdDevaliderClick() {
     std::optional<QString> fse;
     {
         Sablier sablier;
-        if (l.type == 1) fse = DevalideActe(l.numero);
+        if (l.type == 1) fse = common::DevalideActe(l.numero);
         if (!fse) {
             if (l.type == 1) redessineApresAction();
             QuitteVueActesEnCours();
@@ -277,7 +289,7 @@ void HistoBase::HistoGridKeyPress(int keyAscii) {
     for (int r = g.row(); r >= 1 && r < g.rows(); ++r) {
         const QString type = g.textMatrix(r, 8).trimmed();
         // An amount that is no number counts nothing.
-        const Currency montant = LitMontant(g.textMatrix(r, 6)).value_or(Currency());
+        const Currency montant = common::LitMontant(g.textMatrix(r, 6)).value_or(Currency());
         if (type == QLatin1String("1")) {
             const QString code = g.textMatrix(r, 2).toUpper();
             if (code == QLatin1String("SPR"))
@@ -307,7 +319,9 @@ void HistoBase::HistoGridMouseUp(int button, int /*shift*/, double /*x*/, double
     if (l.type != 1) return;
     // The 800x600 window keeps the act's date.
     const bool dateDuJour = !estEcran800();
-    const QString aujourdhui = DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
-    MarqueActeFait(l.numero, dateDuJour, aujourdhui);
+    const QString aujourdhui = common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
+    common::MarqueActeFait(l.numero, dateDuJour, aujourdhui);
     AfficheHistoEnCours();
 }
+
+}  // namespace mainwindow

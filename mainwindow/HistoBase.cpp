@@ -33,6 +33,32 @@
 #include <optional>
 
 using namespace platform::ui;
+namespace mainwindow {
+
+namespace Erreurs = common::Erreurs;
+using common::AffichageGris;
+using common::AfficheErreurBase;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::CheminXml;
+using common::FenetrePrincipale;
+using common::JournalAppli;
+using common::MargesImpression;
+using common::MotPasseAccepte;
+using common::NbLignesHistoPrat;
+using common::NomRecherche;
+using common::OptionsTiersPayantVisibles;
+using common::PratSalarie;
+using common::PratWord;
+using common::PrenomRecherche;
+using common::SaisieEntenteConservee;
+using common::TotauxCategories;
+using common::TypeCabinetEnCours;
+using common::TypeCabinetModifie;
+using patient::fdossier;
+using patient::OuvreFichePatient;
+
 using platform::Variant;
 using platform::db::DbError;
 
@@ -285,11 +311,11 @@ void HistoBase::relieEvenements() {
 // Start-up
 
 void HistoBase::onLoad() {
-    ChargeFamillesActes();
+    acts::ChargeFamillesActes();
     // The chart opens the act windows through these.
-    InstalleOuverturesPlanBouche();
+    acts::InstalleOuverturesPlanBouche();
     // The quote line reaches the act look-ups through these.
-    InstalleServicesDevis();
+    acts::InstalleServicesDevis();
     // Maximised on a screen of the designed size, the client area is smaller than the design by the
     // frame, the menu bar and the desktop's panels: the right-hand toolbar stays whole.
     setKeepControlsInside(true);
@@ -404,21 +430,21 @@ void HistoBase::ChargementFenetre() {
             lblPatient->setFontSize(lblPatient->caption().size() < 41 ? 13 : 10);
 
             // 12. History.
-            RemplitAffichageHisto();
+            common::RemplitAffichageHisto();
             AfficheHisto();
             setScreenMousePointer(vbDefault);
 
             // 13. Practice password.
-            const Variant pasGene = LitMotDePasseCabinet().value_or(Variant());
+            const Variant pasGene = common::LitMotDePasseCabinet().value_or(Variant());
 
             // 14. Medical-file indicators; the antecedents also go into the medical-file window,
             // which stays loaded, hidden.
-            MajIndicateursMedicaux(VarianteIndicateurs::Complete);
+            MajIndicateursMedicaux(common::VarianteIndicateurs::Complete);
             if (HistoCiAm(0) && !HistoCiAm(0)->caption().trimmed().isEmpty())
                 form<fdossier>().Zantm->setText(HistoCiAm(0)->caption().trimmed());
 
             // 15. Password.
-            if (!DemandeMotPasseLogiciel(pasGene)) {
+            if (!settings::DemandeMotPasseLogiciel(pasGene)) {
                 if (!forms().ended()) forms().endProgram();
                 return;
             }
@@ -492,10 +518,10 @@ void HistoBase::onActivate() {
     auto gris = [this] {
         if (AffichageGris) setBackColor(0xC0C0C0);
     };
-    auto alarmesCabinet = [this] { PictureAlarme->setVisible(AlarmesGeneralesDues(services().now().date())); };
+    auto alarmesCabinet = [this] { PictureAlarme->setVisible(patient::AlarmesGeneralesDues(services().now().date())); };
     auto alarmesPatient = [this] {
         const auto numero = numeroPatientEnCours();
-        akLED2->setVisible(numero && AlarmesPatientDues(*numero, services().now().date()));
+        akLED2->setVisible(numero && patient::AlarmesPatientDues(*numero, services().now().date()));
     };
     auto codePraticien = [this] {
         if (!PratEnCours->text().isEmpty()) return;
@@ -512,7 +538,7 @@ void HistoBase::onActivate() {
             AppliqueTypeCabinet(TypeCabinetEnCours);
         } catch (...) {}
         try {
-            RemplitAffichageHisto();
+            common::RemplitAffichageHisto();
             AfficheHisto();
         } catch (...) {}
         TypeCabinetModifie = false;
@@ -609,7 +635,7 @@ void HistoBase::AfficheInfosPatient() {
             }
             // 6.
             if (const auto m = montant.tryCurrency())
-                txtSolde->setText(FormateTotal(*m));
+                txtSolde->setText(common::FormateTotal(*m));
             else
                 txtSolde->setText(montant.isNull() || montant.isEmpty() ? QString() : montant.toText());
             // 7.
@@ -631,7 +657,7 @@ void HistoBase::BtnPatientMouseDown(int button, int shift, double x, double y) {
 
 void HistoBase::OuvreFichePatient() {
     if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
-    ::OuvreFichePatient(NumPatientEnCours->text());
+    patient::OuvreFichePatient(NumPatientEnCours->text());
 }
 
 void HistoBase::OuvreListingPatients() {
@@ -639,7 +665,7 @@ void HistoBase::OuvreListingPatients() {
     SaisieEntenteConservee = false;
     NomRecherche = txtNomPatient->text();
     PrenomRecherche = txtPrenomPatient->text();
-    ::OuvreListingPatients(txtNomPatient->text());
+    patient::OuvreListingPatients(txtNomPatient->text());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -696,3 +722,5 @@ void HistoBase::PraticienPrecedent() {
     }
     aucunPraticienActif();
 }
+
+}  // namespace mainwindow

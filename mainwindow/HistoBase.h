@@ -25,9 +25,11 @@
 #include <QString>
 #include <optional>
 
+namespace mainwindow {
+
 enum class FormatHisto { Ecran1024, Ecran800 };
 
-class HistoBase : public platform::ui::Form, public FenetrePrincipaleInterface {
+class HistoBase : public platform::ui::Form, public common::FenetrePrincipaleInterface {
 public:
     ~HistoBase() override;
 
@@ -246,7 +248,7 @@ public:
     // (HistoPassation.cpp) the appointment book and the two timers
     void RecupPatientCarnetRDV() override;
     void RendPatientEnCours(const QString& numero, const QString& nom, const QString& prenom,
-                            VarianteIndicateurs variante) override;
+                            common::VarianteIndicateurs variante) override;
     void OubliePatientEnCours() override;
     void LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) override;
     void LanceCarnetRDV();
@@ -261,7 +263,7 @@ public:
     void menuSauvParamClick();
     // (HistoDossierMedical.cpp) the medical file and its indicators
     void AfficheDossierMedical();
-    void MajIndicateursMedicaux(VarianteIndicateurs variante = VarianteIndicateurs::Complete) override;
+    void MajIndicateursMedicaux(common::VarianteIndicateurs variante = common::VarianteIndicateurs::Complete) override;
     void RemplitContreIndic();
 
     // History line actions
@@ -294,7 +296,7 @@ public:
     // deletes that line (suppression), then leaves the open-acts view. What is deleted is what was
     // selected when the question was asked, whatever happens on screen while it is.
     void DemandeSuppressionLigne();
-    void suppression(const LigneChoisie& ligne, long long numPatient);
+    void suppression(const common::LigneChoisie& ligne, long long numPatient);
     // Btn_Devalide: the selected act goes back to the open acts.
     void cmdDevaliderClick();
     // HistoGrid: Enter shows the partial totals from the selected line down; a right click marks the
@@ -334,3 +336,5 @@ private:
 
 // The main window as HistoBase (raises DbError 91 when none is loaded).
 HistoBase& FenetreHisto();
+
+}  // namespace mainwindow

@@ -21,6 +21,21 @@
 
 #include <memory>
 
+namespace mainwindow {
+
+namespace Bases = common::Bases;
+using common::CheminProgramme;
+using common::clsDataAccess;
+using common::clsFeuille;
+using common::clsTabPat;
+using common::FenetrePrincipaleInterface;
+using common::FormateTotal;
+using common::HistoComplet;
+using common::LigneHisto;
+using common::NbLignesHistoPrat;
+using common::TotauxCategories;
+using common::TypeCabinetEnCours;
+
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
@@ -126,7 +141,7 @@ QString TexteLigneHisto(const LigneHisto& l) {
     else if (type == QLatin1String("4"))
         libelle.prepend(QStringLiteral("Règlement : "));
     const QChar tab = QLatin1Char('\t');
-    const QString date = InverseeVersDate(l.DateActe);
+    const QString date = common::InverseeVersDate(l.DateActe);
     const QString lettre = l.retienlettress.trimmed();
     const QString* const cellules[11] = {&date,          &libelle,        &l.CodeSecu,     &l.Coefficient,
                                          &l.NumerosDent, &l.NumPraticien, &l.MontantEuros, &l.NumLigneHisto,
@@ -151,7 +166,7 @@ CalculHisto CalculeAffichageHisto(const std::vector<LigneHisto>& lignes, int nbL
     for (const LigneHisto& l : lignes) {
         ++i;
         const QString type = l.typeligne.trimmed();
-        const auto montant = LitMontant(l.MontantEuros);
+        const auto montant = common::LitMontant(l.MontantEuros);
         if (type == QLatin1String("1")) {
             if (!l.AFaire && montant) {
                 r.solde -= *montant;
@@ -294,16 +309,16 @@ EtatOrtho LitEtatOrtho(long long numPatient) {
         }
     }
     const auto premieres =
-        SelectFeuilles(QStringLiteral("NumPatient = ") + num + QStringLiteral(" and NumDemande = 1"));
+        common::SelectFeuilles(QStringLiteral("NumPatient = ") + num + QStringLiteral(" and NumDemande = 1"));
     if (!premieres.empty()) {
         clsFeuille premiere = premieres.front();
-        e.Tautres = InverseeVersDate(premiere.DateDebutTraitement());
+        e.Tautres = common::InverseeVersDate(premiere.DateDebutTraitement());
     }
     const auto dernieres =
-        SelectFeuilles(QStringLiteral("F1.NumPatient = ") + num +
-                       QStringLiteral(" and NumDemande IN (select max(NumDemande) from Feuille as F2 "
-                                      "where F2.NumPatient = ") +
-                       num + QStringLiteral(")"));
+        common::SelectFeuilles(QStringLiteral("F1.NumPatient = ") + num +
+                               QStringLiteral(" and NumDemande IN (select max(NumDemande) from Feuille as F2 "
+                                              "where F2.NumPatient = ") +
+                               num + QStringLiteral(")"));
     if (dernieres.empty()) {
         e.Todf = QString();
     } else {
@@ -340,8 +355,8 @@ EtatOrtho LitEtatOrtho(long long numPatient) {
 namespace {
 
 FenetrePrincipaleInterface& fenetre() {
-    if (!FenetrePrincipale) throw Erreurs::VariableObjetNonDefinie();
-    return *FenetrePrincipale;
+    if (!common::FenetrePrincipale) throw common::Erreurs::VariableObjetNonDefinie();
+    return *common::FenetrePrincipale;
 }
 
 QString texteDe(platform::ui::TextBox* boite) { return boite ? boite->text() : QString(); }
@@ -394,7 +409,7 @@ void affiche(bool complet) {
     }
     // The running balances are written in the same reading of the table, for either display: a table
     // just rebuilt holds none yet, and the complete history shows them as a fresh opening does.
-    const std::vector<LigneHisto> lignes = CalculeSoldesEtLitHisto();
+    const std::vector<LigneHisto> lignes = common::CalculeSoldesEtLitHisto();
     if (!complet) {
         if (f.menuHistoComplet) f.menuHistoComplet->setVisible(false);
         HistoComplet = false;
@@ -421,7 +436,7 @@ void affiche(bool complet) {
         {Variant(numPatient)});
     if (!pat.eof()) {
         // Written when it changes (the same value written again would change nothing).
-        const Variant montantHis = FormateSolde(calcul.solde);
+        const Variant montantHis = common::FormateSolde(calcul.solde);
         const auto ancien = pat.field(1).tryDouble();
         if (!ancien || pat.field(1).isText() || *ancien != montantHis.toDouble()) {
             pat.edit();
@@ -518,6 +533,8 @@ bool CalculSoldePatients() {
                           vbYesNo, QStringLiteral("Attention"));
     if (reponse == vbNo) return false;
     HourglassGuard sablier;
-    RecalculeSoldesPatients();
+    common::RecalculeSoldesPatients();
     return true;
 }
+
+}  // namespace mainwindow

@@ -24,6 +24,8 @@ namespace platform::ui {
 class FlexGrid;
 }
 
+namespace mainwindow {
+
 // ---- Colours ----
 // One row of Couleur: the colour of each kind of line for one practitioner (nullopt when empty).
 struct CouleursHisto {
@@ -36,11 +38,12 @@ TableCouleursHisto LitCouleursHisto();
 // Acts of the families 6 to 12 and 14 are prostheses; every other family counts as care.
 bool EstFamilleProthese(const QString& codeFamille);
 // The background of a line: by its practitioner's row and its kind; nullopt keeps the grid's colours.
-std::optional<platform::ui::ColorNumber> CouleurLigneHisto(const LigneHisto& ligne, const TableCouleursHisto& couleurs);
+std::optional<platform::ui::ColorNumber> CouleurLigneHisto(const common::LigneHisto& ligne,
+                                                           const TableCouleursHisto& couleurs);
 
 // ---- Texts and sums ----
 // The 11 cells of a line, separated by tabs.
-QString TexteLigneHisto(const LigneHisto& ligne);
+QString TexteLigneHisto(const common::LigneHisto& ligne);
 
 struct LigneGrilleHisto {
     QString texte;
@@ -56,7 +59,7 @@ struct CalculHisto {
     bool lignesOmises = false;  // older lines were left out
 };
 // Sums every line and keeps the last `nbLignes` for the grid (every line when nbLignes < 0).
-CalculHisto CalculeAffichageHisto(const std::vector<LigneHisto>& lignes, int nbLignes,
+CalculHisto CalculeAffichageHisto(const std::vector<common::LigneHisto>& lignes, int nbLignes,
                                   const TableCouleursHisto& couleurs);
 
 // ---- The grid ----
@@ -121,3 +124,5 @@ void AfficheEtatOrtho();
 // The tooth filter: with exactly two characters in txtNumDent, the complete history keeps only the
 // lines whose "N° Dent" contains them, and the box is emptied; anything else changes nothing.
 void FiltreHistoParDent();
+
+}  // namespace mainwindow

@@ -10,11 +10,15 @@
 
 using namespace platform::ui;
 
+namespace mainwindow {
+
+using patient::fdossier;
+
 void HistoBase::AfficheDossierMedical() {
     if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
-    DossierMedical dossier;
+    patient::DossierMedical dossier;
     try {
-        dossier = LitDossierMedical(NumPatientEnCours->text());
+        dossier = patient::LitDossierMedical(NumPatientEnCours->text());
     } catch (const DbError& e) {
         services().msgBox(QStringLiteral("Le dossier médical ne peut pas être lu :\n") + e.description(), vbCritical,
                           QStringLiteral("Erreur"));
@@ -44,8 +48,8 @@ void HistoBase::AfficheDossierMedical() {
     f.show(vbModal);
 }
 
-void HistoBase::MajIndicateursMedicaux(VarianteIndicateurs variante) {
-    const IndicateursMedicaux ind = LitIndicateursMedicaux(NumPatientEnCours->text(), variante);
+void HistoBase::MajIndicateursMedicaux(common::VarianteIndicateurs variante) {
+    const patient::IndicateursMedicaux ind = patient::LitIndicateursMedicaux(NumPatientEnCours->text(), variante);
     if (Label* l = HistoCiAm(0)) l->setCaption(ind.antecedent);
     if (Label* l = HistoCiAm(1)) l->setCaption(ind.divers);
     Antecedants->setBackColor(ind.fond);
@@ -54,3 +58,5 @@ void HistoBase::MajIndicateursMedicaux(VarianteIndicateurs variante) {
 }
 
 void HistoBase::RemplitContreIndic() { RemplitContreIndicStandard(); }
+
+}  // namespace mainwindow

@@ -14,6 +14,10 @@
 
 using namespace platform::ui;
 
+namespace mainwindow {
+
+using common::JournalAppli;
+
 namespace {
 
 // The date of the last backup, recorded before the backup program starts.
@@ -96,3 +100,5 @@ void HistoBase::menuRestaurerClick() {
 void HistoBase::menuREstaureMesDocClick() { LanceProgrammePoste(QStringLiteral("RestaureMolvexMesDoc.exe")); }
 
 void HistoBase::menuSauvParamClick() { LanceProgrammePoste(QStringLiteral("SauvegardeKORSA.exe")); }
+
+}  // namespace mainwindow

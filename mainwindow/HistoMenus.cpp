@@ -46,11 +46,33 @@
 
 using namespace platform::ui;
 
+namespace mainwindow {
+
+using chart::OuvrePlanBouche;
+using claims::FssN;
+using claims::ListingReglementsAuto;
+using claims::MailKORSA;
+using claims::MiseAJourLots;
+using common::CheminProgramme;
+using common::HistoComplet;
+using common::PratWord;
+using followup::CriteresStats;
+using followup::FrmJournee;
+using followup::GestionRelances;
+using followup::Impaye2;
+using followup::ListingOstrel;
+using patient::AjouterAlarme;
+using patient::OuvreListingPatients;
+using settings::FparamNoPrat;
+using settings::ModifMotPasse;
+using settings::ParametrageCabinet;
+using settings::preference;
+
 namespace {
 
 template <class F>
 void execute(F&& f) {
-    ExecuteSansArret(std::forward<F>(f));
+    common::ExecuteSansArret(std::forward<F>(f));
 }
 
 // The open-acts view: walking up from the last row, an act without a care-sheet letter stays, every
@@ -232,17 +254,17 @@ void HistoBase::relieMenus() {
     branche(Quitter, [this] { QuitterClick(); });
     branche(pref, [this] {
         form<preference>().CPPref->setCaption(PratEnCours->text());
-        PreparePreferences();
+        settings::PreparePreferences();
         form<preference>().show(vbModal);
     });
-    branche(soins, [] { OuvreCatalogueActes(); });
-    branche(codess, [] { OuvreLettresCles(); });
+    branche(soins, [] { acts::OuvreCatalogueActes(); });
+    branche(codess, [] { acts::OuvreLettresCles(); });
     branche(ParamStand, [] { form<FparamNoPrat>().show(vbModal); });
     branche(paramca, [] { form<ParametrageCabinet>().show(vbModal); });
     branche(Motdepasse, [] { form<ModifMotPasse>().show(vbModal); });
     branche(MdsioE, [this] { MdsioEClick(); });
     branche(MdsioI, [this] { MdsioIClick(); });
-    branche(menuVerifPatient, [] { VerifiePatients(); });
+    branche(menuVerifPatient, [] { common::VerifiePatients(); });
     branche(menuCalculSoldePatient, [] { CalculSoldePatients(); });
     branche(menuHistoComplet, [this] { menuHistoCompletClick(); });
     branche(MnuCalculatrice, [this] { MnuCalculatriceClick(); });
@@ -257,7 +279,7 @@ void HistoBase::relieMenus() {
     branche(Btn_dOSSIER, [this] { AfficheDossierMedical(); });
     branche(Btn_PlanBouche, [this] { OuvrePlanBouche(); });
     branche(Btn_FeuSS, [this] { FeuilleSoinsPapier(); });
-    branche(Btn_FSE, [] { CreeFSEPatientEnCours(); });
+    branche(Btn_FSE, [] { claims::CreeFSEPatientEnCours(); });
     branche(Antecedants, [this] { AfficheDossierMedical(); });
     // Btn_R: its click does nothing.
     branche(Btn_Listing, [this] { OuvreListingPatients(); });
@@ -265,7 +287,7 @@ void HistoBase::relieMenus() {
     branche(PictureAlarme, [this] { AlarmesPratiqueClick(); });
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
     branche(Mimpayes, [] { form<Impaye2>().show(vbModeless); });
-    branche(menuVisuFSE, [] { OuvreHistoriqueFSE(); });
+    branche(menuVisuFSE, [] { claims::OuvreHistoriqueFSE(); });
     branche(menuGestionRelances, [] { form<GestionRelances>().show(vbModal); });
     // Electronic claims: the transmission, the desk, the batch update (the 1024x768 window only).
     branche(Btn_tele, [this] { claims::Teletransmission(estEcran800()); });
@@ -333,7 +355,7 @@ void HistoBase::relieMenus() {
 }
 
 void HistoBase::VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) {
-    OuvreHistoriqueFSEPatient(numPatient, nomPatient);
+    claims::OuvreHistoriqueFSEPatient(numPatient, nomPatient);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -381,9 +403,9 @@ void HistoBase::MdsioEClick() { LanceProgrammePoste(QStringLiteral("DSIO.exe"));
 
 void HistoBase::MdsioIClick() { LanceProgrammePoste(QStringLiteral("DSIOImport.exe")); }
 
-void HistoBase::MnuCalculatriceClick() { LanceCalculatrice(); }
+void HistoBase::MnuCalculatriceClick() { common::LanceCalculatrice(); }
 
-void HistoBase::medicamentsClick() { OuvreFichierMedicaments(); }
+void HistoBase::medicamentsClick() { prescriptions::OuvreFichierMedicaments(); }
 
 void HistoBase::aidecontextClick() {
     // The help file, or the user manual when the practitioner works with the word processor; each is
@@ -408,21 +430,23 @@ void HistoBase::AfficheListingReglements() {
     l.show(vbModal);
 }
 
-void HistoBase::AlarmesPratiqueClick() { AfficheAlarmesDuJour(QStringLiteral("HISTO")); }
-void HistoBase::AlarmesPatientClick() { AfficheAlarmesDuJour(QStringLiteral("AKLED")); }
+void HistoBase::AlarmesPratiqueClick() { patient::AfficheAlarmesDuJour(QStringLiteral("HISTO")); }
+void HistoBase::AlarmesPatientClick() { patient::AfficheAlarmesDuJour(QStringLiteral("AKLED")); }
 void HistoBase::MCreerDemEntenteClick() {}
 void HistoBase::MCloturClick() {}
-void HistoBase::OuvrePlanBouche() { ::OuvrePlanBouche(); }
+void HistoBase::OuvrePlanBouche() { chart::OuvrePlanBouche(); }
 
 void HistoBase::FeuilleSoinsPapier() {
     {
         HourglassGuard sablier;
-        SignaleActesFamille();
+        patient::SignaleActesFamille();
         AfficheHistoComplet();
-        CollecteActesFeuilleSoins();
+        claims::CollecteActesFeuilleSoins();
     }
     platform::ui::form<FssN>().show(platform::ui::vbModeless);
 }
 
 // The chart act window's tooth buttons: the permanent teeth.
-void HistoBase::ChListeDentsini() { PoseCaptionsDentsIni(); }
+void HistoBase::ChListeDentsini() { acts::PoseCaptionsDentsIni(); }
+
+}  // namespace mainwindow

@@ -17,6 +17,14 @@
 
 using namespace platform::ui;
 
+namespace mainwindow {
+
+using common::CheminDonnees;
+using common::HistoComplet;
+using common::RemplitAffichageHisto;
+using common::TotauxCategories;
+using common::VarianteIndicateurs;
+
 namespace {
 
 // Runs one step of a handler whose steps go on when one fails; the failure goes to the trace file.
@@ -55,7 +63,7 @@ void HistoBase::LanceCarnetRDV() {
     try {
         EcritPassationCarnetRDV(txtNomPatient->text(), txtPrenomPatient->text(), NumPatientEnCours->text(),
                                 codePratEnCours());
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         // The book would offer the patient handed over before this one.
         const int reponse = services().msgBox(
             QStringLiteral("Le patient en cours n'a pas pu être transmis au carnet de rendez-vous :\n%1\n\n"
@@ -71,7 +79,7 @@ void HistoBase::RendPatientEnCours(const QString& numero, const QString& nom, co
                                    VarianteIndicateurs variante) {
     const auto cptid = platform::Variant(numero).tryLong();
     if (!cptid)
-        throw DbError(
+        throw platform::db::DbError(
             13,
             QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.").arg(numero),
             QStringLiteral("Molvex"));
@@ -161,3 +169,5 @@ void HistoBase::Timer2Timer() {
     }
     setWindowState(2);
 }
+
+}  // namespace mainwindow

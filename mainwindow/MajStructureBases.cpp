@@ -16,6 +16,17 @@
 #include <initializer_list>
 #include <memory>
 
+namespace mainwindow {
+
+namespace Bases = common::Bases;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::clsCabinet;
+using common::clsDataAccess;
+using common::JournalAppli;
+using common::TypeCabinetEnCours;
+using common::TypeCabinetModifie;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::DbError;
@@ -58,7 +69,7 @@ void afficheErreur(const char* message) {
 bool ajouteChamps(Database& base, const Ajout& a) {
     const QString table = texte(a.table);
     if (!base.hasTable(table)) throw DbError::make(DbError::ObjectNotFound, table);
-    const DefinitionTable definition{base, table};
+    const common::DefinitionTable definition{base, table};
     if (!definition.Updatable()) {
         afficheErreur(a.message);
         return false;
@@ -66,8 +77,8 @@ bool ajouteChamps(Database& base, const Ajout& a) {
     for (const Champ& c : a.champs) {
         const QString nom = texte(c.nom);
         if (base.field(table, nom)) continue;  // already there: nothing to try
-        ModifieChampTable(definition, QStringLiteral("APPEND"), nom, Variant(c.type),
-                          c.taille > 0 ? Variant(c.taille) : Variant());
+        common::ModifieChampTable(definition, QStringLiteral("APPEND"), nom, Variant(c.type),
+                                  c.taille > 0 ? Variant(c.taille) : Variant());
     }
     return true;
 }
@@ -99,9 +110,9 @@ bool sansEchec(F&& f) {
 
 // Stage A: the workstation's camera settings, bank accounts, contacts, created-patients log.
 void etapeA() {
-    if (!etape(BasesPoste::Param(), {"praticien",
-                                     {{"choixCamera", dbInteger, 0}, {"CheminCamera", dbText, 255}},
-                                     "Erreur ajout du champ 'Praticien' dans la base Param.mdb"}))
+    if (!etape(common::BasesPoste::Param(), {"praticien",
+                                             {{"choixCamera", dbInteger, 0}, {"CheminCamera", dbText, 255}},
+                                             "Erreur ajout du champ 'Praticien' dans la base Param.mdb"}))
         return;
     if (!etape(Bases::ComptesBanques(),
                {"Comptes", {{"PourcentageRétrocession", dbDouble, 0}}, "Erreur ajout de champ dans la base contact "}))
@@ -129,7 +140,7 @@ void lisTypeCabinet() {
         TypeCabinetEnCours = QStringLiteral("1");
         cabinet.TypeCabinet(QStringLiteral("1"));
         donnees->SQLExecute(QStringLiteral("UPDATE Cabinet SET TypeCabinet = '1' WHERE adr1 = '") +
-                            DoubleApostrophes(cabinet.adr1()) + QStringLiteral("'"));
+                            common::DoubleApostrophes(cabinet.adr1()) + QStringLiteral("'"));
     }
 }
 
@@ -346,7 +357,7 @@ static void convertitMontantsFamille() {
         std::optional<QString> illisible;
         base.forEachRow(QStringLiteral("select Montant from TabLienFamRg"), {}, [&](const platform::db::Row& r) {
             const QString t = r.text(0).trimmed();
-            const auto m = t.isEmpty() ? std::optional<platform::Currency>() : LitMontant(t);
+            const auto m = t.isEmpty() ? std::optional<platform::Currency>() : common::LitMontant(t);
             if (!t.isEmpty() && !m) illisible = t;
             valeurs.push_back({m ? Variant(*m) : Variant::null(), Variant(r.rowId())});
         });
@@ -379,7 +390,9 @@ void MajStructureBases() {
     });
     // The claims keep the acts they validated and their lines name their practitioner.
     sansEchec([] {
-        MajBaseFSE();
+        claims::MajBaseFSE();
         return true;
     });
 }
+
+}  // namespace mainwindow

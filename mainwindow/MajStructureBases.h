@@ -28,6 +28,8 @@
 #include <functional>
 #include <optional>
 
+namespace mainwindow {
+
 // The main window's layout for the practice type, run by MajStructureBases (see above).
 extern std::function<void()> MiseEnPageTypeCabinet;
 
@@ -47,3 +49,5 @@ void MajStructureBases();
 // Removes the super-journals that a crash during a commit over several files left in the data folder
 // and the program folder's Fichiers folder, when no journal needs them (platform/db/UnitOfWork.h).
 void NettoieSuperJournauxOrphelins();
+
+}  // namespace mainwindow

@@ -8,6 +8,11 @@
 
 #include <cmath>
 
+namespace mainwindow {
+
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::DbError;
@@ -47,14 +52,14 @@ void modifiePremiereLigne(const QString& fichier, const QString& table, const QS
 }  // namespace
 
 void TraceEchec(const QString& procedure, const std::exception& erreur) {
-    JournalAppli->CurrentProcedure(procedure);
+    common::JournalAppli->CurrentProcedure(procedure);
     const auto* db = dynamic_cast<const DbError*>(&erreur);
-    JournalAppli->IUPrint(1, QStringLiteral("erreur"),
-                          {db ? Variant(static_cast<long long>(db->number())) : Variant(),
-                           db ? db->description() : QString::fromUtf8(erreur.what())});
+    common::JournalAppli->IUPrint(1, QStringLiteral("erreur"),
+                                  {db ? Variant(static_cast<long long>(db->number())) : Variant(),
+                                   db ? db->description() : QString::fromUtf8(erreur.what())});
 }
 
-long long ValeurCode(const QString& code) { return std::llround(std::trunc(TexteVersDouble(code))); }
+long long ValeurCode(const QString& code) { return std::llround(std::trunc(common::TexteVersDouble(code))); }
 
 void EcritPassationCarnetRDV(const QString& nomPatient, const QString& prenomPatient, const QString& numPatient,
                              const QString& pratEnCours) {
@@ -174,3 +179,5 @@ bool RemplitContreIndicStandard() {
     db.close();
     return ecrit;
 }
+
+}  // namespace mainwindow

@@ -15,6 +15,8 @@
 #include <exception>
 #include <optional>
 
+namespace mainwindow {
+
 // Writes a failure that a handler goes on after into the trace file (level 1): the procedure, then
 // the error's number and description when it is a database error, its text otherwise.
 void TraceEchec(const QString& procedure, const std::exception& erreur);
@@ -59,3 +61,5 @@ const QStringList& ContreIndicationsStandard();
 // Writes the standard entries into an empty practice list; true when it wrote them, false when the
 // list already held an entry. Errors of the database layer go to the caller.
 bool RemplitContreIndicStandard();
+
+}  // namespace mainwindow

@@ -9,6 +9,10 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 
+namespace mainwindow {
+
+using common::CheminProgramme;
+
 using platform::db::Database;
 
 QStringList BasesCopieSortie() {
@@ -42,7 +46,7 @@ int CopieBasesPoste() {
 
 bool NoteDerniereSauvegarde() {
     try {
-        Database db(Bases::LastSave());
+        Database db(common::Bases::LastSave());
         platform::db::Recordset rs = db.openRecordset(QStringLiteral("select * from DerniereSauvegarde"));
         if (rs.eof()) return false;
         rs.edit();
@@ -78,3 +82,5 @@ bool LanceProgrammePoste(const QString& nomProgramme) {
     // A missing program fails to start, and the caller ignores it.
     return platform::ui::services().startProgram(chemin);
 }
+
+}  // namespace mainwindow

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace mainwindow {
+
 // The exit copy list, in copy order.
 QStringList BasesCopieSortie();
 // "c:\MolvexKorsa\Impression".
@@ -35,3 +37,5 @@ QString ProgrammePoste(const QString& nomProgramme);
 // Starts it by its path (CheminProgramme\nomProgramme when neither file exists), no argument, no
 // wait. False when it could not be started.
 bool LanceProgrammePoste(const QString& nomProgramme);
+
+}  // namespace mainwindow

@@ -14,6 +14,8 @@
 
 using namespace platform::ui;
 
+namespace mainwindow {
+
 namespace {
 
 QString canonical(const QString& nativeFolder) {
@@ -139,7 +141,7 @@ void SelectionChemin::BtnEnregistrer_Click() {
         EnregistreChemins(modif, programme, donnees);
     } catch (const DbError& e) {
         services().msgBox(QStringLiteral("Impossible d'enregistrer les dossiers dans « %1 » :\n%2")
-                              .arg(FichierChemins(), e.description()),
+                              .arg(common::FichierChemins(), e.description()),
                           vbCritical, QStringLiteral("Erreur"));
         return;
     }
@@ -153,3 +155,5 @@ void SelectionChemin::BtnEnregistrer_Click() {
     AppliqueChemins(programme, donnees);
     unload();
 }
+
+}  // namespace mainwindow

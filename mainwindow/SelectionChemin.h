@@ -13,6 +13,8 @@
 class QFileSystemModel;
 class QTreeView;
 
+namespace mainwindow {
+
 // A folder tree over the workstation's drives (the folders under MOLVEX_ROOT): the full path of the
 // selected folder, as a Windows path text ("C:\Molvex"), and the event of a new selection.
 class FolderTreeview : public platform::ui::Control {
@@ -70,3 +72,5 @@ private:
     void refuse(const QString& message);
     bool premiereActivation_ = true;
 };
+
+}  // namespace mainwindow

@@ -10,6 +10,13 @@
 #include <QFile>
 #include <optional>
 
+namespace mainwindow {
+
+namespace Bases = common::Bases;
+using common::CheminDonnees;
+using common::CheminProgramme;
+using common::VersionVersNombre;
+
 using platform::db::Database;
 using platform::db::DbError;
 using namespace platform::ui;
@@ -41,22 +48,23 @@ double nombre(const QString& version, const QString& fichier) {
 
 // The version file that the update download left (common/VersionLogiciel.h); nothing when it is
 // missing, partial or not a version file.
-std::optional<FichierVersion> litTelechargement(const QString& fichier) {
+std::optional<common::FichierVersion> litTelechargement(const QString& fichier) {
     QFile f(platform::fs::nativePath(fichier));
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return LitFichierVersion(f.read(64 * 1024));
+    return common::LitFichierVersion(f.read(64 * 1024));
 }
 
 bool verifiePoste(const QString& nomFichierVersion) {
     const QString fichierPartage = Bases::Version();
-    const QString fichierInstalle = BasesPoste::Version();
+    const QString fichierInstalle = common::BasesPoste::Version();
     const QString partagee = litVersion(fichierPartage);
     const QString installee = litVersion(fichierInstalle);
     if (nombre(installee, fichierInstalle) >= nombre(partagee, fichierPartage)) return true;
     if (services().msgBox(
             QStringLiteral("Voulez-vous installer la mise à jour ") + partagee + QStringLiteral(" d'Molvex ?"), vbYesNo,
             QStringLiteral("Mise à jour disponible")) == vbYes) {
-        const QString installeur = InstalleurMiseAJour(CheminDonnees + QStringLiteral("\\Impression"), partagee);
+        const QString installeur =
+            common::InstalleurMiseAJour(CheminDonnees + QStringLiteral("\\Impression"), partagee);
         if (!installeur.isEmpty()) services().startProgram(installeur);  // a missing installer is ignored
     } else {
         services().msgBox(
@@ -73,7 +81,7 @@ bool verifieServeur(const QString& nomFichierVersion) {
         QString fichierTexte;
         if (!platform::fs::childPath(CheminDonnees + QStringLiteral("\\Impression"), nomFichierVersion, &fichierTexte))
             return true;
-        const std::optional<FichierVersion> offre = litTelechargement(fichierTexte);
+        const std::optional<common::FichierVersion> offre = litTelechargement(fichierTexte);
         if (!offre) return true;
         const QString telechargee = offre->version;
         const QString fichierPartage = Bases::Version();
@@ -86,8 +94,9 @@ bool verifieServeur(const QString& nomFichierVersion) {
         if (VersionVersNombre(partagee) >= VersionVersNombre(telechargee)) return true;
         // Only an installer that is there, whole and the one the version file names is offered: what
         // the start runs must be what the maker's server gave.
-        const QString installeur = InstalleurMiseAJour(CheminProgramme + QStringLiteral("\\Impression"), telechargee);
-        if (installeur.isEmpty() || EmpreinteFichier(installeur) != offre->sha256) return true;
+        const QString installeur =
+            common::InstalleurMiseAJour(CheminProgramme + QStringLiteral("\\Impression"), telechargee);
+        if (installeur.isEmpty() || common::EmpreinteFichier(installeur) != offre->sha256) return true;
         if (services().msgBox(
                 QStringLiteral("Voulez-vous installer la mise à jour ") + telechargee + QStringLiteral(" d'Molvex ?"),
                 vbYesNo, QStringLiteral("Mise à jour disponible")) != vbYes)
@@ -121,3 +130,5 @@ bool VerifVersionMajMolvex() {
         return false;
     }
 }
+
+}  // namespace mainwindow

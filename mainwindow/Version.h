@@ -10,5 +10,9 @@
 
 #include <QString>
 
+namespace mainwindow {
+
 // True when the start goes on; false when the program must end.
 bool VerifVersionMajMolvex();
+
+}  // namespace mainwindow

@@ -9,6 +9,11 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace patient {
+
+using common::CheminProgramme;
+using common::FenetrePrincipale;
+
 using platform::Variant;
 using platform::db::DbError;
 
@@ -70,7 +75,7 @@ void AjouterAlarme::btn_enregistrer_Click() {
         try {
             EnregistreAlarme(a, services().now().date());
         } catch (const DbError& e) {
-            services().msgBox(QStringLiteral("L'alarme n'a pas été enregistrée.\n") + TexteErreurBase(e),
+            services().msgBox(QStringLiteral("L'alarme n'a pas été enregistrée.\n") + common::TexteErreurBase(e),
                               vbOKOnly | vbCritical, QStringLiteral("Erreur"));
             DateAlarme->setFocus();
             return;
@@ -82,3 +87,5 @@ void AjouterAlarme::btn_enregistrer_Click() {
     }
     DateAlarme->setFocus();
 }
+
+}  // namespace patient

@@ -6,6 +6,8 @@
 // the next entry with both boxes cleared.
 #include "platform/ui/Form.h"
 
+namespace patient {
+
 class AjouterAlarme : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace patient

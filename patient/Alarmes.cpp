@@ -4,6 +4,10 @@
 #include "common/Dates.h"
 #include "platform/db/Database.h"
 
+namespace patient {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -38,7 +42,7 @@ void EnregistreAlarme(const NouvelleAlarme& a, const QDate& aujourdhui) {
         QStringLiteral("insert into Alarme (DateCréation, DateAlarme, DateAlarmeInver, Description, CodePraticien, "
                        "NumPatient, UniquementPourPatient) values (?, ?, ?, ?, ?, ?, ?)"),
         {Variant(aujourdhui.toString(QStringLiteral("dd/MM/yyyy"))), Variant(a.dateAlarme),
-         Variant(DateVersInversee(a.dateAlarme)), Variant(a.description), Variant(a.codePraticien),
+         Variant(common::DateVersInversee(a.dateAlarme)), Variant(a.description), Variant(a.codePraticien),
          Variant(a.numPatient), Variant(a.uniquementPourPatient)});
 }
 
@@ -77,3 +81,5 @@ void SupprimeAlarmes(const std::vector<long long>& ids) {
         for (long long id : ids) db.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {Variant(id)});
     });
 }
+
+}  // namespace patient

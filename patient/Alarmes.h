@@ -9,6 +9,8 @@
 #include <QString>
 #include <vector>
 
+namespace patient {
+
 struct NouvelleAlarme {
     QString dateAlarme;  // "dd/mm/yyyy", a real date
     QString description;
@@ -32,3 +34,5 @@ bool AlarmesPatientDues(platform::db::Database& alarmes, long long patient, cons
 std::vector<LigneAlarme> LitAlarmesDuJour(bool generales, long long patient, const QDate& aujourdhui);
 // Deletes the alarms of these numbers in one transaction.
 void SupprimeAlarmes(const std::vector<long long>& ids);
+
+}  // namespace patient

@@ -15,6 +15,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace patient {
+
+using common::CheminXml;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -25,7 +29,7 @@ namespace {
 bool dateCarte(const QString& yyyymmdd, QString* affichee) {
     const QDate d = QDate::fromString(yyyymmdd.left(8), QStringLiteral("yyyyMMdd"));
     if (yyyymmdd.size() < 8 || !d.isValid()) return false;
-    *affichee = InverseeVersDate(yyyymmdd.left(8));
+    *affichee = common::InverseeVersDate(yyyymmdd.left(8));
     return true;
 }
 
@@ -88,7 +92,7 @@ bool EstIdentifiantCMU(const QString& idMutuelle) {
 HomonymesCarte CalculeHomonymesCarte(const QString& nom, const QString& prenom, const QString& dateNais,
                                      const QString& numeroSS) {
     HomonymesCarte h;
-    Database db(Bases::Patient());
+    Database db(common::Bases::Patient());
     Recordset rs = db.openRecordset(QStringLiteral("select cptid,Nom,Prenom,DateNais,NumeroSS,DateFin from TabPat "
                                                    "where Nom = ? and Prenom = ? order by cptid"),
                                     {Variant(nom), Variant(prenom)});
@@ -151,3 +155,5 @@ bool EnregistreImageCarte(const QString& numPatient, const QByteArray& image, QS
     }
     return ecritFichier(chemin, image, erreur);
 }
+
+}  // namespace patient

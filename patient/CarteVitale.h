@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace patient {
+
 // One beneficiary of a card, as the picker's row holds him.
 struct BeneficiaireCarte {
     QString nom, prenom, numeroSS;
@@ -47,3 +49,5 @@ bool NumeroImageCarteValide(const QString& numero);
 // file could not be written or the number names no stored patient.
 bool EnregistreDerniereCarte(const QByteArray& image, QString* erreur);
 bool EnregistreImageCarte(const QString& numPatient, const QByteArray& image, QString* erreur);
+
+}  // namespace patient

@@ -9,6 +9,10 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace patient {
+
+using common::CheminProgramme;
+
 using platform::Variant;
 using platform::db::DbError;
 
@@ -60,7 +64,7 @@ void CreationEmpreinte::onLoad() {
     try {
         l = LitListesEmpreinte();
     } catch (const DbError& e) {
-        services().msgBox(QStringLiteral("Les listes de codes n'ont pas pu être lues.\n") + TexteErreurBase(e),
+        services().msgBox(QStringLiteral("Les listes de codes n'ont pas pu être lues.\n") + common::TexteErreurBase(e),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));
     }
     const std::pair<ComboBox*, const QStringList*> listes[] = {
@@ -104,7 +108,7 @@ void CreationEmpreinte::btn_enregistrer_Click() {
     try {
         ecrite = EnregistreEmpreinteDegradee(cptid.value_or(0), s, &erreur);
     } catch (const DbError& e) {
-        erreur = QStringLiteral("L'empreinte n'a pas été créée.\n") + TexteErreurBase(e);
+        erreur = QStringLiteral("L'empreinte n'a pas été créée.\n") + common::TexteErreurBase(e);
     }
     if (!ecrite) {
         services().msgBox(erreur, vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
@@ -112,3 +116,5 @@ void CreationEmpreinte::btn_enregistrer_Click() {
     }
     unload();
 }
+
+}  // namespace patient

@@ -15,6 +15,8 @@
 
 // ---- Window ----
 
+namespace patient {
+
 class CreationEmpreinte : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace patient

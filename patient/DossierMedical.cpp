@@ -6,6 +6,11 @@
 #include "common/Texte.h"
 #include "platform/db/Database.h"
 
+namespace patient {
+
+namespace Bases = common::Bases;
+using common::VarianteIndicateurs;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::DbError;
@@ -124,7 +129,7 @@ void EnregistreDossierMedical(const QString& numPatient, const QString& antecede
     if (numPatient.trimmed().isEmpty() || (n && !patientExiste(*n)))
         throw DbError(3021, QStringLiteral("Aucun patient n'est sélectionné."),
                       QStringLiteral("EnregistreDossierMedical"));
-    if (!n) throw Erreurs::TypeIncompatible(QString(), QStringLiteral("EnregistreDossierMedical"));
+    if (!n) throw common::Erreurs::TypeIncompatible(QString(), QStringLiteral("EnregistreDossierMedical"));
     Database db(Bases::Ordonnances());
     db.inWriteTransaction([&] {
         Recordset a = ligneAModifier(db, QStringLiteral("Antecedants"), *n);
@@ -140,3 +145,5 @@ void EnregistreDossierMedical(const QString& numPatient, const QString& antecede
     });
     db.close();
 }
+
+}  // namespace patient

@@ -13,6 +13,8 @@
 
 // ---- The medical file ----
 
+namespace patient {
+
 // What the main window shows of a patient's medical file: the label Antecedants (caption, back and
 // fore colours) and the labels HistoCiAm(0) (antecedents) and HistoCiAm(1) (other notes).
 struct IndicateursMedicaux {
@@ -28,10 +30,10 @@ inline constexpr platform::ui::ColorNumber CouleurIndicateurVide = 0xFFFFFF;   /
 
 // The indicator for these (trimmed) texts and contra-indication flag.
 IndicateursMedicaux CalculeIndicateursMedicaux(const QString& antecedent, const QString& divers, bool contreIndication,
-                                               VarianteIndicateurs variante);
+                                               common::VarianteIndicateurs variante);
 // Reads the patient's rows and works the indicator out (the contra-indications are read only for
 // the complete variant). A number that is no number has no rows. Database errors go to the caller.
-IndicateursMedicaux LitIndicateursMedicaux(const QString& numPatient, VarianteIndicateurs variante);
+IndicateursMedicaux LitIndicateursMedicaux(const QString& numPatient, common::VarianteIndicateurs variante);
 
 // A patient's medical file as the window shows it.
 struct DossierMedical {
@@ -50,3 +52,5 @@ DossierMedical LitDossierMedical(const QString& numPatient);
 // (no patient in hand on a new practice) with DbError 3021; in both cases nothing is written.
 void EnregistreDossierMedical(const QString& numPatient, const QString& antecedent, const QString& divers,
                               const std::array<QString, 4>& contreIndications);
+
+}  // namespace patient

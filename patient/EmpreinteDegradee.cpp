@@ -10,6 +10,11 @@
 
 #include <QDate>
 
+namespace patient {
+
+namespace Bases = common::Bases;
+using common::CheminXml;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -102,6 +107,9 @@ bool EnregistreEmpreinteDegradee(long long cptid, const SaisieEmpreinte& s, QStr
     image.setTextOf(QStringLiteral("//CentreGest"), s.centreGest);
     image.setTextOf(QStringLiteral("//StBenefZone/NomPatro"), nom);
     image.setTextOf(QStringLiteral("//StBenefZone/Prenom"), prenom);
-    image.setTextOf(QStringLiteral("//StBenefZone/DateNaissance"), DateVersInversee(dateNais) + QStringLiteral("0000"));
+    image.setTextOf(QStringLiteral("//StBenefZone/DateNaissance"),
+                    common::DateVersInversee(dateNais) + QStringLiteral("0000"));
     return EnregistreImageCarte(QString::number(cptid), image.toBytes(image.declaredEncoding()), erreur);
 }
+
+}  // namespace patient

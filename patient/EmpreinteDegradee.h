@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace patient {
+
 struct ListesEmpreinte {
     QStringList regimes, gestions, rangs, qualites, alds;  // the labels, in code order
 };
@@ -16,3 +18,5 @@ struct SaisieEmpreinte {
 };
 // Writes the image of patient `cptid` (atomically). False with *erreur (French) when refused.
 bool EnregistreEmpreinteDegradee(long long cptid, const SaisieEmpreinte& s, QString* erreur);
+
+}  // namespace patient

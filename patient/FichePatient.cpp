@@ -10,6 +10,11 @@
 
 #include <QFile>
 
+namespace patient {
+
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -44,7 +49,7 @@ bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes,
 bool LitPraticienUtiliseWord(const QString& codePrat) {
     const auto code = Variant(codePrat).tryLong();
     if (!code) return false;
-    Database param(Bases::Param());
+    Database param(common::Bases::Param());
     Recordset rs =
         param.openRecordset(QStringLiteral("select Word from Praticien where clng(codeprat) = ?"), {Variant(*code)});
     return rs.hasCurrentRow() && !rs.field(0).isNull() && rs.field(0).toBool();
@@ -83,3 +88,5 @@ void EcritEchangeTTexte(int numeroPraticien) {
         rec.write(enr);
     }
 }
+
+}  // namespace patient

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace patient {
+
 // The file the filled sheet is saved as, for a print at `instant`.
 QString CheminFichePatientImprimee(const QDateTime& instant);
 // Fills the template with `textes`, saves it as `destination` and prints one copy. False with *erreur
@@ -29,3 +31,5 @@ bool ImprimeQuestionnaire(const QDateTime& instant, QString* erreur);
 // practitioner's number as a 16-bit integer, the flag of record 1 of RecTText (program folder) becomes
 // "NON", its text kept. File errors are ignored, as the text program's road always did.
 void EcritEchangeTTexte(int numeroPraticien);
+
+}  // namespace patient

@@ -6,6 +6,10 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace patient {
+
+using common::CheminProgramme;
+
 using platform::db::DbError;
 
 namespace {
@@ -67,7 +71,7 @@ void FrmBeneficiaireVitale::GrilleBenefVitale_Click() {
         h = CalculeHomonymesCarte(nom, prenom, dateNais, numero);
     } catch (const DbError& e) {
         services().msgBox(
-            QStringLiteral("Les patients n'ont pas pu être lus : rien n'a été modifié.\n") + TexteErreurBase(e),
+            QStringLiteral("Les patients n'ont pas pu être lus : rien n'a été modifié.\n") + common::TexteErreurBase(e),
             vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return;
     }
@@ -116,3 +120,5 @@ void FrmBeneficiaireVitale::GrilleBenefVitale_Click() {
     f.AfficheEtatCarteVitale();
     unload();  // the choice is single
 }
+
+}  // namespace patient

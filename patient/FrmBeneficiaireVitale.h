@@ -11,6 +11,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace patient {
+
 class FrmBeneficiaireVitale : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ protected:
 private:
     QByteArray image_;
 };
+
+}  // namespace patient

@@ -2,6 +2,8 @@
 
 using namespace platform::ui;
 
+namespace patient {
+
 FrmCodeCPS::FrmCodeCPS() : Form(QStringLiteral("FrmCodeCPS"), QStringLiteral("Code de la carte PS"), 4680, 1995) {
     build({{LblCode, "LblCode", QStringLiteral("Saississez votre code confidentiel"), 720, 360, 3375, 495},
            {TxtCodeCPS, "TxtCodeCPS", QString(), 1680, 1080, 1215, 425}});
@@ -30,3 +32,5 @@ QString FrmCodeCPS::PrendCode() {
     TxtCodeCPS->setText(QString());
     return code;
 }
+
+}  // namespace patient

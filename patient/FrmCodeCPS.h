@@ -4,6 +4,8 @@
 // code is never written anywhere: not to a file, a database or the trace.
 #include "platform/ui/Form.h"
 
+namespace patient {
+
 class FrmCodeCPS : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -19,3 +21,5 @@ public:
 protected:
     void onActivate() override;
 };
+
+}  // namespace patient

@@ -2,6 +2,8 @@
 
 using namespace platform::ui;
 
+namespace patient {
+
 FrmFSEPresente::FrmFSEPresente()
     : Form(QStringLiteral("FrmFSEPresente"), QStringLiteral("FSE déjà ouverte"), 4680, 1995) {
     build({{VientDe, "VientDe", QString(), 120, 0, 495, 285}, {Label1, "Label1", QString(), 480, 360, 3975, 1095}});
@@ -24,3 +26,5 @@ void FrmFSEPresente::onUnload(int& cancel) {
     // Held open by the caller: the window stays on screen.
     if (!VientDe->text().isEmpty()) cancel = 1;
 }
+
+}  // namespace patient

@@ -3,6 +3,8 @@
 // caller holds it open (VientDe "Appel") the window cannot be closed.
 #include "platform/ui/Form.h"
 
+namespace patient {
+
 class FrmFSEPresente : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -15,3 +17,5 @@ protected:
     void onLoad() override;
     void onUnload(int& cancel) override;
 };
+
+}  // namespace patient

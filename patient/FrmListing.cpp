@@ -10,6 +10,12 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace patient {
+
+using common::CheminProgramme;
+using common::ModeListing;
+using common::NomRecherche;
+
 using platform::Variant;
 using platform::db::DbError;
 
@@ -20,7 +26,7 @@ constexpr ColorNumber kBleuNuit = 0x400000;
 
 void erreurBase(const QString& quoi, const DbError& e) {
     setScreenMousePointer(vbDefault);
-    services().msgBox(quoi + QStringLiteral("\n") + TexteErreurBase(e), vbOKOnly | vbCritical,
+    services().msgBox(quoi + QStringLiteral("\n") + common::TexteErreurBase(e), vbOKOnly | vbCritical,
                       QStringLiteral("Erreur"));
 }
 }  // namespace
@@ -121,11 +127,11 @@ void FrmListing::Grille1_Click() {
     const QDate jour = services().now().date();
     setScreenMousePointer(vbHourglass);
     if (ModeListing == 5) {
-        if (FenetrePrincipale) {
+        if (common::FenetrePrincipale) {
             try {
                 if (LitFichePatient(n, jour))
-                    FenetrePrincipale->RendPatientEnCours(QString::number(n), nom, prenom,
-                                                          VarianteIndicateurs::Complete);
+                    common::FenetrePrincipale->RendPatientEnCours(QString::number(n), nom, prenom,
+                                                                  common::VarianteIndicateurs::Complete);
             } catch (const DbError& e) {
                 erreurBase(QStringLiteral("Le patient n'a pas pu être rendu courant."), e);
             }
@@ -194,3 +200,5 @@ void FrmListing::Grille1_Click() {
     setScreenMousePointer(vbDefault);
     unload();
 }
+
+}  // namespace patient

@@ -9,6 +9,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace patient {
+
 // With ModeListing 3: 0 family head, 1 insured person.
 extern int TypeLienListing;
 
@@ -32,3 +34,5 @@ protected:
     void onLoad() override;
     void onActivate() override;
 };
+
+}  // namespace patient

@@ -20,6 +20,17 @@
 #include <QKeyEvent>
 
 using namespace platform::ui;
+namespace patient {
+
+using common::AjusteLongueur;
+using common::CheminAlbum;
+using common::CheminProgramme;
+using common::FenetrePrincipale;
+using common::ModeListing;
+using common::NomRecherche;
+using common::PrenomRecherche;
+using common::TypeCabinetEnCours;
+
 using platform::Variant;
 using platform::db::DbError;
 
@@ -39,7 +50,7 @@ struct Sablier {
 
 void erreurBase(const QString& quoi, const DbError& e) {
     setScreenMousePointer(vbDefault);
-    services().msgBox(quoi + QStringLiteral("\n") + TexteErreurBase(e), vbOKOnly | vbCritical,
+    services().msgBox(quoi + QStringLiteral("\n") + common::TexteErreurBase(e), vbOKOnly | vbCritical,
                       QStringLiteral("Erreur"));
 }
 
@@ -655,7 +666,7 @@ bool Ident_Pat::ModifiePatient() {
     try {
         Sablier s;
         const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
-        const LigneLue* lue = lue_ && lueCptid_ == *n ? &*lue_ : nullptr;
+        const common::LigneLue* lue = lue_ && lueCptid_ == *n ? &*lue_ : nullptr;
         resultat = EnregistreModificationPatient(*n, saisie(), checkPatientSpecial->value() == 1, prat, aujourdhui(),
                                                  lue);
         // The row as now stored is what the next save checks against.
@@ -743,7 +754,7 @@ void Ident_Pat::RendPatientEnCours() {
         try {
             Sablier s;
             FenetrePrincipale->RendPatientEnCours(IdPat->caption(), Nom->text(), Prenom->text(),
-                                                  VarianteIndicateurs::FichePatient);
+                                                  common::VarianteIndicateurs::FichePatient);
         } catch (const DbError& e) {
             erreurBase(QStringLiteral("Le patient n'a pas pu être rendu courant dans la fenêtre principale."), e);
         }
@@ -913,13 +924,13 @@ void Ident_Pat::Adresse1_DblClick() {
 // ---------------------------------------------------------------------------------------------
 // Entry rules
 
-void Ident_Pat::Nom_LostFocus() { Nom->setText(NomPatientSaisi(Nom->text())); }
+void Ident_Pat::Nom_LostFocus() { Nom->setText(common::NomPatientSaisi(Nom->text())); }
 
 void Ident_Pat::NumeroSS_LostFocus() {
     const QString t = common::trimSpaces(NumeroSS->text());
     if (t.isEmpty()) return;
     NumeroSS->setText(t);
-    if (!CleSecuValide(t))
+    if (!common::CleSecuValide(t))
         services().msgBox(QStringLiteral("Le numéro de Sécurité Sociale n'est pas valide !"), vbOKOnly | vbCritical,
                           QStringLiteral("ATTENTION"));
 }
@@ -985,7 +996,7 @@ void Ident_Pat::ListeCaMut_Click() {
     enCours = true;
     if (ListeCaMut->listIndex() > 0) CAM->setText(ListeCaMut->text().left(20));
     if (ListeCaMut->listCount() > 0) ListeCaMut->setListIndex(0);
-    if (EstVide(Variant(TauxCam->text()))) TauxCam->setText(QStringLiteral("70"));
+    if (common::EstVide(Variant(TauxCam->text()))) TauxCam->setText(QStringLiteral("70"));
     enCours = false;
 }
 
@@ -1018,7 +1029,7 @@ void OuvreFichePatient(const QString& numPatientEnCours) {
         }
         try {
             const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
-            f.CLICCOMPL->setVisible(LitOptionPreference(15, prat));
+            f.CLICCOMPL->setVisible(common::LitOptionPreference(15, prat));
         } catch (const std::exception&) {
             f.CLICCOMPL->setVisible(false);
         }
@@ -1112,7 +1123,7 @@ void Ident_Pat::cmdImprimer_Click() {
     std::vector<std::pair<QString, QString>> textes;
     try {
         Sablier s;
-        if (!EnregistrePatientAImprimer(*numero)) {
+        if (!common::EnregistrePatientAImprimer(*numero)) {
             setScreenMousePointer(vbDefault);
             services().msgBox(
                 QStringLiteral("Ce patient n'existe plus dans le fichier des patients (il a pu être supprimé depuis "
@@ -1120,7 +1131,7 @@ void Ident_Pat::cmdImprimer_Click() {
                 vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
             return;
         }
-        textes = LitTextesFichePatient(FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString());
+        textes = common::LitTextesFichePatient(FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString());
     } catch (const DbError& e) {
         erreurBase(QStringLiteral("La fiche du patient n'a pas été imprimée."), e);
         return;
@@ -1185,3 +1196,5 @@ void Ident_Pat::Photopat_DblClick() {
     services().startProgram(CheminProgramme + QStringLiteral("\\Album.exe"),
                             {IdPat->caption(), Nom->text(), CheminAlbum});
 }
+
+}  // namespace patient

@@ -23,6 +23,8 @@
 
 #include <QString>
 
+namespace patient {
+
 class Ident_Pat : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -61,7 +63,7 @@ public:
     platform::ui::Label *lblSolde{}, *soldehisto{}, *lblEuro{}, *lblDerVisite{}, *dervisite{}, *lblRelance{},
         *NumRelance{};
     platform::ui::Image* Photopat{};
-    VoyantLed* akLED1{};
+    common::VoyantLed* akLED1{};
     // ---- Hidden state ----
     platform::ui::TextBox* Viensde{};
     platform::ui::Label* Visuplein{};
@@ -147,7 +149,7 @@ private:
     bool rechercheVilleActive_ = true;
     // The shown patient's row as read (the columns an update writes), for the save's check.
     long long lueCptid_ = 0;
-    std::optional<LigneLue> lue_;
+    std::optional<common::LigneLue> lue_;
 };
 
 // The main window's patient button: fills the window for the current patient, adds him to the
@@ -158,3 +160,5 @@ void OuvreListingPatients(const QString& nomRecherche);
 // The family warning of the paper care-sheet action: one message per family member of the current
 // patient whose acts with the current practitioner are not all validated.
 void SignaleActesFamille();
+
+}  // namespace patient

@@ -8,6 +8,10 @@
 
 #include <QHash>
 
+namespace patient {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -42,7 +46,7 @@ std::vector<LignePatientTrouve> RecherchePatients(const QString& saisie) {
         l.prenom = r.text(1);
         l.numero = r.text(2);
         l.dateNais = r.text(3);
-        l.derniereVisite = r.isNull(4) ? QStringLiteral("__/__/____") : InverseeVersDate(r.text(4));
+        l.derniereVisite = r.isNull(4) ? QStringLiteral("__/__/____") : common::InverseeVersDate(r.text(4));
         lignes.push_back(l);
         codes.push_back(r.isNull(5) ? QString() : common::trimSpaces(r.text(5)));
     };
@@ -219,3 +223,5 @@ std::vector<MembreActesNonValides> LitMembresActesNonValides(long long patientEn
     }
     return membres;
 }
+
+}  // namespace patient

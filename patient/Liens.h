@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace patient {
+
 // ---- The search (patient list) ----
 struct LignePatientTrouve {
     QString nom, prenom, numero, dateNais, derniereVisite;
@@ -61,3 +63,5 @@ struct MembreActesNonValides {
 // act with the practitioner is pending (amount not zero, key letter, not validated); the patient
 // himself is left out.
 std::vector<MembreActesNonValides> LitMembresActesNonValides(long long patientEnCours, long long praticien);
+
+}  // namespace patient

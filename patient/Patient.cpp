@@ -8,6 +8,12 @@
 
 #include <QRegularExpression>
 
+namespace patient {
+
+namespace Bases = common::Bases;
+using common::EtatLigneLue;
+using common::LigneLue;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -17,7 +23,7 @@ namespace {
 QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 QString nettoie(const Variant& v) { return common::trimSpaces(texte(v)); }
 QString aujourdhuiTexte(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
-QString aujourdhuiInverse(const QDate& d) { return DateVersInversee(aujourdhuiTexte(d)); }
+QString aujourdhuiInverse(const QDate& d) { return common::DateVersInversee(aujourdhuiTexte(d)); }
 
 bool dateValide(const QString& t) {
     static const QRegularExpression forme(QStringLiteral("^(\\d\\d)/(\\d\\d)/(\\d\\d\\d\\d)$"));
@@ -86,7 +92,7 @@ QString FormateTelephoneSaisi(const QString& texte) {
     int chiffres = 0;
     for (QChar c : texte.left(14))
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ++chiffres;
-    return chiffres == 10 ? FormateTelephone(texte) : t;
+    return chiffres == 10 ? common::FormateTelephone(texte) : t;
 }
 
 // ---- Reading ----
@@ -138,7 +144,7 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
         s.medecin = nettoie(c("Medecin")).toUpper();
         s.adrPar = nettoie(c("AdrPar")).toUpper();
         const QString der = texte(c("DateDerLg"));
-        f.dateDerLg = der.size() >= 8 ? InverseeVersDateChaine(der) : QStringLiteral(" ");
+        f.dateDerLg = der.size() >= 8 ? common::InverseeVersDateChaine(der) : QStringLiteral(" ");
         const Variant montant = c("MontantHis");
         if (!montant.isNull() && !montant.isEmpty() && montant.tryDouble()) f.montantHis = montant.toText();
         s.mutuelle = nettoie(c("mutuelle"));
@@ -154,8 +160,8 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
         s.dateFin = texte(c("DateFIn"));
         s.numPraticien = texte(c("NumPraticien"));
         f.adresse = {s.adresse1, s.adresse2, s.codePostal, s.ville, s.numeroSS, s.telephone};
-        f.lue = LitLigneLue(db, QStringLiteral("TabPat"), QStringLiteral("Cptid"), Variant(cptid),
-                            colonnesModification())
+        f.lue = common::LitLigneLue(db, QStringLiteral("TabPat"), QStringLiteral("Cptid"), Variant(cptid),
+                                    colonnesModification())
                     .value_or(LigneLue{});
     }
     {
@@ -289,20 +295,21 @@ long long EnregistreCreationPatient(const SaisiePatient& s, bool patientSpecial,
 
 std::optional<LigneLue> LitLignePatientLue(long long cptid) {
     Database db(Bases::Patient());
-    return LitLigneLue(db, QStringLiteral("TabPat"), QStringLiteral("Cptid"), Variant(cptid), colonnesModification());
+    return common::LitLigneLue(db, QStringLiteral("TabPat"), QStringLiteral("Cptid"), Variant(cptid),
+                               colonnesModification());
 }
 
 ResultatModificationPatient EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool patientSpecial,
                                                           const QString& pratEnCours, const QDate& aujourdhui,
                                                           const LigneLue* lue) {
     const auto r = [](const QString& v) { return Variant(RetourNonVide(v)); };
-    const QString prenom = EstLigneAssureur(s.nomJF) ? AjusteLongueur(QString(), 15) : s.prenom;
+    const QString prenom = EstLigneAssureur(s.nomJF) ? common::AjusteLongueur(QString(), 15) : s.prenom;
     const QString titre = s.titre.size() > 4 ? s.titre.left(4) : s.titre;
     platform::db::UnitOfWork u({Bases::Patient(), Bases::Alarmes()});
     Database& patient = u.base(Bases::Patient());
     if (lue) {
-        switch (VerifieLigneLue(patient, QStringLiteral("TabPat"), QStringLiteral("Cptid"), Variant(cptid),
-                                colonnesModification(), *lue)) {
+        switch (common::VerifieLigneLue(patient, QStringLiteral("TabPat"), QStringLiteral("Cptid"), Variant(cptid),
+                                        colonnesModification(), *lue)) {
             case EtatLigneLue::LigneAbsente: return ResultatModificationPatient::Absente;
             case EtatLigneLue::LigneChangeeAilleurs: return ResultatModificationPatient::ChangeeAilleurs;
             case EtatLigneLue::LigneInchangee: break;
@@ -452,7 +459,7 @@ ListesFiche LitListesFiche() {
 
 QStringList LitPraticiens() {
     QStringList l{QString()};
-    Database db(BasesPoste::Param());
+    Database db(common::BasesPoste::Param());
     db.forEachRow(QStringLiteral("select distinct(codeprat) from Praticien"), {}, [&](const platform::db::Row& r) {
         const auto n = r.value(0).tryLong();
         l << (n ? QStringLiteral("%1").arg(*n, 2, 10, QLatin1Char('0')) : r.text(0));
@@ -486,8 +493,10 @@ QStringList LitCodesDeVille(const QString& ville) {
 }
 
 QString LitImageDefaut(long long cptid) {
-    Database db(BasesPoste::Album());
+    Database db(common::BasesPoste::Album());
     Recordset rs = db.openRecordset(QStringLiteral("select CheminImageDefaut from ImageDefaut where NumeroPatient = ?"),
                                     {Variant(cptid)});
     return rs.hasCurrentRow() ? texte(rs.field(0)) : QString();
 }
+
+}  // namespace patient

@@ -23,6 +23,8 @@
 
 // ---- What the window holds ----
 
+namespace patient {
+
 // The fields of the identification window, as typed (texts untrimmed). The rules of creation and
 // update (trimmed texts, single-blank markers, codes of the options) are applied by the writers.
 struct SaisiePatient {
@@ -50,7 +52,7 @@ struct FichePatient {
     QString numRelance = QStringLiteral("0");
     bool patientSpecial = false;  // a due patient-only alarm
     QStringList adresse;          // Adresse1, Adresse2, CodePostal, Ville, NumeroSS, telephone, trimmed
-    LigneLue lue;                 // the stored columns an update writes, as read (LitLignePatientLue)
+    common::LigneLue lue;         // the stored columns an update writes, as read (LitLignePatientLue)
 };
 
 // The patient of that number with his links, reminder and alarm state; none when TabPat has no such row.
@@ -86,7 +88,7 @@ long long EnregistreCreationPatient(const SaisiePatient& s, bool patientSpecial,
 
 // The stored columns of the patient's row that an update writes, as the window read them; nothing
 // when TabPat has no such row.
-std::optional<LigneLue> LitLignePatientLue(long long cptid);
+std::optional<common::LigneLue> LitLignePatientLue(long long cptid);
 
 // Rewrites the row of that number (update rules) and, when asked and none is due, adds the
 // "Patient Spécial" alarm, in one unit. Nothing is written when the row is gone, or when `lue` is
@@ -95,7 +97,7 @@ std::optional<LigneLue> LitLignePatientLue(long long cptid);
 enum class ResultatModificationPatient { Ecrite, Absente, ChangeeAilleurs };
 ResultatModificationPatient EnregistreModificationPatient(long long cptid, const SaisiePatient& s, bool patientSpecial,
                                                           const QString& pratEnCours, const QDate& aujourdhui,
-                                                          const LigneLue* lue = nullptr);
+                                                          const common::LigneLue* lue = nullptr);
 
 // True when the current practitioner asked to confirm updates (ModifPatient of PreferencesKORSA.mdb).
 bool LitConfirmationModification(const QString& pratEnCours);
@@ -129,3 +131,5 @@ QStringList LitCodesDeVille(const QString& ville);
 
 // The default picture of the patient (Album.mdb): its file, empty when none is recorded.
 QString LitImageDefaut(long long cptid);
+
+}  // namespace patient

@@ -10,6 +10,11 @@
 #include <QLocale>
 
 using namespace platform::ui;
+namespace patient {
+
+using common::CheminProgramme;
+using common::FenetrePrincipale;
+
 using platform::Variant;
 using platform::db::DbError;
 
@@ -60,7 +65,7 @@ void VisualiserAlarmes::ConstruitListe() {
     try {
         lignes = LitAlarmesDuJour(generales, patient, jour);
     } catch (const DbError& e) {
-        services().msgBox(QStringLiteral("Les alarmes n'ont pas pu être lues.\n") + TexteErreurBase(e),
+        services().msgBox(QStringLiteral("Les alarmes n'ont pas pu être lues.\n") + common::TexteErreurBase(e),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));
     }
     for (const LigneAlarme& l : lignes)
@@ -94,7 +99,7 @@ void VisualiserAlarmes::btn_Supprimer_Click() {
     try {
         SupprimeAlarmes(ids);
     } catch (const DbError& e) {
-        services().msgBox(QStringLiteral("Les alarmes n'ont pas été supprimées.\n") + TexteErreurBase(e),
+        services().msgBox(QStringLiteral("Les alarmes n'ont pas été supprimées.\n") + common::TexteErreurBase(e),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));
     }
     ConstruitListe();
@@ -108,3 +113,5 @@ void AfficheAlarmesDuJour(const QString& mode) {
     f.move(qMax(0, (ecran.width() * 15 - f.width()) / 2), qMax(0, (ecran.height() * 15 - f.height()) / 2));
     f.show(vbModeless);
 }
+
+}  // namespace patient

@@ -6,6 +6,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace patient {
+
 class VisualiserAlarmes : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ protected:
 
 // Opens the window in that mode ("HISTO" or "AKLED"), modeless.
 void AfficheAlarmesDuJour(const QString& mode);
+
+}  // namespace patient

@@ -4,6 +4,10 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace patient {
+
+using common::CheminProgramme;
+
 using platform::db::DbError;
 
 // ---- The window ----
@@ -66,9 +70,9 @@ void fdossier::Image2_Click() {
                           vbCritical, QStringLiteral("Erreur"));
         return;
     }
-    if (FenetrePrincipale) {
+    if (common::FenetrePrincipale) {
         try {
-            FenetrePrincipale->MajIndicateursMedicaux(VarianteIndicateurs::Complete);
+            common::FenetrePrincipale->MajIndicateursMedicaux(common::VarianteIndicateurs::Complete);
         } catch (const DbError&) {
             // The file is saved; the indicators catch up at the next refresh.
         }
@@ -77,3 +81,5 @@ void fdossier::Image2_Click() {
 }
 
 void fdossier::Image3_Click() { unload(); }
+
+}  // namespace patient

@@ -10,6 +10,8 @@
 
 // ---- The window ----
 
+namespace patient {
+
 class fdossier : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -41,3 +43,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace patient

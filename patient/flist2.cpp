@@ -8,6 +8,10 @@
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
+namespace patient {
+
+using common::CheminProgramme;
+
 using platform::Variant;
 using platform::db::DbError;
 
@@ -51,7 +55,7 @@ void flist2::txtNumPatient_Change() {
     try {
         lignes = LitListeFamille(*n);
     } catch (const DbError& e) {
-        services().msgBox(QStringLiteral("La liste de la famille n'a pas pu être lue.\n") + TexteErreurBase(e),
+        services().msgBox(QStringLiteral("La liste de la famille n'a pas pu être lue.\n") + common::TexteErreurBase(e),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return;
     }
@@ -83,3 +87,5 @@ void flist2::btn_anul_Click() {
     hide();
     if (auto* f = forms().loaded<Ident_Pat>()) f->Titre->setFocus();
 }
+
+}  // namespace patient

@@ -5,6 +5,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace patient {
+
 class flist2 : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -22,3 +24,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace patient

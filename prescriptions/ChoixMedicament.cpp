@@ -5,6 +5,10 @@
 #include "platform/db/Database.h"
 #include "prescriptions/FichierMedicaments.h"
 
+namespace prescriptions {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -72,3 +76,5 @@ std::optional<DonneesMedicament> LitMedicamentParNom(const QString& nom) {
     return medicament(db, QStringLiteral("select numpoint, NomMedicLong from Medicament where NomMedicLong = ?"),
                       Variant(nom));
 }
+
+}  // namespace prescriptions

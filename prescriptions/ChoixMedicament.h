@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace prescriptions {
+
 // The first entry of the family list: every drug.
 inline const QString ToutesLesFamilles = QStringLiteral("Toutes les familles");
 
@@ -39,3 +41,5 @@ struct DonneesMedicament {
 std::optional<DonneesMedicament> LitMedicamentChoisi(long long numpoint);
 // The first drug whose NomMedicLong is `nom` (the change of a recorded line); nothing when none.
 std::optional<DonneesMedicament> LitMedicamentParNom(const QString& nom);
+
+}  // namespace prescriptions

@@ -10,6 +10,11 @@
 
 using namespace platform::ui;
 
+namespace prescriptions {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+
 namespace {
 
 // The position of the first entry equal to the text, the empty entry (0) when none is.
@@ -69,13 +74,13 @@ EcritMed::EcritMed() : Form(QStringLiteral("EcritMed"), QStringLiteral("ECRITURE
     }
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    connect(btn_go, &Control::click, this, [this] { ExecuteSansArret([&] { btn_go_Click(); }); });
+    connect(btn_go, &Control::click, this, [this] { common::ExecuteSansArret([&] { btn_go_Click(); }); });
     connect(btn_stop, &Control::click, this, [this] { btn_stop_Click(); });
 }
 
 void EcritMed::onLoad() {
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\ecrit_medic.jpg"));
-    ExecuteSansArret([this] { rechargeListes(); });
+    common::ExecuteSansArret([this] { rechargeListes(); });
 }
 
 void EcritMed::onActivate() {
@@ -185,3 +190,5 @@ void EcritMed::btn_stop_Click() {
     EMnom->setFocus();
     hide();
 }
+
+}  // namespace prescriptions

@@ -13,6 +13,8 @@
 
 #include <array>
 
+namespace prescriptions {
+
 class EcritMed : public platform::ui::Form {
 public:
     EcritMed();
@@ -65,3 +67,5 @@ protected:
 private:
     void vide();
 };
+
+}  // namespace prescriptions

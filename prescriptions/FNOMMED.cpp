@@ -10,6 +10,12 @@
 
 using namespace platform::ui;
 
+namespace prescriptions {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+
 namespace {
 constexpr ColorNumber kFond = 0x00FF8080;
 constexpr ColorNumber kGris = 0x00C0C0C0;
@@ -95,3 +101,5 @@ void FNOMMED::ListeMedicament_Click() {
 }
 
 void FNOMMED::btn_annul_Click() { unload(); }
+
+}  // namespace prescriptions

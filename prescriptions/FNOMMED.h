@@ -11,6 +11,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace prescriptions {
+
 class LgMedic;
 
 class FNOMMED : public platform::ui::Form {
@@ -40,3 +42,5 @@ protected:
 private:
     LgMedic* cible_ = nullptr;
 };
+
+}  // namespace prescriptions

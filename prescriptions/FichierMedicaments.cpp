@@ -6,6 +6,11 @@
 #include "platform/db/Recordset.h"
 #include "platform/word/WordDocument.h"
 
+namespace prescriptions {
+
+namespace Bases = common::Bases;
+using common::CheminProgramme;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Row;
@@ -292,3 +297,5 @@ bool RemplitListeMedicaments(platform::word::WordDocument& doc, const std::vecto
     }
     return true;
 }
+
+}  // namespace prescriptions

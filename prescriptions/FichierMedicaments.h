@@ -23,6 +23,8 @@ namespace platform::word {
 class WordDocument;
 }
 
+namespace prescriptions {
+
 // The entry of the family list that shows every drug.
 inline const QString kToutesFamillesMedicaments = QStringLiteral("Toutes les Familles de Médicaments");
 // The length of Medicament.nommedic, the short name.
@@ -131,3 +133,5 @@ QString ModeleListeMedicaments();
 // posology, first contra-indication (two empty cells without dosage row). False, with doc.error()
 // saying why, when the template cannot be used.
 bool RemplitListeMedicaments(platform::word::WordDocument& doc, const std::vector<LigneListeMedicaments>& lignes);
+
+}  // namespace prescriptions

@@ -12,6 +12,12 @@
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
 
+namespace prescriptions {
+
+namespace BasesPoste = common::BasesPoste;
+using common::CheminProgramme;
+using common::PratWord;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::DbError;
@@ -89,7 +95,7 @@ bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long 
         QString dossier;
         if (d.dossierPatient && !d.apercu) {
             try {
-                dossier = CreeDossierDocument(QStringLiteral("ORDONNANCE"), QString::number(numPatient));
+                dossier = common::CreeDossierDocument(QStringLiteral("ORDONNANCE"), QString::number(numPatient));
             } catch (const DbError& e) {
                 throw EchecWord{e.description()};
             }
@@ -195,7 +201,7 @@ std::vector<LigneOrdonnance> LitImprimeOrdonnance() {
 }
 
 EnTeteOrdonnance LitEnTeteOrdonnance(long long numPatient, long long praticien) {
-    return LitEnTeteDocument(numPatient, praticien);
+    return common::LitEnTeteDocument(numPatient, praticien);
 }
 
 ReportDefinition DefinitionImpressionOrdonnance(const EnTeteOrdonnance& e) {
@@ -261,7 +267,7 @@ const QStringList& NomsCellulesOrdonnance() {
 std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatient, long long praticien) {
     std::vector<std::optional<QString>> c;
     {
-        Database db(Bases::ParamImpression());
+        Database db(common::Bases::ParamImpression());
         for (int n = 1; n <= 15; ++n) {
             std::optional<QString> l;
             db.forEachRow(QStringLiteral("select LgPerso from Parametres where clng(codeprat)=? and clng(NumLigne)=?"),
@@ -271,12 +277,12 @@ std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatien
             c.push_back(l.value_or(QString()));
         }
     }
-    const auto p = LitIdentitePatientDocument(numPatient);
+    const auto p = common::LitIdentitePatientDocument(numPatient);
     for (int i = 0; i < 7; ++i) c.push_back(p ? (*p)[i].trimmed() : QString());
-    const auto pr = LitIdentitePraticienDocument(praticien);
+    const auto pr = common::LitIdentitePraticienDocument(praticien);
     for (int i = 0; i < 3; ++i) c.push_back(pr ? (*pr)[i] : QString());
-    c.push_back(LitVilleCabinet());
-    c.push_back(DateDuJourDocument());
+    c.push_back(common::LitVilleCabinet());
+    c.push_back(common::DateDuJourDocument());
     const auto lignes = LitImprimeOrdonnance();
     std::vector<QString> numeros;
     {
@@ -306,7 +312,7 @@ QString NomSortieOrdonnance(const QString& dossier, const QString& prefixe) {
 }
 
 bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
-    FenetrePrincipaleInterface& h = *FenetrePrincipale;
+    common::FenetrePrincipaleInterface& h = *common::FenetrePrincipale;
     const long long patient = h.numeroPatientEnCours().value_or(0);
     const QString prat = h.codePratEnCours();
     const long long praticien = NumeroPraticienOrdo(prat);
@@ -338,7 +344,7 @@ bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
 }
 
 bool ImprimeOrdonnanceDuJour() {
-    FenetrePrincipaleInterface& h = *FenetrePrincipale;
+    common::FenetrePrincipaleInterface& h = *common::FenetrePrincipale;
     const long long patient = h.numeroPatientEnCours().value_or(0);
     const QString prat = h.codePratEnCours();
     const long long praticien = NumeroPraticienOrdo(prat);
@@ -362,3 +368,5 @@ bool ImprimeOrdonnanceDuJour() {
     d.commentaire = QStringLiteral("Impression Ordonnance ");
     return LanceImpressionOrdonnance(d);
 }
+
+}  // namespace prescriptions

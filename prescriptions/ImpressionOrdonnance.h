@@ -34,6 +34,8 @@
 #include <optional>
 #include <vector>
 
+namespace prescriptions {
+
 // How the duplicate is made: none, asked after the first copy (line window), or made at once.
 enum class RegleDouble { Aucune, Demande, Automatique };
 
@@ -63,7 +65,7 @@ std::vector<LigneOrdonnance> PrepareImprimeOrdonnance(const std::vector<LigneOrd
 std::vector<LigneOrdonnance> LitImprimeOrdonnance();
 
 // The report's captions.
-using EnTeteOrdonnance = EnTeteDocument;
+using EnTeteOrdonnance = common::EnTeteDocument;
 EnTeteOrdonnance LitEnTeteOrdonnance(long long numPatient, long long praticien);
 platform::print::ReportDefinition DefinitionImpressionOrdonnance(const EnTeteOrdonnance& e);
 platform::print::ReportData DonneesImpressionOrdonnance();
@@ -84,3 +86,5 @@ QString NomSortieOrdonnance(const QString& dossier, const QString& prefixe);
 QString CheminModeleOrdonnance();      // Fichiers\ModèleOrdonnance.doc
 QString CheminValeursOrdonnance();     // Documents\ModèleOrdonnance1.doc
 QString CheminMiseEnPageOrdonnance();  // Documents\OrdonnanceType.doc
+
+}  // namespace prescriptions

@@ -18,6 +18,14 @@
 #include "prescriptions/OuvreOrdonnance.h"
 
 using namespace platform::ui;
+namespace prescriptions {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+using common::FenetrePrincipale;
+using common::PrescriptionEnModification;
+
 using platform::db::DbError;
 
 namespace {
@@ -173,7 +181,7 @@ void LgMedic::onUnload(int& /*cancel*/) {
 // Openers
 
 void LgMedic::remplitContreIndicationsPatient() {
-    FenetrePrincipaleInterface* h = FenetrePrincipale;
+    common::FenetrePrincipaleInterface* h = FenetrePrincipale;
     LabelNomPatient->setCaption(QStringLiteral("Contre Indication de ") +
                                 (h && h->lblPatient ? h->lblPatient->caption() : QString()));
     const auto numero = h ? h->numeroPatientEnCours() : std::nullopt;
@@ -188,11 +196,11 @@ void LgMedic::remplitContreIndicationsPatient() {
 }
 
 void LgMedic::OuvreNouvelleLigne() {
-    if (!PatientOuvertOuMessage()) return;
+    if (!common::PatientOuvertOuMessage()) return;
     LgMedic& f = form<LgMedic>();
     PrescriptionEnModification = false;
     const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
-    f.lmcp->setText(EstVide(prat) ? QStringLiteral("01") : prat);
+    f.lmcp->setText(common::EstVide(prat) ? QStringLiteral("01") : prat);
     f.LmDate->setText(aujourdhui());
     f.remplitContreIndicationsPatient();
     f.show(vbModal);
@@ -211,7 +219,7 @@ bool LgMedic::OuvreLigneModifiee(long long numero) {
     f.ligneLue_ = *l;
     f.txtNumReglement->setText(QString::number(numero));
     f.lmcp->setText(QStringLiteral("%1").arg(l->praticien, 2, 10, QLatin1Char('0')));
-    f.LmDate->setText(InverseeVersDate(l->date));
+    f.LmDate->setText(common::InverseeVersDate(l->date));
     f.LmQuantite->setText(l->quantite);
     f.LMnom->setText(l->libelle);
     f.LMposologie->setText(common::trimSpaces(l->posologie));
@@ -415,3 +423,5 @@ void LgMedic::cmdRetourHisto_Click() {
     setScreenMousePointer(vbDefault);
     unload();
 }
+
+}  // namespace prescriptions

@@ -23,6 +23,8 @@
 
 #include <optional>
 
+namespace prescriptions {
+
 class LgMedic : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -134,3 +136,5 @@ private:
     // The number of the line the last save wrote.
     std::optional<long long> derniereEcrite_;
 };
+
+}  // namespace prescriptions

@@ -9,6 +9,12 @@
 
 #include <QDate>
 
+namespace prescriptions {
+
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+using common::DateVersInversee;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -179,3 +185,5 @@ bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const Sai
     u.commit();
     return true;
 }
+
+}  // namespace prescriptions

@@ -13,6 +13,8 @@
 #include <array>
 #include <optional>
 
+namespace prescriptions {
+
 using ContreIndications = std::array<QString, 4>;
 
 // What the prescription line window holds when it saves.
@@ -74,3 +76,5 @@ long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, long 
 // no longer exists or no longer holds what `lue` holds.
 bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const SaisiePrescription& s,
                                          long long numPatient, const QString& heure);
+
+}  // namespace prescriptions

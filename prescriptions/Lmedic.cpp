@@ -11,6 +11,11 @@
 #include "prescriptions/OuvreOrdonnance.h"
 
 using namespace platform::ui;
+namespace prescriptions {
+
+using common::CheminProgramme;
+using common::FenetrePrincipale;
+
 using platform::db::DbError;
 
 namespace {
@@ -90,7 +95,7 @@ Lmedic::Lmedic() : Form(QStringLiteral("Lmedic"), QStringLiteral("Ordonnance"), 
         l->setForeColor(0x000080);
 
     auto branche = [this](Control* c, void (Lmedic::*action)()) {
-        connect(c, &Control::click, this, [this, action] { ExecuteSansArret([&] { (this->*action)(); }); });
+        connect(c, &Control::click, this, [this, action] { common::ExecuteSansArret([&] { (this->*action)(); }); });
     };
     branche(btn_tout, &Lmedic::btn_tout_Click);
     branche(medicaimpr, &Lmedic::medicaimpr_Click);
@@ -106,7 +111,7 @@ Lmedic::Lmedic() : Form(QStringLiteral("Lmedic"), QStringLiteral("Ordonnance"), 
 void Lmedic::onLoad() {
     // Without its picture the window keeps its plain background.
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\04_ordonnance.jpg"));
-    ExecuteSansArret([this] {
+    common::ExecuteSansArret([this] {
         remplitListeOrdoType();
         ImpressionEnDouble->setValue(LitPreferenceOrdonnance(QStringLiteral("ImprimeDouble"), pratEnCours()) ? 1 : 0);
     });
@@ -249,8 +254,8 @@ void Lmedic::btn_visua_Click() { imprime(true); }
 void Lmedic::btn_sortie_Click() { unload(); }
 
 void OuvreOrdonnance() {
-    if (!PatientOuvertOuMessage()) return;
-    FenetrePrincipaleInterface& h = *FenetrePrincipale;
+    if (!common::PatientOuvertOuMessage()) return;
+    common::FenetrePrincipaleInterface& h = *FenetrePrincipale;
     Lmedic& f = form<Lmedic>();
     for (const QString& libelle : LitMedicamentsDuJourHisto()) f.medicaimpr->addItem(libelle);
     f.LabelNomPatient->setCaption(QStringLiteral("Contre Indication de ") +
@@ -262,3 +267,5 @@ void OuvreOrdonnance() {
     f.LabelContreIndic4->setCaption(ci[3]);
     f.show(vbModal);
 }
+
+}  // namespace prescriptions

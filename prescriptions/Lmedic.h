@@ -22,6 +22,8 @@
 
 #include <optional>
 
+namespace prescriptions {
+
 class Lmedic : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -82,3 +84,5 @@ private:
     // The template lines recorded in this opening, by line.
     std::array<std::optional<LigneOrdonnance>, NbLignesOrdonnance> enregistrees_;
 };
+
+}  // namespace prescriptions

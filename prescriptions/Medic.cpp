@@ -16,6 +16,12 @@
 
 using namespace platform::ui;
 
+namespace prescriptions {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+using common::ExecuteSansArret;
+
 bool NouveauMedicament = false;
 
 namespace {
@@ -278,3 +284,5 @@ void ChoisitMedicamentPour(LgMedic& ligne) {
     } cible(ligne);
     ChoisitMedicamentPour(cible);
 }
+
+}  // namespace prescriptions

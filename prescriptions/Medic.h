@@ -14,6 +14,8 @@
 #include "prescriptions/ChoixMedicament.h"
 #include "prescriptions/FichierMedicaments.h"
 
+namespace prescriptions {
+
 // Set by the drug file window before it opens the editor: true to add a drug, false to change one.
 extern bool NouveauMedicament;
 
@@ -85,3 +87,5 @@ void OuvreFichierMedicaments();
 // The prescription line's drug buttons: the drug file as a pick for that line.
 void ChoisitMedicamentPour(CibleMedicament& cible);
 void ChoisitMedicamentPour(LgMedic& ligne);
+
+}  // namespace prescriptions

@@ -5,6 +5,8 @@
 #include "platform/word/WordDocument.h"
 #include "prescriptions/ImpressionOrdonnance.h"
 
+namespace prescriptions {
+
 using platform::word::DocxBuilder;
 using platform::word::DocxParagraphStyle;
 using platform::word::DocxRun;
@@ -112,3 +114,5 @@ bool EcritModelesOrdonnance(const QString& dossierProgramme, QStringList* cree, 
     }
     return true;
 }
+
+}  // namespace prescriptions

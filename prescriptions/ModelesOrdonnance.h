@@ -10,9 +10,13 @@
 #include <QString>
 #include <QStringList>
 
+namespace prescriptions {
+
 // Each writes its document at a path (Windows path text); false with *error when it cannot.
 bool EcritModeleOrdonnance(const QString& windowsPath, QString* error = nullptr);
 bool EcritMiseEnPageOrdonnance(const QString& windowsPath, QString* error = nullptr);
 // Writes the two documents of the program folder that are missing; one line per file created.
 // Returns false with *error when one cannot be written.
 bool EcritModelesOrdonnance(const QString& dossierProgramme, QStringList* cree, QString* error = nullptr);
+
+}  // namespace prescriptions

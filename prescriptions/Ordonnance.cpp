@@ -9,12 +9,17 @@
 
 #include <algorithm>
 
+namespace prescriptions {
+
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Row;
 
 QString DateOrdonnance() {
-    return DateVersInversee(platform::ui::services().now().toString(QStringLiteral("dd/MM/yyyy")));
+    return common::DateVersInversee(platform::ui::services().now().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 QString HeureOrdonnance() { return platform::ui::services().now().toString(QStringLiteral("HHmmss")); }
@@ -216,3 +221,5 @@ long long EnregistreCommentaireImpression(long long numPatient, long long pratic
     u.commit();
     return n;
 }
+
+}  // namespace prescriptions

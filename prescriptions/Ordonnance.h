@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+namespace prescriptions {
+
 // One of the seven lines of a prescription.
 struct LigneOrdonnance {
     QString libelle;    // the drug text (Ligne)
@@ -85,3 +87,5 @@ std::vector<long long> EnregistreLignesOrdonnance(long long numPatient, long lon
                                                   const std::vector<LigneOrdonnance>& lignes);
 // The print's history comment: the Commentaires row and its history row of type 2, in one unit.
 long long EnregistreCommentaireImpression(long long numPatient, long long praticien, const QString& texte);
+
+}  // namespace prescriptions

@@ -1,4 +1,6 @@
 #pragma once
+namespace prescriptions {
+
 // Opens the prescription window Lmedic ("Ordonnance") for the current patient and practitioner of the
 // main window (FenetrePrincipale), modally: the window loads (its template list and its duplicate box
 // from the practitioner's preference), its list medicaimpr receives the Libellé of every prescription
@@ -10,3 +12,5 @@
 // records its line first. Neither does anything with the window after it closes. Database failures
 // while opening go to the caller (the main window's handlers tell them).
 void OuvreOrdonnance();
+
+}  // namespace prescriptions

@@ -3,12 +3,14 @@
 #include "common/Dates.h"
 #include "common/Texte.h"
 
+namespace prescriptions {
+
 QString JointLignesTexte(const QStringList& lignesTexte) {
     QString joint;
     const qsizetype n = std::min<qsizetype>(lignesTexte.size(), DerniereLigneTexte + 1);
     for (qsizetype i = 0; i < n; ++i) {
         const QString& ligne = lignesTexte.at(i);
-        if (EstVide(ligne)) break;
+        if (common::EstVide(ligne)) break;
         joint += common::trimSpaces(ligne);
         joint = common::rtrimSpaces(joint);
     }
@@ -16,7 +18,7 @@ QString JointLignesTexte(const QStringList& lignesTexte) {
 }
 
 QStringList MorceauxContreIndication(const QString& texteContreIndication) {
-    return DecoupeTexte(texteContreIndication).mid(0, MaxMorceauxContreIndication);
+    return common::DecoupeTexte(texteContreIndication).mid(0, MaxMorceauxContreIndication);
 }
 
 int ChercheContreIndication(const QString& texteContreIndication, const QStringList& lignesTexte) {
@@ -28,3 +30,5 @@ int ChercheContreIndication(const QString& texteContreIndication, const QStringL
     }
     return 0;
 }
+
+}  // namespace prescriptions

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace prescriptions {
+
 inline constexpr int MaxMorceauxContreIndication = 10;
 inline constexpr int DerniereLigneTexte = 100;
 
@@ -22,3 +24,5 @@ QString JointLignesTexte(const QStringList& lignesTexte);
 QStringList MorceauxContreIndication(const QString& texteContreIndication);
 // The position of the first sentence found, or 0.
 int ChercheContreIndication(const QString& texteContreIndication, const QStringList& lignesTexte);
+
+}  // namespace prescriptions

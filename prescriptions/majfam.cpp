@@ -8,6 +8,11 @@
 
 using namespace platform::ui;
 
+namespace prescriptions {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+
 namespace {
 
 const QString kEnreg = QStringLiteral("Enreg.");
@@ -43,7 +48,7 @@ majfam::majfam()
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     connect(ListeFamilles, &Control::dblClick, this, &majfam::ListeFamilles_DblClick);
-    connect(btn_go, &Control::click, this, [this] { ExecuteSansArret([&] { btn_go_Click(); }); });
+    connect(btn_go, &Control::click, this, [this] { common::ExecuteSansArret([&] { btn_go_Click(); }); });
     connect(btn_stop, &Control::click, this, &majfam::btn_stop_Click);
 }
 
@@ -51,7 +56,7 @@ void majfam::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sr
 
 void majfam::onActivate() {
     if (AffichageGris) setBackColor(0xC0C0C0);
-    ExecuteSansArret([this] { rafraichitListe(); });
+    common::ExecuteSansArret([this] { rafraichitListe(); });
 }
 
 void majfam::rafraichitListe() {
@@ -109,3 +114,5 @@ void majfam::btn_go_Click() {
 }
 
 void majfam::btn_stop_Click() { unload(); }
+
+}  // namespace prescriptions

@@ -9,6 +9,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace prescriptions {
+
 class majfam : public platform::ui::Form {
 public:
     majfam();
@@ -33,3 +35,5 @@ protected:
 private:
     void modeAjout();
 };
+
+}  // namespace prescriptions

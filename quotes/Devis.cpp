@@ -6,6 +6,10 @@
 
 #include <cmath>
 
+namespace quotes {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Params;
@@ -204,7 +208,7 @@ ContenuDevis LitDevis(long long numPatient, long long numDevis) {
 
 std::optional<double> LitQuantiteDevis(const QString& texte) {
     // Read as an amount (the same digits and one decimal separator), then bounded.
-    const auto q = LitMontantSaisi(texte);
+    const auto q = common::LitMontantSaisi(texte);
     if (!q || q->raw() <= 0 || q->raw() > 999 * 10000) return std::nullopt;
     return q->toDouble();
 }
@@ -529,3 +533,5 @@ void EnregistreCommentaireDevis(const QString& nom, const QString& texte) {
             db.execute(QStringLiteral("update TabComm set Commentaire = ? where rowid = ?"), {Variant(texte), rowid});
     });
 }
+
+}  // namespace quotes

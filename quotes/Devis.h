@@ -25,6 +25,8 @@
 #include <optional>
 #include <vector>
 
+namespace quotes {
+
 // ---- Numbers and amounts ----
 // A quote number as the windows hold it: at least two digits ("01", "12", "100").
 QString FormateNumDevis(long long numero);
@@ -148,3 +150,5 @@ std::optional<QString> LitCommentaireDevis(const QString& nom);
 bool CommentaireDevisExiste(const QString& nom);
 // Replaces the text of the first row of that name, or adds a row of Type 3.
 void EnregistreCommentaireDevis(const QString& nom, const QString& texte);
+
+}  // namespace quotes

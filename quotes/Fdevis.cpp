@@ -14,6 +14,12 @@
 #include "quotes/ldevis.h"
 
 using namespace platform::ui;
+namespace quotes {
+
+using common::AffichageGris;
+using common::ExecuteSansArret;
+using common::FenetrePrincipale;
+
 using platform::Variant;
 
 namespace {
@@ -340,8 +346,8 @@ void Fdevis::cmdModifier_Click() {
     l.dcotationpr->setText(lue->CoeffDev);
     // The unit amounts come from the stored line, so that OK without an edit writes the same line.
     std::optional<double> base;
-    if (ActesPourDevis && !lue->LcDev.trimmed().isEmpty()) {
-        const double b = ActesPourDevis->CalculeMontantSS(lue->LcDev, lue->CoeffDev);
+    if (common::ActesPourDevis && !lue->LcDev.trimmed().isEmpty()) {
+        const double b = common::ActesPourDevis->CalculeMontantSS(lue->LcDev, lue->CoeffDev);
         if (b > 0) base = b;
     }
     const ReouvertureLigne ro = CalculeReouverture(*lue, base);
@@ -366,7 +372,7 @@ void Fdevis::cmdSousTotal_Click() {
         aucuneLigneChoisie();
         return;
     }
-    const QString date = DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
+    const QString date = common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
     if (!InsereSousTotalDevis(numPatient(), numDevis(), *avant, date)) AnnonceLigneDevisChangee();
     Rafraichit();
 }
@@ -440,3 +446,5 @@ void Fdevis::cmdisualiserDevis_Click() {
     LanceImpressionDevis(*this, true);
     Rafraichit(true);
 }
+
+}  // namespace quotes

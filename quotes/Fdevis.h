@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+namespace quotes {
+
 class Fdevis : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -132,3 +134,5 @@ private:
 // A line changed, moved or deleted on another workstation since the grid showed it: nothing was
 // written. The quote window is refreshed after every line action.
 void AnnonceLigneDevisChangee();
+
+}  // namespace quotes

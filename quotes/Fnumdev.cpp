@@ -10,6 +10,12 @@
 
 using namespace platform::ui;
 
+namespace quotes {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+using common::ChoixDevisAnnule;
+
 QString Fnumdev::numeroChoisi;
 
 Fnumdev::Fnumdev() : Form(QStringLiteral("Fnumdev"), QStringLiteral("DEVIS"), 4200, 1900) {
@@ -32,8 +38,9 @@ void Fnumdev::onLoad() {
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg"));
     numeroChoisi.clear();
     nodevis->clear();
-    ExecuteSansArret([this] {
-        const long long patient = FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0;
+    common::ExecuteSansArret([this] {
+        const long long patient =
+            common::FenetrePrincipale ? common::FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0;
         const NumerosDevis n = LitNumerosDevis(patient);
         for (const QString& e : n.liste) nodevis->addItem(e);
         nodevis->setText(n.proposition);
@@ -69,3 +76,5 @@ void Fnumdev::onQueryUnload(int& /*cancel*/, int unloadMode) {
     // Closing by the frame is a cancel: no quote opens on an empty number.
     if (unloadMode == vbFormControlMenu) ChoixDevisAnnule = true;
 }
+
+}  // namespace quotes

@@ -5,6 +5,8 @@
 // closing the dialog by its frame, sets ChoixDevisAnnule.
 #include "platform/ui/Form.h"
 
+namespace quotes {
+
 class Fnumdev : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -26,3 +28,5 @@ protected:
     void onActivate() override;
     void onQueryUnload(int& cancel, int unloadMode) override;
 };
+
+}  // namespace quotes

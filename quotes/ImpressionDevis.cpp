@@ -14,6 +14,11 @@
 #include "quotes/Fdevis.h"
 
 using namespace platform::print;
+namespace quotes {
+
+namespace Bases = common::Bases;
+using common::FenetrePrincipale;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Row;
@@ -64,11 +69,11 @@ DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f) {
 }
 
 EnTeteImpressionDevis LitEnTeteImpressionDevis(long long numPatient, long long praticien) {
-    return LitEnTeteDocument(numPatient, praticien);
+    return common::LitEnTeteDocument(numPatient, praticien);
 }
 
 void PrepareImprimeDevis(const std::vector<std::array<QString, 9>>& grille) {
-    Database db(BasesPoste::ImpressionMolvex());
+    Database db(common::BasesPoste::ImpressionMolvex());
     db.inWriteTransaction([&] {
         db.execute(QStringLiteral("delete from ImprimeDevis"));
         std::vector<platform::db::Params> lignes;
@@ -90,7 +95,7 @@ void PrepareImprimeDevis(const std::vector<std::array<QString, 9>>& grille) {
 }
 
 ReportData DonneesImpressionDevis() {
-    Database db(BasesPoste::ImpressionMolvex());
+    Database db(common::BasesPoste::ImpressionMolvex());
     return reportData(db, QStringLiteral("Select * from ImprimeDevis order by NumLigne asc"));
 }
 
@@ -261,7 +266,7 @@ long long EcritCommentaireCreationDevis(long long numPatient, const QString& cod
     const QString heure = maintenant.time().toString(QStringLiteral("hhmmss"));
     const QString libelle = QStringLiteral("Création DEVIS n°") + numDevis;
     const long long praticien = Variant(codePraticien).tryLong().value_or(0);
-    platform::db::UnitOfWork u({Bases::Commentaires(), CheminActesEffectues()});
+    platform::db::UnitOfWork u({Bases::Commentaires(), common::CheminActesEffectues()});
     Database& comm = u.base(Bases::Commentaires());
     comm.execute(
         QStringLiteral("insert into Commentaires (DateCommentaire, Libellé, NumPatient, NumPraticien, NumDent, "
@@ -269,7 +274,7 @@ long long EcritCommentaireCreationDevis(long long numPatient, const QString& cod
         {Variant(date), Variant(libelle), Variant(numPatient), Variant(praticien), Variant(QString()), Variant(heure)});
     // The history line takes the key of the comment just inserted.
     const long long cle = comm.lastInsertRowId();
-    u.base(CheminActesEffectues())
+    u.base(common::CheminActesEffectues())
         .execute(QStringLiteral("insert into AffichageHisto (NumLigneHisto, dateacte, Libellé, typeligne, "
                                 "NumPraticien, CodeSoin, NumerosDent, Heure) values (?, ?, ?, ?, ?, ?, ?, ?)"),
                  {Variant(QString::number(cle)), Variant(date), Variant(libelle), Variant(QStringLiteral("2")),
@@ -303,3 +308,5 @@ void LanceImpressionDevis(Fdevis& f, bool apercu) {
     EcritCommentaireCreationDevis(patient, prat, d.numDevis);
     if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
 }
+
+}  // namespace quotes

@@ -22,6 +22,8 @@
 #include <array>
 #include <vector>
 
+namespace quotes {
+
 class Fdevis;
 
 // What the document is made of, read from the window.
@@ -34,7 +36,7 @@ struct DemandeImpressionDevis {
 };
 DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f);
 
-using EnTeteImpressionDevis = EnTeteDocument;
+using EnTeteImpressionDevis = common::EnTeteDocument;
 EnTeteImpressionDevis LitEnTeteImpressionDevis(long long numPatient, long long praticien);
 
 // Empties ImprimeDevis (workstation) and stages the grid's rows, numbered from 1 in grid order.
@@ -49,3 +51,5 @@ long long EcritCommentaireCreationDevis(long long numPatient, const QString& cod
 
 // The whole print (apercu false) or preview (true) of the window's quote.
 void LanceImpressionDevis(Fdevis& f, bool apercu);
+
+}  // namespace quotes

@@ -11,8 +11,12 @@
 
 using namespace platform::ui;
 
+namespace quotes {
+
+using common::ChoixDevisAnnule;
+
 void OuvreDevisDepuisHisto() {
-    if (!PatientOuvertOuMessage()) return;
+    if (!common::PatientOuvertOuMessage()) return;
     form<Fnumdev>().show(vbModal);
     const QString numero = Fnumdev::numeroChoisi;
     forms().unload<Fnumdev>();
@@ -37,3 +41,5 @@ bool OuvreDevisDuCommentaire(const QString& libelle) {
     Fdevis::OuvreDevis(FormateNumDevis(*n));
     return true;
 }
+
+}  // namespace quotes

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace quotes {
+
 // The quote button: Fnumdev, then Fdevis unless the dialog was cancelled or closed.
 void OuvreDevisDepuisHisto();
 // The quote number of a creation comment: the digits after "n°" ("Création DEVIS n°100" gives 100);
@@ -12,3 +14,5 @@ void OuvreDevisDepuisHisto();
 std::optional<long long> NumeroDevisDuCommentaire(const QString& libelle);
 // Opens the quote of that comment; false (nothing opened) when the text is no such comment.
 bool OuvreDevisDuCommentaire(const QString& libelle);
+
+}  // namespace quotes

@@ -15,6 +15,13 @@
 #include "quotes/Fdevis.h"
 
 using namespace platform::ui;
+namespace quotes {
+
+using common::ActesPourDevis;
+using common::AffichageGris;
+using common::CibleRechercheCode;
+using common::ExecuteSansArret;
+
 using platform::Variant;
 
 int ModeLigneDevis = 0;
@@ -22,8 +29,10 @@ bool LigneDevisEnModification = false;
 bool NouvelleLigneDevis = false;
 
 namespace {
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
-QString aujourdhui() { return DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy"))); }
+QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
+QString aujourdhui() {
+    return common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
+}
 void focus(Control* c) {
     // Moving the focus may fail on a hidden or disabled field: ignored.
     try {
@@ -122,7 +131,7 @@ ldevis::ldevis() : Form(QStringLiteral("ldevis"), QStringLiteral("Ligne Devis"),
     cible(ListeDentsdev, &CibleListeDents);
 }
 
-ChampsLigneDevis ldevis::champs() const {
+common::ChampsLigneDevis ldevis::champs() const {
     return {dcode,
             dlibelle,
             dcotation,
@@ -230,7 +239,7 @@ void ldevis::ListeDts_Click(int index) {
         focus(ListeDentsdev);
     }
     if (CibleListeDents) {
-        if (EstVide(Variant(ListeDentsdev->text())))
+        if (common::EstVide(Variant(ListeDentsdev->text())))
             ListeDentsdev->setText(dent);
         else
             ListeDentsdev->setText(ListeDentsdev->text().trimmed() + QLatin1Char(' ') + dent);
@@ -271,7 +280,7 @@ bool ldevis::InsereLigneDevis() {
     Fdevis& d = form<Fdevis>();
     const SaisieLigneDevis s = saisie(*this);
     const ValeursLigneDevis v = s.valeurs();
-    if (!ligneLue || !::InsereLigneDevis(d.numPatient(), d.numDevis(), *ligneLue, s, aujourdhui())) {
+    if (!ligneLue || !quotes::InsereLigneDevis(d.numPatient(), d.numDevis(), *ligneLue, s, aujourdhui())) {
         AnnonceLigneDevisChangee();
         return false;
     }
@@ -288,7 +297,7 @@ bool ldevis::saisieValide() {
         q->setFocus();
         return false;
     }
-    return MontantValide(*dmontant, true) && MontantValide(*mrembourse, true);
+    return common::MontantValide(*dmontant, true) && common::MontantValide(*mrembourse, true);
 }
 
 void ldevis::cmdOK_Click() {
@@ -327,3 +336,5 @@ void ldevis::cmdSousTotal_Click() {
     d.NumDevMax->setText(QString::number(n));
     unload();
 }
+
+}  // namespace quotes

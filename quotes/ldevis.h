@@ -15,6 +15,8 @@
 
 #include <optional>
 
+namespace quotes {
+
 // 1 while "Insérer" has the form open, 0 otherwise.
 extern int ModeLigneDevis;
 // True while "Modifier" has the form open on an existing line.
@@ -64,7 +66,7 @@ public:
 
     bool CibleDentDebut = false, CibleDentFin = false, CibleListeDents = false;
 
-    ChampsLigneDevis champs() const;
+    common::ChampsLigneDevis champs() const;
     // "Modifier": the line changed; "Insérer": the line before which the new one goes.
     std::optional<LigneDevis> ligneLue;
 
@@ -94,3 +96,5 @@ private:
     void rechercheEtPrepare(const QString& code);
     void virguleDecimale(platform::ui::TextBox* t);
 };
+
+}  // namespace quotes

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils  # the report tests read their PDFs back (pdftotext)
+  universal-ctags  # the one-definition check (tests/layers/CheckOneDefinition.sh)
 )
 # Optional extras a developer may ask for with MOLVEX_EXTRA_PACKAGES="xvfb imagemagick"
 if [[ -n "${MOLVEX_EXTRA_PACKAGES:-}" ]]; then

@@ -4,6 +4,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
+namespace settings {
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -13,7 +15,7 @@ QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() :
 }  // namespace
 
 std::optional<FicheCabinet> LitCabinet() {
-    Database db(Bases::Param());
+    Database db(common::Bases::Param());
     Recordset rs = db.openRecordset(QStringLiteral("select * from Cabinet"));
     if (!rs.hasCurrentRow()) return std::nullopt;
     FicheCabinet f;
@@ -29,7 +31,7 @@ std::optional<FicheCabinet> LitCabinet() {
 }
 
 TypeEnregistre EnregistreCabinet(const FicheCabinet& f, const QString& typeChoisi) {
-    Database db(Bases::Param());
+    Database db(common::Bases::Param());
     Database::WriteTransaction t(db);
     Recordset rs = db.openRecordset(QStringLiteral("select * from Cabinet"));
     const bool nouveau = !rs.hasCurrentRow();
@@ -67,3 +69,5 @@ TypeEnregistre EnregistreCabinet(const FicheCabinet& f, const QString& typeChois
     t.commit();
     return r;
 }
+
+}  // namespace settings

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+namespace settings {
+
 struct FicheCabinet {
     QString raisonsociale, Adresse1, Adresse2, cpostal, Ville, Telephone1;  // stored as typed
     bool Polynesie = false;
@@ -23,3 +25,5 @@ enum class TypeEnregistre {
 };
 // Writes the six texts and Polynesie, and the chosen type ("1", "2", "3", or empty for none).
 TypeEnregistre EnregistreCabinet(const FicheCabinet& fiche, const QString& typeChoisi);
+
+}  // namespace settings

@@ -10,6 +10,12 @@
 
 using namespace platform::ui;
 
+namespace settings {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+using common::FenetrePrincipale;
+
 FparamNoPrat::FparamNoPrat() : Form(QStringLiteral("FparamNoPrat"), QStringLiteral("Code praticien"), 3855, 2700) {
     build({{Label1, "Label1", QStringLiteral("Sélectionnez votre numero de praticien : "), 240, 240, 3375, 255},
            {CPnoprat, "CPnoprat", QString(), 1080, 720, 1575, 405},
@@ -52,7 +58,7 @@ void FparamNoPrat::construitListe() {
         const ChoixPraticiens c = LitChoixPraticiens();
         for (const QString& code : c.codes) CPnoprat->addItem(code);
         if (!c.suivant.isEmpty()) CPnoprat->addItem(c.suivant);
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("La liste des praticiens ne peut pas être lue :\n%1").arg(e.description()),
                           vbCritical, QStringLiteral("Erreur Bases de données"));
     }
@@ -100,7 +106,7 @@ void FparamNoPrat::cmdOK_Click() {
             PARAMPR& editeur = form<PARAMPR>();
             editeur.nouveau(affiche);
         }
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Le praticien %1 ne peut pas être ouvert : rien n'a été enregistré.\n%2")
                               .arg(code.trimmed(), e.description()),
                           vbCritical, QStringLiteral("Erreur Bases de données"));
@@ -115,3 +121,5 @@ void FparamNoPrat::cmdAnnuler_Click() {
     hide();
     if (FenetrePrincipale && FenetrePrincipale->fenetre()) FenetrePrincipale->fenetre()->update();
 }
+
+}  // namespace settings

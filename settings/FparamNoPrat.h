@@ -11,6 +11,8 @@
 // window's current practitioner in the box.
 #include "platform/ui/Form.h"
 
+namespace settings {
+
 class FparamNoPrat : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -36,3 +38,5 @@ private:
     void construitListe();
     QString codeChoisi_;
 };
+
+}  // namespace settings

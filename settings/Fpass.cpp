@@ -12,6 +12,12 @@
 
 using namespace platform::ui;
 
+namespace settings {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+using common::MotPasseAccepte;
+
 namespace {
 constexpr ColorNumber kVert = 0x0000C000;        // RGB(0, 192, 0)
 constexpr ColorNumber kBleuMarine = 0x00800000;  // RGB(0, 0, 128)
@@ -59,17 +65,17 @@ void Fpass::MotPassGene_Change() {
     bool trouve = false;
     platform::Variant stocke;
     try {
-        const auto lu = LitMotDePasseCabinet();
+        const auto lu = common::LitMotDePasseCabinet();
         trouve = lu.has_value();
         if (trouve) stocke = *lu;
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         // The password cannot be checked: the user is told, and can only cancel.
         enAttente_.reset();
         services().msgBox(QStringLiteral("Impossible de lire le mot de passe du cabinet :\n%1").arg(e.description()),
                           vbCritical, QStringLiteral("Erreur"));
         return;
     }
-    if (trouve && !MotDePasseVide(stocke))
+    if (trouve && !common::MotDePasseVide(stocke))
         compare(tampon_, stocke);
     else
         enAttente_.reset();  // nothing to compare the latest text with
@@ -87,7 +93,7 @@ void Fpass::compare(const QString& texte, const platform::Variant& stocke) {
         this,
         [texte, stocke, egal] {
             try {
-                *egal = VerifieMotDePasse(texte, stocke);
+                *egal = common::VerifieMotDePasse(texte, stocke);
             } catch (const std::exception&) {
                 // The digest could not be computed: no match, as for a wrong key.
             }
@@ -118,8 +124,10 @@ void Fpass::onUnload(int& cancel) {
 }
 
 bool DemandeMotPasseLogiciel(const platform::Variant& pasGene) {
-    if (EstVide(pasGene)) return true;
+    if (common::EstVide(pasGene)) return true;
     MotPasseAccepte = false;
     form<Fpass>().show(vbModal);
     return MotPasseAccepte;
 }
+
+}  // namespace settings

@@ -19,6 +19,8 @@
 #include <optional>
 #include <utility>
 
+namespace settings {
+
 class Fpass : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -48,3 +50,5 @@ private:
 // The start's password step: true at once when the stored value is blank; otherwise shows Fpass as
 // above and returns MotPasseAccepte (false once the program was ended by cancelling).
 bool DemandeMotPasseLogiciel(const platform::Variant& pasGene);
+
+}  // namespace settings

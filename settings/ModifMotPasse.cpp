@@ -10,6 +10,11 @@
 
 using namespace platform::ui;
 
+namespace settings {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+
 namespace {
 const QString kAccepte = QStringLiteral("Mot de passe accepté");
 const QString kRefuse = QStringLiteral("Mot de passe refusé");
@@ -73,10 +78,10 @@ Label* ModifMotPasse::resultat(Colonne c) const {
 void ModifMotPasse::onLoad() {
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\stat_1.jpg"));
     chargement_ = true;
-    MotPasseCP->setText(FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString());
+    MotPasseCP->setText(common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString());
     try {
         for (const QString& code : LitCodesMotsDePasse()) MotPasseCP->addItem(code);
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("La liste des praticiens ne peut pas être lue :\n%1").arg(e.description()),
                           vbCritical, QStringLiteral("Erreur Bases de données"));
     }
@@ -106,9 +111,9 @@ void ModifMotPasse::marque() {
                                          : c == Stat ? ColonneMotDePasse::Statistiques
                                                      : ColonneMotDePasse::Logiciel,
                                          code);
-            if (v && !EstVide(*v)) ancienne(c)->setText(QStringLiteral("******"));
+            if (v && !common::EstVide(*v)) ancienne(c)->setText(QStringLiteral("******"));
         }
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Les mots de passe ne peuvent pas être lus :\n%1").arg(e.description()),
                           vbCritical, QStringLiteral("Erreur Bases de données"));
     }
@@ -136,12 +141,12 @@ void ModifMotPasse::verifie(Colonne c) {
                 return;
             }
         }
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Le mot de passe ne peut pas être lu :\n%1").arg(e.description()), vbCritical,
                           QStringLiteral("Erreur Bases de données"));
         return;
     }
-    if (!VerifieMotDePasse(ancienne(c)->text(), *stocke)) {
+    if (!common::VerifieMotDePasse(ancienne(c)->text(), *stocke)) {
         resultat(c)->setCaption(kRefuse);
         nouvelle(c)->setText(QString());
         ancienne(c)->setFocus();
@@ -185,7 +190,7 @@ void ModifMotPasse::btn_go_Click() {
                             .arg(FichierPorteeStatistiques(ch.codePraticien));
                 break;
         }
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         echec = QStringLiteral("Les mots de passe n'ont pas été enregistrés : rien n'a été modifié.\n%1")
                     .arg(e.description());
     }
@@ -197,3 +202,5 @@ void ModifMotPasse::btn_go_Click() {
 }
 
 void ModifMotPasse::btn_stop_Click() { unload(); }
+
+}  // namespace settings

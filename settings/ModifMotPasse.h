@@ -12,6 +12,8 @@
 // open. btn_stop, or closing the window, writes nothing.
 #include "platform/ui/Form.h"
 
+namespace settings {
+
 class ModifMotPasse : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -43,3 +45,5 @@ private:
     bool chargement_ = true;
     int portee_ = 0;
 };
+
+}  // namespace settings

@@ -10,6 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace settings {
+
+namespace Bases = common::Bases;
+using common::CheminFichiers;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -78,8 +83,8 @@ ResultatMotsDePasse EnregistreMotsDePasse(const ChangementMotsDePasse& c) {
         if (!col.valeur) continue;
         const std::optional<Variant> stocke = lit(db, col.quoi, c.codePraticien);
         if (!stocke) return ResultatMotsDePasse::PraticienAbsent;
-        if (!VerifieMotDePasse(col.valeur->ancien, *stocke)) return ResultatMotsDePasse::AncienRefuse;
-        const QString empreinte = EmpreinteMotDePasse(col.valeur->nouveau);
+        if (!common::VerifieMotDePasse(col.valeur->ancien, *stocke)) return ResultatMotsDePasse::AncienRefuse;
+        const QString empreinte = common::EmpreinteMotDePasse(col.valeur->nouveau);
         if (col.quoi == ColonneMotDePasse::Logiciel)
             db.execute(QString::fromUtf8(col.sql), {Variant(empreinte)});
         else
@@ -109,3 +114,5 @@ ResultatMotsDePasse EnregistreMotsDePasse(const ChangementMotsDePasse& c) {
     }
     return ResultatMotsDePasse::Enregistre;
 }
+
+}  // namespace settings

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace settings {
+
 // The practitioner codes, in the order the table gives them.
 QStringList LitCodesMotsDePasse();
 
@@ -42,3 +44,5 @@ ResultatMotsDePasse EnregistreMotsDePasse(const ChangementMotsDePasse& changemen
 
 // The scope file's path text: FiOrMp, a point and the code's first two characters.
 QString FichierPorteeStatistiques(const QString& codePraticien);
+
+}  // namespace settings

@@ -11,6 +11,15 @@
 
 using namespace platform::ui;
 
+namespace settings {
+
+using common::AffichageGris;
+using common::CheminProgramme;
+using common::DecodeStylePolice;
+using common::NbLignesHistoPrat;
+using common::PratSalarie;
+using common::PratWord;
+
 namespace {
 constexpr int kG = 6240;  // left of the right-hand column
 }
@@ -147,11 +156,11 @@ PARAMPR::PARAMPR() : Form(QStringLiteral("PARAMPR"), QStringLiteral("Paramétrag
 }
 
 void PARAMPR::limiteA(TextBox* boite, int maximum) {
-    connect(boite, &Control::gotFocus, this, [boite] { TexteChampPrecedent = boite->text(); });
+    connect(boite, &Control::gotFocus, this, [boite] { common::TexteChampPrecedent = boite->text(); });
     connect(boite, &TextBox::change, this, [this, boite, maximum] {
         if (chargement_) return;
         QString texte = boite->text();
-        const QString garde = LimiteLongueurChamp(texte, maximum);
+        const QString garde = common::LimiteLongueurChamp(texte, maximum);
         if (garde != boite->text()) boite->setText(garde);
     });
 }
@@ -306,7 +315,7 @@ void PARAMPR::btn_go_Click() {
     ResultatEnregistrementPraticien r;
     try {
         r = EnregistrePraticien(s);
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Les paramètres du praticien n'ont pas été enregistrés : rien n'a été "
                                          "modifié.\n%1")
                               .arg(e.description()),
@@ -320,8 +329,8 @@ void PARAMPR::btn_go_Click() {
     }
     NbLignesHistoPrat = r.nbLignesHisto;
     // The current practitioner's document route and employee flag take effect at once.
-    if (FenetrePrincipale) {
-        const auto courant = platform::Variant(FenetrePrincipale->codePratEnCours().trimmed()).tryLong();
+    if (common::FenetrePrincipale) {
+        const auto courant = platform::Variant(common::FenetrePrincipale->codePratEnCours().trimmed()).tryLong();
         if (courant && courant == platform::Variant(s.fiche.codeprat.trimmed()).tryLong()) {
             PratWord = s.fiche.Word;
             PratSalarie = s.fiche.Salarie;
@@ -346,7 +355,7 @@ void PARAMPR::btn_cps_Click() {
     std::optional<CartePraticien> carte;
     try {
         carte = LitCartePraticien(PPcodeprat->caption(), statut);
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("La carte du praticien ne peut pas être lue :\n%1").arg(e.description()),
                           vbCritical, QStringLiteral("Erreur"));
         return;
@@ -378,3 +387,5 @@ void PARAMPR::btn_cps_Click() {
                                                      .arg(carte->NumIdentFact.join(QLatin1String(", ")))),
         vbInformation, QStringLiteral("Carte du praticien"));
 }
+
+}  // namespace settings

@@ -16,6 +16,8 @@
 // The access code box txtCodeFSE is never filled: left empty, the stored code stays.
 #include "platform/ui/Form.h"
 
+namespace settings {
+
 struct ParametresPraticien;
 
 class PARAMPR : public platform::ui::Form {
@@ -81,3 +83,5 @@ private:
     bool chargement_ = false;  // values put in by code: the input limits govern typing only
     QString tCodePorteur_ = QStringLiteral("____");
 };
+
+}  // namespace settings

@@ -8,6 +8,12 @@
 
 using namespace platform::ui;
 
+namespace settings {
+
+using common::CheminProgramme;
+using common::TypeCabinetEnCours;
+using common::TypeCabinetModifie;
+
 ParametrageCabinet::ParametrageCabinet()
     : Form(QStringLiteral("ParamétrageCabinet"), QStringLiteral("Paramétrage Cabinet"), 9420, 6570) {
     build({{lblRaison, "lblRaison", QStringLiteral("Raison Social"), 480, 480, 1800, 255},
@@ -54,7 +60,7 @@ void ParametrageCabinet::onLoad() {
     std::optional<FicheCabinet> f;
     try {
         f = LitCabinet();
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Le cabinet ne peut pas être lu :\n%1").arg(e.description()), vbCritical,
                           QStringLiteral("Erreur Bases de données"));
         return;
@@ -91,7 +97,7 @@ void ParametrageCabinet::btn_enreg_Click() {
     TypeEnregistre r;
     try {
         r = EnregistreCabinet(f, type);
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         services().msgBox(
             QStringLiteral("Le cabinet n'a pas été enregistré : rien n'a été modifié.\n%1").arg(e.description()),
             vbCritical, QStringLiteral("Erreur Bases de données"));
@@ -107,3 +113,5 @@ void ParametrageCabinet::btn_enreg_Click() {
 }
 
 void ParametrageCabinet::btn_sorte_Click() { unload(); }
+
+}  // namespace settings

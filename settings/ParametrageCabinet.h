@@ -8,6 +8,8 @@
 // The three type boxes are exclusive, and may all be unticked.
 #include "platform/ui/Form.h"
 
+namespace settings {
+
 class ParametrageCabinet : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ protected:
 private:
     void exclusif(platform::ui::CheckBox* coche);
 };
+
+}  // namespace settings

@@ -19,6 +19,13 @@
 
 #include <algorithm>
 
+namespace settings {
+
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+using common::CheminFichiers;
+using common::CheminXml;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::DbError;
@@ -138,7 +145,7 @@ CreationPraticien CreePraticien(const QString& codeSaisi) {
                                     "ColCpt, LgCpt) values (?, ?, ?, ?, '0', '0', '0', '0', '0', '0', '0', '0', "
                                     "'0', '0', '0', '0')"),
                      lignes);
-    CopieFichierActes(u.base(Bases::Fisoin()), code);
+    common::CopieFichierActes(u.base(Bases::Fisoin()), code);
     u.commit();
     return CreationPraticien::Creee;
 }
@@ -336,11 +343,11 @@ ResultatEnregistrementPraticien EnregistrePraticien(const SaisiePraticien& s) {
         rs.setField(QStringLiteral("Lecteur"), Variant(f.Lecteur.isEmpty() ? QStringLiteral(" ") : f.Lecteur));
         if (!f.NumFact.isEmpty()) rs.setField(QStringLiteral("NumFact"), Variant(f.NumFact));
         if (!s.codeWebFSE.isEmpty()) {
-            rs.setField(QStringLiteral("codeWebFSE"), Variant(ChiffreCodeWebFSE(s.codeWebFSE, code)));
+            rs.setField(QStringLiteral("codeWebFSE"), Variant(common::ChiffreCodeWebFSE(s.codeWebFSE, code)));
         } else if (rs.editMode() == Recordset::EditMode::Edit) {
             const QString stocke = texte(rs.field(QStringLiteral("codeWebFSE")));
-            if (!stocke.isEmpty() && !EstCodeWebFSEChiffre(stocke))  // an older clear value
-                rs.setField(QStringLiteral("codeWebFSE"), Variant(ChiffreCodeWebFSE(stocke, code)));
+            if (!stocke.isEmpty() && !common::EstCodeWebFSEChiffre(stocke))  // an older clear value
+                rs.setField(QStringLiteral("codeWebFSE"), Variant(common::ChiffreCodeWebFSE(stocke, code)));
         }
         rs.update();
 
@@ -378,3 +385,5 @@ std::optional<CartePraticien> LitCartePraticien(const QString& code, short& stat
     for (const auto& n : image.selectNodes(QStringLiteral("//NumIdentFact"))) c.NumIdentFact << n.text();
     return c;
 }
+
+}  // namespace settings

@@ -18,6 +18,8 @@
 #include <array>
 #include <optional>
 
+namespace settings {
+
 // The practitioner codes as stored, then the next free one ("01" when none is stored; the largest
 // stored number plus one, as "00"). Practitioners are numbered up to 20 (the preferences hold twenty):
 // with "20" stored no next code is offered.
@@ -109,3 +111,5 @@ struct CartePraticien {
 // Reads the practitioner's card and its image; nothing when it could not (statut: the reading's code, -2
 // when the card was read but its image cannot be read back).
 std::optional<CartePraticien> LitCartePraticien(const QString& code, short& statut);
+
+}  // namespace settings

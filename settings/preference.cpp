@@ -4,6 +4,8 @@
 
 using namespace platform::ui;
 
+namespace settings {
+
 namespace {
 
 struct Ligne {
@@ -44,7 +46,7 @@ constexpr ColorNumber kBlanc = 0x00FFFFFF;
 constexpr ColorNumber kGris = 0x00C0C0C0;
 
 // The window seen by the transfer routines.
-class Transfert final : public FenetrePreferences {
+class Transfert final : public common::FenetrePreferences {
 public:
     explicit Transfert(preference& f) : f_(f) {}
     int CliCmDPreference(int k) const override {
@@ -105,7 +107,7 @@ Label* preference::legende(int k) const {
 }
 
 void preference::CmdPreference_Click() {
-    EnregistrePreferences(Transfert(*this));
+    common::EnregistrePreferences(Transfert(*this));
     unload();
 }
 
@@ -114,9 +116,11 @@ void preference::CmdAnnuler_Click() { unload(); }
 void PreparePreferences() {
     preference& f = form<preference>();
     Transfert transfert(f);
-    ChargePreferences(transfert);
+    common::ChargePreferences(transfert);
     for (int k : {12, 15}) {
         f.CliCmDPreference(k)->setVisible(true);
         f.legende(k)->setVisible(true);
     }
 }
+
+}  // namespace settings

@@ -5,6 +5,8 @@
 // code into CPPref, calls PreparePreferences and shows the window modally.
 #include "platform/ui/Form.h"
 
+namespace settings {
+
 class preference : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -33,3 +35,5 @@ private:
 // Loads the stored options of the practitioner of the main window into the window `preference`
 // and shows the boxes 12 and 15 with their captions.
 void PreparePreferences();
+
+}  // namespace settings

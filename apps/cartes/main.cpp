@@ -33,6 +33,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+namespace Bases = common::Bases;
+using common::CheminDonnees;
+using common::CheminFichiers;
+
 using namespace platform::claims;
 
 namespace {

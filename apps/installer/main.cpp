@@ -106,12 +106,13 @@ int main(int argc, char* argv[]) {
         QStringList report = schema::createPractice(setup);
         report << writeBackgrounds(setup.folders.program);
         // The chart's tooth pictures, in their fixed folders, and its background.
-        report << EcritImagesDents(setup.folders.program);
+        report << chart::EcritImagesDents(setup.folders.program);
         report << carnet::EcritImagesBlocs(setup.folders.program);
         report << carnet::EcritModelesCarnet(setup.folders.program,
                                              setup.folders.dataRoot + QStringLiteral("\\Fichiers"));
         QString erreur;
-        if (!EcritModelesOrdonnance(setup.folders.program, &report, &erreur)) throw schema::PracticeError(erreur);
+        if (!prescriptions::EcritModelesOrdonnance(setup.folders.program, &report, &erreur))
+            throw schema::PracticeError(erreur);
         for (const auto& line : report) out() << line << '\n';
         if (report.isEmpty())
             out() << "Rien à créer : tout existe déjà.\n";

@@ -10,11 +10,14 @@
 #include "platform/ui/Programme.h"
 #include "platform/ui/Services.h"
 
+using common::CheminDonnees;
+using mainwindow::Demarrage;
+
 int main(int argc, char** argv) {
     return platform::ui::runProgram(argc, argv, QStringLiteral("Molvex"), [] {
         // Before anything touches the data: the data root of this workstation's settings.
         try {
-            if (const auto reglage = LitChemins()) {
+            if (const auto reglage = common::LitChemins()) {
                 platform::fs::holdPresence(reglage->CheminBase, QStringLiteral("Molvex"));
                 // A restore replacing the databases now would replace them under this program too.
                 if (const auto restauration = platform::fs::restoreRunning(reglage->CheminBase)) {

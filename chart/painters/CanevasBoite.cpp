@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace chart {
+
 namespace peintres {
 
 namespace {
@@ -57,3 +59,5 @@ void CanevasBoite::disc(int x, int y, int rayon, Couleur couleur) {
 void CanevasBoite::flush() { boite_->updateDrawing(); }
 
 }  // namespace peintres
+
+}  // namespace chart

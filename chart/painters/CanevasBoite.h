@@ -9,6 +9,8 @@ namespace platform::ui {
 class PictureBox;
 }
 
+namespace chart {
+
 namespace peintres {
 
 class CanevasBoite : public ToothCanvas {
@@ -25,3 +27,5 @@ private:
 };
 
 }  // namespace peintres
+
+}  // namespace chart

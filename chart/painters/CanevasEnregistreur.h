@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <map>
 
+namespace chart {
+
 namespace peintres {
 
 class CanevasEnregistreur : public ToothCanvas {
@@ -35,3 +37,5 @@ public:
 };
 
 }  // namespace peintres
+
+}  // namespace chart

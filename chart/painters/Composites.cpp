@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 
+namespace chart {
+
 namespace peintres {
 
 std::vector<Trait> CoupeZone(const ZoneCavite& z) {
@@ -66,3 +68,5 @@ void InstalleComposites(RegistrePeintres& r) {
 }
 
 }  // namespace peintres
+
+}  // namespace chart

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace chart {
+
 namespace peintres {
 
 // The spans of a zone ('g', 'd', 'c') of a tooth, rows ascending and, within a row, left to right; each a
@@ -24,3 +26,5 @@ std::vector<Trait> CoupeZone(const ZoneCavite& zone);
 void InstalleComposites(RegistrePeintres& r);
 
 }  // namespace peintres
+
+}  // namespace chart

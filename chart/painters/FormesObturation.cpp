@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
+namespace chart {
+
 namespace peintres {
 
 namespace {
@@ -278,3 +280,5 @@ const FormesObturation& FormesLivrees() {
 }
 
 }  // namespace peintres
+
+}  // namespace chart

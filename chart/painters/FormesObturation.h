@@ -50,6 +50,8 @@
 #include <optional>
 #include <vector>
 
+namespace chart {
+
 namespace peintres {
 
 // One line of a shape, in pixels of its tooth picture; a horizontal line when y1 == y2.
@@ -141,3 +143,5 @@ private:
 const FormesObturation& FormesLivrees();
 
 }  // namespace peintres
+
+}  // namespace chart

@@ -3,6 +3,8 @@
 #include "chart/painters/FormesObturation.h"
 #include "chart/painters/Peintres.h"
 
+namespace chart {
+
 namespace peintres {
 
 namespace {
@@ -37,3 +39,5 @@ void InstalleObturations(RegistrePeintres& r) {
 }
 
 }  // namespace peintres
+
+}  // namespace chart

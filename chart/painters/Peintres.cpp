@@ -9,6 +9,8 @@
 #include <array>
 #include <limits>
 
+namespace chart {
+
 namespace peintres {
 
 namespace {
@@ -27,8 +29,8 @@ std::set<std::pair<Forme, int>>& dejaSignales() {
 }
 
 void trace(const QString& message, const QString& peintre, const QString& detail = QString()) {
-    JournalAppli->CurrentProcedure(QStringLiteral("PlanBouche"));
-    JournalAppli->IUPrint(2, message, {platform::Variant(peintre), platform::Variant(detail)});
+    common::JournalAppli->CurrentProcedure(QStringLiteral("PlanBouche"));
+    common::JournalAppli->IUPrint(2, message, {platform::Variant(peintre), platform::Variant(detail)});
 }
 
 void InstallePeintresLivres(RegistrePeintres& r) {
@@ -236,3 +238,5 @@ Entree EntreeParNom(const QString& nom) {
 }
 
 }  // namespace peintres
+
+}  // namespace chart

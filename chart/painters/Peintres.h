@@ -33,6 +33,8 @@
 #include <set>
 #include <utility>
 
+namespace chart {
+
 namespace peintres {
 
 // The 32 tooth pictures of the chart: the canvas of a tooth, or null when it has none.
@@ -123,3 +125,5 @@ using Entree = Resultat (*)(PlancheDents&, const QString&, const QString&);
 Entree EntreeParNom(const QString& nom);
 
 }  // namespace peintres
+
+}  // namespace chart

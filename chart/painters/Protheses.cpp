@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+namespace chart {
+
 namespace peintres {
 
 namespace {
@@ -127,3 +129,5 @@ void InstalleProtheses(RegistrePeintres& r) {
 }
 
 }  // namespace peintres
+
+}  // namespace chart

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace chart {
+
 namespace peintres {
 
 // The runs of a tooth's crown in the crown painter's order: upper teeth from the biting edge (largest y)
@@ -21,3 +23,5 @@ std::vector<Trait> TraitsRichmond(int dent);
 void InstalleProtheses(RegistrePeintres& r);
 
 }  // namespace peintres
+
+}  // namespace chart

@@ -6,6 +6,8 @@
 // with the high bit set (negative here) is a system colour, painted in the palette's matching colour.
 #include <cstdint>
 
+namespace chart {
+
 namespace peintres {
 
 using Couleur = std::int32_t;
@@ -26,3 +28,5 @@ public:
 };
 
 }  // namespace peintres
+
+}  // namespace chart

@@ -7,13 +7,19 @@
 #include "acts/CouleurActe.h"
 #include "acts/GestActes.h"
 
+namespace Bases = common::Bases;
+using acts::ActeInitialisation;
+using acts::GestActes;
+using common::ActeEnModification;
+using common::TypeCabinetEnCours;
+
 namespace {
 
 using namespace actestest;
 using namespace platform::ui;
 
 // A stand-in of the chart: counts its reloads.
-struct PlanBoucheTest : ServicesPlanBouche {
+struct PlanBoucheTest : common::ServicesPlanBouche {
     int initialisations = 0, traitements = 0;
     bool estOuvert() const override { return true; }
     QString plantritligne() const override { return QStringLiteral("N°Ligne"); }
@@ -27,7 +33,7 @@ protected:
     PlanBoucheTest plan;
     void SetUp() override {
         ActWindow::SetUp();
-        PlanBoucheActes = &plan;
+        common::PlanBoucheActes = &plan;
         tarif(QStringLiteral("SC"), 2.41, 0);
         ajouteCode(QStringLiteral("CO1"), QStringLiteral("Couronne"), QStringLiteral("spr"), QStringLiteral("1"),
                    QStringLiteral("12,5"), 8, QStringLiteral("Ti"));
@@ -37,7 +43,7 @@ protected:
     void initialisation(const std::function<void(ActeInitialisation&)>& script) {
         services.expectModal(QStringLiteral("ActeInitialisation"),
                              [script](Form& f) { script(static_cast<ActeInitialisation&>(f)); });
-        OuvreActeInitialisation(QStringLiteral("PB"));
+        acts::OuvreActeInitialisation(QStringLiteral("PB"));
     }
     long long lignes(const QString& base) { return compte(base, QStringLiteral("select count(*) from Actes")); }
 };
@@ -81,7 +87,7 @@ TEST_F(ActeInitialisationWindow, PBWritesTheInitialStateOnlyWithItsColumnsAndClo
 
 TEST_F(ActeInitialisationWindow, PTIsModelessWritesTheTreatmentPlanAutreActeKeepsTheCodeAnnulerWritesNothing) {
     ActeEnModification = true;  // left set by a history change: the chart still adds a line
-    OuvreActeInitialisation(QStringLiteral("PT"));
+    acts::OuvreActeInitialisation(QStringLiteral("PT"));
     auto& w = form<ActeInitialisation>();
     EXPECT_FALSE(w.isModal());
     w.LACodeSoin->setText(QStringLiteral("EXT1"));

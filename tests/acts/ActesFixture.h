@@ -34,7 +34,7 @@ using platform::Variant;
 using platform::db::Database;
 
 // The main window's members that the act window uses, on a bare window.
-class FenetreActesTest : public platform::ui::Form, public FenetrePrincipaleInterface {
+class FenetreActesTest : public platform::ui::Form, public common::FenetrePrincipaleInterface {
 public:
     FenetreActesTest() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {
         build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
@@ -48,9 +48,9 @@ public:
                {Todf, "Todf", "3", 1400, 400, 600, 285},
                {Tautres, "Tautres", "4", 2100, 400, 600, 285}});
     }
-    void ChListeDents() override { PoseCaptionsDents(false); }
-    void ChListeDentsLait() override { PoseCaptionsDents(true); }
-    void ChListeDentsini() override { PoseCaptionsDentsIni(); }
+    void ChListeDents() override { acts::PoseCaptionsDents(false); }
+    void ChListeDentsLait() override { acts::PoseCaptionsDents(true); }
+    void ChListeDentsini() override { acts::PoseCaptionsDentsIni(); }
     void RedessineHisto() override { ++redessins; }
     int redessins = 0;
 };
@@ -70,22 +70,23 @@ inline long long compte(const QString& chemin, const QString& sql, const platfor
 // A catalogue code of a practitioner.
 inline void ajouteCode(const QString& code, const QString& libelle, const QString& codess, const QString& quantite,
                        const QString& montant, int famindex, const QString& matiere = QString(), long long prat = 1) {
-    executeSql(Bases::Fisoin(),
+    executeSql(common::Bases::Fisoin(),
                QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, codess, quantite, "
                               "Montant, famindex, Matiere) values (?, ?, ?, ' ', ?, ?, ?, ?, ?)"),
                {prat, code, libelle, codess, quantite, montant, famindex, matiere});
 }
 // The tariffs of a key letter (added when the practice has no row for it).
 inline void tarif(const QString& code, double montant, double saisi = 0) {
-    if (compte(Bases::CodeSecuSociale(), QStringLiteral("select count(*) from CodesSS where Code = ?"), {code}) == 0)
-        executeSql(Bases::CodeSecuSociale(), QStringLiteral("insert into CodesSS (Code) values (?)"), {code});
-    executeSql(Bases::CodeSecuSociale(),
+    if (compte(common::Bases::CodeSecuSociale(), QStringLiteral("select count(*) from CodesSS where Code = ?"),
+               {code}) == 0)
+        executeSql(common::Bases::CodeSecuSociale(), QStringLiteral("insert into CodesSS (Code) values (?)"), {code});
+    executeSql(common::Bases::CodeSecuSociale(),
                QStringLiteral("update CodesSS set Montant = ?, MontantSaisi = ? where Code = ?"),
                {montant, saisi, code});
 }
 inline long long ajoutePatient(const QString& nom, const QString& montantHis = QStringLiteral("-10"),
                                const QString& dateDerLg = QStringLiteral("20240101")) {
-    Database db(Bases::Patient());
+    Database db(common::Bases::Patient());
     db.execute(QStringLiteral("insert into TabPat (Nom, Prenom, DateNais, MontantHis, DateDerLg) values (?, 'Paul', "
                               "'15/06/1980', ?, ?)"),
                {nom, montantHis, dateDerLg});
@@ -123,13 +124,13 @@ protected:
         platform::ui::setServices(&services);
         platform::ui::setForms(registre.get());
         testsupport::CreePratique(schema::PracticeSetup{});
-        CheminProgramme = QStringLiteral("C:\\Molvex");
-        CheminDonnees = QStringLiteral("C:\\Molvex");
-        CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-        TypeCabinetEnCours = QStringLiteral("1");
-        ReinitialiseModesLignes();
-        ReinitialiseEtatActes();
-        ChargeFamillesActes();
+        common::CheminProgramme = QStringLiteral("C:\\Molvex");
+        common::CheminDonnees = QStringLiteral("C:\\Molvex");
+        common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+        common::TypeCabinetEnCours = QStringLiteral("1");
+        common::ReinitialiseModesLignes();
+        acts::ReinitialiseEtatActes();
+        acts::ChargeFamillesActes();
         patient = ajoutePatient(QStringLiteral("DURAND"));
     }
     // Files made read-only by the test, made writable again at its end (so that they can be removed).
@@ -145,9 +146,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::ui::setForms(nullptr);
         platform::ui::setServices(nullptr);
-        FenetrePrincipale = nullptr;
-        PlanBoucheActes = nullptr;
-        ReinitialiseModesLignes();
+        common::FenetrePrincipale = nullptr;
+        common::PlanBoucheActes = nullptr;
+        common::ReinitialiseModesLignes();
         Database::releaseAll();
     }
 };
@@ -159,22 +160,22 @@ protected:
     void SetUp() override {
         Practice::SetUp();
         h = &platform::ui::form<FenetreActesTest>();
-        FenetrePrincipale = h;
+        common::FenetrePrincipale = h;
         h->NumPatientEnCours->setText(QString::number(patient));
     }
     // The act window as the act button opens it; `script` plays the user while it is shown and must
     // close it (Valider, Annuler...).
-    void nouvelActe(const std::function<void(LgActe&)>& script) {
+    void nouvelActe(const std::function<void(acts::LgActe&)>& script) {
         services.expectModal(QStringLiteral("LgActe"),
-                             [script](platform::ui::Form& f) { script(static_cast<LgActe&>(f)); });
-        OuvreNouvelActe();
+                             [script](platform::ui::Form& f) { script(static_cast<acts::LgActe&>(f)); });
+        acts::OuvreNouvelActe();
     }
-    void changeActe(long long numero, const QString& lettre, const std::function<void(LgActe&)>& script) {
+    void changeActe(long long numero, const QString& lettre, const std::function<void(acts::LgActe&)>& script) {
         services.expectModal(QStringLiteral("LgActe"),
-                             [script](platform::ui::Form& f) { script(static_cast<LgActe&>(f)); });
-        ModificationLigneEnCours = true;
-        ModifieActeHisto(numero, lettre);
-        ModificationLigneEnCours = false;
+                             [script](platform::ui::Form& f) { script(static_cast<acts::LgActe&>(f)); });
+        common::ModificationLigneEnCours = true;
+        acts::ModifieActeHisto(numero, lettre);
+        common::ModificationLigneEnCours = false;
     }
 };
 

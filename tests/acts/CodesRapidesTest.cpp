@@ -5,6 +5,14 @@
 
 #include "acts/CouleurActe.h"
 
+namespace Bases = common::Bases;
+using acts::CodeActeChoisi;
+using acts::CodeDuBoutonRapide;
+using acts::CouleurActe;
+using acts::CouleurActesDevis;
+using acts::LgActe;
+using common::SaisieActeActive;
+
 namespace {
 
 using namespace actestest;
@@ -140,14 +148,14 @@ TEST_F(CodesRapides, TousPratGivesBothRowsToEveryPractitionerOnTheActLineAndComm
         EXPECT_EQ(lignes(Bases::PSoinUse(), "PsoinPrat"), 3) << bouton;
         EXPECT_EQ(compte(Bases::PSoinUse(), "select count(*) from PsoinPrat where numeroPraticien = 2"), 1);
         // The quote line keeps its own rule: the code goes to every practitioner with Command7 only.
-        BoutonsCodesRapides devis{nullptr, FenetreCodesRapides::LigneDevis};
+        acts::BoutonsCodesRapides devis{nullptr, acts::FenetreCodesRapides::LigneDevis};
         services.expectModal(QStringLiteral("CouleurActesDevis"), [&](Form& f) {
             auto& e = static_cast<CouleurActesDevis&>(f);
             e.Acte->setText(QStringLiteral("CO2"));
             e.TousPrat->setValue(1);
             emit(bouton == 7 ? e.Command7 : e.Command9)->click();
         });
-        EditeCodeRapide(devis, 3 + bouton, QStringLiteral("02"), QStringLiteral("02"));
+        acts::EditeCodeRapide(devis, 3 + bouton, QStringLiteral("02"), QStringLiteral("02"));
         EXPECT_EQ(compte(Bases::PsoinuseDevis(), "select count(*) from PsoinPrat where Indice = ?",
                          {QString::number(3 + bouton)}),
                   bouton == 7 ? 3 : 1);
@@ -159,13 +167,13 @@ TEST_F(CodesRapides, TousPratGivesBothRowsToEveryPractitionerOnTheActLineAndComm
 
 TEST_F(CodesRapides, TheQuoteLinesEditorWritesItsOwnTables) {
     // No quote line yet: the editor alone, over the quote line's pair of tables.
-    BoutonsCodesRapides b{nullptr, FenetreCodesRapides::LigneDevis};
+    acts::BoutonsCodesRapides b{nullptr, acts::FenetreCodesRapides::LigneDevis};
     services.expectModal(QStringLiteral("CouleurActesDevis"), [](Form& f) {
         auto& e = static_cast<CouleurActesDevis&>(f);
         e.Acte->setText(QStringLiteral("D'1"));
         emit e.Command3->click();
     });
-    EditeCodeRapide(b, 35, QStringLiteral("01"), QStringLiteral("01"));
+    acts::EditeCodeRapide(b, 35, QStringLiteral("01"), QStringLiteral("01"));
     EXPECT_EQ(valeur(Bases::PsoinuseDevis(), "select code from PsoinPrat where Indice = '35'").toText(), "D'1");
     EXPECT_EQ(valeur(Bases::CouleurActeDevis(), "select Red from CouleurActe").toText(), "255");
     EXPECT_EQ(lignes(Bases::PSoinUse(), "PsoinPrat"), 0);

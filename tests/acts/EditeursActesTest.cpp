@@ -19,6 +19,19 @@
 #include <QDir>
 #include <QProcess>
 
+namespace Bases = common::Bases;
+using acts::CouleurActe;
+using acts::EcritSoin;
+using acts::FamSeul;
+using acts::FenetreCodesRapides;
+using acts::GesCodeSS;
+using acts::GestActes;
+using acts::LgActe;
+using acts::ParamPlanBouche;
+using common::LitDessinPlanBouche;
+using common::TypeCabinetEnCours;
+using common::VuePlanBouche;
+
 namespace {
 
 using namespace actestest;
@@ -38,7 +51,7 @@ protected:
         for (const char* p : {"02", "03"})  // "01" comes with the practice
             executeSql(Bases::Param(), QStringLiteral("insert into Praticien (codeprat) values (?)"),
                        {QString::fromLatin1(p)});
-        FamilleActeChoisie = 0;
+        acts::FamilleActeChoisie = 0;
     }
     void gestion(const std::function<void(GestActes&)>& script) {
         services.expectModal(QStringLiteral("GestActes"), [script](Form& f) {
@@ -46,7 +59,7 @@ protected:
             script(g);
             if (g.isLoaded()) emit g.btn_annuler->click();
         });
-        OuvreCatalogueActes();
+        acts::OuvreCatalogueActes();
     }
     void editeur(const std::function<void(EcritSoin&)>& script) {
         services.expectModal(QStringLiteral("EcritSoin"), [script](Form& f) { script(static_cast<EcritSoin&>(f)); });
@@ -440,7 +453,7 @@ TEST_F(PlanBouche, MaterialColoursPerModeAndAModeSwitchEmptiesAll) {
         "Acier");
     EXPECT_EQ(compte(Bases::ParamPlanBouche(), "select count(*) from Matières"), 0);
     // The chart's plan view draws a crown of acier in the material's colour.
-    EnregistreReglePlanBouche(VuePlanBouche::Traitement, "01", "CR", "Couronnes", 7, false);
+    acts::EnregistreReglePlanBouche(VuePlanBouche::Traitement, "01", "CR", "Couronnes", 7, false);
     EXPECT_EQ(LitDessinPlanBouche(VuePlanBouche::Traitement, "CR", "1", "Ac")->couleur, 0x123456);
 }
 
@@ -469,7 +482,7 @@ class LettresClesTest : public Editeurs {
 protected:
     void depuisLeMenu(const std::function<void(GesCodeSS&)>& script) {
         services.expectModal(QStringLiteral("GesCodeSS"), [&](Form& f) { script(static_cast<GesCodeSS&>(f)); });
-        OuvreLettresCles();
+        acts::OuvreLettresCles();
     }
     void table(const std::vector<std::tuple<QString, double, double>>& rangs) {
         executeSql(Bases::CodeSecuSociale(), QStringLiteral("delete from CodesSS"));
@@ -518,7 +531,7 @@ TEST_F(LettresClesTest, FromTheMenuTheSlotsFillSaveAsTwentyRowsAndTheActLinePric
     EXPECT_EQ(valeur(Bases::CodeSecuSociale(), "select MontantSaisi from CodesSS where Code = 'SPR'").toDouble(), 0);
     EXPECT_EQ(valeur(Bases::CodeSecuSociale(), "select Code from CodesSS where Code like 'SP*'").toText(), "SPR")
         << "stored trimmed";
-    const auto tarif = LitTarifCodeSS(QStringLiteral("C"));
+    const auto tarif = acts::LitTarifCodeSS(QStringLiteral("C"));
     ASSERT_TRUE(tarif);
     EXPECT_EQ(tarif->MontantSaisi, 25);
     EXPECT_EQ(tarif->Montant, 23);
@@ -620,13 +633,13 @@ TEST_F(CouleursRapides, AnOrthodontistsDeleteClearsTheHighButtonsForThePractitio
 
 TEST_F(CouleursRapides, ABlankPractitionerOnTheOpenerIsTheCurrentOne) {
     h->PratEnCours->setText(QStringLiteral("03"));
-    BoutonsCodesRapides b{nullptr, FenetreCodesRapides::LigneActe};
+    acts::BoutonsCodesRapides b{nullptr, FenetreCodesRapides::LigneActe};
     services.expectModal(QStringLiteral("CouleurActe"), [](Form& f) {
         auto& e = static_cast<CouleurActe&>(f);
         e.Acte->setText(QStringLiteral("Z'É"));
         emit e.Command1->click();
     });
-    EditeCodeRapide(b, 2, QStringLiteral("  "), QStringLiteral("03"));
+    acts::EditeCodeRapide(b, 2, QStringLiteral("  "), QStringLiteral("03"));
     EXPECT_EQ(valeur(Bases::CouleurActe(), "select CodePraticien from CouleurActe").toText(), "03");
     EXPECT_EQ(valeur(Bases::PSoinUse(), "select numeroPraticien from PsoinPrat").toLong(), 3);
     EXPECT_EQ(valeur(Bases::PSoinUse(), "select code from PsoinPrat").toText(), "Z'É");
@@ -658,15 +671,15 @@ TEST_F(DeuxPostes, OneCodeRuleOrButtonSavedAtOnceGivesOneRow) {
         for (int i = 0; i < n; ++i) {
             const QString code = QStringLiteral("K%1").arg(i);
             if (qstrcmp(quoi, "code") == 0) {
-                FicheCatalogue f;
+                acts::FicheCatalogue f;
                 f.code = code;
-                EnregistreCodeCatalogue(QStringLiteral("01"), f, true, QString());
+                acts::EnregistreCodeCatalogue(QStringLiteral("01"), f, true, QString());
             } else if (qstrcmp(quoi, "regle") == 0) {
-                EnregistreReglePlanBouche(VuePlanBouche::Actes, QStringLiteral("01"), code, QStringLiteral("Couronnes"),
-                                          255, true);
+                acts::EnregistreReglePlanBouche(VuePlanBouche::Actes, QStringLiteral("01"), code,
+                                                QStringLiteral("Couronnes"), 255, true);
             } else {
-                EnregistreCodeRapide(FenetreCodesRapides::LigneActe, 1, QStringLiteral("01"), i, code, {1, 2, 3}, true,
-                                     true);
+                acts::EnregistreCodeRapide(FenetreCodesRapides::LigneActe, 1, QStringLiteral("01"), i, code, {1, 2, 3},
+                                           true, true);
             }
         }
         attend(*autre);
@@ -735,11 +748,11 @@ TEST_F(Editeurs, ADatabaseMadeReadOnlyPartWayLeavesEveryFileAsItWas) {
         emit g.cmdValider->click();
         emit g.cmdAnnuler->click();
     });
-    OuvreLettresCles();
+    acts::OuvreLettresCles();
     // The quick codes: the colour file writable, the code file not: neither is written.
     rendLectureSeule(Bases::PSoinUse());
-    EXPECT_ANY_THROW(EnregistreCodeRapide(FenetreCodesRapides::LigneActe, 1, QStringLiteral("01"), 3,
-                                          QStringLiteral("A1"), {1, 2, 3}, true, true));
+    EXPECT_ANY_THROW(acts::EnregistreCodeRapide(FenetreCodesRapides::LigneActe, 1, QStringLiteral("01"), 3,
+                                                QStringLiteral("A1"), {1, 2, 3}, true, true));
     for (const QString& c : QStringList(enLectureSeule)) lectureSeule(c, false);
     EXPECT_EQ(octets(Bases::Fisoin()), fisoin);
     EXPECT_EQ(octets(Bases::ParamPlanBouche()), plan);

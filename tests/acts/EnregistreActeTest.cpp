@@ -7,6 +7,13 @@
 
 #include <QProcess>
 
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+using acts::ActeSaisi;
+using acts::CalculeMontantSS;
+using acts::EnregistreActe;
+using acts::ResultatActe;
+
 namespace {
 
 using namespace actestest;
@@ -152,7 +159,7 @@ TEST_F(Recording, ThePickerListsThePrefixWithEveryCharacterStandingForItself) {
     ajouteCode(QStringLiteral("HB9"), QStringLiteral("Autre praticien"), "SC", "1", "0", 15, QString(), 2);
     auto codes = [](const QString& prefixe) {
         QStringList r;
-        for (const auto& [code, libelle] : LitCodesCatalogue(QStringLiteral("01"), prefixe)) r << code;
+        for (const auto& [code, libelle] : acts::LitCodesCatalogue(QStringLiteral("01"), prefixe)) r << code;
         return r;
     };
     EXPECT_EQ(codes("hb"), QStringList({"HB1", "hb2"}));
@@ -162,7 +169,7 @@ TEST_F(Recording, ThePickerListsThePrefixWithEveryCharacterStandingForItself) {
     EXPECT_EQ(codes("O'"), QStringList({"O'R"}));
     EXPECT_EQ(codes("[").size(), 0);
     EXPECT_EQ(codes(" ").size(), 9);
-    EXPECT_EQ(LitCodesCatalogue(QStringLiteral("01"), "O'").front().second, "Libellé O'R");
+    EXPECT_EQ(acts::LitCodesCatalogue(QStringLiteral("01"), "O'").front().second, "Libellé O'R");
 }
 
 TEST_F(Recording, KeyLetterAmountsFollowTheOtherTariffAsEachWindowSays) {
@@ -174,8 +181,8 @@ TEST_F(Recording, KeyLetterAmountsFollowTheOtherTariffAsEachWindowSays) {
     EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("sc"), Variant("abc")), 3);  // no number counts 1
     EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("Z"), Variant("2"), true), 2.66);
     EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("QQ"), Variant("2")), 0);
-    EXPECT_FALSE(CalculeMontantActe(QStringLiteral("Z"), 2, true).has_value());
-    EXPECT_FALSE(CalculeMontantActe(QStringLiteral("QQ"), 2, false).has_value());
+    EXPECT_FALSE(acts::CalculeMontantActe(QStringLiteral("Z"), 2, true).has_value());
+    EXPECT_FALSE(acts::CalculeMontantActe(QStringLiteral("QQ"), 2, false).has_value());
 }
 
 }  // namespace

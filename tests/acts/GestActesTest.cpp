@@ -16,6 +16,14 @@
 #include <QDir>
 #include <QRegularExpression>
 
+namespace Bases = common::Bases;
+using acts::CodeActeChoisi;
+using acts::EcritSoin;
+using acts::FamSeul;
+using acts::GestActes;
+using acts::LgActe;
+using common::CopieFichierActes;
+
 namespace {
 
 using namespace actestest;
@@ -34,7 +42,7 @@ protected:
     // The catalogue as the menu opens it; `script` plays the user and must close it.
     void gestion(const std::function<void(GestActes&)>& script) {
         services.expectModal(QStringLiteral("GestActes"), [script](Form& f) { script(static_cast<GestActes&>(f)); });
-        OuvreCatalogueActes();
+        acts::OuvreCatalogueActes();
     }
     static QStringList codes(GestActes& g) {
         QStringList l;
@@ -171,7 +179,7 @@ TEST_F(Catalogue, TheWildcardsOfAPrefixMatchThemselves) {
                {"Z", {}}};
     for (const auto& c : cas) {
         QStringList trouves;
-        for (const LigneCatalogue& l : LitCatalogue(QStringLiteral("01"), QString::fromUtf8(c.prefixe)))
+        for (const acts::LigneCatalogue& l : acts::LitCatalogue(QStringLiteral("01"), QString::fromUtf8(c.prefixe)))
             trouves << l.code;
         trouves.sort();
         QStringList attendus = c.attendus;
@@ -236,7 +244,7 @@ TEST_F(Catalogue, TheListingHasOneTableRowPerCodeAndThePractitioner) {
 }
 
 // A stand-in of the window that opens the catalogue as a picker.
-struct Ouvreur : CibleCatalogue {
+struct Ouvreur : acts::CibleCatalogue {
     QString code, focus;
     void recoitCode(const QString& c) override { code = c; }
     void focusApresChoix() override { focus = QStringLiteral("focus"); }
@@ -249,9 +257,9 @@ TEST_F(Catalogue, PickerModesHandTheCodeToTheirOpenerAndTheManagementButtonsAreI
                QStringLiteral("0"), 15);
     for (const QString& mode : {QStringLiteral("2"), QStringLiteral("3")})
         for (const bool ok : {false, true}) {
-            CodeActeSelectionne.clear();
+            acts::CodeActeSelectionne.clear();
             CodeActeChoisi.clear();
-            IgnoreRechercheCode = true;
+            acts::IgnoreRechercheCode = true;
             Ouvreur o;
             services.expectModal(QStringLiteral("GestActes"), [&](Form& f) {
                 auto& g = static_cast<GestActes&>(f);
@@ -263,9 +271,9 @@ TEST_F(Catalogue, PickerModesHandTheCodeToTheirOpenerAndTheManagementButtonsAreI
                     emit g.gridActes->dblClick();
             });
             form<GestActes>().ouvre(mode, &o);
-            EXPECT_FALSE(IgnoreRechercheCode);
+            EXPECT_FALSE(acts::IgnoreRechercheCode);
             EXPECT_EQ(o.focus, "focus");
-            EXPECT_EQ(mode == "2" ? CodeActeChoisi : CodeActeSelectionne, "P2");
+            EXPECT_EQ(mode == "2" ? CodeActeChoisi : acts::CodeActeSelectionne, "P2");
             EXPECT_EQ(o.code, mode == "2" ? "" : "P2") << "the quote line looks the code up itself";
         }
     EXPECT_EQ(compte(Bases::Fisoin(), QStringLiteral("select count(*) from fisoinparprat")), 2);

@@ -12,6 +12,17 @@
 
 #include <QDir>
 
+namespace Bases = common::Bases;
+using acts::EcritSoin;
+using acts::GesCodeSS;
+using acts::GestActes;
+using acts::LgActe;
+using common::ModificationLigneEnCours;
+using common::TypeCabinetEnCours;
+using mainwindow::Histo;
+using mainwindow::Histo2;
+using mainwindow::HistoBase;
+
 namespace {
 
 using namespace actestest;
@@ -84,7 +95,7 @@ protected:
         ASSERT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes")), avant + 1);
         const long long n = valeur(Bases::Actes(), QStringLiteral("select max(NumActe) from Actes")).toLong();
         EXPECT_EQ(
-            valeur(BasesPoste::ActesEffectues(),
+            valeur(common::BasesPoste::ActesEffectues(),
                    QStringLiteral("select Libellé from AffichageHisto where NumLigneHisto = ? and typeligne = '1'"),
                    {QString::number(n)})
                 .toText(),
@@ -100,7 +111,7 @@ protected:
         const QString solde =
             valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {patient})
                 .toText();
-        EXPECT_EQ(h.txtSolde->text(), FormateMontantActe(Variant(solde).toDouble()));
+        EXPECT_EQ(h.txtSolde->text(), acts::FormateMontantActe(Variant(solde).toDouble()));
         if (ecran.width() == 1024) capture(h, "Histo-apres-acte");
 
         // The double click on the line changes that act.
@@ -176,7 +187,7 @@ TEST_F(MainWindowActs, TheMenuOpensTheKeyLettersForEditingAndTheActLinePricesWit
         auto& g = static_cast<GesCodeSS&>(f);
         EXPECT_TRUE(g.cmdValider->enabled());
         int sc = -1;
-        for (int i = 0; i < kNombreLettresCles; ++i)
+        for (int i = 0; i < acts::kNombreLettresCles; ++i)
             if (g.CodeSS(i)->text() == QLatin1String("SC")) sc = i;
         ASSERT_GE(sc, 0);
         g.MtCodeSS(sc)->setText(QStringLiteral("3,5"));

@@ -10,6 +10,18 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace Bases = common::Bases;
+using acts::CibleDentDevis;
+using acts::CodeActeChoisi;
+using acts::FFCODESOIN;
+using acts::GesCodeSS;
+using acts::LgActe;
+using acts::RechercheActeParCode;
+using common::ActeEnModification;
+using common::CibleRechercheCode;
+using common::SaisieActeActive;
+using common::TypeCabinetEnCours;
+
 namespace {
 
 using namespace actestest;
@@ -77,8 +89,9 @@ TEST_F(LgActeWindow, ACodeTypedInAnyCaseFillsTheLineAndValiderRecordsIt) {
     EXPECT_EQ(dernier("laface"), "vo");
     EXPECT_EQ(dernier("lateinte"), "A3,5");
     EXPECT_EQ(dernier("MontantEuros"), "45,00");
-    EXPECT_EQ(valeur(BasesPoste::ActesEffectues(), QStringLiteral("select Libellé from AffichageHisto")).toText(),
-              "Couronne  A3,5  vo");
+    EXPECT_EQ(
+        valeur(common::BasesPoste::ActesEffectues(), QStringLiteral("select Libellé from AffichageHisto")).toText(),
+        "Couronne  A3,5  vo");
     EXPECT_EQ(h->txtTotActes->text(), "55,00");
     EXPECT_EQ(h->txtSolde->text(), "-55,00");
     EXPECT_EQ(h->Tsoins->caption(), "");
@@ -168,7 +181,7 @@ TEST_F(LgActeWindow, ABridgeOpensTheRangeAndTheToothButtonsFillIt) {
         EXPECT_TRUE(w.ladent->enabled());
         EXPECT_FALSE(w.DentDebut->enabled());
         EXPECT_EQ(w.ListeDents->text(), "");
-        EXPECT_TRUE(CibleDent);
+        EXPECT_TRUE(acts::CibleDent);
         emit w.ListeDts(5)->click();  // 13
         EXPECT_EQ(w.ladent->text(), "13");
         w.cmdAnnuler_Click();
@@ -455,7 +468,7 @@ TEST_F(LgActeWindow, TheAmountBoxKeepsWhatTheKeysSelect) {
 TEST_F(LgActeWindow, AFailurePartWayIsToldAndTheWindowKeepsItsFields) {
     nouvelActe([&](LgActe& w) {
         w.LACodeSoin->setText(QStringLiteral("CO1"));
-        rendLectureSeule(BasesPoste::ActesEffectues());
+        rendLectureSeule(common::BasesPoste::ActesEffectues());
         services.expectMsgBox(QStringLiteral("L'acte n'a pas été enregistré : aucune base n'a été modifiée."));
         w.cmdValiderActe_Click();
         EXPECT_TRUE(registre->isLoaded<LgActe>());
@@ -528,7 +541,7 @@ TEST_F(LgActeWindow, AChangeMovesTheBalanceByTheDifferenceAndALetteredActIsReadO
     // An act removed meanwhile.
     executeSql(Bases::Actes(), QStringLiteral("delete from Actes"));
     services.expectMsgBox(QStringLiteral("Impossible de récupérer la ligne d'Acte n° ") + QString::number(n));
-    ModifieActeHisto(n, QString());
+    acts::ModifieActeHisto(n, QString());
     EXPECT_FALSE(ActeEnModification);
     EXPECT_FALSE(registre->isLoaded<LgActe>());
 }
@@ -551,7 +564,7 @@ TEST_F(LgActeWindow, AChangeOfAnActRemovedWhileTheWindowIsOpenWritesNothing) {
 }
 
 // The chart, as the act window sees it when it closes.
-class PlanTest : public ServicesPlanBouche {
+class PlanTest : public common::ServicesPlanBouche {
 public:
     bool ouvert = true;
     QString ligne;
@@ -563,7 +576,7 @@ public:
 
 TEST_F(LgActeWindow, FromAPlanLineValiderDeletesItAndCancelOrTheCloseBoxKeepsIt) {
     PlanTest plan;
-    PlanBoucheActes = &plan;
+    common::PlanBoucheActes = &plan;
     auto ligne = [] {
         Database db(Bases::Traitement());
         db.execute(QStringLiteral("insert into Actes (CodeSoin, NumPatient) values ('CO1', 1)"));
@@ -605,7 +618,7 @@ TEST_F(LgActeWindow, FromAPlanLineValiderDeletesItAndCancelOrTheCloseBoxKeepsIt)
     depuisPlan([](LgActe& w) { w.cmdValiderActe_Click(); });
     EXPECT_EQ(lignes(), 1);
     EXPECT_EQ(plan.rafraichi, 4);
-    EXPECT_FALSE(CibleDent);
+    EXPECT_FALSE(acts::CibleDent);
     EXPECT_GT(reste, 0);
 }
 
@@ -634,7 +647,7 @@ public:
                {De, "De", "", 700, 1200, 600, 285},
                {A, "A", "", 700, 1500, 600, 285}});
     }
-    ChampsLigneDevis champs() {
+    common::ChampsLigneDevis champs() {
         return {dcode,
                 dlibelle,
                 dcotation,
@@ -652,7 +665,7 @@ TEST_F(LgActeWindow, TheSharedLookUpFillsAQuoteLine) {
     executeSql(Bases::Fisoin(),
                QStringLiteral("update fisoinparprat set complet2 = 'Bridge complet' where code = 'BR3'"));
     LigneDevisTest& d = form<LigneDevisTest>();
-    const ChampsLigneDevis c = d.champs();
+    const common::ChampsLigneDevis c = d.champs();
     CibleRechercheCode = 0;
     EXPECT_TRUE(RechercheActeParCode(QStringLiteral("  "), nullptr, &c));
     EXPECT_EQ(d.dcode->text(), "");

@@ -3,6 +3,17 @@
 
 #include <gtest/gtest.h>
 
+using acts::BitsDesFaces;
+using acts::CodeFamille;
+using acts::EntreesMatieres;
+using acts::EntreesTeintes;
+using acts::EstEnfant;
+using acts::EtendFourchette;
+using acts::FamilleMultiDents;
+using acts::FormateMontantActe;
+using acts::IndexMatiere;
+using acts::LettresDesFaces;
+
 namespace {
 
 struct CasCoefficient {
@@ -56,8 +67,8 @@ TEST(Coefficients, ExtractionsFillingsAndPulpectomiesByToothAgeAndSecondExtracti
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.famille) + " dent " + c.dent + " coef " + c.coefficient +
                      (c.deuxieme ? " second" : "") + " age " + std::to_string(c.age));
-        const auto r = CalculeCoefficientPropose(QString::fromLatin1(c.famille), QString::fromLatin1(c.dent),
-                                                 QString::fromLatin1(c.coefficient), c.deuxieme, c.age);
+        const auto r = acts::CalculeCoefficientPropose(QString::fromLatin1(c.famille), QString::fromLatin1(c.dent),
+                                                       QString::fromLatin1(c.coefficient), c.deuxieme, c.age);
         if (c.attendu) {
             ASSERT_TRUE(r.has_value());
             EXPECT_EQ(*r, QString::fromLatin1(c.attendu));
@@ -68,7 +79,7 @@ TEST(Coefficients, ExtractionsFillingsAndPulpectomiesByToothAgeAndSecondExtracti
 }
 
 TEST(Coefficients, FamiliesAndTheirCodes) {
-    ChargeFamillesActes();
+    acts::ChargeFamillesActes();
     EXPECT_EQ(CodeFamille("1"), "EXT");
     EXPECT_EQ(CodeFamille("19"), "ASS");
     EXPECT_EQ(CodeFamille("20"), "");
@@ -110,7 +121,7 @@ TEST(Faces, EveryRowOfBothTables) {
 TEST(Materiaux, CodesEntriesAndShades) {
     EXPECT_EQ(EntreesMatieres().size(), 10);
     EXPECT_EQ(EntreesMatieres().at(*IndexMatiere("Ti")), "Titane");
-    EXPECT_EQ(CodesMatieres().at(EntreesMatieres().indexOf("Autre")), "Au");
+    EXPECT_EQ(acts::CodesMatieres().at(EntreesMatieres().indexOf("Autre")), "Au");
     EXPECT_EQ(IndexMatiere(""), 0);
     EXPECT_FALSE(IndexMatiere("Xy").has_value());
     EXPECT_EQ(EntreesTeintes().size(), 18);
@@ -124,7 +135,7 @@ TEST(Dents, RangesAndButtonCaptions) {
     EXPECT_EQ(EtendFourchette("5", "8"), QString("5 -6 -7 -8 "));
     EXPECT_EQ(EtendFourchette("16", "14"), QString(""));
     EXPECT_FALSE(EtendFourchette("a", "14").has_value());
-    const auto p = CaptionsDents(false);
+    const auto p = acts::CaptionsDents(false);
     EXPECT_EQ(p[0], " 18");
     EXPECT_EQ(p[7], " 11");
     EXPECT_EQ(p[8], " 21");
@@ -133,7 +144,7 @@ TEST(Dents, RangesAndButtonCaptions) {
     EXPECT_EQ(p[23], " 41");
     EXPECT_EQ(p[24], " 31");
     EXPECT_EQ(p[31], " 38");
-    const auto l = CaptionsDents(true);
+    const auto l = acts::CaptionsDents(true);
     for (int i : {0, 1, 2, 13, 14, 15, 16, 17, 18, 29, 30, 31}) EXPECT_EQ(l[i], "") << i;
     EXPECT_EQ(l[3], " 55");
     EXPECT_EQ(l[7], " 51");
@@ -143,7 +154,7 @@ TEST(Dents, RangesAndButtonCaptions) {
     EXPECT_EQ(l[23], " 81");
     EXPECT_EQ(l[24], " 71");
     EXPECT_EQ(l[28], " 75");
-    EXPECT_EQ(DentDuBouton(" 14"), "14");
+    EXPECT_EQ(acts::DentDuBouton(" 14"), "14");
 }
 
 TEST(Montants, ActAmountsHaveTwoDecimalsAndTheComma) {

@@ -31,13 +31,13 @@ class Carnet : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::CreePratique(schema::PracticeSetup{});
-        CheminProgramme = QStringLiteral("C:\\Molvex");
-        CheminDonnees = QStringLiteral("C:\\Molvex");
-        CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+        common::CheminProgramme = QStringLiteral("C:\\Molvex");
+        common::CheminDonnees = QStringLiteral("C:\\Molvex");
+        common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
         // The tests set the configurations they need; the one a new practice ships for practitioner
         // 01 stays only where a test asks for the practice as it is delivered.
         if (!configLivree) {
-            platform::db::Database db(Bases::CarnetRDV());
+            platform::db::Database db(common::Bases::CarnetRDV());
             db.execute(QStringLiteral("delete from Config where NumPraticien <> 0"));
             db.close();
         }
@@ -49,7 +49,7 @@ protected:
                        const platform::Variant& praticien = 1, int fauteuil = 0, bool present = false,
                        const platform::Variant& description = platform::Variant::null(),
                        const platform::Variant& numPatient = 0) {
-        platform::db::Database db(Bases::CarnetRDV());
+        platform::db::Database db(common::Bases::CarnetRDV());
         db.execute(
             QStringLiteral("insert into RDV (Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, "
                            "HeureFin, NumPraticien, Professionnel, Present, Fauteuil, DateInv) "

@@ -5,6 +5,8 @@
 #include "appointments/Purge.h"
 #include "platform/fs/Paths.h"
 
+namespace Bases = common::Bases;
+
 using carnettest::DialoguesCarnet;
 using platform::db::Database;
 using namespace platform::ui;

@@ -99,7 +99,7 @@ TEST_F(DialoguesCarnet, PatientSearchFindsProfessionalAppointmentsFromTheDateWha
            QStringLiteral("09:30"));
     ajoute(QStringLiteral("D'ARTAGNAN"), QStringLiteral("20/01/2003"), QStringLiteral("10:00"),
            QStringLiteral("10:30"));
-    Database db(Bases::CarnetRDV());
+    Database db(common::Bases::CarnetRDV());
     db.execute(QStringLiteral("update RDV set Professionnel = False where Date1 = '20/01/2003'"));
     db.close();
     const auto r =

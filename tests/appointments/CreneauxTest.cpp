@@ -4,6 +4,8 @@
 
 #include <QProcess>
 
+namespace Bases = common::Bases;
+
 using carnettest::Carnet;
 using platform::db::Database;
 using namespace carnet;

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         Carnet::SetUp();
         carnet::EcritImagesBlocs(QStringLiteral("C:\\Molvex"));
-        platform::db::Database p(Bases::Param());
+        platform::db::Database p(common::Bases::Param());
         p.execute(QStringLiteral("update Praticien set Nom = 'DURAND', Prenom = 'Anne'"));
         p.close();
         config(QStringLiteral("Cabinet"), 1, 0, true, 15);
@@ -32,7 +32,7 @@ protected:
     static void config(const QString& nom, int praticien, int fauteuil, bool defaut, int intervalle,
                        std::array<int, 7> grises = {0, 0, 0, 0, 0, 0, 0},
                        std::array<int, 7> jours = {1, 2, 3, 4, 5, 6, 0}) {
-        platform::db::Database db(Bases::CarnetRDV());
+        platform::db::Database db(common::Bases::CarnetRDV());
         platform::db::Params v = {nom,        defaut,
                                   praticien,  fauteuil,
                                   intervalle, "08:00:00",

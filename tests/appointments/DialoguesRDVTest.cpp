@@ -10,6 +10,8 @@
 
 #include <QApplication>
 
+namespace Bases = common::Bases;
+
 using carnettest::Fenetre;
 using platform::Variant;
 using platform::db::Database;

@@ -20,13 +20,13 @@ protected:
     void SetUp() override {
         Carnet::SetUp();
         carnet::EcritImagesBlocs(QStringLiteral("C:\\Molvex"));
-        Database p(Bases::Param());
+        Database p(common::Bases::Param());
         p.execute(QStringLiteral("update Praticien set Nom = 'DURAND', Prenom = 'Anne'"));
         p.close();
     }
     static void config(const QString& nom, int praticien, int fauteuil, bool defaut, int intervalle,
                        std::array<int, 7> jours = {1, 2, 3, 4, 5, 6, 0}) {
-        Database db(Bases::CarnetRDV());
+        Database db(common::Bases::CarnetRDV());
         platform::db::Params v = {nom,        defaut,
                                   praticien,  fauteuil,
                                   intervalle, "08:00:00",
@@ -45,7 +45,7 @@ protected:
         db.close();
     }
     static void passe(const QString& nom, qint64 num, int praticien) {
-        Database db(BasesPoste::PatientCarnetRDV());
+        Database db(common::BasesPoste::PatientCarnetRDV());
         db.execute(QStringLiteral("update LePatient set NomPatient = ?, PrenomPatient = 'Zoé', NumPatient = ?"),
                    {nom, num});
         db.execute(QStringLiteral("update LePraticien set NumPraticien = ?"), {praticien});

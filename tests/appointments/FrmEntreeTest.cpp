@@ -24,6 +24,9 @@ using namespace platform::ui;
 
 #include "FenetreFixture.h"
 
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+
 using carnettest::Fenetre;
 
 namespace {

@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+namespace Bases = common::Bases;
+
 using carnettest::DialoguesCarnet;
 using platform::db::Database;
 using platform::word::WordDocument;

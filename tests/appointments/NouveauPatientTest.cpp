@@ -2,6 +2,8 @@
 #include "appointments/FrmNouveauPatient.h"
 #include "appointments/NouveauPatient.h"
 
+namespace Bases = common::Bases;
+
 using carnettest::Carnet;
 using platform::db::Database;
 using namespace platform::ui;

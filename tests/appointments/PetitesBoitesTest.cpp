@@ -49,7 +49,7 @@ TEST_F(Fenetre, MonthPickerRedrawsTheWeekOrTheDayOfTheDayPicked) {
 }
 
 TEST_F(Fenetre, AboutBoxListsThePractitionersInMenuOrder) {
-    Database p(Bases::Param());
+    Database p(common::Bases::Param());
     p.execute(QStringLiteral("insert into Praticien (codeprat, Nom, Prenom) values ('02', 'BLANC', 'Paul')"));
     p.execute(QStringLiteral("insert into Praticien (codeprat, Nom, Prenom) values ('04', 'NOIR', 'Lise')"));
     p.close();

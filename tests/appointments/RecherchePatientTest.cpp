@@ -31,7 +31,7 @@ class Recherche : public Carnet {
 protected:
     void SetUp() override {
         Carnet::SetUp();
-        Database db(Bases::Patient());
+        Database db(common::Bases::Patient());
         const auto patient = [&](long long num, const char* nom, const platform::Variant& prenom, const char* nais) {
             db.execute(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais) values (?, ?, ?, ?)"),
                        {num, QString::fromUtf8(nom), prenom, QString::fromUtf8(nais)});
@@ -119,7 +119,7 @@ TEST_F(Recherche, AnEmptyEnterKeepsTheHeaderAloneWithTheLastTwoHeaders) {
     EXPECT_EQ(screenMousePointer(), vbDefault);
     // The same search twice runs twice: a patient created meanwhile is found.
     tape(b, QStringLiteral("mart"));
-    Database db(Bases::Patient());
+    Database db(common::Bases::Patient());
     db.execute(QStringLiteral("insert into TabPat (Cptid, Nom) values (130, 'MARTINEZ')"));
     db.close();
     tape(b, QStringLiteral("mart"));

@@ -57,7 +57,7 @@ TEST_F(DialoguesCarnet, FreeSlotDialogListsTheFirstDayWithRoomAndOpensTheAddComm
     });
     d.List1->setListIndex(2);
     EXPECT_FALSE(registre.isLoaded<FrmRDVlibre>());
-    Database db(Bases::CarnetRDV());
+    Database db(common::Bases::CarnetRDV());
     EXPECT_EQ(db.scalar(QStringLiteral("select HeureDebut from RDV where Nom = 'LIBRE' and DateInv = '20030121' and "
                                        "Professionnel = True"))
                   .toText(),
@@ -71,7 +71,7 @@ TEST_F(DialoguesCarnet, PatientSearchShowsTheResultsAndPrintsTheCard) {
     for (int k = 0; k < 11; ++k)
         ajoute(QStringLiteral("MARTIN"), QDate(2003, 2, 3).addDays(k).toString(QStringLiteral("dd/MM/yyyy")),
                QStringLiteral("10:00"), QStringLiteral("10:30"), 2, 1);
-    Database p(Bases::Patient());
+    Database p(common::Bases::Patient());
     p.execute(QStringLiteral("insert into TabPat (Nom, Prenom, DateNais) values ('MARTIN', 'Léa', '01/01/1990')"));
     p.close();
     entree();

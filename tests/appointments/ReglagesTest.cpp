@@ -20,7 +20,7 @@ carnet::Configuration heures(int pas, const char* a, const char* b, const char* 
 }
 
 QString configStockee() {
-    Database db(Bases::CarnetRDV());
+    Database db(common::Bases::CarnetRDV());
     QString s;
     db.forEachRow(QStringLiteral("select * from Config order by NomConfig"), {}, [&](const platform::db::Row& r) {
         for (int k = 0; k < r.columnCount(); ++k) s += r.text(k) + QLatin1Char('|');

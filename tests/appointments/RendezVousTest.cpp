@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 #include <QFile>
 
+namespace Bases = common::Bases;
+
 using namespace carnet;
 using carnettest::Carnet;
 using platform::db::Database;
@@ -73,7 +75,7 @@ TEST_F(Carnet, HandOverRowZeroIsNoPatientAndLargeNumbersKeepTheirValue) {
     EXPECT_FALSE(p.patient);
     EXPECT_EQ(p.NumPraticien.value_or(""), "1");
 
-    Database db(BasesPoste::PatientCarnetRDV());
+    Database db(common::BasesPoste::PatientCarnetRDV());
     db.execute(QStringLiteral("update LePatient set NomPatient = 'MARTIN', PrenomPatient = 'Zoé', NumPatient = 40000"));
     db.execute(QStringLiteral("update LePraticien set NumPraticien = 4"));
     db.close();

@@ -7,6 +7,8 @@
 
 #include <QProcess>
 
+using mainwindow::HistoBase;
+
 using namespace passationtest;
 
 namespace {

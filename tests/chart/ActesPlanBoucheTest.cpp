@@ -7,6 +7,12 @@
 #include "acts/ReglesActes.h"
 #include "common/ModesLignes.h"
 
+using acts::ActeInitialisation;
+using acts::LgActe;
+using common::CibleRechercheCode;
+using common::RegleDentsSurCode;
+using common::SaisieActeActive;
+
 namespace charttest {
 namespace {
 
@@ -16,9 +22,9 @@ class ChartActs : public Chart {
 protected:
     void SetUp() override {
         Chart::SetUp();
-        ReinitialiseModesLignes();
-        ReinitialiseEtatActes();
-        ChargeFamillesActes();
+        common::ReinitialiseModesLignes();
+        acts::ReinitialiseEtatActes();
+        acts::ChargeFamillesActes();
         Database db(base("Fisoin.mdb"));
         db.execute(
             QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, codess, "
@@ -28,7 +34,7 @@ protected:
         regle("ActeInitialisation", QStringLiteral("CCM"), QStringLiteral("Couronnes"), 65280);
     }
     void TearDown() override {
-        ReinitialiseModesLignes();
+        common::ReinitialiseModesLignes();
         Chart::TearDown();
     }
     LgActe* lgActe() { return static_cast<LgActe*>(registre().findByName(QStringLiteral("LgActe"))); }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace peintres = chart::peintres;
+
 namespace {
 
 using namespace platform::ui;

@@ -30,8 +30,8 @@ public:
         cmdActesEncours->setCaption(QStringLiteral("Tous"));
         ++basculesActesEnCours;
     }
-    void ChListeDents() override { PoseCaptionsDents(false); }
-    void ChListeDentsini() override { PoseCaptionsDentsIni(); }
+    void ChListeDents() override { acts::PoseCaptionsDents(false); }
+    void ChListeDentsini() override { acts::PoseCaptionsDentsIni(); }
     int basculesActesEnCours = 0;
 };
 
@@ -41,7 +41,7 @@ inline QStringList& dessins() {
 }
 
 inline void enregistrePeintres() {
-    using namespace peintres;
+    using namespace chart::peintres;
     ReinitialiseRegistre();
     for (int f = 0; f <= static_cast<int>(Forme::Radio); ++f)
         Registre().enregistreToutes(static_cast<Forme>(f), [f](ToothCanvas& t, Couleur c, int dent) {
@@ -55,16 +55,16 @@ protected:
     long long patient = 0;
     void SetUp() override {
         WindowPracticeTest::SetUp();
-        EcritImagesDents(CheminProgramme);
-        InstalleOuverturesPlanBouche();
+        chart::EcritImagesDents(common::CheminProgramme);
+        acts::InstalleOuverturesPlanBouche();
         enregistrePeintres();
         dessins().clear();
         patient = testsupport::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"));
         f->NumPatientEnCours->setText(QString::number(patient));
     }
     void TearDown() override {
-        peintres::ReinitialiseRegistre();
-        ActesPourPlanBouche = nullptr;
+        chart::peintres::ReinitialiseRegistre();
+        common::ActesPourPlanBouche = nullptr;
         WindowPracticeTest::TearDown();
     }
     static QString base(const char* nom) { return testsupport::CabinetNeuf::fichier(QString::fromUtf8(nom)); }
@@ -101,7 +101,7 @@ protected:
         Database db(base(fichier));
         return db.scalar(sql, p).toLong();
     }
-    PlanBouche& chart() { return platform::ui::form<PlanBouche>(); }
+    chart::PlanBouche& chart() { return platform::ui::form<chart::PlanBouche>(); }
     // A grid's column as its rows show it (the header row left out).
     static QStringList colonne(platform::ui::FlexGrid* g, int c) {
         QStringList l;

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <QStringList>
 
+using chart::CalculeDessinsActe;
+using chart::DessinsActe;
+
 namespace {
 
 // "Couronne 36, ChargeImageBridges 15" for the calls of an act.
 QString appels(const DessinsActe& d) {
     QStringList l;
-    for (const AppelDessin& a : d.appels) l << a.appel + QLatin1Char(' ') + a.NumeroDent;
+    for (const chart::AppelDessin& a : d.appels) l << a.appel + QLatin1Char(' ') + a.NumeroDent;
     return l.join(QStringLiteral(", "));
 }
 QString calcule(const char* type, const char* dents, const char* faces = "") {

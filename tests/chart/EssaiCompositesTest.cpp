@@ -17,6 +17,10 @@
 #include <QPainter>
 #include <set>
 
+namespace peintres = chart::peintres;
+using chart::PlanBouche;
+using common::JournalAppli;
+
 namespace charttest {
 namespace {
 

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 
+namespace peintres = chart::peintres;
+using common::JournalAppli;
+
 namespace charttest {
 namespace {
 

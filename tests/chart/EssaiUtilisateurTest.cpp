@@ -10,6 +10,11 @@
 
 #include <QDir>
 
+namespace peintres = chart::peintres;
+using acts::LgActe;
+using chart::PlanBouche;
+using mainwindow::HistoBase;
+
 namespace {
 
 using namespace demarragetest;
@@ -29,10 +34,10 @@ protected:
     QStringList dessins;
     void SetUp() override {
         DemarrageMolvex::SetUp();
-        EcritImagesDents(QStringLiteral("C:\\Molvex"));
+        chart::EcritImagesDents(QStringLiteral("C:\\Molvex"));
         // Painters standing in for those still to come: each fills the crown of its tooth in the colour
         // it is given, and says what it was asked.
-        using namespace peintres;
+        using namespace chart::peintres;
         ReinitialiseRegistre();
         for (int f = 0; f <= static_cast<int>(Forme::Radio); ++f)
             Registre().enregistreToutes(static_cast<Forme>(f), [this, f](ToothCanvas& t, Couleur c, int dent) {

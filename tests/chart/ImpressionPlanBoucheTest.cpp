@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 
+using common::CheminProgramme;
+using common::PratWord;
+
 namespace charttest {
 namespace {
 
@@ -44,7 +47,7 @@ protected:
         Chart::TearDown();
     }
     static long long lignesStaging() {
-        Database db(BasesImpression::ImpressionPatients());
+        Database db(common::BasesImpression::ImpressionPatients());
         return db.scalar(QStringLiteral("select count(*) from Patient")).toLong();
     }
     static QStringList fichesEnregistrees() {
@@ -66,7 +69,7 @@ TEST_F(ChartPrint, YesFillsTheSheetWithTheClipboardPictureSavesItAndClosesTheCha
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(lignesStaging(), 1);
 
-    const QString fiche = CheminFichePlanBouche(services->now());
+    const QString fiche = chart::CheminFichePlanBouche(services->now());
     EXPECT_TRUE(fiche.endsWith(QStringLiteral("\\Word\\FichePatient15032024100000.docx")));
     WordDocument doc;
     ASSERT_TRUE(doc.open(fiche)) << doc.error().toStdString();
@@ -121,7 +124,7 @@ TEST_F(ChartPrint, WithoutAClipboardPictureTheChartItselfIsPutInTheSheet) {
     chart().menuImprimer_Click();
     platform::word::DocxPackage paquet;
     QString erreur;
-    ASSERT_TRUE(paquet.read(platform::fs::nativePath(CheminFichePlanBouche(services->now())), &erreur));
+    ASSERT_TRUE(paquet.read(platform::fs::nativePath(chart::CheminFichePlanBouche(services->now())), &erreur));
     int images = 0;
     for (const QString& n : paquet.names()) images += n.startsWith(QStringLiteral("word/media/"));
     EXPECT_EQ(images, 1);

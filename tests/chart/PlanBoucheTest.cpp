@@ -10,6 +10,10 @@
 
 #include <QFile>
 
+using chart::FichierImageDent;
+using chart::PlanBouche;
+using common::JournalAppli;
+
 namespace charttest {
 namespace {
 
@@ -274,7 +278,7 @@ TEST(ImagesDents, EachStateHasItsOwnPicture) {
     for (int dent : {11, 36}) {
         for (int i = 0; i < etats.size(); ++i)
             for (int j = i + 1; j < etats.size(); ++j)
-                EXPECT_NE(DessineImageDent(dent, etats[i]), DessineImageDent(dent, etats[j]))
+                EXPECT_NE(chart::DessineImageDent(dent, etats[i]), chart::DessineImageDent(dent, etats[j]))
                     << dent << ' ' << etats[i].toStdString() << ' ' << etats[j].toStdString();
     }
 }

@@ -14,6 +14,8 @@
 #include <QPoint>
 #include <vector>
 
+namespace peintres = chart::peintres;
+
 namespace charttest {
 namespace {
 
@@ -24,7 +26,7 @@ class BoiteDent : public platform::ui::Form {
 public:
     platform::ui::PictureBox* Boite{};
     explicit BoiteDent(int dent) : Form(QStringLiteral("BoiteDent"), QString(), 3000, 3000) {
-        for (const PlaceDent& p : PlacesDents())
+        for (const chart::PlaceDent& p : chart::PlacesDents())
             if (p.dent == dent) build({{Boite, "Boite", QString(), 0, 0, p.width, p.height}});
         Boite->setBorderStyle(0);
     }
@@ -47,8 +49,8 @@ protected:
 
 TEST_P(RacinesDent, EveryFillingPixelLiesInsideARoot) {
     const int dent = GetParam();
-    const QImage image = DessineImageDent(dent, QStringLiteral("Dents"));
-    const QRgb racine = CouleurRacine().rgb();
+    const QImage image = chart::DessineImageDent(dent, QStringLiteral("Dents"));
+    const QRgb racine = chart::CouleurRacine().rgb();
     int peintresVus = 0;
     for (Forme forme : {Forme::Obturation1face, Forme::Obturation2face, Forme::Obturation3face}) {
         const peintres::Peintre* p = peintres::Registre().trouve(forme, dent);
@@ -74,7 +76,7 @@ TEST_P(RacinesDent, EveryFillingPixelLiesInsideARoot) {
 
 std::vector<int> lesDents() {
     std::vector<int> v;
-    for (const PlaceDent& p : PlacesDents()) v.push_back(p.dent);
+    for (const chart::PlaceDent& p : chart::PlacesDents()) v.push_back(p.dent);
     return v;
 }
 
@@ -103,7 +105,7 @@ TEST_F(RacinesSurLePlan, FillingsOfSeveralTeethLieOnTheRoots) {
         QCoreApplication::processEvents();
         chart().grab().save(dossier + QStringLiteral("/obturations-racines.png"));
     }
-    const QColor racine = CouleurRacine();
+    const QColor racine = chart::CouleurRacine();
     auto proche = [&](QRgb c) {
         return std::abs(qRed(c) - racine.red()) <= 12 && std::abs(qGreen(c) - racine.green()) <= 12 &&
                std::abs(qBlue(c) - racine.blue()) <= 12;

@@ -141,7 +141,7 @@ protected:
 
     // The main window, practitioner 01's card read into PS01.xml, and, when `carte`, the patient's
     // insurance card read and filed as his card image (the light goes green).
-    HistoBase& pret(std::optional<VitaleCard> carte = carteDurand(), QSize ecran = QSize(1024, 768)) {
+    mainwindow::HistoBase& pret(std::optional<VitaleCard> carte = carteDurand(), QSize ecran = QSize(1024, 768)) {
         h = &ouvre(ecran);
         short code = 0;
         EXPECT_TRUE(Lire_CPS(QStringLiteral("01"), code));
@@ -156,7 +156,7 @@ protected:
         return *h;
     }
     // "FSE" on the main window, the message boxes expected in order.
-    void clicFSE(HistoBase& m, std::initializer_list<QString> messages) {
+    void clicFSE(mainwindow::HistoBase& m, std::initializer_list<QString> messages) {
         for (const QString& t : messages) services.expectMsgBox(t);
         EXPECT_TRUE(m.Btn_FSE->enabled());
         m.Btn_FSE->click();

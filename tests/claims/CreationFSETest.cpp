@@ -11,6 +11,14 @@
 #include <QRegularExpression>
 #include <map>
 
+namespace Bases = common::Bases;
+using claims::CalculePrestationsFSE;
+using claims::ErreurCreationFSE;
+using claims::frmHistoFSE;
+using common::CheminProgramme;
+using common::PratWord;
+using mainwindow::HistoBase;
+
 using namespace fsetest;
 using platform::ui::vbOK;
 
@@ -18,7 +26,7 @@ namespace {
 
 // ---- The prestations of the acts, as one table ----
 
-QString resume(const PrestationFSE& p) {
+QString resume(const claims::PrestationFSE& p) {
     return QStringList{p.soumisEP,      p.dateExecution, p.code,        p.montant,
                        p.identAppareil, p.qualifDepense, p.coefficient, p.dentTraitee}
         .join('|');
@@ -27,7 +35,7 @@ QString resume(const PrestationFSE& p) {
 TEST(PrestationsOfAClaim, EachKindOfActGivesItsPrestations) {
     const std::map<QString, double> tarifs = {{"SC", 2.41}, {"Z", 1.33}, {"SPR", 10.75}, {"D", 2.0},
                                               {"HN", 1.0},  {"C", 23.0}, {"TO", 2.15},   {"ZERO", 0}};
-    const TarifLettreCle tarif = [&](const QString& l) -> std::optional<platform::Variant> {
+    const claims::TarifLettreCle tarif = [&](const QString& l) -> std::optional<platform::Variant> {
         auto it = tarifs.find(l.toUpper());
         if (it == tarifs.end()) return std::nullopt;
         return platform::Variant(it->second);
@@ -64,7 +72,7 @@ TEST(PrestationsOfAClaim, EachKindOfActGivesItsPrestations) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
-        ActeFSE a;
+        claims::ActeFSE a;
         a.numActe = 5;
         a.dateActe = QStringLiteral("20240110");
         a.codeSecu = QString::fromUtf8(c.lettre);
@@ -72,7 +80,8 @@ TEST(PrestationsOfAClaim, EachKindOfActGivesItsPrestations) {
         a.montantEuros = platform::Variant(QString::fromUtf8(c.montant));
         a.numerosDent = QString::fromUtf8(c.dent);
         a.codeSoin = QString::fromUtf8(c.soin);
-        const PrestationsFSE r = CalculePrestationsFSE({a}, tarif, QStringLiteral(" R-1 "), QStringLiteral("P-2"));
+        const claims::PrestationsFSE r =
+            CalculePrestationsFSE({a}, tarif, QStringLiteral(" R-1 "), QStringLiteral("P-2"));
         QStringList vu;
         for (const auto& p : r.prestations) vu << resume(p);
         EXPECT_EQ(vu.join(';'), QString::fromUtf8(c.attendu));
@@ -86,11 +95,11 @@ TEST(PrestationsOfAClaim, EachKindOfActGivesItsPrestations) {
 }
 
 TEST(PrestationsOfAClaim, DatesOfPrescriptionAndPriorAgreementComeFromTheFirstClaimedAct) {
-    const TarifLettreCle tarif = [](const QString& l) -> std::optional<platform::Variant> {
+    const claims::TarifLettreCle tarif = [](const QString& l) -> std::optional<platform::Variant> {
         return l == "MTD" ? std::nullopt : std::optional<platform::Variant>(platform::Variant(2.0));
     };
     auto acte = [](long long n, const char* date, const char* lettre, const char* coef) {
-        ActeFSE a;
+        claims::ActeFSE a;
         a.numActe = n;
         a.dateActe = QString::fromLatin1(date);
         a.codeSecu = QString::fromLatin1(lettre);
@@ -100,7 +109,7 @@ TEST(PrestationsOfAClaim, DatesOfPrescriptionAndPriorAgreementComeFromTheFirstCl
         return a;
     };
     // An unclaimed act first, then a care act, then two acts subject to prior agreement.
-    const PrestationsFSE r = CalculePrestationsFSE(
+    const claims::PrestationsFSE r = CalculePrestationsFSE(
         {acte(1, "20240102", "SC", "0"), acte(2, "20240103", "SC", "12"), acte(3, "20240104", "SPR", "30"),
          acte(4, "20240105", "PRO", "30"), acte(2, "20240103", "SC", "12")},
         tarif, {}, {});
@@ -244,8 +253,8 @@ TEST_F(CreationFSE, AnExcessActIsClaimedAndReceiptedForItsFeeAtAboveAndBelowTheT
             EXPECT_EQ(g.textMatrix(ligne, 9), QString::fromUtf8(c.facture));
             QString manque;
             const auto recu =
-                LitRecuFSE(g.textMatrix(ligne, 0), g.textMatrix(ligne, 1), g.textMatrix(ligne, 4),
-                           g.textMatrix(ligne, 5), g.textMatrix(ligne, 6), g.textMatrix(ligne, 7), &manque);
+                claims::LitRecuFSE(g.textMatrix(ligne, 0), g.textMatrix(ligne, 1), g.textMatrix(ligne, 4),
+                                   g.textMatrix(ligne, 5), g.textMatrix(ligne, 6), g.textMatrix(ligne, 7), &manque);
             ASSERT_TRUE(recu) << manque.toStdString();
             for (const auto& [nom, v] : recu->signets)
                 if (nom == QLatin1String("MontantTotal")) {
@@ -267,7 +276,7 @@ TEST_F(CreationFSE, AnExcessActIsClaimedAndReceiptedForItsFeeAtAboveAndBelowTheT
                 platform::print::setPdfFilePrinter([](const QString&, int, QString*) { return true; });
                 h.GrilleHistoFSE->setRow(ligne);
                 services.expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
-                EXPECT_TRUE(ImprimeRecuFSE(*h.GrilleHistoFSE));
+                EXPECT_TRUE(claims::ImprimeRecuFSE(*h.GrilleHistoFSE));
                 platform::word::WordDocument::setPdfConverter({});
                 platform::print::setPdfFilePrinter({});
                 PratWord = false;
@@ -486,7 +495,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CreationFSE, APatientWithoutRecordIsRefusedBeforeTheRequest) {
     pret();
     services.expectMsgBox(QStringLiteral("le patient n° 99999 n'existe pas"));
-    EXPECT_EQ(CreeFSE(99999, QStringLiteral("01"), {}, false), 1);
+    EXPECT_EQ(claims::CreeFSE(99999, QStringLiteral("01"), {}, false), 1);
     services.verify();
     EXPECT_TRUE(librairie->requetes.isEmpty());
 }
@@ -504,7 +513,7 @@ protected:
     QList<QByteArray> bases() const {
         Database::releaseAll();
         QList<QByteArray> r;
-        for (const QString& b : {Bases::Patient(), Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()})
+        for (const QString& b : {Bases::Patient(), Bases::Actes(), common::BasesPoste::ActesEffectues(), Bases::FSE()})
             r << contenu(b);
         return r;
     }

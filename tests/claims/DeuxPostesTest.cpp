@@ -20,7 +20,7 @@ TEST_F(Feuille, TwoWorkstationsValidatingAtOnceDrawDistinctLetters) {
     autre.setArguments(QStringList{QStringLiteral("validate"), QString::number(patient)} + siens);
     autre.start();
     ASSERT_TRUE(autre.waitForStarted(10000));
-    for (long long a : actes) miens << EnregistreValidationFeuille(patient, {a}).lettre;
+    for (long long a : actes) miens << claims::EnregistreValidationFeuille(patient, {a}).lettre;
     ASSERT_TRUE(autre.waitForFinished(60000));
     EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
     const QStringList leurs = QString::fromUtf8(autre.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

@@ -3,6 +3,11 @@
 #include "FeuilleFixture.h"
 #include "claims/DuplFssN.h"
 
+using claims::DuplFssN;
+using claims::FssN;
+using common::AffichageGris;
+using common::PratSalarie;
+
 using namespace feuilletest;
 
 namespace {
@@ -38,7 +43,7 @@ TEST_F(Duplicata, TheFirstCharacterTypedBringsTheSheetBackInDateOrder) {
     f.SSNDesignation(0)->click();
     f.SSNAt(0)->click();
     DuplFssN& d = ouvreDuplicata(f);
-    EXPECT_EQ(DuplicataEnCours, 1);
+    EXPECT_EQ(claims::DuplicataEnCours, 1);
     EXPECT_TRUE(d.isVisible());
     capture(d, QStringLiteral("DuplFssN"));
     d.LettressN->setText(QStringLiteral("c"));
@@ -74,7 +79,7 @@ TEST_F(Duplicata, ALetterWithoutActsLeavesAnEmptyStateAndCancelChangesNothing) {
     d.btn_annul->click();
     EXPECT_FALSE(registre->isLoaded<DuplFssN>());
     EXPECT_EQ(designations(f), QStringList{"D  3  "});
-    EXPECT_EQ(DuplicataEnCours, 1);
+    EXPECT_EQ(claims::DuplicataEnCours, 1);
     DuplFssN& e = ouvreDuplicata(f);
     e.LettressN->setText(QStringLiteral("ZZ"));  // pasted: no sheet has that letter
     EXPECT_TRUE(designations(f).isEmpty());

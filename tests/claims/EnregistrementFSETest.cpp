@@ -7,6 +7,10 @@
 #include "platform/db/UnitOfWork.h"
 #include "tests/support/PracticeTest.h"
 
+namespace Bases = common::Bases;
+using claims::EnregistrementFSE;
+using claims::ReponseFSEIllisible;
+
 using namespace fsetest;
 using platform::Variant;
 using platform::db::Database;
@@ -22,7 +26,8 @@ XmlDocument document(const ReponseCreation& r) {
 }
 
 EnregistrementFSE lit(const ReponseCreation& r) {
-    return LitEnregistrementFSE(document(r), QStringLiteral("01"), 7, QStringLiteral("20240315"), QStringLiteral("B"));
+    return claims::LitEnregistrementFSE(document(r), QStringLiteral("01"), 7, QStringLiteral("20240315"),
+                                        QStringLiteral("B"));
 }
 
 QString ouNull(const std::optional<QString>& t) { return t ? *t : QStringLiteral("<Null>"); }
@@ -170,18 +175,18 @@ TEST_F(ClaimRecords, TheClaimItsLinesAndItsActsAreWrittenInTheUnitOnly) {
     ReponseCreation r = cent(QStringLiteral("2"));
     r.numFse = QStringLiteral("42");
     r.prestations.push_back(r.prestations[0]);
-    const EnregistrementFSE e =
-        LitEnregistrementFSE(document(r), QStringLiteral("03"), 7, QStringLiteral("20240315"), QStringLiteral("C"));
+    const EnregistrementFSE e = claims::LitEnregistrementFSE(document(r), QStringLiteral("03"), 7,
+                                                             QStringLiteral("20240315"), QStringLiteral("C"));
     {
         UnitOfWork u({Bases::FSE()});
-        EnregistreFSE(u, e, 7, {11, 12, 11, 13});
+        claims::EnregistreFSE(u, e, 7, {11, 12, 11, 13});
         // Not committed: nothing stays.
     }
     Database db(Bases::FSE());
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from histo")).toLong(), 0);
     {
         UnitOfWork u({Bases::FSE()});
-        EnregistreFSE(u, e, 7, {11, 12, 11, 13});
+        claims::EnregistreFSE(u, e, 7, {11, 12, 11, 13});
         u.commit();
     }
     auto rs = db.openRecordset(QStringLiteral("select * from histo"));
@@ -217,8 +222,8 @@ TEST_F(ClaimRecords, AnOlderClaimsDatabaseGetsTheActsTableAndThePractitionerOfIt
         db.dropField(QStringLiteral("detail"), QStringLiteral("CodePrat"));
         ASSERT_FALSE(db.hasTable(QStringLiteral("ActesFSE")));
     }
-    MajBaseFSE();
-    MajBaseFSE();  // once there, nothing more
+    claims::MajBaseFSE();
+    claims::MajBaseFSE();  // once there, nothing more
     Database db(Bases::FSE());
     ASSERT_TRUE(db.hasTable(QStringLiteral("ActesFSE")));
     const auto champ = db.field(QStringLiteral("detail"), QStringLiteral("CodePrat"));

@@ -3,6 +3,11 @@
 // duplicate window.
 #include "EntenteFixture.h"
 
+using claims::Duplfentn;
+using claims::EntExeN;
+using claims::FssN;
+using common::PratSalarie;
+
 using namespace feuilletest;
 
 namespace {
@@ -146,7 +151,7 @@ TEST_F(Entente, AtAndAldSwitchAndTheSummarySurvivesLeavingTheWindow) {
     // To the main window and back: the activation empties the table; the summary keeps every act.
     registre->activate(&principale());
     registre->activate(&e);
-    EXPECT_EQ(texteTable(TotauxCoefficientsEntente, 1), "");
+    EXPECT_EQ(texteTable(claims::TotauxCoefficientsEntente, 1), "");
     clique(e, 1);
     EXPECT_EQ(e.EntXTotCoeff->caption(), " TO135 SC12");
 }
@@ -160,17 +165,18 @@ TEST_F(Entente, AFirstCoefficientThatIsNoNumberCountsZeroOnceANumberJoinsIt) {
                        {{"X", "12"}, " TO12"},  {{"12", "X"}, " TO12"}, {{"1,5", "2,5"}, " TO4"},
                        {{"2,5", "0,5"}, " TO2"}};
     for (const Cas& c : cas) {
-        TableLettresCles t{};
-        VideTotauxCoefficientsEntente(t);
-        for (const QString& k : c.coefficients) AjouteTotalLettreCleEntente(t, QStringLiteral("TO"), k);
-        EXPECT_EQ(CalculeResumeEntente(t), QString::fromUtf8(c.resume)) << c.resume;
+        claims::TableLettresCles t{};
+        claims::VideTotauxCoefficientsEntente(t);
+        for (const QString& k : c.coefficients) claims::AjouteTotalLettreCleEntente(t, QStringLiteral("TO"), k);
+        EXPECT_EQ(claims::CalculeResumeEntente(t), QString::fromUtf8(c.resume)) << c.resume;
         EXPECT_EQ(texteTable(t, 0), "");  // row 0 is never used
     }
     // Nineteen key letters at most.
-    TableLettresCles t{};
-    VideTotauxCoefficientsEntente(t);
-    for (int i = 0; i < 20; ++i) AjouteTotalLettreCleEntente(t, QStringLiteral("K%1").arg(i), QStringLiteral("1"));
-    EXPECT_EQ(CalculeResumeEntente(t).count(QLatin1Char(' ')), 19);
+    claims::TableLettresCles t{};
+    claims::VideTotauxCoefficientsEntente(t);
+    for (int i = 0; i < 20; ++i)
+        claims::AjouteTotalLettreCleEntente(t, QStringLiteral("K%1").arg(i), QStringLiteral("1"));
+    EXPECT_EQ(claims::CalculeResumeEntente(t).count(QLatin1Char(' ')), 19);
     EXPECT_EQ(texteTable(t, 20), "");
 }
 
@@ -184,7 +190,8 @@ TEST_F(Entente, TheOverTariffMarkNeedsANumericCoefficientAmountAndTariff) {
                        {"90", "90", 1.0, false},           {"120", "", 1.0, false},     {"120", "X", 1.0, false},
                        {"120", "90", std::nullopt, false}, {"", "90", 1.0, false}};
     for (const Cas& c : cas)
-        EXPECT_EQ(CalculeDepassement(QString::fromUtf8(c.montant), QString::fromUtf8(c.coefficient), c.tarif), c.ed)
+        EXPECT_EQ(claims::CalculeDepassement(QString::fromUtf8(c.montant), QString::fromUtf8(c.coefficient), c.tarif),
+                  c.ed)
             << c.montant << " " << c.coefficient;
 }
 
@@ -224,7 +231,7 @@ TEST_F(Entente, ValidationDrawsTheCareSheetsNextLetterAndStampsActsAndHistory) {
     clique(e, 1);
     e.cmdValiderActe->click();
     EXPECT_EQ(lettreSS(patient), "D");
-    EXPECT_EQ(LettreFeuilleSoins, "D");
+    EXPECT_EQ(claims::LettreFeuilleSoins, "D");
     for (long long n : {a, b}) {
         EXPECT_TRUE(valideActe(n));
         EXPECT_EQ(lettreActe(n), "D");
@@ -353,7 +360,7 @@ TEST_F(Entente, ImprimeAnsweredYesValidatesAndCloses) {
     EXPECT_FALSE(registre->isLoaded<EntExeN>());
     EXPECT_TRUE(valideActe(a));
     EXPECT_EQ(lettreActe(a), "A");
-    EXPECT_EQ(EtatImpression.NombreCopies, 0);
+    EXPECT_EQ(claims::EtatImpression.NombreCopies, 0);
 }
 
 // ---- Duplicate ----

@@ -28,9 +28,9 @@ protected:
     void TearDown() override {
         platform::print::printer().killDoc();
         platform::print::printer().setSink(nullptr);
-        TotauxCoefficientsEntente = {};
-        EtatImpression = {};
-        CopiesDialogueImpression = 1;
+        claims::TotauxCoefficientsEntente = {};
+        claims::EtatImpression = {};
+        claims::CopiesDialogueImpression = 1;
         Feuille::TearDown();
     }
     long long acteEntente(const ActeFeuille& a, const QString& famille) {
@@ -57,15 +57,15 @@ protected:
         return n;
     }
     // "Ent (exe)" of the care sheet; the sheet it shows.
-    EntExeN& entente() {
-        FssN& f = feuille();
+    claims::EntExeN& entente() {
+        claims::FssN& f = feuille();
         EXPECT_TRUE(f.cmdEntenteExe->enabled());
         f.cmdEntenteExe->click();
-        EXPECT_TRUE(registre->isLoaded<EntExeN>());
-        return form<EntExeN>();
+        EXPECT_TRUE(registre->isLoaded<claims::EntExeN>());
+        return form<claims::EntExeN>();
     }
     // The list's rows under the heading, cells joined by "|"; the blank row left out.
-    static QStringList liste(EntExeN& e) {
+    static QStringList liste(claims::EntExeN& e) {
         QStringList r;
         for (int i = 1; i < e.ListeActes->rows(); ++i) {
             if (e.ListeActes->textMatrix(i, 0).isEmpty()) continue;
@@ -75,17 +75,17 @@ protected:
         }
         return r;
     }
-    static void clique(EntExeN& e, int ligne) {
+    static void clique(claims::EntExeN& e, int ligne) {
         e.ListeActes->setRow(ligne);
         e.ListeActes->click();
     }
-    static QStringList designations(EntExeN& e) {
+    static QStringList designations(claims::EntExeN& e) {
         QStringList r;
-        for (int i = 0; i < EntExeN::NbLignes; ++i)
+        for (int i = 0; i < claims::EntExeN::NbLignes; ++i)
             if (!e.LigneLibre(i)) r << e.EntXNDesignation(i)->caption();
         return r;
     }
-    static QString texteTable(const TableLettresCles& t, int ligne) {
+    static QString texteTable(const claims::TableLettresCles& t, int ligne) {
         const platform::Variant& v = t[std::size_t(ligne)][0];
         return v.isNull() || v.isEmpty() ? QString() : v.toText();
     }

@@ -4,6 +4,10 @@
 #include "claims/EnteteFeuilleSoins.h"
 #include "claims/FrecT.h"
 
+using claims::CalculeImmatriculation;
+using claims::FrecT;
+using claims::FssN;
+
 using namespace feuilletest;
 
 namespace {
@@ -57,14 +61,14 @@ TEST_F(Entete, AnotherInsuredPersonAndTheMonacoBoxes) {
     executeSql(QStringLiteral("LienAssurSocial.mdb"),
                QStringLiteral("insert into LiensAssSocial (NumPatient, NumAssurSocial) values (?, ?)"), {patient, ass});
     // Same address once trimmed: the patient's address stays empty.
-    EnteteFeuilleSoins e = LitEnteteFeuilleSoins(patient, false);
+    claims::EnteteFeuilleSoins e = claims::LitEnteteFeuilleSoins(patient, false);
     EXPECT_EQ(e.FSNnomprenom1, "Durand Marie");
     EXPECT_EQ(e.FSNnom2, "DURAND");
     EXPECT_EQ(e.FSNPrenom2, "Paul");
     EXPECT_EQ(e.FSNAdr3, "");
     // A different address fills both patient lines; Monaco splits the town and the name.
     fiche(patient, QString(), QStringLiteral("9 quai Bas"), QStringLiteral("Bât. B"));
-    e = LitEnteteFeuilleSoins(patient, true);
+    e = claims::LitEnteteFeuilleSoins(patient, true);
     EXPECT_EQ(e.FSNAdr3, "9 quai Bas Bât. B");
     EXPECT_EQ(e.FSNAdr4, "75001   Paris");
     EXPECT_EQ(e.FSNCpVille, "");
@@ -76,7 +80,7 @@ TEST_F(Entete, AnotherInsuredPersonAndTheMonacoBoxes) {
     // The treatment request hides the payment elements.
     FrecT& r = form<FrecT>();
     r.setCaption(QStringLiteral("Feuille de traitements Bucco-Dentaires"));
-    RemplitEnteteFeuilleSoins();
+    claims::RemplitEnteteFeuilleSoins();
     EXPECT_FALSE(r.XVirement->visible());
     EXPECT_FALSE(r.Etiquette11->visible());
     EXPECT_EQ(r.Label5->height(), 4875);

@@ -7,6 +7,12 @@
 
 #include <QPainter>
 
+using acts::LgActe;
+using claims::Duplfentn;
+using claims::EntExeN;
+using claims::FssN;
+using mainwindow::HistoBase;
+
 using namespace feuilletest;
 
 namespace {

@@ -15,6 +15,11 @@
 #include <QFileInfo>
 #include <QProcess>
 
+using acts::LgActe;
+using mainwindow::HistoBase;
+using patient::FrmBeneficiaireVitale;
+using patient::Ident_Pat;
+
 using namespace fsetest;
 
 namespace {
@@ -112,8 +117,8 @@ TEST_F(CreationFSE, ANewUserReadsTheCardsTypesActsCreatesClaimsAndDeletesOne) {
 
     // The first claim deleted: its two acts, and they alone, are free again for a third claim.
     services.expectMsgBox(QStringLiteral("Suppression de la FSE effectuée avec succès !"));
-    ASSERT_TRUE(
-        Supprimer_FSE(QStringLiteral("1"), QStringLiteral("10001234567"), QStringLiteral("F01"), QStringLiteral("01")));
+    ASSERT_TRUE(claims::Supprimer_FSE(QStringLiteral("1"), QStringLiteral("10001234567"), QStringLiteral("F01"),
+                                      QStringLiteral("01")));
     services.verify();
     EXPECT_EQ(compte(QStringLiteral("Actes.mdb"),
                      QStringLiteral("select count(*) from Actes where NumPatient = ? and Validé = False"), {patient}),

@@ -14,6 +14,12 @@
 #include <QDir>
 #include <QProcess>
 
+using claims::frmDetailFSE;
+using claims::frmHistoFSE;
+using claims::FssN;
+using mainwindow::HistoBase;
+using patient::Ident_Pat;
+
 using namespace fsetest;
 
 namespace {
@@ -143,7 +149,8 @@ TEST_F(EssaiHistoFSE, AnActOfAClaimIsNotDevalidatedUntilTheClaimIsDeleted) {
 
     // Once the claim is deleted its acts are open, and devalidating one again is allowed.
     services.expectMsgBox(QStringLiteral("Suppression de la FSE effectuée avec succès !"));
-    ASSERT_TRUE(Supprimer_FSE(numeroFSE(), QStringLiteral("10001234567"), QStringLiteral("F01"), QStringLiteral("01")));
+    ASSERT_TRUE(
+        claims::Supprimer_FSE(numeroFSE(), QStringLiteral("10001234567"), QStringLiteral("F01"), QStringLiteral("01")));
     services.verify();
     m.RafraichitHisto();
     devalide(sc, false);
@@ -182,7 +189,7 @@ protected:
         // refresh, as by any change of lines).
         auto fraiche = [&](HistoBase& m) {
             m.RendPatientEnCours(QString::number(patient), QStringLiteral("DURAND"), QStringLiteral("Paul"),
-                                 VarianteIndicateurs::Complete);
+                                 common::VarianteIndicateurs::Complete);
             if (vue == Vue::Complete) metVue(m);
             return ecran(m);
         };
@@ -215,7 +222,7 @@ protected:
         m.cmdActesEncoursClick();
         const std::string basculee = ecran(m);
         m.RendPatientEnCours(QString::number(patient), QStringLiteral("DURAND"), QStringLiteral("Paul"),
-                             VarianteIndicateurs::Complete);
+                             common::VarianteIndicateurs::Complete);
         EXPECT_EQ(basculee, ecran(m)) << "after the open-acts toggle";
     }
 };
@@ -323,7 +330,7 @@ TEST_F(EssaiHistoFSE, AClaimDeletedOnAnotherWorkstationIsRefusedHereAndNothingCh
                   QStringList({"supprimée", "Suppression de la FSE effectuée avec succès !"}));
         EXPECT_FALSE(valideActe(sc));
         // Meanwhile a paper sheet takes the freed acts.
-        const ValidationFeuille v = EnregistreValidationFeuille(patient, {sc, dent});
+        const claims::ValidationFeuille v = claims::EnregistreValidationFeuille(patient, {sc, dent});
         ASSERT_EQ(v.lettre, "B");
         // A's list still shows the claim: its deletion is refused by the service.
         h.GrilleHistoFSE->setRow(1);

@@ -7,6 +7,10 @@
 
 #include <QPainter>
 
+using acts::LgActe;
+using claims::FssN;
+using mainwindow::HistoBase;
+
 using namespace feuilletest;
 
 namespace {

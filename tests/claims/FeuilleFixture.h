@@ -74,15 +74,15 @@ inline void lectureSeule(const QString& chemin, bool seule = true) {
 
 class Feuille : public Actions {
 protected:
-    HistoBase* h = nullptr;
+    mainwindow::HistoBase* h = nullptr;
     void SetUp() override {
         Actions::SetUp();
-        PratSalarie = false;
-        TypeCabinetEnCours = QStringLiteral("1");
-        BrouillonEntentePresent = false;
-        LettreFeuilleSoins.clear();
-        ReinitialiseModesLignes();
-        ReinitialiseEtatActes();
+        common::PratSalarie = false;
+        common::TypeCabinetEnCours = QStringLiteral("1");
+        claims::BrouillonEntentePresent = false;
+        claims::LettreFeuilleSoins.clear();
+        common::ReinitialiseModesLignes();
+        acts::ReinitialiseEtatActes();
         tarif(QStringLiteral("SC"), 2.41);
         tarif(QStringLiteral("D"), 2.0);
         tarif(QStringLiteral("SPR"), 10.75);
@@ -100,10 +100,10 @@ protected:
     }
     void TearDown() override {
         for (const QString& c : enLectureSeule) lectureSeule(c, false);
-        PratSalarie = false;
-        AffichageGris = false;
-        DuplicataEnCours = 0;
-        BrouillonEntentePresent = false;
+        common::PratSalarie = false;
+        common::AffichageGris = false;
+        claims::DuplicataEnCours = 0;
+        claims::BrouillonEntentePresent = false;
         Actions::TearDown();
     }
     QStringList enLectureSeule;
@@ -133,21 +133,21 @@ protected:
         a.code = code;
         return a;
     }
-    HistoBase& principale() {
+    mainwindow::HistoBase& principale() {
         if (!h) h = &ouvre();
         return *h;
     }
     // "Feuille de soins" on the main window; the sheet it shows.
-    FssN& feuille() {
-        HistoBase& m = principale();
+    claims::FssN& feuille() {
+        mainwindow::HistoBase& m = principale();
         EXPECT_TRUE(m.Btn_FeuSS->enabled());
         m.Btn_FeuSS->click();
-        EXPECT_TRUE(registre->isLoaded<FssN>());
-        return form<FssN>();
+        EXPECT_TRUE(registre->isLoaded<claims::FssN>());
+        return form<claims::FssN>();
     }
-    static QStringList designations(FssN& f) {
+    static QStringList designations(claims::FssN& f) {
         QStringList r;
-        for (int i = 0; i < FssN::NbLignes; ++i)
+        for (int i = 0; i < claims::FssN::NbLignes; ++i)
             if (!f.txtNumLigneActe(i)->text().isEmpty()) r << f.SSNDesignation(i)->caption();
         return r;
     }
@@ -165,7 +165,7 @@ protected:
             .toBool();
     }
     static QString lettreHisto(long long n, int type = 1) {
-        Database db(CheminActesEffectues());
+        Database db(common::CheminActesEffectues());
         return db
             .scalar(
                 QStringLiteral("select retienlettress from AffichageHisto where NumLigneHisto = ? and typeligne = ?"),

@@ -3,6 +3,14 @@
 #include "FeuilleFixture.h"
 #include "platform/print/Printer.h"
 
+using claims::BrouillonEntentePresent;
+using claims::FentN;
+using claims::FssN;
+using common::HistoComplet;
+using common::PratSalarie;
+using common::TypeCabinetEnCours;
+using mainwindow::HistoBase;
+
 using namespace feuilletest;
 
 namespace {
@@ -194,7 +202,7 @@ TEST_F(Feuille, ValidationDrawsTheNextLetterAndStampsTheLinesStillInTheSheet) {
         f.SSNDesignation(1)->click();  // b stays for a later sheet
         f.cmdValiderActe->click();
         EXPECT_EQ(lettreSS(patient), QString::fromUtf8(c.lettre));
-        EXPECT_EQ(LettreFeuilleSoins, QString::fromUtf8(c.lettre));
+        EXPECT_EQ(claims::LettreFeuilleSoins, QString::fromUtf8(c.lettre));
         EXPECT_TRUE(valideActe(a));
         EXPECT_EQ(lettreActe(a), QString::fromUtf8(c.lettre));
         EXPECT_EQ(lettreHisto(a), QString::fromUtf8(c.lettre));
@@ -217,7 +225,7 @@ TEST_F(Feuille, TheHistoryShowsTheLetterAndTheMarkedActComesBackOnTheNextSheet) 
     const long long b = acte(de("20240111", "D", "3", "6,00", "D3"));
     // A comment row that carries the act's number is never stamped.
     {
-        Database db(CheminActesEffectues());
+        Database db(common::CheminActesEffectues());
         db.execute(QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Heure, typeligne, Libellé, "
                                   "Validé, AFaire) values (?, '20240110', '110000', '2', 'Note', False, False)"),
                    {QString::number(a)});
@@ -416,7 +424,7 @@ TEST_F(Feuille, EntPreTakesThePractitionersLastKeyLetterAndThePatientSearchDrops
     emit e.CotTotal->lostFocus();  // the key-letter box writes the practitioner's file
     e.X1->setValue(1);
     e.cmdAnnuler->click();
-    EXPECT_EQ(LitDerniereLettreCle(QStringLiteral("01")), "SPR 50");
+    EXPECT_EQ(claims::LitDerniereLettreCle(QStringLiteral("01")), "SPR 50");
     ASSERT_TRUE(BrouillonEntentePresent);
     services.expectModal(QStringLiteral("FrmListing"), [](Form& l) { l.unload(); });
     principale().Btn_Listing->click();

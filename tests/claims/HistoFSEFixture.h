@@ -73,21 +73,21 @@ public:
 class HistoFSE : public testsupport::WindowPracticeTest<FenetreFSE> {
 protected:
     // Opens the window from the main window and works it with `script`; it is closed afterwards.
-    void ouvre(std::function<void(frmHistoFSE&)> script) {
+    void ouvre(std::function<void(claims::frmHistoFSE&)> script) {
         services->expectModal(QStringLiteral("frmHistoFSE"), [&](platform::ui::Form& f) {
-            auto& h = static_cast<frmHistoFSE&>(f);
+            auto& h = static_cast<claims::frmHistoFSE&>(f);
             script(h);
             if (h.isLoaded()) h.cmd_sortie->setValue(true);
         });
-        OuvreHistoriqueFSE();
+        claims::OuvreHistoriqueFSE();
     }
     // The numbers of the listed claims (column 0 of every row after the header).
-    static QStringList numeros(const frmHistoFSE& h) {
+    static QStringList numeros(const claims::frmHistoFSE& h) {
         QStringList n;
         for (int r = 1; r < h.GrilleHistoFSE->rows(); ++r) n << h.GrilleHistoFSE->textMatrix(r, 0);
         return n;
     }
-    static QStringList ligne(const frmHistoFSE& h, int r) {
+    static QStringList ligne(const claims::frmHistoFSE& h, int r) {
         QStringList l;
         for (int c = 0; c < h.GrilleHistoFSE->cols(); ++c) l << h.GrilleHistoFSE->textMatrix(r, c);
         return l;

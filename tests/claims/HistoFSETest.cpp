@@ -7,6 +7,12 @@
 #include <QApplication>
 #include <set>
 
+using claims::CalculeDateDebutHistoFSE;
+using claims::CalculeEtatFSE;
+using claims::FormateMontantGrilleFSE;
+using claims::frmDetailFSE;
+using claims::frmHistoFSE;
+
 using namespace histofsetest;
 using namespace platform::ui;
 
@@ -309,7 +315,7 @@ TEST_F(HistoFSE, FromThePatientRecordTheNameShowsAndThatPatientsClaimsAlone) {
         EXPECT_EQ(numeros(h), QStringList({"11"}));
         h.cmd_sortie->setValue(true);
     });
-    OuvreHistoriqueFSEPatient(QStringLiteral("8"), QStringLiteral("MARTIN  Paul"));
+    claims::OuvreHistoriqueFSEPatient(QStringLiteral("8"), QStringLiteral("MARTIN  Paul"));
 }
 
 }  // namespace

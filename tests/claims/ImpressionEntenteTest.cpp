@@ -17,6 +17,17 @@
 #include <QFile>
 #include <QtEndian>
 
+using claims::CopiesDialogueImpression;
+using claims::EntExeN;
+using claims::EtatImpression;
+using claims::EurosEnLettres;
+using claims::FentN;
+using claims::FssN;
+using claims::ImprimeEntenteExecutee;
+using claims::MontantPourLettres;
+using common::CheminFichiers;
+using common::MargesImpression;
+
 using namespace feuilletest;
 using namespace platform::print;
 
@@ -217,13 +228,13 @@ TEST_F(ImpressionEntente, EveryFieldOfTheFrontPageLandsAtItsRowAndColumn) {
     EXPECT_EQ(dates, 1);
     EXPECT_EQ(EtatImpression.DecalageVertical, 0);
     // The texts kept for the request's history comment.
-    EXPECT_EQ(DentsPRH, "11 12");
-    EXPECT_EQ(DentsPRB, "31 32");
-    EXPECT_EQ(ArcadesPBM, "HautBas");
-    EXPECT_EQ(DentsCPouDM, "14");
-    EXPECT_EQ(DentsCOI, "16");
-    EXPECT_EQ(DentsTEN, "21");
-    EXPECT_TRUE(EntenteImprimee);
+    EXPECT_EQ(claims::DentsPRH, "11 12");
+    EXPECT_EQ(claims::DentsPRB, "31 32");
+    EXPECT_EQ(claims::ArcadesPBM, "HautBas");
+    EXPECT_EQ(claims::DentsCPouDM, "14");
+    EXPECT_EQ(claims::DentsCOI, "16");
+    EXPECT_EQ(claims::DentsTEN, "21");
+    EXPECT_TRUE(claims::EntenteImprimee);
     if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("entprint")); !dossier.isEmpty()) {
         pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/entente-prealable.png"));
         writePdf(sink.documents[0], dossier + QStringLiteral("/entente-prealable.pdf"));
@@ -248,7 +259,7 @@ TEST_F(ImpressionEntente, TheDateFollowsTheObservationAndTheDateOffset) {
         if (c.filidate) ecritFilidate(QString::fromUtf8(c.filidate));
         e.observation->setText(QString::fromUtf8(c.observation));
         sink.documents.clear();
-        ASSERT_TRUE(ImprimeEntentePrealable(e));
+        ASSERT_TRUE(claims::ImprimeEntentePrealable(e));
         ASSERT_EQ(sink.documents.size(), 1u);
         int ligne = -1;
         for (const auto& i : items())
@@ -292,8 +303,8 @@ TEST_F(ImpressionEntente, CopiesAreSeparateIdenticalJobsAndGreyedOrBlankBoxesPri
         EXPECT_EQ(items(0)[k].y, items(1)[k].y);
     }
     EXPECT_EQ(nombreDe(QStringLiteral("X")), 2);  // the two arches only
-    EXPECT_EQ(ArcadesPBM, "HautBas");
-    EXPECT_EQ(DentsPRH, "");
+    EXPECT_EQ(claims::ArcadesPBM, "HautBas");
+    EXPECT_EQ(claims::DentsPRH, "");
     EXPECT_EQ(EtatImpression.NombreCopies, 0);
     // A count of 0 in the print settings still gives one copy.
     CopiesDialogueImpression = 0;
@@ -321,14 +332,15 @@ TEST_F(ImpressionEntente, ThePositionFileGivesItsSecondItemAndTheFontsFallBackTo
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.contenu);
         }
-        EXPECT_EQ(LitDecalageEntentePosFss(QStringLiteral("01")), c.decalage) << (c.contenu ? c.contenu : "none");
+        EXPECT_EQ(claims::LitDecalageEntentePosFss(QStringLiteral("01")), c.decalage)
+            << (c.contenu ? c.contenu : "none");
     }
     // The care sheets still read the first item.
-    EXPECT_EQ(LitDecalagePosFss(QStringLiteral("01")), 30);
+    EXPECT_EQ(claims::LitDecalagePosFss(QStringLiteral("01")), 30);
 
     // Impression.mdb without its table: the page prints in the printer's current font and size.
     {
-        Database imp(BasesPoste::Impression());
+        Database imp(common::BasesPoste::Impression());
         imp.execute(QStringLiteral("drop table Imprime"));
     }
     FentN& e = demande();
@@ -468,7 +480,8 @@ TEST_F(ImpressionEntenteExe, NineLinesFillRows44To52AndLongWordsEndAtColumn77) {
         for (int i = 0; i < EntExeN::NbLignes; ++i)
             EXPECT_EQ(ouDecale(QStringLiteral("0%1/02/2024").arg(i + 1), d), std::make_pair(44 + i, 2));
         EXPECT_EQ(ouDecale(QString::fromUtf8(total), d), std::make_pair(54, 64));
-        const QString mots = EurosEnLettres(MontantPourLettres(TexteVersDouble(QString::fromUtf8(total)))).trimmed();
+        const QString mots =
+            EurosEnLettres(MontantPourLettres(common::TexteVersDouble(QString::fromUtf8(total)))).trimmed();
         const int n = int(mots.size());
         EXPECT_EQ(ouDecale(mots, d), std::make_pair(56, n > 45 ? 77 - n : 31)) << total << " " << n;
         if (QLatin1String(total) == QLatin1String("77777,77")) {

@@ -13,6 +13,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+using claims::DuplFssN;
+using claims::FssN;
+using claims::LitDecalagePosFss;
+using common::CheminFichiers;
+using common::MargesImpression;
+
 using namespace feuilletest;
 using namespace platform::print;
 
@@ -132,7 +138,7 @@ TEST_F(ImpressionFeuille, TheFrenchFormPlacesEveryFieldAtItsRowAndColumn) {
     EXPECT_EQ(ou("DE", d), std::make_pair(18, 72));
     EXPECT_EQ(ou(f.SSTotCoeff->caption(), d), std::make_pair(37, 27));
     EXPECT_EQ(ou("34,92", d), std::make_pair(38, 64));
-    const QString mots = EurosEnLettres(MontantPourLettres(34.92));
+    const QString mots = claims::EurosEnLettres(claims::MontantPourLettres(34.92));
     EXPECT_EQ(ou(mots, d), std::make_pair(40, 31));
     EXPECT_EQ(ou(f.SSNDatePaie->text(), d), std::make_pair(58, 23));
     for (const auto& i : items()) {
@@ -140,7 +146,7 @@ TEST_F(ImpressionFeuille, TheFrenchFormPlacesEveryFieldAtItsRowAndColumn) {
             EXPECT_DOUBLE_EQ(i.font.size, 10);
         }
     }
-    EXPECT_EQ(EtatImpression.DecalageVertical, 0);
+    EXPECT_EQ(claims::EtatImpression.DecalageVertical, 0);
     if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("printing")); !dossier.isEmpty())
         pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/feuille-france.png"));
 }
@@ -187,7 +193,7 @@ TEST_F(ImpressionFeuille, AFormOffThePageOrAFailingPrinterPrintsNothingAndSaysSo
 
     // No font row: the printer's current font, and the sheet still prints.
     {
-        Database imp(BasesPoste::Impression());
+        Database imp(common::BasesPoste::Impression());
         imp.execute(QStringLiteral("delete from Imprime"));
     }
     f.cmdImprimer->click();
@@ -257,7 +263,7 @@ TEST_F(ImpressionFeuille, ADuplicatePrintsAtOnceWithTheDateOfItsLastAct) {
     f.cmdDuplicata->click();
     form<DuplFssN>().LettressN->setText(QStringLiteral("c"));
     ASSERT_EQ(f.SSNValidation->caption(), "DUPLICATA");
-    ASSERT_EQ(DuplicataEnCours, 1);
+    ASSERT_EQ(claims::DuplicataEnCours, 1);
     f.SSNDesignation(0)->click();  // struck: the preparation runs, the duplicate keeps its date
     f.cmdImprimer->click();
     ASSERT_EQ(sink.documents.size(), 1u);
@@ -265,7 +271,7 @@ TEST_F(ImpressionFeuille, ADuplicatePrintsAtOnceWithTheDateOfItsLastAct) {
     EXPECT_EQ(ou("05/01/2024", 2 * 240), std::make_pair(17, 1));
     EXPECT_FALSE(imprime("04/01/2024"));
     EXPECT_EQ(lettreSS(patient), "");
-    EXPECT_EQ(DuplicataEnCours, 0);
+    EXPECT_EQ(claims::DuplicataEnCours, 0);
     EXPECT_TRUE(services.shownBoxes().empty());
 }
 

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+using claims::CompteCaracteresTenant;
+using claims::EtatImpression;
+using claims::ExtraitLigneSuivante;
+using claims::ImprimeEnPosition;
+using claims::LitNombreCopies;
+
 using namespace platform::print;
 
 namespace {
@@ -62,12 +68,12 @@ TEST_F(Primitives, BreaksAndJustifiesLines) {
     };
     for (const auto& c : cas) {
         QString t = c.texte;
-        EXPECT_EQ(DecoupeEnLignes(t, c.largeur), c.attendu) << c.texte.toStdString();
+        EXPECT_EQ(claims::DecoupeEnLignes(t, c.largeur), c.attendu) << c.texte.toStdString();
         EXPECT_EQ(EtatImpression.LargeurColonne, 144);
     }
     // A width where nothing fits: the text comes back on one line, nothing lost.
     QString t = QStringLiteral("abc def");
-    EXPECT_EQ(DecoupeEnLignes(t, 0), QStringLiteral("abc def\r"));
+    EXPECT_EQ(claims::DecoupeEnLignes(t, 0), QStringLiteral("abc def\r"));
     EXPECT_EQ(CompteCaracteresTenant(QStringLiteral("abc"), 2), 2);
     EXPECT_EQ(CompteCaracteresTenant(QStringLiteral("abc"), 3), 4);
     EXPECT_EQ(CompteCaracteresTenant(QString(), 3), 1);
@@ -93,9 +99,9 @@ TEST_F(Primitives, CopiesCountIsTheDialogsAndAtLeastOne) {
     LitNombreCopies();
     EXPECT_EQ(EtatImpression.NombreCopies, premier);
     EXPECT_EQ(premier, 1);
-    CopiesDialogueImpression = 0;
+    claims::CopiesDialogueImpression = 0;
     LitNombreCopies();
     EXPECT_EQ(EtatImpression.NombreCopies, 1);
-    CopiesDialogueImpression = 1;
+    claims::CopiesDialogueImpression = 1;
 }
 }  // namespace

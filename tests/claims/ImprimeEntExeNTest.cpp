@@ -5,6 +5,9 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 
+using claims::Duplfentn;
+using claims::EntExeN;
+
 using namespace feuilletest;
 using namespace platform::print;
 
@@ -24,7 +27,7 @@ protected:
         printer().killDoc();
         printer().setSink(nullptr);
         printer().setFontMetrics(nullptr);
-        CopiesDialogueImpression = 1;
+        claims::CopiesDialogueImpression = 1;
         Entente::TearDown();
     }
     // The texts of one print job's first page.
@@ -46,7 +49,7 @@ TEST_F(ImprimeEntente, EachCopyIsAPrintJobOfItsOwnAndNoneIsAskedAsOne) {
         const long long a = acteEntente("20240110", "TO", "90", "120", "ODF");
         EntExeN& e = entente();
         clique(e, 1);
-        CopiesDialogueImpression = c.demandees;
+        claims::CopiesDialogueImpression = c.demandees;
         services.expectMsgBox(QStringLiteral("Ok pour valider la feuille d'entente préalable avant son impression!"),
                               vbYes);
         e.cmdImprimer->click();
@@ -58,7 +61,7 @@ TEST_F(ImprimeEntente, EachCopyIsAPrintJobOfItsOwnAndNoneIsAskedAsOne) {
             EXPECT_TRUE(textes(d).contains(QStringLiteral("TO90"))) << d;
             EXPECT_EQ(textes(d), textes(0)) << d;
         }
-        EXPECT_EQ(EtatImpression.NombreCopies, 0);
+        EXPECT_EQ(claims::EtatImpression.NombreCopies, 0);
     }
 }
 

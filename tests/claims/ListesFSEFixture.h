@@ -30,14 +30,14 @@ struct Recette {
 };
 
 inline void ajoute(const Recette& r) {
-    Database(Bases::Recette())
+    Database(common::Bases::Recette())
         .execute(QStringLiteral("insert into TabRecet (Rdate, RNoPat, MontantEuro, Rcodepraticien, Rlibelle, RNomPat, "
                                 "RPrenomPat) values (?, ?, ?, ?, ?, ?, ?)"),
                  {r.date, r.patient, r.montant, r.prat, r.libelle, r.nom, r.prenom});
 }
 
 inline void praticiens() {
-    Database p(Bases::Param());
+    Database p(common::Bases::Param());
     p.execute(QStringLiteral("delete from Praticien"));
     const QString sql = QStringLiteral(
         "insert into Praticien (codeprat, Titre, Nom, Prenom, noradio, noradiopano) values (?, ?, ?, ?, ?, ?)");
@@ -67,7 +67,9 @@ protected:
         WindowPracticeTest::TearDown();
     }
 
-    static QDir dossierWord() { return QDir(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\Word"))); }
+    static QDir dossierWord() {
+        return QDir(platform::fs::nativePath(common::CheminProgramme + QStringLiteral("\\Word")));
+    }
     static QStringList documents(const char* motif) {
         return dossierWord().entryList({QString::fromUtf8(motif)}, QDir::Files, QDir::Name);
     }
@@ -98,7 +100,7 @@ protected:
     }
     static QString signet(const QString& fichier, const QString& nom) {
         platform::word::WordDocument doc;
-        EXPECT_TRUE(doc.open(CheminProgramme + QStringLiteral("\\Word\\") + fichier));
+        EXPECT_TRUE(doc.open(common::CheminProgramme + QStringLiteral("\\Word\\") + fichier));
         EXPECT_TRUE(doc.selectBookmark(nom)) << nom.toStdString();
         return doc.selectionText();
     }

@@ -7,6 +7,14 @@
 #include "platform/word/DocxBuilder.h"
 #include "schema/DeliveredFiles.h"
 
+namespace Bases = common::Bases;
+using claims::AppareilRadio;
+using claims::ImprimeListingFSE;
+using common::CheminProgramme;
+using common::CheminXml;
+using common::JournalAppli;
+using common::PratWord;
+
 using namespace listesfse;
 using namespace platform::ui;
 
@@ -91,7 +99,7 @@ protected:
     }
     bool recu(int ligne) {
         g->setRow(ligne);
-        return ImprimeRecuFSE(*g);
+        return claims::ImprimeRecuFSE(*g);
     }
     static QString fichier(const QString& nom) { return platform::fs::nativePath(nom); }
 };
@@ -106,7 +114,7 @@ TEST(RecuFSERules, DirectPaymentLabelsAndRadiographyUnits) {
         {"", ""},
     };
     for (const auto& [code, libelle] : libelles)
-        EXPECT_EQ(LibelleTiersPayant(code), QString::fromUtf8(libelle)) << code;
+        EXPECT_EQ(claims::LibelleTiersPayant(code), QString::fromUtf8(libelle)) << code;
     EXPECT_EQ(AppareilRadio("Z", 15, "RX", "PANO"), "RX");
     EXPECT_EQ(AppareilRadio("Z", 15.99, "RX", "PANO"), "RX");
     EXPECT_EQ(AppareilRadio("Z", 16, "RX", "PANO"), "PANO");

@@ -5,6 +5,11 @@
 #include "platform/word/DocxBuilder.h"
 #include "schema/DeliveredFiles.h"
 
+using claims::CalculeTotalReglementsAuto;
+using claims::ListingReglementsAuto;
+using common::CheminFichiers;
+using common::PratWord;
+
 using namespace listesfse;
 using namespace platform::ui;
 
@@ -98,8 +103,8 @@ TEST_F(ReglementsAuto, PeriodAndPractitionerChooseThePaymentsWithoutMessage) {
     EXPECT_EQ(screenMousePointer(), vbDefault);
 
     // The journal cannot be read: told, and the grid keeps what it showed.
-    Database::release(Bases::Recette());
-    ASSERT_TRUE(QFile::remove(platform::fs::nativePath(Bases::Recette())));
+    Database::release(common::Bases::Recette());
+    ASSERT_TRUE(QFile::remove(platform::fs::nativePath(common::Bases::Recette())));
     services->expectMsgBox(QStringLiteral("Recette.mdb"));
     emit w.cmdOK->click();
     EXPECT_EQ(patients(w), (QStringList{"4", "2", "1"}));

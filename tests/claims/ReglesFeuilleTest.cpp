@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+using claims::AjouteTotalLettreCle;
+using claims::CalculeDesignation;
+using claims::CalculeResumeLettresCles;
+using claims::VideTotauxLettresCles;
+
 using platform::Variant;
 
 namespace {
@@ -48,14 +53,14 @@ TEST(AmountsInWords, FollowTheFormsTableWordForWord) {
     };
     for (const Mots& c : cas) {
         const QString m = QString::fromUtf8(c.montant);
-        EXPECT_EQ(FrancsEnLettres(m), QString::fromUtf8(c.francs)) << c.montant;
+        EXPECT_EQ(claims::FrancsEnLettres(m), QString::fromUtf8(c.francs)) << c.montant;
         // The leading blanks of the width-9 text change nothing.
-        EXPECT_EQ(FrancsEnLettres(QStringLiteral("   ") + m), QString::fromUtf8(c.francs)) << c.montant;
+        EXPECT_EQ(claims::FrancsEnLettres(QStringLiteral("   ") + m), QString::fromUtf8(c.francs)) << c.montant;
     }
-    EXPECT_EQ(EurosEnLettres(QStringLiteral("1,50")), QStringLiteral("Un Euros et Cinquante Cts "));
-    EXPECT_EQ(EurosEnLettres(MontantPourLettres(1221.71)),
+    EXPECT_EQ(claims::EurosEnLettres(QStringLiteral("1,50")), QStringLiteral("Un Euros et Cinquante Cts "));
+    EXPECT_EQ(claims::EurosEnLettres(claims::MontantPourLettres(1221.71)),
               QStringLiteral("Mille Deux Cent Vingt et Un Euros et Soixante et Onze Cts "));
-    EXPECT_EQ(MontantPourLettres(0), QStringLiteral("     0,00"));
+    EXPECT_EQ(claims::MontantPourLettres(0), QStringLiteral("     0,00"));
 }
 
 TEST(ColumnClass, MapsEachFamilyAndReadsTheNumberATextBeginsWith) {
@@ -81,7 +86,8 @@ TEST(ColumnClass, MapsEachFamilyAndReadsTheNumberATextBeginsWith) {
                        {Variant(QStringLiteral("12,5")), 1},
                        {Variant(QStringLiteral("abc")), 1},
                        {Variant::null(), 0}};
-    for (const Cas& c : cas) EXPECT_EQ(ClasseColonneFamille(c.famille), c.classe) << c.famille.toText().toStdString();
+    for (const Cas& c : cas)
+        EXPECT_EQ(claims::ClasseColonneFamille(c.famille), c.classe) << c.famille.toText().toStdString();
 }
 
 TEST(NextSheetLetter, FollowsTheLetterRule) {
@@ -102,7 +108,7 @@ TEST(NextSheetLetter, FollowsTheLetterRule) {
                        {Variant(QStringLiteral("BX")), "C"},
                        {Variant(QStringLiteral("É")), "A"}};
     for (const Cas& c : cas)
-        EXPECT_EQ(CalculeProchaineLettre(c.lettreSS), QString::fromUtf8(c.suivante))
+        EXPECT_EQ(claims::CalculeProchaineLettre(c.lettreSS), QString::fromUtf8(c.suivante))
             << c.lettreSS.toText().toStdString();
 }
 
@@ -116,7 +122,7 @@ TEST(Designation, PadsLetterAndCoefficientAndNamesTheInlayCores) {
 }
 
 TEST(KeyLetterTotals, KeepOneCoefficientAsStoredAndSumWholeNumbers) {
-    TableLettresCles t{};
+    claims::TableLettresCles t{};
     VideTotauxLettresCles(t);
     AjouteTotalLettreCle(t, QStringLiteral("SC"), Variant(QStringLiteral("12")));
     AjouteTotalLettreCle(t, QStringLiteral("D"), Variant(QStringLiteral("3")));

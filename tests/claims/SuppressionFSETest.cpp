@@ -14,6 +14,8 @@
 
 #include <QFile>
 
+using claims::frmHistoFSE;
+
 using namespace histofsetest;
 using namespace platform::ui;
 using namespace platform::claims;
@@ -324,8 +326,8 @@ TEST_F(Suppression, ADatabaseFailureAfterTheServiceSaidYesWritesNothing) {
     Database::releaseAll();
     ASSERT_TRUE(QFile::remove(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\Fichiers\\ActesEffectues.mdb"))));
     services->expectMsgBox(QStringLiteral("n'a pas pu la retirer de l'historique"));
-    EXPECT_FALSE(Supprimer_FSE(QStringLiteral("100"), QStringLiteral("10000000001"), QStringLiteral("123456789"),
-                               QStringLiteral("01")));
+    EXPECT_FALSE(claims::Supprimer_FSE(QStringLiteral("100"), QStringLiteral("10000000001"),
+                                       QStringLiteral("123456789"), QStringLiteral("01")));
     EXPECT_EQ(compte("select count(*) from histo"), 1);
     EXPECT_EQ(compte("select count(*) from ActesFSE"), 1);
     EXPECT_EQ(valeur("Actes.mdb", "select retienlettress from Actes where NumActe = ?", {Variant(a)}).toText(), "B");

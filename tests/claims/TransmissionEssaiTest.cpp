@@ -5,6 +5,8 @@
 
 #include "common/Historique.h"
 
+using mainwindow::HistoBase;
+
 using namespace fsetest;
 
 namespace {
@@ -21,10 +23,10 @@ protected:
         services.verify();
     }
     QString solde() {
-        return FormateSolde(
-            LitMontant(valeur(QStringLiteral("Patient.mdb"),
-                              QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {patient})
-                           .toText())
+        return common::FormateSolde(
+            common::LitMontant(valeur(QStringLiteral("Patient.mdb"),
+                                      QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {patient})
+                                   .toText())
                 .value_or(platform::Currency()));
     }
 };

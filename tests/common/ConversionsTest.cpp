@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+using common::EurosVersFrancs;
+using common::FrancsVersEuros;
+
 using platform::Variant;
 
 namespace {
@@ -88,5 +91,5 @@ TEST(Conversions, RoundingTakesTheShortestDecimalWriting) {
         {0.5, 0, 0.0},
         {0.51, 0, 1.0},
     };
-    for (const auto& c : cases) EXPECT_EQ(ArrondiDemiPair(c.value, c.decimals), c.rounded) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(common::ArrondiDemiPair(c.value, c.decimals), c.rounded) << c.value;
 }

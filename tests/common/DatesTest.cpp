@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using common::DateVersInversee;
+
 using platform::Variant;
 
 TEST(Dates, StoredDatesConvertByFixedPositions) {
@@ -20,13 +22,13 @@ TEST(Dates, StoredDatesConvertByFixedPositions) {
 
     const Case versDate[] = {{"20040315", "15/03/2004"}, {"", "//"}, {"19991201", "01/12/1999"}};
     for (const auto& c : versDate) {
-        EXPECT_EQ(InverseeVersDate(c.in), c.inversee) << c.in.toStdString();
-        EXPECT_EQ(InverseeVersDateChaine(c.in), c.inversee) << c.in.toStdString();
+        EXPECT_EQ(common::InverseeVersDate(c.in), c.inversee) << c.in.toStdString();
+        EXPECT_EQ(common::InverseeVersDateChaine(c.in), c.inversee) << c.in.toStdString();
     }
     // Round trip of every day of a leap year.
     for (QDate d(2004, 1, 1); d.year() == 2004; d = d.addDays(1)) {
         const QString shown = d.toString("dd/MM/yyyy");
-        ASSERT_EQ(InverseeVersDate(DateVersInversee(shown)), shown);
+        ASSERT_EQ(common::InverseeVersDate(DateVersInversee(shown)), shown);
         ASSERT_EQ(DateVersInversee(shown), d.toString("yyyyMMdd"));
     }
 }
@@ -65,7 +67,7 @@ TEST(Dates, NormaliseDateFillsWhatIsMissingFromToday) {
         {"/05", "15-03-2004"},
         {"-12", "15-03-2004"},
     };
-    for (const auto& c : cases) EXPECT_EQ(NormaliseDate(c.typed), c.expected) << c.typed.toStdString();
+    for (const auto& c : cases) EXPECT_EQ(common::NormaliseDate(c.typed), c.expected) << c.typed.toStdString();
 }
 
 TEST(Dates, DoubleApostrophesMakesSafeSqlTexts) {
@@ -81,7 +83,7 @@ TEST(Dates, DoubleApostrophesMakesSafeSqlTexts) {
         {"l’abcès", "l’abcès"},  // typographic apostrophe kept
         {"x' OR '1'='1", "x'' OR ''1''=''1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DoubleApostrophes(c.in), c.out) << c.in.toStdString();
+    for (const auto& c : cases) EXPECT_EQ(common::DoubleApostrophes(c.in), c.out) << c.in.toStdString();
 }
 
 TEST(Dates, EstVideTellsBlankValues) {
@@ -99,5 +101,5 @@ TEST(Dates, EstVideTellsBlankValues) {
         {Variant(0), false, "number 0"},   {Variant(0.0), false, "double 0"},
         {Variant(false), false, "False"},  {Variant("\t"), false, "tab"},
     };
-    for (const auto& c : cases) EXPECT_EQ(EstVide(c.v), c.blank) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(common::EstVide(c.v), c.blank) << c.what;
 }

@@ -9,9 +9,23 @@
 
 #include <gtest/gtest.h>
 
+namespace Erreurs = common::Erreurs;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::HistoComplet;
+using common::LienFamilleTrouve;
+using common::MargesImpression;
+using common::NbLignesHistoPrat;
+using common::NomRecherche;
+using common::PratWord;
+using common::SaisieActeActive;
+using common::TypeCabinetEnCours;
+using common::TypeCabinetModifie;
+using platform::db::DbError;
+
 namespace {
 
-class Fenetre : public platform::ui::Form, public FenetrePrincipaleInterface {
+class Fenetre : public platform::ui::Form, public common::FenetrePrincipaleInterface {
 public:
     Fenetre() : Form(QStringLiteral("Fenetre"), QStringLiteral("Fenetre"), 3000, 2000) {
         build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285}});
@@ -33,13 +47,13 @@ TEST(EtatProgramme, OneResetPutsEveryObjectBackAsAtProgramStart) {
     NomRecherche = QStringLiteral("DURAND");
     SaisieActeActive = true;
     LienFamilleTrouve = 1;
-    FenetrePrincipale = &fenetre;
+    common::FenetrePrincipale = &fenetre;
     // The names and the objects are one.
-    EXPECT_EQ(EtatChemins.CheminFichiers, QStringLiteral("C:\\Molvex\\Fichiers"));
-    EXPECT_EQ(EtatPraticien.NbLignesHistoPrat, 40);
-    EXPECT_TRUE(EtatModesLignes.SaisieActeActive);
+    EXPECT_EQ(common::EtatChemins.CheminFichiers, QStringLiteral("C:\\Molvex\\Fichiers"));
+    EXPECT_EQ(common::EtatPraticien.NbLignesHistoPrat, 40);
+    EXPECT_TRUE(common::EtatModesLignes.SaisieActeActive);
 
-    ReinitialiseEtatProgramme();
+    common::ReinitialiseEtatProgramme();
     EXPECT_TRUE(CheminFichiers.isEmpty());
     EXPECT_TRUE(CheminProgramme.isEmpty());
     EXPECT_TRUE(TypeCabinetEnCours.isEmpty());
@@ -51,7 +65,7 @@ TEST(EtatProgramme, OneResetPutsEveryObjectBackAsAtProgramStart) {
     EXPECT_TRUE(NomRecherche.isEmpty());
     EXPECT_FALSE(SaisieActeActive);
     EXPECT_EQ(LienFamilleTrouve, 0);
-    EXPECT_EQ(FenetrePrincipale, nullptr);
+    EXPECT_EQ(common::FenetrePrincipale, nullptr);
 }
 
 TEST(EtatProgramme, TheCurrentPatientIsAWholeNumberOrNothing) {
@@ -65,7 +79,7 @@ TEST(EtatProgramme, TheCurrentPatientIsAWholeNumberOrNothing) {
         fenetre.NumPatientEnCours->setText(QString::fromUtf8(c.texte));
         EXPECT_EQ(fenetre.numeroPatientEnCours(), c.numero);
     }
-    FenetrePrincipaleInterface sansBoite;
+    common::FenetrePrincipaleInterface sansBoite;
     EXPECT_EQ(sansBoite.numeroPatientEnCours(), std::nullopt);
 }
 

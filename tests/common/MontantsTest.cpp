@@ -5,6 +5,9 @@
 
 #include <stdexcept>
 
+using common::ArrondiDemiPair;
+using common::FrancsVersEuros;
+
 using platform::Currency;
 using platform::Variant;
 
@@ -26,7 +29,7 @@ TEST(Montants, ConversionsBetweenEurosAndFrancs) {
         {Variant(1500), Variant(9839.36)},  // 9839.355
         {Variant(""), Variant("")},         {Variant(), Variant("")},
     };
-    for (const auto& c : versFrancs) EXPECT_EQ(EurosVersFrancs(c.in), c.francs) << c.in.toText().toStdString();
+    for (const auto& c : versFrancs) EXPECT_EQ(common::EurosVersFrancs(c.in), c.francs) << c.in.toText().toStdString();
     EXPECT_EQ(FrancsVersEuros(Variant("100")), Variant(15.24));
     EXPECT_EQ(FrancsVersEuros(Variant(6.55957)), Variant(1.0));
     EXPECT_EQ(FrancsVersEuros(Variant("")), Variant(""));
@@ -36,7 +39,7 @@ TEST(Montants, ConversionsBetweenEurosAndFrancs) {
     for (const Variant& bad : {Variant("abc"), Variant::null(), Variant("12a")}) {
         services.expectMsgBox("Ce n'est pas un chiffre");
         services.expectMsgBox("Ce n'est pas un chiffre");
-        EXPECT_TRUE(EurosVersFrancs(bad).isEmpty());
+        EXPECT_TRUE(common::EurosVersFrancs(bad).isEmpty());
         EXPECT_TRUE(FrancsVersEuros(bad).isEmpty());
         EXPECT_TRUE(services.verify());
     }
@@ -67,7 +70,7 @@ TEST(Montants, TexteVersDoubleReadsTypedAmounts) {
         {" -3,25 €", -3.25}, {"\t1\n2", 12}, {",5", 0.5}, {"-", 0},       {"12abc", 12}, {"1e3", 1000},
         {"1e", 1},           {"2D2", 200},   {"+4", 4},   {"1.2.3", 1.2},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(TexteVersDouble(c.text), c.value) << c.text.toStdString();
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(common::TexteVersDouble(c.text), c.value) << c.text.toStdString();
 }
 
 TEST(Montants, FormateMontantWritesFixedWidths) {
@@ -84,8 +87,9 @@ TEST(Montants, FormateMontantWritesFixedWidths) {
         {euros(12.3456), 8, 4, " 12,3456"}, {euros(1.5), 8, 6, "1,500000"},      {euros(3), 0, 2, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormateMontant(c.amount, c.width, c.decimals), c.text) << c.amount.toPlainText().toStdString();
-    EXPECT_THROW(FormateMontant(euros(1), -1, 2), std::invalid_argument);
+        EXPECT_EQ(common::FormateMontant(c.amount, c.width, c.decimals), c.text)
+            << c.amount.toPlainText().toStdString();
+    EXPECT_THROW(common::FormateMontant(euros(1), -1, 2), std::invalid_argument);
 }
 
 TEST(Montants, FormateCentimesGivesHundredths) {
@@ -95,7 +99,7 @@ TEST(Montants, FormateCentimesGivesHundredths) {
     };
     const Case cases[] = {{5, "0,05"},   {45, "0,45"}, {0, "0,00"},  {99, "0,99"},
                           {123, "0,12"}, {-5, "0,00"}, {-45, "0,00"}};
-    for (const auto& c : cases) EXPECT_EQ(FormateCentimes(c.n), c.text) << c.n;
+    for (const auto& c : cases) EXPECT_EQ(common::FormateCentimes(c.n), c.text) << c.n;
 }
 
 TEST(LitMontantSaisi, OneAmountWithinTheStoredFormsOrNothing) {
@@ -109,7 +113,7 @@ TEST(LitMontantSaisi, OneAmountWithinTheStoredFormsOrNothing) {
                {"28,9235,00", std::nullopt}, {"28,925", std::nullopt}, {"100000", std::nullopt},
                {"-15244,91", std::nullopt}, {"99999999999999999999", std::nullopt}};
     for (const auto& c : cas) {
-        const auto m = LitMontantSaisi(QString::fromUtf8(c.texte));
+        const auto m = common::LitMontantSaisi(QString::fromUtf8(c.texte));
         EXPECT_EQ(m ? std::optional<long long>(m->raw() / 100) : std::nullopt, c.centimes) << c.texte;
     }
 }

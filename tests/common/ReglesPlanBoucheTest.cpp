@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+using common::CodeMatiereDuLibelle;
+using common::TypeActeEnCouleur;
+using common::TypesActesPlanBouche;
+using common::VuePlanBouche;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -13,13 +18,13 @@ namespace {
 class ReglesPlanBouche : public testsupport::PracticeTest {
 protected:
     void regle(const QString& table, const QString& code, const QString& prat, const QString& type, long couleur) {
-        Database db(Bases::ParamPlanBouche());
+        Database db(common::Bases::ParamPlanBouche());
         db.execute(QStringLiteral("insert into ") + table +
                        QStringLiteral(" (code, NumPrat, TypeActe, couleur) values (?, ?, ?, ?)"),
                    {Variant(code), Variant(prat), Variant(type), Variant(couleur)});
     }
     void matiere(const QString& table, const QString& code, const QString& libelle, const QString& prat, long couleur) {
-        Database db(Bases::ParamPlanBouche());
+        Database db(common::Bases::ParamPlanBouche());
         db.execute(QStringLiteral("insert into ") + table +
                        QStringLiteral(" (Matières, MatièresEntières, NumPrat, couleur) values (?, ?, ?, ?)"),
                    {Variant(code), Variant(libelle), Variant(prat), Variant(couleur)});
@@ -51,7 +56,7 @@ TEST_F(ReglesPlanBouche, RuleOfACodeIsThePractitionersOwnInTheViewsTable) {
         {VuePlanBouche::Actes, "HBLD03", "01", std::nullopt, 0},   // no prefix match
     };
     for (const Cas& c : cas) {
-        const auto r = LitReglePlanBouche(c.vue, c.code, c.prat);
+        const auto r = common::LitReglePlanBouche(c.vue, c.code, c.prat);
         SCOPED_TRACE((c.code + "/" + c.prat).toStdString());
         ASSERT_EQ(r.has_value(), c.type.has_value());
         if (!r) continue;
@@ -83,18 +88,18 @@ TEST_F(ReglesPlanBouche, MaterialColourWinsForTheKindsThatCarryAColour) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE((c.code + "/" + c.prat + "/" + c.matiere).toStdString());
-        const auto d = LitDessinPlanBouche(c.vue, c.code, c.prat, c.matiere);
+        const auto d = common::LitDessinPlanBouche(c.vue, c.code, c.prat, c.matiere);
         ASSERT_TRUE(d);
         EXPECT_EQ(d->couleur, c.couleur);
         EXPECT_EQ(d->couleurDeMatiere, c.deMatiere);
     }
-    EXPECT_FALSE(LitDessinPlanBouche(VuePlanBouche::Traitement, "C1", "01", "Ac"));  // no rule, no drawing
+    EXPECT_FALSE(common::LitDessinPlanBouche(VuePlanBouche::Traitement, "C1", "01", "Ac"));  // no rule, no drawing
 
-    const auto parLibelle = LitMatiereParLibellePlanBouche(VuePlanBouche::Traitement, "acier", "1");
+    const auto parLibelle = common::LitMatiereParLibellePlanBouche(VuePlanBouche::Traitement, "acier", "1");
     ASSERT_TRUE(parLibelle);
     EXPECT_EQ(parLibelle->Matieres, "Ac");
     EXPECT_EQ(parLibelle->couleur, 0x808080);
-    EXPECT_FALSE(LitMatiereParLibellePlanBouche(VuePlanBouche::Actes, "Acier", "1"));
+    EXPECT_FALSE(common::LitMatiereParLibellePlanBouche(VuePlanBouche::Actes, "Acier", "1"));
 }
 
 TEST(ReglesPlanBoucheListes, KindsAndMaterialsInTheListsOrder) {
@@ -109,7 +114,7 @@ TEST(ReglesPlanBoucheListes, KindsAndMaterialsInTheListsOrder) {
     EXPECT_EQ(CodeMatiereDuLibelle("Résine"), QString("Re"));
     EXPECT_EQ(CodeMatiereDuLibelle(""), QString(""));
     EXPECT_FALSE(CodeMatiereDuLibelle("Platine"));
-    EXPECT_EQ(LibellesMatieresPlanBouche().size(), CodesMatieresPlanBouche().size());
+    EXPECT_EQ(common::LibellesMatieresPlanBouche().size(), common::CodesMatieresPlanBouche().size());
 }
 
 }  // namespace

@@ -5,6 +5,19 @@
 
 #include <stdexcept>
 
+using common::AjusteLongueur;
+using common::CompleteZerosGauche;
+using common::ConvertitAccentsOem;
+using common::DecodeStylePolice;
+using common::DecoupeTexte;
+using common::InsereTexte;
+using common::LimiteLongueurChamp;
+using common::MorceauxTexte;
+using common::NbMorceaux;
+using common::RetireTexte;
+using common::TexteADecouper;
+using common::TexteChampPrecedent;
+
 using platform::Variant;
 
 TEST(Texte, WidthsInsertionsAndRemovals) {
@@ -49,7 +62,7 @@ TEST(Texte, PhoneNumbersInPairs) {
         {"01-23-45-67-89-99", "01.23.45.67.89"},  // beyond 14 characters nothing is read
         {"+33 1 23 45 67 89", "33.12.34.56"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormateTelephone(c.typed), c.shown) << c.typed.toStdString();
+    for (const auto& c : cases) EXPECT_EQ(common::FormateTelephone(c.typed), c.shown) << c.typed.toStdString();
 }
 
 TEST(Texte, LetterheadStyleCodes) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+using common::InstalleurMiseAJour;
+using common::VersionVersNombre;
+
 namespace {
 
 TEST(VersionVersNombre, ReadsAVersionAsADecimalNumber) {
@@ -16,7 +19,7 @@ TEST(VersionVersNombre, ReadsAVersionAsADecimalNumber) {
 TEST(VersionVersNombre, RefusesWhatIsNotDigitsWithOnePoint) {
     for (const char* faux :
          {"", " ", "../6.3", "6.3.1", "6;3", "6,3", "+6", "-6", "6.", ".6", "1e3", "6.3\n7", "v6", "６"}) {
-        EXPECT_FALSE(EstNumeroVersion(QString::fromUtf8(faux))) << faux;
+        EXPECT_FALSE(common::EstNumeroVersion(QString::fromUtf8(faux))) << faux;
         try {
             VersionVersNombre(QString::fromUtf8(faux));
             ADD_FAILURE() << faux;
@@ -54,7 +57,7 @@ TEST(LitFichierVersion, TakesTheVersionAndTheInstallersDigest) {
              {"6.3\n" + empreinte.left(63) + "g\n", false},
              {"", false},
          }) {
-        const std::optional<FichierVersion> f = LitFichierVersion(c.contenu);
+        const std::optional<common::FichierVersion> f = common::LitFichierVersion(c.contenu);
         EXPECT_EQ(f.has_value(), c.valide) << c.contenu.toStdString();
         if (f) {
             EXPECT_EQ(f->version, QStringLiteral("6.3"));

@@ -9,6 +9,9 @@
 
 #include <stdexcept>
 
+using common::clsLogger;
+using common::JournalAppli;
+
 namespace {
 
 class Logger : public ::testing::Test {

@@ -56,13 +56,13 @@ TEST_F(ImpayesTest, ListsPrintedAtOnceOnTwoWorkstationsHoldTheirOwnRows) {
     platform::print::printer().setSink(&sink);
     Poste autre({QStringLiteral("liste"), QStringLiteral("30")});
     for (int k = 1; k <= 30; ++k) {
-        std::vector<LigneListe> lignes;
+        std::vector<followup::LigneListe> lignes;
         for (int i = 1; i <= 4; ++i)
             lignes.push_back({QString::number(i), QStringLiteral("POSTE1-%1-%2").arg(k).arg(i), QStringLiteral("Jean"),
                               QStringLiteral("-10"), QStringLiteral("0"), QStringLiteral("__/__/____"),
                               QStringLiteral("01/01/2024")});
         QString erreur;
-        ASSERT_TRUE(ImprimeListeEtat(lignes, QString(), &erreur)) << erreur.toStdString();
+        ASSERT_TRUE(followup::ImprimeListeEtat(lignes, QString(), &erreur)) << erreur.toStdString();
         int miennes = 0;
         for (const auto& page : sink.documents.back().pages)
             for (const auto& item : page.items) {
@@ -77,9 +77,9 @@ TEST_F(ImpayesTest, ListsPrintedAtOnceOnTwoWorkstationsHoldTheirOwnRows) {
 
 TEST_F(ImpayesTest, LevelsCreatedAtOnceOnTwoWorkstationsGetTheirOwnNumbersAndDocuments) {
     Poste autre({QStringLiteral("niveaux"), QStringLiteral("15")});
-    for (int k = 1; k <= 15; ++k) CreeNiveauRelance();
+    for (int k = 1; k <= 15; ++k) followup::CreeNiveauRelance();
     EXPECT_EQ(autre.attend(), 0);
-    const NiveauxRelance n = LitNiveauxRelance();
+    const followup::NiveauxRelance n = followup::LitNiveauxRelance();
     EXPECT_EQ(n.prochain, 31);
     EXPECT_EQ(QSet<QString>(n.liste.begin(), n.liste.end()).size(), 30);
     for (int k = 1; k <= 30; ++k)
@@ -89,7 +89,7 @@ TEST_F(ImpayesTest, LevelsCreatedAtOnceOnTwoWorkstationsGetTheirOwnNumbersAndDoc
 TEST_F(ImpayesTest, PlusPressedAtOnceOnTwoWorkstationsCountsEveryPress) {
     const long p = patient(QStringLiteral("ALBERT"), -30.0);
     Poste autre({QStringLiteral("plus"), QString::number(p), QStringLiteral("40")});
-    for (int k = 1; k <= 40; ++k) ChangeNumRelance(p, +1);
+    for (int k = 1; k <= 40; ++k) followup::ChangeNumRelance(p, +1);
     EXPECT_EQ(autre.attend(), 0);
     EXPECT_EQ(numRelance(p), 80);
     EXPECT_EQ(lignesRelances(p), 1);

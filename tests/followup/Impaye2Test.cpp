@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <cmath>
 
+using followup::Impaye2;
+
 using namespace impayestest;
 using platform::ui::form;
 
@@ -246,11 +248,13 @@ TEST_F(ImpayesTest, ReminderTextIsKeptAndAnEmptyTextIsStoredAsOneBlank) {
     Impaye2& w = fenetre();
     w.txtRelance->setText(QStringLiteral("Merci de régulariser."));
     w.btn_entregi_Click();
-    EXPECT_EQ(LitTexteRelance(), "Merci de régulariser.");
+    EXPECT_EQ(followup::LitTexteRelance(), "Merci de régulariser.");
     w.txtRelance->setText(QString());
     w.btn_entregi_Click();
-    EXPECT_EQ(LitTexteRelance(), " ");
-    EXPECT_EQ(long(Database(Bases::Relance()).scalar(QStringLiteral("select count(*) from TextePourRelance")).toLong()),
+    EXPECT_EQ(followup::LitTexteRelance(), " ");
+    EXPECT_EQ(long(Database(common::Bases::Relance())
+                       .scalar(QStringLiteral("select count(*) from TextePourRelance"))
+                       .toLong()),
               1);
     form<Impaye2>().unload();
     EXPECT_EQ(form<Impaye2>().txtRelance->text(), " ");
@@ -262,6 +266,7 @@ TEST_F(ImpayesTest, EmptySearchLeavesHeaderAndOneEmptyRowWhichIgnoresKeys) {
     EXPECT_EQ(w.ListingImpaye->textMatrix(1, 0), "");
     EXPECT_EQ(w.txtTotalImpayés->text(), "0");
     touche(w, 1, '+');
-    EXPECT_EQ(long(Database(Bases::RelancesKorsa()).scalar(QStringLiteral("select count(*) from Relances")).toLong()),
-              0);
+    EXPECT_EQ(
+        long(Database(common::Bases::RelancesKorsa()).scalar(QStringLiteral("select count(*) from Relances")).toLong()),
+        0);
 }

@@ -23,7 +23,7 @@ struct Acte {
 };
 
 inline void ajoute(const Acte& a) {
-    Database(Bases::Actes())
+    Database(common::Bases::Actes())
         .execute(QStringLiteral("insert into Actes (DateActe, NumPatient, CodeSecu, Coefficient, MontantEuros, "
                                 "NumPraticien, CodeSoin, Libellé) values (?, ?, ?, ?, ?, ?, ?, ?)"),
                  {a.date, a.patient, a.lettre, a.coefficient, a.montant, a.prat, a.code, a.libelle});
@@ -40,19 +40,19 @@ struct Recette {
 };
 
 inline void ajoute(const Recette& r) {
-    Database(Bases::Recette())
+    Database(common::Bases::Recette())
         .execute(QStringLiteral("insert into TabRecet (Rdate, RNoPat, MontantEuro, Rcodepraticien, RCompteBanq, "
                                 "Rlibelle, RNomPat, RPrenomPat) values (?, ?, ?, ?, ?, ?, ?, ?)"),
                  {r.date, r.patient, r.montant, r.prat, r.compte, r.libelle, r.nom.left(20), r.prenom.left(15)});
 }
 
 inline void praticiens() {
-    Database p(Bases::Param());
+    Database p(common::Bases::Param());
     p.execute(QStringLiteral("delete from Praticien"));
     const QString sql = QStringLiteral("insert into Praticien (codeprat, Titre, Nom, Prenom) values (?, ?, ?, ?)");
     p.execute(sql, {"01", "Dr", "DUPONT", "Anne"});
     p.execute(sql, {"02", "Dr", "MARTIN", "Paul"});
-    Database f(Bases::Fisoin());
+    Database f(common::Bases::Fisoin());
     for (const auto& [prat, code] : {std::pair{"01", "A1"}, std::pair{"01", "B2"}, std::pair{"02", "C3"}})
         f.execute(QStringLiteral("insert into fisoinparprat (numeroPraticien, code) values (?, ?)"), {prat, code});
 }

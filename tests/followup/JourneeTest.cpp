@@ -13,6 +13,11 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+using common::CheminProgramme;
+using followup::FrmJournee;
+using followup::Journee;
+using followup::LettreJournee;
+
 using namespace journaltest;
 using namespace platform::ui;
 using platform::Currency;
@@ -37,7 +42,7 @@ protected:
     }
     static Journee lit(const QString& debut, const QString& fin, std::optional<long long> prat = std::nullopt,
                        const QString& code = QString()) {
-        return LitJournee({debut, fin, prat, code});
+        return followup::LitJournee({debut, fin, prat, code});
     }
 };
 
@@ -122,7 +127,7 @@ TEST_F(Journal, TheRunsEdgeCases) {
     EXPECT_EQ(lettre(j, "SC").montant, Currency::fromRaw(100100 + 100000 + 10000 + 10000)) << "10,005 gives 10,01";
     EXPECT_EQ(lettre(j, "K").quantite, 0) << "a coefficient that is no number adds nothing";
     int blancs = 0;
-    for (const LigneJournee& l : j.lignes) blancs += l.typeActe == QLatin1String("SC ");
+    for (const followup::LigneJournee& l : j.lignes) blancs += l.typeActe == QLatin1String("SC ");
     EXPECT_EQ(blancs, 2) << "a blank or missing coefficient: the key letter and a blank";
     Currency summary;
     for (const LettreJournee& l : j.lettres) summary += l.montant;
@@ -141,7 +146,7 @@ TEST_F(Journal, TheRunsEdgeCases) {
     // Calendar order within a patient (02/03 comes before 01/04).
     const auto& d = tous.lignes;
     QStringList durandDates;
-    for (const LigneJournee& l : d)
+    for (const followup::LigneJournee& l : d)
         if (l.nom == QLatin1String("DURAND")) durandDates << l.dateTriee;
     EXPECT_EQ(durandDates, (QStringList{"20240101", "20240131", "20240315", "20240315"}));
 
@@ -292,8 +297,10 @@ TEST_F(Listings, ActsReceiptsAndQuantitiesPrintTheLastRunWithTheirHeaders) {
 
     // Another workstation runs the journal of another period meanwhile, and an older program fills the
     // shared staging table: this window's listings keep this window's run.
-    EXPECT_EQ(LitJournee({QStringLiteral("20200101"), QStringLiteral("20201231"), std::nullopt, {}}).lignes.size(), 0u);
-    Database(Bases::ActesRecettes())
+    EXPECT_EQ(
+        followup::LitJournee({QStringLiteral("20200101"), QStringLiteral("20201231"), std::nullopt, {}}).lignes.size(),
+        0u);
+    Database(common::Bases::ActesRecettes())
         .execute(QStringLiteral("insert into ActesRecettes ([Date], Nom, Prenom, Libelle, Type_Acte, Debit, Credit, "
                                 "typeligne) values ('01/01/2020', 'AUTRE', 'Poste', 'x', 'SC 1', '1,00', '', 'acte')"));
     services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));

@@ -15,6 +15,13 @@
 #include <QFile>
 #include <QRegularExpression>
 
+namespace Bases = common::Bases;
+using common::PratWord;
+using followup::CreeNiveauRelance;
+using followup::DefinitImpressionLettres;
+using followup::GestionRelances;
+using followup::Impaye2;
+
 using namespace impayestest;
 using platform::ui::form;
 using platform::word::WordDocument;
@@ -247,7 +254,7 @@ TEST_F(LettresTest, AFailureForAllEndsTheRunWithOneMessageAndNothingRecorded) {
     w.btn_imp_Click();
     // No header template.
     DefinitImpressionLettres([this](WordDocument& d, QString*) { return imprimes << d.path(), true; });
-    platform::fs::removeFile(platform::word::docxName(CheminModeleEnTeteRelance()));
+    platform::fs::removeFile(platform::word::docxName(followup::CheminModeleEnTeteRelance()));
     services->expectMsgBox(QStringLiteral("L'en-tête des lettres de relance n'a pas pu être préparé"));
     w.btn_imp_Click();
     EXPECT_TRUE(imprimes.isEmpty());
@@ -311,7 +318,7 @@ TEST_F(LettresTest, ListThroughTheReportStagesOnThisWorkstation) {
     EXPECT_LT(t.indexOf(QStringLiteral("  ALBERT  Jean")), t.indexOf(QStringLiteral("  BERNARD  Jean")));
     EXPECT_GE(t.indexOf(QStringLiteral("  ALBERT  Jean")), 0);
     EXPECT_TRUE(tout.contains(QStringLiteral("TOTAL DES IMPAYES : 40,50 Euros.")));
-    EXPECT_EQ(Database(BasesPoste::ImpressionMolvex())
+    EXPECT_EQ(Database(common::BasesPoste::ImpressionMolvex())
                   .scalar(QStringLiteral("select count(*) from ImprimeListingImp"))
                   .toLong(),
               2);
@@ -379,24 +386,24 @@ TEST_F(LettresTest, LevelsNeedTheWordProcessorAndAFailedCopyLeavesNoRow) {
     g.NouvelleRelance_Click();
     services->expectMsgBox(msg);
     g.ListeNumRelance_Click();
-    EXPECT_EQ(LitNiveauxRelance().prochain, 1);
-    EXPECT_FALSE(platform::fs::fileExists(platform::word::docxName(CheminEnTeteRelance())));
+    EXPECT_EQ(followup::LitNiveauxRelance().prochain, 1);
+    EXPECT_FALSE(platform::fs::fileExists(platform::word::docxName(followup::CheminEnTeteRelance())));
     // No blank model: no row, no number used up.
     PratWord = true;
-    platform::fs::removeFile(platform::word::docxName(CheminModeleLettreRelance()));
+    platform::fs::removeFile(platform::word::docxName(followup::CheminModeleLettreRelance()));
     services->expectMsgBox(QStringLiteral("Une erreur s'est produite, fermez Word et enregistrez de nouveau!!!"));
     services->expectMsgBox(QStringLiteral("ModeleLettreRelance"));
     g.NouvelleRelance_Click();
-    EXPECT_EQ(LitNiveauxRelance().liste, QStringList{});
+    EXPECT_EQ(followup::LitNiveauxRelance().liste, QStringList{});
     EXPECT_EQ(g.NouvelleRelance->caption(), "Nouvelle Lettre de Relance (Relance n° 1) :");
 }
 
 TEST_F(LettresTest, ALevelKeptInAProgramFolderIsTakenOver) {
-    ASSERT_TRUE(platform::fs::copyFile(platform::word::docxName(CheminModeleLettreRelance()),
+    ASSERT_TRUE(platform::fs::copyFile(platform::word::docxName(followup::CheminModeleLettreRelance()),
                                        QStringLiteral("C:\\Molvex\\Documents\\Relance4.docx")));
-    EXPECT_EQ(CheminNiveauRelance(4), QStringLiteral("C:\\Molvex\\Relances\\Relance4.doc"));
+    EXPECT_EQ(followup::CheminNiveauRelance(4), QStringLiteral("C:\\Molvex\\Relances\\Relance4.doc"));
     EXPECT_TRUE(platform::fs::fileExists(QStringLiteral("C:\\Molvex\\Relances\\Relance4.docx")));
-    EXPECT_EQ(CheminNiveauRelance(5), QString());
+    EXPECT_EQ(followup::CheminNiveauRelance(5), QString());
 }
 
 // Pictures of the window, the letters and the lists as a user sees them, when MOLVEX_SCREENS names a

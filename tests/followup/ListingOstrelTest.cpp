@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+using followup::ListingOstrel;
+
 using namespace journaltest;
 using namespace platform::ui;
 

@@ -7,6 +7,10 @@
 #include <QApplication>
 #include <QDir>
 
+using followup::GestionRelances;
+using followup::Impaye2;
+using mainwindow::HistoBase;
+
 using namespace actionstest;
 using platform::ui::Form;
 

@@ -5,6 +5,11 @@
 #include "followup/FrmJournee.h"
 #include "followup/ListingOstrel.h"
 
+using followup::CriteresStats;
+using followup::FrmJournee;
+using followup::ListingOstrel;
+using mainwindow::HistoBase;
+
 using namespace demarragetest;
 using namespace platform::ui;
 
@@ -45,7 +50,7 @@ TEST_F(MenusSuivi, TheItemsAreEnabledAndOpenTheirWindowsModally) {
         registre->endProgram();
         registre = std::make_unique<FormRegistry>();
         setForms(registre.get());
-        FenetrePrincipale = nullptr;
+        common::FenetrePrincipale = nullptr;
     }
 }
 

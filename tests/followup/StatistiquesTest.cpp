@@ -14,6 +14,13 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+namespace Bases = common::Bases;
+using followup::CriteresStats;
+using followup::ImpressionStats;
+using followup::LigneStatistique;
+using followup::ResultatStatistiques;
+using followup::Statistiques;
+
 using namespace journaltest;
 using namespace platform::ui;
 using platform::Currency;
@@ -63,7 +70,7 @@ protected:
     static ResultatStatistiques calcule(std::optional<long long> prat = 1, bool valides = true, QString cam = {},
                                         QString debut = QStringLiteral("20240101"),
                                         QString fin = QStringLiteral("20240131")) {
-        return CalculeStatistiques({debut, fin, prat, valides, cam});
+        return followup::CalculeStatistiques({debut, fin, prat, valides, cam});
     }
     static const LigneStatistique& ligne(const std::vector<LigneStatistique>& v, const QString& l) {
         for (const LigneStatistique& x : v)
@@ -133,7 +140,7 @@ TEST_F(Stats, TheComputationsEdgeCases) {
     EXPECT_EQ(inverse.types[4].nombre, 0) << "a start after the end gives zeros";
     EXPECT_EQ(inverse.lettres.size(), 14u);
     EXPECT_TRUE(calcule(3).codes.empty()) << "a practitioner without codes";
-    EXPECT_EQ(LitCaissesStats(), (QStringList{"CPAM Lyon", "MSA"}));
+    EXPECT_EQ(followup::LitCaissesStats(), (QStringList{"CPAM Lyon", "MSA"}));
 }
 
 TEST_F(Stats, NoFixedSlots) {

@@ -63,17 +63,17 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::ui::setForms(nullptr);
         platform::ui::setServices(nullptr);
-        FenetrePrincipale = nullptr;
-        JournalAppli.reset();
+        common::FenetrePrincipale = nullptr;
+        common::JournalAppli.reset();
         Database::releaseAll();
     }
 
     // Starts Molvex on a screen of that size; the main window, or null when the program ended.
-    HistoBase* demarre(QSize ecran = QSize(1024, 768)) {
+    mainwindow::HistoBase* demarre(QSize ecran = QSize(1024, 768)) {
         services.setScreenSize(ecran);
-        platform::ui::form<::Demarrage>();
+        platform::ui::form<mainwindow::Demarrage>();
         if (registre->ended()) return nullptr;
-        return FenetrePrincipale ? dynamic_cast<HistoBase*>(FenetrePrincipale) : nullptr;
+        return common::FenetrePrincipale ? dynamic_cast<mainwindow::HistoBase*>(common::FenetrePrincipale) : nullptr;
     }
 
     QString journal() const {

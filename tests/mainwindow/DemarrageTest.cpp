@@ -15,6 +15,22 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminXml;
+using common::FenetrePrincipale;
+using common::MargesImpression;
+using common::MotPasseAccepte;
+using common::NbLignesHistoPrat;
+using common::OptionsTiersPayantVisibles;
+using common::PratSalarie;
+using common::PratWord;
+using common::TypeCabinetEnCours;
+using mainwindow::HistoBase;
+using mainwindow::SelectionChemin;
+using patient::fdossier;
+using settings::Fpass;
+
 using namespace demarragetest;
 using namespace platform::ui;
 
@@ -65,7 +81,7 @@ TEST_F(DemarrageMolvex, TheScreenSizeChoosesTheLayout) {
         EXPECT_EQ(registre->forms().first(), h);
         registre->endProgram();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        JournalAppli.reset();
+        common::JournalAppli.reset();
     }
     // Every start wrote its line into the trace file.
     EXPECT_EQ(journal().count(QStringLiteral(":Form_Load;démarrage de l'application;\r\n")), 9);

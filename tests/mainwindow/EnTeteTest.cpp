@@ -3,6 +3,12 @@
 
 #include <QSet>
 
+using common::AffichageGris;
+using common::PratWord;
+using common::TypeCabinetEnCours;
+using common::TypeCabinetModifie;
+using mainwindow::HistoBase;
+
 using namespace demarragetest;
 using namespace platform::ui;
 

@@ -5,6 +5,9 @@
 
 #include <QDir>
 
+using claims::MailKORSA;
+using mainwindow::HistoBase;
+
 using namespace demarragetest;
 using namespace platform::ui;
 

@@ -5,6 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+using common::HistoComplet;
+using mainwindow::HistoBase;
+
 using namespace demarragetest;
 using namespace platform::ui;
 

@@ -5,6 +5,10 @@
 
 #include <map>
 
+using claims::ListingReglementsAuto;
+using common::HistoComplet;
+using mainwindow::HistoBase;
+
 using namespace demarragetest;
 using namespace platform::ui;
 

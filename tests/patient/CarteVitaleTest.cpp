@@ -12,6 +12,11 @@
 #include <QDir>
 #include <QFile>
 
+using mainwindow::HistoBase;
+using patient::CalculeHomonymesCarte;
+using patient::FrmBeneficiaireVitale;
+using patient::Ident_Pat;
+
 using namespace platform::ui;
 using namespace platform::claims;
 using demarragetest::execute;
@@ -277,8 +282,8 @@ TEST_F(CarteVitale, TheNamesakeHoldingTheCardsNumberIsFoundWhateverTheRowOrder) 
         const long long porteur = numeroEnPremier ? a : b;
         execute(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set NumeroSS = ? where cptid = ?"),
                 {kNumero, Variant(porteur)});
-        const HomonymesCarte hc = CalculeHomonymesCarte(QStringLiteral("DUPONT"), QStringLiteral("Marc"),
-                                                        QStringLiteral("07/06/2015"), kNumero);
+        const patient::HomonymesCarte hc = CalculeHomonymesCarte(QStringLiteral("DUPONT"), QStringLiteral("Marc"),
+                                                                 QStringLiteral("07/06/2015"), kNumero);
         EXPECT_EQ(hc.nombre, 2);
         EXPECT_EQ(hc.cptid, porteur);
         EXPECT_EQ(hc.libelle, QString());
@@ -296,6 +301,6 @@ TEST_F(CarteVitale, TheNamesakeHoldingTheCardsNumberIsFoundWhateverTheRowOrder) 
     EXPECT_EQ(CalculeHomonymesCarte(QStringLiteral("D'ARC"), QStringLiteral("Jeanne"), QString(), kNumero).nombre, 0);
     // Card images go only under a stored patient number.
     for (const char* n : {"", "0", "-3", "12a", "..\\12", " "})
-        EXPECT_FALSE(NumeroImageCarteValide(QString::fromUtf8(n))) << n;
-    EXPECT_TRUE(NumeroImageCarteValide(QStringLiteral("42")));
+        EXPECT_FALSE(patient::NumeroImageCarteValide(QString::fromUtf8(n))) << n;
+    EXPECT_TRUE(patient::NumeroImageCarteValide(QStringLiteral("42")));
 }

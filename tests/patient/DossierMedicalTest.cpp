@@ -11,7 +11,7 @@ const QString kDivers = QStringLiteral("Voir antécédents divers");
 }  // namespace
 
 TEST(MedicalIndicator, RuleAndItsVariants) {
-    using V = VarianteIndicateurs;
+    using V = common::VarianteIndicateurs;
     struct Cas {
         QString a, d;
         bool c;
@@ -32,7 +32,7 @@ TEST(MedicalIndicator, RuleAndItsVariants) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(
             (c.a + "|" + c.d + "|" + QString::number(c.c) + "|" + QString::number(int(c.variante))).toStdString());
-        const IndicateursMedicaux i = CalculeIndicateursMedicaux(c.a, c.d, c.c, c.variante);
+        const patient::IndicateursMedicaux i = patient::CalculeIndicateursMedicaux(c.a, c.d, c.c, c.variante);
         EXPECT_EQ(i.legende, c.legende);
         EXPECT_EQ(i.fond, c.legende.isEmpty() ? 0xFFFFFF : 0xFF00FF);
         EXPECT_EQ(i.texte, 0xFFFFFF);

@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QFile>
 
+using mainwindow::HistoBase;
+using patient::CreationEmpreinte;
+using patient::Ident_Pat;
+
 using namespace platform::ui;
 using demarragetest::execute;
 using platform::Variant;

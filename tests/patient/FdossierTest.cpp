@@ -5,6 +5,8 @@
 #include "platform/db/Database.h"
 #include "tests/support/PracticeTest.h"
 
+using patient::fdossier;
+
 using namespace platform::ui;
 using platform::Variant;
 using platform::db::Database;

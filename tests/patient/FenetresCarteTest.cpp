@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+using patient::FrmCodeCPS;
+using patient::FrmFSEPresente;
+
 using namespace platform::ui;
 
 namespace {

@@ -12,6 +12,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+using common::CheminAlbum;
+using common::TypeCabinetEnCours;
+using mainwindow::HistoBase;
+using patient::Ident_Pat;
+
 using namespace platform::ui;
 using demarragetest::execute;
 using demarragetest::fichiers;

@@ -16,6 +16,13 @@
 #include <QKeyEvent>
 #include <QProcess>
 
+using mainwindow::HistoBase;
+using patient::AjouterAlarme;
+using patient::flist2;
+using patient::FrmListing;
+using patient::Ident_Pat;
+using patient::VisualiserAlarmes;
+
 using namespace platform::ui;
 using demarragetest::execute;
 using demarragetest::fichiers;
@@ -565,10 +572,10 @@ TEST_F(Fiche, TheFamilyWarningNamesEachMemberWithActsNotValidated) {
     h->PratEnCours->setText(QStringLiteral("01"));
     h->NumPatientEnCours->setText(QString::number(chef));
     services.expectMsgBox(QStringLiteral("Le Patient (n° %1) : DUPONT  Léa possède des actes non validés !").arg(lea));
-    SignaleActesFamille();
+    patient::SignaleActesFamille();
     EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Patients de la même Famille"));
     h->NumPatientEnCours->setText(QString::number(lea));
-    SignaleActesFamille();  // Léa herself is never named
+    patient::SignaleActesFamille();  // Léa herself is never named
 }
 
 TEST_F(Fiche, TheRecordAndItsPickersFitAn800x600Screen) {

@@ -9,6 +9,24 @@
 #include <sqlite3.h>
 #include <QProcess>
 
+using common::CleSecuValide;
+using patient::AjoutePatientVisualise;
+using patient::CalculeHomonymie;
+using patient::CodePriseEnCharge;
+using patient::EnregistreAlarme;
+using patient::EnregistreCreationPatient;
+using patient::EnregistreLienFamilial;
+using patient::EnregistreModificationPatient;
+using patient::LitAlarmesDuJour;
+using patient::LitFichePatient;
+using patient::LitListeFamille;
+using patient::OptionPriseEnCharge;
+using patient::RecherchePatients;
+using patient::ResultatLien;
+using patient::ResultatModificationPatient;
+using patient::SaisiePatient;
+using platform::db::DbError;
+
 using namespace patienttest;
 using platform::db::DbError;
 
@@ -66,14 +84,14 @@ TEST(EntryRules, PhonesAreFormattedOnlyWithTenDigits) {
         {"", ""},
     };
     for (const auto& [saisi, attendu] : cas)
-        EXPECT_EQ(FormateTelephoneSaisi(QString::fromUtf8(saisi)), QString::fromUtf8(attendu)) << saisi;
+        EXPECT_EQ(patient::FormateTelephoneSaisi(QString::fromUtf8(saisi)), QString::fromUtf8(attendu)) << saisi;
 }
 
 TEST(EntryRules, BirthDateIsEmptyOrARealDate) {
     for (const char* ok : {"__/__/____", "", "  ", "29/02/2000", "01/01/1950"})
-        EXPECT_TRUE(DateNaisAcceptable(QString::fromUtf8(ok))) << ok;
+        EXPECT_TRUE(patient::DateNaisAcceptable(QString::fromUtf8(ok))) << ok;
     for (const char* ko : {"12/0_/____", "31/02/2001", "29/02/2001", "00/01/2000", "1/1/2000", "12/13/2000"})
-        EXPECT_FALSE(DateNaisAcceptable(QString::fromUtf8(ko))) << ko;
+        EXPECT_FALSE(patient::DateNaisAcceptable(QString::fromUtf8(ko))) << ko;
 }
 
 TEST(EntryRules, CoverOptionsAndBlankValues) {
@@ -85,10 +103,10 @@ TEST(EntryRules, CoverOptionsAndBlankValues) {
     EXPECT_EQ(OptionPriseEnCharge(Variant::null()), 3);
     EXPECT_EQ(OptionPriseEnCharge(Variant(0)), 3);
     EXPECT_EQ(OptionPriseEnCharge(Variant(4)), 4);
-    EXPECT_EQ(RetourNonVide(QStringLiteral("   ")), QStringLiteral(" "));
-    EXPECT_EQ(RetourNonVide(QStringLiteral(" a ")), QStringLiteral(" a "));
-    EXPECT_TRUE(EstLigneAssureur(QStringLiteral(" CAM ")));
-    EXPECT_FALSE(EstLigneAssureur(QStringLiteral("cam")));
+    EXPECT_EQ(patient::RetourNonVide(QStringLiteral("   ")), QStringLiteral(" "));
+    EXPECT_EQ(patient::RetourNonVide(QStringLiteral(" a ")), QStringLiteral(" a "));
+    EXPECT_TRUE(patient::EstLigneAssureur(QStringLiteral(" CAM ")));
+    EXPECT_FALSE(patient::EstLigneAssureur(QStringLiteral("cam")));
 }
 
 // ---- Creation and update ----
@@ -304,7 +322,7 @@ TEST_F(PatientRecord, DeletionRemovesThePatientHisLinksAndHisHistoryAndNothingEl
         execute(QStringLiteral("Prescriptions.mdb"),
                 QStringLiteral("insert into Prescriptions (NumPatient, Libellé) values (?, 'x')"), {Variant(p)});
     }
-    const HistoriquePatient h = LitHistoriquePatient(marie);
+    const patient::HistoriquePatient h = patient::LitHistoriquePatient(marie);
     EXPECT_TRUE(h.actes);
     EXPECT_TRUE(h.reglements);
     auto attendu = comptes();
@@ -314,7 +332,7 @@ TEST_F(PatientRecord, DeletionRemovesThePatientHisLinksAndHisHistoryAndNothingEl
     for (const char* t : {"Actes.mdb/Actes", "Reglements.mdb/Règlements", "Commentaires.mdb/Commentaires",
                           "Prescriptions.mdb/Prescriptions"})
         attendu[QString::fromUtf8(t)] -= 1;
-    EnregistreSuppressionPatient(marie);
+    patient::EnregistreSuppressionPatient(marie);
     EXPECT_EQ(comptes(), attendu);
     EXPECT_FALSE(LitFichePatient(marie, jour()));
     EXPECT_TRUE(LitFichePatient(lea, jour()));
@@ -322,7 +340,7 @@ TEST_F(PatientRecord, DeletionRemovesThePatientHisLinksAndHisHistoryAndNothingEl
                      {Variant(autre)})
                   .toLong(),
               1);
-    const HistoriquePatient vide = LitHistoriquePatient(lea);
+    const patient::HistoriquePatient vide = patient::LitHistoriquePatient(lea);
     EXPECT_FALSE(vide.actes || vide.reglements);
 }
 
@@ -337,7 +355,7 @@ TEST_F(PatientRecord, DeletionIsAllOrNothingWhenAFileCannotBeWritten) {
             sqlite3_exec(p.handle(), "alter table Prescriptions rename to Prescriptions2", nullptr, nullptr, nullptr),
             SQLITE_OK);
     }
-    EXPECT_THROW(EnregistreSuppressionPatient(marie), DbError);
+    EXPECT_THROW(patient::EnregistreSuppressionPatient(marie), DbError);
     {
         Database p(fichier(QStringLiteral("Prescriptions.mdb")));
         ASSERT_EQ(
@@ -354,7 +372,7 @@ TEST_F(PatientRecord, FamilyLinksStayOneLevelDeepAndOneRowPerMember) {
     const long long lea = ajoute(QStringLiteral("DUPONT"), QStringLiteral("Léa"));
     const long long jean =
         ajoute(QStringLiteral("MARTIN-DES-GRANDS-CHAMPS-LONGS"), QStringLiteral("Jean-Sébastien-Charles"));
-    NomsLien choisi;
+    patient::NomsLien choisi;
     EXPECT_EQ(EnregistreLienFamilial(lea, QStringLiteral("DUPONT"), QStringLiteral("Léa"), marie, &choisi),
               ResultatLien::Enregistre);
     EXPECT_EQ(choisi.nom, QStringLiteral("DUPONT"));
@@ -376,18 +394,19 @@ TEST_F(PatientRecord, FamilyLinksStayOneLevelDeepAndOneRowPerMember) {
     EXPECT_EQ(famille[0].numero, QString::number(jean));
     EXPECT_EQ(LitListeFamille(jean).size(), 2u);
     EXPECT_TRUE(LitListeFamille(999).empty());
-    EXPECT_TRUE(SupprimeLienFamilial(lea));
-    EXPECT_FALSE(SupprimeLienFamilial(lea));
+    EXPECT_TRUE(patient::SupprimeLienFamilial(lea));
+    EXPECT_FALSE(patient::SupprimeLienFamilial(lea));
     // Insured person: the one row is rewritten; a new row's names are cut to 20 and 15.
-    EXPECT_EQ(EnregistreLienAssure(marie, QStringLiteral("  DUPONT  "), QStringLiteral("Marie"), jean, &choisi),
-              ResultatLien::Enregistre);
+    EXPECT_EQ(
+        patient::EnregistreLienAssure(marie, QStringLiteral("  DUPONT  "), QStringLiteral("Marie"), jean, &choisi),
+        ResultatLien::Enregistre);
     EXPECT_EQ(valeur(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("select NomAssSocial from LiensAssSocial"))
                   .toText(),
               QStringLiteral("MARTIN-DES-GRANDS-CH"));
     EXPECT_EQ(
         valeur(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("select NomPatient from LiensAssSocial")).toText(),
         QStringLiteral("DUPONT"));
-    EXPECT_EQ(EnregistreLienAssure(marie, QStringLiteral("DUPONT"), QStringLiteral("Marie"), lea, nullptr),
+    EXPECT_EQ(patient::EnregistreLienAssure(marie, QStringLiteral("DUPONT"), QStringLiteral("Marie"), lea, nullptr),
               ResultatLien::Enregistre);
     EXPECT_EQ(compte(QStringLiteral("LienAssurSocial.mdb"), QStringLiteral("LiensAssSocial")), 1);
     const auto f = LitFichePatient(marie, jour());
@@ -419,15 +438,16 @@ TEST_F(PatientRecord, FamilyWarningListsMembersWithPendingActsWhateverTheirNumbe
     ajouteActe(membres[34], QStringLiteral("01"), QStringLiteral("12"), QStringLiteral("C"), false);
     ajouteActe(40000, QStringLiteral("01"), QStringLiteral("12"), QStringLiteral("C"), false);
     ajouteActe(chef, QStringLiteral("01"), QStringLiteral("12"), QStringLiteral("C"), false);
-    auto numeros = [](const std::vector<MembreActesNonValides>& v) {
+    auto numeros = [](const std::vector<patient::MembreActesNonValides>& v) {
         std::vector<long long> n;
         for (const auto& m : v) n.push_back(m.numero);
         return n;
     };
     // From the head: the members, never himself.
-    EXPECT_EQ(numeros(LitMembresActesNonValides(chef, 1)), (std::vector<long long>{membres[0], membres[34], 40000}));
+    EXPECT_EQ(numeros(patient::LitMembresActesNonValides(chef, 1)),
+              (std::vector<long long>{membres[0], membres[34], 40000}));
     // From a member: the branch follows his own row: the head, then the others.
-    const auto depuisMembre = LitMembresActesNonValides(membres[0], 1);
+    const auto depuisMembre = patient::LitMembresActesNonValides(membres[0], 1);
     EXPECT_EQ(numeros(depuisMembre), (std::vector<long long>{chef, membres[34], 40000}));
     EXPECT_EQ(depuisMembre.front().prenom, QStringLiteral("Marie"));
 }
@@ -442,7 +462,7 @@ TEST_F(PatientRecord, SearchByPrefixIsCaseBlindKeepsWildcardsAndTakesAnyCharacte
     ajoute(QStringLiteral("A[B%C_D"), QStringLiteral("X"));
     execute(QStringLiteral("CouleurPraticien.mdb"),
             QStringLiteral("insert into LesCouleurs (CodePraticien, couleur) values ('01', 255)"));
-    auto noms = [](const std::vector<LignePatientTrouve>& v) {
+    auto noms = [](const std::vector<patient::LignePatientTrouve>& v) {
         QStringList l;
         for (const auto& p : v) l << p.nom + QLatin1Char(' ') + p.prenom;
         return l;
@@ -502,6 +522,6 @@ TEST_F(PatientRecord, DueAlarmsGeneralOrReservedAndTheirDeletion) {
     ASSERT_EQ(reservees.size(), 1u);
     EXPECT_EQ(reservees[0].description, QStringLiteral("réservée"));
     EXPECT_TRUE(LitAlarmesDuJour(false, n + 1, jour()).empty());
-    SupprimeAlarmes({generales[0].idAlarme, reservees[0].idAlarme});
+    patient::SupprimeAlarmes({generales[0].idAlarme, reservees[0].idAlarme});
     EXPECT_EQ(compte(QStringLiteral("Alarmes.mdb"), QStringLiteral("Alarme")), 2);
 }

@@ -68,10 +68,10 @@ protected:
         platform::ui::setServices(&services);
         platform::ui::setForms(registre.get());
         testsupport::CreePratique(schema::PracticeSetup{});
-        CheminProgramme = QStringLiteral("C:\\Molvex");
-        CheminDonnees = QStringLiteral("C:\\Molvex");
-        CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-        CheminXml = QStringLiteral("C:\\Molvex\\Xml");
+        common::CheminProgramme = QStringLiteral("C:\\Molvex");
+        common::CheminDonnees = QStringLiteral("C:\\Molvex");
+        common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+        common::CheminXml = QStringLiteral("C:\\Molvex\\Xml");
     }
     void TearDown() override {
         services.verify();

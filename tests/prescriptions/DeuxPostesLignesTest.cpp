@@ -11,11 +11,15 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 using namespace presctest;
 
 namespace {
 
-SaisiePrescription ligneDuPoste(const QString& nom) {
+prescriptions::SaisiePrescription ligneDuPoste(const QString& nom) {
     return {QStringLiteral("15/03/2024"),
             QStringLiteral("02"),
             nom,
@@ -59,10 +63,11 @@ TEST(DeuxPostes, Poste) {
     const QStringList a = travail.split(QLatin1Char(':'));
     if (a.at(0) == QLatin1String("ajoute")) {
         for (int i = 0; i < a.at(2).toInt(); ++i)
-            EnregistreNouvelleLignePrescription(ligneDuPoste(a.at(1) + QString::number(i)), a.at(3).toLongLong(),
-                                                QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
+            prescriptions::EnregistreNouvelleLignePrescription(ligneDuPoste(a.at(1) + QString::number(i)),
+                                                               a.at(3).toLongLong(),
+                                                               QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
     } else if (a.at(0) == QLatin1String("supprime")) {
-        ASSERT_TRUE(SupprimeLigneSimple({3, a.at(1).toLongLong(), QString(), QString()}));
+        ASSERT_TRUE(common::SupprimeLigneSimple({3, a.at(1).toLongLong(), QString(), QString()}));
     }
     platform::db::Database::releaseAll();
 }
@@ -91,14 +96,14 @@ TEST(DeuxPostesAjout, LinesAddedAtOnceEachLinkTheirOwnRow) {
 
 TEST(DeuxPostesAjout, ALineDeletedByTheOtherWhileChangedHereIsNotWrittenBack) {
     testsupport::CabinetNeuf cabinet;
-    const long long n =
-        EnregistreNouvelleLignePrescription(ligneDuPoste(QStringLiteral("AMOXICILLINE")), 7, QStringLiteral("080000"));
-    const auto lue = LitLignePrescription(n);
+    const long long n = prescriptions::EnregistreNouvelleLignePrescription(ligneDuPoste(QStringLiteral("AMOXICILLINE")),
+                                                                           7, QStringLiteral("080000"));
+    const auto lue = prescriptions::LitLignePrescription(n);
     ASSERT_TRUE(lue);
     attend(lancePoste(QStringLiteral("supprime:%1").arg(n)));
-    SaisiePrescription s = ligneDuPoste(QStringLiteral("AMOXICILLINE"));
+    prescriptions::SaisiePrescription s = ligneDuPoste(QStringLiteral("AMOXICILLINE"));
     s.quantite = QStringLiteral("3");
-    EXPECT_FALSE(EnregistreLignePrescriptionModifiee(*lue, s, 7, QStringLiteral("090000")));
+    EXPECT_FALSE(prescriptions::EnregistreLignePrescriptionModifiee(*lue, s, 7, QStringLiteral("090000")));
     EXPECT_EQ(nombrePrescriptions(), 0);
     EXPECT_EQ(nombreHistoPrescriptions(), 0);
     EXPECT_TRUE(prescription(n).empty());

@@ -49,15 +49,16 @@ private:
 TEST_F(OrdonnanceTest, TwoWorkstationsRecordingTemplateLinesAtOnceEachLinkTheirOwnHistoryRow) {
     Poste autre({QStringLiteral("lignes"), QStringLiteral("40")});
     for (int k = 1; k <= 40; ++k)
-        EnregistreLignesOrdonnance(7, 1, {{QStringLiteral("Poste1-%1").arg(k), QStringLiteral("1"), {}}});
+        prescriptions::EnregistreLignesOrdonnance(7, 1,
+                                                  {{QStringLiteral("Poste1-%1").arg(k), QStringLiteral("1"), {}}});
     EXPECT_EQ(autre.attend(), 0);
     std::map<QString, QString> libelles;
-    Database presc(Bases::Prescriptions());
+    Database presc(common::Bases::Prescriptions());
     presc.forEachRow(QStringLiteral("select NumPrescription, Libellé from Prescriptions"), {},
                      [&](const platform::db::Row& r) { libelles[r.text(0)] = r.text(1); });
     EXPECT_EQ(libelles.size(), 80u);
     int lignes = 0;
-    Database histo(BasesPoste::ActesEffectues());
+    Database histo(common::BasesPoste::ActesEffectues());
     histo.forEachRow(QStringLiteral("select NumLigneHisto, Libellé from AffichageHisto where typeligne = '3'"), {},
                      [&](const platform::db::Row& r) {
                          ++lignes;
@@ -67,7 +68,7 @@ TEST_F(OrdonnanceTest, TwoWorkstationsRecordingTemplateLinesAtOnceEachLinkTheirO
 }
 
 TEST_F(OrdonnanceTest, ATemplateReplacedOnOneWorkstationIsReadWholeOnTheOther) {
-    EnregistreOrdoType(
+    prescriptions::EnregistreOrdoType(
         QStringLiteral("01"), QStringLiteral("Soins"),
         {{QStringLiteral("V0-1"), {}, {}}, {QStringLiteral("V0-2"), {}, {}}, {QStringLiteral("V0-3"), {}, {}}});
     Poste autre({QStringLiteral("modele"), QStringLiteral("150")});
@@ -76,7 +77,7 @@ TEST_F(OrdonnanceTest, ATemplateReplacedOnOneWorkstationIsReadWholeOnTheOther) {
     QElapsedTimer temps;
     temps.start();
     while ((autre.enCours() || lectures == 0) && temps.elapsed() < 90000) {
-        const auto lignes = LitOrdoType(1, QStringLiteral("Soins"));
+        const auto lignes = prescriptions::LitOrdoType(1, QStringLiteral("Soins"));
         ++lectures;
         ASSERT_FALSE(lignes.empty());
         const auto premiere = forme.match(lignes[0].libelle);
@@ -90,5 +91,5 @@ TEST_F(OrdonnanceTest, ATemplateReplacedOnOneWorkstationIsReadWholeOnTheOther) {
     EXPECT_EQ(autre.attend(), 0);
     EXPECT_GT(lectures, 1);
     // The last replacement (the 150th, three lines) is what stays.
-    EXPECT_EQ(LitOrdoType(1, QStringLiteral("Soins")).size(), 3u);
+    EXPECT_EQ(prescriptions::LitOrdoType(1, QStringLiteral("Soins")).size(), 3u);
 }

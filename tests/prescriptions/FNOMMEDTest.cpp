@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+using prescriptions::FNOMMED;
+using prescriptions::LgMedic;
+
 using namespace presctest;
 using namespace platform::ui;
 
@@ -38,10 +41,10 @@ TEST(ChoixMedicamentListe, FamilyAndPrefixAreBoundAndMatchThemselves) {
         ajouteMedicament(m);
     auto liste = [](const QString& famille, const QString& prefixe) {
         QStringList l;
-        for (const MedicamentListe& m : LitMedicamentsChoix(famille, prefixe)) l << m.nom;
+        for (const prescriptions::MedicamentListe& m : prescriptions::LitMedicamentsChoix(famille, prefixe)) l << m.nom;
         return l;
     };
-    const QString tous = ToutesLesFamilles;
+    const QString tous = prescriptions::ToutesLesFamilles;
     const struct {
         const char* cas;
         QString famille, prefixe;

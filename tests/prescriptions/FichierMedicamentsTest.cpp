@@ -21,6 +21,21 @@
 #include <QRegularExpression>
 #include <QThread>
 
+namespace Bases = common::Bases;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using prescriptions::AjouteFamilleMedicament;
+using prescriptions::DonneesMedicament;
+using prescriptions::EcritMed;
+using prescriptions::EcritureMedicament;
+using prescriptions::EnregistreMedicament;
+using prescriptions::kToutesFamillesMedicaments;
+using prescriptions::LitMedicamentChoisi;
+using prescriptions::majfam;
+using prescriptions::Medic;
+using prescriptions::SaisieMedicament;
+
 namespace {
 
 using namespace platform::ui;
@@ -56,13 +71,13 @@ long long ajoute(const QString& nom, std::array<QString, 4> familles = {}, std::
     s.indication = QStringLiteral("Douleur");
     s.conditionnement = QStringLiteral("Boîte");
     s.contenance = QStringLiteral("20");
-    const ResultatMedicament r = EnregistreMedicament(s, std::nullopt);
+    const prescriptions::ResultatMedicament r = EnregistreMedicament(s, std::nullopt);
     EXPECT_EQ(r.etat, EcritureMedicament::Enregistre) << nom.toStdString();
     return r.numpoint;
 }
 
 // A stand-in of the prescription line that opens the drug file for a pick.
-struct Ligne : CibleMedicament {
+struct Ligne : prescriptions::CibleMedicament {
     std::optional<DonneesMedicament> recu;
     void recoitMedicament(const DonneesMedicament& m) override { recu = m; }
 };
@@ -70,12 +85,12 @@ struct Ligne : CibleMedicament {
 class DrugFile : public testsupport::WindowPracticeTest<> {
 protected:
     // The drug file as the menu opens it; `script` plays the user and must close or hide it.
-    void fichier(const std::function<void(Medic&)>& script, CibleMedicament* cible = nullptr) {
+    void fichier(const std::function<void(Medic&)>& script, prescriptions::CibleMedicament* cible = nullptr) {
         services->expectModal(QStringLiteral("Medic"), [script](Form& f) { script(static_cast<Medic&>(f)); });
         if (cible)
-            ChoisitMedicamentPour(*cible);
+            prescriptions::ChoisitMedicamentPour(*cible);
         else
-            OuvreFichierMedicaments();
+            prescriptions::OuvreFichierMedicaments();
     }
     // The editor, scripted: `remplit` fills it, then GO; `messages` the boxes it must show first
     // (each keeps the editor open), then btn_stop closes it.
@@ -304,7 +319,7 @@ TEST_F(DrugFile, StoredValuesAndWhatALineShowsOfThem) {
     executeSql(QStringLiteral("delete from Posologies"));
     const DonneesMedicament vide = *LitMedicamentChoisi(n);
     EXPECT_EQ(vide.nom, "Efferalgan");
-    EXPECT_FALSE(LitMedicament(n)->posologie);
+    EXPECT_FALSE(prescriptions::LitMedicament(n)->posologie);
     for (const QString& t :
          {vide.posologie, vide.contreIndications[1], vide.indication, vide.conditionnement, vide.contenance})
         EXPECT_EQ(t, "");
@@ -317,9 +332,9 @@ TEST_F(DrugFile, StoredValuesAndWhatALineShowsOfThem) {
     EXPECT_EQ(valeur(QStringLiteral("select POSOLOGIE from Posologies where numpoint = 1")).toText(), "1 cp");
     // Apostrophes and accents are stored and found.
     AjouteFamilleMedicament(QStringLiteral("Bains de bouche d'été"));
-    EXPECT_EQ(ChercheNumeroFamille(QStringLiteral("Bains de bouche d'été")), 2);
-    EXPECT_EQ(LitNumeroFamille(QStringLiteral("Inconnue")), 0);
-    EXPECT_FALSE(ChercheNumeroFamille(QStringLiteral("Inconnue")));
+    EXPECT_EQ(prescriptions::ChercheNumeroFamille(QStringLiteral("Bains de bouche d'été")), 2);
+    EXPECT_EQ(prescriptions::LitNumeroFamille(QStringLiteral("Inconnue")), 0);
+    EXPECT_FALSE(prescriptions::ChercheNumeroFamille(QStringLiteral("Inconnue")));
 }
 
 TEST_F(DrugFile, TheFamilyFilterShowsADrugOnceUnderEachOfItsFamilies) {
@@ -487,7 +502,7 @@ TEST_F(DrugFile, AChangeOfADrugDeletedMeanwhileWritesNothing) {
             [&](EcritMed& e) {
                 e.EMnom->setText(QStringLiteral("Aspirine 500"));
                 // Another workstation deletes it while the editor is open.
-                ASSERT_TRUE(SupprimeMedicament(n));
+                ASSERT_TRUE(prescriptions::SupprimeMedicament(n));
             },
             {QStringLiteral("Erreur de modification !")});
         emit m.Btn_Modif->click();
@@ -562,7 +577,8 @@ TEST(SecondWorkstation, RunsWhenStartedByATwoProcessTest) {
     if (a.at(0) == QLatin1String("ajoute")) {
         for (int i = 0; i < a.at(1).toInt(); ++i) {
             ajoute(QStringLiteral("B%1").arg(i), {}, {QStringLiteral("Grossesse")});
-            EXPECT_EQ(AjouteFamilleMedicament(QStringLiteral("FB%1").arg(i)), EcritureFamille::Enregistree);
+            EXPECT_EQ(AjouteFamilleMedicament(QStringLiteral("FB%1").arg(i)),
+                      prescriptions::EcritureFamille::Enregistree);
         }
     } else if (a.at(0) == QLatin1String("modifie")) {
         // Changes the drug until it is gone; each change before rewrites its one dosage row.
@@ -600,7 +616,7 @@ TEST_F(TwoWorkstations, AddingDrugsAndFamiliesAtOnceGivesDistinctNumbers) {
     lance(autre, QStringLiteral("ajoute 25"));
     for (int i = 0; i < 25; ++i) {
         ajoute(QStringLiteral("A%1").arg(i), {}, {QStringLiteral("Ulcère")});
-        EXPECT_EQ(AjouteFamilleMedicament(QStringLiteral("FA%1").arg(i)), EcritureFamille::Enregistree);
+        EXPECT_EQ(AjouteFamilleMedicament(QStringLiteral("FA%1").arg(i)), prescriptions::EcritureFamille::Enregistree);
     }
     attend(autre);
     EXPECT_EQ(compte(QStringLiteral("select count(distinct numpoint) from Medicament")), 50);
@@ -627,7 +643,7 @@ TEST_F(TwoWorkstations, ADeleteWhileAnotherChangesLeavesNoOrphanDosageRow) {
                 .startsWith(QStringLiteral("Changé")) &&
            t.elapsed() < 20000)
         QThread::msleep(20);
-    EXPECT_TRUE(SupprimeMedicament(n));
+    EXPECT_TRUE(prescriptions::SupprimeMedicament(n));
     attend(autre);
     EXPECT_EQ(compte(QStringLiteral("select count(*) from Medicament")), 0);
     EXPECT_EQ(compte(QStringLiteral("select count(*) from Posologies")), 0) << "no orphan dosage row";

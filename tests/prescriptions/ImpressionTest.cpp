@@ -4,6 +4,11 @@
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "tests/prescriptions/OrdonnanceFixture.h"
 
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+using prescriptions::LitImprimeOrdonnance;
+using prescriptions::Lmedic;
+
 using namespace ordotest;
 using namespace platform::ui;
 
@@ -24,13 +29,13 @@ TEST_F(OrdonnanceTest, TheReportCaptionsJoinTheLetterheadThePatientThePlaceAndTh
     entete(1, 3, QString());
     entete(1, 4, QStringLiteral("  12 rue de la Paix"));
     entete(2, 1, QStringLiteral("Autre praticien"));
-    const EnTeteOrdonnance e = LitEnTeteOrdonnance(7, 1);
+    const prescriptions::EnTeteOrdonnance e = prescriptions::LitEnTeteOrdonnance(7, 1);
     EXPECT_EQ(e.entete, QStringLiteral("Docteur Paul MARTIN\n\n  12 rue de la Paix"));
     EXPECT_EQ(e.patient, QStringLiteral("M.  DUPONT  Jean\n3 rue des Lilas\nBât. B\n69003  Lyon"));
     EXPECT_EQ(e.lieuDate, QStringLiteral("A Lyon, le 15/03/2024"));
     EXPECT_EQ(e.praticien, QStringLiteral("Docteur  Paul  MARTIN"));
     // Missing rows give blank texts.
-    const EnTeteOrdonnance vide = LitEnTeteOrdonnance(99, 5);
+    const prescriptions::EnTeteOrdonnance vide = prescriptions::LitEnTeteOrdonnance(99, 5);
     EXPECT_EQ(vide.entete, QString());
     EXPECT_EQ(vide.patient, QString());
     EXPECT_EQ(vide.praticien, QString());
@@ -49,8 +54,8 @@ TEST_F(OrdonnanceTest, PrintByTheReportStagesUpToTheFirstGapPrintsAndClosesTheWi
     EXPECT_FALSE(registre().isLoaded<Lmedic>());
     const auto staged = LitImprimeOrdonnance();
     ASSERT_EQ(staged.size(), 2u);
-    EXPECT_EQ(staged[1],
-              (LigneOrdonnance{QStringLiteral("Doliprane"), QStringLiteral(" "), QStringLiteral("si douleur")}));
+    EXPECT_EQ(staged[1], (prescriptions::LigneOrdonnance{QStringLiteral("Doliprane"), QStringLiteral(" "),
+                                                         QStringLiteral("si douleur")}));
     ASSERT_EQ(sink.documents.size(), 1u);
     const QString tout = textes(sink.documents[0]).join(QLatin1Char('|'));
     for (const char* attendu :
@@ -103,7 +108,7 @@ TEST_F(OrdonnanceTest, AContraIndicatedDrugOnAnyTemplateLineAsksOnceAndNoWritesS
     ordoType(QStringLiteral("01"), QStringLiteral("Douleur"), QStringLiteral("Doliprane"));
     ordoType(QStringLiteral("01"), QStringLiteral("Douleur"), QStringLiteral("Aspirine"));
     ordoType(QStringLiteral("01"), QStringLiteral("Douleur"), QStringLiteral("Ibuprofène"));
-    PrepareImprimeOrdonnance({{QStringLiteral("Précédente"), QStringLiteral("1"), QString()}});
+    prescriptions::PrepareImprimeOrdonnance({{QStringLiteral("Précédente"), QStringLiteral("1"), QString()}});
     ouvre([this](Lmedic& w) {
         w.ListNomOrdoType->setText(QStringLiteral("Douleur"));
         services->expectMsgBox(QStringLiteral("Attention vous allez prescrire un médicament déconseiilé\nVoulez vous "
@@ -146,7 +151,8 @@ TEST_F(OrdonnanceTest, TheTemplateCheckIgnoresBlankSlotsAndMatchesLabelsTrimmedA
         w.btn_sortie_Click();
     });
     EXPECT_EQ(prescriptionsDuPatient(), 0);
-    EXPECT_FALSE(MedicamentDeconseilleOrdo(QStringLiteral("Inconnu"), LitContreIndicationsOrdo(7)));
+    EXPECT_FALSE(prescriptions::MedicamentDeconseilleOrdo(QStringLiteral("Inconnu"),
+                                                          prescriptions::LitContreIndicationsOrdo(7)));
 }
 
 // A preview shows the prescription without recording it; the print records each line once.
@@ -182,18 +188,19 @@ TEST_F(OrdonnanceTest, TheLineWindowsPrintTakesTodaysLinesOfThePatientAndPractit
     Database(Bases::Prescriptions())
         .execute(QStringLiteral("update Prescriptions set POSOLOGIE = '' where Libellé = 'Du fichier'"));
     preference(QStringLiteral("ImprimeDouble"), QStringLiteral("01"), true);
-    EXPECT_TRUE(ImprimeOrdonnanceDuJour());
+    EXPECT_TRUE(prescriptions::ImprimeOrdonnanceDuJour());
     const auto staged = LitImprimeOrdonnance();
     ASSERT_EQ(staged.size(), 7u);
-    EXPECT_EQ(staged[0],
-              (LigneOrdonnance{QStringLiteral("Ligne 1"), QStringLiteral("1 boîte"), QStringLiteral("1 cp matin")}));
+    EXPECT_EQ(staged[0], (prescriptions::LigneOrdonnance{QStringLiteral("Ligne 1"), QStringLiteral("1 boîte"),
+                                                         QStringLiteral("1 cp matin")}));
     EXPECT_EQ(staged[1].posologie, QString());  // today's row has one, empty: it is taken
     EXPECT_EQ(staged[6].libelle, QStringLiteral("Ligne 7"));
     // The report route's duplicate is printed at once, without a question.
     EXPECT_EQ(sink.documents.size(), 2u);
     EXPECT_EQ(f->redessins, 1);
-    EXPECT_EQ(LitPosologieImpression(7, 1, QStringLiteral("Hier")), QString());
-    EXPECT_EQ(LitPosologieImpression(7, 3, QStringLiteral("Du fichier")), QStringLiteral("posologie du fichier"));
+    EXPECT_EQ(prescriptions::LitPosologieImpression(7, 1, QStringLiteral("Hier")), QString());
+    EXPECT_EQ(prescriptions::LitPosologieImpression(7, 3, QStringLiteral("Du fichier")),
+              QStringLiteral("posologie du fichier"));
 }
 
 namespace {

@@ -6,6 +6,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+using common::ModificationLigneEnCours;
+using common::PrescriptionEnModification;
+using mainwindow::HistoBase;
+using prescriptions::FNOMMED;
+using prescriptions::LgMedic;
+using prescriptions::Lmedic;
+
 using namespace presctest;
 using namespace platform::ui;
 
@@ -106,7 +113,7 @@ TEST(ContreIndicationsLgMedic, SixteenPairsWarnOnceWhenALabelOfTheDrugIsOneOfThe
     const QString p = QStringLiteral("Allergie à la penicilline");
     const struct {
         const char* cas;
-        ContreIndications medicament, patient;
+        prescriptions::ContreIndications medicament, patient;
         bool signale;
     } cas[] = {
         {"aucune étiquette", {}, {}, false},
@@ -127,7 +134,7 @@ TEST(ContreIndicationsLgMedic, SixteenPairsWarnOnceWhenALabelOfTheDrugIsOneOfThe
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
-        EXPECT_EQ(CalculeContreIndicationSignalee(c.medicament, c.patient), c.signale);
+        EXPECT_EQ(prescriptions::CalculeContreIndicationSignalee(c.medicament, c.patient), c.signale);
     }
 }
 
@@ -453,7 +460,7 @@ TEST_F(FenetreLgMedic, AFailedWriteIsToldAndLeavesNeitherRowNorHistoryRow) {
         w.LmQuantite->setText(QStringLiteral("2"));
         // The history file refuses the history row, written after the line: the unit keeps neither.
         {
-            Database db(CheminActesEffectues());
+            Database db(common::CheminActesEffectues());
             ASSERT_EQ(sqlite3_exec(db.handle(),
                                    "create trigger refus before insert on AffichageHisto begin "
                                    "select raise(abort, 'refus'); end",

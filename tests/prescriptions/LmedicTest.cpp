@@ -2,6 +2,9 @@
 // the templates' save, replacement and deletion.
 #include "tests/prescriptions/OrdonnanceFixture.h"
 
+using prescriptions::LitOrdoType;
+using prescriptions::Lmedic;
+
 using namespace ordotest;
 using namespace platform::ui;
 
@@ -9,7 +12,7 @@ namespace {
 
 QStringList libelles(const Lmedic& w) {
     QStringList l;
-    for (int i = 0; i < NbLignesOrdonnance; ++i) l << w.Ligne(i)->caption();
+    for (int i = 0; i < prescriptions::NbLignesOrdonnance; ++i) l << w.Ligne(i)->caption();
     return l;
 }
 
@@ -158,11 +161,13 @@ TEST_F(OrdonnanceTest, SavingATemplateStopsAtTheFirstEmptyLineWithItsDefaultsAnd
     });
     const auto lignes = LitOrdoType(1, QStringLiteral("L'abcès dentaire"));
     ASSERT_EQ(lignes.size(), 2u);
-    EXPECT_EQ(lignes[0], (LigneOrdonnance{QStringLiteral("Zyrtec"), QStringLiteral("1"), QStringLiteral(" ")}));
-    EXPECT_EQ(lignes[1], (LigneOrdonnance{QStringLiteral("Amoxicilline"), QStringLiteral("2 boîtes"),
-                                          QStringLiteral("matin et soir")}));
-    EXPECT_EQ(compte(Bases::Ordonnances(), QStringLiteral("select count(*) from OrdoType where NumPraticien = '01'")),
-              2);
+    EXPECT_EQ(lignes[0],
+              (prescriptions::LigneOrdonnance{QStringLiteral("Zyrtec"), QStringLiteral("1"), QStringLiteral(" ")}));
+    EXPECT_EQ(lignes[1], (prescriptions::LigneOrdonnance{QStringLiteral("Amoxicilline"), QStringLiteral("2 boîtes"),
+                                                         QStringLiteral("matin et soir")}));
+    EXPECT_EQ(
+        compte(common::Bases::Ordonnances(), QStringLiteral("select count(*) from OrdoType where NumPraticien = '01'")),
+        2);
 }
 
 TEST_F(OrdonnanceTest, AnExistingTemplateIsReplacedOnlyAfterYesAndAnotherPractitionersNameMakesASecond) {
@@ -184,7 +189,7 @@ TEST_F(OrdonnanceTest, AnExistingTemplateIsReplacedOnlyAfterYesAndAnotherPractit
     ASSERT_EQ(lignes.size(), 1u);
     EXPECT_EQ(lignes[0].libelle, QStringLiteral("Nouveau"));
 
-    FenetrePrincipale->PratEnCours->setText(QStringLiteral("02"));
+    common::FenetrePrincipale->PratEnCours->setText(QStringLiteral("02"));
     ouvre([](Lmedic& w) {
         w.poseLigne(0, {QStringLiteral("Du second"), QString(), QString()});
         w.NomOrdoType->setText(QStringLiteral("Soins"));

@@ -5,6 +5,10 @@
 #include "prescriptions/EcritMed.h"
 #include "prescriptions/Medic.h"
 
+using prescriptions::EcritMed;
+using prescriptions::LgMedic;
+using prescriptions::Medic;
+
 using namespace presctest;
 using namespace platform::ui;
 

@@ -2,6 +2,9 @@
 #include "prescriptions/Medic.h"
 #include "tests/mainwindow/DemarrageFixture.h"
 
+using mainwindow::HistoBase;
+using prescriptions::Medic;
+
 using namespace demarragetest;
 using namespace platform::ui;
 

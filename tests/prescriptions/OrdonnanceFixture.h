@@ -36,7 +36,7 @@ inline long long prescription(long long patient, const QString& libelle, const Q
                               const QString& conditionnement = QStringLiteral("boîte"),
                               const QString& posologie = QStringLiteral("1 cp matin"), long long prat = 1,
                               const QString& date = Aujourdhui) {
-    Database db(Bases::Prescriptions());
+    Database db(common::Bases::Prescriptions());
     db.execute(QStringLiteral("insert into Prescriptions (DatePrescription, Libellé, NumPatient, NumPraticien, "
                               "Quantité, conditionnement, POSOLOGIE, Heure) values (?, ?, ?, ?, ?, ?, ?, '090000')"),
                {date, libelle, patient, prat, quantite, conditionnement, posologie});
@@ -45,7 +45,7 @@ inline long long prescription(long long patient, const QString& libelle, const Q
 
 // A history line of the workstation.
 inline void histo(const QString& type, const QString& libelle, const QString& date = Aujourdhui) {
-    Database db(BasesPoste::ActesEffectues());
+    Database db(common::BasesPoste::ActesEffectues());
     db.execute(QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, typeligne, Libellé, NumPatient) "
                               "values ('1', ?, ?, ?, '7')"),
                {date, type, libelle});
@@ -54,7 +54,7 @@ inline void histo(const QString& type, const QString& libelle, const QString& da
 // A drug of the drug file with its first dosage row.
 inline void medicament(long long numpoint, const QString& nom, const QStringList& contreIndications = {},
                        const QString& posologie = QStringLiteral("2 cp par jour")) {
-    Database db(Bases::Medicaments());
+    Database db(common::Bases::Medicaments());
     db.execute(QStringLiteral("insert into Medicament (numpoint, NomMedicLong) values (?, ?)"), {numpoint, nom});
     QStringList ci = contreIndications;
     while (ci.size() < 4) ci << QString();
@@ -64,7 +64,7 @@ inline void medicament(long long numpoint, const QString& nom, const QStringList
 }
 
 inline void contreIndicationsPatient(long long patient, const QStringList& ci) {
-    Database db(Bases::Ordonnances());
+    Database db(common::Bases::Ordonnances());
     QStringList c = ci;
     while (c.size() < 4) c << QString();
     db.execute(QStringLiteral("insert into ContreIndication (NumPatient, ContreIndication, ContreIndication2, "
@@ -73,14 +73,14 @@ inline void contreIndicationsPatient(long long patient, const QStringList& ci) {
 }
 
 inline void preference(const QString& table, const QString& code, bool valeur) {
-    Database db(Bases::PreferencesKORSA());
+    Database db(common::Bases::PreferencesKORSA());
     db.execute(QStringLiteral("insert into %1 (CodePraticien, ValeurBoolean) values (?, ?)").arg(table),
                {code, valeur});
 }
 
 inline void ordoType(const QString& prat, const QString& nom, const QString& ligne,
                      const QString& quantite = QStringLiteral("1"), const QString& posologie = QStringLiteral(" ")) {
-    Database db(Bases::Ordonnances());
+    Database db(common::Bases::Ordonnances());
     db.execute(
         QStringLiteral("insert into OrdoType (NumPraticien, NomOrdonnance, LigneOrdonnance, Quantité, POSOLOGIE) "
                        "values (?, ?, ?, ?, ?)"),
@@ -89,7 +89,7 @@ inline void ordoType(const QString& prat, const QString& nom, const QString& lig
 
 // The practitioner, the patient's address, the practice's town and letterhead lines.
 inline void identites() {
-    Database param(Bases::Param());
+    Database param(common::Bases::Param());
     param.execute(QStringLiteral("delete from Praticien where codeprat = '01'"));
     param.execute(
         QStringLiteral("insert into Praticien (codeprat, Titre, Nom, Prenom) values ('01', 'Docteur', "
@@ -98,7 +98,7 @@ inline void identites() {
         param.execute(QStringLiteral("insert into Cabinet (adr1, Ville) values ('x', 'Lyon')"));
     else
         param.execute(QStringLiteral("update Cabinet set Ville = 'Lyon'"));
-    Database pat(Bases::Patient());
+    Database pat(common::Bases::Patient());
     pat.execute(QStringLiteral("delete from TabPat where Cptid = 7"));
     pat.execute(
         QStringLiteral("insert into TabPat (Cptid, Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville) "
@@ -106,7 +106,7 @@ inline void identites() {
 }
 
 inline void entete(long long prat, int numLigne, const QString& texte) {
-    Database db(Bases::ParamImpression());
+    Database db(common::Bases::ParamImpression());
     if (db.execute(QStringLiteral("update Parametres set LgPerso = ? where CodePrat = ? and NumLigne = ?"),
                    {texte, prat, numLigne}) == 0)
         db.execute(QStringLiteral("insert into Parametres (CodePrat, NumLigne, LgPerso) values (?, ?, ?)"),
@@ -133,8 +133,8 @@ protected:
     QStringList imprimes;  // the PDF files sent to the printer (word route)
     void SetUp() override {
         WindowPracticeTest::SetUp();
-        PratWord = false;
-        HistoComplet = false;
+        common::PratWord = false;
+        common::HistoComplet = false;
         platform::print::printer().setSink(&sink);
         platform::word::WordDocument::setPdfConverter([](const QString& docx, const QString& pdf, QString*) {
             QFile f(pdf);
@@ -149,17 +149,19 @@ protected:
         platform::print::printer().setSink(nullptr);
         platform::word::WordDocument::setPdfConverter({});
         platform::print::setPdfFilePrinter({});
-        PratWord = false;
+        common::PratWord = false;
         WindowPracticeTest::TearDown();
     }
     // Opens the window through its opener, runs the script while it is shown.
-    void ouvre(std::function<void(Lmedic&)> script) {
+    void ouvre(std::function<void(prescriptions::Lmedic&)> script) {
         // The opener refuses a patient who does not exist.
-        if (Database(Bases::Patient()).scalar(QStringLiteral("select count(*) from TabPat where Cptid = 7")).toLong() == 0)
+        if (Database(common::Bases::Patient())
+                .scalar(QStringLiteral("select count(*) from TabPat where Cptid = 7"))
+                .toLong() == 0)
             testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
         services->expectModal(QStringLiteral("Lmedic"),
-                              [script](platform::ui::Form& w) { script(static_cast<Lmedic&>(w)); });
-        OuvreOrdonnance();
+                              [script](platform::ui::Form& w) { script(static_cast<prescriptions::Lmedic&>(w)); });
+        prescriptions::OuvreOrdonnance();
     }
 };
 

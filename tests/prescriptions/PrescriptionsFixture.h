@@ -37,7 +37,7 @@ inline Ligne prescription(long long n) {
                    QStringLiteral("select * from Prescriptions where NumPrescription = ?"), {n});
 }
 inline Ligne histo(long long n) {
-    return ligneDe(CheminActesEffectues(),
+    return ligneDe(common::CheminActesEffectues(),
                    QStringLiteral("select * from AffichageHisto where NumLigneHisto = ? and typeligne = '3'"),
                    {QString::number(n)});
 }
@@ -45,7 +45,7 @@ inline long long nombrePrescriptions() {
     return compte(QStringLiteral("Prescriptions.mdb"), QStringLiteral("select count(*) from Prescriptions"));
 }
 inline long long nombreHistoPrescriptions() {
-    Database db(CheminActesEffectues());
+    Database db(common::CheminActesEffectues());
     return db.scalar(QStringLiteral("select count(*) from AffichageHisto where typeligne = '3'")).toLong();
 }
 inline long long dernierePrescription() {
@@ -64,7 +64,7 @@ struct Medicament {
     long long fam1 = 0, fam2 = 0;
     // The dosage row; none when `posologie` is unset.
     std::optional<QString> posologie;
-    ContreIndications ci;
+    prescriptions::ContreIndications ci;
     QString indication, conditionnement, contenance;
 };
 inline void ajouteMedicament(const Medicament& m) {
@@ -80,7 +80,7 @@ inline void ajouteMedicament(const Medicament& m) {
                        "(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {m.numpoint, *m.posologie, m.ci[0], m.ci[1], m.ci[2], m.ci[3], m.indication, m.conditionnement, m.contenance});
 }
-inline void contreIndicationsPatient(long long patient, const ContreIndications& ci) {
+inline void contreIndicationsPatient(long long patient, const prescriptions::ContreIndications& ci) {
     executeSql(QStringLiteral("Ordonnances.mdb"),
                QStringLiteral("insert into ContreIndication (NumPatient, ContreIndication, ContreIndication2, "
                               "ContreIndication3, ContreIndication4) values (?, ?, ?, ?, ?)"),
@@ -100,7 +100,7 @@ inline void photo(platform::ui::Form& f, const QString& nom) {
 // to penicillin.
 class Prescriptions : public Actions {
 protected:
-    HistoBase* h = nullptr;
+    mainwindow::HistoBase* h = nullptr;
     void SetUp() override {
         Actions::SetUp();
         ajouteFamille(1, QStringLiteral("Antalgiques"));
@@ -137,20 +137,20 @@ protected:
         contreIndicationsPatient(
             patient, {QStringLiteral("Allergie à la penicilline"), QString(), QString(), QStringLiteral("Asthme")});
     }
-    HistoBase& principale() {
+    mainwindow::HistoBase& principale() {
         if (!h) h = &ouvre();
         return *h;
     }
     // Btn_medic, with the script run on the line window.
-    void nouvelleLigne(std::function<void(LgMedic&)> script) {
+    void nouvelleLigne(std::function<void(prescriptions::LgMedic&)> script) {
         services.expectModal(QStringLiteral("LgMedic"),
-                             [script](platform::ui::Form& f) { script(static_cast<LgMedic&>(f)); });
+                             [script](platform::ui::Form& f) { script(static_cast<prescriptions::LgMedic&>(f)); });
         principale().Btn_medic->click();
     }
     // The picker opened by `ouvre`, choosing the line of that drug name (the first one).
     void choisitMedicament(const QString& nom, std::function<void()> ouvre, QStringList* listes = nullptr) {
         services.expectModal(QStringLiteral("FNOMMED"), [&](platform::ui::Form& f) {
-            auto& p = static_cast<FNOMMED&>(f);
+            auto& p = static_cast<prescriptions::FNOMMED&>(f);
             auto& g = *p.ListeMedicament;
             if (listes)
                 for (int r = 1; r < g.rows(); ++r) *listes << g.textMatrix(r, 0);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+using prescriptions::ChercheContreIndication;
+using prescriptions::DerniereLigneTexte;
+
 TEST(RechercheContreIndication, FindsTheLowestNumberedSentenceInTheJoinedLines) {
     const QString vide;
     const struct {
@@ -64,7 +67,7 @@ TEST(RechercheContreIndication, ReadsNoLinePastOneHundredAndNoEleventhSentence) 
     QStringList lignes;
     for (int i = 0; i <= DerniereLigneTexte; ++i) lignes << QStringLiteral("x");
     lignes << QStringLiteral("FIN.");
-    EXPECT_EQ(JointLignesTexte(lignes).size(), DerniereLigneTexte + 1);
+    EXPECT_EQ(prescriptions::JointLignesTexte(lignes).size(), DerniereLigneTexte + 1);
     EXPECT_EQ(ChercheContreIndication(QStringLiteral("Fin."), lignes), 0);
     lignes[DerniereLigneTexte] = QStringLiteral("FIN.");
     EXPECT_EQ(ChercheContreIndication(QStringLiteral("Fin."), lignes), DerniereLigneTexte + 1);
@@ -72,8 +75,8 @@ TEST(RechercheContreIndication, ReadsNoLinePastOneHundredAndNoEleventhSentence) 
     // Twelve sentences: the ten first are looked for, the rest of the text is ignored.
     QString texte;
     for (int i = 1; i <= 12; ++i) texte += QStringLiteral("m%1. ").arg(i, 2, 10, QLatin1Char('0'));
-    EXPECT_EQ(MorceauxContreIndication(texte).size(), MaxMorceauxContreIndication);
-    EXPECT_EQ(MorceauxContreIndication(texte).last(), QStringLiteral("M10."));
+    EXPECT_EQ(prescriptions::MorceauxContreIndication(texte).size(), prescriptions::MaxMorceauxContreIndication);
+    EXPECT_EQ(prescriptions::MorceauxContreIndication(texte).last(), QStringLiteral("M10."));
     EXPECT_EQ(ChercheContreIndication(texte, {QStringLiteral("M11.")}), 0);
     EXPECT_EQ(ChercheContreIndication(texte, {QStringLiteral("M10.")}), 1);
 }

@@ -10,6 +10,12 @@
 #include "prescriptions/ModelesOrdonnance.h"
 #include "tests/support/Captures.h"
 
+using common::CheminProgramme;
+using common::PratWord;
+using mainwindow::HistoBase;
+using prescriptions::LgMedic;
+using prescriptions::Lmedic;
+
 using namespace presctest;
 using namespace platform::ui;
 
@@ -146,7 +152,7 @@ TEST_F(Ordonnance, APrintThatCannotBeMadeIsToldOnceAndTheSavedLineIsNotWrittenTw
     principale();
     PratWord = true;
     QString erreur;
-    ASSERT_TRUE(EcritModelesOrdonnance(CheminProgramme, nullptr, &erreur)) << erreur.toStdString();
+    ASSERT_TRUE(prescriptions::EcritModelesOrdonnance(CheminProgramme, nullptr, &erreur)) << erreur.toStdString();
     platform::word::WordDocument::setPdfConverter([](const QString&, const QString&, QString* e) {
         *e = QStringLiteral("aucune suite bureautique n'est installée sur ce poste");
         return false;

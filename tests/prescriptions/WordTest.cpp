@@ -9,6 +9,14 @@
 #include "tests/prescriptions/OrdonnanceFixture.h"
 #include "tests/support/Captures.h"
 
+namespace Bases = common::Bases;
+using common::CheminDonnees;
+using common::CheminImpression;
+using common::CheminProgramme;
+using common::PratWord;
+using prescriptions::CheminMiseEnPageOrdonnance;
+using prescriptions::Lmedic;
+
 using namespace ordotest;
 using namespace platform::ui;
 using platform::word::docxName;
@@ -49,11 +57,11 @@ protected:
         PratWord = true;
         CheminImpression = CheminProgramme + QStringLiteral("\\Impression");
         QString erreur;
-        ASSERT_TRUE(EcritModelesOrdonnance(CheminProgramme, nullptr, &erreur)) << erreur.toStdString();
+        ASSERT_TRUE(prescriptions::EcritModelesOrdonnance(CheminProgramme, nullptr, &erreur)) << erreur.toStdString();
         identites();
     }
-    static std::vector<LigneOrdonnance> lignes(int n) {
-        std::vector<LigneOrdonnance> l;
+    static std::vector<prescriptions::LigneOrdonnance> lignes(int n) {
+        std::vector<prescriptions::LigneOrdonnance> l;
         for (int i = 1; i <= n; ++i)
             l.push_back(
                 {QStringLiteral("Médicament %1").arg(i), QStringLiteral("Q%1").arg(i), QStringLiteral("P%1").arg(i)});
@@ -68,8 +76,8 @@ TEST_F(OrdonnanceWordTest, TheFiftyFiveCellsOfTheFilledValuesDocument) {
     // A template whose cells hold a mark: a cell passed over keeps it.
     platform::word::DocxBuilder modele;
     modele.table({9000}, {}, 55, QStringLiteral("Début"), std::vector<QStringList>(55, {QStringLiteral("modèle")}));
-    ASSERT_TRUE(platform::fs::removeFile(docxName(CheminModeleOrdonnance())));
-    ASSERT_TRUE(modele.save(docxName(CheminModeleOrdonnance())));
+    ASSERT_TRUE(platform::fs::removeFile(docxName(prescriptions::CheminModeleOrdonnance())));
+    ASSERT_TRUE(modele.save(docxName(prescriptions::CheminModeleOrdonnance())));
     // Sixteen letterhead lines, the third missing.
     for (int n = 1; n <= 16; ++n) entete(1, n, QStringLiteral("  Ligne %1 ").arg(n));
     Database(Bases::ParamImpression()).execute(QStringLiteral("delete from Parametres where NumLigne = 3"));
@@ -80,11 +88,11 @@ TEST_F(OrdonnanceWordTest, TheFiftyFiveCellsOfTheFilledValuesDocument) {
     for (const auto& c : cas) {
         SCOPED_TRACE(QStringLiteral("%1 lignes, patient %2").arg(c.staged).arg(c.patient).toStdString());
         f->NumPatientEnCours->setText(c.patient ? QStringLiteral("7") : QStringLiteral("99"));
-        DemandeImpressionOrdonnance d;
+        prescriptions::DemandeImpressionOrdonnance d;
         d.lignes = lignes(c.staged);
         d.apercu = true;
-        ASSERT_TRUE(LanceImpressionOrdonnance(d));
-        const QStringList v = cellules(docxName(CheminValeursOrdonnance()));
+        ASSERT_TRUE(prescriptions::LanceImpressionOrdonnance(d));
+        const QStringList v = cellules(docxName(prescriptions::CheminValeursOrdonnance()));
         ASSERT_EQ(v.size(), 55);
         EXPECT_EQ(v[0], QStringLiteral("Ligne 1"));
         EXPECT_EQ(v[2], QString());  // the gap empties its cell
@@ -117,7 +125,7 @@ TEST_F(OrdonnanceWordTest, ThePrescriptionWindowsPrintFillsTheLayoutAndMakesTheM
     });
     EXPECT_FALSE(registre().isLoaded<Lmedic>());
     // The values document holds the filled cells.
-    const QStringList v = cellules(docxName(CheminValeursOrdonnance()));
+    const QStringList v = cellules(docxName(prescriptions::CheminValeursOrdonnance()));
     EXPECT_EQ(v[41], QStringLiteral("Amoxicilline 1g"));
     EXPECT_EQ(v[35], QStringLiteral(" "));
     EXPECT_EQ(v[43], QString());
@@ -148,12 +156,12 @@ TEST_F(OrdonnanceWordTest, TheLineWindowAsksForTheDuplicateInTheWordFolder) {
     preference(QStringLiteral("ImprimeDouble"), QStringLiteral("01"), true);
     const QString word = CheminProgramme + QStringLiteral("\\Word");
     services->expectMsgBox(QStringLiteral("Voulez vous imprimez l'ordonnance en double?"), vbNo);
-    EXPECT_TRUE(ImprimeOrdonnanceDuJour());
+    EXPECT_TRUE(prescriptions::ImprimeOrdonnanceDuJour());
     EXPECT_EQ(services->shownBoxes().back().title, QStringLiteral("Message"));
     EXPECT_EQ(fichiers(word), QStringList{QStringLiteral("Ordo15032024100000.docx")});
     EXPECT_EQ(imprimes.size(), 1);
     services->expectMsgBox(QStringLiteral("Voulez vous imprimez l'ordonnance en double?"), vbYes);
-    EXPECT_TRUE(ImprimeOrdonnanceDuJour());
+    EXPECT_TRUE(prescriptions::ImprimeOrdonnanceDuJour());
     EXPECT_EQ(fichiers(word).size(), 3);
     EXPECT_EQ(imprimes.size(), 3);
 }
@@ -163,11 +171,11 @@ TEST_F(OrdonnanceWordTest, WithoutTheDuplicataBookmarkTheTwoCopiesAreAlike) {
     b.paragraph({{QStringLiteral("Ordonnance : "), {}}, {QString(), QStringLiteral("Medicament1")}});
     ASSERT_TRUE(platform::fs::removeFile(docxName(CheminMiseEnPageOrdonnance())));
     ASSERT_TRUE(b.save(docxName(CheminMiseEnPageOrdonnance())));
-    DemandeImpressionOrdonnance d;
+    prescriptions::DemandeImpressionOrdonnance d;
     d.lignes = lignes(1);
-    d.regle = RegleDouble::Automatique;
+    d.regle = prescriptions::RegleDouble::Automatique;
     d.dossierPatient = true;
-    EXPECT_TRUE(LanceImpressionOrdonnance(d));
+    EXPECT_TRUE(prescriptions::LanceImpressionOrdonnance(d));
     const QStringList f = fichiers(dossierPatient());
     ASSERT_EQ(f.size(), 2);
     for (const QString& nom : f)

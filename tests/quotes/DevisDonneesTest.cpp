@@ -6,13 +6,30 @@
 
 #include <QProcess>
 
+namespace Bases = common::Bases;
+using quotes::AjouteLigneDevis;
+using quotes::ContenuDevis;
+using quotes::EnregistreEnTeteDevis;
+using quotes::FormateNumDevis;
+using quotes::InsereLigneDevis;
+using quotes::InsereSousTotalDevis;
+using quotes::LigneDevis;
+using quotes::LitCommentaireDevis;
+using quotes::LitDevis;
+using quotes::LitEnTeteDevis;
+using quotes::LitNumerosDevis;
+using quotes::ModifieLigneDevis;
+using quotes::NumeroDevisDuCommentaire;
+using quotes::SaisieLigneDevis;
+using quotes::SupprimeLigneDevis;
+
 using namespace quotestest;
 
 TEST(DevisMontants, TwoDecimalsWithTheCommaHalvesAwayFromZero) {
     const std::vector<std::pair<double, QString>> cas{{12.5, "12,50"},       {0.125, "0,13"},  {2.675, "2,68"},
                                                       {-0.125, "-0,13"},     {-0.001, "0,00"}, {19.75, "19,75"},
                                                       {1e6 / 3, "333333,33"}};
-    for (const auto& [v, attendu] : cas) EXPECT_EQ(FormateMontantDevis(v), attendu) << v;
+    for (const auto& [v, attendu] : cas) EXPECT_EQ(quotes::FormateMontantDevis(v), attendu) << v;
     EXPECT_EQ(FormateNumDevis(1), "01");
     EXPECT_EQ(FormateNumDevis(12), "12");
     EXPECT_EQ(FormateNumDevis(100), "100");
@@ -31,7 +48,7 @@ TEST(DevisMontants, LineValuesCountWhatIsNoNumberAsTheLineFormSays) {
         {"3", "3", "abc", "def", 0, 0, 0},
     };
     for (const Cas& c : cas) {
-        const ValeursLigneDevis v = CalculeLigneDevis(c.qf, c.qr, c.montant, c.base);
+        const quotes::ValeursLigneDevis v = quotes::CalculeLigneDevis(c.qf, c.qr, c.montant, c.base);
         EXPECT_DOUBLE_EQ(v.honoraire, c.h) << c.qf.toStdString();
         EXPECT_DOUBLE_EQ(v.basess, c.b) << c.qf.toStdString();
         EXPECT_NEAR(v.restacharg, c.r, 1e-9) << c.qf.toStdString();
@@ -53,7 +70,7 @@ TEST_F(DevisDonnees, NumberListHoldsTheQuotesThenTheProposal) {
     ligne(7, 5, 2, "a", 1, 0);
     ligne(7, 5, 3, "b", 1, 0);
     ligne(8, 9, 2, "other patient", 1, 0);
-    const NumerosDevis n = LitNumerosDevis(7);
+    const quotes::NumerosDevis n = LitNumerosDevis(7);
     EXPECT_EQ(n.liste, (QStringList{"01", "02", "05", "06"}));
     EXPECT_EQ(n.proposition, "06");
     for (const auto& [t, ok] : std::vector<std::pair<QString, bool>>{{"3", false},
@@ -64,7 +81,7 @@ TEST_F(DevisDonnees, NumberListHoldsTheQuotesThenTheProposal) {
                                                                      {"07", false},
                                                                      {"abc", false},
                                                                      {"", false}})
-        EXPECT_EQ(NumeroDevisAccepte(t, n.liste), ok) << t.toStdString();
+        EXPECT_EQ(quotes::NumeroDevisAccepte(t, n.liste), ok) << t.toStdString();
     ligne(7, 99, 2, "a", 1, 0);
     EXPECT_EQ(LitNumerosDevis(7).proposition, "100");
 }
@@ -127,9 +144,9 @@ TEST_F(DevisDonnees, ALineChangedOrMovedSinceItWasReadIsNeitherWrittenNorDeleted
 TEST_F(DevisDonnees, SubTotalsHoldTheLinesSinceThePreviousOne) {
     ligne(7, 1, 2, "a", 12.5, 0);
     ligne(7, 1, 3, "b", 7.25, 0);
-    EXPECT_EQ(AjouteSousTotalDevis(7, 1, "20240315"), 4);
+    EXPECT_EQ(quotes::AjouteSousTotalDevis(7, 1, "20240315"), 4);
     ligne(7, 1, 5, "c", 10, 0);
-    EXPECT_EQ(AjouteSousTotalDevis(7, 1, "20240315"), 6);
+    EXPECT_EQ(quotes::AjouteSousTotalDevis(7, 1, "20240315"), 6);
     const ContenuDevis c = LitDevis(7, 1);
     EXPECT_EQ(c.lignes[2].Nature2, "Sous Total");
     EXPECT_EQ(c.lignes[2].Nature, "");
@@ -149,11 +166,11 @@ TEST_F(DevisDonnees, SubTotalsHoldTheLinesSinceThePreviousOne) {
     EXPECT_EQ(d.lignes[1].honoraire, "100");
     EXPECT_EQ(d.lignes[2].NumLigneDevis, 4);
     EXPECT_FALSE(d.check1);
-    EXPECT_EQ(FormateMontantDevis(d.totalhonoraires), "50,00");
+    EXPECT_EQ(quotes::FormateMontantDevis(d.totalhonoraires), "50,00");
     // Deleting a line above a sub-total leaves its sums.
     ASSERT_TRUE(SupprimeLigneDevis(7, 2, lue(7, 2, 2)));
     EXPECT_EQ(LitDevis(7, 2).lignes[0].honoraire, "100");
-    SupprimeToutDevis(7, 2);
+    quotes::SupprimeToutDevis(7, 2);
     EXPECT_TRUE(LitDevis(7, 2).lignes.empty());
     EXPECT_EQ(LitDevis(7, 2).NumDevMax, 1);
 }
@@ -179,19 +196,20 @@ TEST_F(DevisDonnees, AReopenedLineWritesTheSameAmountsBack) {
         l.element = c.element;
         l.honoraire = QString::number(c.h);
         l.basess = QString::number(c.b);
-        const ReouvertureLigne r = CalculeReouverture(l, c.national);
+        const quotes::ReouvertureLigne r = quotes::CalculeReouverture(l, c.national);
         EXPECT_EQ(r.dqfacture, c.qf) << c.quoi;
         EXPECT_EQ(r.dqremboursee, c.qr) << c.quoi;
         EXPECT_EQ(r.dmontant, c.montant) << c.quoi;
         EXPECT_EQ(r.mrembourse, c.base) << c.quoi;
-        const ValeursLigneDevis v = CalculeLigneDevis(r.dqfacture, r.dqremboursee, r.dmontant, r.mrembourse);
+        const quotes::ValeursLigneDevis v =
+            quotes::CalculeLigneDevis(r.dqfacture, r.dqremboursee, r.dmontant, r.mrembourse);
         EXPECT_NEAR(v.honoraire, c.h, 1e-9) << c.quoi;
         EXPECT_NEAR(v.basess, c.b, 1e-9) << c.quoi;
     }
 }
 
 TEST_F(DevisDonnees, HeaderIsOneRowPerQuoteHoldingTheLastValues) {
-    EnTeteDevis e;
+    quotes::EnTeteDevis e;
     e.XFixe = e.XAutre = true;
     e.XOui = e.XNon = true;
     e.AccepteDevis1 = true;
@@ -201,9 +219,9 @@ TEST_F(DevisDonnees, HeaderIsOneRowPerQuoteHoldingTheLastValues) {
     e.TauxMut = "100";
     e.mesdevmont0 = "70,00";
     EnregistreEnTeteDevis(7, "03", e);
-    EXPECT_EQ(CompteEnTetesDevis(7, 3), 1);
+    EXPECT_EQ(quotes::CompteEnTetesDevis(7, 3), 1);
     auto champ = [](const QString& n) {
-        for (const auto& [k, v] : LitChampsEnTeteDevis(7, 3))
+        for (const auto& [k, v] : quotes::LitChampsEnTeteDevis(7, 3))
             if (k == n) return v;
         return QStringLiteral("<absent>");
     };
@@ -216,10 +234,10 @@ TEST_F(DevisDonnees, HeaderIsOneRowPerQuoteHoldingTheLastValues) {
     EXPECT_EQ(champ("NumDevis"), "03");
 
     // A later preview: neither acceptance box keeps "Avant"; designation and base are cleared.
-    EnTeteDevis f;
+    quotes::EnTeteDevis f;
     f.commglobal = e.commglobal;
     EnregistreEnTeteDevis(7, "3", f);
-    EXPECT_EQ(CompteEnTetesDevis(7, 3), 1);
+    EXPECT_EQ(quotes::CompteEnTetesDevis(7, 3), 1);
     EXPECT_EQ(champ("Accepte"), "Avant");
     EXPECT_EQ(champ("Désignation"), "");
     EXPECT_EQ(champ("BaseRembMut"), "");
@@ -238,13 +256,13 @@ TEST_F(DevisDonnees, HeaderIsOneRowPerQuoteHoldingTheLastValues) {
 }
 
 TEST(DevisEstimation, RefundsAtTheRatesOnTheChosenBase) {
-    const std::vector<LigneEstimation> lignes{
+    const std::vector<quotes::LigneEstimation> lignes{
         {"Couronne", "100", "60"}, {"Inlay", "50,00", "40"}, {"sous total", "150", "100"}, {"x", "abc", ""}};
     struct Cas {
         const char* quoi;
         QString tauxSS, tauxMut;
         bool rss, brss;
-        Estimation e;
+        quotes::Estimation e;
     };
     const std::vector<Cas> cas{
         {"mutual on the refund", "70", "100", true, false, {"70,00", "80,00", "70,00", "140,00", "10,00"}},
@@ -255,7 +273,7 @@ TEST(DevisEstimation, RefundsAtTheRatesOnTheChosenBase) {
         {"half cents", "33,333", "", false, false, {"33,33", "116,67", "0,00", "33,33", "116,67"}},
     };
     for (const Cas& c : cas) {
-        const Estimation e = CalculeEstimation(lignes, c.tauxSS, c.tauxMut, c.rss, c.brss);
+        const quotes::Estimation e = quotes::CalculeEstimation(lignes, c.tauxSS, c.tauxMut, c.rss, c.brss);
         EXPECT_EQ(e.mesdevmont0, c.e.mesdevmont0) << c.quoi;
         EXPECT_EQ(e.mesdevmont1, c.e.mesdevmont1) << c.quoi;
         EXPECT_EQ(e.RembMutMont, c.e.RembMutMont) << c.quoi;
@@ -267,14 +285,14 @@ TEST(DevisEstimation, RefundsAtTheRatesOnTheChosenBase) {
 TEST_F(DevisDonnees, StockCommentsListAllButType1AndKeepApostrophes) {
     executeSql(Bases::Comm(), "insert into TabComm (NomComm, Commentaire, Type) values ('Interne', 'x', 1)");
     executeSql(Bases::Comm(), "insert into TabComm (NomComm, Commentaire, Type) values ('Ancien', 'vieux', 2)");
-    EnregistreCommentaireDevis("L'implant d'Élise", "Texte avec ' et \"");
-    EXPECT_EQ(LitNomsCommentairesDevis(), (QStringList{"Ancien", "L'implant d'Élise"}));
+    quotes::EnregistreCommentaireDevis("L'implant d'Élise", "Texte avec ' et \"");
+    EXPECT_EQ(quotes::LitNomsCommentairesDevis(), (QStringList{"Ancien", "L'implant d'Élise"}));
     EXPECT_EQ(LitCommentaireDevis("L'implant d'Élise"), "Texte avec ' et \"");
     EXPECT_EQ(valeur(Bases::Comm(), "select Type from TabComm where NomComm = ?", {QStringLiteral("L'implant d'Élise")})
                   .toLong(),
               3);
-    EXPECT_TRUE(CommentaireDevisExiste("L'implant d'Élise"));
-    EnregistreCommentaireDevis("L'implant d'Élise", "Nouveau");
+    EXPECT_TRUE(quotes::CommentaireDevisExiste("L'implant d'Élise"));
+    quotes::EnregistreCommentaireDevis("L'implant d'Élise", "Nouveau");
     EXPECT_EQ(compte(Bases::Comm(), "select count(*) from TabComm"), 3);
     EXPECT_EQ(LitCommentaireDevis("L'implant d'Élise"), "Nouveau");
     EXPECT_FALSE(LitCommentaireDevis("Inconnu"));

@@ -12,6 +12,13 @@
 
 #include <QProcess>
 
+namespace Bases = common::Bases;
+using common::ChoixDevisAnnule;
+using quotes::Fdevis;
+using quotes::Fnumdev;
+using quotes::ldevis;
+using quotes::OuvreDevisDepuisHisto;
+
 using namespace quotestest;
 using namespace platform::ui;
 
@@ -195,7 +202,7 @@ TEST_F(DevisFenetreOuverte, LinesThroughTheLineForm) {
         EXPECT_EQ(colonne(d, 8), (QStringList{"2", "3", "4"}));
         EXPECT_EQ(colonne(d, 1)[1], "Inlay « onlay » d'essai");
         EXPECT_EQ(colonne(d, 5)[1], "0");
-        EXPECT_EQ(ModeLigneDevis, 0);
+        EXPECT_EQ(quotes::ModeLigneDevis, 0);
         // Sub-total from the window, before line 4: lines 2 and 3.
         choisit(d, 4);
         emit d.cmdSousTotal->click();
@@ -229,13 +236,13 @@ TEST_F(DevisFenetreOuverte, LinesThroughTheLineForm) {
         emit d.cmdAjouter->click();
         EXPECT_EQ(lignesStockees(), avantAnnuler);
         // "Sup. All" asks, then empties the quote and keeps its header.
-        EnregistreEnTeteDevis(7, "01", EnTeteDevis{});
+        quotes::EnregistreEnTeteDevis(7, "01", quotes::EnTeteDevis{});
         services->expectMsgBox("Confirmer la suppression de toutes les lignes du Devis ?", vbYes);
         emit d.cmdSupprimerTout->click();
         EXPECT_EQ(d.ActesDevis->rows(), 2);
         EXPECT_EQ(d.totalhonoraires->caption(), "0,00");
         EXPECT_EQ(d.NumDevMax->text(), "1");
-        EXPECT_EQ(CompteEnTetesDevis(7, 1), 1);
+        EXPECT_EQ(quotes::CompteEnTetesDevis(7, 1), 1);
     });
 }
 
@@ -249,7 +256,8 @@ TEST_F(DevisFenetreOuverte, ALineChangedOnAnotherWorkstationIsNeverWrittenOverAn
     };
     auto natures = [] {
         QStringList l;
-        for (const LigneDevis& x : LitDevis(7, 1).lignes) l << QString::number(x.NumLigneDevis) + ' ' + x.Nature2;
+        for (const quotes::LigneDevis& x : quotes::LitDevis(7, 1).lignes)
+            l << QString::number(x.NumLigneDevis) + ' ' + x.Nature2;
         return l;
     };
     const QString refus = "Cette ligne du devis a été modifiée ou supprimée sur un autre poste depuis son affichage";
@@ -430,14 +438,15 @@ TEST_F(DevisFenetreOuverte, EstimateStockCommentsPrintAndPreview) {
         emit d.cmdisualiserDevis->click();
     });
     platform::print::printer().setSink(nullptr);
-    EXPECT_EQ(CompteEnTetesDevis(7, 3), 1);
+    EXPECT_EQ(quotes::CompteEnTetesDevis(7, 3), 1);
     EXPECT_EQ(compte(Bases::Commentaires(), "select count(*) from Commentaires"), 1);
     const long long cle = compte(Bases::Commentaires(), "select NumCommentaire from Commentaires");
     EXPECT_EQ(valeur(Bases::Commentaires(), "select Libellé from Commentaires").toText(), "Création DEVIS n°03");
-    EXPECT_EQ(valeur(CheminActesEffectues(), "select NumLigneHisto from AffichageHisto where typeligne = '2'").toText(),
+    EXPECT_EQ(valeur(common::CheminActesEffectues(), "select NumLigneHisto from AffichageHisto where typeligne = '2'")
+                  .toText(),
               QString::number(cle));
     // The staged rows, in grid order.
-    const auto donnees = DonneesImpressionDevis();
+    const auto donnees = quotes::DonneesImpressionDevis();
     ASSERT_EQ(donnees.rows.size(), 4u);
     const int nature = donnees.column("Nature"), hono = donnees.column("honoraire");
     EXPECT_EQ(donnees.rows[2][size_t(nature)].toText(), "Sous Total");
@@ -468,7 +477,7 @@ TEST_F(DevisFenetreOuverte, EstimateStockCommentsPrintAndPreview) {
         EXPECT_EQ(static_cast<Fdevis&>(w).ActesDevis->textMatrix(1, 1), "cent");
         w.unload();
     });
-    EXPECT_TRUE(OuvreDevisDuCommentaire("Création DEVIS n°100"));
+    EXPECT_TRUE(quotes::OuvreDevisDuCommentaire("Création DEVIS n°100"));
 }
 
 namespace {
@@ -493,7 +502,7 @@ TEST_F(DevisFenetreOuverte, APrintThatDidNotComeOutWritesNoComment) {
     });
     platform::print::printer().setSink(nullptr);
     EXPECT_EQ(compte(Bases::Commentaires(), "select count(*) from Commentaires"), 0);
-    EXPECT_EQ(LitEnTeteDevis(7, 4)->commglobal, "Stocké malgré la panne");
+    EXPECT_EQ(quotes::LitEnTeteDevis(7, 4)->commglobal, "Stocké malgré la panne");
     // The lines were staged in the workstation's copy (here in the data root, as the program folder is).
-    EXPECT_EQ(compte(BasesPoste::ImpressionMolvex(), "select count(*) from ImprimeDevis"), 1);
+    EXPECT_EQ(compte(common::BasesPoste::ImpressionMolvex(), "select count(*) from ImprimeDevis"), 1);
 }

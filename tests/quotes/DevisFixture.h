@@ -33,40 +33,41 @@ inline void ligne(long long patient, long long devis, long long numero, const QS
                   double basess, const QString& element = QStringLiteral("1"),
                   const QString& code = QStringLiteral("X"), const QString& lc = QString(),
                   const QString& coeff = QString()) {
-    executeSql(Bases::Devis(),
+    executeSql(common::Bases::Devis(),
                QStringLiteral("insert into Devis (NumPatient, NumDevis, NumLigneDevis, Code, Nature, Nature2, LcDev, "
                               "CoeffDev, element, honoraire, basess, restacharg, DateDevis) values "
                               "(?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, '20240101')"),
                {patient, devis, numero, code, nature2, lc, coeff, element, honoraire, basess,
-                FormateMontantDevis(honoraire - basess * 0.7)});
+                quotes::FormateMontantDevis(honoraire - basess * 0.7)});
 }
 inline std::vector<long long> numeros(long long patient, long long devis) {
     std::vector<long long> n;
-    for (const LigneDevis& l : LitDevis(patient, devis).lignes) n.push_back(l.NumLigneDevis);
+    for (const quotes::LigneDevis& l : quotes::LitDevis(patient, devis).lignes) n.push_back(l.NumLigneDevis);
     return n;
 }
 // The line numbered `numero` as a window reads it (its key and every value).
-inline LigneDevis lue(long long patient, long long devis, long long numero) {
-    for (const LigneDevis& l : LitDevis(patient, devis).lignes)
+inline quotes::LigneDevis lue(long long patient, long long devis, long long numero) {
+    for (const quotes::LigneDevis& l : quotes::LitDevis(patient, devis).lignes)
         if (l.NumLigneDevis == numero) return l;
     ADD_FAILURE() << "no line " << numero;
     return {};
 }
 inline void ajouteCode(const QString& code, const QString& libelle, const QString& codess, const QString& quantite,
                        const QString& montant, int famindex, long long prat = 1) {
-    executeSql(Bases::Fisoin(),
+    executeSql(common::Bases::Fisoin(),
                QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, codess, quantite, "
                               "Montant, famindex) values (?, ?, ?, ' ', ?, ?, ?, ?)"),
                {prat, code, libelle, codess, quantite, montant, famindex});
 }
 inline void tarif(const QString& code, double montant) {
-    executeSql(Bases::CodeSecuSociale(), QStringLiteral("delete from CodesSS where Code = ?"), {code});
-    executeSql(Bases::CodeSecuSociale(),
+    executeSql(common::Bases::CodeSecuSociale(), QStringLiteral("delete from CodesSS where Code = ?"), {code});
+    executeSql(common::Bases::CodeSecuSociale(),
                QStringLiteral("insert into CodesSS (Code, Montant, MontantSaisi) values (?, ?, 0)"), {code, montant});
 }
 inline void preference(const QString& table, const QString& colonne, const Variant& v, const QString& prat = "01") {
-    executeSql(Bases::PreferencesKORSA(), QStringLiteral("delete from %1 where CodePraticien = ?").arg(table), {prat});
-    executeSql(Bases::PreferencesKORSA(),
+    executeSql(common::Bases::PreferencesKORSA(), QStringLiteral("delete from %1 where CodePraticien = ?").arg(table),
+               {prat});
+    executeSql(common::Bases::PreferencesKORSA(),
                QStringLiteral("insert into %1 (CodePraticien, %2) values (?, ?)").arg(table, colonne), {prat, v});
 }
 
@@ -80,12 +81,12 @@ protected:
         testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
         f->NumPatientEnCours->setText(QStringLiteral("7"));
         f->PratEnCours->setText(QStringLiteral("01"));
-        InstalleServicesDevis();
-        ReinitialiseModesLignes();
-        ReinitialiseEtatActes();
+        acts::InstalleServicesDevis();
+        common::ReinitialiseModesLignes();
+        acts::ReinitialiseEtatActes();
     }
     void TearDown() override {
-        ActesPourDevis = nullptr;
+        common::ActesPourDevis = nullptr;
         WindowPracticeTest::TearDown();
     }
 };

@@ -12,6 +12,11 @@
 
 #include <QDir>
 
+using mainwindow::HistoBase;
+using quotes::Fdevis;
+using quotes::Fnumdev;
+using quotes::ldevis;
+
 namespace {
 
 using namespace demarragetest;

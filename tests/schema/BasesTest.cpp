@@ -7,6 +7,10 @@
 
 #include <QSet>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 namespace {
 
 schema::Place placeOf(const char* espace) {
@@ -24,7 +28,7 @@ TEST(DatabaseNames, EveryNameIsAPracticeFileInItsPlaceAndEveryFileHasItsNames) {
     const schema::Folders folders{CheminProgramme, CheminDonnees};
 
     QSet<QString> named;
-    for (const NomBase& b : ToutesLesBases()) {
+    for (const common::NomBase& b : common::ToutesLesBases()) {
         const schema::DatabaseDef* def = schema::findDatabase(b.fichier);
         ASSERT_NE(def, nullptr) << b.fichier.toStdString();
         EXPECT_EQ(def->fileName, b.fichier) << "spelled as the practice spells it";

@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 
+using common::CheminFichiers;
+using common::NbPreferences;
+using settings::preference;
+
 using namespace platform::ui;
 using platform::db::Database;
 using platform::db::FieldDef;
@@ -20,11 +24,11 @@ using platform::db::TableDef;
 
 namespace {
 
-class Principale : public FenetrePrincipaleInterface {
+class Principale : public common::FenetrePrincipaleInterface {
 public:
     QString codePratEnCours() const override { return QStringLiteral("02"); }
-    LienDde& lienText3() override { return lien; }
-    LienDde lien;
+    common::LienDde& lienText3() override { return lien; }
+    common::LienDde lien;
 };
 
 class PreferenceWindow : public ::testing::Test {
@@ -34,7 +38,7 @@ protected:
         setServices(&services);
         setForms(&registre);
         CheminFichiers = QStringLiteral("C:\\Cabinet\\Fichiers");
-        FenetrePrincipale = &principale;
+        common::FenetrePrincipale = &principale;
         TableDef t;
         t.name = QStringLiteral("Preference");
         t.fields = {FieldDef(QStringLiteral("numero"), JetType::Long),
@@ -54,12 +58,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setForms(nullptr);
         setServices(nullptr);
-        FenetrePrincipale = nullptr;
+        common::FenetrePrincipale = nullptr;
         CheminFichiers.clear();
         db.close();
         Database::releaseAll();
     }
-    bool option(int k, const QString& code) { return LitOptionPreference(k, code); }
+    bool option(int k, const QString& code) { return common::LitOptionPreference(k, code); }
 
     testsupport::TempRoot root;
     ScriptedServices services;
@@ -76,7 +80,7 @@ TEST_F(PreferenceWindow, OkStoresTheBoxesOfTheShownPractitioner) {
     EXPECT_EQ(f.legende(12)->caption(), QStringLiteral("&Option Tiers Payant ?"));
 
     f.CPPref->setCaption(QStringLiteral("02"));
-    PreparePreferences();
+    settings::PreparePreferences();
     for (int k = 1; k <= NbPreferences; ++k)
         EXPECT_EQ(f.CliCmDPreference(k)->value(), k == 3 || k == 13 || k == 22 ? 1 : 0) << k;
 
@@ -94,7 +98,7 @@ TEST_F(PreferenceWindow, OkStoresTheBoxesOfTheShownPractitioner) {
 TEST_F(PreferenceWindow, CancelStoresNothing) {
     preference& f = form<preference>();
     f.CPPref->setCaption(QStringLiteral("02"));
-    PreparePreferences();
+    settings::PreparePreferences();
     f.CliCmDPreference(1)->setValue(1);
     f.CmdAnnuler->setValue(true);
     EXPECT_FALSE(registre.isLoaded<preference>());

@@ -7,13 +7,17 @@
 
 #include <QCoreApplication>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 using platform::Variant;
 using platform::db::Database;
 
 namespace testsupport {
 
 CabinetNeuf::CabinetNeuf(const schema::PracticeSetup& setup) {
-    ReinitialiseEtatProgramme();
+    common::ReinitialiseEtatProgramme();
     CreePratique(setup);
     CheminProgramme = setup.folders.program;
     CheminDonnees = setup.folders.dataRoot;
@@ -22,7 +26,7 @@ CabinetNeuf::CabinetNeuf(const schema::PracticeSetup& setup) {
 
 CabinetNeuf::~CabinetNeuf() {
     Database::releaseAll();
-    ReinitialiseEtatProgramme();
+    common::ReinitialiseEtatProgramme();
 }
 
 QString CabinetNeuf::fichier(const QString& nom) { return CheminFichiers + QStringLiteral("\\") + nom; }
@@ -37,7 +41,7 @@ ServicesScriptes::ServicesScriptes(std::function<void(const QString&)> echec, co
 }
 
 ServicesScriptes::~ServicesScriptes() {
-    FenetrePrincipale = nullptr;
+    common::FenetrePrincipale = nullptr;
     services_->verify();
     registre_.reset();
     platform::ui::setForms(nullptr);

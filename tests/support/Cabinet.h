@@ -60,7 +60,7 @@ private:
     std::unique_ptr<platform::ui::FormRegistry> registre_;
 };
 
-class FenetrePrincipaleTest : public platform::ui::Form, public FenetrePrincipaleInterface {
+class FenetrePrincipaleTest : public platform::ui::Form, public common::FenetrePrincipaleInterface {
 public:
     FenetrePrincipaleTest();
     // Counts the history refreshes asked by the areas.

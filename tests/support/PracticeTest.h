@@ -31,8 +31,8 @@ protected:
         bureau.emplace([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
         services = &bureau->services();
         f = &platform::ui::form<W>();
-        FenetrePrincipale = f;
-        TypeCabinetEnCours = QStringLiteral("1");
+        common::FenetrePrincipale = f;
+        common::TypeCabinetEnCours = QStringLiteral("1");
     }
     void TearDown() override {
         bureau.reset();

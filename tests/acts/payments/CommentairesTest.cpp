@@ -1,6 +1,8 @@
 // Comment lines: the cutting of a new comment, one history row per piece, the change of one line.
 #include "PaymentsFixture.h"
 
+using acts::DecoupeCommentaire;
+
 using namespace paymentstest;
 
 TEST(Coupure, PiecesOfAtMostFortyCharactersCutAtTheLastBlank) {
@@ -28,15 +30,15 @@ TEST(Coupure, PiecesOfAtMostFortyCharactersCutAtTheLastBlank) {
     }
     EXPECT_EQ(DecoupeCommentaire(quatreVingtDeux).at(1).size(), 40);
     EXPECT_TRUE(DecoupeCommentaire(quatreVingtDeux).at(1).endsWith(QLatin1Char(' ')));
-    EXPECT_EQ(CherchePositionCoupure(quatreVingtDeux), 34);
+    EXPECT_EQ(acts::CherchePositionCoupure(quatreVingtDeux), 34);
 }
 
 using Commentaire = Paiements;
 
 TEST_F(Commentaire, EachPieceHasItsRowAndHistoryRowWithTheSameDateAndTime) {
-    SaisieCommentaire s{QStringLiteral("14/03/2024"), QStringLiteral("02"), QStringLiteral("36"),
-                        QStringLiteral("L'été dernier : « douleur » à la 36, revoir après l'été pour contrôle")};
-    const auto numeros = EnregistreNouveauCommentaire(s, patient);
+    acts::SaisieCommentaire s{QStringLiteral("14/03/2024"), QStringLiteral("02"), QStringLiteral("36"),
+                              QStringLiteral("L'été dernier : « douleur » à la 36, revoir après l'été pour contrôle")};
+    const auto numeros = acts::EnregistreNouveauCommentaire(s, patient);
     ASSERT_EQ(numeros.size(), 2u);
     EXPECT_LT(numeros[0], numeros[1]);
     QString relu;
@@ -57,13 +59,13 @@ TEST_F(Commentaire, EachPieceHasItsRowAndHistoryRowWithTheSameDateAndTime) {
     // The change: the whole text in one line, the history line of that comment only.
     ajouteActe(acte(QStringLiteral("10")));
     s.texte = QStringLiteral("Texte d'une seule ligne, même longue de plus de quarante caractères");
-    ASSERT_TRUE(EnregistreCommentaireModifie(numeros[0], s, patient));
+    ASSERT_TRUE(acts::EnregistreCommentaireModifie(numeros[0], s, patient));
     EXPECT_EQ(compte("Commentaires.mdb", QStringLiteral("select count(*) from Commentaires")), 2);
     EXPECT_EQ(ligneHisto(numeros[0], 2).at("Libellé"), s.texte);
-    const auto relecture = LitCommentaireAModifier(numeros[0]);
+    const auto relecture = acts::LitCommentaireAModifier(numeros[0]);
     ASSERT_TRUE(relecture);
     EXPECT_EQ(relecture->texte, s.texte);
     EXPECT_EQ(relecture->praticien, QStringLiteral("02"));
     EXPECT_EQ(relecture->date, QStringLiteral("14/03/2024"));
-    EXPECT_FALSE(EnregistreCommentaireModifie(numeros[1] + 10, s, patient));
+    EXPECT_FALSE(acts::EnregistreCommentaireModifie(numeros[1] + 10, s, patient));
 }

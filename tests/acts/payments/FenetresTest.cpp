@@ -15,6 +15,17 @@
 #include <QDir>
 #include <QKeyEvent>
 
+using acts::CompteComptablePropose;
+using acts::EnregistreReglement;
+using acts::FFamille;
+using acts::LgCom;
+using acts::LGREG;
+using acts::OpeCpte;
+using acts::ResultatReglement;
+using common::LigneEnModification;
+using common::PratWord;
+using mainwindow::HistoBase;
+
 using namespace paymentstest;
 using namespace platform::ui;
 
@@ -92,11 +103,11 @@ TEST_F(PremierReglement, ANewPracticePaysIntoItsCashBoxAndIsToldWhereAnotherAcco
         g.BTN_OK->click();
     });
     EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements where CompteBanque = '01'")), 1);
-    const auto c = LitCompte(QStringLiteral("01"), QStringLiteral("01"));
+    const auto c = acts::LitCompte(QStringLiteral("01"), QStringLiteral("01"));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->compteVirement, CompteComptablePropose(QStringLiteral(" CAISSE "), true));
     EXPECT_EQ(c->compteTresorerie, CompteComptablePropose(QStringLiteral("caisse"), false));
-    EXPECT_EQ(LitCompte(QStringLiteral("01"), QStringLiteral("02"))->compteVirement, QStringLiteral("5810000"));
+    EXPECT_EQ(acts::LitCompte(QStringLiteral("01"), QStringLiteral("02"))->compteVirement, QStringLiteral("5810000"));
 }
 
 TEST(ComptesProposes, TheCashBoxGetsTheCashLedgerAccountsAnyOtherAccountTheBanks) {
@@ -305,7 +316,7 @@ TEST_F(FenetreReglement, AccountsAreAddedChangedAndDeletedThroughTheEditor) {
         EXPECT_EQ(g.CompteBanq->listCount(), 3);
         // The save empties LRcb; coming back to the window, the cheque mode chose its account again.
         EXPECT_EQ(g.LRcb->text(), QStringLiteral("03"));
-        EXPECT_TRUE(EstCompteCMU(QStringLiteral("01"), QStringLiteral("07")));
+        EXPECT_TRUE(acts::EstCompteCMU(QStringLiteral("01"), QStringLiteral("07")));
 
         // Change: the editor shows the account; unticking the CMU box gives "00".
         g.LRcb->setText(QString());
@@ -322,7 +333,7 @@ TEST_F(FenetreReglement, AccountsAreAddedChangedAndDeletedThroughTheEditor) {
             o.cmdEnregistrer->click();
         });
         g.cmdModifierCompte->click();
-        EXPECT_FALSE(EstCompteCMU(QStringLiteral("01"), QStringLiteral("07")));
+        EXPECT_FALSE(acts::EstCompteCMU(QStringLiteral("01"), QStringLiteral("07")));
 
         // Delete: No refills all the same; an account with payments stays.
         g.CompteBanq->setListIndex(2);
@@ -568,7 +579,7 @@ TEST_F(FenetreCommentaire, ANewCommentIsCutIntoLinesEachWithItsHistoryRow) {
         c.BTN_ok->click();
     });
     hb.Btn_Commentaire->click();
-    const QStringList attendus = DecoupeCommentaire(texte82);
+    const QStringList attendus = acts::DecoupeCommentaire(texte82);
     Database db(fichiers(QStringLiteral("Commentaires.mdb")));
     Recordset rs = db.openRecordset(
         QStringLiteral("select NumCommentaire, Libellé, NumDent from Commentaires order by NumCommentaire"));

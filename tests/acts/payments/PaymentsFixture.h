@@ -38,7 +38,7 @@ inline Ligne ligne(const QString& base, const QString& sql, const platform::db::
     return ligneDe(db, sql, p);
 }
 inline Ligne ligneHisto(long long numero, int type) {
-    Database db(CheminActesEffectues());
+    Database db(common::CheminActesEffectues());
     return ligneDe(db, QStringLiteral("select * from AffichageHisto where NumLigneHisto = ? and typeligne = ?"),
                    {QString::number(numero), QString::number(type)});
 }
@@ -81,11 +81,11 @@ protected:
         services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 30, 0)));
     }
     void TearDown() override {
-        JournalAppli.reset();
+        common::JournalAppli.reset();
         Actions::TearDown();
     }
-    PatientReglement patientDurand() const { return {patient, QStringLiteral("DURAND"), QStringLiteral("Paul")}; }
-    static SaisieReglement saisie(const QString& montant) { return saisieCheque(montant); }
+    acts::PatientReglement patientDurand() const { return {patient, QStringLiteral("DURAND"), QStringLiteral("Paul")}; }
+    static acts::SaisieReglement saisie(const QString& montant) { return saisieCheque(montant); }
 };
 
 }  // namespace paymentstest

@@ -7,6 +7,16 @@
 #include <QProcess>
 #include <set>
 
+using acts::EnregistreReglement;
+using acts::LitFamille;
+using acts::LitReglementAModifier;
+using acts::ModifReglement;
+using acts::PatientReglement;
+using acts::ReglementAModifier;
+using acts::ResultatReglement;
+using acts::SaisieReglement;
+using common::JournalAppli;
+
 using namespace paymentstest;
 using namespace platform::ui;
 
@@ -139,7 +149,7 @@ TEST_F(Enregistrement, TheGateChecksComeInTheirOrder) {
         s.dateSoin = QString::fromUtf8(c.date);
         s.dateDepot = QString::fromUtf8(c.depot);
         s.compte = QString::fromUtf8(c.compte);
-        const auto refus = VerifieReglement(s, c.ok);
+        const auto refus = acts::VerifieReglement(s, c.ok);
         EXPECT_EQ(refus ? refus->message.section(u'\n', 0, 0) : QString(), QString::fromUtf8(c.message));
         EXPECT_EQ(refus ? refus->champ : QString(), QString::fromUtf8(c.champ));
     }
@@ -151,7 +161,7 @@ TEST_F(Enregistrement, APatientWithoutHisRowIsRefusedAndNothingIsWritten) {
     EXPECT_THROW(EnregistreReglement(saisie(QStringLiteral("10")), p), platform::db::DbError);
     EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet")), 0);
     EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements")), 0);
-    Database histo(CheminActesEffectues());
+    Database histo(common::CheminActesEffectues());
     EXPECT_EQ(histo.scalar(QStringLiteral("select count(*) from AffichageHisto")).toLong(), 0);
 }
 
@@ -293,8 +303,8 @@ TEST_F(Famille, TheViewListsTheHeadThenHisMembers) {
     ASSERT_EQ(depuisMembre.size(), 3u);
     EXPECT_EQ(depuisMembre[0].numero, patient);
     EXPECT_EQ(depuisMembre[1].numero, a);
-    EXPECT_EQ(LitLienFamille(a).libelle, QStringLiteral("Famille"));
-    EXPECT_EQ(LitLienFamille(patient).libelle, QStringLiteral("Chef Famille"));
+    EXPECT_EQ(acts::LitLienFamille(a).libelle, QStringLiteral("Famille"));
+    EXPECT_EQ(acts::LitLienFamille(patient).libelle, QStringLiteral("Chef Famille"));
     EXPECT_TRUE(LitFamille({b + 100, {}, {}}, QString()).empty());
 }
 
@@ -308,9 +318,9 @@ TEST_F(Famille, OneReceiptOnePaymentAndOneSplitRowPerCoveredMember) {
     ajouteRelance(a, 2);
     lie(a, patient);
     lie(b, patient);
-    const ResultatFamille r = EnregistreReglementFamille(saisie(QStringLiteral("55")), patientDurand(), patient,
-                                                         {{a, QStringLiteral("30")}, {b, QStringLiteral("25,004")}},
-                                                         QStringLiteral("360,78"), QStringLiteral("55,00"));
+    const acts::ResultatFamille r = acts::EnregistreReglementFamille(
+        saisie(QStringLiteral("55")), patientDurand(), patient,
+        {{a, QStringLiteral("30")}, {b, QStringLiteral("25,004")}}, QStringLiteral("360,78"), QStringLiteral("55,00"));
     EXPECT_EQ(r.recette, 1);
     ASSERT_EQ(r.reglements.size(), 3u);
     EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet")), 1);
@@ -350,9 +360,9 @@ TEST_F(Famille, OneReceiptOnePaymentAndOneSplitRowPerCoveredMember) {
 TEST_F(Famille, AMemberWithoutHisRowIsRefusedAndNothingIsWritten) {
     const long long a = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"));
     lie(a, patient);
-    EXPECT_THROW(EnregistreReglementFamille(saisie(QStringLiteral("40")), patientDurand(), patient,
-                                            {{a, QStringLiteral("10")}, {777, QStringLiteral("30")}},
-                                            QStringLiteral("262,38"), QStringLiteral("40")),
+    EXPECT_THROW(acts::EnregistreReglementFamille(saisie(QStringLiteral("40")), patientDurand(), patient,
+                                                  {{a, QStringLiteral("10")}, {777, QStringLiteral("30")}},
+                                                  QStringLiteral("262,38"), QStringLiteral("40")),
                  platform::db::DbError);
     for (const auto& [base, sql] : {std::pair{"Recette.mdb", "select count(*) from TabRecet"},
                                     std::pair{"Reglements.mdb", "select count(*) from Règlements"},

@@ -4,8 +4,8 @@
 #include "acts/Reglements.h"
 #include "common/Montants.h"
 
-inline SaisieReglement saisieCheque(const QString& montant) {
-    SaisieReglement s;
+inline acts::SaisieReglement saisieCheque(const QString& montant) {
+    acts::SaisieReglement s;
     s.dateSoin = QStringLiteral("15/03/2024");
     s.dateDepot = QStringLiteral("__/__/____");
     s.compte = QStringLiteral("01");
@@ -14,7 +14,8 @@ inline SaisieReglement saisieCheque(const QString& montant) {
     s.nomPayeur = QStringLiteral("DURAND");
     s.prenomPayeur = QStringLiteral("Paul");
     s.montantEuros = montant;
-    s.montantFrancs = platform::parseNumber(montant) ? EurosVersFrancs(platform::Variant(montant)).toText() : QString();
+    s.montantFrancs =
+        platform::parseNumber(montant) ? common::EurosVersFrancs(platform::Variant(montant)).toText() : QString();
     s.mode = 1;
     return s;
 }

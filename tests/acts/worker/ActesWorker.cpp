@@ -8,6 +8,10 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
@@ -15,7 +19,7 @@ int main(int argc, char** argv) {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    ActeSaisi s;
+    acts::ActeSaisi s;
     s.dateSoin = QStringLiteral("15/03/2024");
     s.praticien = QStringLiteral("02");
     s.codeSoin = QStringLiteral("SC12");
@@ -28,7 +32,7 @@ int main(int argc, char** argv) {
     s.heure = QStringLiteral("120000");
     try {
         for (int i = 0; i < a.at(2).toInt(); ++i)
-            if (!EnregistreActe(s, std::nullopt).enregistre) return 1;
+            if (!acts::EnregistreActe(s, std::nullopt).enregistre) return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -19,6 +19,10 @@
 #include <cstdio>
 #include <exception>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
@@ -32,23 +36,23 @@ int main(int argc, char** argv) {
         for (int i = 0; i < n; ++i) {
             const QString code = QStringLiteral("K%1").arg(i);
             if (quoi == QLatin1String("code")) {
-                FicheCatalogue f;
+                acts::FicheCatalogue f;
                 f.code = code;
-                if (EnregistreCodeCatalogue(QStringLiteral("02"), f, true, QString()).etat ==
-                    EcritureCatalogue::CodeVide)
+                if (acts::EnregistreCodeCatalogue(QStringLiteral("02"), f, true, QString()).etat ==
+                    acts::EcritureCatalogue::CodeVide)
                     return 1;
             } else if (quoi == QLatin1String("regle")) {
-                EnregistreReglePlanBouche(VuePlanBouche::Actes, QStringLiteral("02"), code, QStringLiteral("Radios"),
-                                          255, true);
+                acts::EnregistreReglePlanBouche(common::VuePlanBouche::Actes, QStringLiteral("02"), code,
+                                                QStringLiteral("Radios"), 255, true);
             } else if (quoi == QLatin1String("bouton")) {
-                EnregistreCodeRapide(FenetreCodesRapides::LigneActe, 2, QStringLiteral("02"), i, code, {4, 5, 6}, true,
-                                     true);
+                acts::EnregistreCodeRapide(acts::FenetreCodesRapides::LigneActe, 2, QStringLiteral("02"), i, code,
+                                           {4, 5, 6}, true, true);
             } else if (quoi == QLatin1String("lettres")) {
-                LettresCles l;
+                acts::LettresCles l;
                 for (int s = 0; s < 3 + i % 2; ++s) l.cases[size_t(s)] = {QStringLiteral("L%1").arg(s), "1", ""};
-                if (EnregistreLettresCles(l)) return 1;
+                if (acts::EnregistreLettresCles(l)) return 1;
             } else if (quoi == QLatin1String("lit")) {
-                platform::db::Database db(Bases::CodeSecuSociale());
+                platform::db::Database db(common::Bases::CodeSecuSociale());
                 const long long lignes = db.scalar(QStringLiteral("select count(*) from CodesSS")).toLong();
                 if (lignes != 20) {
                     std::fprintf(stderr, "%lld lignes\n", lignes);

@@ -12,7 +12,9 @@
 #include <map>
 #include <set>
 
-using namespace peintres;
+namespace peintres = chart::peintres;
+
+using namespace chart::peintres;
 
 namespace {
 

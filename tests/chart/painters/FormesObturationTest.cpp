@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-using namespace peintres;
+namespace peintres = chart::peintres;
+
+using namespace chart::peintres;
 
 namespace {
 
@@ -68,7 +70,7 @@ TEST(FormesObturationTest, TheBuiltInDataHoldFiftyPaintersAndTwentySixAliases) {
     EXPECT_EQ(alias, 26);
     // Every band row spans three pixels but row 45 of 38a; every line lies inside its tooth's picture.
     std::map<int, int> largeur;
-    for (const PlaceDent& p : PlacesDents()) largeur[p.dent] = p.width / 15;
+    for (const chart::PlaceDent& p : chart::PlacesDents()) largeur[p.dent] = p.width / 15;
     for (const auto& [etiquette, c] : f.canaux())
         for (const Trait& t : c.traits) {
             if (t.y1 == t.y2 && !(etiquette == QLatin1String("38a") && t.y1 == 45))

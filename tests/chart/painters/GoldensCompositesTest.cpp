@@ -7,6 +7,8 @@
 
 #include <set>
 
+namespace peintres = chart::peintres;
+
 namespace {
 
 TEST(GoldensCompositesTest, EachPainterDrawsItsGoldenExactly) {

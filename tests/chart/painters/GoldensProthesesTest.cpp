@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace peintres = chart::peintres;
+
 namespace {
 
 class GoldensProtheses : public ::testing::TestWithParam<peintres::Forme> {};

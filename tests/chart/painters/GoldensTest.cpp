@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
+namespace peintres = chart::peintres;
+
 namespace {
 
 TEST(GoldensObturationsTest, EachPainterDrawsItsGoldenExactly) {

@@ -10,9 +10,9 @@ inline std::vector<PeintreGolden> PeintresComposites() {
     static const int dents[] = {11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28,
                                 31, 32, 33, 34, 35, 36, 37, 38, 41, 42, 43, 44, 45, 46, 47, 48};
     std::vector<PeintreGolden> v;
-    for (peintres::Forme f :
-         {peintres::Forme::Composite1faceg, peintres::Forme::Composite1faced, peintres::Forme::Composite1facec})
-        for (int d : dents) v.push_back({peintres::NomPeintre(f, d), f, d});
+    for (chart::peintres::Forme f : {chart::peintres::Forme::Composite1faceg, chart::peintres::Forme::Composite1faced,
+                                     chart::peintres::Forme::Composite1facec})
+        for (int d : dents) v.push_back({chart::peintres::NomPeintre(f, d), f, d});
     return v;
 }
 

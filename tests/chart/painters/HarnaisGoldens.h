@@ -20,18 +20,18 @@ namespace goldens {
 
 struct PeintreGolden {
     QString nom;  // "Obturation2faceDent26"
-    peintres::Forme forme;
+    chart::peintres::Forme forme;
     int dent;
 };
 
 // The 50 painters (alias entries draw nothing of their own), in the order of their names.
 inline std::vector<PeintreGolden> LesPeintres() {
     std::vector<PeintreGolden> v;
-    for (const auto& [nom, e] : peintres::FormesLivrees().entrees()) {
+    for (const auto& [nom, e] : chart::peintres::FormesLivrees().entrees()) {
         if (!e.appelle.isEmpty()) continue;
-        const peintres::Forme f = e.canaux == 1   ? peintres::Forme::Obturation1face
-                                  : e.canaux == 2 ? peintres::Forme::Obturation2face
-                                                  : peintres::Forme::Obturation3face;
+        const chart::peintres::Forme f = e.canaux == 1   ? chart::peintres::Forme::Obturation1face
+                                         : e.canaux == 2 ? chart::peintres::Forme::Obturation2face
+                                                         : chart::peintres::Forme::Obturation3face;
         v.push_back({nom, f, e.dent});
     }
     return v;
@@ -42,7 +42,7 @@ class BoiteVierge : public platform::ui::Form {
 public:
     platform::ui::PictureBox* Boite{};
     explicit BoiteVierge(int dent) : Form(QStringLiteral("BoiteVierge"), QString(), 3000, 3000) {
-        for (const PlaceDent& p : PlacesDents())
+        for (const chart::PlaceDent& p : chart::PlacesDents())
             if (p.dent == dent) build({{Boite, "Boite", QString(), 0, 0, p.width, p.height}});
         Boite->setBorderStyle(0);
     }
@@ -57,13 +57,13 @@ public:
     }
 };
 
-inline constexpr peintres::Couleur kRouge = 255;
+inline constexpr chart::peintres::Couleur kRouge = 255;
 
 // The painter drawn in red on a blank box of its tooth.
 inline QImage Dessine(const PeintreGolden& g) {
     BoiteVierge b(g.dent);
-    peintres::CanevasBoite toile(b.Boite);
-    const peintres::Peintre* p = peintres::Registre().trouve(g.forme, g.dent);
+    chart::peintres::CanevasBoite toile(b.Boite);
+    const chart::peintres::Peintre* p = chart::peintres::Registre().trouve(g.forme, g.dent);
     if (p) (*p)(toile, kRouge);
     toile.flush();
     return b.image();

@@ -8,28 +8,29 @@
 namespace goldens {
 
 // The painters of one kind that draw something, by tooth.
-inline std::vector<PeintreGolden> PeintresProtheses(peintres::Forme forme) {
-    const peintres::FormesObturation& f = peintres::FormesLivrees();
+inline std::vector<PeintreGolden> PeintresProtheses(chart::peintres::Forme forme) {
+    const chart::peintres::FormesObturation& f = chart::peintres::FormesLivrees();
     std::vector<PeintreGolden> v;
     for (const auto& [dent, pieces] : f.ponts()) {
-        const bool dessine = forme == peintres::Forme::BridgeCoteDroit    ? pieces.droit.has_value()
-                             : forme == peintres::Forme::BridgeCoteGauche ? pieces.gauche.has_value()
-                             : forme == peintres::Forme::BarreBridge      ? pieces.barre.has_value()
-                                                                          : true;
+        const bool dessine = forme == chart::peintres::Forme::BridgeCoteDroit    ? pieces.droit.has_value()
+                             : forme == chart::peintres::Forme::BridgeCoteGauche ? pieces.gauche.has_value()
+                             : forme == chart::peintres::Forme::BarreBridge      ? pieces.barre.has_value()
+                                                                                 : true;
         if (dessine)
-            v.push_back({peintres::NomPeintre(forme, dent).replace(QLatin1Char(' '), QLatin1Char('_')), forme, dent});
+            v.push_back(
+                {chart::peintres::NomPeintre(forme, dent).replace(QLatin1Char(' '), QLatin1Char('_')), forme, dent});
     }
     return v;
 }
 
-inline const std::vector<peintres::Forme>& FormesProtheses() {
-    static const std::vector<peintres::Forme> f = {peintres::Forme::Couronne,
-                                                   peintres::Forme::Tenon,
-                                                   peintres::Forme::Richmond,
-                                                   peintres::Forme::BridgeCoteGauche,
-                                                   peintres::Forme::BridgeCoteDroit,
-                                                   peintres::Forme::BarreBridge,
-                                                   peintres::Forme::Radio};
+inline const std::vector<chart::peintres::Forme>& FormesProtheses() {
+    static const std::vector<chart::peintres::Forme> f = {chart::peintres::Forme::Couronne,
+                                                          chart::peintres::Forme::Tenon,
+                                                          chart::peintres::Forme::Richmond,
+                                                          chart::peintres::Forme::BridgeCoteGauche,
+                                                          chart::peintres::Forme::BridgeCoteDroit,
+                                                          chart::peintres::Forme::BarreBridge,
+                                                          chart::peintres::Forme::Radio};
     return f;
 }
 

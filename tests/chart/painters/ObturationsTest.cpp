@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace peintres;
+namespace peintres = chart::peintres;
+
+using namespace chart::peintres;
 
 namespace {
 

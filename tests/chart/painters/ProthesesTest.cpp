@@ -11,7 +11,10 @@
 #include <set>
 #include <tuple>
 
-using namespace peintres;
+namespace peintres = chart::peintres;
+using chart::CalculeDessinsActe;
+
+using namespace chart::peintres;
 
 namespace {
 
@@ -268,10 +271,11 @@ TEST_F(Protheses, ABridgeOfThreeTeethIsOneBarAcrossTheirBoxes) {
     } cas[] = {{"14-15-16", 138 + 9, 228 + 34}, {"24-25-26", 537 + 5, 614 + 45}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.champ);
-        const DessinsActe d = CalculeDessinsActe(QStringLiteral("Bridges"), QString::fromUtf8(c.champ), QString());
+        const chart::DessinsActe d =
+            CalculeDessinsActe(QStringLiteral("Bridges"), QString::fromUtf8(c.champ), QString());
         std::set<int> colonnes;
         int elements = 0;
-        for (const AppelDessin& a : d.appels) {
+        for (const chart::AppelDessin& a : d.appels) {
             if (a.appel == QLatin1String("ChargeImageBridges")) {
                 EXPECT_EQ(a.NumeroDent, QStringLiteral("%1").arg(QString::fromUtf8(c.champ).mid(3, 2)));
                 ++elements;
@@ -279,7 +283,7 @@ TEST_F(Protheses, ABridgeOfThreeTeethIsOneBarAcrossTheirBoxes) {
             }
             const int dent = a.NumeroDent.toInt();
             int gauche = 0, largeur = 0;
-            for (const PlaceDent& p : PlacesDents())
+            for (const chart::PlaceDent& p : chart::PlacesDents())
                 if (p.dent == dent) gauche = p.left / 15, largeur = (p.left + p.width) / 15 - p.left / 15;
             PlancheEnregistreuse planche;
             ASSERT_EQ(EntreeParNom(a.appel)(planche, a.NumeroDent, QStringLiteral("255")), Resultat::Dessine);

@@ -8,6 +8,10 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
@@ -18,8 +22,8 @@ int main(int argc, char** argv) {
     const long long patient = a.at(2).toLongLong();
     try {
         for (int i = 0; i < a.at(3).toInt(); ++i) {
-            const VuePlanBoucheChargee v = ChargeVuePlanBouche(VuePlanBouche::Actes, patient);
-            const GrillePlanBouche g = LitGrillePlanBouche(VuePlanBouche::Actes);
+            const chart::VuePlanBoucheChargee v = chart::ChargeVuePlanBouche(common::VuePlanBouche::Actes, patient);
+            const chart::GrillePlanBouche g = chart::LitGrillePlanBouche(common::VuePlanBouche::Actes);
             if (v.lignes != a.at(4).toInt() || int(g.lignes.size()) != v.lignes) return 1;
             for (const QStringList& l : g.lignes)
                 if (l.value(5).toLongLong() != patient) return 1;

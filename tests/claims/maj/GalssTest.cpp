@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using claims::EcritIni;
+using claims::frmDebut;
+using claims::frmParamCOM;
+
 using namespace platform::ui;
 
 namespace {
@@ -26,7 +30,7 @@ public:
         return l;
     }
     static QString valeur(const char* section, const char* cle) {
-        FichierIni ini;
+        claims::FichierIni ini;
         EXPECT_TRUE(ini.charge(QStringLiteral("C:\\Molvex\\Galss.ini")));
         return ini.valeur(QString::fromUtf8(section), QString::fromUtf8(cle));
     }
@@ -149,9 +153,9 @@ TEST_F(Galss, AnExistingFileKeepsItsOtherLinesAndAFewerUnitsWritingLeavesTheHigh
 
 TEST_F(Galss, ACountThatIsNotAWholeNumberUpTo32767WritesNothing) {
     for (const char* bon : {"", "0", "7", "32767", " 12 "})
-        EXPECT_TRUE(EstNombreLecteurs(QString::fromUtf8(bon))) << bon;
+        EXPECT_TRUE(claims::EstNombreLecteurs(QString::fromUtf8(bon))) << bon;
     for (const char* mauvais : {"abc", "32768", "-1", "3.5", "3,5", "+2", " ", "1e3", "99999"})
-        EXPECT_FALSE(EstNombreLecteurs(QString::fromUtf8(mauvais))) << mauvais;
+        EXPECT_FALSE(claims::EstNombreLecteurs(QString::fromUtf8(mauvais))) << mauvais;
 
     cabinet->racine().writeFile(QStringLiteral("c/Molvex/Galss.ini"), "[CONFIG]\r\nNbCanaux=1\r\n");
     form<frmParamCOM>().show();
@@ -163,8 +167,8 @@ TEST_F(Galss, ACountThatIsNotAWholeNumberUpTo32767WritesNothing) {
     EXPECT_EQ(contenu(), "[CONFIG]\r\nNbCanaux=1\r\n");
     EXPECT_EQ(form<frmParamCOM>().activeControl(), form<frmParamCOM>().txtNb2);
     QString refus;
-    EXPECT_FALSE(EcritConfigurationLecteurs(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("40000"),
-                                            QString(), &refus));
+    EXPECT_FALSE(claims::EcritConfigurationLecteurs(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("40000"),
+                                                    QString(), &refus));
     EXPECT_TRUE(refus.contains(QStringLiteral("« 40000 »")));
     EXPECT_EQ(contenu(), "[CONFIG]\r\nNbCanaux=1\r\n");
 }

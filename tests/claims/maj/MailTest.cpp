@@ -10,6 +10,15 @@
 #include <QFile>
 #include <QRegularExpression>
 
+namespace Bases = common::Bases;
+using claims::EncodeSujet;
+using claims::EnvoieMail;
+using claims::MailAdresseIncorrecte;
+using claims::MailClientNonSupporte;
+using claims::MailEnvoye;
+using claims::MailKORSA;
+using claims::MailTropDeDestinataires;
+
 using namespace platform::ui;
 using platform::db::Database;
 
@@ -35,24 +44,24 @@ TEST(ListeMail, CountsExtractsAndSplitsItems) {
          }) {
         SCOPED_TRACE(c.texte);
         const QString texte = QString::fromUtf8(c.texte);
-        EXPECT_EQ(CompteElementsListe(texte, QStringLiteral(";")), c.compte);
+        EXPECT_EQ(claims::CompteElementsListe(texte, QStringLiteral(";")), c.compte);
         QString t = texte;
-        EXPECT_EQ(ExtraitElementListe(t, QStringLiteral(";")), QString::fromUtf8(c.premier));
+        EXPECT_EQ(claims::ExtraitElementListe(t, QStringLiteral(";")), QString::fromUtf8(c.premier));
         EXPECT_EQ(t, QString::fromUtf8(c.reste));
         QStringList cases(2);
-        DecoupeListe(cases, texte, QStringLiteral(";"));
+        claims::DecoupeListe(cases, texte, QStringLiteral(";"));
         EXPECT_EQ(cases, (QStringList{QString::fromUtf8(c.cases[0]), QString::fromUtf8(c.cases[1])}));
     }
 }
 
 TEST(AdresseMail, OneMailboxWithoutAnythingThatWouldAddAHeaderOrAnOption) {
     for (const char* bonne : {"support@molvex.fr", "jean.dupont+bug@cabinet-dentaire.example.org", "é@molvex.fr"})
-        EXPECT_TRUE(EstAdresseMail(QString::fromUtf8(bonne))) << bonne;
+        EXPECT_TRUE(claims::EstAdresseMail(QString::fromUtf8(bonne))) << bonne;
     for (const char* mauvaise :
          {"", "support", "support@molvex", "@molvex.fr", "a b@molvex.fr", "support@molvex.fr\r\nBcc: x@y.fr",
           "support@molvex.fr\nX", "Dr <support@molvex.fr>", "a,b@molvex.fr", "a@b@molvex.fr", "-x@molvex.fr",
           "--attach=/etc/passwd@x.fr", "a@molvex..fr", "a@.molvex.fr", "a@molvex.fr."})
-        EXPECT_FALSE(EstAdresseMail(QString::fromUtf8(mauvaise))) << mauvaise;
+        EXPECT_FALSE(claims::EstAdresseMail(QString::fromUtf8(mauvaise))) << mauvaise;
 }
 
 // The text of RFC 2047 encoded words (UTF-8, base64), the folds removed.
@@ -87,7 +96,7 @@ TEST(EncodeSujet, PlainAsciiStaysAndTheRestIsEncodedOnFoldedLines) {
 class EnvoiMail : public testsupport::WindowPracticeTest<> {
 public:
     void client(const QString& nom, const QString& dossier = QString(), const QString& expediteur = QString()) {
-        Database(BasesPoste::Messagerie())
+        Database(common::BasesPoste::Messagerie())
             .execute(QStringLiteral("UPDATE ClientMessagerie SET Client = ?, DossierEnvoi = ?, Expediteur = ?"),
                      {nom, dossier, expediteur});
     }
@@ -123,8 +132,8 @@ TEST_F(EnvoiMail, ListsAtTheirLimitsAndBeyond) {
              {"four in all", deux, "c@x.fr", "d@x.fr", "", MailTropDeDestinataires, "trois en tout"},
              {"three Cc", "a@x.fr", "b@x.fr;c@x.fr;d@x.fr", "", "", MailTropDeDestinataires, "deux adresses au plus"},
              {"three attachments", "a@x.fr", "", "", "C:\\Molvex\\pj1.pdf;C:\\Molvex\\pj1.pdf;C:\\Molvex\\pj1.pdf",
-              MailTropDePiecesJointes, "Trop de pièces jointes"},
-             {"missing attachment", "a@x.fr", "", "", "C:\\Molvex\\absent.pdf", MailPieceJointeIntrouvable,
+              claims::MailTropDePiecesJointes, "Trop de pièces jointes"},
+             {"missing attachment", "a@x.fr", "", "", "C:\\Molvex\\absent.pdf", claims::MailPieceJointeIntrouvable,
               "« C:\\Molvex\\absent.pdf » est introuvable"},
              {"no To", "", "c@x.fr", "", "", MailAdresseIncorrecte, "Aucune adresse de destinataire"},
              {"blank To", " ; ", "", "", "", MailAdresseIncorrecte, "Aucune adresse de destinataire"},
@@ -161,7 +170,7 @@ TEST_F(EnvoiMail, ListsAtTheirLimitsAndBeyond) {
 }
 
 TEST_F(EnvoiMail, TheDesktopClientGetsAnArgumentList) {
-    client(ClientXdgEmail);
+    client(claims::ClientXdgEmail);
     cabinet->racine().writeFile(QStringLiteral("c/Molvex/pj1.pdf"), "PDF1");
     QString compteRendu;
     EXPECT_EQ(EnvoieMail(QStringLiteral("Dupont\nsuite"), QStringLiteral("a@x.fr;b@x.fr"), QString(),
@@ -188,13 +197,13 @@ TEST_F(EnvoiMail, TheDesktopClientGetsAnArgumentList) {
                   MailClientNonSupporte);
         EXPECT_EQ(compteRendu, QStringLiteral("Votre client de messagerie n'est pas supporté"));
     }
-    Database(BasesPoste::Messagerie()).execute(QStringLiteral("DELETE FROM ClientMessagerie"));
+    Database(common::BasesPoste::Messagerie()).execute(QStringLiteral("DELETE FROM ClientMessagerie"));
     EXPECT_EQ(EnvoieMail(QStringLiteral("S"), QStringLiteral("a@x.fr"), {}, {}, {}, {}, true), MailClientNonSupporte);
     EXPECT_TRUE(boite().isEmpty());
 }
 
 TEST_F(EnvoiMail, TheOutboxFolderAndSenderAreTheWorkstations) {
-    client(ClientBoiteEnvoi, QStringLiteral("C:\\Courrier\\A envoyer"), QStringLiteral("cabinet@dentiste.fr"));
+    client(claims::ClientBoiteEnvoi, QStringLiteral("C:\\Courrier\\A envoyer"), QStringLiteral("cabinet@dentiste.fr"));
     QString compteRendu;
     EXPECT_EQ(
         EnvoieMail(QStringLiteral("S"), QStringLiteral("a@x.fr"), {}, {}, {}, QStringLiteral("T"), true, &compteRendu),

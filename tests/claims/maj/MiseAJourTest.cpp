@@ -19,6 +19,10 @@
 
 #include <functional>
 
+namespace Bases = common::Bases;
+using claims::VerifieMiseAJour;
+using mainwindow::VerifVersionMajMolvex;
+
 using namespace platform::ui;
 using platform::db::Database;
 using testnet::Certificat;
@@ -261,7 +265,7 @@ TEST(AdresseFichierMiseAJour, BuildsASecuredAddressInTheUpdateFolder) {
          }) {
         QString refus;
         const std::optional<QUrl> url =
-            AdresseFichierMiseAJour(QString::fromUtf8(c.site), QString::fromUtf8(c.nom), &refus);
+            claims::AdresseFichierMiseAJour(QString::fromUtf8(c.site), QString::fromUtf8(c.nom), &refus);
         EXPECT_EQ(url ? QString::fromLatin1(url->toEncoded()) : QString(), QString::fromUtf8(c.adresse)) << c.site;
         EXPECT_EQ(refus.isEmpty(), url.has_value()) << c.site;
         EXPECT_FALSE(refus.contains(QStringLiteral("secret"))) << "a password is never shown";
@@ -313,7 +317,7 @@ TEST_F(MiseAJour, AStartDuringADownloadSeesTheOldFilesOrTheNew) {
 // A server that trickles a byte now and then never stalls the transfer: the overall deadline ends it,
 // the user is told, and nothing is kept.
 TEST_F(MiseAJour, AServerThatTricklesIsGivenUpAtItsDeadlineAndNothingIsKept) {
-    ChangeDelaisMiseAJour({2, 2});
+    claims::ChangeDelaisMiseAJour({2, 2});
     const QStringList avant = fichiersImpression();
     QElapsedTimer t;
     t.start();
@@ -329,7 +333,7 @@ TEST_F(MiseAJour, AServerThatTricklesIsGivenUpAtItsDeadlineAndNothingIsKept) {
     services->expectMsgBox(QStringLiteral("Le téléchargement a échoué !\nLe téléchargement du fichier « MAJ Molvex "
                                           "6.3.exe » depuis le serveur « 127.0.0.1 » n'a pas abouti en 2 secondes"));
     VerifieMiseAJour();
-    ChangeDelaisMiseAJour({});
+    claims::ChangeDelaisMiseAJour({});
     EXPECT_LT(t.elapsed(), 15000);
     EXPECT_EQ(fichiersImpression(), avant);
     EXPECT_TRUE(VerifVersionMajMolvex());

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <set>
 
+namespace Bases = common::Bases;
+
 using namespace transmissiontest;
 
 namespace {
@@ -53,7 +55,8 @@ TEST_F(Transmission, TwoWorkstationsPostingAtOnceDrawDistinctReceiptNumbers) {
     EXPECT_EQ(*numeros.rbegin(), 2 * kParPoste);
     EXPECT_EQ(compte(Bases::Reglements(), "select count(distinct NumLigneRecette) from Règlements"), 2 * kParPoste);
     EXPECT_EQ(compte(Bases::FSE(), "select count(*) from histo where ReglementCMU = 'oui'"), 2 * kParPoste);
-    EXPECT_EQ(FormateSolde(LitMontant(testsupport::montantHis(p)).value_or(platform::Currency())), "500,00");
+    EXPECT_EQ(common::FormateSolde(common::LitMontant(testsupport::montantHis(p)).value_or(platform::Currency())),
+              "500,00");
 }
 
 }  // namespace

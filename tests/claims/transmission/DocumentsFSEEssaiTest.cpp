@@ -13,6 +13,13 @@
 
 #include <QDir>
 
+namespace Bases = common::Bases;
+using claims::frmHistoFSE;
+using claims::ListingReglementsAuto;
+using common::CheminProgramme;
+using common::CheminXml;
+using common::PratWord;
+
 using namespace transmissiontest;
 using namespace platform::ui;
 
@@ -128,7 +135,7 @@ TEST_F(DocumentsApresPaiement, ReceiptListingAndAutomaticPaymentsOfThePaidClaims
         if (!ecrans.isEmpty()) h.grab().save(ecrans + QStringLiteral("/frmHistoFSE-marquees.png"));
         h.unload();
     });
-    OuvreHistoriqueFSE();
+    claims::OuvreHistoriqueFSE();
     const QStringList recus = word().entryList({QStringLiteral("RecuFSE*")});
     ASSERT_EQ(recus.size(), 1);
     EXPECT_EQ(signet(recus[0], "NumFSE"), "101");

@@ -6,6 +6,9 @@
 
 #include <sqlite3.h>
 
+namespace Bases = common::Bases;
+using common::CheminXml;
+
 using namespace transmissiontest;
 using claims::Envoyer_FSE;
 

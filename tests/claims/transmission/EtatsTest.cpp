@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+namespace Bases = common::Bases;
+
 using namespace transmissiontest;
 using claims::MajEtat_FSE;
 
@@ -32,7 +34,8 @@ protected:
     }
     // The balance as the history shows it ("##0.00").
     static QString soldeDe(long long patient) {
-        return FormateSolde(LitMontant(testsupport::montantHis(patient)).value_or(platform::Currency()));
+        return common::FormateSolde(
+            common::LitMontant(testsupport::montantHis(patient)).value_or(platform::Currency()));
     }
     static long long recettes() { return compte(Bases::Recette(), QStringLiteral("select count(*) from TabRecet")); }
 };

@@ -3,6 +3,9 @@
 #include "platform/ui/Controls.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
 
+using claims::MiseAJourLots;
+using mainwindow::HistoBase;
+
 using namespace actionstest;
 
 namespace {

@@ -8,6 +8,9 @@
 #include <sqlite3.h>
 #include <QApplication>
 
+namespace Bases = common::Bases;
+using claims::MiseAJourLots;
+
 using namespace transmissiontest;
 
 namespace {

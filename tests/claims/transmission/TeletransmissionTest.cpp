@@ -4,6 +4,9 @@
 
 #include "claims/Teletransmission.h"
 
+namespace Bases = common::Bases;
+using common::CheminXml;
+
 using namespace transmissiontest;
 
 namespace {

@@ -49,7 +49,8 @@ public:
         platform::xml::XmlDocument d;
         d.loadBytes(QByteArray(requete));
         requetes.push_back(std::move(d));
-        return platform::claims::StandInClaimsService(platform::claims::StandInClaimsService::folderFor(CheminDonnees))
+        return platform::claims::StandInClaimsService(
+                   platform::claims::StandInClaimsService::folderFor(common::CheminDonnees))
             .execute(requete, tampon, taille);
     }
     std::vector<platform::xml::XmlDocument> requetes;
@@ -71,17 +72,17 @@ protected:
 
     void SetUp() override {
         WindowPracticeTest::SetUp();
-        CheminXml = CheminDonnees + QStringLiteral("\\Xml");
+        common::CheminXml = common::CheminDonnees + QStringLiteral("\\Xml");
         platform::claims::ClaimsContext ctx;
-        ctx.cheminDonnees = CheminDonnees;
-        ctx.cheminXml = CheminXml;
-        ctx.cheminFichiers = CheminFichiers;
+        ctx.cheminDonnees = common::CheminDonnees;
+        ctx.cheminXml = common::CheminXml;
+        ctx.cheminFichiers = common::CheminFichiers;
         ctx.pratEnCours = [this] { return f->codePratEnCours(); };
         ctx.trace = [this](const QString& proc, int, const QString& msg) { trace << proc + QLatin1Char(':') + msg; };
         platform::claims::setClaimsContext(ctx);
         platform::claims::setClaimsLibrary(&bibliotheque);
         {
-            Database db(Bases::Teletrans());
+            Database db(common::Bases::Teletrans());
             db.execute(
                 QStringLiteral("insert into Teletrans (codeprat, Lecteur, nossordre, NumFact, codeWebFSE, "
                                "NumCompteCMU) values ('01', 'L1', '10001234567', '781234567', 'WEB01', '03')"));
@@ -97,7 +98,7 @@ protected:
                                             {"consulter_FSE.xml", "ConsulterFSE"},
                                             {"bureau.xml", "Bureau"}}) {
             platform::xml::XmlDocument d;
-            ASSERT_TRUE(d.load(CheminXml + QLatin1Char('\\') + QString::fromLatin1(nom))) << nom;
+            ASSERT_TRUE(d.load(common::CheminXml + QLatin1Char('\\') + QString::fromLatin1(nom))) << nom;
             ASSERT_EQ(d.textOf(QStringLiteral("/Requete/Fonction")), QString::fromLatin1(fonction));
         }
     }
@@ -108,11 +109,11 @@ protected:
     }
 
     static void ecrit(const QString& nom, const QByteArray& contenu) {
-        QFile fichier(platform::fs::nativePath(CheminXml + QLatin1Char('\\') + nom));
+        QFile fichier(platform::fs::nativePath(common::CheminXml + QLatin1Char('\\') + nom));
         ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
         fichier.write(contenu);
     }
-    static QString service() { return platform::claims::StandInClaimsService::folderFor(CheminDonnees); }
+    static QString service() { return platform::claims::StandInClaimsService::folderFor(common::CheminDonnees); }
     // The scenario of the stand-in: each entry <Reponse fonction=".."> as given.
     static void scenario(const QStringList& entrees) {
         QFile fichier(platform::fs::nativePath(service() + QStringLiteral("\\Scenario.xml")));
@@ -145,7 +146,7 @@ protected:
     }
 
     static void ajouteFse(const Fse& x) {
-        Database db(Bases::FSE());
+        Database db(common::Bases::FSE());
         db.execute(QStringLiteral("insert into histo (NumFSE, CodePrat, NumPatient, NomPatient, PrenomPatient, Etat, "
                                   "TiersPayant, cmu, ReglementCMU, NumLot, DateLot) values (?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                   "?, ?)"),
@@ -154,7 +155,7 @@ protected:
     }
     // A column of a claim's row, as text (Null: "<null>").
     static QString histo(const QString& numero, const QString& prat, const QString& colonne) {
-        Database db(Bases::FSE());
+        Database db(common::Bases::FSE());
         const Variant v = db.scalar(
             QStringLiteral("select %1 from histo where NumFSE = ? and CodePrat = ?").arg(colonne), {numero, prat});
         return v.isNull() ? QStringLiteral("<null>") : v.toText();

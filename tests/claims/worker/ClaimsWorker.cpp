@@ -18,6 +18,11 @@
 #include <cstdlib>
 #include <cstring>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::CheminXml;
+
 namespace {
 
 // The claims work of this workstation, for practitioner `prat`.
@@ -50,7 +55,7 @@ int main(int argc, char** argv) {
             const QString prat = QString::fromLatin1(argv[2]);
             contexteFSE(prat);
             for (int i = 3; i < argc; ++i) {
-                std::printf("%d\n", CreeFSE(std::atoll(argv[i]), prat, {}, false));
+                std::printf("%d\n", claims::CreeFSE(std::atoll(argv[i]), prat, {}, false));
                 std::fflush(stdout);
             }
         } else if (std::strcmp(argv[1], "supprime") == 0) {
@@ -59,16 +64,16 @@ int main(int argc, char** argv) {
             const QString prat = QString::fromLatin1(argv[3]);
             contexteFSE(prat);
             services.expectMsgBox(QStringLiteral("Suppression de la FSE effectuée avec succès !"));
-            const auto ids = LitIdentifiantsFSE(prat);
+            const auto ids = claims::LitIdentifiantsFSE(prat);
             if (!ids) return 1;
-            const bool fait = Supprimer_FSE(numero, ids->nossordre, ids->numFact, prat);
+            const bool fait = claims::Supprimer_FSE(numero, ids->nossordre, ids->numFact, prat);
             std::printf("%s\n", fait ? "supprimée" : "refusée");
             for (const auto& b : services.shownBoxes()) std::printf("%s\n", qPrintable(b.text));
             services.verify();
         } else {
             const long long patient = std::atoll(argv[2]);
             for (int i = 3; i < argc; ++i) {
-                const ValidationFeuille v = EnregistreValidationFeuille(patient, {std::atoll(argv[i])});
+                const claims::ValidationFeuille v = claims::EnregistreValidationFeuille(patient, {std::atoll(argv[i])});
                 std::printf("%s\n", qPrintable(v.lettre));
                 std::fflush(stdout);
             }

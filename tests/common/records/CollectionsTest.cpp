@@ -6,6 +6,14 @@
 #include <QProcess>
 #include <memory>
 
+using common::CheminFichiers;
+using common::clsAlarme;
+using common::clsFeuille;
+using common::clsPraticien;
+using common::SelectFeuilles;
+using common::SelectMax;
+using platform::db::DbError;
+
 using namespace recordstest;
 
 namespace {
@@ -124,7 +132,7 @@ TEST_F(Collections, FailuresEndWithMySelectOrSelectMax) {
     cree(QStringLiteral("Alarmes.mdb"), {tableDe(clsAlarme::definition(), true, {}, QStringLiteral("Description"))});
     Database(fichier(QStringLiteral("Alarmes.mdb")))
         .execute(QStringLiteral("INSERT INTO Alarme (NumPatient) VALUES (57)"));
-    e = erreur([] { SelectAlarmes(QString()); });
+    e = erreur([] { common::SelectAlarmes(QString()); });
     EXPECT_TRUE(e.source().endsWith(QStringLiteral("\r\nMySelect")));
 }
 
@@ -134,7 +142,7 @@ TEST_F(Collections, PraticiensAndAlarmesByCondition) {
              {tableDe(clsPraticien::definition(), false, {FieldDef(QStringLiteral("CheminCamera"), JetType::Text)})});
     param.execute(QStringLiteral("INSERT INTO Praticien (codeprat, Nom, Word) VALUES ('01', 'Durand', True)"));
     param.execute(QStringLiteral("INSERT INTO Praticien (codeprat, Nom, NbLignesHisto) VALUES ('02', 'Petit', 13)"));
-    auto prats = SelectPraticiens(QString());
+    auto prats = common::SelectPraticiens(QString());
     ASSERT_EQ(prats.size(), 2u);
     EXPECT_EQ(prats[0].CodePrat(), QStringLiteral("01"));
     EXPECT_TRUE(prats[0].Word());
@@ -151,7 +159,7 @@ TEST_F(Collections, PraticiensAndAlarmesByCondition) {
         "INSERT INTO Alarme (NumPatient, Description) VALUES (57, 'Avez-vous créé la demande d''entente n°12 ?')"));
     alarmes.execute(QStringLiteral(
         "INSERT INTO Alarme (NumPatient, Description) VALUES (58, 'Avez-vous créé la demande d''entente n°2 ?')"));
-    auto trouvees = SelectAlarmes(
+    auto trouvees = common::SelectAlarmes(
         QStringLiteral("clng(NumPatient) = 57 and Description LIKE 'Avez-vous créé la demande d''entente n°2%'"));
     ASSERT_EQ(trouvees.size(), 1u);
     EXPECT_TRUE(trouvees[0].SQLDelete());

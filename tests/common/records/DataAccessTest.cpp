@@ -2,6 +2,9 @@
 
 #include <QElapsedTimer>
 
+using common::clsDataAccess;
+using platform::db::DbError;
+
 using namespace recordstest;
 
 namespace {
@@ -52,7 +55,7 @@ TEST_F(DataAccess, FailuresNameTheOperationsFromTheInnermostOutwards) {
         << e.source().toStdString();
     clsDataAccess jamais2;
     e = erreur([&] { jamais2.cnConnection(); });
-    EXPECT_EQ(e.number(), ErrPasDeConnexion);
+    EXPECT_EQ(e.number(), common::ErrPasDeConnexion);
     EXPECT_EQ(e.description(),
               QStringLiteral("There is no connection set - OpenConnection method must be used first."));
     EXPECT_EQ(e.source(), QStringLiteral(": clsDataAccess -> Property Get cnConnection"));
@@ -85,7 +88,7 @@ TEST_F(DataAccess, AFailedOpenIsTriedAgainWithItsSettings) {
     t.name = QStringLiteral("T");
     t.fields = {FieldDef(QStringLiteral("A"), JetType::Long)};
     cree(QStringLiteral("Autre.mdb"), {t});
-    EXPECT_EQ(cn.cnConnection()->State(), AdoConnection::adStateOpen);
+    EXPECT_EQ(cn.cnConnection()->State(), common::AdoConnection::adStateOpen);
     EXPECT_TRUE(cn.SQLExecute(QStringLiteral("INSERT INTO T (A) VALUES (1)")));
 }
 
@@ -203,7 +206,7 @@ TEST_F(DataAccess, ServerOpenersSayNoServerIsReachable) {
     clsDataAccess cn;
     DbError e = erreur(
         [&] { cn.OpenConnectionOracle(QStringLiteral("ORA1"), QStringLiteral("scott"), QStringLiteral("tiger")); });
-    EXPECT_EQ(e.number(), ErrConnexionServeur);
+    EXPECT_EQ(e.number(), common::ErrConnexionServeur);
     EXPECT_TRUE(e.description().contains(QStringLiteral("ORA1")));
     EXPECT_TRUE(e.description().endsWith(QStringLiteral("\r\nCreating Connection properties...\r\nConnection Open...")))
         << e.description().toStdString();

@@ -57,40 +57,40 @@ public:
 };
 
 // A link box whose peer answers when `repond` is set.
-class LienTest : public LienDde {
+class LienTest : public common::LienDde {
 public:
     bool repond = false;
     QStringList commandes;
 
 protected:
     void ouvreConversation(const QString& topic) override {
-        if (!repond) LienDde::ouvreConversation(topic);
+        if (!repond) common::LienDde::ouvreConversation(topic);
     }
     void envoieCommande(const QString& c) override { commandes << c; }
 };
 
-class FenetreTest : public FenetrePrincipaleInterface {
+class FenetreTest : public common::FenetrePrincipaleInterface {
 public:
     QString prat = QStringLiteral("01");
     LienTest lien;
     QString codePratEnCours() const override { return prat; }
-    LienDde& lienText3() override { return lien; }
+    common::LienDde& lienText3() override { return lien; }
 };
 
-inline JetType typeDe(enregistrement::Genre g) {
+inline JetType typeDe(common::enregistrement::Genre g) {
     switch (g) {
-        case enregistrement::Genre::Texte: return JetType::Text;
-        case enregistrement::Genre::Entier: return JetType::Long;
-        case enregistrement::Genre::Booleen: return JetType::Boolean;
-        case enregistrement::Genre::Monnaie: return JetType::Currency;
-        case enregistrement::Genre::Variant: return JetType::Double;
+        case common::enregistrement::Genre::Texte: return JetType::Text;
+        case common::enregistrement::Genre::Entier: return JetType::Long;
+        case common::enregistrement::Genre::Booleen: return JetType::Boolean;
+        case common::enregistrement::Genre::Monnaie: return JetType::Currency;
+        case common::enregistrement::Genre::Variant: return JetType::Double;
     }
     return JetType::Text;
 }
 
 // The table of a record class: its columns with their kinds, the key numbered by the database when
 // `compteur`, else a unique key; `autres` are columns the class does not know; `sans` is left out.
-inline TableDef tableDe(const enregistrement::Definition& d, bool compteur, std::vector<FieldDef> autres = {},
+inline TableDef tableDe(const common::enregistrement::Definition& d, bool compteur, std::vector<FieldDef> autres = {},
                         const QString& sans = {}) {
     TableDef t;
     t.name = QString::fromUtf8(d.table);
@@ -114,22 +114,22 @@ inline TableDef tableDe(const enregistrement::Definition& d, bool compteur, std:
 class Practice : public ::testing::Test {
 protected:
     Practice() {
-        CheminProgramme = QStringLiteral("C:\\Molvex");
-        CheminDonnees = QStringLiteral("C:\\Cabinet");
-        CheminFichiers = CheminDonnees + QStringLiteral("\\Fichiers");
-        CheminImpression = CheminProgramme + QStringLiteral("\\Impression");
-        FenetrePrincipale = &fenetre;
+        common::CheminProgramme = QStringLiteral("C:\\Molvex");
+        common::CheminDonnees = QStringLiteral("C:\\Cabinet");
+        common::CheminFichiers = common::CheminDonnees + QStringLiteral("\\Fichiers");
+        common::CheminImpression = common::CheminProgramme + QStringLiteral("\\Impression");
+        common::FenetrePrincipale = &fenetre;
     }
     ~Practice() override {
-        FenetrePrincipale = nullptr;
-        CheminProgramme.clear();
-        CheminDonnees.clear();
-        CheminFichiers.clear();
-        CheminImpression.clear();
+        common::FenetrePrincipale = nullptr;
+        common::CheminProgramme.clear();
+        common::CheminDonnees.clear();
+        common::CheminFichiers.clear();
+        common::CheminImpression.clear();
         Database::releaseAll();
     }
 
-    static QString fichier(const QString& nom) { return CheminFichiers + QLatin1Char('\\') + nom; }
+    static QString fichier(const QString& nom) { return common::CheminFichiers + QLatin1Char('\\') + nom; }
 
     Database cree(const QString& nom, const std::vector<TableDef>& tables) {
         Database db(fichier(nom), Database::OpenMode::Create);
@@ -137,21 +137,21 @@ protected:
         return db;
     }
 
-    clsDataAccessPtr connexion(const QString& nom) {
-        auto cn = std::make_shared<clsDataAccess>();
+    common::clsDataAccessPtr connexion(const QString& nom) {
+        auto cn = std::make_shared<common::clsDataAccess>();
         cn->OpenConnectionAccess(fichier(nom), QString(), QString(), QString(), QString());
         return cn;
     }
 
     // Runs f and returns the DbError it raised (fails the test when it raises none).
-    static DbError erreur(const std::function<void()>& f) {
+    static platform::db::DbError erreur(const std::function<void()>& f) {
         try {
             f();
-        } catch (const DbError& e) {
+        } catch (const platform::db::DbError& e) {
             return e;
         }
         ADD_FAILURE() << "no error was raised";
-        return DbError(0, QString(), QString());
+        return platform::db::DbError(0, QString(), QString());
     }
 
     testsupport::TempRoot root;

@@ -11,6 +11,14 @@
 #include <QDir>
 #include <QFile>
 
+using common::clsTabPat;
+using common::CreeDossierDocument;
+using common::LitOptionPreference;
+using common::ModifieChampTable;
+using common::NbPreferences;
+using common::VerifiePatients;
+using platform::db::DbError;
+
 using namespace recordstest;
 using platform::Currency;
 
@@ -18,7 +26,7 @@ namespace {
 
 // ---------------------------------------------------------------- preferences
 
-class FenetrePrefs : public FenetrePreferences {
+class FenetrePrefs : public common::FenetrePreferences {
 public:
     int cases[NbPreferences + 1] = {};
     QString code = QStringLiteral("03");
@@ -57,11 +65,11 @@ TEST_F(Prefs, TransferUsesThePractitionersColumnBothWays) {
     fenetre.prat = QStringLiteral("03");
     FenetrePrefs f;
     f.cases[13] = 1;  // checked by the window's design: loading overwrites it
-    ChargePreferences(f);
+    common::ChargePreferences(f);
     for (int k = 1; k <= NbPreferences; ++k) EXPECT_EQ(f.cases[k], (k + 3) % 3 == 0 ? 1 : 0) << k;
 
     for (int k = 1; k <= NbPreferences; ++k) f.cases[k] = k == 5 ? 1 : (k == 6 ? 2 : 0);
-    EnregistrePreferences(f);
+    common::EnregistrePreferences(f);
     for (int k = 1; k <= NbPreferences; ++k) {
         EXPECT_EQ(LitOptionPreference(k, QStringLiteral("03")), k == 5) << k;
         EXPECT_EQ(LitOptionPreference(k, QStringLiteral("02")), (k + 2) % 3 == 0) << k;  // untouched
@@ -87,13 +95,13 @@ TEST_F(Prefs, ArronditMontantFollowsOptionsThreeAndFour) {
     for (const Cas& c : cas) {
         options(c.tronque, c.arrondi);
         Currency m = Currency::fromDouble(c.montant);
-        const Currency r = ArronditMontant(m);
+        const Currency r = common::ArronditMontant(m);
         EXPECT_EQ(r, Currency::fromDouble(c.attendu)) << c.montant << " " << c.tronque << c.arrondi;
         EXPECT_EQ(m, r);
     }
     db.execute(QStringLiteral("DELETE FROM Preference WHERE numero = 4"));
     Currency m = Currency::fromDouble(12.51);
-    EXPECT_THROW(ArronditMontant(m), DbError);
+    EXPECT_THROW(common::ArronditMontant(m), DbError);
     EXPECT_EQ(m, Currency::fromDouble(12.51));
 }
 
@@ -132,7 +140,7 @@ TEST_F(Practice, ModifieChampTableAddsOnceAndIgnoresWhatCannotBeDone) {
     t.name = QStringLiteral("Cabinet");
     t.fields = {FieldDef(QStringLiteral("adr1"), JetType::Text)};
     Database db = cree(QStringLiteral("Param.mdb"), {t});
-    const DefinitionTable cabinet{db, QStringLiteral("Cabinet")};
+    const common::DefinitionTable cabinet{db, QStringLiteral("Cabinet")};
     ModifieChampTable(cabinet, QStringLiteral("APPEND"), QStringLiteral("TypeCabinet"), Variant(10), Variant(1));
     ModifieChampTable(cabinet, QStringLiteral("APPEND"), QStringLiteral("TypeCabinet"), Variant(10), Variant(1));
     ModifieChampTable(cabinet, QStringLiteral("APPEND"), QStringLiteral("UniquementPourPatient"), Variant(1));
@@ -145,8 +153,8 @@ TEST_F(Practice, ModifieChampTableAddsOnceAndIgnoresWhatCannotBeDone) {
     ModifieChampTable(cabinet, QStringLiteral("DELETE"), QStringLiteral("UniquementPourPatient"), Variant());
     EXPECT_FALSE(db.field(QStringLiteral("Cabinet"), QStringLiteral("UniquementPourPatient")).has_value());
 
-    ModifieChampTable(DefinitionTable{db, QStringLiteral("Absente")}, QStringLiteral("APPEND"), QStringLiteral("X"),
-                      Variant(10), Variant(5));
+    ModifieChampTable(common::DefinitionTable{db, QStringLiteral("Absente")}, QStringLiteral("APPEND"),
+                      QStringLiteral("X"), Variant(10), Variant(5));
     ASSERT_EQ(services.boites.size(), 1u);
     EXPECT_EQ(services.boites[0].texte,
               QStringLiteral("TableDef ne peut pas être mis à jour ! Tâche impossible à exécuter."));
@@ -184,7 +192,7 @@ TEST_F(Practice, DocumentFoldersAreMadeOnceWithTheirMarker) {
 
 TEST_F(Practice, ProImagePathComesFromItsSettingsFile) {
     const QString defaut = QStringLiteral("C:\\Program Files\\ProImage\\Proimage.exe");
-    EXPECT_EQ(LitCheminProImage(), defaut);  // no file
+    EXPECT_EQ(common::LitCheminProImage(), defaut);  // no file
     struct Cas {
         const char* contenu;
         QString attendu;
@@ -199,32 +207,32 @@ TEST_F(Practice, ProImagePathComesFromItsSettingsFile) {
     };
     for (const Cas& c : cas) {
         root.writeFile(QStringLiteral("c/windows/dentx.ini"), c.contenu);
-        EXPECT_EQ(LitCheminProImage(), c.attendu) << c.contenu;
+        EXPECT_EQ(common::LitCheminProImage(), c.attendu) << c.contenu;
     }
 }
 
 TEST_F(Practice, ProImageLinkFailsWithoutAnAnsweringProgram) {
-    const QString nom = NomOrdinateur();
+    const QString nom = common::NomOrdinateur();
     ASSERT_FALSE(nom.isEmpty());
     EXPECT_EQ(nom.back(), QChar(u'\0'));
 
-    EXPECT_FALSE(OuvreLienProImage());
+    EXPECT_FALSE(common::OuvreLienProImage());
     EXPECT_EQ(fenetre.lien.LinkMode(), 0);
     fenetre.lien.repond = true;
-    EXPECT_TRUE(OuvreLienProImage());
+    EXPECT_TRUE(common::OuvreLienProImage());
     EXPECT_EQ(fenetre.lien.LinkMode(), 2);
     fenetre.lien.LinkMode(0);
     fenetre.lien.repond = false;
 
-    LienDde seul;  // the platform's own box: no exchange service at all
+    common::LienDde seul;  // the platform's own box: no exchange service at all
     EXPECT_THROW(seul.LinkMode(2), DbError);
 
     common::delaiTemporise = std::chrono::milliseconds(1);
-    EXPECT_FALSE(LanceProImage());
+    EXPECT_FALSE(common::LanceProImage());
     ASSERT_EQ(services.boites.size(), 1u);
     EXPECT_EQ(services.boites[0].texte, QStringLiteral("File 'C:\\Program Files\\ProImage\\Proimage.exe 'not found"));
     services.demarre = true;
-    EXPECT_FALSE(LanceProImage());
+    EXPECT_FALSE(common::LanceProImage());
     EXPECT_EQ(services.boites.back().texte, QStringLiteral("File cannot be connected"));
     EXPECT_EQ(services.lances.size(), 2);
     common::delaiTemporise = std::chrono::milliseconds(6048);

@@ -7,6 +7,15 @@
 #include "common/clsPraticien.h"
 #include "common/clsTabPat.h"
 
+namespace enregistrement = common::enregistrement;
+using common::clsAlarme;
+using common::clsCabinet;
+using common::clsCommentaires;
+using common::clsLiensAssSocial;
+using common::clsPraticien;
+using common::clsTabPat;
+using platform::db::DbError;
+
 using namespace recordstest;
 
 namespace {

@@ -6,6 +6,9 @@
 
 #include <sqlite3.h>
 
+using common::clsTabPat;
+using platform::db::DbError;
+
 using namespace recordstest;
 
 TEST_F(Practice, VerifiePatientsKeepsEveryRowCorrectedBeforeARowThatCannotBeSaved) {
@@ -20,7 +23,7 @@ TEST_F(Practice, VerifiePatientsKeepsEveryRowCorrectedBeforeARowThatCannotBeSave
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
 
-    const DbError e = erreur([] { VerifiePatients(); });
+    const DbError e = erreur([] { common::VerifiePatients(); });
     EXPECT_TRUE(e.description().contains(QStringLiteral("la fiche patient n° 620"))) << e.description().toStdString();
     EXPECT_TRUE(services.boites.empty());  // no success message
 
@@ -34,7 +37,7 @@ TEST_F(Practice, VerifiePatientsKeepsEveryRowCorrectedBeforeARowThatCannotBeSave
 
     // Once the row can be saved again, a second run finishes the file.
     sqlite3_exec(db.handle(), "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
-    VerifiePatients();
+    common::VerifiePatients();
     EXPECT_EQ(compte("Prenom IS NULL"), 0);
     EXPECT_EQ(services.boites.size(), 1u);
 }

@@ -14,6 +14,10 @@
 #include <QApplication>
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
@@ -29,13 +33,13 @@ int main(int argc, char** argv) {
             platform::print::RecordingSink sink;
             platform::print::printer().setSink(&sink);
             for (int k = 1; k <= a.at(2).toInt(); ++k) {
-                std::vector<LigneListe> lignes;
+                std::vector<followup::LigneListe> lignes;
                 for (int i = 1; i <= 3; ++i)
                     lignes.push_back({QString::number(i), QStringLiteral("POSTE2-%1-%2").arg(k).arg(i),
                                       QStringLiteral("Jean"), QStringLiteral("-10"), QStringLiteral("0"),
                                       QStringLiteral("__/__/____"), QStringLiteral("01/01/2024")});
                 QString erreur;
-                if (!ImprimeListeEtat(lignes, QString(), &erreur)) {
+                if (!followup::ImprimeListeEtat(lignes, QString(), &erreur)) {
                     std::fprintf(stderr, "%s\n", qPrintable(erreur));
                     return 1;
                 }
@@ -48,9 +52,9 @@ int main(int argc, char** argv) {
                 if (lignesPoste != 3) return 4;
             }
         } else if (a.at(1) == QLatin1String("niveaux")) {
-            for (int k = 1; k <= a.at(2).toInt(); ++k) CreeNiveauRelance();
+            for (int k = 1; k <= a.at(2).toInt(); ++k) followup::CreeNiveauRelance();
         } else if (a.at(1) == QLatin1String("plus") && a.size() > 3) {
-            for (int k = 1; k <= a.at(3).toInt(); ++k) ChangeNumRelance(a.at(2).toLong(), +1);
+            for (int k = 1; k <= a.at(3).toInt(); ++k) followup::ChangeNumRelance(a.at(2).toLong(), +1);
         } else {
             return 2;
         }

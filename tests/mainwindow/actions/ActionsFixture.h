@@ -38,7 +38,7 @@ inline long long compte(const QString& base, const QString& sql, const platform:
 }
 // Rows of the workstation's history table with that number and kind.
 inline long long lignesHisto(long long numero, int type) {
-    Database db(CheminActesEffectues());
+    Database db(common::CheminActesEffectues());
     return db
         .scalar(QStringLiteral("select count(*) from AffichageHisto where NumLigneHisto = ? and typeligne = ?"),
                 {QString::number(numero), QString::number(type)})
@@ -90,22 +90,23 @@ protected:
     }
 
     // The main window, loaded with the rows written so far, its line actions wired.
-    HistoBase& ouvre(QSize ecran = QSize(1024, 768)) {
+    mainwindow::HistoBase& ouvre(QSize ecran = QSize(1024, 768)) {
         services.setScreenSize(ecran);
-        HistoBase* h = ecran.width() >= 1024 ? static_cast<HistoBase*>(&platform::ui::form<Histo>())
-                                             : static_cast<HistoBase*>(&platform::ui::form<Histo2>());
+        mainwindow::HistoBase* h = ecran.width() >= 1024
+                                       ? static_cast<mainwindow::HistoBase*>(&platform::ui::form<mainwindow::Histo>())
+                                       : static_cast<mainwindow::HistoBase*>(&platform::ui::form<mainwindow::Histo2>());
         EXPECT_FALSE(registre->ended()) << "la fenêtre principale ne s'est pas ouverte";
         h->connecteActionsHisto();
         return *h;
     }
     // Makes another patient current and draws his history, as the patient search does.
-    void changePatient(HistoBase& h, long long numero) {
+    void changePatient(mainwindow::HistoBase& h, long long numero) {
         h.NumPatientEnCours->setText(QString::number(numero));
-        RemplitAffichageHisto();
-        AfficheHisto();
+        common::RemplitAffichageHisto();
+        mainwindow::AfficheHisto();
     }
     // Selects the grid row of that line; false when the grid does not show it.
-    static bool choisit(HistoBase& h, long long numero, int type) {
+    static bool choisit(mainwindow::HistoBase& h, long long numero, int type) {
         auto& g = *h.HistoGrid;
         for (int r = 1; r < g.rows(); ++r)
             if (g.textMatrix(r, 7) == QString::number(numero) && g.textMatrix(r, 8) == QString::number(type)) {
@@ -114,7 +115,7 @@ protected:
             }
         return false;
     }
-    static QStringList colonne(HistoBase& h, int c) {
+    static QStringList colonne(mainwindow::HistoBase& h, int c) {
         QStringList r;
         for (int i = 1; i < h.HistoGrid->rows(); ++i) r << h.HistoGrid->textMatrix(i, c);
         return r;
@@ -124,12 +125,13 @@ protected:
         QString texte;
         int reponse = platform::ui::vbOK;
     };
-    void supprime(HistoBase& h, int reponse = platform::ui::vbYes, std::initializer_list<Boite> suite = {}) {
+    void supprime(mainwindow::HistoBase& h, int reponse = platform::ui::vbYes,
+                  std::initializer_list<Boite> suite = {}) {
         services.expectMsgBox(QStringLiteral("Confirmer la suppression ?"), reponse);
         for (const Boite& b : suite) services.expectMsgBox(b.texte, b.reponse);
         h.Btn_Sup->click();
     }
-    void devalide(HistoBase& h, int reponse = platform::ui::vbYes) {
+    void devalide(mainwindow::HistoBase& h, int reponse = platform::ui::vbYes) {
         services.expectMsgBox(QStringLiteral("Confirmer l'opération ?"), reponse);
         h.Btn_Devalide->click();
     }

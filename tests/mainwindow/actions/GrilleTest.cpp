@@ -4,6 +4,14 @@
 
 #include "common/ModesLignes.h"
 
+using common::CibleRechercheCode;
+using common::HistoComplet;
+using common::ModificationLigneEnCours;
+using common::RegleDentsSurCode;
+using common::SaisieActeActive;
+using common::TypeCabinetEnCours;
+using mainwindow::HistoBase;
+
 using namespace actionstest;
 using namespace platform::ui;
 
@@ -30,7 +38,7 @@ EtatActe etatActe(long long numero) {
 }
 EtatActe etatHisto(long long numero) {
     EtatActe e;
-    Database db(CheminActesEffectues());
+    Database db(common::CheminActesEffectues());
     Recordset rs =
         db.openRecordset(QStringLiteral("select Validé, retienlettress, AFaire, DateActe from AffichageHisto "
                                         "where NumLigneHisto = ? and typeligne = '1'"),
@@ -240,5 +248,5 @@ TEST_F(Grille, TheOpenersWaitForTheirWindows) {
     EXPECT_TRUE(SaisieActeActive);
     EXPECT_EQ(CibleRechercheCode, 1);
     EXPECT_TRUE(RegleDentsSurCode);
-    ReinitialiseModesLignes();
+    common::ReinitialiseModesLignes();
 }

@@ -8,6 +8,9 @@
 
 #include <QSignalBlocker>
 
+using acts::LgActe;
+using mainwindow::HistoBase;
+
 namespace {
 
 using namespace actionstest;

@@ -2,6 +2,8 @@
 // the grid shows the line an area has just written.
 #include "ActionsFixture.h"
 
+using mainwindow::HistoBase;
+
 using namespace actionstest;
 
 TEST_F(Actions, TheHistoryRefreshShowsALineWrittenSinceTheLastDisplay) {
@@ -9,7 +11,7 @@ TEST_F(Actions, TheHistoryRefreshShowsALineWrittenSinceTheLastDisplay) {
     ajouteCommentaire(patient, QStringLiteral("20240301"), QStringLiteral("090000"),
                       QStringLiteral("Contrôle à 6 mois"));
     EXPECT_FALSE(colonne(h, 1).contains(QStringLiteral("Contrôle à 6 mois")));
-    FenetrePrincipaleInterface& principale = h;
+    common::FenetrePrincipaleInterface& principale = h;
     principale.RafraichitHisto();
     EXPECT_TRUE(colonne(h, 1).contains(QStringLiteral("Contrôle à 6 mois")));
 }

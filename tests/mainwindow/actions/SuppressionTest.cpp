@@ -2,6 +2,8 @@
 // the refusals that protect validated acts, transferred receipts, family payments and closed requests.
 #include "ActionsFixture.h"
 
+using mainwindow::HistoBase;
+
 using namespace actionstest;
 using namespace platform::ui;
 

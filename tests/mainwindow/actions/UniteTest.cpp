@@ -3,6 +3,8 @@
 #include "ActionsFixture.h"
 #include "tests/support/Poste.h"
 
+using mainwindow::HistoBase;
+
 using namespace actionstest;
 using namespace platform::ui;
 using dbtest::Poste;
@@ -80,7 +82,7 @@ TEST_F(Unite, DevalidationWritesTheActAndTheHistoryTogether) {
                       QStringLiteral("select Validé & '/' & retienlettress from Actes where NumActe = ?"), {a})
                    .toText() +
                u' ' +
-               Database(CheminActesEffectues())
+               Database(common::CheminActesEffectues())
                    .scalar(QStringLiteral("select Validé & '/' & retienlettress from AffichageHisto where "
                                           "NumLigneHisto = ? and typeligne = '1'"),
                            {QString::number(a)})
@@ -88,7 +90,7 @@ TEST_F(Unite, DevalidationWritesTheActAndTheHistoryTogether) {
     };
     const QString avant = etat();
     {
-        auto lecteur = tientEnLecture(CheminActesEffectues(), 7000);
+        auto lecteur = tientEnLecture(common::CheminActesEffectues(), 7000);
         ASSERT_TRUE(choisit(h, a, 1));
         services.expectMsgBox(QStringLiteral("Confirmer l'opération ?"), vbYes);
         services.expectMsgBox(QStringLiteral("« ActesEffectues.mdb »"));

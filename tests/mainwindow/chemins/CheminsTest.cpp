@@ -8,6 +8,17 @@
 
 #include <QFile>
 
+using common::CheminAlbum;
+using common::CheminDocuments;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminImpression;
+using common::CheminPlanBouche;
+using common::CheminProgramme;
+using common::CheminXml;
+using mainwindow::ChargeChemins;
+using mainwindow::SelectionChemin;
+
 using namespace platform::ui;
 
 namespace {
@@ -86,7 +97,7 @@ TEST_F(CheminsTest, BadFoldersAreRefusedAndNothingIsWritten) {
             EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Action Impossible"));
             w.BtnSortie_Click();
         });
-        EXPECT_FALSE(OuvreSelectionChemin());
+        EXPECT_FALSE(mainwindow::OuvreSelectionChemin());
         EXPECT_EQ(lignesChemin(), avant);
         EXPECT_FALSE(registre.ended());
         if (!c.modif)
@@ -111,7 +122,7 @@ TEST_F(CheminsTest, ChangeModeSavesTheTypedProgramFolderAndEndsTheProgram) {
         w.CheminBases->setText(QStringLiteral("C:\\Ailleurs"));  // the box is not what is saved
         w.BtnEnregistrer_Click();
     });
-    EXPECT_TRUE(OuvreSelectionChemin());
+    EXPECT_TRUE(mainwindow::OuvreSelectionChemin());
     EXPECT_TRUE(registre.ended());
     EXPECT_EQ(lignesChemin(), QStringList{QStringLiteral("C:\\Poste2|C:\\Cabinet")});
     EXPECT_EQ(CheminProgramme, QStringLiteral("C:\\Poste1"));  // the next start reads the new row

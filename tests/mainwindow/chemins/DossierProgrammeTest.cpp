@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+using mainwindow::SelectionChemin;
+
 using namespace platform::ui;
 
 namespace {
@@ -27,7 +29,7 @@ TEST_F(CheminsTest, AProgramFolderMustHoldTheWorkstationsFilesNotALoneVersionMdb
         {"C:\\Cabinet", "C:\\Cabinet\\Fichiers\\ChangePatient.mdb"},  // the data root
     };
     for (const Cas& c : cas) {
-        const QString message = VerifieDossierProgramme(QString::fromUtf8(c.dossier));
+        const QString message = mainwindow::VerifieDossierProgramme(QString::fromUtf8(c.dossier));
         if (!c.manque) {
             EXPECT_TRUE(message.isEmpty()) << message.toStdString();
             continue;
@@ -35,8 +37,8 @@ TEST_F(CheminsTest, AProgramFolderMustHoldTheWorkstationsFilesNotALoneVersionMdb
         EXPECT_TRUE(message.contains(QStringLiteral("n'est pas un dossier d'installation de Molvex"))) << c.dossier;
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.manque))) << message.toStdString();
     }
-    EXPECT_TRUE(
-        VerifieDossierDonnees(QStringLiteral("C:\\Seul")).contains(QStringLiteral("C:\\Seul\\Fichiers\\Param.mdb")));
+    EXPECT_TRUE(mainwindow::VerifieDossierDonnees(QStringLiteral("C:\\Seul"))
+                    .contains(QStringLiteral("C:\\Seul\\Fichiers\\Param.mdb")));
 
     // The window refuses the folder and writes nothing.
     const QStringList avant = lignesChemin();
@@ -47,7 +49,7 @@ TEST_F(CheminsTest, AProgramFolderMustHoldTheWorkstationsFilesNotALoneVersionMdb
         w.BtnEnregistrer_Click();
         w.BtnSortie_Click();
     });
-    EXPECT_FALSE(OuvreSelectionChemin());
+    EXPECT_FALSE(mainwindow::OuvreSelectionChemin());
     EXPECT_EQ(lignesChemin(), avant);
 }
 
@@ -69,7 +71,7 @@ TEST_F(CheminsTest, InstallerRefusesAFurtherWorkstationOnAFolderThatIsNoDataRoot
 
     poste.folders.dataRoot = QStringLiteral("C:\\Cabinet");
     EXPECT_FALSE(schema::createPractice(poste).isEmpty());
-    EXPECT_TRUE(VerifieDossierProgramme(QStringLiteral("C:\\Poste3")).isEmpty());
+    EXPECT_TRUE(mainwindow::VerifieDossierProgramme(QStringLiteral("C:\\Poste3")).isEmpty());
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::ui::setForms(nullptr);
         platform::ui::setServices(nullptr);
-        for (QString* g : {&CheminProgramme, &CheminDocuments, &CheminImpression, &CheminFichiers, &CheminPlanBouche,
-                           &CheminAlbum, &CheminXml, &CheminDonnees})
+        for (QString* g :
+             {&common::CheminProgramme, &common::CheminDocuments, &common::CheminImpression, &common::CheminFichiers,
+              &common::CheminPlanBouche, &common::CheminAlbum, &common::CheminXml, &common::CheminDonnees})
             g->clear();
         platform::db::Database::releaseAll();
     }

@@ -12,13 +12,16 @@
 #include <QFile>
 #include <QProcess>
 
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 using platform::db::Database;
 
 namespace {
 
 class SauvegardeTest : public CheminsTest {
 protected:
-    SauvegardeTest() { ChargeChemins(); }
+    SauvegardeTest() { mainwindow::ChargeChemins(); }
 
     // Runs one of the backup programs without windows, as a script would; its output on failure.
     int lance(const char* programme, const QStringList& arguments, QString* sortie = nullptr) {
@@ -47,13 +50,13 @@ protected:
 };
 
 TEST_F(SauvegardeTest, QuitCopyReleasesAndCopiesTheElevenDatabasesInOrderSkippingMissingOnes) {
-    EXPECT_EQ(BasesCopieSortie().size(), 11);
+    EXPECT_EQ(mainwindow::BasesCopieSortie().size(), 11);
     // A database held open by the program is released and copied whole.
     Database ouverte(CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb"));
     ouverte.execute(QStringLiteral("UPDATE Carnet SET NumPatient = 57"));
     platform::db::Database::release(CheminProgramme + QStringLiteral("\\Fichiers\\ImpRec.mdb"));
     QFile::remove(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\Fichiers\\ImpRec.mdb")));
-    EXPECT_EQ(CopieBasesPoste(), 10);
+    EXPECT_EQ(mainwindow::CopieBasesPoste(), 10);
     Database copie(QStringLiteral("c:\\MolvexKorsa\\Impression\\ChangePatient.mdb"));
     EXPECT_EQ(copie.scalar(QStringLiteral("select NumPatient from Carnet")).toLong(), 57);
     EXPECT_FALSE(platform::fs::fileExists(QStringLiteral("c:\\MolvexKorsa\\Impression\\ImpRec.mdb")));
@@ -62,7 +65,7 @@ TEST_F(SauvegardeTest, QuitCopyReleasesAndCopiesTheElevenDatabasesInOrderSkippin
     // Without the target folder nothing is copied and the folder is not made.
     platform::db::Database::releaseAll();
     QDir(platform::fs::nativePath(QStringLiteral("c:\\MolvexKorsa\\Impression"))).removeRecursively();
-    EXPECT_EQ(CopieBasesPoste(), 0);
+    EXPECT_EQ(mainwindow::CopieBasesPoste(), 0);
     EXPECT_FALSE(platform::fs::folderExists(QStringLiteral("c:\\MolvexKorsa\\Impression")));
 }
 

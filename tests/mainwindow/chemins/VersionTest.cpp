@@ -7,6 +7,11 @@
 
 #include <QCryptographicHash>
 
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::VersionVersNombre;
+using mainwindow::VerifVersionMajMolvex;
+
 using namespace platform::ui;
 using platform::db::Database;
 
@@ -14,7 +19,7 @@ namespace {
 
 class VersionTest : public CheminsTest {
 protected:
-    VersionTest() { ChargeChemins(); }
+    VersionTest() { mainwindow::ChargeChemins(); }
     void versions(const QString& installee, const QString& partagee) {
         Database(CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB"))
             .execute(QStringLiteral("UPDATE Version SET Version_logiciel = ?"), {installee});
@@ -75,7 +80,7 @@ TEST_F(VersionTest, UnreadableVersionEndsWithAMessage) {
 }
 
 TEST_F(VersionTest, ServerIsOfferedANewerDownloadAndMayRefuseIt) {
-    AppliqueChemins(QStringLiteral("C:\\Cabinet"), QStringLiteral("C:\\Cabinet"));
+    mainwindow::AppliqueChemins(QStringLiteral("C:\\Cabinet"), QStringLiteral("C:\\Cabinet"));
     parametres(QStringLiteral("version.txt"));
     versions(QStringLiteral("5.2"), QStringLiteral("5.2"));
     const QByteArray installeur = "installeur 5.3";

@@ -4,6 +4,15 @@
 
 #include "common/clsFeuille.h"
 
+using common::HistoComplet;
+using common::NbLignesHistoPrat;
+using common::RemplitAffichageHisto;
+using common::TotauxCategories;
+using common::TypeCabinetEnCours;
+using mainwindow::AfficheEtatOrtho;
+using mainwindow::AfficheHisto;
+using mainwindow::AfficheHistoComplet;
+
 using namespace histotest;
 using platform::ui::ColorNumber;
 
@@ -217,7 +226,7 @@ TEST(Age, MonthsAndBirthdayRule) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.naissance);
-        const AgePatient a = CalculeAgePatient(QString::fromUtf8(c.naissance), c.jour);
+        const mainwindow::AgePatient a = mainwindow::CalculeAgePatient(QString::fromUtf8(c.naissance), c.jour);
         EXPECT_EQ(a.dateValide, c.valide);
         EXPECT_EQ(a.age, c.age);
         EXPECT_EQ(a.anniversaire, c.anniversaire);
@@ -310,8 +319,8 @@ TEST_F(Display, OrthodonticStateInPlaceOfTheCategoryTotals) {
 }
 
 TEST(ToothCaptions, DeciduousTeethStandOnThePermanentButtons) {
-    const QStringList lait = CaptionsDentsLait();
-    const QStringList perm = CaptionsDentsPermanentes();
+    const QStringList lait = mainwindow::CaptionsDentsLait();
+    const QStringList perm = mainwindow::CaptionsDentsPermanentes();
     ASSERT_EQ(lait.size(), 32);
     ASSERT_EQ(perm.size(), 32);
     EXPECT_EQ(perm.mid(0, 3), QStringList({" 18", " 17", " 16"}));

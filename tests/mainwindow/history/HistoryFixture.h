@@ -33,13 +33,13 @@ using Practice = testsupport::PracticeTest;
 class FenetreHistoTest : public testsupport::FenetrePrincipaleTest {
 public:
     FenetreHistoTest() {
-        connect(txtNumDent, &platform::ui::TextBox::change, this, [] { FiltreHistoParDent(); });
+        connect(txtNumDent, &platform::ui::TextBox::change, this, [] { mainwindow::FiltreHistoParDent(); });
     }
     // The real refresh: the history rebuilt and shown again.
     void RafraichitHisto() override {
         testsupport::FenetrePrincipaleTest::RafraichitHisto();
-        RemplitAffichageHisto();
-        AfficheHistoEnCours();
+        common::RemplitAffichageHisto();
+        mainwindow::AfficheHistoEnCours();
     }
 };
 
@@ -48,8 +48,8 @@ class WindowPractice : public testsupport::WindowPracticeTest<FenetreHistoTest> 
 protected:
     void SetUp() override {
         WindowPracticeTest::SetUp();
-        NbLignesHistoPrat = 13;
-        HistoComplet = false;
+        common::NbLignesHistoPrat = 13;
+        common::HistoComplet = false;
     }
     // The texts of one grid column, rows 1 to the end.
     QStringList colonne(int c) const {

@@ -9,6 +9,10 @@
 
 #include <QProcess>
 
+using common::LigneHisto;
+using common::LitAffichageHisto;
+using common::RemplitAffichageHisto;
+
 using namespace histotest;
 
 namespace {
@@ -25,7 +29,7 @@ using Rebuild = Practice;
 
 TEST_F(Rebuild, CopiesEveryKindOfLineOfThePatientOnly) {
     {
-        Database h(CheminActesEffectues());
+        Database h(common::CheminActesEffectues());
         h.execute(
             QStringLiteral("insert into AffichageHisto (NumLigneHisto, typeligne, NumPatient) values ('5', '1', '3')"));
     }
@@ -111,7 +115,7 @@ TEST_F(Rebuild, CopiesEveryKindOfLineOfThePatientOnly) {
     // Another patient without any line: the table ends empty, and the balances write nothing.
     RemplitAffichageHisto(42);
     EXPECT_TRUE(LitAffichageHisto().empty());
-    CalculeSoldesHisto();
+    common::CalculeSoldesHisto();
     EXPECT_TRUE(LitAffichageHisto().empty());
 }
 
@@ -122,7 +126,7 @@ TEST(NumeroPatient, OnlyAWholeNumberIsAPatientNumber) {
     } cas[] = {{"57", 57},          {" 57 ", 57},         {"", std::nullopt},   {"   ", std::nullopt},
                {"abc", std::nullopt}, {"12a", std::nullopt}, {"1,5", std::nullopt}, {"0", 0},
                {"-3", std::nullopt},  {"1e3", std::nullopt}, {"99999999999999999999", std::nullopt}};
-    for (const auto& c : cas) EXPECT_EQ(LitNumeroPatient(QString::fromUtf8(c.texte)), c.numero) << c.texte;
+    for (const auto& c : cas) EXPECT_EQ(common::LitNumeroPatient(QString::fromUtf8(c.texte)), c.numero) << c.texte;
 }
 
 using RebuildForTheMainWindow = WindowPractice;
@@ -176,7 +180,7 @@ TEST_F(Rebuild, RunningBalanceOrderAndFormats) {
     ajouteReglement(gros);
 
     RemplitAffichageHisto(7);
-    CalculeSoldesHisto();
+    common::CalculeSoldesHisto();
     const auto lignes = LitAffichageHisto();
     QStringList ordre, soldes;
     for (const auto& l : lignes) {
@@ -197,8 +201,8 @@ TEST_F(Rebuild, FormatsOfAmounts) {
     const QString sep = QLocale().groupSeparator();
     for (const Cas& c : {Cas{0, "0,00", "0,00"}, Cas{-12.5, "-12,50", "-12,50"}, Cas{0.005, "0,01", "0,01"},
                          Cas{-0.004, "0,00", "0,00"}, Cas{1234567.891, "1234567,89", "1#234#567,89"}}) {
-        EXPECT_EQ(FormateSolde(Currency::fromDouble(c.valeur)), c.solde);
-        EXPECT_EQ(FormateTotal(Currency::fromDouble(c.valeur)), QString(c.total).replace('#', sep));
+        EXPECT_EQ(common::FormateSolde(Currency::fromDouble(c.valeur)), c.solde);
+        EXPECT_EQ(common::FormateTotal(Currency::fromDouble(c.valeur)), QString(c.total).replace('#', sep));
     }
 }
 
@@ -241,13 +245,13 @@ TEST_F(AllBalances, EveryPatientGetsTheBalanceTheHistoryShows) {
     services->expectMsgBox(
         QStringLiteral("Attention cette procédure peut durée plus d'une heure !\nEtes-vous sur de vouloir continuer ?"),
         platform::ui::vbNo);
-    EXPECT_FALSE(CalculSoldePatients());
+    EXPECT_FALSE(mainwindow::CalculSoldePatients());
     EXPECT_EQ(montantHis(doit), "77");
 
     services->expectMsgBox(QStringLiteral("Etes-vous sur"), platform::ui::vbYes);
-    EXPECT_TRUE(CalculSoldePatients());
+    EXPECT_TRUE(mainwindow::CalculSoldePatients());
     EXPECT_EQ(services->shownBoxes().back().title, "Attention");
-    EXPECT_EQ(RecalculeSoldesPatients(2), 4);  // in batches of two: the same result
+    EXPECT_EQ(common::RecalculeSoldesPatients(2), 4);  // in batches of two: the same result
     const std::pair<long long, const char*> attendus[] = {{doit, "-10"}, {rien, "0"}, {prevu, "0"}, {mixte, "66,67"}};
     for (const auto& [patient, solde] : attendus) {
         SCOPED_TRACE(patient);
@@ -255,7 +259,7 @@ TEST_F(AllBalances, EveryPatientGetsTheBalanceTheHistoryShows) {
         const QString recalcule = montantHis(patient);
         f->NumPatientEnCours->setText(QString::number(patient));
         RemplitAffichageHisto();
-        AfficheHisto();
+        mainwindow::AfficheHisto();
         EXPECT_EQ(montantHis(patient), recalcule);
         EXPECT_EQ(Variant(f->txtSolde->text()).toDouble(), Variant(recalcule).toDouble());
     }

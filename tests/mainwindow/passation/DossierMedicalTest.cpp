@@ -5,6 +5,9 @@
 #include "mainwindow/Passation.h"
 #include "patient/fdossier.h"
 
+using mainwindow::HistoBase;
+using patient::fdossier;
+
 using namespace passationtest;
 using namespace platform::ui;
 
@@ -49,11 +52,11 @@ TEST_F(MedicalFile, IndicatorsReadTheStoredFileTrimmedAndFourBlanksAreNoContraIn
     EXPECT_EQ(h.HistoCiAm(1)->caption(), "Diabète");
 
     h.NumPatientEnCours->setText(QString::number(patientB));
-    h.MajIndicateursMedicaux(VarianteIndicateurs::Complete);
+    h.MajIndicateursMedicaux(common::VarianteIndicateurs::Complete);
     EXPECT_EQ(h.Antecedants->caption(), kMedicaux);
     EXPECT_EQ(h.HistoCiAm(0)->caption(), "");
     EXPECT_EQ(h.HistoCiAm(1)->caption(), "");
-    h.MajIndicateursMedicaux(VarianteIndicateurs::SansContreIndications);
+    h.MajIndicateursMedicaux(common::VarianteIndicateurs::SansContreIndications);
     EXPECT_EQ(h.Antecedants->caption(), "");
     EXPECT_EQ(h.Antecedants->backColor(), 0xFFFFFF);
     EXPECT_EQ(h.Antecedants->foreColor(), 0xFFFFFF);
@@ -173,11 +176,11 @@ TEST_F(MedicalFile, StandardContraIndicationsGoIntoAnEmptyListOnly) {
         EXPECT_EQ(textes.first(), "Allergie à la penicilline");
         EXPECT_EQ(textes[7], "Hypersensbilité aux tetracycline");
         EXPECT_EQ(textes.last(), "Alcoolisme");
-        EXPECT_EQ(textes, ContreIndicationsStandard());
+        EXPECT_EQ(textes, mainwindow::ContreIndicationsStandard());
     }
     execute(QStringLiteral("Medicaments.mdb"),
             QStringLiteral("delete from ContreIndication where NumContreIndication > 1"));
-    EXPECT_FALSE(RemplitContreIndicStandard());
+    EXPECT_FALSE(mainwindow::RemplitContreIndicStandard());
     EXPECT_EQ(
         valeur(QStringLiteral("Medicaments.mdb"), QStringLiteral("select count(*) from ContreIndication")).toLong(), 1);
 }

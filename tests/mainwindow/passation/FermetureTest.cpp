@@ -5,6 +5,8 @@
 
 #include "platform/fs/Paths.h"
 
+using mainwindow::HistoBase;
+
 using namespace passationtest;
 using namespace platform::ui;
 

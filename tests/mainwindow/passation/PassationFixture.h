@@ -77,8 +77,8 @@ protected:
     }
 
     // Molvex started on a screen of that size: its main window (the test stops when it did not open).
-    HistoBase& ouvre(QSize ecran = QSize(1024, 768)) {
-        HistoBase* h = demarre(ecran);
+    mainwindow::HistoBase& ouvre(QSize ecran = QSize(1024, 768)) {
+        mainwindow::HistoBase* h = demarre(ecran);
         if (!h) throw std::runtime_error("la fenêtre principale ne s'est pas ouverte");
         return *h;
     }
@@ -87,7 +87,7 @@ protected:
     void relance() {
         if (!registre->ended()) registre->endProgram();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FenetrePrincipale = nullptr;
+        common::FenetrePrincipale = nullptr;
         registre = std::make_unique<platform::ui::FormRegistry>();
         platform::ui::setForms(registre.get());
     }

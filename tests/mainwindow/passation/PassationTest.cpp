@@ -10,6 +10,11 @@
 
 #include <QProcess>
 
+using common::CheminDonnees;
+using common::CheminProgramme;
+using mainwindow::HistoBase;
+using mainwindow::RemetPatientRenduAZero;
+
 using namespace passationtest;
 using namespace platform::ui;
 
@@ -240,7 +245,7 @@ TEST(HandBackRow, ResetKeepsANumberWrittenMeanwhile) {
     testsupport::CreePratique(schema::PracticeSetup{});
     CheminProgramme = QStringLiteral("C:\\Molvex");
     rendPatient(12);
-    const QString lu = LitPatientRendu();
+    const QString lu = mainwindow::LitPatientRendu();
     EXPECT_EQ(lu, "12");
     rendPatient(13);  // the appointment book hands back another patient in between
     EXPECT_TRUE(RemetPatientRenduAZero(lu));
@@ -250,7 +255,7 @@ TEST(HandBackRow, ResetKeepsANumberWrittenMeanwhile) {
 
     Database::releaseAll();
     ASSERT_TRUE(platform::fs::removeFile(QStringLiteral("C:\\Molvex\\Fichiers\\ChangePatient.mdb")));
-    EXPECT_EQ(LitPatientRendu(), "");
+    EXPECT_EQ(mainwindow::LitPatientRendu(), "");
     EXPECT_FALSE(RemetPatientRenduAZero(QStringLiteral("13")));
     Database::releaseAll();
 }

@@ -24,6 +24,16 @@
 #include <map>
 #include <memory>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::TypeCabinetEnCours;
+using common::TypeCabinetModifie;
+using mainwindow::ElargitColonnesTexte;
+using mainwindow::MajStructureBases;
+using mainwindow::MiseEnPageTypeCabinet;
+using platform::db::DbError;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::DbError;
@@ -352,7 +362,7 @@ TEST(PracticeTypeLayout, PictureMenuAndLabelsByTypeAndScreen) {
         {"", true, false, "C:\\Molvex\\Dents\\Sreenshoot\\800x600version1.jpg", -1, -1},
     };
     for (const auto& c : cases) {
-        const DispositionTypeCabinet d = DispositionPourTypeCabinet(c.type, c.small);
+        const mainwindow::DispositionTypeCabinet d = mainwindow::DispositionPourTypeCabinet(c.type, c.small);
         EXPECT_EQ(d.masqueMenuOrtho, c.hidesOrtho) << c.type;
         EXPECT_EQ(d.image, c.picture);
         EXPECT_EQ(d.gaucheTautresTodf.value_or(-1), c.left1);
@@ -442,7 +452,7 @@ TEST_F(Upgrade, MissingQueryIsNotCreatedAndTheOthersGetTheirTexts) {
 
 TEST_F(Upgrade, WideningTwiceIsANoOpAndTheSmallWindowLeavesTheHistoryAlone) {
     practice(Older);
-    ElargitColonnesTexteHisto2();
+    mainwindow::ElargitColonnesTexteHisto2();
     EXPECT_EQ(width(data("Acteseffectues.mdb"), "AffichageHisto", "CodeSoin"), 10);
     EXPECT_EQ(width(data("LIENFAMR.MDB"), "TabLienFamRg", "Prenom"), 150);
     EXPECT_EQ(width(data("FSE.mdb"), "histo", "LibelleRejet"), 200);
@@ -481,8 +491,9 @@ TEST_F(Upgrade, FailuresReachTheStartWithTheirNumbers) {
          ElargitColonnesTexte, DbError::FieldNotFound, [] { return true; }},
         {"history missing, large window", [&] { removeFile(data("Acteseffectues.mdb")); }, ElargitColonnesTexte,
          DbError::FileNotFound, [] { return width(data("LIENFAMR.MDB"), "TabLienFamRg", "Nom") == 50; }},
-        {"history missing, small window", [&] { removeFile(data("Acteseffectues.mdb")); }, ElargitColonnesTexteHisto2,
-         0, [] { return width(data("LIENFAMR.MDB"), "TabLienFamRg", "Nom") == 150; }},
+        {"history missing, small window", [&] { removeFile(data("Acteseffectues.mdb")); },
+         mainwindow::ElargitColonnesTexteHisto2, 0,
+         [] { return width(data("LIENFAMR.MDB"), "TabLienFamRg", "Nom") == 150; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,6 +9,10 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
@@ -19,14 +23,14 @@ int main(int argc, char** argv) {
     const QDate jour(2026, 3, 10);
     try {
         const long long cptid = a.at(1).toLongLong();
-        auto fiche = LitFichePatient(cptid, jour);
+        auto fiche = patient::LitFichePatient(cptid, jour);
         if (!fiche) return 1;
-        SaisiePatient s = fiche->saisie;
+        patient::SaisiePatient s = fiche->saisie;
         if (a.at(2) == QLatin1String("telephone")) s.telephone = a.at(3);
         else if (a.at(2) == QLatin1String("prenom")) s.prenom = a.at(3);
         else return 2;
-        const auto r = EnregistreModificationPatient(cptid, s, false, QStringLiteral("01"), jour, &fiche->lue);
-        return r == ResultatModificationPatient::Ecrite ? 0 : 1;
+        const auto r = patient::EnregistreModificationPatient(cptid, s, false, QStringLiteral("01"), jour, &fiche->lue);
+        return r == patient::ResultatModificationPatient::Ecrite ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using platform::db::DbError;
+
 using namespace platform::db;
 using dbtest::Poste;
 using dbtest::runWorker;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using platform::db::DbError;
+
 using namespace platform::db;
 using platform::Variant;
 

@@ -632,6 +632,8 @@ TEST_F(DbTest, ErrorsCarryNumberDescriptionAndSource) {
 
 #include "platform/db/DbInternal.h"
 
+using platform::db::DbError;
+
 TEST(LiteralsAsBoundValues, TextsDifferingByValuesShareOneStatement) {
     struct Case {
         const char* sql;

@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+using platform::db::DbError;
+
 using namespace platform::db;
 using dbtest::Poste;
 

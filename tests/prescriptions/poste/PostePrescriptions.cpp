@@ -10,6 +10,10 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
@@ -23,12 +27,13 @@ int main(int argc, char** argv) {
     try {
         for (int k = 1; k <= n; ++k) {
             if (a.at(1) == QLatin1String("lignes")) {
-                EnregistreLignesOrdonnance(7, 1, {{QStringLiteral("Poste2-%1").arg(k), QStringLiteral("1"), {}}});
+                prescriptions::EnregistreLignesOrdonnance(
+                    7, 1, {{QStringLiteral("Poste2-%1").arg(k), QStringLiteral("1"), {}}});
             } else if (a.at(1) == QLatin1String("modele")) {
-                std::vector<LigneOrdonnance> lignes;
+                std::vector<prescriptions::LigneOrdonnance> lignes;
                 for (int i = 1; i <= (k % 2 ? 5 : 3); ++i)
                     lignes.push_back({QStringLiteral("V%1-%2").arg(k).arg(i), QStringLiteral("1"), {}});
-                EnregistreOrdoType(QStringLiteral("01"), QStringLiteral("Soins"), lignes);
+                prescriptions::EnregistreOrdoType(QStringLiteral("01"), QStringLiteral("Soins"), lignes);
             } else {
                 return 2;
             }

@@ -13,10 +13,15 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using quotes::InsereLigneDevis;
+
 namespace {
 
-std::optional<LigneDevis> ligneNumero(long long patient, long long devis, long long numero) {
-    for (const LigneDevis& l : LitDevis(patient, devis).lignes)
+std::optional<quotes::LigneDevis> ligneNumero(long long patient, long long devis, long long numero) {
+    for (const quotes::LigneDevis& l : quotes::LitDevis(patient, devis).lignes)
         if (l.NumLigneDevis == numero) return l;
     return std::nullopt;
 }
@@ -31,9 +36,9 @@ int main(int argc, char** argv) {
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     const long long patient = a.at(1).toLongLong(), devis = a.at(2).toLongLong();
-    SaisieLigneDevis s{QStringLiteral("HBLD"), QStringLiteral("Autre poste"), QStringLiteral("SPR"),
-                       QStringLiteral("50"),   QStringLiteral("1"),           QStringLiteral("1"),
-                       QStringLiteral("1"),    QStringLiteral("10"),          QStringLiteral("5")};
+    quotes::SaisieLigneDevis s{QStringLiteral("HBLD"), QStringLiteral("Autre poste"), QStringLiteral("SPR"),
+                               QStringLiteral("50"),   QStringLiteral("1"),           QStringLiteral("1"),
+                               QStringLiteral("1"),    QStringLiteral("10"),          QStringLiteral("5")};
     const QString date = QStringLiteral("20240315");
     try {
         if (a.at(3) == QLatin1String("change")) {
@@ -44,12 +49,12 @@ int main(int argc, char** argv) {
             }
             if (const long long supprime = a.at(5).toLongLong()) {
                 const auto l = ligneNumero(patient, devis, supprime);
-                if (!l || !SupprimeLigneDevis(patient, devis, *l)) return 1;
+                if (!l || !quotes::SupprimeLigneDevis(patient, devis, *l)) return 1;
             }
             return 0;
         }
         for (int i = 0; i < a.at(3).toInt(); ++i) {
-            AjouteLigneDevis(patient, devis, s, date);
+            quotes::AjouteLigneDevis(patient, devis, s, date);
             for (int essai = 0;; ++essai) {
                 const auto l = ligneNumero(patient, devis, 2);
                 if (l && InsereLigneDevis(patient, devis, *l, s, date)) break;

@@ -15,6 +15,14 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::EmpreinteMotDePasse;
+using common::MotPasseAccepte;
+using common::VerifieMotDePasse;
+using settings::DemandeMotPasseLogiciel;
+using settings::Fpass;
+
 using namespace platform::ui;
 using platform::Variant;
 using platform::db::Database;
@@ -27,15 +35,15 @@ TEST(MotDePasse, StoredFormIsASaltedDigestNeverTheClearText) {
     EXPECT_TRUE(a.startsWith(QStringLiteral("$pbkdf2-sha512$v=1$i=")));
     EXPECT_NE(a, b);  // a fresh salt each time
     EXPECT_FALSE(a.contains(QStringLiteral("MOLAIRE"), Qt::CaseInsensitive));
-    EXPECT_TRUE(EstEmpreinteMotDePasse(a));
-    EXPECT_FALSE(MotDePasseEnClair(a));
+    EXPECT_TRUE(common::EstEmpreinteMotDePasse(a));
+    EXPECT_FALSE(common::MotDePasseEnClair(a));
     EXPECT_TRUE(EmpreinteMotDePasse(QStringLiteral("   ")).isEmpty());  // no password
 }
 
 TEST(MotDePasse, ComparisonIgnoresCaseAndOuterBlanksForDigestsAndOldClearValues) {
     const Variant digest = EmpreinteMotDePasse(QStringLiteral(" Molaire "));
     const Variant clair = QStringLiteral("molaire  ");  // written by an earlier version
-    EXPECT_TRUE(MotDePasseEnClair(clair));
+    EXPECT_TRUE(common::MotDePasseEnClair(clair));
     struct Cas {
         const char* saisi;
         bool attendu;
@@ -52,8 +60,8 @@ TEST(MotDePasse, ComparisonIgnoresCaseAndOuterBlanksForDigestsAndOldClearValues)
     EXPECT_FALSE(
         VerifieMotDePasse(QStringLiteral("molaire"), Variant(QStringLiteral("$pbkdf2-sha512$v=1$i=5$AAAA$BBBB"))));
     // Blank stored values: no password.
-    EXPECT_TRUE(MotDePasseVide(Variant::null()));
-    EXPECT_TRUE(MotDePasseVide(Variant(QStringLiteral("   "))));
+    EXPECT_TRUE(common::MotDePasseVide(Variant::null()));
+    EXPECT_TRUE(common::MotDePasseVide(Variant(QStringLiteral("   "))));
     EXPECT_TRUE(VerifieMotDePasse(QString(), Variant(QString())));
 }
 

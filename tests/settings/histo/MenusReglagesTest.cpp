@@ -10,6 +10,14 @@
 #include "settings/PARAMPR.h"
 #include "settings/ParametrageCabinet.h"
 
+using common::TypeCabinetEnCours;
+using common::TypeCabinetModifie;
+using mainwindow::HistoBase;
+using settings::FparamNoPrat;
+using settings::ModifMotPasse;
+using settings::ParametrageCabinet;
+using settings::PARAMPR;
+
 using namespace demarragetest;
 using namespace platform::ui;
 
@@ -60,9 +68,9 @@ TEST_F(MenusReglages, TheMenusOpenTheSettingsAndAChangedPracticeTypeLaysTheMainW
         c.cmdOK_Click();
     });
     emit h->ParamStand->click();
-    EXPECT_EQ(LitCodeWebFSE(QStringLiteral("01")), QStringLiteral("Zq9-accès"));
+    EXPECT_EQ(common::LitCodeWebFSE(QStringLiteral("01")), QStringLiteral("Zq9-accès"));
     EXPECT_FALSE(journal().contains(QStringLiteral("Zq9")));
-    QFile tele(platform::fs::nativePath(Bases::Teletrans()));
+    QFile tele(platform::fs::nativePath(common::Bases::Teletrans()));
     ASSERT_TRUE(tele.open(QIODevice::ReadOnly));
     EXPECT_FALSE(tele.readAll().contains("Zq9"));
 

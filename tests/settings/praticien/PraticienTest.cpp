@@ -28,6 +28,26 @@
 #include <QFile>
 #include <QProcess>
 
+namespace Bases = common::Bases;
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::CheminXml;
+using common::LitCodeWebFSE;
+using common::NbLignesHistoPrat;
+using common::PratWord;
+using common::TypeCabinetEnCours;
+using common::TypeCabinetModifie;
+using common::VerifieMotDePasse;
+using platform::db::DbError;
+using settings::CreationPraticien;
+using settings::CreePraticien;
+using settings::FichierModImp;
+using settings::FparamNoPrat;
+using settings::ModifMotPasse;
+using settings::ParametrageCabinet;
+using settings::PARAMPR;
+
 using namespace platform::ui;
 using platform::Variant;
 using platform::db::Database;
@@ -146,7 +166,7 @@ TEST_F(Settings, ACodeCreatedMeanwhileElsewhereIsToldAndNothingIsWritten) {
               30);
     // Twenty practitioners: no twenty-first is offered.
     for (int n = 5; n <= 20; ++n) CreePraticien(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
-    EXPECT_TRUE(LitChoixPraticiens().suivant.isEmpty());
+    EXPECT_TRUE(settings::LitChoixPraticiens().suivant.isEmpty());
 }
 
 // The editor of practitioner "02" just created, as the choice window opens it.
@@ -159,7 +179,7 @@ protected:
     // A practitioner never saved has no product account: "7" is typed, as the editor requires.
     PARAMPR& ouvre() {
         PARAMPR& e = form<PARAMPR>();
-        e.charge(*LitParametresPraticien(QStringLiteral("02")));
+        e.charge(*settings::LitParametresPraticien(QStringLiteral("02")));
         if (e.ComptePAssocie->text().isEmpty()) e.ComptePAssocie->setText(QStringLiteral("7"));
         return e;
     }
@@ -210,13 +230,13 @@ TEST_F(Editeur, TheInputLimitsUndoATooLongTextAndTheSaveKeepsEveryValueByItsRule
               QStringLiteral(" "));
     EXPECT_EQ(valeur(Bases::LogicielCompta(), QStringLiteral("select NomLogiciel from Logiciel where codeprat = '02'")),
               QStringLiteral("EBP"));
-    EXPECT_EQ(octets(FichierRepRvg(QStringLiteral("02"))), QByteArray("\"C:\\Radios\\Zo\xe9\"\r\n"));
+    EXPECT_EQ(octets(settings::FichierRepRvg(QStringLiteral("02"))), QByteArray("\"C:\\Radios\\Zo\xe9\"\r\n"));
     EXPECT_EQ(octets(FichierModImp(QStringLiteral("02"))), QByteArray("0\r\n"));
 
     // The access code: never in clear in the database's bytes, given back to the claims.
     EXPECT_FALSE(octets(Bases::Teletrans()).contains("S3cret"));
     EXPECT_EQ(LitCodeWebFSE(QStringLiteral("02")), QStringLiteral("S3cret-Accès"));
-    EXPECT_EQ(QFile(platform::fs::nativePath(CheminCleTeletrans())).permissions() & 0x0077, 0);
+    EXPECT_EQ(QFile(platform::fs::nativePath(common::CheminCleTeletrans())).permissions() & 0x0077, 0);
 
     // Reopening shows every value saved; the access code box stays empty, and saving it empty keeps it.
     PARAMPR& r = ouvre();
@@ -241,7 +261,7 @@ TEST_F(Editeur, TheInputLimitsUndoATooLongTextAndTheSaveKeepsEveryValueByItsRule
     EXPECT_EQ(octets(FichierModImp(QStringLiteral("02"))), QByteArray("1\r\n"));
 
     // A practitioner file that cannot be written is told; the rows are kept.
-    const QString rvg = platform::fs::nativePath(FichierRepRvg(QStringLiteral("02")));
+    const QString rvg = platform::fs::nativePath(settings::FichierRepRvg(QStringLiteral("02")));
     ASSERT_TRUE(QFile::remove(rvg));
     ASSERT_TRUE(QDir().mkpath(rvg + QStringLiteral("/occupe")));
     PARAMPR& s = ouvre();
@@ -259,7 +279,8 @@ TEST_F(Editeur, AWorkstationWithoutThePractitionersRowGetsItAtTheSave) {
     poste.workstationOnly = true;
     testsupport::CreePratique(poste);
     CheminProgramme = QStringLiteral("C:\\Poste");
-    ASSERT_EQ(compte(BasesPoste::Param(), QStringLiteral("select count(*) from Praticien where codeprat = '02'")), 0);
+    ASSERT_EQ(
+        compte(common::BasesPoste::Param(), QStringLiteral("select count(*) from Praticien where codeprat = '02'")), 0);
     PARAMPR& e = ouvre();
     EXPECT_EQ(e.images->listIndex(), -1);
     EXPECT_EQ(e.ReperRvg->text(), QString());
@@ -268,9 +289,10 @@ TEST_F(Editeur, AWorkstationWithoutThePractitionersRowGetsItAtTheSave) {
     e.ReperRvg->setText(QStringLiteral("D:\\Sidexis"));
     e.DosCompta->setText(QStringLiteral(" Compta02 "));
     e.btn_go_Click();
-    EXPECT_EQ(valeur(BasesPoste::Param(), QStringLiteral("select choiximage & '|' & choixCamera & '|' & CheminRadio & "
-                                                         "'|' & DossierCompta & '|' & CheminCamera & '|' from "
-                                                         "Praticien where codeprat = '02'")),
+    EXPECT_EQ(valeur(common::BasesPoste::Param(),
+                     QStringLiteral("select choiximage & '|' & choixCamera & '|' & CheminRadio & "
+                                    "'|' & DossierCompta & '|' & CheminCamera & '|' from "
+                                    "Praticien where codeprat = '02'")),
               QStringLiteral("11|3|D:\\Sidexis|Compta02| |"));
     PARAMPR& r = ouvre();
     EXPECT_EQ(r.images->listIndex(), 11);
@@ -291,10 +313,10 @@ TEST_F(Editeur, AnOlderClearAccessCodeIsEncryptedAtTheNextSaveAndBoundToItsPract
     e.btn_go_Click();
     const QString stocke =
         valeur(Bases::Teletrans(), QStringLiteral("select codeWebFSE from Teletrans where codeprat = '02'"));
-    EXPECT_TRUE(EstCodeWebFSEChiffre(stocke));
+    EXPECT_TRUE(common::EstCodeWebFSEChiffre(stocke));
     EXPECT_EQ(LitCodeWebFSE(QStringLiteral("02")), QStringLiteral("vieux-code"));
     // Copied onto another practitioner's row, it does not decrypt.
-    EXPECT_THROW(DechiffreCodeWebFSE(stocke, QStringLiteral("03")), DbError);
+    EXPECT_THROW(common::DechiffreCodeWebFSE(stocke, QStringLiteral("03")), DbError);
     EXPECT_FALSE(octets(Bases::Teletrans()).contains("vieux-code"));
 }
 
@@ -317,7 +339,7 @@ TEST_F(Editeur, ASaveThatCannotBeKeptLeavesTheFourStoresAsTheyWere) {
     // The last of the four stores fails part-way (its table gone): nothing of the four is changed.
     ASSERT_EQ(CreePraticien(QStringLiteral("03")), CreationPraticien::Creee);
     PARAMPR& f = form<PARAMPR>();
-    f.charge(*LitParametresPraticien(QStringLiteral("03")));
+    f.charge(*settings::LitParametresPraticien(QStringLiteral("03")));
     f.ComptePAssocie->setText(QStringLiteral("7"));
     tape(f.PPNom, QStringLiteral("Martin"));
     {
@@ -446,7 +468,7 @@ protected:
         ASSERT_EQ(CreePraticien(QStringLiteral("02")), CreationPraticien::Creee);
         Database db(Bases::Param());
         db.execute(QStringLiteral("update Praticien set PasPrat = ? where codeprat = '01'"),
-                   {Variant(EmpreinteMotDePasse(QStringLiteral("molaire")))});
+                   {Variant(common::EmpreinteMotDePasse(QStringLiteral("molaire")))});
     }
 };
 
@@ -477,12 +499,12 @@ TEST_F(MotsDePasse, ARefusedOldPasswordWritesNothingAndAcceptedOnesAreStoredAsDi
 
     const QString pasPrat =
         valeur(Bases::Param(), QStringLiteral("select PasPrat from Praticien where codeprat = '01'"));
-    EXPECT_TRUE(EstEmpreinteMotDePasse(pasPrat));
+    EXPECT_TRUE(common::EstEmpreinteMotDePasse(pasPrat));
     EXPECT_TRUE(VerifieMotDePasse(QStringLiteral("canine"), Variant(pasPrat)));
     EXPECT_FALSE(octets(Bases::Param()).toUpper().contains("CANINE"));
-    EXPECT_EQ(octets(FichierPorteeStatistiques(QStringLiteral("01"))), QByteArray("\x01\x00", 2));
+    EXPECT_EQ(octets(settings::FichierPorteeStatistiques(QStringLiteral("01"))), QByteArray("\x01\x00", 2));
     // The software password is now asked at start.
-    const auto pasGene = LitMotDePasseCabinet();
+    const auto pasGene = common::LitMotDePasseCabinet();
     ASSERT_TRUE(pasGene);
     EXPECT_TRUE(VerifieMotDePasse(QStringLiteral("cabinet"), *pasGene));
 
@@ -492,7 +514,7 @@ TEST_F(MotsDePasse, ARefusedOldPasswordWritesNothingAndAcceptedOnesAreStoredAsDi
     services->expectMsgBox(QStringLiteral("Utilisation du Mot de Passe"), vbYes);
     emit x.NMotPassePratStat->gotFocus();
     x.btn_go_Click();
-    EXPECT_EQ(octets(FichierPorteeStatistiques(QStringLiteral("01"))), QByteArray("\x00\x00", 2));
+    EXPECT_EQ(octets(settings::FichierPorteeStatistiques(QStringLiteral("01"))), QByteArray("\x00\x00", 2));
     EXPECT_EQ(valeur(Bases::Param(), QStringLiteral("select coalesce(PasPratStat, '') from Praticien where codeprat = "
                                                     "'01'")),
               QString());
@@ -530,10 +552,10 @@ TEST_F(MotsDePasse, AChangeOfTheCodeClearsTheResultsAndAnUnknownCodeIsTold) {
     x.DMotPassePrat->setText(QStringLiteral("molaire"));
     emit x.NMotPassePrat->gotFocus();
     x.NMotPassePrat->setText(QStringLiteral("nouveau"));
-    ChangementMotsDePasse ailleurs;
+    settings::ChangementMotsDePasse ailleurs;
     ailleurs.codePraticien = QStringLiteral("01");
-    ailleurs.praticien = NouveauMotDePasse{QStringLiteral("molaire"), QStringLiteral("autre")};
-    ASSERT_EQ(EnregistreMotsDePasse(ailleurs), ResultatMotsDePasse::Enregistre);
+    ailleurs.praticien = settings::NouveauMotDePasse{QStringLiteral("molaire"), QStringLiteral("autre")};
+    ASSERT_EQ(settings::EnregistreMotsDePasse(ailleurs), settings::ResultatMotsDePasse::Enregistre);
     services->expectMsgBox(QStringLiteral("changé sur un autre poste"));
     x.btn_go_Click();
     EXPECT_TRUE(x.isLoaded());

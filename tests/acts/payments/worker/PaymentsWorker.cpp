@@ -11,6 +11,10 @@
 #include <QLocale>
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -25,16 +29,16 @@ int main(int argc, char** argv) {
     CheminProgramme = QStringLiteral("C:\\Poste2");
     CheminDonnees = args[1];
     CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
-    PatientReglement p{args[2].toLongLong(), QStringLiteral("POSTE2"), QStringLiteral("Deux")};
-    SaisieReglement s = saisieCheque(QStringLiteral("1"));
+    acts::PatientReglement p{args[2].toLongLong(), QStringLiteral("POSTE2"), QStringLiteral("Deux")};
+    acts::SaisieReglement s = saisieCheque(QStringLiteral("1"));
     s.libelle = QStringLiteral("Poste 2");
     try {
         for (int i = 0, n = args[3].toInt(); i < n; ++i) {
             if (i % 3 == 2)
-                EnregistreReglementFamille(s, p, p.numero, {{p.numero, QStringLiteral("1")}}, QStringLiteral("6,56"),
-                                           QStringLiteral("1"));
+                acts::EnregistreReglementFamille(s, p, p.numero, {{p.numero, QStringLiteral("1")}},
+                                                 QStringLiteral("6,56"), QStringLiteral("1"));
             else
-                EnregistreReglement(s, p);
+                acts::EnregistreReglement(s, p);
         }
     } catch (const platform::db::DbError& e) {
         std::fprintf(stderr, "%s\n", e.description().toUtf8().constData());

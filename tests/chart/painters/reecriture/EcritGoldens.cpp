@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <cstdio>
 
+namespace peintres = chart::peintres;
+
 namespace {
 
 int apercu(const QString& fichier) {
@@ -21,7 +23,7 @@ int apercu(const QString& fichier) {
     for (std::size_t i = 0; i < peintres.size(); ++i) {
         const goldens::PeintreGolden& g = peintres[i];
         const QPoint coin(int(i % colonnes) * largeur + 2, int(i / colonnes) * hauteur + 2);
-        p.drawImage(coin, DessineImageDent(g.dent, QStringLiteral("Dents")));
+        p.drawImage(coin, chart::DessineImageDent(g.dent, QStringLiteral("Dents")));
         // The golden's drawn pixels (all but white) over the tooth.
         QImage golden(goldens::Fichier(g));
         golden = golden.convertToFormat(QImage::Format_ARGB32);

@@ -21,7 +21,7 @@ int apercu(const QString& fichier) {
     for (std::size_t i = 0; i < liste.size(); ++i) {
         const goldens::PeintreGolden& g = liste[i];
         const QPoint coin(int(i % colonnes) * largeur + 2, int(i / colonnes) * hauteur + 2);
-        p.drawImage(coin, DessineImageDent(g.dent, QStringLiteral("Dents")));
+        p.drawImage(coin, chart::DessineImageDent(g.dent, QStringLiteral("Dents")));
         QImage golden(goldens::Fichier(g));
         golden = golden.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < golden.height(); ++y)

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <cstdio>
 
+namespace peintres = chart::peintres;
+
 namespace {
 
 int apercu(const QString& fichier) {
@@ -23,7 +25,7 @@ int apercu(const QString& fichier) {
         for (std::size_t i = 0; i < liste.size(); ++i) {
             const goldens::PeintreGolden& g = liste[i];
             const QPoint coin(int(i) * largeur + 2, int(f) * hauteur + 2);
-            p.drawImage(coin, DessineImageDent(g.dent, QStringLiteral("Dents")));
+            p.drawImage(coin, chart::DessineImageDent(g.dent, QStringLiteral("Dents")));
             QImage golden(goldens::Fichier(g));
             golden = golden.convertToFormat(QImage::Format_ARGB32);
             for (int y = 0; y < golden.height(); ++y)

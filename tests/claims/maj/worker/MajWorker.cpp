@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 4) return 2;
@@ -24,7 +28,7 @@ int main(int argc, char** argv) {
     s.expectMsgBox(QStringLiteral("Voulez-vous la télécharger ?"), platform::ui::vbYes);
     s.expectMsgBox(QStringLiteral("téléchargée avec succès !"));
     platform::ui::setServices(&s);
-    VerifieMiseAJour();
+    claims::VerifieMiseAJour();
     const bool ok = s.verify() && s.failures().isEmpty();
     for (const QString& f : s.failures()) std::fprintf(stderr, "%s\n", qPrintable(f));
     platform::ui::setServices(nullptr);

@@ -12,6 +12,11 @@
 #include <cstdio>
 #include <cstring>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+using common::CheminXml;
+
 namespace {
 
 class ReponseFixe : public platform::claims::ClaimsLibrary {

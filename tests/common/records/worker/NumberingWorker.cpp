@@ -10,6 +10,8 @@
 #include <QThread>
 #include <cstdio>
 
+using common::CheminFichiers;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
@@ -19,8 +21,9 @@ int main(int argc, char** argv) {
         platform::db::Database dep(CheminFichiers + QStringLiteral("\\depOrtho.mdb"));
         for (int i = 0; i < a[2].toInt(); ++i) {
             dep.inWriteTransaction([&] {
-                const platform::Variant max = SelectMax(QStringLiteral("depOrtho.mdb"), QStringLiteral("Feuille"),
-                                                        QStringLiteral("NumGroupe"), QStringLiteral("NumPatient = 58"));
+                const platform::Variant max =
+                    common::SelectMax(QStringLiteral("depOrtho.mdb"), QStringLiteral("Feuille"),
+                                      QStringLiteral("NumGroupe"), QStringLiteral("NumPatient = 58"));
                 const long long suivant = max.isNull() ? 1 : max.toLong() + 1;
                 dep.execute(QStringLiteral("INSERT INTO Feuille (NumPatient, NumGroupe, NumDemande) VALUES (58, ?, 1)"),
                             {platform::Variant(suivant)});

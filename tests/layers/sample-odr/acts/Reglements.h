@@ -6,3 +6,5 @@ struct LigneFamille {
 namespace acts {
 struct Compte {};  // its own: acts::Compte
 }
+template <>
+struct Cle<acts::Compte> {};

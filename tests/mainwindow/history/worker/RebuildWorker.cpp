@@ -17,6 +17,10 @@
 #include <QThread>
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 namespace {
 
 int perturbe(const QString& donnees, long long numero) {
@@ -61,8 +65,8 @@ int main(int argc, char** argv) {
     const int tours = args[5].toInt();
     try {
         for (int t = 0; t < tours; ++t) {
-            RemplitAffichageHisto(patient);
-            const auto lignes = LitAffichageHisto();
+            common::RemplitAffichageHisto(patient);
+            const auto lignes = common::LitAffichageHisto();
             bool bon = lignes.size() == attendues;
             // The seeded labels begin with "P" and the patient's number.
             const QString prefixe = QStringLiteral("P%1 ").arg(patient);

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+using platform::db::DbError;
+
 using namespace platform::db;
 using platform::Variant;
 

@@ -3,6 +3,8 @@
 
 #include "platform/db/DbError.h"
 
+using platform::db::DbError;
+
 using namespace dialect_test;
 
 namespace {

@@ -16,6 +16,8 @@
 #include <QThread>
 #include <cstdio>
 
+using platform::db::DbError;
+
 using namespace platform::db;
 
 namespace {

@@ -13,6 +13,10 @@
 #include <QThread>
 #include <cstdio>
 
+using common::CheminDonnees;
+using common::CheminFichiers;
+using common::CheminProgramme;
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
@@ -26,12 +30,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2000 && !QFile::exists(go); ++i) QThread::msleep(5);
     try {
         if (a.at(1) == QLatin1String("creation")) {
-            const bool creee = CreePraticien(a.at(2)) == CreationPraticien::Creee;
+            const bool creee = settings::CreePraticien(a.at(2)) == settings::CreationPraticien::Creee;
             std::printf(creee ? "creee\n" : "existant\n");
         } else if (a.at(1) == QLatin1String("cabinet")) {
-            FicheCabinet f;
+            settings::FicheCabinet f;
             f.raisonsociale = a.at(2);
-            EnregistreCabinet(f, QStringLiteral("1"));
+            settings::EnregistreCabinet(f, QStringLiteral("1"));
         } else {
             return 2;
         }
