@@ -6,6 +6,7 @@
 #include "common/Dates.h"
 #include "common/Historique.h"
 #include "common/Montants.h"
+#include "common/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
@@ -29,7 +30,6 @@ long long NumeroPraticien(const QString& codePraticien) {
 
 namespace {
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
 double nombre(const Variant& v) { return v.tryDouble().value_or(0.0); }
 
@@ -44,14 +44,14 @@ std::optional<LigneCatalogue> LitCodeCatalogue(const QString& codePraticien, con
         {Variant(NumeroPraticien(codePraticien)), Variant(code)});
     if (!rs.hasCurrentRow()) return std::nullopt;
     LigneCatalogue l;
-    l.code = texte(rs.field(0));
-    l.Libelle = texte(rs.field(1));
-    l.complet2 = texte(rs.field(2));
-    l.codess = texte(rs.field(3));
-    l.quantite = texte(rs.field(4));
+    l.code = common::TexteValeur(rs.field(0));
+    l.Libelle = common::TexteValeur(rs.field(1));
+    l.complet2 = common::TexteValeur(rs.field(2));
+    l.codess = common::TexteValeur(rs.field(3));
+    l.quantite = common::TexteValeur(rs.field(4));
     l.Montant = rs.field(5);
-    l.famindex = texte(rs.field(6));
-    l.Matiere = texte(rs.field(7));
+    l.famindex = common::TexteValeur(rs.field(6));
+    l.Matiere = common::TexteValeur(rs.field(7));
     return l;
 }
 
@@ -65,7 +65,7 @@ std::optional<TarifCodeSS> LitTarifCodeSS(const QString& code) {
 
 double CalculeMontantSS(const Variant& codeSS, const Variant& coefficient, std::optional<bool> autreTarif) {
     const double coef = coefficient.tryDouble().value_or(1.0);
-    const auto tarif = LitTarifCodeSS(texte(codeSS));
+    const auto tarif = LitTarifCodeSS(common::TexteValeur(codeSS));
     if (!tarif) return 0;
     const bool autre = tarif->MontantSaisi != 0 && autreTarif.value_or(true);
     return coef * (autre ? tarif->MontantSaisi : tarif->Montant);
@@ -179,19 +179,19 @@ std::optional<ActeStocke> LitActe(long long numero) {
     if (!rs.hasCurrentRow()) return std::nullopt;
     ActeStocke a;
     a.NumActe = rs[QStringLiteral("NumActe")].toLong();
-    a.DateActe = texte(rs[QStringLiteral("DateActe")]);
-    a.NumPraticien = texte(rs[QStringLiteral("NumPraticien")]);
-    a.CodeSoin = texte(rs[QStringLiteral("CodeSoin")]);
+    a.DateActe = common::TexteValeur(rs[QStringLiteral("DateActe")]);
+    a.NumPraticien = common::TexteValeur(rs[QStringLiteral("NumPraticien")]);
+    a.CodeSoin = common::TexteValeur(rs[QStringLiteral("CodeSoin")]);
     a.CodeProthesite = rs[QStringLiteral("CodeProthesite")];
-    a.CodeSecu = texte(rs[QStringLiteral("CodeSecu")]);
-    a.Libelle = texte(rs[QStringLiteral("Libellé")]);
-    a.Codefamille = texte(rs[QStringLiteral("Codefamille")]);
-    a.NumerosDent = texte(rs[QStringLiteral("NumerosDent")]);
+    a.CodeSecu = common::TexteValeur(rs[QStringLiteral("CodeSecu")]);
+    a.Libelle = common::TexteValeur(rs[QStringLiteral("Libellé")]);
+    a.Codefamille = common::TexteValeur(rs[QStringLiteral("Codefamille")]);
+    a.NumerosDent = common::TexteValeur(rs[QStringLiteral("NumerosDent")]);
     a.laface = rs[QStringLiteral("laface")];
     a.lateinte = rs[QStringLiteral("lateinte")];
     a.Coefficient = rs[QStringLiteral("Coefficient")];
-    a.MontantFrancs = texte(rs[QStringLiteral("MontantFrancs")]);
-    a.MontantEuros = texte(rs[QStringLiteral("MontantEuros")]);
+    a.MontantFrancs = common::TexteValeur(rs[QStringLiteral("MontantFrancs")]);
+    a.MontantEuros = common::TexteValeur(rs[QStringLiteral("MontantEuros")]);
     a.AFaire = rs[QStringLiteral("AFaire")].toBool();
     return a;
 }
@@ -285,7 +285,7 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero)
         if (ancien.isNull() &&
             actes.scalar(QStringLiteral("select NumActe from Actes where NumActe = ?"), {Variant(*numero)}).isNull())
             return r;  // removed since the window opened: nothing is written
-        r.ancien = MontantActe(texte(ancien));
+        r.ancien = MontantActe(common::TexteValeur(ancien));
         r.numActe = *numero;
     }
 
@@ -301,7 +301,7 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero)
         if (b >= Currency()) remetRelanceAZero(u, a.patient);
         pat.edit();
         if (!numero) {
-            const QString derniere = texte(pat.field(0));
+            const QString derniere = common::TexteValeur(pat.field(0));
             if (derniere.isEmpty() || derniere < date) pat.setField(0, date);
         }
         pat.setField(1, r.solde);

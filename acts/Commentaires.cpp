@@ -2,6 +2,7 @@
 
 #include "common/Bases.h"
 #include "common/Dates.h"
+#include "common/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
@@ -17,7 +18,6 @@ using platform::db::Recordset;
 
 namespace {
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
 QString heureCourante() { return platform::ui::services().now().toString(QStringLiteral("HHmmss")); }
 
@@ -126,11 +126,11 @@ std::optional<CommentaireAModifier> LitCommentaireAModifier(long long n) {
     Recordset rs = db.selectWithParameter(n, QStringLiteral("select * from RequeteModifCommentaire"));
     if (!rs.hasCurrentRow()) return std::nullopt;
     CommentaireAModifier c;
-    c.date = common::InverseeVersDate(texte(rs.field(QStringLiteral("DateCommentaire"))));
-    c.texte = texte(rs.field(QStringLiteral("Libellé")));
+    c.date = common::InverseeVersDate(common::TexteValeur(rs.field(QStringLiteral("DateCommentaire"))));
+    c.texte = common::TexteValeur(rs.field(QStringLiteral("Libellé")));
     const auto prat = rs.field(QStringLiteral("NumPraticien")).tryLong();
     c.praticien = prat ? QStringLiteral("%1").arg(*prat, 2, 10, QLatin1Char('0')) : QString();
-    c.dent = texte(rs.field(QStringLiteral("NumDent")));
+    c.dent = common::TexteValeur(rs.field(QStringLiteral("NumDent")));
     c.numero = rs.field(QStringLiteral("NumCommentaire")).tryLong().value_or(n);
     rs.close();
     c.lue = common::LitLigneLue(db, QStringLiteral("Commentaires"), QStringLiteral("NumCommentaire"), Variant(c.numero),

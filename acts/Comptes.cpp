@@ -17,18 +17,17 @@ namespace {
 
 long long codePrat(const QString& praticien) { return Variant(common::trimSpaces(praticien)).tryLong().value_or(-1); }
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
 Compte compteDe(const Recordset& rs) {
     Compte c;
-    c.praticien = texte(rs.field(QStringLiteral("NumPrat")));
-    c.numero = texte(rs.field(QStringLiteral("NumCompteMolvex")));
-    c.libelle = texte(rs.field(QStringLiteral("LibelléCompte")));
-    c.numeroBancaire = texte(rs.field(QStringLiteral("NumCompteBancaire")));
-    c.compteVirement = texte(rs.field(QStringLiteral("CompteVirementAssocie")));
-    c.compteTresorerie = texte(rs.field(QStringLiteral("CompteTresorerieAssocie")));
+    c.praticien = common::TexteValeur(rs.field(QStringLiteral("NumPrat")));
+    c.numero = common::TexteValeur(rs.field(QStringLiteral("NumCompteMolvex")));
+    c.libelle = common::TexteValeur(rs.field(QStringLiteral("LibelléCompte")));
+    c.numeroBancaire = common::TexteValeur(rs.field(QStringLiteral("NumCompteBancaire")));
+    c.compteVirement = common::TexteValeur(rs.field(QStringLiteral("CompteVirementAssocie")));
+    c.compteTresorerie = common::TexteValeur(rs.field(QStringLiteral("CompteTresorerieAssocie")));
     c.raccourci = int(rs.field(QStringLiteral("Raccourci")).tryLong().value_or(9));
-    c.pourcentage = texte(rs.field(QStringLiteral("PourcentageRétrocession")));
+    c.pourcentage = common::TexteValeur(rs.field(QStringLiteral("PourcentageRétrocession")));
     return c;
 }
 

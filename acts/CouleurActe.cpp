@@ -19,7 +19,6 @@ using common::ExecuteSansArret;
 
 namespace {
 
-QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 
 }  // namespace
 
@@ -97,9 +96,9 @@ void EditeurCodesRapides::onLoad() {
         const CouleurBouton c = CouleurAffichee(n);
         p[n - 1]->setBackColor(rgb(c.rouge, c.vert, c.bleu));
     }
-    const long long prat = NumeroPraticien(pratEnCours());
+    const long long prat = NumeroPraticien(common::CodePratEnCours());
     numero_ = prat;
-    code_ = pratEnCours();
+    code_ = common::CodePratEnCours();
     ExecuteSansArret([&] {
         for (const QString& c : LitCodesActesPraticien(prat)) Acte->addItem(c);
     });

@@ -48,7 +48,6 @@ const QStringList& NomsFamillesActes() {
 }
 
 namespace {
-QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 }  // namespace
 
 EcritSoin::EcritSoin() : Form(QStringLiteral("EcritSoin"), QStringLiteral("Ecriture"), 8280, 5520) {
@@ -180,7 +179,7 @@ void EcritSoin::btn_valide_Click() {
     const bool tous = ajout && TOUS->value() == 1;
     ResultatCatalogue r;
     try {
-        r = EnregistreCodeCatalogue(pratEnCours(), f, tous, ajout ? QString() : txtActeModifie->text());
+        r = EnregistreCodeCatalogue(common::CodePratEnCours(), f, tous, ajout ? QString() : txtActeModifie->text());
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
         services().msgBox(QStringLiteral("Le code n'a pas été enregistré.\n") + e.description(), vbCritical,

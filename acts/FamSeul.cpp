@@ -15,7 +15,6 @@ namespace acts {
 using common::CheminProgramme;
 
 namespace {
-QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 }  // namespace
 
 FamSeul::FamSeul() : Form(QStringLiteral("FamSeul"), QStringLiteral("Familles"), 3375, 2655) {
@@ -48,14 +47,14 @@ void FamSeul::SelectCType_Click() {
     const int i = SelectCType->listIndex();
     if (i < 0) return;
     FamilleActeChoisie = i;
-    if (GestActes* g = forms().loaded<GestActes>()) g->AfficheLignes(LitFamilleCatalogue(pratEnCours(), i));
+    if (GestActes* g = forms().loaded<GestActes>()) g->AfficheLignes(LitFamilleCatalogue(common::CodePratEnCours(), i));
 }
 
 void FamSeul::BTN_OK_Click() { unload(); }
 
 void FamSeul::btn_annul_Click() {
     unload();
-    if (GestActes* g = forms().loaded<GestActes>()) g->AfficheLignes(LitCatalogue(pratEnCours(), std::nullopt));
+    if (GestActes* g = forms().loaded<GestActes>()) g->AfficheLignes(LitCatalogue(common::CodePratEnCours(), std::nullopt));
 }
 
 }  // namespace acts

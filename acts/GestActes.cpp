@@ -29,7 +29,6 @@ int CodeActeEnAjout = 0;
 
 namespace {
 
-QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 
 constexpr const char* kPasDeSelection = "veuillez selectionner un acte pour pouvoir effectuer cette opération";
 
@@ -126,7 +125,7 @@ void GestActes::AfficheLignes(const std::vector<LigneCatalogue>& lignes) {
 }
 
 void GestActes::Recharge() {
-    const QString prat = pratEnCours();
+    const QString prat = common::CodePratEnCours();
     if (!ChoixActe->text().isEmpty())
         AfficheLignes(LitCatalogue(prat, ChoixActe1->text()));
     else
@@ -215,7 +214,7 @@ void GestActes::ModifDanEcritSoins() {
         return;
     }
     grillesel->setText(QString::number(gridActes->row()));
-    const auto ligne = LitCodeCatalogue(pratEnCours(), code);
+    const auto ligne = LitCodeCatalogue(common::CodePratEnCours(), code);
     if (!ligne) {
         services().msgBox(QStringLiteral("erreur de récupération des données !"), vbCritical,
                           QStringLiteral("Action Impossible"));
@@ -239,7 +238,7 @@ void GestActes::SupprimeActe() {
     if (services().msgBox(QStringLiteral("Voulez-vous vraiment supprimer l'acte « %1 » ?").arg(code),
                           vbYesNo | vbQuestion, QStringLiteral("Suppression")) != vbYes)
         return;
-    SupprimeCodeCatalogue(pratEnCours(), code);
+    SupprimeCodeCatalogue(common::CodePratEnCours(), code);
     grillesel->setText(QString());
     Recharge();
 }
@@ -264,7 +263,7 @@ bool GestActes::ImprimeListeActes() {
             if ((r < derniere || c < 5) && !doc.moveRightCell()) return echec();
         }
     if (doc.bookmarkExists(QStringLiteral("PRAT")) &&
-        !(doc.selectBookmark(QStringLiteral("PRAT")) && doc.typeText(pratEnCours())))
+        !(doc.selectBookmark(QStringLiteral("PRAT")) && doc.typeText(common::CodePratEnCours())))
         return echec();
     if (!doc.printOut(1)) return false;  // the word layer has told the user
     const QDateTime maintenant = services().now();

@@ -16,7 +16,6 @@ using common::ExecuteSansArret;
 using common::VuePlanBouche;
 
 namespace {
-QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 constexpr ColorNumber kRouge = common::kCouleurAucunePlanBouche;
 }  // namespace
 
@@ -105,7 +104,7 @@ void ParamPlanBouche::onLoad() {
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\param_plan_bouche.jpg"));
     ListActe->addItem(QString());
     ExecuteSansArret([&] {
-        for (const QString& c : LitCodesPlanBouche(pratEnCours())) ListActe->addItem(c);
+        for (const QString& c : LitCodesPlanBouche(common::CodePratEnCours())) ListActe->addItem(c);
     });
 }
 
@@ -123,7 +122,7 @@ void ParamPlanBouche::ChangeMode(VuePlanBouche vue) {
 
 void ParamPlanBouche::AfficheRegle(bool choisi) {
     const QString code = ListActe->text();
-    const auto regle = code.trimmed().isEmpty() ? std::nullopt : common::LitReglePlanBouche(vue_, code, pratEnCours());
+    const auto regle = code.trimmed().isEmpty() ? std::nullopt : common::LitReglePlanBouche(vue_, code, common::CodePratEnCours());
     if (regle) {
         if (!TypeActe->setText(regle->TypeActe)) TypeActe->setListIndex(-1);
         CouleurChoisie->setBackColor(regle->couleur);
@@ -147,7 +146,7 @@ void ParamPlanBouche::btn_changecoul2_Click() {
 void ParamPlanBouche::btn_go_Click() {
     ReglePlanBoucheRefusee r;
     try {
-        r = EnregistreReglePlanBouche(vue_, pratEnCours(), ListActe->text(), TypeActe->text(),
+        r = EnregistreReglePlanBouche(vue_, common::CodePratEnCours(), ListActe->text(), TypeActe->text(),
                                       CouleurChoisie->backColor(), TousPrat->value() == 1);
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
@@ -169,7 +168,7 @@ void ParamPlanBouche::btn_go_Click() {
 
 void ParamPlanBouche::Matieres_Click() {
     const QString libelle = Matieres->text();
-    const auto m = common::LitMatiereParLibellePlanBouche(vue_, libelle, pratEnCours());
+    const auto m = common::LitMatiereParLibellePlanBouche(vue_, libelle, common::CodePratEnCours());
     if (m) {
         CodeMat->setText(m->Matieres);
         CouleurChoisie2->setBackColor(m->couleur);
@@ -187,7 +186,7 @@ void ParamPlanBouche::btn_go2_Click() {
         return;
     }
     try {
-        EnregistreMatierePlanBouche(vue_, pratEnCours(), Matieres->text(), CouleurChoisie2->backColor());
+        EnregistreMatierePlanBouche(vue_, common::CodePratEnCours(), Matieres->text(), CouleurChoisie2->backColor());
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
         services().msgBox(QStringLiteral("La couleur de la matière n'a pas été enregistrée.\n") + e.description(),

@@ -47,7 +47,6 @@ QString maintenantHeure() { return platform::ui::services().now().toString(QStri
 // The stored date "yyyymmdd" of a payment.
 QString dateStockee(const QString& dateSoin) { return common::DateVersInversee(dateSoin); }
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
 // The rounded amount as a currency value: TexteVersDouble, then two decimals, halves away from zero.
 Currency arrondi(const QString& t) {
@@ -263,20 +262,20 @@ ReglementAModifier LitReglementAModifier(long long n) {
         Database regl(Bases::Reglements());
         Recordset rs = regl.selectWithParameter(n, QStringLiteral("select * from RequeteModifRèglement"));
         if (!rs.hasCurrentRow()) return r;
-        r.dateSoin = InverseeVersDate(texte(rs.field(QStringLiteral("DateReglement"))));
+        r.dateSoin = InverseeVersDate(common::TexteValeur(rs.field(QStringLiteral("DateReglement"))));
         const auto prat = rs.field(QStringLiteral("NumPraticien")).tryLong();
         r.praticien = prat ? QStringLiteral("%1").arg(*prat, 2, 10, QLatin1Char('0'))
-                           : texte(rs.field(QStringLiteral("NumPraticien")));
-        r.libelle = texte(rs.field(QStringLiteral("Libellé")));
-        r.compte = texte(rs.field(QStringLiteral("CompteBanque")));
-        r.montantFrancs = texte(rs.field(QStringLiteral("MontantFrancs")));
-        r.montantEuros = texte(rs.field(QStringLiteral("MontantEuros")));
-        r.nomPayeur = texte(rs.field(QStringLiteral("NomPayeur")));
-        r.prenomPayeur = texte(rs.field(QStringLiteral("PrenomPayeur")));
+                           : common::TexteValeur(rs.field(QStringLiteral("NumPraticien")));
+        r.libelle = common::TexteValeur(rs.field(QStringLiteral("Libellé")));
+        r.compte = common::TexteValeur(rs.field(QStringLiteral("CompteBanque")));
+        r.montantFrancs = common::TexteValeur(rs.field(QStringLiteral("MontantFrancs")));
+        r.montantEuros = common::TexteValeur(rs.field(QStringLiteral("MontantEuros")));
+        r.nomPayeur = common::TexteValeur(rs.field(QStringLiteral("NomPayeur")));
+        r.prenomPayeur = common::TexteValeur(rs.field(QStringLiteral("PrenomPayeur")));
         const auto mode = rs.field(QStringLiteral("ModePaiement")).tryLong();
         r.mode = mode && *mode >= 1 && *mode <= 5 ? int(*mode) - 1 : -1;
-        r.codeLieu = trim(texte(rs.field(QStringLiteral("CodeLieu"))));
-        const QString depot = trim(texte(rs.field(QStringLiteral("RDateDepot"))));
+        r.codeLieu = trim(common::TexteValeur(rs.field(QStringLiteral("CodeLieu"))));
+        const QString depot = trim(common::TexteValeur(rs.field(QStringLiteral("RDateDepot"))));
         if (!depot.isEmpty()) r.dateDepot = InverseeVersDate(depot);
         recette = rs.field(QStringLiteral("NumLigneRecette"));
         patient = rs.field(QStringLiteral("NumPatient"));
@@ -304,9 +303,9 @@ ReglementAModifier LitReglementAModifier(long long n) {
             QStringLiteral("select rcodeedite, Bordereau, RDateDepot from TabRecet where RNordre = ?"), {recette});
         if (!t.hasCurrentRow()) {
             r.modifiable = QStringLiteral("Oui");
-        } else if (trim(texte(t.field(1))) == QLatin1String("B") || trim(texte(t.field(0))) == QLatin1String("*")) {
+        } else if (trim(common::TexteValeur(t.field(1))) == QLatin1String("B") || trim(common::TexteValeur(t.field(0))) == QLatin1String("*")) {
             r.modifiable = QStringLiteral("Non");
-        } else if (const QString d = trim(texte(t.field(2))); !d.isEmpty() && EstDateValide(InverseeVersDate(d))) {
+        } else if (const QString d = trim(common::TexteValeur(t.field(2))); !d.isEmpty() && EstDateValide(InverseeVersDate(d))) {
             r.dateDepot = InverseeVersDate(d);
             r.modifiable = QStringLiteral("Oui");
         }
@@ -336,7 +335,7 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
         QStringLiteral("select MontantEuros, NumLigneRecette from Règlements where NumReglement = ?"), {Variant(n)});
     // A payment removed since the window opened: nothing is written.
     if (!avant.hasCurrentRow()) return false;
-    const Currency ancien = arrondi(texte(avant.field(0)));
+    const Currency ancien = arrondi(common::TexteValeur(avant.field(0)));
     const Variant recette = avant.field(1);
     avant.close();
 
@@ -492,12 +491,12 @@ std::vector<LigneFamille> LitFamille(const PatientReglement& p, const QString& s
             QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"),
             {Variant(chef)});
         if (!membres.hasCurrentRow()) return lignes;
-        lignes.push_back(ligneFamille(texte(lien.field(1)) + QStringLiteral("  ") + texte(lien.field(2)), chef,
+        lignes.push_back(ligneFamille(common::TexteValeur(lien.field(1)) + QStringLiteral("  ") + common::TexteValeur(lien.field(2)), chef,
                                       LitSoldePatient(chef)));
     }
     for (; membres.hasCurrentRow(); membres.moveNext()) {
         const long long n = membres.field(0).tryLong().value_or(0);
-        lignes.push_back(ligneFamille(texte(membres.field(1)) + QStringLiteral("  ") + texte(membres.field(2)), n,
+        lignes.push_back(ligneFamille(common::TexteValeur(membres.field(1)) + QStringLiteral("  ") + common::TexteValeur(membres.field(2)), n,
                                       LitSoldePatient(n)));
     }
     return lignes;
@@ -544,7 +543,7 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
         const QString texteSolde = FormateSolde(solde);
         if (solde >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), c.numero);
         if (vide) trace(3, QStringLiteral("MontantHis = ") + texteSolde);
-        const QString nom = texte(pat.field(1)), prenom = texte(pat.field(2));
+        const QString nom = common::TexteValeur(pat.field(1)), prenom = common::TexteValeur(pat.field(2));
         pat.edit();
         pat.setField(0, texteSolde);
         pat.update();
@@ -582,7 +581,7 @@ EnteteRecu LitEnteteRecu(const QString& pratEnCours, long long numPatient, const
     {
         Database db(Bases::ParamImpression());
         for (int k = 1; k <= 15; ++k)
-            e.cellules << trim(texte(db.scalar(
+            e.cellules << trim(common::TexteValeur(db.scalar(
                 QStringLiteral("select LgPerso from Parametres where clng(CodePrat) = ? and clng(NumLigne) = ?"),
                 {Variant(prat), Variant(k)})));
     }
@@ -592,15 +591,15 @@ EnteteRecu LitEnteteRecu(const QString& pratEnCours, long long numPatient, const
             QStringLiteral(
                 "select Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville from TabPat where Cptid = ?"),
             {Variant(numPatient)});
-        for (int i = 0; i < 7; ++i) e.cellules << (rs.hasCurrentRow() ? trim(texte(rs.field(i))) : QString());
+        for (int i = 0; i < 7; ++i) e.cellules << (rs.hasCurrentRow() ? trim(common::TexteValeur(rs.field(i))) : QString());
     }
     {
         Database db(Bases::Param());
         Recordset rs = db.openRecordset(
             QStringLiteral("select Titre, Nom, Prenom from Praticien where clng(codeprat) = ?"), {Variant(prat)});
-        for (int i = 0; i < 3; ++i) e.cellules << (rs.hasCurrentRow() ? texte(rs.field(i)) : QString());
+        for (int i = 0; i < 3; ++i) e.cellules << (rs.hasCurrentRow() ? common::TexteValeur(rs.field(i)) : QString());
         rs.close();
-        e.cellules << texte(db.scalar(QStringLiteral("select Ville from Cabinet")));
+        e.cellules << common::TexteValeur(db.scalar(QStringLiteral("select Ville from Cabinet")));
     }
     e.cellules << dateDuJour;
     return e;

@@ -6,6 +6,7 @@
 #include "common/FenetrePrincipale.h"
 #include "common/ModesLignes.h"
 #include "common/Montants.h"
+#include "common/Texte.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 
@@ -22,9 +23,7 @@ using namespace platform::ui;
 
 namespace {
 
-QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
 void videChampsCode(const ChampsActe& c) {
     c.LALibelle->setText(QString());
@@ -77,10 +76,10 @@ void RegleSaisieDentsDevis(int famindex, const ChampsDents& d) {
 
 bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const common::ChampsLigneDevis* devis) {
     if (EstVide(Variant(code))) return true;
-    const auto l = LitCodeCatalogue(pratEnCours(), code);
+    const auto l = LitCodeCatalogue(common::CodePratEnCours(), code);
     if (!l) return false;
     const double montant = l->Montant.tryDouble().value_or(0.0);
-    const bool montantPropre = !texte(l->Montant).trimmed().isEmpty() && montant > 0;
+    const bool montantPropre = !common::TexteValeur(l->Montant).trimmed().isEmpty() && montant > 0;
     if (CibleRechercheCode != 0) {
         if (!acte) return true;
         const ChampsActe& c = *acte;
@@ -125,7 +124,7 @@ void ChangeCodeActe(const ChampsActe& c, const std::function<void()>& positionCu
         IgnoreRechercheCode = false;
         return;
     }
-    const auto l = LitCodeCatalogue(pratEnCours(), code);
+    const auto l = LitCodeCatalogue(common::CodePratEnCours(), code);
     if (!l) {
         videChampsCode(c);
         return;
@@ -133,14 +132,14 @@ void ChangeCodeActe(const ChampsActe& c, const std::function<void()>& positionCu
     c.LALibelle->setText(l->Libelle);
     c.LAcodeSS->setText(l->codess);
     // A catalogue without its own fee (blank) gives no francs here: the national tariff follows.
-    c.LAMontant->setText(common::EurosVersFrancs(Variant(texte(l->Montant))).toText());
+    c.LAMontant->setText(common::EurosVersFrancs(Variant(common::TexteValeur(l->Montant))).toText());
     c.Laqte->setText(l->quantite);
     if (c.Laqte->text().isEmpty()) c.Laqte->setText(QStringLiteral("0"));
     DeuxiemeExtraction = DeuxiemeExtractions(
-        pratEnCours(), code, common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy"))));
-    const auto montant = platform::parseNumber(texte(l->Montant));
+        common::CodePratEnCours(), code, common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy"))));
+    const auto montant = platform::parseNumber(common::TexteValeur(l->Montant));
     if (montant && *montant != 0) {
-        PoseMontants(c, texte(l->Montant));
+        PoseMontants(c, common::TexteValeur(l->Montant));
     } else if (montant) {
         if (const auto tarif = LitTarifCodeSS(c.LAcodeSS->text())) {
             const bool autre = c.AutreT && c.AutreT->value() == 1;

@@ -9,6 +9,10 @@
 #include "platform/word/WordDocument.h"
 
 namespace Bases = common::Bases;
+namespace appointments {
+
+namespace Bases = common::Bases;
+
 using common::CheminFichiers;
 using common::CheminProgramme;
 
@@ -178,3 +182,5 @@ QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, co
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace appointments {
+
 namespace carnet {
 
 // The practitioner of the listing: "Tous" (every practitioner) or a number ("01" is 1); nullopt
@@ -44,3 +46,5 @@ QStringList CalculeEnTeteLettre(long long praticien, long long patient, const QS
 QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, const QString& jour, QString* erreur);
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace appointments {
+
 namespace carnet {
 
 int Jour(const QDate& date) { return date.isValid() ? date.dayOfWeek() : 0; }
@@ -239,3 +241,5 @@ QDate PremierJourAffiche(const QDate& date, const Configuration& c) {
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+namespace appointments {
+
 namespace carnet {
 
 // Weekday of a date, 1 Monday to 7 Sunday, whatever the system's language.
@@ -104,3 +106,5 @@ QDate LundiDe(const QDate& date);
 QDate PremierJourAffiche(const QDate& date, const Configuration& c);
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -5,6 +5,8 @@
 
 using namespace platform::ui;
 
+namespace appointments {
+
 CodesRapidesDescription::CodesRapidesDescription()
     : Form(QStringLiteral("CodesRapidesDescription"), QStringLiteral("Sasise de la description du Rendez-Vous"), 6135,
            3915) {
@@ -30,3 +32,5 @@ CodesRapidesDescription::CodesRapidesDescription()
 }
 
 void CodesRapidesDescription::onLoad() { carnet::CentreSur(*this, FrmEntreeCourante()); }
+
+}  // namespace appointments

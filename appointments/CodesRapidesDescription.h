@@ -6,6 +6,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
+namespace appointments {
+
 class CodesRapidesDescription : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -20,3 +22,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace appointments

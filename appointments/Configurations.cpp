@@ -9,6 +9,10 @@
 
 namespace Bases = common::Bases;
 
+namespace appointments {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -127,3 +131,5 @@ bool SupprimeConfiguration(const QString& nom, const QString& numPraticien) {
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

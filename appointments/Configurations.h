@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace appointments {
+
 namespace carnet {
 
 // A configuration name: only a-z, A-Z, 0-9, blanks and à..ÿ (÷ included); accented capitals, the
@@ -47,3 +49,5 @@ QStringList LitNomsConfigurations(const QString& numPraticien);
 bool SupprimeConfiguration(const QString& nom, const QString& numPraticien);
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -6,6 +6,10 @@
 
 namespace Bases = common::Bases;
 
+namespace appointments {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Params;
@@ -226,3 +230,5 @@ bool SupprimeRDV(qint64 refRDV) {
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

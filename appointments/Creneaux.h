@@ -20,6 +20,8 @@
 #include <QTime>
 #include <optional>
 
+namespace appointments {
+
 namespace carnet {
 
 // Whom and where a test or a write concerns: the practitioner's code (text, compared by value) and
@@ -103,3 +105,5 @@ ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p, const RDVLu& lu);
 bool SupprimeRDV(qint64 refRDV);
 
 }  // namespace carnet
+
+}  // namespace appointments

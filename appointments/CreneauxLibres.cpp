@@ -6,6 +6,8 @@
 #include "platform/core/Clock.h"
 #include "platform/db/Database.h"
 
+namespace appointments {
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -112,3 +114,5 @@ std::pair<QDate, QTime> LitLigneCreneau(const QString& ligne) {
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

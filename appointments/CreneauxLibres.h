@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace appointments {
+
 namespace carnet {
 
 // The first day from `jour` whose grey state is not 3 (a rest day); nullopt when every weekday is.
@@ -42,3 +44,5 @@ QString LigneCreneau(const QDate& jour, const QTime& debut);
 std::pair<QDate, QTime> LitLigneCreneau(const QString& ligne);
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -1,5 +1,7 @@
 #include "appointments/Demarrage.h"
 
+namespace appointments {
+
 namespace carnet {
 
 namespace {
@@ -77,3 +79,5 @@ EtatDemarrage CalculeDemarrage(const std::vector<Praticien>& praticiens, const s
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace appointments {
+
 namespace carnet {
 
 struct EntreeDocteur {
@@ -52,3 +54,5 @@ Configuration ConfigurationPraticien(const std::vector<ConfigEnregistree>& confi
                                      const std::optional<Configuration>& usine, int* fauteuilDefaut, bool* parDefaut);
 
 }  // namespace carnet
+
+}  // namespace appointments

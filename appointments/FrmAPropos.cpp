@@ -7,6 +7,8 @@
 
 using namespace platform::ui;
 
+namespace appointments {
+
 FrmAPropos::FrmAPropos()
     : Form(QStringLiteral("FrmAPropos"), QStringLiteral(" À propos du Carnet de rendez-vous"), 4935, 3015) {
     build({{Frame1, "Frame1", QString(), 120, 60, 4695, 2385},
@@ -37,3 +39,5 @@ void FrmAPropos::onLoad() {
         carnet::CentreSur(*this, e);
     }
 }
+
+}  // namespace appointments

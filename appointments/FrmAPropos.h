@@ -4,6 +4,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
+namespace appointments {
+
 class FrmAPropos : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -18,3 +20,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace appointments

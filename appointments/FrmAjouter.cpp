@@ -9,6 +9,8 @@
 #include "common/ErreurBase.h"
 #include "platform/ui/Services.h"
 
+namespace appointments {
+
 using common::ExecuteSansArret;
 
 using namespace platform::ui;
@@ -234,3 +236,5 @@ void FrmAjouter::Grille1_Click() {
     e->NumPatientTransmis = 0;
     BtnAjouter_Click();
 }
+
+}  // namespace appointments

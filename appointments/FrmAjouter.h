@@ -20,6 +20,8 @@
 #include <optional>
 #include <utility>
 
+namespace appointments {
+
 class FrmAjouter : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -64,3 +66,5 @@ private:
     void Prefill();
     void afficheHeures();
 };
+
+}  // namespace appointments

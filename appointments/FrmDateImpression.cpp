@@ -11,6 +11,8 @@
 
 using namespace platform::ui;
 
+namespace appointments {
+
 FrmDateImpression::FrmDateImpression()
     : Form(QStringLiteral("FrmDateImpression"), QStringLiteral("Choix du jour à impimer"), 3600, 2400) {
     build({{Label1, "Label1", QStringLiteral("Jour à Imprimer"), 240, 120, 3120, 255},
@@ -77,3 +79,5 @@ void FrmDateImpression::CmdImprimer_Click() {
     platform::print::previewReport(carnet::DefinitionImpressionJour(docteur, jour),
                                    carnet::DonneesImpressionJour(lignes));
 }
+
+}  // namespace appointments

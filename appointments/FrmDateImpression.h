@@ -5,6 +5,8 @@
 // An invalid day is refused with a message; a chair without configuration prints nothing and says so.
 #include "platform/ui/Form.h"
 
+namespace appointments {
+
 class FrmDateImpression : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -22,3 +24,5 @@ public:
 private:
     void deplace(int jours);
 };
+
+}  // namespace appointments

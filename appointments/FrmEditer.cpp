@@ -7,6 +7,8 @@
 #include "common/ErreurBase.h"
 #include "platform/ui/Services.h"
 
+namespace appointments {
+
 using common::ExecuteSansArret;
 
 using namespace platform::ui;
@@ -218,3 +220,5 @@ void FrmEditer::BtnMettreAJour_Click() {
     }
     unload();
 }
+
+}  // namespace appointments

@@ -13,6 +13,8 @@
 
 #include <QTime>
 
+namespace appointments {
+
 class FrmEditer : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -56,3 +58,5 @@ private:
     QString praticien;
     int fauteuil = 0;
 };
+
+}  // namespace appointments

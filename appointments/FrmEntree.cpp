@@ -31,6 +31,8 @@
 #include <QTableView>
 #include <cmath>
 
+namespace appointments {
+
 using common::CheminDonnees;
 using common::CheminFichiers;
 using common::CheminProgramme;
@@ -1320,3 +1322,5 @@ void FrmEntree::VientDevant() {
         if (!menusSelection.editer) OublieRDVSelection();
     });
 }
+
+}  // namespace appointments

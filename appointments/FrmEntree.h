@@ -15,6 +15,8 @@
 
 #include <QDateTime>
 
+namespace appointments {
+
 class FrmEntree : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -219,3 +221,5 @@ private:
 // The book's main window while it exists (the process keeps one); null otherwise. The dialogs
 // trade their values with it.
 FrmEntree* FrmEntreeCourante();
+
+}  // namespace appointments

@@ -8,6 +8,8 @@
 
 using namespace platform::ui;
 
+namespace appointments {
+
 FrmJourExclure::FrmJourExclure()
     : Form(QStringLiteral("FrmJourExclure"), QStringLiteral(" Jours à exclure"), 7440, 3900) {
     static const char* const jours[7] = {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
@@ -128,3 +130,5 @@ void FrmJourExclure::BtnOK_Click() {
 }
 
 void FrmJourExclure::BtnAnnuler_Click() { unload(); }
+
+}  // namespace appointments

@@ -7,6 +7,8 @@
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
 
+namespace appointments {
+
 class FrmJourExclure : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -29,3 +31,5 @@ protected:
 private:
     void InitialiseCases();
 };
+
+}  // namespace appointments

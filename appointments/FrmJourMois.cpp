@@ -6,6 +6,8 @@
 
 using namespace platform::ui;
 
+namespace appointments {
+
 FrmJourMois::FrmJourMois() : Form(QStringLiteral("FrmJourMois"), QStringLiteral(" Reporter le ..."), 4500, 2430) {
     build({{MonthView1, "MonthView1", QString(), 0, 0, 2955, 2370},
            {BtnNow, "BtnNow", QStringLiteral("Aujourd'hui"), 3060, 120, 1335, 375},
@@ -24,3 +26,5 @@ void FrmJourMois::onLoad() {
     MonthView1->setValue(services().now().date());
     carnet::CentreSur(*this, FrmEntreeCourante());
 }
+
+}  // namespace appointments

@@ -7,6 +7,8 @@
 
 using namespace platform::ui;
 
+namespace appointments {
+
 FrmMois::FrmMois() : Form(QStringLiteral("FrmMois"), QStringLiteral(" Séléction par Mois"), 4500, 2430) {
     build({{MonthView1, "MonthView1", QString(), 0, 0, 2955, 2370},
            {BtnNow, "BtnNow", QStringLiteral("Aujourd'hui"), 3060, 120, 1335, 375},
@@ -43,3 +45,5 @@ void FrmMois::MonthView1_DateDblClick(const QDate& d) {
     MonthView1->setValue(d);
     BtnOK_Click();
 }
+
+}  // namespace appointments

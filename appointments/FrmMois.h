@@ -6,6 +6,8 @@
 #include "platform/ui/DateControls.h"
 #include "platform/ui/Form.h"
 
+namespace appointments {
+
 class FrmMois : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -24,3 +26,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace appointments

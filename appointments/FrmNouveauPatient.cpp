@@ -8,6 +8,8 @@
 
 using namespace platform::ui;
 
+namespace appointments {
+
 FrmNouveauPatient::FrmNouveauPatient()
     : Form(QStringLiteral("FrmNouveauPatient"), QStringLiteral("Création d'un nouveau Patient"), 6000, 5400) {
     build({{Label1, "Label1", QStringLiteral("Titre :"), 240, 240, 1700, 255},
@@ -108,3 +110,5 @@ void FrmNouveauPatient::cmdValiderActe_Click() {
 }
 
 void FrmNouveauPatient::cmdAnnuler_Click() { unload(); }
+
+}  // namespace appointments

@@ -6,6 +6,8 @@
 // finds the new patient.
 #include "platform/ui/Form.h"
 
+namespace appointments {
+
 class FrmNouveauPatient : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -28,3 +30,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace appointments

@@ -9,6 +9,8 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
+namespace appointments {
+
 using common::CheminFichiers;
 
 using namespace platform::ui;
@@ -90,3 +92,5 @@ void FrmQuit::onQueryUnload(int& cancel, int unloadMode) {
     // No close box: only "Quitter" leaves.
     if (unloadMode == vbFormControlMenu) cancel = 1;
 }
+
+}  // namespace appointments

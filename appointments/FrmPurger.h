@@ -5,6 +5,8 @@
 // afterwards is told and moves nothing (the new archive is removed).
 #include "platform/ui/Form.h"
 
+namespace appointments {
+
 class FrmPurger : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ public:
 protected:
     void onQueryUnload(int& cancel, int unloadMode) override;
 };
+
+}  // namespace appointments

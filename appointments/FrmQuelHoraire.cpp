@@ -7,6 +7,8 @@
 
 using namespace platform::ui;
 
+namespace appointments {
+
 FrmQuelHoraire::FrmQuelHoraire()
     : Form(QStringLiteral("FrmQuelHoraire"), QStringLiteral(" Choix de l'horaire"), 4215, 2310) {
     build({{Label1, "Label1", QStringLiteral("Voulez-vous que le rendez-vous soit :"), 120, 120, 3975, 255},
@@ -41,3 +43,5 @@ void FrmQuelHoraire::BtnOK_Click() {
     unload();
     if (e) e->montreBoite(e->boite<FrmAjouter>());
 }
+
+}  // namespace appointments

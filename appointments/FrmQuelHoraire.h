@@ -5,6 +5,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
+namespace appointments {
+
 class FrmQuelHoraire : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -21,3 +23,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace appointments

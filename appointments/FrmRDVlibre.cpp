@@ -7,6 +7,8 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
+namespace appointments {
+
 using common::ExecuteSansArret;
 
 using namespace platform::ui;
@@ -125,3 +127,5 @@ void FrmRDVlibre::List1_Click() {
 }
 
 void FrmRDVlibre::BtnAnnuler_Click() { unload(); }
+
+}  // namespace appointments

@@ -9,6 +9,8 @@
 
 #include <QTime>
 
+namespace appointments {
+
 class FrmRDVlibre : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -38,3 +40,5 @@ private:
     int duree_ = 15;
     bool regleRepos_ = true;
 };
+
+}  // namespace appointments

@@ -12,6 +12,8 @@
 
 using namespace platform::ui;
 
+namespace appointments {
+
 FrmRecherche::FrmRecherche() : Form(QStringLiteral("FrmRecherche"), QStringLiteral(" Rechercher"), 6600, 5400) {
     build({{Label1, "Label1", QStringLiteral("À partir du : "), 240, 240, 1500, 255},
            {DTPicker1, "DTPicker1", QString(), 1800, 200, 1800, 315},
@@ -130,3 +132,5 @@ void FrmResultatRech::BtnImprimer_Click() {
 }
 
 void FrmResultatRech::BtnAnnuler_Click() { unload(); }
+
+}  // namespace appointments

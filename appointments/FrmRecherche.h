@@ -8,6 +8,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace appointments {
+
 class FrmRecherche : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -46,3 +48,5 @@ public:
 private:
     QString nom_, prenom_;
 };
+
+}  // namespace appointments

@@ -8,6 +8,8 @@
 
 using namespace platform::ui;
 
+namespace appointments {
+
 namespace {
 constexpr ColorNumber kGrisJour = 0xA0A0A0;
 constexpr ColorNumber kNoir = 0;
@@ -147,3 +149,5 @@ void SuppConfig::cmdSupprimer_Click() {
     if (i >= 0) carnet::SupprimeConfiguration(ListDesConfig->list(i), form<FrmEntree>().NumPraticienRDV);
     (registry() ? *registry() : forms()).endProgram(0);
 }
+
+}  // namespace appointments

@@ -5,6 +5,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace appointments {
+
 class FrmSauvegarde : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace appointments

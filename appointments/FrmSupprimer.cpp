@@ -10,6 +10,8 @@
 
 using namespace platform::ui;
 
+namespace appointments {
+
 FrmSupprimer::FrmSupprimer() : Form(QStringLiteral("FrmSupprimer"), QStringLiteral(" Supprimer"), 4935, 3330) {
     build(
         {{Label1, "Label1", QStringLiteral("Êtes-vous sûr de vouloir supprimer le rendez-vous :"), 120, 120, 4695, 255},
@@ -65,3 +67,5 @@ void FrmSupprimer::BtnOK_Click() {
     }
     unload();
 }
+
+}  // namespace appointments

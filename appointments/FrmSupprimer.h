@@ -6,6 +6,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
+namespace appointments {
+
 class FrmSupprimer : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -25,3 +27,5 @@ public:
 protected:
     void onLoad() override;
 };
+
+}  // namespace appointments

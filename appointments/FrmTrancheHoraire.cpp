@@ -8,6 +8,8 @@
 
 using namespace platform::ui;
 
+namespace appointments {
+
 namespace {
 QString hhmm(const QTime& t) { return t.toString(QStringLiteral("hh:mm")); }
 QTime litHhmm(const QString& s) { return QTime::fromString(s, QStringLiteral("hh:mm")); }
@@ -185,3 +187,5 @@ void FrmTrancheHoraire::BtnAnnuler_Click() {
     // The book's configuration was only changed by OK; the arrows moved the dialog's own times.
     unload();
 }
+
+}  // namespace appointments

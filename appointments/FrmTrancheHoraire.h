@@ -12,6 +12,8 @@
 #include <QTime>
 #include <array>
 
+namespace appointments {
+
 class FrmTrancheHoraire : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -48,3 +50,5 @@ private:
     std::array<QTime, 4> heures_;
     int pas_ = 0;
 };
+
+}  // namespace appointments

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace appointments {
+
 namespace carnet {
 
 namespace {
@@ -51,3 +53,5 @@ QStringList EcritImagesBlocs(const QString& cheminProgramme) {
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

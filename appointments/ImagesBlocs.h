@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QStringList>
 
+namespace appointments {
+
 namespace carnet {
 
 // The picture of a piece for a weekday 1..7.
@@ -14,3 +16,5 @@ QImage DessinePiece(const QString& morceau, int jour);
 QStringList EcritImagesBlocs(const QString& cheminProgramme);
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <cmath>
 
+namespace appointments {
+
 using common::CheminProgramme;
 
 using platform::Variant;
@@ -215,3 +217,5 @@ bool RouteWord(const QString& pratWordRDV) {
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -15,6 +15,8 @@ struct ReportDefinition;
 struct ReportData;
 }  // namespace platform::print
 
+namespace appointments {
+
 namespace carnet {
 
 struct LigneImpression {
@@ -50,3 +52,5 @@ platform::print::ReportData DonneesImpressionJour(const std::vector<LigneImpress
 bool RouteWord(const QString& pratWordRDV);
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -8,6 +8,8 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
+namespace appointments {
+
 using common::ExecuteSansArret;
 
 using namespace platform::ui;
@@ -150,3 +152,5 @@ void ListingAbsent::cmdImprimLettre_Click() {
 }
 
 void ListingAbsent::cmdAnnuler_Click() { unload(); }
+
+}  // namespace appointments

@@ -7,6 +7,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+namespace appointments {
+
 class ListingAbsent : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -33,3 +35,5 @@ private:
     void formatGrille();
     void videGrille();
 };
+
+}  // namespace appointments

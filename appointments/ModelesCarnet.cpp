@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace appointments {
+
 using platform::word::DocxBuilder;
 using platform::word::DocxParagraphStyle;
 using platform::word::ParagraphAlign;
@@ -137,3 +139,5 @@ QString NomDocumentDate(const QString& prefixe, const QDateTime& moment) {
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

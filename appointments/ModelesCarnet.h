@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace appointments {
+
 namespace carnet {
 
 // Writes the missing templates; one French line per file written. Throws nothing: a file that
@@ -29,3 +31,5 @@ QStringList CellulesModeleEnTete();
 QString NomDocumentDate(const QString& prefixe, const QDateTime& moment);
 
 }  // namespace carnet
+
+}  // namespace appointments

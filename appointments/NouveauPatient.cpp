@@ -7,6 +7,10 @@
 
 namespace Bases = common::Bases;
 
+namespace appointments {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -94,3 +98,5 @@ long long EnregistreNouveauPatient(const SaisieNouveauPatient& s, const QDate& a
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace appointments {
+
 namespace carnet {
 
 // The titles stored in TabPat (distinct, blanks-only ones left out), as stored.
@@ -39,3 +41,5 @@ QString NiveauHomonymie(const std::vector<Homonyme>& homonymes, const QString& d
 long long EnregistreNouveauPatient(const SaisieNouveauPatient& s, const QDate& aujourdhui);
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -7,6 +7,10 @@
 
 namespace Bases = common::Bases;
 
+namespace appointments {
+
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::DbError;
@@ -70,3 +74,5 @@ int EnregistrePurge(const QDate& jusquau, const QString& numPraticien, const QSt
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

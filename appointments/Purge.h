@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 
+namespace appointments {
+
 namespace carnet {
 
 // The date typed in the purge box, read day first ("dd/mm/yyyy", prompts not allowed); invalid
@@ -19,3 +21,5 @@ QDate LitDateSaisie(const QString& texte);
 int EnregistrePurge(const QDate& jusquau, const QString& numPraticien, const QString& archive);
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+namespace appointments {
+
 using platform::Variant;
 using platform::db::Database;
 using namespace platform::ui;
@@ -149,3 +151,5 @@ bool PatientNonHonore(qint64 numPatient) {
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

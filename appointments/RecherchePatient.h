@@ -22,6 +22,8 @@ class FlexGrid;
 class TextBox;
 }  // namespace platform::ui
 
+namespace appointments {
+
 namespace carnet {
 
 struct PatientTrouve {
@@ -60,3 +62,5 @@ std::optional<PatientTrouve> PatientClique(const platform::ui::FlexGrid* Grille1
 bool PatientNonHonore(qint64 numPatient);
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+namespace appointments {
+
 using platform::Variant;
 using platform::db::Database;
 
@@ -61,3 +63,5 @@ bool ImprimeCarteRDV(platform::print::Printer& p, const QString& nom, const QStr
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -12,6 +12,8 @@ namespace platform::print {
 class Printer;
 }
 
+namespace appointments {
+
 namespace carnet {
 
 struct RDVTrouve {
@@ -33,3 +35,5 @@ bool ImprimeCarteRDV(platform::print::Printer& imprimante, const QString& nom, c
                      const std::vector<QStringList>& lignes, const std::function<void()>& avertit);
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -1,5 +1,7 @@
 #include "appointments/Reglages.h"
 
+namespace appointments {
+
 namespace carnet {
 
 namespace {
@@ -94,3 +96,5 @@ CasesJours CasesDeConfiguration(const Configuration& c) {
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

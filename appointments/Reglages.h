@@ -9,6 +9,8 @@
 #include <QTime>
 #include <array>
 
+namespace appointments {
+
 namespace carnet {
 
 // The coherence check of the hours against the interval: 0 coherent; 1 the morning end, 2 the
@@ -47,3 +49,5 @@ JoursCalcules CalculeJours(const CasesJours& cases);
 CasesJours CasesDeConfiguration(const Configuration& c);
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -11,6 +11,11 @@
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
+namespace appointments {
+
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+
 using common::DateVersInversee;
 
 using platform::Variant;
@@ -258,3 +263,5 @@ std::optional<bool> BasculePresent(const RendezVous& attendu) {
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace appointments {
+
 namespace carnet {
 
 // Brings an older CarnetRDV.mdb up to date: DateInv and Fauteuil added when missing, then every
@@ -77,3 +79,5 @@ QDate LitDate(const QString& texte);
 QTime LitHeure(const QString& texte);
 
 }  // namespace carnet
+
+}  // namespace appointments

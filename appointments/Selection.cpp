@@ -1,5 +1,7 @@
 #include "appointments/Selection.h"
 
+namespace appointments {
+
 namespace carnet {
 
 std::pair<QTime, QTime> HeuresSelection(const QTime& origine, int intervalle, int haut, int bas) {
@@ -62,3 +64,5 @@ QString InfoBulleRDV(const QTime& debut, const QTime& fin, const QString& nom, c
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+namespace appointments {
+
 namespace carnet {
 
 // Start and end of rows haut..bas of a grid whose row 1 starts at `origine`.
@@ -34,3 +36,5 @@ QString InfoBulleRDV(const QTime& debut, const QTime& fin, const QString& nom, c
                      const QString& description);
 
 }  // namespace carnet
+
+}  // namespace appointments

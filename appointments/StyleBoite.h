@@ -3,6 +3,8 @@
 // from the task bar, centred on the window that opens them.
 #include "platform/ui/Form.h"
 
+namespace appointments {
+
 namespace carnet {
 
 inline void StyleBoite(platform::ui::Form& f) {
@@ -17,3 +19,5 @@ inline void CentreSur(platform::ui::Form& f, const QWidget* proprietaire) {
 }
 
 }  // namespace carnet
+
+}  // namespace appointments

@@ -26,6 +26,10 @@
 
 #include <cstdio>
 
+namespace carnet = appointments::carnet;
+using appointments::FrmAjouter;
+using appointments::FrmEntree;
+
 using common::CheminFichiers;
 using common::CheminProgramme;
 

@@ -19,6 +19,8 @@
 
 #include <cstdio>
 
+namespace carnet = appointments::carnet;
+
 using common::CheminFichiers;
 using common::CheminProgramme;
 

@@ -44,7 +44,6 @@ void trace(const QString& message, std::initializer_list<Variant> valeurs) {
 std::optional<long long> patientEnCours() {
     return FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours() : std::nullopt;
 }
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
 
 }  // namespace
 
@@ -270,7 +269,7 @@ void PlanBouche::DebutInitialisation() { charge(VuePlanBouche::Initialisation); 
 void PlanBouche::DebutTraitement() { charge(VuePlanBouche::Traitement); }
 
 void PlanBouche::charge(VuePlanBouche vue) {
-    NumPrat->setText(pratEnCours());
+    NumPrat->setText(common::CodePratEnCours());
     const VuePlanBoucheChargee v = ChargeVuePlanBouche(vue, patientEnCours());
     if (v.entete) Label1->setCaption(*v.entete);
     for (const ActePlanBouche& a : v.actes) {
@@ -368,7 +367,7 @@ void PlanBouche::Dent_Click(int index) {
                           QStringLiteral("Erreur"));
         return;
     }
-    NumPrat->setText(pratEnCours());
+    NumPrat->setText(common::CodePratEnCours());
     if (const auto entete = FiltreVuePlanBouche(vue, patient, QString::number(index))) Label1->setCaption(*entete);
     remplitGrille(vue);
     grille(vue)->setVisible(true);
@@ -441,7 +440,7 @@ void PlanBouche::menuImprimer_Click() {
     }
     const auto patient = patientEnCours();
     if (!patient || !common::EnregistrePatientAImprimer(*patient)) common::VidePatientAImprimer();
-    const auto textes = common::LitTextesFichePatient(pratEnCours());
+    const auto textes = common::LitTextesFichePatient(common::CodePratEnCours());
     if (!PratWord) {
         services().msgBox(QStringLiteral("La fiche patient n'a pas été imprimée : le praticien n'utilise pas le "
                                          "traitement de texte."),

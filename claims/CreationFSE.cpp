@@ -6,6 +6,7 @@
 #include "common/Dates.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
+#include "common/Texte.h"
 #include "common/clsLogger.h"
 #include "platform/claims/CardReading.h"
 #include "platform/claims/ClaimsContext.h"
@@ -44,7 +45,6 @@ namespace {
 
 const QString kProcedure = QStringLiteral("Créer_FSE");
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
 bool dans(const QString& s, std::initializer_list<const char*> liste) {
     for (const char* e : liste)
@@ -68,7 +68,7 @@ Currency montantRequis(const Variant& v, const QString& quoi, const ActeFSE& a) 
     if (auto c = v.tryCurrency()) return *c;
     throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : %1 de l'acte n° %2 (« %3 ») n'est pas un "
                                            "nombre.")
-                                .arg(quoi, QString::number(a.numActe), texte(v)));
+                                .arg(quoi, QString::number(a.numActe), common::TexteValeur(v)));
 }
 
 void trace(int niveau, const QString& message, std::initializer_list<Variant> valeurs = {}) {
@@ -316,12 +316,12 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
                             .arg(patient));
                 return 1;
             }
-            idMutuellePose = !rs.field(0).isNull() && texte(rs.field(0)) != QLatin1String(" ");
-            idMutuelle = texte(rs.field(0));
-            nom = texte(rs.field(1));
-            prenom = texte(rs.field(2));
-            dateNais = texte(rs.field(3));
-            numeroSS = texte(rs.field(4));
+            idMutuellePose = !rs.field(0).isNull() && common::TexteValeur(rs.field(0)) != QLatin1String(" ");
+            idMutuelle = common::TexteValeur(rs.field(0));
+            nom = common::TexteValeur(rs.field(1));
+            prenom = common::TexteValeur(rs.field(2));
+            dateNais = common::TexteValeur(rs.field(3));
+            numeroSS = common::TexteValeur(rs.field(4));
         }
 
         const QString lecteur = platform::claims::LitNumeroLecteur(codePrat);
@@ -350,8 +350,8 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
                                        "Paramétrage Praticien --> Standard"));
                     return 1;
                 }
-                prat.numFact = texte(rs.field(0));
-                prat.nossordre = texte(rs.field(1));
+                prat.numFact = common::TexteValeur(rs.field(0));
+                prat.nossordre = common::TexteValeur(rs.field(1));
             }
         }
         const QString cheminPS =
@@ -414,8 +414,8 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
                 {numPrat ? Variant(*numPrat) : Variant::null()});
             if (rs.hasCurrentRow()) {
                 PratSalarie = rs.field(0).toBool();
-                noradio = texte(rs.field(1));
-                noradiopano = texte(rs.field(2));
+                noradio = common::TexteValeur(rs.field(1));
+                noradiopano = common::TexteValeur(rs.field(2));
             }
         }
 
@@ -568,7 +568,7 @@ void CreeFSEPatientEnCours() {
             Database patients(Bases::Patient());
             const Variant dateNais =
                 patients.scalar(QStringLiteral("select DateNais from TabPat where Cptid = ?"), {Variant(*patient)});
-            cleNaissance = common::DateVersInversee(texte(dateNais));
+            cleNaissance = common::DateVersInversee(common::TexteValeur(dateNais));
         }
         // The beneficiaries of the card image born on the patient's birthday ("yyyymmdd0000").
         const QString image = platform::claims::CheminImageCarte(patient ? QString::number(*patient) : QString());

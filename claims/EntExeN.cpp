@@ -42,7 +42,6 @@ constexpr Colonne CDate{120, 1200}, CDent{1380, 1200}, CDesignation{2640, 2400},
 const QString EnTete = QStringLiteral("^Date |^Acte |^N° Dent |^Code Secu |^Coeff. |>Montant |^Famille|NumLigne");
 constexpr int LargeursListe[8] = {1200, 1880, 1100, 1100, 900, 1000, 1000, 0};
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
 bool feuilleArretee(const QString& etat) {
     const QString e = common::trimSpaces(etat);
@@ -247,7 +246,7 @@ void EntExeN::recalculeTotaux() {
         if (const auto m = MontantEntente(txtMontant(i)->text())) total = total + Currency::fromDouble(*m);
     }
     TotalChiffresEuro->setCaption(FormateMontantFeuille(total));
-    EntXNTotFrancs->setCaption(texte(common::EurosVersFrancs(Variant(total.toDouble()))));
+    EntXNTotFrancs->setCaption(common::TexteValeur(common::EurosVersFrancs(Variant(total.toDouble()))));
     EntXNTotlettres->setCaption(
         FrancsEnLettres(MontantPourLettres(common::TexteVersDouble(EntXNTotFrancs->caption()))).trimmed());
     TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(total.toDouble())).trimmed());

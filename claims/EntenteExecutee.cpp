@@ -23,7 +23,6 @@ namespace {
 
 constexpr int PremiereLigneTable = 1, DerniereLigneTable = 19;
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
 // The three-letter code of the family at the numeric value of Codefamille.
 QString codeFamille(const QString& famille) {
@@ -91,7 +90,7 @@ void VideTotauxCoefficientsEntente(TableLettresCles& t) {
 
 void AjouteTotalLettreCleEntente(TableLettresCles& t, const QString& codeSecu, const QString& coefficient) {
     for (int i = PremiereLigneTable; i <= DerniereLigneTable; ++i) {
-        const QString lettre = texte(t[i][0]);
+        const QString lettre = common::TexteValeur(t[i][0]);
         if (lettre.isEmpty()) {
             t[i][0] = codeSecu;
             t[i][1] = coefficient.isEmpty() ? Variant(0LL) : Variant(coefficient);
@@ -102,7 +101,7 @@ void AjouteTotalLettreCleEntente(TableLettresCles& t, const QString& codeSecu, c
         if (!c) return;
         // A first coefficient that was no number counts 0 once a number joins it.
         const auto total =
-            t[i][1].isText() ? Variant(common::trimSpaces(texte(t[i][1]))).tryDouble() : t[i][1].tryDouble();
+            t[i][1].isText() ? Variant(common::trimSpaces(common::TexteValeur(t[i][1]))).tryDouble() : t[i][1].tryDouble();
         t[i][1] = static_cast<long long>(ArrondiDemiPair(*c, 0) + ArrondiDemiPair(total.value_or(0.0), 0));
         return;
     }
@@ -111,9 +110,9 @@ void AjouteTotalLettreCleEntente(TableLettresCles& t, const QString& codeSecu, c
 QString CalculeResumeEntente(const TableLettresCles& t) {
     QString r;
     for (int i = PremiereLigneTable; i <= DerniereLigneTable; ++i) {
-        const QString lettre = texte(t[i][0]);
+        const QString lettre = common::TexteValeur(t[i][0]);
         if (lettre.isEmpty()) break;
-        r += QLatin1Char(' ') + lettre + texte(t[i][1]);
+        r += QLatin1Char(' ') + lettre + common::TexteValeur(t[i][1]);
     }
     return r;
 }

@@ -14,7 +14,6 @@ using platform::db::Recordset;
 
 namespace {
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 QString net(const QString& s) { return common::trimSpaces(s); }
 
 struct Personne {
@@ -26,8 +25,8 @@ std::optional<Personne> litPersonne(Database& db, long long cptid) {
                                                    "CodePostal, Ville, PROFESSION from TabPat where Cptid = ?"),
                                     {Variant(cptid)});
     if (!rs.hasCurrentRow()) return std::nullopt;
-    return Personne{texte(rs.field(0)), texte(rs.field(1)), texte(rs.field(2)), texte(rs.field(3)), texte(rs.field(4)),
-                    texte(rs.field(5)), texte(rs.field(6)), texte(rs.field(7)), texte(rs.field(8))};
+    return Personne{common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1)), common::TexteValeur(rs.field(2)), common::TexteValeur(rs.field(3)), common::TexteValeur(rs.field(4)),
+                    common::TexteValeur(rs.field(5)), common::TexteValeur(rs.field(6)), common::TexteValeur(rs.field(7)), common::TexteValeur(rs.field(8))};
 }
 
 void assure(EnteteFeuilleSoins& e, const Personne& p, bool monaco) {

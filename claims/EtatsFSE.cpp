@@ -6,6 +6,7 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Historique.h"
 #include "common/Montants.h"
+#include "common/Texte.h"
 #include "platform/claims/CardReading.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/DbError.h"
@@ -52,7 +53,6 @@ std::optional<QString> valeur(const XmlNode& fse, const char* nom) {
     return n.text();
 }
 
-QString texte(const Variant& v) { return v.isNull() ? QString() : v.toText(); }
 
 }  // namespace
 
@@ -164,7 +164,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
     const QString prat = PraticienEnCours();
     const long long numPrat = Variant(prat.trimmed()).tryLong().value_or(-1);
     const TeletransPraticien t = LitTeletransPraticien(prat);
-    const QString compte = texte(t.NumCompteCMU);
+    const QString compte = common::TexteValeur(t.NumCompteCMU);
     const bool compteUtilisable = t.trouve && !t.NumCompteCMU.isNull() && compte != QLatin1String("00");
 
     const QDateTime maintenant = services().now();

@@ -40,7 +40,6 @@ bool EntenteImprimee = false;
 
 namespace {
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
 // The number a text begins with, as the family is read: blanks skipped, a sign, digits and at most
 // one period; no number reads 0.
@@ -80,7 +79,7 @@ QString cheminDerniereLettreCle(const QString& pratEnCours) {
 
 short ClasseColonneFamille(const Variant& famille) {
     if (famille.isNull()) return 0;
-    const double n = famille.isText() || famille.isEmpty() ? nombreEnTete(texte(famille)) : famille.toDouble();
+    const double n = famille.isText() || famille.isEmpty() ? nombreEnTete(common::TexteValeur(famille)) : famille.toDouble();
     if (n == 16) return 4;
     if (n == 17) return 3;
     if (n == 19) return 2;
@@ -90,7 +89,7 @@ short ClasseColonneFamille(const Variant& famille) {
 }
 
 QString CalculeProchaineLettre(const Variant& lettreSS) {
-    const QString s = texte(lettreSS);
+    const QString s = common::TexteValeur(lettreSS);
     if (lettreSS.isNull() || common::trimSpaces(s).isEmpty()) return QStringLiteral("A");
     const ushort c = s.at(0).unicode();
     if (c < 65 || c >= 90) return QStringLiteral("A");
@@ -117,17 +116,17 @@ void VideTotauxLettresCles(TableLettresCles& t, bool totalZero) {
 
 void AjouteTotalLettreCle(TableLettresCles& t, const QString& codeSecu, const Variant& coefficient) {
     for (int i = 0; i < 20; ++i) {
-        const QString lettre = texte(t[i][0]);
+        const QString lettre = common::TexteValeur(t[i][0]);
         if (lettre.isEmpty()) {
             t[i][0] = codeSecu;
-            t[i][1] = texte(coefficient);
+            t[i][1] = common::TexteValeur(coefficient);
             return;
         }
         if (lettre != codeSecu) continue;
-        const auto c = Variant(common::trimSpaces(texte(coefficient))).tryDouble();
+        const auto c = Variant(common::trimSpaces(common::TexteValeur(coefficient))).tryDouble();
         if (!c) return;
         const auto total =
-            t[i][1].isText() ? Variant(common::trimSpaces(texte(t[i][1]))).tryDouble() : t[i][1].tryDouble();
+            t[i][1].isText() ? Variant(common::trimSpaces(common::TexteValeur(t[i][1]))).tryDouble() : t[i][1].tryDouble();
         t[i][1] = static_cast<long long>(ArrondiDemiPair(*c, 0) + ArrondiDemiPair(total.value_or(0.0), 0));
         return;
     }
@@ -136,9 +135,9 @@ void AjouteTotalLettreCle(TableLettresCles& t, const QString& codeSecu, const Va
 QString CalculeResumeLettresCles(const TableLettresCles& t) {
     QString r;
     for (int i = 0; i < 20; ++i) {
-        const QString lettre = texte(t[i][0]);
+        const QString lettre = common::TexteValeur(t[i][0]);
         if (lettre.isEmpty()) break;
-        r += QLatin1Char(' ') + lettre + texte(t[i][1]);
+        r += QLatin1Char(' ') + lettre + common::TexteValeur(t[i][1]);
     }
     return r;
 }
@@ -202,12 +201,12 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
             continue;
         }
         const Variant famille = *f->second;
-        if (nombreEnTete(texte(famille)) == 17 || ClasseColonneFamille(famille) == 2) continue;
+        if (nombreEnTete(common::TexteValeur(famille)) == 17 || ClasseColonneFamille(famille) == 2) continue;
 
         AjouteTotalLettreCle(c.totaux, l.codeSecu, Variant(l.coefficient));
         LigneFeuilleSoins ligne;
         ligne.numLigne = Variant(l.numero).toLong();
-        ligne.famille = texte(famille);
+        ligne.famille = common::TexteValeur(famille);
         ligne.montant = l.montant;
         ligne.coefficient = l.coefficient;
         ligne.date = common::InverseeVersDate(l.date);
@@ -238,17 +237,17 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
 }
 
 void AjouteTotalLettreCleDuplicata(TableLettresCles& t, const QString& codeSecu, const Variant& coefficient) {
-    const auto c = Variant(common::trimSpaces(texte(coefficient))).tryDouble();
+    const auto c = Variant(common::trimSpaces(common::TexteValeur(coefficient))).tryDouble();
     for (int i = 0; i < 20; ++i) {
-        const QString lettre = texte(t[i][0]);
+        const QString lettre = common::TexteValeur(t[i][0]);
         if (lettre.isEmpty()) {
             t[i][0] = codeSecu;
-            t[i][1] = c ? Variant(texte(coefficient)) : Variant(0LL);
+            t[i][1] = c ? Variant(common::TexteValeur(coefficient)) : Variant(0LL);
             return;
         }
         if (lettre != codeSecu) continue;
         const auto total =
-            t[i][1].isText() ? Variant(common::trimSpaces(texte(t[i][1]))).tryDouble() : t[i][1].tryDouble();
+            t[i][1].isText() ? Variant(common::trimSpaces(common::TexteValeur(t[i][1]))).tryDouble() : t[i][1].tryDouble();
         t[i][1] = static_cast<long long>((c ? ArrondiDemiPair(*c, 0) : 0.0) + ArrondiDemiPair(total.value_or(0.0), 0));
         return;
     }
@@ -279,7 +278,7 @@ CollecteDuplicata LitActesDuplicata(long long praticien, const QString& lettre, 
         AjouteTotalLettreCleDuplicata(c.totaux, l[2], Variant(l[4]));
         LigneFeuilleSoins ligne;
         ligne.numLigne = Variant(l[0]).toLong();
-        ligne.famille = texte(*f->second);
+        ligne.famille = common::TexteValeur(*f->second);
         ligne.montant = l[5];
         ligne.coefficient = l[4];
         ligne.date = common::InverseeVersDate(l[1]);
@@ -298,7 +297,7 @@ std::optional<std::array<QString, 2>> LitRadiosPraticien(long long praticien) {
     Recordset rs = param.openRecordset(
         QStringLiteral("select noradio, noradiopano from Praticien where clng(codeprat) = ?"), {Variant(praticien)});
     if (!rs.hasCurrentRow()) return std::nullopt;
-    return std::array<QString, 2>{texte(rs.field(0)), texte(rs.field(1))};
+    return std::array<QString, 2>{common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1))};
 }
 
 std::optional<LigneHistoActe> LitLigneHistoActe(long long numero) {
@@ -325,7 +324,7 @@ std::optional<IdentitePatientEntente> LitIdentitePatientEntente(long long patien
     Recordset rs = db.openRecordset(
         QStringLiteral("select Nom, Prenom, DateNais, NumeroSS from TabPat where Cptid = ?"), {Variant(patient)});
     if (!rs.hasCurrentRow()) return std::nullopt;
-    return IdentitePatientEntente{texte(rs.field(0)), texte(rs.field(1)), texte(rs.field(2)), texte(rs.field(3))};
+    return IdentitePatientEntente{common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1)), common::TexteValeur(rs.field(2)), common::TexteValeur(rs.field(3))};
 }
 
 QString CalculeNomPrenomEntente(const IdentitePatientEntente& p) {

@@ -44,7 +44,6 @@ struct Colonne {
 constexpr Colonne CDate{120, 1100}, CDent{1240, 1000}, CDesignation{2260, 3500}, CPrat{5780, 800}, CRno{6600, 560},
     CAt{7180, 420}, CAld{7620, 480}, COrdo{8120, 520}, CDep{8660, 560};
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
 Currency montantDe(const QString& s) {
     const auto v = Variant(common::trimSpaces(s)).tryDouble();
@@ -59,7 +58,7 @@ void signaleErreur(const QString& quoi, const DbError& e) {
 
 QString francsDe(Currency euros) {
     const Variant f = common::EurosVersFrancs(Variant(euros.toDouble()));
-    return texte(f);
+    return common::TexteValeur(f);
 }
 
 }  // namespace
@@ -279,7 +278,7 @@ void FssN::SSNDesignation_Click(int i) {
     const auto ligne = numero ? LitLigneHistoActe(*numero) : std::nullopt;
     if (ligne) {
         const Currency avant = Currency::fromDouble(Variant(TotalChiffresEuro->caption()).tryDouble().value_or(0.0));
-        const Currency montant = montantDe(texte(ligne->montantEuros));
+        const Currency montant = montantDe(common::TexteValeur(ligne->montantEuros));
         const Currency apres = LigneMarquee(i) ? avant - montant : avant + montant;
         TotalChiffresEuro->setCaption(FormateMontantFeuille(apres));
         SSNTotFrancs->setCaption(francsDe(apres));
@@ -289,9 +288,9 @@ void FssN::SSNDesignation_Click(int i) {
             const auto n = Variant(txtNumLigneActe(k)->text()).tryLong();
             const auto l = n ? LitLigneHistoActe(*n) : std::nullopt;
             if (!l) continue;
-            const auto famille = LitFamilleCode(praticien_, texte(l->codeSoin));
+            const auto famille = LitFamilleCode(praticien_, common::TexteValeur(l->codeSoin));
             if (!famille || ClasseColonneFamille(*famille) == 2) continue;
-            AjouteTotalLettreCle(TotauxLettresCles, texte(l->codeSecu), l->coefficient);
+            AjouteTotalLettreCle(TotauxLettresCles, common::TexteValeur(l->codeSecu), l->coefficient);
         }
     }
     SSTotCoeff->setCaption(CalculeResumeLettresCles(TotauxLettresCles));

@@ -35,7 +35,6 @@ namespace {
 // Print settings indexes of MargesImpression.
 constexpr int MargeHSS = 6, MargeHPth = 9, TailleNormale = 15, TailleCondensee = 16;
 
-QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 
 void choisitPolice(const QString& nom, int taille) {
     auto& p = printer();
@@ -121,7 +120,7 @@ bool ImprimeEntentePrealable(FentN& f) {
     EtatImpression.HauteurLigne = 240;
     EtatImpression.LargeurColonne = 144;
     EtatImpression.DecalageVertical = 0;
-    const QString prat = pratEnCours();
+    const QString prat = common::CodePratEnCours();
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORPortrait);
@@ -240,7 +239,7 @@ bool ImprimeEntenteExecutee(EntExeN& f) {
     // The sheet's practitioner: the one of the window's opening.
     const QString prat = f.praticienFeuille() > 0
                              ? QStringLiteral("%1").arg(f.praticienFeuille(), 2, 10, QLatin1Char('0'))
-                             : pratEnCours();
+                             : common::CodePratEnCours();
     const ReglagesImpressionFeuille r = LitReglagesImpressionFeuille(prat);
     auto& p = printer();
     p.killDoc();

@@ -39,9 +39,7 @@ namespace {
 
 constexpr int EssaisPosFss = 5, PauseEssaiMs = 40;
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
 
 bool barree(FssN& f, int i) { return f.LigneMarquee(i); }
 
@@ -141,12 +139,12 @@ ReglagesImpressionFeuille LitReglagesImpressionFeuille(const QString& prat) {
             {Variant(prat)});
         if (rs.hasCurrentRow()) {
             r.praticienTrouve = true;
-            r.message6 = texte(rs.field(0));
-            r.noradio = texte(rs.field(1));
-            r.noradiopano = texte(rs.field(2));
-            r.titre = texte(rs.field(3));
-            r.nom = texte(rs.field(4));
-            r.prenom = texte(rs.field(5));
+            r.message6 = common::TexteValeur(rs.field(0));
+            r.noradio = common::TexteValeur(rs.field(1));
+            r.noradiopano = common::TexteValeur(rs.field(2));
+            r.titre = common::TexteValeur(rs.field(3));
+            r.nom = common::TexteValeur(rs.field(4));
+            r.prenom = common::TexteValeur(rs.field(5));
         }
     } catch (...) {}
     return r;
@@ -167,7 +165,7 @@ bool ImprimeFeuilleSoins(FssN& f) {
     if (uneBarree) PrepareImpressionFeuilleSoins(f);
     EtatImpression.HauteurLigne = 240;
     EtatImpression.LargeurColonne = 144;
-    const QString prat = pratEnCours();
+    const QString prat = common::CodePratEnCours();
     const ReglagesImpressionFeuille r = LitReglagesImpressionFeuille(prat);
     auto& p = printer();
     p.killDoc();
@@ -222,7 +220,7 @@ bool ImprimeFeuilleSoinsMonaco(FssN& f) {
     if (uneBarree) PrepareImpressionFeuilleSoins(f);
     EtatImpression.HauteurLigne = 240;
     EtatImpression.LargeurColonne = 144;
-    const ReglagesImpressionFeuille r = LitReglagesImpressionFeuille(pratEnCours());
+    const ReglagesImpressionFeuille r = LitReglagesImpressionFeuille(common::CodePratEnCours());
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORLandscape);

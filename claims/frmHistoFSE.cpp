@@ -37,7 +37,6 @@ void trace(const QString& message) {
     common::JournalAppli->IUPrint(2, message);
 }
 
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
 
 bool estDate(const QString& texte) { return QDate::fromString(texte, QStringLiteral("dd/MM/yyyy")).isValid(); }
 
@@ -133,14 +132,14 @@ void frmHistoFSE::onLoad() {
     // Setting the text does not run the search: the box's Click comes from the user's choice.
     {
         const QSignalBlocker bloque(cmbChoixPrat);
-        cmbChoixPrat->setText(pratEnCours());
+        cmbChoixPrat->setText(common::CodePratEnCours());
     }
     const QDate jour = services().now().date();
     txtdatefin->setText(jour.toString(QStringLiteral("dd/MM/yyyy")));
     txtdatedebut->setText(CalculeDateDebutHistoFSE(jour).toString(QStringLiteral("dd/MM/yyyy")));
     setMousePointer(vbDefault);
     GrilleHistoFSE->clear();
-    RemplitGrilleHistoFSE({pratEnCours()});
+    RemplitGrilleHistoFSE({common::CodePratEnCours()});
 }
 
 void frmHistoFSE::onUnload(int& /*cancel*/) { trace(QStringLiteral("fin")); }
@@ -267,7 +266,7 @@ void frmHistoFSE::cmd_supprimer_Click() {
         return;
     }
     // After a deletion the list is the current practitioner's, whatever the box shows.
-    if (Supprimer_FSE(numero, ids->nossordre, ids->numFact, codePrat)) RemplitGrilleHistoFSE({pratEnCours()});
+    if (Supprimer_FSE(numero, ids->nossordre, ids->numFact, codePrat)) RemplitGrilleHistoFSE({common::CodePratEnCours()});
 }
 
 namespace {
@@ -278,9 +277,9 @@ void ouvre(bool depuisFiche, const QString& numPatient, const QString& nomPatien
     f.txtNomPatient->setVisible(depuisFiche);
     f.txtNomPatient->setText(depuisFiche ? nomPatient : QString());
     f.txtNumPatient->setText(numPatient.trimmed());
-    f.txtCodePrat->setText(pratEnCours());
+    f.txtCodePrat->setText(common::CodePratEnCours());
     // The load listed every patient's claims: the record's list keeps its patient's alone.
-    if (!numPatient.trimmed().isEmpty()) f.RemplitGrilleHistoFSE({pratEnCours()});
+    if (!numPatient.trimmed().isEmpty()) f.RemplitGrilleHistoFSE({common::CodePratEnCours()});
     f.show(vbModal);
 }
 

@@ -198,6 +198,8 @@ public:
 
 // The main window of the run, set by the start window before the main window loads; null before.
 extern FenetrePrincipaleInterface* FenetrePrincipale;
+// The current practitioner's code as the main window shows it; blank while there is no main window.
+QString CodePratEnCours();
 
 // ---- State of the main window that the whole program reads ----
 // The current practitioner's settings: employed, documents through the word processor, history lines.

@@ -1,6 +1,7 @@
 #include "common/FichePatientTextes.h"
 
 #include "common/Bases.h"
+#include "common/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
@@ -19,7 +20,6 @@ const char* const kColonnesPatient[] = {"Cptid",      "Nom",        "Prenom",   
                                         "PROFESSION", "Telephone1", "DateNais",   "NomJF",    "CAM",       "NumeroSS",
                                         "TelephoneP", "Fax",        "mutuelle",   "cmu",      "AdrPar"};
 
-QString texte(const Variant& v) { return v.isNull() ? QString() : v.toText(); }
 
 }  // namespace
 
@@ -41,8 +41,8 @@ bool EnregistrePatientAImprimer(long long cptid) {
         Recordset rs = liens.openRecordset(QStringLiteral("select Nom, Prenom from TabLienFam where NumPat = ?"),
                                            {Variant(cptid)});
         if (rs.hasCurrentRow()) {
-            nLienFam = texte(rs.field(0));
-            pLienFam = texte(rs.field(1));
+            nLienFam = TexteValeur(rs.field(0));
+            pLienFam = TexteValeur(rs.field(1));
         }
     }
     {
@@ -51,8 +51,8 @@ bool EnregistrePatientAImprimer(long long cptid) {
             QStringLiteral("select NomAssSocial, PrenomAssSocial from LiensAssSocial where NumPatient = ?"),
             {Variant(cptid)});
         if (rs.hasCurrentRow()) {
-            assureN = texte(rs.field(0));
-            assureP = texte(rs.field(1));
+            assureN = TexteValeur(rs.field(0));
+            assureP = TexteValeur(rs.field(1));
         }
     }
     colonnes << QStringLiteral("NLienFam") << QStringLiteral("PLienfam") << QStringLiteral("AssureSocN")
@@ -78,13 +78,13 @@ std::vector<std::pair<QString, QString>> LitTextesFichePatient(const QString& co
         Database param(Bases::Param());
         Recordset rs = param.openRecordset(
             QStringLiteral("select Titre, Prenom, Nom from Praticien where clng(codeprat) = ?"), {Variant(*code)});
-        if (rs.hasCurrentRow()) prat = texte(rs.field(0)) + deux + texte(rs.field(1)) + deux + texte(rs.field(2));
+        if (rs.hasCurrentRow()) prat = TexteValeur(rs.field(0)) + deux + TexteValeur(rs.field(1)) + deux + TexteValeur(rs.field(2));
     }
     Database impression(BasesImpression::ImpressionPatients());
     Recordset rs = impression.openRecordset(QStringLiteral("select * from Patient"));
     std::vector<std::pair<QString, QString>> t;
     if (!rs.hasCurrentRow()) return t;
-    const auto f = [&](const char* nom) { return texte(rs.field(QString::fromUtf8(nom))); };
+    const auto f = [&](const char* nom) { return TexteValeur(rs.field(QString::fromUtf8(nom))); };
     t = {{QStringLiteral("Prat"), prat},
          {QStringLiteral("Cptid"), f("Cptid")},
          {QStringLiteral("Titre"), f("Titre") + QLatin1Char(' ')},

@@ -19,5 +19,6 @@ QString& TypeCabinetEnCours = EtatTypeCabinet.TypeCabinetEnCours;
 bool& TypeCabinetModifie = EtatTypeCabinet.TypeCabinetModifie;
 
 FenetrePrincipaleInterface* FenetrePrincipale = nullptr;
+QString CodePratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
 
 }  // namespace common

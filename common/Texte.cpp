@@ -26,6 +26,8 @@ QString rtrimSpaces(const QString& texte) {
     return texte.left(e);
 }
 
+QString TexteValeur(const platform::Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+
 QString AjusteLongueur(const QString& texte, int n) {
     if (n < 0) argumentIncorrect();
     if (texte.size() >= n) return texte.left(n);

@@ -60,5 +60,7 @@ QString LimiteLongueurChamp(QString& texte, int maximum);
 QString trimSpaces(const QString& texte);
 // The text without its trailing spaces.
 QString rtrimSpaces(const QString& texte);
+// A stored value as text: blank for a null or empty one (the one reading the windows and records share).
+QString TexteValeur(const platform::Variant& v);
 
 }  // namespace common

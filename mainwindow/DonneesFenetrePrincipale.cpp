@@ -1,6 +1,7 @@
 #include "mainwindow/DonneesFenetrePrincipale.h"
 
 #include "common/Bases.h"
+#include "common/Texte.h"
 #include "mainwindow/Passation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -26,7 +27,6 @@ std::optional<QString> codeSurDeuxChiffres(const Variant& v) {
     return QStringLiteral("%1").arg(entier, 2, 10, QLatin1Char('0'));
 }
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
 const char* const kMarges[17] = {
     "MargeHD",       "MargeBD",      "LignePD",        "MargeHL",         "MargeBL",          "LignePL",
@@ -34,7 +34,7 @@ const char* const kMarges[17] = {
     "tailleExpanse", "taillenormal", "tailleCondense", "taillenormalFSS", "tailleCondenseFSS"};
 
 QString libellePraticien(const Variant& titre, const Variant& nom, const Variant& prenom) {
-    return texte(titre) + QStringLiteral("  ") + texte(nom) + QStringLiteral("  ") + texte(prenom);
+    return common::TexteValeur(titre) + QStringLiteral("  ") + common::TexteValeur(nom) + QStringLiteral("  ") + common::TexteValeur(prenom);
 }
 
 }  // namespace
@@ -89,9 +89,9 @@ std::optional<ReglagesPraticien> LitReglagesPraticien(const QString& code) {
         r->salarie = rs.field(3).toBool();
         r->word = rs.field(4).toBool();
         const Variant nb = rs.field(5);
-        r->nbLignesHisto = (nb.isNull() || texte(nb).trimmed().isEmpty()) ? 13 : int(nb.toLong());
+        r->nbLignesHisto = (nb.isNull() || common::TexteValeur(nb).trimmed().isEmpty()) ? 13 : int(nb.toLong());
         const Variant camera = rs.field(6);
-        r->camera = !camera.isNull() && !texte(camera).trimmed().isEmpty() && camera.toLong() != 0;
+        r->camera = !camera.isNull() && !common::TexteValeur(camera).trimmed().isEmpty() && camera.toLong() != 0;
     }
     rs.close();
     param.close();
@@ -144,7 +144,7 @@ std::optional<QString> LitDerniereSauvegarde() {
     Database db(Bases::LastSave());
     Recordset rs = db.openRecordset(QStringLiteral("select * from DerniereSauvegarde"));
     std::optional<QString> date;
-    if (rs.hasCurrentRow()) date = texte(rs.field(QStringLiteral("DateDerniereSauv")));
+    if (rs.hasCurrentRow()) date = common::TexteValeur(rs.field(QStringLiteral("DateDerniereSauv")));
     rs.close();
     db.close();
     return date;
@@ -158,12 +158,12 @@ std::optional<EnTetePatient> LitEnTetePatient(long long numPatient) {
     std::optional<EnTetePatient> e;
     if (rs.hasCurrentRow()) {
         e.emplace();
-        e->numPraticien = texte(rs.field(0)).trimmed();
-        e->nom = texte(rs.field(1));
-        e->prenom = texte(rs.field(2));
-        e->dateNais = texte(rs.field(3));
+        e->numPraticien = common::TexteValeur(rs.field(0)).trimmed();
+        e->nom = common::TexteValeur(rs.field(1));
+        e->prenom = common::TexteValeur(rs.field(2));
+        e->dateNais = common::TexteValeur(rs.field(3));
         e->montantHis = rs.field(4);
-        e->cmu = texte(rs.field(5));
+        e->cmu = common::TexteValeur(rs.field(5));
     }
     rs.close();
     db.close();

@@ -17,7 +17,6 @@ using platform::db::Database;
 using platform::db::Recordset;
 
 namespace {
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 QString coupe(const QString& t, int n) { return common::trimSpaces(t).left(n); }
 }  // namespace
 
@@ -105,7 +104,7 @@ bool litNoms(long long cptid, NomsLien* noms) {
     Database db(Bases::Patient());
     Recordset rs = db.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(cptid)});
     if (!rs.hasCurrentRow()) return false;
-    if (noms) *noms = {texte(rs.field(0)), texte(rs.field(1))};
+    if (noms) *noms = {common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1))};
     return true;
 }
 }  // namespace
@@ -173,7 +172,7 @@ std::vector<LigneFamille> LitListeFamille(long long patient) {
         Recordset rs = db.openRecordset(QStringLiteral("select Nom, Prenom, NumLien from TabLienFam where NumPat = ?"),
                                         {Variant(patient)});
         if (rs.hasCurrentRow()) {
-            l.push_back({texte(rs.field(0)), texte(rs.field(1)), texte(rs.field(2))});
+            l.push_back({common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1)), common::TexteValeur(rs.field(2))});
             chef = rs.field(2).toLong();
         }
     }
@@ -216,8 +215,8 @@ std::vector<MembreActesNonValides> LitMembresActesNonValides(long long patientEn
         Recordset rs =
             patients.openRecordset(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(m)});
         if (rs.hasCurrentRow()) {
-            a.nom = texte(rs.field(0));
-            a.prenom = texte(rs.field(1));
+            a.nom = common::TexteValeur(rs.field(0));
+            a.prenom = common::TexteValeur(rs.field(1));
         }
         membres.push_back(a);
     }

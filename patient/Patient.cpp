@@ -20,8 +20,7 @@ using platform::db::Recordset;
 
 namespace {
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
-QString nettoie(const Variant& v) { return common::trimSpaces(texte(v)); }
+QString nettoie(const Variant& v) { return common::trimSpaces(common::TexteValeur(v)); }
 QString aujourdhuiTexte(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 QString aujourdhuiInverse(const QDate& d) { return common::DateVersInversee(aujourdhuiTexte(d)); }
 
@@ -124,15 +123,15 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
         if (!rs.hasCurrentRow()) return std::nullopt;
         auto c = [&](const char* champ) { return rs.field(QString::fromUtf8(champ)); };
         SaisiePatient& s = f.saisie;
-        s.nom = texte(c("Nom"));
-        s.prenom = texte(c("Prenom"));
+        s.nom = common::TexteValeur(c("Nom"));
+        s.prenom = common::TexteValeur(c("Prenom"));
         s.titre = nettoie(c("Titre"));
         s.adresse1 = nettoie(c("Adresse1"));
         s.adresse2 = nettoie(c("Adresse2"));
         s.codePostal = nettoie(c("CodePostal"));
         s.ville = nettoie(c("Ville"));
-        s.email = texte(c("Email"));
-        s.portable = texte(c("Portable"));
+        s.email = common::TexteValeur(c("Email"));
+        s.portable = common::TexteValeur(c("Portable"));
         s.telephone = nettoie(c("telephone"));
         s.profession = nettoie(c("PROFESSION"));
         s.telephone1 = nettoie(c("Telephone1"));
@@ -143,7 +142,7 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
         s.numeroSS = nettoie(c("NumeroSS"));
         s.medecin = nettoie(c("Medecin")).toUpper();
         s.adrPar = nettoie(c("AdrPar")).toUpper();
-        const QString der = texte(c("DateDerLg"));
+        const QString der = common::TexteValeur(c("DateDerLg"));
         f.dateDerLg = der.size() >= 8 ? common::InverseeVersDateChaine(der) : QStringLiteral(" ");
         const Variant montant = c("MontantHis");
         if (!montant.isNull() && !montant.isEmpty() && montant.tryDouble()) f.montantHis = montant.toText();
@@ -154,11 +153,11 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
         s.penChargeTp = OptionPriseEnCharge(c("PenChargeTp"));
         s.complementaire = c("Filler1").toLong() == 1;
         const Variant f2 = c("Filler2");
-        s.numPersonnel = f2.isNull() ? QStringLiteral("0") : texte(f2);
-        s.cmu = texte(c("cmu")) == QStringLiteral("O");
-        s.rdvNonHonore = texte(c("RDVNonHonoré")) == QStringLiteral("O");
-        s.dateFin = texte(c("DateFIn"));
-        s.numPraticien = texte(c("NumPraticien"));
+        s.numPersonnel = f2.isNull() ? QStringLiteral("0") : common::TexteValeur(f2);
+        s.cmu = common::TexteValeur(c("cmu")) == QStringLiteral("O");
+        s.rdvNonHonore = common::TexteValeur(c("RDVNonHonoré")) == QStringLiteral("O");
+        s.dateFin = common::TexteValeur(c("DateFIn"));
+        s.numPraticien = common::TexteValeur(c("NumPraticien"));
         f.adresse = {s.adresse1, s.adresse2, s.codePostal, s.ville, s.numeroSS, s.telephone};
         f.lue = common::LitLigneLue(db, QStringLiteral("TabPat"), QStringLiteral("Cptid"), Variant(cptid),
                                     colonnesModification())
@@ -187,7 +186,7 @@ std::optional<FichePatient> LitFichePatient(long long cptid, const QDate& aujour
         Database db(Bases::RelancesKorsa());
         Recordset rs =
             db.openRecordset(QStringLiteral("select NumRelance from Relances where NumPatient = ?"), {Variant(cptid)});
-        if (rs.hasCurrentRow()) f.numRelance = texte(rs.field(0));
+        if (rs.hasCurrentRow()) f.numRelance = common::TexteValeur(rs.field(0));
     }
     {
         Database db(Bases::Alarmes());
@@ -207,9 +206,9 @@ QString CalculeHomonymie(const QString& nom, const QString& prenom, const QStrin
     for (; rs.hasCurrentRow(); rs.moveNext()) {
         correspondance = QStringLiteral("nom et le même prénom");
         // An absent value equals nothing.
-        if (!rs.field(2).isNull() && dateNais == texte(rs.field(2))) {
+        if (!rs.field(2).isNull() && dateNais == common::TexteValeur(rs.field(2))) {
             correspondance = QStringLiteral("nom,le même prénom et la même date de naissance");
-            if (!rs.field(3).isNull() && numeroSS == texte(rs.field(3))) {
+            if (!rs.field(3).isNull() && numeroSS == common::TexteValeur(rs.field(3))) {
                 correspondance =
                     QStringLiteral("nom,le même prénom,la même date de naissance et le même numero de sécu");
                 break;
@@ -273,7 +272,7 @@ long long EnregistreCreationPatient(const SaisiePatient& s, bool patientSpecial,
     const long long cptid = patient.lastInsertRowId();
 
     Recordset rs = patient.openRecordset(QStringLiteral("select * from TabPat where Cptid = ?"), {Variant(cptid)});
-    const QString numeroSS = texte(rs.field(QStringLiteral("NumeroSS")));
+    const QString numeroSS = common::TexteValeur(rs.field(QStringLiteral("NumeroSS")));
     u.base(Bases::ListingPatientsCrees())
         .execute(
             QStringLiteral("insert into LesPatients (DateCréationFicheInv, DateCréationFiche, NumPatient, Nom, Prenom, "
@@ -424,8 +423,8 @@ void AjoutePatientVisualise(long long cptid, const QDate& aujourdhui) {
                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {Variant(aujourdhuiTexte(aujourdhui)), Variant(aujourdhuiInverse(aujourdhui)), Variant(cptid),
              rs.field(QStringLiteral("Nom")), rs.field(QStringLiteral("Prenom")), rs.field(QStringLiteral("telephone")),
-             Variant(texte(rs.field(QStringLiteral("Adresse1"))).left(30)),
-             Variant(texte(rs.field(QStringLiteral("Adresse2"))).left(30)), rs.field(QStringLiteral("CodePostal")),
+             Variant(common::TexteValeur(rs.field(QStringLiteral("Adresse1"))).left(30)),
+             Variant(common::TexteValeur(rs.field(QStringLiteral("Adresse2"))).left(30)), rs.field(QStringLiteral("CodePostal")),
              rs.field(QStringLiteral("Ville")), rs.field(QStringLiteral("DateNais")),
              rs.field(QStringLiteral("DateDerLg")), rs.field(QStringLiteral("MontantHis"))});
     });
@@ -473,7 +472,7 @@ std::optional<VillesDuCode> LitVillesDuCode(const QString& codePostal) {
         db.openRecordset(QStringLiteral("select Ville from TabPat where CodePostal=?"), {Variant(codePostal)});
     if (!rs.hasCurrentRow()) return std::nullopt;
     VillesDuCode v;
-    v.premiere = texte(rs.field(0));
+    v.premiere = common::TexteValeur(rs.field(0));
     rs.close();
     db.forEachRow(QStringLiteral("select distinct(Ville) from TabPat where CodePostal=?"), {Variant(codePostal)},
                   [&](const platform::db::Row& r) {
@@ -496,7 +495,7 @@ QString LitImageDefaut(long long cptid) {
     Database db(common::BasesPoste::Album());
     Recordset rs = db.openRecordset(QStringLiteral("select CheminImageDefaut from ImageDefaut where NumeroPatient = ?"),
                                     {Variant(cptid)});
-    return rs.hasCurrentRow() ? texte(rs.field(0)) : QString();
+    return rs.hasCurrentRow() ? common::TexteValeur(rs.field(0)) : QString();
 }
 
 }  // namespace patient

@@ -16,15 +16,14 @@ using platform::db::Row;
 
 namespace {
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
-QString net(const Variant& v) { return common::trimSpaces(texte(v)); }
+QString net(const Variant& v) { return common::trimSpaces(common::TexteValeur(v)); }
 
 std::optional<DonneesMedicament> medicament(Database& db, const QString& sql, const Variant& cle) {
     Recordset m = db.openRecordset(sql, {cle});
     if (!m.hasCurrentRow()) return std::nullopt;
     DonneesMedicament d;
     d.numpoint = m.field(QStringLiteral("numpoint")).tryLong().value_or(0);
-    d.nom = texte(m.field(QStringLiteral("NomMedicLong")));
+    d.nom = common::TexteValeur(m.field(QStringLiteral("NomMedicLong")));
     Recordset p = db.openRecordset(
         QStringLiteral("select POSOLOGIE, ContreIndication, ContreIndication2, ContreIndication3, ContreIndication4, "
                        "indication, conditionnement, contenance from Posologies where numpoint = ?"),

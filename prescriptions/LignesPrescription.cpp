@@ -22,7 +22,6 @@ using platform::db::Row;
 
 namespace {
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 QString net(const QString& t) { return common::trimSpaces(t); }
 
 const Database::TwinEdit EditionPrescription{QStringLiteral("Requetetransferrequeteprescription1"),
@@ -47,7 +46,7 @@ std::vector<std::pair<QString, Variant>> colonnes(const SaisiePrescription& s, l
 
 LignePrescription ligneDe(const Recordset& rs) {
     LignePrescription l;
-    auto t = [&](const char* nom) { return texte(rs.field(QString::fromUtf8(nom))); };
+    auto t = [&](const char* nom) { return common::TexteValeur(rs.field(QString::fromUtf8(nom))); };
     auto n = [&](const char* nom) { return rs.field(QString::fromUtf8(nom)).tryLong().value_or(0); };
     l.numero = n("NumPrescription");
     l.date = t("DatePrescription");
@@ -123,7 +122,7 @@ std::optional<ContreIndications> LitContreIndicationsPatient(long long numPatien
         {Variant(numPatient)});
     if (!rs.hasCurrentRow()) return std::nullopt;
     ContreIndications c;
-    for (int i = 0; i < 4; ++i) c[size_t(i)] = texte(rs.field(i));
+    for (int i = 0; i < 4; ++i) c[size_t(i)] = common::TexteValeur(rs.field(i));
     return c;
 }
 

@@ -25,8 +25,7 @@ const QString TitreAlerte = QStringLiteral("Erreur MOLVEX");
 // The longest template name the box takes: the name goes whole into the print's history comment.
 constexpr int LongueurNomOrdoType = 100;
 
-QString pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
-long long praticien() { return NumeroPraticienOrdo(pratEnCours()); }
+long long praticien() { return NumeroPraticienOrdo(common::CodePratEnCours()); }
 long long patient() { return FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0; }
 
 }  // namespace
@@ -113,7 +112,7 @@ void Lmedic::onLoad() {
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\04_ordonnance.jpg"));
     common::ExecuteSansArret([this] {
         remplitListeOrdoType();
-        ImpressionEnDouble->setValue(LitPreferenceOrdonnance(QStringLiteral("ImprimeDouble"), pratEnCours()) ? 1 : 0);
+        ImpressionEnDouble->setValue(LitPreferenceOrdonnance(QStringLiteral("ImprimeDouble"), common::CodePratEnCours()) ? 1 : 0);
     });
 }
 
@@ -176,7 +175,7 @@ void Lmedic::btn_creer_Click() {
         services().msgBox(QStringLiteral("Voulez-vous modifier cette ordonnance type ?"), vbYesNo,
                           QStringLiteral("Molvex")) != vbYes)
         return;
-    EnregistreOrdoType(pratEnCours(), nom, lignes());
+    EnregistreOrdoType(common::CodePratEnCours(), nom, lignes());
     for (int i = 0; i < NbLignesOrdonnance; ++i) poseLigne(i, {});
     NomOrdoType->setText(QString());
 }

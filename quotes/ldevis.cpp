@@ -29,7 +29,6 @@ bool LigneDevisEnModification = false;
 bool NouvelleLigneDevis = false;
 
 namespace {
-QString pratEnCours() { return common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString(); }
 QString aujourdhui() {
     return common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
 }
@@ -145,7 +144,7 @@ common::ChampsLigneDevis ldevis::champs() const {
 
 void ldevis::onLoad() {
     ExecuteSansArret([this] {
-        if (ActesPourDevis) ActesPourDevis->ChargeCodesRapidesDevis(SSRibbon1, pratEnCours());
+        if (ActesPourDevis) ActesPourDevis->ChargeCodesRapidesDevis(SSRibbon1, common::CodePratEnCours());
     });
 }
 
@@ -188,7 +187,7 @@ void ldevis::list_Click() {
 
 void ldevis::SSRibbon1_Click(int index) {
     if (!ActesPourDevis) return;
-    const QString code = ActesPourDevis->CodeDuBoutonRapide(SSRibbon1(index)->caption(), pratEnCours());
+    const QString code = ActesPourDevis->CodeDuBoutonRapide(SSRibbon1(index)->caption(), common::CodePratEnCours());
     if (code.isEmpty()) return;
     dcode->setText(code);
     dcode_LostFocus();
@@ -321,7 +320,7 @@ void ldevis::cmdAutreActe_Click() {
     if (ActesPourDevis) ActesPourDevis->CodeActeChoisi().clear();
     NouvelleLigneDevis = true;
     if (!EnregistreLigneDevis()) return;
-    if (ActesPourDevis && ActesPourDevis->LitAutreActeVide(pratEnCours())) {
+    if (ActesPourDevis && ActesPourDevis->LitAutreActeVide(common::CodePratEnCours())) {
         for (TextBox* t : {dcode, dlibelle, dcotationpr, dqfacture, dqremboursee, dmontant, mrembourse})
             t->setText(QString());
         dcotation->setCaption(QString());

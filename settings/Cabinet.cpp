@@ -1,6 +1,7 @@
 #include "settings/Cabinet.h"
 
 #include "common/Bases.h"
+#include "common/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -11,7 +12,6 @@ using platform::db::Database;
 using platform::db::Recordset;
 
 namespace {
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 }  // namespace
 
 std::optional<FicheCabinet> LitCabinet() {
@@ -19,14 +19,14 @@ std::optional<FicheCabinet> LitCabinet() {
     Recordset rs = db.openRecordset(QStringLiteral("select * from Cabinet"));
     if (!rs.hasCurrentRow()) return std::nullopt;
     FicheCabinet f;
-    f.raisonsociale = texte(rs.field(QStringLiteral("raisonsociale")));
-    f.Adresse1 = texte(rs.field(QStringLiteral("Adresse1")));
-    f.Adresse2 = texte(rs.field(QStringLiteral("Adresse2")));
-    f.cpostal = texte(rs.field(QStringLiteral("cpostal")));
-    f.Ville = texte(rs.field(QStringLiteral("Ville")));
-    f.Telephone1 = texte(rs.field(QStringLiteral("Telephone1")));
+    f.raisonsociale = common::TexteValeur(rs.field(QStringLiteral("raisonsociale")));
+    f.Adresse1 = common::TexteValeur(rs.field(QStringLiteral("Adresse1")));
+    f.Adresse2 = common::TexteValeur(rs.field(QStringLiteral("Adresse2")));
+    f.cpostal = common::TexteValeur(rs.field(QStringLiteral("cpostal")));
+    f.Ville = common::TexteValeur(rs.field(QStringLiteral("Ville")));
+    f.Telephone1 = common::TexteValeur(rs.field(QStringLiteral("Telephone1")));
     f.Polynesie = rs.field(QStringLiteral("Polynesie")).toBool();
-    f.TypeCabinet = texte(rs.field(QStringLiteral("TypeCabinet")));
+    f.TypeCabinet = common::TexteValeur(rs.field(QStringLiteral("TypeCabinet")));
     return f;
 }
 
@@ -58,7 +58,7 @@ TypeEnregistre EnregistreCabinet(const FicheCabinet& f, const QString& typeChois
     rs.setField(QStringLiteral("Polynesie"), Variant(f.Polynesie ? 1 : 0));
     TypeEnregistre r = TypeEnregistre::Aucun;
     if (!typeChoisi.isEmpty()) {
-        if (nouveau || texte(rs.field(QStringLiteral("TypeCabinet"))) != typeChoisi) {
+        if (nouveau || common::TexteValeur(rs.field(QStringLiteral("TypeCabinet"))) != typeChoisi) {
             rs.setField(QStringLiteral("TypeCabinet"), Variant(typeChoisi));
             r = TypeEnregistre::Change;
         } else {

@@ -34,7 +34,6 @@ using platform::db::UnitOfWork;
 
 namespace {
 
-QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 bool aValeur(const Variant& v) { return !v.isNull() && !v.isEmpty(); }
 long long numero(const QString& code) { return Variant(code.trimmed()).tryLong().value_or(0); }
 QString deuxChiffres(long long n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -156,15 +155,15 @@ std::optional<ParametresPraticien> LitParametresPraticien(const QString& code) {
         Database db(Bases::Param());
         Recordset rs = db.openRecordset(QStringLiteral("select * from Praticien where codeprat = ?"), {Variant(code)});
         if (!rs.hasCurrentRow()) return std::nullopt;
-        auto t = [&](const char* nom) { return texte(rs.field(QString::fromUtf8(nom))); };
+        auto t = [&](const char* nom) { return common::TexteValeur(rs.field(QString::fromUtf8(nom))); };
         f.codeprat = deuxChiffres(numero(code));
         f.Titre = t("Titre");
         f.Nom = t("Nom");
         f.Prenom = t("Prenom");
         f.Qualite = t("Qualite");
         for (int i = 1; i <= 9; ++i) {
-            f.message[i] = texte(rs.field(QStringLiteral("message%1").arg(i)));
-            f.pme[i] = common::trimSpaces(texte(rs.field(QStringLiteral("pme%1").arg(i))));
+            f.message[i] = common::TexteValeur(rs.field(QStringLiteral("message%1").arg(i)));
+            f.pme[i] = common::trimSpaces(common::TexteValeur(rs.field(QStringLiteral("pme%1").arg(i))));
         }
         f.telephone = t("telephone");
         f.nossordre = t("nossordre");
@@ -199,8 +198,8 @@ std::optional<ParametresPraticien> LitParametresPraticien(const QString& code) {
             QStringLiteral("select CodePorteur, Lecteur, NumFact, codeWebFSE from Teletrans where codeprat = ?"),
             {Variant(code)});
         if (rs.hasCurrentRow()) {
-            f.CodePorteur = texte(rs.field(0));
-            f.Lecteur = texte(rs.field(1));
+            f.CodePorteur = common::TexteValeur(rs.field(0));
+            f.Lecteur = common::TexteValeur(rs.field(1));
             if (aValeur(rs.field(2))) f.NumFact = rs.field(2).toText();
             f.codeWebFSEStocke = aValeur(rs.field(3)) && !common::trimSpaces(rs.field(3).toText()).isEmpty();
         }
@@ -215,7 +214,7 @@ std::optional<ParametresPraticien> LitParametresPraticien(const QString& code) {
         Database db(Bases::LogicielCompta());
         const Variant nom = db.scalar(QStringLiteral("select NomLogiciel from Logiciel where clng(codeprat) = ?"),
                                       {Variant(numero(code))});
-        f.NomLogiciel = texte(nom);
+        f.NomLogiciel = common::TexteValeur(nom);
     }
     {
         Database db(BasesPoste::Param());
@@ -226,8 +225,8 @@ std::optional<ParametresPraticien> LitParametresPraticien(const QString& code) {
         if (rs.hasCurrentRow()) {
             const long long image = rs.field(0).tryLong().value_or(0);
             f.choiximage = image >= 1 && image <= 20 ? static_cast<int>(image) : 0;
-            f.DossierCompta = texte(rs.field(1));
-            f.CheminRadio = texte(rs.field(2));
+            f.DossierCompta = common::TexteValeur(rs.field(1));
+            f.CheminRadio = common::TexteValeur(rs.field(2));
             if (aValeur(rs.field(3))) {
                 const long long camera = rs.field(3).tryLong().value_or(0);
                 f.choixCamera = camera >= 1 && camera <= 20 ? static_cast<int>(camera) : 0;
@@ -345,7 +344,7 @@ ResultatEnregistrementPraticien EnregistrePraticien(const SaisiePraticien& s) {
         if (!s.codeWebFSE.isEmpty()) {
             rs.setField(QStringLiteral("codeWebFSE"), Variant(common::ChiffreCodeWebFSE(s.codeWebFSE, code)));
         } else if (rs.editMode() == Recordset::EditMode::Edit) {
-            const QString stocke = texte(rs.field(QStringLiteral("codeWebFSE")));
+            const QString stocke = common::TexteValeur(rs.field(QStringLiteral("codeWebFSE")));
             if (!stocke.isEmpty() && !common::EstCodeWebFSEChiffre(stocke))  // an older clear value
                 rs.setField(QStringLiteral("codeWebFSE"), Variant(common::ChiffreCodeWebFSE(stocke, code)));
         }

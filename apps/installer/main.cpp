@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+namespace carnet = appointments::carnet;
+
 namespace {
 
 QTextStream& out() {

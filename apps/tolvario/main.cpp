@@ -12,6 +12,8 @@
 
 #include <QApplication>
 
+using appointments::FrmEntree;
+
 namespace {
 
 // Marks the program present; false when a restore is running on the data (said, nothing started).
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
         // Molvex's appointment button brings this book forward rather than starting another; it
         // looks for the presence, so the book listens before it marks it.
         platform::fs::whenCalledForward(qApp, [] {
-            if (FrmEntree* e = FrmEntreeCourante()) e->VientDevant();
+            if (FrmEntree* e = appointments::FrmEntreeCourante()) e->VientDevant();
         });
         if (!marquePresence()) {
             platform::ui::forms().endProgram(1);

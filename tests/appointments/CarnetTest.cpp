@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <numeric>
 
+namespace carnet = appointments::carnet;
+
 using namespace carnet;
 
 namespace {

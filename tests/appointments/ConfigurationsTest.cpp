@@ -5,6 +5,13 @@
 #include "appointments/Purge.h"
 #include "platform/fs/Paths.h"
 
+namespace carnet = appointments::carnet;
+using appointments::FrmEntree;
+using appointments::FrmPurger;
+using appointments::FrmQuit;
+using appointments::FrmSauvegarde;
+using appointments::SuppConfig;
+
 namespace Bases = common::Bases;
 
 using carnettest::DialoguesCarnet;

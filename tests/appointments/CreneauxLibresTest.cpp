@@ -4,6 +4,8 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 
+namespace carnet = appointments::carnet;
+
 using carnettest::DialoguesCarnet;
 using platform::db::Database;
 

@@ -4,6 +4,8 @@
 
 #include <QProcess>
 
+namespace carnet = appointments::carnet;
+
 namespace Bases = common::Bases;
 
 using carnettest::Carnet;

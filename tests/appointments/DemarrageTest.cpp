@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace carnet = appointments::carnet;
+
 using namespace carnet;
 
 namespace {

@@ -15,7 +15,7 @@ class DialoguesCarnet : public Carnet {
 protected:
     void SetUp() override {
         Carnet::SetUp();
-        carnet::EcritImagesBlocs(QStringLiteral("C:\\Molvex"));
+        appointments::carnet::EcritImagesBlocs(QStringLiteral("C:\\Molvex"));
         platform::db::Database p(common::Bases::Param());
         p.execute(QStringLiteral("update Praticien set Nom = 'DURAND', Prenom = 'Anne'"));
         p.close();
@@ -27,7 +27,7 @@ protected:
         platform::ui::setForms(nullptr);
         Carnet::TearDown();
     }
-    FrmEntree& entree() { return registre.get<FrmEntree>(); }
+    appointments::FrmEntree& entree() { return registre.get<appointments::FrmEntree>(); }
 
     static void config(const QString& nom, int praticien, int fauteuil, bool defaut, int intervalle,
                        std::array<int, 7> grises = {0, 0, 0, 0, 0, 0, 0},

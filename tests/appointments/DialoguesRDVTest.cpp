@@ -10,6 +10,14 @@
 
 #include <QApplication>
 
+namespace carnet = appointments::carnet;
+using appointments::CodesRapidesDescription;
+using appointments::FrmAjouter;
+using appointments::FrmEditer;
+using appointments::FrmEntree;
+using appointments::FrmQuelHoraire;
+using appointments::FrmSupprimer;
+
 namespace Bases = common::Bases;
 
 using carnettest::Fenetre;

@@ -19,7 +19,7 @@ class Fenetre : public Carnet {
 protected:
     void SetUp() override {
         Carnet::SetUp();
-        carnet::EcritImagesBlocs(QStringLiteral("C:\\Molvex"));
+        appointments::carnet::EcritImagesBlocs(QStringLiteral("C:\\Molvex"));
         Database p(common::Bases::Param());
         p.execute(QStringLiteral("update Praticien set Nom = 'DURAND', Prenom = 'Anne'"));
         p.close();
@@ -51,7 +51,7 @@ protected:
         db.execute(QStringLiteral("update LePraticien set NumPraticien = ?"), {praticien});
         db.close();
     }
-    void capture(FrmEntree& f, const QString& nom, int largeur, int hauteur) {
+    void capture(appointments::FrmEntree& f, const QString& nom, int largeur, int hauteur) {
         f.setWindowState(0);
         f.resize(largeur, hauteur);
         f.show();

@@ -24,6 +24,10 @@ using namespace platform::ui;
 
 #include "FenetreFixture.h"
 
+namespace carnet = appointments::carnet;
+using appointments::FrmAjouter;
+using appointments::FrmEntree;
+
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
 

@@ -12,6 +12,11 @@
 
 #include <QFile>
 
+namespace carnet = appointments::carnet;
+using appointments::FrmDateImpression;
+using appointments::FrmEntree;
+using appointments::ListingAbsent;
+
 namespace Bases = common::Bases;
 
 using carnettest::DialoguesCarnet;

@@ -25,6 +25,28 @@
 
 #include <functional>
 
+using appointments::CodesRapidesDescription;
+using appointments::FrmAPropos;
+using appointments::FrmAjouter;
+using appointments::FrmDateImpression;
+using appointments::FrmEditer;
+using appointments::FrmEntree;
+using appointments::FrmJourExclure;
+using appointments::FrmJourMois;
+using appointments::FrmMois;
+using appointments::FrmNouveauPatient;
+using appointments::FrmPurger;
+using appointments::FrmQuelHoraire;
+using appointments::FrmQuit;
+using appointments::FrmRDVlibre;
+using appointments::FrmRecherche;
+using appointments::FrmResultatRech;
+using appointments::FrmSauvegarde;
+using appointments::FrmSupprimer;
+using appointments::FrmTrancheHoraire;
+using appointments::ListingAbsent;
+using appointments::SuppConfig;
+
 using namespace carnettest;
 
 namespace {

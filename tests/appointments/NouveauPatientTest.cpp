@@ -2,6 +2,9 @@
 #include "appointments/FrmNouveauPatient.h"
 #include "appointments/NouveauPatient.h"
 
+namespace carnet = appointments::carnet;
+using appointments::FrmNouveauPatient;
+
 namespace Bases = common::Bases;
 
 using carnettest::Carnet;

@@ -4,6 +4,11 @@
 #include "appointments/FrmJourMois.h"
 #include "appointments/FrmMois.h"
 
+using appointments::FrmAPropos;
+using appointments::FrmEntree;
+using appointments::FrmJourMois;
+using appointments::FrmMois;
+
 using carnettest::Fenetre;
 using platform::db::Database;
 using namespace platform::ui;

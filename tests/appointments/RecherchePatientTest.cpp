@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+namespace carnet = appointments::carnet;
+
 using carnettest::Carnet;
 using platform::db::Database;
 using namespace platform::ui;

@@ -5,6 +5,12 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 
+using appointments::FrmAjouter;
+using appointments::FrmEntree;
+using appointments::FrmRDVlibre;
+using appointments::FrmRecherche;
+using appointments::FrmResultatRech;
+
 using carnettest::DialoguesCarnet;
 using platform::db::Database;
 using namespace platform::ui;

@@ -3,6 +3,11 @@
 #include "appointments/FrmTrancheHoraire.h"
 #include "appointments/Reglages.h"
 
+namespace carnet = appointments::carnet;
+using appointments::FrmEntree;
+using appointments::FrmJourExclure;
+using appointments::FrmTrancheHoraire;
+
 using carnettest::DialoguesCarnet;
 using platform::db::Database;
 using namespace platform::ui;

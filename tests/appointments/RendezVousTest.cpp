@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 #include <QFile>
 
+namespace carnet = appointments::carnet;
+
 namespace Bases = common::Bases;
 
 using namespace carnet;

@@ -7,6 +7,8 @@
 
 #include <QProcess>
 
+namespace carnet = appointments::carnet;
+
 using mainwindow::HistoBase;
 
 using namespace passationtest;

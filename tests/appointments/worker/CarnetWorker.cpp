@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+namespace carnet = appointments::carnet;
+
 using common::CheminDonnees;
 using common::CheminFichiers;
 using common::CheminProgramme;

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <cstdio>
 
+using appointments::FrmEntree;
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
