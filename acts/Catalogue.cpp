@@ -32,7 +32,7 @@ LigneCatalogue ligne(const platform::db::Row& r) {
     return l;
 }
 
-std::vector<LigneCatalogue> lit(const QString& sql, const platform::db::Params& p) {
+std::vector<LigneCatalogue> litCatalogue(const QString& sql, const platform::db::Params& p) {
     std::vector<LigneCatalogue> lignes;
     Database db(Bases::Fisoin());
     db.forEachRow(sql, p, [&](const platform::db::Row& r) { lignes.push_back(ligne(r)); });
@@ -52,16 +52,16 @@ Variant texteOuNull(const QString& t) { return t.trimmed().isEmpty() ? Variant()
 std::vector<LigneCatalogue> LitCatalogue(const QString& codePraticien, const std::optional<QString>& prefixe) {
     const Variant prat(NumeroPraticien(codePraticien));
     if (!prefixe)
-        return lit(QStringLiteral("select ") + kChamps +
+        return litCatalogue(QStringLiteral("select ") + kChamps +
                        QStringLiteral(" from fisoinparprat where clng(numeroPraticien) = ? order by code"),
                    {prat});
-    return lit(QStringLiteral("select distinct ") + kChamps +
+    return litCatalogue(QStringLiteral("select distinct ") + kChamps +
                    QStringLiteral(" from fisoinparprat where clng(numeroPraticien) = ? and code like ? order by code"),
                {prat, Variant(MotifPrefixe(*prefixe))});
 }
 
 std::vector<LigneCatalogue> LitFamilleCatalogue(const QString& codePraticien, int famindex) {
-    return lit(QStringLiteral("select ") + kChamps +
+    return litCatalogue(QStringLiteral("select ") + kChamps +
                    QStringLiteral(" from fisoinparprat where clng(numeroPraticien) = ? and famindex = ? order by code"),
                {Variant(NumeroPraticien(codePraticien)), Variant(famindex)});
 }

@@ -15,7 +15,7 @@ using platform::db::Recordset;
 
 namespace {
 
-long long codePrat(const QString& praticien) { return Variant(common::trimSpaces(praticien)).tryLong().value_or(-1); }
+long long codePratCompte(const QString& praticien) { return Variant(common::trimSpaces(praticien)).tryLong().value_or(-1); }
 
 
 Compte compteDe(const Recordset& rs) {
@@ -31,7 +31,7 @@ Compte compteDe(const Recordset& rs) {
     return c;
 }
 
-std::vector<Compte> lit(const QString& where, const platform::db::Params& p) {
+std::vector<Compte> litComptes(const QString& where, const platform::db::Params& p) {
     std::vector<Compte> r;
     Database db(Bases::ComptesBanques());
     Recordset rs = db.openRecordset(QStringLiteral("select * from Comptes where ") + where, p);
@@ -42,19 +42,19 @@ std::vector<Compte> lit(const QString& where, const platform::db::Params& p) {
 }  // namespace
 
 std::vector<Compte> LitComptes(const QString& praticien) {
-    return lit(QStringLiteral("clng(NumPrat) = ?"), {Variant(codePrat(praticien))});
+    return litComptes(QStringLiteral("clng(NumPrat) = ?"), {Variant(codePratCompte(praticien))});
 }
 
 std::optional<Compte> LitCompteParRaccourci(const QString& praticien, int mode) {
     const auto r =
-        lit(QStringLiteral("clng(NumPrat) = ? and Raccourci = ?"), {Variant(codePrat(praticien)), Variant(mode)});
+        litComptes(QStringLiteral("clng(NumPrat) = ? and Raccourci = ?"), {Variant(codePratCompte(praticien)), Variant(mode)});
     if (r.empty()) return std::nullopt;
     return r.front();
 }
 
 std::optional<Compte> LitCompte(const QString& praticien, const QString& numero) {
     const auto r =
-        lit(QStringLiteral("clng(NumPrat) = ? and NumCompteMolvex = ?"), {Variant(codePrat(praticien)), numero});
+        litComptes(QStringLiteral("clng(NumPrat) = ? and NumCompteMolvex = ?"), {Variant(codePratCompte(praticien)), numero});
     if (r.empty()) return std::nullopt;
     return r.front();
 }
@@ -70,14 +70,14 @@ bool CompteExiste(const QString& praticien, const QString& numero) {
 bool LitLibelleVide(const QString& praticien) {
     Database db(Bases::PreferencesKORSA());
     const Variant v = db.scalar(QStringLiteral("select LibelleVide from PrefReglement where clng(CodePraticien) = ?"),
-                                {Variant(codePrat(praticien))});
+                                {Variant(codePratCompte(praticien))});
     return !v.isNull() && v.toBool();
 }
 
 bool EstCompteCMU(const QString& praticien, const QString& numero) {
     Database db(Bases::Teletrans());
     const Variant v = db.scalar(QStringLiteral("select NumCompteCMU from Teletrans where clng(codeprat) = ?"),
-                                {Variant(codePrat(praticien))});
+                                {Variant(codePratCompte(praticien))});
     return !v.isNull() && !numero.isEmpty() && v.toText() == numero;
 }
 
@@ -106,7 +106,7 @@ namespace {
 // Sets the practitioner's NumCompteCMU (adding his Teletrans row when he has none).
 void ecritCompteCMU(Database& tele, const QString& praticien, const QString& numero) {
     const long long n = tele.execute(QStringLiteral("update Teletrans set NumCompteCMU = ? where clng(codeprat) = ?"),
-                                     {numero, Variant(codePrat(praticien))});
+                                     {numero, Variant(codePratCompte(praticien))});
     if (n == 0)
         tele.execute(QStringLiteral("insert into Teletrans (codeprat, NumCompteCMU) values (?, ?)"),
                      {praticien, numero});
@@ -124,7 +124,7 @@ void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto) {
         rs.setField(QStringLiteral("NumPrat"), c.praticien);
     } else {
         rs = db.openRecordset(QStringLiteral("select * from Comptes where clng(NumPrat) = ? and NumCompteMolvex = ?"),
-                              {Variant(codePrat(c.praticien)), c.numero});
+                              {Variant(codePratCompte(c.praticien)), c.numero});
         if (!rs.hasCurrentRow()) return;
         rs.edit();
     }
@@ -144,7 +144,7 @@ void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto) {
     } else {
         tele.execute(
             QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
-            {Variant(codePrat(c.praticien)), c.numero});
+            {Variant(codePratCompte(c.praticien)), c.numero});
     }
     u.commit();
 }
@@ -154,15 +154,15 @@ bool SupprimeCompte(const QString& praticien, const QString& numero) {
     const Variant utilise = u.base(Bases::Reglements())
                                 .scalar(QStringLiteral("select NumReglement from Règlements where CompteBanque = ? and "
                                                        "clng(NumPraticien) = ?"),
-                                        {numero, Variant(codePrat(praticien))});
+                                        {numero, Variant(codePratCompte(praticien))});
     if (!utilise.isNull()) return false;
     u.base(Bases::ComptesBanques())
         .execute(QStringLiteral("delete from Comptes where clng(NumPrat) = ? and NumCompteMolvex = ?"),
-                 {Variant(codePrat(praticien)), numero});
+                 {Variant(codePratCompte(praticien)), numero});
     u.base(Bases::Teletrans())
         .execute(
             QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
-            {Variant(codePrat(praticien)), numero});
+            {Variant(codePratCompte(praticien)), numero});
     u.commit();
     return true;
 }

@@ -24,7 +24,7 @@ const QString Format =
     QStringLiteral("<Nom & Prénom Patient |^Num Patient |>Montant F |>Montant € |>Montant Familiaux €");
 constexpr int Largeurs[5] = {3000, 1400, 0, 1200, 1800};
 
-Currency lit(const QString& t) { return common::LitMontant(t.trimmed()).value_or(Currency()); }
+Currency litMontant(const QString& t) { return common::LitMontant(t.trimmed()).value_or(Currency()); }
 
 // "#0.00" of the francs of a euro amount.
 QString francs(Currency euros) { return FormateSolde(Currency::fromDouble(euros.toDouble() * common::TauxFrancsEuro)); }
@@ -127,16 +127,16 @@ void FFamille::Famille_Click() {
     const int c = std::clamp(Famille->col(), 0, 4);
     if (Famille->model()->cell(r, c).back == Jaune) {
         colorieLigne(r, Blanc);
-        Label22->setCaption(FormateSolde(lit(Label22->caption()) - lit(Famille->textMatrix(r, 4))));
+        Label22->setCaption(FormateSolde(litMontant(Label22->caption()) - litMontant(Famille->textMatrix(r, 4))));
         Famille->setTextMatrix(r, 4, Famille->textMatrix(r, 3));
     } else {
         détailpaiemnt->setVisible(true);
         Montant->setText(Famille->textMatrix(r, 3));
         Montant->setFocus();
         colorieLigne(r, Jaune);
-        Label22->setCaption(plain(lit(Label22->caption()) + lit(Famille->textMatrix(r, 3))));
+        Label22->setCaption(plain(litMontant(Label22->caption()) + litMontant(Famille->textMatrix(r, 3))));
     }
-    TotalSoldeFam->setCaption(francs(lit(Label22->caption())));
+    TotalSoldeFam->setCaption(francs(litMontant(Label22->caption())));
 }
 
 void FFamille::Montant_Change() {
@@ -154,11 +154,11 @@ void FFamille::Command1_Click() {
         return;
     }
     const int r = Famille->row();
-    if (r >= 1 && r < Famille->rows()) Famille->setTextMatrix(r, 4, FormateSolde(lit(t)));
+    if (r >= 1 && r < Famille->rows()) Famille->setTextMatrix(r, 4, FormateSolde(litMontant(t)));
     Currency total;
     for (int i = 1; i < Famille->rows(); ++i)
         if (estChoisie(i))
-            total += common::LitMontant(FormateSolde(lit(Famille->textMatrix(i, 4)))).value_or(Currency());
+            total += common::LitMontant(FormateSolde(litMontant(Famille->textMatrix(i, 4)))).value_or(Currency());
     Label22->setCaption(FormateSolde(total));
     TotalSoldeFam->setCaption(francs(total));
     détailpaiemnt->setVisible(false);

@@ -19,7 +19,7 @@ namespace {
 constexpr int kEcart = 270;                 // between two cases
 constexpr ColorNumber kJaune = 0x0080FFFF;  // RGB(255, 255, 128)
 constexpr ColorNumber kFond = 0x00FFC0C0;   // RGB(192, 192, 255)
-constexpr ColorNumber kGris = 0x00C0C0C0;
+constexpr ColorNumber kGrisCodeSS = 0x00C0C0C0;
 }  // namespace
 
 GesCodeSS::GesCodeSS() : Form(QStringLiteral("GesCodeSS"), QStringLiteral("Fichier des lettres clés"), 6480, 7320) {
@@ -101,7 +101,7 @@ void GesCodeSS::onLoad() {
 }
 
 void GesCodeSS::onActivate() {
-    const ColorNumber c = AffichageGris ? kGris : kFond;
+    const ColorNumber c = AffichageGris ? kGrisCodeSS : kFond;
     setBackColor(c);
     FrameHisto->setBackColor(c);
 }

@@ -2,6 +2,7 @@
 
 #include "acts/ReglesActes.h"
 #include "common/Bases.h"
+#include "common/Texte.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 
@@ -11,11 +12,6 @@ using platform::Variant;
 using platform::db::Database;
 
 namespace {
-
-QString texteMontant(const Variant& v) {
-    if (v.isNull() || v.isEmpty()) return QString();
-    return v.toText();
-}
 
 Variant montant(const QString& t) {
     if (t.trimmed().isEmpty()) return Variant(0.0);
@@ -31,7 +27,7 @@ LettresCles LitLettresCles() {
     db.forEachRow(QStringLiteral("select Code, Montant, MontantSaisi from CodesSS"), {},
                   [&](const platform::db::Row& r) {
                       if (r.isNull(0) || r.text(0).isEmpty()) return;
-                      const SlotLettreCle s{r.text(0), texteMontant(r.value(1)), texteMontant(r.value(2))};
+                      const SlotLettreCle s{r.text(0), common::TexteValeur(r.value(1)), common::TexteValeur(r.value(2))};
                       if (slot < kNombreLettresCles)
                           l.cases[size_t(slot++)] = s;
                       else

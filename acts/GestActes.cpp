@@ -9,6 +9,7 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/Montants.h"
+#include "common/Texte.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr const char* kPasDeSelection = "veuillez selectionner un acte pour pouvoir effectuer cette opération";
 
-QString texteMontant(const platform::Variant& v) { return v.isNull() ? QString() : v.toText(); }
 
 }  // namespace
 
@@ -119,7 +119,7 @@ void GestActes::AfficheLignes(const std::vector<LigneCatalogue>& lignes) {
     const QChar t('\t');
     for (const LigneCatalogue& l : lignes)
         gridActes->addItem(l.code + t + l.Libelle + t + l.complet2 + t + l.codess + t + l.quantite + t +
-                           texteMontant(l.Montant) + t + l.famindex + t + l.Matiere);
+                           common::TexteValeur(l.Montant) + t + l.famindex + t + l.Matiere);
     gridActes->setRow(0);
     gridActes->setRedraw(true);
 }

@@ -36,7 +36,6 @@ using platform::db::DbError;
 namespace {
 
 const QString MasqueDate = QStringLiteral("##/##/####");
-const QString MasqueDateVide = QStringLiteral("__/__/____");
 constexpr ColorNumber Gris = 0xC0C0C0;
 constexpr ColorNumber BleuFonce = 0x800000;   // red 0, green 0, blue 128
 constexpr ColorNumber Bleu = 0xFF0000;        // blue 255

@@ -38,7 +38,6 @@ using platform::db::Recordset;
 
 namespace {
 
-const QString MasqueDateVide = QStringLiteral("__/__/____");
 
 QString trim(const QString& t) { return common::trimSpaces(t); }
 

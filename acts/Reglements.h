@@ -26,6 +26,9 @@
 
 namespace acts {
 
+// The date box's mask with nothing typed in it.
+inline const QString MasqueDateVide = QStringLiteral("__/__/____");
+
 // What the payment line window holds when a payment is recorded.
 struct SaisieReglement {
     QString dateSoin;       // LRdatesoin, "dd/mm/yyyy"

@@ -16,7 +16,7 @@ using common::ExecuteSansArret;
 using namespace platform::ui;
 
 namespace {
-constexpr ColorNumber kRouge = 0x0000FF;
+constexpr ColorNumber kRougeAjouter = 0x0000FF;
 }
 
 FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" Ajouter un rendez-vous"), 11160, 4980) {
@@ -129,7 +129,7 @@ void FrmAjouter::Prefill() {
         e->NumPatientRDV = QString::number(p.NumPatient);
     }
     if (e->NumPatientTransmis != 0) {
-        const ColorNumber c = carnet::PatientNonHonore(e->NumPatientTransmis) ? kRouge : vbWindowText;
+        const ColorNumber c = carnet::PatientNonHonore(e->NumPatientTransmis) ? kRougeAjouter : vbWindowText;
         for (TextBox* t : {Text1, Text2, Text3, Text4}) t->setForeColor(c);
     }
 }

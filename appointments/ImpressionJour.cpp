@@ -24,15 +24,15 @@ namespace {
 
 const QString kDitto = QStringLiteral("''  ''  ''  ''");
 
-int minutesDuJour(const QTime& t) { return t.hour() * 60 + t.minute(); }
-QString hhmm(int minutes) {
+int minutesDuJourImpression(const QTime& t) { return t.hour() * 60 + t.minute(); }
+QString hhmmImpression(int minutes) {
     return QStringLiteral("%1:%2")
         .arg((minutes / 60) % 24, 2, 10, QLatin1Char('0'))
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 // Rounds to a whole number, halves to the even number.
-long long arrondiPair(double q) {
+long long arrondiPairImpression(double q) {
     const double bas = std::floor(q);
     const double reste = q - bas;
     long long n = static_cast<long long>(bas);
@@ -57,23 +57,23 @@ std::vector<LigneImpression> CalculeImpressionJour(int intervalle, const QTime& 
                                                    const std::vector<RendezVous>& rdvs) {
     std::vector<LigneImpression> lignes;
     if (intervalle <= 0) return lignes;
-    const int S = minutesDuJour(debut), E = minutesDuJour(fin);
+    const int S = minutesDuJourImpression(debut), E = minutesDuJourImpression(fin);
     const double q = double(E - S) / intervalle;
-    const long long n = arrondiPair(q) / 2;
+    const long long n = arrondiPairImpression(q) / 2;
     if (n < 0) return lignes;
     const int R = S + int(n + 1) * intervalle;
     for (long long k = 0; k <= n; ++k) {
         LigneImpression l;
-        l.Heure = hhmm(S + int(k) * intervalle);
+        l.Heure = hhmmImpression(S + int(k) * intervalle);
         const int droite = R + int(k) * intervalle;
         // A time past midnight is a time of the next day, later than the end.
-        if (droite < 24 * 60 && droite <= E) l.HeurePM = hhmm(droite);
+        if (droite < 24 * 60 && droite <= E) l.HeurePM = hhmmImpression(droite);
         lignes.push_back(l);
     }
     for (const RendezVous& r : rdvs) {
         // Counted in minutes of the day: the steps never wrap round past midnight.
-        for (int t = minutesDuJour(r.HeureDebut); t < minutesDuJour(r.HeureFin); t += intervalle) {
-            const QString h = hhmm(t);
+        for (int t = minutesDuJourImpression(r.HeureDebut); t < minutesDuJourImpression(r.HeureFin); t += intervalle) {
+            const QString h = hhmmImpression(t);
             for (LigneImpression& l : lignes) {
                 if (l.Heure == h) {
                     l.NomPatient = r.Nom + QLatin1Char(' ') + r.Prenom;

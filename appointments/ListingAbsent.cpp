@@ -16,7 +16,7 @@ using namespace platform::ui;
 
 namespace {
 constexpr ColorNumber kJaune = 0x0000FFFF;
-constexpr ColorNumber kBlanc = 0x00FFFFFF;
+constexpr ColorNumber kBlancListing = 0x00FFFFFF;
 }  // namespace
 
 ListingAbsent::ListingAbsent()
@@ -102,7 +102,7 @@ void ListingAbsent::ListAbsent_Click() {
     bool numerique = false;
     ListAbsent->textMatrix(r, 0).trimmed().toLongLong(&numerique);
     if (r < 1 || !numerique) return;
-    const ColorNumber couleur = marquee(r) ? kBlanc : kJaune;
+    const ColorNumber couleur = marquee(r) ? kBlancListing : kJaune;
     for (int c = 0; c < 7; ++c) ListAbsent->model()->setBack(r, c, couleur);
 }
 

@@ -5,8 +5,8 @@ namespace appointments {
 namespace carnet {
 
 namespace {
-int minutesDuJour(const QTime& t) { return t.hour() * 60 + t.minute(); }
-QString hhmm(int minutes) {
+int minutesDuJourReglages(const QTime& t) { return t.hour() * 60 + t.minute(); }
+QString hhmmReglages(int minutes) {
     return QStringLiteral("%1:%2")
         .arg((minutes / 60) % 24, 2, 10, QLatin1Char('0'))
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
@@ -17,9 +17,9 @@ int VerifieCoherence(const Configuration& c) {
     const int pas = c.IntervalleMinutes;
     if (pas <= 0) return 1;
     // Counted in minutes from midnight, so that a step past midnight cannot wrap round.
-    int t = minutesDuJour(c.HeureMatinDebut);
-    const int bornes[3] = {minutesDuJour(c.HeureMatinFin), minutesDuJour(c.HeureApresMidiDebut),
-                           minutesDuJour(c.HeureApresMidiFin)};
+    int t = minutesDuJourReglages(c.HeureMatinDebut);
+    const int bornes[3] = {minutesDuJourReglages(c.HeureMatinFin), minutesDuJourReglages(c.HeureApresMidiDebut),
+                           minutesDuJourReglages(c.HeureApresMidiFin)};
     for (int k = 0; k < 3; ++k) {
         while (t < bornes[k]) t += pas;
         if (t != bornes[k]) return k + 1;
@@ -40,11 +40,11 @@ std::array<QString, 3> CalculeBulles(const QTime& debut1, const QTime& fin1, con
                                      int pas) {
     std::array<QString, 3> bulles;
     if (pas <= 0) return bulles;
-    int t = minutesDuJour(debut1);
+    int t = minutesDuJourReglages(debut1);
     const QTime bornes[3] = {fin1, debut2, fin2};
     for (int k = 0; k < 3; ++k) {
-        while (t < minutesDuJour(bornes[k])) t += pas;
-        bulles[std::size_t(k)] = hhmm(t);
+        while (t < minutesDuJourReglages(bornes[k])) t += pas;
+        bulles[std::size_t(k)] = hhmmReglages(t);
     }
     return bulles;
 }

@@ -160,12 +160,12 @@ std::vector<ConfigEnregistree> litConfigs(const QString& sql, const platform::db
     return v;
 }
 
-Variant numero(const QString& texte) { return Variant(qint64(texte.trimmed().toLongLong())); }
+Variant numeroRendezVous(const QString& texte) { return Variant(qint64(texte.trimmed().toLongLong())); }
 
 }  // namespace
 
 std::vector<ConfigEnregistree> LitConfigsPraticien(const QString& numPraticien) {
-    return litConfigs(QStringLiteral("select * from Config where clng(NumPraticien) = ?"), {numero(numPraticien)});
+    return litConfigs(QStringLiteral("select * from Config where clng(NumPraticien) = ?"), {numeroRendezVous(numPraticien)});
 }
 
 bool ChargeConfiguration(const QString& nom, int fauteuil, const QString& numPraticien, Configuration& enForce) {
@@ -173,7 +173,7 @@ bool ChargeConfiguration(const QString& nom, int fauteuil, const QString& numPra
         nom == QStringLiteral("Défaut")
             ? litConfigs(QStringLiteral("select * from Config where NomConfig = ?"), {nom})
             : litConfigs(QStringLiteral("select * from Config where clng(NumPraticien) = ? and clng(Fauteuil) = ?"),
-                         {numero(numPraticien), Variant(fauteuil)});
+                         {numeroRendezVous(numPraticien), Variant(fauteuil)});
     if (v.empty()) return false;
     enForce = v.front().config;
     return true;
@@ -183,7 +183,7 @@ std::vector<RendezVous> LitRendezVous(const QDate& du, const QDate& au, const QS
     std::vector<RendezVous> v;
     Database db(Bases::CarnetRDV());
     platform::db::Params p = {DateVersInversee(du.toString(QStringLiteral("dd/MM/yyyy"))),
-                              DateVersInversee(au.toString(QStringLiteral("dd/MM/yyyy"))), numero(numPraticien)};
+                              DateVersInversee(au.toString(QStringLiteral("dd/MM/yyyy"))), numeroRendezVous(numPraticien)};
     if (fauteuil != kTousFauteuils) p.push_back(Variant(fauteuil));
     db.forEachRow(
         QStringLiteral(

@@ -20,10 +20,10 @@ using platform::xml::XmlNode;
 
 namespace {
 
-Currency centimes(long long c) { return Currency::fromRaw(c * 100); }
+Currency montantDeCentimes(long long c) { return Currency::fromRaw(c * 100); }
 
 // The text of the first node of that name; ReponseFSEIllisible when the reply has none.
-QString noeudRequis(const XmlDocument& reponse, const QString& xpath) {
+QString texteNoeudRequis(const XmlDocument& reponse, const QString& xpath) {
     XmlNode n = reponse.selectSingleNode(xpath);
     if (n.isNull())
         throw ReponseFSEIllisible(
@@ -85,7 +85,7 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
                                        const QString& dateEnvoi, const QString& lettre) {
     EnregistrementFSE e;
     HistoFSECreee& h = e.histo;
-    h.numFSE = noeudRequis(reponse, QStringLiteral("//NumFSE")).trimmed();
+    h.numFSE = texteNoeudRequis(reponse, QStringLiteral("//NumFSE")).trimmed();
     if (h.numFSE.isEmpty())
         throw ReponseFSEIllisible(QStringLiteral("La réponse du service ne donne pas de N° de FSE."));
     h.codePrat = codePrat;
@@ -95,10 +95,10 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
     h.numSS = reponse.textOf(QStringLiteral("//NumImmat"));
     h.dateEnvoi = dateEnvoi;
     h.lettreValid = lettre;
-    const Currency facture = centimes(
-        entierRequis(noeudRequis(reponse, QStringLiteral("//MontantFacture")), QStringLiteral("MontantFacture")));
+    const Currency facture = montantDeCentimes(
+        entierRequis(texteNoeudRequis(reponse, QStringLiteral("//MontantFacture")), QStringLiteral("MontantFacture")));
     const Currency amo =
-        centimes(entierRequis(noeudRequis(reponse, QStringLiteral("//MontantAMO")), QStringLiteral("MontantAMO")));
+        montantDeCentimes(entierRequis(texteNoeudRequis(reponse, QStringLiteral("//MontantAMO")), QStringLiteral("MontantAMO")));
     h.montantFacture = facture.toDouble();
     h.montantRemboursable = FormateMontantFSECree(amo);
     h.tiersPayant = reponse.textOf(QStringLiteral("//TiersPayant"));
@@ -109,8 +109,8 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
     Currency rembourse = amo;
     if (h.tiersPayant == QLatin1String("2") || h.tiersPayant == QLatin1String("3") ||
         h.tiersPayant == QLatin1String("4"))
-        rembourse += centimes(
-            entierRequis(noeudRequis(reponse, QStringLiteral("//MontantTheAMC")), QStringLiteral("MontantTheAMC")));
+        rembourse += montantDeCentimes(
+            entierRequis(texteNoeudRequis(reponse, QStringLiteral("//MontantTheAMC")), QStringLiteral("MontantTheAMC")));
     if (auto r = CalculeMontantRestant(h.tiersPayant, facture, rembourse)) h.montantRestant = FormateMontantFSECree(*r);
 
     int rang = 0;
@@ -124,10 +124,10 @@ EnregistrementFSE LitEnregistrementFSE(const XmlDocument& reponse, const QString
         DetailFSECree d;
         d.dateExecution = c[1].text().left(8);
         d.code = c[3].text();
-        const Currency montant = centimes(entierRequis(c[5].text(), quoi));
+        const Currency montant = montantDeCentimes(entierRequis(c[5].text(), quoi));
         // The coefficient is read as a whole number of hundredths of any size: 400.00 is kept as is.
         d.coefficient = double(entierRequis(c[7].text(), quoi)) / 100.0;
-        const Currency remb = centimes(entierRequis(c[13].text(), quoi)) + centimes(entierRequis(c[18].text(), quoi));
+        const Currency remb = montantDeCentimes(entierRequis(c[13].text(), quoi)) + montantDeCentimes(entierRequis(c[18].text(), quoi));
         d.montant = montant.toDouble();
         d.montantRemboursable = FormateMontantFSECree(remb);
         if (auto r = CalculeMontantRestant(h.tiersPayant, montant, remb)) d.montantRestant = FormateMontantFSECree(*r);

@@ -31,13 +31,13 @@ using platform::db::DbError;
 
 namespace {
 
-constexpr int HautLigne = 300, PremiereLigne = 1260;
+constexpr int HautLigneEntente = 300, PremiereLigneEntente = 1260;
 
-struct Colonne {
+struct ColonneEntente {
     int left, width;
 };
-constexpr Colonne CDate{120, 1200}, CDent{1380, 1200}, CDesignation{2640, 2400}, CRno{5100, 700}, CAt{5860, 500},
-    CAld{6420, 560}, CDep{7040, 1200}, CMontant{8300, 1000};
+constexpr ColonneEntente CDateEntente{120, 1200}, CDentEntente{1380, 1200}, CDesignationEntente{2640, 2400}, CRnoEntente{5100, 700}, CAtEntente{5860, 500},
+    CAldEntente{6420, 560}, CDepEntente{7040, 1200}, CMontant{8300, 1000};
 
 const QString EnTete = QStringLiteral("^Date |^Acte |^N° Dent |^Code Secu |^Coeff. |>Montant |^Famille|NumLigne");
 constexpr int LargeursListe[8] = {1200, 1880, 1100, 1100, 900, 1000, 1000, 0};
@@ -49,13 +49,13 @@ bool feuilleArretee(const QString& etat) {
 }
 
 // A read that failed: what was not done, and the database's words.
-void signaleErreur(const QString& quoi, const DbError& e) {
+void signaleErreurEntente(const QString& quoi, const DbError& e) {
     services().msgBox(quoi + QLatin1Char('\n') + common::TexteErreurBase(e), vbOKOnly | vbExclamation,
                       QStringLiteral("Erreur"));
 }
 
 // A complete "dd/mm/yyyy" that names a day of the calendar.
-bool estDate(const QString& s) {
+bool estDateEntente(const QString& s) {
     return s.size() == 10 && QDate::fromString(s, QStringLiteral("dd/MM/yyyy")).isValid();
 }
 
@@ -72,18 +72,18 @@ EntExeN::EntExeN()
            {lblNomPren, "lblNomPren", QStringLiteral("Nom et Prénom du patient"), 120, 540, 2200, 255},
            {EntXNomPren, "EntXNomPren", QString(), 2340, 510, 5400, 285}});
     const char* titres[] = {"Date", "Dent(s)", "Désignation des actes ", "R.N.O", "AT", "ALD", "Dépassement"};
-    const Colonne colonnes[] = {CDate, CDent, CDesignation, CRno, CAt, CAld, CDep};
+    const ColonneEntente colonnes[] = {CDateEntente, CDentEntente, CDesignationEntente, CRnoEntente, CAtEntente, CAldEntente, CDepEntente};
     for (int c = 0; c < 7; ++c)
         build({{Entete, "Entete", c, QString::fromUtf8(titres[c]), colonnes[c].left, 960, colonnes[c].width, 255}});
     for (int i = 0; i < NbLignes; ++i) {
-        const int y = PremiereLigne + i * HautLigne;
-        build({{EntXNDate, "EntXNDate", i, QString(), CDate.left, y, CDate.width, 285},
-               {EntXNDent, "EntXNDent", i, QString(), CDent.left, y, CDent.width, 285},
-               {EntXNDesignation, "EntXNDesignation", i, QString(), CDesignation.left, y, CDesignation.width, 285},
-               {EntXNRno, "EntXNRno", i, QString(), CRno.left + 220, y, 300, 285},
-               {EntXNAt, "EntXNAt", i, QString(), CAt.left, y, CAt.width, 285},
-               {EntXNALd, "EntXNALd", i, QString(), CAld.left, y, CAld.width, 285},
-               {EntXNDep, "EntXNDep", i, QString(), CDep.left, y, CDep.width, 285},
+        const int y = PremiereLigneEntente + i * HautLigneEntente;
+        build({{EntXNDate, "EntXNDate", i, QString(), CDateEntente.left, y, CDateEntente.width, 285},
+               {EntXNDent, "EntXNDent", i, QString(), CDentEntente.left, y, CDentEntente.width, 285},
+               {EntXNDesignation, "EntXNDesignation", i, QString(), CDesignationEntente.left, y, CDesignationEntente.width, 285},
+               {EntXNRno, "EntXNRno", i, QString(), CRnoEntente.left + 220, y, 300, 285},
+               {EntXNAt, "EntXNAt", i, QString(), CAtEntente.left, y, CAtEntente.width, 285},
+               {EntXNALd, "EntXNALd", i, QString(), CAldEntente.left, y, CAldEntente.width, 285},
+               {EntXNDep, "EntXNDep", i, QString(), CDepEntente.left, y, CDepEntente.width, 285},
                {txtMontant, "txtMontant", i, QString(), CMontant.left, y, CMontant.width, 285},
                {NumLigne, "NumLigne", i, QString(), 0, y, 300, 285},
                {txtCodeSecu, "txtCodeSecu", i, QString(), 0, y, 300, 285},
@@ -96,7 +96,7 @@ EntExeN::EntExeN()
         }
         EntXNDesignation(i)->setAlignment(vbLeftJustify);
     }
-    const int yBas = PremiereLigne + NbLignes * HautLigne + 120;
+    const int yBas = PremiereLigneEntente + NbLignes * HautLigneEntente + 120;
     build({{lblTotCoeff, "lblTotCoeff", QStringLiteral("TOTAL COEFFICIENTS"), 120, yBas + 30, 1900, 255},
            {EntXTotCoeff, "EntXTotCoeff", QString(), 2040, yBas, 6200, 285},
            {TotalLettresEuro, "TotalLettresEuro", QString(), 120, yBas + 400, 5600, 285},
@@ -165,7 +165,7 @@ void EntExeN::onLoad() {
             EntXNPano->setCaption(common::trimSpaces((*radios)[1]));
         }
     } catch (const DbError& e) {
-        signaleErreur(QStringLiteral("Le praticien n'a pas pu être lu."), e);
+        signaleErreurEntente(QStringLiteral("Le praticien n'a pas pu être lu."), e);
     }
     EntXNDatePaie->setText(services().now().toString(QStringLiteral("dd/MM/yyyy")));
     RemplitListeActesEntente();
@@ -192,7 +192,7 @@ void EntExeN::RemplitListeActesEntente() {
     try {
         actes = LitActesEntente(patient_, praticien_, PratSalarie);
     } catch (const DbError& e) {
-        signaleErreur(QStringLiteral("Les actes de la feuille d'entente n'ont pas pu être lus."), e);
+        signaleErreurEntente(QStringLiteral("Les actes de la feuille d'entente n'ont pas pu être lus."), e);
     }
     for (const ActeEntente& a : actes) ListeActes->addItem(CalculeLigneListeEntente(a));
     if (ListeActes->rows() > 2) ListeActes->removeItem(1);
@@ -264,7 +264,7 @@ void EntExeN::recalculeResume() {
 void EntExeN::EntXNDatePaie_LostFocus() {
     const QString t = EntXNDatePaie->text();
     if (common::trimSpaces(t) == QLatin1String("__/__/____")) return;
-    if (estDate(t)) {
+    if (estDateEntente(t)) {
         EntXNDatePaie->setText(common::NormaliseDate(t));
         return;
     }
@@ -353,7 +353,7 @@ void EntExeN::RemplitDuplicata(const QString& lettre) {
         }
     } catch (const DbError& e) {
         videLignes();
-        signaleErreur(QStringLiteral("Les actes de la feuille n'ont pas pu être lus."), e);
+        signaleErreurEntente(QStringLiteral("Les actes de la feuille n'ont pas pu être lus."), e);
         return;
     }
     if (!c.actes.empty()) recalculeTotaux();

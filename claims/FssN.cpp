@@ -45,7 +45,7 @@ constexpr Colonne CDate{120, 1100}, CDent{1240, 1000}, CDesignation{2260, 3500},
     CAt{7180, 420}, CAld{7620, 480}, COrdo{8120, 520}, CDep{8660, 560};
 
 
-Currency montantDe(const QString& s) {
+Currency montantFeuille(const QString& s) {
     const auto v = Variant(common::trimSpaces(s)).tryDouble();
     return v ? Currency::fromDouble(*v) : Currency();
 }
@@ -278,7 +278,7 @@ void FssN::SSNDesignation_Click(int i) {
     const auto ligne = numero ? LitLigneHistoActe(*numero) : std::nullopt;
     if (ligne) {
         const Currency avant = Currency::fromDouble(Variant(TotalChiffresEuro->caption()).tryDouble().value_or(0.0));
-        const Currency montant = montantDe(common::TexteValeur(ligne->montantEuros));
+        const Currency montant = montantFeuille(common::TexteValeur(ligne->montantEuros));
         const Currency apres = LigneMarquee(i) ? avant - montant : avant + montant;
         TotalChiffresEuro->setCaption(FormateMontantFeuille(apres));
         SSNTotFrancs->setCaption(francsDe(apres));

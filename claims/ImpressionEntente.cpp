@@ -36,7 +36,7 @@ namespace {
 constexpr int MargeHSS = 6, MargeHPth = 9, TailleNormale = 15, TailleCondensee = 16;
 
 
-void choisitPolice(const QString& nom, int taille) {
+void choisitPoliceEntente(const QString& nom, int taille) {
     auto& p = printer();
     if (!nom.isEmpty()) p.setFontName(nom);
     if (taille > 0) p.setFontSize(taille);
@@ -128,7 +128,7 @@ bool ImprimeEntentePrealable(FentN& f) {
     // at its size, else at the condensed size, else at the printer's.
     QString normale, condensee;
     LitPolicesFormulaires(normale, condensee);
-    choisitPolice(normale.isEmpty() ? condensee : normale, MargesImpression[TailleNormale] > 0
+    choisitPoliceEntente(normale.isEmpty() ? condensee : normale, MargesImpression[TailleNormale] > 0
                                                                ? MargesImpression[TailleNormale]
                                                                : MargesImpression[TailleCondensee]);
     const int d = MargesImpression[MargeHPth] * 240 + LitDecalageEntentePosFss(prat);
@@ -249,12 +249,12 @@ bool ImprimeEntenteExecutee(EntExeN& f) {
         return false;
 
     // The practitioner's message, in the condensed font, from row 2 at column 38.
-    choisitPolice(r.policeCondensee, MargesImpression[TailleCondensee]);
+    choisitPoliceEntente(r.policeCondensee, MargesImpression[TailleCondensee]);
     if (r.message)
         ImprimeMessagePraticien(r.message6, d);
     else
         EtatImpression.LigneCourante = 2;
-    choisitPolice(r.policeNormale, MargesImpression[TailleNormale]);
+    choisitPoliceEntente(r.policeNormale, MargesImpression[TailleNormale]);
     const bool actesSeuls = f.FeuilleImprimee->value() == 1;
     EtatImpression.LigneCourante = 11;
     if (!actesSeuls && r.praticienTrouve) {

@@ -25,9 +25,9 @@ using platform::Variant;
 using platform::ui::services;
 using platform::xml::XmlNode;
 
-const QString kProbleme = QStringLiteral("Problème dans la mise à jour des Lots : rien n'a été modifié.");
+const QString kProblemeLots = QStringLiteral("Problème dans la mise à jour des Lots : rien n'a été modifié.");
 
-bool DateValide(const QString& t) {
+bool DateValideLot(const QString& t) {
     return t.size() == 10 && QDate::fromString(t, QStringLiteral("dd/MM/yyyy")).isValid();
 }
 
@@ -38,8 +38,8 @@ struct LotLu {
 }  // namespace
 
 std::optional<RefusDateLots> VerifieDatesLots(const QString& debut, const QString& fin) {
-    if (!DateValide(debut)) return RefusDateLots{QStringLiteral("Date de Début non valide !"), true};
-    if (!DateValide(fin)) return RefusDateLots{QStringLiteral("Date de Fin non valide !"), false};
+    if (!DateValideLot(debut)) return RefusDateLots{QStringLiteral("Date de Début non valide !"), true};
+    if (!DateValideLot(fin)) return RefusDateLots{QStringLiteral("Date de Fin non valide !"), false};
     if (DateVersInversee(debut) > DateVersInversee(fin))
         return RefusDateLots{QStringLiteral("Date de Début inférieure à Date de Fin !"), true};
     return std::nullopt;
@@ -71,19 +71,19 @@ ResultatLots EnregistreMiseAJourLots(const QString& debut, const QString& fin, c
                                            {QStringLiteral("//MdpHisto"), t.codeWebFSE.toText()}},
                                           1000000);
     if (r.result != 0) {
-        services().msgBox(kProbleme +
+        services().msgBox(kProblemeLots +
                           QStringLiteral("\nLe service de télétransmission n'a pas répondu (code %1).").arg(r.result) +
                           (r.error.isEmpty() ? QString() : QLatin1Char('\n') + r.error));
         return res;
     }
     if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()) {
-        services().msgBox(kProbleme + QStringLiteral("\nRéponse illisible du service de télétransmission."));
+        services().msgBox(kProblemeLots + QStringLiteral("\nRéponse illisible du service de télétransmission."));
         return res;
     }
     platform::claims::CodeRetourServiceFSE = r.code();
     platform::claims::LibelleRetourServiceFSE = r.label();
     if (r.code() != QLatin1String("0")) {
-        services().msgBox(kProbleme + QLatin1Char('\n') + r.label());
+        services().msgBox(kProblemeLots + QLatin1Char('\n') + r.label());
         return res;
     }
 

@@ -56,7 +56,7 @@ void MailKORSA::btn_go_Click() {
             return;
         }
         resultat = EnvoieMail(*nom, *adresse, QString(), QString(), QString(), Descriptif->text(), true, &compteRendu);
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Le mail n'a pas été envoyé :\n%1").arg(e.description()), vbCritical,
                           QStringLiteral("Erreur Bases de données"));
         return;

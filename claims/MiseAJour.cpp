@@ -67,7 +67,7 @@ std::optional<QString> litVersionPartagee() {
     return v;
 }
 
-void trace(const QString& message) { JournalAppli->IUPrint(2, message); }
+void traceMiseAJour(const QString& message) { JournalAppli->IUPrint(2, message); }
 
 // What a refused version file holds, in short and printable, to name it in the message.
 QString decritRefus(const QByteArray& contenu) {
@@ -81,7 +81,7 @@ QString decritRefus(const QByteArray& contenu) {
 }
 
 void erreur(const QString& message) {
-    trace(message);
+    traceMiseAJour(message);
     services().msgBox(QStringLiteral("Impossible de rechercher la mise à jour de Molvex :\n") + message, vbCritical);
 }
 
@@ -100,7 +100,7 @@ void telechargeInstalleur(const ParametresMiseAJour& p, const common::FichierVer
         r = net::Result{net::Failure::LocalFile,
                         QStringLiteral("Le fichier « %1 » ne peut pas être écrit.").arg(fichierVersion)};
     if (!r.ok()) {
-        trace(r.message);
+        traceMiseAJour(r.message);
         services().msgBox(QStringLiteral("Le téléchargement a échoué !\n") + r.message, vbCritical,
                           QStringLiteral("Téléchargement"));
         return;
@@ -115,7 +115,7 @@ void verifie(const ParametresMiseAJour& p) {
     QString fichierVersion;
     if (!adresse || !platform::fs::childPath(CheminDonnees + QStringLiteral("\\Impression"), p.nomFichierVersion,
                                              &fichierVersion)) {
-        trace(refus);
+        traceMiseAJour(refus);
         services().msgBox(refus, vbCritical, QStringLiteral("Mise à jour Molvex"));
         return;
     }
@@ -126,7 +126,7 @@ void verifie(const ParametresMiseAJour& p) {
     QByteArray contenu;
     const net::Result r = enFond([&] { return net::fetch(*adresse, &contenu, options); });
     if (r.failure == net::Failure::NotFound) {
-        trace(r.message);  // the server offers no version: nothing to say
+        traceMiseAJour(r.message);  // the server offers no version: nothing to say
         return;
     }
     if (!r.ok()) return erreur(r.message);
@@ -136,7 +136,7 @@ void verifie(const ParametresMiseAJour& p) {
                               "Le fichier de version reçu du serveur « %1 » n'est pas valide (%2) : la mise à "
                               "jour n'est pas proposée.")
                               .arg(adresse->host(), decritRefus(contenu));
-        trace(m);
+        traceMiseAJour(m);
         services().msgBox(m, vbCritical, QStringLiteral("Mise à jour Molvex"));
         return;
     }
@@ -151,7 +151,7 @@ void verifie(const ParametresMiseAJour& p) {
     // Not newer, or not wanted: the version file is kept all the same (the start offers an installer
     // only when it is there and whole).
     if (!net::writeFileAtomically(platform::fs::nativePath(fichierVersion), contenu))
-        trace(QStringLiteral("fichier de version non ecrit"));
+        traceMiseAJour(QStringLiteral("fichier de version non ecrit"));
 }
 
 }  // namespace
@@ -200,16 +200,16 @@ std::optional<QUrl> AdresseFichierMiseAJour(const QString& siteFTP, const QStrin
 void VerifieMiseAJour() {
     const QString procedure = JournalAppli->CurrentProcedure();
     JournalAppli->CurrentProcedure(QStringLiteral("VerifieMiseAJour"));
-    trace(QStringLiteral("debut"));
+    traceMiseAJour(QStringLiteral("debut"));
     try {
         if (const std::optional<ParametresMiseAJour> p = litParametres())
             verifie(*p);
         else
-            trace(QStringLiteral("pas de parametres"));
+            traceMiseAJour(QStringLiteral("pas de parametres"));
     } catch (const DbError& e) {
         erreur(e.description());
     }
-    trace(QStringLiteral("fin"));
+    traceMiseAJour(QStringLiteral("fin"));
     JournalAppli->CurrentProcedure(procedure);
 }
 

@@ -34,7 +34,7 @@ QString centaine(int h, int t, int u) {
     return r + ((t != 0 || u != 0) ? QStringLiteral("Cent ") : QStringLiteral("Cents "));
 }
 
-QString enLettres(const QString& montant, const QString& monnaie) {
+QString montantEnLettres(const QString& montant, const QString& monnaie) {
     int debut = 0;
     while (debut < montant.size() && montant.at(debut) == QLatin1Char(' ')) ++debut;
     const QString s = montant.mid(debut);
@@ -64,7 +64,7 @@ QString enLettres(const QString& montant, const QString& monnaie) {
 
 }  // namespace
 
-QString FrancsEnLettres(const QString& montant) { return enLettres(montant, QStringLiteral("Francs ")); }
-QString EurosEnLettres(const QString& montant) { return enLettres(montant, QStringLiteral("Euros ")); }
+QString FrancsEnLettres(const QString& montant) { return montantEnLettres(montant, QStringLiteral("Francs ")); }
+QString EurosEnLettres(const QString& montant) { return montantEnLettres(montant, QStringLiteral("Euros ")); }
 
 }  // namespace claims

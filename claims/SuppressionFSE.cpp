@@ -27,7 +27,7 @@ using platform::ui::services;
 
 namespace {
 
-void trace(const QString& message) {
+void traceSuppression(const QString& message) {
     common::JournalAppli->CurrentProcedure(QStringLiteral("Supprimer_FSE"));
     common::JournalAppli->IUPrint(2, message);
 }
@@ -114,7 +114,7 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
 
 bool Supprimer_FSE(const QString& numFSE, const QString& idNat, const QString& idFac, const QString& codePrat) {
     namespace pc = platform::claims;
-    trace(QStringLiteral("debut"));
+    traceSuppression(QStringLiteral("debut"));
     if (pc::LitNumeroLecteur(QString()) == QLatin1String("____")) {
         services().msgBox(
             QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!"),
@@ -159,7 +159,7 @@ bool Supprimer_FSE(const QString& numFSE, const QString& idNat, const QString& i
     else
         services().msgBox(QStringLiteral("Suppression de la FSE effectuée avec succès !"));
     if (common::FenetrePrincipale) common::ExecuteSansArret([] { common::FenetrePrincipale->RedessineHisto(); });
-    trace(QStringLiteral("fin"));
+    traceSuppression(QStringLiteral("fin"));
     return true;
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 using platform::ui::services;
 
-void message(const QString& texte) { services().msgBox(texte); }
+void messageTeletransmission(const QString& texte) { services().msgBox(texte); }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void Teletransmission(bool ecran800) {
     if (!platform::fs::childPath(platform::claims::claimsContext().cheminXml,
                                  QStringLiteral("PS") + prat + QStringLiteral(".xml"), &image) ||
         !platform::fs::fileExists(image)) {
-        message(
+        messageTeletransmission(
             QStringLiteral("Veuiller renseigner le N° de Facturation et le code WebFSE dans "
                            "Utilitaires-->Paramétrage Praticien-->Standard"));
         return;
@@ -50,7 +50,7 @@ void Teletransmission(bool ecran800) {
     if (statut != 0 && statut != ResultatRienAEnvoyer) {
         if (ecran800) RaccrocheConnexions();
         sablier.reset();
-        message(QStringLiteral("Erreur de Télétransmission !"));
+        messageTeletransmission(QStringLiteral("Erreur de Télétransmission !"));
         if (!ecran800) RaccrocheConnexions();
         return;
     }
@@ -60,7 +60,7 @@ void Teletransmission(bool ecran800) {
     if (!t.trouve || t.nossordre.isNull() || t.NumFact.isNull() || t.codeWebFSE.isNull()) {
         if (ecran800) RaccrocheConnexions();
         sablier.reset();
-        message(
+        messageTeletransmission(
             QStringLiteral("Pour la MAJ de l'Etat des FSE, il manque le N° de Facturation, le N° d'ordre ou le "
                            "code WebFSE"));
         if (!ecran800) RaccrocheConnexions();
@@ -75,7 +75,7 @@ void Teletransmission(bool ecran800) {
                                      : QStringLiteral("Erreur de Télétransmission !");
     if (ecran800) RaccrocheConnexions();
     sablier.reset();
-    message(fin);
+    messageTeletransmission(fin);
     if (!ecran800) RaccrocheConnexions();
 }
 
@@ -88,18 +88,18 @@ bool Bureau(const QString& idNat, const QString& idFac, long long& codeRetour) {
     codeRetour = r.result;
     if (r.result != 0) {
         const QString texte = QStringLiteral("Problème dans la visualisation du Bureau !");
-        message(r.error.isEmpty() ? texte : texte + QLatin1Char('\n') + r.error);
+        messageTeletransmission(r.error.isEmpty() ? texte : texte + QLatin1Char('\n') + r.error);
         return false;
     }
     platform::claims::CodeRetourServiceFSE = r.code();
     platform::claims::LibelleRetourServiceFSE = r.label();
     if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()) {
-        message(QStringLiteral("Réponse illisible du service de télétransmission."));
+        messageTeletransmission(QStringLiteral("Réponse illisible du service de télétransmission."));
         TraceTeletrans(nom, QStringLiteral("fin"));
         return false;
     }
     if (r.code() != QLatin1String("0") && r.code() != QLatin1String("0921001632780")) {
-        message(r.label());
+        messageTeletransmission(r.label());
         TraceTeletrans(nom, QStringLiteral("fin"));
         return false;
     }
@@ -109,7 +109,7 @@ bool Bureau(const QString& idNat, const QString& idFac, long long& codeRetour) {
 void MenuBureau() {
     const TeletransPraticien t = LitTeletransPraticien(PraticienEnCours());
     if (!t.trouve || t.NumFact.isNull() || t.NumFact.toText().isEmpty()) {
-        message(QStringLiteral("il manque le N° de Facturation"));
+        messageTeletransmission(QStringLiteral("il manque le N° de Facturation"));
         return;
     }
     long long code = 0;

@@ -15,12 +15,12 @@ using platform::db::DbError;
 
 namespace {
 
-constexpr int kColonnes = 7;
-const int kLargeurs[kColonnes] = {1000, 1340, 1000, 1000, 1000, 1500, 1500};
+constexpr int kColonnesDetail = 7;
+const int kLargeursDetail[kColonnesDetail] = {1000, 1340, 1000, 1000, 1000, 1500, 1500};
 const QString kEntete =
     QStringLiteral("^Num FSE |^Date Execution |^Code Acte |^Coefficient |<Montant |<Remb. sécu |<Restant");
 
-void trace(const QString& message) {
+void traceDetail(const QString& message) {
     common::JournalAppli->CurrentProcedure(QStringLiteral("VoirDetail_FSE"));
     common::JournalAppli->IUPrint(2, message);
 }
@@ -35,7 +35,7 @@ frmDetailFSE::frmDetailFSE() : Form(QStringLiteral("frmDetailFSE"), QStringLiter
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     GrilleDetailFSE->setFixedRows(1);
     GrilleDetailFSE->setFixedCols(0);
-    GrilleDetailFSE->setCols(kColonnes);
+    GrilleDetailFSE->setCols(kColonnesDetail);
     GrilleDetailFSE->setRows(2);
     cmd_sortie->setCancel(true);
     connect(cmd_sortie, &Control::click, this, [this] { unload(); });
@@ -44,7 +44,7 @@ frmDetailFSE::frmDetailFSE() : Form(QStringLiteral("frmDetailFSE"), QStringLiter
 void frmDetailFSE::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv_2.jpg")); }
 
 void VoirDetail_FSE(const QString& numFSE, const QString& codePrat) {
-    trace(QStringLiteral("debut"));
+    traceDetail(QStringLiteral("debut"));
     std::vector<LigneGrilleDetailFSE> lignes;
     try {
         lignes = LitDetailFSE(numFSE, codePrat);
@@ -58,16 +58,16 @@ void VoirDetail_FSE(const QString& numFSE, const QString& codePrat) {
     FlexGrid& g = *f.GrilleDetailFSE;
     g.setRows(2);
     for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < kColonnes; ++c) g.setTextMatrix(r, c, QString());
+        for (int c = 0; c < kColonnesDetail; ++c) g.setTextMatrix(r, c, QString());
     if (!lignes.empty()) {
         g.setRows(int(lignes.size()) + 1);
         for (std::size_t i = 0; i < lignes.size(); ++i)
-            for (int c = 0; c < kColonnes; ++c) g.setTextMatrix(int(i) + 1, c, lignes[i].cellules[std::size_t(c)]);
+            for (int c = 0; c < kColonnesDetail; ++c) g.setTextMatrix(int(i) + 1, c, lignes[i].cellules[std::size_t(c)]);
     }
     g.setFormatString(kEntete);
-    for (int c = 0; c < kColonnes; ++c) g.setColWidth(c, kLargeurs[c]);
+    for (int c = 0; c < kColonnesDetail; ++c) g.setColWidth(c, kLargeursDetail[c]);
     setScreenMousePointer(vbDefault);
-    trace(QStringLiteral("fin"));
+    traceDetail(QStringLiteral("fin"));
     f.show(vbModal);
 }
 

@@ -26,13 +26,13 @@ namespace {
 
 constexpr ColorNumber kJaune = 0x0000FFFF;
 constexpr ColorNumber kBlanc = 0x00FFFFFF;
-constexpr int kColonnes = 13;
-const int kLargeurs[kColonnes] = {1000, 300, 400, 300, 1000, 0, 1300, 1200, 1500, 1050, 960, 960, 1190};
-const QString kEntete = QStringLiteral(
+constexpr int kColonnesHisto = 13;
+const int kLargeursHisto[kColonnesHisto] = {1000, 300, 400, 300, 1000, 0, 1300, 1200, 1500, 1050, 960, 960, 1190};
+const QString kEnteteHisto = QStringLiteral(
     "<Num FSE |^Pr |^Lot |^L |^Date Envoi |Num Patient |^Nom Patient |^Prénom Patient |^NumSS |>Mont.Facturé "
     "|>Remb.sécu |>Restant |^Etat");
 
-void trace(const QString& message) {
+void traceHisto(const QString& message) {
     common::JournalAppli->CurrentProcedure(QStringLiteral("Visualiser_FSE"));
     common::JournalAppli->IUPrint(2, message);
 }
@@ -98,7 +98,7 @@ frmHistoFSE::frmHistoFSE() : Form(QStringLiteral("frmHistoFSE"), QStringLiteral(
     cmd_sortie->setCancel(true);
     GrilleHistoFSE->setFixedRows(1);
     GrilleHistoFSE->setFixedCols(0);
-    GrilleHistoFSE->setCols(kColonnes);
+    GrilleHistoFSE->setCols(kColonnesHisto);
     GrilleHistoFSE->setRows(2);
 
     connect(cmdOK, &Control::click, this, [this] { Rechercher(); });
@@ -120,7 +120,7 @@ frmHistoFSE::frmHistoFSE() : Form(QStringLiteral("frmHistoFSE"), QStringLiteral(
 }
 
 void frmHistoFSE::onLoad() {
-    trace(QStringLiteral("debut"));
+    traceHisto(QStringLiteral("debut"));
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\histo_FSE.jpg"));
     try {
         for (const QString& code : LitCodesPraticiensFSE()) cmbChoixPrat->addItem(code);
@@ -142,7 +142,7 @@ void frmHistoFSE::onLoad() {
     RemplitGrilleHistoFSE({common::CodePratEnCours()});
 }
 
-void frmHistoFSE::onUnload(int& /*cancel*/) { trace(QStringLiteral("fin")); }
+void frmHistoFSE::onUnload(int& /*cancel*/) { traceHisto(QStringLiteral("fin")); }
 
 QStringList frmHistoFSE::CodesRecherches() const {
     if (cmbChoixPrat->text() != QLatin1String("Tous")) return {cmbChoixPrat->text()};
@@ -188,9 +188,9 @@ void frmHistoFSE::RemplitGrilleHistoFSE(const QStringList& codes) {
     FlexGrid& g = *GrilleHistoFSE;
     g.setRedraw(false);
     g.setRows(2);
-    g.setCols(kColonnes);
+    g.setCols(kColonnesHisto);
     for (int r = 0; r < 2; ++r)
-        for (int col = 0; col < kColonnes; ++col) {
+        for (int col = 0; col < kColonnesHisto; ++col) {
             g.setTextMatrix(r, col, QString());
             g.model()->setBack(r, col, kBlanc);
         }
@@ -204,13 +204,13 @@ void frmHistoFSE::RemplitGrilleHistoFSE(const QStringList& codes) {
     if (!lignes.empty()) {
         g.setRows(int(lignes.size()) + 1);
         for (std::size_t i = 0; i < lignes.size(); ++i)
-            for (int col = 0; col < kColonnes; ++col) {
+            for (int col = 0; col < kColonnesHisto; ++col) {
                 g.setTextMatrix(int(i) + 1, col, std::move(lignes[i].cellules[std::size_t(col)]));
                 g.model()->setBack(int(i) + 1, col, kBlanc);
             }
     }
-    g.setFormatString(kEntete);
-    for (int col = 0; col < kColonnes; ++col) g.setColWidth(col, kLargeurs[col]);
+    g.setFormatString(kEnteteHisto);
+    for (int col = 0; col < kColonnesHisto; ++col) g.setColWidth(col, kLargeursHisto[col]);
     g.setRedraw(true);
     setMousePointer(vbDefault);
 }
@@ -220,7 +220,7 @@ void frmHistoFSE::GrilleHistoFSE_Click() {
     const int r = g.row();
     if (r < g.fixedRows() || r >= g.rows()) return;
     const bool marque = g.model()->cell(r, 0).back == kJaune;
-    for (int col = 0; col < kColonnes; ++col) g.model()->setBack(r, col, marque ? kBlanc : kJaune);
+    for (int col = 0; col < kColonnesHisto; ++col) g.model()->setBack(r, col, marque ? kBlanc : kJaune);
 }
 
 QList<int> frmHistoFSE::LignesSurlignees() const {

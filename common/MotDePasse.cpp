@@ -18,14 +18,14 @@ namespace common {
 
 namespace {
 
-const QString kPrefixe = QStringLiteral("$pbkdf2-sha512$");
+const QString kPrefixeMotDePasse = QStringLiteral("$pbkdf2-sha512$");
 constexpr int kIterations = 210000;  // raised later by writing a new count: each digest keeps its own
 constexpr int kTailleSel = 16;
 constexpr int kTailleEmpreinte = 64;
 constexpr int kIterationsMin = 1000;
 constexpr int kIterationsMax = 10000000;
 
-const QByteArray::Base64Options kBase64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
+const QByteArray::Base64Options kBase64MotDePasse = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
 
 QByteArray derive(const QString& normalise, const QByteArray& sel, int iterations, int taille) {
     const QByteArray mot = normalise.toUtf8();
@@ -44,17 +44,17 @@ struct Empreinte {
 
 // Reads "$pbkdf2-sha512$v=1$i=N$salt$digest"; false when the text is not of that form.
 bool litEmpreinte(const QString& texte, Empreinte* e) {
-    if (!texte.startsWith(kPrefixe)) return false;
-    const QStringList parts = texte.mid(kPrefixe.size()).split(QLatin1Char('$'));
+    if (!texte.startsWith(kPrefixeMotDePasse)) return false;
+    const QStringList parts = texte.mid(kPrefixeMotDePasse.size()).split(QLatin1Char('$'));
     if (parts.size() != 4 || parts[0] != QLatin1String("v=1") || !parts[1].startsWith(QLatin1String("i=")))
         return false;
     bool ok = false;
     const int iterations = parts[1].mid(2).toInt(&ok);
     if (!ok || iterations < kIterationsMin || iterations > kIterationsMax) return false;
     const auto sel =
-        QByteArray::fromBase64Encoding(parts[2].toLatin1(), kBase64 | QByteArray::AbortOnBase64DecodingErrors);
+        QByteArray::fromBase64Encoding(parts[2].toLatin1(), kBase64MotDePasse | QByteArray::AbortOnBase64DecodingErrors);
     const auto valeur =
-        QByteArray::fromBase64Encoding(parts[3].toLatin1(), kBase64 | QByteArray::AbortOnBase64DecodingErrors);
+        QByteArray::fromBase64Encoding(parts[3].toLatin1(), kBase64MotDePasse | QByteArray::AbortOnBase64DecodingErrors);
     if (!sel || !valeur || sel.decoded.size() < 8 || valeur.decoded.size() < 16 || valeur.decoded.size() > 128)
         return false;
     e->iterations = iterations;
@@ -79,8 +79,8 @@ QString EmpreinteMotDePasse(const QString& motDePasse) {
     if (RAND_bytes(reinterpret_cast<unsigned char*>(sel.data()), kTailleSel) != 1)
         throw std::runtime_error("RAND_bytes");
     const QByteArray valeur = derive(normalise, sel, kIterations, kTailleEmpreinte);
-    return kPrefixe + QStringLiteral("v=1$i=%1$").arg(kIterations) + QString::fromLatin1(sel.toBase64(kBase64)) +
-           QLatin1Char('$') + QString::fromLatin1(valeur.toBase64(kBase64));
+    return kPrefixeMotDePasse + QStringLiteral("v=1$i=%1$").arg(kIterations) + QString::fromLatin1(sel.toBase64(kBase64MotDePasse)) +
+           QLatin1Char('$') + QString::fromLatin1(valeur.toBase64(kBase64MotDePasse));
 }
 
 bool EstEmpreinteMotDePasse(const QString& stocke) {
@@ -94,7 +94,7 @@ bool VerifieMotDePasse(const QString& saisi, const platform::Variant& stocke) {
     const QString normalise = NormaliseMotDePasse(saisi);
     if (EstVide(stocke)) return normalise.isEmpty();
     const QString texte = stocke.toText();
-    if (texte.startsWith(kPrefixe)) {
+    if (texte.startsWith(kPrefixeMotDePasse)) {
         Empreinte e;
         if (!litEmpreinte(texte, &e)) return false;
         const QByteArray calcule = derive(normalise, e.sel, e.iterations, static_cast<int>(e.valeur.size()));

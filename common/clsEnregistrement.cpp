@@ -16,7 +16,7 @@ namespace enregistrement {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfEnregistrement = QStringLiteral("\r\n");
 
 QString nomColonne(const Colonne& c) { return QString::fromUtf8(c.nom); }
 
@@ -49,9 +49,9 @@ void releveAvec(const QString& operation) {
     try {
         throw;
     } catch (const DbError& e) {
-        e.rethrowWith(kCrLf + operation);
+        e.rethrowWith(kCrLfEnregistrement + operation);
     } catch (const std::exception& e) {
-        throw DbError(DbError::Reserved, QString::fromLocal8Bit(e.what()), SourceProgramme + kCrLf + operation);
+        throw DbError(DbError::Reserved, QString::fromLocal8Bit(e.what()), SourceProgramme + kCrLfEnregistrement + operation);
     }
 }
 

@@ -47,7 +47,7 @@ void VideGrille(FlexGrid* g) {
         }
 }
 
-void CompleteAnnee(MaskEdit* m) {
+void CompleteAnneeJournee(MaskEdit* m) {
     const QString t = m->text();
     if (t.endsWith(u'_')) m->setText(t.left(6) + QString::number(services().now().date().year()));
 }
@@ -166,8 +166,8 @@ void FrmJournee::onLoad() {
     ExecuteSansArret([&] { Go_Click(); });
 }
 
-void FrmJournee::DateDebut_LostFocus() { CompleteAnnee(DateDebut); }
-void FrmJournee::DateFin_LostFocus() { CompleteAnnee(DateFin); }
+void FrmJournee::DateDebut_LostFocus() { CompleteAnneeJournee(DateDebut); }
+void FrmJournee::DateFin_LostFocus() { CompleteAnneeJournee(DateFin); }
 
 void FrmJournee::ListPraticien_Click() {
     const QString t = ListPraticien->text().trimmed();

@@ -19,7 +19,7 @@ void HistoBase::AfficheDossierMedical() {
     patient::DossierMedical dossier;
     try {
         dossier = patient::LitDossierMedical(NumPatientEnCours->text());
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Le dossier médical ne peut pas être lu :\n") + e.description(), vbCritical,
                           QStringLiteral("Erreur"));
         return;

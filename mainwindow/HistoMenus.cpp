@@ -71,7 +71,7 @@ using settings::preference;
 namespace {
 
 template <class F>
-void execute(F&& f) {
+void executeMenu(F&& f) {
     common::ExecuteSansArret(std::forward<F>(f));
 }
 
@@ -238,7 +238,7 @@ void HistoBase::construitMenus() {
 
 void HistoBase::relieMenus() {
     auto branche = [this](Control* c, auto&& f) {
-        QObject::connect(c, &Control::click, this, [f = std::forward<decltype(f)>(f)] { execute(f); });
+        QObject::connect(c, &Control::click, this, [f = std::forward<decltype(f)>(f)] { executeMenu(f); });
     };
 
     // ---- What works now ----
@@ -274,7 +274,7 @@ void HistoBase::relieMenus() {
     branche(cmdActesEncours, [this] { cmdActesEncoursClick(); });
     branche(Btn_Tous, [this] { cmdActesEncoursClick(); });
     branche(BtnOKNumDent, [this] { BtnOKNumDentClick(); });
-    QObject::connect(txtNumDent, &TextBox::change, this, [this] { execute([this] { txtNumDentChange(); }); });
+    QObject::connect(txtNumDent, &TextBox::change, this, [this] { executeMenu([this] { txtNumDentChange(); }); });
     branche(Btn_RDV, [this] { LanceCarnetRDV(); });
     branche(Btn_dOSSIER, [this] { AfficheDossierMedical(); });
     branche(Btn_PlanBouche, [this] { OuvrePlanBouche(); });

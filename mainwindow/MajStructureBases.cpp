@@ -84,7 +84,7 @@ bool ajouteChamps(Database& base, const Ajout& a) {
 }
 
 // One step in its own database, opened for it and closed at its end.
-bool etape(const QString& chemin, const Ajout& a) {
+bool etapeMaj(const QString& chemin, const Ajout& a) {
     Database base(chemin);
     return ajouteChamps(base, a);
 }
@@ -110,17 +110,17 @@ bool sansEchec(F&& f) {
 
 // Stage A: the workstation's camera settings, bank accounts, contacts, created-patients log.
 void etapeA() {
-    if (!etape(common::BasesPoste::Param(), {"praticien",
+    if (!etapeMaj(common::BasesPoste::Param(), {"praticien",
                                              {{"choixCamera", dbInteger, 0}, {"CheminCamera", dbText, 255}},
                                              "Erreur ajout du champ 'Praticien' dans la base Param.mdb"}))
         return;
-    if (!etape(Bases::ComptesBanques(),
+    if (!etapeMaj(Bases::ComptesBanques(),
                {"Comptes", {{"PourcentageRétrocession", dbDouble, 0}}, "Erreur ajout de champ dans la base contact "}))
         return;
-    if (!etape(Bases::Contacts(),
+    if (!etapeMaj(Bases::Contacts(),
                {"Contacts", {{"profession", dbText, 255}}, "Erreur ajout de champ dans la base contact "}))
         return;
-    etape(Bases::ListingPatientsCrees(), {"LesPatients",
+    etapeMaj(Bases::ListingPatientsCrees(), {"LesPatients",
                                           {{"Portable", dbText, 255}, {"NumeroSS", dbText, 255}},
                                           "Erreur ajout de champ dans la base ListingPatientsCrees (Portable)"});
 }
@@ -208,10 +208,10 @@ void ecritRequetesActes(Database& actes) {
 // colours.
 void etapeB() {
     const bool champsAjoutes =
-        etape(Bases::Patient(),
+        etapeMaj(Bases::Patient(),
               {"tabpat", {{"NumPraticien", dbText, 2}}, "Erreur ajout de champ dans la base Patient (Portable)"}) &&
-        etape(Bases::Param(), {"Cabinet", {{"TypeCabinet", dbText, 1}}, "Erreur ajout de champ dans la base Param "}) &&
-        etape(Bases::Alarmes(), {"Alarme",
+        etapeMaj(Bases::Param(), {"Cabinet", {{"TypeCabinet", dbText, 1}}, "Erreur ajout de champ dans la base Param "}) &&
+        etapeMaj(Bases::Alarmes(), {"Alarme",
                                  {{"UniquementPourPatient", dbBoolean, 0}},
                                  "Erreur ajout de champ dans la base Alarmes (Portable)"});
 
@@ -249,13 +249,13 @@ void etapeB() {
     });
     if (suite)
         suite = sansEchec([] {
-            return etape(
+            return etapeMaj(
                 Bases::ActesEffectues(),
                 {"AffichageHisto", {{"AFaire", dbBoolean, 0}}, "Erreur ajout de champ dans la base AffichageHisto "});
         });
     if (suite)
         sansEchec([] {
-            return etape(Bases::Paramcouleurs(),
+            return etapeMaj(Bases::Paramcouleurs(),
                          {"couleur", {{"RAAF", dbText, 20}}, "Erreur ajout de champ dans la base Paramcouleurs "});
         });
 }

@@ -139,7 +139,7 @@ void SelectionChemin::BtnEnregistrer_Click() {
 
     try {
         EnregistreChemins(modif, programme, donnees);
-    } catch (const DbError& e) {
+    } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Impossible d'enregistrer les dossiers dans « %1 » :\n%2")
                               .arg(common::FichierChemins(), e.description()),
                           vbCritical, QStringLiteral("Erreur"));

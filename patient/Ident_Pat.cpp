@@ -48,7 +48,7 @@ struct Sablier {
     ~Sablier() { setScreenMousePointer(vbDefault); }
 };
 
-void erreurBase(const QString& quoi, const DbError& e) {
+void erreurBaseIdent(const QString& quoi, const DbError& e) {
     setScreenMousePointer(vbDefault);
     services().msgBox(quoi + QStringLiteral("\n") + common::TexteErreurBase(e), vbOKOnly | vbCritical,
                       QStringLiteral("Erreur"));
@@ -392,7 +392,7 @@ bool Ident_Pat::AfficheDonneesPatient(const QString& numero) {
             lue_ = fiche->lue;
         }
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("La fiche du patient n'a pas pu être lue."), e);
+        erreurBaseIdent(QStringLiteral("La fiche du patient n'a pas pu être lue."), e);
         return false;
     }
     NunPraticienDuPatient->clear();
@@ -562,7 +562,7 @@ void Ident_Pat::cmdCreerPatient_Click() {
         Sablier s;
         correspondance = CalculeHomonymie(Nom->text(), Prenom->text(), DateNais->text(), NumeroSS->text());
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("Le patient n'a pas été créé."), e);
+        erreurBaseIdent(QStringLiteral("Le patient n'a pas été créé."), e);
         return;
     }
     if (!correspondance.isEmpty() && !parCarte) {
@@ -590,7 +590,7 @@ void Ident_Pat::cmdCreerPatient_Click() {
         lueCptid_ = cptid;
         lue_ = LitLignePatientLue(cptid);
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("Le patient n'a pas été créé : rien n'a été enregistré."), e);
+        erreurBaseIdent(QStringLiteral("Le patient n'a pas été créé : rien n'a été enregistré."), e);
         return;
     }
     IdPat->setCaption(QString::number(cptid));
@@ -675,7 +675,7 @@ bool Ident_Pat::ModifiePatient() {
             lue_ = LitLignePatientLue(*n);
         }
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("Les données du patient n'ont pas été modifiées : rien n'a été enregistré."), e);
+        erreurBaseIdent(QStringLiteral("Les données du patient n'ont pas été modifiées : rien n'a été enregistré."), e);
         return false;
     }
     switch (resultat) {
@@ -756,7 +756,7 @@ void Ident_Pat::RendPatientEnCours() {
             FenetrePrincipale->RendPatientEnCours(IdPat->caption(), Nom->text(), Prenom->text(),
                                                   common::VarianteIndicateurs::FichePatient);
         } catch (const DbError& e) {
-            erreurBase(QStringLiteral("Le patient n'a pas pu être rendu courant dans la fenêtre principale."), e);
+            erreurBaseIdent(QStringLiteral("Le patient n'a pas pu être rendu courant dans la fenêtre principale."), e);
         }
     }
     hide();
@@ -777,7 +777,7 @@ void Ident_Pat::cmdCarnetRDV_Click() {
     try {
         FenetrePrincipale->LanceCarnetRDVPour(Nom->text(), Prenom->text(), IdPat->caption());
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("Le patient n'a pas pu être transmis au carnet de rendez-vous."), e);
+        erreurBaseIdent(QStringLiteral("Le patient n'a pas pu être transmis au carnet de rendez-vous."), e);
     }
 }
 
@@ -799,7 +799,7 @@ void Ident_Pat::cmdSupprimerPatient_Click() {
     try {
         h = LitHistoriquePatient(*n);
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("Le patient n'a pas été supprimé."), e);
+        erreurBaseIdent(QStringLiteral("Le patient n'a pas été supprimé."), e);
         return;
     }
     QString message;
@@ -818,7 +818,7 @@ void Ident_Pat::cmdSupprimerPatient_Click() {
         Sablier s;
         EnregistreSuppressionPatient(*n);
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("Le patient n'a pas été supprimé : rien n'a été effacé."), e);
+        erreurBaseIdent(QStringLiteral("Le patient n'a pas été supprimé : rien n'a été effacé."), e);
         return;
     }
     PrepareNouveauPatient();
@@ -828,7 +828,7 @@ void Ident_Pat::cmdSupprimerPatient_Click() {
         try {
             FenetrePrincipale->OubliePatientEnCours();
         } catch (const DbError& e) {
-            erreurBase(QStringLiteral("La fenêtre principale n'a pas pu être vidée."), e);
+            erreurBaseIdent(QStringLiteral("La fenêtre principale n'a pas pu être vidée."), e);
         }
     }
 }
@@ -871,7 +871,7 @@ void Ident_Pat::cmdViderLienFamilial_Click() {
     try {
         trouve = SupprimeLienFamilial(*n);
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("Le lien familial n'a pas été supprimé."), e);
+        erreurBaseIdent(QStringLiteral("Le lien familial n'a pas été supprimé."), e);
         return;
     }
     if (!trouve) {
@@ -891,7 +891,7 @@ void Ident_Pat::cmdViderLienSocial_Click() {
     try {
         trouve = SupprimeLienAssure(*n);
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("Le lien avec l'assuré social n'a pas été supprimé."), e);
+        erreurBaseIdent(QStringLiteral("Le lien avec l'assuré social n'a pas été supprimé."), e);
         return;
     }
     if (!trouve) {
@@ -986,7 +986,7 @@ void Ident_Pat::cmdToutesVilles_Click() {
         for (const QString& v : l.villes) Ville->addItem(v);
         for (const QString& c : l.codesPostaux) CodePostal->addItem(c);
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("La liste des villes n'a pas pu être lue."), e);
+        erreurBaseIdent(QStringLiteral("La liste des villes n'a pas pu être lue."), e);
     }
 }
 
@@ -1016,7 +1016,7 @@ void OuvreFichePatient(const QString& numPatientEnCours) {
         try {
             f.RemplitListes();
         } catch (const DbError& e) {
-            erreurBase(QStringLiteral("Les listes de la fiche patient n'ont pas pu être lues."), e);
+            erreurBaseIdent(QStringLiteral("Les listes de la fiche patient n'ont pas pu être lues."), e);
         }
         const auto n = Variant(numPatientEnCours).tryLong();
         const QString numero = n ? QString::number(*n) : numPatientEnCours;
@@ -1051,7 +1051,7 @@ void SignaleActesFamille() {
     try {
         membres = LitMembresActesNonValides(*n, Variant(FenetrePrincipale->codePratEnCours()).toLong());
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("Les actes de la famille n'ont pas pu être lus."), e);
+        erreurBaseIdent(QStringLiteral("Les actes de la famille n'ont pas pu être lus."), e);
         return;
     }
     for (const MembreActesNonValides& m : membres)
@@ -1081,7 +1081,7 @@ void Ident_Pat::btn_vital_Click() {
     try {
         lue = platform::claims::Lire_CV(code, reponse);
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("La carte Vitale n'a pas pu être lue."), e);
+        erreurBaseIdent(QStringLiteral("La carte Vitale n'a pas pu être lue."), e);
         return;
     }
     // A failure of the claims library was told by the reading itself.
@@ -1133,7 +1133,7 @@ void Ident_Pat::cmdImprimer_Click() {
         }
         textes = common::LitTextesFichePatient(FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString());
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("La fiche du patient n'a pas été imprimée."), e);
+        erreurBaseIdent(QStringLiteral("La fiche du patient n'a pas été imprimée."), e);
         return;
     }
     QString erreur;
@@ -1171,7 +1171,7 @@ void Ident_Pat::cmdQuestionnaire_Click() {
     try {
         word = LitPraticienUtiliseWord(prat);
     } catch (const DbError& e) {
-        erreurBase(QStringLiteral("Le questionnaire n'a pas été imprimé."), e);
+        erreurBaseIdent(QStringLiteral("Le questionnaire n'a pas été imprimé."), e);
         return;
     }
     if (word) {

@@ -32,7 +32,7 @@ namespace {
 
 constexpr ColorNumber kBlanc = 0x00FFFFFF;
 constexpr ColorNumber kRougeFonce = 0x00000080;
-constexpr ColorNumber kGris = 0x00C0C0C0;
+constexpr ColorNumber kGrisLigne = 0x00C0C0C0;
 
 QString aujourdhui() { return services().now().date().toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -167,7 +167,7 @@ void LgMedic::onLoad() {
 }
 
 void LgMedic::onActivate() {
-    if (AffichageGris) setBackColor(kGris);
+    if (AffichageGris) setBackColor(kGrisLigne);
 }
 
 void LgMedic::onUnload(int& /*cancel*/) {

@@ -22,7 +22,7 @@ using platform::db::Row;
 
 namespace {
 
-QString net(const QString& t) { return common::trimSpaces(t); }
+QString netLigne(const QString& t) { return common::trimSpaces(t); }
 
 const Database::TwinEdit EditionPrescription{QStringLiteral("Requetetransferrequeteprescription1"),
                                              QStringLiteral("Prescriptions1"), QStringLiteral("NumPrescription"),
@@ -32,15 +32,15 @@ const Database::TwinEdit EditionPrescription{QStringLiteral("Requetetransferrequ
 std::vector<std::pair<QString, Variant>> colonnes(const SaisiePrescription& s, long long numPatient,
                                                   const QString& heure) {
     return {{QStringLiteral("DatePrescription"), DateVersInversee(s.date)},
-            {QStringLiteral("Libellé"), net(s.nom)},
+            {QStringLiteral("Libellé"), netLigne(s.nom)},
             {QStringLiteral("NumPatient"), numPatient},
-            {QStringLiteral("Quantité"), net(s.quantite)},
+            {QStringLiteral("Quantité"), netLigne(s.quantite)},
             {QStringLiteral("NumPraticien"), CalculeNumeroPraticien(s.praticien).value_or(0)},
-            {QStringLiteral("conditionnement"), net(s.conditionnement)},
-            {QStringLiteral("contenance"), net(s.contenance)},
-            {QStringLiteral("POSOLOGIE"), net(s.posologie)},
-            {QStringLiteral("indication"), net(s.indication)},
-            {QStringLiteral("contreindic"), net(s.contreIndication)},
+            {QStringLiteral("conditionnement"), netLigne(s.conditionnement)},
+            {QStringLiteral("contenance"), netLigne(s.contenance)},
+            {QStringLiteral("POSOLOGIE"), netLigne(s.posologie)},
+            {QStringLiteral("indication"), netLigne(s.indication)},
+            {QStringLiteral("contreindic"), netLigne(s.contreIndication)},
             {QStringLiteral("Heure"), heure}};
 }
 
@@ -70,7 +70,7 @@ bool EstDatePrescriptionValide(const QString& date) {
 }
 
 std::optional<long long> CalculeNumeroPraticien(const QString& code) {
-    const QString c = net(code);
+    const QString c = netLigne(code);
     bool ok = false;
     const long long n = c.toLongLong(&ok);
     if (!ok || n < 1 || n > 20) return std::nullopt;
@@ -78,7 +78,7 @@ std::optional<long long> CalculeNumeroPraticien(const QString& code) {
 }
 
 ErreurLignePrescription CalculeErreurLigne(const SaisiePrescription& s) {
-    if (net(s.nom).isEmpty()) return ErreurLignePrescription::Medicament;
+    if (netLigne(s.nom).isEmpty()) return ErreurLignePrescription::Medicament;
     if (!CalculeNumeroPraticien(s.praticien)) return ErreurLignePrescription::Praticien;
     if (!EstDatePrescriptionValide(s.date)) return ErreurLignePrescription::Date;
     return ErreurLignePrescription::Aucune;
@@ -87,10 +87,10 @@ ErreurLignePrescription CalculeErreurLigne(const SaisiePrescription& s) {
 std::optional<QString> CalculeContreIndicationCommune(const ContreIndications& medicament,
                                                       const ContreIndications& patient) {
     for (const QString& m : medicament) {
-        const QString dm = net(m);
+        const QString dm = netLigne(m);
         if (dm.isEmpty()) continue;
         for (const QString& p : patient)
-            if (QString::compare(dm, net(p), Qt::CaseInsensitive) == 0) return dm;
+            if (QString::compare(dm, netLigne(p), Qt::CaseInsensitive) == 0) return dm;
     }
     return std::nullopt;
 }
@@ -104,7 +104,7 @@ QString MessageMedicamentDeconseille(const QString& contreIndication, const QStr
                                "Voulez vous quand même prescrire ce médicament?\n\n"
                                "Contre-indication du patient : ") +
                 contreIndication;
-    if (!net(medicament).isEmpty()) m += QStringLiteral(" (") + net(medicament) + QLatin1Char(')');
+    if (!netLigne(medicament).isEmpty()) m += QStringLiteral(" (") + netLigne(medicament) + QLatin1Char(')');
     return m;
 }
 
@@ -152,7 +152,7 @@ long long EnregistreNouvelleLignePrescription(const SaisiePrescription& s, long 
             QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, Coefficient, "
                            "MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, "
                            "typeligne, Heure) values (?, ?, ?, '', ?, '', '', ?, ?, '', '', '3', ?)"),
-            {QString::number(n), DateVersInversee(s.date), net(s.nom), net(s.quantite), QString::number(numPatient),
+            {QString::number(n), DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite), QString::number(numPatient),
              QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure});
     u.commit();
     return n;
@@ -179,7 +179,7 @@ bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const Sai
                            "MontantFrancs = '', MontantEuros = '', NumPatient = ?, NumPraticien = ?, "
                            "NumerosDent = '', typeligne = '3', Heure = ? "
                            "where NumLigneHisto = ? and typeligne = '3'"),
-            {DateVersInversee(s.date), net(s.nom), net(s.quantite), QString::number(numPatient),
+            {DateVersInversee(s.date), netLigne(s.nom), netLigne(s.quantite), QString::number(numPatient),
              QString::number(CalculeNumeroPraticien(s.praticien).value_or(0)), heure, QString::number(lue.numero)});
     u.commit();
     return true;

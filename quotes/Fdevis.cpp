@@ -23,8 +23,8 @@ using common::FenetrePrincipale;
 using platform::Variant;
 
 namespace {
-const int kColonnes = 9;
-const int kLargeurs[kColonnes] = {750, 3900, 475, 525, 500, 1000, 1000, 1000, 0};
+const int kColonnesFenetre = 9;
+const int kLargeurs[kColonnesFenetre] = {750, 3900, 475, 525, 500, 1000, 1000, 1000, 0};
 
 }  // namespace
 
@@ -119,7 +119,7 @@ Fdevis::Fdevis() : Form(QStringLiteral("Fdevis"), QStringLiteral("DEVIS"), 11880
     cmdImprimerDevis->setToolTipText(QStringLiteral("Imprimer Devis"));
     cmdisualiserDevis->setToolTipText(QStringLiteral("Visualiser avant Impression"));
     Picture1->setToolTipText(QStringLiteral("Calculer les remboursements"));
-    ActesDevis->setCols(kColonnes);
+    ActesDevis->setCols(kColonnesFenetre);
     ActesDevis->setRows(2);
     ActesDevis->setFixedRows(1);
     ActesDevis->setFixedCols(0);
@@ -217,7 +217,7 @@ void Fdevis::Rafraichit(bool entete) {
     ActesDevis->setRows(2);
     ActesDevis->setFormatString(
         QStringLiteral("<CodeSS|<Nature des travaux|^Lc|^Coeff|^Nb|>Hono (€)|>SS (€)|>R à C (€)|<NumLigne"));
-    for (int c = 0; c < kColonnes; ++c) {
+    for (int c = 0; c < kColonnesFenetre; ++c) {
         ActesDevis->setColWidth(c, kLargeurs[c]);
         ActesDevis->setTextMatrix(1, c, QString());
     }

@@ -18,7 +18,7 @@ using common::CheminProgramme;
 namespace {
 const QString kAccepte = QStringLiteral("Mot de passe accepté");
 const QString kRefuse = QStringLiteral("Mot de passe refusé");
-constexpr ColorNumber kBleuMarine = 0x00800000;
+constexpr ColorNumber kBleuMarineModif = 0x00800000;
 }  // namespace
 
 ModifMotPasse::ModifMotPasse()
@@ -45,7 +45,7 @@ ModifMotPasse::ModifMotPasse()
     for (Label* l :
          {lblCode, lblPrat, lblStat, lblLog, lblDernier, lblNouveau, ResultatPrat, ResultatPratStat, Resultatlog}) {
         l->setBackStyle(0);
-        l->setForeColor(kBleuMarine);
+        l->setForeColor(kBleuMarineModif);
     }
     for (Label* l : {lblPrat, lblStat, lblLog, ResultatPrat, ResultatPratStat, Resultatlog}) l->setAlignment(vbCenter);
     for (TextBox* b : {DMotPassePrat, NMotPassePrat, DMotPassePratStat, NMotPassePratStat, DMotPasseLog, NMotPasseLog})

@@ -9,7 +9,7 @@ namespace peintres {
 
 namespace {
 
-Forme formeDe(int canaux) {
+Forme formeObturation(int canaux) {
     return canaux == 1 ? Forme::Obturation1face : canaux == 2 ? Forme::Obturation2face : Forme::Obturation3face;
 }
 
@@ -20,14 +20,14 @@ void InstalleObturations(RegistrePeintres& r) {
     for (const auto& [nom, e] : formes.entrees()) {
         if (!e.appelle.isEmpty()) {
             const EntreeObturation& cible = formes.entrees().at(e.appelle);
-            const Forme f = formeDe(cible.canaux);
+            const Forme f = formeObturation(cible.canaux);
             const int dent = e.dent;
-            r.enregistre(formeDe(e.canaux), e.dent, [&r, f, dent](ToothCanvas& t, Couleur c) {
+            r.enregistre(formeObturation(e.canaux), e.dent, [&r, f, dent](ToothCanvas& t, Couleur c) {
                 if (const Peintre* p = r.trouve(f, dent)) (*p)(t, c);
             });
             continue;
         }
-        r.enregistre(formeDe(e.canaux), e.dent, [traits = formes.traits(nom)](ToothCanvas& t, Couleur c) {
+        r.enregistre(formeObturation(e.canaux), e.dent, [traits = formes.traits(nom)](ToothCanvas& t, Couleur c) {
             for (const Trait& l : traits) {
                 if (l.y1 == l.y2)
                     t.run(l.x1, l.x2, l.y1, c);

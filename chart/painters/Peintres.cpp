@@ -28,7 +28,7 @@ std::set<std::pair<Forme, int>>& dejaSignales() {
     return s;
 }
 
-void trace(const QString& message, const QString& peintre, const QString& detail = QString()) {
+void tracePeintres(const QString& message, const QString& peintre, const QString& detail = QString()) {
     common::JournalAppli->CurrentProcedure(QStringLiteral("PlanBouche"));
     common::JournalAppli->IUPrint(2, message, {platform::Variant(peintre), platform::Variant(detail)});
 }
@@ -47,7 +47,7 @@ Resultat peint(PlancheDents& planche, Forme forme, int dent, const QString& varC
     const Peintre* p = Registre().trouve(forme, dent);
     if (!p) {
         if (dejaSignales().insert({forme, dent}).second)
-            trace(QStringLiteral("Aucun dessin pour cette forme"), NomPeintre(forme, dent));
+            tracePeintres(QStringLiteral("Aucun dessin pour cette forme"), NomPeintre(forme, dent));
         return Resultat::SansPeintre;
     }
     ToothCanvas* toile = planche.dent(dent);
@@ -56,10 +56,10 @@ Resultat peint(PlancheDents& planche, Forme forme, int dent, const QString& varC
     try {
         (*p)(*toile, *couleur);
     } catch (const std::exception& e) {
-        trace(QStringLiteral("Dessin interrompu"), NomPeintre(forme, dent), QString::fromUtf8(e.what()));
+        tracePeintres(QStringLiteral("Dessin interrompu"), NomPeintre(forme, dent), QString::fromUtf8(e.what()));
         r = Resultat::Echec;
     } catch (...) {
-        trace(QStringLiteral("Dessin interrompu"), NomPeintre(forme, dent));
+        tracePeintres(QStringLiteral("Dessin interrompu"), NomPeintre(forme, dent));
         r = Resultat::Echec;
     }
     toile->flush();

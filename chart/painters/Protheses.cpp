@@ -9,7 +9,7 @@ namespace peintres {
 
 namespace {
 
-bool estHaute(int dent) { return dent < 30; }
+bool estHauteProthese(int dent) { return dent < 30; }
 
 // The crown runs as written (rows top down) put in the painter's order.
 std::vector<Trait> ordonne(int dent, const std::vector<Trait>& ecrits) {
@@ -29,7 +29,7 @@ std::vector<Trait> ordonne(int dent, const std::vector<Trait>& ecrits) {
                 if (k < runs.size() && (dent != 28 || runs.size() > 1)) r.push_back(runs[k]);
         return r;
     }
-    if (estHaute(dent)) {
+    if (estHauteProthese(dent)) {
         for (auto it = rangs.rbegin(); it != rangs.rend(); ++it)
             r.insert(r.end(), it->second.begin(), it->second.end());
     } else {
@@ -51,7 +51,7 @@ void dessine(ToothCanvas& t, const std::vector<Trait>& runs, Couleur c) {
     for (const Trait& l : runs) t.run(l.x1, l.x2, l.y1, c);
 }
 
-std::vector<Trait> rangees(const RectangleForme& r) {
+std::vector<Trait> rangeesProthese(const RectangleForme& r) {
     std::vector<Trait> v;
     for (int y = r.y1; y <= r.y2; ++y) v.push_back({r.x1, y, r.x2, y});
     return v;
@@ -95,11 +95,11 @@ std::vector<Trait> TraitsRichmond(int dent) {
         }
         // The post less its rows nearest the crown: its last rows on an upper tooth, its first on a lower.
         RectangleForme r = f.tenons().at(dent);
-        if (estHaute(dent))
+        if (estHauteProthese(dent))
             r.y2 -= b.sans;
         else
             r.y1 += b.sans;
-        const auto rangs = rangees(r);
+        const auto rangs = rangeesProthese(r);
         v.insert(v.end(), rangs.begin(), rangs.end());
     }
     return v;
@@ -108,12 +108,12 @@ std::vector<Trait> TraitsRichmond(int dent) {
 void InstalleProtheses(RegistrePeintres& r) {
     const FormesObturation& f = FormesLivrees();
     for (const auto& [dent, runs] : couronnesOrdonnees()) r.enregistre(Forme::Couronne, dent, peintreDe(runs));
-    for (const auto& [dent, rect] : f.tenons()) r.enregistre(Forme::Tenon, dent, peintreDe(rangees(rect)));
+    for (const auto& [dent, rect] : f.tenons()) r.enregistre(Forme::Tenon, dent, peintreDe(rangeesProthese(rect)));
     for (const auto& [dent, blocs] : f.richmonds())
         r.enregistre(Forme::Richmond, dent, peintreDe(TraitsRichmond(dent)));
     for (const auto& [dent, p] : f.ponts()) {
         const auto piece = [](const std::optional<RectangleForme>& rect) {
-            return rect ? peintreDe(rangees(*rect)) : Peintre([](ToothCanvas&, Couleur) {});
+            return rect ? peintreDe(rangeesProthese(*rect)) : Peintre([](ToothCanvas&, Couleur) {});
         };
         r.enregistre(Forme::BridgeCoteDroit, dent, piece(p.droit));
         r.enregistre(Forme::BridgeCoteGauche, dent, piece(p.gauche));

@@ -30,7 +30,7 @@ using namespace actestest;
 using namespace platform::ui;
 
 // Screenshots of the windows when MOLVEX_SCREENS names a folder.
-void ecran(QWidget& w, const char* nom) {
+void ecranCatalogue(QWidget& w, const char* nom) {
     const QString dossier = qEnvironmentVariable("MOLVEX_SCREENS");
     if (dossier.isEmpty()) return;
     QDir().mkpath(dossier);
@@ -106,11 +106,11 @@ TEST_F(Catalogue, ANewUserAddsChangesFindsViewsByFamilyAndDeletesACode) {
             e.ListeTeinte->setText(QStringLiteral("Acier"));
             EXPECT_EQ(e.couleur->text(), "Ac");
             e.TOUS->setValue(1);
-            ecran(e, "EcritSoin");
+            ecranCatalogue(e, "EcritSoin");
         });
         emit g.btn_ajout->click();
         EXPECT_EQ(codes(g), (QStringList{"C'É1", "HBLD001"}));
-        ecran(g, "GestActes");
+        ecranCatalogue(g, "GestActes");
         EXPECT_EQ(lignes(2, QStringLiteral("C'É1")), 1) << "given to every practitioner";
         EXPECT_EQ(valeur(Bases::Fisoin(), "select famindex from fisoinparprat where code = ?", {QStringLiteral("c'é1")})
                       .toLong(),
@@ -148,7 +148,7 @@ TEST_F(Catalogue, ANewUserAddsChangesFindsViewsByFamilyAndDeletesACode) {
             auto& fam = static_cast<FamSeul&>(f);
             fam.SelectCType->setListIndex(8);
             EXPECT_EQ(codes(g), QStringList{"C'É1"});
-            ecran(fam, "FamSeul");
+            ecranCatalogue(fam, "FamSeul");
             emit fam.btn_annul->click();
         });
         emit g.btn_famille->click();

@@ -21,7 +21,7 @@ carnet::Configuration cabinet() {
     return c;
 }
 
-QStringList heures(const std::vector<QTime>& v) {
+QStringList heuresLibres(const std::vector<QTime>& v) {
     QStringList l;
     for (const QTime& t : v) l << t.toString(QStringLiteral("hh:mm:ss"));
     return l;
@@ -31,22 +31,22 @@ QStringList heures(const std::vector<QTime>& v) {
 
 TEST(CreneauxLibres, TheStartsOfADayAroundItsAppointmentsAndTheLunchBreak) {
     const carnet::Configuration c = cabinet();
-    QStringList l = heures(carnet::CreneauxLibresJour(c, 0, 15, 30, {}));
+    QStringList l = heuresLibres(carnet::CreneauxLibresJour(c, 0, 15, 30, {}));
     ASSERT_EQ(l.size(), 15 + 19);
     EXPECT_EQ(l.first(), QStringLiteral("08:00:00"));
     EXPECT_EQ(l[14], QStringLiteral("11:30:00"));
     EXPECT_EQ(l[15], QStringLiteral("14:00:00"));
     EXPECT_EQ(l.last(), QStringLiteral("18:30:00"));
-    l = heures(carnet::CreneauxLibresJour(c, 0, 15, 30, {{QTime(9, 0), QTime(10, 0)}}));
+    l = heuresLibres(carnet::CreneauxLibresJour(c, 0, 15, 30, {{QTime(9, 0), QTime(10, 0)}}));
     EXPECT_TRUE(l.contains(QStringLiteral("08:30:00")));
     EXPECT_TRUE(l.contains(QStringLiteral("10:00:00")));
     for (const char* pris : {"08:45:00", "09:00:00", "09:15:00", "09:30:00", "09:45:00"})
         EXPECT_FALSE(l.contains(QString::fromLatin1(pris))) << pris;
     // Afternoon greyed: the morning only; a duration that is no whole number of steps counts one more.
-    l = heures(carnet::CreneauxLibresJour(c, 2, 15, 20, {{QTime(8, 15), QTime(12, 0)}}));
+    l = heuresLibres(carnet::CreneauxLibresJour(c, 2, 15, 20, {{QTime(8, 15), QTime(12, 0)}}));
     EXPECT_TRUE(l.isEmpty());
     // 08:00 free, 08:15 taken: a 20-minute slot needs both steps.
-    l = heures(carnet::CreneauxLibresJour(c, 2, 15, 20, {{QTime(8, 15), QTime(8, 30)}}));
+    l = heuresLibres(carnet::CreneauxLibresJour(c, 2, 15, 20, {{QTime(8, 15), QTime(8, 30)}}));
     EXPECT_FALSE(l.contains(QStringLiteral("08:00:00")));
     EXPECT_TRUE(l.contains(QStringLiteral("08:30:00")));
     EXPECT_TRUE(carnet::CreneauxLibresJour(c, 3, 15, 30, {}).empty());

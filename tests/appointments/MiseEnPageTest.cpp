@@ -64,7 +64,7 @@ FenetreCarnet fenetre(const char* nom) {
 }
 
 // The dialogs of the appointment book, each loaded as its openers load it.
-const std::vector<FenetreCarnet>& Dialogues() {
+const std::vector<FenetreCarnet>& DialoguesMiseEnPage() {
     static const std::vector<FenetreCarnet> liste = {
         fenetre<CodesRapidesDescription>("CodesRapidesDescription"),
         fenetre<FrmAPropos>("FrmAPropos"),
@@ -119,7 +119,7 @@ TEST_F(MiseEnPageCarnet, TheBookFillsTheScreenAndEveryDialogFitsItWithNothingCut
         EXPECT_EQ(livre.frameGeometry(), QRect(QPoint(0, 0), ecran));
         for (const QString& d : testsupport::DefautsMiseEnPage(livre, ecran, 0)) ADD_FAILURE() << d.toStdString();
         garde(livre, ecran);
-        for (const FenetreCarnet& fe : Dialogues()) {
+        for (const FenetreCarnet& fe : DialoguesMiseEnPage()) {
             SCOPED_TRACE(fe.nom);
             Form& f = fe.charge(registre);
             if (!f.isLoaded()) continue;
@@ -138,7 +138,7 @@ TEST_F(MiseEnPageCarnet, TheListHoldsEveryWindowOfTheBook) {
     QSet<QString> fenetres = testsupport::FenetresDesSources({"appointments"});
     fenetres.remove(QStringLiteral("FrmEntree"));
     QSet<QString> listees;
-    for (const FenetreCarnet& fe : Dialogues()) listees.insert(QString::fromUtf8(fe.nom));
+    for (const FenetreCarnet& fe : DialoguesMiseEnPage()) listees.insert(QString::fromUtf8(fe.nom));
     EXPECT_GT(fenetres.size(), 15);
     for (const QString& f : fenetres) EXPECT_TRUE(listees.contains(f)) << f.toStdString() << " n'est pas vérifiée";
     for (const QString& f : listees) EXPECT_TRUE(fenetres.contains(f)) << f.toStdString() << " n'est plus une fenêtre";

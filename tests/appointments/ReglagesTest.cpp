@@ -14,7 +14,7 @@ using namespace platform::ui;
 
 namespace {
 
-carnet::Configuration heures(int pas, const char* a, const char* b, const char* c, const char* d) {
+carnet::Configuration heuresReglages(int pas, const char* a, const char* b, const char* c, const char* d) {
     carnet::Configuration cfg;
     cfg.IntervalleMinutes = pas;
     cfg.HeureMatinDebut = QTime::fromString(QString::fromLatin1(a), QStringLiteral("hh:mm"));
@@ -51,7 +51,7 @@ TEST(Reglages, CoherenceOfTheHoursWithTheSlotLength) {
         {0, "08:00", "12:00", "14:00", "18:00", 1},   // no step: never coherent, never a loop
     };
     for (const Cas& k : cas)
-        EXPECT_EQ(carnet::VerifieCoherence(heures(k.pas, k.a, k.b, k.c, k.d)), k.code) << k.pas << " " << k.c;
+        EXPECT_EQ(carnet::VerifieCoherence(heuresReglages(k.pas, k.a, k.b, k.c, k.d)), k.code) << k.pas << " " << k.c;
     EXPECT_EQ(carnet::MessageCoherence(2), QStringLiteral("Incohérence entre l'intervalle et l'heure de début de "
                                                           "l'après-midi."));
 }

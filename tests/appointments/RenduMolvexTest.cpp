@@ -17,7 +17,7 @@ namespace {
 
 using RenduCarnet = MainWindow;
 
-void rdv(long long patient, const QString& date, const QString& debut, const QString& fin) {
+void rdvRendu(long long patient, const QString& date, const QString& debut, const QString& fin) {
     execute(QStringLiteral("CarnetRDV.mdb"),
             QStringLiteral("insert into RDV (Nom, Prenom, NumPatient, Date1, HeureDebut, HeureFin, NumPraticien, "
                            "Fauteuil, DateInv) values ('MARTIN', 'Léa', ?, ?, ?, ?, 1, 0, ?)"),
@@ -28,8 +28,8 @@ void rdv(long long patient, const QString& date, const QString& debut, const QSt
 
 TEST_F(RenduCarnet, TheBookSendsTheSelectedAppointmentsPatientAndMolvexTakesItWithinFourSeconds) {
     // MARTIN Léa (patient B) at 09:00 today; a namesake, patient A, booked later under the same name.
-    rdv(patientB, QStringLiteral("10/03/2026"), QStringLiteral("09:00:00"), QStringLiteral("09:30:00"));
-    rdv(patientA, QStringLiteral("20/03/2026"), QStringLiteral("09:00:00"), QStringLiteral("09:30:00"));
+    rdvRendu(patientB, QStringLiteral("10/03/2026"), QStringLiteral("09:00:00"), QStringLiteral("09:30:00"));
+    rdvRendu(patientA, QStringLiteral("20/03/2026"), QStringLiteral("09:00:00"), QStringLiteral("09:30:00"));
     HistoBase& h = ouvre();
     h.show();
     EXPECT_EQ(h.NumPatientEnCours->text(), QString::number(patientA));

@@ -7,20 +7,20 @@ namespace carnet = appointments::carnet;
 using namespace carnet;
 
 namespace {
-QTime t(const char* s) { return QTime::fromString(QString::fromLatin1(s), QStringLiteral("hh:mm")); }
-RendezVous rdv(const char* debut, const char* fin, bool present = false) {
+QTime tSelection(const char* s) { return QTime::fromString(QString::fromLatin1(s), QStringLiteral("hh:mm")); }
+RendezVous rdvSelection(const char* debut, const char* fin, bool present = false) {
     RendezVous r;
-    r.HeureDebut = t(debut);
-    r.HeureFin = t(fin);
+    r.HeureDebut = tSelection(debut);
+    r.HeureFin = tSelection(fin);
     r.Present = present;
     return r;
 }
 }  // namespace
 
 TEST(Selection, TimesFromTheGridOrigin) {
-    EXPECT_EQ(HeuresSelection(t("08:00"), 15, 5, 6), std::make_pair(t("09:00"), t("09:30")));
-    EXPECT_EQ(HeuresSelection(t("14:00"), 15, 1, 1), std::make_pair(t("14:00"), t("14:15")));
-    EXPECT_EQ(HeuresSelection(t("08:00"), 35, 3, 8), std::make_pair(t("09:10"), t("12:40")));
+    EXPECT_EQ(HeuresSelection(tSelection("08:00"), 15, 5, 6), std::make_pair(tSelection("09:00"), tSelection("09:30")));
+    EXPECT_EQ(HeuresSelection(tSelection("14:00"), 15, 1, 1), std::make_pair(tSelection("14:00"), tSelection("14:15")));
+    EXPECT_EQ(HeuresSelection(tSelection("08:00"), 35, 3, 8), std::make_pair(tSelection("09:10"), tSelection("12:40")));
 }
 
 TEST(Selection, DayOfAWeekColumnSkipsHiddenDays) {
@@ -35,7 +35,7 @@ TEST(Selection, DayOfAWeekColumnSkipsHiddenDays) {
 }
 
 TEST(Selection, AppointmentUnderTheSelectionByCase) {
-    const std::vector<RendezVous> jour = {rdv("10:00", "10:30"), rdv("10:30", "11:00"), rdv("14:00", "15:00")};
+    const std::vector<RendezVous> jour = {rdvSelection("10:00", "10:30"), rdvSelection("10:30", "11:00"), rdvSelection("14:00", "15:00")};
     struct Cas {
         const char* debut;
         const char* fin;
@@ -52,12 +52,12 @@ TEST(Selection, AppointmentUnderTheSelectionByCase) {
         {"12:00", "13:00", -1},
     };
     for (const Cas& k : cas)
-        EXPECT_EQ(RDVSousSelection(jour, t(k.debut), t(k.fin)), k.attendu) << k.debut << "-" << k.fin;
-    EXPECT_EQ(RDVSousSelection({}, t("10:00"), t("10:15")), -1);
+        EXPECT_EQ(RDVSousSelection(jour, tSelection(k.debut), tSelection(k.fin)), k.attendu) << k.debut << "-" << k.fin;
+    EXPECT_EQ(RDVSousSelection({}, tSelection("10:00"), tSelection("10:15")), -1);
 }
 
 TEST(Selection, PatientMenuFollowsTheSlot) {
-    const RendezVous absent = rdv("10:00", "10:30"), present = rdv("10:00", "10:30", true);
+    const RendezVous absent = rdvSelection("10:00", "10:30"), present = rdvSelection("10:00", "10:30", true);
     struct Cas {
         const RendezVous* r;
         bool config;
@@ -76,7 +76,7 @@ TEST(Selection, StatusBarAndToolTipTexts) {
     EXPECT_EQ(TextePanneau1("", "", ""), " ");
     EXPECT_EQ(TextePanneau1(" DUPONT ", " Émile ", " "), "DUPONT Émile");
     EXPECT_EQ(TextePanneau1("DUPONT", "Émile", "détartrage"), "DUPONT Émile   [ détartrage ]");
-    EXPECT_EQ(TextePanneau3(t("09:00"), t("09:30")), "09:00  /  09:30");
-    EXPECT_EQ(InfoBulleRDV(t("10:00"), t("10:45"), "DUPONT", "Émile", "contrôle"),
+    EXPECT_EQ(TextePanneau3(tSelection("09:00"), tSelection("09:30")), "09:00  /  09:30");
+    EXPECT_EQ(InfoBulleRDV(tSelection("10:00"), tSelection("10:45"), "DUPONT", "Émile", "contrôle"),
               "RDV: 10:00 à 10:45 pour DUPONT Émile, descripif : contrôle");
 }

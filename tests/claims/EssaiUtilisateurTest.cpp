@@ -16,7 +16,7 @@ using namespace feuilletest;
 namespace {
 
 // The main window and the sheet beside it, in one picture.
-void captureCote(QWidget& gauche, QWidget& droite, const QString& nom) {
+void captureCoteUtilisateur(QWidget& gauche, QWidget& droite, const QString& nom) {
     const QPixmap a = gauche.grab(), b = droite.grab();
     QPixmap tout(a.width() + b.width() + 10, qMax(a.height(), b.height()));
     tout.fill(Qt::darkGray);
@@ -94,7 +94,7 @@ TEST_F(Feuille, ANewUserTypesActsAndMakesTheFamilysSheet) {
     EXPECT_EQ(f.TotalChiffresEuro->caption(), "772,17");
     EXPECT_EQ(f.TotalLettresEuro->caption(), "Sept Cent Soixante Douze Euros et Dix-Sept Cts");
     EXPECT_EQ(f.SSNomPren->caption(), "DURAND  Paul");
-    captureCote(m, f, QStringLiteral("Histo-et-FssN"));
+    captureCoteUtilisateur(m, f, QStringLiteral("Histo-et-FssN"));
 
     // The consultation goes to a later sheet; the rest is validated under the patient's first letter.
     f.SSNDesignation(0)->click();
@@ -105,7 +105,7 @@ TEST_F(Feuille, ANewUserTypesActsAndMakesTheFamilysSheet) {
     EXPECT_EQ(f.SSNValidation->caption(), "VALIDATION");
     EXPECT_FALSE(f.cmdValiderActe->enabled());
     EXPECT_EQ(lettreSS(patient), "A");
-    captureCote(m, f, QStringLiteral("Histo-et-FssN-validee"));
+    captureCoteUtilisateur(m, f, QStringLiteral("Histo-et-FssN-validee"));
     int lettres = 0;
     for (int r = 1; r < m.HistoGrid->rows(); ++r)
         for (int c = 0; c < m.HistoGrid->cols(); ++c) lettres += m.HistoGrid->textMatrix(r, c) == QLatin1String("A");

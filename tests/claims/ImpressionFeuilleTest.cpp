@@ -24,7 +24,7 @@ using namespace platform::print;
 
 namespace {
 
-class FailingSink : public RecordingSink {
+class FailingSinkFeuille : public RecordingSink {
 public:
     bool output(const PrintDocument&) override {
         error_ = QStringLiteral("papier");
@@ -184,7 +184,7 @@ TEST_F(ImpressionFeuille, AFormOffThePageOrAFailingPrinterPrintsNothingAndSaysSo
     EXPECT_FALSE(printer().hasDocument());
 
     MargesImpression[6] = 2;
-    FailingSink panne;
+    FailingSinkFeuille panne;
     printer().setSink(&panne);
     services.expectMsgBox(QStringLiteral("Erreur d'imprimante ! "));
     f.cmdImprimer->click();

@@ -31,12 +31,12 @@ using platform::db::Database;
 
 namespace {
 
-Variant valeur(const QString& base, const QString& sql, const platform::db::Params& p = {}) {
+Variant valeurIdent(const QString& base, const QString& sql, const platform::db::Params& p = {}) {
     Database db(fichiers(base));
     return db.scalar(sql, p);
 }
 long long compte(const QString& base, const QString& table) {
-    return valeur(base, QStringLiteral("select count(*) from ") + table).toLong();
+    return valeurIdent(base, QStringLiteral("select count(*) from ") + table).toLong();
 }
 
 // With MOLVEX_CAPTURES set, the window as shown goes to that folder (screenshots for the review).
@@ -139,7 +139,7 @@ TEST_F(Fiche, ANewUserCreatesMarieFindsHerAgainAndMakesHerCurrent) {
         EXPECT_FALSE(f.MCreer->enabled());
         EXPECT_TRUE(f.MModifier->enabled());
         EXPECT_EQ(
-            valeur(QStringLiteral("ListingPatientsCrees.mdb"), QStringLiteral("select NumPatient from LesPatients"))
+            valeurIdent(QStringLiteral("ListingPatientsCrees.mdb"), QStringLiteral("select NumPatient from LesPatients"))
                 .toLong(),
             marie);
         execute(QStringLiteral("Ordonnances.mdb"),
@@ -154,8 +154,8 @@ TEST_F(Fiche, ANewUserCreatesMarieFindsHerAgainAndMakesHerCurrent) {
     EXPECT_EQ(h->txtNomPatient->text(), QStringLiteral("DUPONT"));
     EXPECT_EQ(h->HistoGrid->rows(), 2);
     EXPECT_EQ(h->HistoGrid->textMatrix(1, 0), QString());
-    EXPECT_EQ(valeur(QStringLiteral("Param.MDB"), QStringLiteral("select retienpatient from Cabinet")).toLong(), marie);
-    EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Portable from TabPat")).toText(),
+    EXPECT_EQ(valeurIdent(QStringLiteral("Param.MDB"), QStringLiteral("select retienpatient from Cabinet")).toLong(), marie);
+    EXPECT_EQ(valeurIdent(QStringLiteral("Patient.mdb"), QStringLiteral("select Portable from TabPat")).toText(),
               QStringLiteral("06.12.34.56.78"));
 
     // "Recherche", "dup", Enter: her row; a click on the header keeps the main window as it was; a
@@ -298,9 +298,9 @@ TEST_F(Fiche, HostileValuesAreRefusedOrKeptOutOfTheRecord) {
         touche(f, Qt::Key_Escape);
     });
     EXPECT_EQ(compte(QStringLiteral("Patient.mdb"), QStringLiteral("TabPat")), 1);
-    EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Nom from TabPat")).toText(), "MARTIN");
-    EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Prenom from TabPat")).toText(), "Zoë");
-    EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select DateFIn from TabPat")).toText(),
+    EXPECT_EQ(valeurIdent(QStringLiteral("Patient.mdb"), QStringLiteral("select Nom from TabPat")).toText(), "MARTIN");
+    EXPECT_EQ(valeurIdent(QStringLiteral("Patient.mdb"), QStringLiteral("select Prenom from TabPat")).toText(), "Zoë");
+    EXPECT_EQ(valeurIdent(QStringLiteral("Patient.mdb"), QStringLiteral("select DateFIn from TabPat")).toText(),
               "31/12/2026");
 }
 
@@ -319,7 +319,7 @@ TEST_F(Fiche, UpdateAsksWhenThePractitionerWantsItAndTheAddressHelpers) {
         EXPECT_EQ(f.Ville->text(), QStringLiteral("PARIS"));
         f.Adresse1->setText(QStringLiteral("3 rue Haute"));
         f.MModifier->action()->trigger();  // F7: no question
-        EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Ville from TabPat where Cptid = ?"),
+        EXPECT_EQ(valeurIdent(QStringLiteral("Patient.mdb"), QStringLiteral("select Ville from TabPat where Cptid = ?"),
                          {Variant(marie)})
                       .toText(),
                   QStringLiteral("PARIS"));
@@ -327,13 +327,13 @@ TEST_F(Fiche, UpdateAsksWhenThePractitionerWantsItAndTheAddressHelpers) {
         services.expectMsgBox(
             QStringLiteral("Attention les données du Patient vont être modifiées !\rVoulez-vous continuer ?"), vbNo);
         f.Btn_Modif->setValue(true);
-        EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Adresse1 from TabPat where Cptid = ?"),
+        EXPECT_EQ(valeurIdent(QStringLiteral("Patient.mdb"), QStringLiteral("select Adresse1 from TabPat where Cptid = ?"),
                          {Variant(marie)})
                       .toText(),
                   QStringLiteral("3 rue Haute"));
         services.expectMsgBox(QStringLiteral("Attention les données du Patient vont être modifiées !"), vbYes);
         f.Btn_Modif->setValue(true);
-        EXPECT_EQ(valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select Adresse1 from TabPat where Cptid = ?"),
+        EXPECT_EQ(valeurIdent(QStringLiteral("Patient.mdb"), QStringLiteral("select Adresse1 from TabPat where Cptid = ?"),
                          {Variant(marie)})
                       .toText(),
                   QStringLiteral("5 rue Basse"));
@@ -365,7 +365,7 @@ TEST_F(Fiche, LinksFamilyListAndTheFamilyHeadRefusedAsHisOwn) {
         f.AssureSocN_DblClick();
         EXPECT_EQ(f.AssureSocP->text(), QStringLiteral("Marie"));
         EXPECT_EQ(
-            valeur(QStringLiteral("LienAssurSocial.mdb"),
+            valeurIdent(QStringLiteral("LienAssurSocial.mdb"),
                    QStringLiteral("select NumAssurSocial from LiensAssSocial where NumPatient = ?"), {Variant(lea)})
                 .toLong(),
             marie);
@@ -445,17 +445,17 @@ TEST_F(Fiche, TheAppointmentButtonHandsThePatientAndThePractitionerOver) {
         f.Nom->setText(QStringLiteral("NOUVEAU"));
         f.Btn_RDV->setValue(true);  // not created: LePatient keeps the patient handed over before
         const QString avant =
-            valeur(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NomPatient from LePatient")).toText();
+            valeurIdent(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NomPatient from LePatient")).toText();
         EXPECT_NE(avant, QStringLiteral("NOUVEAU"));
         const long long marie = creeMarie(f);
         f.Btn_RDV->setValue(true);
         EXPECT_EQ(
-            valeur(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NumPatient from LePatient")).toLong(),
+            valeurIdent(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NumPatient from LePatient")).toLong(),
             marie);
         EXPECT_EQ(
-            valeur(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NomPatient from LePatient")).toText(),
+            valeurIdent(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NomPatient from LePatient")).toText(),
             QStringLiteral("DUPONT"));
-        EXPECT_EQ(valeur(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NumPraticien from LePraticien"))
+        EXPECT_EQ(valeurIdent(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("select NumPraticien from LePraticien"))
                       .toLong(),
                   7);
         EXPECT_EQ(compte(QStringLiteral("PatientCarnetRDV.mdb"), QStringLiteral("LePatient")), 1);
@@ -505,7 +505,7 @@ TEST_F(Fiche, AlarmsOfTheDayReservedOnesAndTheSpecialPatientBox) {
     a.DateAlarme->setText(QStringLiteral("10/03/2026"));
     a.btn_enregistrer_Click();  // saved without touching the boxes: a general alarm, never a patient-0 reserved one
     EXPECT_EQ(
-        valeur(QStringLiteral("Alarmes.mdb"), QStringLiteral("select count(*) from Alarme where NumPatient = 0 and "
+        valeurIdent(QStringLiteral("Alarmes.mdb"), QStringLiteral("select count(*) from Alarme where NumPatient = 0 and "
                                                              "UniquementPourPatient <> 0"))
             .toLong(),
         0);
@@ -595,16 +595,16 @@ TEST_F(Fiche, TheRecordAndItsPickersFitAn800x600Screen) {
 
 namespace {
 // Another workstation saves one field of the patient's record, as its own window does.
-int autrePosteModifie(long long patient, const QString& champ, const QString& valeur) {
+int autrePosteModifie(long long patient, const QString& champ, const QString& valeurIdent) {
     QProcess autre;
-    autre.start(testsupport::programme(PATIENT_AUTRE_FICHE), {QString::number(patient), champ, valeur});
+    autre.start(testsupport::programme(PATIENT_AUTRE_FICHE), {QString::number(patient), champ, valeurIdent});
     EXPECT_TRUE(autre.waitForFinished(60000));
     const QByteArray err = autre.readAllStandardError();
     if (!err.isEmpty()) ADD_FAILURE() << err.toStdString();
     return autre.exitCode();
 }
 QString champPatient(long long patient, const QString& champ) {
-    return valeur(QStringLiteral("Patient.mdb"), QStringLiteral("select %1 from TabPat where Cptid = ?").arg(champ),
+    return valeurIdent(QStringLiteral("Patient.mdb"), QStringLiteral("select %1 from TabPat where Cptid = ?").arg(champ),
                   {Variant(patient)})
         .toText();
 }

@@ -17,7 +17,7 @@ namespace {
 using MedicDepuisLaLigne = Prescriptions;
 
 // Screenshots of the windows when MOLVEX_SCREENS names a folder.
-void ecran(QWidget& w, const char* nom) {
+void ecranLigne(QWidget& w, const char* nom) {
     const QString dossier = qEnvironmentVariable("MOLVEX_SCREENS");
     if (dossier.isEmpty()) return;
     QDir().mkpath(dossier);
@@ -91,7 +91,7 @@ TEST_F(MedicDepuisLaLigne, ADrugSavedWithoutContraIndicationsShowsNoneOnTheLineA
         EXPECT_EQ(w.txtNumMedic->text(), "16") << "the largest number plus 1";
         for (Label* l : {w.lmcontre_indic, w.lmcontre_indic2, w.lmcontre_indic3, w.lmcontre_indic4})
             EXPECT_EQ(l->caption(), "");
-        ecran(w, "LgMedic-depuis-Medic");
+        ecranLigne(w, "LgMedic-depuis-Medic");
         w.BTN_OK->click();  // the patient's penicillin allergy meets no contra-indication: no warning
     });
     ASSERT_EQ(nombrePrescriptions(), 1);

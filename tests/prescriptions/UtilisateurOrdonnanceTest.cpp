@@ -21,7 +21,7 @@ using namespace platform::ui;
 
 namespace {
 
-const QString Alerte = QStringLiteral(
+const QString AlerteUtilisateur = QStringLiteral(
     "Attention vous allez prescrire un médicament déconseiilé\n"
     "Voulez vous quand même prescrire ce médicament?\n\nContre-indication du patient : ");
 
@@ -129,7 +129,7 @@ TEST_F(Ordonnance, ImpOrdoSavesTheLineAndPrintsTodaysLinesAndARefusedWarningDoes
     nouvelleLigne([&](LgMedic& w) {
         // The patient is allergic to penicillin: No to OK's warning saves and prints nothing.
         choisitMedicament(QStringLiteral("AMOXICILLINE 1 g"), [&] { w.BTN_liste->click(); });
-        services.expectMsgBox(Alerte, vbNo);
+        services.expectMsgBox(AlerteUtilisateur, vbNo);
         w.btn_impordo->click();
         EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("MESSAGE ALERTE"));
         EXPECT_EQ(nombrePrescriptions(), 0);

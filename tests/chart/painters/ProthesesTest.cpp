@@ -31,7 +31,7 @@ std::vector<Run> tries(std::vector<Run> v) {
     return v;
 }
 
-const std::vector<int>& lesDents() {
+const std::vector<int>& lesDentsProtheses() {
     static const std::vector<int> d = {11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28,
                                        31, 32, 33, 34, 35, 36, 37, 38, 41, 42, 43, 44, 45, 46, 47, 48};
     return d;
@@ -111,8 +111,8 @@ TEST_F(Protheses, CrownsHoldTheirRunsRowsColumnsAndSplitRows) {
 
 TEST_F(Protheses, OnlyThreePairsOfCrownsAreAlikeAndTheyDrawTheSameRunsInTheSameOrder) {
     const std::set<std::pair<int, int>> pareilles = {{14, 24}, {17, 27}, {35, 45}};
-    for (int a : lesDents())
-        for (int b : lesDents()) {
+    for (int a : lesDentsProtheses())
+        for (int b : lesDentsProtheses()) {
             if (a >= b) continue;
             const bool egales = RunsCouronne(a) == RunsCouronne(b);
             EXPECT_EQ(egales, pareilles.count({a, b}) == 1) << a << " et " << b;
@@ -121,7 +121,7 @@ TEST_F(Protheses, OnlyThreePairsOfCrownsAreAlikeAndTheyDrawTheSameRunsInTheSameO
 
 TEST_F(Protheses, CrownRowsRunFromTheBitingEdgeAndPassesCoverTheWrittenRuns) {
     const FormesObturation& f = FormesLivrees();
-    for (int dent : lesDents()) {
+    for (int dent : lesDentsProtheses()) {
         SCOPED_TRACE(dent);
         const auto dessines = enRuns(RunsCouronne(dent));
         // Whatever the order, the runs drawn are the runs written.

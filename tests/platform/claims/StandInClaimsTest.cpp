@@ -27,7 +27,7 @@ using platform::xml::XmlNode;
 
 namespace {
 
-const QString kData = QStringLiteral("C:\\Molvex");
+const QString kDataStandIn = QStringLiteral("C:\\Molvex");
 const QString kIdNat = QStringLiteral("10001234567");
 const QString kIdFac = QStringLiteral("781234567");
 
@@ -72,9 +72,9 @@ protected:
         platform::ui::setServices(&services_);
         testsupport::CreePratique({});
         ClaimsContext ctx;
-        ctx.cheminDonnees = kData;
-        ctx.cheminXml = kData + QStringLiteral("\\Xml");
-        ctx.cheminFichiers = kData + QStringLiteral("\\Fichiers");
+        ctx.cheminDonnees = kDataStandIn;
+        ctx.cheminXml = kDataStandIn + QStringLiteral("\\Xml");
+        ctx.cheminFichiers = kDataStandIn + QStringLiteral("\\Fichiers");
         ctx.pratEnCours = [] { return QStringLiteral("01"); };
         setClaimsContext(ctx);
         ASSERT_TRUE(service_.insertVitaleCard(QStringLiteral("L1"), vitaleCardDocument(dupontCard())));
@@ -100,7 +100,7 @@ protected:
     XmlDocument creation(const std::vector<Act>& acts, bool cardImage = true, const QString& mutuelle = QString(),
                          const PractitionerCard& ps = martinCard()) {
         XmlDocument req;
-        EXPECT_TRUE(req.load(kData + QStringLiteral("\\Xml\\creer_FSE.xml")));
+        EXPECT_TRUE(req.load(kDataStandIn + QStringLiteral("\\Xml\\creer_FSE.xml")));
         req.setTextOf(QStringLiteral("//IdLecteur"), QStringLiteral("L1"));
         XmlDocument psImage = practitionerCardDocument(ps);
         for (const char* n : {"TypeCarte", "TypeIdentNat", "IdentNat", "CodeCivil", "Nom", "Prenom"})
@@ -117,7 +117,7 @@ protected:
                 vitale.appendCopy(card.selectSingleNode(QStringLiteral("//") + QLatin1String(n)));
         } else {
             XmlDocument model;
-            EXPECT_TRUE(model.load(kData + QStringLiteral("\\Xml\\modele_CV.xml")));
+            EXPECT_TRUE(model.load(kDataStandIn + QStringLiteral("\\Xml\\modele_CV.xml")));
             model.setTextOf(QStringLiteral("//NumImmat"), QStringLiteral("185057512345678"));
             model.setTextOf(QStringLiteral("//NomPatro"), QStringLiteral("DUPONT"));
             model.setTextOf(QStringLiteral("//Prenom"), QStringLiteral("Jean"));
@@ -176,7 +176,7 @@ protected:
 
     testsupport::TempRoot root_;
     platform::ui::ScriptedServices services_;
-    StandInClaimsService service_{StandInClaimsService::folderFor(kData)};
+    StandInClaimsService service_{StandInClaimsService::folderFor(kDataStandIn)};
 };
 
 }  // namespace
@@ -201,19 +201,19 @@ TEST_F(StandInClaimsTest, TheInstallerShipsEveryTemplateWithTheNodesItsOperation
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         XmlDocument t;
-        ASSERT_TRUE(t.load(kData + QStringLiteral("\\Xml\\") + QLatin1String(c.file)));
+        ASSERT_TRUE(t.load(kDataStandIn + QStringLiteral("\\Xml\\") + QLatin1String(c.file)));
         EXPECT_EQ(t.textOf(QStringLiteral("/Requete/Fonction")), QLatin1String(c.function));
         for (const char* n : c.nodes) EXPECT_EQ(t.selectNodes(QStringLiteral("//") + QLatin1String(n)).size(), 1) << n;
     }
     // The first IdentMutuelle and Prenom of the creation template are the ones creation sets before it
     // appends the beneficiary; the invoice passes "1" and "CHQ" on unless the caller changes them.
     XmlDocument t;
-    ASSERT_TRUE(t.load(kData + QStringLiteral("\\Xml\\creer_FSE.xml")));
+    ASSERT_TRUE(t.load(kDataStandIn + QStringLiteral("\\Xml\\creer_FSE.xml")));
     EXPECT_FALSE(t.selectSingleNode(QStringLiteral("/Requete/StMutuelle/IdentMutuelle")).isNull());
     EXPECT_EQ(t.textOf(QStringLiteral("//TiersPayant")), QStringLiteral("1"));
     EXPECT_EQ(t.textOf(QStringLiteral("//ModeReglement")), QStringLiteral("CHQ"));
     XmlDocument model;
-    ASSERT_TRUE(model.load(kData + QStringLiteral("\\Xml\\modele_CV.xml")));
+    ASSERT_TRUE(model.load(kDataStandIn + QStringLiteral("\\Xml\\modele_CV.xml")));
     for (const char* n : {"NumImmat", "StBenefZone", "NomPatro", "Prenom", "DateNaissance"})
         EXPECT_EQ(model.selectNodes(QStringLiteral("//") + QLatin1String(n)).size(), 1) << n;
 }
@@ -677,8 +677,8 @@ TEST_F(StandInClaimsTest, TheCardToolSetsThePractitionersClaimsSettingsAndTheSer
               0)
         << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Code WebFSE (codeWebFSE)         « WEB1 »"))) << out.toStdString();
-    platform::db::Database teletrans(kData + QStringLiteral("\\Fichiers\\teletrans.mdb"));
-    platform::db::Database param(kData + QStringLiteral("\\Fichiers\\Param.mdb"));
+    platform::db::Database teletrans(kDataStandIn + QStringLiteral("\\Fichiers\\teletrans.mdb"));
+    platform::db::Database param(kDataStandIn + QStringLiteral("\\Fichiers\\Param.mdb"));
     auto teletransOf = [&](const char* column, const char* code) {
         return teletrans
             .scalar(QStringLiteral("select %1 from Teletrans where codeprat = '%2'")

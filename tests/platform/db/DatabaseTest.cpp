@@ -12,12 +12,12 @@ using platform::Variant;
 
 namespace {
 
-const QString kPath = QStringLiteral("C:\\Molvex\\Fichiers\\Essai.mdb");
+const QString kPathDb = QStringLiteral("C:\\Molvex\\Fichiers\\Essai.mdb");
 
 class DbTest : public ::testing::Test {
 protected:
     testsupport::TempRoot root;
-    Database db{kPath, Database::OpenMode::Create};
+    Database db{kPathDb, Database::OpenMode::Create};
 
     void SetUp() override {
         TableDef pat{QStringLiteral("TabPat"),
@@ -55,7 +55,7 @@ protected:
     }
 };
 
-void expectError(long number, const std::function<void()>& f, const QString& inDescription = {}) {
+void expectErrorDb(long number, const std::function<void()>& f, const QString& inDescription = {}) {
     try {
         f();
         ADD_FAILURE() << "no error, expected " << number;
@@ -72,37 +72,37 @@ TEST_F(DbTest, HandleIsSharedCountedAndReleasedBeforeTheFileIsReplaced) {
     {
         Database second(QStringLiteral("c:\\MOLVEX\\fichiers\\essai.MDB"));  // the same file, spelled otherwise
         EXPECT_EQ(second.handle(), db.handle());
-        EXPECT_EQ(Database::referenceCount(kPath), 2);
+        EXPECT_EQ(Database::referenceCount(kPathDb), 2);
         db.beginTransaction();
         insert(QStringLiteral("Durand"));
         // The other "connection" sees the uncommitted row: one handle, one transaction.
         EXPECT_EQ(second.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 1);
         db.commitTransaction();
     }
-    EXPECT_EQ(Database::referenceCount(kPath), 1);
+    EXPECT_EQ(Database::referenceCount(kPathDb), 1);
     const QString native = db.nativeFile();
 
     // Released: the file can be copied and replaced; the next use opens the new content.
-    Database::release(kPath);
+    Database::release(kPathDb);
     EXPECT_EQ(Database::cachedHandleCount(), 0);
     ASSERT_TRUE(QFile::copy(native, native + ".bak"));
     insert(QStringLiteral("Martin"));  // reopens by itself
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 2);
-    Database::release(kPath);
+    Database::release(kPathDb);
     ASSERT_TRUE(QFile::remove(native));
     ASSERT_TRUE(QFile::rename(native + ".bak", native));
     db.close();
-    Database again(kPath);
+    Database again(kPathDb);
     EXPECT_EQ(again.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 1);
 }
 
 TEST_F(DbTest, MissingFileIsAnErrorAndIsNeverCreated) {
     const QString missing = QStringLiteral("C:\\Molvex\\Fichiers\\Absent.mdb");
-    expectError(
+    expectErrorDb(
         DbError::FileNotFound, [&] { Database d(missing); }, QStringLiteral("Absent.mdb"));
     EXPECT_FALSE(QFile::exists(root.native(QStringLiteral("c/Molvex/Fichiers/Absent.mdb"))));
     root.writeFile(QStringLiteral("c/Molvex/Fichiers/Texte.mdb"), "ceci n'est pas une base de données, loin de là");
-    expectError(DbError::FileNotDatabase, [&] { Database d(QStringLiteral("C:\\Molvex\\Fichiers\\Texte.mdb")); });
+    expectErrorDb(DbError::FileNotDatabase, [&] { Database d(QStringLiteral("C:\\Molvex\\Fichiers\\Texte.mdb")); });
 }
 
 TEST_F(DbTest, AnotherProcessHoldingTheFileIsWaitedForThenReported) {
@@ -119,7 +119,7 @@ TEST_F(DbTest, AnotherProcessHoldingTheFileIsWaitedForThenReported) {
     // Held longer than the wait: the system's "locked" error.
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_busy_timeout(db.handle(), 50);
-    expectError(DbError::LockedByOther, [&] { insert(QStringLiteral("Bloqué")); });
+    expectErrorDb(DbError::LockedByOther, [&] { insert(QStringLiteral("Bloqué")); });
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 }
@@ -144,7 +144,7 @@ TEST_F(DbTest, YesNoIsStoredZeroOneNeverNull) {
         EXPECT_EQ(sqlite3_column_int(s, 1), c.expected ? 1 : 0) << c.value;
         sqlite3_finalize(s);
     }
-    expectError(
+    expectErrorDb(
         DbError::ConversionError,
         [&] { db.execute(QStringLiteral("INSERT INTO TabPat (Actif) VALUES ('peut-être')")); },
         QStringLiteral("Actif"));
@@ -178,20 +178,20 @@ TEST_F(DbTest, AWholeNumberKeyIsTheCallersNotACounter) {
     EXPECT_EQ(db.field(QStringLiteral("Liens"), QStringLiteral("NumPatient"))->type, JetType::Long);
     db.execute(QStringLiteral("INSERT INTO Liens (NumPatient, Lien) VALUES (57, 'a')"));
     // Left out, the key is not numbered by the database: the row is refused.
-    expectError(DbError::RequiredField, [&] { db.execute(QStringLiteral("INSERT INTO Liens (Lien) VALUES ('b')")); });
-    expectError(DbError::Duplicate, [&] { db.execute(QStringLiteral("INSERT INTO Liens (NumPatient) VALUES (57)")); });
+    expectErrorDb(DbError::RequiredField, [&] { db.execute(QStringLiteral("INSERT INTO Liens (Lien) VALUES ('b')")); });
+    expectErrorDb(DbError::Duplicate, [&] { db.execute(QStringLiteral("INSERT INTO Liens (NumPatient) VALUES (57)")); });
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from Liens")).toLong(), 1);
 }
 
 TEST_F(DbTest, TextWidthsAreEnforcedAndWidened) {
     const QString eleven = QStringLiteral("Abcdéfghijk");
     insert(QStringLiteral("Abcdéfghij"));  // ten characters, accents count one
-    expectError(
+    expectErrorDb(
         DbError::FieldTooSmall, [&] { insert(eleven); }, QStringLiteral("Nom"));
-    expectError(DbError::FieldTooSmall, [&] { db.execute(QStringLiteral("UPDATE TabPat SET Nom = ?"), {eleven}); });
+    expectErrorDb(DbError::FieldTooSmall, [&] { db.execute(QStringLiteral("UPDATE TabPat SET Nom = ?"), {eleven}); });
     Recordset rs = db.openRecordset(QStringLiteral("TabPat"));
     rs.edit();
-    expectError(DbError::FieldTooSmall, [&] { rs.setField(QStringLiteral("Nom"), eleven); });
+    expectErrorDb(DbError::FieldTooSmall, [&] { rs.setField(QStringLiteral("Nom"), eleven); });
     rs.cancelUpdate();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Nom FROM TabPat")).toText(),
               QStringLiteral("Abcdéfghij"));  // nothing lost
@@ -201,10 +201,10 @@ TEST_F(DbTest, TextWidthsAreEnforcedAndWidened) {
     db.widenColumn(QStringLiteral("TabPat"), QStringLiteral("Nom"), 20);   // narrower: no-op
     EXPECT_EQ(db.columnWidth(QStringLiteral("TabPat"), QStringLiteral("Nom")), 150);
     insert(eleven);
-    expectError(DbError::FieldTooSmall, [&] { insert(QString(151, u'x')); });
-    expectError(DbError::ObjectNotFound,
+    expectErrorDb(DbError::FieldTooSmall, [&] { insert(QString(151, u'x')); });
+    expectErrorDb(DbError::ObjectNotFound,
                 [&] { db.widenColumn(QStringLiteral("Absente"), QStringLiteral("Nom"), 150); });
-    expectError(DbError::FieldNotFound,
+    expectErrorDb(DbError::FieldNotFound,
                 [&] { db.widenColumn(QStringLiteral("TabPat"), QStringLiteral("Absent"), 150); });
 }
 
@@ -278,8 +278,8 @@ TEST_F(DbTest, RecordsetWalksDeletesAndKeepsInsertionOrder) {
     }
     EXPECT_EQ(seen, QStringList({"Martin", "Bernard", "Durand", "Petit", "Leroy"}));
     EXPECT_EQ(rs.recordCount(), 2);
-    expectError(DbError::NoCurrentRecord, [&] { rs.moveNext(); });
-    expectError(DbError::NoCurrentRecord, [&] { rs.field(0); });
+    expectErrorDb(DbError::NoCurrentRecord, [&] { rs.moveNext(); });
+    expectErrorDb(DbError::NoCurrentRecord, [&] { rs.field(0); });
     rs.moveFirst();
     EXPECT_EQ(rs.field(1).toText(), "Bernard");  // deleted rows are skipped
     rs.moveLast();
@@ -293,7 +293,7 @@ TEST_F(DbTest, RecordsetWalksDeletesAndKeepsInsertionOrder) {
     ASSERT_TRUE(sel.isUpdatable());
     sel.edit();
     sel.setField(QStringLiteral("Prenom"), QStringLiteral("Jean"));
-    expectError(DbError::NotUpdatable, [&] { sel.setField(QStringLiteral("Double"), 1); });
+    expectErrorDb(DbError::NotUpdatable, [&] { sel.setField(QStringLiteral("Double"), 1); });
     sel.update();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Prenom FROM TabPat WHERE Nom = 'Petit'")).toText(), "Jean");
 
@@ -307,7 +307,7 @@ TEST_F(DbTest, RecordsetWalksDeletesAndKeepsInsertionOrder) {
     Recordset det = db.openRecordset(QStringLiteral("TabPat"));
     det.detach();
     EXPECT_EQ(det.field(1).toText(), "Bernard");
-    expectError(DbError::NotUpdatable, [&] { det.edit(); });
+    expectErrorDb(DbError::NotUpdatable, [&] { det.edit(); });
     EXPECT_EQ(det.getString(QStringLiteral("|"), QStringLiteral("\n")).count(u'\n'), 2);
 }
 
@@ -317,7 +317,7 @@ TEST_F(DbTest, BoundValuesNeverChangeWhatAStatementDoes) {
     insert(nasty);
     EXPECT_TRUE(db.hasTable(QStringLiteral("TabPat")));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Nom FROM TabPat WHERE Nom = ?"), {nasty}).toText(), nasty);
-    expectError(DbError::TooFewParameters, [&] { db.execute(QStringLiteral("DELETE FROM TabPat WHERE Nom = ?")); });
+    expectErrorDb(DbError::TooFewParameters, [&] { db.execute(QStringLiteral("DELETE FROM TabPat WHERE Nom = ?")); });
 }
 
 TEST_F(DbTest, SavedQueriesAreViewsOrNamedActions) {
@@ -339,10 +339,10 @@ TEST_F(DbTest, SavedQueriesAreViewsOrNamedActions) {
     db.setQueryText(QStringLiteral("RequeteVide"), QStringLiteral("DELETE FROM TabPat WHERE Nom = 'Martin'"));
     EXPECT_EQ(db.runQuery(QStringLiteral("RequeteVide")), 1);
     EXPECT_EQ(db.runQuery(QStringLiteral("requetevide")), 0);
-    expectError(
+    expectErrorDb(
         DbError::ObjectNotFound, [&] { db.runQuery(QStringLiteral("Absente")); }, QStringLiteral("Absente"));
-    expectError(DbError::SelectNotExecutable, [&] { db.runQuery(QStringLiteral("RequêteNoms")); });
-    expectError(DbError::ObjectNotFound,
+    expectErrorDb(DbError::SelectNotExecutable, [&] { db.runQuery(QStringLiteral("RequêteNoms")); });
+    expectErrorDb(DbError::ObjectNotFound,
                 [&] { db.setQueryText(QStringLiteral("Absente"), QStringLiteral("SELECT * FROM TabPat"), false); });
     EXPECT_EQ(db.queryNames(), QStringList({"RequeteVide", "RequêteNoms"}));
 }
@@ -368,7 +368,7 @@ TEST_F(DbTest, SelectionProtocolWritesTestAndReadsInOneTransaction) {
 
     // A TEST without a row is an error, not an empty selection.
     db.execute(QStringLiteral("DELETE FROM TEST"));
-    expectError(DbError::NoCurrentRecord,
+    expectErrorDb(DbError::NoCurrentRecord,
                 [&] { db.selectWithParameter(a, QStringLiteral("select * from RequêtePatient")); });
 }
 
@@ -451,7 +451,7 @@ TEST_F(DbTest, ScratchFilesCommitWithoutWaitingForTheDisk) {
     db.setScratch();
     EXPECT_TRUE(db.isScratch());
     EXPECT_EQ(synchronous(), 0);
-    Database::release(kPath);  // kept when the file is opened again
+    Database::release(kPathDb);  // kept when the file is opened again
     EXPECT_EQ(synchronous(), 0);
 }
 
@@ -465,7 +465,7 @@ TEST_F(DbTest, ManyRowsAreWrittenByBatchesAndAnErrorKeepsTheRowsBeforeIt) {
         db.execute(QStringLiteral("DELETE FROM TabPat"));
         if (inTransaction) db.beginTransaction();
         rows[76][1] = QStringLiteral("Beaucoup trop long pour ce champ de cinquante caractères au plus, vraiment");
-        expectError(
+        expectErrorDb(
             DbError::FieldTooSmall, [&] { db.executeMany(insertion, rows); }, QStringLiteral("Prenom"));
         if (inTransaction) db.commitTransaction();
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 76);
@@ -489,7 +489,7 @@ TEST_F(DbTest, ManyRowsAreWrittenByBatchesAndAnErrorKeepsTheRowsBeforeIt) {
     updates.assign(120, {});
     for (int i = 0; i < 120; ++i)
         updates[size_t(i)] = {i == 90 ? QStringLiteral("Bien trop long") : QStringLiteral("Court"), first + i};
-    expectError(
+    expectErrorDb(
         DbError::FieldTooSmall,
         [&] { db.executeMany(QStringLiteral("update TabPat set Nom = ? where rowid = ?"), updates); },
         QStringLiteral("Nom"));
@@ -504,17 +504,17 @@ TEST_F(DbTest, AnUpdateChecksAndConvertsTheColumnsItSets) {
     EXPECT_EQ(rs.field(0), Variant(12.5));
     EXPECT_EQ(rs.field(1), Variant(true));
     EXPECT_EQ(rs.field(2), Variant(7LL));
-    expectError(
+    expectErrorDb(
         DbError::ConversionError, [&] { db.execute(QStringLiteral("UPDATE TabPat SET Montant = 'abc'")); },
         QStringLiteral("Montant"));
     // Two texts too long at once: the first column of the table is named.
-    expectError(
+    expectErrorDb(
         DbError::FieldTooSmall,
         [&] {
             db.execute(QStringLiteral("UPDATE TabPat SET Prenom = ?, Nom = ?"), {QString(51, u'p'), QString(11, u'n')});
         },
         QStringLiteral("Nom"));
-    expectError(
+    expectErrorDb(
         DbError::FieldTooSmall,
         [&] { db.execute(QStringLiteral("UPDATE TabPat SET Prenom = ?"), {QString(51, u'p')}); },
         QStringLiteral("Prenom"));
@@ -554,12 +554,12 @@ TEST_F(DbTest, TransactionsNestAndNumberingNeedsOne) {
     db.beginTransaction();
     insert(QStringLiteral("C"));
     db.rollbackTransaction();
-    expectError(DbError::TransactionMisuse, [&] { db.commitTransaction(); });
+    expectErrorDb(DbError::TransactionMisuse, [&] { db.commitTransaction(); });
     EXPECT_FALSE(db.inTransaction());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM TabPat")).toLong(), 0);
-    expectError(DbError::TransactionMisuse, [&] { db.commitTransaction(); });
+    expectErrorDb(DbError::TransactionMisuse, [&] { db.commitTransaction(); });
 
-    expectError(DbError::TransactionMisuse, [&] { db.nextNumber(QStringLiteral("TabPat"), QStringLiteral("Numero")); });
+    expectErrorDb(DbError::TransactionMisuse, [&] { db.nextNumber(QStringLiteral("TabPat"), QStringLiteral("Numero")); });
     db.inWriteTransaction([&] {
         EXPECT_EQ(db.nextNumber(QStringLiteral("TabPat"), QStringLiteral("Numero")), 1);
         db.execute(QStringLiteral("INSERT INTO TabPat (Numero) VALUES (7)"));
@@ -577,13 +577,13 @@ TEST_F(DbTest, SchemaOperationsAreCheapToTryAtEveryStart) {
         db.setQueryText(QStringLiteral("RequêteActe"), QStringLiteral("SELECT * FROM TabPat"));
         db.widenColumn(QStringLiteral("TabPat"), QStringLiteral("Nom"), 150);
     }
-    expectError(DbError::FieldExists, [&] {
+    expectErrorDb(DbError::FieldExists, [&] {
         db.addField(QStringLiteral("tabpat"), {QStringLiteral("numpraticien"), JetType::Text, 2});
     });
-    expectError(DbError::ObjectNotFound, [&] {
+    expectErrorDb(DbError::ObjectNotFound, [&] {
         db.addField(QStringLiteral("Absente"), {QStringLiteral("X"), JetType::Text, 2});
     });
-    expectError(DbError::TableExists, [&] {
+    expectErrorDb(DbError::TableExists, [&] {
         db.createTable({QStringLiteral("modifpatient"), {{QStringLiteral("X"), JetType::Long}}, {}});
     });
     EXPECT_EQ(db.columnWidth(QStringLiteral("TabPat"), QStringLiteral("NumPraticien")), 2);
@@ -595,7 +595,7 @@ TEST_F(DbTest, SchemaOperationsAreCheapToTryAtEveryStart) {
                     {{QStringLiteral("codeprat"), JetType::Text, 2, true}, {QStringLiteral("Nom"), JetType::Text, 50}},
                     {{QString(), {QStringLiteral("codeprat")}, true, true}}});
     db.execute(QStringLiteral("INSERT INTO Praticien (codeprat) VALUES ('01')"));
-    expectError(DbError::Duplicate,
+    expectErrorDb(DbError::Duplicate,
                 [&] { db.execute(QStringLiteral("INSERT INTO Praticien (codeprat) VALUES ('01')")); });
     db.dropField(QStringLiteral("TabPat"), QStringLiteral("NumPraticien"));
     EXPECT_FALSE(db.field(QStringLiteral("TabPat"), QStringLiteral("NumPraticien")).has_value());
@@ -621,13 +621,13 @@ TEST_F(DbTest, ErrorsCarryNumberDescriptionAndSource) {
         }
     }
     Recordset rs = db.openRecordset(QStringLiteral("TabPat"));
-    expectError(
+    expectErrorDb(
         DbError::FieldNotFound, [&] { rs.field(QStringLiteral("Absent")); }, QStringLiteral("Absent"));
-    expectError(DbError::UpdateWithoutEdit, [&] { rs.update(); });
-    expectError(
+    expectErrorDb(DbError::UpdateWithoutEdit, [&] { rs.update(); });
+    expectErrorDb(
         DbError::TooFewParameters, [&] { db.openRecordset(QStringLiteral("SELECT Inconnu FROM TabPat")); },
         QStringLiteral("Inconnu"));
-    expectError(DbError::InvalidObject, [&] { Database().execute(QStringLiteral("DELETE FROM TabPat")); });
+    expectErrorDb(DbError::InvalidObject, [&] { Database().execute(QStringLiteral("DELETE FROM TabPat")); });
 }
 
 #include "platform/db/DbInternal.h"

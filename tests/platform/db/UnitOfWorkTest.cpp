@@ -18,7 +18,7 @@ using dbtest::Poste;
 
 namespace {
 
-void expectError(long number, const std::function<void()>& f, const QString& inDescription = {}) {
+void expectErrorUnit(long number, const std::function<void()>& f, const QString& inDescription = {}) {
     try {
         f();
         ADD_FAILURE() << "no error, expected " << number;
@@ -83,7 +83,7 @@ TEST_F(UnitOfWorkTest, WritesEveryFileOrNone) {
         UnitOfWork u(fichiers);
         u.setBusyTimeout(500);
         ecrit(u, 10);
-        expectError(
+        expectErrorUnit(
             DbError::LockedByOther, [&] { u.commit(); }, QStringLiteral("« Patient.mdb »"));
         EXPECT_FALSE(u.active());
         EXPECT_EQ(lecteur.wait(), 0);
@@ -102,7 +102,7 @@ TEST_F(UnitOfWorkTest, WritesEveryFileOrNone) {
         Database& b = u.base(fichiers[1]);
         b.beginTransaction();
         b.rollbackTransaction();
-        expectError(DbError::TransactionMisuse, [&] { u.commit(); });
+        expectErrorUnit(DbError::TransactionMisuse, [&] { u.commit(); });
     }
     EXPECT_EQ(etat(), avant);
 
@@ -119,25 +119,25 @@ TEST_F(UnitOfWorkTest, WritesEveryFileOrNone) {
     EXPECT_EQ(gardee.recordCount(), 2);
     gardee.edit();
     gardee.setField(QStringLiteral("Texte"), QStringLiteral("après"));
-    expectError(DbError::InvalidObject, [&] { gardee.update(); });
+    expectErrorUnit(DbError::InvalidObject, [&] { gardee.update(); });
 
     // A file the unit was not made with, a missing file, and a write lock held past the wait.
     {
         UnitOfWork u(fichiers.mid(0, 2));
-        expectError(
+        expectErrorUnit(
             DbError::InvalidOperation, [&] { u.base(fichiers[3]); }, QStringLiteral("ActesEffectues.mdb"));
-        expectError(DbError::InvalidOperation, [&] {
+        expectErrorUnit(DbError::InvalidOperation, [&] {
             u.base(fichiers[0]).addField(QStringLiteral("Lignes"), FieldDef(QStringLiteral("X"), JetType::Long));
         });
     }
-    expectError(DbError::FileNotFound, [&] {
+    expectErrorUnit(DbError::FileNotFound, [&] {
         UnitOfWork u({fichiers[0], QStringLiteral("C:\\Molvex\\Fichiers\\Absent.mdb")});
     });
     {
         Poste ecrivain({QStringLiteral("hold-write"), fichiers[3], QStringLiteral("8000")}, true);
         QElapsedTimer t;
         t.start();
-        expectError(
+        expectErrorUnit(
             DbError::LockedByOther, [&] { UnitOfWork u(fichiers); }, QStringLiteral("« ActesEffectues.mdb »"));
         EXPECT_GE(t.elapsed(), 4500);  // waited as every write waits
     }
@@ -191,7 +191,7 @@ TEST_F(UnitOfWorkTest, AStepThatFailsIsUndoneAloneAndTheUnitGoesOn) {
             u.base(fichiers[1]).execute(sql, {QStringLiteral("01")});
         });
         // The second step writes one file, then a text too long for the other: both of its rows go.
-        expectError(DbError::FieldTooSmall, [&] {
+        expectErrorUnit(DbError::FieldTooSmall, [&] {
             u.step([&] {
                 u.base(fichiers[0]).execute(sql, {QStringLiteral("02")});
                 u.base(fichiers[1]).execute(sql, {QStringLiteral("123")});

@@ -16,7 +16,7 @@ using platform::Variant;
 
 namespace {
 
-const FixedFontMetrics kMetrics;
+const FixedFontMetrics kMetricsReport;
 
 // A report of acts: header, page header with the page number, one detail line per act grouped by
 // patient with subtotals, page footer with the date, report footer with the total.
@@ -72,7 +72,7 @@ protected:
         platform::ui::setServices(&services_);
         platform::ui::setForms(&registry_);
         printer().setSink(&recording_);
-        printer().setFontMetrics(&kMetrics);
+        printer().setFontMetrics(&kMetricsReport);
         // 60 acts of three patients, in patient order, 10,50 to 69,50.
         platform::db::Database db(QStringLiteral("C:\\Molvex\\Fichiers\\Actes.mdb"),
                                   platform::db::Database::OpenMode::Create);
@@ -116,7 +116,7 @@ protected:
 
 TEST_F(ReportTest, SectionsFlowOverPagesWithHeadersFootersAndTotals) {
     ASSERT_EQ(data_.rows.size(), 60u);
-    const PrintDocument doc = renderReport(actsReport(false), data_, &recording_, &kMetrics);
+    const PrintDocument doc = renderReport(actsReport(false), data_, &recording_, &kMetricsReport);
     // Printable height 16118; the page footer at 16118 - 100 - 300. Page 1: report header and page
     // header from 100 to 1100, then 48 detail lines; page 2: the other 12, then the report footer.
     ASSERT_EQ(doc.pages.size(), 2u);
@@ -145,7 +145,7 @@ TEST_F(ReportTest, SectionsFlowOverPagesWithHeadersFootersAndTotals) {
 }
 
 TEST_F(ReportTest, GroupsPrintHeadersAndSubtotalsWhereTheValueChanges) {
-    const PrintDocument doc = renderReport(actsReport(true), data_, &recording_, &kMetrics);
+    const PrintDocument doc = renderReport(actsReport(true), data_, &recording_, &kMetricsReport);
     QStringList all;
     for (const auto& page : doc.pages) all << texts(page);
     const int arnaud = all.indexOf(QStringLiteral("ARNAUD"));
@@ -173,7 +173,7 @@ TEST_F(ReportTest, LongTextsAreCutOrWrapAsTheirControlSays) {
     ReportData data;
     data.columns = {QStringLiteral("Nom")};
     data.rows = {{Variant("AB CD EFGH")}, {Variant("X")}};
-    const PrintDocument doc = renderReport(def, data, &recording_, &kMetrics);
+    const PrintDocument doc = renderReport(def, data, &recording_, &kMetricsReport);
     const QStringList t = texts(doc.pages.at(0));
     EXPECT_EQ(t, (QStringList{QStringLiteral("AB CD"), QStringLiteral("AB CD"), QStringLiteral("EFGH"),
                               QStringLiteral("X"), QStringLiteral("X")}));
