@@ -44,5 +44,5 @@ echo "Tests : $((test_time / 60)) min $((test_time % 60)) s"
 echo "Les dix tests les plus longs :"
 grep -E '^ *[0-9]+/[0-9]+ Test +#' "$log" |
   sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' |
-  sort -rn | head -10 | awk '{printf "  %7.1f s  %s\n", $1, $2}'
+  sort -rn | awk 'NR <= 10 {printf "  %7.1f s  %s\n", $1, $2}'  # awk reads it all: no broken pipe
 exit "$status"
