@@ -9,7 +9,7 @@
 #include "common/ModuleSQL.h"
 #include "common/clsDataAccess.h"
 #include "common/clsTabPat.h"
-#include "platform/claims/CardReading.h"
+#include "common/LectureCartes.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/fs/Paths.h"
@@ -387,8 +387,8 @@ void affiche(bool complet) {
     GrilleMasquee masque(grille);
     // The insurance-card light: green once the current patient's card image is filed.
     if (f.akLED1) {
-        const platform::claims::EtatCarte etat =
-            platform::claims::EtatCarteVitale(texteDe(f.NumPatientEnCours).trimmed());
+        const EtatCarte etat =
+            EtatCarteVitale(texteDe(f.NumPatientEnCours).trimmed());
         f.akLED1->Color(etat.couleur);
         f.akLED1->setToolTipText(etat.infoBulle);
     }

@@ -8,7 +8,7 @@
 #include "ReponseFSE.h"
 #include "claims/CreationFSE.h"
 #include "platform/claims/CardFormats.h"
-#include "platform/claims/CardReading.h"
+#include "common/LectureCartes.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
 #include "platform/claims/StandInClaimsService.h"

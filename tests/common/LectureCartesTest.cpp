@@ -1,6 +1,6 @@
 #include "tests/support/Construction.h"
+#include "common/LectureCartes.h"
 #include "platform/claims/CardFormats.h"
-#include "platform/claims/CardReading.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
 #include "platform/claims/ClaimsRequest.h"
