@@ -10,8 +10,8 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
-#include "platform/claims/CardFormats.h"
 #include "common/LectureCartes.h"
+#include "platform/claims/CardFormats.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
 #include "platform/claims/StandInClaimsService.h"
@@ -139,8 +139,7 @@ void genere() {
     cv.caisseGest = QStringLiteral("011");
     cv.centreGest = QStringLiteral("0101");
     cv.beneficiaries = {{QStringLiteral("PATIENT7"), QStringLiteral("Jean"), QStringLiteral("19700101")}};
-    ecrit(CheminImageCarte(QString::number(kPatient)),
-          enveloppe(platform::claims::vitaleCardDocument(cv)));
+    ecrit(CheminImageCarte(QString::number(kPatient)), enveloppe(platform::claims::vitaleCardDocument(cv)));
     // The cards in the stand-in's reader: the service makes the claims itself, in secured mode.
     platform::claims::StandInClaimsService service(platform::claims::StandInClaimsService::folderFor(CheminDonnees));
     service.insertVitaleCard(QStringLiteral("L1"), platform::claims::vitaleCardDocument(cv));

@@ -6,8 +6,8 @@
 #include "common/Dates.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
-#include "common/clsLogger.h"
 #include "common/LectureCartes.h"
+#include "common/clsLogger.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
@@ -339,8 +339,8 @@ DonneesFSE LitDonneesFSE(long long patient, const QString& codePrat, const QList
 
     // The beneficiary: from the card image, or from the record through the card model.
     if (carteLue) {
-        d.carteVitale = chargeDocument(CheminImageCarte(QString::number(patient)),
-                                       QStringLiteral("la carte Vitale du patient"));
+        d.carteVitale =
+            chargeDocument(CheminImageCarte(QString::number(patient)), QStringLiteral("la carte Vitale du patient"));
         if (!beneficiaires.isEmpty()) d.beneficiaire = beneficiaires.first();
     } else {
         d.modeleCV =
@@ -433,7 +433,8 @@ RequeteFSE ConstruitRequeteFSE(const DonneesFSE& d) {
         if (d.beneficiaire.isNull())
             throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : Bénéficiaire introuvable ! "));
         stVitale.appendCopy(d.beneficiaire);
-        for (const char* n : {"TypeCarte", "TypeImmat", "NumImmat", "CodeRegime", "CaisseGest", "CentreGest", "CodeGest"})
+        for (const char* n :
+             {"TypeCarte", "TypeImmat", "NumImmat", "CodeRegime", "CaisseGest", "CentreGest", "CodeGest"})
             stVitale.appendCopy(
                 noeudRequis(d.carteVitale, QString::fromLatin1(n), QStringLiteral("la carte Vitale du patient")));
     } else {
@@ -459,8 +460,7 @@ RequeteFSE ConstruitRequeteFSE(const DonneesFSE& d) {
     XmlNode stFse = noeudRequis(requete, QStringLiteral("StFse"), QStringLiteral("le modèle « creer_FSE.xml »"));
     for (const PrestationFSE& p : r.prestations.prestations) ajoutePrestation(stFse, p);
     if (r.prestations.datePresc) poseTexte(requete, QStringLiteral("DatePresc"), *r.prestations.datePresc);
-    if (r.prestations.dateDemandeEP)
-        poseTexte(requete, QStringLiteral("DateDemandeEP"), *r.prestations.dateDemandeEP);
+    if (r.prestations.dateDemandeEP) poseTexte(requete, QStringLiteral("DateDemandeEP"), *r.prestations.dateDemandeEP);
     return r;
 }
 

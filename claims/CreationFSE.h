@@ -9,7 +9,9 @@
 // and their history rows validated under it, the claim's histo row, its detail rows and the acts it
 // validated. The reply is kept as FSE.xml only after that unit is committed.
 //
-// The acts a creation takes are kept in memory for that creation alone: nothing of a creation that
+// A creation reads the claim's data (LitDonneesFSE), builds its request from that data alone
+// (ConstruitRequeteFSE) and leaves what the user is told to its callers (CreeFSE and the main window's
+// button). The acts a creation takes are kept in memory for that creation alone: nothing of a creation that
 // stops reaches another claim or another workstation. The patient and the practitioner are those of
 // the main window when the creation starts.
 //

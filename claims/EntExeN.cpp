@@ -326,7 +326,8 @@ EntenteExecuteeImprimee EntExeN::FeuilleAImprimer() const {
     f.totalCoefficients = EntXTotCoeff->caption();
     f.totalChiffresEuro = TotalChiffresEuro->caption();
     // The untouched mask (a duplicate's) holds no date.
-    if (!common::trimSpaces(EntXNDatePaie->clipText()).isEmpty()) f.datePaie = common::trimSpaces(EntXNDatePaie->text());
+    if (!common::trimSpaces(EntXNDatePaie->clipText()).isEmpty())
+        f.datePaie = common::trimSpaces(EntXNDatePaie->text());
     f.actesSeuls = FeuilleImprimee->value() == 1;
     return f;
 }

@@ -346,8 +346,8 @@ FeuilleSoinsImprimee FssN::FeuilleAImprimer() const {
         f.lignes.push_back(l);
     }
     if (h)
-        f.nomPatient = common::trimSpaces(h->txtNomPatient ? h->txtNomPatient->text() : QString()) +
-                       QLatin1Char(' ') + common::trimSpaces(h->txtPrenomPatient ? h->txtPrenomPatient->text() : QString());
+        f.nomPatient = common::trimSpaces(h->txtNomPatient ? h->txtNomPatient->text() : QString()) + QLatin1Char(' ') +
+                       common::trimSpaces(h->txtPrenomPatient ? h->txtPrenomPatient->text() : QString());
     f.totalCoefficients = SSTotCoeff->caption();
     f.totalChiffresEuro = TotalChiffresEuro->caption();
     f.totalFrancs = SSNTotFrancs->caption();

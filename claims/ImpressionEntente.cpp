@@ -131,9 +131,9 @@ bool ImprimeEntentePrealable(const EntentePrealableImprimee& f, const ReglagesIm
     p.setOrientation(platform::print::vbPRORPortrait);
     // The page in the normal font (the condensed one when the normal one is not in the printer's list),
     // at its size, else at the condensed size, else at the printer's.
-    choisitPolice(r.policeNormale.isEmpty() ? r.policeCondensee : r.policeNormale,
-                  MargesImpression[TailleNormale] > 0 ? MargesImpression[TailleNormale]
-                                                      : MargesImpression[TailleCondensee]);
+    choisitPolice(
+        r.policeNormale.isEmpty() ? r.policeCondensee : r.policeNormale,
+        MargesImpression[TailleNormale] > 0 ? MargesImpression[TailleNormale] : MargesImpression[TailleCondensee]);
     const int d = r.decalage;
     const std::optional<double> decalageDate = r.decalageDate;
     // The fixed rows and the first date row must lie on the page.
@@ -279,8 +279,7 @@ bool ImprimeEntenteExecutee(const EntenteExecuteeImprimee& f, const ReglagesImpr
     ImprimeEnPosition(53, 27, common::trimSpaces(f.totalCoefficients), d);
     ImprimeEnPosition(54, 64, common::trimSpaces(f.totalChiffresEuro), d);
     // The words start at column 31, or end at column 77 when longer than 45 characters.
-    const QString mots =
-        common::trimSpaces(EurosEnLettres(MontantPourLettres(TexteVersDouble(f.totalChiffresEuro))));
+    const QString mots = common::trimSpaces(EurosEnLettres(MontantPourLettres(TexteVersDouble(f.totalChiffresEuro))));
     const int n = int(mots.size());
     ImprimeEnPosition(56, n > 45 ? 77 - n : 31, mots, d);
     EtatImpression.LigneCourante = 58;

@@ -2,8 +2,8 @@
 
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
-#include "patient/CarteVitale.h"
 #include "common/LectureCartes.h"
+#include "patient/CarteVitale.h"
 #include "platform/core/Variant.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"

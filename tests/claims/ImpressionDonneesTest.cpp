@@ -101,10 +101,12 @@ TEST_F(ImpressionDonnees, TheCareSheetFromItsDataPlacesEveryFieldAsTheWindowDoes
     const struct {
         const char* texte;
         int ligne, colonne;
-    } attendus[] = {{"Dr Martin", 2, 38},  {"Chirurgien-dentiste", 3, 38}, {"R-1234", 11, 12},
-                    {"P-5678", 11, 37},    {"DURAND Paul", 13, 35},       {"10/01/2024", 17, 3},
-                    {"11/01/2024", 18, 3}, {"SC 12 ", 17, 30},            {"X", 18, 49},
-                    {"DE", 18, 72},        {" SC12 D3", 37, 27},          {"34,92", 38, 64},
+    } attendus[] = {{"Dr Martin", 2, 38},    {"Chirurgien-dentiste", 3, 38},
+                    {"R-1234", 11, 12},      {"P-5678", 11, 37},
+                    {"DURAND Paul", 13, 35}, {"10/01/2024", 17, 3},
+                    {"11/01/2024", 18, 3},   {"SC 12 ", 17, 30},
+                    {"X", 18, 49},           {"DE", 18, 72},
+                    {" SC12 D3", 37, 27},    {"34,92", 38, 64},
                     {"20/03/2024", 58, 23}};
     for (const auto& a : attendus)
         EXPECT_EQ(ou(QString::fromUtf8(a.texte), d), std::make_pair(a.ligne, a.colonne)) << a.texte;
@@ -142,9 +144,9 @@ TEST_F(ImpressionDonnees, TheMonacoFormFromItsDataTotalsByFamilyGroupInLandscape
     const struct {
         const char* texte;
         int ligne, colonne;
-    } attendus[] = {{"Dr  MARTIN", 0, 32}, {"Jean", 1, 32},    {"10/01/2024", 10, 5}, {"12/01/2024", 12, 5},
-                    {"30,00", 30, 19},     {"100,00", 30, 42}, {"02", 33, 22},        {"01", 34, 22},
-                    {"50", 33, 43}};
+    } attendus[] = {{"Dr  MARTIN", 0, 32}, {"Jean", 1, 32},   {"10/01/2024", 10, 5},
+                    {"12/01/2024", 12, 5}, {"30,00", 30, 19}, {"100,00", 30, 42},
+                    {"02", 33, 22},        {"01", 34, 22},    {"50", 33, 43}};
     for (const auto& a : attendus)
         EXPECT_EQ(ou(QString::fromUtf8(a.texte), d), std::make_pair(a.ligne, a.colonne)) << a.texte;
     EXPECT_EQ(item(QStringLiteral("13/01/2024")), nullptr);
@@ -181,9 +183,9 @@ TEST_F(ImpressionDonnees, TheExecutedAgreementFromItsDataPacksItsLinesFromRow44)
         const char* texte;
         int ligne, colonne;
     } attendus[] = {
-        {"10/01/2024", 44, 2}, {"31", 44, 15},   {"TO90", 44, 30},       {"ED", 44, 74},
-        {"11/01/2024", 45, 2}, {"34", 45, 15},   {"TO45", 45, 30},       {"X", 45, 51},
-        {"12/01/2024", 46, 2}, {"SC12", 46, 30}, {"TO135 SC12", 53, 27}, {"320,00", 54, 64},
+        {"10/01/2024", 44, 2},  {"31", 44, 15},   {"TO90", 44, 30},       {"ED", 44, 74},
+        {"11/01/2024", 45, 2},  {"34", 45, 15},   {"TO45", 45, 30},       {"X", 45, 51},
+        {"12/01/2024", 46, 2},  {"SC12", 46, 30}, {"TO135 SC12", 53, 27}, {"320,00", 54, 64},
         {"20/03/2024", 58, 23},
     };
     for (const auto& a : attendus)
@@ -225,9 +227,9 @@ TEST_F(ImpressionDonnees, ThePriorAgreementFromItsDataPlacesItsBoxesAndRecordsIt
     const struct {
         const char* texte;
         int ligne, colonne;
-    } attendus[] = {{"1", 9, 2},        {"SPR 50", 16, 20},   {"DURAND  Paul", 31, 28}, {"15/06/1980", 32, 18},
-                    {"11 12", 41, 25},  {"60", 41, 67},       {"14", 44, 34},           {"fracture", 47, 15},
-                    {"inlay", 52, 8},   {"Une ligne", 58, 3}};
+    } attendus[] = {{"1", 9, 2},       {"SPR 50", 16, 20},  {"DURAND  Paul", 31, 28}, {"15/06/1980", 32, 18},
+                    {"11 12", 41, 25}, {"60", 41, 67},      {"14", 44, 34},           {"fracture", 47, 15},
+                    {"inlay", 52, 8},  {"Une ligne", 58, 3}};
     for (const auto& a : attendus)
         EXPECT_EQ(ou(QString::fromUtf8(a.texte), d), std::make_pair(a.ligne, a.colonne)) << a.texte;
     // The proposal date at row 18, today's date below the observation lowered by the date offset.
