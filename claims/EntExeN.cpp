@@ -332,8 +332,6 @@ EntenteExecuteeImprimee EntExeN::FeuilleAImprimer() const {
     return f;
 }
 
-EntExeN::operator EntenteExecuteeImprimee() const { return FeuilleAImprimer(); }
-
 void EntExeN::cmdDuplicata_Click() {
     VideTotauxCoefficientsEntente(TotauxCoefficientsEntente);
     Duplfentn& d = form<Duplfentn>();

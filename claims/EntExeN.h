@@ -60,9 +60,8 @@ public:
     // Whether the line is free (its date blank).
     bool LigneLibre(int i) const;
     // What "Imprime" prints: the lines, totals and date shown, for the sheet's practitioner
-    // (claims/ImpressionEntente.h); the window hands itself to the print routine as that.
+    // (claims/ImpressionEntente.h).
     EntenteExecuteeImprimee FeuilleAImprimer() const;
-    operator EntenteExecuteeImprimee() const;
     long long patientFeuille() const { return patient_; }
     long long praticienFeuille() const { return praticien_; }
 

@@ -219,4 +219,3 @@ EntentePrealableImprimee FentN::DemandeAImprimer() const {
     return d;
 }
 
-FentN::operator EntentePrealableImprimee() const { return DemandeAImprimer(); }

@@ -37,9 +37,8 @@ public:
     void cmdImprimer_Click();
 
     // What "Imprime" prints: the boxes as shown and the main window's practitioner
-    // (claims/ImpressionEntente.h); the window hands itself to the print routine as that.
+    // (claims/ImpressionEntente.h).
     EntentePrealableImprimee DemandeAImprimer() const;
-    operator EntentePrealableImprimee() const;
 
 private:
     std::vector<platform::ui::Control*> champsBrouillon() const;
