@@ -18,6 +18,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+struct EntenteExecuteeImprimee;
+
 class EntExeN : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -57,6 +59,9 @@ public:
 
     // Whether the line is free (its date blank).
     bool LigneLibre(int i) const;
+    // What "Imprime" prints: the lines, totals and date shown, for the sheet's practitioner
+    // (claims/ImpressionEntente.h).
+    EntenteExecuteeImprimee FeuilleAImprimer() const;
     long long patientFeuille() const { return patient_; }
     long long praticienFeuille() const { return praticien_; }
 

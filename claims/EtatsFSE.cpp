@@ -5,8 +5,8 @@
 #include "common/Encaissements.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Historique.h"
+#include "common/LectureCartes.h"
 #include "common/Montants.h"
-#include "platform/claims/CardReading.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/DbError.h"
 #include "platform/db/UnitOfWork.h"
@@ -124,8 +124,8 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                                                      "FSE n'a pas été mis à jour."));
         return false;
     }
-    platform::claims::CodeRetourServiceFSE = r.code();
-    platform::claims::LibelleRetourServiceFSE = r.label();
+    CodeRetourServiceFSE = r.code();
+    LibelleRetourServiceFSE = r.label();
     bool numerique = false;
     const long long code = r.code().trimmed().toLongLong(&numerique);
     if (!numerique || code != 0) {

@@ -8,6 +8,8 @@
 // history comment of the request and its back page come with the rest of the request window.
 #include "platform/ui/Form.h"
 
+struct EntentePrealableImprimee;
+
 class FentN : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -33,6 +35,10 @@ public:
 
     void cmdAnnuler_Click();
     void cmdImprimer_Click();
+
+    // What "Imprime" prints: the boxes as shown and the main window's practitioner
+    // (claims/ImpressionEntente.h).
+    EntentePrealableImprimee DemandeAImprimer() const;
 
 private:
     std::vector<platform::ui::Control*> champsBrouillon() const;

@@ -15,6 +15,8 @@
 // button is present and disabled. "Duplicata" opens DuplFssN, which closes with the sheet.
 #include "platform/ui/Form.h"
 
+struct FeuilleSoinsImprimee;
+
 class FssN : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -43,6 +45,9 @@ public:
     void Collecte();
     // Whether the line is taken out of the sheet (white text on its date).
     bool LigneMarquee(int i) const;
+    // What "Imprime" prints: the lines, totals and date shown, the main window's patient name and
+    // practitioner (claims/ImpressionFeuilleSoins.h).
+    FeuilleSoinsImprimee FeuilleAImprimer() const;
 
     void SSNDesignation_Click(int i);
     void cmdValiderActe_Click();

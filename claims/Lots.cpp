@@ -3,7 +3,7 @@
 #include "claims/TeletransPraticien.h"
 #include "common/Bases.h"
 #include "common/Dates.h"
-#include "platform/claims/CardReading.h"
+#include "common/LectureCartes.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -77,8 +77,8 @@ ResultatLots EnregistreMiseAJourLots(const QString& debut, const QString& fin, c
         services().msgBox(kProbleme + QStringLiteral("\nRéponse illisible du service de télétransmission."));
         return res;
     }
-    platform::claims::CodeRetourServiceFSE = r.code();
-    platform::claims::LibelleRetourServiceFSE = r.label();
+    CodeRetourServiceFSE = r.code();
+    LibelleRetourServiceFSE = r.label();
     if (r.code() != QLatin1String("0")) {
         services().msgBox(kProbleme + QLatin1Char('\n') + r.label());
         return res;

@@ -4,8 +4,8 @@
 #include "common/Bases.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
+#include "common/LectureCartes.h"
 #include "common/clsLogger.h"
-#include "platform/claims/CardReading.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
@@ -111,7 +111,7 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
 bool Supprimer_FSE(const QString& numFSE, const QString& idNat, const QString& idFac, const QString& codePrat) {
     namespace pc = platform::claims;
     trace(QStringLiteral("debut"));
-    if (pc::LitNumeroLecteur(QString()) == QLatin1String("____")) {
+    if (LitNumeroLecteur(QString()) == QLatin1String("____")) {
         services().msgBox(
             QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!"),
             platform::ui::vbOKOnly, QStringLiteral("Message MOLVEX"));
@@ -126,14 +126,14 @@ bool Supprimer_FSE(const QString& numFSE, const QString& idNat, const QString& i
         services().msgBox(r.error.isEmpty() ? message : message + QLatin1Char('\n') + r.error);
         return false;
     }
-    pc::CodeRetourServiceFSE = r.code();
-    pc::LibelleRetourServiceFSE = r.label();
+    CodeRetourServiceFSE = r.code();
+    LibelleRetourServiceFSE = r.label();
     if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()) {
         services().msgBox(QStringLiteral("Réponse illisible du service de télétransmission."));
         return false;
     }
-    if (pc::CodeRetourServiceFSE != QLatin1String("0")) {
-        services().msgBox(pc::LibelleRetourServiceFSE);
+    if (CodeRetourServiceFSE != QLatin1String("0")) {
+        services().msgBox(LibelleRetourServiceFSE);
         return false;
     }
 

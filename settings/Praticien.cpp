@@ -4,8 +4,8 @@
 #include "common/CodeWebFSE.h"
 #include "common/CopieCatalogue.h"
 #include "common/Globals.h"
+#include "common/LectureCartes.h"
 #include "common/Texte.h"
-#include "platform/claims/CardReading.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
@@ -365,7 +365,7 @@ ResultatEnregistrementPraticien EnregistrePraticien(const SaisiePraticien& s) {
 
 std::optional<CartePraticien> LitCartePraticien(const QString& code, short& statut) {
     statut = 0;
-    if (!platform::claims::Lire_CPS(code, statut) || statut != 0) return std::nullopt;
+    if (!Lire_CPS(code, statut) || statut != 0) return std::nullopt;
     platform::xml::XmlDocument image;
     if (!image.load(CheminXml + QStringLiteral("\\PS") + code + QStringLiteral(".xml"))) {
         statut = -2;  // read, but its image cannot be read back

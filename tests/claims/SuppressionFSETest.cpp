@@ -4,7 +4,7 @@
 
 #include "claims/SuppressionFSE.h"
 #include "common/Globals.h"
-#include "platform/claims/CardReading.h"
+#include "common/LectureCartes.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
 #include "platform/claims/StandInClaimsService.h"

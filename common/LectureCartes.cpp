@@ -1,16 +1,18 @@
-#include "platform/claims/CardReading.h"
+#include "common/LectureCartes.h"
 
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
 #include <QSaveFile>
 
-namespace platform::claims {
+using platform::claims::claimsContext;
+using platform::claims::ClaimsReply;
+using platform::claims::executeTemplate;
 
 QString CodeRetourServiceFSE;
 QString LibelleRetourServiceFSE;
@@ -146,5 +148,3 @@ EtatCarte EtatCarteVitale(const QString& numPatient) {
     if (!image.isEmpty() && platform::fs::fileExists(image)) return {65280, QStringLiteral("Carte Vitale déjà lue")};
     return {255, QStringLiteral("Carte Vitale à lire")};
 }
-
-}  // namespace platform::claims

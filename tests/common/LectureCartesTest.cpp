@@ -1,6 +1,5 @@
-#include "tests/support/Construction.h"
+#include "common/LectureCartes.h"
 #include "platform/claims/CardFormats.h"
-#include "platform/claims/CardReading.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
 #include "platform/claims/ClaimsRequest.h"
@@ -9,6 +8,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
 
