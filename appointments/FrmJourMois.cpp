@@ -1,6 +1,5 @@
 #include "appointments/FrmJourMois.h"
 
-#include "appointments/FrmEntree.h"
 #include "appointments/StyleBoite.h"
 #include "platform/ui/Services.h"
 
@@ -22,5 +21,4 @@ FrmJourMois::FrmJourMois() : Form(QStringLiteral("FrmJourMois"), QStringLiteral(
 
 void FrmJourMois::onLoad() {
     MonthView1->setValue(services().now().date());
-    carnet::CentreSur(*this, FrmEntreeCourante());
 }
