@@ -73,7 +73,7 @@ FrmEditer::FrmEditer() : Form(QStringLiteral("FrmEditer"), QStringLiteral(" Édi
 int FrmEditer::WithCote(const QString& texte) { return int(texte.indexOf(QLatin1Char('\''))) + 1; }
 
 std::shared_ptr<const FrmEditer::Resultat> FrmEditer::ouvre(const carnet::RDVSelectionne& s, int intervalle,
-                                                             const QWidget* proprietaire) {
+                                                            const QWidget* proprietaire) {
     resultat_ = std::make_shared<Resultat>();
     intervalle_ = intervalle;
     // The appointment under the selection, by its key: never a namesake or another chair's row. The

@@ -46,8 +46,7 @@ public:
     };
     // Shows the appointment `s` (as its row holds it now), centred on `proprietaire`; `intervalle`
     // the up-downs' step.
-    std::shared_ptr<const Resultat> ouvre(const carnet::RDVSelectionne& s, int intervalle,
-                                          const QWidget* proprietaire);
+    std::shared_ptr<const Resultat> ouvre(const carnet::RDVSelectionne& s, int intervalle, const QWidget* proprietaire);
 
     // The dialog's own range and the key of the appointment edited.
     QTime debut, fin;

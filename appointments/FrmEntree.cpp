@@ -608,8 +608,8 @@ int FrmEntree::PremiereColonneSelection(const FlexGrid* g) { return std::min(g->
 int FrmEntree::DerniereColonneSelection(const FlexGrid* g) { return std::max(g->col(), g->colSel()); }
 
 void FrmEntree::CalculeSelection() {
-    std::tie(selection_.HeureDebut, selection_.HeureFin) = carnet::HeuresSelection(config.HeureMatinDebut, config.IntervalleMinutes,
-                                                                   SelectionGrille[0], SelectionGrille[1]);
+    std::tie(selection_.HeureDebut, selection_.HeureFin) = carnet::HeuresSelection(
+        config.HeureMatinDebut, config.IntervalleMinutes, SelectionGrille[0], SelectionGrille[1]);
     JourSemaineCourant[0] = carnet::Jour(jourEnCours());
     if (!VueSemaine) return;
     if (const auto jour = carnet::JourDeColonne(jourEnCours(), config, SelectionGrille[2])) {
@@ -619,8 +619,8 @@ void FrmEntree::CalculeSelection() {
 }
 
 void FrmEntree::CalculeSelectionApresMidi() {
-    std::tie(selection_.HeureDebut, selection_.HeureFin) = carnet::HeuresSelection(config.HeureApresMidiDebut, config.IntervalleMinutes,
-                                                                   SelectionGrille[0], SelectionGrille[1]);
+    std::tie(selection_.HeureDebut, selection_.HeureFin) = carnet::HeuresSelection(
+        config.HeureApresMidiDebut, config.IntervalleMinutes, SelectionGrille[0], SelectionGrille[1]);
 }
 
 void FrmEntree::ChercheRDVSelection() {
@@ -644,8 +644,8 @@ void FrmEntree::ChercheRDVSelection() {
     menusSelection = carnet::CalculeMenus(rdv, etat.ConfigPraticienTrouvee);
     appliqueMenusSelection();
     const carnet::RendezVous r = *rdv;
-    selection_ = carnet::SelectionDeRDV(r, NumPraticienRDV, config.FauteuilEnCours.toInt(),
-                                        selection_.HoraireProfessionnel);
+    selection_ =
+        carnet::SelectionDeRDV(r, NumPraticienRDV, config.FauteuilEnCours.toInt(), selection_.HoraireProfessionnel);
     if (r.HeureDebut == S && r.HeureFin == E) return;
     if (!VueSemaine) return;  // the day grids never move their selection
     const int premiere = carnet::PremiereLigne(config.HeureMatinDebut, config.IntervalleMinutes, r.HeureDebut);
@@ -1138,9 +1138,7 @@ void FrmEntree::AfficheJour(const QDate& d) {
 
 void FrmEntree::BtnMois_Click() {
     if (!demarre) return;
-    FrmMois& d = boite<FrmMois>();
-    const auto choisi = d.ouvre(jourEnCours(), this);
-    montreBoite(d);
+    const auto choisi = ouvreBoite<FrmMois>(jourEnCours(), this);
     if (!choisi->has_value()) return;
     HourglassGuard sablier;
     AfficheJour(**choisi);
@@ -1151,17 +1149,13 @@ void FrmEntree::mnuAPropos_Click() {
     QStringList praticiens;
     for (int k = 0; k < mnuDocteur.count() && praticiens.size() < etat.NbPraticiens; ++k)
         if (Menu* m = mnuDocteur(k)) praticiens << m->caption();
-    FrmAPropos& d = boite<FrmAPropos>();
-    d.ouvre(praticiens, this);
-    montreBoite(d);
+    ouvreBoite<FrmAPropos>(praticiens, this);
 }
 
 void FrmEntree::mnuReporter_Click() {
     // The command stays hidden and disabled; the calendar has nothing to postpone to.
     if (!mnuReporter->enabled()) return;
-    FrmJourMois& d = boite<FrmJourMois>();
-    carnet::CentreSur(d, this);
-    montreBoite(d);
+    ouvreBoite<FrmJourMois>(this);
 }
 
 void FrmEntree::mnuRubrique_Click() { services().sendKeys(QStringLiteral("{F1}")); }
@@ -1181,9 +1175,7 @@ void FrmEntree::mnuAjouter_Click() {
     // A range straddling working and other hours asks which it is first; the answer (1 when the
     // question is cancelled) stays the range's until the next selection.
     if (selection_.HoraireProfessionnel == 2) {
-        FrmQuelHoraire& q = boite<FrmQuelHoraire>();
-        const auto choix = q.ouvre(this);
-        montreBoite(q);
+        const auto choix = ouvreBoite<FrmQuelHoraire>(this);
         selection_.HoraireProfessionnel = choix->horaire;
         if (!choix->ok) return;
     }
@@ -1205,9 +1197,7 @@ bool FrmEntree::ouvreAjout(carnet::RDVSelectionne s) {
     o.selection = s;
     o.intervalle = config.IntervalleMinutes;
     o.transmis = transmis_;
-    FrmAjouter& a = boite<FrmAjouter>();
-    const auto r = a.ouvre(o, this);
-    montreBoite(a);
+    const auto r = ouvreBoite<FrmAjouter>(o, this);
     transmis_.Num = r->numTransmis;
     if (r->passationUtilisee) oubliePassation();
     return r->ajoute;
@@ -1227,9 +1217,7 @@ bool FrmEntree::rdvToujoursLa() {
 
 void FrmEntree::mnuEditer_Click() {
     if (!demarre || !menusSelection.editer || !rdvToujoursLa()) return;
-    FrmEditer& d = boite<FrmEditer>();
-    const auto r = d.ouvre(selection_, config.IntervalleMinutes, this);
-    montreBoite(d);
+    const auto r = ouvreBoite<FrmEditer>(selection_, config.IntervalleMinutes, this);
     if (r->transmisOublie) transmis_.Num = 0;
     if (r->passationUtilisee) oubliePassation();
     if (!r->redessine) return;
@@ -1239,9 +1227,7 @@ void FrmEntree::mnuEditer_Click() {
 
 void FrmEntree::mnuSupprimer_Click() {
     if (!demarre || !menusSelection.supprimer || !rdvToujoursLa()) return;
-    FrmSupprimer& d = boite<FrmSupprimer>();
-    const auto supprime = d.ouvre(selection_, this);
-    montreBoite(d);
+    const auto supprime = ouvreBoite<FrmSupprimer>(selection_, this);
     if (!*supprime) return;
     HourglassGuard sablier;
     RedessineVue();
@@ -1255,9 +1241,7 @@ void FrmEntree::ouvreDialogues() {
         connect(menu, &Control::click, this, [this, action] { ExecuteSansArret([this, action] { action(); }); });
     };
     sur(mnutranche, [this] {
-        FrmTrancheHoraire& d = boite<FrmTrancheHoraire>();
-        const auto tranche = d.ouvre(config);
-        montreBoite(d);
+        const auto tranche = ouvreBoite<FrmTrancheHoraire>(config);
         if (!tranche->has_value()) return;
         const FrmTrancheHoraire::Tranche& t = **tranche;
         config.IntervalleMinutes = t.IntervalleMinutes;
@@ -1268,9 +1252,7 @@ void FrmEntree::ouvreDialogues() {
         appliqueConfiguration();
     });
     sur(mnuexclure, [this] {
-        FrmJourExclure& d = boite<FrmJourExclure>();
-        const auto r = d.ouvre(config);
-        montreBoite(d);
+        const auto r = ouvreBoite<FrmJourExclure>(config);
         if (r->jourRepos) {
             config.JourRepos = *r->jourRepos;
             JourSemaineCourant[1] = *r->jourRepos;
@@ -1281,31 +1263,13 @@ void FrmEntree::ouvreDialogues() {
         config.JoursGrises = r->jours->JoursGrises;
         appliqueConfiguration();
     });
-    sur(mnuPurger, [this] {
-        FrmPurger& d = boite<FrmPurger>();
-        d.ouvre(NumPraticienRDV);
-        montreBoite(d);
-    });
-    sur(mnuSauver, [this] {
-        FrmSauvegarde& d = boite<FrmSauvegarde>();
-        d.ouvre(config, NumPraticienRDV);
-        montreBoite(d);
-    });
-    sur(menuSuppConfig, [this] {
-        SuppConfig& d = boite<SuppConfig>();
-        d.ouvre(NumPraticienRDV);
-        montreBoite(d);
-    });
-    sur(mnuListAbs, [this] {
-        ListingAbsent& d = boite<ListingAbsent>();
-        d.ouvre(NumPraticienRDV);
-        montreBoite(d);
-    });
+    sur(mnuPurger, [this] { ouvreBoite<FrmPurger>(NumPraticienRDV); });
+    sur(mnuSauver, [this] { ouvreBoite<FrmSauvegarde>(config, NumPraticienRDV); });
+    sur(menuSuppConfig, [this] { ouvreBoite<SuppConfig>(NumPraticienRDV); });
+    sur(mnuListAbs, [this] { ouvreBoite<ListingAbsent>(NumPraticienRDV); });
     connect(mnuLettre, &Control::click, this, [this] { ExecuteSansArret([this] { mnuLettre_Click(); }); });
     sur(mnurechercher, [this] {
-        FrmRecherche& d = boite<FrmRecherche>();
-        const auto patientChoisi = d.ouvre(selection_.Nom, selection_.Prenom);
-        montreBoite(d);
+        const auto patientChoisi = ouvreBoite<FrmRecherche>(selection_.Nom, selection_.Prenom);
         if (*patientChoisi) transmis_.Num = 0;
     });
     sur(mnuRDVlibre, [this] { mnuRDVlibre_Click(); });
@@ -1313,16 +1277,12 @@ void FrmEntree::ouvreDialogues() {
 }
 
 void FrmEntree::mnuImprimer_Click() {
-    FrmDateImpression& d = boite<FrmDateImpression>();
-    d.ouvre(services().now().date(), NumPraticienRDV, FauteuilEnCours().toInt(), StatusBar1->panelText(2),
-            etat.PratWordRDV);
-    montreBoite(d);
+    ouvreBoite<FrmDateImpression>(services().now().date(), NumPraticienRDV, FauteuilEnCours().toInt(),
+                                  StatusBar1->panelText(2), etat.PratWordRDV);
 }
 
 void FrmEntree::mnuRDVlibre_Click() {
-    FrmRDVlibre& d = boite<FrmRDVlibre>();
-    const auto creneau = d.ouvre(config, NumPraticienRDV, FauteuilEnCours().toInt());
-    montreBoite(d);
+    const auto creneau = ouvreBoite<FrmRDVlibre>(config, NumPraticienRDV, FauteuilEnCours().toInt());
     if (!creneau->has_value()) return;
     const FrmRDVlibre::Creneau& c = **creneau;
     // The add dialog on that day and range: a found slot lies in the working hours and belongs to
@@ -1398,9 +1358,9 @@ void FrmEntree::VientDevant() {
     if (boitesOuvertes > 0) return;
     ExecuteSansArret([this] {
         passation = carnet::LitPassation();
-        transmis_ = passation.patient ? carnet::PatientTransmis{passation.NumPatient, passation.NomPatient,
-                                                                passation.PrenomPatient}
-                                      : carnet::PatientTransmis{};
+        transmis_ = passation.patient
+                        ? carnet::PatientTransmis{passation.NumPatient, passation.NomPatient, passation.PrenomPatient}
+                        : carnet::PatientTransmis{};
         txtUnPatientMolvex->setText(passation.patient ? QString::number(passation.NumPatient) : QString());
         // The practitioner handed over is shown, as at the start.
         if (passation.NumPraticien) {

@@ -21,6 +21,8 @@
 #include "platform/ui/StatusBar.h"
 
 #include <QDateTime>
+#include <type_traits>
+#include <utility>
 
 class FrmEntree : public platform::ui::Form {
     Q_OBJECT
@@ -198,6 +200,20 @@ private:
     }
     // Shows a dialog modally; while it is open the refresh keeps what it acts on.
     void montreBoite(platform::ui::Form& f);
+    // Dialog F given `arguments`, shown modally; what its ouvre hands back (the result, filled while
+    // it was shown).
+    template <class F, class... A>
+    auto ouvreBoite(A&&... arguments) {
+        F& d = boite<F>();
+        if constexpr (std::is_void_v<decltype(d.ouvre(std::forward<A>(arguments)...))>) {
+            d.ouvre(std::forward<A>(arguments)...);
+            montreBoite(d);
+        } else {
+            auto resultat = d.ouvre(std::forward<A>(arguments)...);
+            montreBoite(d);
+            return resultat;
+        }
+    }
     // The add dialog on the free slot `s` (the patient current in Molvex read again now); true when
     // a row was added.
     bool ouvreAjout(carnet::RDVSelectionne s);
@@ -206,7 +222,7 @@ private:
     void mnuImprimer_Click();
     // A configuration changed by the time-slot or days dialog: the week grid traced again.
     void appliqueConfiguration();
-    // The hand-over after a dialog: the pending patient used up, the patient offered forgotten.
+    // The pending hand-over used up by an add or a pick: an empty slot no longer proposes its patient.
     void oubliePassation();
     bool rdvToujoursLa();
     void ouvreDialogues();   // the menu items of the book's dialogs

@@ -19,6 +19,6 @@ FrmJourMois::FrmJourMois() : Form(QStringLiteral("FrmJourMois"), QStringLiteral(
     // OK: nothing to postpone to; the dialog stays open.
 }
 
-void FrmJourMois::onLoad() {
-    MonthView1->setValue(services().now().date());
-}
+void FrmJourMois::onLoad() { MonthView1->setValue(services().now().date()); }
+
+void FrmJourMois::ouvre(const QWidget* proprietaire) { carnet::CentreSur(*this, proprietaire); }

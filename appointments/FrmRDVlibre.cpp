@@ -89,7 +89,8 @@ void FrmRDVlibre::BtnOK_Click() {
     std::optional<carnet::CreneauxTrouves> trouves;
     {
         HourglassGuard sablier;
-        trouves = carnet::RechercheCreneauLibre(config_, numPraticien_, fauteuil_, DTPicker1->value(), duree_, &message);
+        trouves =
+            carnet::RechercheCreneauLibre(config_, numPraticien_, fauteuil_, DTPicker1->value(), duree_, &message);
     }
     if (!trouves) {
         if (!message.isEmpty())

@@ -134,8 +134,7 @@ SuppConfig::SuppConfig()
 void SuppConfig::ouvre(const QString& numPraticien) {
     numPraticien_ = numPraticien;
     ListDesConfig->clear();
-    for (const QString& nom : carnet::LitNomsConfigurations(numPraticien_))
-        ListDesConfig->addItem(nom);
+    for (const QString& nom : carnet::LitNomsConfigurations(numPraticien_)) ListDesConfig->addItem(nom);
 }
 
 void SuppConfig::cmdSupprimer_Click() {

@@ -162,8 +162,8 @@ void FrmTrancheHoraire::BtnOK_Click() {
         annule();
         return;
     }
-    *accepte_ = Tranche{c.IntervalleMinutes, c.HeureMatinDebut, c.HeureMatinFin, c.HeureApresMidiDebut,
-                        c.HeureApresMidiFin};
+    *accepte_ =
+        Tranche{c.IntervalleMinutes, c.HeureMatinDebut, c.HeureMatinFin, c.HeureApresMidiDebut, c.HeureApresMidiFin};
     unload();
 }
 

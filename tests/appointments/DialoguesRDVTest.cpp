@@ -5,6 +5,7 @@
 #include "appointments/FrmAjouter.h"
 #include "appointments/FrmEditer.h"
 #include "appointments/FrmQuelHoraire.h"
+#include "appointments/FrmRecherche.h"
 #include "appointments/FrmSupprimer.h"
 #include "tests/support/Poste.h"
 
@@ -39,6 +40,12 @@ protected:
         f.GrilleRDV->setCol(colonne);
         f.GrilleRDV->setRow(haut);
         f.GrilleRDV->setRowSel(bas);
+    }
+    // The first patient the edit dialog's lookup finds for `tape`, picked.
+    static void choisitPatient(FrmEditer& e, const QString& tape) {
+        e.TxtPatient1->setText(tape + QStringLiteral("\r\n"));
+        e.Grille1->setRow(1);
+        emit e.Grille1->click();
     }
     static void acteAFaire(long long patient) {
         Database db(Bases::Actes());
@@ -363,9 +370,7 @@ TEST_F(Dialogues, EditPickGivesThePatientBlancUnlinksAndAGoneRowWritesNothing) {
     selectionne(f, 3, 5, 6);
     services.expectModal(QStringLiteral("FrmEditer"), [&](Form& w) {
         auto& e = static_cast<FrmEditer&>(w);
-        e.TxtPatient1->setText(QStringLiteral("d'arc\r\n"));
-        e.Grille1->setRow(1);
-        emit e.Grille1->click();
+        choisitPatient(e, QStringLiteral("d'arc"));
         EXPECT_EQ(e.Text1->text(), "D'ARC");
         EXPECT_EQ(e.txtNumPatient->text(), "126");
         // Nothing written before the update, and the book's appointment in hand is still the row's.
@@ -404,6 +409,32 @@ TEST_F(Dialogues, EditPickGivesThePatientBlancUnlinksAndAGoneRowWritesNothing) {
     f.mnuEditer->click();
     EXPECT_TRUE(rdvs().isEmpty());
     EXPECT_FALSE(f.mnuEditer->enabled());
+}
+
+TEST_F(Dialogues, ACancelledEditLeavesTheBooksAppointmentAsTheRowHoldsIt) {
+    // A patient picked in the edit dialog, then "Annuler": the book still holds the appointment as
+    // stored, and the search opens on its name, not on the patient picked.
+    ajoute(QStringLiteral("EDIT"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"), 1, 0,
+           false, Variant::null(), 77);
+    FrmEntree& f = registre.get<FrmEntree>();
+    selectionne(f, 3, 5, 6);
+    services.expectModal(QStringLiteral("FrmEditer"), [&](Form& w) {
+        auto& e = static_cast<FrmEditer&>(w);
+        choisitPatient(e, QStringLiteral("d'arc"));
+        ASSERT_EQ(e.Text1->text(), "D'ARC");
+        e.BtnAnnuler->click();
+    });
+    f.mnuEditer->click();
+    EXPECT_TRUE(rdvs().value(0).startsWith("EDIT|Léa|||77|")) << rdvs().value(0).toStdString();
+    EXPECT_EQ(f.selection().Nom, "EDIT");
+    EXPECT_EQ(f.selection().NumPatient, "77");
+    services.expectModal(QStringLiteral("FrmRecherche"), [&](Form& w) {
+        auto& r = static_cast<FrmRecherche&>(w);
+        EXPECT_EQ(r.Text1->text(), "EDIT");
+        EXPECT_EQ(r.Text2->text(), "Léa");
+        r.BtnAnnuler->click();
+    });
+    f.mnurechercher->click();
 }
 
 TEST_F(Dialogues, EditOrDeleteOfARowGoneBeforeOpeningIsToldAndOpensNothing) {

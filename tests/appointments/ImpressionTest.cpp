@@ -200,8 +200,9 @@ TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarked
     ajoute(QStringLiteral("DIXIEME"), jour, QStringLiteral("08:00"), QStringLiteral("08:30"), 10, 0, false,
            platform::Variant::null(), 777);
     Database pat(Bases::Patient());
-    pat.execute(QStringLiteral("insert into TabPat (Cptid, Titre, Nom, Prenom, DateNais) values "
-                               "(777, 'Mme', 'DIXIEME', 'Léa', '01/01/1970')"));
+    pat.execute(
+        QStringLiteral("insert into TabPat (Cptid, Titre, Nom, Prenom, DateNais) values "
+                       "(777, 'Mme', 'DIXIEME', 'Léa', '01/01/1970')"));
     pat.close();
     ajoute(QStringLiteral("TARD"), jour, QStringLiteral("11:00"), QStringLiteral("11:30"), QStringLiteral("01"), 2);
     ajoute(QStringLiteral("TOT"), jour, QStringLiteral("09:00"), QStringLiteral("09:30"), 1, 0);
@@ -238,7 +239,7 @@ TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarked
         l.cmdImprimerListing->setValue(true);
         EXPECT_EQ(imprimes, 1);
         listings = QDir(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\Word")))
-                                         .entryList({QStringLiteral("ListingABS*.docx")});
+                       .entryList({QStringLiteral("ListingABS*.docx")});
         ASSERT_EQ(listings.size(), 1);
         listing = QStringLiteral("C:\\Molvex\\Word\\") + listings[0];
         garde(listing, QStringLiteral("ListingABS.docx"));
