@@ -1296,21 +1296,9 @@ void FrmEntree::mnuRDVlibre_Click() {
 }
 
 void FrmEntree::appliqueConfiguration() {
+    // The view shown drawn again with it, and the appointment in hand found again on it.
     HourglassGuard sablier;
-    const bool semaine = GrilleRDV->visible();
-    if (semaine)
-        GrilleRDV->setVisible(false);
-    else {
-        GrilleRDV02->setVisible(false);
-        GrilleRDV03->setVisible(false);
-    }
-    Trace();
-    if (semaine)
-        GrilleRDV->setVisible(true);
-    else {
-        GrilleRDV02->setVisible(true);
-        GrilleRDV03->setVisible(true);
-    }
+    RedessineVue();
 }
 
 void FrmEntree::activeDialogues() {

@@ -220,7 +220,7 @@ private:
     // The free-slot search, then the add dialog on the slot picked.
     void mnuRDVlibre_Click();
     void mnuImprimer_Click();
-    // A configuration changed by the time-slot or days dialog: the week grid traced again.
+    // A configuration changed by the time-slot or days dialog: the view redrawn with it.
     void appliqueConfiguration();
     // The pending hand-over used up by an add or a pick: an empty slot no longer proposes its patient.
     void oubliePassation();

@@ -71,6 +71,7 @@ TEST(Reglages, HintsAndArrowLimits) {
 TEST_F(DialoguesCarnet, TimeSlotsRefusedAreUndoneAndAcceptedOnesRedrawTheGrid) {
     FrmEntree& f = entree();
     const QString avant = configStockee();
+    EXPECT_EQ(f.selection().HeureFin, QTime(8, 15));  // the first slot of the day
     services.expectModal(QStringLiteral("FrmTrancheHoraire"), [&](Form& w) {
         auto& d = static_cast<FrmTrancheHoraire&>(w);
         capture(d, QStringLiteral("FrmTrancheHoraire"));
@@ -101,6 +102,7 @@ TEST_F(DialoguesCarnet, TimeSlotsRefusedAreUndoneAndAcceptedOnesRedrawTheGrid) {
     EXPECT_EQ(f.config.IntervalleMinutes, 20);
     EXPECT_EQ(f.config.HeureApresMidiFin, QTime(18, 0));
     EXPECT_EQ(f.GrilleRDV->textMatrix(2, 0), QStringLiteral("08:20"));
+    EXPECT_EQ(f.selection().HeureFin, QTime(8, 20));  // found again on the new grid
     EXPECT_EQ(configStockee(), avant);  // only "Sauver" writes
 }
 
