@@ -26,6 +26,15 @@ build_time=$((SECONDS - start))
 read -r hits_after misses_after < <(cache_counts)
 
 export QT_QPA_PLATFORM=offscreen
+# The tests' temporary files on a memory file system when it has room: each test makes a practice, and
+# every write creates and deletes its journal, which costs a disk file system more than the test itself.
+# A TMPDIR already set is kept.
+if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]] &&
+  (($(df -Pk /dev/shm | awk 'NR == 2 {print $4}') >= 2 * 1024 * 1024)); then
+  tests_tmp="$(mktemp -d /dev/shm/molvex-tests.XXXXXX)"
+  trap 'rm -rf "$tests_tmp"' EXIT
+  export TMPDIR="$tests_tmp"
+fi
 start=$SECONDS
 log="$BUILD_DIR/Testing/derniers-tests.log"
 mkdir -p "$BUILD_DIR/Testing"
