@@ -605,3 +605,69 @@ TEST_F(Editeur, TheWordRouteTakesEffectAtOnceForTheCurrentPractitionerAlone) {
         EXPECT_EQ(PratWord, QLatin1String(courant) == QLatin1String("02"));
     }
 }
+
+namespace {
+// Another workstation saving practitioner 02's record as its own editor does, one field changed.
+QString autrePosteEnregistre(const QString& champ, const QString& valeur) {
+    {
+        QFile go(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\go")));
+        EXPECT_TRUE(go.open(QIODevice::WriteOnly));
+    }
+    QProcess p;
+    p.start(testsupport::programme(SETTINGS_WORKER), {QStringLiteral("praticien"), QStringLiteral("02"), champ, valeur});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    if (!err.isEmpty()) ADD_FAILURE() << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 0);
+    const QStringList lignes = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    return lignes.size() > 1 ? lignes.at(1).trimmed() : QString();
+}
+}  // namespace
+
+// A has practitioner 02's editor open; B saves one of his shared rows (the practitioner row, the claims
+// row, the accounting row, the last two added by B's save); A changes the name and clicks OK: B's
+// change is kept, A is told and shown the record as now stored, and his change then goes in.
+TEST_F(Editeur, ARecordSavedOnAnotherWorkstationSinceItWasShownIsNotOverwritten) {
+    const struct {
+        const char* champ;
+        const char* valeur;
+        QString (*base)();
+        const char* sql;
+        TextBox* PARAMPR::*boite;  // none: the accounting program's list
+    } cas[] = {
+        {"telephone", "01.02.03.04.05", &Bases::Param, "select telephone from Praticien where codeprat = '02'",
+         &PARAMPR::PPTelephone},
+        {"Lecteur", "LECTEUR-B", &Bases::Teletrans, "select Lecteur from Teletrans where codeprat = '02'",
+         &PARAMPR::Lecteur},
+        {"NomLogiciel", "EBP", &Bases::LogicielCompta, "select NomLogiciel from Logiciel where clng(codeprat) = 2",
+         nullptr},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.champ);
+        const QString base = c.base();
+        PARAMPR& e = ouvre();
+        const QString nomLu = e.PPNom->text();
+        ASSERT_EQ(autrePosteEnregistre(QString::fromUtf8(c.champ), QString::fromUtf8(c.valeur)), "enregistre");
+        tape(e.PPNom, QStringLiteral("Durand %1").arg(QString::fromUtf8(c.champ)));
+        services->expectMsgBox(
+            QStringLiteral("modifiée sur un autre poste depuis son affichage : rien n'a été enregistré"));
+        e.btn_go_Click();
+        ASSERT_TRUE(services->verify());
+        ASSERT_TRUE(e.isLoaded());
+        EXPECT_EQ(valeur(base, QString::fromUtf8(c.sql)), QString::fromUtf8(c.valeur));
+        EXPECT_EQ(valeur(Bases::Param(), QStringLiteral("select coalesce(Nom, '') from Praticien where codeprat = "
+                                                        "'02'")),
+                  nomLu);
+        // Shown as now stored.
+        EXPECT_EQ(e.PPNom->text(), nomLu);
+        if (c.boite) EXPECT_EQ((e.*c.boite)->text(), QString::fromUtf8(c.valeur));
+        else EXPECT_EQ(e.LogicielCompta->text(), QString::fromUtf8(c.valeur));
+        // On the record as it now is, A's change goes in and B's stays.
+        tape(e.PPNom, QStringLiteral("Durand"));
+        if (e.ComptePAssocie->text().isEmpty()) e.ComptePAssocie->setText(QStringLiteral("7"));
+        e.btn_go_Click();
+        ASSERT_FALSE(e.isLoaded());
+        EXPECT_EQ(valeur(Bases::Param(), QStringLiteral("select Nom from Praticien where codeprat = '02'")), "Durand");
+        EXPECT_EQ(valeur(base, QString::fromUtf8(c.sql)), QString::fromUtf8(c.valeur));
+    }
+}
