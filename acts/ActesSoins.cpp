@@ -168,6 +168,17 @@ bool LitModifActe(const QString& codePraticien) {
 }
 
 std::optional<ActeStocke> LitActe(long long numero) {
+    // The columns a change writes back (its balance aside: the patient's, moved by every write of his),
+    // read before the values shown, so that a change made between the two is told, never lost.
+    LigneSuivie lue =
+        LitLigneSuivie({Bases::Actes(), QStringLiteral("Actes"), QStringLiteral("NumActe = ?"), {Variant(numero)},
+                        {QStringLiteral("laface"), QStringLiteral("lateinte"), QStringLiteral("CodeProthesite"),
+                         QStringLiteral("DateActe"), QStringLiteral("Libellé"), QStringLiteral("CodeSecu"),
+                         QStringLiteral("Coefficient"), QStringLiteral("MontantFrancs"), QStringLiteral("MontantEuros"),
+                         QStringLiteral("NumPatient"), QStringLiteral("NumPraticien"), QStringLiteral("NumerosDent"),
+                         QStringLiteral("AFaire"), QStringLiteral("Codefamille"), QStringLiteral("CodeSoin"),
+                         QStringLiteral("Heure")},
+                        {}});
     Database db(Bases::Actes());
     Recordset rs = db.selectWithParameter(numero, QStringLiteral("select * from RequeteModifActe"));
     if (!rs.hasCurrentRow()) return std::nullopt;
@@ -187,6 +198,7 @@ std::optional<ActeStocke> LitActe(long long numero) {
     a.MontantFrancs = texte(rs[QStringLiteral("MontantFrancs")]);
     a.MontantEuros = texte(rs[QStringLiteral("MontantEuros")]);
     a.AFaire = rs[QStringLiteral("AFaire")].toBool();
+    a.lue = std::move(lue);
     return a;
 }
 
@@ -262,7 +274,7 @@ void remplitHisto(Recordset& rs, const ActeSaisi& a, const QString& codeFamille,
 
 }  // namespace
 
-ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero) {
+ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero, const LigneSuivie* lue) {
     ResultatActe r;
     r.montant = MontantActe(a.montantEuros);
     const QString date = DateVersInversee(a.dateSoin);
@@ -279,6 +291,10 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero)
         if (ancien.isNull() &&
             actes.scalar(QStringLiteral("select NumActe from Actes where NumActe = ?"), {Variant(*numero)}).isNull())
             return r;  // removed since the window opened: nothing is written
+        if (lue && VerifieLignesSuivies(u, {*lue}) != EtatLigneLue::LigneInchangee) {
+            r.changeeAilleurs = true;
+            return r;
+        }
         r.ancien = MontantActe(texte(ancien));
         r.numActe = *numero;
     }

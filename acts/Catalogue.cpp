@@ -81,8 +81,18 @@ QStringList LitCodesPraticiens() {
     return codes;
 }
 
+LigneSuivie LitLigneCatalogueLue(const QString& codePraticien, const QString& code) {
+    return LitLigneSuivie({Bases::Fisoin(), QStringLiteral("fisoinparprat"),
+                           QStringLiteral("clng(numeroPraticien) = ? and code = ?"),
+                           {Variant(NumeroPraticien(codePraticien)), Variant(code)},
+                           {QStringLiteral("code"), QStringLiteral("Libelle"), QStringLiteral("complet2"),
+                            QStringLiteral("codess"), QStringLiteral("quantite"), QStringLiteral("Montant"),
+                            QStringLiteral("famindex"), QStringLiteral("Matiere")},
+                           {}});
+}
+
 ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const FicheCatalogue& fiche, bool tous,
-                                          const QString& codeModifie) {
+                                          const QString& codeModifie, const LigneSuivie* lue) {
     ResultatCatalogue r;
     r.etat = VerifieFicheCatalogue(fiche);
     if (r.etat != EcritureCatalogue::Enregistree) return r;
@@ -108,6 +118,10 @@ ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const Fi
                              {Variant(prat), Variant(codeModifie)});
         if (!rs.hasCurrentRow()) {
             r.etat = EcritureCatalogue::Introuvable;
+            return r;
+        }
+        if (lue && VerifieLignesSuivies(db, {*lue}) != EtatLigneLue::LigneInchangee) {
+            r.etat = EcritureCatalogue::ChangeeAilleurs;
             return r;
         }
         rs.edit();

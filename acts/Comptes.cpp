@@ -111,8 +111,23 @@ void ecritCompteCMU(Database& tele, const QString& praticien, const QString& num
 
 }  // namespace
 
-void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto) {
+std::vector<LigneSuivie> LitLignesCompte(const QString& praticien, const QString& numero) {
+    std::vector<LigneSuivie> l{
+        {Bases::ComptesBanques(), QStringLiteral("Comptes"), QStringLiteral("clng(NumPrat) = ? and NumCompteMolvex = ?"),
+         {Variant(codePrat(praticien)), Variant(numero)},
+         {QStringLiteral("NumCompteMolvex"), QStringLiteral("LibelléCompte"), QStringLiteral("NumCompteBancaire"),
+          QStringLiteral("CompteVirementAssocie"), QStringLiteral("CompteTresorerieAssocie"), QStringLiteral("Raccourci"),
+          QStringLiteral("PourcentageRétrocession")},
+         {}},
+        {Bases::Teletrans(), QStringLiteral("Teletrans"), QStringLiteral("clng(codeprat) = ?"),
+         {Variant(codePrat(praticien))}, {QStringLiteral("NumCompteCMU")}, {}}};
+    LitLignesSuivies(l);
+    return l;
+}
+
+bool EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto, const std::vector<LigneSuivie>* lues) {
     platform::db::UnitOfWork u({Bases::ComptesBanques(), Bases::Teletrans()});
+    if (!ajout && lues && VerifieLignesSuivies(u, *lues) != EtatLigneLue::LigneInchangee) return false;
     Database& db = u.base(Bases::ComptesBanques());
     Recordset rs;
     if (ajout) {
@@ -122,7 +137,7 @@ void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto) {
     } else {
         rs = db.openRecordset(QStringLiteral("select * from Comptes where clng(NumPrat) = ? and NumCompteMolvex = ?"),
                               {Variant(codePrat(c.praticien)), c.numero});
-        if (!rs.hasCurrentRow()) return;
+        if (!rs.hasCurrentRow()) return false;
         rs.edit();
     }
     rs.setField(QStringLiteral("NumCompteMolvex"), c.numero);
@@ -144,6 +159,7 @@ void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto) {
             {Variant(codePrat(c.praticien)), c.numero});
     }
     u.commit();
+    return true;
 }
 
 bool SupprimeCompte(const QString& praticien, const QString& numero) {

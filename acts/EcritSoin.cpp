@@ -137,6 +137,8 @@ void EcritSoin::onLoad() {
 }
 
 void EcritSoin::remplit(const LigneCatalogue& l) {
+    lue_.reset();
+    ExecuteSansArret([&] { lue_ = LitLigneCatalogueLue(pratEnCours(), l.code); });
     Code->setText(l.code);
     Libelle->setText(l.Libelle);
     Lib_Complet->setText(l.complet2);
@@ -176,7 +178,8 @@ void EcritSoin::btn_valide_Click() {
     const bool tous = ajout && TOUS->value() == 1;
     ResultatCatalogue r;
     try {
-        r = EnregistreCodeCatalogue(pratEnCours(), f, tous, ajout ? QString() : txtActeModifie->text());
+        r = EnregistreCodeCatalogue(pratEnCours(), f, tous, ajout ? QString() : txtActeModifie->text(),
+                                    ajout || !lue_ ? nullptr : &*lue_);
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
         services().msgBox(QStringLiteral("Le code n'a pas été enregistré.\n") + e.description(), vbCritical,
@@ -193,6 +196,13 @@ void EcritSoin::btn_valide_Click() {
                     vbInformation, QStringLiteral("Attention"));
             RetourGestActes();
             return;
+        case EcritureCatalogue::ChangeeAilleurs: {
+            AnnonceLigneChangeeAilleurs(QStringLiteral("Ce code a été modifié"));
+            std::optional<LigneCatalogue> maintenant;
+            ExecuteSansArret([&] { maintenant = LitCodeCatalogue(pratEnCours(), txtActeModifie->text()); });
+            if (maintenant) remplit(*maintenant);
+            return;
+        }
         case EcritureCatalogue::Introuvable:
             services().msgBox(QStringLiteral("erreur de récupération des données !"), vbCritical,
                               QStringLiteral("Action Impossible"));

@@ -24,6 +24,10 @@ Variant montant(const QString& t) {
 
 LettresCles LitLettresCles() {
     LettresCles l;
+    // Read before the values shown, so that a save made between the two is told, never lost.
+    l.lue = LitLigneSuivie({Bases::CodeSecuSociale(), QStringLiteral("CodesSS"), QString(), {},
+                            {QStringLiteral("Code"), QStringLiteral("Montant"), QStringLiteral("MontantSaisi")},
+                            {}});
     int slot = 0;
     Database db(Bases::CodeSecuSociale());
     db.forEachRow(QStringLiteral("select Code, Montant, MontantSaisi from CodesSS"), {},
@@ -68,6 +72,8 @@ std::optional<RefusLettresCles> EnregistreLettresCles(const LettresCles& l) {
         lignes.push_back({Variant(s.Code), montant(s.Montant), montant(s.MontantSaisi)});
     Database db(Bases::CodeSecuSociale());
     Database::WriteTransaction t(db);
+    if (l.lue && VerifieLignesSuivies(db, {*l.lue}) != EtatLigneLue::LigneInchangee)
+        return RefusLettresCles{RefusLettresCles::ChangeeAilleurs, 0, -1, false, QString()};
     db.execute(QStringLiteral("delete from CodesSS"));
     db.executeMany(QStringLiteral("insert into CodesSS (Code, Montant, MontantSaisi) values (?, ?, ?)"), lignes);
     t.commit();

@@ -35,4 +35,7 @@ public:
 
     void cmdEnregistrer_Click();
     void cmdAnnuler_Click();
+
+private:
+    std::vector<LigneSuivie> lues_;  // the change's rows as read
 };

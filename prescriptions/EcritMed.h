@@ -64,4 +64,5 @@ protected:
 
 private:
     void vide();
+    std::vector<LigneSuivie> lues_;  // the drug changed, as read
 };

@@ -12,7 +12,20 @@ namespace {
 QString texte(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 }  // namespace
 
+namespace {
+// The columns the practice window writes back, of the whole table (it works on its first row).
+LigneSuivie ligneCabinet() {
+    return {Bases::Param(), QStringLiteral("Cabinet"), QString(), {},
+            {QStringLiteral("raisonsociale"), QStringLiteral("Adresse1"), QStringLiteral("Adresse2"),
+             QStringLiteral("cpostal"), QStringLiteral("Ville"), QStringLiteral("Telephone1"),
+             QStringLiteral("Polynesie"), QStringLiteral("TypeCabinet")},
+            {}};
+}
+}  // namespace
+
 std::optional<FicheCabinet> LitCabinet() {
+    // Read before the values shown, so that a save made between the two is told, never lost.
+    LigneSuivie lue = LitLigneSuivie(ligneCabinet());
     Database db(Bases::Param());
     Recordset rs = db.openRecordset(QStringLiteral("select * from Cabinet"));
     if (!rs.hasCurrentRow()) return std::nullopt;
@@ -25,12 +38,15 @@ std::optional<FicheCabinet> LitCabinet() {
     f.Telephone1 = texte(rs.field(QStringLiteral("Telephone1")));
     f.Polynesie = rs.field(QStringLiteral("Polynesie")).toBool();
     f.TypeCabinet = texte(rs.field(QStringLiteral("TypeCabinet")));
+    f.lue = std::move(lue);
     return f;
 }
 
 TypeEnregistre EnregistreCabinet(const FicheCabinet& f, const QString& typeChoisi) {
     Database db(Bases::Param());
     Database::WriteTransaction t(db);
+    if (f.lue && VerifieLignesSuivies(db, {*f.lue}) != EtatLigneLue::LigneInchangee)
+        return TypeEnregistre::ChangeeAilleurs;
     Recordset rs = db.openRecordset(QStringLiteral("select * from Cabinet"));
     const bool nouveau = !rs.hasCurrentRow();
     if (nouveau) {

@@ -105,7 +105,12 @@ Label* preference::legende(int k) const {
 }
 
 void preference::CmdPreference_Click() {
-    EnregistrePreferences(Transfert(*this));
+    if (!EnregistrePreferences(Transfert(*this), lue ? &*lue : nullptr)) {
+        AnnonceLigneChangeeAilleurs(QStringLiteral("Les préférences de ce praticien ont été modifiées"));
+        Transfert transfert(*this);
+        lue = ChargePreferences(transfert);
+        return;
+    }
     unload();
 }
 
@@ -114,7 +119,7 @@ void preference::CmdAnnuler_Click() { unload(); }
 void PreparePreferences() {
     preference& f = form<preference>();
     Transfert transfert(f);
-    ChargePreferences(transfert);
+    f.lue = ChargePreferences(transfert);
     for (int k : {12, 15}) {
         f.CliCmDPreference(k)->setVisible(true);
         f.legende(k)->setVisible(true);
