@@ -26,6 +26,15 @@ build_time=$((SECONDS - start))
 read -r hits_after misses_after < <(cache_counts)
 
 export QT_QPA_PLATFORM=offscreen
+# The tests' temporary files on a memory file system when it has room: each test makes a practice, and
+# every write creates and deletes its journal, which costs a disk file system more than the test itself.
+# A TMPDIR already set is kept.
+if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]] &&
+  (($(df -Pk /dev/shm | awk 'NR == 2 {print $4}') >= 2 * 1024 * 1024)); then
+  tests_tmp="$(mktemp -d /dev/shm/molvex-tests.XXXXXX)"
+  trap 'rm -rf "$tests_tmp"' EXIT
+  export TMPDIR="$tests_tmp"
+fi
 start=$SECONDS
 log="$BUILD_DIR/Testing/derniers-tests.log"
 mkdir -p "$BUILD_DIR/Testing"
@@ -44,5 +53,5 @@ echo "Tests : $((test_time / 60)) min $((test_time % 60)) s"
 echo "Les dix tests les plus longs :"
 grep -E '^ *[0-9]+/[0-9]+ Test +#' "$log" |
   sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' |
-  sort -rn | head -10 | awk '{printf "  %7.1f s  %s\n", $1, $2}'
+  sort -rn | awk 'NR <= 10 {printf "  %7.1f s  %s\n", $1, $2}'  # awk reads it all: no broken pipe
 exit "$status"

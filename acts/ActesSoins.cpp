@@ -174,6 +174,19 @@ bool LitModifActe(const QString& codePraticien) {
 }
 
 std::optional<ActeStocke> LitActe(long long numero) {
+    // The columns a change writes back (its balance aside: the patient's, moved by every write of his),
+    // read before the values shown, so that a change made between the two is told, never lost.
+    common::LigneSuivie lue = common::LitLigneSuivie(
+        {Bases::Actes(),
+         QStringLiteral("Actes"),
+         QStringLiteral("NumActe = ?"),
+         {Variant(numero)},
+         {QStringLiteral("laface"), QStringLiteral("lateinte"), QStringLiteral("CodeProthesite"),
+          QStringLiteral("DateActe"), QStringLiteral("Libellé"), QStringLiteral("CodeSecu"),
+          QStringLiteral("Coefficient"), QStringLiteral("MontantFrancs"), QStringLiteral("MontantEuros"),
+          QStringLiteral("NumPatient"), QStringLiteral("NumPraticien"), QStringLiteral("NumerosDent"),
+          QStringLiteral("AFaire"), QStringLiteral("Codefamille"), QStringLiteral("CodeSoin"), QStringLiteral("Heure")},
+         {}});
     Database db(Bases::Actes());
     Recordset rs = db.selectWithParameter(numero, QStringLiteral("select * from RequeteModifActe"));
     if (!rs.hasCurrentRow()) return std::nullopt;
@@ -193,6 +206,7 @@ std::optional<ActeStocke> LitActe(long long numero) {
     a.MontantFrancs = common::TexteValeur(rs[QStringLiteral("MontantFrancs")]);
     a.MontantEuros = common::TexteValeur(rs[QStringLiteral("MontantEuros")]);
     a.AFaire = rs[QStringLiteral("AFaire")].toBool();
+    a.lue = std::move(lue);
     return a;
 }
 
@@ -268,7 +282,7 @@ void remplitHisto(Recordset& rs, const ActeSaisi& a, const QString& codeFamille,
 
 }  // namespace
 
-ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero) {
+ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero, const common::LigneSuivie* lue) {
     ResultatActe r;
     r.montant = MontantActe(a.montantEuros);
     const QString date = DateVersInversee(a.dateSoin);
@@ -285,6 +299,10 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero)
         if (ancien.isNull() &&
             actes.scalar(QStringLiteral("select NumActe from Actes where NumActe = ?"), {Variant(*numero)}).isNull())
             return r;  // removed since the window opened: nothing is written
+        if (lue && common::VerifieLignesSuivies(u, {*lue}) != common::EtatLigneLue::LigneInchangee) {
+            r.changeeAilleurs = true;
+            return r;
+        }
         r.ancien = MontantActe(common::TexteValeur(ancien));
         r.numActe = *numero;
     }

@@ -7,6 +7,7 @@
 // key letters are compared as the practice's collation does: case-blind, trailing blanks ignored.
 // Every value typed by a user goes in bound. Failures of the database layer go to the caller as
 // DbError.
+#include "common/LigneLue.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 
@@ -95,6 +96,7 @@ struct ActeStocke {
     platform::Variant CodeProthesite, laface, lateinte, Coefficient;
     QString MontantFrancs, MontantEuros;
     bool AFaire = false;
+    common::LigneSuivie lue;  // the columns a change writes back, as read
 };
 // The act of that number, read through the acts' parameter table and its saved query.
 std::optional<ActeStocke> LitActe(long long numero);
@@ -114,6 +116,7 @@ struct ActeSaisi {
 };
 struct ResultatActe {
     bool enregistre = false;  // false: the act to change no longer exists; nothing written
+    bool changeeAilleurs = false;  // the act changed on another workstation since read: nothing written
     long long numActe = 0;
     platform::Currency montant;  // A, the act's amount
     platform::Currency ancien;   // OLD, the amount before a change
@@ -132,8 +135,11 @@ MontantsStockes MontantsActeStockes(const QString& euros);
 QString LibelleHistoActe(const QString& libelle, const QString& teinte, const QString& faces);
 // Records a new act (numero empty) or a change of act `numero`, together with its history row, the
 // patient's balance and date of last act, and the reminder level, as one unit: all of it lands or
-// none of it. A change of an act removed meanwhile writes nothing (enregistre false).
-ResultatActe EnregistreActe(const ActeSaisi& acte, std::optional<long long> numero);
+// none of it. A change of an act removed meanwhile writes nothing (enregistre false); given the act as
+// the window read it (ActeStocke::lue), a change of an act changed meanwhile on another workstation
+// writes nothing either (changeeAilleurs).
+ResultatActe EnregistreActe(const ActeSaisi& acte, std::optional<long long> numero,
+                            const common::LigneSuivie* lue = nullptr);
 
 // ---- Treatment plan ----
 // Deletes the plan line of that number from Traitement.mdb; false when there is none.

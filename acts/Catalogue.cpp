@@ -85,8 +85,19 @@ QStringList LitCodesPraticiens() {
     return codes;
 }
 
+common::LigneSuivie LitLigneCatalogueLue(const QString& codePraticien, const QString& code) {
+    return common::LitLigneSuivie(
+        {Bases::Fisoin(),
+         QStringLiteral("fisoinparprat"),
+         QStringLiteral("clng(numeroPraticien) = ? and code = ?"),
+         {Variant(NumeroPraticien(codePraticien)), Variant(code)},
+         {QStringLiteral("code"), QStringLiteral("Libelle"), QStringLiteral("complet2"), QStringLiteral("codess"),
+          QStringLiteral("quantite"), QStringLiteral("Montant"), QStringLiteral("famindex"), QStringLiteral("Matiere")},
+         {}});
+}
+
 ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const FicheCatalogue& fiche, bool tous,
-                                          const QString& codeModifie) {
+                                          const QString& codeModifie, const common::LigneSuivie* lue) {
     ResultatCatalogue r;
     r.etat = VerifieFicheCatalogue(fiche);
     if (r.etat != EcritureCatalogue::Enregistree) return r;
@@ -112,6 +123,10 @@ ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const Fi
                              {Variant(prat), Variant(codeModifie)});
         if (!rs.hasCurrentRow()) {
             r.etat = EcritureCatalogue::Introuvable;
+            return r;
+        }
+        if (lue && common::VerifieLignesSuivies(db, {*lue}) != common::EtatLigneLue::LigneInchangee) {
+            r.etat = EcritureCatalogue::ChangeeAilleurs;
             return r;
         }
         rs.edit();

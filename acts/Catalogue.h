@@ -42,6 +42,7 @@ enum class EcritureCatalogue {
     LibelleTropLong,  // longer than the label column
     MontantInvalide,  // an amount that is not empty and reads as no number
     Introuvable,      // the row to change is no longer there
+    ChangeeAilleurs,  // the row to change was changed on another workstation since the editor read it
 };
 struct ResultatCatalogue {
     EcritureCatalogue etat = EcritureCatalogue::Enregistree;
@@ -57,8 +58,12 @@ EcritureCatalogue VerifieFicheCatalogue(const FicheCatalogue& fiche);
 // it is. The duplicate test (the practitioner's own catalogue, skipped by a change that keeps its
 // code) and the writes are one write transaction: nothing is written unless it returns Enregistree,
 // and two workstations adding one code at once make one row.
+// Given the row as the editor read it (LitLigneCatalogueLue), a change writes nothing when it no longer
+// holds that (ChangeeAilleurs).
 ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const FicheCatalogue& fiche, bool tous,
-                                          const QString& codeModifie);
+                                          const QString& codeModifie, const common::LigneSuivie* lue = nullptr);
+// The practitioner's row of that code, the columns a change writes back, as now stored.
+common::LigneSuivie LitLigneCatalogueLue(const QString& codePraticien, const QString& code);
 // Deletes the practitioner's first row with that code; false when there is none.
 bool SupprimeCodeCatalogue(const QString& codePraticien, const QString& code);
 

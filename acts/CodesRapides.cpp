@@ -88,17 +88,28 @@ bool CodeAuCatalogue(long long numero, const QString& code) {
                .toLong() > 0;
 }
 
-void EnregistreCodeRapide(FenetreCodesRapides fenetre, long long numero, const QString& codePraticien, int indice,
-                          const QString& code, CouleurBouton couleur, bool tous, bool codeATous) {
+common::LigneSuivie LitLigneCodeBouton(FenetreCodesRapides fenetre, long long numero, int indice) {
+    return common::LitLigneSuivie({baseCodes(fenetre),
+                                   QStringLiteral("PsoinPrat"),
+                                   QStringLiteral("clng(numeroPraticien) = ? and Indice = ?"),
+                                   {Variant(numero), Variant(QString::number(indice))},
+                                   {QStringLiteral("code")},
+                                   {}});
+}
+
+bool EnregistreCodeRapide(FenetreCodesRapides fenetre, long long numero, const QString& codePraticien, int indice,
+                          const QString& code, CouleurBouton couleur, bool tous, bool codeATous,
+                          const common::LigneSuivie* lue) {
     const QString i = QString::number(indice);
     QStringList praticiens;
     if (tous) {
         Database param(Bases::Param());
         param.forEachRow(QStringLiteral("select distinct codeprat from Praticien"), {},
                          [&](const platform::db::Row& r) { praticiens << r.text(0); });
-        if (praticiens.isEmpty()) return;
+        if (praticiens.isEmpty()) return true;
     }
     UnitOfWork u({baseCouleurs(fenetre), baseCodes(fenetre)});
+    if (lue && common::VerifieLignesSuivies(u, {*lue}) != common::EtatLigneLue::LigneInchangee) return false;
     Database& couleurs = u.base(baseCouleurs(fenetre));
     Database& codes = u.base(baseCodes(fenetre));
     if (!tous) {
@@ -112,6 +123,7 @@ void EnregistreCodeRapide(FenetreCodesRapides fenetre, long long numero, const Q
         }
     }
     u.commit();
+    return true;
 }
 
 void SupprimeCodeRapide(FenetreCodesRapides fenetre, long long numero, int indice) {

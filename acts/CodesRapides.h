@@ -25,8 +25,13 @@ struct CouleurBouton {
 // (its colour row's CodePraticien written `codePraticien`, "01"). With `tous`: the colour for every
 // practitioner of the practice, and the code for `numero` only, or for every one with
 // `codeATous`; nothing at all when the practice has no practitioner.
-void EnregistreCodeRapide(FenetreCodesRapides fenetre, long long numero, const QString& codePraticien, int indice,
-                          const QString& code, CouleurBouton couleur, bool tous, bool codeATous);
+// Given the button's code row as the editor showed it (LitLigneCodeBouton), nothing is written and
+// false returned when another workstation pinned another code on it meanwhile.
+bool EnregistreCodeRapide(FenetreCodesRapides fenetre, long long numero, const QString& codePraticien, int indice,
+                          const QString& code, CouleurBouton couleur, bool tous, bool codeATous,
+                          const common::LigneSuivie* lue = nullptr);
+// The code pinned on button `indice` for practitioner `numero`, as now stored.
+common::LigneSuivie LitLigneCodeBouton(FenetreCodesRapides fenetre, long long numero, int indice);
 // Deletes the practitioner's first colour row and first code row of button `indice`.
 void SupprimeCodeRapide(FenetreCodesRapides fenetre, long long numero, int indice);
 

@@ -8,6 +8,7 @@
 namespace acts {
 
 namespace Bases = common::Bases;
+using common::LigneSuivie;
 
 using platform::Variant;
 using platform::db::Database;
@@ -114,8 +115,29 @@ void ecritCompteCMU(Database& tele, const QString& praticien, const QString& num
 
 }  // namespace
 
-void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto) {
+std::vector<LigneSuivie> LitLignesCompte(const QString& praticien, const QString& numero) {
+    std::vector<LigneSuivie> l{
+        {Bases::ComptesBanques(),
+         QStringLiteral("Comptes"),
+         QStringLiteral("clng(NumPrat) = ? and NumCompteMolvex = ?"),
+         {Variant(codePratCompte(praticien)), Variant(numero)},
+         {QStringLiteral("NumCompteMolvex"), QStringLiteral("LibelléCompte"), QStringLiteral("NumCompteBancaire"),
+          QStringLiteral("CompteVirementAssocie"), QStringLiteral("CompteTresorerieAssocie"),
+          QStringLiteral("Raccourci"), QStringLiteral("PourcentageRétrocession")},
+         {}},
+        {Bases::Teletrans(),
+         QStringLiteral("Teletrans"),
+         QStringLiteral("clng(codeprat) = ?"),
+         {Variant(codePratCompte(praticien))},
+         {QStringLiteral("NumCompteCMU")},
+         {}}};
+    common::LitLignesSuivies(l);
+    return l;
+}
+
+bool EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto, const std::vector<LigneSuivie>* lues) {
     platform::db::UnitOfWork u({Bases::ComptesBanques(), Bases::Teletrans()});
+    if (!ajout && lues && common::VerifieLignesSuivies(u, *lues) != common::EtatLigneLue::LigneInchangee) return false;
     Database& db = u.base(Bases::ComptesBanques());
     Recordset rs;
     if (ajout) {
@@ -125,7 +147,7 @@ void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto) {
     } else {
         rs = db.openRecordset(QStringLiteral("select * from Comptes where clng(NumPrat) = ? and NumCompteMolvex = ?"),
                               {Variant(codePratCompte(c.praticien)), c.numero});
-        if (!rs.hasCurrentRow()) return;
+        if (!rs.hasCurrentRow()) return false;
         rs.edit();
     }
     rs.setField(QStringLiteral("NumCompteMolvex"), c.numero);
@@ -147,6 +169,7 @@ void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto) {
             {Variant(codePratCompte(c.praticien)), c.numero});
     }
     u.commit();
+    return true;
 }
 
 bool SupprimeCompte(const QString& praticien, const QString& numero) {

@@ -6,6 +6,8 @@
 // Practitioner codes are compared as whole numbers ("1" and "01" are one practitioner). An account
 // is the practitioner's by NumPrat; its number NumCompteMolvex is unique among his accounts. An
 // account is bound to a payment mode by Raccourci (the mode's index 0 to 4; 9 for none).
+#include "common/LigneLue.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -52,7 +54,12 @@ QString CompteComptablePropose(const QString& libelle, bool virement);
 // Adds (ajout) or updates the practitioner's account numbered c.numero, and sets his NumCompteCMU to
 // the account when cmuAuto, or to "00" when not and it held this account, as one unit. An add whose
 // number the practitioner already has is refused by VerifieCompte.
-void EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto);
+// Given the rows as the editor read them (LitLignesCompte), a change writes nothing and returns false
+// when another workstation changed the account or the practitioner's CMU account meanwhile.
+bool EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto,
+                      const std::vector<common::LigneSuivie>* lues = nullptr);
+// The account's row and the practitioner's CMU account, the columns a change writes back, as now stored.
+std::vector<common::LigneSuivie> LitLignesCompte(const QString& praticien, const QString& numero);
 
 // Deletes the practitioner's account: refused (false, nothing written) while payments of the
 // practitioner are booked on it; otherwise deleted, and NumCompteCMU set to "00" when it held it.

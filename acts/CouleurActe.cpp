@@ -122,8 +122,14 @@ void EditeurCodesRapides::Palette_Click(int n) {
     }
     const int indice = int(platform::Variant(Index->text().trimmed()).tryLong().value_or(-1));
     try {
-        EnregistreCodeRapide(fenetre_, numero_, code_, indice, Acte->text(), CouleurEcrite(n), TousPrat->value() == 1,
-                             codeATous_ && codeATous_(n));
+        if (!EnregistreCodeRapide(fenetre_, numero_, code_, indice, Acte->text(), CouleurEcrite(n),
+                                  TousPrat->value() == 1, codeATous_ && codeATous_(n), codeLu ? &*codeLu : nullptr)) {
+            common::AnnonceLigneChangeeAilleurs(QStringLiteral("Le code de ce bouton a été modifié"));
+            codeLu = LitLigneCodeBouton(fenetre_, numero_, indice);
+            Acte->setText(QString());
+            for (const QString& c : LitCodesBouton(fenetre_, numero_, indice)) Acte->setText(c);
+            return;
+        }
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
         services().msgBox(QStringLiteral("Le bouton n'a pas été modifié.\n") + e.description(), vbCritical,
@@ -186,6 +192,7 @@ static void EditeurCodesRapides_ouvre(EditeurCodesRapides& e, const BoutonsCodes
     QString codeSaisie = saisie.trimmed();
     if (codeSaisie.isEmpty())
         codeSaisie = codePratEnCours.trimmed().isEmpty() ? QStringLiteral("01") : codePratEnCours.trimmed().left(2);
+    e.codeLu = LitLigneCodeBouton(b.fenetre, NumeroPraticien(codeSaisie), indice);
     for (const QString& c : LitCodesBouton(b.fenetre, NumeroPraticien(codeSaisie), indice)) e.Acte->setText(c);
     e.Index->setText(QString::number(indice));
     e.pourPraticien(NumeroPraticien(codeSaisie), codeSaisie);

@@ -38,6 +38,9 @@ public:
     // Run after each change and, with `vide` first, when the editor closes: the opener's buttons.
     void surRechargement(std::function<void()> recharge, std::function<void()> vide);
 
+    // The code of the button as the editor shows it, as read (a pin checks it still holds it).
+    std::optional<common::LigneSuivie> codeLu;
+
     // Palette button n (1 to 10).
     void Palette_Click(int n);
     void Image1_Click();

@@ -18,6 +18,7 @@ using namespace platform::ui;
 namespace acts {
 
 using common::CheminProgramme;
+using common::ExecuteSansArret;
 
 int FamilleActeChoisie = 0;
 
@@ -105,8 +106,8 @@ EcritSoin::EcritSoin() : Form(QStringLiteral("EcritSoin"), QStringLiteral("Ecrit
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    connect(btn_valide, &Control::click, this, [this] { common::ExecuteSansArret([&] { btn_valide_Click(); }); });
-    connect(btn_annul, &Control::click, this, [this] { common::ExecuteSansArret([&] { btn_annul_Click(); }); });
+    connect(btn_valide, &Control::click, this, [this] { ExecuteSansArret([&] { btn_valide_Click(); }); });
+    connect(btn_annul, &Control::click, this, [this] { ExecuteSansArret([&] { btn_annul_Click(); }); });
     connect(CodeType, &Control::click, this, [this] {
         if (CodeType->listIndex() >= 0) FamilleActeChoisie = CodeType->listIndex();
     });
@@ -140,6 +141,8 @@ void EcritSoin::onLoad() {
 }
 
 void EcritSoin::remplit(const LigneCatalogue& l) {
+    lue_.reset();
+    ExecuteSansArret([&] { lue_ = LitLigneCatalogueLue(common::CodePratEnCours(), l.code); });
     Code->setText(l.code);
     Libelle->setText(l.Libelle);
     Lib_Complet->setText(l.complet2);
@@ -179,7 +182,8 @@ void EcritSoin::btn_valide_Click() {
     const bool tous = ajout && TOUS->value() == 1;
     ResultatCatalogue r;
     try {
-        r = EnregistreCodeCatalogue(common::CodePratEnCours(), f, tous, ajout ? QString() : txtActeModifie->text());
+        r = EnregistreCodeCatalogue(common::CodePratEnCours(), f, tous, ajout ? QString() : txtActeModifie->text(),
+                                    ajout || !lue_ ? nullptr : &*lue_);
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
         services().msgBox(QStringLiteral("Le code n'a pas été enregistré.\n") + e.description(), vbCritical,
@@ -196,6 +200,13 @@ void EcritSoin::btn_valide_Click() {
                     vbInformation, QStringLiteral("Attention"));
             RetourGestActes();
             return;
+        case EcritureCatalogue::ChangeeAilleurs: {
+            common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce code a été modifié"));
+            std::optional<LigneCatalogue> maintenant;
+            ExecuteSansArret([&] { maintenant = LitCodeCatalogue(common::CodePratEnCours(), txtActeModifie->text()); });
+            if (maintenant) remplit(*maintenant);
+            return;
+        }
         case EcritureCatalogue::Introuvable:
             services().msgBox(QStringLiteral("erreur de récupération des données !"), vbCritical,
                               QStringLiteral("Action Impossible"));

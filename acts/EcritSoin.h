@@ -61,6 +61,9 @@ public:
 
 protected:
     void onLoad() override;
+
+private:
+    std::optional<common::LigneSuivie> lue_;  // the row a change works on, as read
 };
 
 // The act families by index, as the editor's list shows them (0 "Radios" to 19 "Assimilation").

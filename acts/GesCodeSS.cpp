@@ -86,10 +86,15 @@ void GesCodeSS::onLoad() {
     SSPanel2->setCaption(QStringLiteral("Autre Tarif (€)"));
     SSPanel2->setToolTipText(
         QStringLiteral("Tarif propre au cabinet, en euros : celui que prend la case « Autre Tarif » des actes"));
+    afficheLettres();
+}
+
+void GesCodeSS::afficheLettres() {
     ExecuteSansArret([&] {
         const LettresCles l = LitLettresCles();
         for (int i = 0; i < kNombreLettresCles; ++i) {
             const SlotLettreCle& s = l.cases[size_t(i)];
+            for (auto* groupe : {&CodeSS, &CodeSSAt, &MtCodeSS, &MtCodeSSAt}) (*groupe)(i)->setText(QString());
             if (s.Code.isEmpty()) continue;
             CodeSS(i)->setText(s.Code);
             CodeSSAt(i)->setText(s.Code);
@@ -97,6 +102,7 @@ void GesCodeSS::onLoad() {
             MtCodeSSAt(i)->setText(s.MontantSaisi);
         }
         enSurplus_ = l.enSurplus;
+        lue_ = l.lue;
     });
 }
 
@@ -111,6 +117,7 @@ LettresCles GesCodeSS::lettres() const {
     for (int i = 0; i < kNombreLettresCles; ++i)
         l.cases[size_t(i)] = {CodeSS(i)->text(), MtCodeSS(i)->text(), MtCodeSSAt(i)->text()};
     l.enSurplus = enSurplus_;
+    l.lue = lue_;
     return l;
 }
 
@@ -123,6 +130,11 @@ void GesCodeSS::cmdValider_Click() {
         setScreenMousePointer(vbDefault);
         services().msgBox(QStringLiteral("Les lettres clés n'ont pas été enregistrées.\n") + e.description(),
                           vbCritical, QStringLiteral("Erreur"));
+        return;
+    }
+    if (refus && refus->raison == RefusLettresCles::ChangeeAilleurs) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Les lettres clés ont été modifiées"));
+        afficheLettres();
         return;
     }
     if (refus) {

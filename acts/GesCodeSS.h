@@ -43,7 +43,10 @@ protected:
     void onActivate() override;
 
 private:
+    // Fills the boxes with the stored key letters, kept as read for the save's check.
+    void afficheLettres();
     std::vector<SlotLettreCle> enSurplus_;
+    std::optional<common::LigneSuivie> lue_;
 };
 
 // The main window's "&Fichiers" > "&Lettres clés": the window with its save enabled.

@@ -22,6 +22,13 @@ Variant montant(const QString& t) {
 
 LettresCles LitLettresCles() {
     LettresCles l;
+    // Read before the values shown, so that a save made between the two is told, never lost.
+    l.lue = common::LitLigneSuivie({common::Bases::CodeSecuSociale(),
+                                    QStringLiteral("CodesSS"),
+                                    QString(),
+                                    {},
+                                    {QStringLiteral("Code"), QStringLiteral("Montant"), QStringLiteral("MontantSaisi")},
+                                    {}});
     int slot = 0;
     Database db(common::Bases::CodeSecuSociale());
     db.forEachRow(QStringLiteral("select Code, Montant, MontantSaisi from CodesSS"), {},
@@ -66,6 +73,8 @@ std::optional<RefusLettresCles> EnregistreLettresCles(const LettresCles& l) {
         lignes.push_back({Variant(s.Code), montant(s.Montant), montant(s.MontantSaisi)});
     Database db(common::Bases::CodeSecuSociale());
     Database::WriteTransaction t(db);
+    if (l.lue && common::VerifieLignesSuivies(db, {*l.lue}) != common::EtatLigneLue::LigneInchangee)
+        return RefusLettresCles{RefusLettresCles::ChangeeAilleurs, 0, -1, false, QString()};
     db.execute(QStringLiteral("delete from CodesSS"));
     db.executeMany(QStringLiteral("insert into CodesSS (Code, Montant, MontantSaisi) values (?, ?, ?)"), lignes);
     t.commit();

@@ -8,6 +8,8 @@
 // twenty letters is never cut by a save; they stay, unchanged, after the twenty). The delete and the
 // writes are one write transaction: a failure leaves the former table, and a reader on another
 // workstation finds the former table or the new one, never an empty or partial one.
+#include "common/LigneLue.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -27,13 +29,17 @@ struct LettresCles {
     std::array<SlotLettreCle, kNombreLettresCles> cases;
     // The stored rows with a key letter beyond the twentieth: Code, Montant, MontantSaisi as read.
     std::vector<SlotLettreCle> enSurplus;
+    // The table as read (LitLettresCles): a save writes nothing when another workstation saved
+    // meanwhile. Nothing: not checked.
+    std::optional<common::LigneSuivie> lue;
 };
 
 LettresCles LitLettresCles();
 
 // Why a save is refused (nothing written).
 struct RefusLettresCles {
-    enum Raison { MemeLettre, MontantInvalide } raison;
+    // ChangeeAilleurs: the table was saved on another workstation since it was read.
+    enum Raison { MemeLettre, MontantInvalide, ChangeeAilleurs } raison;
     int slot = 0;        // the slot to correct
     int autreSlot = -1;  // MemeLettre: the slot that has the letter first (-1 for a letter kept beyond twenty)
     bool saisi = false;  // MontantInvalide: the practice's own amount (else the standard one)

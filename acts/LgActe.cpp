@@ -30,10 +30,11 @@ using common::CheminProgramme;
 using common::CibleRechercheCode;
 using common::ExecuteSansArret;
 using common::FenetrePrincipale;
-using common::ModificationLigneEnCours;
 using common::RegleDentsSurCode;
 using common::SaisieActeActive;
 using common::TotauxCategories;
+
+using common::ModificationLigneEnCours;
 using common::TypeCabinetEnCours;
 
 using platform::Variant;
@@ -332,15 +333,31 @@ bool LgActe::ValideActe() {
     std::optional<long long> numero;
     if (ActeEnModification) numero = Variant(txtNumLigneActe->text().trimmed()).toLong();
 
+    const common::LigneSuivie* lue =
+        numero && acteLu && !acteLu->valeurs.empty() && acteLu->valeurs.front().toLong() == *numero ? &*acteLu
+                                                                                                    : nullptr;
     ResultatActe r;
     try {
-        r = EnregistreActe(s, numero);
+        r = EnregistreActe(s, numero, lue);
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
         services().msgBox(
             QStringLiteral("L'acte n'a pas été enregistré : aucune base n'a été modifiée.\n") + e.description(),
             vbOKOnly | vbCritical, QStringLiteral("Erreur"));
         return false;
+    }
+    if (r.changeeAilleurs) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Cet acte a été modifié"));
+        std::optional<ActeStocke> maintenant;
+        ExecuteSansArret([&] { maintenant = LitActe(*numero); });
+        if (maintenant) {
+            AfficheActeLu(*this, *maintenant);
+            if (maintenant->AFaire) {
+                AFaire->setValue(1);
+                LADateSoin->setText(aujourdhui());
+            }
+            return false;
+        }
     }
     if (!r.enregistre) {
         services().msgBox(QStringLiteral("Impossible de récupérer la ligne d'Acte n° ") + txtNumLigneActe->text(),
@@ -660,8 +677,29 @@ void ModifieActeHisto(long long numero, const QString& lettre) {
                           vbOKOnly | vbCritical, QStringLiteral("Erreur Modification Acte"));
         return;
     }
-    // The stored act is shown as it stands: the fields do not react while they are filled.
+    AfficheActeLu(w, *acte);
+    SaisieActeActive = reactions;
+    w.AutreM->setVisible(AutreMontantPermis);
+    const bool modifiable = lettre.trimmed().isEmpty();
+    w.cmdValiderActe->setEnabled(modifiable);
+    w.cmdAutreActe->setEnabled(modifiable);
+    setScreenMousePointer(vbDefault);
+    RegleDentsSurCode = true;
+    w.txtNumLigneActe->setText(QString::number(numero));
+    if (acte->AFaire) {
+        w.AFaire->setValue(1);
+        w.LADateSoin->setText(aujourdhui());
+    }
+    w.show(vbModal);
+}
+
+// The stored act in the window as it stands (the fields do not react while they are filled), and kept
+// as read for the save's check.
+void AfficheActeLu(LgActe& w, const ActeStocke& a) {
+    const ActeStocke* acte = &a;
+    const bool reactions = SaisieActeActive;
     SaisieActeActive = false;
+    w.acteLu = a.lue;
     w.LADateSoin->setText(common::InverseeVersDate(acte->DateActe));
     w.LACP->setText(QStringLiteral("%1").arg(Variant(acte->NumPraticien).toLong(), 2, 10, QLatin1Char('0')));
     w.LACodeSoin->setText(acte->CodeSoin);
@@ -681,19 +719,8 @@ void ModifieActeHisto(long long numero, const QString& lettre) {
     if (!acte->Coefficient.isNull()) w.Laqte->setText(acte->Coefficient.toText());
     w.LAMontant->setText(acte->MontantFrancs);
     w.TxtMontantEuro->setText(acte->MontantEuros);
+    if (!acte->AFaire) w.AFaire->setValue(0);
     SaisieActeActive = reactions;
-    w.AutreM->setVisible(AutreMontantPermis);
-    const bool modifiable = lettre.trimmed().isEmpty();
-    w.cmdValiderActe->setEnabled(modifiable);
-    w.cmdAutreActe->setEnabled(modifiable);
-    setScreenMousePointer(vbDefault);
-    RegleDentsSurCode = true;
-    w.txtNumLigneActe->setText(QString::number(numero));
-    if (acte->AFaire) {
-        w.AFaire->setValue(1);
-        w.LADateSoin->setText(aujourdhui());
-    }
-    w.show(vbModal);
 }
 
 }  // namespace acts

@@ -132,6 +132,8 @@ public:
     bool CibleDentDebut = false;
     bool CibleDentFin = false;
     bool CibleListeDents = false;
+    // The act a change works on, as the window read it (its save checks it still holds that).
+    std::optional<common::LigneSuivie> acteLu;
 
     ChampsActe champs() const;
     ChampsFaces faces() const;
@@ -169,6 +171,8 @@ void OuvreNouvelActe();
 // (a lettered act opens for reading only). Tells "Impossible de récupérer la ligne d'Acte n° "
 // when the act no longer exists.
 void ModifieActeHisto(long long numero, const QString& lettre);
+// Fills the act line with a stored act and keeps it as read (the change's save checks it).
+void AfficheActeLu(LgActe& w, const ActeStocke& acte);
 // The captions of the act window's 32 tooth buttons (permanent or deciduous teeth).
 void PoseCaptionsDents(bool lait);
 

@@ -51,6 +51,8 @@ OpeCpte::OpeCpte() : Form(QStringLiteral("OpeCpte"), QStringLiteral("Opération 
 }
 
 void OpeCpte::remplit(const Compte& c, bool compteCMU) {
+    lues_.clear();
+    common::ExecuteSansArret([&] { lues_ = LitLignesCompte(c.praticien, c.numero); });
     OCNum->setText(c.numero);
     OCNom->setText(c.libelle);
     OCNumCB->setText(c.numeroBancaire);
@@ -80,7 +82,15 @@ void OpeCpte::cmdEnregistrer_Click() {
         if (Control* champ = control(refus->champ)) champ->setFocus();
         return;
     }
-    EnregistreCompte(c, ajout, chkCMUAuto->value() == 1);
+    if (!EnregistreCompte(c, ajout, chkCMUAuto->value() == 1, lues_.empty() ? nullptr : &lues_)) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce compte a été modifié ou supprimé"));
+        if (const auto maintenant = LitCompte(c.praticien, c.numero)) {
+            remplit(*maintenant, EstCompteCMU(c.praticien, c.numero));
+            return;
+        }
+        unload();
+        return;
+    }
     if (LGREG* g = forms().loaded<LGREG>()) {
         g->RemplitComptes(c.praticien);
         g->LRcb->setText(QString());

@@ -37,6 +37,9 @@ public:
 
     void cmdEnregistrer_Click();
     void cmdAnnuler_Click();
+
+private:
+    std::vector<common::LigneSuivie> lues_;  // the change's rows as read
 };
 
 }  // namespace acts

@@ -122,6 +122,9 @@ void ParamPlanBouche::ChangeMode(VuePlanBouche vue) {
 
 void ParamPlanBouche::AfficheRegle(bool choisi) {
     const QString code = ListActe->text();
+    regleLue_.reset();
+    codeLu_ = code;
+    if (!code.trimmed().isEmpty()) regleLue_ = LitLigneReglePlanBouche(vue_, common::CodePratEnCours(), code);
     const auto regle = code.trimmed().isEmpty() ? std::nullopt : common::LitReglePlanBouche(vue_, code, common::CodePratEnCours());
     if (regle) {
         if (!TypeActe->setText(regle->TypeActe)) TypeActe->setListIndex(-1);
@@ -147,11 +150,17 @@ void ParamPlanBouche::btn_go_Click() {
     ReglePlanBoucheRefusee r;
     try {
         r = EnregistreReglePlanBouche(vue_, common::CodePratEnCours(), ListActe->text(), TypeActe->text(),
-                                      CouleurChoisie->backColor(), TousPrat->value() == 1);
+                                      CouleurChoisie->backColor(), TousPrat->value() == 1,
+                                      regleLue_ && codeLu_ == ListActe->text() ? &*regleLue_ : nullptr);
     } catch (const platform::db::DbError& e) {
         setScreenMousePointer(vbDefault);
         services().msgBox(QStringLiteral("La règle n'a pas été enregistrée.\n") + e.description(), vbCritical,
                           QStringLiteral("Erreur"));
+        return;
+    }
+    if (r == ReglePlanBoucheRefusee::ChangeeAilleurs) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("La règle de ce code a été modifiée"));
+        ExecuteSansArret([&] { AfficheRegle(true); });
         return;
     }
     if (r != ReglePlanBoucheRefusee::Aucune) {

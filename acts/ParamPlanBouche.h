@@ -9,6 +9,7 @@
 // refused with "Vous devez sélectionner un type d'acte et un code acte dans les listes
 // correspondantes", a material colour without a material with "Vous devez saisir une matière dans
 // la liste!"; nothing is written. A cancelled colour dialog leaves the swatch as it was.
+#include "common/LigneLue.h"
 #include "common/ReglesPlanBouche.h"
 #include "platform/ui/Form.h"
 
@@ -58,6 +59,8 @@ protected:
 
 private:
     common::VuePlanBouche vue_ = common::VuePlanBouche::Actes;
+    std::optional<common::LigneSuivie> regleLue_;  // the rule of the code shown, as read
+    QString codeLu_;
 };
 
 // The caption of Label17 in each mode.

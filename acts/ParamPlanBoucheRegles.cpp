@@ -39,14 +39,26 @@ void ecritRegle(Database& db, const QString& table, const QString& code, const Q
 
 }  // namespace
 
+common::LigneSuivie LitLigneReglePlanBouche(VuePlanBouche vue, const QString& codePraticien, const QString& code) {
+    return common::LitLigneSuivie({Bases::ParamPlanBouche(),
+                                   TableReglesPlanBouche(vue),
+                                   QStringLiteral("code = ? and clng(NumPrat) = ?"),
+                                   {Variant(code), Variant(NumeroPraticien(codePraticien))},
+                                   {QStringLiteral("TypeActe"), QStringLiteral("couleur")},
+                                   {}});
+}
+
 ReglePlanBoucheRefusee EnregistreReglePlanBouche(VuePlanBouche vue, const QString& codePraticien, const QString& code,
-                                                 const QString& typeActe, long long couleur, bool tous) {
+                                                 const QString& typeActe, long long couleur, bool tous,
+                                                 const common::LigneSuivie* lue) {
     if (code.trimmed().isEmpty() || typeActe.trimmed().isEmpty())
         return ReglePlanBoucheRefusee::CodeOuType;
     QStringList praticiens{codePraticien};
     if (vue == VuePlanBouche::Actes && tous) praticiens = LitCodesPraticiens();
     Database db(Bases::ParamPlanBouche());
     Database::WriteTransaction t(db);
+    if (lue && common::VerifieLignesSuivies(db, {*lue}) != common::EtatLigneLue::LigneInchangee)
+        return ReglePlanBoucheRefusee::ChangeeAilleurs;
     for (const QString& p : praticiens) {
         ecritRegle(db, TableReglesPlanBouche(vue), code, p, typeActe, couleur, true);
         if (vue != VuePlanBouche::Actes) continue;

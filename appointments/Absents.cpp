@@ -8,8 +8,9 @@
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
 
-namespace Bases = common::Bases;
 namespace appointments {
+
+namespace Bases = common::Bases;
 
 namespace Bases = common::Bases;
 

@@ -1,6 +1,5 @@
 #include "appointments/CodesRapidesDescription.h"
 
-#include "appointments/FrmEntree.h"
 #include "appointments/StyleBoite.h"
 
 using namespace platform::ui;
@@ -25,12 +24,16 @@ CodesRapidesDescription::CodesRapidesDescription()
     BtnAnnuler->setCancel(true);
     carnet::StyleBoite(*this);
     connect(BtnOK, &Control::click, this, [this] {
-        if (FrmEntree* e = FrmEntreeCourante()) e->DescriptionChoisie = LaDescription->text();
+        *choisie_ = LaDescription->text();
         unload();
     });
     connect(BtnAnnuler, &Control::click, this, [this] { unload(); });
 }
 
-void CodesRapidesDescription::onLoad() { carnet::CentreSur(*this, FrmEntreeCourante()); }
+std::shared_ptr<const QString> CodesRapidesDescription::ouvre(const QWidget* proprietaire) {
+    choisie_ = std::make_shared<QString>();
+    carnet::CentreSur(*this, proprietaire);
+    return choisie_;
+}
 
 }  // namespace appointments

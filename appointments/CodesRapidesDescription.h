@@ -1,10 +1,12 @@
 #pragma once
 // CodesRapidesDescription, the description entry of the add dialog's "+" button: "&OK" hands the
-// text typed back (FrmEntree::DescriptionChoisie), "Annuler" hands nothing back. The 24 code
+// text typed back to the add dialog, "Annuler" hands back nothing (an empty text). The 24 code
 // buttons below the box carry no code and do nothing.
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+
+#include <memory>
 
 namespace appointments {
 
@@ -19,8 +21,11 @@ public:
     platform::ui::CommandButton* BtnAnnuler{};
     platform::ui::ControlArray<platform::ui::CommandButton> CodesRapides{QStringLiteral("CodesRapides")};
 
-protected:
-    void onLoad() override;
+    // Centred on `proprietaire`; the text handed back, empty until "&OK".
+    std::shared_ptr<const QString> ouvre(const QWidget* proprietaire);
+
+private:
+    std::shared_ptr<QString> choisie_ = std::make_shared<QString>();
 };
 
 }  // namespace appointments

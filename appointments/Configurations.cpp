@@ -7,9 +7,9 @@
 #include <QLocale>
 #include <algorithm>
 
-namespace Bases = common::Bases;
-
 namespace appointments {
+
+namespace Bases = common::Bases;
 
 namespace Bases = common::Bases;
 

@@ -4,9 +4,9 @@
 #include "common/Bases.h"
 #include "common/Globals.h"
 
-namespace Bases = common::Bases;
-
 namespace appointments {
+
+namespace Bases = common::Bases;
 
 namespace Bases = common::Bases;
 

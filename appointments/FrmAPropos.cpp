@@ -1,6 +1,5 @@
 #include "appointments/FrmAPropos.h"
 
-#include "appointments/FrmEntree.h"
 #include "appointments/StyleBoite.h"
 
 #include <QApplication>
@@ -29,15 +28,11 @@ void FrmAPropos::onLoad() {
     // The program's icon, when it has one.
     const QIcon icone = QApplication::windowIcon();
     if (!icone.isNull()) Picture1->setPicture(icone.pixmap(32, 32).toImage());
-    // The first NbPraticiens practitioner items, in menu order.
-    if (FrmEntree* e = FrmEntreeCourante()) {
-        for (int k = 0, n = 0; k < e->mnuDocteur.count() && n < e->etat.NbPraticiens; ++k)
-            if (Menu* m = e->mnuDocteur(k)) {
-                List1->addItem(m->caption());
-                ++n;
-            }
-        carnet::CentreSur(*this, e);
-    }
+}
+
+void FrmAPropos::ouvre(const QStringList& praticiens, const QWidget* proprietaire) {
+    for (const QString& p : praticiens) List1->addItem(p);
+    carnet::CentreSur(*this, proprietaire);
 }
 
 }  // namespace appointments

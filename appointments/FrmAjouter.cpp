@@ -2,18 +2,17 @@
 
 #include "appointments/CodesRapidesDescription.h"
 #include "appointments/Creneaux.h"
-#include "appointments/FrmEntree.h"
 #include "appointments/FrmNouveauPatient.h"
 #include "appointments/RecherchePatient.h"
 #include "appointments/StyleBoite.h"
 #include "common/ErreurBase.h"
 #include "platform/ui/Services.h"
 
+using namespace platform::ui;
+
 namespace appointments {
 
 using common::ExecuteSansArret;
-
-using namespace platform::ui;
 
 namespace {
 constexpr ColorNumber kRougeAjouter = 0x0000FF;
@@ -80,13 +79,9 @@ FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" A
     connect(BtnInit, &Control::click, this, [this] { BtnInit_Click(); });
     connect(PlusDeDesciption, &Control::click, this, [this] { PlusDeDesciption_Click(); });
     // The new patient is then found through the lookup; nothing comes back from the dialog.
-    connect(NouveauPatient, &Control::click, this, [] {
-        if (FrmEntree* e = FrmEntreeCourante()) e->montreBoite(e->boite<FrmNouveauPatient>());
-    });
+    connect(NouveauPatient, &Control::click, this, [this] { carnet::BoiteDe<FrmNouveauPatient>(*this).show(vbModal); });
     connect(Grille1, &Control::click, this, [this] { ExecuteSansArret([this] { Grille1_Click(); }); });
-    connect(Text1, &Control::keyDown, this, [](int&, int) {
-        if (FrmEntree* e = FrmEntreeCourante()) e->NumPatientTransmis = 0;
-    });
+    connect(Text1, &Control::keyDown, this, [this](int&, int) { resultat_->numTransmis = 0; });
     connect(UpDown1, &UpDown::upClick, this, [this] { UpDown(1, true); });
     connect(UpDown1, &UpDown::downClick, this, [this] { UpDown(1, false); });
     connect(UpDown2, &UpDown::upClick, this, [this] { UpDown(2, true); });
@@ -95,9 +90,13 @@ FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" A
     connect(UpDown3, &UpDown::downClick, this, [this] { UpDown(3, false); });
 }
 
-void FrmAjouter::onLoad() {
+std::shared_ptr<const FrmAjouter::Resultat> FrmAjouter::ouvre(const Ouverture& o, const QWidget* proprietaire) {
+    ouverture_ = o;
+    resultat_ = std::make_shared<Resultat>();
+    resultat_->numTransmis = o.transmis.Num;
     ExecuteSansArret([this] { Prefill(); });
-    carnet::CentreSur(*this, FrmEntreeCourante());
+    carnet::CentreSur(*this, proprietaire);
+    return resultat_;
 }
 
 void FrmAjouter::afficheHeures() {
@@ -106,58 +105,51 @@ void FrmAjouter::afficheHeures() {
 }
 
 void FrmAjouter::Prefill() {
-    FrmEntree* e = FrmEntreeCourante();
-    if (!e) return;
+    const carnet::RDVSelectionne& s = ouverture_.selection;
     Check1->setValue(0);
     BtnPatient->setEnabled(false);
-    debut = QTime(e->HeureDebutRDV.hour(), e->HeureDebutRDV.minute());
-    fin = QTime(e->HeureFinRDV.hour(), e->HeureFinRDV.minute());
+    debut = QTime(s.HeureDebut.hour(), s.HeureDebut.minute());
+    fin = QTime(s.HeureFin.hour(), s.HeureFin.minute());
     afficheHeures();
-    DTPicker1->setValue(e->jourEnCours());
+    DTPicker1->setValue(s.Date1);
+    numPatient_ = s.NumPatient;
     // The patient current in Molvex now.
-    const carnet::Passation p = carnet::LitPassation();
     nomLie.reset();
-    if (p.patient) {
-        nomLie = std::make_pair(p.NomPatient, p.PrenomPatient);
-        e->NomPatientTransmis = p.NomPatient;
-        e->PrenomPatientTransmis = p.PrenomPatient;
-        e->NumPatientTransmis = p.NumPatient;
-        Text1->setText(p.NomPatient);
-        Text2->setText(p.PrenomPatient);
+    if (ouverture_.transmisCourant) {
+        const carnet::PatientTransmis& p = ouverture_.transmis;
+        nomLie = std::make_pair(p.Nom, p.Prenom);
+        Text1->setText(p.Nom);
+        Text2->setText(p.Prenom);
         Text3->setText(QString());
         Text4->setText(QString());
-        e->NumPatientRDV = QString::number(p.NumPatient);
+        numPatient_ = QString::number(p.Num);
     }
-    if (e->NumPatientTransmis != 0) {
-        const ColorNumber c = carnet::PatientNonHonore(e->NumPatientTransmis) ? kRougeAjouter : vbWindowText;
+    if (resultat_->numTransmis != 0) {
+        const ColorNumber c = carnet::PatientNonHonore(resultat_->numTransmis) ? kRougeAjouter : vbWindowText;
         for (TextBox* t : {Text1, Text2, Text3, Text4}) t->setForeColor(c);
     }
 }
 
 void FrmAjouter::UpDown(int quel, bool haut) {
-    FrmEntree* e = FrmEntreeCourante();
-    if (!e) return;
-    if (carnet::CalculeUpDown(quel, haut, e->config.IntervalleMinutes, debut, fin)) afficheHeures();
+    if (carnet::CalculeUpDown(quel, haut, ouverture_.intervalle, debut, fin)) afficheHeures();
 }
 
 void FrmAjouter::BtnInit_Click() {
     Text1->setText(QString());
     Text2->setText(QString());
-    if (FrmEntree* e = FrmEntreeCourante()) e->NumPatientRDV = QStringLiteral("0");
+    numPatient_ = QStringLiteral("0");
 }
 
 void FrmAjouter::PlusDeDesciption_Click() {
-    FrmEntree* e = FrmEntreeCourante();
-    if (!e) return;
-    e->DescriptionChoisie.clear();
-    e->montreBoite(e->boite<CodesRapidesDescription>());
-    Text4->setText(e->DescriptionChoisie);
+    CodesRapidesDescription& d = carnet::BoiteDe<CodesRapidesDescription>(*this);
+    const auto choisie = d.ouvre(this);
+    d.show(vbModal);
+    Text4->setText(*choisie);
 }
 
 void FrmAjouter::BtnAjouter_Click() {
-    FrmEntree* e = FrmEntreeCourante();
-    if (!e) return;
-    e->txtUnPatientMolvex->setText(QString());
+    const qint64 transmis = resultat_->numTransmis;
+    resultat_->passationUtilisee = true;
     if (Text1->text().trimmed().isEmpty()) {
         services().msgBox(QStringLiteral("Vous devez obligatoirement entrer un Nom."), vbOKOnly,
                           QStringLiteral("Erreur de case vide"));
@@ -174,7 +166,7 @@ void FrmAjouter::BtnAjouter_Click() {
     r.Nom = Text1->text();
     r.Prenom = Text2->text();
     r.Telephone = Text3->text();
-    r.NumPatient = e->NumPatientTransmis != 0 ? QString::number(e->NumPatientTransmis) : e->NumPatientRDV;
+    r.NumPatient = transmis != 0 ? QString::number(transmis) : numPatient_;
     // A name typed over the patient's own (handed over or picked) books somebody else: the row is
     // tied to no patient record until one is picked from the lookup.
     const auto autre = [](const QString& a, const QString& b) {
@@ -184,45 +176,34 @@ void FrmAjouter::BtnAjouter_Click() {
     if (delie) r.NumPatient = QStringLiteral("0");
     if (!Text4->text().trimmed().isEmpty())
         r.Description = Text4->text();
-    else if (e->NumPatientTransmis != 0 && !delie)
-        r.Description = carnet::DernierActeAFaire(e->NumPatientTransmis);
+    else if (transmis != 0 && !delie)
+        r.Description = carnet::DernierActeAFaire(transmis);
     else
-        r.Description = e->DescriptionRDV;
+        r.Description = ouverture_.selection.Description;
     r.Date1 = DTPicker1->value();
     r.HeureDebut = debut;
     r.HeureFin = fin;
-    r.NumPraticien = e->NumPraticienRDV;
-    r.Fauteuil = e->FauteuilEnCours().toInt();
-    r.Professionnel = e->HoraireProfessionnel != 0;
+    r.NumPraticien = ouverture_.selection.NumPraticien;
+    r.Fauteuil = ouverture_.selection.Fauteuil;
+    r.Professionnel = ouverture_.selection.HoraireProfessionnel != 0;
     if (!carnet::AjouteRDV(r)) {
         services().msgBox(QStringLiteral("Vous ne pouvez ajouter de rendez-vous à cet endroit.\nUn rendez-vous s'y "
                                          "trouve déjà. Veuillez rafraichir l'affichage."),
                           vbOKOnly, QStringLiteral("Horaire occupé"));
         return;
     }
-    e->HeureDebutRDV = debut;
-    e->HeureFinRDV = fin;
-    e->NomRDV = r.Nom;
-    e->PrenomRDV = r.Prenom;
-    e->TelephoneRDV = r.Telephone;
-    e->NumPatientRDV = r.NumPatient;
-    e->DescriptionRDV = r.Description;
-    {
-        HourglassGuard sablier;
-        e->RedessineVue();
-    }
+    resultat_->ajoute = true;
     unload();
 }
 
 void FrmAjouter::Grille1_Click() {
-    FrmEntree* e = FrmEntreeCourante();
     const std::optional<carnet::PatientTrouve> p = carnet::PatientClique(Grille1);
-    if (!e || !p) return;  // the header or a blank row
+    if (!p) return;  // the header or a blank row
     {
         HourglassGuard sablier;
         Text1->setText(p->Nom);
         Text2->setText(p->Prenom);
-        e->NumPatientRDV = p->Cptid;
+        numPatient_ = p->Cptid;
         nomLie = std::make_pair(p->Nom, p->Prenom);
         const bool nonHonore = carnet::PatientNonHonore(p->Cptid.toLongLong());
         if (nonHonore) {
@@ -233,7 +214,7 @@ void FrmAjouter::Grille1_Click() {
             Text1->setForeColor(vbWindowText);
         }
     }
-    e->NumPatientTransmis = 0;
+    resultat_->numTransmis = 0;
     BtnAjouter_Click();
 }
 

@@ -8,15 +8,19 @@
 // A name or first name typed over the linked patient's unlinks the number: the row then goes to no
 // patient record until one is picked from the lookup.
 //
-// The prefill (times, day, handed-over patient, red texts for a patient who does not honour
-// appointments) is made when the dialog opens; coming back from its own dialogs (description
-// codes, new patient) repeats none of it, so a chosen description stays.
+// The book opens it with the free slot selected (day, range, practitioner, chair, hours, patient),
+// the up-downs' step and the patient Molvex offers, and reads back what it did: the prefill (times,
+// day, handed-over patient, red texts for a patient who does not honour appointments) is made then;
+// coming back from its own dialogs (description codes, new patient) repeats none of it, so a chosen
+// description stays.
+#include "appointments/Selection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DateControls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
 #include <QTime>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -47,6 +51,20 @@ public:
     platform::ui::TextBox *TxtPatient1{}, *TxtPatient{};
     platform::ui::FlexGrid* Grille1{};
 
+    struct Ouverture {
+        carnet::RDVSelectionne selection;  // the free slot (its description is the default one)
+        int intervalle = 15;               // the up-downs' step, in minutes
+        carnet::PatientTransmis transmis;  // the patient offered (Num 0: none)
+        bool transmisCourant = false;      // Molvex has it current now: its name is proposed
+    };
+    struct Resultat {
+        bool ajoute = false;             // a row was written: the book is redrawn
+        bool passationUtilisee = false;  // "&Ajouter" was clicked: the pending hand-over is used up
+        qint64 numTransmis = 0;          // the patient offered when it closed (0 once another was typed or picked)
+    };
+    // Prefills the dialog, centred on `proprietaire`; the result is filled as the user acts.
+    std::shared_ptr<const Resultat> ouvre(const Ouverture& o, const QWidget* proprietaire);
+
     // The dialog's own range.
     QTime debut, fin;
 
@@ -56,15 +74,15 @@ public:
     void Grille1_Click();
     void UpDown(int quel, bool haut);
 
-protected:
-    void onLoad() override;
-
 private:
     // Name and first name of the patient the dialog links (handed over or picked); the number goes
     // with them only while the boxes still hold them.
     std::optional<std::pair<QString, QString>> nomLie;
     void Prefill();
     void afficheHeures();
+    Ouverture ouverture_;
+    QString numPatient_ = QStringLiteral("0");  // the patient the row goes to, unless one is offered
+    std::shared_ptr<Resultat> resultat_ = std::make_shared<Resultat>();
 };
 
 }  // namespace appointments

@@ -1,6 +1,5 @@
 #include "appointments/FrmDateImpression.h"
 
-#include "appointments/FrmEntree.h"
 #include "appointments/ImpressionJour.h"
 #include "appointments/Purge.h"
 #include "common/ErreurBase.h"
@@ -39,6 +38,15 @@ void FrmDateImpression::deplace(int jours) {
     DateJour->setText(d.addDays(jours).toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+void FrmDateImpression::ouvre(const QDate& jour, const QString& numPraticien, int fauteuil, const QString& docteur,
+                              const QString& pratWordRDV) {
+    DateJour->setText(jour.toString(QStringLiteral("dd/MM/yyyy")));
+    numPraticien_ = numPraticien;
+    fauteuil_ = fauteuil;
+    docteur_ = docteur;
+    pratWordRDV_ = pratWordRDV;
+}
+
 void FrmDateImpression::Moins_Click() { deplace(-1); }
 void FrmDateImpression::Plus_Click() { deplace(1); }
 void FrmDateImpression::cmdAnnuler_Click() { unload(); }
@@ -51,8 +59,7 @@ void FrmDateImpression::CmdImprimer_Click() {
         DateJour->setFocus();
         return;
     }
-    FrmEntree& entree = form<FrmEntree>();
-    const auto config = carnet::LitConfigurationFauteuil(entree.NumPraticienRDV, entree.FauteuilEnCours().toInt());
+    const auto config = carnet::LitConfigurationFauteuil(numPraticien_, fauteuil_);
     if (!config) {
         services().msgBox(QStringLiteral("Aucune configuration n'est enregistrée pour ce praticien et ce fauteuil : "
                                          "le jour ne peut pas être imprimé."),
@@ -64,10 +71,10 @@ void FrmDateImpression::CmdImprimer_Click() {
         HourglassGuard sablier;
         lignes =
             carnet::CalculeImpressionJour(config->IntervalleMinutes, config->HeureMatinDebut, config->HeureApresMidiFin,
-                                          carnet::LitRendezVousJour(jour, entree.NumPraticienRDV));
+                                          carnet::LitRendezVousJour(jour, numPraticien_));
     }
-    const QString docteur = entree.StatusBar1->panelText(2);
-    if (carnet::RouteWord(entree.etat.PratWordRDV)) {
+    const QString& docteur = docteur_;
+    if (carnet::RouteWord(pratWordRDV_)) {
         QString erreur;
         if (carnet::ImprimeJourWord(lignes, docteur, jour, &erreur).isEmpty())
             services().msgBox(QStringLiteral("Le jour n'a pas pu être imprimé : ") + erreur, vbOKOnly | vbExclamation,

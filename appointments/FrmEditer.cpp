@@ -1,7 +1,6 @@
 #include "appointments/FrmEditer.h"
 
 #include "appointments/Creneaux.h"
-#include "appointments/FrmEntree.h"
 #include "appointments/RecherchePatient.h"
 #include "appointments/StyleBoite.h"
 #include "common/ErreurBase.h"
@@ -77,31 +76,33 @@ FrmEditer::FrmEditer() : Form(QStringLiteral("FrmEditer"), QStringLiteral(" Édi
 
 int FrmEditer::WithCote(const QString& texte) { return int(texte.indexOf(QLatin1Char('\''))) + 1; }
 
-void FrmEditer::onLoad() {
-    FrmEntree* e = FrmEntreeCourante();
-    if (!e) return;
+std::shared_ptr<const FrmEditer::Resultat> FrmEditer::ouvre(const carnet::RDVSelectionne& s, int intervalle,
+                                                            const QWidget* proprietaire) {
+    resultat_ = std::make_shared<Resultat>();
+    intervalle_ = intervalle;
     // The appointment under the selection, by its key: never a namesake or another chair's row. The
     // dialog shows what the row holds (its own day and times, whatever day the book shows), and the
     // update checks that the row still holds it.
-    refRDV = e->RefRDVEnCours;
+    refRDV = s.RefRDV;
     ouvert.reset();
     ExecuteSansArret([this] { ouvert = carnet::LitRDV(refRDV); });
     carnet::RDVLu d;
     if (!ouvert) {
         d.RefRDV = refRDV;
-        d.Nom = e->NomRDV;
-        d.Prenom = e->PrenomRDV;
-        d.Telephone = e->TelephoneRDV;
-        d.Description = e->DescriptionRDV;
-        d.NumPatient = e->NumPatientRDV;
-        d.Date1 = e->jourEnCours();
-        d.HeureDebut = e->HeureDebutRDV;
-        d.HeureFin = e->HeureFinRDV;
-        d.NumPraticien = e->NumPraticienRDV;
-        d.Fauteuil = e->FauteuilEnCours().toInt();
+        d.Nom = s.Nom;
+        d.Prenom = s.Prenom;
+        d.Telephone = s.Telephone;
+        d.Description = s.Description;
+        d.NumPatient = s.NumPatient;
+        d.Date1 = s.Date1;
+        d.HeureDebut = s.HeureDebut;
+        d.HeureFin = s.HeureFin;
+        d.NumPraticien = s.NumPraticien;
+        d.Fauteuil = s.Fauteuil;
     }
     montre(ouvert ? *ouvert : d);
-    carnet::CentreSur(*this, e);
+    carnet::CentreSur(*this, proprietaire);
+    return resultat_;
 }
 
 void FrmEditer::montre(const carnet::RDVLu& r) {
@@ -120,22 +121,18 @@ void FrmEditer::montre(const carnet::RDVLu& r) {
 }
 
 void FrmEditer::UpDown(int quel, bool haut) {
-    FrmEntree* e = FrmEntreeCourante();
-    if (!e || !carnet::CalculeUpDown(quel, haut, e->config.IntervalleMinutes, debut, fin)) return;
+    if (!carnet::CalculeUpDown(quel, haut, intervalle_, debut, fin)) return;
     TextHeureDebut->setText(debut.toString(QStringLiteral("hh:mm")));
     TextHeureFin->setText(fin.toString(QStringLiteral("hh:mm")));
 }
 
 void FrmEditer::BtnInit_Click() {
     for (TextBox* t : {Text1, Text2, Text3, Text4}) t->setText(QString());
-    if (FrmEntree* e = FrmEntreeCourante()) e->NumPatientRDV = QStringLiteral("0");
     txtNumPatient->setText(QStringLiteral("0"));
 }
 
 bool FrmEditer::CopieSaisieRDV() {
-    FrmEntree* e = FrmEntreeCourante();
-    if (!e) return false;
-    e->txtUnPatientMolvex->setText(QString());
+    resultat_->passationUtilisee = true;
     if (Text1->text().trimmed().isEmpty()) {
         services().msgBox(QStringLiteral("Vous devez obligatoirement entrer un Nom."), vbOKOnly,
                           QStringLiteral("Erreur de case vide"));
@@ -143,30 +140,20 @@ bool FrmEditer::CopieSaisieRDV() {
         Text1->setFocus();
         return false;
     }
-    e->HeureDebutRDV = debut;
-    e->HeureFinRDV = fin;
-    e->NomRDV = Text1->text();
-    e->PrenomRDV = Text2->text();
-    e->TelephoneRDV = Text3->text();
-    e->DescriptionRDV = Text4->text();
     return true;
 }
 
 void FrmEditer::Grille1_Click() {
-    FrmEntree* e = FrmEntreeCourante();
     const std::optional<carnet::PatientTrouve> p = carnet::PatientClique(Grille1);
-    if (!e || !p) return;  // the header or a blank row
+    if (!p) return;  // the header or a blank row
     Text1->setText(p->Nom);
     Text2->setText(p->Prenom);
-    e->NumPatientRDV = p->Cptid;
     txtNumPatient->setText(p->Cptid);
-    e->NumPatientTransmis = 0;
+    resultat_->transmisOublie = true;
     CopieSaisieRDV();
 }
 
 void FrmEditer::BtnMettreAJour_Click() {
-    FrmEntree* e = FrmEntreeCourante();
-    if (!e) return;
     if (Text1->text().trimmed().isEmpty()) {
         services().msgBox(QStringLiteral("Vous devez obligatoirement entrer un Nom."), vbOKOnly,
                           QStringLiteral("Erreur de case vide"));
@@ -179,20 +166,13 @@ void FrmEditer::BtnMettreAJour_Click() {
                           QStringLiteral("Erreur de saisie"));
         return;
     }
-    e->HeureDebutRDV = debut;
-    e->HeureFinRDV = fin;
-    e->NomRDV = Text1->text();
-    e->PrenomRDV = Text2->text();
-    e->TelephoneRDV = Text3->text();
-    e->DescriptionRDV = Text4->text();
-    e->NumPatientRDV = txtNumPatient->text().trimmed().isEmpty() ? QStringLiteral("0") : txtNumPatient->text();
     carnet::ModifRDV m;
     m.RefRDV = refRDV;
-    m.Nom = e->NomRDV;
-    m.Prenom = e->PrenomRDV;
-    m.Telephone = e->TelephoneRDV;
-    m.Description = e->DescriptionRDV;
-    m.NumPatient = e->NumPatientRDV;
+    m.Nom = Text1->text();
+    m.Prenom = Text2->text();
+    m.Telephone = Text3->text();
+    m.Description = Text4->text();
+    m.NumPatient = txtNumPatient->text().trimmed().isEmpty() ? QStringLiteral("0") : txtNumPatient->text();
     m.Date1 = DTPicker1->value();
     m.HeureDebut = debut;
     m.HeureFin = fin;
@@ -214,10 +194,7 @@ void FrmEditer::BtnMettreAJour_Click() {
             break;
         case carnet::ResultatModif::Modifie: break;
     }
-    {
-        HourglassGuard sablier;
-        e->RedessineVue();
-    }
+    resultat_->redessine = true;
     unload();
 }
 

@@ -5,13 +5,17 @@
 // practitioner, chair, Professionnel and Present stay) once the new range is free in the
 // appointment's own practitioner and chair, the check and the rewrite in one transaction. A range
 // taken is refused and the dialog stays; a row deleted meanwhile is told, nothing is written.
+// The book opens it with the appointment in hand (its value, shown as it was when the row is gone)
+// and the up-downs' step, and reads back whether to redraw and what became of the hand-over.
 #include "appointments/Creneaux.h"
+#include "appointments/Selection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DateControls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
 #include <QTime>
+#include <memory>
 
 namespace appointments {
 
@@ -37,6 +41,15 @@ public:
     platform::ui::TextBox *TxtPatient1{}, *TxtPatient{};
     platform::ui::FlexGrid* Grille1{};
 
+    struct Resultat {
+        bool redessine = false;          // the row was written, or found gone or changed: the book is redrawn
+        bool transmisOublie = false;     // a patient was picked: the one offered by Molvex is no longer
+        bool passationUtilisee = false;  // ... and the pending hand-over is used up
+    };
+    // Shows the appointment `s` (as its row holds it now), centred on `proprietaire`; `intervalle`
+    // the up-downs' step.
+    std::shared_ptr<const Resultat> ouvre(const carnet::RDVSelectionne& s, int intervalle, const QWidget* proprietaire);
+
     // The dialog's own range and the key of the appointment edited.
     QTime debut, fin;
     qint64 refRDV = 0;
@@ -48,15 +61,14 @@ public:
     // Position (from 1) of the first apostrophe of a text, 0 when none.
     static int WithCote(const QString& texte);
 
-protected:
-    void onLoad() override;
-
 private:
     bool CopieSaisieRDV();
     void montre(const carnet::RDVLu& r);
     std::optional<carnet::RDVLu> ouvert;  // the row as the dialog opened on it
     QString praticien;
     int fauteuil = 0;
+    int intervalle_ = 15;
+    std::shared_ptr<Resultat> resultat_ = std::make_shared<Resultat>();
 };
 
 }  // namespace appointments

@@ -257,10 +257,8 @@ void FrmEntree::Demarre() {
 
     passation = carnet::LitPassation();
     if (passation.patient) {
-        NumPatientTransmis = passation.NumPatient;
-        NomPatientTransmis = passation.NomPatient;
-        PrenomPatientTransmis = passation.PrenomPatient;
-        NumPatientRDV = QString::number(passation.NumPatient);
+        transmis_ = {passation.NumPatient, passation.NomPatient, passation.PrenomPatient};
+        selection_.NumPatient = QString::number(passation.NumPatient);
         txtUnPatientMolvex->setText(QString::number(passation.NumPatient));
     }
     const auto praticiens = carnet::LitPraticiens();
@@ -617,8 +615,8 @@ int FrmEntree::PremiereColonneSelection(const FlexGrid* g) { return std::min(g->
 int FrmEntree::DerniereColonneSelection(const FlexGrid* g) { return std::max(g->col(), g->colSel()); }
 
 void FrmEntree::CalculeSelection() {
-    std::tie(HeureDebutRDV, HeureFinRDV) = carnet::HeuresSelection(config.HeureMatinDebut, config.IntervalleMinutes,
-                                                                   SelectionGrille[0], SelectionGrille[1]);
+    std::tie(selection_.HeureDebut, selection_.HeureFin) = carnet::HeuresSelection(
+        config.HeureMatinDebut, config.IntervalleMinutes, SelectionGrille[0], SelectionGrille[1]);
     JourSemaineCourant[0] = carnet::Jour(jourEnCours());
     if (!VueSemaine) return;
     if (const auto jour = carnet::JourDeColonne(jourEnCours(), config, SelectionGrille[2])) {
@@ -628,8 +626,8 @@ void FrmEntree::CalculeSelection() {
 }
 
 void FrmEntree::CalculeSelectionApresMidi() {
-    std::tie(HeureDebutRDV, HeureFinRDV) = carnet::HeuresSelection(config.HeureApresMidiDebut, config.IntervalleMinutes,
-                                                                   SelectionGrille[0], SelectionGrille[1]);
+    std::tie(selection_.HeureDebut, selection_.HeureFin) = carnet::HeuresSelection(
+        config.HeureApresMidiDebut, config.IntervalleMinutes, SelectionGrille[0], SelectionGrille[1]);
 }
 
 void FrmEntree::ChercheRDVSelection() {
@@ -642,8 +640,8 @@ void FrmEntree::ChercheRDVSelection() {
         common::AfficheErreurBase(e);
         rdvs.clear();
     }
-    const QTime S = QTime(HeureDebutRDV.hour(), HeureDebutRDV.minute());
-    const QTime E = QTime(HeureFinRDV.hour(), HeureFinRDV.minute());
+    const QTime S = QTime(selection_.HeureDebut.hour(), selection_.HeureDebut.minute());
+    const QTime E = QTime(selection_.HeureFin.hour(), selection_.HeureFin.minute());
     const int i = carnet::RDVSousSelection(rdvs, S, E);
     const carnet::RendezVous* rdv = i >= 0 ? &rdvs[std::size_t(i)] : nullptr;
     if (!rdv) {
@@ -653,14 +651,8 @@ void FrmEntree::ChercheRDVSelection() {
     menusSelection = carnet::CalculeMenus(rdv, etat.ConfigPraticienTrouvee);
     appliqueMenusSelection();
     const carnet::RendezVous r = *rdv;
-    RefRDVEnCours = r.RefRDV;
-    NomRDV = r.Nom;
-    PrenomRDV = r.Prenom;
-    TelephoneRDV = r.Telephone;
-    DescriptionRDV = r.Description;
-    NumPatientRDV = r.NumPatient;
-    HeureDebutRDV = r.HeureDebut;
-    HeureFinRDV = r.HeureFin;
+    selection_ =
+        carnet::SelectionDeRDV(r, NumPraticienRDV, config.FauteuilEnCours.toInt(), selection_.HoraireProfessionnel);
     if (r.HeureDebut == S && r.HeureFin == E) return;
     if (!VueSemaine) return;  // the day grids never move their selection
     const int premiere = carnet::PremiereLigne(config.HeureMatinDebut, config.IntervalleMinutes, r.HeureDebut);
@@ -677,20 +669,18 @@ void FrmEntree::ChercheRDVSelection() {
 void FrmEntree::OublieRDVSelection() {
     menusSelection = carnet::CalculeMenus(nullptr, etat.ConfigPraticienTrouvee);
     appliqueMenusSelection();
-    RefRDVEnCours = 0;
-    NomRDV.clear();
-    PrenomRDV.clear();
-    TelephoneRDV.clear();
-    DescriptionRDV.clear();
     // An empty slot proposes the patient handed over by Molvex, while one is pending, and never the
     // patient of the appointment selected before.
-    NumPatientRDV = txtUnPatientMolvex->text().isEmpty() ? QStringLiteral("0") : txtUnPatientMolvex->text();
+    selection_ = carnet::SelectionLibre(jourEnCours(), selection_.HeureDebut, selection_.HeureFin, NumPraticienRDV,
+                                        config.FauteuilEnCours.toInt(), selection_.HoraireProfessionnel,
+                                        txtUnPatientMolvex->text());
 }
 
 void FrmEntree::AfficheSelection() {
-    StatusBar1->setPanelText(3, carnet::TextePanneau3(HeureDebutRDV, HeureFinRDV));
+    const carnet::RDVSelectionne& s = selection_;
+    StatusBar1->setPanelText(3, carnet::TextePanneau3(s.HeureDebut, s.HeureFin));
     StatusBar1->setPanelText(4, francais().toString(jourEnCours(), QStringLiteral("dd MMM yyyy")));
-    StatusBar1->setPanelText(1, carnet::TextePanneau1(NomRDV, PrenomRDV, DescriptionRDV));
+    StatusBar1->setPanelText(1, carnet::TextePanneau1(s.Nom, s.Prenom, s.Description));
     mnuLettre->setEnabled(menusSelection.lettre);
 }
 
@@ -735,15 +725,17 @@ void FrmEntree::GrilleRDV_SelChange() {
     }
     ExecuteSansArret([this] {
         CalculeSelection();
-        HoraireProfessionnel = carnet::HoraireProf(config, carnet::Jour(jourEnCours()), HeureDebutRDV, HeureFinRDV);
+        selection_.HoraireProfessionnel =
+            carnet::HoraireProf(config, carnet::Jour(jourEnCours()), selection_.HeureDebut, selection_.HeureFin);
         ChercheRDVSelection();
         AfficheSelection();
     });
 }
 
 void FrmEntree::GrilleRDV_Click() {
-    if (!NomRDV.isEmpty())
-        GrilleRDV->setToolTipText(carnet::InfoBulleRDV(HeureDebutRDV, HeureFinRDV, NomRDV, PrenomRDV, DescriptionRDV));
+    const carnet::RDVSelectionne& s = selection_;
+    if (!s.Nom.isEmpty())
+        GrilleRDV->setToolTipText(carnet::InfoBulleRDV(s.HeureDebut, s.HeureFin, s.Nom, s.Prenom, s.Description));
 }
 
 // ---------------------------------------------------------------- morning and afternoon day view
@@ -997,7 +989,7 @@ void FrmEntree::mnuFauteuil_Click(int index) {
 void FrmEntree::menuAllerHisto_Click() {
     // The number is that of the appointment under the selection, read by its key at the click.
     std::optional<qint64> numero;
-    if (menusSelection.presentActif && RefRDVEnCours > 0) numero = carnet::LitNumPatientRDV(RefRDVEnCours);
+    if (menusSelection.presentActif && selection_.RefRDV > 0) numero = carnet::LitNumPatientRDV(selection_.RefRDV);
     if (!numero || *numero == 0) {
         msgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !\nActin Impossible à exécuter."), vbCritical,
                QStringLiteral("Action Impossible"));
@@ -1024,11 +1016,11 @@ void FrmEntree::menuAllerHisto_Click() {
 void FrmEntree::mnuPresent_Click() {
     if (!menusSelection.presentActif) return;
     carnet::RendezVous attendu;
-    attendu.RefRDV = RefRDVEnCours;
-    attendu.Nom = NomRDV;
-    attendu.Prenom = PrenomRDV;
-    attendu.HeureDebut = HeureDebutRDV;
-    attendu.HeureFin = HeureFinRDV;
+    attendu.RefRDV = selection_.RefRDV;
+    attendu.Nom = selection_.Nom;
+    attendu.Prenom = selection_.Prenom;
+    attendu.HeureDebut = selection_.HeureDebut;
+    attendu.HeureFin = selection_.HeureFin;
     attendu.Present = menusSelection.presentCoche;
     const std::optional<bool> present = carnet::BasculePresent(attendu);
     if (!present) {
@@ -1053,33 +1045,13 @@ int FrmEntree::msgBox(const QString& texte, int style, const QString& titre) {
 }
 
 FrmEntree::EtatSelection FrmEntree::sauveSelection() const {
-    return {SelectionGrille,
-            HeureDebutRDV,
-            HeureFinRDV,
-            NomRDV,
-            PrenomRDV,
-            TelephoneRDV,
-            DescriptionRDV,
-            NumPatientRDV,
-            txtNumJourEnCours->text(),
-            RefRDVEnCours,
-            HoraireProfessionnel,
-            ColonneJourTrace,
-            menusSelection};
+    return {SelectionGrille, selection_, txtNumJourEnCours->text(), ColonneJourTrace, menusSelection};
 }
 
 void FrmEntree::restaureSelection(const EtatSelection& e) {
     SelectionGrille = e.SelectionGrille;
-    HeureDebutRDV = e.HeureDebutRDV;
-    HeureFinRDV = e.HeureFinRDV;
-    NomRDV = e.NomRDV;
-    PrenomRDV = e.PrenomRDV;
-    TelephoneRDV = e.TelephoneRDV;
-    DescriptionRDV = e.DescriptionRDV;
-    NumPatientRDV = e.NumPatientRDV;
+    selection_ = e.selection;
     txtNumJourEnCours->setText(e.jour);
-    RefRDVEnCours = e.RefRDVEnCours;
-    HoraireProfessionnel = e.HoraireProfessionnel;
     ColonneJourTrace = e.ColonneJourTrace;
     menusSelection = e.menus;
     appliqueMenusSelection();
@@ -1173,15 +1145,24 @@ void FrmEntree::AfficheJour(const QDate& d) {
 
 void FrmEntree::BtnMois_Click() {
     if (!demarre) return;
-    montreBoite(boite<FrmMois>());
+    const auto choisi = ouvreBoite<FrmMois>(jourEnCours(), this);
+    if (!choisi->has_value()) return;
+    HourglassGuard sablier;
+    AfficheJour(**choisi);
 }
 
-void FrmEntree::mnuAPropos_Click() { montreBoite(boite<FrmAPropos>()); }
+void FrmEntree::mnuAPropos_Click() {
+    // The first NbPraticiens practitioner items, in menu order.
+    QStringList praticiens;
+    for (int k = 0; k < mnuDocteur.count() && praticiens.size() < etat.NbPraticiens; ++k)
+        if (Menu* m = mnuDocteur(k)) praticiens << m->caption();
+    ouvreBoite<FrmAPropos>(praticiens, this);
+}
 
 void FrmEntree::mnuReporter_Click() {
     // The command stays hidden and disabled; the calendar has nothing to postpone to.
     if (!mnuReporter->enabled()) return;
-    montreBoite(boite<FrmJourMois>());
+    ouvreBoite<FrmJourMois>(this);
 }
 
 void FrmEntree::mnuRubrique_Click() { services().sendKeys(QStringLiteral("{F1}")); }
@@ -1198,58 +1179,133 @@ void FrmEntree::appliqueMenusSelection() {
 
 void FrmEntree::mnuAjouter_Click() {
     if (!demarre || !menusSelection.ajouter) return;
-    // A range straddling working and other hours asks which it is first.
-    if (HoraireProfessionnel == 2)
-        montreBoite(boite<FrmQuelHoraire>());
-    else
-        montreBoite(boite<FrmAjouter>());
+    // A range straddling working and other hours asks which it is first; the answer (1 when the
+    // question is cancelled) stays the range's until the next selection.
+    if (selection_.HoraireProfessionnel == 2) {
+        const auto choix = ouvreBoite<FrmQuelHoraire>(this);
+        selection_.HoraireProfessionnel = choix->horaire;
+        if (!choix->ok) return;
+    }
+    if (!ouvreAjout(selection_)) return;
+    HourglassGuard sablier;
+    RedessineVue();
 }
 
-namespace {
+bool FrmEntree::ouvreAjout(carnet::RDVSelectionne s) {
+    FrmAjouter::Ouverture o;
+    // The patient current in Molvex now is offered, and goes to the row unless another is chosen.
+    ExecuteSansArret([&] {
+        const carnet::Passation p = carnet::LitPassation();
+        if (!p.patient) return;
+        transmis_ = {p.NumPatient, p.NomPatient, p.PrenomPatient};
+        s.NumPatient = QString::number(p.NumPatient);
+        o.transmisCourant = true;
+    });
+    o.selection = s;
+    o.intervalle = config.IntervalleMinutes;
+    o.transmis = transmis_;
+    const auto r = ouvreBoite<FrmAjouter>(o, this);
+    transmis_.Num = r->numTransmis;
+    if (r->passationUtilisee) oubliePassation();
+    return r->ajoute;
+}
+
+void FrmEntree::oubliePassation() { txtUnPatientMolvex->setText(QString()); }
+
 // The appointment under the selection still exists; told and redrawn when it is gone.
-bool rdvToujoursLa(FrmEntree& e) {
-    if (carnet::LitRDV(e.RefRDVEnCours)) return true;
-    e.msgBox(QStringLiteral("Ce rendez-vous n'existe plus : il a été supprimé sur un autre poste. Le carnet est "
-                            "mis à jour."),
-             vbExclamation, QStringLiteral("Rendez-vous introuvable"));
-    e.RedessineVue();
+bool FrmEntree::rdvToujoursLa() {
+    if (carnet::LitRDV(selection_.RefRDV)) return true;
+    msgBox(QStringLiteral("Ce rendez-vous n'existe plus : il a été supprimé sur un autre poste. Le carnet est "
+                          "mis à jour."),
+           vbExclamation, QStringLiteral("Rendez-vous introuvable"));
+    RedessineVue();
     return false;
 }
-}  // namespace
 
 void FrmEntree::mnuEditer_Click() {
-    if (!demarre || !menusSelection.editer || !rdvToujoursLa(*this)) return;
-    montreBoite(boite<FrmEditer>());
+    if (!demarre || !menusSelection.editer || !rdvToujoursLa()) return;
+    const auto r = ouvreBoite<FrmEditer>(selection_, config.IntervalleMinutes, this);
+    if (r->transmisOublie) transmis_.Num = 0;
+    if (r->passationUtilisee) oubliePassation();
+    if (!r->redessine) return;
+    HourglassGuard sablier;
+    RedessineVue();
 }
 
 void FrmEntree::mnuSupprimer_Click() {
-    if (!demarre || !menusSelection.supprimer || !rdvToujoursLa(*this)) return;
-    montreBoite(boite<FrmSupprimer>());
+    if (!demarre || !menusSelection.supprimer || !rdvToujoursLa()) return;
+    const auto supprime = ouvreBoite<FrmSupprimer>(selection_, this);
+    if (!*supprime) return;
+    HourglassGuard sablier;
+    RedessineVue();
 }
 
 // ---------------------------------------------------------------- dialogs of the book
 
 void FrmEntree::ouvreDialogues() {
-    const auto montre = [this](auto* type) {
-        using F = std::remove_pointer_t<decltype(type)>;
-        ExecuteSansArret([this] { montreBoite(boite<F>()); });
+    // Each dialog gets what it works on, then shows modally.
+    const auto sur = [this](Control* menu, auto action) {
+        connect(menu, &Control::click, this, [this, action] { ExecuteSansArret([this, action] { action(); }); });
     };
-    connect(mnutranche, &Control::click, this, [montre] { montre(static_cast<FrmTrancheHoraire*>(nullptr)); });
-    connect(mnuexclure, &Control::click, this, [montre] { montre(static_cast<FrmJourExclure*>(nullptr)); });
-    connect(mnuPurger, &Control::click, this, [montre] { montre(static_cast<FrmPurger*>(nullptr)); });
-    connect(mnuSauver, &Control::click, this, [montre] { montre(static_cast<FrmSauvegarde*>(nullptr)); });
-    connect(menuSuppConfig, &Control::click, this, [montre] { montre(static_cast<SuppConfig*>(nullptr)); });
-    connect(mnuListAbs, &Control::click, this, [montre] { montre(static_cast<ListingAbsent*>(nullptr)); });
-    connect(mnuLettre, &Control::click, this, [this] { ExecuteSansArret([this] { mnuLettre_Click(); }); });
-    connect(mnurechercher, &Control::click, this, [montre] { montre(static_cast<FrmRecherche*>(nullptr)); });
-    connect(mnuRDVlibre, &Control::click, this, [montre] { montre(static_cast<FrmRDVlibre*>(nullptr)); });
-    connect(mnuImprimer, &Control::click, this, [this] {
-        ExecuteSansArret([this] {
-            FrmDateImpression& d = boite<FrmDateImpression>();
-            d.DateJour->setText(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
-            montreBoite(d);
-        });
+    sur(mnutranche, [this] {
+        const auto tranche = ouvreBoite<FrmTrancheHoraire>(config);
+        if (!tranche->has_value()) return;
+        const FrmTrancheHoraire::Tranche& t = **tranche;
+        config.IntervalleMinutes = t.IntervalleMinutes;
+        config.HeureMatinDebut = t.HeureMatinDebut;
+        config.HeureMatinFin = t.HeureMatinFin;
+        config.HeureApresMidiDebut = t.HeureApresMidiDebut;
+        config.HeureApresMidiFin = t.HeureApresMidiFin;
+        appliqueConfiguration();
     });
+    sur(mnuexclure, [this] {
+        const auto r = ouvreBoite<FrmJourExclure>(config);
+        if (r->jourRepos) {
+            config.JourRepos = *r->jourRepos;
+            JourSemaineCourant[1] = *r->jourRepos;
+        }
+        if (!r->jours) return;
+        config.JoursAffiches = r->jours->JoursAffiches;
+        config.NbJoursAffiches = r->jours->NbJoursAffiches;
+        config.JoursGrises = r->jours->JoursGrises;
+        appliqueConfiguration();
+    });
+    sur(mnuPurger, [this] { ouvreBoite<FrmPurger>(NumPraticienRDV); });
+    sur(mnuSauver, [this] { ouvreBoite<FrmSauvegarde>(config, NumPraticienRDV); });
+    sur(menuSuppConfig, [this] { ouvreBoite<SuppConfig>(NumPraticienRDV); });
+    sur(mnuListAbs, [this] { ouvreBoite<ListingAbsent>(NumPraticienRDV); });
+    connect(mnuLettre, &Control::click, this, [this] { ExecuteSansArret([this] { mnuLettre_Click(); }); });
+    sur(mnurechercher, [this] {
+        const auto patientChoisi = ouvreBoite<FrmRecherche>(selection_.Nom, selection_.Prenom);
+        if (*patientChoisi) transmis_.Num = 0;
+    });
+    sur(mnuRDVlibre, [this] { mnuRDVlibre_Click(); });
+    sur(mnuImprimer, [this] { mnuImprimer_Click(); });
+}
+
+void FrmEntree::mnuImprimer_Click() {
+    ouvreBoite<FrmDateImpression>(services().now().date(), NumPraticienRDV, FauteuilEnCours().toInt(),
+                                  StatusBar1->panelText(2), etat.PratWordRDV);
+}
+
+void FrmEntree::mnuRDVlibre_Click() {
+    const auto creneau = ouvreBoite<FrmRDVlibre>(config, NumPraticienRDV, FauteuilEnCours().toInt());
+    if (!creneau->has_value()) return;
+    const FrmRDVlibre::Creneau& c = **creneau;
+    // The add dialog on that day and range: a found slot lies in the working hours and belongs to
+    // nobody yet. The book then shows that day, whether the add was made or not.
+    setJourEnCours(c.jour);
+    transmis_.Num = 0;
+    ouvreAjout(carnet::SelectionLibre(c.jour, c.debut, c.fin, NumPraticienRDV, FauteuilEnCours().toInt(), 1,
+                                      QStringLiteral("0")));
+    HourglassGuard sablier;
+    RedessineVue();
+}
+
+void FrmEntree::appliqueConfiguration() {
+    // The view shown drawn again with it, and the appointment in hand found again on it.
+    HourglassGuard sablier;
+    RedessineVue();
 }
 
 void FrmEntree::activeDialogues() {
@@ -1264,17 +1320,12 @@ void FrmEntree::activeDialogues() {
     mnuRDVlibre->setEnabled(etat.ConfigPraticienTrouvee);
 }
 
-void FrmEntree::AjouteDepuisCreneau() {
-    // The add dialog itself, on the day and range just set: a found slot needs no hours question.
-    montreBoite(boite<FrmAjouter>());
-}
-
 void FrmEntree::mnuLettre_Click() {
     if (!menusSelection.lettre) return;
     // The appointment's own day and patient, read by its key: never the day on screen.
-    const std::optional<carnet::RDVLu> rdv = carnet::LitRDV(RefRDVEnCours);
+    const std::optional<carnet::RDVLu> rdv = carnet::LitRDV(selection_.RefRDV);
     if (!rdv) {
-        rdvToujoursLa(*this);
+        rdvToujoursLa();
         return;
     }
     QString erreur;
@@ -1302,9 +1353,9 @@ void FrmEntree::VientDevant() {
     if (boitesOuvertes > 0) return;
     ExecuteSansArret([this] {
         passation = carnet::LitPassation();
-        NumPatientTransmis = passation.patient ? passation.NumPatient : 0;
-        NomPatientTransmis = passation.patient ? passation.NomPatient : QString();
-        PrenomPatientTransmis = passation.patient ? passation.PrenomPatient : QString();
+        transmis_ = passation.patient
+                        ? carnet::PatientTransmis{passation.NumPatient, passation.NomPatient, passation.PrenomPatient}
+                        : carnet::PatientTransmis{};
         txtUnPatientMolvex->setText(passation.patient ? QString::number(passation.NumPatient) : QString());
         // The practitioner handed over is shown, as at the start.
         if (passation.NumPraticien) {

@@ -6,14 +6,23 @@
 //
 // The painters take the appointment's values as arguments and write cells by their coordinates:
 // drawing never moves the user's selection, and the loaders never change the appointment in hand.
+//
+// The appointment in hand is a value (carnet::RDVSelectionne) the window owns and recomputes on every
+// change of view, day, practitioner, configuration and refresh. Each dialog of the book gets what it
+// needs as arguments (a copy of that value, the configuration, the patient Molvex offers) and hands
+// back a result (what it wrote, the day picked, the hours chosen...), which this window applies:
+// no dialog reads or writes this window's state.
 #include "appointments/Demarrage.h"
 #include "appointments/Selection.h"
+#include "appointments/StyleBoite.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StatusBar.h"
 
 #include <QDateTime>
+#include <type_traits>
+#include <utility>
 
 namespace appointments {
 
@@ -58,24 +67,16 @@ public:
     QString NumPraticienRDV;
     QString FauteuilEnCours() const { return config.FauteuilEnCours; }
     bool VueSemaine = true;
-    int ColonneJourTrace = 0;
-    std::array<int, 2> JourSemaineCourant{0, 0};
     carnet::Passation passation;
-    QString NumPatientRDV = QStringLiteral("0");
-    // The selection (top row, bottom row, left column, right column), its times and the
-    // appointment under it.
-    std::array<int, 4> SelectionGrille{0, 0, 0, 0};
-    QTime HeureDebutRDV, HeureFinRDV;
-    QString NomRDV, PrenomRDV, TelephoneRDV, DescriptionRDV;
-    qint64 RefRDVEnCours = 0;
-    int HoraireProfessionnel = 0;
-    carnet::MenusSelection menusSelection;  // the patient menu's rule after the last selection
-    // The patient offered for new appointments (Molvex's hand-over; 0 once the user picks or types
-    // another) and the description the quick-description dialog returns.
-    qint64 NumPatientTransmis = 0;
-    QString NomPatientTransmis, PrenomPatientTransmis;
-    QString DescriptionChoisie;
     bool demarre = false;  // the start-up went through
+
+    // The appointment in hand (or the free slot selected), as the last selection found it.
+    const carnet::RDVSelectionne& selection() const { return selection_; }
+    // The patient menu's rule after the last selection.
+    const carnet::MenusSelection& menus() const { return menusSelection; }
+    // The patient offered for new appointments (Molvex's hand-over; 0 once the user picks or types
+    // another).
+    const carnet::PatientTransmis& patientTransmis() const { return transmis_; }
 
     QDate jourEnCours() const;
     void setJourEnCours(const QDate& d);
@@ -121,19 +122,9 @@ public:
     // stay as the box opened with.
     void Timer1_Timer();
     int msgBox(const QString& texte, int style, const QString& titre);
-    int boitesOuvertes = 0;
-    // A dialog of the book, from the registry that loaded this window.
-    template <class F>
-    F& boite() {
-        return (registry() ? *registry() : platform::ui::forms()).get<F>();
-    }
-    // Shows a dialog modally; while it is open the refresh keeps what it acts on.
-    void montreBoite(platform::ui::Form& f);
     // The month picker's choice: the day becomes current and the view shown is redrawn for it (in
     // the week view the selection moves to that day's column when it is shown).
     void AfficheJour(const QDate& d);
-    // The add dialog on the current day and the range HeureDebutRDV..HeureFinRDV (free-slot search).
-    void AjouteDepuisCreneau();
     void BtnMois_Click();
     // "&Ajouter...", "&Editer", "&Supprimer...": the dialogs act on the selection's range and on the
     // appointment under it (its key, taken when the dialog opens).
@@ -195,6 +186,47 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The appointment in hand and the grid selection it comes from (top row, bottom row, left
+    // column, right column).
+    carnet::RDVSelectionne selection_;
+    std::array<int, 4> SelectionGrille{0, 0, 0, 0};
+    int ColonneJourTrace = 0;
+    std::array<int, 2> JourSemaineCourant{0, 0};
+    carnet::MenusSelection menusSelection;
+    carnet::PatientTransmis transmis_;
+    int boitesOuvertes = 0;
+    // A dialog of the book, from the registry that loaded this window.
+    template <class F>
+    F& boite() {
+        return carnet::BoiteDe<F>(*this);
+    }
+    // Shows a dialog modally; while it is open the refresh keeps what it acts on.
+    void montreBoite(platform::ui::Form& f);
+    // Dialog F given `arguments`, shown modally; what its ouvre hands back (the result, filled while
+    // it was shown).
+    template <class F, class... A>
+    auto ouvreBoite(A&&... arguments) {
+        F& d = boite<F>();
+        if constexpr (std::is_void_v<decltype(d.ouvre(std::forward<A>(arguments)...))>) {
+            d.ouvre(std::forward<A>(arguments)...);
+            montreBoite(d);
+        } else {
+            auto resultat = d.ouvre(std::forward<A>(arguments)...);
+            montreBoite(d);
+            return resultat;
+        }
+    }
+    // The add dialog on the free slot `s` (the patient current in Molvex read again now); true when
+    // a row was added.
+    bool ouvreAjout(carnet::RDVSelectionne s);
+    // The free-slot search, then the add dialog on the slot picked.
+    void mnuRDVlibre_Click();
+    void mnuImprimer_Click();
+    // A configuration changed by the time-slot or days dialog: the view redrawn with it.
+    void appliqueConfiguration();
+    // The pending hand-over used up by an add or a pick: an empty slot no longer proposes its patient.
+    void oubliePassation();
+    bool rdvToujoursLa();
     void ouvreDialogues();   // the menu items of the book's dialogs
     void mnuLettre_Click();  // the cancellation letter of the appointment under the selection
     void activeDialogues();  // their enabling once started
@@ -206,10 +238,9 @@ private:
     void appliqueMenusPraticien();
     struct EtatSelection {
         std::array<int, 4> SelectionGrille;
-        QTime HeureDebutRDV, HeureFinRDV;
-        QString NomRDV, PrenomRDV, TelephoneRDV, DescriptionRDV, NumPatientRDV, jour;
-        qint64 RefRDVEnCours;
-        int HoraireProfessionnel, ColonneJourTrace;
+        carnet::RDVSelectionne selection;
+        QString jour;
+        int ColonneJourTrace;
         carnet::MenusSelection menus;
     };
     EtatSelection sauveSelection() const;
@@ -218,8 +249,8 @@ private:
     QImage piece(const QString& morceau, int jour);
 };
 
-// The book's main window while it exists (the process keeps one); null otherwise. The dialogs
-// trade their values with it.
+// The book's main window while it exists (the process keeps one); null otherwise. The program's
+// start-up calls it forward through it.
 FrmEntree* FrmEntreeCourante();
 
 }  // namespace appointments

@@ -1,6 +1,5 @@
 #include "appointments/FrmJourExclure.h"
 
-#include "appointments/FrmEntree.h"
 #include "appointments/Reglages.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
@@ -63,8 +62,8 @@ void FrmJourExclure::InitialiseCases() {
         }
 }
 
-void FrmJourExclure::onLoad() {
-    const carnet::Configuration c = form<FrmEntree>().config;
+std::shared_ptr<const FrmJourExclure::Resultat> FrmJourExclure::ouvre(const carnet::Configuration& c) {
+    resultat_ = std::make_shared<Resultat>();
     if (c.JourRepos >= 1 && c.JourRepos <= 7) option(c.JourRepos)->setValue(true);
     const carnet::CasesJours cases = carnet::CasesDeConfiguration(c);
     for (int i = 0; i < 7; ++i) {
@@ -75,6 +74,7 @@ void FrmJourExclure::onLoad() {
             Check2(i)->setValue(cases.apresMidi[std::size_t(i)] ? 1 : 0);
         }
     }
+    return resultat_;
 }
 
 void FrmJourExclure::Option_Click(int k) {
@@ -83,9 +83,7 @@ void FrmJourExclure::Option_Click(int k) {
         (*a)(k - 1)->setValue(1);
         (*a)(k - 1)->setEnabled(false);
     }
-    FrmEntree& entree = form<FrmEntree>();
-    entree.config.JourRepos = k;
-    entree.JourSemaineCourant[1] = k;
+    resultat_->jourRepos = k;
 }
 
 void FrmJourExclure::BtnOK_Click() {
@@ -105,27 +103,7 @@ void FrmJourExclure::BtnOK_Click() {
             Option7->setValue(true);
         return;
     }
-    FrmEntree& entree = form<FrmEntree>();
-    entree.config.JoursAffiches = j.JoursAffiches;
-    entree.config.NbJoursAffiches = j.NbJoursAffiches;
-    entree.config.JoursGrises = j.JoursGrises;
-    {
-        HourglassGuard sablier;
-        const bool semaine = entree.GrilleRDV->visible();
-        if (semaine)
-            entree.GrilleRDV->setVisible(false);
-        else {
-            entree.GrilleRDV02->setVisible(false);
-            entree.GrilleRDV03->setVisible(false);
-        }
-        entree.Trace();
-        if (semaine)
-            entree.GrilleRDV->setVisible(true);
-        else {
-            entree.GrilleRDV02->setVisible(true);
-            entree.GrilleRDV03->setVisible(true);
-        }
-    }
+    resultat_->jours = j;
     unload();
 }
 

@@ -4,8 +4,13 @@
 // the rest day. OK stores them in the configuration in force and redraws the week grid; fewer than
 // two shown days are refused and Sunday is proposed as rest day. Nothing is written to the
 // database: "&Sauver..." does that. A rest day chosen stays even when the dialog is cancelled.
+// The book opens it on a copy of its configuration and applies what comes back.
+#include "appointments/Reglages.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
+
+#include <memory>
+#include <optional>
 
 namespace appointments {
 
@@ -25,11 +30,16 @@ public:
     void BtnAnnuler_Click();
     void Option_Click(int k);
 
-protected:
-    void onLoad() override;
+    struct Resultat {
+        std::optional<int> jourRepos;                // the rest day last chosen, even when cancelled
+        std::optional<carnet::JoursCalcules> jours;  // the days accepted by OK
+    };
+    // Ticks the boxes of configuration `c`.
+    std::shared_ptr<const Resultat> ouvre(const carnet::Configuration& c);
 
 private:
     void InitialiseCases();
+    std::shared_ptr<Resultat> resultat_ = std::make_shared<Resultat>();
 };
 
 }  // namespace appointments

@@ -1,6 +1,5 @@
 #include "appointments/FrmJourMois.h"
 
-#include "appointments/FrmEntree.h"
 #include "appointments/StyleBoite.h"
 #include "platform/ui/Services.h"
 
@@ -22,9 +21,8 @@ FrmJourMois::FrmJourMois() : Form(QStringLiteral("FrmJourMois"), QStringLiteral(
     // OK: nothing to postpone to; the dialog stays open.
 }
 
-void FrmJourMois::onLoad() {
-    MonthView1->setValue(services().now().date());
-    carnet::CentreSur(*this, FrmEntreeCourante());
-}
+void FrmJourMois::onLoad() { MonthView1->setValue(services().now().date()); }
+
+void FrmJourMois::ouvre(const QWidget* proprietaire) { carnet::CentreSur(*this, proprietaire); }
 
 }  // namespace appointments

@@ -19,6 +19,9 @@ public:
     platform::ui::CommandButton* BtnAnnuler{};
     platform::ui::CommandButton* BtnOK{};
 
+    // Centred on `proprietaire`.
+    void ouvre(const QWidget* proprietaire);
+
 protected:
     void onLoad() override;
 };

@@ -1,6 +1,5 @@
 #include "appointments/FrmMois.h"
 
-#include "appointments/FrmEntree.h"
 #include "appointments/StyleBoite.h"
 #include "common/ErreurBase.h"
 #include "platform/ui/Services.h"
@@ -25,19 +24,17 @@ FrmMois::FrmMois() : Form(QStringLiteral("FrmMois"), QStringLiteral(" Séléctio
             [this](const QDate& d) { common::ExecuteSansArret([this, d] { MonthView1_DateDblClick(d); }); });
 }
 
-void FrmMois::onLoad() {
-    FrmEntree* e = FrmEntreeCourante();
-    MonthView1->setValue(e ? e->jourEnCours() : services().now().date());
-    carnet::CentreSur(*this, e);
+std::shared_ptr<const std::optional<QDate>> FrmMois::ouvre(const QDate& jour, const QWidget* proprietaire) {
+    choisi_ = std::make_shared<std::optional<QDate>>();
+    MonthView1->setValue(jour.isValid() ? jour : services().now().date());
+    carnet::CentreSur(*this, proprietaire);
+    return choisi_;
 }
 
 void FrmMois::BtnNow_Click() { MonthView1->setValue(services().now().date()); }
 
 void FrmMois::BtnOK_Click() {
-    if (FrmEntree* e = FrmEntreeCourante()) {
-        HourglassGuard sablier;
-        e->AfficheJour(MonthView1->value());
-    }
+    *choisi_ = MonthView1->value();
     unload();
 }
 

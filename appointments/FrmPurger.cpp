@@ -1,6 +1,5 @@
 #include "appointments/FrmPurger.h"
 
-#include "appointments/FrmEntree.h"
 #include "appointments/Purge.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
@@ -58,7 +57,7 @@ void FrmPurger::Command1_Click() {
     }
     try {
         HourglassGuard sablier;
-        carnet::EnregistrePurge(jusquau, form<FrmEntree>().NumPraticienRDV, archive);
+        carnet::EnregistrePurge(jusquau, numPraticien_, archive);
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("La purge n'a pas été faite : aucun rendez-vous n'a été déplacé.\n") +
                               common::TexteErreurBase(e),

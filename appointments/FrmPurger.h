@@ -18,6 +18,11 @@ public:
 
     void Command1_Click();
     void BtnAnnuler_Click();
+    // Purges the appointments of practitioner `numPraticien`.
+    void ouvre(const QString& numPraticien) { numPraticien_ = numPraticien; }
+
+private:
+    QString numPraticien_;
 };
 
 // FrmQuit (" Quitter"): the book must be left for new settings to apply; "Quitter" ends it.

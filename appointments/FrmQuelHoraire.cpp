@@ -1,7 +1,5 @@
 #include "appointments/FrmQuelHoraire.h"
 
-#include "appointments/FrmAjouter.h"
-#include "appointments/FrmEntree.h"
 #include "appointments/StyleBoite.h"
 #include "common/ErreurBase.h"
 
@@ -24,24 +22,20 @@ FrmQuelHoraire::FrmQuelHoraire()
     connect(BtnAnnuler, &Control::click, this, [this] { unload(); });
 }
 
-void FrmQuelHoraire::onLoad() {
+std::shared_ptr<const FrmQuelHoraire::Resultat> FrmQuelHoraire::ouvre(const QWidget* proprietaire) {
+    resultat_ = std::make_shared<Resultat>();
     Option1->setValue(true);
-    if (FrmEntree* e = FrmEntreeCourante()) {
-        e->HoraireProfessionnel = 1;
-        carnet::CentreSur(*this, e);
-    }
+    carnet::CentreSur(*this, proprietaire);
+    return resultat_;
 }
 
 void FrmQuelHoraire::BtnOK_Click() {
-    FrmEntree* e = FrmEntreeCourante();
-    if (e) {
-        if (Option1->value())
-            e->HoraireProfessionnel = 1;
-        else if (Option2->value())
-            e->HoraireProfessionnel = 0;
-    }
+    if (Option1->value())
+        resultat_->horaire = 1;
+    else if (Option2->value())
+        resultat_->horaire = 0;
+    resultat_->ok = true;
     unload();
-    if (e) e->montreBoite(e->boite<FrmAjouter>());
 }
 
 }  // namespace appointments

@@ -1,9 +1,12 @@
 #pragma once
 // FrmQuelHoraire, asked before the add dialog when the selection straddles working and other
-// hours: "Professionnel" (chosen on opening) or "Extra-professionnel" goes into
-// HoraireProfessionnel (1 or 0); OK then opens the add dialog, "Annuler" opens nothing.
+// hours: "Professionnel" (chosen on opening) or "Extra-professionnel" gives the range's hours (1 or
+// 0); OK hands them back and the book opens the add dialog; "Annuler" opens nothing, and the book
+// takes the 1 of the opening.
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+
+#include <memory>
 
 namespace appointments {
 
@@ -20,8 +23,14 @@ public:
 
     void BtnOK_Click();
 
-protected:
-    void onLoad() override;
+    struct Resultat {
+        int horaire = 1;  // 1 working hours, 0 other hours
+        bool ok = false;  // OK clicked: the add dialog comes next
+    };
+    std::shared_ptr<const Resultat> ouvre(const QWidget* proprietaire);
+
+private:
+    std::shared_ptr<Resultat> resultat_ = std::make_shared<Resultat>();
 };
 
 }  // namespace appointments

@@ -1,7 +1,6 @@
 #include "appointments/FrmRDVlibre.h"
 
 #include "appointments/CreneauxLibres.h"
-#include "appointments/FrmEntree.h"
 #include "common/ErreurBase.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
@@ -42,11 +41,18 @@ FrmRDVlibre::FrmRDVlibre() : Form(QStringLiteral("FrmRDVlibre"), QStringLiteral(
     connect(BtnAnnuler, &Control::click, this, [this] { BtnAnnuler_Click(); });
 }
 
-void FrmRDVlibre::onLoad() {
+std::shared_ptr<const std::optional<FrmRDVlibre::Creneau>> FrmRDVlibre::ouvre(const carnet::Configuration& c,
+                                                                              const QString& numPraticien,
+                                                                              int fauteuil) {
+    config_ = c;
+    numPraticien_ = numPraticien;
+    fauteuil_ = fauteuil;
+    choisi_ = std::make_shared<std::optional<Creneau>>();
     DTPicker1->setValue(services().now().date());
     DTPicker1_Change();
-    duree_ = std::max(1, form<FrmEntree>().config.IntervalleMinutes);
+    duree_ = std::max(1, config_.IntervalleMinutes);
     afficheDuree();
+    return choisi_;
 }
 
 void FrmRDVlibre::afficheDuree() {
@@ -55,7 +61,7 @@ void FrmRDVlibre::afficheDuree() {
 
 void FrmRDVlibre::DTPicker1_Change() {
     const QDate choisi = DTPicker1->value();
-    const auto ouvert = carnet::JourSansRepos(choisi, form<FrmEntree>().config.JoursGrises);
+    const auto ouvert = carnet::JourSansRepos(choisi, config_.JoursGrises);
     if (!ouvert) {
         services().msgBox(QStringLiteral("Tous les jours de la semaine sont des jours de repos : aucun horaire libre "
                                          "ne peut être trouvé."),
@@ -68,14 +74,14 @@ void FrmRDVlibre::DTPicker1_Change() {
 }
 
 void FrmRDVlibre::UpDown1_UpClick() {
-    const int pas = form<FrmEntree>().config.IntervalleMinutes;
+    const int pas = config_.IntervalleMinutes;
     if (pas <= 0 || duree_ + pas > kDureeMax) return;
     duree_ += pas;
     afficheDuree();
 }
 
 void FrmRDVlibre::UpDown1_DownClick() {
-    const int pas = form<FrmEntree>().config.IntervalleMinutes;
+    const int pas = config_.IntervalleMinutes;
     if (pas <= 0 || duree_ - pas < pas) return;
     duree_ -= pas;
     afficheDuree();
@@ -83,13 +89,12 @@ void FrmRDVlibre::UpDown1_DownClick() {
 
 void FrmRDVlibre::BtnOK_Click() {
     List1->clear();
-    const FrmEntree& entree = form<FrmEntree>();
     QString message;
     std::optional<carnet::CreneauxTrouves> trouves;
     {
         HourglassGuard sablier;
-        trouves = carnet::RechercheCreneauLibre(entree.config, entree.NumPraticienRDV, entree.FauteuilEnCours().toInt(),
-                                                DTPicker1->value(), duree_, &message);
+        trouves =
+            carnet::RechercheCreneauLibre(config_, numPraticien_, fauteuil_, DTPicker1->value(), duree_, &message);
     }
     if (!trouves) {
         if (!message.isEmpty())
@@ -109,20 +114,7 @@ void FrmRDVlibre::List1_Click() {
     if (i < 0) return;
     const auto [jour, debut] = carnet::LitLigneCreneau(List1->list(i));
     if (!jour.isValid() || !debut.isValid()) return;
-    FrmEntree& entree = form<FrmEntree>();
-    entree.setJourEnCours(jour);
-    entree.HeureDebutRDV = debut;
-    entree.HeureFinRDV = debut.addSecs(duree_ * 60);
-    // A found slot lies in the working hours and belongs to nobody yet.
-    entree.HoraireProfessionnel = 1;
-    entree.NumPatientRDV = QStringLiteral("0");
-    entree.NumPatientTransmis = 0;
-    entree.DescriptionRDV.clear();
-    entree.AjouteDepuisCreneau();
-    {
-        HourglassGuard sablier;
-        entree.RedessineVue();
-    }
+    *choisi_ = Creneau{jour, debut, debut.addSecs(duree_ * 60)};
     unload();
 }
 

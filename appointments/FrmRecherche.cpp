@@ -1,6 +1,5 @@
 #include "appointments/FrmRecherche.h"
 
-#include "appointments/FrmEntree.h"
 #include "appointments/RecherchePatient.h"
 #include "common/ErreurBase.h"
 #include "platform/print/Printer.h"
@@ -38,11 +37,13 @@ FrmRecherche::FrmRecherche() : Form(QStringLiteral("FrmRecherche"), QStringLiter
     connect(BtnAnnuler, &Control::click, this, [this] { BtnAnnuler_Click(); });
 }
 
-void FrmRecherche::onLoad() {
-    DTPicker1->setValue(services().now().date());
-    const FrmEntree& entree = form<FrmEntree>();
-    Text1->setText(entree.NomRDV);
-    Text2->setText(entree.PrenomRDV);
+void FrmRecherche::onLoad() { DTPicker1->setValue(services().now().date()); }
+
+std::shared_ptr<const bool> FrmRecherche::ouvre(const QString& nom, const QString& prenom) {
+    patientChoisi_ = std::make_shared<bool>(false);
+    Text1->setText(nom);
+    Text2->setText(prenom);
+    return patientChoisi_;
 }
 
 void FrmRecherche::BtnOK_Click() {
@@ -62,7 +63,7 @@ void FrmRecherche::Grille1_Click() {
     if (!p) return;
     Text1->setText(p->Nom);
     Text2->setText(p->Prenom);
-    form<FrmEntree>().NumPatientTransmis = 0;
+    *patientChoisi_ = true;
     BtnOK_Click();
 }
 

@@ -3,10 +3,14 @@
 // practitioner and chair, by name and first name (typed, or taken from the patient lookup, which
 // runs the search at once). FrmResultatRech (" Résultat de la recherche"): one row per appointment
 // (day, date, start, end); "Imprimer" prints the appointment card (eight appointments at most).
+// The book opens the search on the name and first name of the appointment in hand, and learns back
+// whether a patient was picked (the one Molvex offered is then no longer offered).
 #include "appointments/RechercheRDV.h"
 #include "platform/ui/DateControls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+
+#include <memory>
 
 namespace appointments {
 
@@ -24,9 +28,14 @@ public:
     void BtnOK_Click();
     void Grille1_Click();
     void BtnAnnuler_Click();
+    // Starts from today on `nom` and `prenom`; the result turns true once a patient is picked.
+    std::shared_ptr<const bool> ouvre(const QString& nom, const QString& prenom);
 
 protected:
     void onLoad() override;
+
+private:
+    std::shared_ptr<bool> patientChoisi_ = std::make_shared<bool>(false);
 };
 
 class FrmResultatRech : public platform::ui::Form {

@@ -1,7 +1,6 @@
 #include "appointments/FrmSauvegarde.h"
 
 #include "appointments/Configurations.h"
-#include "appointments/FrmEntree.h"
 #include "appointments/FrmPurger.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
@@ -63,9 +62,9 @@ FrmSauvegarde::FrmSauvegarde()
     connect(BtnAnnuler, &Control::click, this, [this] { BtnAnnuler_Click(); });
 }
 
-void FrmSauvegarde::onLoad() {
-    const FrmEntree& entree = form<FrmEntree>();
-    const carnet::Configuration& c = entree.config;
+void FrmSauvegarde::ouvre(const carnet::Configuration& c, const QString& numPraticien) {
+    config_ = c;
+    numPraticien_ = numPraticien;
     Check1->setValue(1);
     Text1->setText(QString::number(c.IntervalleMinutes));
     Text2->setText(c.HeureMatinDebut.toString(QStringLiteral("hh:mm:ss")));
@@ -92,9 +91,8 @@ void FrmSauvegarde::onLoad() {
 }
 
 void FrmSauvegarde::BtnSauver_Click() {
-    const FrmEntree& entree = form<FrmEntree>();
-    const carnet::RefusSauvegarde r = carnet::EnregistreConfiguration(
-        entree.config, Text6->text(), TxtNumFauteuil->text(), Check1->value() == 1, entree.NumPraticienRDV);
+    const carnet::RefusSauvegarde r = carnet::EnregistreConfiguration(config_, Text6->text(), TxtNumFauteuil->text(),
+                                                                      Check1->value() == 1, numPraticien_);
     if (r != carnet::RefusSauvegarde::Aucun) {
         const carnet::MessageRefus m = carnet::MessageRefusSauvegarde(r);
         services().msgBox(m.texte, vbOKOnly | (m.critique ? vbCritical : 0), m.titre);
@@ -135,10 +133,10 @@ SuppConfig::SuppConfig()
     connect(cmdSupprimer, &Control::click, this, [this] { cmdSupprimer_Click(); });
 }
 
-void SuppConfig::onLoad() {
+void SuppConfig::ouvre(const QString& numPraticien) {
+    numPraticien_ = numPraticien;
     ListDesConfig->clear();
-    for (const QString& nom : carnet::LitNomsConfigurations(form<FrmEntree>().NumPraticienRDV))
-        ListDesConfig->addItem(nom);
+    for (const QString& nom : carnet::LitNomsConfigurations(numPraticien_)) ListDesConfig->addItem(nom);
 }
 
 void SuppConfig::cmdSupprimer_Click() {
@@ -146,7 +144,7 @@ void SuppConfig::cmdSupprimer_Click() {
                           QStringLiteral("Attention")) != vbYes)
         return;
     const int i = ListDesConfig->listIndex();
-    if (i >= 0) carnet::SupprimeConfiguration(ListDesConfig->list(i), form<FrmEntree>().NumPraticienRDV);
+    if (i >= 0) carnet::SupprimeConfiguration(ListDesConfig->list(i), numPraticien_);
     (registry() ? *registry() : forms()).endProgram(0);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // FrmSauvegarde (" Sauvegarde de la configuration"): saves the configuration in force as a new
 // named row of the practitioner, then shows FrmQuit. SuppConfig ("Suppression d'une Configuration"):
-// deletes one of the practitioner's configurations, then ends the book.
+// deletes one of the practitioner's configurations, then ends the book. The book hands each the
+// practitioner (and the configuration in force) when it opens them.
+#include "appointments/Carnet.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
@@ -22,9 +24,12 @@ public:
 
     void BtnSauver_Click();
     void BtnAnnuler_Click();
+    // Shows configuration `c` of practitioner `numPraticien`, which "Sauver" stores.
+    void ouvre(const carnet::Configuration& c, const QString& numPraticien);
 
-protected:
-    void onLoad() override;
+private:
+    carnet::Configuration config_;
+    QString numPraticien_;
 };
 
 class SuppConfig : public platform::ui::Form {
@@ -35,9 +40,11 @@ public:
     platform::ui::ListBox* ListDesConfig{};
     platform::ui::CommandButton* cmdSupprimer{};
     void cmdSupprimer_Click();
+    // Lists the configurations of practitioner `numPraticien`.
+    void ouvre(const QString& numPraticien);
 
-protected:
-    void onLoad() override;
+private:
+    QString numPraticien_;
 };
 
 }  // namespace appointments

@@ -1,7 +1,6 @@
 #include "appointments/FrmSupprimer.h"
 
 #include "appointments/Creneaux.h"
-#include "appointments/FrmEntree.h"
 #include "appointments/StyleBoite.h"
 #include "common/ErreurBase.h"
 #include "platform/ui/Services.h"
@@ -33,17 +32,16 @@ FrmSupprimer::FrmSupprimer() : Form(QStringLiteral("FrmSupprimer"), QStringLiter
     connect(BtnAnnuler, &Control::click, this, [this] { unload(); });
 }
 
-void FrmSupprimer::onLoad() {
-    FrmEntree* e = FrmEntreeCourante();
-    if (!e) return;
-    refRDV = e->RefRDVEnCours;
+std::shared_ptr<const bool> FrmSupprimer::ouvre(const carnet::RDVSelectionne& s, const QWidget* proprietaire) {
+    redessine_ = std::make_shared<bool>(false);
+    refRDV = s.RefRDV;
     // The appointment as its row holds it (its own day and times), whatever day the book shows.
     carnet::RDVLu r;
-    r.Nom = e->NomRDV;
-    r.Prenom = e->PrenomRDV;
-    r.HeureDebut = e->HeureDebutRDV;
-    r.HeureFin = e->HeureFinRDV;
-    r.Date1 = e->jourEnCours();
+    r.Nom = s.Nom;
+    r.Prenom = s.Prenom;
+    r.HeureDebut = s.HeureDebut;
+    r.HeureFin = s.HeureFin;
+    r.Date1 = s.Date1;
     common::ExecuteSansArret([&] {
         if (const auto lu = carnet::LitRDV(refRDV)) r = *lu;
     });
@@ -53,18 +51,15 @@ void FrmSupprimer::onLoad() {
     LblHeureFin->setCaption(r.HeureFin.toString(QStringLiteral("hh:mm")));
     LblJour->setCaption(
         QLocale(QLocale::French, QLocale::France).toString(r.Date1, QStringLiteral("dddd dd MMM yyyy")));
-    carnet::CentreSur(*this, e);
+    carnet::CentreSur(*this, proprietaire);
+    return redessine_;
 }
 
 void FrmSupprimer::BtnOK_Click() {
-    FrmEntree* e = FrmEntreeCourante();
     if (!carnet::SupprimeRDV(refRDV))
         services().msgBox(QStringLiteral("Ce rendez-vous n'existe plus !"), vbOKOnly,
                           QStringLiteral("Rendez-vous déjà supprimé"));
-    if (e) {
-        HourglassGuard sablier;
-        e->RedessineVue();
-    }
+    *redessine_ = true;
     unload();
 }
 

@@ -2,9 +2,13 @@
 // FrmSupprimer, the confirmation of deleting the appointment under the selection: it shows the
 // name, first name, times and day, and OK deletes exactly that appointment (its key, taken when the
 // dialog opens). One already gone is told ("Rendez-vous déjà supprimé"). Either way the view is
-// redrawn and the dialog closes; "Annuler" changes nothing.
+// redrawn and the dialog closes; "Annuler" changes nothing. The book opens it with the appointment
+// in hand (its value, shown as it was when the row is gone) and reads back whether to redraw.
+#include "appointments/Selection.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+
+#include <memory>
 
 namespace appointments {
 
@@ -23,9 +27,11 @@ public:
 
     qint64 refRDV = 0;
     void BtnOK_Click();
+    // Shows appointment `s`, centred on `proprietaire`; true in the result once OK was clicked.
+    std::shared_ptr<const bool> ouvre(const carnet::RDVSelectionne& s, const QWidget* proprietaire);
 
-protected:
-    void onLoad() override;
+private:
+    std::shared_ptr<bool> redessine_ = std::make_shared<bool>(false);
 };
 
 }  // namespace appointments

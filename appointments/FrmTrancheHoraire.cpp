@@ -1,6 +1,5 @@
 #include "appointments/FrmTrancheHoraire.h"
 
-#include "appointments/FrmEntree.h"
 #include "appointments/Reglages.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
@@ -77,8 +76,10 @@ TextBox* FrmTrancheHoraire::texte(int boite) const {
     return t[boite - 1];
 }
 
-void FrmTrancheHoraire::onLoad() {
-    const carnet::Configuration& c = form<FrmEntree>().config;
+std::shared_ptr<const std::optional<FrmTrancheHoraire::Tranche>> FrmTrancheHoraire::ouvre(
+    const carnet::Configuration& c) {
+    config_ = c;
+    accepte_ = std::make_shared<std::optional<Tranche>>();
     Text1->setText(hhmm(c.HeureMatinDebut));
     Text2->setText(hhmm(c.HeureMatinFin));
     Text3->setText(hhmm(c.HeureApresMidiDebut));
@@ -90,10 +91,11 @@ void FrmTrancheHoraire::onLoad() {
     intervalleOuverture_ = c.IntervalleMinutes;
     CocheIntervalle();
     AfficheBulles();
+    return accepte_;
 }
 
 void FrmTrancheHoraire::CocheIntervalle() {
-    const int k = carnet::OptionDeMinutes(form<FrmEntree>().config.IntervalleMinutes);
+    const int k = carnet::OptionDeMinutes(config_.IntervalleMinutes);
     if (k)
         option(k)->setValue(true);  // its click sets the hint step
     else
@@ -123,14 +125,14 @@ void FrmTrancheHoraire::UpDown_Click(int boite, bool monte) {
 }
 
 bool FrmTrancheHoraire::VerifieCoherence() {
-    const int code = carnet::VerifieCoherence(form<FrmEntree>().config);
+    const int code = carnet::VerifieCoherence(config_);
     if (code == 0) return true;
     services().msgBox(carnet::MessageCoherence(code), vbOKOnly, QStringLiteral("Erreur de cohérence."));
     return false;
 }
 
 void FrmTrancheHoraire::annule() {
-    carnet::Configuration& c = form<FrmEntree>().config;
+    carnet::Configuration& c = config_;
     for (int b = 1; b <= 4; ++b) texte(b)->setText(textesOuverture_[std::size_t(b - 1)]);
     c.HeureMatinDebut = litHhmm(Text1->text());
     c.HeureMatinFin = litHhmm(Text2->text());
@@ -144,8 +146,7 @@ void FrmTrancheHoraire::annule() {
 }
 
 void FrmTrancheHoraire::BtnOK_Click() {
-    FrmEntree& entree = form<FrmEntree>();
-    carnet::Configuration& c = entree.config;
+    carnet::Configuration& c = config_;
     for (int k = 1; k <= 12; ++k)
         if (option(k)->value()) c.IntervalleMinutes = carnet::MinutesOption(k);
     c.HeureMatinDebut = litHhmm(Text1->text());
@@ -163,23 +164,8 @@ void FrmTrancheHoraire::BtnOK_Click() {
         annule();
         return;
     }
-    {
-        HourglassGuard sablier;
-        const bool semaine = entree.GrilleRDV->visible();
-        if (semaine)
-            entree.GrilleRDV->setVisible(false);
-        else {
-            entree.GrilleRDV02->setVisible(false);
-            entree.GrilleRDV03->setVisible(false);
-        }
-        entree.Trace();
-        if (semaine)
-            entree.GrilleRDV->setVisible(true);
-        else {
-            entree.GrilleRDV02->setVisible(true);
-            entree.GrilleRDV03->setVisible(true);
-        }
-    }
+    *accepte_ =
+        Tranche{c.IntervalleMinutes, c.HeureMatinDebut, c.HeureMatinFin, c.HeureApresMidiDebut, c.HeureApresMidiFin};
     unload();
 }
 

@@ -2,15 +2,19 @@
 // FrmTrancheHoraire (" Tranche horaire"): the slot length and the morning and afternoon hours of the
 // configuration in force. OK checks the row counts and the coherence of the hours with the slot
 // length, then redraws the week grid; a refusal brings the dialog and the book's configuration back
-// to the values of the opening. Nothing is written to the database: "&Sauver..." does that.
+// to the values of the opening. Nothing is written to the database: "&Sauver..." does that. The book
+// opens it on a copy of its configuration and takes back the slot length and hours OK accepted.
 //
 // Each up-down raises or lowers its time by 5 minutes. A slot length that matches no option selects
 // none; the hints then stay empty.
+#include "appointments/Carnet.h"
 #include "platform/ui/DateControls.h"
 #include "platform/ui/Form.h"
 
 #include <QTime>
 #include <array>
+#include <memory>
+#include <optional>
 
 namespace appointments {
 
@@ -35,10 +39,16 @@ public:
     void UpDown_Click(int boite, bool monte);
     void Option_Click(int k);
 
-protected:
-    void onLoad() override;
+    // The slot length and hours accepted.
+    struct Tranche {
+        int IntervalleMinutes = 15;
+        QTime HeureMatinDebut, HeureMatinFin, HeureApresMidiDebut, HeureApresMidiFin;
+    };
+    std::shared_ptr<const std::optional<Tranche>> ouvre(const carnet::Configuration& c);
 
 private:
+    carnet::Configuration config_;
+    std::shared_ptr<std::optional<Tranche>> accepte_ = std::make_shared<std::optional<Tranche>>();
     void CocheIntervalle();
     void AfficheBulles();
     bool VerifieCoherence();

@@ -1,7 +1,6 @@
 #include "appointments/ListingAbsent.h"
 
 #include "appointments/Absents.h"
-#include "appointments/FrmEntree.h"
 #include "appointments/Purge.h"
 #include "common/ErreurBase.h"
 #include "platform/ui/FormRegistry.h"
@@ -52,8 +51,11 @@ void ListingAbsent::onLoad() {
         for (const QString& code : carnet::LitCodesPraticiens()) cmbChoixPrat->addItem(code);
         cmbChoixPrat->addItem(QStringLiteral("Tous"));
     });
-    cmbChoixPrat->setText(form<FrmEntree>().NumPraticienRDV);
     txtdatedebut->setText(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void ListingAbsent::ouvre(const QString& numPraticien) {
+    cmbChoixPrat->setText(numPraticien);
     ExecuteSansArret([this] { RechercheAbsents(cmbChoixPrat->text()); });
 }
 
@@ -128,18 +130,17 @@ void ListingAbsent::cmdImprimerListing_Click() {
 }
 
 void ListingAbsent::cmdImprimLettre_Click() {
-    FrmEntree& entree = form<FrmEntree>();
     for (int r = 1; r < ListAbsent->rows(); ++r) {
         if (!marquee(r)) continue;
         ListAbsent->setRow(r);
         ListAbsent->setCol(3);
-        entree.NumPatientRDV = QString::number(ListAbsent->textMatrix(r, 3).trimmed().toLongLong());
+        const qint64 numPatient = ListAbsent->textMatrix(r, 3).trimmed().toLongLong();
         QString erreur;
         QString fait;
         {
             HourglassGuard sablier;
             fait = carnet::EditeLettreRDV(carnet::Lettre::Absence, ListAbsent->textMatrix(r, 0).trimmed().toLongLong(),
-                                          entree.NumPatientRDV.toLongLong(), txtdatedebut->text().trimmed(), &erreur);
+                                          numPatient, txtdatedebut->text().trimmed(), &erreur);
         }
         if (fait.isEmpty()) {
             services().msgBox(QStringLiteral("La lettre de %1 %2 n'a pas pu être imprimée : ")

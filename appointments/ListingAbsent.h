@@ -3,7 +3,7 @@
 // one practitioner or of all ("Tous"); the listing printed through its template; rows marked yellow
 // by a click, one absence letter printed per marked row, each on its own practitioner's letterhead.
 // A practitioner text that is neither a number nor "Tous", or a day that is no date, is told and
-// leaves the grid empty.
+// leaves the grid empty. The book opens it on its practitioner.
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
@@ -27,6 +27,8 @@ public:
     void cmdImprimLettre_Click();
     void cmdAnnuler_Click();
     bool marquee(int ligne) const;
+    // Lists today's absents of practitioner `numPraticien`.
+    void ouvre(const QString& numPraticien);
 
 protected:
     void onLoad() override;

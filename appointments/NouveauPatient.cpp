@@ -5,9 +5,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 
-namespace Bases = common::Bases;
-
 namespace appointments {
+
+namespace Bases = common::Bases;
 
 namespace Bases = common::Bases;
 

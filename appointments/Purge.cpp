@@ -5,9 +5,9 @@
 #include "platform/db/UnitOfWork.h"
 #include "platform/fs/Paths.h"
 
-namespace Bases = common::Bases;
-
 namespace appointments {
+
+namespace Bases = common::Bases;
 
 namespace Bases = common::Bases;
 

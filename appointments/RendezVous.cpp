@@ -9,9 +9,10 @@
 
 #include <QRegularExpression>
 
+namespace appointments {
+
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
-namespace appointments {
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;

@@ -1,6 +1,7 @@
 #pragma once
 // The rules of a grid selection: its times, the day of its week column, the appointment under it,
-// the patient menu that follows and the status-bar texts.
+// the patient menu that follows and the status-bar texts; the appointment in hand as a value, which
+// the book owns and hands to its dialogs.
 #include "appointments/RendezVous.h"
 
 #include <optional>
@@ -9,6 +10,37 @@
 namespace appointments {
 
 namespace carnet {
+
+// The patient Molvex handed over, offered for new appointments (Num 0: none, or the user picked or
+// typed another since).
+struct PatientTransmis {
+    qint64 Num = 0;
+    QString Nom, Prenom;
+};
+
+// The appointment in hand: the one under the selection as its row holds it (key, day, times,
+// practitioner, chair, patient, texts, presence), or, with key 0, the free slot selected (the day
+// shown, the selection's range, the practitioner and chair on view, the patient offered for it).
+// The book recomputes it on every change of view, day, practitioner, configuration and refresh;
+// a dialog gets a copy and never the book itself.
+struct RDVSelectionne {
+    qint64 RefRDV = 0;
+    QDate Date1;
+    QTime HeureDebut, HeureFin;
+    QString NumPraticien;
+    int Fauteuil = 0;
+    QString NumPatient = QStringLiteral("0");
+    QString Nom, Prenom, Telephone, Description;
+    bool Present = false;
+    // The range's hours: 0 other hours, 1 working hours, 2 across both (the add dialog asks first).
+    int HoraireProfessionnel = 0;
+    bool libre() const { return RefRDV == 0; }
+};
+// The appointment `r` under the selection; `horaire` the range's hours (HoraireProf).
+RDVSelectionne SelectionDeRDV(const RendezVous& r, const QString& numPraticien, int fauteuil, int horaire);
+// The free slot debut..fin of day `jour`: no texts, the patient `numPatientOffert` ("0": nobody).
+RDVSelectionne SelectionLibre(const QDate& jour, const QTime& debut, const QTime& fin, const QString& numPraticien,
+                              int fauteuil, int horaire, const QString& numPatientOffert);
 
 // Start and end of rows haut..bas of a grid whose row 1 starts at `origine`.
 std::pair<QTime, QTime> HeuresSelection(const QTime& origine, int intervalle, int haut, int bas);

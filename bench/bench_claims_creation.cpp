@@ -10,8 +10,8 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
+#include "common/LectureCartes.h"
 #include "platform/claims/CardFormats.h"
-#include "platform/claims/CardReading.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
 #include "platform/claims/StandInClaimsService.h"
@@ -144,8 +144,7 @@ void genere() {
     cv.caisseGest = QStringLiteral("011");
     cv.centreGest = QStringLiteral("0101");
     cv.beneficiaries = {{QStringLiteral("PATIENT7"), QStringLiteral("Jean"), QStringLiteral("19700101")}};
-    ecrit(platform::claims::CheminImageCarte(QString::number(kPatient)),
-          enveloppe(platform::claims::vitaleCardDocument(cv)));
+    ecrit(common::CheminImageCarte(QString::number(kPatient)), enveloppe(platform::claims::vitaleCardDocument(cv)));
     // The cards in the stand-in's reader: the service makes the claims itself, in secured mode.
     platform::claims::StandInClaimsService service(platform::claims::StandInClaimsService::folderFor(CheminDonnees));
     service.insertVitaleCard(QStringLiteral("L1"), platform::claims::vitaleCardDocument(cv));
@@ -172,7 +171,7 @@ int g_echecs = 0;
 
 void BM_CreateA40ActClaim(benchmark::State& state) {
     XmlDocument carte;
-    carte.load(platform::claims::CheminImageCarte(QString::number(kPatient)));
+    carte.load(common::CheminImageCarte(QString::number(kPatient)));
     const QList<XmlNode> beneficiaires = carte.selectNodes(QStringLiteral("//StBenefZone"));
     g_librairie->ns = 0;
     g_librairie->appels = 0;

@@ -9,6 +9,7 @@
 #include "common/FenetrePrincipale.h"
 #include "common/FichePatientTextes.h"
 #include "common/Globals.h"
+#include "common/PatientOuvert.h"
 #include "common/ServicesPlanBouche.h"
 #include "common/clsLogger.h"
 #include "platform/ui/FormRegistry.h"
@@ -20,6 +21,8 @@
 
 using namespace platform::ui;
 namespace chart {
+
+using common::PatientOuvertOuMessage;
 
 using common::ActesPourPlanBouche;
 using common::CheminProgramme;
@@ -387,20 +390,26 @@ void PlanBouche::PlanTraite_Click() { basculeMarque(PlanTraite, {0, 1, 2, 3, 4, 
 // ---------------------------------------------------------------------------------------------
 // Act entry and deletion
 
+// Each "Acte" button writes a line of the current patient: with none open (none chosen, or one deleted
+// on another workstation), it is told and nothing opens.
 void PlanBouche::Command4_Click() {
-    if (ActesPourPlanBouche) ActesPourPlanBouche->OuvreActe();
+    if (!ActesPourPlanBouche || !PatientOuvertOuMessage()) return;
+    ActesPourPlanBouche->OuvreActe();
 }
 void PlanBouche::Command6_Click() {
-    if (ActesPourPlanBouche) ActesPourPlanBouche->OuvreLignePlan(QStringLiteral("PB"));
+    if (!ActesPourPlanBouche || !PatientOuvertOuMessage()) return;
+    ActesPourPlanBouche->OuvreLignePlan(QStringLiteral("PB"));
 }
 void PlanBouche::Command1_Click() {
-    if (ActesPourPlanBouche) ActesPourPlanBouche->OuvreLignePlan(QStringLiteral("PT"));
+    if (!ActesPourPlanBouche || !PatientOuvertOuMessage()) return;
+    ActesPourPlanBouche->OuvreLignePlan(QStringLiteral("PT"));
 }
 
 void PlanBouche::PlanTraite_DblClick() {
     const int r = PlanTraite->row();
     // An empty plan (the header alone) opens nothing.
     if (r < PlanTraite->fixedRows() || r >= PlanTraite->rows() || !ActesPourPlanBouche) return;
+    if (!PatientOuvertOuMessage()) return;
     plantritligne->setText(PlanTraite->textMatrix(r, 7));
     ActesPourPlanBouche->OuvreActeDuPlan(PlanTraite->textMatrix(r, 1), PlanTraite->textMatrix(r, 4));
 }

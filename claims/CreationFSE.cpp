@@ -6,9 +6,9 @@
 #include "common/Dates.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
+#include "common/LectureCartes.h"
 #include "common/Texte.h"
 #include "common/clsLogger.h"
-#include "platform/claims/CardReading.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
@@ -26,10 +26,11 @@
 
 namespace claims {
 
-namespace Bases = common::Bases;
 using common::CheminProgramme;
 using common::FenetrePrincipale;
 using common::PratSalarie;
+
+namespace Bases = common::Bases;
 
 using platform::Currency;
 using platform::Variant;
@@ -44,7 +45,6 @@ using platform::xml::XmlNode;
 namespace {
 
 const QString kProcedure = QStringLiteral("Créer_FSE");
-
 
 bool dans(const QString& s, std::initializer_list<const char*> liste) {
     for (const char* e : liste)
@@ -127,7 +127,6 @@ void ajoutePrestation(XmlNode stFse, const PrestationFSE& p) {
 // What the creation read before sending, kept for the recording and the withdrawal.
 struct Praticien {
     QString numFact, nossordre;
-    bool ligneTeletrans = false;
 };
 
 // ---- Withdrawal ----
@@ -295,177 +294,222 @@ int Créer_FSE(const QList<XmlNode>& beneficiaires, bool carteLue) {
     return CreeFSE(*patient, codePrat, beneficiaires, carteLue);
 }
 
+DonneesFSE LitDonneesFSE(long long patient, const QString& codePrat, const QList<XmlNode>& beneficiaires,
+                         bool carteLue) {
+    DonneesFSE d;
+    d.patient = patient;
+    d.codePrat = codePrat;
+    d.carteLue = carteLue;
+    const auto numPrat = Variant(codePrat).tryLong();
+    // The patient, read once: without a record nothing is asked of the service.
+    {
+        Database patients(Bases::Patient());
+        Recordset rs = patients.openRecordset(
+            QStringLiteral("select IdMutuelle, Nom, Prenom, DateNais, NumeroSS from TabPat where Cptid = ?"),
+            {Variant(patient)});
+        if (!rs.hasCurrentRow()) {
+            d.manque = DonneesFSE::Manque::Patient;
+            return d;
+        }
+        if (!rs.field(0).isNull() && common::TexteValeur(rs.field(0)) != QLatin1String(" "))
+            d.idMutuelle = common::TexteValeur(rs.field(0));
+        d.nom = common::TexteValeur(rs.field(1));
+        d.prenom = common::TexteValeur(rs.field(2));
+        d.dateNais = common::TexteValeur(rs.field(3));
+        d.numeroSS = common::TexteValeur(rs.field(4));
+    }
+
+    d.lecteur = common::LitNumeroLecteur(codePrat);
+    if (d.lecteur == QLatin1String("____")) {
+        d.manque = DonneesFSE::Manque::Lecteur;
+        return d;
+    }
+    const auto& contexte = platform::claims::claimsContext();
+    d.modeleRequete = chargeDocument(fichierXml(contexte.cheminXml, QStringLiteral("creer_FSE.xml")),
+                                     QStringLiteral("le modèle de requête"));
+
+    // The practitioner: his billing identifier, then his card.
+    {
+        Database teletrans(Bases::Teletrans());
+        Recordset rs = teletrans.openRecordset(
+            QStringLiteral("select NumFact, nossordre from Teletrans where codeprat = ?"), {Variant(codePrat)});
+        if (rs.hasCurrentRow()) {
+            if (rs.field(0).isNull()) {
+                d.manque = DonneesFSE::Manque::IdentifiantFacturation;
+                return d;
+            }
+            d.numFact = common::TexteValeur(rs.field(0));
+            d.nossordre = common::TexteValeur(rs.field(1));
+        }
+    }
+    d.cheminCartePS = fichierXml(contexte.cheminXml, QStringLiteral("PS") + codePrat + QStringLiteral(".xml"));
+    d.cartePS = chargeDocument(d.cheminCartePS, QStringLiteral("la carte du praticien"));
+
+    // The beneficiary: from the card image, or from the record through the card model.
+    if (carteLue) {
+        d.carteVitale = chargeDocument(common::CheminImageCarte(QString::number(patient)),
+                                       QStringLiteral("la carte Vitale du patient"));
+        if (!beneficiaires.isEmpty()) d.beneficiaire = beneficiaires.first();
+    } else {
+        d.modeleCV =
+            chargeDocument(fichierXml(CheminProgramme + QStringLiteral("\\Xml"), QStringLiteral("modele_CV.xml")),
+                           QStringLiteral("le modèle de carte Vitale"));
+    }
+
+    // The practitioner's settings: employed (his claims take the patient's acts of every practitioner),
+    // and his X-ray devices.
+    {
+        Database param(Bases::Param());
+        Recordset rs = param.openRecordset(
+            QStringLiteral("select Salarie, noradio, noradiopano from Praticien where clng(codeprat) = ?"),
+            {numPrat ? Variant(*numPrat) : Variant::null()});
+        if (rs.hasCurrentRow()) {
+            d.salarie = rs.field(0).toBool();
+            d.noradio = common::TexteValeur(rs.field(1));
+            d.noradiopano = common::TexteValeur(rs.field(2));
+        }
+    }
+    const bool salarie = d.salarie ? *d.salarie : PratSalarie;
+
+    // The acts, kept for this creation alone.
+    {
+        Database base(Bases::Actes());
+        const QString colonnes = QStringLiteral(
+            "select NumActe, DateActe, CodeSecu, CodeSoin, Coefficient, MontantEuros, NumerosDent from Actes "
+            "where Validé = False and NumPatient = ? and AFaire = False");
+        const QString sql = salarie
+                                ? colonnes + QStringLiteral(" order by DateActe, NumActe")
+                                : colonnes + QStringLiteral(" and clng(NumPraticien) = ? order by DateActe, NumActe");
+        platform::db::Params params{Variant(patient)};
+        if (!salarie) params.push_back(numPrat ? Variant(*numPrat) : Variant::null());
+        base.forEachRow(sql, params, [&](const platform::db::Row& r) {
+            ActeFSE a;
+            a.numActe = r.value(0).toLong();
+            a.dateActe = r.text(1);
+            a.codeSecu = r.text(2);
+            a.codeSoin = r.text(3);
+            a.coefficient = r.value(4);
+            a.montantEuros = r.value(5);
+            a.numerosDent = r.text(6);
+            d.actes.push_back(std::move(a));
+        });
+    }
+    if (d.actes.empty()) {
+        d.manque = DonneesFSE::Manque::Actes;
+        return d;
+    }
+    // The key letters' tariffs (CodesSS), one read a letter.
+    Database codes(Bases::CodeSecuSociale());
+    for (const ActeFSE& a : d.actes) {
+        const QString cle = a.codeSecu.toUpper();
+        if (a.codeSecu.isEmpty() || d.tarifs.count(cle)) continue;
+        std::optional<Variant> t;
+        Recordset rs = codes.openRecordset(QStringLiteral("select Montant from CodesSS where Code <> '' and Code = ?"),
+                                           {Variant(a.codeSecu)});
+        if (rs.hasCurrentRow()) t = rs.field(0);
+        d.tarifs.emplace(cle, t);
+    }
+    return d;
+}
+
+RequeteFSE ConstruitRequeteFSE(const DonneesFSE& d) {
+    RequeteFSE r;
+    XmlDocument& requete = r.requete;
+    requete = d.modeleRequete.clone();
+    poseTexte(requete, QStringLiteral("IdLecteur"), d.lecteur);
+    if (d.idMutuelle) poseTexte(requete, QStringLiteral("IdentMutuelle"), *d.idMutuelle);
+
+    // The practitioner's situation on his card, under his billing identifier.
+    XmlNode situation;
+    for (const XmlNode& s : d.cartePS.selectNodes(QStringLiteral("//StSituation")))
+        if (s.child(QStringLiteral("NumIdentFact")).text() == d.numFact) {
+            situation = s;
+            break;
+        }
+    if (situation.isNull())
+        throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : l'identifiant de facturation « %1 » "
+                                               "n'est pas sur la carte du praticien (« %2 »).")
+                                    .arg(d.numFact, d.cheminCartePS));
+    for (const char* n : {"TypeCarte", "TypeIdentNat", "IdentNat", "CodeCivil", "Nom", "Prenom"}) {
+        const QString nom = QString::fromLatin1(n);
+        poseTexte(requete, nom, noeudRequis(d.cartePS, nom, QStringLiteral("la carte du praticien")).text());
+    }
+    noeudRequis(requete, QStringLiteral("StPS"), QStringLiteral("le modèle « creer_FSE.xml »")).appendCopy(situation);
+
+    XmlNode stVitale = noeudRequis(requete, QStringLiteral("StVitale"), QStringLiteral("le modèle « creer_FSE.xml »"));
+    if (d.carteLue) {
+        if (d.beneficiaire.isNull())
+            throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : Bénéficiaire introuvable ! "));
+        stVitale.appendCopy(d.beneficiaire);
+        for (const char* n :
+             {"TypeCarte", "TypeImmat", "NumImmat", "CodeRegime", "CaisseGest", "CentreGest", "CodeGest"})
+            stVitale.appendCopy(
+                noeudRequis(d.carteVitale, QString::fromLatin1(n), QStringLiteral("la carte Vitale du patient")));
+    } else {
+        XmlDocument modele = d.modeleCV.clone();
+        const QString modeleNom = QStringLiteral("le modèle de carte Vitale");
+        noeudRequis(modele, QStringLiteral("NumImmat"), modeleNom).setText(d.numeroSS);
+        noeudRequis(modele, QStringLiteral("NomPatro"), modeleNom).setText(d.nom);
+        noeudRequis(modele, QStringLiteral("Prenom"), modeleNom).setText(d.prenom);
+        noeudRequis(modele, QStringLiteral("DateNaissance"), modeleNom)
+            .setText(common::DateVersInversee(d.dateNais) + QStringLiteral("0000"));
+        stVitale.appendCopy(noeudRequis(modele, QStringLiteral("NumImmat"), modeleNom));
+        stVitale.appendCopy(noeudRequis(modele, QStringLiteral("StBenefZone"), modeleNom));
+    }
+    if (d.carteLue && EstMutuelleCmu(requete.textOf(QStringLiteral("//StBenefZone/IdentMutuelle"))))
+        poseTexte(requete, QStringLiteral("TiersPayant"), QStringLiteral("3"));
+    poseTexte(requete, QStringLiteral("CodeAccordEP"), QStringLiteral("4"));
+
+    const TarifLettreCle tarif = [&d](const QString& lettre) -> std::optional<Variant> {
+        const auto it = d.tarifs.find(lettre.toUpper());
+        return it == d.tarifs.end() ? std::nullopt : it->second;
+    };
+    r.prestations = CalculePrestationsFSE(d.actes, tarif, d.noradio, d.noradiopano);
+    XmlNode stFse = noeudRequis(requete, QStringLiteral("StFse"), QStringLiteral("le modèle « creer_FSE.xml »"));
+    for (const PrestationFSE& p : r.prestations.prestations) ajoutePrestation(stFse, p);
+    if (r.prestations.datePresc) poseTexte(requete, QStringLiteral("DatePresc"), *r.prestations.datePresc);
+    if (r.prestations.dateDemandeEP) poseTexte(requete, QStringLiteral("DateDemandeEP"), *r.prestations.dateDemandeEP);
+    return r;
+}
+
 int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& beneficiaires, bool carteLue) {
     trace(2, QStringLiteral("debut"));
-    const auto numPrat = Variant(codePrat).tryLong();
     Praticien prat;
     XmlDocument requete;
     PrestationsFSE prestations;
     try {
-        // The patient, read once: without a record nothing is asked of the service.
-        QString idMutuelle, nom, prenom, dateNais, numeroSS;
-        bool idMutuellePose = false;
-        {
-            Database patients(Bases::Patient());
-            Recordset rs = patients.openRecordset(
-                QStringLiteral("select IdMutuelle, Nom, Prenom, DateNais, NumeroSS from TabPat where Cptid = ?"),
-                {Variant(patient)});
-            if (!rs.hasCurrentRow()) {
+        const DonneesFSE d = LitDonneesFSE(patient, codePrat, beneficiaires, carteLue);
+        switch (d.manque) {
+            case DonneesFSE::Manque::Patient:
                 message(QStringLiteral("Impossible de créer la FSE : le patient n° %1 n'existe pas dans le fichier des "
                                        "patients.")
                             .arg(patient));
                 return 1;
-            }
-            idMutuellePose = !rs.field(0).isNull() && common::TexteValeur(rs.field(0)) != QLatin1String(" ");
-            idMutuelle = common::TexteValeur(rs.field(0));
-            nom = common::TexteValeur(rs.field(1));
-            prenom = common::TexteValeur(rs.field(2));
-            dateNais = common::TexteValeur(rs.field(3));
-            numeroSS = common::TexteValeur(rs.field(4));
+            case DonneesFSE::Manque::Lecteur:
+                services().msgBox(QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage "
+                                                 "praticien standard!"),
+                                  platform::ui::vbOKOnly, QStringLiteral("Message MOLVEX"));
+                return 1;
+            case DonneesFSE::Manque::IdentifiantFacturation:
+                message(
+                    QStringLiteral("Veuillez sélectionner un identifiant de facturation dans Utilitaires --> "
+                                   "Paramétrage Praticien --> Standard"));
+                return 1;
+            case DonneesFSE::Manque::Actes:
+            case DonneesFSE::Manque::Aucun: break;
         }
-
-        const QString lecteur = platform::claims::LitNumeroLecteur(codePrat);
-        if (lecteur == QLatin1String("____")) {
-            services().msgBox(
-                QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!"),
-                platform::ui::vbOKOnly, QStringLiteral("Message MOLVEX"));
-            return 1;
-        }
-        const auto& contexte = platform::claims::claimsContext();
-        requete = chargeDocument(fichierXml(contexte.cheminXml, QStringLiteral("creer_FSE.xml")),
-                                 QStringLiteral("le modèle de requête"));
-        poseTexte(requete, QStringLiteral("IdLecteur"), lecteur);
-        if (idMutuellePose) poseTexte(requete, QStringLiteral("IdentMutuelle"), idMutuelle);
-
-        // The practitioner: his billing identifier, then his situation on his card.
-        {
-            Database teletrans(Bases::Teletrans());
-            Recordset rs = teletrans.openRecordset(
-                QStringLiteral("select NumFact, nossordre from Teletrans where codeprat = ?"), {Variant(codePrat)});
-            if (rs.hasCurrentRow()) {
-                prat.ligneTeletrans = true;
-                if (rs.field(0).isNull()) {
-                    message(
-                        QStringLiteral("Veuillez sélectionner un identifiant de facturation dans Utilitaires --> "
-                                       "Paramétrage Praticien --> Standard"));
-                    return 1;
-                }
-                prat.numFact = common::TexteValeur(rs.field(0));
-                prat.nossordre = common::TexteValeur(rs.field(1));
-            }
-        }
-        const QString cheminPS =
-            fichierXml(contexte.cheminXml, QStringLiteral("PS") + codePrat + QStringLiteral(".xml"));
-        const XmlDocument cartePS = chargeDocument(cheminPS, QStringLiteral("la carte du praticien"));
-        XmlNode situation;
-        for (const XmlNode& s : cartePS.selectNodes(QStringLiteral("//StSituation")))
-            if (s.child(QStringLiteral("NumIdentFact")).text() == prat.numFact) {
-                situation = s;
-                break;
-            }
-        if (situation.isNull())
-            throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : l'identifiant de facturation « %1 » "
-                                                   "n'est pas sur la carte du praticien (« %2 »).")
-                                        .arg(prat.numFact, cheminPS));
-        for (const char* n : {"TypeCarte", "TypeIdentNat", "IdentNat", "CodeCivil", "Nom", "Prenom"}) {
-            const QString nom_ = QString::fromLatin1(n);
-            poseTexte(requete, nom_, noeudRequis(cartePS, nom_, QStringLiteral("la carte du praticien")).text());
-        }
-        noeudRequis(requete, QStringLiteral("StPS"), QStringLiteral("le modèle « creer_FSE.xml »"))
-            .appendCopy(situation);
-
-        // The beneficiary: from the card image, or from the record through the card model.
-        XmlNode stVitale =
-            noeudRequis(requete, QStringLiteral("StVitale"), QStringLiteral("le modèle « creer_FSE.xml »"));
-        if (carteLue) {
-            const XmlDocument carte = chargeDocument(platform::claims::CheminImageCarte(QString::number(patient)),
-                                                     QStringLiteral("la carte Vitale du patient"));
-            if (beneficiaires.isEmpty() || beneficiaires.first().isNull())
-                throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : Bénéficiaire introuvable ! "));
-            stVitale.appendCopy(beneficiaires.first());
-            for (const char* n :
-                 {"TypeCarte", "TypeImmat", "NumImmat", "CodeRegime", "CaisseGest", "CentreGest", "CodeGest"})
-                stVitale.appendCopy(
-                    noeudRequis(carte, QString::fromLatin1(n), QStringLiteral("la carte Vitale du patient")));
-        } else {
-            XmlDocument modele =
-                chargeDocument(fichierXml(CheminProgramme + QStringLiteral("\\Xml"), QStringLiteral("modele_CV.xml")),
-                               QStringLiteral("le modèle de carte Vitale"));
-            const QString modeleNom = QStringLiteral("le modèle de carte Vitale");
-            noeudRequis(modele, QStringLiteral("NumImmat"), modeleNom).setText(numeroSS);
-            noeudRequis(modele, QStringLiteral("NomPatro"), modeleNom).setText(nom);
-            noeudRequis(modele, QStringLiteral("Prenom"), modeleNom).setText(prenom);
-            noeudRequis(modele, QStringLiteral("DateNaissance"), modeleNom)
-                .setText(common::DateVersInversee(dateNais) + QStringLiteral("0000"));
-            stVitale.appendCopy(noeudRequis(modele, QStringLiteral("NumImmat"), modeleNom));
-            stVitale.appendCopy(noeudRequis(modele, QStringLiteral("StBenefZone"), modeleNom));
-        }
-        if (carteLue && EstMutuelleCmu(requete.textOf(QStringLiteral("//StBenefZone/IdentMutuelle"))))
-            poseTexte(requete, QStringLiteral("TiersPayant"), QStringLiteral("3"));
-        poseTexte(requete, QStringLiteral("CodeAccordEP"), QStringLiteral("4"));
-
-        // The practitioner's settings: employed (his claims take the patient's acts of every
-        // practitioner), and his X-ray devices.
-        QString noradio, noradiopano;
-        {
-            Database param(Bases::Param());
-            Recordset rs = param.openRecordset(
-                QStringLiteral("select Salarie, noradio, noradiopano from Praticien where clng(codeprat) = ?"),
-                {numPrat ? Variant(*numPrat) : Variant::null()});
-            if (rs.hasCurrentRow()) {
-                PratSalarie = rs.field(0).toBool();
-                noradio = common::TexteValeur(rs.field(1));
-                noradiopano = common::TexteValeur(rs.field(2));
-            }
-        }
-
-        // The acts, kept for this creation alone.
-        std::vector<ActeFSE> actes;
-        {
-            Database base(Bases::Actes());
-            const QString colonnes = QStringLiteral(
-                "select NumActe, DateActe, CodeSecu, CodeSoin, Coefficient, MontantEuros, NumerosDent from Actes "
-                "where Validé = False and NumPatient = ? and AFaire = False");
-            const QString sql =
-                PratSalarie ? colonnes + QStringLiteral(" order by DateActe, NumActe")
-                            : colonnes + QStringLiteral(" and clng(NumPraticien) = ? order by DateActe, NumActe");
-            platform::db::Params params{Variant(patient)};
-            if (!PratSalarie) params.push_back(numPrat ? Variant(*numPrat) : Variant::null());
-            base.forEachRow(sql, params, [&](const platform::db::Row& r) {
-                ActeFSE a;
-                a.numActe = r.value(0).toLong();
-                a.dateActe = r.text(1);
-                a.codeSecu = r.text(2);
-                a.codeSoin = r.text(3);
-                a.coefficient = r.value(4);
-                a.montantEuros = r.value(5);
-                a.numerosDent = r.text(6);
-                actes.push_back(std::move(a));
-            });
-        }
-        if (actes.empty()) {
+        // The practitioner's employed mark is the program's from here on.
+        if (d.salarie) PratSalarie = *d.salarie;
+        if (d.manque == DonneesFSE::Manque::Actes) {
             message(QStringLiteral("Aucun acte non validé pour crééer une FSE !"));
             return 1;
         }
-        std::map<QString, std::optional<Variant>> tarifs;
-        Database codes(Bases::CodeSecuSociale());
-        const TarifLettreCle tarif = [&](const QString& lettre) -> std::optional<Variant> {
-            const QString cle = lettre.toUpper();
-            if (auto it = tarifs.find(cle); it != tarifs.end()) return it->second;
-            std::optional<Variant> t;
-            Recordset rs = codes.openRecordset(
-                QStringLiteral("select Montant from CodesSS where Code <> '' and Code = ?"), {Variant(lettre)});
-            if (rs.hasCurrentRow()) t = rs.field(0);
-            tarifs.emplace(cle, t);
-            return t;
-        };
-        prestations = CalculePrestationsFSE(actes, tarif, noradio, noradiopano);
-        codes.close();
+        prat.numFact = d.numFact;
+        prat.nossordre = d.nossordre;
+        RequeteFSE r = ConstruitRequeteFSE(d);
+        requete = std::move(r.requete);
+        prestations = std::move(r.prestations);
         if (prestations.depassementTrace) trace(3, QStringLiteral("recup montant de la lettre : ok"));
-        XmlNode stFse = noeudRequis(requete, QStringLiteral("StFse"), QStringLiteral("le modèle « creer_FSE.xml »"));
-        for (const PrestationFSE& p : prestations.prestations) ajoutePrestation(stFse, p);
-        if (prestations.datePresc) poseTexte(requete, QStringLiteral("DatePresc"), *prestations.datePresc);
-        if (prestations.dateDemandeEP) poseTexte(requete, QStringLiteral("DateDemandeEP"), *prestations.dateDemandeEP);
     } catch (const ErreurCreationFSE& e) {
         trace(2, QStringLiteral("Erreur : "), {e.message()});
         message(e.message());
@@ -479,10 +523,10 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
     // The service creates the claim; it is accepted only with the code "0" and the library's 0.
     platform::claims::ClaimsReply reponse = platform::claims::executeRequest(requete, 1000000);
     const QString code = reponse.code();
-    platform::claims::LibelleRetourServiceFSE = reponse.label();
+    common::LibelleRetourServiceFSE = reponse.label();
     if (reponse.result != 0 || code != QLatin1String("0")) {
         // The service's own text, or what is known when it gave none.
-        QString motif = platform::claims::LibelleRetourServiceFSE.trimmed();
+        QString motif = common::LibelleRetourServiceFSE.trimmed();
         if (motif.isEmpty() && reponse.result != 0)
             motif = QStringLiteral("le service de télétransmission n'a pas répondu (code %1)%2.")
                         .arg(reponse.result)
@@ -571,7 +615,7 @@ void CreeFSEPatientEnCours() {
             cleNaissance = common::DateVersInversee(common::TexteValeur(dateNais));
         }
         // The beneficiaries of the card image born on the patient's birthday ("yyyymmdd0000").
-        const QString image = platform::claims::CheminImageCarte(patient ? QString::number(*patient) : QString());
+        const QString image = common::CheminImageCarte(patient ? QString::number(*patient) : QString());
         const bool carteLue = !image.isEmpty() && platform::fs::fileExists(image);
         XmlDocument carte;
         QList<XmlNode> beneficiaires;

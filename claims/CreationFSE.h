@@ -9,7 +9,9 @@
 // and their history rows validated under it, the claim's histo row, its detail rows and the acts it
 // validated. The reply is kept as FSE.xml only after that unit is committed.
 //
-// The acts a creation takes are kept in memory for that creation alone: nothing of a creation that
+// A creation reads the claim's data (LitDonneesFSE), builds its request from that data alone
+// (ConstruitRequeteFSE) and leaves what the user is told to its callers (CreeFSE and the main window's
+// button). The acts a creation takes are kept in memory for that creation alone: nothing of a creation that
 // stops reaches another claim or another workstation. The patient and the practitioner are those of
 // the main window when the creation starts.
 //
@@ -30,6 +32,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -91,6 +94,52 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
 // paper care sheet's own code. Raises ErreurCreationFSE, writing nothing, when the patient has no
 // record or when an act is gone or was validated meanwhile. Returns the letter.
 QString ValideActesFSE(platform::db::UnitOfWork& u, long long patient, const std::vector<long long>& actes);
+
+// ---- The data of a claim, and its request ----
+// What a creation reads before it builds its request.
+struct DonneesFSE {
+    // What is missing for any request (the caller says so; nothing was asked of the service).
+    enum class Manque { Aucun, Patient, Lecteur, IdentifiantFacturation, Actes };
+    Manque manque = Manque::Aucun;
+    long long patient = 0;
+    QString codePrat;
+    // The patient's record; IdMutuelle only when neither Null nor " " (the template's own stays).
+    std::optional<QString> idMutuelle;
+    QString nom, prenom, dateNais, numeroSS;
+    // The practitioner: his reader, billing identifier and card; his employed mark (none without a
+    // Praticien row) and X-ray devices.
+    QString lecteur, numFact, nossordre;
+    QString cheminCartePS;
+    platform::xml::XmlDocument cartePS;
+    std::optional<bool> salarie;
+    QString noradio, noradiopano;
+    // The beneficiary: with the card read, the first one found on it and the card image; otherwise the
+    // record, through the card model.
+    bool carteLue = false;
+    platform::xml::XmlNode beneficiaire;
+    platform::xml::XmlDocument carteVitale, modeleCV;
+    platform::xml::XmlDocument modeleRequete;  // creer_FSE.xml
+    // The acts neither validated nor planned (the patient's, or his with the practitioner unless
+    // employed), by date, and the Montant of their key letters in CodesSS (capitals; none: no row).
+    std::vector<ActeFSE> actes;
+    std::map<QString, std::optional<platform::Variant>> tarifs;
+};
+// Reads, in this order and stopping at the first that is missing: the patient's record, the reader, the
+// request template, the billing identifier, the practitioner's card, the beneficiary's card image (or
+// the card model), the practitioner's settings, the acts and their tariffs. Raises ErreurCreationFSE
+// for a document that cannot be loaded, DbError for a database that cannot be read.
+DonneesFSE LitDonneesFSE(long long patient, const QString& codePrat, const QList<platform::xml::XmlNode>& beneficiaires,
+                         bool carteLue);
+
+struct RequeteFSE {
+    platform::xml::XmlDocument requete;
+    PrestationsFSE prestations;
+};
+// The creation request from the data read, the data left as it is: the reader, the mutual insurer,
+// the practitioner's card and situation, the beneficiary, direct payment forced for a CMU insurer
+// read from the card, the prestations and their dates. Raises ErreurCreationFSE for a node missing,
+// a situation not on the card, a card read without beneficiary, or an act that cannot be claimed.
+RequeteFSE ConstruitRequeteFSE(const DonneesFSE& d);
 
 // ---- Creation ----
 // The main window's current patient and practitioner, read once at the start.

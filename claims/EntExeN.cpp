@@ -303,11 +303,38 @@ void EntExeN::cmdImprimer_Click() {
     LitNombreCopies();
     // A copy that could not be printed (its message said why) stops the others.
     while (EtatImpression.NombreCopies > 0) {
-        if (!ImprimeEntenteExecutee(*this)) break;
+        if (!ImprimeEntenteExecutee(FeuilleAImprimer())) break;
         --EtatImpression.NombreCopies;
     }
     EtatImpression.NombreCopies = 0;
     unload();
+}
+
+EntenteExecuteeImprimee EntExeN::FeuilleAImprimer() const {
+    EntenteExecuteeImprimee f;
+    // The sheet's practitioner: the one of the window's opening.
+    f.praticien = praticien_ > 0
+                      ? QStringLiteral("%1").arg(praticien_, 2, 10, QLatin1Char('0'))
+                      : (common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString());
+    f.nomPrenom = EntXNomPren->caption();
+    for (int i = 0; i < NbLignes; ++i) {
+        LigneEntenteImprimee l;
+        l.date = EntXNDate(i)->caption();
+        l.dent = EntXNDent(i)->caption();
+        l.designation = EntXNDesignation(i)->caption();
+        l.rno = EntXNRno(i)->value() == 1;
+        l.at = EntXNAt(i)->caption();
+        l.ald = EntXNALd(i)->caption();
+        l.depassement = EntXNDep(i)->caption();
+        f.lignes.push_back(l);
+    }
+    f.totalCoefficients = EntXTotCoeff->caption();
+    f.totalChiffresEuro = TotalChiffresEuro->caption();
+    // The untouched mask (a duplicate's) holds no date.
+    if (!common::trimSpaces(EntXNDatePaie->clipText()).isEmpty())
+        f.datePaie = common::trimSpaces(EntXNDatePaie->text());
+    f.actesSeuls = FeuilleImprimee->value() == 1;
+    return f;
 }
 
 void EntExeN::cmdDuplicata_Click() {

@@ -20,6 +20,8 @@
 
 namespace claims {
 
+struct EntenteExecuteeImprimee;
+
 class EntExeN : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -59,6 +61,9 @@ public:
 
     // Whether the line is free (its date blank).
     bool LigneLibre(int i) const;
+    // What "Imprime" prints: the lines, totals and date shown, for the sheet's practitioner
+    // (claims/ImpressionEntente.h).
+    EntenteExecuteeImprimee FeuilleAImprimer() const;
     long long patientFeuille() const { return patient_; }
     long long praticienFeuille() const { return praticien_; }
 

@@ -2,7 +2,7 @@
 
 #include "claims/TeletransPraticien.h"
 #include "common/Bases.h"
-#include "platform/claims/CardReading.h"
+#include "common/LectureCartes.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/DbError.h"
@@ -109,7 +109,7 @@ void RaccrocheConnexions() {
 
 bool Envoyer_FSE(const QString& codePraticien, long long& codeRetour) {
     TraceTeletrans(kEnvoyer, QStringLiteral("debut"));
-    const QString lecteur = platform::claims::LitNumeroLecteur(QString());
+    const QString lecteur = common::LitNumeroLecteur(QString());
     if (lecteur == QLatin1String("____")) {
         services().msgBox(
             QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!"),
@@ -155,7 +155,7 @@ bool Envoyer_FSE(const QString& codePraticien, long long& codeRetour) {
         return false;
     }
 
-    platform::claims::LibelleRetourServiceFSE = r.label();
+    common::LibelleRetourServiceFSE = r.label();
     gardeReponse(r.raw);
     if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()) {
         services().msgBox(

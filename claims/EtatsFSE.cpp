@@ -5,9 +5,9 @@
 #include "common/Encaissements.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Historique.h"
+#include "common/LectureCartes.h"
 #include "common/Montants.h"
 #include "common/Texte.h"
-#include "platform/claims/CardReading.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/DbError.h"
 #include "platform/db/UnitOfWork.h"
@@ -20,12 +20,13 @@
 #include <optional>
 #include <vector>
 
-namespace Bases = common::Bases;
+namespace claims {
+
 using common::FenetrePrincipale;
+
+namespace Bases = common::Bases;
 using common::FormateSolde;
 using common::LitMontant;
-
-namespace claims {
 
 namespace {
 
@@ -52,7 +53,6 @@ std::optional<QString> valeur(const XmlNode& fse, const char* nom) {
     if (n.isNull()) return std::nullopt;
     return n.text();
 }
-
 
 }  // namespace
 
@@ -129,8 +129,8 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                                                      "FSE n'a pas été mis à jour."));
         return false;
     }
-    platform::claims::CodeRetourServiceFSE = r.code();
-    platform::claims::LibelleRetourServiceFSE = r.label();
+    common::CodeRetourServiceFSE = r.code();
+    common::LibelleRetourServiceFSE = r.label();
     bool numerique = false;
     const long long code = r.code().trimmed().toLongLong(&numerique);
     if (!numerique || code != 0) {

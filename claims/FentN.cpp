@@ -4,10 +4,13 @@
 #include "claims/ImpressionEntente.h"
 #include "claims/ImpressionPosition.h"
 #include "common/FenetrePrincipale.h"
+#include "common/Texte.h"
 
 using namespace platform::ui;
 
 namespace claims {
+
+using common::FenetrePrincipale;
 
 FentN::FentN() : Form(QStringLiteral("FentN"), QStringLiteral("Demande d'entente préalable"), 11400, 7800) {
     build({{lblNomPren, "lblNomPren", QStringLiteral("Nom et Prénom :"), 120, 150, 1500, 255},
@@ -83,8 +86,7 @@ FentN::FentN() : Form(QStringLiteral("FentN"), QStringLiteral("Demande d'entente
     connect(Section3, &Control::click, this, [section] { section(QStringLiteral("3")); });
     NbrDemande->setVisible(false);
     connect(CotTotal, &Control::lostFocus, this, [this] {
-        if (common::FenetrePrincipale)
-            EcritDerniereLettreCle(common::FenetrePrincipale->codePratEnCours(), CotTotal->text());
+        if (FenetrePrincipale) EcritDerniereLettreCle(FenetrePrincipale->codePratEnCours(), CotTotal->text());
     });
 }
 
@@ -165,12 +167,60 @@ void FentN::cmdImprimer_Click() {
     // One print job per copy; a form that cannot be printed (off the page, printer failure) has said
     // why once and stops the copies.
     while (EtatImpression.NombreCopies > 0) {
-        if (!ImprimeEntentePrealable(*this)) {
+        if (!ImprimeEntentePrealable(DemandeAImprimer())) {
             EtatImpression.NombreCopies = 0;
             break;
         }
         --EtatImpression.NombreCopies;
     }
+}
+
+EntentePrealableImprimee FentN::DemandeAImprimer() const {
+    EntentePrealableImprimee d;
+    d.praticien = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    auto coche = [](const CheckBox* b) { return b->value() == 1; };
+    d.NbrDemande = NbrDemande->text();
+    d.CotTotal = CotTotal->text();
+    // The untouched mask holds no date.
+    if (!common::trimSpaces(DateProp->clipText()).isEmpty()) d.DateProp = DateProp->text();
+    d.nompren = nompren->text();
+    d.DateNais = DateNais->text();
+    d.NumImmat = NumImmat->text();
+    d.XR = coche(XR);
+    d.XHr = coche(XHr);
+    d.XAtmp = coche(XAtmp);
+    d.XAld = coche(XAld);
+    d.XOui = coche(XOui);
+    d.XNon = coche(XNon);
+    d.ArcadeComp = coche(ArcadeComp);
+    for (int i = 0; i < 4; ++i) d.FormulePth[std::size_t(i)] = FormulePth(i)->caption();
+    d.X1 = coche(X1);
+    d.X2 = coche(X2);
+    d.XHaut = coche(XHaut);
+    d.XBas = coche(XBas);
+    d.X4 = coche(X4);
+    d.X5 = coche(X5);
+    d.X6 = coche(X6);
+    d.Dent1 = Dent1->text();
+    d.Coeff1 = Coeff1->text();
+    d.Dent2 = Dent2->text();
+    d.Coeff2 = Coeff2->text();
+    d.Coeff3 = Coeff3->text();
+    d.Dent4 = Dent4->text();
+    d.Coeff4 = Coeff4->text();
+    d.Dent5 = Dent5->text();
+    d.Coeff5 = Coeff5->text();
+    d.Dent6 = Dent6->text();
+    d.Coeff6 = Coeff6->text();
+    for (int i = 0; i < 2; ++i) {
+        d.Motif1[std::size_t(i)] = Motif1(i)->text();
+        d.Motif2[std::size_t(i)] = Motif2(i)->text();
+    }
+    d.Nature = Nature->text();
+    d.Siege = Siege->text();
+    d.Coeff7 = Coeff7->text();
+    d.observation = observation->text();
+    return d;
 }
 
 }  // namespace claims

@@ -10,6 +10,8 @@
 
 namespace claims {
 
+struct EntentePrealableImprimee;
+
 class FentN : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -35,6 +37,10 @@ public:
 
     void cmdAnnuler_Click();
     void cmdImprimer_Click();
+
+    // What "Imprime" prints: the boxes as shown and the main window's practitioner
+    // (claims/ImpressionEntente.h).
+    EntentePrealableImprimee DemandeAImprimer() const;
 
 private:
     std::vector<platform::ui::Control*> champsBrouillon() const;

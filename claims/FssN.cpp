@@ -322,10 +322,48 @@ void FssN::cmdImprimer_Click() {
     }
     // The count of the print dialog (never shown) is read; the sheet goes out once.
     LitNombreCopies();
+    FeuilleSoinsImprimee feuille = FeuilleAImprimer();
     if (Monaco->value() == 1)
-        ImprimeFeuilleSoinsMonaco(*this);
+        ImprimeFeuilleSoinsMonaco(feuille);
     else
-        ImprimeFeuilleSoins(*this);
+        ImprimeFeuilleSoins(feuille);
+    // A sheet with a line taken out was prepared: its date and words as printed.
+    SSNDatePaie->setText(feuille.datePaie);
+    SSnTotlettres->setCaption(feuille.totalLettresFrancs);
+    TotalLettresEuro->setCaption(feuille.totalLettresEuro);
+}
+
+FeuilleSoinsImprimee FssN::FeuilleAImprimer() const {
+    FeuilleSoinsImprimee f;
+    const common::FenetrePrincipaleInterface* h = FenetrePrincipale;
+    f.praticien = h ? h->codePratEnCours() : QString();
+    for (int i = 0; i < NbLignes; ++i) {
+        LigneFeuilleImprimee l;
+        l.date = SSNDate(i)->caption();
+        l.dent = SSNDent(i)->caption();
+        l.designation = SSNDesignation(i)->caption();
+        l.at = SSNAt(i)->caption();
+        l.ald = SSNALd(i)->caption();
+        l.ordonnance = SSNordonnance(i)->caption();
+        l.depassement = SSNDep(i)->text();
+        l.rno = SSNRno(i)->value() == 1;
+        l.barree = LigneMarquee(i);
+        l.famille = txtTypeActe(i)->text();
+        l.montant = txtMontantLigne(i)->text();
+        l.coefficient = txtCoeff(i)->text();
+        f.lignes.push_back(l);
+    }
+    if (h)
+        f.nomPatient = common::trimSpaces(h->txtNomPatient ? h->txtNomPatient->text() : QString()) + QLatin1Char(' ') +
+                       common::trimSpaces(h->txtPrenomPatient ? h->txtPrenomPatient->text() : QString());
+    f.totalCoefficients = SSTotCoeff->caption();
+    f.totalChiffresEuro = TotalChiffresEuro->caption();
+    f.totalFrancs = SSNTotFrancs->caption();
+    f.totalLettresEuro = TotalLettresEuro->caption();
+    f.totalLettresFrancs = SSnTotlettres->caption();
+    f.datePaie = SSNDatePaie->text();
+    f.actesSeuls = FeuilleImprimee->value() == 1;
+    return f;
 }
 
 void FssN::cmdImpRecto_Click() {

@@ -17,6 +17,8 @@
 
 namespace claims {
 
+struct FeuilleSoinsImprimee;
+
 class FssN : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -45,6 +47,9 @@ public:
     void Collecte();
     // Whether the line is taken out of the sheet (white text on its date).
     bool LigneMarquee(int i) const;
+    // What "Imprime" prints: the lines, totals and date shown, the main window's patient name and
+    // practitioner (claims/ImpressionFeuilleSoins.h).
+    FeuilleSoinsImprimee FeuilleAImprimer() const;
 
     void SSNDesignation_Click(int i);
     void cmdValiderActe_Click();

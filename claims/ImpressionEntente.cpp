@@ -1,7 +1,5 @@
 #include "claims/ImpressionEntente.h"
 
-#include "claims/EntExeN.h"
-#include "claims/FentN.h"
 #include "claims/FeuilleSoins.h"
 #include "claims/ImpressionFeuilleSoins.h"
 #include "claims/ImpressionPosition.h"
@@ -24,6 +22,7 @@ using namespace platform::ui;
 namespace claims {
 
 using common::CheminFichiers;
+
 using common::MargesImpression;
 
 using platform::print::printer;
@@ -34,7 +33,6 @@ namespace {
 
 // Print settings indexes of MargesImpression.
 constexpr int MargeHSS = 6, MargeHPth = 9, TailleNormale = 15, TailleCondensee = 16;
-
 
 void choisitPoliceEntente(const QString& nom, int taille) {
     auto& p = printer();
@@ -65,9 +63,9 @@ void champ(int ligne, int colonne, const QString& texte, int d) {
     const QString t = common::trimSpaces(texte);
     if (!t.isEmpty()) ImprimeEnPosition(ligne, colonne, t, d);
 }
-// "X" for a ticked box; a greyed one prints nothing.
-void coche(int ligne, int colonne, const CheckBox* b, int d) {
-    if (b->value() == 1) ImprimeEnPosition(ligne, colonne, QStringLiteral("X"), d);
+// "X" for a ticked box (a greyed one is not ticked).
+void coche(int ligne, int colonne, bool cochee, int d) {
+    if (cochee) ImprimeEnPosition(ligne, colonne, QStringLiteral("X"), d);
 }
 
 }  // namespace
@@ -116,23 +114,35 @@ std::optional<double> LitDecalageLigneDate() {
     return std::nullopt;
 }
 
-bool ImprimeEntentePrealable(FentN& f) {
+ReglagesImpressionEntente LitReglagesImpressionEntente(const QString& prat) {
+    ReglagesImpressionEntente r;
+    LitPolicesFormulaires(r.policeNormale, r.policeCondensee);
+    r.decalage = MargesImpression[MargeHPth] * 240 + LitDecalageEntentePosFss(prat);
+    r.decalageDate = LitDecalageLigneDate();
+    try {
+        r.sansFormule = common::LitOptionPreference(1, prat);
+    } catch (...) {}
+    return r;
+}
+
+bool ImprimeEntentePrealable(const EntentePrealableImprimee& f) {
+    return ImprimeEntentePrealable(f, LitReglagesImpressionEntente(f.praticien));
+}
+
+bool ImprimeEntentePrealable(const EntentePrealableImprimee& f, const ReglagesImpressionEntente& r) {
     EtatImpression.HauteurLigne = 240;
     EtatImpression.LargeurColonne = 144;
     EtatImpression.DecalageVertical = 0;
-    const QString prat = common::CodePratEnCours();
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORPortrait);
     // The page in the normal font (the condensed one when the normal one is not in the printer's list),
     // at its size, else at the condensed size, else at the printer's.
-    QString normale, condensee;
-    LitPolicesFormulaires(normale, condensee);
-    choisitPoliceEntente(normale.isEmpty() ? condensee : normale, MargesImpression[TailleNormale] > 0
-                                                               ? MargesImpression[TailleNormale]
-                                                               : MargesImpression[TailleCondensee]);
-    const int d = MargesImpression[MargeHPth] * 240 + LitDecalageEntentePosFss(prat);
-    const std::optional<double> decalageDate = LitDecalageLigneDate();
+    choisitPoliceEntente(
+        r.policeNormale.isEmpty() ? r.policeCondensee : r.policeNormale,
+        MargesImpression[TailleNormale] > 0 ? MargesImpression[TailleNormale] : MargesImpression[TailleCondensee]);
+    const int d = r.decalage;
+    const std::optional<double> decalageDate = r.decalageDate;
     // The fixed rows and the first date row must lie on the page.
     const double decalageLigneDate = decalageDate.value_or(0);
     const int premiere = std::min(9, 58 + int(std::floor(std::min(0.0, decalageLigneDate))));
@@ -142,35 +152,30 @@ bool ImprimeEntentePrealable(FentN& f) {
         return false;
 
     EtatImpression.LigneCourante = 9;
-    ImprimeEnPosition(9, 2, common::trimSpaces(f.NbrDemande->text()), d);
+    ImprimeEnPosition(9, 2, common::trimSpaces(f.NbrDemande), d);
     coche(12, 53, f.XR, d);
     coche(12, 68, f.XHr, d);
     coche(14, 53, f.XAtmp, d);
     coche(14, 68, f.XAld, d);
-    champ(16, 20, f.CotTotal->text(), d);
-    // The untouched mask holds no date.
-    if (!common::trimSpaces(f.DateProp->clipText()).isEmpty()) champ(18, 20, f.DateProp->text(), d);
+    champ(16, 20, f.CotTotal, d);
+    champ(18, 20, f.DateProp, d);
     coche(19, 41, f.XOui, d);
     coche(19, 62, f.XNon, d);
-    ImprimeEnPosition(31, 28, common::trimSpaces(f.nompren->text()), d);
-    ImprimeEnPosition(32, 18, common::trimSpaces(f.DateNais->text()), d);
-    ImprimeEnPosition(32, 50, common::trimSpaces(f.NumImmat->text()), d);
+    ImprimeEnPosition(31, 28, common::trimSpaces(f.nompren), d);
+    ImprimeEnPosition(32, 18, common::trimSpaces(f.DateNais), d);
+    ImprimeEnPosition(32, 50, common::trimSpaces(f.NumImmat), d);
 
     // The dental formula, in the symbol font, unless the practitioner's preference 1 leaves it out.
-    bool sansFormule = false;
-    try {
-        sansFormule = common::LitOptionPreference(1, prat);
-    } catch (...) {}
-    if (!sansFormule) {
+    if (!r.sansFormule) {
         const QString police = p.fontName();
         const double taille = std::nearbyint(p.fontSize());
         p.setFontName(QStringLiteral("symbol"));
         p.setFontSize(10);
         EtatImpression.DecalageVertical = 100;
-        ImprimeEnPosition(35, 4, f.FormulePth(0)->caption(), d);
-        ImprimeEnPosition(35, 30, f.FormulePth(1)->caption(), d);
-        ImprimeEnPosition(37, 4, f.FormulePth(2)->caption(), d);
-        ImprimeEnPosition(37, 30, f.FormulePth(3)->caption(), d);
+        ImprimeEnPosition(35, 4, f.FormulePth[0], d);
+        ImprimeEnPosition(35, 30, f.FormulePth[1], d);
+        ImprimeEnPosition(37, 4, f.FormulePth[2], d);
+        ImprimeEnPosition(37, 30, f.FormulePth[3], d);
         EtatImpression.DecalageVertical = 0;
         p.setFontName(police);
         p.setFontSize(taille);
@@ -178,42 +183,42 @@ bool ImprimeEntentePrealable(FentN& f) {
 
     coche(39, 70, f.ArcadeComp, d);
     coche(41, 21, f.X1, d);
-    champ(41, 25, f.Dent1->text(), d);
-    DentsPRH = common::trimSpaces(f.Dent1->text());
-    champ(41, 67, f.Coeff1->text(), d);
+    champ(41, 25, f.Dent1, d);
+    DentsPRH = common::trimSpaces(f.Dent1);
+    champ(41, 67, f.Coeff1, d);
     coche(42, 21, f.X2, d);
-    champ(42, 25, f.Dent2->text(), d);
-    DentsPRB = common::trimSpaces(f.Dent2->text());
-    champ(42, 67, f.Coeff2->text(), d);
+    champ(42, 25, f.Dent2, d);
+    DentsPRB = common::trimSpaces(f.Dent2);
+    champ(42, 67, f.Coeff2, d);
     ArcadesPBM.clear();
     coche(43, 41, f.XHaut, d);
-    if (f.XHaut->value() == 1) ArcadesPBM += QStringLiteral("Haut");
+    if (f.XHaut) ArcadesPBM += QStringLiteral("Haut");
     coche(43, 51, f.XBas, d);
-    if (f.XBas->value() == 1) ArcadesPBM += QStringLiteral("Bas");
-    champ(43, 67, f.Coeff3->text(), d);
+    if (f.XBas) ArcadesPBM += QStringLiteral("Bas");
+    champ(43, 67, f.Coeff3, d);
     coche(44, 21, f.X4, d);
-    champ(44, 34, f.Dent4->text(), d);
-    DentsCPouDM = common::trimSpaces(f.Dent4->text());
-    champ(44, 67, f.Coeff4->text(), d);
+    champ(44, 34, f.Dent4, d);
+    DentsCPouDM = common::trimSpaces(f.Dent4);
+    champ(44, 67, f.Coeff4, d);
     coche(45, 21, f.X5, d);
-    champ(45, 34, f.Dent5->text(), d);
-    DentsCOI = common::trimSpaces(f.Dent5->text());
-    champ(45, 67, f.Coeff5->text(), d);
+    champ(45, 34, f.Dent5, d);
+    DentsCOI = common::trimSpaces(f.Dent5);
+    champ(45, 67, f.Coeff5, d);
     coche(46, 21, f.X6, d);
-    champ(46, 34, f.Dent6->text(), d);
-    DentsTEN = common::trimSpaces(f.Dent6->text());
-    champ(46, 67, f.Coeff6->text(), d);
-    champ(47, 15, f.Motif1(0)->text(), d);
-    champ(48, 15, f.Motif1(1)->text(), d);
-    champ(52, 8, f.Nature->text(), d);
-    champ(52, 38, f.Siege->text(), d);
-    champ(52, 68, f.Coeff7->text(), d);
-    champ(54, 3, f.Motif2(0)->text(), d);
-    champ(55, 3, f.Motif2(1)->text(), d);
+    champ(46, 34, f.Dent6, d);
+    DentsTEN = common::trimSpaces(f.Dent6);
+    champ(46, 67, f.Coeff6, d);
+    champ(47, 15, f.Motif1[0], d);
+    champ(48, 15, f.Motif1[1], d);
+    champ(52, 8, f.Nature, d);
+    champ(52, 38, f.Siege, d);
+    champ(52, 68, f.Coeff7, d);
+    champ(54, 3, f.Motif2[0], d);
+    champ(55, 3, f.Motif2[1], d);
 
     // The observation on two lines at most, then the date below it, lowered by the date offset.
     EtatImpression.LigneCourante = 57;
-    QString obs = common::trimSpaces(f.observation->text());
+    QString obs = common::trimSpaces(f.observation);
     obs = DecoupeEnLignes(obs, 74);
     EtatImpression.PositionLecture = 0;
     for (int prises = 1;; ++prises) {
@@ -232,15 +237,14 @@ bool ImprimeEntentePrealable(FentN& f) {
     return TermineCopie();
 }
 
-bool ImprimeEntenteExecutee(EntExeN& f) {
+bool ImprimeEntenteExecutee(const EntenteExecuteeImprimee& f) {
+    return ImprimeEntenteExecutee(f, LitReglagesImpressionFeuille(f.praticien));
+}
+
+bool ImprimeEntenteExecutee(const EntenteExecuteeImprimee& f, const ReglagesImpressionFeuille& r) {
     EtatImpression.HauteurLigne = 240;
     EtatImpression.LargeurColonne = 144;
     EtatImpression.DecalageVertical = 0;
-    // The sheet's practitioner: the one of the window's opening.
-    const QString prat = f.praticienFeuille() > 0
-                             ? QStringLiteral("%1").arg(f.praticienFeuille(), 2, 10, QLatin1Char('0'))
-                             : common::CodePratEnCours();
-    const ReglagesImpressionFeuille r = LitReglagesImpressionFeuille(prat);
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORPortrait);
@@ -255,41 +259,39 @@ bool ImprimeEntenteExecutee(EntExeN& f) {
     else
         EtatImpression.LigneCourante = 2;
     choisitPoliceEntente(r.policeNormale, MargesImpression[TailleNormale]);
-    const bool actesSeuls = f.FeuilleImprimee->value() == 1;
+    const bool actesSeuls = f.actesSeuls;
     EtatImpression.LigneCourante = 11;
     if (!actesSeuls && r.praticienTrouve) {
         ImprimeEnPosition(11, 12, r.noradio, d);
         ImprimeEnPosition(11, 37, r.noradiopano, d);
     }
     EtatImpression.LigneCourante = 13;
-    if (!actesSeuls) ImprimeEnPosition(13, 35, f.EntXNomPren->caption(), d);
+    if (!actesSeuls) ImprimeEnPosition(13, 35, f.nomPrenom, d);
 
     // The filled lines packed from row 44, and the totals, 100 twips lower.
     EtatImpression.LigneCourante = 44;
     EtatImpression.DecalageVertical = 100;
-    for (int i = 0; i < EntExeN::NbLignes; ++i) {
-        const QString date = common::trimSpaces(f.EntXNDate(i)->caption());
+    for (const LigneEntenteImprimee& ligne : f.lignes) {
+        const QString date = common::trimSpaces(ligne.date);
         if (date.isEmpty()) continue;
         const int l = EtatImpression.LigneCourante++;
         ImprimeEnPosition(l, 2, date, d);
-        ImprimeEnPosition(l, 15, f.EntXNDent(i)->caption(), d);
-        ImprimeEnPosition(l, 30, f.EntXNDesignation(i)->caption(), d);
-        if (f.EntXNRno(i)->value() == 1) ImprimeEnPosition(l, 51, QStringLiteral("X"), d);
-        ImprimeEnPosition(l, 56, f.EntXNAt(i)->caption(), d);
-        ImprimeEnPosition(l, 62, f.EntXNALd(i)->caption(), d);
-        ImprimeEnPosition(l, 74, f.EntXNDep(i)->caption(), d);
+        ImprimeEnPosition(l, 15, ligne.dent, d);
+        ImprimeEnPosition(l, 30, ligne.designation, d);
+        if (ligne.rno) ImprimeEnPosition(l, 51, QStringLiteral("X"), d);
+        ImprimeEnPosition(l, 56, ligne.at, d);
+        ImprimeEnPosition(l, 62, ligne.ald, d);
+        ImprimeEnPosition(l, 74, ligne.depassement, d);
     }
-    ImprimeEnPosition(53, 27, common::trimSpaces(f.EntXTotCoeff->caption()), d);
-    ImprimeEnPosition(54, 64, common::trimSpaces(f.TotalChiffresEuro->caption()), d);
+    ImprimeEnPosition(53, 27, common::trimSpaces(f.totalCoefficients), d);
+    ImprimeEnPosition(54, 64, common::trimSpaces(f.totalChiffresEuro), d);
     // The words start at column 31, or end at column 77 when longer than 45 characters.
     const QString mots =
-        common::trimSpaces(EurosEnLettres(MontantPourLettres(common::TexteVersDouble(f.TotalChiffresEuro->caption()))));
+        common::trimSpaces(EurosEnLettres(MontantPourLettres(common::TexteVersDouble(f.totalChiffresEuro))));
     const int n = int(mots.size());
     ImprimeEnPosition(56, n > 45 ? 77 - n : 31, mots, d);
     EtatImpression.LigneCourante = 58;
-    // The untouched mask (a duplicate's) holds no date.
-    if (!actesSeuls && !common::trimSpaces(f.EntXNDatePaie->clipText()).isEmpty())
-        ImprimeEnPosition(58, 23, common::trimSpaces(f.EntXNDatePaie->text()), d);
+    if (!actesSeuls && !f.datePaie.isEmpty()) ImprimeEnPosition(58, 23, f.datePaie, d);
     return TermineCopie();
 }
 

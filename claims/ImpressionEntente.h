@@ -3,13 +3,16 @@
 // claims/ImpressionPosition.h with the margins, the fonts and the practitioner's position file of the
 // care sheets (claims/ImpressionFeuilleSoins.h). Each call prints one copy as one print job and reads
 // every setting again; a form whose top margin would put it off the page prints nothing and says so.
+// The print routines take what the form prints (filled by its window, FentN or EntExeN, from what it
+// shows) and the print settings, so that they run without a window.
+#include "claims/ImpressionFeuilleSoins.h"
+
 #include <QString>
+#include <array>
 #include <optional>
+#include <vector>
 
 namespace claims {
-
-class EntExeN;
-class FentN;
 
 // ---- The prior-agreement request (FentN) ----
 // Texts of the prosthesis lines recorded by every print of the request, for its history comment:
@@ -24,14 +27,52 @@ int LitDecalageEntentePosFss(const QString& pratEnCours);
 // missing or empty; nothing when the value does not read as a number (the date is then not printed).
 std::optional<double> LitDecalageLigneDate();
 
-// One copy of the request's front page from the window's boxes, at MargeHPth lines plus the
-// practitioner's adjustment. False when nothing was printed (off the page, or the printer failed).
-bool ImprimeEntentePrealable(FentN& f);
+// What the request's front page prints: the boxes of FentN under their names, trimmed where printed.
+struct EntentePrealableImprimee {
+    QString praticien;  // whose settings are read ("01")
+    QString NbrDemande, CotTotal, nompren, DateNais, NumImmat;
+    QString DateProp;  // empty: the mask untouched
+    bool XR = false, XHr = false, XAtmp = false, XAld = false, XOui = false, XNon = false, ArcadeComp = false;
+    std::array<QString, 4> FormulePth;
+    bool X1 = false, X2 = false, XHaut = false, XBas = false, X4 = false, X5 = false, X6 = false;
+    QString Dent1, Coeff1, Dent2, Coeff2, Coeff3, Dent4, Coeff4, Dent5, Coeff5, Dent6, Coeff6;
+    std::array<QString, 2> Motif1, Motif2;
+    QString Nature, Siege, Coeff7, observation;
+};
+// The request's settings: the forms' fonts, the offset in twips (MargeHPth lines plus the
+// practitioner's adjustment), the date line's offset and preference 1 (no dental formula).
+struct ReglagesImpressionEntente {
+    QString policeNormale, policeCondensee;
+    int decalage = 0;
+    std::optional<double> decalageDate = 0.0;
+    bool sansFormule = false;
+};
+ReglagesImpressionEntente LitReglagesImpressionEntente(const QString& pratEnCours);
+
+// One copy of the request's front page, with the settings given or read for its practitioner. Records
+// the prosthesis texts above. False when nothing was printed (off the page, or the printer failed).
+bool ImprimeEntentePrealable(const EntentePrealableImprimee& f, const ReglagesImpressionEntente& r);
+bool ImprimeEntentePrealable(const EntentePrealableImprimee& f);
 
 // ---- The executed-agreement sheet (EntExeN) ----
-// One copy of the executed-agreement form filled from the window's lines and totals, at MargeHSS lines
-// plus the care sheets' adjustment. False when nothing was printed (the form would leave the page, or
-// the printer failed).
-bool ImprimeEntenteExecutee(EntExeN& f);
+// One of the sheet's nine lines as it prints; a blank date is a free line, left out.
+struct LigneEntenteImprimee {
+    QString date, dent, designation, at, ald, depassement;
+    bool rno = false;
+};
+// What the executed-agreement form prints.
+struct EntenteExecuteeImprimee {
+    QString praticien;  // the sheet's practitioner ("01"), whose settings are read
+    QString nomPrenom;
+    std::vector<LigneEntenteImprimee> lignes;
+    QString totalCoefficients, totalChiffresEuro;
+    QString datePaie;         // empty: the mask untouched (a duplicate's)
+    bool actesSeuls = false;  // "Uniquement les Actes"
+};
+// One copy of the executed-agreement form, at MargeHSS lines plus the care sheets' adjustment, with the
+// settings given or read for the sheet's practitioner. False when nothing was printed (the form would
+// leave the page, or the printer failed).
+bool ImprimeEntenteExecutee(const EntenteExecuteeImprimee& f, const ReglagesImpressionFeuille& r);
+bool ImprimeEntenteExecutee(const EntenteExecuteeImprimee& f);
 
 }  // namespace claims

@@ -1,7 +1,6 @@
 #include "claims/ImpressionFeuilleSoins.h"
 
 #include "claims/FeuilleSoins.h"
-#include "claims/FssN.h"
 #include "claims/ImpressionPosition.h"
 #include "claims/MontantsEnLettres.h"
 #include "common/Bases.h"
@@ -26,7 +25,7 @@ using namespace platform::ui;
 namespace claims {
 
 using common::CheminFichiers;
-using common::FenetrePrincipale;
+
 using common::MargesImpression;
 using common::TexteVersDouble;
 
@@ -39,10 +38,6 @@ namespace {
 
 constexpr int EssaisPosFss = 5, PauseEssaiMs = 40;
 
-
-
-bool barree(FssN& f, int i) { return f.LigneMarquee(i); }
-
 void choisitPolice(const QString& nom, int taille) {
     auto& p = printer();
     if (!nom.isEmpty()) p.setFontName(nom);
@@ -50,8 +45,8 @@ void choisitPolice(const QString& nom, int taille) {
     p.setFontBold(false);
 }
 
-QString enLettres(FssN& f) {
-    return EurosEnLettres(MontantPourLettres(TexteVersDouble(f.TotalChiffresEuro->caption())));
+QString enLettres(const FeuilleSoinsImprimee& f) {
+    return EurosEnLettres(MontantPourLettres(TexteVersDouble(f.totalChiffresEuro)));
 }
 
 }  // namespace
@@ -150,23 +145,29 @@ ReglagesImpressionFeuille LitReglagesImpressionFeuille(const QString& prat) {
     return r;
 }
 
-void PrepareImpressionFeuilleSoins(FssN& f) {
+bool FeuilleSoinsImprimee::uneBarree() const {
+    for (const LigneFeuilleImprimee& l : lignes)
+        if (l.barree) return true;
+    return false;
+}
+
+void PrepareImpressionFeuilleSoins(FeuilleSoinsImprimee& f) {
     // A pending duplicate keeps the date of its last act, which its collection put there.
-    if (!DuplicataEnCours) f.SSNDatePaie->setText(services().now().toString(QStringLiteral("dd/MM/yyyy")));
-    f.SSnTotlettres->setCaption(
-        FrancsEnLettres(MontantPourLettres(TexteVersDouble(f.SSNTotFrancs->caption()))).trimmed());
-    f.TotalLettresEuro->setCaption(enLettres(f).trimmed());
+    if (!DuplicataEnCours) f.datePaie = services().now().toString(QStringLiteral("dd/MM/yyyy"));
+    f.totalLettresFrancs = FrancsEnLettres(MontantPourLettres(TexteVersDouble(f.totalFrancs))).trimmed();
+    f.totalLettresEuro = enLettres(f).trimmed();
     DuplicataEnCours = 0;
 }
 
-bool ImprimeFeuilleSoins(FssN& f) {
-    bool uneBarree = false;
-    for (int i = 0; i < FssN::NbLignes && !uneBarree; ++i) uneBarree = barree(f, i);
+bool ImprimeFeuilleSoins(FeuilleSoinsImprimee& f) {
+    return ImprimeFeuilleSoins(f, LitReglagesImpressionFeuille(f.praticien));
+}
+
+bool ImprimeFeuilleSoins(FeuilleSoinsImprimee& f, const ReglagesImpressionFeuille& r) {
+    const bool uneBarree = f.uneBarree();
     if (uneBarree) PrepareImpressionFeuilleSoins(f);
     EtatImpression.HauteurLigne = 240;
     EtatImpression.LargeurColonne = 144;
-    const QString prat = common::CodePratEnCours();
-    const ReglagesImpressionFeuille r = LitReglagesImpressionFeuille(prat);
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORPortrait);
@@ -178,49 +179,44 @@ bool ImprimeFeuilleSoins(FssN& f) {
     else
         EtatImpression.LigneCourante = 2;
     choisitPolice(r.policeNormale, MargesImpression[15]);
-    const bool actesSeuls = f.FeuilleImprimee->value() == 1;
+    const bool actesSeuls = f.actesSeuls;
     if (!actesSeuls && r.praticienTrouve) {
         ImprimeEnPosition(11, 12, r.noradio, d);
         ImprimeEnPosition(11, 37, r.noradiopano, d);
     }
-    if (!actesSeuls && FenetrePrincipale) {
-        auto* h = FenetrePrincipale;
-        const QString nom = common::trimSpaces(h->txtNomPatient ? h->txtNomPatient->text() : QString()) +
-                            QLatin1Char(' ') +
-                            common::trimSpaces(h->txtPrenomPatient ? h->txtPrenomPatient->text() : QString());
-        ImprimeEnPosition(13, 35, nom, d);
-    }
+    if (!actesSeuls && f.nomPatient) ImprimeEnPosition(13, 35, *f.nomPatient, d);
     EtatImpression.LigneCourante = 16;
     const int colDate = uneBarree ? 1 : 3;
-    for (int i = 0; i < FssN::NbLignes; ++i) {
-        if (uneBarree && barree(f, i)) continue;
+    for (const LigneFeuilleImprimee& ligne : f.lignes) {
+        if (uneBarree && ligne.barree) continue;
         const int l = ++EtatImpression.LigneCourante;
-        ImprimeEnPosition(l, colDate, common::trimSpaces(f.SSNDate(i)->caption()), d);
-        ImprimeEnPosition(l, 15, f.SSNDent(i)->caption(), d);
-        ImprimeEnPosition(l, 30, f.SSNDesignation(i)->caption().left(30), d);
-        if (f.SSNRno(i)->value() == 1) ImprimeEnPosition(l, 49, QStringLiteral("X"), d);
-        if (!f.SSNAt(i)->caption().isEmpty()) ImprimeEnPosition(l, 55, common::trimSpaces(f.SSNAt(i)->caption()), d);
-        if (!f.SSNALd(i)->caption().isEmpty()) ImprimeEnPosition(l, 61, common::trimSpaces(f.SSNALd(i)->caption()), d);
-        ImprimeEnPosition(l, 66, f.SSNordonnance(i)->caption(), d);
-        if (!common::trimSpaces(f.SSNDep(i)->text()).isEmpty()) ImprimeEnPosition(l, 72, f.SSNDep(i)->text(), d);
+        ImprimeEnPosition(l, colDate, common::trimSpaces(ligne.date), d);
+        ImprimeEnPosition(l, 15, ligne.dent, d);
+        ImprimeEnPosition(l, 30, ligne.designation.left(30), d);
+        if (ligne.rno) ImprimeEnPosition(l, 49, QStringLiteral("X"), d);
+        if (!ligne.at.isEmpty()) ImprimeEnPosition(l, 55, common::trimSpaces(ligne.at), d);
+        if (!ligne.ald.isEmpty()) ImprimeEnPosition(l, 61, common::trimSpaces(ligne.ald), d);
+        ImprimeEnPosition(l, 66, ligne.ordonnance, d);
+        if (!common::trimSpaces(ligne.depassement).isEmpty()) ImprimeEnPosition(l, 72, ligne.depassement, d);
     }
-    ImprimeEnPosition(37, 27, f.SSTotCoeff->caption(), d);
-    ImprimeEnPosition(38, 64, common::trimSpaces(f.TotalChiffresEuro->caption()), d);
+    ImprimeEnPosition(37, 27, f.totalCoefficients, d);
+    ImprimeEnPosition(38, 64, common::trimSpaces(f.totalChiffresEuro), d);
     const QString mots = enLettres(f);
     const int n = int(common::trimSpaces(mots).size());
     ImprimeEnPosition(40, n > 45 ? 77 - n : 31, mots, d);
     EtatImpression.LigneCourante = 58;
-    if (!actesSeuls) ImprimeEnPosition(58, 23, f.SSNDatePaie->text(), d);
+    if (!actesSeuls) ImprimeEnPosition(58, 23, f.datePaie, d);
     return TermineCopie();
 }
 
-bool ImprimeFeuilleSoinsMonaco(FssN& f) {
-    bool uneBarree = false;
-    for (int i = 0; i < FssN::NbLignes && !uneBarree; ++i) uneBarree = barree(f, i);
-    if (uneBarree) PrepareImpressionFeuilleSoins(f);
+bool ImprimeFeuilleSoinsMonaco(FeuilleSoinsImprimee& f) {
+    return ImprimeFeuilleSoinsMonaco(f, LitReglagesImpressionFeuille(f.praticien));
+}
+
+bool ImprimeFeuilleSoinsMonaco(FeuilleSoinsImprimee& f, const ReglagesImpressionFeuille& r) {
+    if (f.uneBarree()) PrepareImpressionFeuilleSoins(f);
     EtatImpression.HauteurLigne = 240;
     EtatImpression.LargeurColonne = 144;
-    const ReglagesImpressionFeuille r = LitReglagesImpressionFeuille(common::CodePratEnCours());
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORLandscape);
@@ -240,11 +236,11 @@ bool ImprimeFeuilleSoinsMonaco(FssN& f) {
     double soins = 0, protheses = 0, coeffSoins = 0, coeff0 = 0, coeffProtheses = 0;
     static const QStringList famillesProthese{"6", "7", "8", "9", "10", "11", "12", "14"};
     EtatImpression.LigneCourante = 10;
-    for (int i = 0; i < FssN::NbLignes; ++i) {
-        if (barree(f, i)) continue;
-        const double montant = Variant(common::trimSpaces(f.txtMontantLigne(i)->text())).tryDouble().value_or(0);
-        const double coeff = Variant(common::trimSpaces(f.txtCoeff(i)->text())).tryDouble().value_or(0);
-        const QString fam = f.txtTypeActe(i)->text();
+    for (const LigneFeuilleImprimee& ligne : f.lignes) {
+        if (ligne.barree) continue;
+        const double montant = Variant(common::trimSpaces(ligne.montant)).tryDouble().value_or(0);
+        const double coeff = Variant(common::trimSpaces(ligne.coefficient)).tryDouble().value_or(0);
+        const QString& fam = ligne.famille;
         if (famillesProthese.contains(fam)) {
             protheses += montant;
             coeffProtheses += coeff;
@@ -256,9 +252,9 @@ bool ImprimeFeuilleSoinsMonaco(FssN& f) {
             coeffSoins += coeff;
         }
         const int l = EtatImpression.LigneCourante++;
-        ImprimeEnPosition(l, 5, common::trimSpaces(f.SSNDate(i)->caption()), d);
-        ImprimeEnPosition(l, 15, f.SSNDent(i)->caption(), d);
-        ImprimeEnPosition(l, 24, f.SSNDesignation(i)->caption().left(30), d);
+        ImprimeEnPosition(l, 5, common::trimSpaces(ligne.date), d);
+        ImprimeEnPosition(l, 15, ligne.dent, d);
+        ImprimeEnPosition(l, 24, ligne.designation.left(30), d);
     }
     choisitPolice(r.policeNormale, 12);
     const auto coeffTexte = [](double c) {

@@ -3,7 +3,7 @@
 #include "claims/TeletransPraticien.h"
 #include "common/Bases.h"
 #include "common/Dates.h"
-#include "platform/claims/CardReading.h"
+#include "common/LectureCartes.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -14,10 +14,11 @@
 #include <QDate>
 #include <vector>
 
-namespace Bases = common::Bases;
-using common::DateVersInversee;
-
 namespace claims {
+
+namespace Bases = common::Bases;
+
+using common::DateVersInversee;
 
 namespace {
 
@@ -80,8 +81,8 @@ ResultatLots EnregistreMiseAJourLots(const QString& debut, const QString& fin, c
         services().msgBox(kProblemeLots + QStringLiteral("\nRéponse illisible du service de télétransmission."));
         return res;
     }
-    platform::claims::CodeRetourServiceFSE = r.code();
-    platform::claims::LibelleRetourServiceFSE = r.label();
+    common::CodeRetourServiceFSE = r.code();
+    common::LibelleRetourServiceFSE = r.label();
     if (r.code() != QLatin1String("0")) {
         services().msgBox(kProblemeLots + QLatin1Char('\n') + r.label());
         return res;

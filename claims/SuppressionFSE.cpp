@@ -4,8 +4,8 @@
 #include "common/Bases.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
+#include "common/LectureCartes.h"
 #include "common/clsLogger.h"
-#include "platform/claims/CardReading.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
@@ -115,7 +115,7 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
 bool Supprimer_FSE(const QString& numFSE, const QString& idNat, const QString& idFac, const QString& codePrat) {
     namespace pc = platform::claims;
     traceSuppression(QStringLiteral("debut"));
-    if (pc::LitNumeroLecteur(QString()) == QLatin1String("____")) {
+    if (common::LitNumeroLecteur(QString()) == QLatin1String("____")) {
         services().msgBox(
             QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!"),
             platform::ui::vbOKOnly, QStringLiteral("Message MOLVEX"));
@@ -130,14 +130,14 @@ bool Supprimer_FSE(const QString& numFSE, const QString& idNat, const QString& i
         services().msgBox(r.error.isEmpty() ? message : message + QLatin1Char('\n') + r.error);
         return false;
     }
-    pc::CodeRetourServiceFSE = r.code();
-    pc::LibelleRetourServiceFSE = r.label();
+    common::CodeRetourServiceFSE = r.code();
+    common::LibelleRetourServiceFSE = r.label();
     if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()) {
         services().msgBox(QStringLiteral("Réponse illisible du service de télétransmission."));
         return false;
     }
-    if (pc::CodeRetourServiceFSE != QLatin1String("0")) {
-        services().msgBox(pc::LibelleRetourServiceFSE);
+    if (common::CodeRetourServiceFSE != QLatin1String("0")) {
+        services().msgBox(common::LibelleRetourServiceFSE);
         return false;
     }
 

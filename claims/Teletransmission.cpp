@@ -4,7 +4,7 @@
 #include "claims/EtatsFSE.h"
 #include "claims/MiseAJour.h"
 #include "claims/TeletransPraticien.h"
-#include "platform/claims/CardReading.h"
+#include "common/LectureCartes.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/fs/Paths.h"
@@ -91,8 +91,8 @@ bool Bureau(const QString& idNat, const QString& idFac, long long& codeRetour) {
         messageTeletransmission(r.error.isEmpty() ? texte : texte + QLatin1Char('\n') + r.error);
         return false;
     }
-    platform::claims::CodeRetourServiceFSE = r.code();
-    platform::claims::LibelleRetourServiceFSE = r.label();
+    common::CodeRetourServiceFSE = r.code();
+    common::LibelleRetourServiceFSE = r.label();
     if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()) {
         messageTeletransmission(QStringLiteral("Réponse illisible du service de télétransmission."));
         TraceTeletrans(nom, QStringLiteral("fin"));

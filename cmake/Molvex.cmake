@@ -27,6 +27,9 @@ function(molvex_define_test_pch)
   add_executable(molvex_pch_test "${CMAKE_SOURCE_DIR}/cmake/pch/principal.cpp")
   target_link_libraries(molvex_pch_test PRIVATE Qt6::Widgets GTest::gtest)
   target_precompile_headers(molvex_pch_test PRIVATE ${MOLVEX_PCH_HEADERS} <gtest/gtest.h>)
+  # As the test programs that reuse it (tests/CMakeLists.txt): a header compiled with another
+  # optimisation level would not be used.
+  target_compile_options(molvex_pch_test PRIVATE -O0)
 endfunction()
 
 # molvex_use_pch(<target> <pch target>): <target> reuses the precompiled headers of <pch target>.

@@ -7,8 +7,13 @@
 // whose other columns changed elsewhere (a balance, a date of last visit) is still written. The
 // caller runs LitLigneLue when it fills the window and VerifieLigneLue inside the transaction of
 // its write, and writes nothing unless the result is LigneInchangee.
+//
+// A window that writes several rows (of one file or of several, a row added at the save when it
+// was missing) keeps each as a LigneSuivie: where the row is found, its columns, and what was read,
+// nothing when the row was missing; VerifieLignesSuivies checks them all in the unit of its write.
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
+#include "platform/db/UnitOfWork.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,5 +35,34 @@ enum class EtatLigneLue { LigneInchangee, LigneAbsente, LigneChangeeAilleurs };
 // Reads the row again (inside the caller's transaction) and compares it with what the window read.
 EtatLigneLue VerifieLigneLue(platform::db::Database& db, const QString& table, const QString& cle,
                              const platform::Variant& valeurCle, const QStringList& colonnes, const LigneLue& lue);
+
+// One of the rows a window writes back: its file (the name the unit of the write attaches), its
+// table, the condition that finds it ("codeprat = ?", "clng(codeprat) = ?") with its values, the
+// columns written back, and those columns as read (nothing: there was no such row). A condition that
+// finds several rows keeps them all, in stored order; an empty one keeps the whole table (a window
+// that rewrites a table).
+struct LigneSuivie {
+    QString base;
+    QString table;
+    QString condition;
+    platform::db::Params valeurs;
+    QStringList colonnes;
+    std::optional<LigneLue> lue;
+};
+
+// Reads each row's columns now (LigneSuivie::lue). Errors of the database layer go to the caller.
+void LitLignesSuivies(std::vector<LigneSuivie>& lignes);
+LigneSuivie LitLigneSuivie(LigneSuivie ligne);
+
+// Inside the write's unit, which attaches every row's file: LigneInchangee when every row holds what
+// was read (a row missing when read still missing), LigneAbsente when a row read is gone, else
+// LigneChangeeAilleurs.
+EtatLigneLue VerifieLignesSuivies(platform::db::UnitOfWork& unite, const std::vector<LigneSuivie>& lignes);
+// The same for a write on one database (its write transaction open), every row of that file.
+EtatLigneLue VerifieLignesSuivies(platform::db::Database& db, const std::vector<LigneSuivie>& lignes);
+
+// The message of a write refused because the row changed elsewhere: `debut` says what changed ("La
+// fiche de ce praticien a été modifiée"); told with "Action Impossible".
+void AnnonceLigneChangeeAilleurs(const QString& debut);
 
 }  // namespace common

@@ -46,10 +46,16 @@ int ColonnePreference(const QString& codePraticien) {
     return static_cast<int>(n) + 1;
 }
 
-void ChargePreferences(FenetrePreferences& fenetre) {
+LigneSuivie ChargePreferences(FenetrePreferences& fenetre) {
     const int colonne = ColonnePreference(fenetrePrincipale().codePratEnCours());
     Database db = ouvrePreferences();
     Recordset rs = db.openRecordset(QStringLiteral("select * from Preference"));
+    // The practitioner's column as read (read again, as stored, for the save's check).
+    LigneSuivie lue{Bases::FiPreference(), QStringLiteral("Preference"), QString(), {}, {}, {}};
+    if (colonne < rs.fieldCount()) {
+        lue.colonnes << rs.fieldName(colonne);
+        lue = LitLigneSuivie(lue);
+    }
     int k = 0;
     while (!rs.eof() && k < NbPreferences) {
         ++k;
@@ -57,13 +63,22 @@ void ChargePreferences(FenetrePreferences& fenetre) {
         rs.moveNext();
     }
     rs.close();
+    return lue;
 }
 
-void EnregistrePreferences(const FenetrePreferences& fenetre) {
+bool EnregistrePreferences(const FenetrePreferences& fenetre, const LigneSuivie* lue) {
     const int colonne = ColonnePreference(fenetre.CPPref());
     Database db = ouvrePreferences();
+    bool ecrit = true;
     db.inWriteTransaction([&] {
         Recordset rs = db.openRecordset(QStringLiteral("select * from Preference"));
+        // Checked only when the window shows the column it writes.
+        if (lue && lue->colonnes.size() == 1 && colonne < rs.fieldCount() &&
+            lue->colonnes.front() == rs.fieldName(colonne) &&
+            VerifieLignesSuivies(db, {*lue}) != EtatLigneLue::LigneInchangee) {
+            ecrit = false;
+            return;
+        }
         for (int k = 1; k <= NbPreferences && !rs.eof(); ++k) {
             rs.edit();
             rs.setField(colonne, fenetre.CliCmDPreference(k) == 1);
@@ -72,6 +87,7 @@ void EnregistrePreferences(const FenetrePreferences& fenetre) {
         }
         rs.close();
     });
+    return ecrit;
 }
 
 bool LitOptionPreference(int numero, const QString& codePraticien) {

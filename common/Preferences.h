@@ -4,6 +4,7 @@
 // position n + 1 (positions from 0). The preferences window shows one practitioner's 23 options in
 // its check boxes CliCmDPreference(1 to 23); the readers of single options take the practitioner
 // from the main window's PratEnCours.
+#include "common/LigneLue.h"
 #include "platform/core/Currency.h"
 
 #include <QString>
@@ -28,11 +29,13 @@ int ColonnePreference(const QString& codePraticien);
 
 // Fills the boxes from the column of the main window's PratEnCours: box k from the k-th row of
 // "select * from Preference" (checked for yes, clear for no).
-void ChargePreferences(FenetrePreferences& fenetre);
+// Gives that column as read, for the save's check.
+LigneSuivie ChargePreferences(FenetrePreferences& fenetre);
 // Writes the boxes into the column of the window's CPPref, row k from box k (checked gives yes,
 // any other state no). Only that column changes; rows past the 23rd are left alone, and a table
-// with fewer rows gets the boxes of the rows it has.
-void EnregistrePreferences(const FenetrePreferences& fenetre);
+// with fewer rows gets the boxes of the rows it has. Given the column as the window read it, nothing
+// is written and false returned when another workstation saved that practitioner's options meanwhile.
+bool EnregistrePreferences(const FenetrePreferences& fenetre, const LigneSuivie* lue = nullptr);
 
 // Option `numero` for the practitioner (whose code's first two characters give the column): true
 // when its field holds yes. A missing row raises error 3021.

@@ -124,6 +124,7 @@ void Impaye2::metEnForme() {
 void Impaye2::onLoad() {
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\imp.jpg"));
     ExecuteSansArret([this] {
+        texteLu_ = LitLigneTexteRelance();
         txtRelance->setText(LitTexteRelance());
         NumPraticien->clear();
         for (const QString& c : LitCodesPraticiensImpayes()) NumPraticien->addItem(c);
@@ -282,7 +283,15 @@ void Impaye2::ListingImpaye_KeyPress(int& keyAscii) {
 
 void Impaye2::btn_entregi_Click() {
     if (txtRelance->text().isEmpty()) txtRelance->setText(QStringLiteral(" "));
-    ExecuteSansArret([this] { EnregistreTexteRelance(txtRelance->text()); });
+    ExecuteSansArret([this] {
+        if (EnregistreTexteRelance(txtRelance->text(), texteLu_ ? &*texteLu_ : nullptr)) {
+            texteLu_ = LitLigneTexteRelance();  // what the next save checks against
+            return;
+        }
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Le texte de relance a été modifié"));
+        texteLu_ = LitLigneTexteRelance();
+        txtRelance->setText(LitTexteRelance());
+    });
 }
 
 void Impaye2::btn_imp_Click() {

@@ -157,15 +157,22 @@ QString LitTexteRelance() {
     return db.scalar(QStringLiteral("select LeTexte from TextePourRelance")).toText();
 }
 
-void EnregistreTexteRelance(const QString& texte) {
+common::LigneSuivie LitLigneTexteRelance() {
+    return common::LitLigneSuivie(
+        {Bases::Relance(), QStringLiteral("TextePourRelance"), QString(), {}, {QStringLiteral("LeTexte")}, {}});
+}
+
+bool EnregistreTexteRelance(const QString& texte, const common::LigneSuivie* lue) {
     const QString t = texte.isEmpty() ? QStringLiteral(" ") : texte;
     Database db(Bases::Relance());
-    db.inWriteTransaction([&] {
+    return db.inWriteTransaction([&] {
+        if (lue && common::VerifieLignesSuivies(db, {*lue}) != common::EtatLigneLue::LigneInchangee) return false;
         const Variant rowid = db.scalar(QStringLiteral("select rowid from TextePourRelance order by rowid"));
         if (rowid.isNull())
             db.execute(QStringLiteral("insert into TextePourRelance (LeTexte) values (?)"), {t});
         else
             db.execute(QStringLiteral("update TextePourRelance set LeTexte = ? where rowid = ?"), {t, rowid});
+        return true;
     });
 }
 

@@ -5,6 +5,8 @@
 // The search only reads. Typed values (names, fund, dates, threshold) go in bound. The reminder
 // number keys change a patient's row in one write transaction that also makes a missing row, so two
 // workstations never lose a step nor make two rows for one patient.
+#include "common/LigneLue.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -51,7 +53,10 @@ long ChangeNumRelance(long numPatient, int delta);
 
 // The stored reminder text ("" when none) and its save (an empty text is stored as " ").
 QString LitTexteRelance();
-void EnregistreTexteRelance(const QString& texte);
+// Given the text's row as the window read it (LitLigneTexteRelance), nothing is written and false
+// returned when another workstation saved the text meanwhile.
+bool EnregistreTexteRelance(const QString& texte, const common::LigneSuivie* lue = nullptr);
+common::LigneSuivie LitLigneTexteRelance();
 
 // Practitioner codes of Param.mdb, in stored order, and "Titre Nom Prenom" of one (empty when none).
 QStringList LitCodesPraticiensImpayes();

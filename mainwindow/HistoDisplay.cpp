@@ -6,10 +6,10 @@
 #include "common/Dates.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
+#include "common/LectureCartes.h"
 #include "common/ModuleSQL.h"
 #include "common/clsDataAccess.h"
 #include "common/clsTabPat.h"
-#include "platform/claims/CardReading.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/fs/Paths.h"
@@ -402,8 +402,7 @@ void affiche(bool complet) {
     GrilleMasquee masque(grille);
     // The insurance-card light: green once the current patient's card image is filed.
     if (f.akLED1) {
-        const platform::claims::EtatCarte etat =
-            platform::claims::EtatCarteVitale(texteDe(f.NumPatientEnCours).trimmed());
+        const common::EtatCarte etat = common::EtatCarteVitale(texteDe(f.NumPatientEnCours).trimmed());
         f.akLED1->Color(etat.couleur);
         f.akLED1->setToolTipText(etat.infoBulle);
     }

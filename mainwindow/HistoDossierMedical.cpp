@@ -26,25 +26,7 @@ void HistoBase::AfficheDossierMedical() {
     }
     // Loaded here unless the start-up already loaded it (hidden) with the antecedents.
     fdossier& f = form<fdossier>();
-    // With no patient in hand (a new practice) the file opens empty and cannot be saved.
-    f.NumPatient->setText(dossier.patientExiste ? NumPatientEnCours->text() : QString());
-    f.Zantm->setText(dossier.antecedent);
-    f.Zdivers->setText(dossier.divers);
-    for (int k = 1; k <= 4; ++k) {
-        ComboBox* liste = f.liste(k);
-        liste->clear();
-        for (const QString& texte : dossier.listePratique) liste->addItem(texte);
-        liste->addItem(QString());  // sorted: it comes first
-        if (!dossier.aContreIndications) continue;
-        int choisi = -1, vide = -1;
-        for (int i = 0; i < liste->listCount(); ++i) {
-            if (liste->list(i) == dossier.contreIndications[k - 1] && !dossier.contreIndications[k - 1].isEmpty())
-                choisi = i;
-            if (liste->list(i).isEmpty() && vide < 0) vide = i;
-        }
-        // A blank, an empty field or a text no longer in the practice list shows the empty entry.
-        liste->setListIndex(choisi >= 0 ? choisi : vide);
-    }
+    f.affiche(dossier, NumPatientEnCours->text());
     f.show(vbModal);
 }
 

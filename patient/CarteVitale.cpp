@@ -3,9 +3,9 @@
 #include "common/Bases.h"
 #include "common/Dates.h"
 #include "common/Globals.h"
+#include "common/LectureCartes.h"
 #include "common/Texte.h"
 #include "platform/claims/CardFormats.h"
-#include "platform/claims/CardReading.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/fs/Paths.h"
@@ -146,7 +146,7 @@ bool EnregistreImageCarte(const QString& numPatient, const QByteArray& image, QS
                 "enregistrée.");
         return false;
     }
-    const QString chemin = platform::claims::CheminImageCarte(numPatient.trimmed());
+    const QString chemin = common::CheminImageCarte(numPatient.trimmed());
     if (chemin.isEmpty()) {
         if (erreur)
             *erreur = QStringLiteral(

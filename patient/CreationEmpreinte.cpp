@@ -2,8 +2,8 @@
 
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
+#include "common/LectureCartes.h"
 #include "patient/CarteVitale.h"
-#include "platform/claims/CardReading.h"
 #include "platform/core/Variant.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
@@ -85,7 +85,7 @@ void CreationEmpreinte::btn_sortie_Click() { unload(); }
 void CreationEmpreinte::btn_enregistrer_Click() {
     const auto cptid = Variant(numPatient.trimmed()).tryLong();
     if (NumeroImageCarteValide(numPatient) && cptid) {
-        const QString chemin = platform::claims::CheminImageCarte(numPatient.trimmed());
+        const QString chemin = common::CheminImageCarte(numPatient.trimmed());
         if (!chemin.isEmpty() && platform::fs::fileExists(chemin) &&
             services().msgBox(
                 QStringLiteral(

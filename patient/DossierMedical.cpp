@@ -109,6 +109,26 @@ DossierMedical LitDossierMedical(const QString& numPatient) {
     const auto n = numeroPatient(numPatient);
     if (!n || !patientExiste(*n)) return d;
     d.patientExiste = true;
+    // The rows the save writes, read before the values shown: a save made between the two is told.
+    d.lues = {{Bases::Ordonnances(),
+               QStringLiteral("Antecedants"),
+               QStringLiteral("clng(NumPatient)=?"),
+               {Variant(*n)},
+               {QStringLiteral("Antecedant")},
+               {}},
+              {Bases::Ordonnances(),
+               QStringLiteral("Divers"),
+               QStringLiteral("clng(NumPatient)=?"),
+               {Variant(*n)},
+               {QStringLiteral("Divers")},
+               {}},
+              {Bases::Ordonnances(),
+               QStringLiteral("ContreIndication"),
+               QStringLiteral("clng(NumPatient)=?"),
+               {Variant(*n)},
+               {kChampsCI[0], kChampsCI[1], kChampsCI[2], kChampsCI[3]},
+               {}}};
+    common::LitLignesSuivies(d.lues);
     Database db(Bases::Ordonnances());
     d.antecedent = lit(db, QStringLiteral("Antecedants"), QStringLiteral("Antecedant"), *n);
     d.divers = lit(db, QStringLiteral("Divers"), QStringLiteral("Divers"), *n);
@@ -123,15 +143,17 @@ DossierMedical LitDossierMedical(const QString& numPatient) {
     return d;
 }
 
-void EnregistreDossierMedical(const QString& numPatient, const QString& antecedent, const QString& divers,
-                              const std::array<QString, 4>& contreIndications) {
+bool EnregistreDossierMedical(const QString& numPatient, const QString& antecedent, const QString& divers,
+                              const std::array<QString, 4>& contreIndications,
+                              const std::vector<common::LigneSuivie>* lues) {
     const auto n = numeroPatient(numPatient);
     if (numPatient.trimmed().isEmpty() || (n && !patientExiste(*n)))
         throw DbError(3021, QStringLiteral("Aucun patient n'est sélectionné."),
                       QStringLiteral("EnregistreDossierMedical"));
     if (!n) throw common::Erreurs::TypeIncompatible(QString(), QStringLiteral("EnregistreDossierMedical"));
     Database db(Bases::Ordonnances());
-    db.inWriteTransaction([&] {
+    const bool ecrit = db.inWriteTransaction([&] {
+        if (lues && common::VerifieLignesSuivies(db, *lues) != common::EtatLigneLue::LigneInchangee) return false;
         Recordset a = ligneAModifier(db, QStringLiteral("Antecedants"), *n);
         a.setField(QStringLiteral("Antecedant"), common::trimSpaces(antecedent));
         a.update();
@@ -142,8 +164,10 @@ void EnregistreDossierMedical(const QString& numPatient, const QString& antecede
         for (int k = 0; k < 4; ++k)
             c.setField(kChampsCI[k], contreIndications[k].isEmpty() ? QStringLiteral(" ") : contreIndications[k]);
         c.update();
+        return true;
     });
     db.close();
+    return ecrit;
 }
 
 }  // namespace patient

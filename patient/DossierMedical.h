@@ -5,6 +5,7 @@
 // practice list lies in ContreIndication of Medicaments.mdb. Patient numbers are compared as whole
 // numbers and go into the SQL texts as bound values; a Null text reads as empty.
 #include "common/FenetrePrincipale.h"
+#include "common/LigneLue.h"
 #include "platform/ui/Colors.h"
 
 #include <QString>
@@ -43,6 +44,7 @@ struct DossierMedical {
     bool aContreIndications = false;           // the patient has a ContreIndication row
     std::array<QString, 4> contreIndications;  // its four fields (Null as "")
     bool patientExiste = false;                // TabPat holds the patient; otherwise the file is empty
+    std::vector<common::LigneSuivie> lues;     // the three rows as read, the columns the save writes
 };
 DossierMedical LitDossierMedical(const QString& numPatient);
 
@@ -50,7 +52,10 @@ DossierMedical LitDossierMedical(const QString& numPatient);
 // the single blank " "), each row added with NumPatient when missing, in one write transaction.
 // A patient number that is no number is refused (DbError 13), a patient that TabPat does not hold
 // (no patient in hand on a new practice) with DbError 3021; in both cases nothing is written.
-void EnregistreDossierMedical(const QString& numPatient, const QString& antecedent, const QString& divers,
-                              const std::array<QString, 4>& contreIndications);
+// Given the rows as the window read them (DossierMedical::lues), nothing is written and false returned
+// when another workstation saved the file meanwhile.
+bool EnregistreDossierMedical(const QString& numPatient, const QString& antecedent, const QString& divers,
+                              const std::array<QString, 4>& contreIndications,
+                              const std::vector<common::LigneSuivie>* lues = nullptr);
 
 }  // namespace patient

@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
+#include "common/LectureCartes.h"
 #include "common/Preferences.h"
 #include "common/Texte.h"
 #include "patient/CarteVitale.h"
@@ -12,7 +13,6 @@
 #include "patient/FrmListing.h"
 #include "patient/Liens.h"
 #include "patient/flist2.h"
-#include "platform/claims/CardReading.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 
@@ -1067,8 +1067,8 @@ void SignaleActesFamille() {
 void Ident_Pat::AfficheEtatCarteVitale() {
     // The light follows the patient the record shows; a record not stored yet has no card image.
     const QString numero = common::trimSpaces(IdPat->caption());
-    const auto etat = NumeroImageCarteValide(numero) ? platform::claims::EtatCarteVitale(numero)
-                                                     : platform::claims::EtatCarteVitale(QString());
+    const auto etat =
+        NumeroImageCarteValide(numero) ? common::EtatCarteVitale(numero) : common::EtatCarteVitale(QString());
     akLED1->Color(etat.couleur);
     akLED1->setToolTipText(etat.infoBulle);
 }
@@ -1079,7 +1079,7 @@ void Ident_Pat::btn_vital_Click() {
     platform::xml::XmlDocument reponse;
     bool lue = false;
     try {
-        lue = platform::claims::Lire_CV(code, reponse);
+        lue = common::Lire_CV(code, reponse);
     } catch (const DbError& e) {
         erreurBaseIdent(QStringLiteral("La carte Vitale n'a pas pu être lue."), e);
         return;

@@ -59,11 +59,40 @@ void fdossier::SignaleImpressionIndisponible() {
                       vbOKOnly, QStringLiteral("Message KORSA"));
 }
 
+void fdossier::affiche(const DossierMedical& dossier, const QString& numPatient) {
+    // With no patient in hand (a new practice) the file opens empty and cannot be saved.
+    NumPatient->setText(dossier.patientExiste ? numPatient : QString());
+    lues_ = dossier.lues;
+    Zantm->setText(dossier.antecedent);
+    Zdivers->setText(dossier.divers);
+    for (int k = 1; k <= 4; ++k) {
+        ComboBox* l = liste(k);
+        l->clear();
+        for (const QString& texte : dossier.listePratique) l->addItem(texte);
+        l->addItem(QString());  // sorted: it comes first
+        if (!dossier.aContreIndications) continue;
+        int choisi = -1, vide = -1;
+        for (int i = 0; i < l->listCount(); ++i) {
+            if (l->list(i) == dossier.contreIndications[k - 1] && !dossier.contreIndications[k - 1].isEmpty())
+                choisi = i;
+            if (l->list(i).isEmpty() && vide < 0) vide = i;
+        }
+        // A blank, an empty field or a text no longer in the practice list shows the empty entry.
+        l->setListIndex(choisi >= 0 ? choisi : vide);
+    }
+}
+
 void fdossier::Image2_Click() {
     std::array<QString, 4> ci;
     for (int k = 1; k <= 4; ++k) ci[k - 1] = liste(k)->text();
     try {
-        EnregistreDossierMedical(NumPatient->text(), Zantm->text(), Zdivers->text(), ci);
+        if (!EnregistreDossierMedical(NumPatient->text(), Zantm->text(), Zdivers->text(), ci,
+                                      lues_.empty() ? nullptr : &lues_)) {
+            common::AnnonceLigneChangeeAilleurs(QStringLiteral("Le dossier médical de ce patient a été modifié"));
+            const QString n = NumPatient->text();
+            affiche(LitDossierMedical(n), n);
+            return;
+        }
     } catch (const DbError& e) {
         // Nothing was written: the window stays open with what the user typed.
         services().msgBox(QStringLiteral("Le dossier médical n'a pas pu être enregistré :\n") + e.description(),

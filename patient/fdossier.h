@@ -34,6 +34,9 @@ public:
 
     // List k (1 to 4).
     platform::ui::ComboBox* liste(int k) const;
+    // Shows a patient's file as read (NumPatient empty when he is not in TabPat: it cannot be saved),
+    // kept as read for the save's check.
+    void affiche(const DossierMedical& dossier, const QString& numPatient);
 
     void Image1_Click();
     void SignaleImpressionIndisponible();
@@ -42,6 +45,9 @@ public:
 
 protected:
     void onLoad() override;
+
+private:
+    std::vector<common::LigneSuivie> lues_;
 };
 
 }  // namespace patient

@@ -121,12 +121,14 @@ void EcritMed::vide() {
 void EcritMed::prepareAjout() {
     rechargeListes();
     vide();
+    lues_.clear();
     NumMedicament->setText(QString());
 }
 
 void EcritMed::prepareModification(const FicheMedicament& fiche) {
     rechargeListes();
     vide();
+    lues_ = fiche.lues;
     NumMedicament->setText(QString::number(fiche.numpoint));
     EMnom->setText(fiche.nom);
     const auto fams = familles();
@@ -160,7 +162,7 @@ void EcritMed::btn_go_Click() {
     ResultatMedicament r;
     {
         HourglassGuard sablier;
-        r = EnregistreMedicament(s, numero);
+        r = EnregistreMedicament(s, numero, numero && !lues_.empty() ? &lues_ : nullptr);
     }
     switch (r.etat) {
         case EcritureMedicament::NomVide:
@@ -177,6 +179,11 @@ void EcritMed::btn_go_Click() {
             services().msgBox(QStringLiteral("Erreur de modification !"), vbOKOnly | vbCritical,
                               QStringLiteral("Action Impossible"));
             return;
+        case EcritureMedicament::ChangeeAilleurs: {
+            common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce médicament a été modifié"));
+            if (const auto fiche = LitMedicament(*numero)) prepareModification(*fiche);
+            return;
+        }
         case EcritureMedicament::Enregistre: break;
     }
     vide();

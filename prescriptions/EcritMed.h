@@ -66,6 +66,7 @@ protected:
 
 private:
     void vide();
+    std::vector<common::LigneSuivie> lues_;  // the drug changed, as read
 };
 
 }  // namespace prescriptions

@@ -136,6 +136,25 @@ QString LitNomFamille(long long numero) {
 }
 
 std::optional<FicheMedicament> LitMedicament(long long numpoint) {
+    // The rows a change writes back, read before the values shown: a change made between the two is
+    // told at the save, never lost.
+    std::vector<common::LigneSuivie> lues{
+        {Bases::Medicaments(),
+         QStringLiteral("Medicament"),
+         QStringLiteral("numpoint = ?"),
+         {Variant(numpoint)},
+         {QStringLiteral("nommedic"), QStringLiteral("NomMedicLong"), QStringLiteral("fam1"), QStringLiteral("fam2"),
+          QStringLiteral("fam3"), QStringLiteral("fam4")},
+         {}},
+        {Bases::Medicaments(),
+         QStringLiteral("Posologies"),
+         QStringLiteral("numpoint = ?"),
+         {Variant(numpoint)},
+         {QStringLiteral("POSOLOGIE"), QStringLiteral("ContreIndication"), QStringLiteral("ContreIndication2"),
+          QStringLiteral("ContreIndication3"), QStringLiteral("ContreIndication4"), QStringLiteral("indication"),
+          QStringLiteral("conditionnement"), QStringLiteral("contenance")},
+         {}}};
+    common::LitLignesSuivies(lues);
     Database db(Bases::Medicaments());
     std::optional<FicheMedicament> f;
     db.forEachRow(QStringLiteral("select top 1 numpoint, NomMedicLong, fam1, fam2, fam3, fam4 from Medicament "
@@ -148,11 +167,15 @@ std::optional<FicheMedicament> LitMedicament(long long numpoint) {
                           x.familles[std::size_t(k)] = r.isNull(2 + k) ? 0 : r.value(2 + k).tryLong().value_or(0);
                       f = x;
                   });
-    if (f) f->posologie = litPosologie(db, numpoint);
+    if (f) {
+        f->posologie = litPosologie(db, numpoint);
+        f->lues = std::move(lues);
+    }
     return f;
 }
 
-ResultatMedicament EnregistreMedicament(const SaisieMedicament& s, std::optional<long long> numeroModifie) {
+ResultatMedicament EnregistreMedicament(const SaisieMedicament& s, std::optional<long long> numeroModifie,
+                                        const std::vector<common::LigneSuivie>* lues) {
     if (s.nom.trimmed().isEmpty()) return {EcritureMedicament::NomVide, 0};
     Database db(Bases::Medicaments());
     Database::WriteTransaction t(db);
@@ -171,6 +194,8 @@ ResultatMedicament EnregistreMedicament(const SaisieMedicament& s, std::optional
         if (db.scalar(QStringLiteral("select count(*) from Medicament where numpoint = ?"), {Variant(numero)})
                 .toLong() == 0)
             return {EcritureMedicament::Disparu, numero};
+        if (lues && common::VerifieLignesSuivies(db, *lues) != common::EtatLigneLue::LigneInchangee)
+            return {EcritureMedicament::ChangeeAilleurs, numero};
         platform::db::Params p{nomCourt, Variant(s.nom)};
         p.insert(p.end(), familles.begin(), familles.end());
         p.push_back(Variant(numero));

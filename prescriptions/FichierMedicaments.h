@@ -13,6 +13,8 @@
 // any Posologies rows left under its new number, so it never inherits another's dosage. Every typed
 // value goes in bound. Failures of the database layer go to the caller as DbError; nothing of a
 // refused or failed write is kept.
+#include "common/LigneLue.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -56,6 +58,7 @@ struct FicheMedicament {
     QString nom;                        // NomMedicLong
     std::array<long long, 4> familles;  // fam1 to fam4, 0 for none
     std::optional<Posologie> posologie;
+    std::vector<common::LigneSuivie> lues;  // its rows as read, the columns a change writes back
 };
 
 // ---- Reads ----
@@ -88,9 +91,10 @@ struct SaisieMedicament {
 
 enum class EcritureMedicament {
     Enregistre,
-    NomVide,      // empty or blank: "Vous devez saisir un nom pour le médicaments"
-    NomExistant,  // another drug bears the name: "Le médicament existe déjà !"
-    Disparu,      // the drug changed is no longer in the file: "Erreur de modification !"
+    NomVide,          // empty or blank: "Vous devez saisir un nom pour le médicaments"
+    NomExistant,      // another drug bears the name: "Le médicament existe déjà !"
+    Disparu,          // the drug changed is no longer in the file: "Erreur de modification !"
+    ChangeeAilleurs,  // the drug was changed on another workstation since the editor read it
 };
 
 struct ResultatMedicament {
@@ -101,7 +105,10 @@ struct ResultatMedicament {
 // Adds the drug (numeroModifie none) or rewrites drug numeroModifie, its Medicament and dosage rows
 // together; a changed drug without dosage row gets one. The name is compared with the other drugs'
 // by the database (case and trailing blanks aside). Nothing is written unless Enregistre.
-ResultatMedicament EnregistreMedicament(const SaisieMedicament& saisie, std::optional<long long> numeroModifie);
+// Given the drug's rows as the editor read them (FicheMedicament::lues), a change writes nothing when
+// they no longer hold that (ChangeeAilleurs).
+ResultatMedicament EnregistreMedicament(const SaisieMedicament& saisie, std::optional<long long> numeroModifie,
+                                        const std::vector<common::LigneSuivie>* lues = nullptr);
 
 // Deletes the drug and its dosage rows together; false (nothing deleted) when it is not in the file.
 bool SupprimeMedicament(long long numpoint);

@@ -160,6 +160,8 @@ void Lmedic::ListNomOrdoType_Click() {
     const QString nom = ListNomOrdoType->text();
     NomOrdoType->setText(nom);
     for (int i = 0; i < NbLignesOrdonnance; ++i) Ligne(i)->setCaption(QString());
+    modeleLu_ = nom;
+    lignesModeleLues_ = LitLignesOrdoType(praticien(), nom);
     const auto modele = LitOrdoType(praticien(), nom);
     for (int i = 0; i < int(modele.size()); ++i) poseLigne(i, modele[i]);
 }
@@ -175,7 +177,18 @@ void Lmedic::btn_creer_Click() {
         services().msgBox(QStringLiteral("Voulez-vous modifier cette ordonnance type ?"), vbYesNo,
                           QStringLiteral("Molvex")) != vbYes)
         return;
-    EnregistreOrdoType(common::CodePratEnCours(), nom, lignes());
+    // The template chosen in the list and saved under its name: checked against what was read.
+    const bool lu = lignesModeleLues_ && modeleLu_ == nom;
+    if (!EnregistreOrdoType(common::CodePratEnCours(), nom, lignes(), lu ? &*lignesModeleLues_ : nullptr)) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Cette ordonnance type a été modifiée"));
+        remplitListeOrdoType();
+        if (ListNomOrdoType->setText(nom))
+            ListNomOrdoType_Click();  // the template as now stored
+        else
+            lignesModeleLues_ = LitLignesOrdoType(praticien(), nom);  // deleted: the lines shown stay
+        return;
+    }
+    lignesModeleLues_.reset();
     for (int i = 0; i < NbLignesOrdonnance; ++i) poseLigne(i, {});
     NomOrdoType->setText(QString());
 }

@@ -83,6 +83,9 @@ private:
 
     // The template lines recorded in this opening, by line.
     std::array<std::optional<LigneOrdonnance>, NbLignesOrdonnance> enregistrees_;
+    // The template last chosen in the list, as read: its save checks it still holds that.
+    QString modeleLu_;
+    std::optional<common::LigneSuivie> lignesModeleLues_;
 };
 
 }  // namespace prescriptions

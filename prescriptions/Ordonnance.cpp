@@ -129,9 +129,25 @@ bool OrdoTypeExiste(long long praticien, const QString& nom) {
                 .toLong() == 0;
 }
 
-void EnregistreOrdoType(const QString& pratEnCours, const QString& nom, const std::vector<LigneOrdonnance>& lignes) {
+common::LigneSuivie LitLignesOrdoType(long long praticien, const QString& nom) {
+    return common::LitLigneSuivie(
+        {Bases::Ordonnances(),
+         QStringLiteral("OrdoType"),
+         QStringLiteral("clng(NumPraticien)=? and NomOrdonnance=?"),
+         {praticien, nom},
+         {QStringLiteral("Quantité"), QStringLiteral("POSOLOGIE"), QStringLiteral("LigneOrdonnance")},
+         {}});
+}
+
+bool EnregistreOrdoType(const QString& pratEnCours, const QString& nom, const std::vector<LigneOrdonnance>& lignes,
+                        const common::LigneSuivie* lue) {
     Database db(Bases::Ordonnances());
+    bool ecrit = true;
     db.inWriteTransaction([&] {
+        if (lue && common::VerifieLignesSuivies(db, {*lue}) != common::EtatLigneLue::LigneInchangee) {
+            ecrit = false;
+            return;
+        }
         db.execute(QStringLiteral("delete from OrdoType where clng(NumPraticien)=? and NomOrdonnance=?"),
                    {NumeroPraticienOrdo(pratEnCours), nom});
         for (const LigneOrdonnance& l : lignes) {
@@ -142,6 +158,7 @@ void EnregistreOrdoType(const QString& pratEnCours, const QString& nom, const st
                         l.posologie.isEmpty() ? QStringLiteral(" ") : l.posologie, l.libelle.trimmed()});
         }
     });
+    return ecrit;
 }
 
 void SupprimeOrdoType(long long praticien, const QString& nom) {

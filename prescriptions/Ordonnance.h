@@ -12,6 +12,8 @@
 // Numbers: the patient and practitioner are whole numbers; the practitioner's code text ("01") is
 // kept where the tables store it as text (OrdoType.NumPraticien, the preferences' CodePraticien).
 // Database failures go to the caller as DbError; a write that fails keeps nothing of its unit.
+#include "common/LigneLue.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -65,7 +67,12 @@ bool OrdoTypeExiste(long long praticien, const QString& nom);
 // Replaces the template (its rows of that practitioner and name, if any) by the lines from the first
 // up to the first empty one: quantity "1" and posology " " when empty, drug text trimmed, name as
 // typed, practitioner code as given. One transaction.
-void EnregistreOrdoType(const QString& pratEnCours, const QString& nom, const std::vector<LigneOrdonnance>& lignes);
+// Given the template's rows as the window read them (LitLignesOrdoType), nothing is written and false
+// returned when another workstation saved or deleted that template meanwhile.
+bool EnregistreOrdoType(const QString& pratEnCours, const QString& nom, const std::vector<LigneOrdonnance>& lignes,
+                        const common::LigneSuivie* lue = nullptr);
+// The practitioner's template of that name, the columns a save writes, every row as now stored.
+common::LigneSuivie LitLignesOrdoType(long long praticien, const QString& nom);
 void SupprimeOrdoType(long long praticien, const QString& nom);
 
 // ---- Preferences of the practitioner (PreferencesKORSA.mdb) ----

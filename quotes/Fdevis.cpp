@@ -438,12 +438,12 @@ void Fdevis::cmdCreerComm_Click() {
 }
 
 void Fdevis::cmdImprimerDevis_Click() {
-    LanceImpressionDevis(*this, false);
+    LanceImpressionDevis(DemandeDepuisFenetre(*this), false);
     Rafraichit(true);
 }
 
 void Fdevis::cmdisualiserDevis_Click() {
-    LanceImpressionDevis(*this, true);
+    LanceImpressionDevis(DemandeDepuisFenetre(*this), true);
     Rafraichit(true);
 }
 

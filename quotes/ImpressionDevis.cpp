@@ -34,6 +34,8 @@ QString euros(const QString& montant) {
 
 DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f) {
     DemandeImpressionDevis d;
+    d.numPatient = f.numPatient();
+    d.codePraticien = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
     d.numDevis = f.txtNumDevis->text();
     EnTeteDevis& e = d.entete;
     auto coche = [](const platform::ui::CheckBox* c) { return c->value() == 1; };
@@ -283,10 +285,9 @@ long long EcritCommentaireCreationDevis(long long numPatient, const QString& cod
     return cle;
 }
 
-void LanceImpressionDevis(Fdevis& f, bool apercu) {
-    const long long patient = f.numPatient();
-    const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
-    const DemandeImpressionDevis d = DemandeDepuisFenetre(f);
+void LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
+    const long long patient = d.numPatient;
+    const QString& prat = d.codePraticien;
     EnregistreEnTeteDevis(patient, d.numDevis, d.entete);
     ReportDefinition def;
     {

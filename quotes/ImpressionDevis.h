@@ -28,7 +28,9 @@ class Fdevis;
 
 // What the document is made of, read from the window.
 struct DemandeImpressionDevis {
-    QString numDevis;  // txtNumDevis
+    long long numPatient = 0;  // the quote's patient
+    QString codePraticien;     // the main window's practitioner ("01"): letterhead and comment
+    QString numDevis;          // txtNumDevis
     EnTeteDevis entete;
     QString tauxSS;  // MesDevPc(0)
     QString totalhonoraires, totalbss;
@@ -49,7 +51,7 @@ platform::print::ReportDefinition DefinitionImpressionDesDevis(const EnTeteImpre
 // is on; returns the comment's key, 0 when none was written.
 long long EcritCommentaireCreationDevis(long long numPatient, const QString& codePraticien, const QString& numDevis);
 
-// The whole print (apercu false) or preview (true) of the window's quote.
-void LanceImpressionDevis(Fdevis& f, bool apercu);
+// The whole print (apercu false) or preview (true) of the quote.
+void LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu);
 
 }  // namespace quotes

@@ -7,6 +7,8 @@
 
 namespace settings {
 
+namespace Bases = common::Bases;
+
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
@@ -14,8 +16,24 @@ using platform::db::Recordset;
 namespace {
 }  // namespace
 
+namespace {
+// The columns the practice window writes back, of the whole table (it works on its first row).
+common::LigneSuivie ligneCabinet() {
+    return {Bases::Param(),
+            QStringLiteral("Cabinet"),
+            QString(),
+            {},
+            {QStringLiteral("raisonsociale"), QStringLiteral("Adresse1"), QStringLiteral("Adresse2"),
+             QStringLiteral("cpostal"), QStringLiteral("Ville"), QStringLiteral("Telephone1"),
+             QStringLiteral("Polynesie"), QStringLiteral("TypeCabinet")},
+            {}};
+}
+}  // namespace
+
 std::optional<FicheCabinet> LitCabinet() {
-    Database db(common::Bases::Param());
+    // Read before the values shown, so that a save made between the two is told, never lost.
+    common::LigneSuivie lue = common::LitLigneSuivie(ligneCabinet());
+    Database db(Bases::Param());
     Recordset rs = db.openRecordset(QStringLiteral("select * from Cabinet"));
     if (!rs.hasCurrentRow()) return std::nullopt;
     FicheCabinet f;
@@ -27,12 +45,15 @@ std::optional<FicheCabinet> LitCabinet() {
     f.Telephone1 = common::TexteValeur(rs.field(QStringLiteral("Telephone1")));
     f.Polynesie = rs.field(QStringLiteral("Polynesie")).toBool();
     f.TypeCabinet = common::TexteValeur(rs.field(QStringLiteral("TypeCabinet")));
+    f.lue = std::move(lue);
     return f;
 }
 
 TypeEnregistre EnregistreCabinet(const FicheCabinet& f, const QString& typeChoisi) {
-    Database db(common::Bases::Param());
+    Database db(Bases::Param());
     Database::WriteTransaction t(db);
+    if (f.lue && common::VerifieLignesSuivies(db, {*f.lue}) != common::EtatLigneLue::LigneInchangee)
+        return TypeEnregistre::ChangeeAilleurs;
     Recordset rs = db.openRecordset(QStringLiteral("select * from Cabinet"));
     const bool nouveau = !rs.hasCurrentRow();
     if (nouveau) {

@@ -4,6 +4,8 @@
 // row of the table; saving with no row creates it with the start-up defaults the rest of the program
 // reads. The row is looked for inside the write transaction that writes it, so two workstations
 // saving at once never make two rows. Database errors go to the caller as DbError, nothing written.
+#include "common/LigneLue.h"
+
 #include <QString>
 #include <optional>
 
@@ -13,15 +15,19 @@ struct FicheCabinet {
     QString raisonsociale, Adresse1, Adresse2, cpostal, Ville, Telephone1;  // stored as typed
     bool Polynesie = false;
     QString TypeCabinet;  // as stored
+    // The row as read (LitCabinet): a save writes nothing when another workstation saved it meanwhile.
+    // Nothing: not checked.
+    std::optional<common::LigneSuivie> lue;
 };
 
 // The first row; nothing when the table has none.
 std::optional<FicheCabinet> LitCabinet();
 
 enum class TypeEnregistre {
-    Aucun,    // no type chosen: the stored type and the globals stay
-    Change,   // the row was created, or its type differed: the type was written
-    Inchange  // the chosen type was the stored one
+    Aucun,           // no type chosen: the stored type and the globals stay
+    Change,          // the row was created, or its type differed: the type was written
+    Inchange,        // the chosen type was the stored one
+    ChangeeAilleurs  // the row was saved on another workstation since it was read: nothing written
 };
 // Writes the six texts and Polynesie, and the chosen type ("1", "2", "3", or empty for none).
 TypeEnregistre EnregistreCabinet(const FicheCabinet& fiche, const QString& typeChoisi);

@@ -13,6 +13,8 @@ using namespace platform::ui;
 
 namespace settings {
 
+using platform::db::DbError;
+
 using common::AffichageGris;
 using common::CheminProgramme;
 using common::DecodeStylePolice;
@@ -196,10 +198,16 @@ void PARAMPR::onActivate() {
 void PARAMPR::nouveau(const QString& code) {
     PPcodeprat->setCaption(code);
     remplitListesLogiciels();
+    try {
+        lues_ = LitLignesPraticien(code);
+    } catch (const DbError&) {
+        lues_.clear();  // unreadable now: the save tells what it cannot write
+    }
 }
 
 void PARAMPR::charge(const ParametresPraticien& f) {
     chargement_ = true;
+    lues_ = f.lues;
     // Claims.
     CodePorteur->setText(f.CodePorteur);
     Lecteur->setText(f.Lecteur);
@@ -302,6 +310,7 @@ ParametresPraticien PARAMPR::litControles() const {
     f.NumFact = cmbNumFact->text();
     f.NomLogiciel = LogicielCompta->text();
     f.modeImpression = modeImpression_;
+    f.lues = lues_;
     return f;
 }
 
@@ -321,6 +330,24 @@ void PARAMPR::btn_go_Click() {
                               .arg(e.description()),
                           vbCritical, QStringLiteral("Erreur Bases de données"));
         return;
+    }
+    if (r.changeeAilleurs) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("La fiche de ce praticien a été modifiée"));
+        std::optional<ParametresPraticien> maintenant;
+        try {
+            maintenant = LitParametresPraticien(s.fiche.codeprat);
+        } catch (const DbError& e) {
+            services().msgBox(QStringLiteral("La fiche du praticien ne peut pas être relue :\n%1").arg(e.description()),
+                              vbCritical, QStringLiteral("Erreur Bases de données"));
+            return;
+        }
+        if (maintenant) {
+            cmbNumFact->setText(QString());
+            charge(*maintenant);
+            PPtitre->setFocus();
+            return;
+        }
+        r.enregistre = false;  // removed meanwhile as well
     }
     if (!r.enregistre) {
         services().msgBox(QStringLiteral("Erreur d'enregistrement des données du Praticien"), vbCritical,

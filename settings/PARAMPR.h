@@ -6,14 +6,16 @@
 //
 // OK (BTN_GO) refuses a product account that does not begin with "7"; otherwise it saves the four
 // rows in one unit (EnregistrePraticien), then writes the two practitioner files, and closes. A shared
-// row removed meanwhile by another workstation is told and nothing is written; a file that cannot be
-// written is told (the rows stay saved). Cancel saves nothing.
+// row removed meanwhile by another workstation is told and nothing is written; one changed meanwhile
+// by another workstation is told, nothing is written and the editor shows the practitioner as now
+// stored; a file that cannot be written is told (the rows stay saved). Cancel saves nothing.
 //
 // The card button reads the practitioner's card and fills the name, the first name and the order
 // number, and appends the card's invoicing identifiers to cmbNumFact; nothing is saved before OK, and a
 // failed reading changes nothing.
 //
 // The access code box txtCodeFSE is never filled: left empty, the stored code stays.
+#include "common/LigneLue.h"
 #include "platform/ui/Form.h"
 
 namespace settings {
@@ -80,6 +82,7 @@ private:
     void limiteB(platform::ui::TextBox* boite, int maximum);
     void remplitListesLogiciels();
     int modeImpression_ = 0;
+    std::vector<common::LigneSuivie> lues_;  // the shared rows as the editor read them
     bool chargement_ = false;  // values put in by code: the input limits govern typing only
     QString tCodePorteur_ = QStringLiteral("____");
 };

@@ -57,6 +57,10 @@ void ParametrageCabinet::exclusif(CheckBox* coche) {
 
 void ParametrageCabinet::onLoad() {
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\parcab.jpg"));
+    afficheCabinet();
+}
+
+void ParametrageCabinet::afficheCabinet() {
     std::optional<FicheCabinet> f;
     try {
         f = LitCabinet();
@@ -65,13 +69,16 @@ void ParametrageCabinet::onLoad() {
                           QStringLiteral("Erreur Bases de données"));
         return;
     }
+    lue_.reset();
     if (!f) return;
+    lue_ = f->lue;
     PCraisonsociale->setText(f->raisonsociale);
     PCadresse1->setText(f->Adresse1);
     pcadresse2->setText(f->Adresse2);
     PCcodepostal->setText(f->cpostal);
     PCVille->setText(f->Ville);
     PCTelephone->setText(f->Telephone1);
+    for (CheckBox* c : {TypeDentiste, TypeOrtho, TypeMixte}) c->setValue(0);
     if (f->TypeCabinet == QLatin1String("1"))
         TypeDentiste->setValue(1);
     else if (f->TypeCabinet == QLatin1String("2"))
@@ -88,8 +95,9 @@ void ParametrageCabinet::btn_enreg_Click() {
         PCraisonsociale->setFocus();
         return;
     }
-    FicheCabinet f{PCraisonsociale->text(), PCadresse1->text(),  pcadresse2->text(),         PCcodepostal->text(),
-                   PCVille->text(),         PCTelephone->text(), chkPolynesie->value() == 1, QString()};
+    FicheCabinet f{PCraisonsociale->text(),    PCadresse1->text(), pcadresse2->text(),
+                   PCcodepostal->text(),       PCVille->text(),    PCTelephone->text(),
+                   chkPolynesie->value() == 1, QString(),          lue_};
     const QString type = TypeDentiste->value() == 1 ? QStringLiteral("1")
                          : TypeOrtho->value() == 1  ? QStringLiteral("2")
                          : TypeMixte->value() == 1  ? QStringLiteral("3")
@@ -101,6 +109,11 @@ void ParametrageCabinet::btn_enreg_Click() {
         services().msgBox(
             QStringLiteral("Le cabinet n'a pas été enregistré : rien n'a été modifié.\n%1").arg(e.description()),
             vbCritical, QStringLiteral("Erreur Bases de données"));
+        return;
+    }
+    if (r == TypeEnregistre::ChangeeAilleurs) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("La fiche du cabinet a été modifiée"));
+        afficheCabinet();
         return;
     }
     if (r == TypeEnregistre::Change) {

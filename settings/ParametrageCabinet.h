@@ -6,6 +6,7 @@
 // goes to TypeCabinetEnCours with TypeCabinetModifie set, which the main window applies on its next
 // activation; the same type clears TypeCabinetModifie. A failed save is told, the window stays open.
 // The three type boxes are exclusive, and may all be unticked.
+#include "common/LigneLue.h"
 #include "platform/ui/Form.h"
 
 namespace settings {
@@ -31,6 +32,9 @@ protected:
 
 private:
     void exclusif(platform::ui::CheckBox* coche);
+    // Fills the boxes from the stored row, kept as read for the save's check.
+    void afficheCabinet();
+    std::optional<common::LigneSuivie> lue_;
 };
 
 }  // namespace settings

@@ -4,8 +4,8 @@
 #include "common/CodeWebFSE.h"
 #include "common/CopieCatalogue.h"
 #include "common/Globals.h"
+#include "common/LectureCartes.h"
 #include "common/Texte.h"
-#include "platform/claims/CardReading.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
@@ -20,6 +20,8 @@
 #include <algorithm>
 
 namespace settings {
+
+using common::EtatLigneLue;
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
@@ -149,8 +151,41 @@ CreationPraticien CreePraticien(const QString& codeSaisi) {
     return CreationPraticien::Creee;
 }
 
+std::vector<common::LigneSuivie> LitLignesPraticien(const QString& codeSaisi) {
+    const QString code = common::trimSpaces(codeSaisi);
+    QStringList praticien{QStringLiteral("Titre"), QStringLiteral("Nom"), QStringLiteral("Prenom"),
+                          QStringLiteral("Qualite")};
+    for (int i = 1; i <= 9; ++i) praticien << QStringLiteral("message%1").arg(i) << QStringLiteral("pme%1").arg(i);
+    praticien << QStringLiteral("telephone") << QStringLiteral("nossordre") << QStringLiteral("noradio")
+              << QStringLiteral("noradiopano") << QStringLiteral("ProduitAss") << QStringLiteral("Salarie")
+              << QStringLiteral("Word") << QStringLiteral("PraticienDésactivé") << QStringLiteral("CheminSauvegarde")
+              << QStringLiteral("NbLignesHisto") << QStringLiteral("LatenceFSE") << QStringLiteral("Ptnp")
+              << QStringLiteral("pqua") << QStringLiteral("ptel") << QStringLiteral("pora");
+    // The access code is not compared: the editor never shows it, and an empty box keeps the stored one.
+    std::vector<common::LigneSuivie> l{
+        {Bases::Param(), QStringLiteral("Praticien"), QStringLiteral("codeprat = ?"), {Variant(code)}, praticien, {}},
+        {Bases::Teletrans(),
+         QStringLiteral("Teletrans"),
+         QStringLiteral("codeprat = ?"),
+         {Variant(code)},
+         {QStringLiteral("Nom"), QStringLiteral("prenom"), QStringLiteral("nossordre"), QStringLiteral("CodePorteur"),
+          QStringLiteral("Lecteur"), QStringLiteral("NumFact")},
+         {}},
+        {Bases::LogicielCompta(),
+         QStringLiteral("Logiciel"),
+         QStringLiteral("clng(codeprat) = ?"),
+         {Variant(numero(code))},
+         {QStringLiteral("NomLogiciel")},
+         {}},
+    };
+    common::LitLignesSuivies(l);
+    return l;
+}
+
 std::optional<ParametresPraticien> LitParametresPraticien(const QString& code) {
     ParametresPraticien f;
+    // Read before the values shown: a change made between the two is told at the save, never lost.
+    f.lues = LitLignesPraticien(code);
     {
         Database db(Bases::Param());
         Recordset rs = db.openRecordset(QStringLiteral("select * from Praticien where codeprat = ?"), {Variant(code)});
@@ -265,6 +300,13 @@ ResultatEnregistrementPraticien EnregistrePraticien(const SaisiePraticien& s) {
         if (param.scalar(QStringLiteral("select count(*) from Praticien where codeprat = ?"), {Variant(code)})
                 .toLong() == 0)
             return r;  // removed meanwhile: nothing written
+        if (!f.lues.empty()) {
+            switch (common::VerifieLignesSuivies(u, f.lues)) {
+                case EtatLigneLue::LigneAbsente: return r;
+                case EtatLigneLue::LigneChangeeAilleurs: r.changeeAilleurs = true; return r;
+                case EtatLigneLue::LigneInchangee: break;
+            }
+        }
         QStringList colonnes;
         platform::db::Params valeurs;
         auto met = [&](const QString& colonne, const Variant& v) {
@@ -371,7 +413,7 @@ ResultatEnregistrementPraticien EnregistrePraticien(const SaisiePraticien& s) {
 
 std::optional<CartePraticien> LitCartePraticien(const QString& code, short& statut) {
     statut = 0;
-    if (!platform::claims::Lire_CPS(code, statut) || statut != 0) return std::nullopt;
+    if (!common::Lire_CPS(code, statut) || statut != 0) return std::nullopt;
     platform::xml::XmlDocument image;
     if (!image.load(CheminXml + QStringLiteral("\\PS") + code + QStringLiteral(".xml"))) {
         statut = -2;  // read, but its image cannot be read back

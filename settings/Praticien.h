@@ -13,6 +13,13 @@
 // Writes: the creation (Praticien row, its 30 letterhead rows, the copy of practitioner 1's act
 // catalogue) and the save (the four rows) are each one unit of work: all or nothing. Failures of the
 // database layer go to the caller as DbError, nothing written.
+//
+// Two workstations: the editor keeps the shared rows as it read them (the Praticien, Teletrans and
+// Logiciel rows, the columns its save writes back); the save checks, inside its unit, that they still
+// hold that, and writes nothing when another workstation changed one meanwhile. The workstation's
+// own row is written by this workstation alone and is not checked.
+#include "common/LigneLue.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -68,7 +75,13 @@ struct ParametresPraticien {
     QString NomLogiciel;
     // The print mode of ModImp.<code>: 0 none chosen, 1 "Avec Bac", 2 "Sans Bac", 3 "N° ".
     int modeImpression = 0;
+    // The shared rows as read (LitLignesPraticien), which the save checks; empty: not checked.
+    std::vector<common::LigneSuivie> lues;
 };
+
+// The shared rows of the practitioner of that code, as they are now stored (the columns the save
+// writes back; a missing Teletrans or Logiciel row read as missing).
+std::vector<common::LigneSuivie> LitLignesPraticien(const QString& code);
 
 // The practitioner's settings, the code as chosen ("01"); nothing when he has no shared row. A missing
 // print mode file leaves the mode at 0 (a practitioner created but never saved); a stored number below
@@ -89,11 +102,12 @@ int CalculeNbLignesHisto(const QString& saisi);
 
 struct ResultatEnregistrementPraticien {
     bool enregistre = false;  // false: his shared row was removed meanwhile, nothing written
+    bool changeeAilleurs = false;  // a shared row changed on another workstation since read: nothing written
     int nbLignesHisto = 13;   // what was stored
     QStringList nonEcrits;    // the practitioner files that could not be written (path texts)
 };
 // EnregistrePraticien: the four rows in one unit (the Teletrans, Logiciel and workstation rows added
-// when missing), then the two files.
+// when missing), then the two files; nothing when the shared rows no longer hold what the editor read.
 ResultatEnregistrementPraticien EnregistrePraticien(const SaisiePraticien& saisie);
 
 // The files' path texts.

@@ -107,7 +107,12 @@ Label* preference::legende(int k) const {
 }
 
 void preference::CmdPreference_Click() {
-    common::EnregistrePreferences(Transfert(*this));
+    if (!common::EnregistrePreferences(Transfert(*this), lue ? &*lue : nullptr)) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Les préférences de ce praticien ont été modifiées"));
+        Transfert transfert(*this);
+        lue = common::ChargePreferences(transfert);
+        return;
+    }
     unload();
 }
 
@@ -116,7 +121,7 @@ void preference::CmdAnnuler_Click() { unload(); }
 void PreparePreferences() {
     preference& f = form<preference>();
     Transfert transfert(f);
-    common::ChargePreferences(transfert);
+    f.lue = common::ChargePreferences(transfert);
     for (int k : {12, 15}) {
         f.CliCmDPreference(k)->setVisible(true);
         f.legende(k)->setVisible(true);

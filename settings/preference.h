@@ -3,6 +3,7 @@
 // CPPref), one check box per option (CliCmDPreference 1 to 23), stored back by "&Ok" and left
 // unchanged by "&Annuler". The main window's menu "&Préférences" writes the current practitioner's
 // code into CPPref, calls PreparePreferences and shows the window modally.
+#include "common/LigneLue.h"
 #include "platform/ui/Form.h"
 
 namespace settings {
@@ -26,6 +27,9 @@ public:
 
     // The caption strip of the line that shows option k (3 and 4 share one).
     platform::ui::Label* legende(int k) const;
+    // The practitioner's options as read (PreparePreferences): "&Ok" writes nothing when another
+    // workstation saved them meanwhile, tells so and shows them as now stored.
+    std::optional<common::LigneSuivie> lue;
 
 private:
     void CmdPreference_Click();

@@ -106,7 +106,7 @@ public:
     WriteTurn& operator=(const WriteTurn&) = delete;
     // The turn of this thread's write now beginning, if any.
     static WriteTurn* current();
-    // One step of the wait for the busy handler: false once the time is up.
+    // One step of the wait (a busy handler's, or a unit's between its tries): false once the time is up.
     bool waitStep();
 
 private:
@@ -118,8 +118,6 @@ private:
     qint64 startNs_ = 0;
     WriteTurn* previous_ = nullptr;
 };
-// The busy handler of a connection whose waits go by turns (a unit of work's).
-int turnBusyWait(void* timeoutMs, int count);
 
 struct Handle {
     QString native;  // the file

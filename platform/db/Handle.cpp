@@ -169,13 +169,6 @@ bool WriteTurn::waitStep() {
     }
 }
 
-int turnBusyWait(void* timeoutMs, int count) {
-    if (WriteTurn* turn = WriteTurn::current()) return turn->waitStep() ? 1 : 0;
-    // Outside a beginning write, the steps of every wait.
-    const int limite = *static_cast<const int*>(timeoutMs);
-    return count * 10 < limite ? (sqlite3_sleep(10), 1) : 0;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Errors
 

@@ -95,14 +95,22 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
             f.db.path_ = f.path;
             ++handle->refs;
         }
-        // The write locks of every file at once, waited for as any write waits.
+        // The write locks of every file at once, or none: a unit never waits holding some of them, so
+        // that it cannot wait on a writer that itself waits on a file the unit took first (a history
+        // refresh holds the workstation's file while it reads the shared ones, the other way round).
+        // Between tries nothing is held; the wait goes by turns as any write's.
         {
             QStringList natives;
             for (const File& f : files_) natives << f.native;
-            static int limite = 5000;
-            sqlite3_busy_handler(db_, &turnBusyWait, &limite);
             WriteTurn tour(natives);
-            run(db_, QStringLiteral("BEGIN IMMEDIATE"), first);
+            sqlite3_busy_handler(db_, nullptr, nullptr);
+            for (;;) {
+                const int r = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                if (r == SQLITE_OK) break;
+                const DbError e = errorFromSqlite(db_, r, first);
+                if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                if ((r & 0xff) != SQLITE_BUSY || !tour.waitStep()) throw e;
+            }
             sqlite3_busy_timeout(db_, 5000);
         }
         for (File& f : files_) f.handle->checkSchemaVersion();

@@ -293,7 +293,16 @@ QString toQtInputMask(const QString& vbMask, QChar prompt) {
 MaskEdit::MaskEdit(Form* form, QWidget* parent, const QString& name, int index)
     : Control(form, new QLineEdit(parent), name, index) {
     connect(line(), &QLineEdit::textEdited, this, [this] {
-        if (!quiet_) noteChange();
+        if (quiet_) return;
+        // Typed or pasted control characters are dropped, as in a text box.
+        if (const QString brut = line()->text(), net = sansCaracteresDeControle(brut, false); net != brut) {
+            const int curseur = line()->cursorPosition();
+            quiet_ = true;
+            line()->setText(net);
+            line()->setCursorPosition(qMin(curseur, int(line()->text().size())));
+            quiet_ = false;
+        }
+        noteChange();
     });
 }
 QLineEdit* MaskEdit::line() const { return static_cast<QLineEdit*>(widget()); }
@@ -325,7 +334,8 @@ void MaskEdit::setPromptChar(const QString& c) {
 
 QString MaskEdit::text() const { return mask_.isEmpty() ? line()->text() : line()->displayText(); }
 
-void MaskEdit::setText(const QString& t) {
+void MaskEdit::setText(const QString& texte) {
+    const QString t = sansCaracteresDeControle(texte, false);
     quiet_ = true;
     if (mask_.isEmpty() || prompt_.isEmpty()) {
         line()->setText(t);
@@ -500,8 +510,19 @@ ComboBox::ComboBox(Form* form, QWidget* parent, const QString& name, int index)
         lastText_ = text();
         emit click();
     });
-    connect(combo(), &QComboBox::editTextChanged, this, [this](const QString& t) {
-        if (quiet_ || t == lastText_) return;
+    connect(combo(), &QComboBox::editTextChanged, this, [this](const QString& brut) {
+        if (quiet_) return;
+        // Typed or pasted control characters are dropped, as in a text box.
+        const QString t = sansCaracteresDeControle(brut, false);
+        if (t != brut) {
+            QLineEdit* edition = combo()->lineEdit();
+            const int curseur = edition ? edition->cursorPosition() : 0;
+            quiet_ = true;
+            combo()->setEditText(t);
+            if (edition) edition->setCursorPosition(qMin(curseur, int(t.size())));
+            quiet_ = false;
+        }
+        if (t == lastText_) return;
         lastText_ = t;
         emit change();
     });
@@ -520,7 +541,8 @@ QString ComboBox::text() const {
     if (combo()->isEditable()) return combo()->currentText();
     return combo()->currentIndex() >= 0 ? combo()->itemText(combo()->currentIndex()) : QString();
 }
-bool ComboBox::setText(const QString& t) {
+bool ComboBox::setText(const QString& texte) {
+    const QString t = sansCaracteresDeControle(texte, false);
     if (style_ == 2) {
         for (int i = 0; i < listCount(); ++i)
             if (list(i).compare(t, Qt::CaseInsensitive) == 0) {

@@ -11,6 +11,7 @@
 #include "acts/FamSeul.h"
 #include "acts/GesCodeSS.h"
 #include "acts/GestActes.h"
+#include "acts/OpeCpte.h"
 #include "acts/ParamPlanBouche.h"
 #include "acts/ParamPlanBoucheRegles.h"
 #include "common/ReglesPlanBouche.h"
@@ -18,6 +19,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QProcess>
+
+using acts::CouleurEcrite;
+using acts::OpeCpte;
 
 namespace Bases = common::Bases;
 using acts::CouleurActe;
@@ -759,6 +763,157 @@ TEST_F(Editeurs, ADatabaseMadeReadOnlyPartWayLeavesEveryFileAsItWas) {
     EXPECT_EQ(octets(Bases::CodeSecuSociale()), lettres);
     EXPECT_EQ(octets(Bases::PSoinUse()), codes);
     EXPECT_EQ(octets(Bases::CouleurActe()), couleurs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Two workstations on one row: each editor that writes back a row it showed
+
+// A has the editor open on a row; B saves a change of that row; A changes another field and saves:
+// B's change is kept, nothing of A's is written, A is told and shown the row as now stored; saved
+// again on what it now shows, A's change goes in beside B's.
+class RangeeChangeeAilleurs : public PlanBouche {};
+
+TEST_F(RangeeChangeeAilleurs, EveryEditorOfARowRefusesToOverwriteAChangeSavedElsewhere) {
+    ajouteCode(QStringLiteral("A1"), QStringLiteral("Couronne"), QStringLiteral("SPR"), QStringLiteral("50"),
+               QStringLiteral("107,5"), 8);
+    ajouteCode(QStringLiteral("A2"), QStringLiteral("Inlay"), QStringLiteral("SPR"), QStringLiteral("30"),
+               QStringLiteral("64,5"), 8);
+    const auto stocke = [](const QString& base, const char* sql) {
+        return valeur(base, QString::fromUtf8(sql)).toText();
+    };
+    struct Cas {
+        const char* fenetre;
+        std::function<void(const std::function<void(Form&)>&)> ouvre;  // opens the editor on the row, runs A
+        std::function<void()> autrePoste;                              // B's save
+        std::function<void(Form&)> modifie;                            // A's change
+        std::function<void(Form&)> enregistre;                         // A's save
+        std::function<QString(Form&)> montre;                          // what the editor shows of the field B changed
+        QString valeurB;
+        std::function<QString()> valeurA;  // A's field as stored
+        QString avantA, apresA;
+        std::function<QString()> valeurBStockee;
+    };
+    const Cas cas[] = {
+        {"EcritSoin",
+         [&](const std::function<void(Form&)>& a) {
+             gestion([&](GestActes& g) {
+                 selectionne(g, QStringLiteral("A1"));
+                 editeur([&](EcritSoin& e) { a(e); });
+                 emit g.btn_modif->click();
+             });
+         },
+         [] {
+             executeSql(Bases::Fisoin(), QStringLiteral("update fisoinparprat set Libelle = 'Couronne B' where code = "
+                                                        "'A1'"));
+         },
+         [](Form& f) { static_cast<EcritSoin&>(f).QTE->setText(QStringLiteral("60")); },
+         [](Form& f) { emit static_cast<EcritSoin&>(f).btn_valide->click(); },
+         [](Form& f) { return static_cast<EcritSoin&>(f).Libelle->text(); }, QStringLiteral("Couronne B"),
+         [&] { return stocke(Bases::Fisoin(), "select quantite from fisoinparprat where code = 'A1'"); },
+         QStringLiteral("50"), QStringLiteral("60"),
+         [&] { return stocke(Bases::Fisoin(), "select Libelle from fisoinparprat where code = 'A1'"); }},
+        {"GesCodeSS",
+         [&](const std::function<void(Form&)>& a) {
+             executeSql(Bases::CodeSecuSociale(), QStringLiteral("delete from CodesSS"));
+             executeSql(Bases::CodeSecuSociale(),
+                        QStringLiteral("insert into CodesSS (Code, Montant, MontantSaisi) values ('C', 23, 0)"));
+             services.expectModal(QStringLiteral("GesCodeSS"), [&](Form& f) { a(f); });
+             acts::OuvreLettresCles();
+         },
+         [] {
+             executeSql(Bases::CodeSecuSociale(), QStringLiteral("update CodesSS set Montant = 25 where Code = 'C'"));
+         },
+         [](Form& f) { static_cast<GesCodeSS&>(f).MtCodeSSAt(0)->setText(QStringLiteral("30")); },
+         [](Form& f) { emit static_cast<GesCodeSS&>(f).cmdValider->click(); },
+         [](Form& f) { return static_cast<GesCodeSS&>(f).MtCodeSS(0)->text(); }, QStringLiteral("25"),
+         [&] { return stocke(Bases::CodeSecuSociale(), "select MontantSaisi from CodesSS where Code = 'C'"); },
+         QStringLiteral("0"), QStringLiteral("30"),
+         [&] { return stocke(Bases::CodeSecuSociale(), "select Montant from CodesSS where Code = 'C'"); }},
+        {"ParamPlanBouche",
+         [&](const std::function<void(Form&)>& a) {
+             executeSql(Bases::ParamPlanBouche(), QStringLiteral("insert into Actes (code, NumPrat, TypeActe, couleur) "
+                                                                 "values ('A1', '01', 'Couronnes', 255)"));
+             parametres([&](ParamPlanBouche& p) {
+                 choisit(*p.ListActe, 1);
+                 ASSERT_EQ(p.ListActe->text(), "A1");
+                 a(p);
+                 emit p.Label19->click();
+             });
+         },
+         [] {
+             executeSql(Bases::ParamPlanBouche(), QStringLiteral("update Actes set couleur = 65280 where code = 'A1'"));
+         },
+         [](Form& f) { static_cast<ParamPlanBouche&>(f).TypeActe->setText(QStringLiteral("Inlays")); },
+         [](Form& f) { emit static_cast<ParamPlanBouche&>(f).btn_go->click(); },
+         [](Form& f) { return QString::number(static_cast<ParamPlanBouche&>(f).CouleurChoisie->backColor()); },
+         QStringLiteral("65280"),
+         [&] { return stocke(Bases::ParamPlanBouche(), "select TypeActe from Actes where code = 'A1'"); },
+         QStringLiteral("Couronnes"), QStringLiteral("Inlays"),
+         [&] { return stocke(Bases::ParamPlanBouche(), "select couleur from Actes where code = 'A1'"); }},
+        {"CouleurActe",
+         [&](const std::function<void(Form&)>& a) {
+             acts::EnregistreCodeRapide(FenetreCodesRapides::LigneActe, 1, QStringLiteral("01"), 4,
+                                        QStringLiteral("A1"), CouleurEcrite(1), false, false);
+             nouvelActe([&](LgActe& w) {
+                 services.expectModal(QStringLiteral("CouleurActe"), [&](Form& f) {
+                     a(f);
+                     if (f.isLoaded()) static_cast<CouleurActe&>(f).close();
+                 });
+                 emit w.SSRibbon1(4)->mouseUp(vbRightButton, 0, 0, 0);
+                 w.cmdAnnuler_Click();
+             });
+         },
+         [] { executeSql(Bases::PSoinUse(), QStringLiteral("update PsoinPrat set code = 'A2' where Indice = '4'")); },
+         [](Form&) {},  // A keeps the code shown and picks a colour
+         [](Form& f) { emit static_cast<CouleurActe&>(f).Command3->click(); },
+         [](Form& f) { return static_cast<CouleurActe&>(f).Acte->text(); }, QStringLiteral("A2"),
+         [&] { return stocke(Bases::CouleurActe(), "select Red from CouleurActe where IndexActe = '4'"); },
+         QString::number(CouleurEcrite(1).rouge), QString::number(CouleurEcrite(3).rouge),
+         [&] { return stocke(Bases::PSoinUse(), "select code from PsoinPrat where Indice = '4'"); }},
+        {"OpeCpte",
+         [&](const std::function<void(Form&)>& a) {
+             OpeCpte& o = form<OpeCpte>();
+             o.remplit(*acts::LitCompte(QStringLiteral("01"), QStringLiteral("01")), false);
+             a(o);
+         },
+         [] {
+             executeSql(Bases::ComptesBanques(),
+                        QStringLiteral("update Comptes set LibelléCompte = 'Caisse B' where NumCompteMolvex = '01'"));
+         },
+         [](Form& f) { static_cast<OpeCpte&>(f).OCNumCB->setText(QStringLiteral("FR76 1234")); },
+         [](Form& f) { static_cast<OpeCpte&>(f).cmdEnregistrer_Click(); },
+         [](Form& f) { return static_cast<OpeCpte&>(f).OCNom->text(); }, QStringLiteral("Caisse B"),
+         [&] {
+             return stocke(Bases::ComptesBanques(),
+                           "select NumCompteBancaire from Comptes where NumCompteMolvex = '01'");
+         },
+         QString(), QStringLiteral("FR76 1234"),
+         [&] {
+             return stocke(Bases::ComptesBanques(), "select LibelléCompte from Comptes where NumCompteMolvex = '01'");
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fenetre);
+        bool enregistreEnsuite = false;
+        c.ouvre([&](Form& f) {
+            EXPECT_EQ(c.valeurA(), c.avantA);
+            c.autrePoste();
+            c.modifie(f);
+            services.expectMsgBox(QStringLiteral("sur un autre poste depuis son affichage : rien n'a été enregistré"));
+            c.enregistre(f);
+            ASSERT_TRUE(services.verify());
+            ASSERT_TRUE(f.isLoaded());
+            EXPECT_EQ(c.valeurA(), c.avantA);
+            EXPECT_EQ(c.valeurBStockee(), c.valeurB);
+            EXPECT_EQ(c.montre(f), c.valeurB);
+            c.modifie(f);
+            c.enregistre(f);
+            enregistreEnsuite = !f.isLoaded() || c.valeurA() == c.apresA;
+        });
+        EXPECT_TRUE(enregistreEnsuite);
+        EXPECT_EQ(c.valeurA(), c.apresA);
+        EXPECT_EQ(c.valeurBStockee(), c.valeurB);
+    }
 }
 
 }  // namespace

@@ -563,6 +563,38 @@ TEST_F(LgActeWindow, AChangeOfAnActRemovedWhileTheWindowIsOpenWritesNothing) {
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-55");
 }
 
+// A has an act open for a change; B changes its label; A changes the amount and validates: B's label
+// is kept, nothing of A's is written (the balance unmoved), A is told and shown the act as now stored;
+// validated again on what it now shows, A's amount goes in with B's label.
+TEST_F(LgActeWindow, AChangeOfAnActChangedOnAnotherWorkstationSinceItWasShownWritesNothing) {
+    nouvelActe([&](LgActe& w) {
+        w.LACodeSoin->setText(QStringLiteral("CO1"));
+        w.cmdValiderActe_Click();
+    });
+    const long long n = valeur(Bases::Actes(), QStringLiteral("select NumActe from Actes")).toLong();
+    const QString solde = valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText();
+    const QString montant = valeur(Bases::Actes(), QStringLiteral("select MontantEuros from Actes")).toText();
+    changeActe(n, QString(), [&](LgActe& w) {
+        executeSql(Bases::Actes(), QStringLiteral("update Actes set Libellé = 'Couronne posée' where NumActe = ?"),
+                   {n});
+        w.TxtMontantEuro->setText(QStringLiteral("80"));
+        services.expectMsgBox(
+            QStringLiteral("Cet acte a été modifié sur un autre poste depuis son affichage : rien "
+                           "n'a été enregistré"));
+        w.cmdValiderActe_Click();
+        ASSERT_TRUE(services.verify());
+        EXPECT_TRUE(registre->isLoaded<LgActe>());
+        EXPECT_EQ(valeur(Bases::Actes(), QStringLiteral("select MontantEuros from Actes")).toText(), montant);
+        EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), solde);
+        EXPECT_EQ(w.LALibelle->text(), "Couronne posée");
+        EXPECT_EQ(w.TxtMontantEuro->text(), montant);
+        w.TxtMontantEuro->setText(QStringLiteral("80"));
+        w.cmdValiderActe_Click();
+    });
+    EXPECT_EQ(valeur(Bases::Actes(), QStringLiteral("select MontantEuros from Actes")).toText(), "80,00");
+    EXPECT_EQ(valeur(Bases::Actes(), QStringLiteral("select Libellé from Actes")).toText(), "Couronne posée");
+}
+
 // The chart, as the act window sees it when it closes.
 class PlanTest : public common::ServicesPlanBouche {
 public:

@@ -50,27 +50,30 @@ TEST_F(DialoguesCarnet, SaveRefusalsComeInOrderThenTheRowIsSavedAndTheBookMustBe
         {"Matin", "1", "Une configuration porte déjà ce nom !", "Action Impossible"},
         {"soir", "0", "Un Fauteuil porte déjà ce numéro !", "Action Impossible"},
     };
-    auto& d = form<FrmSauvegarde>();
-    EXPECT_EQ(d.Text1->text(), QStringLiteral("20"));
-    EXPECT_EQ(d.Text2->text(), QStringLiteral("08:00:00"));
-    for (const Cas& k : cas) {
-        d.Text6->setText(QString::fromUtf8(k.nom));
-        d.TxtNumFauteuil->setText(QString::fromUtf8(k.fauteuil));
-        services.expectMsgBox(QString::fromUtf8(k.message));
+    services.expectModal(QStringLiteral("FrmSauvegarde"), [&](Form& w) {
+        auto& d = static_cast<FrmSauvegarde&>(w);
+        EXPECT_EQ(d.Text1->text(), QStringLiteral("20"));
+        EXPECT_EQ(d.Text2->text(), QStringLiteral("08:00:00"));
+        for (const Cas& k : cas) {
+            d.Text6->setText(QString::fromUtf8(k.nom));
+            d.TxtNumFauteuil->setText(QString::fromUtf8(k.fauteuil));
+            services.expectMsgBox(QString::fromUtf8(k.message));
+            d.BtnSauver->setValue(true);
+            EXPECT_EQ(services.shownBoxes().back().title, QString::fromUtf8(k.titre)) << k.nom;
+        }
+        EXPECT_EQ(d.TxtNumFauteuil->text(), QStringLiteral("0"));  // kept after the chair refusal
+        capture(d, QStringLiteral("FrmSauvegarde"));
+        EXPECT_EQ(compte(Bases::CarnetRDV(), QStringLiteral("select count(*) from Config")), 3);
+        // A default clears the practitioner's other defaults.
+        d.Text6->setText(QStringLiteral("école du lundi"));
+        d.TxtNumFauteuil->setText(QStringLiteral("3"));
+        services.expectModal(QStringLiteral("FrmQuit"), [](Form& q) {
+            capture(q, QStringLiteral("FrmQuit"));
+            static_cast<FrmQuit&>(q).Command1->setValue(true);
+        });
         d.BtnSauver->setValue(true);
-        EXPECT_EQ(services.shownBoxes().back().title, QString::fromUtf8(k.titre)) << k.nom;
-    }
-    EXPECT_EQ(d.TxtNumFauteuil->text(), QStringLiteral("0"));  // kept after the chair refusal
-    capture(d, QStringLiteral("FrmSauvegarde"));
-    EXPECT_EQ(compte(Bases::CarnetRDV(), QStringLiteral("select count(*) from Config")), 3);
-    // A default clears the practitioner's other defaults.
-    d.Text6->setText(QStringLiteral("école du lundi"));
-    d.TxtNumFauteuil->setText(QStringLiteral("3"));
-    services.expectModal(QStringLiteral("FrmQuit"), [](Form& q) {
-        capture(q, QStringLiteral("FrmQuit"));
-        static_cast<FrmQuit&>(q).Command1->setValue(true);
     });
-    d.BtnSauver->setValue(true);
+    f.mnuSauver->click();
     EXPECT_TRUE(registre.ended());
     Database db(Bases::CarnetRDV());
     EXPECT_EQ(db.scalar(QStringLiteral("select Intervalle from Config where NomConfig = 'école du lundi'")).toLong(),
@@ -86,18 +89,21 @@ TEST_F(DialoguesCarnet, SaveRefusalsComeInOrderThenTheRowIsSavedAndTheBookMustBe
 TEST_F(DialoguesCarnet, DeleteListsThePractitionersOwnRowsAndAsksFirst) {
     config(QStringLiteral("Autre"), 2, 0, true, 15);
     config(QStringLiteral("Après-midi"), 1, 1, false, 15);
-    entree();
-    auto& s = form<SuppConfig>();
-    ASSERT_EQ(s.ListDesConfig->listCount(), 2);
-    EXPECT_EQ(s.ListDesConfig->list(0), QStringLiteral("Après-midi"));
-    EXPECT_EQ(s.ListDesConfig->list(1), QStringLiteral("Cabinet"));
-    s.ListDesConfig->setListIndex(1);
-    capture(s, QStringLiteral("SuppConfig"));
-    services.expectMsgBox(QStringLiteral("Etes-vous certain de vouloir supprimer cette configuration ?"), vbNo);
-    s.cmdSupprimer->setValue(true);
-    EXPECT_FALSE(registre.ended());
-    services.expectMsgBox(QStringLiteral("Etes-vous certain"), vbYes);
-    s.cmdSupprimer->setValue(true);
+    services.expectModal(QStringLiteral("SuppConfig"), [&](Form& w) {
+        auto& s = static_cast<SuppConfig&>(w);
+        ASSERT_EQ(s.ListDesConfig->listCount(), 2);
+        EXPECT_EQ(s.ListDesConfig->list(0), QStringLiteral("Après-midi"));
+        EXPECT_EQ(s.ListDesConfig->list(1), QStringLiteral("Cabinet"));
+        s.ListDesConfig->setListIndex(1);
+        capture(s, QStringLiteral("SuppConfig"));
+        services.expectMsgBox(QStringLiteral("Etes-vous certain de vouloir supprimer cette configuration ?"), vbNo);
+        s.cmdSupprimer->setValue(true);
+        EXPECT_FALSE(registre.ended());
+        services.expectMsgBox(QStringLiteral("Etes-vous certain"), vbYes);
+        s.cmdSupprimer->setValue(true);
+        EXPECT_TRUE(registre.ended());
+    });
+    entree().menuSuppConfig->click();
     EXPECT_TRUE(registre.ended());
     EXPECT_EQ(compte(Bases::CarnetRDV(), QStringLiteral("select count(*) from Config where NomConfig = 'Cabinet'")), 0);
     EXPECT_EQ(compte(Bases::CarnetRDV(), QStringLiteral("select count(*) from Config")), 3);
@@ -109,24 +115,27 @@ TEST_F(DialoguesCarnet, PurgeMovesThePractitionersOlderRowsOfEveryChairInOneUnit
     ajoute(QStringLiteral("ANCIEN"), QStringLiteral("03/03/2004"), QStringLiteral("10:00"), QStringLiteral("10:30"), 1);
     ajoute(QStringLiteral("JOUR"), QStringLiteral("15/01/2005"), QStringLiteral("09:00"), QStringLiteral("09:30"), 1);
     ajoute(QStringLiteral("AUTRE"), QStringLiteral("14/01/2004"), QStringLiteral("09:00"), QStringLiteral("09:30"), 2);
-    entree();
-    auto& p = form<FrmPurger>();
-    for (const char* faux : {"12/31/2005", "15/01/____", "31/02/2005"}) {
-        p.DateFinPurge->setText(QString::fromLatin1(faux));
-        services.expectMsgBox(QStringLiteral("La date saisie n'est pas valide !"));
-        p.Command1->setValue(true);
-    }
     const QString existant = QStringLiteral("C:\\Molvex\\Fichiers\\Purge\\ancienne.mdb");
-    platform::fs::makeFolder(QStringLiteral("C:\\Molvex\\Fichiers\\Purge"));
-    platform::fs::copyFile(Bases::ZeroRDV(), existant);
     const QString archive = QStringLiteral("C:\\Molvex\\Fichiers\\Purge\\2005.mdb");
-    p.DateFinPurge->setText(QStringLiteral("15/01/2005"));
-    capture(p, QStringLiteral("FrmPurger"));
-    services.expectFileChoice(existant);
-    services.expectMsgBox(QStringLiteral("Le fichier spécifié existe déjà, veuillez le changer"));
-    services.expectFileChoice(archive);
-    services.expectModal(QStringLiteral("FrmQuit"), [](Form& q) { static_cast<FrmQuit&>(q).Command1->setValue(true); });
-    p.Command1->setValue(true);
+    services.expectModal(QStringLiteral("FrmPurger"), [&](Form& w) {
+        auto& p = static_cast<FrmPurger&>(w);
+        for (const char* faux : {"12/31/2005", "15/01/____", "31/02/2005"}) {
+            p.DateFinPurge->setText(QString::fromLatin1(faux));
+            services.expectMsgBox(QStringLiteral("La date saisie n'est pas valide !"));
+            p.Command1->setValue(true);
+        }
+        platform::fs::makeFolder(QStringLiteral("C:\\Molvex\\Fichiers\\Purge"));
+        platform::fs::copyFile(Bases::ZeroRDV(), existant);
+        p.DateFinPurge->setText(QStringLiteral("15/01/2005"));
+        capture(p, QStringLiteral("FrmPurger"));
+        services.expectFileChoice(existant);
+        services.expectMsgBox(QStringLiteral("Le fichier spécifié existe déjà, veuillez le changer"));
+        services.expectFileChoice(archive);
+        services.expectModal(QStringLiteral("FrmQuit"),
+                             [](Form& q) { static_cast<FrmQuit&>(q).Command1->setValue(true); });
+        p.Command1->setValue(true);
+    });
+    entree().mnuPurger->click();
     EXPECT_TRUE(registre.ended());
     EXPECT_EQ(compte(existant, QStringLiteral("select count(*) from RDV")), 0);
     Database a(archive);
@@ -155,12 +164,14 @@ TEST_F(DialoguesCarnet, AFailedPurgeMovesNothingAndRemovesTheNewArchive) {
     EXPECT_EQ(compte(Bases::CarnetRDV(), QStringLiteral("select count(*) from RDV")), 1);
     // No template at all: the window says so and nothing is moved.
     platform::fs::removeFile(Bases::ZeroRDV());
-    entree();
-    auto& p = form<FrmPurger>();
-    p.DateFinPurge->setText(QStringLiteral("15/01/2005"));
-    services.expectFileChoice(archive);
-    services.expectMsgBox(QStringLiteral("La purge n'a pas été faite"));
-    p.Command1->setValue(true);
+    services.expectModal(QStringLiteral("FrmPurger"), [&](Form& w) {
+        auto& p = static_cast<FrmPurger&>(w);
+        p.DateFinPurge->setText(QStringLiteral("15/01/2005"));
+        services.expectFileChoice(archive);
+        services.expectMsgBox(QStringLiteral("La purge n'a pas été faite"));
+        p.Command1->setValue(true);
+    });
+    entree().mnuPurger->click();
     EXPECT_FALSE(registre.ended());
     EXPECT_FALSE(platform::fs::fileExists(archive));
     EXPECT_EQ(compte(Bases::CarnetRDV(), QStringLiteral("select count(*) from RDV")), 1);

@@ -5,10 +5,13 @@
 #include "appointments/FrmAjouter.h"
 #include "appointments/FrmEditer.h"
 #include "appointments/FrmQuelHoraire.h"
+#include "appointments/FrmRecherche.h"
 #include "appointments/FrmSupprimer.h"
 #include "tests/support/Poste.h"
 
 #include <QApplication>
+
+using appointments::FrmRecherche;
 
 namespace carnet = appointments::carnet;
 using appointments::CodesRapidesDescription;
@@ -49,6 +52,12 @@ protected:
         f.GrilleRDV->setCol(colonne);
         f.GrilleRDV->setRow(haut);
         f.GrilleRDV->setRowSel(bas);
+    }
+    // The first patient the edit dialog's lookup finds for `tape`, picked.
+    static void choisitPatient(FrmEditer& e, const QString& tape) {
+        e.TxtPatient1->setText(tape + QStringLiteral("\r\n"));
+        e.Grille1->setRow(1);
+        emit e.Grille1->click();
     }
     static void acteAFaire(long long patient) {
         Database db(Bases::Actes());
@@ -100,7 +109,7 @@ TEST_F(Dialogues, AddOnAnEmptySlotOffersTheHandedOverPatientAndWritesTheRow) {
     ASSERT_TRUE(f.mnuAjouter->enabled());
     EXPECT_FALSE(f.mnuEditer->enabled());
     EXPECT_FALSE(f.mnuSupprimer->enabled());
-    EXPECT_EQ(f.HoraireProfessionnel, 1);
+    EXPECT_EQ(f.selection().HoraireProfessionnel, 1);
     services.expectModal(QStringLiteral("FrmAjouter"), [&](Form& w) {
         auto& a = static_cast<FrmAjouter&>(w);
         EXPECT_EQ(a.caption(), " Ajouter un rendez-vous");
@@ -222,13 +231,13 @@ TEST_F(Dialogues, APickInTheLookupAddsAtOnceWithThatPatientAfterTheAlert) {
     });
     f.mnuAjouter->click();
     EXPECT_EQ(rdvs(), QStringList({"Dupuis|Marc|||125|15/01/2003|09:00:00|09:30:00|1|1|0|20030115|0"}));
-    EXPECT_EQ(f.NumPatientTransmis, 0);
+    EXPECT_EQ(f.patientTransmis().Num, 0);
 }
 
 TEST_F(Dialogues, ARangeStraddlingTheHoursAsksWhichKindItIs) {
     FrmEntree& f = registre.get<FrmEntree>();
     selectionne(f, 3, 16, 17);  // 11:45-12:15
-    EXPECT_EQ(f.HoraireProfessionnel, 2);
+    EXPECT_EQ(f.selection().HoraireProfessionnel, 2);
     services.expectModal(QStringLiteral("FrmQuelHoraire"), [&](Form& w) {
         auto& q = static_cast<FrmQuelHoraire&>(w);
         EXPECT_EQ(q.caption(), " Choix de l'horaire");
@@ -250,7 +259,7 @@ TEST_F(Dialogues, ARangeStraddlingTheHoursAsksWhichKindItIs) {
     services.expectModal(QStringLiteral("FrmQuelHoraire"),
                          [&](Form& w) { static_cast<FrmQuelHoraire&>(w).BtnAnnuler->click(); });
     f.mnuAjouter->click();
-    EXPECT_EQ(f.HoraireProfessionnel, 1);
+    EXPECT_EQ(f.selection().HoraireProfessionnel, 1);
     services.expectModal(QStringLiteral("FrmAjouter"),
                          [&](Form& w) { static_cast<FrmAjouter&>(w).BtnAnnuler->click(); });
     f.mnuAjouter->click();
@@ -373,17 +382,18 @@ TEST_F(Dialogues, EditPickGivesThePatientBlancUnlinksAndAGoneRowWritesNothing) {
     selectionne(f, 3, 5, 6);
     services.expectModal(QStringLiteral("FrmEditer"), [&](Form& w) {
         auto& e = static_cast<FrmEditer&>(w);
-        e.TxtPatient1->setText(QStringLiteral("d'arc\r\n"));
-        e.Grille1->setRow(1);
-        emit e.Grille1->click();
+        choisitPatient(e, QStringLiteral("d'arc"));
         EXPECT_EQ(e.Text1->text(), "D'ARC");
         EXPECT_EQ(e.txtNumPatient->text(), "126");
-        EXPECT_EQ(f.NomRDV, "D'ARC");
-        EXPECT_TRUE(e.isVisible());  // nothing written before the update
+        // Nothing written before the update, and the book's appointment in hand is still the row's.
+        EXPECT_EQ(f.selection().Nom, "EDIT");
+        EXPECT_TRUE(e.isVisible());
         e.BtnMettreAJour->click();
     });
     f.mnuEditer->click();
     EXPECT_TRUE(rdvs().value(0).startsWith("D'ARC|Jeanne|||126|")) << rdvs().value(0).toStdString();
+    EXPECT_EQ(f.selection().Nom, "D'ARC");  // the redraw found the row again
+    EXPECT_EQ(f.selection().NumPatient, "126");
     // "blanc" and a typed name: no patient; a blank name first is refused.
     services.expectModal(QStringLiteral("FrmEditer"), [&](Form& w) {
         auto& e = static_cast<FrmEditer&>(w);
@@ -411,6 +421,32 @@ TEST_F(Dialogues, EditPickGivesThePatientBlancUnlinksAndAGoneRowWritesNothing) {
     f.mnuEditer->click();
     EXPECT_TRUE(rdvs().isEmpty());
     EXPECT_FALSE(f.mnuEditer->enabled());
+}
+
+TEST_F(Dialogues, ACancelledEditLeavesTheBooksAppointmentAsTheRowHoldsIt) {
+    // A patient picked in the edit dialog, then "Annuler": the book still holds the appointment as
+    // stored, and the search opens on its name, not on the patient picked.
+    ajoute(QStringLiteral("EDIT"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"), 1, 0,
+           false, Variant::null(), 77);
+    FrmEntree& f = registre.get<FrmEntree>();
+    selectionne(f, 3, 5, 6);
+    services.expectModal(QStringLiteral("FrmEditer"), [&](Form& w) {
+        auto& e = static_cast<FrmEditer&>(w);
+        choisitPatient(e, QStringLiteral("d'arc"));
+        ASSERT_EQ(e.Text1->text(), "D'ARC");
+        e.BtnAnnuler->click();
+    });
+    f.mnuEditer->click();
+    EXPECT_TRUE(rdvs().value(0).startsWith("EDIT|Léa|||77|")) << rdvs().value(0).toStdString();
+    EXPECT_EQ(f.selection().Nom, "EDIT");
+    EXPECT_EQ(f.selection().NumPatient, "77");
+    services.expectModal(QStringLiteral("FrmRecherche"), [&](Form& w) {
+        auto& r = static_cast<FrmRecherche&>(w);
+        EXPECT_EQ(r.Text1->text(), "EDIT");
+        EXPECT_EQ(r.Text2->text(), "Léa");
+        r.BtnAnnuler->click();
+    });
+    f.mnurechercher->click();
 }
 
 TEST_F(Dialogues, EditOrDeleteOfARowGoneBeforeOpeningIsToldAndOpensNothing) {
@@ -480,8 +516,8 @@ TEST_F(Dialogues, TheRefreshTickUnderAnOpenDialogChangesNothingItActsOn) {
         sql(QStringLiteral("update RDV set HeureDebut = '09:00:00', HeureFin = '09:30:00' where Nom = 'AUTRE'"));
         services.advance(65535);
         EXPECT_EQ(f.GrilleRDV->model()->text(5, 3), "  AUTRE Léa");
-        EXPECT_EQ(f.NomRDV, "CIBLE");
-        EXPECT_EQ(f.RefRDVEnCours, cible);
+        EXPECT_EQ(f.selection().Nom, "CIBLE");
+        EXPECT_EQ(f.selection().RefRDV, cible);
         static_cast<FrmSupprimer&>(w).BtnOK->click();
     });
     f.mnuSupprimer->click();
@@ -550,10 +586,10 @@ TEST_F(Dialogues, TheDayViewActsOnTheAppointmentItShowsNeverOnTheWeeksSelection)
     ajoute(QStringLiteral("MERCREDI"), QStringLiteral("15/01/2003"), QStringLiteral("08:00"), QStringLiteral("08:15"));
     FrmEntree& f = registre.get<FrmEntree>();
     selectionne(f, 5, 9, 9);  // Friday's appointment
-    ASSERT_EQ(f.NomRDV, "VENDREDI");
+    ASSERT_EQ(f.selection().Nom, "VENDREDI");
     // "Par jour" shows today, Wednesday: what the menus and the status bar act on lies on screen.
     f.mnuJour->click();
-    EXPECT_EQ(f.NomRDV, "MERCREDI");
+    EXPECT_EQ(f.selection().Nom, "MERCREDI");
     EXPECT_EQ(f.StatusBar1->panelText(1), "MERCREDI Léa");
     EXPECT_EQ(f.StatusBar1->panelText(3), "08:00  /  08:15");
     services.expectModal(QStringLiteral("FrmSupprimer"), [&](Form& w) {
@@ -566,7 +602,7 @@ TEST_F(Dialogues, TheDayViewActsOnTheAppointmentItShowsNeverOnTheWeeksSelection)
     ASSERT_EQ(rdvs().size(), 1);
     EXPECT_TRUE(rdvs().value(0).startsWith("VENDREDI|")) << rdvs().value(0).toStdString();
     // An empty slot of the day shown: nothing to edit, delete or mark.
-    EXPECT_EQ(f.NomRDV, "");
+    EXPECT_EQ(f.selection().Nom, "");
     EXPECT_FALSE(f.mnuEditer->enabled());
     EXPECT_FALSE(f.mnuSupprimer->enabled());
     EXPECT_FALSE(f.mnuPresent->enabled());
@@ -576,17 +612,16 @@ TEST_F(Dialogues, TheDayViewActsOnTheAppointmentItShowsNeverOnTheWeeksSelection)
     f.BtnSuivant2->click();
     f.GrilleRDV02->setCol(1);
     f.GrilleRDV02->setRow(9);
-    EXPECT_EQ(f.NomRDV, "VENDREDI");
+    EXPECT_EQ(f.selection().Nom, "VENDREDI");
     f.BtnPrecedent2->click();
-    EXPECT_EQ(f.NomRDV, "");
+    EXPECT_EQ(f.selection().Nom, "");
     EXPECT_FALSE(f.mnuEditer->enabled());
 
     // The edit dialog shows and keeps the appointment's own day and times, whatever day is current.
     f.mnusemaine->click();
     selectionne(f, 5, 9, 9);
-    ASSERT_EQ(f.NomRDV, "VENDREDI");
+    ASSERT_EQ(f.selection().Nom, "VENDREDI");
     f.txtNumJourEnCours->setText(QStringLiteral("15/01/2003"));
-    f.HeureDebutRDV = QTime(8, 0);
     services.expectModal(QStringLiteral("FrmEditer"), [&](Form& w) {
         auto& e = static_cast<FrmEditer&>(w);
         EXPECT_EQ(e.DTPicker1->value(), QDate(2003, 1, 17));

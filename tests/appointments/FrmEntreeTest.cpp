@@ -58,7 +58,7 @@ TEST_F(Fenetre, StartsOnTheHandedOverPatientAndPractitionerAndDrawsTheWeek) {
     // The first slot of today is selected; on an empty slot the handed-over patient is proposed.
     EXPECT_EQ(std::make_tuple(f.GrilleRDV->row(), f.GrilleRDV->col()), std::make_tuple(1, 3));
     f.GrilleRDV->setRow(5);
-    EXPECT_EQ(f.NumPatientRDV, "40000");
+    EXPECT_EQ(f.selection().NumPatient, "40000");
     EXPECT_FALSE(f.menuFaut->visible());
     EXPECT_TRUE(f.mnuquitter->enabled());
     EXPECT_FALSE(f.mnuAjouter->enabled());
@@ -130,7 +130,7 @@ TEST_F(Fenetre, ShownDaysGiveColumnsAndPractitionerCodesCompareByValue) {
     EXPECT_TRUE(f.mnuDocteur(2)->checked());
     EXPECT_FALSE(f.mnuDocteur(0)->checked());
     EXPECT_EQ(f.txtUnPatientMolvex->text(), "");  // row 0: nobody handed over
-    EXPECT_EQ(f.NumPatientRDV, "0");
+    EXPECT_EQ(f.selection().NumPatient, "0");
     const FlexGridModel* m = f.GrilleRDV->model();
     EXPECT_EQ(f.GrilleRDV->cols(), 6);
     EXPECT_EQ(m->text(0, 3), "jeudi 16 janv.");
@@ -248,17 +248,17 @@ TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
     EXPECT_EQ(f.StatusBar1->panelText(3), "09:00  /  09:30");
     EXPECT_EQ(f.StatusBar1->panelText(4), "15 janv. 2003");
     EXPECT_EQ(f.StatusBar1->panelText(1), " ");
-    EXPECT_EQ(f.HoraireProfessionnel, 1);
-    EXPECT_EQ(f.NumPatientRDV, "40000");
-    EXPECT_FALSE(f.menusSelection.editer);
-    EXPECT_EQ(f.menusSelection.ajouter, f.etat.ConfigPraticienTrouvee);
+    EXPECT_EQ(f.selection().HoraireProfessionnel, 1);
+    EXPECT_EQ(f.selection().NumPatient, "40000");
+    EXPECT_FALSE(f.menus().editer);
+    EXPECT_EQ(f.menus().ajouter, f.etat.ConfigPraticienTrouvee);
     // Monday's column gives Monday.
     g->setCol(1);
     EXPECT_EQ(f.txtNumJourEnCours->text(), "13/01/2003");
     EXPECT_EQ(f.StatusBar1->panelText(4), "13 janv. 2003");
-    EXPECT_EQ(f.HoraireProfessionnel, 1);
+    EXPECT_EQ(f.selection().HoraireProfessionnel, 1);
     g->setRow(18);  // lunch
-    EXPECT_EQ(f.HoraireProfessionnel, 0);
+    EXPECT_EQ(f.selection().HoraireProfessionnel, 0);
 
     // Inside an appointment: the selection snaps onto it, it becomes current.
     g->setCol(3);
@@ -267,14 +267,14 @@ TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
     EXPECT_EQ(g->row(), 9);
     EXPECT_EQ(g->rowSel(), 11);
     EXPECT_EQ(g->colSel(), 3);
-    EXPECT_EQ(f.NomRDV, "MER");
-    EXPECT_EQ(f.NumPatientRDV, "321");
-    EXPECT_GT(f.RefRDVEnCours, 0);
-    EXPECT_TRUE(f.menusSelection.presentActif);
-    EXPECT_TRUE(f.menusSelection.presentCoche);
+    EXPECT_EQ(f.selection().Nom, "MER");
+    EXPECT_EQ(f.selection().NumPatient, "321");
+    EXPECT_GT(f.selection().RefRDV, 0);
+    EXPECT_TRUE(f.menus().presentActif);
+    EXPECT_TRUE(f.menus().presentCoche);
     EXPECT_TRUE(f.mnuPresent->checked());
-    EXPECT_TRUE(f.menusSelection.editer && f.menusSelection.supprimer && f.menusSelection.lettre);
-    EXPECT_FALSE(f.menusSelection.ajouter);
+    EXPECT_TRUE(f.menus().editer && f.menus().supprimer && f.menus().lettre);
+    EXPECT_FALSE(f.menus().ajouter);
     EXPECT_EQ(f.StatusBar1->panelText(1), "MER Léa   [ contrôle ]");
     EXPECT_EQ(f.StatusBar1->panelText(3), "10:00  /  10:45");
     f.GrilleRDV_Click();
@@ -285,13 +285,13 @@ TEST_F(Fenetre, SelectionGivesTimesDayAndTheAppointmentUnderIt) {
     g->setRow(2);
     EXPECT_EQ(g->row(), 2);
     EXPECT_EQ(g->rowSel(), 2);
-    EXPECT_EQ(f.NomRDV, "TOT");
+    EXPECT_EQ(f.selection().Nom, "TOT");
     EXPECT_EQ(f.StatusBar1->panelText(1), "TOT Léa");
 
     // An empty slot again: nobody current, the handed-over patient proposed.
     g->setRow(30);
-    EXPECT_EQ(f.NomRDV, "");
-    EXPECT_EQ(f.NumPatientRDV, "40000");
+    EXPECT_EQ(f.selection().Nom, "");
+    EXPECT_EQ(f.selection().NumPatient, "40000");
     EXPECT_FALSE(f.mnuPresent->checked());
 }
 
@@ -333,17 +333,17 @@ TEST_F(Fenetre, RedrawsKeepTheSelectionAndFindWhatLiesUnderIt) {
     g->setCol(3);
     g->setRow(5);
     g->setRowSel(6);
-    EXPECT_EQ(f.NomRDV, "");
+    EXPECT_EQ(f.selection().Nom, "");
     // Another workstation books the selected slot; the refresh finds it, the selection stays.
     ajoute(QStringLiteral("NOUVEAU"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"));
     f.BtnRafraichir->click();
     EXPECT_EQ(std::make_tuple(g->row(), g->rowSel(), g->col()), std::make_tuple(5, 6, 3));
-    EXPECT_EQ(f.NomRDV, "NOUVEAU");
+    EXPECT_EQ(f.selection().Nom, "NOUVEAU");
     EXPECT_EQ(f.StatusBar1->panelText(1), "NOUVEAU Léa");
     // Next week: the same column's day, nothing under it.
     f.BtnSuivant->click();
     EXPECT_EQ(f.txtNumJourEnCours->text(), "22/01/2003");
-    EXPECT_EQ(f.NomRDV, "");
+    EXPECT_EQ(f.selection().Nom, "");
     EXPECT_EQ(f.StatusBar1->panelText(4), "22 janv. 2003");
 }
 
@@ -381,13 +381,13 @@ TEST_F(Fenetre, DayViewCutsTheLunchAppointmentInBothGridsAndWeekViewComesBack) {
     f.GrilleRDV03->setRow(1);
     f.GrilleRDV03->setRowSel(2);
     EXPECT_EQ(f.StatusBar1->panelText(3), "11:30  /  14:30");
-    EXPECT_EQ(f.NomRDV, "MIDI");
+    EXPECT_EQ(f.selection().Nom, "MIDI");
     EXPECT_EQ(std::make_tuple(f.GrilleRDV03->row(), f.GrilleRDV03->rowSel()), std::make_tuple(1, 2));
     EXPECT_EQ(f.txtNumJourEnCours->text(), "15/01/2003");
     f.GrilleRDV02->setCol(1);
     f.GrilleRDV02->setRow(5);
     EXPECT_EQ(f.StatusBar1->panelText(3), "09:00  /  09:15");
-    EXPECT_EQ(f.NomRDV, "");
+    EXPECT_EQ(f.selection().Nom, "");
     f.BtnSuivant2->click();
     EXPECT_EQ(matin->text(0, 1), "jeudi 16 janvier       Matin");
     EXPECT_EQ(matin->text(5, 1), "  DEMAIN Léa");
@@ -471,7 +471,7 @@ TEST_F(Fenetre, HandBackSendsTheSelectedAppointmentsOwnPatient) {
     services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !\nActin Impossible à exécuter."));
     f.menuAllerHisto->click();
     f.GrilleRDV->setRow(13);
-    EXPECT_EQ(f.NomRDV, "SANSNUM");
+    EXPECT_EQ(f.selection().Nom, "SANSNUM");
     services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"));
     f.menuAllerHisto->click();
     EXPECT_EQ(services.shownBoxes().back().title, "Action Impossible");
@@ -479,7 +479,7 @@ TEST_F(Fenetre, HandBackSendsTheSelectedAppointmentsOwnPatient) {
     EXPECT_NE(f.windowState(), 1);
 
     f.GrilleRDV->setRow(9);
-    EXPECT_EQ(f.NomRDV, "DUPONT");
+    EXPECT_EQ(f.selection().Nom, "DUPONT");
     f.menuAllerHisto->click();
     EXPECT_EQ(rendu(), 111);
     EXPECT_EQ(f.windowState(), 1);
@@ -487,7 +487,7 @@ TEST_F(Fenetre, HandBackSendsTheSelectedAppointmentsOwnPatient) {
     // The row deleted by another workstation meanwhile: refused.
     f.setWindowState(2);
     Database db(Bases::CarnetRDV());
-    db.execute(QStringLiteral("delete from RDV where RefRDV = ?"), {static_cast<long long>(f.RefRDVEnCours)});
+    db.execute(QStringLiteral("delete from RDV where RefRDV = ?"), {static_cast<long long>(f.selection().RefRDV)});
     db.close();
     services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"));
     f.menuAllerHisto->click();
@@ -498,7 +498,7 @@ TEST_F(Fenetre, HandBackSendsTheSelectedAppointmentsOwnPatient) {
            0, false, platform::Variant::null(), 333);
     f.BtnRafraichir->click();
     f.GrilleRDV->setRow(25);
-    EXPECT_EQ(f.NomRDV, "MARTIN");
+    EXPECT_EQ(f.selection().Nom, "MARTIN");
     Database cp(BasesPoste::ChangePatient());
     cp.execute(QStringLiteral("delete from Carnet"));
     cp.close();
@@ -569,8 +569,8 @@ TEST_F(Fenetre, RefreshTickShowsOtherRowsAndLeavesAnOpenBoxItsAppointment) {
 
     f.GrilleRDV->setCol(3);
     f.GrilleRDV->setRow(13);
-    ASSERT_EQ(f.NomRDV, "SANSNUM");
-    const qint64 ref = f.RefRDVEnCours;
+    ASSERT_EQ(f.selection().Nom, "SANSNUM");
+    const qint64 ref = f.selection().RefRDV;
     // Another workstation deletes it while a box is open over it; a tick comes meanwhile.
     services.expectMsgBox(QStringLiteral("Le patient ne possède pas de numéro Molvex !"), [&] {
         Database db(Bases::CarnetRDV());
@@ -578,15 +578,15 @@ TEST_F(Fenetre, RefreshTickShowsOtherRowsAndLeavesAnOpenBoxItsAppointment) {
         db.close();
         services.advance(65535);
         EXPECT_EQ(m->text(13, 3), "");
-        EXPECT_EQ(f.NomRDV, "SANSNUM");
-        EXPECT_EQ(f.RefRDVEnCours, ref);
+        EXPECT_EQ(f.selection().Nom, "SANSNUM");
+        EXPECT_EQ(f.selection().RefRDV, ref);
         return int(vbOK);
     });
     f.menuAllerHisto->click();
-    EXPECT_EQ(f.NomRDV, "SANSNUM");
+    EXPECT_EQ(f.selection().Nom, "SANSNUM");
     // The next tick, no box open: the selection finds what lies under it now.
     services.advance(65535);
-    EXPECT_EQ(f.NomRDV, "");
+    EXPECT_EQ(f.selection().Nom, "");
 }
 
 TEST_F(Fenetre, TimeColumnsAndHeadersAreDrawnAsTheGridSaysAtBothScreenSizes) {
@@ -645,9 +645,9 @@ TEST_F(Fenetre, CalledForwardTheBookComesUpWithThePatientNowHandedOver) {
     for (int i = 0; i < 10 && f.txtUnPatientMolvex->text() != "40001"; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(f.windowState(), 2);
     EXPECT_EQ(f.txtUnPatientMolvex->text(), "40001");
-    EXPECT_EQ(f.NumPatientTransmis, 40001);
+    EXPECT_EQ(f.patientTransmis().Num, 40001);
     f.GrilleRDV->setRow(5);  // an empty slot proposes that patient
-    EXPECT_EQ(f.NumPatientRDV, "40001");
+    EXPECT_EQ(f.selection().NumPatient, "40001");
 }
 
 namespace {

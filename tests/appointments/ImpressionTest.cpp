@@ -129,16 +129,20 @@ TEST_F(Documents, DayPrintThroughTheTemplateCutsNamesAndNamesTheDoctorAndDay) {
     ajoute(QStringLiteral("DE LA FONTAINE-MONTGOLFIER"), QStringLiteral("16/12/2026"), QStringLiteral("09:00"),
            QStringLiteral("09:30"), 1, 3);
     FrmEntree& f = entree();
-    auto& d = form<FrmDateImpression>();
-    d.DateJour->setText(QStringLiteral("31/12/2026"));
-    d.Plus->setValue(true);
-    EXPECT_EQ(d.DateJour->text(), QStringLiteral("01/01/2027"));
-    d.DateJour->setText(QStringLiteral("32/12/2026"));
-    services.expectMsgBox(QStringLiteral("La date saisie n'est pas valide !"));
-    d.CmdImprimer->setValue(true);
-    d.DateJour->setText(QStringLiteral("16/12/2026"));
-    capture(d, QStringLiteral("FrmDateImpression"));
-    d.CmdImprimer->setValue(true);
+    services.expectModal(QStringLiteral("FrmDateImpression"), [&](Form& w) {
+        auto& d = static_cast<FrmDateImpression&>(w);
+        EXPECT_EQ(d.DateJour->text(), QStringLiteral("15/01/2003"));  // today
+        d.DateJour->setText(QStringLiteral("31/12/2026"));
+        d.Plus->setValue(true);
+        EXPECT_EQ(d.DateJour->text(), QStringLiteral("01/01/2027"));
+        d.DateJour->setText(QStringLiteral("32/12/2026"));
+        services.expectMsgBox(QStringLiteral("La date saisie n'est pas valide !"));
+        d.CmdImprimer->setValue(true);
+        d.DateJour->setText(QStringLiteral("16/12/2026"));
+        capture(d, QStringLiteral("FrmDateImpression"));
+        d.CmdImprimer->setValue(true);
+    });
+    f.mnuImprimer->click();
     EXPECT_FALSE(registre.isLoaded<FrmDateImpression>());
     EXPECT_EQ(imprimes, 1);
     const QStringList faits = QDir(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\Word")))
@@ -159,10 +163,12 @@ TEST_F(Documents, DayPrintThroughTheTemplateCutsNamesAndNamesTheDoctorAndDay) {
 
 TEST_F(Documents, DayPrintThroughTheReportIsPreviewed) {
     ajoute(QStringLiteral("MARTIN"), QStringLiteral("16/12/2026"), QStringLiteral("09:00"), QStringLiteral("09:30"));
-    entree();
-    auto& d = form<FrmDateImpression>();
-    d.DateJour->setText(QStringLiteral("16/12/2026"));
     QStringList textes;
+    services.expectModal(QStringLiteral("FrmDateImpression"), [&](Form& w) {
+        auto& d = static_cast<FrmDateImpression&>(w);
+        d.DateJour->setText(QStringLiteral("16/12/2026"));
+        d.CmdImprimer->setValue(true);
+    });
     services.expectModal(QStringLiteral("ReportPreview"), [&](Form& apercu) {
         auto& a = static_cast<platform::print::ReportPreview&>(apercu);
         for (const auto& page : a.document().pages)
@@ -170,7 +176,7 @@ TEST_F(Documents, DayPrintThroughTheReportIsPreviewed) {
                 if (it.kind == platform::print::PrintItem::Text) textes << it.text;
         a.cmdFermer->setValue(true);
     });
-    d.CmdImprimer->setValue(true);
+    entree().mnuImprimer->click();
     EXPECT_TRUE(textes.contains(QStringLiteral("CARNET DE RENDEZ-VOUS")));
     EXPECT_TRUE(textes.contains(QStringLiteral("mercredi 16 décembre 2026")));
     EXPECT_TRUE(textes.contains(QStringLiteral("MARTIN Léa")));
@@ -200,55 +206,69 @@ TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarked
     const QString jour = QStringLiteral("15/01/2003");
     ajoute(QStringLiteral("DIXIEME"), jour, QStringLiteral("08:00"), QStringLiteral("08:30"), 10, 0, false,
            platform::Variant::null(), 777);
+    Database pat(Bases::Patient());
+    pat.execute(
+        QStringLiteral("insert into TabPat (Cptid, Titre, Nom, Prenom, DateNais) values "
+                       "(777, 'Mme', 'DIXIEME', 'Léa', '01/01/1970')"));
+    pat.close();
     ajoute(QStringLiteral("TARD"), jour, QStringLiteral("11:00"), QStringLiteral("11:30"), QStringLiteral("01"), 2);
     ajoute(QStringLiteral("TOT"), jour, QStringLiteral("09:00"), QStringLiteral("09:30"), 1, 0);
     ajoute(QStringLiteral("VENU"), jour, QStringLiteral("10:00"), QStringLiteral("10:30"), 1, 0, true);
     entree();
-    auto& l = form<ListingAbsent>();
-    EXPECT_EQ(l.cmbChoixPrat->text(), entree().NumPraticienRDV);
-    EXPECT_EQ(l.txtdatedebut->text(), jour);
-    ASSERT_EQ(l.ListAbsent->rows(), 3);
-    EXPECT_EQ(l.ListAbsent->textMatrix(1, 1), QStringLiteral("TOT"));
-    EXPECT_EQ(l.ListAbsent->textMatrix(2, 0), QStringLiteral("1"));
-    EXPECT_EQ(l.ListAbsent->textMatrix(2, 4), QStringLiteral("11:00"));
-    l.cmbChoixPrat->setText(QStringLiteral("Tous"));
-    l.cmdOK->setValue(true);
-    ASSERT_EQ(l.ListAbsent->rows(), 4);
-    EXPECT_EQ(l.ListAbsent->textMatrix(3, 0), QStringLiteral("10"));  // 1 before 10, by number
-    l.cmbChoixPrat->setText(QStringLiteral("dix"));
-    services.expectMsgBox(QStringLiteral("Le praticien choisi n'est pas valide"));
-    l.cmdOK->setValue(true);
-    EXPECT_EQ(l.ListAbsent->rows(), 2);
-    l.txtdatedebut->setText(QStringLiteral("31/02/2003"));
-    l.cmbChoixPrat->setText(QStringLiteral("Tous"));
-    services.expectMsgBox(QStringLiteral("La date saisie n'est pas valide !"));
-    l.cmdOK->setValue(true);
-    EXPECT_EQ(l.ListAbsent->rows(), 2);
-    l.txtdatedebut->setText(jour);
-    l.cmdOK->setValue(true);
+    const carnet::RDVSelectionne enMain = entree().selection();
+    QStringList listings;
+    QString listing;
+    services.expectModal(QStringLiteral("ListingAbsent"), [&](Form& w) {
+        auto& l = static_cast<ListingAbsent&>(w);
+        EXPECT_EQ(l.cmbChoixPrat->text(), entree().NumPraticienRDV);
+        EXPECT_EQ(l.txtdatedebut->text(), jour);
+        ASSERT_EQ(l.ListAbsent->rows(), 3);
+        EXPECT_EQ(l.ListAbsent->textMatrix(1, 1), QStringLiteral("TOT"));
+        EXPECT_EQ(l.ListAbsent->textMatrix(2, 0), QStringLiteral("1"));
+        EXPECT_EQ(l.ListAbsent->textMatrix(2, 4), QStringLiteral("11:00"));
+        l.cmbChoixPrat->setText(QStringLiteral("Tous"));
+        l.cmdOK->setValue(true);
+        ASSERT_EQ(l.ListAbsent->rows(), 4);
+        EXPECT_EQ(l.ListAbsent->textMatrix(3, 0), QStringLiteral("10"));  // 1 before 10, by number
+        l.cmbChoixPrat->setText(QStringLiteral("dix"));
+        services.expectMsgBox(QStringLiteral("Le praticien choisi n'est pas valide"));
+        l.cmdOK->setValue(true);
+        EXPECT_EQ(l.ListAbsent->rows(), 2);
+        l.txtdatedebut->setText(QStringLiteral("31/02/2003"));
+        l.cmbChoixPrat->setText(QStringLiteral("Tous"));
+        services.expectMsgBox(QStringLiteral("La date saisie n'est pas valide !"));
+        l.cmdOK->setValue(true);
+        EXPECT_EQ(l.ListAbsent->rows(), 2);
+        l.txtdatedebut->setText(jour);
+        l.cmdOK->setValue(true);
 
-    services.expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
-    l.cmdImprimerListing->setValue(true);
-    EXPECT_EQ(imprimes, 1);
-    const QStringList listings = QDir(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\Word")))
-                                     .entryList({QStringLiteral("ListingABS*.docx")});
-    ASSERT_EQ(listings.size(), 1);
-    const QString listing = QStringLiteral("C:\\Molvex\\Word\\") + listings[0];
-    garde(listing, QStringLiteral("ListingABS.docx"));
-    capture(l, QStringLiteral("ListingAbsent"));
-    EXPECT_EQ(cellules(listing, QStringLiteral("Début"), 8).mid(0, 8),
-              (QStringList{"1", "TOT", "Léa", "0", "09:00", "09:30", "", "1"}));
-    EXPECT_EQ(signet(listing, QStringLiteral("noprat")), jour);
+        services.expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
+        l.cmdImprimerListing->setValue(true);
+        EXPECT_EQ(imprimes, 1);
+        listings = QDir(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\Word")))
+                       .entryList({QStringLiteral("ListingABS*.docx")});
+        ASSERT_EQ(listings.size(), 1);
+        listing = QStringLiteral("C:\\Molvex\\Word\\") + listings[0];
+        garde(listing, QStringLiteral("ListingABS.docx"));
+        capture(l, QStringLiteral("ListingAbsent"));
+        EXPECT_EQ(cellules(listing, QStringLiteral("Début"), 8).mid(0, 8),
+                  (QStringList{"1", "TOT", "Léa", "0", "09:00", "09:30", "", "1"}));
+        EXPECT_EQ(signet(listing, QStringLiteral("noprat")), jour);
 
-    // Rows 1 (practitioner 1) and 3 (practitioner 10) marked; a second click unmarks row 2.
-    for (int r : {1, 2, 3, 2}) {
-        l.ListAbsent->setRow(r);
-        l.ListAbsent_Click();
-    }
-    EXPECT_FALSE(l.marquee(2));
-    l.cmdImprimLettre->setValue(true);
-    EXPECT_EQ(imprimes, 3);
-    EXPECT_EQ(entree().NumPatientRDV, QStringLiteral("777"));
+        // Rows 1 (practitioner 1) and 3 (practitioner 10) marked; a second click unmarks row 2.
+        for (int r : {1, 2, 3, 2}) {
+            l.ListAbsent->setRow(r);
+            l.ListAbsent_Click();
+        }
+        EXPECT_FALSE(l.marquee(2));
+        l.cmdImprimLettre->setValue(true);
+        EXPECT_EQ(imprimes, 3);
+        l.cmdAnnuler->setValue(true);
+    });
+    entree().mnuListAbs->click();
+    // The letters leave the book's appointment in hand as it was.
+    EXPECT_EQ(entree().selection().NumPatient, enMain.NumPatient);
+    EXPECT_EQ(entree().selection().RefRDV, enMain.RefRDV);
     QStringList lettres = QDir(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\Word")))
                               .entryList({QStringLiteral("Absence*.docx")}, QDir::Files, QDir::Name);
     ASSERT_EQ(lettres.size(), 2);  // saved within one second, each keeps its file
@@ -266,6 +286,8 @@ TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarked
         cellules(QStringLiteral("C:\\Molvex\\Word\\") + lettres[1], QStringLiteral("Début"), 27);
     EXPECT_EQ(seconde[0], QStringLiteral("Cabinet DIX"));
     EXPECT_EQ(seconde[23], QStringLiteral("DIX"));
+    EXPECT_TRUE(seconde.mid(15, 7).join(QLatin1Char(' ')).contains(QStringLiteral("DIXIEME")))
+        << seconde.join(QLatin1Char('|')).toStdString();  // the row's patient, 777
 }
 
 TEST_F(Documents, TheCancellationLetterIsShownNotPrinted) {

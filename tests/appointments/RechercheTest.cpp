@@ -21,53 +21,58 @@ TEST_F(DialoguesCarnet, FreeSlotDialogListsTheFirstDayWithRoomAndOpensTheAddComm
     FrmEntree& f = entree();
     // The book's rest state: Sunday greyed all day.
     f.config.JoursGrises = {0, 0, 0, 0, 0, 0, 3};
-    auto& d = form<FrmRDVlibre>();
-    EXPECT_EQ(d.TextDuree->text(), QStringLiteral("00:15"));
-    d.UpDown1_DownClick();
-    EXPECT_EQ(d.TextDuree->text(), QStringLiteral("00:15"));  // never below one step
-    d.UpDown1_UpClick();
-    EXPECT_EQ(d.TextDuree->text(), QStringLiteral("00:30"));
-    d.BtnOK->setValue(true);
-    ASSERT_GT(d.List1->listCount(), 0);
-    QStringList lignes;
-    for (int i = 0; i < d.List1->listCount(); ++i) lignes << d.List1->list(i);
-    // Today at 10:01: no start already past is offered.
-    EXPECT_EQ(lignes.first(), QStringLiteral("Horaire Libre le 15/01/2003 à 10:15:00"));
-    EXPECT_TRUE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 14:30:00")));
-    EXPECT_FALSE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 14:45:00")));
-    EXPECT_FALSE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 15:45:00")));
-    EXPECT_TRUE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 16:00:00")));
-    EXPECT_EQ(lignes.last(), QStringLiteral("Horaire Libre le 15/01/2003 à 18:30:00"));
-    // From a day already gone, the first offer is today's next start.
-    d.DTPicker1->setValue(QDate(2003, 1, 13));
-    d.BtnOK->setValue(true);
-    EXPECT_EQ(d.List1->list(0), QStringLiteral("Horaire Libre le 15/01/2003 à 10:15:00"));
-    capture(d, QStringLiteral("FrmRDVlibre"));
-    // Sunday chosen: moved to Monday, with the message.
-    services.expectMsgBox(QStringLiteral("Vous ne pouvez pas commencer la recherche sur votre jour de repos"));
-    d.DTPicker1->setValue(QDate(2003, 1, 19));
-    EXPECT_EQ(d.DTPicker1->value(), QDate(2003, 1, 20));
-    d.cmdJourSuivant->setValue(true);
-    EXPECT_EQ(d.DTPicker1->value(), QDate(2003, 1, 21));
-    EXPECT_TRUE(d.List1->list(0).contains(QStringLiteral("21/01/2003")));
-    // A click: the add dialog opens on the day and range, then the book is redrawn and the dialog closes.
+    services.expectModal(QStringLiteral("FrmRDVlibre"), [&](Form& w) {
+        auto& d = static_cast<FrmRDVlibre&>(w);
+        EXPECT_EQ(d.TextDuree->text(), QStringLiteral("00:15"));
+        d.UpDown1_DownClick();
+        EXPECT_EQ(d.TextDuree->text(), QStringLiteral("00:15"));  // never below one step
+        d.UpDown1_UpClick();
+        EXPECT_EQ(d.TextDuree->text(), QStringLiteral("00:30"));
+        d.BtnOK->setValue(true);
+        ASSERT_GT(d.List1->listCount(), 0);
+        QStringList lignes;
+        for (int i = 0; i < d.List1->listCount(); ++i) lignes << d.List1->list(i);
+        // Today at 10:01: no start already past is offered.
+        EXPECT_EQ(lignes.first(), QStringLiteral("Horaire Libre le 15/01/2003 à 10:15:00"));
+        EXPECT_TRUE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 14:30:00")));
+        EXPECT_FALSE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 14:45:00")));
+        EXPECT_FALSE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 15:45:00")));
+        EXPECT_TRUE(lignes.contains(QStringLiteral("Horaire Libre le 15/01/2003 à 16:00:00")));
+        EXPECT_EQ(lignes.last(), QStringLiteral("Horaire Libre le 15/01/2003 à 18:30:00"));
+        // From a day already gone, the first offer is today's next start.
+        d.DTPicker1->setValue(QDate(2003, 1, 13));
+        d.BtnOK->setValue(true);
+        EXPECT_EQ(d.List1->list(0), QStringLiteral("Horaire Libre le 15/01/2003 à 10:15:00"));
+        capture(d, QStringLiteral("FrmRDVlibre"));
+        // Sunday chosen: moved to Monday, with the message.
+        services.expectMsgBox(QStringLiteral("Vous ne pouvez pas commencer la recherche sur votre jour de repos"));
+        d.DTPicker1->setValue(QDate(2003, 1, 19));
+        EXPECT_EQ(d.DTPicker1->value(), QDate(2003, 1, 20));
+        d.cmdJourSuivant->setValue(true);
+        EXPECT_EQ(d.DTPicker1->value(), QDate(2003, 1, 21));
+        EXPECT_TRUE(d.List1->list(0).contains(QStringLiteral("21/01/2003")));
+        // A click: the dialog closes and hands the day and range back.
+        d.List1->setListIndex(2);
+    });
+    // The add dialog opens on them, for nobody yet, in the working hours; then the book is redrawn.
     services.expectModal(QStringLiteral("FrmAjouter"), [&](Form& w) {
         auto& a = static_cast<FrmAjouter&>(w);
+        EXPECT_FALSE(registre.isLoaded<FrmRDVlibre>());
         EXPECT_EQ(a.DTPicker1->value(), QDate(2003, 1, 21));
         EXPECT_EQ(a.TextHeureDebut->text(), QStringLiteral("08:30"));
         EXPECT_EQ(a.TextHeureFin->text(), QStringLiteral("09:00"));
-        EXPECT_EQ(f.NumPatientRDV, QStringLiteral("0"));
-        EXPECT_EQ(f.HoraireProfessionnel, 1);
         a.Text1->setText(QStringLiteral("LIBRE"));
         a.BtnAjouter->setValue(true);
     });
-    d.List1->setListIndex(2);
-    EXPECT_FALSE(registre.isLoaded<FrmRDVlibre>());
+    f.mnuRDVlibre->click();
+    EXPECT_EQ(services.modalsShown(), QStringList({"FrmRDVlibre", "FrmAjouter"}));
+    EXPECT_EQ(f.GrilleRDV->model()->text(0, 2), QStringLiteral("mardi 21 janv."));
     Database db(common::Bases::CarnetRDV());
     EXPECT_EQ(db.scalar(QStringLiteral("select HeureDebut from RDV where Nom = 'LIBRE' and DateInv = '20030121' and "
                                        "Professionnel = True"))
                   .toText(),
               QStringLiteral("08:30:00"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select NumPatient from RDV where Nom = 'LIBRE'")).toLong(), 0);
     db.close();
 }
 

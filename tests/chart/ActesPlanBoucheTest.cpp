@@ -113,6 +113,39 @@ TEST_F(ChartActs, EachActButtonWritesItsOwnViewWhateverIsClickedFirst) {
     EXPECT_EQ(compte("Actes.mdb", QStringLiteral("select count(*) from Actes")), 0);
 }
 
+// With no patient open (a blank number, one that names nobody, one deleted on another workstation),
+// each "Acte" button of the chart tells so and opens nothing: no line of a patient who does not exist.
+TEST_F(ChartActs, TheActButtonsRefuseWhenNoPatientIsOpen) {
+    chart().Ouvre();
+    chart().AffichePlanTraitement();
+    const struct {
+        const char* cas;
+        QString numero;
+        bool supprime;
+    } cas[] = {{"blank", QStringLiteral(" "), false},
+               {"zero", QStringLiteral("0"), false},
+               {"nobody has it", QString::number(patient + 40), false},
+               {"deleted on another workstation", QString::number(patient), true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        if (c.supprime) Database(base("Patient.mdb")).execute(QStringLiteral("delete from TabPat"));
+        f->NumPatientEnCours->setText(c.numero);
+        for (const char* bouton : {"Command4", "Command6", "Command1"}) {
+            SCOPED_TRACE(bouton);
+            services->expectMsgBox(QStringLiteral("Il n'y a de patient sélectionné !"));
+            if (QByteArray(bouton) == "Command4")
+                chart().Command4_Click();
+            else if (QByteArray(bouton) == "Command6")
+                chart().Command6_Click();
+            else
+                chart().Command1_Click();
+            EXPECT_TRUE(services->verify());
+            EXPECT_EQ(registre().findByName(QStringLiteral("ActeInitialisation")), nullptr);
+            EXPECT_EQ(lgActe(), nullptr);
+        }
+    }
+}
+
 TEST_F(ChartActs, APlanLineBecomesAnActOfTodayAndCancelKeepsIt) {
     const long long l1 = ligne("Traitement.mdb", "20200101", "CCM", "14-16");
     ligne("Traitement.mdb", "20210101", "CCM", "21");

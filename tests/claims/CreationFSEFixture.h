@@ -7,8 +7,8 @@
 #include "FeuilleFixture.h"
 #include "ReponseFSE.h"
 #include "claims/CreationFSE.h"
+#include "common/LectureCartes.h"
 #include "platform/claims/CardFormats.h"
-#include "platform/claims/CardReading.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
 #include "platform/claims/StandInClaimsService.h"
@@ -144,12 +144,12 @@ protected:
     mainwindow::HistoBase& pret(std::optional<VitaleCard> carte = carteDurand(), QSize ecran = QSize(1024, 768)) {
         h = &ouvre(ecran);
         short code = 0;
-        EXPECT_TRUE(Lire_CPS(QStringLiteral("01"), code));
+        EXPECT_TRUE(common::Lire_CPS(QStringLiteral("01"), code));
         if (carte) {
             EXPECT_TRUE(librairie->service.insertVitaleCard(QStringLiteral("L1"), vitaleCardDocument(*carte)));
             XmlDocument lue;
-            EXPECT_TRUE(Lire_CV(code, lue));
-            EXPECT_TRUE(lue.save(CheminImageCarte(QString::number(patient))));
+            EXPECT_TRUE(common::Lire_CV(code, lue));
+            EXPECT_TRUE(lue.save(common::CheminImageCarte(QString::number(patient))));
         }
         h->RafraichitHisto();
         librairie->requetes.clear();

@@ -344,7 +344,7 @@ TEST_F(CreationFSE, WithoutACardImageTheRecordIsTheBeneficiaryAndNoDirectPayment
     const long long sc = acte(de("20240110", "SC", "12", "28,92", "SC12"));
     HistoBase& m = pret();
     // The light stays green from the last display while the image is gone.
-    ASSERT_TRUE(QFile::remove(platform::fs::nativePath(CheminImageCarte(QString::number(patient)))));
+    ASSERT_TRUE(QFile::remove(platform::fs::nativePath(common::CheminImageCarte(QString::number(patient)))));
     ReponseCreation degradee;
     degradee.modeSecur = QStringLiteral("2");
     accepte(degradee);
@@ -379,7 +379,7 @@ public:
     void sql(const QString& base, const QString& texte) { executeSql(base, texte, {patient}); }
     void force(const QString& entree) { scenario(entree); }
     void remplaceImage(const QByteArray& contenu) {
-        QFile f(platform::fs::nativePath(CheminImageCarte(QString::number(patient))));
+        QFile f(platform::fs::nativePath(common::CheminImageCarte(QString::number(patient))));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(contenu);
     }

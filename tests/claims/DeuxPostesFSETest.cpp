@@ -35,7 +35,7 @@ TEST_F(CreationFSE, TwoWorkstationsCreatingAtOnceValidateTheirOwnActs) {
     }
     pret(std::nullopt);
     short code = 0;
-    ASSERT_TRUE(Lire_CPS(QStringLiteral("02"), code));
+    ASSERT_TRUE(common::Lire_CPS(QStringLiteral("02"), code));
     QStringList numeros;
     for (long long p : patients) numeros << QString::number(p);
     QProcess autre;

@@ -44,7 +44,7 @@ TEST_F(CreationFSE, ANewUserReadsTheCardsTypesActsCreatesClaimsAndDeletesOne) {
     HistoBase& m = principale();
     m.show();
     short code = 0;
-    ASSERT_TRUE(Lire_CPS(QStringLiteral("01"), code));
+    ASSERT_TRUE(common::Lire_CPS(QStringLiteral("01"), code));
 
     // The patient's record, opened empty: the card button, Paul's line among the card's beneficiaries;
     // the record recognises him by his number.

@@ -337,7 +337,7 @@ TEST_F(EssaiHistoFSE, AClaimDeletedOnAnotherWorkstationIsRefusedHereAndNothingCh
         services.expectMsgBox(QStringLiteral("Etes-vous sûr de vouloir supprimer cette FSE ?"), vbYes);
         services.expectMsgBox(QString());  // the service's own text
         h.cmd_supprimer->click();
-        EXPECT_EQ(CodeRetourServiceFSE, "30");
+        EXPECT_EQ(common::CodeRetourServiceFSE, "30");
         EXPECT_EQ(h.GrilleHistoFSE->textMatrix(1, 0), numero);
         h.cmd_sortie->click();
     });

@@ -259,7 +259,7 @@ TEST_F(ImpressionEntente, TheDateFollowsTheObservationAndTheDateOffset) {
         if (c.filidate) ecritFilidate(QString::fromUtf8(c.filidate));
         e.observation->setText(QString::fromUtf8(c.observation));
         sink.documents.clear();
-        ASSERT_TRUE(claims::ImprimeEntentePrealable(e));
+        ASSERT_TRUE(claims::ImprimeEntentePrealable(e.DemandeAImprimer()));
         ASSERT_EQ(sink.documents.size(), 1u);
         int ligne = -1;
         for (const auto& i : items())
@@ -426,7 +426,7 @@ TEST_F(ImpressionEntenteExe, TheHeaderIsUnshiftedAndTheActLinesPackFromRow44With
     e.EntXNDep(0)->setCaption(QStringLiteral("ED"));
     totaux(e, QStringLiteral("320,00"));
     e.EntXNDatePaie->setText(QStringLiteral("20/03/2024"));
-    ASSERT_TRUE(ImprimeEntenteExecutee(e));
+    ASSERT_TRUE(ImprimeEntenteExecutee(e.FeuilleAImprimer()));
     ASSERT_EQ(sink.documents.size(), 1u);
     // Header: exact rows, no shift.
     EXPECT_EQ(item(QStringLiteral("Dr Martin"))->y, d + 2 * 240);
@@ -476,7 +476,7 @@ TEST_F(ImpressionEntenteExe, NineLinesFillRows44To52AndLongWordsEndAtColumn77) {
     for (const char* total : {"1,00", "77777,77", "1234,56"}) {
         totaux(e, QString::fromUtf8(total));
         sink.documents.clear();
-        ASSERT_TRUE(ImprimeEntenteExecutee(e));
+        ASSERT_TRUE(ImprimeEntenteExecutee(e.FeuilleAImprimer()));
         for (int i = 0; i < EntExeN::NbLignes; ++i)
             EXPECT_EQ(ouDecale(QStringLiteral("0%1/02/2024").arg(i + 1), d), std::make_pair(44 + i, 2));
         EXPECT_EQ(ouDecale(QString::fromUtf8(total), d), std::make_pair(54, 64));
@@ -500,7 +500,7 @@ TEST_F(ImpressionEntenteExe, OnlyTheActsLeavesOutTheNumbersTheNameAndTheDate) {
     ligne(e, 0, QStringLiteral("10/01/2024"), QStringLiteral("TO90"));
     totaux(e, QStringLiteral("200,00"));
     e.FeuilleImprimee->setValue(1);
-    ASSERT_TRUE(ImprimeEntenteExecutee(e));
+    ASSERT_TRUE(ImprimeEntenteExecutee(e.FeuilleAImprimer()));
     for (const char* t : {"R-1234", "P-5678", "DURAND  Paul", "15/03/2024"})
         EXPECT_EQ(item(QString::fromUtf8(t)), nullptr) << t;
     const int d = 2 * 240;
@@ -547,14 +547,14 @@ TEST_F(ImpressionEntenteExe, AMarginOffThePageOrAFailingPrinterPrintsNothingAndS
     ligne(e, 0, QStringLiteral("10/01/2024"), QStringLiteral("TO90"));
     MargesImpression[6] = 140;
     services.expectMsgBox(QStringLiteral("place le formulaire hors de la page"));
-    EXPECT_FALSE(ImprimeEntenteExecutee(e));
+    EXPECT_FALSE(ImprimeEntenteExecutee(e.FeuilleAImprimer()));
     EXPECT_TRUE(sink.documents.empty());
     EXPECT_FALSE(printer().hasDocument());
     MargesImpression[6] = 2;
     FailingSink panne;
     printer().setSink(&panne);
     services.expectMsgBox(QStringLiteral("Erreur d'imprimante ! "));
-    EXPECT_FALSE(ImprimeEntenteExecutee(e));
+    EXPECT_FALSE(ImprimeEntenteExecutee(e.FeuilleAImprimer()));
     printer().setSink(&sink);
     EXPECT_FALSE(printer().hasDocument());
     EXPECT_EQ(EtatImpression.DecalageVertical, 0);

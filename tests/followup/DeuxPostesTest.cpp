@@ -34,7 +34,9 @@ public:
         }
     }
     int attend() {
-        if (p_.state() != QProcess::NotRunning) EXPECT_TRUE(p_.waitForFinished(120000));
+        if (p_.state() != QProcess::NotRunning) {
+            EXPECT_TRUE(p_.waitForFinished(120000));
+        }
         QString err = QString::fromUtf8(p_.readAllStandardError());
         err.remove(
             QRegularExpression(QStringLiteral("^QStandardPaths:[^\n]*\n?"), QRegularExpression::MultilineOption));

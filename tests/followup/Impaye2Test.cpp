@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <cmath>
 
+using followup::LitTexteRelance;
+
 using followup::Impaye2;
 
 using namespace impayestest;
@@ -258,6 +260,30 @@ TEST_F(ImpayesTest, ReminderTextIsKeptAndAnEmptyTextIsStoredAsOneBlank) {
               1);
     form<Impaye2>().unload();
     EXPECT_EQ(form<Impaye2>().txtRelance->text(), " ");
+}
+
+// A has the unpaid-bills window open; another workstation saves a new reminder text; A's own text
+// is not written over it: A is told and shown the text as now stored; saved again, A's text goes in.
+TEST_F(ImpayesTest, AReminderTextSavedOnAnotherWorkstationSinceItWasShownIsNotOverwritten) {
+    followup::EnregistreTexteRelance(QStringLiteral("Premier texte"));
+    Impaye2& w = fenetre();
+    ASSERT_EQ(w.txtRelance->text(), "Premier texte");
+    followup::EnregistreTexteRelance(QStringLiteral("Texte du poste B"));
+    w.txtRelance->setText(QStringLiteral("Texte du poste A"));
+    services->expectMsgBox(
+        QStringLiteral("Le texte de relance a été modifié sur un autre poste depuis son affichage : "
+                       "rien n'a été enregistré"));
+    w.btn_entregi_Click();
+    ASSERT_TRUE(services->verify());
+    EXPECT_EQ(LitTexteRelance(), "Texte du poste B");
+    EXPECT_EQ(w.txtRelance->text(), "Texte du poste B");
+    w.txtRelance->setText(QStringLiteral("Texte du poste A"));
+    w.btn_entregi_Click();
+    EXPECT_EQ(LitTexteRelance(), "Texte du poste A");
+    // The next save of the same window checks against what it saved.
+    w.txtRelance->setText(QStringLiteral("Texte du poste A, revu"));
+    w.btn_entregi_Click();
+    EXPECT_EQ(LitTexteRelance(), "Texte du poste A, revu");
 }
 
 TEST_F(ImpayesTest, EmptySearchLeavesHeaderAndOneEmptyRowWhichIgnoresKeys) {

@@ -3,7 +3,10 @@
 # (a folder may include its own layer and those to its left), areas never include one another,
 # common/ never reaches the forms layer (platform/ui/Form.h), and no window file reaches platform/db:
 # a window reads and writes through the Lit/Calcule/Enregistre functions beside it. A window file declares a window class (one that derives from a window) or
-# defines its members.
+# defines its members. The appointment book's dialogs never reach its main window: no file of
+# appointments/ but FrmEntree's own includes appointments/FrmEntree.h (a dialog gets the appointment
+# in hand, the configuration and the hand-over as arguments and hands back a result; the program's
+# start-up, in apps/, opens the window).
 #
 #   cmake -DROOT=<source folder> -P CheckIncludes.cmake
 # Prints each refused include as "file:line: reason" and fails when there is one.
@@ -16,6 +19,9 @@ set(AREAS patient acts chart quotes claims prescriptions documents imaging ortho
 # Window files that still open databases themselves, each with the reason it is allowed for now
 # (none: every window reaches its data through the data functions beside it).
 set(WINDOW_DB_ALLOWED "")
+# The appointment book's main window and the files that may include its header.
+set(BOOK_WINDOW_HEADER "appointments/FrmEntree.h")
+set(BOOK_WINDOW_FILES "appointments/FrmEntree.h" "appointments/FrmEntree.cpp")
 
 function(layer_of path out_layer out_top)
   string(REGEX MATCH "^[^/]+" top "${path}")
@@ -111,6 +117,8 @@ foreach(f IN LISTS files)
       set(reason "common/ may not reach the forms layer (the clock is in platform/core/Clock.h, the hourglass in platform/ui/MousePointer.h, the boxes in platform/ui/Services.h)")
     elseif(window_file AND NOT from_top STREQUAL "platform" AND inc MATCHES "^platform/db/" AND NOT f IN_LIST WINDOW_DB_ALLOWED)
       set(reason "a window file may not include platform/db/ (its data goes through the Lit/Calcule/Enregistre functions beside it)")
+    elseif(from_top STREQUAL "appointments" AND inc STREQUAL BOOK_WINDOW_HEADER AND NOT f IN_LIST BOOK_WINDOW_FILES)
+      set(reason "only the book's main window includes ${BOOK_WINDOW_HEADER} (a dialog gets the appointment in hand and the configuration as arguments and hands back a result)")
     endif()
     if(reason)
       message("${f}:${n}: #include \"${inc}\": ${reason}")

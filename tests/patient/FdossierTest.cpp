@@ -72,3 +72,29 @@ TEST_F(FdossierWindow, PrintingSaysItIsNotAvailableAndKeepsTheEdits) {
     ASSERT_TRUE(registre().isLoaded<fdossier>());
     EXPECT_EQ(d.Zantm->text(), "Asthme");
 }
+
+// A has Paul's medical file open; another workstation saves his antecedents; A types other notes
+// and saves: the antecedents are kept, nothing of A's is written, A is told and shown the file as now
+// stored; saved again, A's notes go in beside them.
+TEST_F(FdossierWindow, AFileSavedOnAnotherWorkstationSinceItWasShownIsNotOverwritten) {
+    const QString n = QString::number(patient);
+    fdossier& d = form<fdossier>();
+    d.affiche(patient::LitDossierMedical(n), n);
+    patient::EnregistreDossierMedical(n, QStringLiteral("Diabète"), QString(), {});
+    d.Zdivers->setText(QStringLiteral("Anxieux"));
+    services->expectMsgBox(
+        QStringLiteral("Le dossier médical de ce patient a été modifié sur un autre poste depuis "
+                       "son affichage : rien n'a été enregistré"));
+    d.Image2->click();
+    ASSERT_TRUE(services->verify());
+    ASSERT_TRUE(registre().isLoaded<fdossier>());
+    EXPECT_EQ(valeur(QStringLiteral("select Divers from Divers where NumPatient = ?"), patient).toText(), "");
+    EXPECT_EQ(d.Zantm->text(), "Diabète");
+    EXPECT_EQ(d.Zdivers->text(), "");
+    d.Zdivers->setText(QStringLiteral("Anxieux"));
+    d.Image2->click();
+    EXPECT_FALSE(registre().isLoaded<fdossier>());
+    EXPECT_EQ(valeur(QStringLiteral("select Antecedant from Antecedants where NumPatient = ?"), patient).toText(),
+              "Diabète");
+    EXPECT_EQ(valeur(QStringLiteral("select Divers from Divers where NumPatient = ?"), patient).toText(), "Anxieux");
+}

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <map>
 
+using prescriptions::Lmedic;
+
 using namespace ordotest;
 
 namespace {
@@ -92,4 +94,41 @@ TEST_F(OrdonnanceTest, ATemplateReplacedOnOneWorkstationIsReadWholeOnTheOther) {
     EXPECT_GT(lectures, 1);
     // The last replacement (the 150th, three lines) is what stays.
     EXPECT_EQ(prescriptions::LitOrdoType(1, QStringLiteral("Soins")).size(), 3u);
+}
+
+// A has the template "Soins" chosen in the prescription window; B replaces it on his workstation; A
+// changes a line and saves it under its name: B's template is kept, A is told and shown it as now
+// stored; saved again, A's change goes in on B's lines.
+TEST_F(OrdonnanceTest, ATemplateSavedOnAnotherWorkstationSinceItWasChosenIsNotOverwritten) {
+    for (int i = 1; i <= 3; ++i)
+        ordoType(QStringLiteral("01"), QStringLiteral("Soins"), QStringLiteral("V0-%1").arg(i));
+    const auto libelles = [] {
+        QStringList l;
+        for (const prescriptions::LigneOrdonnance& o : prescriptions::LitOrdoType(1, QStringLiteral("Soins")))
+            l << o.libelle;
+        return l;
+    };
+    ouvre([&](Lmedic& w) {
+        w.ListNomOrdoType->setText(QStringLiteral("Soins"));
+        ASSERT_EQ(w.Ligne(2)->caption(), QStringLiteral("V0-3"));
+        {
+            Poste autre({QStringLiteral("modele"), QStringLiteral("1")});  // five lines "V1-<line>"
+            ASSERT_EQ(autre.attend(), 0);
+        }
+        w.poseLigne(3, {QStringLiteral("Ajout"), QStringLiteral("1"), QString()});
+        services->expectMsgBox(QStringLiteral("Voulez-vous modifier cette ordonnance type ?"), platform::ui::vbYes);
+        services->expectMsgBox(
+            QStringLiteral("Cette ordonnance type a été modifiée sur un autre poste depuis son "
+                           "affichage : rien n'a été enregistré"));
+        w.btn_creer_Click();
+        ASSERT_TRUE(services->verify());
+        EXPECT_EQ(libelles(), (QStringList{"V1-1", "V1-2", "V1-3", "V1-4", "V1-5"}));
+        EXPECT_EQ(w.NomOrdoType->text(), QStringLiteral("Soins"));
+        EXPECT_EQ(w.Ligne(4)->caption(), QStringLiteral("V1-5"));
+        w.poseLigne(5, {QStringLiteral("Ajout"), QStringLiteral("1"), QString()});
+        services->expectMsgBox(QStringLiteral("Voulez-vous modifier cette ordonnance type ?"), platform::ui::vbYes);
+        w.btn_creer_Click();
+        w.btn_sortie_Click();
+    });
+    EXPECT_EQ(libelles(), (QStringList{"V1-1", "V1-2", "V1-3", "V1-4", "V1-5", "Ajout"}));
 }

@@ -512,6 +512,35 @@ TEST_F(DrugFile, AChangeOfADrugDeletedMeanwhileWritesNothing) {
     EXPECT_EQ(compte(QStringLiteral("select count(*) from Posologies")), 0);
 }
 
+// A has a drug open in the editor; another workstation changes its dosage; A renames it and saves:
+// the other's dosage is kept and A's name not written; A is told and shown the drug as now stored;
+// saved again, A's name goes in beside the other's dosage.
+TEST_F(DrugFile, AChangeOfADrugChangedMeanwhileOnAnotherWorkstationWritesNothing) {
+    const long long n = ajoute(QStringLiteral("Aspirine"));
+    fichier([&](Medic& m) {
+        services->expectModal(QStringLiteral("EcritMed"), [&](Form& f) {
+            auto& e = static_cast<EcritMed&>(f);
+            executeSql(QStringLiteral("update Posologies set POSOLOGIE = '2 par jour' where numpoint = ?"), {n});
+            e.EMnom->setText(QStringLiteral("Aspirine 500"));
+            services->expectMsgBox(
+                QStringLiteral("Ce médicament a été modifié sur un autre poste depuis son "
+                               "affichage : rien n'a été enregistré"));
+            emit e.btn_go->click();
+            ASSERT_TRUE(services->verify());
+            ASSERT_TRUE(e.isVisible());
+            EXPECT_EQ(compte(QStringLiteral("select count(*) from Medicament where NomMedicLong = 'Aspirine'")), 1);
+            EXPECT_EQ(e.EMnom->text(), QStringLiteral("Aspirine"));
+            EXPECT_EQ(e.EMposologie->text(), QStringLiteral("2 par jour"));
+            e.EMnom->setText(QStringLiteral("Aspirine 500"));
+            emit e.btn_go->click();
+        });
+        emit m.Btn_Modif->click();
+        emit m.btn_sort->click();
+    });
+    EXPECT_EQ(compte(QStringLiteral("select count(*) from Medicament where NomMedicLong = 'Aspirine 500'")), 1);
+    EXPECT_EQ(compte(QStringLiteral("select count(*) from Posologies where POSOLOGIE = '2 par jour'")), 1);
+}
+
 TEST_F(DrugFile, TheListHasOneRowPerDrugInNameOrderAndIsSavedThenPrinted) {
     ajoute(QStringLiteral("Zovirax"), {}, {QStringLiteral("Grossesse")}, QStringLiteral("5 fois par jour"));
     ajoute(QStringLiteral("Aspirine d'été"), {}, {QStringLiteral("Ulcère")}, QStringLiteral("1 cp"));

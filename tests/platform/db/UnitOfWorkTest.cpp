@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 using platform::db::DbError;
 
@@ -141,6 +142,31 @@ TEST_F(UnitOfWorkTest, WritesEveryFileOrNone) {
             DbError::LockedByOther, [&] { UnitOfWork u(fichiers); }, QStringLiteral("« ActesEffectues.mdb »"));
         EXPECT_GE(t.elapsed(), 4500);  // waited as every write waits
     }
+}
+
+// A unit waiting for one of its files holds none of the others meanwhile: here this workstation keeps
+// its own file in a write while it then writes a shared one (as a history refresh does), and the other
+// workstation's unit over the shared file and this one waits without blocking it.
+TEST_F(UnitOfWorkTest, AUnitWaitingForOneFileHoldsNoneOfTheOthers) {
+    const QString partage = QStringLiteral("C:\\Molvex\\Fichiers\\Actes.mdb");
+    const QString poste = QStringLiteral("C:\\Molvex\\Fichiers\\ActesEffectues.mdb");
+    for (const QString& f : {partage, poste}) {
+        Database b(f, Database::OpenMode::Create);
+        b.createTable({QStringLiteral("Lignes"), {{QStringLiteral("Texte"), JetType::Text, 20}}, {}});
+    }
+    Database local(poste);
+    local.beginTransaction();
+    local.execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('ici')"));
+    Poste autre({QStringLiteral("unit"), partage, poste}, true);
+    QThread::msleep(300);  // its unit now waits for this workstation's file
+    QElapsedTimer t;
+    t.start();
+    Database(partage).execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('ici')"));
+    EXPECT_LT(t.elapsed(), 2000);
+    local.commitTransaction();
+    EXPECT_EQ(autre.wait(), 0);
+    for (const QString& f : {partage, poste})
+        EXPECT_EQ(Database(f).scalar(QStringLiteral("SELECT count(*) FROM Lignes")).toLong(), 2) << f.toStdString();
 }
 
 TEST_F(UnitOfWorkTest, AScratchFileInAUnitCommitsWithoutWaitingForTheDisk) {

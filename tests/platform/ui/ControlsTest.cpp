@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 
 using namespace platform::ui;
@@ -93,6 +95,44 @@ TEST_F(ControlsTest, TextBoxesHoldNoControlCharacters) {
         f.txtNom->setText(c.donne);
         EXPECT_EQ(f.txtNom->text(), QString::fromUtf8(c.multi_lignes));
     }
+}
+
+// Editable combo boxes and masked edits keep control characters out as text boxes do, whether the
+// text is set by code or typed.
+TEST_F(ControlsTest, EditableCombosAndMaskedEditsHoldNoControlCharacters) {
+    Saisie& f = form<Saisie>();
+    f.DateDeb->setMask(QString());
+    const struct {
+        QString donne;
+        const char* garde;
+    } cas[] = {{QStringLiteral("Du") + QChar(0) + QStringLiteral("pont"), "Dupont"},
+               {QStringLiteral("A\x1b[2JB\x7f\u0085C"), "A[2JBC"},
+               {QStringLiteral("Nom\tPrénom"), "Nom Prénom"},
+               {QStringLiteral("ligne 1\r\nligne 2"), "ligne 1  ligne 2"}};
+    for (const auto& c : cas) {
+        f.CodePrat->setText(c.donne);
+        EXPECT_EQ(f.CodePrat->text(), QString::fromUtf8(c.garde));
+        f.DateDeb->setText(c.donne);
+        EXPECT_EQ(f.DateDeb->text(), QString::fromUtf8(c.garde));
+    }
+    // Typed (or pasted): the same, and Change reports the text as kept.
+    QStringList changes;
+    QObject::connect(f.CodePrat, &ComboBox::change, [&] { changes << f.CodePrat->text(); });
+    QObject::connect(f.DateDeb, &MaskEdit::change, [&] { changes << f.DateDeb->text(); });
+    for (QWidget* w : {static_cast<QWidget*>(f.CodePrat->widget()), f.DateDeb->widget()}) {
+        QWidget* saisie = w->focusProxy() ? w->focusProxy() : w;
+        if (auto* c = qobject_cast<QComboBox*>(w)) saisie = c->lineEdit();
+        QKeyEvent nul(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier,
+                      QStringLiteral("X") + QChar(0) + QStringLiteral("\x1bY"));
+        QApplication::sendEvent(saisie, &nul);
+    }
+    EXPECT_TRUE(f.CodePrat->text().endsWith(QStringLiteral("XY"))) << f.CodePrat->text().toStdString();
+    EXPECT_TRUE(f.DateDeb->text().endsWith(QStringLiteral("XY"))) << f.DateDeb->text().toStdString();
+    for (const QString& t : changes) EXPECT_FALSE(t.contains(QChar(0)) || t.contains(QChar(0x1b)));
+    // A masked date keeps its literals and prompts.
+    f.DateDeb->setMask(QStringLiteral("##/##/####"));
+    f.DateDeb->setText(QStringLiteral("05") + QChar(0) + QStringLiteral("/12/2026"));
+    EXPECT_EQ(f.DateDeb->text(), "05/12/2026");
 }
 
 TEST_F(ControlsTest, MaskedEditKeepsLiteralsAndPrompts) {

@@ -1,18 +1,17 @@
 // The practitioner's standard settings as a new user meets them: the choice window, the creation,
 // the record editor and its save, the card, the access code; then the practice window and the
 // password change; two workstations at once.
-#include "tests/support/Construction.h"
 #include "common/Bases.h"
 #include "common/CodeWebFSE.h"
 #include "common/Globals.h"
 #include "common/MotDePasse.h"
+#include "common/Preferences.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/StandInClaimsService.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "schema/Practice.h"
-#include "tests/support/Modele.h"
 #include "settings/Cabinet.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/Fpass.h"
@@ -21,12 +20,17 @@
 #include "settings/PARAMPR.h"
 #include "settings/ParametrageCabinet.h"
 #include "settings/Praticien.h"
+#include "settings/preference.h"
+#include "tests/support/Construction.h"
+#include "tests/support/Modele.h"
 #include "tests/support/PracticeTest.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+using settings::preference;
 
 namespace Bases = common::Bases;
 using common::CheminDonnees;
@@ -625,5 +629,168 @@ TEST_F(Editeur, TheWordRouteTakesEffectAtOnceForTheCurrentPractitionerAlone) {
         e.btn_go_Click();
         ASSERT_FALSE(e.isLoaded());
         EXPECT_EQ(PratWord, QLatin1String(courant) == QLatin1String("02"));
+    }
+}
+
+namespace {
+// Another workstation saving practitioner 02's record as its own editor does, one field changed.
+QString autrePosteEnregistre(const QString& champ, const QString& valeur) {
+    {
+        QFile go(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\go")));
+        EXPECT_TRUE(go.open(QIODevice::WriteOnly));
+    }
+    QProcess p;
+    p.start(testsupport::programme(SETTINGS_WORKER),
+            {QStringLiteral("praticien"), QStringLiteral("02"), champ, valeur});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    if (!err.isEmpty()) ADD_FAILURE() << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 0);
+    const QStringList lignes = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    return lignes.size() > 1 ? lignes.at(1).trimmed() : QString();
+}
+}  // namespace
+
+// A has practitioner 02's editor open; B saves one of his shared rows (the practitioner row, the claims
+// row, the accounting row, the last two added by B's save); A changes the name and clicks OK: B's
+// change is kept, A is told and shown the record as now stored, and his change then goes in.
+TEST_F(Editeur, ARecordSavedOnAnotherWorkstationSinceItWasShownIsNotOverwritten) {
+    const struct {
+        const char* champ;
+        const char* valeur;
+        QString (*base)();
+        const char* sql;
+        TextBox* PARAMPR::*boite;  // none: the accounting program's list
+    } cas[] = {
+        {"telephone", "01.02.03.04.05", &Bases::Param, "select telephone from Praticien where codeprat = '02'",
+         &PARAMPR::PPTelephone},
+        {"Lecteur", "LECTEUR-B", &Bases::Teletrans, "select Lecteur from Teletrans where codeprat = '02'",
+         &PARAMPR::Lecteur},
+        {"NomLogiciel", "EBP", &Bases::LogicielCompta, "select NomLogiciel from Logiciel where clng(codeprat) = 2",
+         nullptr},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.champ);
+        const QString base = c.base();
+        PARAMPR& e = ouvre();
+        const QString nomLu = e.PPNom->text();
+        ASSERT_EQ(autrePosteEnregistre(QString::fromUtf8(c.champ), QString::fromUtf8(c.valeur)), "enregistre");
+        tape(e.PPNom, QStringLiteral("Durand %1").arg(QString::fromUtf8(c.champ)));
+        services->expectMsgBox(
+            QStringLiteral("modifiée sur un autre poste depuis son affichage : rien n'a été enregistré"));
+        e.btn_go_Click();
+        ASSERT_TRUE(services->verify());
+        ASSERT_TRUE(e.isLoaded());
+        EXPECT_EQ(valeur(base, QString::fromUtf8(c.sql)), QString::fromUtf8(c.valeur));
+        EXPECT_EQ(valeur(Bases::Param(), QStringLiteral("select coalesce(Nom, '') from Praticien where codeprat = "
+                                                        "'02'")),
+                  nomLu);
+        // Shown as now stored.
+        EXPECT_EQ(e.PPNom->text(), nomLu);
+        if (c.boite)
+            EXPECT_EQ((e.*c.boite)->text(), QString::fromUtf8(c.valeur));
+        else
+            EXPECT_EQ(e.LogicielCompta->text(), QString::fromUtf8(c.valeur));
+        // On the record as it now is, A's change goes in and B's stays.
+        tape(e.PPNom, QStringLiteral("Durand"));
+        if (e.ComptePAssocie->text().isEmpty()) e.ComptePAssocie->setText(QStringLiteral("7"));
+        e.btn_go_Click();
+        ASSERT_FALSE(e.isLoaded());
+        EXPECT_EQ(valeur(Bases::Param(), QStringLiteral("select Nom from Praticien where codeprat = '02'")), "Durand");
+        EXPECT_EQ(valeur(base, QString::fromUtf8(c.sql)), QString::fromUtf8(c.valeur));
+    }
+}
+
+// The practice window and the preferences window, each open on what it read, while another
+// workstation saves the same row: the save writes nothing, tells so and shows the row as now stored;
+// saved again, the user's change goes in beside the other's.
+TEST_F(Settings, ThePracticeAndPreferencesWindowsRefuseToOverwriteAChangeSavedElsewhere) {
+    QString colonne;
+    {
+        Database db(Bases::FiPreference());
+        colonne =
+            db.openRecordset(QStringLiteral("select * from Preference")).fieldName(common::ColonnePreference("01"));
+    }
+    const auto option = [&](int k) {
+        Database db(Bases::FiPreference());
+        const Variant v =
+            db.scalar(QStringLiteral("select [%1] from Preference where numero = %2").arg(colonne).arg(k));
+        return !v.isNull() && v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    };
+    // Two options the practitioner does not have: one for B, one for A (13 is not the user's).
+    std::vector<int> libres;
+    for (int k = 1; k <= common::NbPreferences && libres.size() < 2; ++k)
+        if (k != 13 && option(k) == QLatin1String("0")) libres.push_back(k);
+    ASSERT_EQ(libres.size(), 2u);
+    const int kB = libres[0], kA = libres[1];
+    {
+        Database db(Bases::Param());
+        db.execute(QStringLiteral("update Cabinet set raisonsociale = 'Cabinet', Ville = 'Paris'"));
+    }
+    struct Cas {
+        const char* fenetre;
+        std::function<Form&()> ouvre;
+        std::function<void()> autrePoste;
+        std::function<void(Form&)> modifie, enregistre;
+        std::function<QString(Form&)> montre;  // what the window shows of B's field
+        QString valeurB;
+        std::function<QString()> valeurBStockee, valeurA;
+        QString apresA;
+    };
+    const Cas cas[] = {
+        {"ParametrageCabinet", [&]() -> Form& { return form<ParametrageCabinet>(); },
+         [] {
+             // A real second workstation: the settings worker saves the practice identity.
+             QFile go(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\go")));
+             ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+             go.close();
+             QProcess p;
+             p.start(testsupport::programme(SETTINGS_WORKER), {QStringLiteral("cabinet"), QStringLiteral("Cabinet B")});
+             ASSERT_TRUE(p.waitForFinished(60000));
+             EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+         },
+         [](Form& f) { static_cast<ParametrageCabinet&>(f).PCVille->setText(QStringLiteral("Lyon")); },
+         [](Form& f) { static_cast<ParametrageCabinet&>(f).btn_enreg_Click(); },
+         [](Form& f) { return static_cast<ParametrageCabinet&>(f).PCraisonsociale->text(); },
+         QStringLiteral("Cabinet B"),
+         [] { return valeur(Bases::Param(), QStringLiteral("select raisonsociale from Cabinet")); },
+         [] { return valeur(Bases::Param(), QStringLiteral("select coalesce(Ville, '') from Cabinet")); },
+         QStringLiteral("Lyon")},
+        {"preference",
+         [&]() -> Form& {
+             preference& p = form<preference>();
+             p.CPPref->setCaption(QStringLiteral("01"));
+             settings::PreparePreferences();
+             return p;
+         },
+         [&] {
+             Database db(Bases::FiPreference());
+             db.execute(QStringLiteral("update Preference set [%1] = 1 where numero = %2").arg(colonne).arg(kB));
+         },
+         [&](Form& f) { static_cast<preference&>(f).CliCmDPreference(kA)->setValue(1); },
+         [](Form& f) { emit static_cast<preference&>(f).CmdPreference->click(); },
+         [&](Form& f) { return QString::number(static_cast<preference&>(f).CliCmDPreference(kB)->value()); },
+         QStringLiteral("1"), [&] { return option(kB); }, [&] { return option(kA); }, QStringLiteral("1")},
+    };
+    f->PratEnCours->setText(QStringLiteral("01"));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fenetre);
+        Form& w = c.ouvre();
+        const QString avantA = c.valeurA();
+        EXPECT_NE(avantA, c.apresA);
+        c.autrePoste();
+        c.modifie(w);
+        services->expectMsgBox(QStringLiteral("sur un autre poste depuis son affichage : rien n'a été enregistré"));
+        c.enregistre(w);
+        ASSERT_TRUE(services->verify());
+        ASSERT_TRUE(w.isLoaded());
+        EXPECT_NE(c.valeurA(), c.apresA);
+        EXPECT_EQ(c.valeurBStockee(), c.valeurB);
+        EXPECT_EQ(c.montre(w), c.valeurB);
+        c.modifie(w);
+        c.enregistre(w);
+        EXPECT_FALSE(w.isLoaded());
+        EXPECT_EQ(c.valeurA(), c.apresA);
+        EXPECT_EQ(c.valeurBStockee(), c.valeurB);
     }
 }

@@ -6,8 +6,11 @@
 // - write-for <path> <ms> <busy ms>: inserts rows into Journal one commit at a time for that long,
 //   waiting at most <busy ms> for the file; prints the longest wait in milliseconds.
 // - change-field <path> <table> <field dropped> <field added>: drops a field and adds a text field.
+// - unit <path>...: one unit of work over the files, in that order, inserting a row into each one's
+//   Lignes ("pret" just before it begins).
 // Exit code 0 when done, 2 on a database error (its text on standard error).
 #include "platform/db/Database.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/fs/Paths.h"
 
 #include <sqlite3.h>
@@ -74,6 +77,15 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("hold-read") && a.size() == 4) return hold(path, a[3].toInt(), false);
         if (command == QLatin1String("hold-write") && a.size() == 4) return hold(path, a[3].toInt(), true);
         if (command == QLatin1String("write-for") && a.size() == 5) return writeFor(path, a[3].toInt(), a[4].toInt());
+        if (command == QLatin1String("unit")) {
+            std::printf("pret\n");
+            std::fflush(stdout);
+            UnitOfWork u(a.mid(2));
+            for (const QString& f : a.mid(2))
+                u.base(f).execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('unité')"));
+            u.commit();
+            return 0;
+        }
         if (command == QLatin1String("change-field") && a.size() == 6) {
             Database db(path);
             db.dropField(a[3], a[4]);

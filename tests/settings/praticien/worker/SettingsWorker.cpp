@@ -1,6 +1,9 @@
 // A second workstation for the settings tests, on the practice under MOLVEX_ROOT (C:\Molvex).
 //   settings_worker creation <code>   creates the practitioner: prints "creee" or "existant"
 //   settings_worker cabinet <name>    saves the practice identity (dentist)
+//   settings_worker praticien <code> <field> <value>   saves the practitioner's record as its editor does,
+//                                     one field changed (telephone, Lecteur, NomLogiciel): prints
+//                                     "enregistre" or "refuse"
 // Each waits for the file "go" of the data root before it writes, so that two start together.
 // Exit code 0 when the operation ran.
 #include "common/Globals.h"
@@ -36,6 +39,19 @@ int main(int argc, char** argv) {
             settings::FicheCabinet f;
             f.raisonsociale = a.at(2);
             settings::EnregistreCabinet(f, QStringLiteral("1"));
+        } else if (a.at(1) == QLatin1String("praticien") && a.size() == 5) {
+            auto f = settings::LitParametresPraticien(a.at(2));
+            if (!f) return 2;
+            if (a.at(3) == QLatin1String("telephone"))
+                f->telephone = a.at(4);
+            else if (a.at(3) == QLatin1String("Lecteur"))
+                f->Lecteur = a.at(4);
+            else if (a.at(3) == QLatin1String("NomLogiciel"))
+                f->NomLogiciel = a.at(4);
+            else
+                return 2;
+            if (f->ProduitAss.isEmpty()) f->ProduitAss = QStringLiteral("7");
+            std::printf(settings::EnregistrePraticien({*f, QString()}).enregistre ? "enregistre\n" : "refuse\n");
         } else {
             return 2;
         }

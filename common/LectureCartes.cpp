@@ -1,16 +1,20 @@
-#include "platform/claims/CardReading.h"
+#include "common/LectureCartes.h"
 
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
-#include "platform/ui/Form.h"
+#include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
 #include <QSaveFile>
 
-namespace platform::claims {
+namespace common {
+
+using platform::claims::claimsContext;
+using platform::claims::ClaimsReply;
+using platform::claims::executeTemplate;
 
 QString CodeRetourServiceFSE;
 QString LibelleRetourServiceFSE;
@@ -147,4 +151,4 @@ EtatCarte EtatCarteVitale(const QString& numPatient) {
     return {255, QStringLiteral("Carte Vitale à lire")};
 }
 
-}  // namespace platform::claims
+}  // namespace common

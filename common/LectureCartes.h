@@ -1,6 +1,7 @@
 #pragma once
-// The card readings through the claims library, as the patient record and the practitioner settings
-// call them, and the card indicator's state. Each operation follows the claims request pattern: it
+// The card readings through the claims library, as the patient record, the practitioner settings and
+// the claims call them, the practitioners' reader numbers and the card indicator's state: the
+// practice's rules over the claims library's stand-in (platform/claims/ClaimsRequest.h). Each operation follows the claims request pattern: it
 // names itself in the trace ("debut"), checks the practitioner's card reader, sends its template with
 // the reader's identifier, tells the user of a library failure or of the service's refusal (its
 // Libelle), keeps the reply's Code and Libelle in CodeRetourServiceFSE / LibelleRetourServiceFSE, and
@@ -16,7 +17,7 @@
 
 #include <QString>
 
-namespace platform::claims {
+namespace common {
 
 // The Code and Libelle of the last reply an operation read ("0" = success).
 extern QString CodeRetourServiceFSE;
@@ -46,4 +47,4 @@ EtatCarte EtatCarteVitale(const QString& numPatient);
 // The patient's card image (CheminXml\<patient>.xml), or empty when the number cannot name a file.
 QString CheminImageCarte(const QString& numPatient);
 
-}  // namespace platform::claims
+}  // namespace common

@@ -1,6 +1,5 @@
-#include "tests/support/Construction.h"
+#include "common/LectureCartes.h"
 #include "platform/claims/CardFormats.h"
-#include "platform/claims/CardReading.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
 #include "platform/claims/ClaimsRequest.h"
@@ -9,12 +8,17 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
+
+using common::CodeRetourServiceFSE;
+using common::Lire_CPS;
+using common::Lire_CV;
 
 using namespace platform::claims;
 using platform::xml::XmlDocument;
@@ -192,7 +196,7 @@ TEST_F(CardReadingTest, TheReaderMustBeSetUpForThePractitioner) {
     EXPECT_FALSE(Lire_CV(code, reply));
     EXPECT_EQ(code, StandInClaimsService::kUnknownReader);
     // The code read as a number: 1 finds the row of 01.
-    EXPECT_EQ(LitNumeroLecteur(QStringLiteral("1")), QStringLiteral("L1"));
+    EXPECT_EQ(common::LitNumeroLecteur(QStringLiteral("1")), QStringLiteral("L1"));
 }
 
 TEST_F(CardReadingTest, ThePractitionersCardIsSavedAsTheLibraryReturnedIt) {
@@ -259,7 +263,7 @@ TEST_F(CardReadingTest, TheIndicatorFollowsThePatientsCardImage) {
                           {"", 255, "Carte Vitale à lire"},
                           {"..\\Xml\\57", 255, "Carte Vitale à lire"}};
     for (const Case& c : cases) {
-        const EtatCarte e = EtatCarteVitale(QString::fromUtf8(c.patient));
+        const common::EtatCarte e = common::EtatCarteVitale(QString::fromUtf8(c.patient));
         EXPECT_EQ(e.couleur, c.colour) << c.patient;
         EXPECT_EQ(e.infoBulle, QString::fromUtf8(c.tip)) << c.patient;
     }
