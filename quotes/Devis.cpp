@@ -8,6 +8,8 @@
 
 namespace quotes {
 
+using common::LigneSuivie;
+
 namespace Bases = common::Bases;
 
 using platform::Variant;
@@ -353,11 +355,66 @@ const QStringList& champsMateriaux() {
 }
 // The header's texts are compared as whole numbers (a stored "3" is the quote 03).
 const QString kEnTete = QStringLiteral("clng(NumPatient) = ? and clng(NumDevis) = ?");
+// The columns the header's write sets (besides the quote's numbers), as a window keeps them.
+const QStringList& colonnesEnTete() {
+    static const QStringList c =
+        QStringList{QStringLiteral("Désignation")} + champsMateriaux() +
+        QStringList{QStringLiteral("Transitoire"),  QStringLiteral("Accepte"),     QStringLiteral("BaseRembMut"),
+                    QStringLiteral("Commentaire"),  QStringLiteral("TauxMut"),     QStringLiteral("mesdevmont0"),
+                    QStringLiteral("mesdevmont1"),  QStringLiteral("RembMutMont"), QStringLiteral("TotRemb"),
+                    QStringLiteral("ChargePatMont")};
+    return c;
+}
 }  // namespace
 
-void EnregistreEnTeteDevis(long long numPatient, const QString& numDevis, const EnTeteDevis& e) {
+LigneSuivie LitLigneEnTeteDevis(long long numPatient, long long numDevis) {
+    // The row the write rewrites: the quote's first.
+    return common::LitLigneSuivie(
+        {Bases::DetailDevis(), QStringLiteral("DétailDevis"),
+         QStringLiteral("rowid = (select min(rowid) from [DétailDevis] where %1)").arg(kEnTete),
+         cle(numPatient, numDevis), colonnesEnTete(), std::nullopt});
+}
+
+std::optional<EnTeteDevis> EnTeteDevisLu(const LigneSuivie& lue) {
+    if (!lue.lue) return std::nullopt;
+    auto champ = [&](const QString& n) {
+        const qsizetype i = lue.colonnes.indexOf(n);
+        return i < 0 || size_t(i) >= lue.lue->valeurs.size() ? QString() : lue.lue->valeurs[size_t(i)].toText();
+    };
+    EnTeteDevis e;
+    const QString d = champ(QStringLiteral("Désignation"));
+    e.XFixe = d == QLatin1String("Fixe");
+    e.Xamovible = d == QLatin1String("Amovible");
+    e.XAutre = d == QLatin1String("Autre");
+    for (int i = 0; i < 8; ++i) {
+        const QString m = champ(champsMateriaux().at(i));
+        e.materiaux[size_t(i)] = !m.isEmpty() && m != QLatin1String("0");
+    }
+    const QString t = champ(QStringLiteral("Transitoire"));
+    e.XOui = t == QLatin1String("Oui");
+    e.XNon = t == QLatin1String("Non");
+    const QString a = champ(QStringLiteral("Accepte"));
+    e.AccepteDevis1 = a == QLatin1String("Avant");
+    e.AccepteDevis2 = a == QStringLiteral("Après");
+    const QString b = champ(QStringLiteral("BaseRembMut"));
+    e.RSS = b == QLatin1String("RSS");
+    e.BRSS = b == QLatin1String("BRSS");
+    e.commglobal = champ(QStringLiteral("Commentaire"));
+    e.TauxMut = champ(QStringLiteral("TauxMut"));
+    e.mesdevmont0 = champ(QStringLiteral("mesdevmont0"));
+    e.mesdevmont1 = champ(QStringLiteral("mesdevmont1"));
+    e.RembMutMont = champ(QStringLiteral("RembMutMont"));
+    e.TotRemb = champ(QStringLiteral("TotRemb"));
+    e.ChargePatMont = champ(QStringLiteral("ChargePatMont"));
+    return e;
+}
+
+bool EnregistreEnTeteDevis(long long numPatient, const QString& numDevis, const EnTeteDevis& e,
+                           const LigneSuivie* lue) {
     Database db(Bases::DetailDevis());
-    db.inWriteTransaction([&] {
+    return db.inWriteTransaction([&] {
+        // Changed on another workstation since the window read it (a header added there included).
+        if (lue && common::VerifieLignesSuivies(db, {*lue}) != common::EtatLigneLue::LigneInchangee) return false;
         const long long devis = Variant(numDevis).toLong();
         const Variant rowid = db.scalar(QStringLiteral("select min(rowid) from [DétailDevis] where %1").arg(kEnTete),
                                         cle(numPatient, devis));
@@ -409,6 +466,7 @@ void EnregistreEnTeteDevis(long long numPatient, const QString& numDevis, const 
                 QStringLiteral("update [DétailDevis] set %1 where rowid = ?").arg(sets.join(QStringLiteral(", "))),
                 valeurs);
         }
+        return true;
     });
 }
 
@@ -433,39 +491,7 @@ int CompteEnTetesDevis(long long numPatient, long long numDevis) {
 }
 
 std::optional<EnTeteDevis> LitEnTeteDevis(long long numPatient, long long numDevis) {
-    const auto champs = LitChampsEnTeteDevis(numPatient, numDevis);
-    if (champs.empty()) return std::nullopt;
-    auto champ = [&](const QString& n) {
-        for (const auto& [k, v] : champs)
-            if (k.compare(n, Qt::CaseInsensitive) == 0) return v;
-        return QString();
-    };
-    EnTeteDevis e;
-    const QString d = champ(QStringLiteral("Désignation"));
-    e.XFixe = d == QLatin1String("Fixe");
-    e.Xamovible = d == QLatin1String("Amovible");
-    e.XAutre = d == QLatin1String("Autre");
-    for (int i = 0; i < 8; ++i) {
-        const QString m = champ(champsMateriaux().at(i));
-        e.materiaux[size_t(i)] = !m.isEmpty() && m != QLatin1String("0");
-    }
-    const QString t = champ(QStringLiteral("Transitoire"));
-    e.XOui = t == QLatin1String("Oui");
-    e.XNon = t == QLatin1String("Non");
-    const QString a = champ(QStringLiteral("Accepte"));
-    e.AccepteDevis1 = a == QLatin1String("Avant");
-    e.AccepteDevis2 = a == QStringLiteral("Après");
-    const QString b = champ(QStringLiteral("BaseRembMut"));
-    e.RSS = b == QLatin1String("RSS");
-    e.BRSS = b == QLatin1String("BRSS");
-    e.commglobal = champ(QStringLiteral("Commentaire"));
-    e.TauxMut = champ(QStringLiteral("TauxMut"));
-    e.mesdevmont0 = champ(QStringLiteral("mesdevmont0"));
-    e.mesdevmont1 = champ(QStringLiteral("mesdevmont1"));
-    e.RembMutMont = champ(QStringLiteral("RembMutMont"));
-    e.TotRemb = champ(QStringLiteral("TotRemb"));
-    e.ChargePatMont = champ(QStringLiteral("ChargePatMont"));
-    return e;
+    return EnTeteDevisLu(LitLigneEnTeteDevis(numPatient, numDevis));
 }
 
 // ---- Refund estimate ----

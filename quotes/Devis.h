@@ -15,8 +15,14 @@
 // transaction that the row of that key still holds every value read; when another workstation
 // changed, moved or deleted it meanwhile, nothing is written and it returns false.
 //
+// The header is written back whole from the quote window's boxes; the window keeps the header row
+// as it filled its boxes from it (LitLigneEnTeteDevis), and the write checks inside its transaction
+// that the stored row still holds that (a quote read without header still has none): when another
+// workstation changed it meanwhile, nothing is written.
+//
 // Amounts are shown "#0.00": two decimals, halves away from zero, decimal comma. Failures of the
 // database layer go to the caller as DbError, nothing of the write kept.
+#include "common/LigneLue.h"
 #include "platform/core/Variant.h"
 
 #include <QString>
@@ -127,7 +133,15 @@ struct EnTeteDevis {
 };
 // The material labels, in the order of the boxes.
 const std::array<QString, 8>& LibellesMateriaux();
-void EnregistreEnTeteDevis(long long numPatient, const QString& numDevis, const EnTeteDevis& e);
+// Writes the header (the quote's first row, added when it has none). With `lue`, only while the
+// stored row still holds what was read: false, nothing written, when it changed elsewhere.
+bool EnregistreEnTeteDevis(long long numPatient, const QString& numDevis, const EnTeteDevis& e,
+                           const common::LigneSuivie* lue = nullptr);
+// The header row as a window reads it: the columns the write sets, of the row it rewrites; nothing
+// read when the quote has no header yet.
+common::LigneSuivie LitLigneEnTeteDevis(long long numPatient, long long numDevis);
+// The header those columns hold (what ticks and fills); nothing when the quote had no header.
+std::optional<EnTeteDevis> EnTeteDevisLu(const common::LigneSuivie& lue);
 // The stored header as the window reads it back (only what ticks and fills); nothing when none.
 std::optional<EnTeteDevis> LitEnTeteDevis(long long numPatient, long long numDevis);
 // The stored row's fields by name (tests, print).

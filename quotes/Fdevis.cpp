@@ -232,7 +232,8 @@ void Fdevis::Rafraichit(bool entete) {
     totalbss->setCaption(FormateMontantDevis(d.totalbss));
     TotRac->setCaption(FormateMontantDevis(d.TotRac));
     if (entete) {
-        if (const auto e = LitEnTeteDevis(numPatient(), numDevis())) {
+        enteteLu = LitLigneEnTeteDevis(numPatient(), numDevis());
+        if (const auto e = EnTeteDevisLu(*enteteLu)) {
             // The stored header only ticks and fills; it never clears a box.
             auto coche = [](CheckBox* c, bool v) {
                 if (v) c->setValue(1);
@@ -437,13 +438,26 @@ void Fdevis::cmdCreerComm_Click() {
     for (const QString& n : LitNomsCommentairesDevis()) ListTexteComm->addItem(n);
 }
 
+namespace {
+// A header changed elsewhere: its boxes are emptied, so that the refresh shows exactly what is stored
+// (the refresh only ticks and fills).
+void videEnTete(Fdevis& f) {
+    for (CheckBox* c :
+         {f.XFixe, f.Xamovible, f.XAutre, f.XMp, f.XMsp, f.XMnP, f.ALNPNI, f.XResine, f.XResine2, f.XCeram, f.XCeram2,
+          f.XOui, f.XNon, f.AccepteDevis1, f.AccepteDevis2, f.BaseRembMut(0), f.BaseRembMut(1)})
+        c->setValue(0);
+    for (TextBox* t : {f.MesDevPc(1), f.mesdevmont(0), f.mesdevmont(1), f.RembMutMont, f.TotRemb, f.ChargePatMont})
+        t->setText(QString());
+}
+}  // namespace
+
 void Fdevis::cmdImprimerDevis_Click() {
-    LanceImpressionDevis(DemandeDepuisFenetre(*this), false);
+    if (!LanceImpressionDevis(DemandeDepuisFenetre(*this), false)) videEnTete(*this);
     Rafraichit(true);
 }
 
 void Fdevis::cmdisualiserDevis_Click() {
-    LanceImpressionDevis(DemandeDepuisFenetre(*this), true);
+    if (!LanceImpressionDevis(DemandeDepuisFenetre(*this), true)) videEnTete(*this);
     Rafraichit(true);
 }
 

@@ -11,7 +11,9 @@
 // work on the selected line as the grid shows it: when another workstation changed, moved or deleted
 // it since, they write nothing, say so, and the grid is refreshed. The header read back from DétailDevis and the
 // social-security rate 70 are put into the window when it opens and after a print or preview; in
-// between, what the user typed into the header stays.
+// between, what the user typed into the header stays. The window keeps the header row as it read
+// it: a print or preview whose header was changed on another workstation since writes and prints
+// nothing, and the header's boxes are then set to what is stored.
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "quotes/Devis.h"
@@ -91,6 +93,9 @@ public:
     platform::ui::Label* lblPcMut{};
     platform::ui::Label* lblTotRemb{};
     platform::ui::Label* lblCharge{};
+
+    // The header row as the boxes were filled from it: what the print's write checks.
+    std::optional<common::LigneSuivie> enteteLu;
 
     // Opens the quote numbered `numero` ("#00") of the current patient, modally.
     static void OuvreDevis(const QString& numero);

@@ -6,6 +6,7 @@
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Historique.h"
+#include "common/LigneLue.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
@@ -58,6 +59,7 @@ DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f) {
     e.RembMutMont = f.RembMutMont->text();
     e.TotRemb = f.TotRemb->text();
     e.ChargePatMont = f.ChargePatMont->text();
+    d.enteteLu = f.enteteLu;
     d.tauxSS = f.MesDevPc(0)->text();
     d.totalhonoraires = f.totalhonoraires->caption();
     d.totalbss = f.totalbss->caption();
@@ -285,10 +287,13 @@ long long EcritCommentaireCreationDevis(long long numPatient, const QString& cod
     return cle;
 }
 
-void LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
+bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
     const long long patient = d.numPatient;
     const QString& prat = d.codePraticien;
-    EnregistreEnTeteDevis(patient, d.numDevis, d.entete);
+    if (!EnregistreEnTeteDevis(patient, d.numDevis, d.entete, d.enteteLu ? &*d.enteteLu : nullptr)) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("L'en-tête de ce devis a été modifié"));
+        return false;
+    }
     ReportDefinition def;
     {
         platform::ui::HourglassGuard sablier;
@@ -298,16 +303,17 @@ void LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
     const ReportData donnees = DonneesImpressionDevis();
     if (apercu) {
         previewReport(def, donnees);
-        return;
+        return true;
     }
     QString erreur;
     if (!printReport(def, donnees, &erreur)) {
         services().msgBox(QStringLiteral("Le devis n'a pas été imprimé :\n") + erreur,
                           platform::ui::vbOKOnly | platform::ui::vbCritical, QStringLiteral("Erreur"));
-        return;
+        return true;
     }
     EcritCommentaireCreationDevis(patient, prat, d.numDevis);
     if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
+    return true;
 }
 
 }  // namespace quotes

@@ -1,7 +1,9 @@
 #pragma once
 // Printing and previewing a quote ("Imprimer" and "Visualiser" of Fdevis).
 //
-// Both store the header first (DétailDevis, quotes/Devis.h). The document goes by the report route,
+// Both store the header first (DétailDevis, quotes/Devis.h), only while its row still holds what the
+// window read: changed on another workstation meanwhile, the user is told, and nothing is written,
+// printed or previewed. The document goes by the report route,
 // ImpressionDesDevis: the grid's rows are staged in ImprimeDevis of the workstation's own
 // ImpressionMolvex.mdb (emptied and refilled in one transaction, so that two workstations never mix
 // their lines), then the report is laid out with the letterhead, the patient, the lines, the totals
@@ -20,6 +22,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace quotes {
@@ -32,7 +35,8 @@ struct DemandeImpressionDevis {
     QString codePraticien;     // the main window's practitioner ("01"): letterhead and comment
     QString numDevis;          // txtNumDevis
     EnTeteDevis entete;
-    QString tauxSS;  // MesDevPc(0)
+    std::optional<common::LigneSuivie> enteteLu;  // the header row as the window read it; nothing: not checked
+    QString tauxSS;                               // MesDevPc(0)
     QString totalhonoraires, totalbss;
     std::vector<std::array<QString, 9>> grille;  // the grid's rows below the header
 };
@@ -51,7 +55,8 @@ platform::print::ReportDefinition DefinitionImpressionDesDevis(const EnTeteImpre
 // is on; returns the comment's key, 0 when none was written.
 long long EcritCommentaireCreationDevis(long long numPatient, const QString& codePraticien, const QString& numDevis);
 
-// The whole print (apercu false) or preview (true) of the quote.
-void LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu);
+// The whole print (apercu false) or preview (true) of the quote; false when the header changed on
+// another workstation since the window read it (told, nothing written nor printed).
+bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu);
 
 }  // namespace quotes

@@ -506,3 +506,77 @@ TEST_F(DevisFenetreOuverte, APrintThatDidNotComeOutWritesNoComment) {
     // The lines were staged in the workstation's copy (here in the data root, as the program folder is).
     EXPECT_EQ(compte(common::BasesPoste::ImpressionMolvex(), "select count(*) from ImprimeDevis"), 1);
 }
+
+TEST_F(DevisFenetreOuverte, AHeaderChangedOnAnotherWorkstationIsNeitherWrittenOverNorPrinted) {
+    const QString refus = "L'en-tête de ce devis a été modifié sur un autre poste depuis son affichage";
+    ligne(7, 3, 2, "Couronne", 100, 60);
+    ligne(7, 4, 2, "Inlay", 50, 40);
+    quotes::EnTeteDevis lu;
+    lu.XFixe = true;
+    lu.materiaux[0] = true;
+    lu.commglobal = "Lu";
+    lu.TauxMut = "100";
+    quotes::EnregistreEnTeteDevis(7, "03", lu);
+    auto champ = [](const QString& devis, const QString& nom) {
+        for (const auto& [k, v] : quotes::LitChampsEnTeteDevis(7, devis.toLongLong()))
+            if (k == nom) return v;
+        return QString();
+    };
+    platform::print::RecordingSink sink;
+    platform::print::printer().setSink(&sink);
+    ouvre("03", [&](Fdevis& d) {
+        ASSERT_EQ(d.commglobal->text(), "Lu");
+        // The other workstation, through its own connection: another comment, the first material
+        // unticked, the ceramic ticked, the acceptance given.
+        executeSql(Bases::DetailDevis(),
+                   "update [DétailDevis] set Commentaire = 'Autre poste', Matériaux = '0', Matériaux7 = ?, "
+                   "Accepte = 'Après'",
+                   {quotes::LibellesMateriaux()[6]});
+        d.commglobal->setText("Mon commentaire");
+        d.XNon->setValue(1);
+        services->expectMsgBox(refus);
+        emit d.cmdImprimerDevis->click();
+        EXPECT_TRUE(sink.documents.empty());
+        // The window shows what is now stored, unticked boxes included.
+        EXPECT_EQ(d.commglobal->text(), "Autre poste");
+        EXPECT_EQ(d.XFixe->value(), 1);
+        EXPECT_EQ(d.XMp->value(), 0);
+        EXPECT_EQ(d.XCeram->value(), 1);
+        EXPECT_EQ(d.XNon->value(), 0);
+        EXPECT_EQ(d.AccepteDevis2->value(), 1);
+        EXPECT_EQ(d.MesDevPc(1)->text(), "100");
+        // What it shows is what it read: printing again prints and writes.
+        d.commglobal->setText("Mon commentaire");
+        emit d.cmdImprimerDevis->click();
+        EXPECT_EQ(sink.documents.size(), 1u);
+    });
+    platform::print::printer().setSink(nullptr);
+    EXPECT_EQ(champ("03", "Commentaire"), "Mon commentaire");
+    EXPECT_EQ(champ("03", "Matériaux"), "0");
+    EXPECT_EQ(champ("03", "Matériaux7"), quotes::LibellesMateriaux()[6]);
+    EXPECT_EQ(champ("03", "Accepte"), "Après");
+
+    // A quote without header: one added meanwhile by the other workstation is not doubled nor
+    // overwritten by the preview.
+    ouvre("04", [&](Fdevis& d) {
+        quotes::EnTeteDevis autre;
+        autre.Xamovible = true;
+        autre.commglobal = "Autre poste";
+        quotes::EnregistreEnTeteDevis(7, "04", autre);
+        d.commglobal->setText("Mien");
+        d.XFixe->setValue(1);
+        services->expectMsgBox(refus);
+        emit d.cmdisualiserDevis->click();
+        EXPECT_EQ(services->modalsShown().count("ReportPreview"), 0);
+        EXPECT_EQ(quotes::CompteEnTetesDevis(7, 4), 1);
+        EXPECT_EQ(champ("04", "Commentaire"), "Autre poste");
+        EXPECT_EQ(d.commglobal->text(), "Autre poste");
+        EXPECT_EQ(d.XFixe->value(), 0);
+        EXPECT_EQ(d.Xamovible->value(), 1);
+        d.commglobal->setText("Mien");
+        services->expectModal("ReportPreview", [](Form& w) { w.unload(); });
+        emit d.cmdisualiserDevis->click();
+    });
+    EXPECT_EQ(quotes::CompteEnTetesDevis(7, 4), 1);
+    EXPECT_EQ(champ("04", "Commentaire"), "Mien");
+}
