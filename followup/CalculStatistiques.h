@@ -26,10 +26,10 @@ struct CriteresStatistiques {
 };
 
 struct LigneStatistique {
-    QString libelle;
-    platform::Currency quantite;
+    QString libelle{};
+    platform::Currency quantite{};
     long long nombre = 0;
-    platform::Currency montant;
+    platform::Currency montant{};
 };
 
 struct ResultatStatistiques {

@@ -18,8 +18,6 @@ QString sqlText(const QString& s) {
     return u'\'' + t + u'\'';
 }
 
-bool isWholeType(JetType t) { return t == JetType::Byte || t == JetType::Integer || t == JetType::Long; }
-
 platform::Variant variantOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER: return platform::Variant(static_cast<long long>(sqlite3_value_int64(v)));

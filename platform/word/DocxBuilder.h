@@ -29,13 +29,13 @@ struct DocxParagraphStyle {
 // what is typed over it will look (the cell's paragraph and first run keep their properties).
 struct DocxCell {
     int width = 0;  // twips
-    QString text;
+    QString text{};
     ParagraphAlign align = ParagraphAlign::Left;
     int indent = 0;  // left indent of its text, twips
     bool bold = false;
     double fontSize = 0;  // 0: the document's size
     bool hidden = false;  // its text is kept in the document but not shown
-    QString label;        // shown before its text, whatever is typed there (a list label)
+    QString label{};      // shown before its text, whatever is typed there (a list label)
     int spaceAfter = 0;   // twips
     bool folds = false;   // left empty, it takes almost no height (a letterhead's unused lines)
 };

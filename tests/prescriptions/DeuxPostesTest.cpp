@@ -36,7 +36,9 @@ public:
         return !p_.waitForFinished(0);
     }
     int attend() {
-        if (p_.state() != QProcess::NotRunning) EXPECT_TRUE(p_.waitForFinished(120000));
+        if (p_.state() != QProcess::NotRunning) {
+            EXPECT_TRUE(p_.waitForFinished(120000));
+        }
         const QByteArray err = p_.readAllStandardError();
         if (!err.isEmpty()) ADD_FAILURE() << err.toStdString();
         return p_.exitCode();

@@ -103,8 +103,12 @@ TEST(ZonesCavite, EveryShapeMeetsItsLineOfTheTable) {
         const auto g = gauche.match(t.bord), d = droite.match(t.bord);
         EXPECT_EQ(g.hasMatch(), debuts.size() == 1);
         EXPECT_EQ(d.hasMatch(), fins.size() == 1);
-        if (g.hasMatch()) EXPECT_EQ(*debuts.begin(), g.captured(1).toInt());
-        if (d.hasMatch()) EXPECT_EQ(*fins.begin(), d.captured(1).toInt());
+        if (g.hasMatch()) {
+            EXPECT_EQ(*debuts.begin(), g.captured(1).toInt());
+        }
+        if (d.hasMatch()) {
+            EXPECT_EQ(*fins.begin(), d.captured(1).toInt());
+        }
 
         // Spans a row: one on every row, or the counts the layout gives.
         std::map<int, int> attendus;
@@ -180,8 +184,12 @@ TEST(ZonesCavite, SideZonesNeverMeetAndTheCentreTouchesThemOnlyOnTheirEdges) {
         for (const auto& p : c) {
             EXPECT_GE(p.second, bordG);
             EXPECT_LE(p.second, bordD);
-            if (g.count(p)) EXPECT_EQ(p.second, bordG);
-            if (d.count(p)) EXPECT_EQ(p.second, bordD);
+            if (g.count(p)) {
+                EXPECT_EQ(p.second, bordG);
+            }
+            if (d.count(p)) {
+                EXPECT_EQ(p.second, bordD);
+            }
         }
     }
 }

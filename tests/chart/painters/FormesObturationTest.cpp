@@ -73,8 +73,9 @@ TEST(FormesObturationTest, TheBuiltInDataHoldFiftyPaintersAndTwentySixAliases) {
     for (const chart::PlaceDent& p : chart::PlacesDents()) largeur[p.dent] = p.width / 15;
     for (const auto& [etiquette, c] : f.canaux())
         for (const Trait& t : c.traits) {
-            if (t.y1 == t.y2 && !(etiquette == QLatin1String("38a") && t.y1 == 45))
+            if (t.y1 == t.y2 && !(etiquette == QLatin1String("38a") && t.y1 == 45)) {
                 EXPECT_EQ(t.x2 - t.x1, 2) << etiquette.toStdString() << " y " << t.y1;
+            }
             EXPECT_GE(std::min(t.x1, t.x2), 0);
             EXPECT_LT(std::max(t.x1, t.x2), largeur.at(c.dent)) << etiquette.toStdString();
             EXPECT_LT(std::max(t.y1, t.y2), c.dent < 30 ? 137 : 153);

@@ -33,7 +33,9 @@ protected:
         PlancheEnregistreuse planche;
         EXPECT_EQ(dispatcher(canaux)(planche, QString::number(dent), QStringLiteral("255")), Resultat::Dessine);
         for (auto& [d, t] : planche.toiles)
-            if (d != dent) EXPECT_TRUE(t.appels.isEmpty()) << "dent " << d << " touchée par " << dent;
+            if (d != dent) {
+                EXPECT_TRUE(t.appels.isEmpty()) << "dent " << d << " touchée par " << dent;
+            }
         return planche.toiles[dent].appels;
     }
     static QStringList decale(QStringList appels, int dx) {
@@ -113,7 +115,9 @@ TEST_F(Obturations, EachPainterDrawsItsCountFromItsFirstToItsLastLine) {
         ASSERT_EQ(a.size(), c.nombre);
         EXPECT_EQ(a.first(), texte(c.premier));
         EXPECT_EQ(a.last(), texte(c.dernier));
-        if (c.n) EXPECT_EQ(a[c.n - 1], texte(c.nieme));
+        if (c.n) {
+            EXPECT_EQ(a[c.n - 1], texte(c.nieme));
+        }
     }
 }
 
@@ -123,7 +127,9 @@ TEST_F(Obturations, ShapesGrowByWholeCanalsLineForLine) {
     for (int dent : {16, 17, 18, 26, 28, 36, 37, 38, 46, 48}) {
         const QStringList un = dessine(1, dent), deux = dessine(2, dent);
         EXPECT_EQ(deux.mid(0, un.size()), un) << dent;
-        if (dent < 30) EXPECT_EQ(dessine(3, dent).mid(0, deux.size()), deux) << dent;
+        if (dent < 30) {
+            EXPECT_EQ(dessine(3, dent).mid(0, deux.size()), deux) << dent;
+        }
     }
     // 47: canal b first, then the one-canal lines; 37: canal a first.
     const QStringList un47 = dessine(1, 47), deux47 = dessine(2, 47);

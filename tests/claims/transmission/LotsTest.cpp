@@ -129,7 +129,7 @@ TEST_F(Lots, AFailureOrARefusalIsShownAndNothingWritten) {
                  "</NumLot><DateLot>1</DateLot></Fse>"),
          "Code WebFSE erroné"},
         {"library failure", echec("ConsulterFSE", 3), "Le service de télétransmission n'a pas répondu (code 3)"},
-        {"unreadable", "<Reponse fonction=\"ConsulterFSE\"><Texte>???</Texte></Reponse>", "Réponse illisible"},
+        {"unreadable", "<Reponse fonction=\"ConsulterFSE\"><Texte>???" "</Texte></Reponse>", "Réponse illisible"},
         {"read-only claims file", troisLots(), "La mise à jour des Lots n'a pas pu être enregistrée", true},
     };
     for (const Cas& c : cas) {

@@ -146,9 +146,10 @@ TEST_F(Shutdown, BackupAndRestoreItems) {
                 c.reponse);
         (h.*c.item)->click();
         ASSERT_EQ(services.starts().size(), avant + (c.programme ? 1 : 0));
-        if (c.programme)
+        if (c.programme) {
             EXPECT_EQ(services.starts().back().program,
                       QStringLiteral("C:\\Molvex\\") + QString::fromUtf8(c.programme));
+        }
         EXPECT_EQ(
             valeur(QStringLiteral("LastSave.mdb"), QStringLiteral("select DateDerniereSauv from DerniereSauvegarde"))
                 .toText(),

@@ -447,7 +447,9 @@ TEST_F(Upgrade, MissingQueryIsNotCreatedAndTheOthersGetTheirTexts) {
     EXPECT_FALSE(actes.hasQuery("RequeteMAJActe"));
     const auto& expected = schema::findDatabase("Actes.mdb")->queries;
     for (const auto& q : expected)
-        if (q.name != "RequeteMAJActe") EXPECT_EQ(actes.queryText(q.name), q.sql) << q.name.toStdString();
+        if (q.name != "RequeteMAJActe") {
+            EXPECT_EQ(actes.queryText(q.name), q.sql) << q.name.toStdString();
+        }
 }
 
 TEST_F(Upgrade, WideningTwiceIsANoOpAndTheSmallWindowLeavesTheHistoryAlone) {

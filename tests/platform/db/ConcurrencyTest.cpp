@@ -56,8 +56,9 @@ void expectError(long number, const std::function<void()>& f, const QString& inD
         ADD_FAILURE() << "no error, expected " << number;
     } catch (const DbError& e) {
         EXPECT_EQ(e.number(), number) << e.description().toStdString();
-        if (!inDescription.isEmpty())
+        if (!inDescription.isEmpty()) {
             EXPECT_TRUE(e.description().contains(inDescription)) << e.description().toStdString();
+        }
     }
 }
 

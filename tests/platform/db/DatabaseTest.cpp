@@ -61,8 +61,9 @@ void expectErrorDb(long number, const std::function<void()>& f, const QString& i
         ADD_FAILURE() << "no error, expected " << number;
     } catch (const DbError& e) {
         EXPECT_EQ(e.number(), number) << e.description().toStdString();
-        if (!inDescription.isEmpty())
+        if (!inDescription.isEmpty()) {
             EXPECT_TRUE(e.description().contains(inDescription)) << e.description().toStdString();
+        }
     }
 }
 

@@ -25,8 +25,9 @@ void expectErrorUnit(long number, const std::function<void()>& f, const QString&
         ADD_FAILURE() << "no error, expected " << number;
     } catch (const DbError& e) {
         EXPECT_EQ(e.number(), number) << e.description().toStdString();
-        if (!inDescription.isEmpty())
+        if (!inDescription.isEmpty()) {
             EXPECT_TRUE(e.description().contains(inDescription)) << e.description().toStdString();
+        }
     }
 }
 
