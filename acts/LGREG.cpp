@@ -364,9 +364,9 @@ SaisieReglement LGREG::saisie() const {
     s.nomPayeur = LRNPayeur->text();
     s.prenomPayeur = LRPPayeur->text();
     s.montantEuros = TxtMontantEuro->text();
-    // The francs are those of the euros recorded, whatever the francs box was left showing.
-    const auto euros = common::LitMontantSaisi(s.montantEuros);
-    s.montantFrancs = euros ? common::FrancsStockes(*euros) : LRmontant->text();
+    // The one reading of the typed amount; the francs recorded are those of these euros, whatever
+    // the francs box was left showing. No amount is refused by the checks before anything is written.
+    s.montant = common::LitMontantSaisi(s.montantEuros).value_or(Currency());
     s.mode = modeChoisi();
     s.surPlace = SurPlace->value();
     s.francs = OptionDevise(0)->value() == 1;

@@ -1,6 +1,7 @@
 #include "acts/Reglements.h"
 
 #include "acts/Comptes.h"
+#include "common/BoiteMontant.h"
 #include "common/Bases.h"
 #include "common/CodePraticien.h"
 #include "common/Dates.h"
@@ -60,12 +61,13 @@ QString libelleHisto(const SaisieReglement& s) { return trim(s.libelle) + QStrin
 
 Variant codeMode(const SaisieReglement& s) { return s.mode >= 0 ? Variant(CodeModePaiement(s.mode)) : Variant::null(); }
 
-QString francsFormates(const SaisieReglement& s) {
-    if (const auto f = MontantFormate(s.montantFrancs)) return *f;
-    const auto e = LitMontant(s.montantEuros);
-    const auto f = common::EurosVersFrancs(Variant(e ? e->toDouble() : 0.0)).tryCurrency();
-    return FormateSolde(f.value_or(Currency()));
-}
+// The francs of the payment, from its euros.
+Currency francsDe(const SaisieReglement& s) { return common::FrancsDe(s.montant); }
+QString francsFormates(const SaisieReglement& s) { return FormateSolde(francsDe(s)); }
+QString francsStockes(const SaisieReglement& s) { return common::FrancsStockes(s.montant); }
+
+// An amount as a history row holds it: two decimals, blanks removed.
+QString formeHisto(Currency montant) { return common::FormateMontant(montant, 9, 2).remove(QLatin1Char(' ')); }
 
 void ajouteLigneHisto(Database& histo, long long numero, const SaisieReglement& s, long long patient,
                       const QString& francs, const QString& euros, const QString& heure, const QString& solde) {
@@ -186,8 +188,8 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
     const QString date = dateStockee(s.dateSoin);
     const QString depot = DateDepotStockee(s.dateDepot);
     const QString francs = francsFormates(s);
-    const QString euros = MontantFormate(s.montantEuros).value_or(QStringLiteral("0,00"));
-    r.montant = arrondi(s.montantEuros);
+    const QString euros = FormateSolde(s.montant);
+    r.montant = s.montant;
     {
         platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
                                     BasesPoste::ActesEffectues()});
@@ -219,11 +221,11 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         // Payment row and its history row.
         const QString heure = maintenantHeure();
         Database& regl = u.base(Bases::Reglements());
-        r.numReglement = common::EcritReglement(regl, ligneReglement(s, date, s.montantFrancs, s.montantEuros, p.numero,
+        r.numReglement = common::EcritReglement(regl, ligneReglement(s, date, francsStockes(s), s.montantEuros, p.numero,
                                                                      r.recette, heure, r.nouveauSolde, depot));
         trace(3, QStringLiteral("DateReglement = ") + date);
         trace(3, QStringLiteral("Libellé = ") + s.libelle);
-        trace(3, QStringLiteral("MontantFrancs = ") + s.montantFrancs);
+        trace(3, QStringLiteral("MontantFrancs = ") + francsStockes(s));
         trace(3, QStringLiteral("MontantEuros = ") + s.montantEuros);
         trace(3, QStringLiteral("NumPatient = ") + QString::number(p.numero));
         trace(3, QStringLiteral("NumPraticien = ") + s.praticien);
@@ -231,7 +233,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         trace(3, QStringLiteral("NomPayeur = ") + trim(s.nomPayeur));
         trace(3, QStringLiteral("PrenomPayeur = ") + trim(s.prenomPayeur));
         ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), r.numReglement, s, p.numero,
-                         MontantArrondi(s.montantFrancs), MontantArrondi(s.montantEuros), heure, r.nouveauSolde);
+                         formeHisto(francsDe(s)), formeHisto(s.montant), heure, r.nouveauSolde);
         u.commit();
     }
     JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
@@ -318,8 +320,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
                     Currency* difference, const common::LigneLue* lue, bool* changeeAilleurs) {
     JournalAppli->CurrentProcedure(QStringLiteral("ModifReglement"));
     trace(2, QStringLiteral("modif reglement"));
-    const Currency nouveau = arrondi(s.montantEuros);
-    const QString euros = MontantFormate(s.montantEuros).value_or(QStringLiteral("0,00"));
+    const Currency nouveau = s.montant;
+    const QString euros = FormateSolde(s.montant);
     const QString date = dateStockee(s.dateSoin);
     const QString depot = DateDepotStockee(s.dateDepot);
     platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
@@ -363,8 +365,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
                                  trace(3, QStringLiteral("DateReglement = ") + date);
                                  rs.setField(QStringLiteral("Libellé"), s.libelle);
                                  trace(3, QStringLiteral("Libellé = ") + s.libelle);
-                                 rs.setField(QStringLiteral("MontantFrancs"), s.montantFrancs);
-                                 trace(3, QStringLiteral("MontantFrancs = ") + s.montantFrancs);
+                                 rs.setField(QStringLiteral("MontantFrancs"), francsStockes(s));
+                                 trace(3, QStringLiteral("MontantFrancs = ") + francsStockes(s));
                                  rs.setField(QStringLiteral("MontantEuros"), euros);
                                  trace(3, QStringLiteral("MontantEuros = ") + euros);
                                  rs.setField(QStringLiteral("NumPatient"), p.numero);
@@ -420,7 +422,7 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = '', "
                            "MontantFrancs = ?, MontantEuros = ?, NumPatient = ?, NumPraticien = ?, NumerosDent = '', "
                            "Solde = ? where NumLigneHisto = ? and typeligne = '4'"),
-            {date, libelleHisto(s), MontantArrondi(s.montantFrancs), euros, QString::number(p.numero), s.praticien,
+            {date, libelleHisto(s), formeHisto(francsDe(s)), euros, QString::number(p.numero), s.praticien,
              solde, QString::number(n)});
     u.commit();
     if (nouveauSolde) *nouveauSolde = solde;

@@ -12,9 +12,10 @@
 // workstations recording at once get distinct numbers. Database failures go to the caller as
 // DbError; nothing of the unit is then kept.
 //
-// Amounts: the typed euro amount is read with a decimal comma or point. Three forms are written:
-// the raw text (MontantEuros of a new payment), the number formatted "##0.00" (TabRecet), and the
-// rounded amount (TexteVersDouble, then two decimals, blanks removed: balances and history rows).
+// Amounts: the window reads the typed euro amount once into a Currency (SaisieReglement::montant);
+// every figure written comes from it, the francs from the euros. Three forms are written: the text as
+// typed (MontantEuros of a new payment), "##0.00" (TabRecet, balances), and the amount with two
+// decimals, blanks removed (history rows).
 #include "common/LigneLue.h"
 #include "platform/core/Currency.h"
 
@@ -38,8 +39,8 @@ struct SaisieReglement {
     QString libelle;        // LRlibelle, as typed
     QString nomPayeur;      // LRNPayeur, as typed
     QString prenomPayeur;   // LRPPayeur, as typed
-    QString montantEuros;   // TxtMontantEuro, as typed
-    QString montantFrancs;  // LRmontant
+    QString montantEuros;   // TxtMontantEuro, as typed (the payment row and the receipt keep it so)
+    platform::Currency montant;  // TxtMontantEuro read once by the window (common::LitMontantSaisi)
     int mode = -1;          // index of the chosen ModePaiement option (0 to 4), -1 when none
     bool surPlace = true;   // SurPlace (else HorsPlace)
     bool francs = false;    // the francs box OptionDevise(0)

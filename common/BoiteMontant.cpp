@@ -29,9 +29,10 @@ bool MontantValide(TextBox& euros, bool videPermis, std::optional<platform::Curr
     return false;
 }
 
-QString FrancsStockes(platform::Currency euros) {
-    const platform::Variant f = EurosVersFrancs(platform::Variant(euros));
-    return FormateMontant(f.tryCurrency().value_or(platform::Currency()), 9, 2).trimmed();
+platform::Currency FrancsDe(platform::Currency euros) {
+    return EurosVersFrancs(platform::Variant(euros)).tryCurrency().value_or(platform::Currency());
 }
+
+QString FrancsStockes(platform::Currency euros) { return FormateMontant(FrancsDe(euros), 9, 2).trimmed(); }
 
 }  // namespace common

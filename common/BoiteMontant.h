@@ -19,6 +19,8 @@ void MontantTape(platform::ui::TextBox& euros, platform::ui::TextBox* francs = n
 // de saisie"), puts the focus on the box and gives false.
 bool MontantValide(platform::ui::TextBox& euros, bool videPermis, std::optional<platform::Currency>* montant = nullptr);
 
+// The francs of a stored euro amount, rounded to 2 decimals as EurosVersFrancs rounds them.
+platform::Currency FrancsDe(platform::Currency euros);
 // The francs of a stored euro amount, as the line tables keep them: 2 decimals, decimal comma.
 QString FrancsStockes(platform::Currency euros);
 

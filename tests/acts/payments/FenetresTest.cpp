@@ -167,6 +167,28 @@ TEST_F(FenetreReglement, The800x600WindowOpensAndRecordsTheSame) {
     EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements")), 1);
 }
 
+// The amount is read once, as the window reads it: a grouped amount is recorded whole in every row,
+// its francs computed from its euros.
+TEST_F(FenetreReglement, AGroupedAmountIsRecordedAsTheWindowReadsIt) {
+    ajouteActe(acte(QStringLiteral("1234,50")));
+    regle([&](LGREG& g) {
+        g.TxtMontantEuro->setText(QStringLiteral("1 234,50"));
+        g.BTN_OK->click();
+        EXPECT_FALSE(g.isVisible());
+    });
+    const auto recette = ligne(QStringLiteral("Recette.mdb"), QStringLiteral("select * from TabRecet"));
+    EXPECT_EQ(recette.at("MontantEuro"), QStringLiteral("1234,50"));
+    EXPECT_EQ(recette.at("Rmontant"), QStringLiteral("8097,79"));
+    const auto regl = ligne(QStringLiteral("Reglements.mdb"), QStringLiteral("select * from Règlements"));
+    EXPECT_EQ(regl.at("MontantFrancs"), QStringLiteral("8097,79"));
+    EXPECT_EQ(regl.at("Solde"), QStringLiteral("0,00"));
+    const auto histo = ligneHisto(regl.at("NumReglement").toLongLong(), 4);
+    EXPECT_EQ(histo.at("MontantEuros"), QStringLiteral("1234,50"));
+    EXPECT_EQ(histo.at("MontantFrancs"), QStringLiteral("8097,79"));
+    EXPECT_EQ(principale().txtSolde->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(montantHis(patient), QStringLiteral("0"));
+}
+
 TEST_F(FenetreReglement, AutreRecordsAndOffersWhatIsStillOwed) {
     ajouteActe(acte(QStringLiteral("50,00")));
     regle([&](LGREG& g) {

@@ -14,8 +14,7 @@ inline acts::SaisieReglement saisieCheque(const QString& montant) {
     s.nomPayeur = QStringLiteral("DURAND");
     s.prenomPayeur = QStringLiteral("Paul");
     s.montantEuros = montant;
-    s.montantFrancs =
-        platform::parseNumber(montant) ? common::EurosVersFrancs(platform::Variant(montant)).toText() : QString();
+    s.montant = common::LitMontantSaisi(montant).value_or(platform::Currency());
     s.mode = 1;
     return s;
 }
