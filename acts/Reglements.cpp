@@ -47,7 +47,6 @@ QString maintenantHeure() { return platform::ui::services().now().toString(QStri
 // The stored date "yyyymmdd" of a payment.
 QString dateStockee(const QString& dateSoin) { return common::DateVersInversee(dateSoin); }
 
-
 // The rounded amount as a currency value: TexteVersDouble, then two decimals, halves away from zero.
 Currency arrondi(const QString& t) {
     const Currency brut = Currency::fromDouble(common::TexteVersDouble(t));
@@ -61,10 +60,8 @@ QString libelleHisto(const SaisieReglement& s) { return trim(s.libelle) + QStrin
 
 Variant codeMode(const SaisieReglement& s) { return s.mode >= 0 ? Variant(CodeModePaiement(s.mode)) : Variant::null(); }
 
-// The francs of the payment, from its euros.
-Currency francsDe(const SaisieReglement& s) { return common::FrancsDe(s.montant); }
-QString francsFormates(const SaisieReglement& s) { return FormateSolde(francsDe(s)); }
-QString francsStockes(const SaisieReglement& s) { return common::FrancsStockes(s.montant); }
+// The francs of the payment, from its euros, as the receipt holds them.
+QString francsFormates(const SaisieReglement& s) { return FormateSolde(common::FrancsDe(s.montant)); }
 
 // An amount as a history row holds it: two decimals, blanks removed.
 QString formeHisto(Currency montant) { return common::FormateMontant(montant, 9, 2).remove(QLatin1Char(' ')); }
@@ -221,11 +218,12 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         // Payment row and its history row.
         const QString heure = maintenantHeure();
         Database& regl = u.base(Bases::Reglements());
-        r.numReglement = common::EcritReglement(regl, ligneReglement(s, date, francsStockes(s), s.montantEuros, p.numero,
-                                                                     r.recette, heure, r.nouveauSolde, depot));
+        r.numReglement =
+            common::EcritReglement(regl, ligneReglement(s, date, common::FrancsStockes(s.montant), s.montantEuros,
+                                                        p.numero, r.recette, heure, r.nouveauSolde, depot));
         trace(3, QStringLiteral("DateReglement = ") + date);
         trace(3, QStringLiteral("Libellé = ") + s.libelle);
-        trace(3, QStringLiteral("MontantFrancs = ") + francsStockes(s));
+        trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(s.montant));
         trace(3, QStringLiteral("MontantEuros = ") + s.montantEuros);
         trace(3, QStringLiteral("NumPatient = ") + QString::number(p.numero));
         trace(3, QStringLiteral("NumPraticien = ") + s.praticien);
@@ -233,7 +231,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         trace(3, QStringLiteral("NomPayeur = ") + trim(s.nomPayeur));
         trace(3, QStringLiteral("PrenomPayeur = ") + trim(s.prenomPayeur));
         ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), r.numReglement, s, p.numero,
-                         formeHisto(francsDe(s)), formeHisto(s.montant), heure, r.nouveauSolde);
+                         formeHisto(common::FrancsDe(s.montant)), formeHisto(s.montant), heure, r.nouveauSolde);
         u.commit();
     }
     JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
@@ -365,8 +363,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
                                  trace(3, QStringLiteral("DateReglement = ") + date);
                                  rs.setField(QStringLiteral("Libellé"), s.libelle);
                                  trace(3, QStringLiteral("Libellé = ") + s.libelle);
-                                 rs.setField(QStringLiteral("MontantFrancs"), francsStockes(s));
-                                 trace(3, QStringLiteral("MontantFrancs = ") + francsStockes(s));
+                                 rs.setField(QStringLiteral("MontantFrancs"), common::FrancsStockes(s.montant));
+                                 trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(s.montant));
                                  rs.setField(QStringLiteral("MontantEuros"), euros);
                                  trace(3, QStringLiteral("MontantEuros = ") + euros);
                                  rs.setField(QStringLiteral("NumPatient"), p.numero);
@@ -422,8 +420,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = '', "
                            "MontantFrancs = ?, MontantEuros = ?, NumPatient = ?, NumPraticien = ?, NumerosDent = '', "
                            "Solde = ? where NumLigneHisto = ? and typeligne = '4'"),
-            {date, libelleHisto(s), formeHisto(francsDe(s)), euros, QString::number(p.numero), s.praticien,
-             solde, QString::number(n)});
+            {date, libelleHisto(s), formeHisto(common::FrancsDe(s.montant)), euros, QString::number(p.numero),
+             s.praticien, solde, QString::number(n)});
     u.commit();
     if (nouveauSolde) *nouveauSolde = solde;
     if (difference) *difference = nouveau - ancien;
