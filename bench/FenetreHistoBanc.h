@@ -1,6 +1,7 @@
 #pragma once
 // A bare window carrying the main window's history members (the grid, the totals, the header boxes),
 // on which the benchmarks run the history displays through the same routines as the main window.
+#include "tests/support/Cabinet.h"
 #include "common/FenetrePrincipale.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
@@ -28,6 +29,7 @@ public:
                {Tautres, "Tautres", "", 3900, 7000, 1200, 285},
                {txtNumDent, "txtNumDent", "", 5200, 7000, 600, 285}});
         buildMenus({{menuHistoComplet, "menuHistoComplet", "&Histo Complet", 0}, {MClotur, "MClotur", "Clô&turer", 0}});
+        testsupport::RelieSession(NumPatientEnCours, PratEnCours, txtNomPatient, txtPrenomPatient, txtAgePatient);
     }
 };
 

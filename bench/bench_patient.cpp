@@ -3,6 +3,7 @@
 // - the patient button fills the record (its value lists, the patient's row and links, the visited
 //   list) under 100 ms.
 // Both run through the windows' own routines, offscreen, under a stand-in main window.
+#include "tests/support/Cabinet.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "patient/FrmListing.h"
@@ -47,6 +48,7 @@ public:
                {PratEnCours, "PratEnCours", "01", 700, 0, 600, 285},
                {txtNomPatient, "txtNomPatient", "", 1400, 0, 1500, 285},
                {txtSolde, "txtSolde", "", 3000, 0, 1200, 285}});
+        testsupport::RelieSession(NumPatientEnCours, PratEnCours, txtNomPatient);
     }
 };
 

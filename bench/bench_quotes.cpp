@@ -1,6 +1,7 @@
 // Opening a quote over a Devis table of 200,000 lines (2,000 patients, one quote of 100 lines each):
 // the number dialog's list, then the quote window's refresh of its 100 lines, under 50 ms; and the
 // query plans of the line reads, which must search the index (NumPatient, NumDevis, NumLigneDevis).
+#include "tests/support/Cabinet.h"
 #include "common/Bases.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
@@ -36,6 +37,7 @@ public:
     FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {
         build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
                {PratEnCours, "PratEnCours", "01", 700, 0, 600, 285}});
+        testsupport::RelieSession(NumPatientEnCours, PratEnCours);
     }
 };
 

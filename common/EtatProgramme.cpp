@@ -3,6 +3,7 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/ModesLignes.h"
+#include "common/Session.h"
 
 namespace common {
 
@@ -12,6 +13,7 @@ void ReinitialiseEtatProgramme() {
     EtatPraticien = PraticienCourant{};
     EtatFenetre = FenetrePrincipaleEtat{};
     ReinitialiseModesLignes();
+    sessionModifiable() = Session{};
     FenetrePrincipale = nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "common/FenetrePrincipale.h"
 
-#include "common/PatientOuvert.h"
+#include "common/Session.h"
 #include "platform/core/Variant.h"
 
 namespace common {
@@ -22,9 +22,7 @@ int& ModeListing = EtatFenetre.ModeListing;
 QString& NomRecherche = EtatFenetre.NomRecherche;
 QString& PrenomRecherche = EtatFenetre.PrenomRecherche;
 
-std::optional<long long> FenetrePrincipaleInterface::numeroPatientEnCours() const {
-    if (!NumPatientEnCours) return std::nullopt;
-    return LitNumeroPatient(NumPatientEnCours->text());
-}
+std::optional<long long> FenetrePrincipaleInterface::numeroPatientEnCours() const { return session().patient.numero; }
+QString FenetrePrincipaleInterface::codePratEnCours() const { return session().codePraticien; }
 
 }  // namespace common

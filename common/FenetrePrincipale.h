@@ -7,6 +7,7 @@
 // window has built them (a stand-in main window of a test may fill only those it needs). The main
 // window's state that the whole program reads lives in the globals at the end of this header.
 #include "common/Erreurs.h"
+#include "common/Session.h"
 #include "platform/core/Currency.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Controls.h"
@@ -140,12 +141,11 @@ public:
     // The window itself (null for a stand-in).
     virtual platform::ui::Form* fenetre() { return nullptr; }
 
-    // The current patient's number (Cptid), read from NumPatientEnCours by LitNumeroPatient: nothing
-    // when there is no box, or its text is blank or no whole number.
+    // The current patient's number (Cptid): the session's (common/Session.h).
     std::optional<long long> numeroPatientEnCours() const;
 
-    // The text of PratEnCours (a stand-in may give the code without a box).
-    virtual QString codePratEnCours() const { return PratEnCours ? PratEnCours->text() : QString(); }
+    // The current practitioner's code: the session's (a stand-in may give its own).
+    virtual QString codePratEnCours() const;
     // The link end of Text3 (a stand-in may give its own).
     virtual LienDde& lienText3() {
         if (!Text3) throw Erreurs::VariableObjetNonDefinie();

@@ -1,16 +1,14 @@
 #pragma once
-// The patient a window works on. A patient number (Cptid of TabPat) comes as a text from the main
-// window's NumPatientEnCours: it is read here, in one place, as a whole number; a blank text, or one
-// that is no whole number, is no patient (0, which a new practice may remember, names nobody in TabPat). An opener of a line or a document also needs the
-// number to name a patient that exists: a new practice remembers patient "1" before any patient is
+// The patient a window works on: the session's current patient (common/Session.h; no number, no
+// patient; 0, which a new practice may remember, names nobody in TabPat). An opener of a line or a
+// document also needs the number to name a patient that exists: a new practice remembers patient "1" before any patient is
 // created, and a patient deleted on another workstation leaves his number behind.
+#include "common/Session.h"
+
 #include <QString>
 #include <optional>
 
 namespace common {
-
-// The patient number a text holds: digits only (blanks around them ignored); nothing else is one.
-std::optional<long long> LitNumeroPatient(const QString& texte);
 
 // The main window's current patient when it names a patient of TabPat; nothing without a main window,
 // without a number, or when no patient has that number. Errors of the database layer go to the caller.

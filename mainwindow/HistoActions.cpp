@@ -126,7 +126,7 @@ void HistoBase::connecteActionsHisto() {
 }
 
 void HistoBase::QuitteVueActesEnCours() {
-    if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
+    if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
 }
 
 // The redraw after a line action: the complete history when it is shown, the last lines otherwise.
@@ -142,7 +142,7 @@ void HistoBase::RafraichitHisto() {
     common::RemplitAffichageHisto();
     // As a fresh opening shows it: every kind of line, so the open-acts view is left (its toggle
     // draws the last lines).
-    if (cmdActesEncours->caption() == QStringLiteral("En cours"))
+    if (common::session().vueActes == common::VueActes::EnCours)
         cmdActesEncoursClick();
     else
         redessineApresAction();

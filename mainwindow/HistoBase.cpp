@@ -286,10 +286,23 @@ void HistoBase::construitControles() {
 }
 
 void HistoBase::relieEvenements() {
-    // A change of the current patient refreshes the header. During the start a failure goes to the
-    // start's failure path; afterwards it is reported where it happened.
+    // The hidden boxes of the current patient and practitioner are where every change of them goes
+    // through (the start, the hand-back of the appointment book, the windows that make a patient
+    // current): their change sets the session, the one place read afterwards. A change of the
+    // current patient refreshes the header. During the start a failure goes to the start's failure
+    // path; afterwards it is reported where it happened.
+    QObject::connect(PratEnCours, &TextBox::change, this,
+                     [this] { common::sessionModifiable().codePraticien = PratEnCours->text(); });
     QObject::connect(NumPatientEnCours, &TextBox::change, this, [this] {
+        // The names and marks stay until the header reads the new patient's row: a number that TabPat
+        // does not hold leaves the header as it was.
+        common::Session& s = common::sessionModifiable();
+        const QString texte = NumPatientEnCours->text();
+        s.patient.numero = common::LitNumeroPatient(texte);
+        s.chiffres = common::ChiffresPatient{};
         try {
+            // A blank number is no patient; anything else that is no number is an error.
+            if (!s.patient.numero && !texte.trimmed().isEmpty()) throw Erreurs::NumeroPatientIncorrect(texte);
             AfficheInfosPatient();
         } catch (const DbError& e) {
             if (demarrageEnCours_) {
@@ -414,15 +427,15 @@ void HistoBase::ChargementFenetre() {
             }
 
             // 10. The practitioner's settings.
-            if (const auto reglages = LitReglagesPraticien(PratEnCours->text())) {
-                lblPraticienEnCours->setCaption(reglages->libelle);
+            if (const auto reglages = LitReglagesPraticien(common::session().codePraticien)) {
+                afficheLibellePraticien(reglages->libelle);
                 lblPraticienEnCours->setFontSize(reglages->libelle.size() < 19 ? 13 : 8);
                 PratSalarie = reglages->salarie;
                 PratWord = reglages->word;
                 NbLignesHistoPrat = reglages->nbLignesHisto;
                 PictureCamera->setVisible(reglages->camera);
             } else {
-                lblPraticienEnCours->setCaption(QStringLiteral("Praticien Inconnu !!!"));
+                afficheLibellePraticien(QStringLiteral("Praticien Inconnu !!!"));
             }
 
             // 11. The patient line.
@@ -453,11 +466,11 @@ void HistoBase::ChargementFenetre() {
 
             // 16. Date, announcement, display.
             DateDuJour->setCaption(TexteDateDuJour(services().now()));
-            const bool annonce = LitAnnoncePraticien(PratEnCours->text());
+            const bool annonce = LitAnnoncePraticien(common::session().codePraticien);
             demarrageEnCours_ = false;
             show();
             if (annonce)
-                services().msgBox(QStringLiteral("Praticien ") + PratEnCours->text(), vbOKOnly | vbInformation,
+                services().msgBox(QStringLiteral("Praticien ") + common::session().codePraticien, vbOKOnly | vbInformation,
                                   QStringLiteral("MOLVEX"));
 
             // 17. Last backup.
@@ -524,7 +537,7 @@ void HistoBase::onActivate() {
         akLED2->setVisible(numero && patient::AlarmesPatientDues(*numero, services().now().date()));
     };
     auto codePraticien = [this] {
-        if (!PratEnCours->text().isEmpty()) return;
+        if (!common::session().codePraticien.isEmpty()) return;
         PratEnCours->setText(LitCodePraticienRetenu());
     };
     auto libelle = [this] { RefaitLibellePatient(); };
@@ -594,55 +607,69 @@ void HistoBase::AppliqueTypeCabinet(const QString& typeCabinet) {
 void HistoBase::RefaitLibellePatient() {
     // No patient in hand (a new practice, a number TabPat does not hold): no line at all, rather than
     // an age and a number for a patient who does not exist.
-    if (txtNomPatient->text().trimmed().isEmpty() && txtPrenomPatient->text().trimmed().isEmpty()) {
-        lblPatient->setCaption(QString());
-        return;
-    }
-    lblPatient->setCaption(txtNomPatient->text() + QStringLiteral("  ") + txtPrenomPatient->text() +
-                           QStringLiteral("  Age : ") + txtAgePatient->text() + QStringLiteral(" ans  n° ") +
-                           NumPatientEnCours->text());
+    lblPatient->setCaption(common::session().patient.libelle());
+}
+
+void HistoBase::MiroirPatient() {
+    const common::PatientCourant& p = common::session().patient;
+    txtNomPatient->setText(p.nom);
+    txtPrenomPatient->setText(p.prenom);
+    txtAgePatient->setText(p.connu ? QString::number(p.age) : QString());
+    Anniv->setText(p.anniversaireSouhaite ? QStringLiteral("Anniv") : QString());
+    LabelPatientCMU->setVisible(p.cmu);
+    LabelPatientDuPraticien->setCaption(
+        p.praticienDuPatient.isEmpty() ? QString() : QStringLiteral("Patient du Praticien n° ") + p.praticienDuPatient);
+}
+
+void HistoBase::MiroirChiffres() {
+    const common::ChiffresPatient& c = common::session().chiffres;
+    if (!c.calcules) return;
+    txtTotActes->setText(common::FormateTotal(c.totalActes));
+    txtTotReglements->setText(common::FormateTotal(c.totalReglements));
+    txtSolde->setText(common::FormateTotal(c.solde));
+}
+
+void HistoBase::afficheLibellePraticien(const QString& libelle) {
+    common::sessionModifiable().libellePraticien = libelle;
+    lblPraticienEnCours->setCaption(libelle);
 }
 
 void HistoBase::AfficheInfosPatient() {
+    common::PatientCourant& p = common::sessionModifiable().patient;
     // 1.
+    p.anniversaireSouhaite = false;
     Anniv->setText(QString());
     // 2.
-    const auto numero = numeroPatientEnCours();
-    if (!numero) throw Erreurs::NumeroPatientIncorrect(NumPatientEnCours->text());
-    if (const auto entete = LitEnTetePatient(static_cast<long long>(*numero))) {
-        {
-            const QString& numPraticien = entete->numPraticien;
-            const QString& dateNais = entete->dateNais;
-            const Variant& montant = entete->montantHis;
-            const QString& cmu = entete->cmu;
-            // 3.
-            txtNomPatient->setText(entete->nom);
-            txtPrenomPatient->setText(entete->prenom);
-            // 4.
-            LabelPatientCMU->setVisible(cmu == QStringLiteral("O"));
-            // 5. Age and birthday.
-            const AgePatient age = CalculeAgePatient(dateNais, services().now().date());
-            if (!age.dateValide) {
-                txtAgePatient->setText(QStringLiteral("0"));
-            } else {
-                txtAgePatient->setText(QString::number(age.age));
-                if (age.anniversaire && Anniv->text().isEmpty()) {
-                    services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + txtNomPatient->text() +
-                                          QStringLiteral(" ") + txtPrenomPatient->text(),
-                                      vbOKOnly, QStringLiteral("Message"));
-                    Anniv->setText(QStringLiteral("Anniv"));
-                }
-            }
-            // 6.
-            if (const auto m = montant.tryCurrency())
-                txtSolde->setText(common::FormateTotal(*m));
-            else
-                txtSolde->setText(montant.isNull() || montant.isEmpty() ? QString() : montant.toText());
-            // 7.
-            LabelPatientDuPraticien->setCaption(
-                numPraticien.isEmpty() ? QString() : QStringLiteral("Patient du Praticien n° ") + numPraticien);
-        }
+    const auto numero = p.numero;
+    if (!numero) {
+        MiroirPatient();
+        return;
     }
+    if (const auto entete = LitEnTetePatient(static_cast<long long>(*numero))) {
+        // 3.
+        p.connu = true;
+        p.nom = entete->nom;
+        p.prenom = entete->prenom;
+        // 4.
+        p.cmu = entete->cmu == QStringLiteral("O");
+        // 5. Age and birthday.
+        const AgePatient age = CalculeAgePatient(entete->dateNais, services().now().date());
+        p.age = age.dateValide ? age.age : 0;
+        if (age.dateValide && age.anniversaire) {
+            services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + p.nom + QStringLiteral(" ") + p.prenom,
+                              vbOKOnly, QStringLiteral("Message"));
+            p.anniversaireSouhaite = true;
+        }
+        // 7.
+        p.praticienDuPatient = entete->numPraticien;
+        // 6. The balance stored with the patient, until the history computes it.
+        const Variant& montant = entete->montantHis;
+        if (const auto m = montant.tryCurrency())
+            txtSolde->setText(common::FormateTotal(*m));
+        else
+            txtSolde->setText(montant.isNull() || montant.isEmpty() ? QString() : montant.toText());
+    }
+    MiroirPatient();
     // 8.
     RecupPatientCarnetRDV();
 }
@@ -656,16 +683,17 @@ void HistoBase::BtnPatientMouseDown(int button, int shift, double x, double y) {
 }
 
 void HistoBase::OuvreFichePatient() {
-    if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
-    patient::OuvreFichePatient(NumPatientEnCours->text());
+    if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
+    const auto numero = common::session().patient.numero;
+    patient::OuvreFichePatient(numero ? QString::number(*numero) : QString());
 }
 
 void HistoBase::OuvreListingPatients() {
-    if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
+    if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
     SaisieEntenteConservee = false;
-    NomRecherche = txtNomPatient->text();
-    PrenomRecherche = txtPrenomPatient->text();
-    patient::OuvreListingPatients(txtNomPatient->text());
+    NomRecherche = common::session().patient.nom;
+    PrenomRecherche = common::session().patient.prenom;
+    patient::OuvreListingPatients(NomRecherche);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -675,7 +703,7 @@ bool HistoBase::rendPraticienCourant(const QString& code) {
     const auto praticien = LitPraticien(code);
     if (!praticien) throw DbError::make(DbError::NoCurrentRecord);
     if (praticien->desactive) return false;
-    lblPraticienEnCours->setCaption(praticien->libelle);
+    afficheLibellePraticien(praticien->libelle);
     PratEnCours->setText(praticien->code);
     PratSalarie = praticien->salarie;
     PratWord = praticien->word;
@@ -695,7 +723,7 @@ void aucunPraticienActif() {
 
 void HistoBase::PraticienSuivant() {
     QSet<long long> vus;
-    long long candidat = ValeurCode(PratEnCours->text()) + 1;
+    long long candidat = ValeurCode(common::session().codePraticien) + 1;
     while (!vus.contains(candidat)) {
         vus.insert(candidat);
         switch (LitEtatPraticien(deuxChiffres(candidat))) {
@@ -709,7 +737,7 @@ void HistoBase::PraticienSuivant() {
 
 void HistoBase::PraticienPrecedent() {
     QSet<long long> vus;
-    long long candidat = ValeurCode(PratEnCours->text()) - 1;
+    long long candidat = ValeurCode(common::session().codePraticien) - 1;
     if (candidat < 1) candidat = 20;
     while (!vus.contains(candidat)) {
         vus.insert(candidat);

@@ -209,6 +209,10 @@ public:
     void DonneContexteTeletransmission();
     void AfficheInfosPatient() override;
     void RefaitLibellePatient() override;
+    // The session's current patient into the hidden boxes and the header's marks; its figures into
+    // the totals boxes.
+    void MiroirPatient();
+    void MiroirChiffres();
     void AppliqueTypeCabinet(const QString& typeCabinet) override;
     void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) override;
     // Btn_Patient's mouse press: the patient record, or (right button, orthodontic or mixed practice)
@@ -324,6 +328,8 @@ private:
     void relieMenus();
     void echecDemarrage(const platform::db::DbError& erreur, bool motDePassePasse);
     bool rendPraticienCourant(const QString& code);
+    // The practitioner's title and names into the session and the header.
+    void afficheLibellePraticien(const QString& libelle);
     void OuvrePlanBouche();
     // Btn_FeuSS: the family warning, the complete history, the care sheet filled and shown modeless.
     void FeuilleSoinsPapier();

@@ -359,7 +359,6 @@ FenetrePrincipaleInterface& fenetre() {
     return *common::FenetrePrincipale;
 }
 
-QString texteDe(platform::ui::TextBox* boite) { return boite ? boite->text() : QString(); }
 
 // The grid is hidden and not redrawn while it fills; it is shown again only when the display ends
 // well, so that a display that fails leaves it hidden until the next one.
@@ -402,7 +401,7 @@ void affiche(bool complet) {
     GrilleMasquee masque(grille);
     // The insurance-card light: green once the current patient's card image is filed.
     if (f.akLED1) {
-        const common::EtatCarte etat = common::EtatCarteVitale(texteDe(f.NumPatientEnCours).trimmed());
+        const common::EtatCarte etat = common::EtatCarteVitale(numPatient ? QString::number(numPatient) : QString());
         f.akLED1->Color(etat.couleur);
         f.akLED1->setToolTipText(etat.infoBulle);
     }
@@ -444,6 +443,8 @@ void affiche(bool complet) {
         }
     }
 
+    // The figures of the session come from this reading, and only from it.
+    common::sessionModifiable().chiffres = {calcul.totalActes, calcul.totalReglements, calcul.solde, true};
     if (f.txtTotReglements) f.txtTotReglements->setText(FormateTotal(calcul.totalReglements));
     if (f.txtSolde) f.txtSolde->setText(FormateTotal(calcul.solde));
     if (f.txtTotActes) f.txtTotActes->setText(FormateTotal(calcul.totalActes));
@@ -458,19 +459,22 @@ void affiche(bool complet) {
     }
 
     if (!pat.eof()) {
-        if (f.txtNomPatient) f.txtNomPatient->setText(pat.field(2).toText());
-        if (f.txtPrenomPatient) f.txtPrenomPatient->setText(pat.field(3).toText());
+        common::PatientCourant& p = common::sessionModifiable().patient;
+        p.connu = true;
+        p.nom = pat.field(2).toText();
+        p.prenom = pat.field(3).toText();
         const QDate aujourdhui = platform::ui::services().now().date();
         const AgePatient age = CalculeAgePatient(pat.field(4).toText(), aujourdhui);
-        if (age.dateValide) {
-            if (age.anniversaire && f.Anniv && f.Anniv->text().isEmpty()) {
-                platform::ui::services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + texteDe(f.txtNomPatient) +
-                                                    QLatin1Char(' ') + texteDe(f.txtPrenomPatient),
-                                                platform::ui::vbOKOnly, QStringLiteral("Message"));
-                f.Anniv->setText(QStringLiteral("Anniv"));
-            }
+        if (age.dateValide && age.anniversaire && !p.anniversaireSouhaite) {
+            platform::ui::services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + p.nom + QLatin1Char(' ') + p.prenom,
+                                            platform::ui::vbOKOnly, QStringLiteral("Message"));
+            p.anniversaireSouhaite = true;
         }
-        if (f.txtAgePatient) f.txtAgePatient->setText(QString::number(age.dateValide ? age.age : 0));
+        p.age = age.dateValide ? age.age : 0;
+        if (f.txtNomPatient) f.txtNomPatient->setText(p.nom);
+        if (f.txtPrenomPatient) f.txtPrenomPatient->setText(p.prenom);
+        if (f.Anniv) f.Anniv->setText(p.anniversaireSouhaite ? QStringLiteral("Anniv") : QString());
+        if (f.txtAgePatient) f.txtAgePatient->setText(QString::number(p.age));
     }
     pat.close();
     patients.close();

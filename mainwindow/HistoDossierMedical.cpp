@@ -14,11 +14,19 @@ namespace mainwindow {
 
 using patient::fdossier;
 
+namespace {
+// The current patient's number as the medical file keys it; blank with no patient.
+QString numeroTexte() {
+    const auto n = common::session().patient.numero;
+    return n ? QString::number(*n) : QString();
+}
+}  // namespace
+
 void HistoBase::AfficheDossierMedical() {
-    if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
+    if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
     patient::DossierMedical dossier;
     try {
-        dossier = patient::LitDossierMedical(NumPatientEnCours->text());
+        dossier = patient::LitDossierMedical(numeroTexte());
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Le dossier médical ne peut pas être lu :\n") + e.description(), vbCritical,
                           QStringLiteral("Erreur"));
@@ -26,12 +34,12 @@ void HistoBase::AfficheDossierMedical() {
     }
     // Loaded here unless the start-up already loaded it (hidden) with the antecedents.
     fdossier& f = form<fdossier>();
-    f.affiche(dossier, NumPatientEnCours->text());
+    f.affiche(dossier, numeroTexte());
     f.show(vbModal);
 }
 
 void HistoBase::MajIndicateursMedicaux(common::VarianteIndicateurs variante) {
-    const patient::IndicateursMedicaux ind = patient::LitIndicateursMedicaux(NumPatientEnCours->text(), variante);
+    const patient::IndicateursMedicaux ind = patient::LitIndicateursMedicaux(numeroTexte(), variante);
     if (Label* l = HistoCiAm(0)) l->setCaption(ind.antecedent);
     if (Label* l = HistoCiAm(1)) l->setCaption(ind.divers);
     Antecedants->setBackColor(ind.fond);

@@ -253,7 +253,7 @@ void HistoBase::relieMenus() {
     branche(MenuQuitterEnSauvegardant, [this] { MenuQuitterEnSauvegardantClick(); });
     branche(Quitter, [this] { QuitterClick(); });
     branche(pref, [this] {
-        form<preference>().CPPref->setCaption(PratEnCours->text());
+        form<preference>().CPPref->setCaption(common::session().codePraticien);
         settings::PreparePreferences();
         form<preference>().show(vbModal);
     });
@@ -363,11 +363,15 @@ void HistoBase::VisualiserFSEPatient(const QString& numPatient, const QString& n
 
 void HistoBase::cmdActesEncoursClick() {
     HourglassGuard sablier;
-    if (cmdActesEncours->caption() == QStringLiteral("Tous")) {
+    // The session names the view; the button's caption shows it.
+    common::Session& s = common::sessionModifiable();
+    if (s.vueActes == common::VueActes::Tous) {
         AfficheHistoComplet();
+        s.vueActes = common::VueActes::EnCours;
         cmdActesEncours->setCaption(QStringLiteral("En cours"));
         GardeActesEnCours(*HistoGrid);
     } else {
+        s.vueActes = common::VueActes::Tous;
         cmdActesEncours->setCaption(QStringLiteral("Tous"));
         AfficheHisto();
     }
@@ -420,13 +424,13 @@ void HistoBase::aidecontextClick() {
 void HistoBase::ListingLastPatClick() {}
 void HistoBase::menuDEvalideLettreClick() {}
 
-void HistoBase::mstatClick() { CriteresStats::Ouvre(PratEnCours->text()); }
+void HistoBase::mstatClick() { CriteresStats::Ouvre(common::session().codePraticien); }
 
 void HistoBase::menuListingActesClick() { form<FrmJournee>().show(vbModal); }
 
 void HistoBase::AfficheListingReglements() {
     ListingOstrel& l = form<ListingOstrel>();
-    l.txtPatient->setText(txtNomPatient->text() + u' ' + txtPrenomPatient->text());
+    l.txtPatient->setText(common::session().patient.nom + u' ' + common::session().patient.prenom);
     l.show(vbModal);
 }
 

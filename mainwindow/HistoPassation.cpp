@@ -44,6 +44,13 @@ void OuvreCarnetRDV() {
     LanceProgrammePoste(QStringLiteral("Tolvario.exe"));
 }
 
+// The session's patient and practitioner into the appointment book's hand-over rows.
+void ecritPassation() {
+    const common::Session& s = common::session();
+    EcritPassationCarnetRDV(s.patient.nom, s.patient.prenom,
+                            s.patient.numero ? QString::number(*s.patient.numero) : QString(), s.codePraticien);
+}
+
 constexpr ColorNumber kVoyantOrange = 33023;  // &H80FF
 constexpr ColorNumber kVoyantRouge = 192;     // &HC0
 
@@ -53,16 +60,14 @@ constexpr ColorNumber kVoyantRouge = 192;     // &HC0
 // the change itself: the failure is traced, and the appointment button reports it.
 void HistoBase::RecupPatientCarnetRDV() {
     etape("RecupPatientCarnetRDV", [this] {
-        EcritPassationCarnetRDV(txtNomPatient->text(), txtPrenomPatient->text(), NumPatientEnCours->text(),
-                                codePratEnCours());
+        ecritPassation();
     });
 }
 
 void HistoBase::LanceCarnetRDV() {
-    if (cmdActesEncours->caption() == QStringLiteral("En cours")) cmdActesEncoursClick();
+    if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
     try {
-        EcritPassationCarnetRDV(txtNomPatient->text(), txtPrenomPatient->text(), NumPatientEnCours->text(),
-                                codePratEnCours());
+        ecritPassation();
     } catch (const platform::db::DbError& e) {
         // The book would offer the patient handed over before this one.
         const int reponse = services().msgBox(
@@ -84,8 +89,9 @@ void HistoBase::RendPatientEnCours(const QString& numero, const QString& nom, co
             QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.").arg(numero),
             QStringLiteral("Molvex"));
     NumPatientEnCours->setText(QString::number(*cptid));  // header and hand-over rows
-    txtNomPatient->setText(nom);
-    txtPrenomPatient->setText(prenom);
+    common::sessionModifiable().patient.nom = nom;
+    common::sessionModifiable().patient.prenom = prenom;
+    MiroirPatient();
     RefaitLibellePatient();
     RetientPatientCabinet(*cptid);
     MajIndicateursMedicaux(variante);
@@ -108,12 +114,15 @@ void HistoBase::OubliePatientEnCours() {
     TotauxCategories.fill(platform::Currency());
     RemplitAffichageHisto();
     AfficheHisto();
-    for (TextBox* t : {txtNomPatient, txtPrenomPatient, txtAgePatient, txtSolde, txtTotActes, txtTotReglements})
+    common::Session& s = common::sessionModifiable();
+    s.patient = common::PatientCourant{};
+    s.patient.numero = 0;
+    s.chiffres = common::ChiffresPatient{};
+    MiroirPatient();
+    for (TextBox* t : {txtSolde, txtTotActes, txtTotReglements})
         if (t) t->setText(QString());
     for (Label* l : {Tsoins, Tprotheses, Tautres, Todf})
         if (l) l->setCaption(QString());
-    LabelPatientDuPraticien->setCaption(QString());
-    LabelPatientCMU->setVisible(false);
     RefaitLibellePatient();
 }
 
@@ -138,7 +147,7 @@ void HistoBase::Timer2Timer() {
     const QString numero = LitPatientRendu();
     if (numero.isEmpty() || platform::Variant(numero).tryLong().value_or(-1) == 0) return;
     // The patient already in hand: the number stays for the tick after another patient is taken.
-    if (numero == NumPatientEnCours->text()) return;
+    if (platform::Variant(numero).tryLong() == common::session().patient.numero) return;
 
     std::optional<long long> cptid = ChercheCptid(numero);
     if (cptid) {

@@ -3,6 +3,7 @@
 // scripted services on a fake clock (15 March 2024, 10:00), a stand-in main window holding the
 // members the act window reads and writes, and helpers that write catalogue codes and key-letter
 // tariffs and read rows back.
+#include "tests/support/Cabinet.h"
 #include "acts/ActeInitialisation.h"
 #include "acts/LgActe.h"
 #include "acts/ReglesActes.h"
@@ -47,6 +48,7 @@ public:
                {Tprotheses, "Tprotheses", "2", 700, 400, 600, 285},
                {Todf, "Todf", "3", 1400, 400, 600, 285},
                {Tautres, "Tautres", "4", 2100, 400, 600, 285}});
+        testsupport::RelieSession(NumPatientEnCours, PratEnCours, nullptr, nullptr, txtAgePatient);
     }
     void ChListeDents() override { acts::PoseCaptionsDents(false); }
     void ChListeDentsLait() override { acts::PoseCaptionsDents(true); }

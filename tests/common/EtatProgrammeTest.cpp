@@ -1,5 +1,6 @@
 // The program's state: one reset puts every object back; the current patient is read in one place;
 // the program's own errors carry their number and source.
+#include "tests/support/Cabinet.h"
 #include "common/Erreurs.h"
 #include "common/EtatProgramme.h"
 #include "common/FenetrePrincipale.h"
@@ -29,6 +30,7 @@ class Fenetre : public platform::ui::Form, public common::FenetrePrincipaleInter
 public:
     Fenetre() : Form(QStringLiteral("Fenetre"), QStringLiteral("Fenetre"), 3000, 2000) {
         build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285}});
+        testsupport::RelieSession(NumPatientEnCours, nullptr);
     }
 };
 

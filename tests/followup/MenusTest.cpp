@@ -32,8 +32,8 @@ TEST_F(MenusSuivi, TheItemsAreEnabledAndOpenTheirWindowsModally) {
             j.cmdQuitter_Click();
         });
         emit h->menuListingActes->click();
-        h->txtNomPatient->setText(QStringLiteral("DURAND"));
-        h->txtPrenomPatient->setText(QStringLiteral("Léa"));
+        common::sessionModifiable().patient.nom = QStringLiteral("DURAND");
+        common::sessionModifiable().patient.prenom = QStringLiteral("Léa");
         services.expectModal(QStringLiteral("ListingOstrel"), [](Form& w) {
             auto& l = static_cast<ListingOstrel&>(w);
             EXPECT_EQ(l.txtPatient->text(), "DURAND Léa");

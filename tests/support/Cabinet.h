@@ -26,6 +26,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace testsupport {
 
@@ -59,6 +60,15 @@ private:
     std::unique_ptr<platform::ui::ScriptedServices> services_;
     std::unique_ptr<platform::ui::FormRegistry> registre_;
 };
+
+// A stand-in main window's boxes of the current patient and practitioner, tied to the session as the
+// main window ties its own: what a test types into them is the session's (the boxes that are null are
+// left out). The boxes' texts at the call are taken at once.
+void RelieSession(platform::ui::TextBox* numero, platform::ui::TextBox* praticien, platform::ui::TextBox* nom = nullptr,
+                  platform::ui::TextBox* prenom = nullptr, platform::ui::TextBox* age = nullptr);
+// Makes a patient the session's current one, as the main window does (nothing: no patient).
+void RendPatientCourant(std::optional<long long> numero, const QString& nom = QString(),
+                        const QString& prenom = QString(), int age = 0);
 
 class FenetrePrincipaleTest : public platform::ui::Form, public common::FenetrePrincipaleInterface {
 public:

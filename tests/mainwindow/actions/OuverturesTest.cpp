@@ -6,8 +6,6 @@
 
 #include "acts/LgActe.h"
 
-#include <QSignalBlocker>
-
 using acts::LgActe;
 using mainwindow::HistoBase;
 
@@ -35,11 +33,8 @@ TEST_F(Ouvertures, NoLineOrDocumentOpensWithoutAPatient) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
         if (c.sansPatients) executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat"));
-        {
-            // The number alone: the header's own refresh is not what is tried here.
-            const QSignalBlocker silence(h.NumPatientEnCours);
-            h.NumPatientEnCours->setText(c.numero);
-        }
+        // The number alone: the header's own refresh is not what is tried here.
+        common::sessionModifiable().patient.numero = common::LitNumeroPatient(c.numero);
         for (Control* bouton : std::initializer_list<Control*>{h.Btn_Acte, h.Btn_Commentaire, h.Btn_medic,
                                                                h.Btn_Reglement, h.Btn_Ordo, h.Btn_Devis}) {
             SCOPED_TRACE(bouton->name().toStdString());
