@@ -185,6 +185,13 @@ public:
                                     VarianteIndicateurs variante) {}
     // The current patient was deleted: the header, the balance and the history are emptied.
     virtual void OubliePatientEnCours() {}
+    // Makes another patient current as a change of the main window's number does (the session, the
+    // header, the hand-over rows); the caller rebuilds the history (RafraichitHisto). A stand-in main
+    // window sets the session's number only.
+    virtual void ChangePatientEnCours(long long numero) { sessionModifiable().patient.numero = numero; }
+    // The practitioner of that code becomes the current one (the session and the hidden box; the
+    // header's name is left as it is, as a payment line that names another practitioner does).
+    virtual void ChangePraticienEnCours(const QString& code) { sessionModifiable().codePraticien = code; }
     // The patient record's appointment button: rewrites the hand-over rows for that patient (LePatient
     // left untouched when the number is empty) and starts the appointment book.
     virtual void LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) {}

@@ -610,6 +610,10 @@ void HistoBase::RefaitLibellePatient() {
     lblPatient->setCaption(common::session().patient.libelle());
 }
 
+void HistoBase::ChangePatientEnCours(long long numero) { NumPatientEnCours->setText(QString::number(numero)); }
+
+void HistoBase::ChangePraticienEnCours(const QString& code) { PratEnCours->setText(code); }
+
 void HistoBase::MiroirPatient() {
     const common::PatientCourant& p = common::session().patient;
     txtNomPatient->setText(p.nom);

@@ -209,6 +209,8 @@ public:
     void DonneContexteTeletransmission();
     void AfficheInfosPatient() override;
     void RefaitLibellePatient() override;
+    void ChangePatientEnCours(long long numero) override;
+    void ChangePraticienEnCours(const QString& code) override;
     // The session's current patient into the hidden boxes and the header's marks; its figures into
     // the totals boxes.
     void MiroirPatient();
