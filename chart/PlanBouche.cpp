@@ -44,9 +44,7 @@ void trace(const QString& message, std::initializer_list<Variant> valeurs) {
     common::JournalAppli->IUPrint(2, message, valeurs);
 }
 
-std::optional<long long> patientEnCours() {
-    return FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours() : std::nullopt;
-}
+std::optional<long long> patientEnCours() { return common::NumeroPatientEnCours(); }
 
 }  // namespace
 

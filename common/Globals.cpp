@@ -19,6 +19,6 @@ QString& TypeCabinetEnCours = EtatTypeCabinet.TypeCabinetEnCours;
 bool& TypeCabinetModifie = EtatTypeCabinet.TypeCabinetModifie;
 
 FenetrePrincipaleInterface* FenetrePrincipale = nullptr;
-QString CodePratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+QString CodePratEnCours() { return FenetrePrincipale ? session().codePraticien : QString(); }
 
 }  // namespace common

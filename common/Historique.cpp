@@ -499,9 +499,9 @@ long long RecalculeSoldesPatients(int lotPatients) {
 }
 
 void RemplitAffichageHisto() {
-    if (!FenetrePrincipale || !FenetrePrincipale->NumPatientEnCours) throw Erreurs::VariableObjetNonDefinie();
+    if (!FenetrePrincipale) throw Erreurs::VariableObjetNonDefinie();
     // No patient (a blank or unreadable number) has no history: the table is emptied.
-    const auto numero = FenetrePrincipale->numeroPatientEnCours();
+    const auto numero = session().patient.numero;
     if (numero) {
         RemplitAffichageHisto(*numero);
         return;

@@ -20,9 +20,10 @@ namespace {
 
 Database ouvrePreferences() { return Database(Bases::FiPreference()); }
 
-FenetrePrincipaleInterface& fenetrePrincipale() {
+// The current practitioner's code; there is none to read before the main window exists.
+QString praticienEnCours() {
     if (!FenetrePrincipale) throw Erreurs::VariableObjetNonDefinie();
-    return *FenetrePrincipale;
+    return CodePratEnCours();
 }
 
 bool litOption(Database& db, int numero, int colonne) {
@@ -47,7 +48,7 @@ int ColonnePreference(const QString& codePraticien) {
 }
 
 LigneSuivie ChargePreferences(FenetrePreferences& fenetre) {
-    const int colonne = ColonnePreference(fenetrePrincipale().codePratEnCours());
+    const int colonne = ColonnePreference(praticienEnCours());
     Database db = ouvrePreferences();
     Recordset rs = db.openRecordset(QStringLiteral("select * from Preference"));
     // The practitioner's column as read (read again, as stored, for the save's check).
@@ -95,10 +96,10 @@ bool LitOptionPreference(int numero, const QString& codePraticien) {
     return litOption(db, numero, ColonnePreference(codePraticien.left(2)));
 }
 
-bool LitOptionPreference(int numero) { return LitOptionPreference(numero, fenetrePrincipale().codePratEnCours()); }
+bool LitOptionPreference(int numero) { return LitOptionPreference(numero, praticienEnCours()); }
 
 Currency ArronditMontant(Currency& montant) {
-    const int colonne = ColonnePreference(fenetrePrincipale().codePratEnCours().left(2));
+    const int colonne = ColonnePreference(praticienEnCours().left(2));
     bool tronque = false;
     bool arrondi = false;
     {

@@ -43,7 +43,7 @@ AjouterAlarme::AjouterAlarme()
 
 void AjouterAlarme::onLoad() {
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\creation_contact.jpg"));
-    if (FenetrePrincipale) CodePrat->setText(FenetrePrincipale->codePratEnCours());
+    CodePrat->setText(common::CodePratEnCours());
     const QSize ecran = services().screenSize();
     move((ecran.width() * 15 - width()) / 2, (ecran.height() * 15 - height()) / 2);
 }
@@ -70,8 +70,16 @@ void AjouterAlarme::btn_enregistrer_Click() {
         a.description = DescriptionAlarme->text();
         a.codePraticien = CodePrat->text();
         a.uniquementPourPatient = UniquementPat->value() == 1;
-        if (LieePatient->value() == 1 && FenetrePrincipale && FenetrePrincipale->NumPatientEnCours)
-            a.numPatient = Variant(FenetrePrincipale->NumPatientEnCours->text()).toLong();
+        if (LieePatient->value() == 1) {
+            // An alarm linked to the patient needs one: with none it would never be shown.
+            const auto patient = common::NumeroPatientEnCours();
+            if (!patient) {
+                services().msgBox(QStringLiteral("Il n'y a de patient sélectionné !"), vbOKOnly | vbCritical,
+                                  QStringLiteral("Action Impossible"));
+                return;
+            }
+            a.numPatient = *patient;
+        }
         try {
             EnregistreAlarme(a, services().now().date());
         } catch (const DbError& e) {

@@ -3,6 +3,7 @@
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
 #include "common/LectureCartes.h"
+#include "common/Session.h"
 #include "patient/CarteVitale.h"
 #include "platform/core/Variant.h"
 #include "platform/fs/Paths.h"
@@ -83,7 +84,7 @@ void CreationEmpreinte::onLoad() {
 void CreationEmpreinte::btn_sortie_Click() { unload(); }
 
 void CreationEmpreinte::btn_enregistrer_Click() {
-    const auto cptid = Variant(numPatient.trimmed()).tryLong();
+    const auto cptid = common::LitNumeroPatient(numPatient);
     if (NumeroImageCarteValide(numPatient) && cptid) {
         const QString chemin = common::CheminImageCarte(numPatient.trimmed());
         if (!chemin.isEmpty() && platform::fs::fileExists(chemin) &&

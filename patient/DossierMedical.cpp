@@ -1,6 +1,7 @@
 // The medical file: reading it, saving it, and the indicator the main window shows.
 #include "patient/DossierMedical.h"
 #include "common/Erreurs.h"
+#include "common/Session.h"
 
 #include "common/Bases.h"
 #include "common/Texte.h"
@@ -24,11 +25,7 @@ bool patientExiste(long long n) {
 }
 
 // The patient number as the medical tables compare it; nothing when it is no number.
-std::optional<long long> numeroPatient(const QString& numPatient) {
-    const auto n = Variant(numPatient).tryLong();
-    if (!n) return std::nullopt;
-    return static_cast<long long>(*n);
-}
+std::optional<long long> numeroPatient(const QString& numPatient) { return common::LitNumeroPatient(numPatient); }
 
 QString texteChamp(const Recordset& rs, const QString& champ) { return common::trimSpaces(rs.field(champ).toText()); }
 

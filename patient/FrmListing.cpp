@@ -113,8 +113,7 @@ void FrmListing::BTN_ANNULER_Click() { unload(); }
 
 void FrmListing::Grille1_Click() {
     const int r = Grille1->row();
-    const auto numero =
-        r >= Grille1->fixedRows() ? Variant(Grille1->textMatrix(r, 2).trimmed()).tryLong() : std::nullopt;
+    const auto numero = r >= Grille1->fixedRows() ? common::LitNumeroPatient(Grille1->textMatrix(r, 2)) : std::nullopt;
     const QString nom = r >= Grille1->fixedRows() ? Grille1->textMatrix(r, 0).trimmed() : QString();
     const QString prenom = r >= Grille1->fixedRows() ? Grille1->textMatrix(r, 1).trimmed() : QString();
     // A click on the header or in an empty list chooses nobody and changes nothing.

@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
+#include "common/Historique.h"
 #include "common/LectureCartes.h"
 #include "common/Preferences.h"
 #include "common/Texte.h"
@@ -52,11 +53,6 @@ void erreurBaseIdent(const QString& quoi, const DbError& e) {
     setScreenMousePointer(vbDefault);
     services().msgBox(quoi + QStringLiteral("\n") + common::TexteErreurBase(e), vbOKOnly | vbCritical,
                       QStringLiteral("Erreur"));
-}
-
-QString numeroPatientEnCours() {
-    return FenetrePrincipale && FenetrePrincipale->NumPatientEnCours ? FenetrePrincipale->NumPatientEnCours->text()
-                                                                     : QString();
 }
 
 // Places the patient list and shows it modally.
@@ -382,7 +378,7 @@ bool Ident_Pat::AfficheDonneesPatient(const QString& numero) {
     }
     std::optional<FichePatient> fiche;
     QStringList praticiens;
-    const auto n = Variant(common::trimSpaces(numero)).tryLong();
+    const auto n = common::LitNumeroPatient(numero);
     try {
         praticiens = LitPraticiens();
         if (n) fiche = LitFichePatient(*n, aujourdhui());
@@ -423,9 +419,10 @@ bool Ident_Pat::AfficheDonneesPatient(const QString& numero) {
     MedecinTrait->setText(s.medecin);
     AdPar->setText(s.adrPar);
     dervisite->setCaption(fiche->dateDerLg);
-    if (common::trimSpaces(numero) == numeroPatientEnCours() && FenetrePrincipale->txtSolde) {
-        const QString solde = FenetrePrincipale->txtSolde->text();
-        soldehisto->setCaption(solde.isEmpty() ? QStringLiteral("0") : solde);
+    // The current patient's balance is the one his history computed, when it did.
+    const auto numeroLu = common::LitNumeroPatient(numero);
+    if (numeroLu && numeroLu == common::NumeroPatientEnCours() && common::session().chiffres.calcules) {
+        soldehisto->setCaption(common::FormateTotal(common::session().chiffres.solde));
     } else {
         soldehisto->setCaption(fiche->montantHis);
     }
@@ -504,13 +501,7 @@ SaisiePatient Ident_Pat::saisie() const {
     return s;
 }
 
-std::optional<long long> Ident_Pat::numeroAffiche() const {
-    const QString t = common::trimSpaces(IdPat->caption());
-    if (t.isEmpty()) return std::nullopt;
-    const auto n = Variant(t).tryLong();
-    if (!n) return std::nullopt;
-    return static_cast<long long>(*n);
-}
+std::optional<long long> Ident_Pat::numeroAffiche() const { return common::LitNumeroPatient(IdPat->caption()); }
 
 // A birth date or an end of rights that is neither empty nor a real date, or a name or first name
 // longer than their columns: said, focus on the field, true.
@@ -585,7 +576,7 @@ void Ident_Pat::cmdCreerPatient_Click() {
     long long cptid = 0;
     try {
         Sablier s;
-        const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+        const QString prat = common::CodePratEnCours();
         cptid = EnregistreCreationPatient(saisie(), checkPatientSpecial->value() == 1, prat, aujourdhui());
         lueCptid_ = cptid;
         lue_ = LitLignePatientLue(cptid);
@@ -665,10 +656,10 @@ bool Ident_Pat::ModifiePatient() {
     auto resultat = ResultatModificationPatient::Absente;
     try {
         Sablier s;
-        const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+        const QString prat = common::CodePratEnCours();
         const common::LigneLue* lue = lue_ && lueCptid_ == *n ? &*lue_ : nullptr;
-        resultat = EnregistreModificationPatient(*n, saisie(), checkPatientSpecial->value() == 1, prat, aujourdhui(),
-                                                 lue);
+        resultat =
+            EnregistreModificationPatient(*n, saisie(), checkPatientSpecial->value() == 1, prat, aujourdhui(), lue);
         // The row as now stored is what the next save checks against.
         if (resultat == ResultatModificationPatient::Ecrite) {
             lueCptid_ = *n;
@@ -701,7 +692,7 @@ namespace {
 bool confirmeModification() {
     bool demander = false;
     try {
-        demander = LitConfirmationModification(FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString());
+        demander = LitConfirmationModification(common::CodePratEnCours());
     } catch (const DbError&) {
         // Without the preferences file the update is not asked about, as for a practitioner without a row.
     }
@@ -824,7 +815,7 @@ void Ident_Pat::cmdSupprimerPatient_Click() {
     PrepareNouveauPatient();
     IdPat->setCaption(QString());
     // The main window does not keep a patient who no longer exists.
-    if (FenetrePrincipale && Variant(numeroPatientEnCours()).tryLong() == std::optional<std::int64_t>(*n)) {
+    if (FenetrePrincipale && common::NumeroPatientEnCours() == std::optional<long long>(*n)) {
         try {
             FenetrePrincipale->OubliePatientEnCours();
         } catch (const DbError& e) {
@@ -1018,7 +1009,7 @@ void OuvreFichePatient(const QString& numPatientEnCours) {
         } catch (const DbError& e) {
             erreurBaseIdent(QStringLiteral("Les listes de la fiche patient n'ont pas pu être lues."), e);
         }
-        const auto n = Variant(numPatientEnCours).tryLong();
+        const auto n = common::LitNumeroPatient(numPatientEnCours);
         const QString numero = n ? QString::number(*n) : numPatientEnCours;
         if (f.AfficheDonneesPatient(numero) && n) {
             try {
@@ -1028,7 +1019,7 @@ void OuvreFichePatient(const QString& numPatientEnCours) {
             }
         }
         try {
-            const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+            const QString prat = common::CodePratEnCours();
             f.CLICCOMPL->setVisible(common::LitOptionPreference(15, prat));
         } catch (const std::exception&) {
             f.CLICCOMPL->setVisible(false);
@@ -1045,11 +1036,11 @@ void OuvreListingPatients(const QString& nomRecherche) {
 }
 
 void SignaleActesFamille() {
-    const auto n = Variant(numeroPatientEnCours()).tryLong();
-    if (!n || !FenetrePrincipale) return;
+    const auto n = common::NumeroPatientEnCours();
+    if (!n) return;
     std::vector<MembreActesNonValides> membres;
     try {
-        membres = LitMembresActesNonValides(*n, Variant(FenetrePrincipale->codePratEnCours()).toLong());
+        membres = LitMembresActesNonValides(*n, Variant(common::CodePratEnCours()).toLong());
     } catch (const DbError& e) {
         erreurBaseIdent(QStringLiteral("Les actes de la famille n'ont pas pu être lus."), e);
         return;
@@ -1131,7 +1122,7 @@ void Ident_Pat::cmdImprimer_Click() {
                 vbOKOnly | vbExclamation, QStringLiteral("Action Impossible"));
             return;
         }
-        textes = common::LitTextesFichePatient(FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString());
+        textes = common::LitTextesFichePatient(common::CodePratEnCours());
     } catch (const DbError& e) {
         erreurBaseIdent(QStringLiteral("La fiche du patient n'a pas été imprimée."), e);
         return;
@@ -1166,7 +1157,7 @@ void Ident_Pat::btn_question_MouseDown(int bouton) {
 }
 
 void Ident_Pat::cmdQuestionnaire_Click() {
-    const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    const QString prat = common::CodePratEnCours();
     bool word = false;
     try {
         word = LitPraticienUtiliseWord(prat);

@@ -2,6 +2,7 @@
 
 #include "common/Bases.h"
 #include "common/Dates.h"
+#include "common/Session.h"
 #include "common/Texte.h"
 #include "patient/Patient.h"
 #include "platform/db/Database.h"
@@ -37,7 +38,7 @@ std::vector<LignePatientTrouve> RecherchePatients(const QString& saisie) {
     std::vector<LignePatientTrouve> lignes;
     Database db(Bases::Patient());
     const QString texteRecherche = common::trimSpaces(saisie);
-    const auto numero = Variant(texteRecherche).tryLong();
+    const auto numero = common::LitNumeroPatient(texteRecherche);
     std::vector<QString> codes;
     auto litLigne = [&](const platform::db::Row& r) {
         LignePatientTrouve l;
@@ -172,7 +173,8 @@ std::vector<LigneFamille> LitListeFamille(long long patient) {
         Recordset rs = db.openRecordset(QStringLiteral("select Nom, Prenom, NumLien from TabLienFam where NumPat = ?"),
                                         {Variant(patient)});
         if (rs.hasCurrentRow()) {
-            l.push_back({common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1)), common::TexteValeur(rs.field(2))});
+            l.push_back(
+                {common::TexteValeur(rs.field(0)), common::TexteValeur(rs.field(1)), common::TexteValeur(rs.field(2))});
             chef = rs.field(2).toLong();
         }
     }

@@ -58,12 +58,11 @@ void VisualiserAlarmes::ConstruitListe() {
                QLocale(QLocale::French).toString(jour, QStringLiteral("dddd dd MMMM yyyy")));
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listealarme.jpg"));
     const bool generales = VientDePourAlarme->text() == QStringLiteral("HISTO");
-    long long patient = 0;
-    if (!generales && FenetrePrincipale && FenetrePrincipale->NumPatientEnCours)
-        patient = Variant(FenetrePrincipale->NumPatientEnCours->text()).toLong();
+    // The patient's alarms need a patient: with none the list stays empty.
+    const auto patient = common::NumeroPatientEnCours();
     std::vector<LigneAlarme> lignes;
     try {
-        lignes = LitAlarmesDuJour(generales, patient, jour);
+        if (generales || patient) lignes = LitAlarmesDuJour(generales, patient.value_or(0), jour);
     } catch (const DbError& e) {
         services().msgBox(QStringLiteral("Les alarmes n'ont pas pu être lues.\n") + common::TexteErreurBase(e),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur"));

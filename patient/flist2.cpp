@@ -2,6 +2,7 @@
 
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
+#include "common/Session.h"
 #include "patient/Ident_Pat.h"
 #include "patient/Liens.h"
 #include "patient/Patient.h"
@@ -42,7 +43,7 @@ flist2::flist2() : Form(QStringLiteral("flist2"), QStringLiteral("Liste des lien
 void flist2::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg")); }
 
 void flist2::txtNumPatient_Change() {
-    const auto n = Variant(txtNumPatient->text().trimmed()).tryLong();
+    const auto n = common::LitNumeroPatient(txtNumPatient->text());
     if (txtNumPatient->text().isEmpty()) return;
     listepatient->setRows(2);
     for (int c = 0; c < 3; ++c) listepatient->setTextMatrix(1, c, QString());
@@ -70,7 +71,7 @@ void flist2::listepatient_Click() {
     auto& f = form<Ident_Pat>();
     if (!numero.isEmpty()) {
         if (f.AfficheDonneesPatient(numero)) {
-            if (const auto n = Variant(numero).tryLong()) {
+            if (const auto n = common::LitNumeroPatient(numero)) {
                 try {
                     AjoutePatientVisualise(*n, services().now().date());
                 } catch (const DbError&) {

@@ -313,8 +313,8 @@ QString NomSortieOrdonnance(const QString& dossier, const QString& prefixe) {
 
 bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
     common::FenetrePrincipaleInterface& h = *common::FenetrePrincipale;
-    const long long patient = h.numeroPatientEnCours().value_or(0);
-    const QString prat = h.codePratEnCours();
+    const long long patient = common::NumeroPatientEnCours().value_or(0);
+    const QString prat = common::CodePratEnCours();
     const long long praticien = NumeroPraticienOrdo(prat);
     try {
         HourglassGuard sablier;
@@ -345,8 +345,8 @@ bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
 
 bool ImprimeOrdonnanceDuJour() {
     common::FenetrePrincipaleInterface& h = *common::FenetrePrincipale;
-    const long long patient = h.numeroPatientEnCours().value_or(0);
-    const QString prat = h.codePratEnCours();
+    const long long patient = common::NumeroPatientEnCours().value_or(0);
+    const QString prat = common::CodePratEnCours();
     const long long praticien = NumeroPraticienOrdo(prat);
     DemandeImpressionOrdonnance d;
     try {

@@ -182,9 +182,8 @@ void LgMedic::onUnload(int& /*cancel*/) {
 
 void LgMedic::remplitContreIndicationsPatient() {
     common::FenetrePrincipaleInterface* h = FenetrePrincipale;
-    LabelNomPatient->setCaption(QStringLiteral("Contre Indication de ") +
-                                (h && h->lblPatient ? h->lblPatient->caption() : QString()));
-    const auto numero = h ? h->numeroPatientEnCours() : std::nullopt;
+    LabelNomPatient->setCaption(QStringLiteral("Contre Indication de ") + common::session().patient.libelle());
+    const auto numero = common::NumeroPatientEnCours();
     if (!numero) return;
     // A patient without a row keeps the labels as designed (empty).
     if (const auto c = LitContreIndicationsPatient(*numero)) {
@@ -199,7 +198,7 @@ void LgMedic::OuvreNouvelleLigne() {
     if (!common::PatientOuvertOuMessage()) return;
     LgMedic& f = form<LgMedic>();
     PrescriptionEnModification = false;
-    const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    const QString prat = common::CodePratEnCours();
     f.lmcp->setText(common::EstVide(prat) ? QStringLiteral("01") : prat);
     f.LmDate->setText(aujourdhui());
     f.remplitContreIndicationsPatient();
@@ -338,7 +337,7 @@ bool LgMedic::valideLigne(const QString& titreAlerte) {
 
 bool LgMedic::EnregistreLignePrescription() {
     const SaisiePrescription s = saisie();
-    const long long patient = FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0;
+    const long long patient = common::NumeroPatientEnCours().value_or(0);
     const QString heure = services().now().time().toString(QStringLiteral("hhmmss"));
     try {
         HourglassGuard sablier;

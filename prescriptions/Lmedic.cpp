@@ -26,7 +26,7 @@ const QString TitreAlerte = QStringLiteral("Erreur MOLVEX");
 constexpr int LongueurNomOrdoType = 100;
 
 long long praticien() { return NumeroPraticienOrdo(common::CodePratEnCours()); }
-long long patient() { return FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0; }
+long long patient() { return common::NumeroPatientEnCours().value_or(0); }
 
 }  // namespace
 
@@ -112,7 +112,8 @@ void Lmedic::onLoad() {
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\04_ordonnance.jpg"));
     common::ExecuteSansArret([this] {
         remplitListeOrdoType();
-        ImpressionEnDouble->setValue(LitPreferenceOrdonnance(QStringLiteral("ImprimeDouble"), common::CodePratEnCours()) ? 1 : 0);
+        ImpressionEnDouble->setValue(
+            LitPreferenceOrdonnance(QStringLiteral("ImprimeDouble"), common::CodePratEnCours()) ? 1 : 0);
     });
 }
 
@@ -270,9 +271,8 @@ void OuvreOrdonnance() {
     common::FenetrePrincipaleInterface& h = *FenetrePrincipale;
     Lmedic& f = form<Lmedic>();
     for (const QString& libelle : LitMedicamentsDuJourHisto()) f.medicaimpr->addItem(libelle);
-    f.LabelNomPatient->setCaption(QStringLiteral("Contre Indication de ") +
-                                  (h.lblPatient ? h.lblPatient->caption() : QString()));
-    const auto ci = LitContreIndicationsOrdo(h.numeroPatientEnCours().value_or(0));
+    f.LabelNomPatient->setCaption(QStringLiteral("Contre Indication de ") + common::session().patient.libelle());
+    const auto ci = LitContreIndicationsOrdo(common::NumeroPatientEnCours().value_or(0));
     f.LabelContreIndic->setCaption(ci[0]);
     f.LabelContreIndic2->setCaption(ci[1]);
     f.LabelContreIndic3->setCaption(ci[2]);

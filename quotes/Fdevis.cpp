@@ -143,9 +143,7 @@ Fdevis::Fdevis() : Form(QStringLiteral("Fdevis"), QStringLiteral("DEVIS"), 11880
     connect(ActesDevis, &Control::dblClick, this, [this] { ExecuteSansArret([&] { cmdModifier_Click(); }); });
 }
 
-long long Fdevis::numPatient() const {
-    return FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0;
-}
+long long Fdevis::numPatient() const { return common::NumeroPatientEnCours().value_or(0); }
 
 long long Fdevis::numDevis() const { return Variant(txtNumDevis->text()).tryLong().value_or(0); }
 
@@ -167,9 +165,7 @@ void Fdevis::OuvreDevis(const QString& numero) {
     Fdevis& f = form<Fdevis>();
     f.txtNumDevis->setText(numero);
     f.cadrecomm->setVisible(true);
-    f.setCaption(QStringLiteral("Devis pour : ") + (FenetrePrincipale && FenetrePrincipale->lblPatient
-                                                        ? FenetrePrincipale->lblPatient->caption()
-                                                        : QString()));
+    f.setCaption(QStringLiteral("Devis pour : ") + common::session().patient.libelle());
     f.premiereActivation_ = true;
     // The first refresh is made before showing, so that the window opens filled.
     ExecuteSansArret([&] { f.Rafraichit(true); });
@@ -200,7 +196,7 @@ void Fdevis::Rafraichit(bool entete) {
         setBackColor(0xC0C0C0);
         DevAffIco->setBackColor(0xC0C0C0);
     }
-    const QString prat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    const QString prat = common::CodePratEnCours();
     if (entete) {
         commglobal->setText(QString());
         const auto modele = LitModeleDevis(prat);

@@ -39,8 +39,7 @@ void Fnumdev::onLoad() {
     numeroChoisi.clear();
     nodevis->clear();
     common::ExecuteSansArret([this] {
-        const long long patient =
-            common::FenetrePrincipale ? common::FenetrePrincipale->numeroPatientEnCours().value_or(0) : 0;
+        const long long patient = common::NumeroPatientEnCours().value_or(0);
         const NumerosDevis n = LitNumerosDevis(patient);
         for (const QString& e : n.liste) nodevis->addItem(e);
         nodevis->setText(n.proposition);

@@ -36,7 +36,7 @@ QString euros(const QString& montant) {
 DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f) {
     DemandeImpressionDevis d;
     d.numPatient = f.numPatient();
-    d.codePraticien = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    d.codePraticien = common::CodePratEnCours();
     d.numDevis = f.txtNumDevis->text();
     EnTeteDevis& e = d.entete;
     auto coche = [](const platform::ui::CheckBox* c) { return c->value() == 1; };

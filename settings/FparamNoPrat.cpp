@@ -49,7 +49,7 @@ void FparamNoPrat::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Den
 void FparamNoPrat::onActivate() {
     if (AffichageGris) setBackColor(0x00C0C0C0);
     construitListe();
-    CPnoprat->setText(FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString());
+    CPnoprat->setText(common::CodePratEnCours());
 }
 
 void FparamNoPrat::construitListe() {

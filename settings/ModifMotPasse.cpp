@@ -78,7 +78,7 @@ Label* ModifMotPasse::resultat(Colonne c) const {
 void ModifMotPasse::onLoad() {
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\stat_1.jpg"));
     chargement_ = true;
-    MotPasseCP->setText(common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString());
+    MotPasseCP->setText(common::CodePratEnCours());
     try {
         for (const QString& code : LitCodesMotsDePasse()) MotPasseCP->addItem(code);
     } catch (const platform::db::DbError& e) {

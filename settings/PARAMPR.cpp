@@ -357,7 +357,7 @@ void PARAMPR::btn_go_Click() {
     NbLignesHistoPrat = r.nbLignesHisto;
     // The current practitioner's document route and employee flag take effect at once.
     if (common::FenetrePrincipale) {
-        const auto courant = platform::Variant(common::FenetrePrincipale->codePratEnCours().trimmed()).tryLong();
+        const auto courant = platform::Variant(common::CodePratEnCours().trimmed()).tryLong();
         if (courant && courant == platform::Variant(s.fiche.codeprat.trimmed()).tryLong()) {
             PratWord = s.fiche.Word;
             PratSalarie = s.fiche.Salarie;

@@ -41,8 +41,8 @@ protected:
 };
 
 TEST_F(ChartActs, AnActRecordedWithActeIsListedAndDrawnInItsColour) {
-    f->PratEnCours->setText(QString());
-    f->cmdActesEncours->setCaption(QStringLiteral("En cours"));
+    common::sessionModifiable().codePraticien.clear();
+    f->montreActesEnCours();
     chart().Ouvre();
     chart().Command4_Click();
     LgActe* w = lgActe();
@@ -129,7 +129,7 @@ TEST_F(ChartActs, TheActButtonsRefuseWhenNoPatientIsOpen) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
         if (c.supprime) Database(base("Patient.mdb")).execute(QStringLiteral("delete from TabPat"));
-        f->NumPatientEnCours->setText(c.numero);
+        testsupport::RendPatientCourant(common::LitNumeroPatient(c.numero));
         for (const char* bouton : {"Command4", "Command6", "Command1"}) {
             SCOPED_TRACE(bouton);
             services->expectMsgBox(QStringLiteral("Il n'y a de patient sélectionné !"));

@@ -22,11 +22,14 @@ using platform::db::Database;
 // The main window as the chart and the act windows reach it.
 class FenetreChart : public testsupport::FenetrePrincipaleTest {
 public:
-    FenetreChart() {
-        build({{cmdActesEncours, "cmdActesEncours", "Tous", 7000, 7000, 900, 285},
-               {lblPatient, "lblPatient", "DURAND Paul", 8000, 7000, 3000, 285}});
+    FenetreChart() { build({{cmdActesEncours, "cmdActesEncours", "Tous", 7000, 7000, 900, 285}}); }
+    // The open-acts view, as the main window sets it and shows it on its button.
+    void montreActesEnCours() {
+        common::sessionModifiable().vueActes = common::VueActes::EnCours;
+        cmdActesEncours->setCaption(QStringLiteral("En cours"));
     }
     void cmdActesEncoursClick() override {
+        common::sessionModifiable().vueActes = common::VueActes::Tous;
         cmdActesEncours->setCaption(QStringLiteral("Tous"));
         ++basculesActesEnCours;
     }
@@ -60,7 +63,7 @@ protected:
         enregistrePeintres();
         dessins().clear();
         patient = testsupport::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"));
-        f->NumPatientEnCours->setText(QString::number(patient));
+        testsupport::RendPatientCourant(patient, QStringLiteral("DURAND"), QStringLiteral("Paul"));
     }
     void TearDown() override {
         chart::peintres::ReinitialiseRegistre();

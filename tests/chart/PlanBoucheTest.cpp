@@ -181,7 +181,7 @@ TEST_F(ChartWindow, BadLinesAreListedNotDrawnAndTheRestIsDrawn) {
 
 TEST_F(ChartWindow, WithoutACurrentPatientTheViewsAreEmpty) {
     ligne("Actes.mdb", "20240110", "CCM", "36");
-    f->NumPatientEnCours->setText(QString());
+    testsupport::RendPatientCourant(std::nullopt);
     chart().Ouvre();
     EXPECT_TRUE(dessins().isEmpty());
     EXPECT_EQ(chart().ListeACTE->rows(), 1);
@@ -189,7 +189,7 @@ TEST_F(ChartWindow, WithoutACurrentPatientTheViewsAreEmpty) {
 
 TEST_F(ChartWindow, TheToothFilterWithoutACurrentPatientSaysSoAndHidesTheLists) {
     chart().Ouvre();
-    f->NumPatientEnCours->setText(QString());
+    testsupport::RendPatientCourant(std::nullopt);
     services->expectMsgBox(QStringLiteral("Erreur de récupération du Patient !\nVeuillez relancer Molvex."));
     chart().Dent_Click(36);
     EXPECT_FALSE(chart().ListeACTE->visible());

@@ -1,12 +1,12 @@
 // The program's state: one reset puts every object back; the current patient is read in one place;
 // the program's own errors carry their number and source.
-#include "tests/support/Cabinet.h"
 #include "common/Erreurs.h"
 #include "common/EtatProgramme.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/ModesLignes.h"
 #include "platform/ui/Form.h"
+#include "tests/support/Cabinet.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +28,7 @@ namespace {
 
 class Fenetre : public platform::ui::Form, public common::FenetrePrincipaleInterface {
 public:
-    Fenetre() : Form(QStringLiteral("Fenetre"), QStringLiteral("Fenetre"), 3000, 2000) {
-        build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285}});
-        testsupport::RelieSession(NumPatientEnCours, nullptr);
-    }
+    Fenetre() : Form(QStringLiteral("Fenetre"), QStringLiteral("Fenetre"), 3000, 2000) {}
 };
 
 }  // namespace
@@ -71,18 +68,17 @@ TEST(EtatProgramme, OneResetPutsEveryObjectBackAsAtProgramStart) {
 }
 
 TEST(EtatProgramme, TheCurrentPatientIsAWholeNumberOrNothing) {
-    Fenetre fenetre;
     const struct {
         const char* texte;
         std::optional<long long> numero;
     } cas[] = {{"57", 57}, {" 57 ", 57}, {"", std::nullopt}, {"abc", std::nullopt}, {"12a", std::nullopt}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
-        fenetre.NumPatientEnCours->setText(QString::fromUtf8(c.texte));
-        EXPECT_EQ(fenetre.numeroPatientEnCours(), c.numero);
+        testsupport::RendPatientCourant(common::LitNumeroPatient(QString::fromUtf8(c.texte)));
+        EXPECT_EQ(common::NumeroPatientEnCours(), c.numero);
     }
-    common::FenetrePrincipaleInterface sansBoite;
-    EXPECT_EQ(sansBoite.numeroPatientEnCours(), std::nullopt);
+    common::ReinitialiseEtatProgramme();
+    EXPECT_EQ(common::NumeroPatientEnCours(), std::nullopt);
 }
 
 TEST(Erreurs, NamedErrorsCarryTheirNumberTextAndSource) {

@@ -57,7 +57,7 @@ protected:
                 QStringLiteral("insert into Teletrans (codeprat, Lecteur) values ('01', 'L1')"));
         h = demarre();
         ASSERT_NE(h, nullptr);
-        ASSERT_EQ(h->codePratEnCours(), QStringLiteral("01"));
+        ASSERT_EQ(common::session().codePraticien, QStringLiteral("01"));
         service = std::make_unique<StandInClaimsService>(StandInClaimsService::folderFor(QStringLiteral("C:\\Molvex")));
         ASSERT_TRUE(service->insertVitaleCard(QStringLiteral("L1"), vitaleCardDocument(carteFamille())));
     }

@@ -189,7 +189,7 @@ TEST_F(OrdonnanceTest, AnExistingTemplateIsReplacedOnlyAfterYesAndAnotherPractit
     ASSERT_EQ(lignes.size(), 1u);
     EXPECT_EQ(lignes[0].libelle, QStringLiteral("Nouveau"));
 
-    common::FenetrePrincipale->PratEnCours->setText(QStringLiteral("02"));
+    common::sessionModifiable().codePraticien = QStringLiteral("02");
     ouvre([](Lmedic& w) {
         w.poseLigne(0, {QStringLiteral("Du second"), QString(), QString()});
         w.NomOrdoType->setText(QStringLiteral("Soins"));

@@ -21,10 +21,6 @@ using platform::db::Database;
 
 class FenetreOrdo : public testsupport::FenetrePrincipaleTest {
 public:
-    FenetreOrdo() {
-        build({{lblPatient, "lblPatient", QStringLiteral("DUPONT  Jean  Age : 43 ans  n° 7"), 0, 7500, 6000, 285}});
-        NumPatientEnCours->setText(QStringLiteral("7"));
-    }
     void RedessineHisto() override { ++redessins; }
     int redessins = 0;
 };
@@ -133,6 +129,8 @@ protected:
     QStringList imprimes;  // the PDF files sent to the printer (word route)
     void SetUp() override {
         WindowPracticeTest::SetUp();
+        // The header line reads "DUPONT  Jean  Age : 43 ans  n° 7".
+        testsupport::RendPatientCourant(7, QStringLiteral("DUPONT"), QStringLiteral("Jean"), 43);
         common::PratWord = false;
         common::HistoComplet = false;
         platform::print::printer().setSink(&sink);
@@ -158,7 +156,8 @@ protected:
         if (Database(common::Bases::Patient())
                 .scalar(QStringLiteral("select count(*) from TabPat where Cptid = 7"))
                 .toLong() == 0)
-            testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
+            testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"),
+                                       7);
         services->expectModal(QStringLiteral("Lmedic"),
                               [script](platform::ui::Form& w) { script(static_cast<prescriptions::Lmedic&>(w)); });
         prescriptions::OuvreOrdonnance();

@@ -87,7 +87,7 @@ TEST_F(OrdonnanceWordTest, TheFiftyFiveCellsOfTheFilledValuesDocument) {
     } cas[] = {{0, true}, {3, true}, {7, true}, {3, false}};
     for (const auto& c : cas) {
         SCOPED_TRACE(QStringLiteral("%1 lignes, patient %2").arg(c.staged).arg(c.patient).toStdString());
-        f->NumPatientEnCours->setText(c.patient ? QStringLiteral("7") : QStringLiteral("99"));
+        testsupport::RendPatientCourant(c.patient ? 7 : 99);
         prescriptions::DemandeImpressionOrdonnance d;
         d.lignes = lignes(c.staged);
         d.apercu = true;

@@ -79,8 +79,8 @@ protected:
         WindowPracticeTest::SetUp();
         // Patient 7 exists: the quote opener refuses a patient who does not.
         testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
-        f->NumPatientEnCours->setText(QStringLiteral("7"));
-        f->PratEnCours->setText(QStringLiteral("01"));
+        testsupport::RendPatientCourant(7, QStringLiteral("DUPONT"), QStringLiteral("Jean"), 43);
+        common::sessionModifiable().codePraticien = QStringLiteral("01");
         acts::InstalleServicesDevis();
         common::ReinitialiseModesLignes();
         acts::ReinitialiseEtatActes();

@@ -26,7 +26,6 @@ namespace {
 
 class Principale : public common::FenetrePrincipaleInterface {
 public:
-    QString codePratEnCours() const override { return QStringLiteral("02"); }
     common::LienDde& lienText3() override { return lien; }
     common::LienDde lien;
 };
@@ -39,6 +38,7 @@ protected:
         setForms(&registre);
         CheminFichiers = QStringLiteral("C:\\Cabinet\\Fichiers");
         common::FenetrePrincipale = &principale;
+        common::sessionModifiable().codePraticien = QStringLiteral("02");
         TableDef t;
         t.name = QStringLiteral("Preference");
         t.fields = {FieldDef(QStringLiteral("numero"), JetType::Long),
@@ -53,6 +53,7 @@ protected:
                            .arg(k == 3 || k == 13 || k == 22 ? 1 : 0));
     }
     ~PreferenceWindow() override {
+        common::sessionModifiable() = common::Session{};
         services.verify();
         registre.endProgram();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

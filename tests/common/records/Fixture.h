@@ -71,9 +71,7 @@ protected:
 
 class FenetreTest : public common::FenetrePrincipaleInterface {
 public:
-    QString prat = QStringLiteral("01");
     LienTest lien;
-    QString codePratEnCours() const override { return prat; }
     common::LienDde& lienText3() override { return lien; }
 };
 
@@ -119,9 +117,11 @@ protected:
         common::CheminFichiers = common::CheminDonnees + QStringLiteral("\\Fichiers");
         common::CheminImpression = common::CheminProgramme + QStringLiteral("\\Impression");
         common::FenetrePrincipale = &fenetre;
+        common::sessionModifiable().codePraticien = QStringLiteral("01");
     }
     ~Practice() override {
         common::FenetrePrincipale = nullptr;
+        common::sessionModifiable() = common::Session{};
         common::CheminProgramme.clear();
         common::CheminDonnees.clear();
         common::CheminFichiers.clear();

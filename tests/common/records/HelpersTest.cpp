@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(Prefs, TransferUsesThePractitionersColumnBothWays) {
-    fenetre.prat = QStringLiteral("03");
+    common::sessionModifiable().codePraticien = QStringLiteral("03");
     FenetrePrefs f;
     f.cases[13] = 1;  // checked by the window's design: loading overwrites it
     common::ChargePreferences(f);
@@ -76,7 +76,7 @@ TEST_F(Prefs, TransferUsesThePractitionersColumnBothWays) {
     }
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Libelle FROM Preference WHERE numero = 7")).toText(),
               QStringLiteral("option"));
-    fenetre.prat = QStringLiteral("02");
+    common::sessionModifiable().codePraticien = QStringLiteral("02");
     EXPECT_TRUE(LitOptionPreference(1));
     EXPECT_THROW(LitOptionPreference(24), DbError);
 }

@@ -622,7 +622,7 @@ TEST_F(DeuxPostes, TwoWorkstationsCreatingOneCodeMakeOnePractitionerAndTwoSaving
 TEST_F(Editeur, TheWordRouteTakesEffectAtOnceForTheCurrentPractitionerAlone) {
     for (const char* courant : {"02", "01"}) {
         SCOPED_TRACE(courant);
-        f->PratEnCours->setText(QString::fromLatin1(courant));
+        common::sessionModifiable().codePraticien = QString::fromLatin1(courant);
         PratWord = false;
         PARAMPR& e = ouvre();
         e.chcWord->setValue(1);
@@ -772,7 +772,7 @@ TEST_F(Settings, ThePracticeAndPreferencesWindowsRefuseToOverwriteAChangeSavedEl
          [&](Form& f) { return QString::number(static_cast<preference&>(f).CliCmDPreference(kB)->value()); },
          QStringLiteral("1"), [&] { return option(kB); }, [&] { return option(kA); }, QStringLiteral("1")},
     };
-    f->PratEnCours->setText(QStringLiteral("01"));
+    common::sessionModifiable().codePraticien = QStringLiteral("01");
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.fenetre);
         Form& w = c.ouvre();
