@@ -344,7 +344,6 @@ bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
 }
 
 bool ImprimeOrdonnanceDuJour() {
-    common::FenetrePrincipaleInterface& h = *common::FenetrePrincipale;
     const long long patient = common::NumeroPatientEnCours().value_or(0);
     const QString prat = common::CodePratEnCours();
     const long long praticien = NumeroPraticienOrdo(prat);

@@ -181,7 +181,6 @@ void LgMedic::onUnload(int& /*cancel*/) {
 // Openers
 
 void LgMedic::remplitContreIndicationsPatient() {
-    common::FenetrePrincipaleInterface* h = FenetrePrincipale;
     LabelNomPatient->setCaption(QStringLiteral("Contre Indication de ") + common::session().patient.libelle());
     const auto numero = common::NumeroPatientEnCours();
     if (!numero) return;

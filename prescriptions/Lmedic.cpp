@@ -268,7 +268,6 @@ void Lmedic::btn_sortie_Click() { unload(); }
 
 void OuvreOrdonnance() {
     if (!common::PatientOuvertOuMessage()) return;
-    common::FenetrePrincipaleInterface& h = *FenetrePrincipale;
     Lmedic& f = form<Lmedic>();
     for (const QString& libelle : LitMedicamentsDuJourHisto()) f.medicaimpr->addItem(libelle);
     f.LabelNomPatient->setCaption(QStringLiteral("Contre Indication de ") + common::session().patient.libelle());

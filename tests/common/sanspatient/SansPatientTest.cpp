@@ -109,7 +109,9 @@ TEST_F(SansPatient, ABlankPatientNumberIsNoPatientInEveryWindowThatReadsIt) {
             if (!c.message.isEmpty()) services->expectMsgBox(c.message);
             c.lance();
             EXPECT_TRUE(services->verify());
-            if (c.vide) EXPECT_TRUE(c.vide());
+            if (c.vide) {
+                EXPECT_TRUE(c.vide());
+            }
         }
     }
     // Nothing written for patient 0 or 1: the seeded lines alone.
