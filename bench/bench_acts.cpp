@@ -19,10 +19,13 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
+#include "tests/support/Lignes.h"
 
 #include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
+#include "bench/PratiqueBanc.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -44,7 +47,6 @@ using common::SaisieActeActive;
 using common::TypeCabinetEnCours;
 using mainwindow::AfficheHisto;
 
-using platform::Variant;
 using platform::db::Database;
 
 namespace {
@@ -81,75 +83,35 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    {
-        Database db(Bases::Fisoin());
-        db.inWriteTransaction([&] {
-            for (int i = 0; i < kCodes; ++i)
-                db.execute(
-                    QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, codess, quantite, "
-                                   "Montant, famindex, Matiere) values (1, ?, ?, 'SC', ?, ?, ?, 'Ti')"),
-                    {code(i), QStringLiteral("Acte %1").arg(i), QString::number(1 + i % 30),
-                     i % 2 ? QStringLiteral("0") : QString::number(20 + i % 300), i % 20});
-        });
+    std::vector<testsupport::LigneSoinParPrat> soins(kCodes);
+    for (int i = 0; i < kCodes; ++i) {
+        testsupport::LigneSoinParPrat& s = soins[i];
+        s.code = code(i);
+        s.libelle = QStringLiteral("Acte %1").arg(i);
+        s.quantite = QString::number(1 + i % 30);
+        s.montant = i % 2 ? QStringLiteral("0") : QString::number(20 + i % 300);
+        s.famille = i % 20;
+        s.matiere = QStringLiteral("Ti");
     }
+    testsupport::ajouteSoinsParPrat(soins);
     {
         Database db(Bases::CodeSecuSociale());
         db.execute(QStringLiteral("update CodesSS set Montant = 2.41 where Code = 'SC'"));
     }
-    {
-        Database db(Bases::Patient());
-        db.inWriteTransaction([&] {
-            for (int i = 1; i <= kPatients; ++i)
-                db.execute(QStringLiteral(
-                               "insert into TabPat (Cptid, Nom, Prenom, DateNais, MontantHis) values (?, ?, 'Jean', "
-                               "'01/01/1970', 0)"),
-                           {i, QStringLiteral("PATIENT%1").arg(i)});
-        });
+    banc::ajoutePatientsNumerotes(kPatients);
+    std::vector<testsupport::Acte> actes(kActes);
+    for (int i = 0; i < kActes; ++i) {
+        testsupport::Acte& a = actes[i];
+        a.patient = i < 1200 ? kPatient : 1 + (i % kPatients == kPatient - 1 ? kPatient : i % kPatients);
+        a.date = date(i);
+        a.libelle = QStringLiteral("Soin");
+        a.dent = QString::number(11 + i % 8);
+        a.famille = QString::number(i % 20);
+        a.soin = code(i % kCodes);
     }
-    {
-        Database db(Bases::Actes());
-        db.inWriteTransaction([&] {
-            for (int i = 0; i < kActes; ++i) {
-                const long long patient =
-                    i < 1200 ? kPatient : 1 + (i % kPatients == kPatient - 1 ? kPatient : i % kPatients);
-                db.execute(
-                    QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
-                                   "NumPatient, NumPraticien, NumerosDent, Codefamille, CodeSoin, Validé, AFaire) "
-                                   "values (?, '100000', 'Soin', 'SC', '1', '20,00', ?, '01', ?, ?, ?, 0, 0)"),
-                    {date(i), patient, QString::number(11 + i % 8), QString::number(i % 20), code(i % kCodes)});
-            }
-        });
-    }
-    {
-        Database db(Bases::Reglements());
-        db.inWriteTransaction([&] {
-            for (int i = 0; i < 400; ++i)
-                db.execute(QStringLiteral(
-                               "insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, NumPatient, "
-                               "NumPraticien, CompteBanque) values (?, '110000', 'Chèque', '30,00', ?, '01', '01')"),
-                           {date(i), kPatient});
-        });
-    }
-    {
-        Database db(Bases::Commentaires());
-        db.inWriteTransaction([&] {
-            for (int i = 0; i < 300; ++i)
-                db.execute(QStringLiteral(
-                               "insert into Commentaires (DateCommentaire, Heure, Libellé, NumPatient, NumPraticien) "
-                               "values (?, '090000', 'Note', ?, 1)"),
-                           {date(i), kPatient});
-        });
-    }
-    {
-        Database db(Bases::Prescriptions());
-        db.inWriteTransaction([&] {
-            for (int i = 0; i < 100; ++i)
-                db.execute(
-                    QStringLiteral("insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, NumPatient, "
-                                   "NumPraticien) values (?, '090000', 'Paracétamol', '1', ?, 1)"),
-                    {date(i), kPatient});
-        });
-    }
+    testsupport::ajouteActes(actes);
+    banc::ajouteChequesDuPatient(kPatient, 400, QStringLiteral("30,00"), date);
+    banc::ajouteNotesEtPrescriptions(kPatient, date);
 }
 
 double g_rechercheMs = 0, g_listeMs = 0, g_enregistrementMs = 0, g_enregistrementCpuMs = 0;

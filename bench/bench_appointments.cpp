@@ -14,6 +14,8 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
+#include "tests/support/Lignes.h"
 
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
@@ -55,7 +57,7 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     carnet::EcritImagesBlocs(QStringLiteral("C:\\Molvex"));
-    std::vector<platform::db::Params> lignes;
+    std::vector<testsupport::LigneRendezVous> lignes;
     const QDate debut(2003, 1, 6);
     for (int j = 0; j < 364; ++j) {
         const QDate d = debut.addDays(j);
@@ -66,47 +68,46 @@ void genere() {
             for (int k = 0; k < kParJour; ++k) {
                 const int m = 8 * 60 + k * 15;  // 08:00 to 17:45
                 const QTime a(m / 60, m % 60), b((m + 15) / 60, (m + 15) % 60);
-                lignes.push_back({QStringLiteral("NOM%1").arg(k), QStringLiteral("Prénom"),
-                                  QStringLiteral("0102030405"),
-                                  k % 3 ? Variant(QStringLiteral("contrôle")) : Variant::null(), k + 1, date,
-                                  a.toString(QStringLiteral("hh:mm:ss")), b.toString(QStringLiteral("hh:mm:ss")), 1,
-                                  true, k % 5 == 0, f, inv});
+                testsupport::LigneRendezVous r;
+                r.nom = QStringLiteral("NOM%1").arg(k);
+                if (k % 3) r.description = QStringLiteral("contrôle");
+                r.patient = k + 1;
+                r.date = date;
+                r.debut = a.toString(QStringLiteral("hh:mm:ss"));
+                r.fin = b.toString(QStringLiteral("hh:mm:ss"));
+                r.present = k % 5 == 0;
+                r.fauteuil = f;
+                r.dateInv = inv;
+                lignes.push_back(r);
             }
     }
     g_lignes = int(lignes.size());
     Database db(common::Bases::CarnetRDV());
     // The configurations are the benchmark's own, not the one a new practice ships.
     db.execute(QStringLiteral("delete from Config where NumPraticien <> 0"));
-    // Two chairs of the practitioner with their own configuration, for the chair day view.
-    for (int f : {1, 2})
-        db.execute(
-            QStringLiteral("insert into Config (NomConfig, DefaultConfig, NumPraticien, Fauteuil, Intervalle, "
-                           "HeureMatDebut, HeureMatFin, HeurePMDebut, HeurePMFin, NbJours, JourRepos, LunAffich, "
-                           "MarAffich, MerAffich, JeuAffich, VenAffich, SamAffich, DimAffich, LunGrise, MarGrise, "
-                           "MerGrise, JeuGrise, VenGrise, SamGrise, DimGrise) values "
-                           "(?, false, 1, ?, 15, '08:00:00', '12:00:00', '14:00:00', '19:00:00', 6, 0, "
-                           "1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 0)"),
-            {QStringLiteral("Fauteuil %1").arg(f), f});
-    db.executeMany(
-        QStringLiteral("insert into RDV (Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, "
-                       "HeureFin, NumPraticien, Professionnel, Present, Fauteuil, DateInv) "
-                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        lignes);
     db.close();
+    // Two chairs of the practitioner with their own configuration, for the chair day view.
+    std::vector<testsupport::LigneConfigCarnet> configs(2);
+    for (int f : {1, 2}) {
+        configs[f - 1].nom = QStringLiteral("Fauteuil %1").arg(f);
+        configs[f - 1].fauteuil = f;
+    }
+    testsupport::ajouteConfigsCarnet(configs);
+    testsupport::ajouteRendezVous(lignes);
 
     // 50,000 patients; one name in 25 starts with DUP.
     static const char* const kNoms[] = {"MARTIN", "BERNARD", "THOMAS",   "PETIT",   "ROBERT",   "RICHARD",  "DURAND",
                                         "DUBOIS", "MOREAU",  "LAURENT",  "SIMON",   "MICHEL",   "LEFEBVRE", "LEROY",
                                         "ROUX",   "DAVID",   "BERTRAND", "MOREL",   "FOURNIER", "GIRARD",   "BONNET",
                                         "DUPONT", "LAMBERT", "FONTAINE", "ROUSSEAU"};
-    std::vector<platform::db::Params> patients;
-    patients.reserve(kPatients);
-    for (int i = 0; i < kPatients; ++i)
-        patients.push_back({QString::fromLatin1(kNoms[i % 25]) + QString::number(i / 25), QStringLiteral("Prénom"),
-                            QStringLiteral("01/01/1970")});
-    Database p(common::Bases::Patient());
-    p.executeMany(QStringLiteral("insert into TabPat (Nom, Prenom, DateNais) values (?, ?, ?)"), patients);
-    p.close();
+    std::vector<testsupport::LignePatient> patients(kPatients);
+    for (int i = 0; i < kPatients; ++i) {
+        patients[i].nom = QString::fromLatin1(kNoms[i % 25]) + QString::number(i / 25);
+        patients[i].prenom = QStringLiteral("Prénom");
+        patients[i].dateNais = QStringLiteral("01/01/1970");
+        patients[i].montantHis = Variant::null();
+    }
+    testsupport::ajoutePatients(patients);
 }
 
 void BM_TraceSemaine(benchmark::State& state) {
@@ -170,6 +171,9 @@ BENCHMARK(BM_Ajout)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 int main(int argc, char** argv) {
     EnvironnementBanc banc(argc, argv);
+    // The benchmark's own windows, closed before the application.
+    platform::ui::FormRegistry registre;
+    platform::ui::setForms(&registre);
     platform::ui::ScriptedServices& services = banc.services;
     services.setNow(QDateTime(QDate(2003, 3, 5), QTime(10, 1)));
 
@@ -214,6 +218,7 @@ int main(int argc, char** argv) {
             g_ajoutMs, g_ajoutMs < 10 ? "met" : "MISSED", g_ajoutCpuMs);
     std::fflush(stdout);
     f.hide();
+    platform::ui::setForms(nullptr);
     platform::ui::setServices(nullptr);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "common/Globals.h"
 #include "platform/db/Database.h"
 #include "schema/Practice.h"
+#include "tests/support/Lignes.h"
 
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
@@ -24,7 +25,6 @@ namespace carnet = appointments::carnet;
 using common::CheminFichiers;
 using common::CheminProgramme;
 
-using platform::Variant;
 using platform::db::Database;
 
 namespace {
@@ -38,7 +38,7 @@ void genere() {
     schema::createPractice(schema::PracticeSetup{});
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    std::vector<platform::db::Params> lignes;
+    std::vector<testsupport::LigneRendezVous> lignes;
     const QDate debut(2003, 1, 6);
     int pleins = 0;
     for (int j = 0; j < 364; ++j) {
@@ -59,10 +59,19 @@ void genere() {
                     if (rempli && k >= 16) m = 14 * 60 + (k - 16) * 15;
                     const QTime a(m / 60, m % 60), b((m + 15) / 60, (m + 15) % 60);
                     const int patient = (j * 7 + f * 40 + k) % 600;
-                    lignes.push_back(
-                        {QStringLiteral("NOM%1").arg(patient), QStringLiteral("Prénom"), QStringLiteral("0102030405"),
-                         Variant(QStringLiteral("contrôle")), patient + 1, date, a.toString(QStringLiteral("hh:mm:ss")),
-                         b.toString(QStringLiteral("hh:mm:ss")), praticien, k % 9 != 0, k % 5 != 0, f, inv});
+                    testsupport::LigneRendezVous r;
+                    r.nom = QStringLiteral("NOM%1").arg(patient);
+                    r.description = QStringLiteral("contrôle");
+                    r.patient = patient + 1;
+                    r.date = date;
+                    r.debut = a.toString(QStringLiteral("hh:mm:ss"));
+                    r.fin = b.toString(QStringLiteral("hh:mm:ss"));
+                    r.prat = praticien;
+                    r.professionnel = k % 9 != 0;
+                    r.present = k % 5 != 0;
+                    r.fauteuil = f;
+                    r.dateInv = inv;
+                    lignes.push_back(r);
                 }
             }
     }
@@ -70,19 +79,14 @@ void genere() {
     Database db(common::Bases::CarnetRDV());
     // The configurations are the benchmark's own, not the one a new practice ships.
     db.execute(QStringLiteral("delete from Config where NumPraticien <> 0"));
-    db.execute(
-        QStringLiteral("insert into Config (NomConfig, DefaultConfig, NumPraticien, Fauteuil, Intervalle, "
-                       "HeureMatDebut, HeureMatFin, HeurePMDebut, HeurePMFin, NbJours, JourRepos, LunAffich, "
-                       "MarAffich, MerAffich, JeuAffich, VenAffich, SamAffich, DimAffich, LunGrise, MarGrise, "
-                       "MerGrise, JeuGrise, VenGrise, SamGrise, DimGrise) values "
-                       "('Fauteuil 0', true, 1, 0, 15, '08:00:00', '12:00:00', '14:00:00', '19:00:00', 6, 7, "
-                       "1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0, 0, 3)"));
-    db.executeMany(
-        QStringLiteral("insert into RDV (Nom, Prenom, Telephone, Description, NumPatient, Date1, HeureDebut, "
-                       "HeureFin, NumPraticien, Professionnel, Present, Fauteuil, DateInv) "
-                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        lignes);
     db.close();
+    testsupport::LigneConfigCarnet config;
+    config.nom = QStringLiteral("Fauteuil 0");
+    config.defaut = true;
+    config.repos = 7;
+    config.grise[6] = 3;
+    testsupport::ajouteConfigsCarnet({config});
+    testsupport::ajouteRendezVous(lignes);
 }
 
 carnet::Configuration configuration() {

@@ -16,6 +16,7 @@
 #include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
+#include "bench/PratiqueBanc.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -29,7 +30,6 @@ using common::CheminDonnees;
 using common::CheminFichiers;
 using common::CheminProgramme;
 
-using platform::Variant;
 using platform::db::Database;
 
 namespace {
@@ -43,27 +43,14 @@ public:
     FenetreHisto() { PratEnCours->setText(QStringLiteral("07")); }
 };
 
-QString code(int i) { return QStringLiteral("HB%1").arg(i, 5, 10, QLatin1Char('0')); }
+QString code(int i) { return banc::codeCatalogue(i); }
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    Database db(common::Bases::Fisoin());
-    db.inWriteTransaction([&] {
-        std::vector<platform::db::Params> lignes;
-        for (int p = 1; p <= kPraticiens; ++p)
-            for (int i = 0; i < kCodes; ++i)
-                lignes.push_back({p, code(i), QStringLiteral("Acte %1").arg(i),
-                                  QStringLiteral("Acte complet %1").arg(i), QString(), QStringLiteral("SC"),
-                                  QString::number(1 + i % 30), QString::number(20 + i % 300), i % 20,
-                                  QStringLiteral("Ti")});
-        db.executeMany(
-            QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, complet, "
-                           "codess, quantite, Montant, famindex, Matiere) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            lignes);
-    });
+    banc::ajouteCatalogue(kPraticiens, kCodes);
 }
 
 double g_prefixeMs = 0, g_toutMs = 0, g_copieMs = 0;

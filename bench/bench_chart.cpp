@@ -12,6 +12,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
+#include "tests/support/Lignes.h"
 
 #include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
@@ -49,46 +51,37 @@ void genere() {
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     chart::EcritImagesDents(CheminProgramme);
-    {
-        Database p(Bases::Patient());
-        p.execute(
-            QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, MontantHis) values (1, 'DURAND', 'Paul', 0)"));
+    testsupport::LignePatient patient;
+    patient.cptid = 1;
+    patient.nom = QStringLiteral("DURAND");
+    patient.prenom = QStringLiteral("Paul");
+    patient.dateNais = Variant::null();
+    testsupport::ajoutePatient(patient);
+    std::vector<testsupport::LigneCodePlanBouche> codes;
+    for (int i = 0; i < 10; ++i)
+        codes.push_back({QStringLiteral("C%1").arg(i), QStringLiteral("01"), QString::fromUtf8(kTypes[i]), 255 + i});
+    std::vector<testsupport::LigneMatierePlanBouche> matieresChart;
+    for (const char* m : {"Or", "Ac", "Ti"}) matieresChart.push_back({QString::fromUtf8(m)});
+    for (bool initialisation : {false, true}) {
+        testsupport::ajouteCodesPlanBouche(codes, initialisation);
+        testsupport::ajouteMatieresPlanBouche(matieresChart, initialisation);
     }
-    Database r(Bases::ParamPlanBouche());
-    r.inWriteTransaction([&] {
-        for (const char* table : {"Actes", "ActeInitialisation"})
-            for (int i = 0; i < 10; ++i)
-                r.execute(QStringLiteral("insert into %1 (code, NumPrat, TypeActe, couleur) values (?, '01', ?, ?)")
-                              .arg(QString::fromUtf8(table)),
-                          {QStringLiteral("C%1").arg(i), QString::fromUtf8(kTypes[i]), 255 + i});
-        for (const char* table : {"Matières", "MatièresInitialisation"})
-            for (const char* m : {"Or", "Ac", "Ti"})
-                r.execute(QStringLiteral("insert into %1 (Matières, NumPrat, couleur) values (?, '01', 65535)")
-                              .arg(QString::fromUtf8(table)),
-                          {QString::fromUtf8(m)});
-    });
     const char* const matieres[] = {"Or", "Ac", "Ti"};
     for (const auto& [fichier, n] : {std::pair{Bases::Actes(), 300}, std::pair{Bases::Initialisation(), 50}}) {
-        Database db(fichier);
-        std::vector<platform::db::Params> lignes;
-        for (int i = 0; i < n; ++i)
-            lignes.push_back({QStringLiteral("2023%1%2")
-                                  .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                  .arg(1 + i % 28, 2, 10, QLatin1Char('0')),
-                              QStringLiteral("C%1").arg(i % 10), QString::number(kDents[i % 32]),
-                              QString::fromUtf8(matieres[i % 3]), QStringLiteral("mo")});
-        db.inWriteTransaction([&] {
-            db.executeMany(
-                QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, "
-                               "MontantFrancs, MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, "
-                               "lateinte, laface) values (?, '100000', 'Acte', 'SC', '1', '0', '20,00', 1, "
-                               "'01', ?, ?, ?, ?)"),
-                [&] {
-                    std::vector<platform::db::Params> v;
-                    for (auto& l : lignes) v.push_back({l[0], l[2], l[1], l[3], l[4]});
-                    return v;
-                }());
-        });
+        std::vector<testsupport::Acte> actes(n);
+        for (int i = 0; i < n; ++i) {
+            testsupport::Acte& a = actes[i];
+            a.patient = 1;
+            a.date = QStringLiteral("2023%1%2")
+                         .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                         .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+            a.libelle = QStringLiteral("Acte");
+            a.dent = QString::number(kDents[i % 32]);
+            a.soin = QStringLiteral("C%1").arg(i % 10);
+            a.teinte = QString::fromUtf8(matieres[i % 3]);
+            a.face = QStringLiteral("mo");
+        }
+        testsupport::ajouteActes(actes, fichier);
     }
     using namespace chart::peintres;
     for (int f = 0; f <= static_cast<int>(Forme::Radio); ++f)

@@ -6,6 +6,7 @@
 // The members' acts are all on sheets, so that the family check reads them all and shows no box.
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
+#include "bench/PratiqueBanc.h"
 #include "claims/FssN.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedServices.h"
 #include "tests/support/Cabinet.h"
+#include "tests/support/Lignes.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -33,7 +35,6 @@ using common::TypeCabinetEnCours;
 
 using platform::Variant;
 using platform::db::Database;
-using platform::db::Params;
 
 namespace {
 
@@ -55,90 +56,50 @@ QString date(int i) {
 }
 
 void genere() {
-    const auto f = [](const char* n) { return testsupport::CabinetNeuf::fichier(QString::fromUtf8(n)); };
-    {
-        Database db(f("Patient.mdb"));
-        std::vector<Params> l;
-        for (int i = 1; i <= kPatients; ++i)
-            l.push_back({i, QStringLiteral("PATIENT%1").arg(i), QStringLiteral("Jean"), QStringLiteral("01/01/1970")});
-        db.inWriteTransaction([&] {
-            db.executeMany(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais) values (?, ?, ?, ?)"), l);
-        });
+    banc::ajoutePatientsNumerotes(kPatients, Variant::null());
+    std::vector<testsupport::LigneLienFamille> famille;
+    for (long long m : kFamille) famille.push_back({m, kPatient});
+    testsupport::ajouteLiensFamille(famille);
+    std::vector<testsupport::LigneSoinParPrat> soins;
+    for (int c = 0; c < 8; ++c) {
+        testsupport::LigneSoinParPrat s;
+        s.code = QStringLiteral("SC%1").arg(c);
+        s.libelle = QStringLiteral("Soin");
+        s.famille = c;
+        soins.push_back(s);
     }
-    {
-        Database db(f("Lienfam.mdb"));
-        for (long long m : kFamille)
-            db.execute(QStringLiteral("insert into TabLienFam (NumPat, NumLien) values (?, ?)"), {m, kPatient});
-    }
-    {
-        Database db(f("Fisoin.mdb"));
-        for (int c = 0; c < 8; ++c)
-            db.execute(QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, codess, quantite, "
-                                      "Montant, famindex) values (1, ?, 'Soin', 'SC', '1', '0', ?)"),
-                       {QStringLiteral("SC%1").arg(c), c});
-    }
-    {
-        Database db(f("Actes.mdb"));
-        std::vector<Params> l;
-        l.reserve(kActes);
-        for (int i = 0; i < kActes; ++i) {
-            long long patient = i < 1200 ? kPatient : autrePatient(i);
-            if (i >= 1200 && i < 1200 + 5 * 200) patient = kFamille[(i - 1200) / 200];
-            if (i >= 2200 && i < 7200) patient = kPatientDuplicata;
-            if (patient == kPatientDuplicata && !(i >= 2200 && i < 7200)) patient = kPatientDuplicata + 1;
-            const bool surFeuille = patient == kPatient            ? i >= 20
-                                    : patient == kPatientDuplicata ? true
-                                                                   : (patient >= 101 && patient <= 105) || i % 3 == 0;
-            // The duplicate's patient: 5,000 acts over 26 letters, 20 of them under "C" in the last years.
-            QString lettre = surFeuille ? QStringLiteral("A") : QString();
-            QString jour = date(i);
-            if (patient == kPatientDuplicata) {
-                const int k = i - 2200;
-                lettre = k < 20 ? QStringLiteral("C") : QString(QChar('D' + k % 23));
-                if (k < 20) jour = QStringLiteral("2026%1").arg(101 + k, 4, 10, QLatin1Char('0'));
-            }
-            l.push_back({jour, QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')), patient,
-                         QString::number(11 + i % 8), QStringLiteral("SC%1").arg(i % 8), surFeuille, lettre});
+    testsupport::ajouteSoinsParPrat(soins);
+    std::vector<testsupport::Acte> actes(kActes);
+    for (int i = 0; i < kActes; ++i) {
+        long long patient = i < 1200 ? kPatient : autrePatient(i);
+        if (i >= 1200 && i < 1200 + 5 * 200) patient = kFamille[(i - 1200) / 200];
+        if (i >= 2200 && i < 7200) patient = kPatientDuplicata;
+        if (patient == kPatientDuplicata && !(i >= 2200 && i < 7200)) patient = kPatientDuplicata + 1;
+        const bool surFeuille = patient == kPatient            ? i >= 20
+                                : patient == kPatientDuplicata ? true
+                                                               : (patient >= 101 && patient <= 105) || i % 3 == 0;
+        // The duplicate's patient: 5,000 acts over 26 letters, 20 of them under "C" in the last years.
+        QString lettre = surFeuille ? QStringLiteral("A") : QString();
+        QString jour = date(i);
+        if (patient == kPatientDuplicata) {
+            const int k = i - 2200;
+            lettre = k < 20 ? QStringLiteral("C") : QString(QChar('D' + k % 23));
+            if (k < 20) jour = QStringLiteral("2026%1").arg(101 + k, 4, 10, QLatin1Char('0'));
         }
-        db.inWriteTransaction([&] {
-            db.executeMany(QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, "
-                                          "MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, Codefamille, "
-                                          "Validé, retienlettress, AFaire) values (?, '100000', 'Soin', 'SC', '2', ?, "
-                                          "?, '01', ?, ?, '1', ?, ?, False)"),
-                           l);
-        });
+        testsupport::Acte& a = actes[i];
+        a.patient = patient;
+        a.date = jour;
+        a.libelle = QStringLiteral("Soin");
+        a.coefficient = QStringLiteral("2");
+        a.montant = QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0'));
+        a.dent = QString::number(11 + i % 8);
+        a.soin = QStringLiteral("SC%1").arg(i % 8);
+        a.valide = surFeuille;
+        a.lettre = lettre;
     }
-    {
-        Database db(f("Reglements.mdb"));
-        std::vector<Params> l;
-        for (int i = 0; i < 400; ++i) l.push_back({date(i), kPatient});
-        db.inWriteTransaction([&] {
-            db.executeMany(QStringLiteral("insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, "
-                                          "NumPatient, NumPraticien, CompteBanque) values (?, '110000', 'Chèque', "
-                                          "'20,00', ?, '01', '01')"),
-                           l);
-        });
-    }
-    {
-        Database db(f("Commentaires.mdb"));
-        std::vector<Params> l;
-        for (int i = 0; i < 300; ++i) l.push_back({date(i), kPatient});
-        db.inWriteTransaction([&] {
-            db.executeMany(QStringLiteral("insert into Commentaires (DateCommentaire, Heure, Libellé, NumPatient, "
-                                          "NumPraticien) values (?, '090000', 'Note', ?, 1)"),
-                           l);
-        });
-    }
-    {
-        Database db(f("Prescriptions.mdb"));
-        std::vector<Params> l;
-        for (int i = 0; i < 100; ++i) l.push_back({date(i), kPatient});
-        db.inWriteTransaction([&] {
-            db.executeMany(QStringLiteral("insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, "
-                                          "NumPatient, NumPraticien) values (?, '090000', 'Paracétamol', '1', ?, 1)"),
-                           l);
-        });
-    }
+    testsupport::ajouteActes(actes);
+    banc::ajouteChequesDuPatient(kPatient, 400, QStringLiteral("20,00"), date);
+    banc::ajouteNotesEtPrescriptions(kPatient, date);
 }
 
 int g_lignesHisto = 0, g_lignesFeuille = 0;

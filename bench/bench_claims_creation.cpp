@@ -5,6 +5,7 @@
 // seam and printed apart.
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
+#include "bench/PratiqueBanc.h"
 #include "claims/CreationFSE.h"
 #include "common/Bases.h"
 #include "common/FenetrePrincipale.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedServices.h"
 #include "tests/support/Cabinet.h"
+#include "tests/support/Lignes.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -37,7 +39,6 @@ using common::TypeCabinetEnCours;
 
 using platform::Variant;
 using platform::db::Database;
-using platform::db::Params;
 using platform::xml::XmlDocument;
 using platform::xml::XmlNode;
 
@@ -84,41 +85,30 @@ private:
 };
 
 void genere() {
-    {
-        Database db(fichier("Patient.mdb"));
-        std::vector<Params> l;
-        for (int i = 1; i <= kPatients; ++i)
-            l.push_back({i, QStringLiteral("PATIENT%1").arg(i), QStringLiteral("Jean"), QStringLiteral("01/01/1970"),
-                         QStringLiteral("170017512345678")});
-        db.inWriteTransaction([&] {
-            db.executeMany(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais, NumeroSS) values (?, ?, "
-                                          "?, ?, ?)"),
-                           l);
-        });
+    banc::ajoutePatientsNumerotes(kPatients, Variant::null(), [](testsupport::LignePatient& p, int) {
+        p.numeroSS = QStringLiteral("170017512345678");
+    });
+    std::vector<testsupport::Acte> actes(kActes);
+    for (int i = 0; i < kActes; ++i) {
+        const long long patient = i < 1200                        ? kPatient
+                                  : 1 + i % kPatients == kPatient ? kPatient + 1
+                                                                  : 1 + i % kPatients;
+        const bool claimed = !(patient == kPatient && i < kActesFSE);
+        testsupport::Acte& a = actes[i];
+        a.patient = patient;
+        a.date = date(i);
+        a.libelle = QStringLiteral("Soin");
+        a.coefficient = QStringLiteral("12");
+        a.montant = QStringLiteral("28,92");
+        a.dent = QString::number(11 + i % 8);
+        a.soin = QStringLiteral("SC12");
+        a.valide = claimed;
+        a.lettre = claimed ? QStringLiteral("A") : QString();
     }
-    {
-        Database db(fichier("Actes.mdb"));
-        std::vector<Params> l;
-        l.reserve(kActes);
-        for (int i = 0; i < kActes; ++i) {
-            const long long patient = i < 1200                        ? kPatient
-                                      : 1 + i % kPatients == kPatient ? kPatient + 1
-                                                                      : 1 + i % kPatients;
-            const bool claimed = !(patient == kPatient && i < kActesFSE);
-            l.push_back(
-                {date(i), patient, QString::number(11 + i % 8), claimed, claimed ? QStringLiteral("A") : QString()});
-        }
-        db.inWriteTransaction([&] {
-            db.executeMany(QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, "
-                                          "MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, Codefamille, "
-                                          "Validé, retienlettress, AFaire) values (?, '100000', 'Soin', 'SC', '12', "
-                                          "'28,92', ?, '01', ?, 'SC12', '1', ?, ?, False)"),
-                           l);
-        });
-    }
-    Database(fichier("teletrans.mdb"))
-        .execute(QStringLiteral("insert into Teletrans (codeprat, Lecteur, NumFact, nossordre) values ('01', 'L1', "
-                                "'F01', '10001234567')"));
+    testsupport::ajouteActes(actes);
+    testsupport::LigneTeletrans reglage;
+    reglage.numFact = QStringLiteral("F01");
+    testsupport::ajouteTeletrans({reglage});
     // The templates and card images the creation reads (the shipped ones where the practice has them).
     ecritSiAbsent(CheminXml + QStringLiteral("\\creer_FSE.xml"),
                   "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Requete><Fonction>CreerFSE</Fonction><IdLecteur/>"

@@ -17,6 +17,8 @@ namespace {
 const QString kPath = QStringLiteral("C:\\Molvex\\Fichiers\\Patient.mdb");
 constexpr int kPatients = 50000;
 
+// The file is this benchmark's own, a table of the database layer's alone made without a practice: the
+// practice's row writers do not apply, and its rows are written in the layer's SQL.
 void generate() {
     Database db(kPath, Database::OpenMode::Create);
     if (db.hasTable(QStringLiteral("TabPat"))) return;

@@ -35,6 +35,8 @@ QString nameOf(int i) {
     return s + QStringLiteral("ier") + QString::number(i % 97);
 }
 
+// The files are this benchmark's own, tables of the database layer's alone made without a practice: the
+// practice's row writers do not apply, and their rows are written in the layer's SQL.
 void generate() {
     {
         Database db(kActs, Database::OpenMode::Create);

@@ -14,6 +14,7 @@
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Medic.h"
 #include "schema/Practice.h"
+#include "tests/support/Lignes.h"
 
 #include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
@@ -46,30 +47,33 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    Database db(common::Bases::Medicaments());
-    db.inWriteTransaction([&] {
-        std::vector<platform::db::Params> familles, medicaments, posologies;
-        for (int f = 1; f <= kFamilles; ++f) familles.push_back({f, famille(f)});
-        for (int i = 1; i <= kMedicaments; ++i) {
-            const QString nom = QStringLiteral("Médicament %1").arg((i * 7919) % 100000, 5, 10, QLatin1Char('0'));
-            // Each drug in two families: 800 drugs a family.
-            medicaments.push_back({i, nom.left(20), nom, 1 + i % kFamilles, 1 + (i / kFamilles) % kFamilles});
-            posologies.push_back({i, QStringLiteral("1 comprimé matin, midi et soir pendant 5 jours"),
-                                  QStringLiteral("Grossesse"), QStringLiteral("Ulcère"), QStringLiteral(" "),
-                                  QStringLiteral(" "), QStringLiteral("Douleur"), QStringLiteral("Boîte"),
-                                  QStringLiteral("20")});
-        }
-        db.executeMany(QStringLiteral("insert into FamillesMedicament (NumFamille, NomFamille) values (?, ?)"),
-                       familles);
-        db.executeMany(
-            QStringLiteral("insert into Medicament (numpoint, nommedic, NomMedicLong, conditionnement, "
-                           "contenance, fam1, fam2, fam3, fam4, nl) values (?, ?, ?, '', '', ?, ?, 0, 0, '')"),
-            medicaments);
-        db.executeMany(QStringLiteral("insert into Posologies (numpoint, POSOLOGIE, ContreIndication, "
-                                      "ContreIndication2, ContreIndication3, ContreIndication4, indication, "
-                                      "conditionnement, contenance) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       posologies);
-    });
+    std::vector<testsupport::LigneFamilleMedicament> familles;
+    std::vector<testsupport::LigneMedicament> medicaments;
+    std::vector<testsupport::LignePosologie> posologies;
+    for (int f = 1; f <= kFamilles; ++f) familles.push_back({f, famille(f)});
+    for (int i = 1; i <= kMedicaments; ++i) {
+        const QString nom = QStringLiteral("Médicament %1").arg((i * 7919) % 100000, 5, 10, QLatin1Char('0'));
+        // Each drug in two families: 800 drugs a family.
+        testsupport::LigneMedicament m;
+        m.numero = i;
+        m.nom = nom.left(20);
+        m.nomLong = nom;
+        m.conditionnement = m.contenance = m.nl = QStringLiteral("");
+        m.familles = {1 + i % kFamilles, 1 + (i / kFamilles) % kFamilles, 0, 0};
+        medicaments.push_back(m);
+        testsupport::LignePosologie p;
+        p.numero = i;
+        p.posologie = QStringLiteral("1 comprimé matin, midi et soir pendant 5 jours");
+        p.contreIndications = {QStringLiteral("Grossesse"), QStringLiteral("Ulcère"), QStringLiteral(" "),
+                               QStringLiteral(" ")};
+        p.indication = QStringLiteral("Douleur");
+        p.conditionnement = QStringLiteral("Boîte");
+        p.contenance = QStringLiteral("20");
+        posologies.push_back(p);
+    }
+    testsupport::ajouteFamillesMedicament(familles);
+    testsupport::ajouteMedicaments(medicaments);
+    testsupport::ajoutePosologies(posologies);
 }
 
 Medic* g_fenetre = nullptr;

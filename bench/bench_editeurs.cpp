@@ -17,6 +17,7 @@
 #include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
+#include "bench/PratiqueBanc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,6 @@ using common::CheminDonnees;
 using common::CheminFichiers;
 using common::CheminProgramme;
 
-using platform::Variant;
 using platform::db::Database;
 
 namespace {
@@ -42,7 +42,7 @@ public:
     FenetreHisto() { PratEnCours->setText(QStringLiteral("07")); }
 };
 
-QString code(int i) { return QStringLiteral("HB%1").arg(i, 5, 10, QLatin1Char('0')); }
+QString code(int i) { return banc::codeCatalogue(i); }
 QString prat(int p) { return QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')); }
 
 void genere() {
@@ -50,39 +50,17 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    {
-        Database db(Bases::Param());
-        db.inWriteTransaction([&] {
-            db.execute(QStringLiteral("delete from Praticien"));
-            for (int p = 1; p <= kPraticiens; ++p)
-                db.execute(QStringLiteral("insert into Praticien (codeprat) values (?)"), {prat(p)});
-        });
-    }
-    {
-        Database db(Bases::Fisoin());
-        db.inWriteTransaction([&] {
-            std::vector<platform::db::Params> lignes;
-            for (int p = 1; p <= kPraticiens; ++p)
-                for (int i = 0; i < kCodes; ++i)
-                    lignes.push_back({p, code(i), QStringLiteral("Acte %1").arg(i),
-                                      QStringLiteral("Acte complet %1").arg(i), QString(), QStringLiteral("SC"),
-                                      QString::number(1 + i % 30), QString::number(20 + i % 300), i % 20,
-                                      QStringLiteral("Ti")});
-            db.executeMany(
-                QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, complet, "
-                               "codess, quantite, Montant, famindex, Matiere) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                lignes);
-        });
-    }
-    Database db(Bases::ParamPlanBouche());
-    db.inWriteTransaction([&] {
-        std::vector<platform::db::Params> lignes;
-        for (int p = 1; p <= kPraticiens; ++p)
-            for (int i = 0; i < kCodes; ++i)
-                lignes.push_back({code(i), prat(p), common::TypesActesPlanBouche().at(i % 18), i});
-        db.executeMany(QStringLiteral("insert into Actes (code, NumPrat, TypeActe, couleur) values (?, ?, ?, ?)"),
-                       lignes);
-    });
+    // The benchmark's practitioners in place of the new practice's.
+    Database(Bases::Param()).execute(QStringLiteral("delete from Praticien"));
+    std::vector<testsupport::LignePraticien> praticiens;
+    for (int p = 1; p <= kPraticiens; ++p) praticiens.push_back({prat(p)});
+    testsupport::ajoutePraticiens(praticiens);
+    banc::ajouteCatalogue(kPraticiens, kCodes);
+    std::vector<testsupport::LigneCodePlanBouche> codes;
+    for (int p = 1; p <= kPraticiens; ++p)
+        for (int i = 0; i < kCodes; ++i)
+            codes.push_back({code(i), prat(p), common::TypesActesPlanBouche().at(i % 18), i});
+    testsupport::ajouteCodesPlanBouche(codes);
 }
 
 ParamPlanBouche* g_parametres = nullptr;

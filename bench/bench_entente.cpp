@@ -2,6 +2,7 @@
 // 1,200 acts of which 40 of family 17 not yet on a sheet (30 of them with a positive amount):
 // - opening EntExeN (the window, the practitioner's row and its act list) under 50 ms.
 #include "bench/Mesures.h"
+#include "bench/PratiqueBanc.h"
 #include "claims/EntExeN.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
@@ -21,7 +22,6 @@ using claims::EntExeN;
 
 using platform::Variant;
 using platform::db::Database;
-using platform::db::Params;
 
 namespace {
 
@@ -37,39 +37,30 @@ QString date(int i) {
 }
 
 void genere() {
-    const auto f = [](const char* n) { return testsupport::CabinetNeuf::fichier(QString::fromUtf8(n)); };
-    {
-        Database db(f("Patient.mdb"));
-        std::vector<Params> l;
-        for (int i = 1; i <= kPatients; ++i)
-            l.push_back({i, QStringLiteral("PATIENT%1").arg(i), QStringLiteral("Jean"), QStringLiteral("01/01/1970")});
-        db.inWriteTransaction([&] {
-            db.executeMany(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais) values (?, ?, ?, ?)"), l);
-        });
-    }
-    Database db(f("Actes.mdb"));
-    std::vector<Params> l;
-    l.reserve(kActes);
+    banc::ajoutePatientsNumerotes(kPatients, Variant::null());
+    std::vector<testsupport::Acte> actes(kActes);
     for (int i = 0; i < kActes; ++i) {
         // The patient's first 1,200 acts; 40 of them of family 17 and unvalidated, 10 of those at 0.
         long long patient = i < 1200 ? kPatient : 1 + (kPatient + i) % kPatients;
         if (i >= 1200 && patient == kPatient) ++patient;
         const bool ortho = i % 30 == 0;
         const bool ouvert = patient == kPatient ? ortho : i % 3 != 0;
-        const QString montant = patient == kPatient && ortho && i % 120 == 0
-                                    ? QStringLiteral("0")
-                                    : QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0'));
-        l.push_back({date(i), ortho ? QStringLiteral("TO") : QStringLiteral("SC"), montant, patient,
-                     QString::number(11 + i % 8), ortho ? QStringLiteral("17") : QStringLiteral("1"), !ouvert,
-                     ouvert ? QString() : QStringLiteral("A")});
+        testsupport::Acte& a = actes[i];
+        a.patient = patient;
+        a.date = date(i);
+        a.libelle = QStringLiteral("Soin");
+        a.code = ortho ? QStringLiteral("TO") : QStringLiteral("SC");
+        a.coefficient = QStringLiteral("90");
+        a.montant = patient == kPatient && ortho && i % 120 == 0
+                        ? QStringLiteral("0")
+                        : QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0'));
+        a.dent = QString::number(11 + i % 8);
+        a.soin = QStringLiteral("ODF");
+        a.famille = ortho ? QStringLiteral("17") : QStringLiteral("1");
+        a.valide = !ouvert;
+        a.lettre = ouvert ? QString() : QStringLiteral("A");
     }
-    db.inWriteTransaction([&] {
-        db.executeMany(QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, "
-                                      "MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, Codefamille, "
-                                      "Validé, retienlettress, AFaire) values (?, '100000', 'Soin', ?, '90', ?, ?, "
-                                      "'01', ?, 'ODF', ?, ?, ?, False)"),
-                       l);
-    });
+    testsupport::ajouteActes(actes);
 }
 
 int g_actesListes = 0;

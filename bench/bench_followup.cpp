@@ -8,6 +8,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
+#include "tests/support/Lignes.h"
 
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
@@ -23,6 +25,7 @@ using common::CheminFichiers;
 using common::CheminProgramme;
 using followup::Impaye2;
 
+using platform::Variant;
 using platform::db::Database;
 
 namespace {
@@ -36,43 +39,30 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    {
-        Database db(Bases::Patient());
-        db.inWriteTransaction([&] {
-            std::vector<platform::db::Params> lignes;
-            for (int i = 1; i <= kPatients; ++i)
-                lignes.push_back({i, QStringLiteral("NOM%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Jean"),
-                                  i % 5 == 0 ? -double(10 + i % 300) : double(i % 7),
-                                  QStringLiteral("2023%1%2")
-                                      .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                      .arg(1 + i % 28, 2, 10, QLatin1Char('0')),
-                                  i % 3 ? QStringLiteral("CPAM") : QStringLiteral("MGEN")});
-            db.executeMany(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, MontantHis, DateDerLg, CAM) "
-                                          "values (?, ?, ?, ?, ?, ?)"),
-                           lignes);
-        });
+    std::vector<testsupport::LignePatient> patients(kPatients);
+    for (int i = 1; i <= kPatients; ++i) {
+        testsupport::LignePatient& p = patients[i - 1];
+        p.cptid = i;
+        p.nom = QStringLiteral("NOM%1").arg(i, 5, 10, QLatin1Char('0'));
+        p.dateNais = Variant::null();
+        p.montantHis = i % 5 == 0 ? -double(10 + i % 300) : double(i % 7);
+        p.derniereVisite = QStringLiteral("2023%1%2")
+                               .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                               .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        p.cam = i % 3 ? QStringLiteral("CPAM") : QStringLiteral("MGEN");
     }
-    {
-        Database db(Bases::Actes());
-        db.inWriteTransaction([&] {
-            std::vector<platform::db::Params> lignes;
-            for (int i = 0; i < kActes; ++i)
-                lignes.push_back({1 + i % kPatients, QStringLiteral("20230110"), (i / kPatients) % 2 ? "01" : "02",
-                                  QStringLiteral("SC"), QStringLiteral("Détartrage")});
-            db.executeMany(QStringLiteral("insert into Actes (NumPatient, DateActe, NumPraticien, CodeSecu, Libellé) "
-                                          "values (?, ?, ?, ?, ?)"),
-                           lignes);
-        });
+    testsupport::ajoutePatients(patients);
+    std::vector<testsupport::Acte> actes(kActes);
+    for (int i = 0; i < kActes; ++i) {
+        testsupport::Acte& a = actes[i];
+        a.patient = 1 + i % kPatients;
+        a.date = QStringLiteral("20230110");
+        a.prat = (i / kPatients) % 2 ? QStringLiteral("01") : QStringLiteral("02");
     }
-    {
-        Database db(Bases::RelancesKorsa());
-        db.inWriteTransaction([&] {
-            std::vector<platform::db::Params> lignes;
-            for (int i = 5; i <= kPatients; i += 10) lignes.push_back({i, 1 + i % 3, QStringLiteral("20240101")});
-            db.executeMany(
-                QStringLiteral("insert into Relances (NumPatient, NumRelance, DateRelance) values (?, ?, ?)"), lignes);
-        });
-    }
+    testsupport::ajouteActes(actes);
+    std::vector<testsupport::LigneRelance> relances;
+    for (int i = 5; i <= kPatients; i += 10) relances.push_back({i, 1 + i % 3, QStringLiteral("20240101")});
+    testsupport::ajouteRelances(relances);
 }
 
 void BM_RechercheImpayesPraticien(benchmark::State& state) {

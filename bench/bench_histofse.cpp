@@ -14,6 +14,7 @@
 #include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
+#include "bench/PratiqueBanc.h"
 
 #include <benchmark/benchmark.h>
 #include <QDate>
@@ -38,34 +39,30 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    {
-        Database p(common::Bases::Param());
-        p.execute(QStringLiteral("delete from Praticien"));
-        for (int i = 1; i <= 5; ++i)
-            p.execute(QStringLiteral("insert into Praticien (codeprat, Nom) values (?, ?)"),
-                      {QStringLiteral("0%1").arg(i), QStringLiteral("PRAT%1").arg(i)});
-    }
+    banc::remplacePraticiens(5);
     static const char* const kEtats[] = {"PAY", "EXP", "ARL", "Sécurisée", "PAY", "NPA", "PAY", "VER"};
-    Database db(common::Bases::FSE());
-    db.inWriteTransaction([&] {
-        std::vector<platform::db::Params> rows;
-        const QDate fin(2024, 3, 15);
-        for (int i = 0; i < kFse; ++i) {
-            const QDate jour = fin.addDays(-kJours + qint64(i) * kJours / kFse + 1);
-            rows.push_back({QString::number(i / 5 + 1), QStringLiteral("0%1").arg(1 + i % 5),
-                            QString::number(1 + i % 5000), QStringLiteral("NOM%1").arg(i % 5000),
-                            QStringLiteral("Jean"), QStringLiteral("185057512345678"),
-                            jour.toString(QStringLiteral("yyyyMMdd")), QString(QChar(u'A' + i % 26)), 23.0 + i % 40,
-                            QStringLiteral("16,10"), QStringLiteral("6,90"), QString::number(1 + i % 4),
-                            i % 7 ? QStringLiteral("non") : QStringLiteral("oui"), QString::fromUtf8(kEtats[i % 8]),
-                            QString::number(1 + i / 250)});
-        }
-        db.executeMany(QStringLiteral("insert into histo (NumFSE, CodePrat, NumPatient, NomPatient, PrenomPatient, "
-                                      "NumSS, DateEnvoi, LettreValid, MontantFacture, MontantRemboursable, "
-                                      "MontantRestant, TiersPayant, cmu, Etat, NumLot) values (?, ?, ?, ?, ?, ?, ?, "
-                                      "?, ?, ?, ?, ?, ?, ?, ?)"),
-                       rows);
-    });
+    std::vector<testsupport::LigneFseEnvoyee> fses;
+    const QDate fin(2024, 3, 15);
+    for (int i = 0; i < kFse; ++i) {
+        const QDate jour = fin.addDays(-kJours + qint64(i) * kJours / kFse + 1);
+        testsupport::LigneFseEnvoyee f;
+        f.numero = QString::number(i / 5 + 1);
+        f.prat = QStringLiteral("0%1").arg(1 + i % 5);
+        f.patient = QString::number(1 + i % 5000);
+        f.nom = QStringLiteral("NOM%1").arg(i % 5000);
+        f.numSS = QStringLiteral("185057512345678");
+        f.dateEnvoi = jour.toString(QStringLiteral("yyyyMMdd"));
+        f.lettre = QString(QChar(u'A' + i % 26));
+        f.facture = 23.0 + i % 40;
+        f.remboursable = QStringLiteral("16,10");
+        f.restant = QStringLiteral("6,90");
+        f.tiersPayant = QString::number(1 + i % 4);
+        f.cmu = i % 7 ? QStringLiteral("non") : QStringLiteral("oui");
+        f.etat = QString::fromUtf8(kEtats[i % 8]);
+        f.lot = QString::number(1 + i / 250);
+        fses.push_back(f);
+    }
+    testsupport::ajouteFsesEnvoyees(fses);
 }
 
 void recherche(benchmark::State& state, const char* prat, const char* debut, const char* fin) {

@@ -8,6 +8,8 @@
 #include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
+#include "bench/PratiqueBanc.h"
+#include "common/Bases.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
@@ -30,7 +32,6 @@
 using common::FenetrePrincipale;
 using common::TypeCabinetEnCours;
 
-using platform::Variant;
 using platform::db::Database;
 
 namespace {
@@ -57,69 +58,42 @@ QString date(int i) {
 }
 
 void genere() {
-    const auto f = [](const char* n) { return testsupport::CabinetNeuf::fichier(QString::fromUtf8(n)); };
-    {
-        Database db(f("Patient.mdb"));
-        db.inWriteTransaction([&] {
-            for (int i = 1; i <= kPatients; ++i)
-                db.execute(QStringLiteral(
-                               "insert into TabPat (Cptid, Nom, Prenom, DateNais) values (?, ?, 'Jean', '01/01/1970')"),
-                           {i, QStringLiteral("PATIENT%1").arg(i)});
-        });
+    using testsupport::Acte;
+    using testsupport::Reglement;
+    banc::ajoutePatientsNumerotes(kPatients);
+
+    std::vector<Acte> actes(kActes);
+    for (int i = 0; i < kActes; ++i) {
+        Acte& a = actes[i];
+        // The patient of the history has 1,200 acts; the others share the rest.
+        a.patient = i < 1200 ? kPatientHisto : autrePatient(i);
+        a.date = date(i);
+        a.libelle = QStringLiteral("Soin");
+        a.montant = montant(i);
+        a.dent = QString::number(11 + i % 8);
+        a.famille = QString::number(1 + i % 14);
+        a.valide = i % 3 == 0;
+        a.aFaire = i % 17 == 0;
     }
-    {
-        Database db(f("Actes.mdb"));
-        db.inWriteTransaction([&] {
-            for (int i = 0; i < kActes; ++i) {
-                // The patient of the history has 1,200 acts; the others share the rest.
-                const long long patient = i < 1200 ? kPatientHisto : autrePatient(i);
-                db.execute(
-                    QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
-                                   "NumPatient, NumPraticien, NumerosDent, Codefamille, Validé, AFaire) "
-                                   "values (?, '100000', 'Soin', 'SC', '1', ?, ?, '01', ?, ?, ?, ?)"),
-                    {date(i), montant(i), patient, QString::number(11 + i % 8), QString::number(1 + i % 14), i % 3 == 0,
-                     i % 17 == 0});
-            }
-        });
+    testsupport::ajouteActes(actes);
+    actes = {};
+
+    std::vector<Reglement> reglements(kReglements);
+    for (int i = 0; i < kReglements; ++i) {
+        Reglement& r = reglements[i];
+        r.patient = i < 400 ? kPatientHisto : autrePatient(i);
+        r.date = date(i);
+        r.heure = QStringLiteral("110000");
+        r.montant = montant(i * 7);
     }
-    {
-        Database db(f("Reglements.mdb"));
-        db.inWriteTransaction([&] {
-            for (int i = 0; i < kReglements; ++i) {
-                const long long patient = i < 400 ? kPatientHisto : autrePatient(i);
-                db.execute(
-                    QStringLiteral("insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, NumPatient, "
-                                   "NumPraticien, CompteBanque) values (?, '110000', 'Chèque', ?, ?, '01', '01')"),
-                    {date(i), montant(i * 7), patient});
-            }
-        });
-    }
-    {
-        Database db(f("Commentaires.mdb"));
-        db.inWriteTransaction([&] {
-            for (int i = 0; i < 300; ++i)
-                db.execute(QStringLiteral(
-                               "insert into Commentaires (DateCommentaire, Heure, Libellé, NumPatient, NumPraticien) "
-                               "values (?, '090000', 'Note', ?, 1)"),
-                           {date(i), kPatientHisto});
-        });
-    }
-    {
-        Database db(f("Prescriptions.mdb"));
-        db.inWriteTransaction([&] {
-            for (int i = 0; i < 100; ++i)
-                db.execute(
-                    QStringLiteral("insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, NumPatient, "
-                                   "NumPraticien) values (?, '090000', 'Paracétamol', '1', ?, 1)"),
-                    {date(i), kPatientHisto});
-        });
-    }
-    {
-        Database db(f("Paramcouleurs.mdb"));
-        db.execute(
-            QStringLiteral("insert into Couleur (NumPrat, RAS, RAP, RASV, RAPV, RC, RR, RP, DemandeEntente, RAAF) "
-                           "values ('01', 1, 2, 3, 4, 5, 6, 7, 8, '9')"));
-    }
+    testsupport::ajouteReglements(reglements);
+
+    banc::ajouteNotesEtPrescriptions(kPatientHisto, date);
+
+    // The history's colours of practitioner 01: a settings row of this benchmark alone, written as it stands.
+    Database(common::Bases::Paramcouleurs())
+        .execute(QStringLiteral("insert into Couleur (NumPrat, RAS, RAP, RASV, RAPV, RC, RR, RP, DemandeEntente, RAAF) "
+                                "values ('01', 1, 2, 3, 4, 5, 6, 7, 8, '9')"));
 }
 
 double g_limiteMs = 0, g_completMs = 0, g_soldesS = 0;

@@ -5,6 +5,7 @@
 // And the statistics of a year with their four grids filled, under 1 s, and with a fund chosen, under 1 s.
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
+#include "bench/PratiqueBanc.h"
 #include "common/Bases.h"
 #include "common/Globals.h"
 #include "followup/CalculStatistiques.h"
@@ -13,6 +14,8 @@
 #include "platform/db/Database.h"
 #include "platform/ui/FormRegistry.h"
 #include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
+#include "tests/support/Lignes.h"
 
 #include <benchmark/benchmark.h>
 #include <QDate>
@@ -29,7 +32,6 @@ using followup::Statistiques;
 
 using platform::Variant;
 using platform::db::Database;
-using platform::db::Params;
 
 namespace {
 
@@ -48,48 +50,36 @@ void genere() {
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     const char* lettres[] = {"SC", "Z", "DC", "C", "SPR", "K", "D", "TO"};
-    {
-        Database db(Bases::Patient());
-        std::vector<Params> lignes;
-        for (int i = 1; i <= kPatients; ++i)
-            lignes.push_back({i, QStringLiteral("PATIENT%1").arg(i), QStringLiteral("CPAM %1").arg(i % 5)});
-        db.inWriteTransaction([&] {
-            db.executeMany(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, CAM, DateNais) values "
-                                          "(?, ?, 'Jean', ?, '01/01/1970')"),
-                           lignes);
-        });
+    banc::ajoutePatientsNumerotes(kPatients, Variant::null(), [](testsupport::LignePatient& p, int i) {
+        p.cam = QStringLiteral("CPAM %1").arg(i % 5);
+    });
+    std::vector<testsupport::Acte> actes(kActes);
+    for (int i = 0; i < kActes; ++i) {
+        testsupport::Acte& a = actes[i];
+        a.date = dateNo(i, kActes);
+        a.code = QString::fromUtf8(lettres[i % 8]);
+        a.coefficient = QString::number(1 + i % 3);
+        a.montant = QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0'));
+        a.patient = 1 + (i * 7919LL) % kPatients;
+        a.prat = QStringLiteral("0%1").arg(1 + i % 3);
+        a.libelle = QStringLiteral("Soin");
+        a.soin = QStringLiteral("C%1").arg(i % 300);
+        a.famille = QString::number(i % 20);
+        a.lettre = i % 4 ? QStringLiteral("A") : QString();
     }
-    {
-        Database db(Bases::Actes());
-        std::vector<Params> lignes;
-        lignes.reserve(kActes);
-        for (int i = 0; i < kActes; ++i)
-            lignes.push_back({dateNo(i, kActes), QString::fromUtf8(lettres[i % 8]), QString::number(1 + i % 3),
-                              QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 100, 2, 10, QLatin1Char('0')),
-                              1 + (i * 7919LL) % kPatients, QStringLiteral("0%1").arg(1 + i % 3),
-                              QStringLiteral("C%1").arg(i % 300), QString::number(i % 20),
-                              i % 4 ? QStringLiteral("A") : QString()});
-        db.inWriteTransaction([&] {
-            db.executeMany(
-                QStringLiteral("insert into Actes (DateActe, CodeSecu, Coefficient, MontantEuros, "
-                               "NumPatient, NumPraticien, Libellé, CodeSoin, Codefamille, retienlettress) values "
-                               "(?, ?, ?, ?, ?, ?, 'Soin', ?, ?, ?)"),
-                lignes);
-        });
+    testsupport::ajouteActes(actes);
+    std::vector<testsupport::LigneRecette> recettes(kReglements);
+    for (int i = 0; i < kReglements; ++i) {
+        testsupport::LigneRecette& r = recettes[i];
+        r.numero = i + 1;
+        r.date = dateNo(i, kReglements);
+        r.patient = 1 + (i * 104729LL) % kPatients;
+        r.montant = QStringLiteral("%1.50").arg(20 + i % 80);
+        r.prat = QStringLiteral("0%1").arg(1 + i % 3);
+        r.compte = 1;
+        r.libelle = QStringLiteral("Chèque");
     }
-    {
-        Database db(Bases::Recette());
-        std::vector<Params> lignes;
-        lignes.reserve(kReglements);
-        for (int i = 0; i < kReglements; ++i)
-            lignes.push_back({i + 1, dateNo(i, kReglements), 1 + (i * 104729LL) % kPatients,
-                              QStringLiteral("%1.50").arg(20 + i % 80), QStringLiteral("0%1").arg(1 + i % 3)});
-        db.inWriteTransaction([&] {
-            db.executeMany(QStringLiteral("insert into TabRecet (RNordre, Rdate, RNoPat, MontantEuro, Rcodepraticien, "
-                                          "RCompteBanq, Rlibelle) values (?, ?, ?, ?, ?, 1, 'Chèque')"),
-                           lignes);
-        });
-    }
+    testsupport::ajouteRecettes(recettes);
 }
 
 int g_lignesJour = 0, g_lignesAnnee = 0;

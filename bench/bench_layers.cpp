@@ -104,6 +104,8 @@ void BM_ReportToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The table is this benchmark's own, made without a practice for the report layer: the practice's row
+// writers do not apply, and its rows are written in the database layer's SQL.
 void makeActs() {
     platform::db::Database db(QStringLiteral("C:\\Molvex\\Fichiers\\Actes.mdb"),
                               platform::db::Database::OpenMode::Create);

@@ -35,6 +35,7 @@ int poste(const QString& fichier, int n) {
     for (int i = 0; i < n; ++i) {
         t.start();
         try {
+            // The numbering and its row are what is measured: written as the program writes them.
             db.inWriteTransaction([&] {
                 const long long numero = db.nextNumber(QStringLiteral("Lignes"), QStringLiteral("Numero"));
                 db.execute(QStringLiteral("INSERT INTO Lignes (Numero) VALUES (?)"), {numero});
@@ -75,7 +76,8 @@ void BM_Numerotation(benchmark::State& state) {
         for (auto& q : p) {
             q->waitForFinished(300000);
             if (q->exitStatus() != QProcess::NormalExit || q->exitCode() != 0)
-                std::fprintf(stderr, "poste en échec (%d) : %s\n", q->exitCode(), q->readAllStandardError().constData());
+                std::fprintf(stderr, "poste en échec (%d) : %s\n", q->exitCode(),
+                             q->readAllStandardError().constData());
             for (const QByteArray& l : q->readAllStandardOutput().split('\n')) {
                 if (l.isEmpty()) continue;
                 if (l == "refus")
@@ -95,7 +97,7 @@ void BM_Numerotation(benchmark::State& state) {
         Database db(g_fichier);
         r.numeros = int(db.scalar(QStringLiteral("SELECT count(*) FROM Lignes")).toLong());
         r.doublons = r.numeros - int(db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT Numero FROM "
-                                                               "Lignes)"))
+                                                              "Lignes)"))
                                          .toLong());
         g_resultats[size_t(postes)] = r;
         state.SetIterationTime(r.maxMs / 1000.0);
@@ -131,10 +133,11 @@ int main(int argc, char** argv) {
     for (int postes : {8, 12}) {
         const Resultat& r = g_resultats[size_t(postes)];
         if (r.numeros == 0 && r.refus == 0) continue;
-        std::printf("%2d workstations: longest %.0f ms, 99%% within %.0f ms, mean %.1f ms (bound 1000 ms: %s); "
-                    "refused %d (bound 0: %s); %d numbers, %d given twice\n",
-                    postes, r.maxMs, r.p99Ms, r.moyenneMs, r.maxMs < 1000 ? "met" : "MISSED", r.refus,
-                    r.refus == 0 ? "met" : "MISSED", r.numeros, r.doublons);
+        std::printf(
+            "%2d workstations: longest %.0f ms, 99%% within %.0f ms, mean %.1f ms (bound 1000 ms: %s); "
+            "refused %d (bound 0: %s); %d numbers, %d given twice\n",
+            postes, r.maxMs, r.p99Ms, r.moyenneMs, r.maxMs < 1000 ? "met" : "MISSED", r.refus,
+            r.refus == 0 ? "met" : "MISSED", r.numeros, r.doublons);
     }
     std::fflush(stdout);
     return 0;

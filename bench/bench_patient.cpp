@@ -15,6 +15,8 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
+#include "tests/support/Lignes.h"
 
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
@@ -74,37 +76,33 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    Database db(CheminFichiers + QStringLiteral("\\Patient.mdb"));
-    std::vector<platform::db::Params> lignes;
-    lignes.reserve(kPatients);
+    std::vector<testsupport::LignePatient> patients(kPatients);
     const int nNoms = int(sizeof kNoms / sizeof *kNoms);
     for (int i = 0; i < kPatients; ++i) {
         const int v = i % 8;
-        lignes.push_back({QStringLiteral("%1%2")
-                              .arg(QString::fromUtf8(kNoms[i % nNoms]))
-                              .arg(i / nNoms == 0 ? QString() : QStringLiteral(" ") + QString::number(i / nNoms)),
-                          QString::fromUtf8(kPrenoms[i % 10]),
-                          QStringLiteral("%1/%2/19%3")
-                              .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                              .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                              .arg(40 + i % 60),
-                          QString::fromUtf8(kVilles[v]), QStringLiteral("%1000").arg(10 + v * 7), i % 2 ? "M." : "Mme",
-                          QString::fromUtf8(kCams[i % 4]),
-                          QStringLiteral("2026%1%2")
-                              .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                              .arg(1 + i % 28, 2, 10, QLatin1Char('0')),
-                          QStringLiteral("%1").arg(1 + i % 3, 2, 10, QLatin1Char('0'))});
+        testsupport::LignePatient& p = patients[i];
+        p.nom = QStringLiteral("%1%2")
+                    .arg(QString::fromUtf8(kNoms[i % nNoms]))
+                    .arg(i / nNoms == 0 ? QString() : QStringLiteral(" ") + QString::number(i / nNoms));
+        p.prenom = QString::fromUtf8(kPrenoms[i % 10]);
+        p.dateNais = QStringLiteral("%1/%2/19%3")
+                         .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                         .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                         .arg(40 + i % 60);
+        p.montantHis = platform::Variant::null();
+        p.ville = QString::fromUtf8(kVilles[v]);
+        p.codePostal = QStringLiteral("%1000").arg(10 + v * 7);
+        p.titre = i % 2 ? "M." : "Mme";
+        p.cam = QString::fromUtf8(kCams[i % 4]);
+        p.derniereVisite = QStringLiteral("2026%1%2")
+                               .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                               .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        p.prat = QStringLiteral("%1").arg(1 + i % 3, 2, 10, QLatin1Char('0'));
     }
-    db.inWriteTransaction([&] {
-        db.executeMany(
-            QStringLiteral("insert into TabPat (Nom, Prenom, DateNais, Ville, CodePostal, Titre, CAM, DateDerLg, "
-                           "NumPraticien) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            lignes);
-    });
-    Database c(CheminFichiers + QStringLiteral("\\CouleurPraticien.mdb"));
-    for (int p = 1; p <= 3; ++p)
-        c.execute(QStringLiteral("insert into LesCouleurs (CodePraticien, couleur) values (?, ?)"),
-                  {QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')), 255 * p});
+    testsupport::ajoutePatients(patients);
+    std::vector<testsupport::LigneCouleurPraticien> couleurs;
+    for (int p = 1; p <= 3; ++p) couleurs.push_back({QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')), 255 * p});
+    testsupport::ajouteCouleursPraticien(couleurs);
 }
 
 double g_rechercheMs = 0, g_ficheMs = 0;

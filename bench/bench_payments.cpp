@@ -7,6 +7,7 @@
 #include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
+#include "bench/PratiqueBanc.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
@@ -34,7 +35,6 @@ using common::FenetrePrincipale;
 using common::NbLignesHistoPrat;
 using common::TypeCabinetEnCours;
 
-using platform::Variant;
 using platform::db::Database;
 
 namespace {
@@ -61,58 +61,42 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    const auto f = [](const char* n) { return CheminFichiers + QStringLiteral("\\") + QString::fromUtf8(n); };
-    {
-        Database db(f("Patient.mdb"));
-        db.inWriteTransaction([&] {
-            for (int i = 1; i <= kPatients; ++i)
-                db.execute(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais, MontantHis) values "
-                                          "(?, ?, 'Jean', '01/01/1970', -500)"),
-                           {i, QStringLiteral("PATIENT%1").arg(i)});
-        });
+    banc::ajoutePatientsNumerotes(kPatients, -500);
+    std::vector<testsupport::Acte> actes(kActes);
+    for (int i = 0; i < kActes; ++i) {
+        testsupport::Acte& a = actes[i];
+        a.patient = i < 1600 ? kPatientHisto : autrePatient(i);
+        a.date = date(i);
+        a.libelle = QStringLiteral("Soin");
+        a.montant = montant(i);
+        a.dent = QStringLiteral("11");
     }
-    {
-        Database db(f("Actes.mdb"));
-        db.inWriteTransaction([&] {
-            for (int i = 0; i < kActes; ++i)
-                db.execute(
-                    QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
-                                   "NumPatient, NumPraticien, NumerosDent, Codefamille, Validé, AFaire) "
-                                   "values (?, '100000', 'Soin', 'SC', '1', ?, ?, '01', '11', '1', 0, 0)"),
-                    {date(i), montant(i), i < 1600 ? kPatientHisto : autrePatient(i)});
-        });
+    testsupport::ajouteActes(actes);
+    // Each payment with its line of the takings.
+    std::vector<testsupport::Reglement> reglements(kReglements);
+    std::vector<testsupport::LigneRecette> recettes(kReglements);
+    for (int i = 0; i < kReglements; ++i) {
+        const long long patient = i < 400 ? kPatientHisto : autrePatient(i);
+        testsupport::Reglement& r = reglements[i];
+        r.patient = patient;
+        r.date = date(i);
+        r.heure = QStringLiteral("110000");
+        r.montant = montant(i * 7);
+        r.ligneRecette = i + 1;
+        testsupport::LigneRecette& t = recettes[i];
+        t.numero = i + 1;
+        t.date = date(i);
+        t.patient = patient;
+        t.montant = montant(i * 7);
+        t.codeEdite = QStringLiteral(" ");
     }
-    {
-        Database regl(f("Reglements.mdb"));
-        Database rec(f("Recette.mdb"));
-        regl.inWriteTransaction([&] {
-            rec.inWriteTransaction([&] {
-                for (int i = 0; i < kReglements; ++i) {
-                    const long long patient = i < 400 ? kPatientHisto : autrePatient(i);
-                    regl.execute(
-                        QStringLiteral(
-                            "insert into Règlements (DateReglement, Heure, Libellé, MontantEuros, NumPatient, "
-                            "NumPraticien, CompteBanque, NumLigneRecette) values (?, '110000', 'Chèque', ?, ?, "
-                            "'01', '01', ?)"),
-                        {date(i), montant(i * 7), patient, i + 1});
-                    rec.execute(
-                        QStringLiteral("insert into TabRecet (RNordre, Rdate, RNoPat, MontantEuro, rcodeedite) values "
-                                       "(?, ?, ?, ?, ' ')"),
-                        {i + 1, date(i), patient, montant(i * 7)});
-                }
-            });
-        });
-    }
-    {
-        Database db(f("Lienfam.mdb"));
-        db.inWriteTransaction([&] {
-            for (long long m = kChef + 1; m < kChef + 10; ++m)
-                db.execute(
-                    QStringLiteral("insert into TabLienFam (NumPat, NumLien, Nom, Prenom, NLienFam, PLienfam) values "
-                                   "(?, ?, 'PATIENT100', 'Jean', ?, 'Jean')"),
-                    {m, kChef, QStringLiteral("PATIENT%1").arg(m)});
-        });
-    }
+    testsupport::ajouteReglements(reglements);
+    testsupport::ajouteRecettes(recettes);
+    std::vector<testsupport::LigneLienFamille> famille;
+    for (long long m = kChef + 1; m < kChef + 10; ++m)
+        famille.push_back({m, kChef, QStringLiteral("PATIENT100"), QStringLiteral("Jean"),
+                           QStringLiteral("PATIENT%1").arg(m), QStringLiteral("Jean")});
+    testsupport::ajouteLiensFamille(famille);
 }
 
 acts::SaisieReglement saisie(const QString& euros) { return saisieCheque(euros); }

@@ -19,6 +19,8 @@
 #include "prescriptions/FNOMMED.h"
 #include "prescriptions/LgMedic.h"
 #include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
+#include "tests/support/Lignes.h"
 
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
@@ -60,52 +62,48 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    const auto f = [](const char* n) { return CheminFichiers + QStringLiteral("\\") + QString::fromUtf8(n); };
-    {
-        Database db(f("Patient.mdb"));
-        db.execute(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais, MontantHis) values "
-                                  "(?, 'PATIENT', 'Jean', '01/01/1970', 0)"),
-                   {kPatient});
+    testsupport::LignePatient patient;
+    patient.cptid = kPatient;
+    patient.nom = QStringLiteral("PATIENT");
+    patient.dateNais = QStringLiteral("01/01/1970");
+    testsupport::ajoutePatient(patient);
+    std::vector<testsupport::LigneFamilleMedicament> familles;
+    for (int k = 1; k <= kFamilles; ++k)
+        familles.push_back({k, QStringLiteral("Famille %1").arg(k, 2, 10, QLatin1Char('0'))});
+    testsupport::ajouteFamillesMedicament(familles);
+    const char* debuts[] = {"PARA", "AMOX", "IBU", "Éry", "CODE", "Doli", "spasf", "ZYR"};
+    std::vector<testsupport::LigneMedicament> medicaments;
+    std::vector<testsupport::LignePosologie> posologies;
+    for (int i = 1; i <= kMedicaments; ++i) {
+        testsupport::LigneMedicament m;
+        m.numero = i;
+        m.nomLong = QStringLiteral("%1 %2 mg").arg(QString::fromUtf8(debuts[i % 8])).arg(i);
+        m.familles = {1 + i % kFamilles, 1 + (i / 7) % kFamilles, 0, 0};
+        medicaments.push_back(m);
+        testsupport::LignePosologie p;
+        p.numero = i;
+        p.posologie = QStringLiteral("1 cp 3 fois par jour");
+        p.contreIndications[0] = QStringLiteral("Grossesse");
+        p.indication = QStringLiteral("Douleur");
+        p.conditionnement = QStringLiteral("Boîte de 16");
+        p.contenance = QStringLiteral("500 mg");
+        posologies.push_back(p);
     }
-    {
-        Database db(f("Medicaments.mdb"));
-        db.inWriteTransaction([&] {
-            for (int k = 1; k <= kFamilles; ++k)
-                db.execute(QStringLiteral("insert into FamillesMedicament (NumFamille, NomFamille) values (?, ?)"),
-                           {k, QStringLiteral("Famille %1").arg(k, 2, 10, QLatin1Char('0'))});
-            const char* debuts[] = {"PARA", "AMOX", "IBU", "Éry", "CODE", "Doli", "spasf", "ZYR"};
-            for (int i = 1; i <= kMedicaments; ++i) {
-                db.execute(QStringLiteral("insert into Medicament (numpoint, NomMedicLong, fam1, fam2, fam3, fam4) "
-                                          "values (?, ?, ?, ?, 0, 0)"),
-                           {i, QStringLiteral("%1 %2 mg").arg(QString::fromUtf8(debuts[i % 8])).arg(i),
-                            1 + i % kFamilles, 1 + (i / 7) % kFamilles});
-                db.execute(QStringLiteral("insert into Posologies (numpoint, POSOLOGIE, ContreIndication, "
-                                          "indication, conditionnement, contenance) values (?, '1 cp 3 fois par jour', "
-                                          "'Grossesse', 'Douleur', 'Boîte de 16', '500 mg')"),
-                           {i});
-            }
-        });
+    testsupport::ajouteMedicaments(medicaments);
+    testsupport::ajoutePosologies(posologies);
+    std::vector<testsupport::Acte> actes(1600);
+    for (int i = 0; i < 1600; ++i) {
+        actes[i].patient = kPatient;
+        actes[i].date = date(i);
+        actes[i].libelle = QStringLiteral("Soin");
+        actes[i].montant = QStringLiteral("20");
+        actes[i].dent = QStringLiteral("11");
     }
-    {
-        Database db(f("Actes.mdb"));
-        db.inWriteTransaction([&] {
-            for (int i = 0; i < 1600; ++i)
-                db.execute(
-                    QStringLiteral("insert into Actes (DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, "
-                                   "NumPatient, NumPraticien, NumerosDent, Codefamille, Validé, AFaire) "
-                                   "values (?, '100000', 'Soin', 'SC', '1', '20', ?, '01', '11', '1', 0, 0)"),
-                    {date(i), kPatient});
-        });
-    }
-    {
-        Database db(f("Prescriptions.mdb"));
-        db.inWriteTransaction([&] {
-            for (int i = 0; i < 400; ++i)
-                db.execute(QStringLiteral("insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, "
-                                          "NumPatient, NumPraticien) values (?, '110000', 'PARA 8 mg', '1', ?, 1)"),
-                           {date(i), kPatient});
-        });
-    }
+    testsupport::ajouteActes(actes);
+    std::vector<testsupport::LignePrescription> prescriptions(400);
+    for (int i = 0; i < 400; ++i)
+        prescriptions[i] = {kPatient, date(i), QStringLiteral("110000"), QStringLiteral("PARA 8 mg")};
+    testsupport::ajoutePrescriptions(prescriptions);
 }
 
 int g_lignesListe = 0, g_lignesFamille = 0, g_lignesHisto = 0;

@@ -16,6 +16,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "prescriptions/ImpressionOrdonnance.h"
 #include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,32 +46,32 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    {
-        Database db(Bases::Patient());
-        db.execute(QStringLiteral("insert into TabPat (Cptid, Titre, Nom, Prenom, Adresse1, CodePostal, Ville, "
-                                  "DateNais) values (?, 'M.', 'DUPONT', 'Jean', '3 rue des Lilas', '69003', 'Lyon', "
-                                  "'01/01/1970')"),
-                   {kPatient});
-    }
+    testsupport::LignePatient patient;
+    patient.cptid = kPatient;
+    patient.titre = QStringLiteral("M.");
+    patient.nom = QStringLiteral("DUPONT");
+    patient.adresse = QStringLiteral("3 rue des Lilas");
+    patient.codePostal = QStringLiteral("69003");
+    patient.ville = QStringLiteral("Lyon");
+    patient.dateNais = QStringLiteral("01/01/1970");
+    patient.montantHis = platform::Variant::null();
+    testsupport::ajoutePatient(patient);
     {
         Database db(Bases::ParamImpression());
         for (int n = 1; n <= 6; ++n)
             db.execute(QStringLiteral("update Parametres set LgPerso = ? where CodePrat = 1 and NumLigne = ?"),
                        {QStringLiteral("Ligne d'en-tête %1").arg(n), n});
     }
+    std::vector<testsupport::LigneCommentaire> commentaires(kLignesHisto);
+    for (int i = 0; i < kLignesHisto; ++i)
+        commentaires[i] = {kPatient,
+                           QStringLiteral("2023%1%2")
+                               .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                               .arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                           QStringLiteral("090000"), QStringLiteral("Commentaire %1").arg(i)};
+    testsupport::ajouteCommentaires(commentaires);
     {
-        Database db(Bases::Commentaires());
-        db.inWriteTransaction([&] {
-            for (int i = 0; i < kLignesHisto; ++i)
-                db.execute(QStringLiteral("insert into Commentaires (DateCommentaire, Heure, Libellé, NumPatient, "
-                                          "NumPraticien) values (?, '090000', ?, ?, 1)"),
-                           {QStringLiteral("2023%1%2")
-                                .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                .arg(1 + i % 28, 2, 10, QLatin1Char('0')),
-                            QStringLiteral("Commentaire %1").arg(i), kPatient});
-        });
-    }
-    {
+        // The printing of comment lines for practitioner 01: a preference row of this benchmark alone.
         Database db(Bases::PreferencesKORSA());
         db.execute(
             QStringLiteral("insert into ImpressionLigneCommentaire (CodePraticien, ValeurBoolean) "

@@ -11,6 +11,7 @@
 #include "quotes/Devis.h"
 #include "quotes/Fdevis.h"
 #include "schema/Practice.h"
+#include "tests/support/Lignes.h"
 
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
@@ -46,22 +47,26 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    Database db(common::Bases::Devis());
-    db.inWriteTransaction([&] {
-        std::vector<platform::db::Params> lignes;
-        lignes.reserve(size_t(kPatients) * kLignes);
-        for (int p = 1; p <= kPatients; ++p)
-            for (int l = 2; l < 2 + kLignes; ++l)
-                lignes.push_back(
-                    {p, 1, l, QStringLiteral("HBLD"),
-                     l % 10 == 0 ? QStringLiteral("Sous Total") : QStringLiteral("Couronne céramo-métallique"),
-                     QStringLiteral("SPR"), QStringLiteral("50"), QStringLiteral("1"), 120.0, 107.5,
-                     QStringLiteral("44,75")});
-        db.executeMany(QStringLiteral("insert into Devis (NumPatient, NumDevis, NumLigneDevis, Code, Nature, Nature2, "
-                                      "LcDev, CoeffDev, element, honoraire, basess, restacharg, DateDevis) values "
-                                      "(?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, '20240315')"),
-                       lignes);
-    });
+    std::vector<testsupport::LigneDevis> lignes;
+    lignes.reserve(size_t(kPatients) * kLignes);
+    for (int p = 1; p <= kPatients; ++p)
+        for (int l = 2; l < 2 + kLignes; ++l) {
+            testsupport::LigneDevis d;
+            d.patient = p;
+            d.ligne = l;
+            d.code = QStringLiteral("HBLD");
+            d.nature2 = l % 10 == 0 ? QStringLiteral("Sous Total") : QStringLiteral("Couronne céramo-métallique");
+            d.nature = QStringLiteral("");
+            d.lc = QStringLiteral("SPR");
+            d.coeff = QStringLiteral("50");
+            d.element = QStringLiteral("1");
+            d.honoraire = 120.0;
+            d.basess = 107.5;
+            d.restacharg = QStringLiteral("44,75");
+            d.date = QStringLiteral("20240315");
+            lignes.push_back(d);
+        }
+    testsupport::ajouteLignesDevis(lignes);
 }
 
 FenetreHisto* g_histo = nullptr;

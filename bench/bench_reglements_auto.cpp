@@ -13,6 +13,7 @@
 
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
+#include "bench/PratiqueBanc.h"
 
 #include <benchmark/benchmark.h>
 #include <QDate>
@@ -36,27 +37,22 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    {
-        Database p(common::Bases::Param());
-        p.execute(QStringLiteral("delete from Praticien"));
-        for (int i = 1; i <= 5; ++i)
-            p.execute(QStringLiteral("insert into Praticien (codeprat, Nom) values (?, ?)"),
-                      {QStringLiteral("0%1").arg(i), QStringLiteral("PRAT%1").arg(i)});
+    banc::remplacePraticiens(5);
+    std::vector<testsupport::LigneRecette> recettes;
+    const QDate premier(2023, 1, 1);
+    for (int i = 0; i < kRecettes; ++i) {
+        testsupport::LigneRecette r;
+        r.numero = i + 1;
+        r.date = premier.addDays(qint64(i) * 550 / kRecettes).toString(QStringLiteral("yyyyMMdd"));
+        r.patient = 1 + i % 5000;
+        r.montant = QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 10);
+        r.prat = QStringLiteral("0%1").arg(1 + (i / 7) % 5);
+        r.libelle = i % 3 == 0 ? QStringLiteral("automatique") : QStringLiteral("Chèque");
+        r.nom = QStringLiteral("NOM%1").arg(i % 5000);
+        r.prenom = QStringLiteral("Jean");
+        recettes.push_back(r);
     }
-    Database db(common::Bases::Recette());
-    db.inWriteTransaction([&] {
-        std::vector<platform::db::Params> rows;
-        const QDate premier(2023, 1, 1);
-        for (int i = 0; i < kRecettes; ++i)
-            rows.push_back({i + 1, premier.addDays(qint64(i) * 550 / kRecettes).toString(QStringLiteral("yyyyMMdd")),
-                            1 + i % 5000, QStringLiteral("%1,%2").arg(10 + i % 90).arg(i % 10),
-                            QStringLiteral("0%1").arg(1 + (i / 7) % 5),
-                            i % 3 == 0 ? QStringLiteral("automatique") : QStringLiteral("Chèque"),
-                            QStringLiteral("NOM%1").arg(i % 5000), QStringLiteral("Jean")});
-        db.executeMany(QStringLiteral("insert into TabRecet (RNordre, Rdate, RNoPat, MontantEuro, Rcodepraticien, "
-                                      "Rlibelle, RNomPat, RPrenomPat) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                       rows);
-    });
+    testsupport::ajouteRecettes(recettes);
 }
 
 void recherche(benchmark::State& state, const char* prat, const char* debut, const char* fin) {

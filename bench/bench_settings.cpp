@@ -14,6 +14,7 @@
 
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
+#include "bench/PratiqueBanc.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -37,19 +38,7 @@ void genere() {
     CheminProgramme = QStringLiteral("C:\\Molvex");
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    Database db(Bases::Fisoin());
-    db.inWriteTransaction([&] {
-        std::vector<platform::db::Params> lignes;
-        for (int i = 0; i < kCodes; ++i)
-            lignes.push_back({1, QStringLiteral("HB%1").arg(i, 5, 10, QLatin1Char('0')),
-                              QStringLiteral("Acte %1").arg(i), QStringLiteral("Acte complet %1").arg(i), QString(),
-                              QStringLiteral("SC"), QString::number(1 + i % 30), QString::number(20 + i % 300), i % 20,
-                              QStringLiteral("Ti")});
-        db.executeMany(
-            QStringLiteral("insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, complet, "
-                           "codess, quantite, Montant, famindex, Matiere) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            lignes);
-    });
+    banc::ajouteCatalogue(1, kCodes);
     Database param(Bases::Param());
     param.execute(
         QStringLiteral("update Praticien set Nom = 'Martin', Prenom = 'Claire', ProduitAss = '7060000' "

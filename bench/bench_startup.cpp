@@ -18,6 +18,7 @@
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -33,7 +34,6 @@ using common::clsDataAccess;
 using common::clsPraticien;
 using common::clsTabPat;
 
-using platform::Variant;
 using platform::db::Database;
 
 namespace {
@@ -51,38 +51,53 @@ void generate() {
     schema::PracticeSetup setup;
     setup.folders = kFolders;
     schema::createPractice(setup);
+    // The update settings and the practice's last patient and practitioner: settings rows of their own.
     Database(data("ParametresFTP.mdb"))
         .execute(QStringLiteral("INSERT INTO Parametres (NomFichierVersion) VALUES ('version.txt')"));
     Database(data("Param.mdb"))
         .execute(QStringLiteral("UPDATE Cabinet SET retienpatient = '12345', retienpratencours = '1'"));
 
+    // The row writers write to the data folder of the workstation, which the start reads again for itself.
+    const QString fichiers = CheminFichiers;
+    CheminFichiers = kFolders.dataRoot + QStringLiteral("\\Fichiers");
     static const char* noms[] = {"Martin",  "Bernard", "Dubois", "Thomas", "Robert",
                                  "Richard", "Petit",   "Durand", "Leroy",  "Moreau"};
     static const char* prenoms[] = {"Jean", "Marie", "Pierre", "Anne", "Luc", "Zoé", "Élise", "Paul", "Léa", "Hugo"};
-    Database patients(data("Patient.mdb"));
-    patients.inWriteTransaction([&] {
-        for (int i = 1; i <= kPatients; ++i)
-            patients.execute(
-                QStringLiteral("INSERT INTO TabPat (Nom, Prenom, Titre, Adresse1, CodePostal, Ville, DateNais, "
-                               "DateDerLg, MontantHis, TauxCam, NumeroSS, NumPraticien) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {QString::fromUtf8(noms[i % 10]) + QString::number(i), QString::fromUtf8(prenoms[i % 10]),
-                 i % 2 ? "M." : "Mme", QStringLiteral("%1 rue de la Paix").arg(i % 200),
-                 QStringLiteral("75%1").arg(i % 1000, 3, 10, QChar('0')), "Paris", "15/01/1980", "20050115", -12.5,
-                 70.0, "1800175123456", "01"});
-    });
+    std::vector<testsupport::LignePatient> patients(kPatients);
+    for (int i = 1; i <= kPatients; ++i) {
+        testsupport::LignePatient& p = patients[i - 1];
+        p.nom = QString::fromUtf8(noms[i % 10]) + QString::number(i);
+        p.prenom = QString::fromUtf8(prenoms[i % 10]);
+        p.titre = i % 2 ? "M." : "Mme";
+        p.adresse = QStringLiteral("%1 rue de la Paix").arg(i % 200);
+        p.codePostal = QStringLiteral("75%1").arg(i % 1000, 3, 10, QChar('0'));
+        p.ville = "Paris";
+        p.dateNais = "15/01/1980";
+        p.derniereVisite = "20050115";
+        p.montantHis = -12.5;
+        p.tauxCam = 70.0;
+        p.numeroSS = "1800175123456";
+        p.prat = "01";
+    }
+    testsupport::ajoutePatients(patients);
 
-    Database actes(data("Actes.mdb"));
-    actes.inWriteTransaction([&] {
-        for (int i = 0; i < kActs; ++i)
-            actes.execute(
-                QStringLiteral("INSERT INTO Actes (DateActe, Libellé, CodeSecu, Coefficient, MontantFrancs, "
-                               "MontantEuros, NumPatient, NumPraticien, NumerosDent, CodeSoin, Validé, Heure, "
-                               "Solde, AFaire) VALUES (?, ?, 'SC', '12', '78,71', '12,00', ?, '01', '36', 'SC12', "
-                               "?, '101500', '0', 0)"),
-                {QStringLiteral("2005%1%2").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0')),
-                 "Composite 2 faces", 1 + i % kPatients, i % 3 != 0});
-    });
+    std::vector<testsupport::Acte> actes(kActs);
+    for (int i = 0; i < kActs; ++i) {
+        testsupport::Acte& a = actes[i];
+        a.date = QStringLiteral("2005%1%2").arg(1 + i % 12, 2, 10, QChar('0')).arg(1 + i % 28, 2, 10, QChar('0'));
+        a.heure = QStringLiteral("101500");
+        a.libelle = QStringLiteral("Composite 2 faces");
+        a.coefficient = QStringLiteral("12");
+        a.francs = QStringLiteral("78,71");
+        a.montant = QStringLiteral("12,00");
+        a.patient = 1 + i % kPatients;
+        a.dent = QStringLiteral("36");
+        a.soin = QStringLiteral("SC12");
+        a.valide = i % 3 != 0;
+        a.solde = QStringLiteral("0");
+    }
+    testsupport::ajouteActes(actes);
+    CheminFichiers = fichiers;
 }
 
 // What the start leaves for the window; read back after each run as a check.

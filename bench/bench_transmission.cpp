@@ -5,6 +5,7 @@
 // The claims service answers from memory at once, so that the figures are this program's own.
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
+#include "bench/PratiqueBanc.h"
 #include "claims/EtatsFSE.h"
 #include "common/Bases.h"
 #include "common/FenetrePrincipale.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedServices.h"
 #include "tests/support/Cabinet.h"
+#include "tests/support/Lignes.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -31,9 +33,7 @@ using common::CheminDonnees;
 using common::CheminFichiers;
 using common::CheminXml;
 
-using platform::Variant;
 using platform::db::Database;
-using platform::db::Params;
 
 namespace {
 
@@ -61,70 +61,48 @@ ReponseFixe g_bibliotheque;
 QString numeroReponse(int i) { return QString::number(2 * i + 1); }
 
 void genere() {
-    {
-        Database db(Bases::Patient());
-        std::vector<Params> l;
-        for (int i = 1; i <= kPatients; ++i)
-            l.push_back({i, QStringLiteral("PATIENT%1").arg(i), QStringLiteral("Jean"), QStringLiteral("-30,00")});
-        db.inWriteTransaction([&] {
-            db.executeMany(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, MontantHis) values (?, ?, ?, ?)"),
-                           l);
-        });
+    banc::ajoutePatientsNumerotes(kPatients, QStringLiteral("-30,00"));
+    std::vector<testsupport::Acte> actes(kActes);
+    for (int i = 1; i <= kActes; ++i) {
+        testsupport::Acte& a = actes[i - 1];
+        a.numero = i;
+        a.date = QStringLiteral("2023%1%2")
+                     .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                     .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        a.patient = 1 + i % kPatients;
+        a.valide = true;
     }
-    {
-        Database db(Bases::Actes());
-        std::vector<Params> l;
-        l.reserve(kActes);
-        for (int i = 1; i <= kActes; ++i)
-            l.push_back({i,
-                         QStringLiteral("2023%1%2")
-                             .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                             .arg(1 + i % 28, 2, 10, QLatin1Char('0')),
-                         1 + i % kPatients, QStringLiteral("20,00")});
-        db.inWriteTransaction([&] {
-            db.executeMany(QStringLiteral("insert into Actes (NumActe, DateActe, NumPatient, MontantEuros, Validé) "
-                                          "values (?, ?, ?, ?, true)"),
-                           l);
-        });
+    testsupport::ajouteActes(actes);
+    // The takings and their payments, line for line.
+    std::vector<testsupport::LigneRecette> recettes(kRecettes);
+    std::vector<testsupport::Reglement> reglements(kRecettes);
+    for (int i = 1; i <= kRecettes; ++i) {
+        recettes[i - 1] = {i, QStringLiteral("20230101"), 1 + i % kPatients, QStringLiteral("20,00")};
+        testsupport::Reglement& r = reglements[i - 1];
+        r.date = QStringLiteral("20230101");
+        r.patient = 1 + i % kPatients;
+        r.ligneRecette = i;
     }
-    {
-        Database rec(Bases::Recette()), regl(Bases::Reglements());
-        std::vector<Params> r, g;
-        for (int i = 1; i <= kRecettes; ++i) {
-            r.push_back({i, QStringLiteral("20230101"), 1 + i % kPatients, QStringLiteral("20,00")});
-            g.push_back({QStringLiteral("20230101"), QStringLiteral("20,00"), 1 + i % kPatients, i});
-        }
-        rec.inWriteTransaction([&] {
-            rec.executeMany(
-                QStringLiteral("insert into TabRecet (RNordre, Rdate, RNoPat, MontantEuro) values (?, ?, ?, "
-                               "?)"),
-                r);
-        });
-        regl.inWriteTransaction([&] {
-            regl.executeMany(QStringLiteral("insert into Règlements (DateReglement, MontantEuros, NumPatient, "
-                                            "NumLigneRecette) values (?, ?, ?, ?)"),
-                             g);
-        });
+    testsupport::ajouteRecettes(recettes);
+    testsupport::ajouteReglements(reglements);
+    std::vector<testsupport::LigneFseEnvoyee> fses;
+    for (int i = 1; i <= kFse; ++i) {
+        testsupport::LigneFseEnvoyee f;
+        f.numero = QString::number(i);
+        f.prat = i % 2 ? QStringLiteral("01") : QStringLiteral("02");
+        f.patient = QString::number(1 + i % kPatients);
+        f.nom = QStringLiteral("PATIENT");
+        f.etat = QStringLiteral("EXP");
+        f.tiersPayant = QStringLiteral("2");
+        f.reglementCmu = QString();
+        fses.push_back(f);
     }
-    {
-        Database db(Bases::FSE());
-        std::vector<Params> l;
-        for (int i = 1; i <= kFse; ++i)
-            l.push_back({QString::number(i), i % 2 ? QStringLiteral("01") : QStringLiteral("02"),
-                         QString::number(1 + i % kPatients), QStringLiteral("PATIENT"), QStringLiteral("Jean"),
-                         QStringLiteral("EXP"), QStringLiteral("2"), QStringLiteral("non"), QString()});
-        db.inWriteTransaction([&] {
-            db.executeMany(QStringLiteral("insert into histo (NumFSE, CodePrat, NumPatient, NomPatient, PrenomPatient, "
-                                          "Etat, TiersPayant, cmu, ReglementCMU) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           l);
-        });
-    }
-    {
-        Database db(Bases::Teletrans());
-        db.execute(
-            QStringLiteral("insert into Teletrans (codeprat, Lecteur, nossordre, NumFact, codeWebFSE, "
-                           "NumCompteCMU) values ('01', 'L1', '10001234567', '781234567', 'WEB01', '03')"));
-    }
+    testsupport::ajouteFsesEnvoyees(fses);
+    testsupport::LigneTeletrans reglage;
+    reglage.numFact = QStringLiteral("781234567");
+    reglage.codeWeb = QStringLiteral("WEB01");
+    reglage.compteCmu = QStringLiteral("03");
+    testsupport::ajouteTeletrans({reglage});
     QFile modele(platform::fs::nativePath(CheminXml + QStringLiteral("\\consulter_FSE.xml")));
     if (modele.open(QIODevice::WriteOnly))
         modele.write(

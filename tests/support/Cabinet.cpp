@@ -1,5 +1,6 @@
 #include "tests/support/Cabinet.h"
 
+#include "common/Bases.h"
 #include "common/EtatProgramme.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"
@@ -13,8 +14,11 @@ using common::CheminProgramme;
 
 using platform::Variant;
 using platform::db::Database;
+using platform::db::Params;
 
 namespace testsupport {
+
+namespace Bases = common::Bases;
 
 CabinetNeuf::CabinetNeuf(const schema::PracticeSetup& setup) {
     common::ReinitialiseEtatProgramme();
@@ -97,55 +101,106 @@ void RendPatientCourant(std::optional<long long> numero, const QString& nom, con
     p.age = age;
 }
 
-long long ajouteActe(const Acte& a) {
-    Database db(CabinetNeuf::fichier(QStringLiteral("Actes.mdb")));
-    db.execute(
-        QStringLiteral("insert into Actes (NumActe, DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantFrancs, "
-                       "MontantEuros, NumPatient, NumPraticien, NumerosDent, Codefamille, CodeSoin, Validé, "
-                       "lateinte, laface, retienlettress, Solde, AFaire) values "
-                       "(?, ?, ?, ?, ?, '1', '0', ?, ?, ?, ?, ?, 'HBJD001', ?, ?, ?, ?, '99', ?)"),
-        {a.numero ? Variant(a.numero) : Variant::null(), a.date, a.heure, a.libelle, a.code, a.montant, a.patient,
-         a.prat, a.dent, a.famille, a.valide, a.teinte, a.face, a.lettre, a.aFaire});
+namespace {
+
+const QString kActe = QStringLiteral(
+    "insert into Actes (NumActe, DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantFrancs, MontantEuros, "
+    "NumPatient, NumPraticien, NumerosDent, Codefamille, CodeSoin, Validé, lateinte, laface, retienlettress, Solde, "
+    "AFaire) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kReglement = QStringLiteral(
+    "insert into Règlements (NumReglement, DateReglement, Heure, Libellé, MontantFrancs, MontantEuros, "
+    "NumPatient, NumPraticien, CompteBanque, Solde, NumLigneRecette) values "
+    "(?, ?, ?, ?, '0', ?, ?, ?, ?, '98', ?)");
+const QString kCommentaire = QStringLiteral(
+    "insert into Commentaires (DateCommentaire, Heure, Libellé, NumDent, NumPatient, NumPraticien) values "
+    "(?, ?, ?, ?, ?, ?)");
+const QString kPrescription = QStringLiteral(
+    "insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, NumPatient, NumPraticien) values "
+    "(?, ?, ?, ?, ?, ?)");
+const QString kPatient = QStringLiteral(
+    "insert into TabPat (Cptid, Nom, Prenom, DateNais, MontantHis, Titre, Adresse1, CodePostal, Ville, CAM, NumeroSS, "
+    "TauxCam, cmu, DateDerLg, NumPraticien) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+Variant numero(long long n) { return n ? Variant(n) : Variant::null(); }
+
+Params valeurs(const Acte& a) {
+    return {numero(a.numero), a.date,    a.heure,  a.libelle, a.code,    a.coefficient, a.francs,
+            a.montant,        a.patient, a.prat,   a.dent,    a.famille, a.soin,        a.valide,
+            a.teinte,         a.face,    a.lettre, a.solde,   a.aFaire};
+}
+Params valeurs(const Reglement& r) {
+    return {numero(r.numero), r.date, r.heure, r.libelle, r.montant, r.patient, r.prat, r.compte, r.ligneRecette};
+}
+Params valeurs(const LigneCommentaire& c) { return {c.date, c.heure, c.libelle, c.dent, c.patient, c.prat}; }
+Params valeurs(const LignePrescription& p) { return {p.date, p.heure, p.libelle, p.quantite, p.patient, p.prat}; }
+Params valeurs(const LignePatient& p) {
+    return {numero(p.cptid), p.nom, p.prenom,   p.dateNais, p.montantHis, p.titre,          p.adresse, p.codePostal,
+            p.ville,         p.cam, p.numeroSS, p.tauxCam,  p.cmu,        p.derniereVisite, p.prat};
+}
+
+long long ajouteUne(const QString& base, const QString& sql, const Params& valeurs) {
+    Database db(base);
+    db.execute(sql, valeurs);
     return db.lastInsertRowId();
 }
 
-long long ajouteReglement(const Reglement& r) {
-    Database db(CabinetNeuf::fichier(QStringLiteral("Reglements.mdb")));
-    db.execute(QStringLiteral("insert into Règlements (NumReglement, DateReglement, Heure, Libellé, MontantFrancs, "
-                              "MontantEuros, NumPatient, NumPraticien, CompteBanque, Solde) values "
-                              "(?, ?, ?, ?, '0', ?, ?, ?, ?, '98')"),
-               {r.numero ? Variant(r.numero) : Variant::null(), r.date, r.heure, r.libelle, r.montant, r.patient,
-                r.prat, r.compte});
-    return db.lastInsertRowId();
+template <class T>
+void ajouteToutes(const QString& base, const QString& sql, const std::vector<T>& lignes) {
+    std::vector<Params> v;
+    v.reserve(lignes.size());
+    for (const T& l : lignes) v.push_back(valeurs(l));
+    ecritLignes(base, sql, v);
 }
+
+}  // namespace
+
+void ecritLignes(const QString& base, const QString& sql, const std::vector<Params>& lignes) {
+    Database db(base);
+    db.inWriteTransaction([&] { db.executeMany(sql, lignes); });
+}
+
+long long ajouteActe(const Acte& a) { return ajouteUne(Bases::Actes(), kActe, valeurs(a)); }
+long long ajouteReglement(const Reglement& r) { return ajouteUne(Bases::Reglements(), kReglement, valeurs(r)); }
 
 long long ajouteCommentaire(long long patient, const QString& date, const QString& heure, const QString& libelle,
                             const QString& dent, long long prat) {
-    Database db(CabinetNeuf::fichier(QStringLiteral("Commentaires.mdb")));
-    db.execute(QStringLiteral("insert into Commentaires (DateCommentaire, Heure, Libellé, NumDent, NumPatient, "
-                              "NumPraticien) values (?, ?, ?, ?, ?, ?)"),
-               {date, heure, libelle, dent, patient, prat});
-    return db.lastInsertRowId();
+    return ajouteUne(Bases::Commentaires(), kCommentaire,
+                     valeurs(LigneCommentaire{patient, date, heure, libelle, dent, prat}));
 }
 
 long long ajoutePrescription(long long patient, const QString& date, const QString& heure, const QString& libelle,
                              const QString& quantite, long long prat) {
-    Database db(CabinetNeuf::fichier(QStringLiteral("Prescriptions.mdb")));
-    db.execute(QStringLiteral("insert into Prescriptions (DatePrescription, Heure, Libellé, Quantité, NumPatient, "
-                              "NumPraticien) values (?, ?, ?, ?, ?, ?)"),
-               {date, heure, libelle, quantite, patient, prat});
-    return db.lastInsertRowId();
+    return ajouteUne(Bases::Prescriptions(), kPrescription,
+                     valeurs(LignePrescription{patient, date, heure, libelle, quantite, prat}));
 }
+
+long long ajoutePatient(const LignePatient& p) { return ajouteUne(Bases::Patient(), kPatient, valeurs(p)); }
 
 long long ajoutePatient(const QString& nom, const QString& prenom, const QString& dateNais, long long cptid) {
-    Database db(CabinetNeuf::fichier(QStringLiteral("Patient.mdb")));
-    db.execute(QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, DateNais, MontantHis) values (?, ?, ?, ?, 0)"),
-               {cptid ? Variant(cptid) : Variant::null(), nom, prenom, dateNais});
-    return db.lastInsertRowId();
+    LignePatient p;
+    p.nom = nom;
+    p.prenom = prenom;
+    p.dateNais = dateNais;
+    p.cptid = cptid;
+    return ajoutePatient(p);
 }
 
+void ajouteActes(const std::vector<Acte>& actes, const QString& base) {
+    ajouteToutes(base.isEmpty() ? Bases::Actes() : base, kActe, actes);
+}
+void ajouteReglements(const std::vector<Reglement>& reglements) {
+    ajouteToutes(Bases::Reglements(), kReglement, reglements);
+}
+void ajouteCommentaires(const std::vector<LigneCommentaire>& commentaires) {
+    ajouteToutes(Bases::Commentaires(), kCommentaire, commentaires);
+}
+void ajoutePrescriptions(const std::vector<LignePrescription>& prescriptions) {
+    ajouteToutes(Bases::Prescriptions(), kPrescription, prescriptions);
+}
+void ajoutePatients(const std::vector<LignePatient>& patients) { ajouteToutes(Bases::Patient(), kPatient, patients); }
+
 QString montantHis(long long cptid) {
-    Database db(CabinetNeuf::fichier(QStringLiteral("Patient.mdb")));
+    Database db(Bases::Patient());
     return db.scalar(QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {Variant(cptid)}).toText();
 }
 

@@ -13,7 +13,9 @@
 // FenetrePrincipaleTest: a stand-in main window with the controls of FenetrePrincipaleInterface that
 // the history and the line windows read and write.
 //
-// The row writers put one act, payment, comment, prescription or patient into the practice.
+// The row writers put one act, payment, comment, prescription or patient into the practice; their
+// plural forms write a list of rows in one transaction, for the practices the benchmarks fill.
+// Lignes.h has the writers of the other tables.
 #include "common/FenetrePrincipale.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Form.h"
@@ -27,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace testsupport {
 
@@ -86,6 +89,9 @@ struct Acte {
     QString montant = QStringLiteral("20,00");
     QString libelle = QStringLiteral("Détartrage");
     QString code = QStringLiteral("SC");
+    QString coefficient = QStringLiteral("1");
+    QString francs = QStringLiteral("0");
+    platform::Variant soin = QStringLiteral("HBJD001");  // CodeSoin
     QString famille = QStringLiteral("1");
     QString dent;
     QString prat = QStringLiteral("01");
@@ -94,6 +100,7 @@ struct Acte {
     QString lettre;
     platform::Variant teinte = platform::Variant::null();
     platform::Variant face = platform::Variant::null();
+    QString solde = QStringLiteral("99");
     long long numero = 0;  // 0: numbered by the database
 };
 
@@ -105,9 +112,46 @@ struct Reglement {
     QString libelle = QStringLiteral("Chèque");
     platform::Variant compte = QStringLiteral("01");
     QString prat = QStringLiteral("01");
+    platform::Variant ligneRecette = platform::Variant::null();  // NumLigneRecette
     long long numero = 0;
 };
 
+struct LigneCommentaire {
+    long long patient = 7;
+    QString date = QStringLiteral("20240110");
+    QString heure = QStringLiteral("090000");
+    QString libelle = QStringLiteral("Note");
+    QString dent;
+    long long prat = 1;
+};
+
+struct LignePrescription {
+    long long patient = 7;
+    QString date = QStringLiteral("20240110");
+    QString heure = QStringLiteral("090000");
+    QString libelle = QStringLiteral("Paracétamol");
+    QString quantite = QStringLiteral("1");
+    long long prat = 1;
+};
+
+// A patient of TabPat; the fields left Null are not filled.
+struct LignePatient {
+    QString nom;
+    QString prenom = QStringLiteral("Jean");
+    platform::Variant dateNais = QStringLiteral("15/06/1980");
+    long long cptid = 0;  // 0: numbered by the database
+    platform::Variant montantHis = 0;
+    platform::Variant titre = platform::Variant::null();
+    platform::Variant adresse = platform::Variant::null();  // Adresse1
+    platform::Variant codePostal = platform::Variant::null();
+    platform::Variant ville = platform::Variant::null();
+    platform::Variant cam = platform::Variant::null();
+    platform::Variant numeroSS = platform::Variant::null();
+    platform::Variant tauxCam = platform::Variant::null();
+    platform::Variant cmu = platform::Variant::null();
+    platform::Variant derniereVisite = platform::Variant::null();  // DateDerLg
+    platform::Variant prat = platform::Variant::null();            // NumPraticien
+};
 // Each returns the number of the row written.
 long long ajouteActe(const Acte& a);
 long long ajouteReglement(const Reglement& r);
@@ -117,6 +161,16 @@ long long ajoutePrescription(long long patient, const QString& date, const QStri
                              const QString& quantite = QStringLiteral("2"), long long prat = 1);
 long long ajoutePatient(const QString& nom, const QString& prenom = QStringLiteral("Jean"),
                         const QString& dateNais = QStringLiteral("15/06/1980"), long long cptid = 0);
+long long ajoutePatient(const LignePatient& p);
+// Many rows, in one transaction.
+// `base`: another database of acts (Initialisation.mdb); Actes.mdb when empty.
+void ajouteActes(const std::vector<Acte>& actes, const QString& base = QString());
+void ajouteReglements(const std::vector<Reglement>& reglements);
+void ajouteCommentaires(const std::vector<LigneCommentaire>& commentaires);
+void ajoutePrescriptions(const std::vector<LignePrescription>& prescriptions);
+void ajoutePatients(const std::vector<LignePatient>& patients);
+// Rows of any table: `sql` run once for each list of values, in one transaction of the database `base`.
+void ecritLignes(const QString& base, const QString& sql, const std::vector<std::vector<platform::Variant>>& lignes);
 // The stored balance of a patient (MontantHis), as text.
 QString montantHis(long long cptid);
 
