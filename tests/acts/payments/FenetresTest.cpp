@@ -527,6 +527,7 @@ TEST_F(FenetreReglement, AFamilyShareTypedWithItsThousandsApartIsRecordedWhole) 
             EXPECT_EQ(ff.Famille->textMatrix(2, 4), QStringLiteral("1234,50"));
             EXPECT_EQ(ff.Label22->caption(), QStringLiteral("1234,50"));
             EXPECT_EQ(ff.TotalSoldeFam->caption(), QStringLiteral("8097,79"));
+            photo(ff, QStringLiteral("FFamille-milliers"));
             ff.btn_enregistrer->click();
         });
         g.cmdFamilles->click();
