@@ -38,9 +38,10 @@ void ActeInitialisation::onLoad() {
 }
 
 bool ActeInitialisation::ValideActe() {
-    if (!saisieValide()) return false;
+    platform::Currency montant;
+    if (!saisieValide(&montant)) return false;
     LignePlanSaisie l;
-    litSaisieCommune(l);
+    litSaisieCommune(l, montant);
     l.matiere = lateinte->text();
     try {
         EnregistreLignePlan(Viensde->text(), l);

@@ -210,14 +210,13 @@ std::optional<ActeStocke> LitActe(long long numero) {
     return a;
 }
 
-Currency MontantActe(const QString& saisie) {
-    const QString t = common::FormateMontant(Currency::fromDouble(common::TexteVersDouble(saisie)), 9, 2).trimmed();
+Currency MontantActe(const QString& stocke) {
+    const QString t = common::FormateMontant(Currency::fromDouble(common::TexteVersDouble(stocke)), 9, 2).trimmed();
     return common::LitMontant(t).value_or(Currency());
 }
 
-MontantsStockes MontantsActeStockes(const QString& euros) {
-    const Currency e = MontantActe(euros);
-    return {common::FormateMontant(e, 9, 2).trimmed(), common::FrancsStockes(e)};
+MontantsStockes MontantsActeStockes(Currency euros) {
+    return {common::FormateMontant(euros, 9, 2).trimmed(), common::FrancsStockes(euros)};
 }
 
 QString LibelleHistoActe(const QString& libelle, const QString& teinte, const QString& faces) {
@@ -249,8 +248,8 @@ std::vector<std::pair<QString, Variant>> colonnesActe(const ActeSaisi& a, const 
             {QStringLiteral("Libellé"), a.libelle.trimmed()},
             {QStringLiteral("CodeSecu"), a.codeSS.trimmed().toUpper()},
             {QStringLiteral("Coefficient"), a.coefficient.trimmed()},
-            {QStringLiteral("MontantFrancs"), MontantsActeStockes(a.montantEuros).francs},
-            {QStringLiteral("MontantEuros"), MontantsActeStockes(a.montantEuros).euros},
+            {QStringLiteral("MontantFrancs"), MontantsActeStockes(a.montant).francs},
+            {QStringLiteral("MontantEuros"), MontantsActeStockes(a.montant).euros},
             {QStringLiteral("NumPatient"), a.patient},
             {QStringLiteral("NumPraticien"), a.praticien},
             {QStringLiteral("NumerosDent"), a.dents},
@@ -267,7 +266,7 @@ void remplitHisto(Recordset& rs, const ActeSaisi& a, const QString& codeFamille,
     rs.setField(QStringLiteral("CodeSecu"), a.codeSS.trimmed().toUpper());
     rs.setField(QStringLiteral("CodeSoin"), a.codeSoin.trimmed());
     rs.setField(QStringLiteral("Coefficient"), a.coefficient.trimmed());
-    const MontantsStockes m = MontantsActeStockes(a.montantEuros);
+    const MontantsStockes m = MontantsActeStockes(a.montant);
     rs.setField(QStringLiteral("MontantFrancs"), m.francs);
     rs.setField(QStringLiteral("MontantEuros"), m.euros);
     rs.setField(QStringLiteral("NumPatient"), QString::number(a.patient));
@@ -284,7 +283,7 @@ void remplitHisto(Recordset& rs, const ActeSaisi& a, const QString& codeFamille,
 
 ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero, const common::LigneSuivie* lue) {
     ResultatActe r;
-    r.montant = MontantActe(a.montantEuros);
+    r.montant = a.montant;
     const QString date = DateVersInversee(a.dateSoin);
     // The act's family in the current practitioner's catalogue (read before the unit: no write).
     const auto ligne = LitCodeCatalogue(a.pratEnCours, a.codeSoin);

@@ -106,8 +106,8 @@ struct ActeSaisi {
     QString dateSoin;   // "dd/mm/yyyy"
     QString praticien;  // LACP, written "00"
     QString codeSoin, libelle, codeSS, coefficient;
-    QString montantEuros, montantFrancs;  // as typed
-    QString dents;                        // one tooth, or the list
+    platform::Currency montant;  // TxtMontantEuro as the window read it (0 for an empty box)
+    QString dents;               // one tooth, or the list
     QString codeProthesiste, teinte, faces;
     bool aFaire = false;
     long long patient = 0;
@@ -123,14 +123,15 @@ struct ResultatActe {
     bool soldeModifie = false;   // the patient row was found and its balance moved
     QString solde;               // B, "##0.00", empty when the patient row is missing
 };
-// The stored form of a typed amount: TexteVersDouble, then two decimals.
-platform::Currency MontantActe(const QString& saisie);
-// The two stored amounts of an act line: its euros ("0,00" for an empty box) and the francs computed
-// from those euros, so that the two always agree.
+// An act's stored euro amount read back (a change's former amount): TexteVersDouble, then two
+// decimals, so that whatever an older version stored counts as the history shows it.
+platform::Currency MontantActe(const QString& stocke);
+// The two stored amounts of an act line: its euros ("0,00" for none) and the francs computed from
+// those euros (common::FrancsDe), so that the two always agree.
 struct MontantsStockes {
     QString euros, francs;
 };
-MontantsStockes MontantsActeStockes(const QString& euros);
+MontantsStockes MontantsActeStockes(platform::Currency euros);
 // The history label of an act: label trimmed, two blanks, shade, two blanks, faces.
 QString LibelleHistoActe(const QString& libelle, const QString& teinte, const QString& faces);
 // Records a new act (numero empty) or a change of act `numero`, together with its history row, the

@@ -1,6 +1,7 @@
 #include "acts/FFamille.h"
 
 #include "acts/LGREG.h"
+#include "common/BoiteMontant.h"
 #include "common/Dates.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
@@ -24,10 +25,8 @@ const QString Format =
     QStringLiteral("<Nom & Prénom Patient |^Num Patient |>Montant F |>Montant € |>Montant Familiaux €");
 constexpr int Largeurs[5] = {3000, 1400, 0, 1200, 1800};
 
-Currency litMontant(const QString& t) { return common::LitMontant(t.trimmed()).value_or(Currency()); }
-
 // "#0.00" of the francs of a euro amount.
-QString francs(Currency euros) { return FormateSolde(Currency::fromDouble(euros.toDouble() * common::TauxFrancsEuro)); }
+QString francs(Currency euros) { return FormateSolde(common::FrancsDe(euros)); }
 
 QString plain(Currency c) { return c.toPlainText().replace(QLatin1Char('.'), QLatin1Char(',')); }
 
@@ -99,6 +98,9 @@ void FFamille::remplit(const std::vector<LigneFamille>& lignes) {
     TotalSoldeFam->setCaption(QString());
     Label22->setCaption(QString());
     détailpaiemnt->setVisible(false);
+    parts_.clear();
+    dus_.clear();
+    for (const LigneFamille& l : lignes) parts_[l.numero] = dus_[l.numero] = l.du;
     for (const LigneFamille& l : lignes)
         Famille->addItem(l.nom + QLatin1Char('\t') + QString::number(l.numero) + QLatin1Char('\t') + l.montantF +
                          QLatin1Char('\t') + l.montantE + QLatin1Char('\t') + l.montantE);
@@ -108,12 +110,22 @@ void FFamille::remplit(const std::vector<LigneFamille>& lignes) {
 
 bool FFamille::estChoisie(int ligne) const { return Famille->model()->cell(ligne, 4).back == Jaune; }
 
+long long FFamille::numero(int ligne) const { return Variant(Famille->textMatrix(ligne, 1)).tryLong().value_or(0); }
+
 std::vector<PartFamille> FFamille::partsChoisies() const {
     std::vector<PartFamille> parts;
     for (int r = 1; r < Famille->rows(); ++r)
-        if (estChoisie(r))
-            parts.push_back({Variant(Famille->textMatrix(r, 1)).tryLong().value_or(0), Famille->textMatrix(r, 4)});
+        if (estChoisie(r)) {
+            const auto p = parts_.find(numero(r));
+            parts.push_back({numero(r), p != parts_.end() ? p->second : Currency()});
+        }
     return parts;
+}
+
+Currency FFamille::total() const {
+    Currency t;
+    for (const PartFamille& p : partsChoisies()) t += p.euros;
+    return t;
 }
 
 void FFamille::colorieLigne(int ligne, ColorNumber couleur) {
@@ -126,17 +138,19 @@ void FFamille::Famille_Click() {
     if (r < 1 || r >= Famille->rows() || Famille->textMatrix(r, 1).trimmed().isEmpty()) return;
     const int c = std::clamp(Famille->col(), 0, 4);
     if (Famille->model()->cell(r, c).back == Jaune) {
+        // Unmarked: the share goes back to what the member owes.
         colorieLigne(r, Blanc);
-        Label22->setCaption(FormateSolde(litMontant(Label22->caption()) - litMontant(Famille->textMatrix(r, 4))));
         Famille->setTextMatrix(r, 4, Famille->textMatrix(r, 3));
+        parts_[numero(r)] = dus_[numero(r)];
+        Label22->setCaption(FormateSolde(total()));
     } else {
         détailpaiemnt->setVisible(true);
         Montant->setText(Famille->textMatrix(r, 3));
         Montant->setFocus();
         colorieLigne(r, Jaune);
-        Label22->setCaption(plain(litMontant(Label22->caption()) + litMontant(Famille->textMatrix(r, 3))));
+        Label22->setCaption(plain(total()));
     }
-    TotalSoldeFam->setCaption(francs(litMontant(Label22->caption())));
+    TotalSoldeFam->setCaption(francs(total()));
 }
 
 void FFamille::Montant_Change() {
@@ -146,30 +160,28 @@ void FFamille::Montant_Change() {
 }
 
 void FFamille::Command1_Click() {
-    const QString t = Montant->text().trimmed();
-    // An empty amount is refused as a letter is: column 4 must stay a number.
-    if (t.isEmpty() || !platform::parseNumber(t)) {
+    // The share typed, read once by the one amount parser; an empty box is refused as a letter is.
+    const auto montant = common::LitMontantSaisi(Montant->text().trimmed());
+    if (!montant) {
         services().msgBox(QStringLiteral("Vous devez saisir un montant valide!"), vbOKOnly, QString());
         Montant->setFocus();
         return;
     }
     const int r = Famille->row();
-    if (r >= 1 && r < Famille->rows()) Famille->setTextMatrix(r, 4, FormateSolde(litMontant(t)));
-    Currency total;
-    for (int i = 1; i < Famille->rows(); ++i)
-        if (estChoisie(i))
-            total += common::LitMontant(FormateSolde(litMontant(Famille->textMatrix(i, 4)))).value_or(Currency());
-    Label22->setCaption(FormateSolde(total));
-    TotalSoldeFam->setCaption(francs(total));
+    if (r >= 1 && r < Famille->rows()) {
+        parts_[numero(r)] = *montant;
+        Famille->setTextMatrix(r, 4, FormateSolde(*montant));
+    }
+    Label22->setCaption(FormateSolde(total()));
+    TotalSoldeFam->setCaption(francs(total()));
     détailpaiemnt->setVisible(false);
     Montant->setText(QString());
 }
 
 void FFamille::btn_enregistrer_Click() {
     LGREG& g = form<LGREG>();
-    const QString total = TotalSoldeFam->caption();
-    if (common::TexteVersDouble(total) != 0 && !common::EstVide(Variant(total))) {
-        g.LRAutreMontant->setCaption(total);
+    if (total() != Currency()) {
+        g.LRAutreMontant->setCaption(TotalSoldeFam->caption());
         g.LblSoldeEuro->setCaption(Label22->caption());
     }
     hide();

@@ -8,6 +8,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+#include <map>
+
 namespace acts {
 
 class FFamille : public platform::ui::Form {
@@ -33,7 +35,7 @@ public:
 
     // The opener's filling: the grid emptied and filled with these rows, the header, widths and totals.
     void remplit(const std::vector<LigneFamille>& lignes);
-    // The marked rows' shares (column 4), in grid order.
+    // The marked rows' shares (column 4, as the window read them), in grid order.
     std::vector<PartFamille> partsChoisies() const;
     bool estChoisie(int ligne) const;
 
@@ -49,6 +51,11 @@ protected:
     void onQueryUnload(int& cancel, int unloadMode) override;
 
 private:
+    // Each member's share (column 4) by patient number: what he owes until an amount is typed for him.
+    std::map<long long, platform::Currency> parts_;
+    std::map<long long, platform::Currency> dus_;  // what each member owes (column 3)
+    long long numero(int ligne) const;
+    platform::Currency total() const;
     void metEnForme();
     void colorieLigne(int ligne, platform::ui::ColorNumber couleur);
 };

@@ -519,7 +519,7 @@ bool LGREG::enregistre(bool autre) {
         } else if (famille) {
             FFamille& ff = form<FFamille>();
             EnregistreReglementFamille(s, p, Variant(NumChefFamille->text()).tryLong().value_or(p.numero),
-                                       ff.partsChoisies(), LRAutreMontant->caption(), LblSoldeEuro->caption());
+                                       ff.partsChoisies());
             familleEnregistree_ = true;
             // The split is recorded once: the next validation is a single payment.
             LRAutreMontant->setCaption(QString());

@@ -311,7 +311,7 @@ bool LgActe::dateValide() {
     return false;
 }
 
-bool LgActe::saisieValide() {
+bool LgActe::saisieValide(platform::Currency* montant) {
     if (!dateValide()) return false;
     if (!common::LitCodePraticienExistant(LACP->text())) {
         services().msgBox(QStringLiteral("Praticien Inconnu !!!"), vbOKOnly | vbCritical,
@@ -320,13 +320,17 @@ bool LgActe::saisieValide() {
         return false;
     }
     // An empty amount records an act without fee, as the catalogue may give none.
-    return common::MontantValide(*TxtMontantEuro, true);
+    std::optional<platform::Currency> lu;
+    if (!common::MontantValide(*TxtMontantEuro, true, &lu)) return false;
+    *montant = lu.value_or(platform::Currency());
+    return true;
 }
 
 bool LgActe::ValideActe() {
-    if (!saisieValide()) return false;
+    platform::Currency montant;
+    if (!saisieValide(&montant)) return false;
     ActeSaisi s;
-    litSaisieCommune(s);
+    litSaisieCommune(s, montant);
     s.codeProthesiste = LaCProthesiste->text();
     s.aFaire = AFaire->value() == 1;
 

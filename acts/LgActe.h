@@ -149,17 +149,18 @@ protected:
     // Records the act in the window (after the date check); false when nothing was recorded.
     virtual bool ValideActe();
     // What an act line and a chart line both take from the window, as typed: date, practitioner
-    // (written "00"), code, labels, coefficient, amounts, teeth (one, or the list), faces, shade, the
-    // main window's patient and practitioner, and the time.
+    // (written "00"), code, labels, coefficient, teeth (one, or the list), faces, shade, the main
+    // window's patient and practitioner, and the time; the amount as saisieValide read it.
     template <class Ligne>
-    void litSaisieCommune(Ligne& l) const;
+    void litSaisieCommune(Ligne& l, platform::Currency montant) const;
     // Opens the practitioner's catalogue in `mode` to choose a code for this window; the focus goes to
     // `focusApresChoix` once a code is chosen.
     void ouvreCatalogue(const QString& mode, platform::ui::TextBox* focusApresChoix);
     bool dateValide();
     // What the recording refuses before writing anything: a date that is no date, a practitioner code
-    // that names nobody, an amount that is not one. Tells it and puts the focus on the field.
-    bool saisieValide();
+    // that names nobody, an amount that is not one. Tells it and puts the focus on the field. The
+    // amount, read once here through the one amount parser, goes to *montant (0 for an empty box).
+    bool saisieValide(platform::Currency* montant);
     // Every closing: the tooth-entry targets off, the tooth fields enabled, the main window enabled.
     void remetSaisieDents();
 };
@@ -177,15 +178,14 @@ void AfficheActeLu(LgActe& w, const ActeStocke& acte);
 void PoseCaptionsDents(bool lait);
 
 template <class Ligne>
-void LgActe::litSaisieCommune(Ligne& l) const {
+void LgActe::litSaisieCommune(Ligne& l, platform::Currency montant) const {
     l.dateSoin = LADateSoin->text();
     l.praticien = QStringLiteral("%1").arg(platform::Variant(LACP->text().trimmed()).toLong(), 2, 10, QLatin1Char('0'));
     l.codeSoin = LACodeSoin->text();
     l.libelle = LALibelle->text();
     l.codeSS = LAcodeSS->text();
     l.coefficient = Laqte->text();
-    l.montantEuros = TxtMontantEuro->text();
-    l.montantFrancs = LAMontant->text();
+    l.montant = montant;
     l.dents = ladent->text().trimmed().isEmpty() ? ListeDents->text() : ladent->text().trimmed();
     l.faces = laface2->text();
     l.teinte = teintier->text();

@@ -13,7 +13,7 @@ using platform::db::Database;
 
 long long EnregistreLignePlan(const QString& mode, const LignePlanSaisie& l) {
     const auto ligne = LitCodeCatalogue(l.pratEnCours, l.codeSoin.trimmed());
-    const MontantsStockes m = MontantsActeStockes(l.montantEuros);
+    const MontantsStockes m = MontantsActeStockes(l.montant);
     Database db(mode == QLatin1String("PT") ? common::Bases::Traitement() : common::Bases::Initialisation());
     db.execute(QStringLiteral(
                    "insert into Actes (laface, lateinte, CodeProthesite, DateActe, Libellé, CodeSecu, "

@@ -2,6 +2,8 @@
 // The lines of the chart's planning tables (Initialisation.mdb, the mouth's initial state, and
 // Traitement.mdb, the treatment plan), as the chart's act window adds them. Failures of the database
 // layer go to the caller as DbError.
+#include "platform/core/Currency.h"
+
 #include <QString>
 
 namespace acts {
@@ -9,7 +11,8 @@ namespace acts {
 // One line of a planning table, as the window gives it.
 struct LignePlanSaisie {
     QString dateSoin;  // "dd/mm/yyyy"
-    QString praticien, codeSoin, libelle, codeSS, coefficient, montantEuros, montantFrancs, dents;
+    QString praticien, codeSoin, libelle, codeSS, coefficient, dents;
+    platform::Currency montant;  // TxtMontantEuro as the window read it (0 for an empty box)
     QString faces, matiere, teinte;
     long long patient = 0;
     QString pratEnCours, heure;

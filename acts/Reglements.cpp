@@ -143,12 +143,6 @@ QString MontantArrondi(const QString& texte) {
     return common::FormateMontant(Currency::fromDouble(common::TexteVersDouble(texte)), 9, 2).remove(QLatin1Char(' '));
 }
 
-std::optional<QString> MontantFormate(const QString& texte) {
-    const auto m = LitMontant(texte.trimmed());
-    if (!m) return std::nullopt;
-    return FormateSolde(*m);
-}
-
 std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool avecDateDepot) {
     if (avecDateDepot && s.dateDepot != MasqueDateVide && !EstDateValide(s.dateDepot))
         return RefusReglement{QStringLiteral("La Date de dépot est erronée!"), QStringLiteral("LrDateDepot")};
@@ -463,8 +457,9 @@ LigneFamille ligneFamille(const QString& nom, long long numero, Currency solde) 
     LigneFamille l;
     l.nom = nom;
     l.numero = numero;
+    l.du = -solde;
     l.montantE = montantDu(solde);
-    l.montantF = FormateSolde(common::EurosVersFrancs(Variant((-solde).toDouble())).tryCurrency().value_or(Currency()));
+    l.montantF = FormateSolde(common::FrancsDe(l.du));
     return l;
 }
 
@@ -479,7 +474,10 @@ std::vector<LigneFamille> LitFamille(const PatientReglement& p, const QString& s
     if (membres.hasCurrentRow()) {
         const auto solde = LitMontant(trim(soldeAffiche));
         LigneFamille tete = ligneFamille(p.nom + QLatin1Char(' ') + p.prenom, p.numero, solde.value_or(Currency()));
-        if (!solde) tete.montantE = tete.montantF = QStringLiteral("0,00");
+        if (!solde) {
+            tete.montantE = tete.montantF = QStringLiteral("0,00");
+            tete.du = Currency();
+        }
         lignes.push_back(tete);
     } else {
         Recordset lien = db.openRecordset(
@@ -502,8 +500,7 @@ std::vector<LigneFamille> LitFamille(const PatientReglement& p, const QString& s
 }
 
 ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const PatientReglement& p, long long chef,
-                                           const std::vector<PartFamille>& parts, const QString& totalFrancs,
-                                           const QString& totalEuros) {
+                                           const std::vector<PartFamille>& parts) {
     JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglementFamille"));
     ResultatFamille r;
     const QString date = dateStockee(s.dateSoin);
@@ -517,8 +514,10 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
     };
     std::vector<Couvert> couverts;
     bool chefPaye = false;
+    Currency total;
     for (const PartFamille& part : parts) {
-        couverts.push_back({part.numero, LitMontant(FormateSolde(arrondi(part.partEuros))).value_or(Currency())});
+        couverts.push_back({part.numero, part.euros});
+        total += part.euros;
         if (part.numero == chef) chefPaye = true;
     }
     if (!chefPaye) couverts.push_back({chef, Currency()});
@@ -535,8 +534,7 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
             QStringLiteral("select MontantHis, Nom, Prenom from TabPat where Cptid = ?"), {Variant(c.numero)});
         if (!pat.hasCurrentRow()) throw patientAbsent(c.numero, QStringLiteral("EnregistreReglementFamille"));
         const QString euros = FormateSolde(c.euros);
-        const QString francs =
-            FormateSolde(Currency::fromDouble(common::ArrondiDemiPair(c.euros.toDouble() * common::TauxFrancsEuro, 6)));
+        const QString francs = FormateSolde(common::FrancsDe(c.euros));
         const bool vide = common::EstVide(pat.field(0));
         const Currency solde = (vide ? Currency() : pat.field(0).tryCurrency().value_or(Currency())) + c.euros;
         const QString texteSolde = FormateSolde(solde);
@@ -559,8 +557,7 @@ ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const Patie
             ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), numReglement, s, p.numero, francs, euros, heure,
                              texteSolde);
     }
-    ajouteRecette(recette, r.recette, s, p, MontantFormate(totalFrancs).value_or(QStringLiteral("0,00")),
-                  MontantFormate(totalEuros).value_or(QStringLiteral("0,00")), false);
+    ajouteRecette(recette, r.recette, s, p, FormateSolde(common::FrancsDe(total)), FormateSolde(total), false);
     u.commit();
     return r;
 }

@@ -60,9 +60,6 @@ bool EstDateValide(const QString& date);
 QString DateDepotStockee(const QString& dateDepot);
 // The rounded amount of a typed text (TexteVersDouble, then two decimals): "12,50".
 QString MontantArrondi(const QString& texte);
-// A typed amount read as a number (decimal comma or point), formatted "##0.00"; nothing when the
-// text is no number.
-std::optional<QString> MontantFormate(const QString& texte);
 // The code stored for a payment mode index (0 to 4): the index plus one.
 inline int CodeModePaiement(int index) { return index + 1; }
 
@@ -121,6 +118,7 @@ struct LigneFamille {
     long long numero = 0;  // column 1
     QString montantF;      // column 2, "##0.00"
     QString montantE;      // column 3, the balance with its sign reversed, as plain number text
+    platform::Currency du;  // what column 3 shows, as an amount
 };
 // The patient's balance MontantHis; 0 when the row is missing, empty or not a number.
 platform::Currency LitSoldePatient(long long numero);
@@ -135,22 +133,22 @@ struct LienFamille {
 };
 LienFamille LitLienFamille(long long numPatient);
 
-// A chosen member's share, in euros as the grid shows it.
+// A chosen member's share in euros, as the family window holds it.
 struct PartFamille {
     long long numero = 0;
-    QString partEuros;
+    platform::Currency euros;
 };
 struct ResultatFamille {
     long long recette = 0;
     std::vector<long long> reglements;  // NumReglement of each member's row, in the order recorded
 };
 // Records one payment for the chosen members (and the head with a share of 0 when he was not chosen):
-// one receipt (totals in francs and euros), one payment row and one split row per member, each
-// balance and reminder, and the current patient's history row when he is covered, as one unit.
-// A covered member without a patient row is refused (DbError naming him), nothing written.
+// one receipt (the shares' total in euros and its francs), one payment row and one split row per
+// member, each balance and reminder, and the current patient's history row when he is covered, as
+// one unit. Every francs amount is that of its euros (common::FrancsDe). A covered member without a
+// patient row is refused (DbError naming him), nothing written.
 ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const PatientReglement& patient, long long chef,
-                                           const std::vector<PartFamille>& parts, const QString& totalFrancs,
-                                           const QString& totalEuros);
+                                           const std::vector<PartFamille>& parts);
 
 // ---- Cash receipt ----
 

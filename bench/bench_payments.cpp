@@ -120,10 +120,9 @@ void BM_FamilyPaymentOverTenMembers(benchmark::State& state) {
     FenetrePrincipale->NumPatientEnCours->setText(QString::number(kChef));
     const acts::PatientReglement p{kChef, QStringLiteral("PATIENT100"), QStringLiteral("Jean")};
     std::vector<acts::PartFamille> parts;
-    for (long long m = kChef; m < kChef + 10; ++m) parts.push_back({m, QStringLiteral("5")});
+    for (long long m = kChef; m < kChef + 10; ++m) parts.push_back({m, platform::Currency::fromUnits(5)});
     for (auto _ : state) {
-        acts::EnregistreReglementFamille(saisie(QStringLiteral("50")), p, kChef, parts, QStringLiteral("327,98"),
-                                         QStringLiteral("50"));
+        acts::EnregistreReglementFamille(saisie(QStringLiteral("50")), p, kChef, parts);
         common::RemplitAffichageHisto();
         mainwindow::AfficheHisto();
     }

@@ -12,6 +12,7 @@ using common::LigneSuivie;
 
 namespace Bases = common::Bases;
 
+using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
 using platform::db::Params;
@@ -104,7 +105,9 @@ struct Ecriture {
 
 Ecriture ecritureLigne(const SaisieLigneDevis& s) {
     const ValeursLigneDevis v = s.valeurs();
-    return {s.code, QString(), s.libelle, s.lc, s.coeff, s.element, v.honoraire, v.basess, v.restacharg};
+    // The fee and the base are number columns, what the patient keeps a text written "#0.00".
+    return {s.code,     QString(),           s.libelle,          s.lc, s.coeff, s.element, v.honoraire.toDouble(),
+            v.basess.toDouble(), v.restacharg.toDouble()};
 }
 
 Ecriture ecritureSousTotal(const Sommes& s, const QString& nature) {
@@ -215,14 +218,25 @@ std::optional<double> LitQuantiteDevis(const QString& texte) {
     return q->toDouble();
 }
 
-ValeursLigneDevis CalculeLigneDevis(const QString& dqfacture, const QString& dqremboursee, const QString& dmontant,
-                                    const QString& mrembourse) {
-    const double qf = NombreDevis(dqfacture).value_or(1);
-    const double qr = NombreDevis(dqremboursee).value_or(1);
+namespace {
+
+// n / d for d > 0, halves away from zero.
+long long diviseArrondi(long long n, long long d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
+
+// A quantity (two decimals at most) times an amount, exact for an amount in cents.
+Currency produit(double quantite, Currency montant) {
+    return Currency::fromRaw(diviseArrondi(std::llround(quantite * 100) * montant.raw(), 100));
+}
+
+}  // namespace
+
+ValeursLigneDevis CalculeLigneDevis(double quantiteFacturee, double quantiteRemboursee, Currency montant,
+                                    Currency base) {
     ValeursLigneDevis v;
-    v.honoraire = qf * NombreDevis(dmontant).value_or(0);
-    v.basess = qr * NombreDevis(mrembourse).value_or(0);
-    v.restacharg = NombreDevis(FormateMontantDevis(v.honoraire - v.basess * 70 / 100)).value_or(0);
+    v.honoraire = produit(quantiteFacturee, montant);
+    v.basess = produit(quantiteRemboursee, base);
+    // fee − 70 % of the base in hundred-thousandths, then to the cent.
+    v.restacharg = Currency::fromRaw(diviseArrondi(v.honoraire.raw() * 10 - v.basess.raw() * 7, 1000) * 100);
     return v;
 }
 

@@ -23,6 +23,7 @@
 // Amounts are shown "#0.00": two decimals, halves away from zero, decimal comma. Failures of the
 // database layer go to the caller as DbError, nothing of the write kept.
 #include "common/LigneLue.h"
+#include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 
 #include <QString>
@@ -79,17 +80,21 @@ struct ContenuDevis {
 };
 ContenuDevis LitDevis(long long numPatient, long long numDevis);
 
-// A line's amounts from the line form's boxes (quantities that are no number count 1, amounts 0).
+// A line's amounts: the fee is the invoiced quantity times the unit amount, the base the refunded
+// quantity times the unit base, both exact; what the patient keeps is the fee less 70 % of the base,
+// to the cent, halves away from zero.
 struct ValeursLigneDevis {
-    double honoraire = 0, basess = 0, restacharg = 0;
+    platform::Currency honoraire, basess, restacharg;
 };
-ValeursLigneDevis CalculeLigneDevis(const QString& dqfacture, const QString& dqremboursee, const QString& dmontant,
-                                    const QString& mrembourse);
+ValeursLigneDevis CalculeLigneDevis(double quantiteFacturee, double quantiteRemboursee, platform::Currency montant,
+                                    platform::Currency base);
 
+// A line as the line form read it: its texts as typed, its quantities and amounts read once by the
+// window (LitQuantiteDevis, common::LitMontantSaisi), an empty box counting 1 or 0.
 struct SaisieLigneDevis {
     QString code, libelle, lc, coeff, element;  // Code, Nature2, LcDev, CoeffDev, element as typed
-    QString dqfacture, dqremboursee;            // the quantities as typed
-    QString dmontant, mrembourse;               // unit amount and unit base as typed
+    double dqfacture = 1, dqremboursee = 1;     // the quantities
+    platform::Currency dmontant, mrembourse;    // unit amount and unit base
     ValeursLigneDevis valeurs() const;
 };
 // The line at the end; returns its number.

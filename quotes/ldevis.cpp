@@ -245,24 +245,13 @@ void ldevis::ListeDts_Click(int index) {
     }
 }
 
-namespace {
-SaisieLigneDevis saisie(const ldevis& f) {
-    // A base that is no number is stored as 0.
-    if (!NombreDevis(f.mrembourse->text())) f.mrembourse->setText(QStringLiteral("0"));
-    return {f.dcode->text(),        f.dlibelle->text(),  f.dcotation->caption(),
-            f.dcotationpr->text(),  f.dqfacture->text(), f.dqfacture->text(),
-            f.dqremboursee->text(), f.dmontant->text(),  f.mrembourse->text()};
-}
-}  // namespace
-
-bool ldevis::EnregistreLigneDevis() {
+bool ldevis::EnregistreLigneDevis(const SaisieLigneDevis& s) {
     Fdevis& d = form<Fdevis>();
-    const SaisieLigneDevis s = saisie(*this);
     const ValeursLigneDevis v = s.valeurs();
     if (NouvelleLigneDevis) {
         const long long n = AjouteLigneDevis(d.numPatient(), d.numDevis(), s, aujourdhui());
         d.NumDevMax->setText(QString::number(n));
-        d.CorrigeTotaux(v.honoraire, v.basess, v.restacharg);
+        d.CorrigeTotaux(v.honoraire.toDouble(), v.basess.toDouble(), v.restacharg.toDouble());
         return true;
     }
     if (!ligneLue || !ModifieLigneDevis(d.numPatient(), d.numDevis(), *ligneLue, s, aujourdhui())) {
@@ -271,42 +260,54 @@ bool ldevis::EnregistreLigneDevis() {
     }
     const double h = NombreDevis(ligneLue->honoraire).value_or(0);
     const double b = NombreDevis(ligneLue->basess).value_or(0);
-    d.CorrigeTotaux(v.honoraire - h, v.basess - b, v.restacharg - (h - b * 70 / 100));
+    d.CorrigeTotaux(v.honoraire.toDouble() - h, v.basess.toDouble() - b, v.restacharg.toDouble() - (h - b * 70 / 100));
     return true;
 }
 
-bool ldevis::InsereLigneDevis() {
+bool ldevis::InsereLigneDevis(const SaisieLigneDevis& s) {
     Fdevis& d = form<Fdevis>();
-    const SaisieLigneDevis s = saisie(*this);
     const ValeursLigneDevis v = s.valeurs();
     if (!ligneLue || !quotes::InsereLigneDevis(d.numPatient(), d.numDevis(), *ligneLue, s, aujourdhui())) {
         AnnonceLigneDevisChangee();
         return false;
     }
     d.NumDevMax->setText(QString::number(Variant(d.NumDevMax->text()).tryLong().value_or(1) + 1));
-    d.CorrigeTotaux(v.honoraire, v.basess, v.restacharg);
+    d.CorrigeTotaux(v.honoraire.toDouble(), v.basess.toDouble(), v.restacharg.toDouble());
     return true;
 }
 
-bool ldevis::saisieValide() {
-    for (TextBox* q : {dqfacture, dqremboursee}) {
-        if (q->text().trimmed().isEmpty() || LitQuantiteDevis(q->text())) continue;
+std::optional<SaisieLigneDevis> ldevis::litSaisie() {
+    SaisieLigneDevis s{dcode->text(), dlibelle->text(), dcotation->caption(), dcotationpr->text(), dqfacture->text()};
+    for (auto [q, lue] : {std::pair{dqfacture, &s.dqfacture}, std::pair{dqremboursee, &s.dqremboursee}}) {
+        if (q->text().trimmed().isEmpty()) continue;
+        if (const auto n = LitQuantiteDevis(q->text())) {
+            *lue = *n;
+            continue;
+        }
         services().msgBox(QStringLiteral("Erreur de saisie de la quantité !"), vbOKOnly | vbCritical,
                           QStringLiteral("Erreur de saisie"));
         q->setFocus();
-        return false;
+        return std::nullopt;
     }
-    return common::MontantValide(*dmontant, true) && common::MontantValide(*mrembourse, true);
+    std::optional<platform::Currency> montant, base;
+    if (!common::MontantValide(*dmontant, true, &montant) || !common::MontantValide(*mrembourse, true, &base))
+        return std::nullopt;
+    // An empty base is written 0, and the box says so.
+    if (!base) mrembourse->setText(QStringLiteral("0"));
+    s.dmontant = montant.value_or(platform::Currency());
+    s.mrembourse = base.value_or(platform::Currency());
+    return s;
 }
 
 void ldevis::cmdOK_Click() {
-    if (!saisieValide()) return;
+    const auto s = litSaisie();
+    if (!s) return;
     if (ActesPourDevis) ActesPourDevis->CodeActeChoisi().clear();
     NouvelleLigneDevis = !LigneDevisEnModification;
     if (ModeLigneDevis == 1)
-        InsereLigneDevis();
+        InsereLigneDevis(*s);
     else
-        EnregistreLigneDevis();
+        EnregistreLigneDevis(*s);
     unload();
 }
 
@@ -316,10 +317,11 @@ void ldevis::cmdAnnuler_Click() {
 }
 
 void ldevis::cmdAutreActe_Click() {
-    if (!saisieValide()) return;
+    const auto s = litSaisie();
+    if (!s) return;
     if (ActesPourDevis) ActesPourDevis->CodeActeChoisi().clear();
     NouvelleLigneDevis = true;
-    if (!EnregistreLigneDevis()) return;
+    if (!EnregistreLigneDevis(*s)) return;
     if (ActesPourDevis && ActesPourDevis->LitAutreActeVide(common::CodePratEnCours())) {
         for (TextBox* t : {dcode, dlibelle, dcotationpr, dqfacture, dqremboursee, dmontant, mrembourse})
             t->setText(QString());

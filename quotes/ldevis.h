@@ -82,11 +82,12 @@ public:
     void ListeDts_Click(int index);
     void PrepareSaisieDentsDevis();
     // Writes the line (at the end, before the selected line or in place); false when refused.
-    bool EnregistreLigneDevis();
-    bool InsereLigneDevis();
-    // What OK and "Autre Acte" refuse before writing: a quantity that is not one, an amount or a base
-    // that is not one (empty counts 1 and 0). Tells it and puts the focus on the field.
-    bool saisieValide();
+    bool EnregistreLigneDevis(const SaisieLigneDevis& s);
+    bool InsereLigneDevis(const SaisieLigneDevis& s);
+    // The line as OK and "Autre Acte" write it, its quantities and amounts read once here. Refuses,
+    // telling it and putting the focus on the field, a quantity that is not one, an amount or a base
+    // that is not one (empty counts 1 and 0).
+    std::optional<SaisieLigneDevis> litSaisie();
 
 protected:
     void onLoad() override;

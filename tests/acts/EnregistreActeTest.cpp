@@ -4,6 +4,7 @@
 #include "ActesFixture.h"
 
 #include "acts/ActesSoins.h"
+#include "common/Montants.h"
 
 #include <QProcess>
 
@@ -27,8 +28,7 @@ ActeSaisi acte(long long patient, const QString& euros, const QString& date = QS
     a.libelle = QStringLiteral(" Couronne ");
     a.codeSS = QStringLiteral("spr");
     a.coefficient = QStringLiteral(" 50 ");
-    a.montantEuros = euros;
-    a.montantFrancs = QStringLiteral("163,99");
+    a.montant = common::LitMontantSaisi(euros).value_or(platform::Currency());
     a.dents = QStringLiteral("16");
     a.teinte = QStringLiteral("A2");
     a.faces = QStringLiteral("mo");
@@ -200,7 +200,7 @@ TEST_F(Recording, TwoWorkstationsRecordingActsForOnePatientLoseNoBalance) {
     a.dateSoin = QStringLiteral("15/03/2024");
     a.praticien = QStringLiteral("01");
     a.codeSoin = QStringLiteral("SC12");
-    a.montantEuros = QStringLiteral("1,50");
+    a.montant = platform::Currency::fromRaw(15000);
     a.patient = patient;
     a.pratEnCours = QStringLiteral("01");
     a.heure = QStringLiteral("100000");

@@ -435,6 +435,34 @@ TEST_F(LgActeWindow, HostileValuesAreRefusedWithTheFocusOnTheFieldAndNothingIsWr
     EXPECT_EQ(h->txtSolde->text(), "-38,92");
 }
 
+// The amount is read once, as the window checks it: with its thousands apart by any blank the box
+// takes, or negative, it is recorded whole in the act and its history line, the francs from the euros.
+TEST_F(LgActeWindow, AnAmountIsRecordedAsTheWindowReadsIt) {
+    const struct {
+        const char16_t* saisi;
+        const char* euros;
+        const char* francs;
+    } cas[] = {{u"1 234,50", "1234,50", "8097,79"},
+               {u"1\u00A0234,50", "1234,50", "8097,79"},
+               {u"1\u202F234,5", "1234,50", "8097,79"},
+               {u"-12,5", "-12,50", "-81,99"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(QString::fromUtf16(c.saisi).toStdString());
+        nouvelActe([&](LgActe& w) {
+            w.LACodeSoin->setText(QStringLiteral("CO1"));
+            w.TxtMontantEuro->setText(QString::fromUtf16(c.saisi));
+            w.cmdValiderActe_Click();
+        });
+        EXPECT_EQ(dernier("MontantEuros"), c.euros);
+        EXPECT_EQ(dernier("MontantFrancs"), c.francs);
+        EXPECT_EQ(valeur(common::BasesPoste::ActesEffectues(),
+                         QStringLiteral("select MontantEuros from AffichageHisto where NumLigneHisto = ?"),
+                         {dernier("NumActe")})
+                      .toText(),
+                  c.euros);
+    }
+}
+
 TEST_F(LgActeWindow, TheAmountBoxKeepsWhatTheKeysSelect) {
     auto touche = [](TextBox* t, int k, Qt::KeyboardModifiers m, const QString& texte) {
         QKeyEvent p(QEvent::KeyPress, k, m, texte), r(QEvent::KeyRelease, k, m, texte);

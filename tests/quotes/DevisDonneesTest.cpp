@@ -2,6 +2,7 @@
 // the refund estimate and the stock comments.
 #include "tests/support/Construction.h"
 #include "DevisFixture.h"
+#include "common/Montants.h"
 #include "quotes/OuvertureDevis.h"
 
 #include <QProcess>
@@ -25,6 +26,10 @@ using quotes::SupprimeLigneDevis;
 
 using namespace quotestest;
 
+namespace {
+platform::Currency euros(long long unites) { return platform::Currency::fromUnits(unites); }
+}  // namespace
+
 TEST(DevisMontants, TwoDecimalsWithTheCommaHalvesAwayFromZero) {
     const std::vector<std::pair<double, QString>> cas{{12.5, "12,50"},       {0.125, "0,13"},  {2.675, "2,68"},
                                                       {-0.125, "-0,13"},     {-0.001, "0,00"}, {19.75, "19,75"},
@@ -35,23 +40,29 @@ TEST(DevisMontants, TwoDecimalsWithTheCommaHalvesAwayFromZero) {
     EXPECT_EQ(FormateNumDevis(100), "100");
 }
 
-TEST(DevisMontants, LineValuesCountWhatIsNoNumberAsTheLineFormSays) {
+TEST(DevisMontants, LineValuesAreExactAndWhatThePatientKeepsIsToTheCent) {
+    using platform::Currency;
     struct Cas {
-        QString qf, qr, montant, base;
-        double h, b, r;
+        double qf, qr;
+        long long montant, base;  // cents
+        const char *h, *b, *r;
     };
     const std::vector<Cas> cas{
-        {"2", "", "50", "30", 100, 30, 79},              // refunded quantity empty counts 1
-        {"2", "1", "50", "30", 100, 30, 79},             // Nb 2, 1 refunded: base 30, not 60
-        {"1", "1", "", "30", 0, 30, -21},                // empty unit amount: fee 0
-        {"abc", "x", "12,5", "10.5", 12.5, 10.5, 5.15},  // quantities that are no number count 1
-        {"3", "3", "abc", "def", 0, 0, 0},
+        {2, 1, 5000, 3000, "100", "30", "79"},              // Nb 2, 1 refunded: base 30, not 60
+        {2, 2, 5000, 3000, "100", "60", "58"},
+        {1, 1, 0, 3000, "0", "30", "-21"},                  // no unit amount: fee 0
+        {1, 1, 1250, 1050, "12.5", "10.5", "5.15"},
+        {1.5, 1, 3333, 0, "49.995", "0", "50"},             // the fee kept exact, the rest to the cent
+        {1, 1, 100, 5, "1", "0.05", "0.97"},                // 0,965: halves away from zero
+        {1, 1, 0, 5, "0", "0.05", "-0.04"},                 // -0,035
+        {999, 999, 9999999, 9999999, "99899990.01", "99899990.01", "29969997"},
     };
     for (const Cas& c : cas) {
-        const quotes::ValeursLigneDevis v = quotes::CalculeLigneDevis(c.qf, c.qr, c.montant, c.base);
-        EXPECT_DOUBLE_EQ(v.honoraire, c.h) << c.qf.toStdString();
-        EXPECT_DOUBLE_EQ(v.basess, c.b) << c.qf.toStdString();
-        EXPECT_NEAR(v.restacharg, c.r, 1e-9) << c.qf.toStdString();
+        const quotes::ValeursLigneDevis v =
+            quotes::CalculeLigneDevis(c.qf, c.qr, Currency::fromRaw(c.montant * 100), Currency::fromRaw(c.base * 100));
+        EXPECT_EQ(v.honoraire.toPlainText(), c.h) << c.qf << " x " << c.montant;
+        EXPECT_EQ(v.basess.toPlainText(), c.b) << c.qf << " x " << c.montant;
+        EXPECT_EQ(v.restacharg.toPlainText(), c.r) << c.qf << " x " << c.montant;
     }
 }
 
@@ -87,7 +98,7 @@ TEST_F(DevisDonnees, NumberListHoldsTheQuotesThenTheProposal) {
 }
 
 TEST_F(DevisDonnees, LinesAreNumberedFromTheTableAndInsertionRenumbers) {
-    SaisieLigneDevis s{"HBLD", "Couronne", "SPR", "50", "1", "1", "1", "100", "60"};
+    SaisieLigneDevis s{"HBLD", "Couronne", "SPR", "50", "1", 1, 1, euros(100), euros(60)};
     EXPECT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 2);
     EXPECT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 3);
     // Another workstation added line 4 meanwhile: the next one is 5, never a second 4.
@@ -116,7 +127,7 @@ TEST_F(DevisDonnees, ALineChangedOrMovedSinceItWasReadIsNeitherWrittenNorDeleted
     ligne(7, 1, 2, "a", 10, 0);
     ligne(7, 1, 3, "b", 20, 0);
     ligne(7, 1, 4, "c", 30, 0);
-    SaisieLigneDevis s{"HBLD", "Ici", "SPR", "50", "1", "1", "1", "100", "60"};
+    SaisieLigneDevis s{"HBLD", "Ici", "SPR", "50", "1", 1, 1, euros(100), euros(60)};
     const LigneDevis b = lue(7, 1, 3), c = lue(7, 1, 4);
     // Another workstation rewrites b and inserts before c (c moves to 5).
     executeSql(Bases::Devis(), "update Devis set honoraire = 25 where NumLigneDevis = 3");
@@ -201,10 +212,19 @@ TEST_F(DevisDonnees, AReopenedLineWritesTheSameAmountsBack) {
         EXPECT_EQ(r.dqremboursee, c.qr) << c.quoi;
         EXPECT_EQ(r.dmontant, c.montant) << c.quoi;
         EXPECT_EQ(r.mrembourse, c.base) << c.quoi;
+        // Read back as the line form reads its boxes (a quantity that is no number counting 1 here).
+        const auto montant = common::LitMontantSaisi(r.dmontant), base = common::LitMontantSaisi(r.mrembourse);
+        ASSERT_TRUE(base) << c.quoi;
+        if (!montant) {
+            // A fee that two decimals cannot split is shown in full, which the form does not take as typed.
+            EXPECT_EQ(r.dmontant, QStringLiteral("33,3333333333333")) << c.quoi;
+            continue;
+        }
         const quotes::ValeursLigneDevis v =
-            quotes::CalculeLigneDevis(r.dqfacture, r.dqremboursee, r.dmontant, r.mrembourse);
-        EXPECT_NEAR(v.honoraire, c.h, 1e-9) << c.quoi;
-        EXPECT_NEAR(v.basess, c.b, 1e-9) << c.quoi;
+            quotes::CalculeLigneDevis(quotes::LitQuantiteDevis(r.dqfacture).value_or(1),
+                                      quotes::LitQuantiteDevis(r.dqremboursee).value_or(1), *montant, *base);
+        EXPECT_NEAR(v.honoraire.toDouble(), c.h, 1e-9) << c.quoi;
+        EXPECT_NEAR(v.basess.toDouble(), c.b, 1e-9) << c.quoi;
     }
 }
 
@@ -302,7 +322,7 @@ TEST_F(DevisDonnees, LongLabelsWithApostrophesAndAccentsStoreAndReadBack) {
     const QString libelle =
         QStringLiteral("Couronne d'usage céramo-métallique « provisoire » ") + QString(200, QChar(0x00E9));
     const QString label = libelle.left(255);
-    SaisieLigneDevis s{"HBLD'1", label, "SPR", "50", "2", "2", "1", "12,5", "10"};
+    SaisieLigneDevis s{"HBLD'1", label, "SPR", "50", "2", 2, 1, platform::Currency::fromRaw(125000), euros(10)};
     ASSERT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 2);
     const LigneDevis l = LitDevis(7, 1).lignes.at(0);
     EXPECT_EQ(l.Nature2, label);
@@ -313,7 +333,7 @@ TEST_F(DevisDonnees, LongLabelsWithApostrophesAndAccentsStoreAndReadBack) {
 }
 
 TEST_F(DevisDonnees, TwoWorkstationsNeverGiveOneLineNumberTwice) {
-    SaisieLigneDevis s{"HBLD", "Ici", "SPR", "50", "1", "1", "1", "10", "5"};
+    SaisieLigneDevis s{"HBLD", "Ici", "SPR", "50", "1", 1, 1, euros(10), euros(5)};
     ASSERT_EQ(AjouteLigneDevis(7, 1, s, "20240315"), 2);
     QProcess autre;
     autre.start(testsupport::programme(QUOTES_WORKER), {"7", "1", "20"});

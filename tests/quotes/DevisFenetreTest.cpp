@@ -352,6 +352,25 @@ TEST_F(DevisFenetreOuverte, HostileValuesInTheLineAreRefusedAndNothingIsWritten)
     });
 }
 
+// The line form reads its amounts once, as it checks them: typed with their thousands apart, they are
+// written whole, in the row and in the quote's totals.
+TEST_F(DevisFenetreOuverte, AmountsTypedWithTheirThousandsApartAreWrittenWhole) {
+    ouvre("01", [&](Fdevis& d) {
+        ligneForm([](ldevis& l) {
+            l.dlibelle->setText("Bridge");
+            l.dqfacture->setText("2");
+            l.dmontant->setText("1 234,50");
+            l.mrembourse->setText(QStringLiteral("1\u00A0000"));
+            emit l.cmdOK->click();
+        });
+        emit d.cmdAjouter->click();
+        EXPECT_EQ(lignesStockees(), QStringList{"2||Bridge|2|2469|1000|1769,00"});
+        EXPECT_EQ(d.totalhonoraires->caption(), "2469,00");
+        EXPECT_EQ(d.totalbss->caption(), "1000,00");
+        EXPECT_EQ(d.TotRac->caption(), "1769,00");
+    });
+}
+
 TEST_F(DevisFenetreOuverte, AutreActeFollowsThePreferenceAndQuickCodesLookUp) {
     ajouteCode("HBLD", "Couronne", "SPR", "50", "120", 5);
     tarif("SPR", 2.15);

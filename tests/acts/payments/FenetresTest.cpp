@@ -511,6 +511,44 @@ TEST_F(FenetreReglement, APaymentChangedElsewhereSinceItWasShownIsNotOverwritten
     EXPECT_FALSE(LigneEnModification);
 }
 
+// A share typed in the family window is read as every amount box reads it: with its thousands apart
+// it is taken whole, and every row of the payment holds it, its francs computed from its euros.
+TEST_F(FenetreReglement, AFamilyShareTypedWithItsThousandsApartIsRecordedWhole) {
+    const long long a = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"));
+    fixeSolde(a, QStringLiteral("-1500"));
+    lie(a, patient, QStringLiteral("DURAND"), QStringLiteral("Léa"));
+    regle([&](LGREG& g) {
+        services.expectModal(QStringLiteral("FFamille"), [&](Form& f) {
+            auto& ff = static_cast<FFamille&>(f);
+            ff.Famille->setRow(2);
+            ff.Famille_Click();
+            ff.Montant->setText(QStringLiteral("1 234,50"));
+            ff.Command1_Click();
+            EXPECT_EQ(ff.Famille->textMatrix(2, 4), QStringLiteral("1234,50"));
+            EXPECT_EQ(ff.Label22->caption(), QStringLiteral("1234,50"));
+            EXPECT_EQ(ff.TotalSoldeFam->caption(), QStringLiteral("8097,79"));
+            photo(ff, QStringLiteral("FFamille-milliers"));
+            ff.btn_enregistrer->click();
+        });
+        g.cmdFamilles->click();
+        g.TxtMontantEuro->setText(QStringLiteral("1 234,50"));
+        g.btn_autre->click();
+        g.BTN_annul->click();
+    });
+    const auto recette = ligne(QStringLiteral("Recette.mdb"), QStringLiteral("select * from TabRecet"));
+    EXPECT_EQ(recette.at("MontantEuro"), QStringLiteral("1234,50"));
+    EXPECT_EQ(recette.at("Rmontant"), QStringLiteral("8097,79"));
+    EXPECT_EQ(valeur(QStringLiteral("Reglements.mdb"),
+                     QStringLiteral("select MontantEuros & '|' & MontantFrancs from Règlements where NumPatient = ?"), {a})
+                  .toText(),
+              QStringLiteral("1234,50|8097,79"));
+    EXPECT_EQ(valeur(QStringLiteral("Lienfamr.mdb"), QStringLiteral("select Montant from TabLienFamRg where NumPat = ?"),
+                     {a})
+                  .tryCurrency(),
+              platform::Currency::fromRaw(12345000));
+    EXPECT_EQ(montantHis(a), QStringLiteral("-265,5"));
+}
+
 TEST_F(FenetreReglement, AFamilyPaymentIsSplitRecordedOnceAndDeletedWhole) {
     const long long a = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"));
     const long long b = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Tom"));

@@ -318,9 +318,9 @@ TEST_F(Famille, OneReceiptOnePaymentAndOneSplitRowPerCoveredMember) {
     ajouteRelance(a, 2);
     lie(a, patient);
     lie(b, patient);
-    const acts::ResultatFamille r = acts::EnregistreReglementFamille(
-        saisie(QStringLiteral("55")), patientDurand(), patient,
-        {{a, QStringLiteral("30")}, {b, QStringLiteral("25,004")}}, QStringLiteral("360,78"), QStringLiteral("55,00"));
+    const acts::ResultatFamille r =
+        acts::EnregistreReglementFamille(saisie(QStringLiteral("55")), patientDurand(), patient,
+                                         {{a, platform::Currency::fromUnits(30)}, {b, platform::Currency::fromUnits(25)}});
     EXPECT_EQ(r.recette, 1);
     ASSERT_EQ(r.reglements.size(), 3u);
     EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet")), 1);
@@ -360,9 +360,9 @@ TEST_F(Famille, OneReceiptOnePaymentAndOneSplitRowPerCoveredMember) {
 TEST_F(Famille, AMemberWithoutHisRowIsRefusedAndNothingIsWritten) {
     const long long a = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Léa"));
     lie(a, patient);
-    EXPECT_THROW(acts::EnregistreReglementFamille(saisie(QStringLiteral("40")), patientDurand(), patient,
-                                                  {{a, QStringLiteral("10")}, {777, QStringLiteral("30")}},
-                                                  QStringLiteral("262,38"), QStringLiteral("40")),
+    EXPECT_THROW(acts::EnregistreReglementFamille(
+                     saisie(QStringLiteral("40")), patientDurand(), patient,
+                     {{a, platform::Currency::fromUnits(10)}, {777, platform::Currency::fromUnits(30)}}),
                  platform::db::DbError);
     for (const auto& [base, sql] : {std::pair{"Recette.mdb", "select count(*) from TabRecet"},
                                     std::pair{"Reglements.mdb", "select count(*) from Règlements"},

@@ -3,6 +3,7 @@
 //   acts_worker <patient> <count> <euros>
 // Exit code 0 when every act was recorded.
 #include "acts/ActesSoins.h"
+#include "common/Montants.h"
 #include "common/Globals.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     s.libelle = QStringLiteral("Composite");
     s.codeSS = QStringLiteral("SC");
     s.coefficient = QStringLiteral("12");
-    s.montantEuros = a.at(3);
+    s.montant = common::LitMontantSaisi(a.at(3)).value_or(platform::Currency());
     s.patient = a.at(1).toLongLong();
     s.pratEnCours = QStringLiteral("02");
     s.heure = QStringLiteral("120000");

@@ -36,9 +36,15 @@ int main(int argc, char** argv) {
     CheminDonnees = QStringLiteral("C:\\Molvex");
     CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     const long long patient = a.at(1).toLongLong(), devis = a.at(2).toLongLong();
-    quotes::SaisieLigneDevis s{QStringLiteral("HBLD"), QStringLiteral("Autre poste"), QStringLiteral("SPR"),
-                               QStringLiteral("50"),   QStringLiteral("1"),           QStringLiteral("1"),
-                               QStringLiteral("1"),    QStringLiteral("10"),          QStringLiteral("5")};
+    quotes::SaisieLigneDevis s{QStringLiteral("HBLD"),
+                               QStringLiteral("Autre poste"),
+                               QStringLiteral("SPR"),
+                               QStringLiteral("50"),
+                               QStringLiteral("1"),
+                               1,
+                               1,
+                               platform::Currency::fromUnits(10),
+                               platform::Currency::fromUnits(5)};
     const QString date = QStringLiteral("20240315");
     try {
         if (a.at(3) == QLatin1String("change")) {

@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
     try {
         for (int i = 0, n = args[3].toInt(); i < n; ++i) {
             if (i % 3 == 2)
-                acts::EnregistreReglementFamille(s, p, p.numero, {{p.numero, QStringLiteral("1")}},
-                                                 QStringLiteral("6,56"), QStringLiteral("1"));
+                acts::EnregistreReglementFamille(s, p, p.numero, {{p.numero, platform::Currency::fromUnits(1)}});
             else
                 acts::EnregistreReglement(s, p);
         }
