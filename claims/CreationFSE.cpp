@@ -285,8 +285,8 @@ QString ValideActesFSE(UnitOfWork& u, long long patient, const std::vector<long 
 // Creation
 
 int Créer_FSE(const QList<XmlNode>& beneficiaires, bool carteLue) {
-    const auto patient = FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours() : std::nullopt;
-    const QString codePrat = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    const auto patient = common::session().patient.numero;
+    const QString codePrat = common::CodePratEnCours();
     if (!patient) {
         message(QStringLiteral("Impossible de créer la FSE : aucun patient n'est sélectionné."));
         return 1;
@@ -601,12 +601,14 @@ void CreeFSEPatientEnCours() {
     {
         platform::ui::HourglassGuard sablier;
         if (!FenetrePrincipale) return;
-        if (FenetrePrincipale->akLED1 && FenetrePrincipale->akLED1->Color() == 255) {
+        const auto patient = common::session().patient.numero;
+        const QString numero = patient ? QString::number(*patient) : QString();
+        // The card light as the main window shows it.
+        if (FenetrePrincipale->CarteVitaleALire()) {
             platform::ui::setScreenMousePointer(platform::ui::vbDefault);
             message(QStringLiteral("Impossible de créer la FSE : Il faut d'abord lire la Carte Vitale ! "));
             return;
         }
-        const auto patient = FenetrePrincipale->numeroPatientEnCours();
         QString cleNaissance;
         if (patient) {
             Database patients(Bases::Patient());
@@ -615,7 +617,7 @@ void CreeFSEPatientEnCours() {
             cleNaissance = common::DateVersInversee(common::TexteValeur(dateNais));
         }
         // The beneficiaries of the card image born on the patient's birthday ("yyyymmdd0000").
-        const QString image = common::CheminImageCarte(patient ? QString::number(*patient) : QString());
+        const QString image = common::CheminImageCarte(numero);
         const bool carteLue = !image.isEmpty() && platform::fs::fileExists(image);
         XmlDocument carte;
         QList<XmlNode> beneficiaires;

@@ -52,7 +52,7 @@ void DuplFssN::BTN_OK_Click() {
         unload();
         return;
     }
-    const QString prat = common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString();
+    const QString prat = common::CodePratEnCours();
     bool gris = false, stomato = false, reunion = false;
     try {
         gris = LitOptionPreference(22, prat);

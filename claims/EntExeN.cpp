@@ -151,14 +151,10 @@ EntExeN::EntExeN()
 
 void EntExeN::onLoad() {
     HourglassGuard sablier;
-    common::FenetrePrincipaleInterface* h = common::FenetrePrincipale;
-    if (h) {
-        patient_ = h->numeroPatientEnCours().value_or(0);
-        praticien_ = Variant(h->codePratEnCours()).tryLong().value_or(0);
-        EntXNomPren->setCaption(common::trimSpaces(h->txtNomPatient ? h->txtNomPatient->text() : QString()) +
-                                QStringLiteral("  ") +
-                                common::trimSpaces(h->txtPrenomPatient ? h->txtPrenomPatient->text() : QString()));
-    }
+    const common::PatientCourant& p = common::session().patient;
+    patient_ = p.numero.value_or(0);
+    praticien_ = Variant(common::CodePratEnCours()).tryLong().value_or(0);
+    EntXNomPren->setCaption(common::trimSpaces(p.nom) + QStringLiteral("  ") + common::trimSpaces(p.prenom));
     try {
         if (const auto radios = LitRadiosPraticien(praticien_)) {
             EntXNRetro->setCaption(common::trimSpaces((*radios)[0]));
@@ -315,7 +311,7 @@ EntenteExecuteeImprimee EntExeN::FeuilleAImprimer() const {
     // The sheet's practitioner: the one of the window's opening.
     f.praticien = praticien_ > 0
                       ? QStringLiteral("%1").arg(praticien_, 2, 10, QLatin1Char('0'))
-                      : (common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString());
+                      : common::CodePratEnCours();
     f.nomPrenom = EntXNomPren->caption();
     for (int i = 0; i < NbLignes; ++i) {
         LigneEntenteImprimee l;

@@ -170,7 +170,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
     const QDateTime maintenant = services().now();
     const QString aujourdhui = maintenant.toString(QStringLiteral("yyyyMMdd"));
     const QString heure = maintenant.toString(QStringLiteral("HHmmss"));
-    const long long patientEnCours = FenetrePrincipale ? FenetrePrincipale->numeroPatientEnCours().value_or(-1) : -1;
+    const long long patientEnCours = common::session().patient.numero.value_or(-1);
     bool patientEnCoursPaye = false;
     BilanEtats bilan;
 
@@ -203,7 +203,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
             const QString nom = ligne.nom, prenom = ligne.prenom;
             const bool poste = DoitPoster({e.etat, compteUtilisable, ligne.reglementCMU, ligne.cmu, ligne.tiers});
             std::optional<Currency> montant;
-            const auto numPatient = Variant(ligne.numPatient.trimmed()).tryLong();
+            const auto numPatient = common::LitNumeroPatient(ligne.numPatient);
             if (poste) {
                 QString raison;
                 montant = CalculeMontantRembourse(e.rembourse, ligne.remboursable, &raison);

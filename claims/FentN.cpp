@@ -86,7 +86,7 @@ FentN::FentN() : Form(QStringLiteral("FentN"), QStringLiteral("Demande d'entente
     connect(Section3, &Control::click, this, [section] { section(QStringLiteral("3")); });
     NbrDemande->setVisible(false);
     connect(CotTotal, &Control::lostFocus, this, [this] {
-        if (FenetrePrincipale) EcritDerniereLettreCle(FenetrePrincipale->codePratEnCours(), CotTotal->text());
+        if (FenetrePrincipale) EcritDerniereLettreCle(common::CodePratEnCours(), CotTotal->text());
     });
 }
 
@@ -177,7 +177,7 @@ void FentN::cmdImprimer_Click() {
 
 EntentePrealableImprimee FentN::DemandeAImprimer() const {
     EntentePrealableImprimee d;
-    d.praticien = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    d.praticien = common::CodePratEnCours();
     auto coche = [](const CheckBox* b) { return b->value() == 1; };
     d.NbrDemande = NbrDemande->text();
     d.CotTotal = CotTotal->text();

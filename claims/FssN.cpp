@@ -56,6 +56,12 @@ void signaleErreur(const QString& quoi, const DbError& e) {
                       QStringLiteral("Erreur"));
 }
 
+// The current patient's name and first name, each trimmed, with that separator between them.
+QString NomPrenomPatient(const QString& separateur) {
+    const common::PatientCourant& p = common::session().patient;
+    return common::trimSpaces(p.nom) + separateur + common::trimSpaces(p.prenom);
+}
+
 QString francsDe(Currency euros) {
     const Variant f = common::EurosVersFrancs(Variant(euros.toDouble()));
     return common::TexteValeur(f);
@@ -207,8 +213,7 @@ void FssN::videLignes() {
 }
 
 void FssN::Collecte() {
-    common::FenetrePrincipaleInterface* h = FenetrePrincipale;
-    if (!h) throw common::Erreurs::VariableObjetNonDefinie();
+    if (!FenetrePrincipale) throw common::Erreurs::VariableObjetNonDefinie();
     // A new collection starts a new sheet: every line, mark and state of the former one goes.
     videLignes();
     SSNValidation->setCaption(QString());
@@ -217,8 +222,8 @@ void FssN::Collecte() {
     cmdDemandeEntenteP->setEnabled(TypeCabinetEnCours != QLatin1String("2"));
     VideTotauxLettresCles(TotauxLettresCles);
     SSTotCoeff->setCaption(QString());
-    patient_ = h->numeroPatientEnCours().value_or(0);
-    praticien_ = Variant(h->codePratEnCours()).tryLong().value_or(0);
+    patient_ = common::session().patient.numero.value_or(0);
+    praticien_ = Variant(common::CodePratEnCours()).tryLong().value_or(0);
 
     CollecteFeuilleSoins c;
     try {
@@ -252,9 +257,7 @@ void FssN::Collecte() {
     TotalChiffresEuro->setCaption(FormateMontantFeuille(c.total));
     SSNTotFrancs->setCaption(francsDe(c.total));
     SSNDatePaie->setText(services().now().toString(QStringLiteral("dd/MM/yyyy")));
-    SSNomPren->setCaption(common::trimSpaces(h->txtNomPatient ? h->txtNomPatient->text() : QString()) +
-                          QStringLiteral("  ") +
-                          common::trimSpaces(h->txtPrenomPatient ? h->txtPrenomPatient->text() : QString()));
+    SSNomPren->setCaption(NomPrenomPatient(QStringLiteral("  ")));
     try {
         if (const auto radios = LitRadiosPraticien(praticien_)) {
             SSNRetro->setCaption((*radios)[0]);
@@ -335,8 +338,7 @@ void FssN::cmdImprimer_Click() {
 
 FeuilleSoinsImprimee FssN::FeuilleAImprimer() const {
     FeuilleSoinsImprimee f;
-    const common::FenetrePrincipaleInterface* h = FenetrePrincipale;
-    f.praticien = h ? h->codePratEnCours() : QString();
+    f.praticien = common::CodePratEnCours();
     for (int i = 0; i < NbLignes; ++i) {
         LigneFeuilleImprimee l;
         l.date = SSNDate(i)->caption();
@@ -353,9 +355,7 @@ FeuilleSoinsImprimee FssN::FeuilleAImprimer() const {
         l.coefficient = txtCoeff(i)->text();
         f.lignes.push_back(l);
     }
-    if (h)
-        f.nomPatient = common::trimSpaces(h->txtNomPatient ? h->txtNomPatient->text() : QString()) + QLatin1Char(' ') +
-                       common::trimSpaces(h->txtPrenomPatient ? h->txtPrenomPatient->text() : QString());
+    if (FenetrePrincipale) f.nomPatient = NomPrenomPatient(QStringLiteral(" "));
     f.totalCoefficients = SSTotCoeff->caption();
     f.totalChiffresEuro = TotalChiffresEuro->caption();
     f.totalFrancs = SSNTotFrancs->caption();
@@ -397,7 +397,7 @@ void FssN::cmdDemandeEntenteP_Click() {
     }
     f.DateProp->setText(services().now().toString(QStringLiteral("dd/MM/yyyy")));
     // From here errors are ignored, as the request has always been opened.
-    const QString lettre = LitDerniereLettreCle(FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString());
+    const QString lettre = LitDerniereLettreCle(common::CodePratEnCours());
     if (!EstVide(lettre)) f.CotTotal->setText(lettre);
     f.ListTexteComm->clear();
     f.ListTexteComm->addItem(QStringLiteral(" "));
@@ -420,14 +420,13 @@ void FssN::cmdEntenteExe_Click() {
 }
 
 void FssN::RemplitDuplicata(const QString& lettre) {
-    common::FenetrePrincipaleInterface* h = FenetrePrincipale;
-    if (!h) throw common::Erreurs::VariableObjetNonDefinie();
+    if (!FenetrePrincipale) throw common::Erreurs::VariableObjetNonDefinie();
     videLignes();
     for (Panel3D* p : {SSTotCoeff, SSNTotFrancs, SSnTotlettres, TotalLettresEuro, TotalChiffresEuro})
         p->setCaption(QString());
     SSNDatePaie->setText(QString());
-    patient_ = h->numeroPatientEnCours().value_or(0);
-    praticien_ = Variant(h->codePratEnCours()).tryLong().value_or(0);
+    patient_ = common::session().patient.numero.value_or(0);
+    praticien_ = Variant(common::CodePratEnCours()).tryLong().value_or(0);
     CollecteDuplicata c;
     try {
         c = LitActesDuplicata(praticien_, lettre, services().now().date().year());
@@ -455,9 +454,7 @@ void FssN::RemplitDuplicata(const QString& lettre) {
     TotalChiffresEuro->setCaption(FormateMontantFeuille(c.total));
     SSNTotFrancs->setCaption(francsDe(c.total));
     SSNDatePaie->setText(common::InverseeVersDate(c.derniereDate));
-    SSNomPren->setCaption(common::trimSpaces(h->txtNomPatient ? h->txtNomPatient->text() : QString()) +
-                          QStringLiteral("  ") +
-                          common::trimSpaces(h->txtPrenomPatient ? h->txtPrenomPatient->text() : QString()));
+    SSNomPren->setCaption(NomPrenomPatient(QStringLiteral("  ")));
     try {
         if (const auto radios = LitRadiosPraticien(praticien_)) {
             SSNRetro->setCaption((*radios)[0]);

@@ -93,7 +93,7 @@ void ListingReglementsAuto::onLoad() {
         for (const QString& c : LitCodesPraticiensReglements()) cmbChoixPrat->addItem(c);
     });
     cmbChoixPrat->addItem(QStringLiteral("Tous"));
-    cmbChoixPrat->setText(FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString());
+    cmbChoixPrat->setText(common::CodePratEnCours());
     const QString aujourdhui = services().now().date().toString(QStringLiteral("dd/MM/yyyy"));
     txtdatedebut->setText(aujourdhui);
     txtdatefin->setText(aujourdhui);
@@ -148,10 +148,9 @@ bool ListingReglementsAuto::Imprimer_Click() {
 void ListingReglementsAuto::ListingReglements_DblClick() {
     const int r = ListingReglements->row();
     if (r < ListingReglements->fixedRows()) return;
-    bool ok = false;
-    const long long numero = ListingReglements->textMatrix(r, 4).trimmed().toLongLong(&ok);
-    if (!ok || !FenetrePrincipale || !FenetrePrincipale->NumPatientEnCours) return;
-    FenetrePrincipale->NumPatientEnCours->setText(QString::number(numero));
+    const std::optional<long long> numero = common::LitNumeroPatient(ListingReglements->textMatrix(r, 4));
+    if (!numero || !FenetrePrincipale) return;
+    FenetrePrincipale->ChangePatientEnCours(*numero);
     // Rebuilt, then shown as the main window shows it: complete when the complete history is on.
     FenetrePrincipale->RafraichitHisto();
     unload();

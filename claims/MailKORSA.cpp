@@ -50,7 +50,7 @@ void MailKORSA::btn_go_Click() {
             return;
         }
         const std::optional<QString> nom =
-            LitNomPraticien(common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString());
+            LitNomPraticien(common::CodePratEnCours());
         if (!nom) {
             services().msgBox(QStringLiteral("Action Impossible!"));
             return;

@@ -72,8 +72,9 @@ std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat
     bool ok = false;
     const long long fse = numFSE.toLongLong(&ok);
     if (!ok) return absent(QStringLiteral("la FSE : la ligne en cours n'en porte aucune"));
-    const long long patient = numPatient.toLongLong(&ok);
-    if (!ok) return absent(QStringLiteral("le patient de la FSE n° %1").arg(numFSE));
+    const std::optional<long long> lu = common::LitNumeroPatient(numPatient);
+    if (!lu) return absent(QStringLiteral("le patient de la FSE n° %1").arg(numFSE));
+    const long long patient = *lu;
     // An older claim may have been recorded without its practitioner: then the current one's settings.
     std::optional<long long> prat;
     if (!codePrat.isEmpty()) {
@@ -81,7 +82,7 @@ std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat
         if (!ok) return absent(QStringLiteral("le praticien « %1 » de la FSE n° %2").arg(codePrat, numFSE));
     }
     const long long praticien =
-        prat ? *prat : (common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours().toLongLong() : 0);
+        prat ? *prat : common::CodePratEnCours().toLongLong();
     const QString code = CodePraticien(praticien);
 
     // The claim itself.

@@ -64,7 +64,7 @@ SuppressionLocaleFSE EnregistreSuppressionFSE(const QString& numFSE, const QStri
                                  : QStringLiteral("NumFSE = ? and CodePrat = ?");
 
     const QString l = lettre.toText().trimmed();
-    const auto patient = numPatient.tryLong();
+    const auto patient = common::LitNumeroPatient(numPatient.toText());
     Database& actes = u.base(Bases::Actes());
     Database& histo = u.base(common::BasesPoste::ActesEffectues());
     std::vector<long long> lies;

@@ -17,7 +17,6 @@ using namespace platform::ui;
 namespace claims {
 
 using common::CheminProgramme;
-using common::FenetrePrincipale;
 
 using platform::Variant;
 using platform::db::DbError;
@@ -114,8 +113,7 @@ frmHistoFSE::frmHistoFSE() : Form(QStringLiteral("frmHistoFSE"), QStringLiteral(
     // The receipt of the current row's claim, the listing of the marked claims.
     connect(cmd_imprime, &Control::click, this, [this] { ImprimeRecuFSE(*GrilleHistoFSE); });
     connect(btnImprime, &Control::click, this, [this] {
-        const Label* prat = FenetrePrincipale ? FenetrePrincipale->lblPraticienEnCours : nullptr;
-        ImprimeListingFSE(*GrilleHistoFSE, prat ? prat->caption() : QString());
+        ImprimeListingFSE(*GrilleHistoFSE, common::session().libellePraticien);
     });
 }
 
@@ -181,9 +179,7 @@ void frmHistoFSE::RemplitGrilleHistoFSE(const QStringList& codes) {
         c.type = TypeFSE::Retour;
     else if (Securise->value())
         c.type = TypeFSE::Securisees;
-    if (const auto n = Variant(txtNumPatient->text().trimmed()).tryLong();
-        n && !txtNumPatient->text().trimmed().isEmpty())
-        c.numPatient = static_cast<long long>(*n);
+    c.numPatient = common::LitNumeroPatient(txtNumPatient->text());
 
     FlexGrid& g = *GrilleHistoFSE;
     g.setRedraw(false);

@@ -192,6 +192,9 @@ public:
     // The practitioner of that code becomes the current one (the session and the hidden box; the
     // header's name is left as it is, as a payment line that names another practitioner does).
     virtual void ChangePraticienEnCours(const QString& code) { sessionModifiable().codePraticien = code; }
+    // True while the card light (akLED1) shows red, "Carte Vitale à lire", as the last history display
+    // set it for the current patient. A stand-in main window has no light: never red.
+    virtual bool CarteVitaleALire() const { return false; }
     // The patient record's appointment button: rewrites the hand-over rows for that patient (LePatient
     // left untouched when the number is empty) and starts the appointment book.
     virtual void LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) {}

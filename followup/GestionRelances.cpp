@@ -13,7 +13,6 @@
 using namespace platform::ui;
 namespace followup {
 
-using common::FenetrePrincipale;
 using common::PratWord;
 
 using platform::Variant;
@@ -84,16 +83,9 @@ void GestionRelances::afficheErreur(const QString& description) {
 }
 
 bool GestionRelances::prepareEnTete() {
-    long prat = 0;
+    const long prat = long(Variant(common::CodePratEnCours()).toLong());
     std::optional<long> patient;
-    if (FenetrePrincipale) {
-        prat = long(Variant(FenetrePrincipale->codePratEnCours()).toLong());
-        if (FenetrePrincipale->NumPatientEnCours) {
-            bool ok = false;
-            const long n = FenetrePrincipale->NumPatientEnCours->text().trimmed().toLong(&ok);
-            if (ok) patient = n;
-        }
-    }
+    if (const auto n = common::session().patient.numero) patient = long(*n);
     common::EnTeteRelance e;
     try {
         e = common::LitEnTeteRelance(prat, patient, services().now().date(), QStringLiteral("500"),

@@ -18,7 +18,6 @@ namespace followup {
 using common::AfficheErreurBase;
 using common::CheminProgramme;
 using common::ExecuteSansArret;
-using common::FenetrePrincipale;
 using common::PratWord;
 
 using platform::Variant;
@@ -295,8 +294,8 @@ void Impaye2::btn_entregi_Click() {
 }
 
 void Impaye2::btn_imp_Click() {
-    const long prat = FenetrePrincipale ? long(Variant(FenetrePrincipale->codePratEnCours()).toLong()) : 0;
-    const QString pratTexte = FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString();
+    const QString pratTexte = common::CodePratEnCours();
+    const long prat = long(Variant(pratTexte).toLong());
     if (!PratWord) {
         std::vector<LigneMarquee> lignes;
         for (int r = 1; r < ListingImpaye->rows(); ++r) {
@@ -323,7 +322,9 @@ void Impaye2::btn_imp_Click() {
         if (!ligneMarquee(r)) continue;
         const QString n = ListingImpaye->textMatrix(r, 0).trimmed();
         if (n.isEmpty()) break;
-        patients.push_back({r, long(Variant(n).toLong()), long(Variant(ListingImpaye->textMatrix(r, 8)).toLong()) + 1});
+        const std::optional<long long> numero = common::LitNumeroPatient(n);
+        if (!numero) continue;  // a row without a patient's number has nobody to remind
+        patients.push_back({r, long(*numero), long(Variant(ListingImpaye->textMatrix(r, 8)).toLong()) + 1});
     }
     IssueRelances issue;
     {

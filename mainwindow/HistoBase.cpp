@@ -614,6 +614,8 @@ void HistoBase::ChangePatientEnCours(long long numero) { NumPatientEnCours->setT
 
 void HistoBase::ChangePraticienEnCours(const QString& code) { PratEnCours->setText(code); }
 
+bool HistoBase::CarteVitaleALire() const { return akLED1 && akLED1->Color() == 255; }
+
 void HistoBase::MiroirPatient() {
     const common::PatientCourant& p = common::session().patient;
     txtNomPatient->setText(p.nom);

@@ -211,6 +211,7 @@ public:
     void RefaitLibellePatient() override;
     void ChangePatientEnCours(long long numero) override;
     void ChangePraticienEnCours(const QString& code) override;
+    bool CarteVitaleALire() const override;
     // The session's current patient into the hidden boxes and the header's marks; its figures into
     // the totals boxes.
     void MiroirPatient();

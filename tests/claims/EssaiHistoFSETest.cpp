@@ -157,9 +157,12 @@ TEST_F(EssaiHistoFSE, AnActOfAClaimIsNotDevalidatedUntilTheClaimIsDeleted) {
     EXPECT_FALSE(valideActe(sc));
 }
 
-// The history as shown: every cell of the grid and the totals.
+// The history as shown: the header, every cell of the grid, the totals, the balance and the category
+// totals.
 std::string ecran(HistoBase& m) {
-    QStringList r{m.txtSolde->text(), m.txtTotReglements->text(), m.txtTotActes->text(), m.cmdActesEncours->caption()};
+    QStringList r{m.lblPatient->caption(), m.txtSolde->text(),  m.txtTotReglements->text(),
+                  m.txtTotActes->text(),   m.Tsoins->caption(), m.Tprotheses->caption(),
+                  m.Todf->caption(),       m.Tautres->caption(), m.cmdActesEncours->caption()};
     for (int row = 0; row < m.HistoGrid->rows(); ++row) {
         QStringList l;
         for (int col = 0; col < m.HistoGrid->cols(); ++col) l << m.HistoGrid->textMatrix(row, col);

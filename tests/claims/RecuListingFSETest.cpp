@@ -44,7 +44,7 @@ protected:
         carteVitale();
         cartePS("02", "MARTIN", "Paul");
         cartePS("01", "DUPONT", "Anne");
-        g = f->HistoGrid;
+        g = new FlexGrid(f, f, QStringLiteral("GrilleFSE"));  // a claims grid of its own, owned by the window
         g->setCols(13);
         g->setFixedCols(0);
         g->setRows(1);
@@ -127,7 +127,7 @@ TEST_F(DocumentsFSE, TheReceiptFillsEachBookmarkFromTheClaimsOwnPractitionerAndT
     JournalAppli->LogFile(trace);
     JournalAppli->LogLevel(3);
     ASSERT_TRUE(JournalAppli->BeginLogging());
-    ASSERT_EQ(f->PratEnCours->text(), "01") << "the current practitioner is not the claim's";
+    ASSERT_EQ(common::CodePratEnCours(), "01") << "the current practitioner is not the claim's";
 
     services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
     ASSERT_TRUE(recu(1));
@@ -195,6 +195,21 @@ TEST_F(DocumentsFSE, TheReceiptFillsEachBookmarkFromTheClaimsOwnPractitionerAndT
 
     const QString ecrans = qEnvironmentVariable("MOLVEX_SCREENS");
     if (!ecrans.isEmpty()) QFile::copy(dossierWord().filePath(faits[0]), ecrans + QStringLiteral("/RecuFSE.docx"));
+}
+
+// The patient number of a claim's line is read as a patient number everywhere: blank, or anything but
+// digits, is no patient.
+TEST_F(DocumentsFSE, ALineWithoutAPatientNumberHasNoReceipt) {
+    for (const char* numero : {"", "   ", "7a", "-7"}) {
+        QString manque;
+        EXPECT_FALSE(claims::LitRecuFSE(QStringLiteral("123"), QStringLiteral("02"), QStringLiteral("10/01/2024"),
+                                        QString::fromUtf8(numero), QStringLiteral("DURAND"), QStringLiteral("Luc"),
+                                        &manque))
+            << numero;
+        EXPECT_EQ(manque, QStringLiteral("le patient de la FSE n° 123")) << numero;
+    }
+    EXPECT_TRUE(claims::LitRecuFSE(QStringLiteral("123"), QStringLiteral("02"), QStringLiteral("10/01/2024"),
+                                   QStringLiteral(" 7 "), QStringLiteral("DURAND"), QStringLiteral("Luc"), nullptr));
 }
 
 TEST_F(DocumentsFSE, AnOlderClaimWithoutPractitionerAndAClaimWithoutLines) {
@@ -288,7 +303,7 @@ TEST_F(DocumentsFSE, TheListingPrintsTheHighlightedClaimsInGridOrder) {
         {"128", "01", "6", "C", "10/01/2024", "9", "PETIT", "Léa", "290", "30,00 €", "21,00 €", "9,00 €", "Sécurisée"},
         true);
     services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
-    ASSERT_TRUE(ImprimeListingFSE(*g, f->lblPraticienEnCours->caption()));
+    ASSERT_TRUE(ImprimeListingFSE(*g, QStringLiteral("Dr Test")));
     const QStringList faits = documents("ListingIMP*");
     ASSERT_EQ(faits, QStringList{"ListingIMP15032024100000.docx"});
     const auto l = lignes(faits[0]);

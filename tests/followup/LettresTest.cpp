@@ -354,7 +354,7 @@ TEST_F(LettresTest, ListThroughTheWordProcessor) {
 
 TEST_F(LettresTest, LevelsWindowListsCreatesAndFillsTheHeader) {
     const long p = patient(QStringLiteral("ALBERT"), -30.0);
-    f->NumPatientEnCours->setText(QString::number(p));
+    testsupport::RendPatientCourant(p);
     GestionRelances& g = form<GestionRelances>();
     EXPECT_EQ(g.NouvelleRelance->caption(), "Nouvelle Lettre de Relance (Relance n° 1) :");
     EXPECT_EQ(g.ListeNumRelance->listCount(), 0);

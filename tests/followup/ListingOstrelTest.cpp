@@ -16,9 +16,7 @@ namespace {
 class Reglements : public testsupport::WindowPracticeTest<> {
 protected:
     void courant(long long numero, const QString& nom, const QString& prenom) {
-        f->NumPatientEnCours->setText(QString::number(numero));
-        f->txtNomPatient->setText(nom);
-        f->txtPrenomPatient->setText(prenom);
+        testsupport::RendPatientCourant(numero, nom, prenom);
     }
     static QStringList ligne(FlexGrid* g, int r) {
         QStringList l;

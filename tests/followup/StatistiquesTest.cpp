@@ -165,7 +165,7 @@ TEST_F(Stats, TheMenuOpensTheCriteriaThenTheGridsThenPrintsAllFourInOrder) {
     ajouteLettre(QStringLiteral("TO"));
     ajouteStat({.patient = p1, .coefficient = "2", .montant = "10,5"});
     ajouteStat({.patient = p1, .lettre = "TO", .montant = "1000", .famille = "9", .code = "B2"});
-    f->PratEnCours->setText(QStringLiteral("02"));
+    common::sessionModifiable().codePraticien = QStringLiteral("02");
     platform::word::WordDocument::setPdfConverter([](const QString&, const QString& p, QString*) {
         QFile out(p);
         return out.open(QIODevice::WriteOnly) && out.write("%PDF-1.4\n") > 0;
@@ -239,7 +239,7 @@ TEST_F(Stats, TheMenuOpensTheCriteriaThenTheGridsThenPrintsAllFourInOrder) {
         });
         EXPECT_TRUE(c.btn_go_Click());
     });
-    CriteresStats::Ouvre(f->PratEnCours->text());  // what the menu item runs
+    CriteresStats::Ouvre(common::CodePratEnCours());  // what the menu item runs
     platform::word::WordDocument::setPdfConverter({});
     platform::print::setPdfFilePrinter({});
     EXPECT_EQ(impressions, 6);
@@ -305,7 +305,7 @@ TEST_F(Stats, AFundTakesItsOwnSpellingAloneAndThePrintoutSaysWhatItWasComputedFo
         });
         EXPECT_TRUE(c.btn_go_Click());
     });
-    CriteresStats::Ouvre(f->PratEnCours->text());
+    CriteresStats::Ouvre(common::CodePratEnCours());
     platform::word::WordDocument::setPdfConverter({});
     platform::print::setPdfFilePrinter({});
     platform::word::WordDocument doc;

@@ -229,7 +229,7 @@ public:
         Database(Bases::Param())
             .execute(QStringLiteral("UPDATE Praticien SET Nom = ? WHERE codeprat = '01'"),
                      {QStringLiteral("Dupont-Bégué")});
-        f->PratEnCours->setText(QStringLiteral("01"));
+        common::sessionModifiable().codePraticien = QStringLiteral("01");
     }
 };
 
@@ -266,10 +266,10 @@ TEST_F(FenetreMail, SendsTheDescriptionToBothSupportAddressesAndStaysOpen) {
 TEST_F(FenetreMail, WithoutSettingsOrPractitionerNothingIsSent) {
     MailKORSA& m = form<MailKORSA>();
     m.Descriptif->setText(QStringLiteral("x"));
-    f->PratEnCours->setText(QStringLiteral("07"));
+    common::sessionModifiable().codePraticien = QStringLiteral("07");
     services->expectMsgBox(QStringLiteral("Action Impossible!"));
     m.btn_go->click();
-    f->PratEnCours->setText(QStringLiteral("01"));
+    common::sessionModifiable().codePraticien = QStringLiteral("01");
     Database(Bases::ParametresFTP()).execute(QStringLiteral("DELETE FROM Parametres"));
     services->expectMsgBox(QStringLiteral("Action Impossible!"));
     m.btn_go->click();

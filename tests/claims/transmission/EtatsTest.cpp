@@ -217,7 +217,7 @@ TEST_F(Etats, ThePaymentOfTheCurrentPatientRefreshesTheMainWindowAndNoOneElsesDo
     const long long courant = testsupport::ajoutePatient(QStringLiteral("COURANT"));
     const long long autre = testsupport::ajoutePatient(QStringLiteral("AUTRE"));
     solde(courant, "-40,00");
-    f->NumPatientEnCours->setText(QString::number(courant));
+    testsupport::RendPatientCourant(courant);
     ajouteFse({.numero = "1", .patient = autre});
     repond({{.numero = "1", .rembourse = "1000"}});
     const int avant = f->rafraichissements;

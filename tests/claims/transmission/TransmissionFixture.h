@@ -77,7 +77,7 @@ protected:
         ctx.cheminDonnees = common::CheminDonnees;
         ctx.cheminXml = common::CheminXml;
         ctx.cheminFichiers = common::CheminFichiers;
-        ctx.pratEnCours = [this] { return f->codePratEnCours(); };
+        ctx.pratEnCours = [] { return common::CodePratEnCours(); };
         ctx.trace = [this](const QString& proc, int, const QString& msg) { trace << proc + QLatin1Char(':') + msg; };
         platform::claims::setClaimsContext(ctx);
         platform::claims::setClaimsLibrary(&bibliotheque);
