@@ -277,7 +277,12 @@ bool ldevis::InsereLigneDevis(const SaisieLigneDevis& s) {
 }
 
 std::optional<SaisieLigneDevis> ldevis::litSaisie() {
-    SaisieLigneDevis s{dcode->text(), dlibelle->text(), dcotation->caption(), dcotationpr->text(), dqfacture->text()};
+    SaisieLigneDevis s;
+    s.code = dcode->text();
+    s.libelle = dlibelle->text();
+    s.lc = dcotation->caption();
+    s.coeff = dcotationpr->text();
+    s.element = dqfacture->text();
     for (auto [q, lue] : {std::pair{dqfacture, &s.dqfacture}, std::pair{dqremboursee, &s.dqremboursee}}) {
         if (q->text().trimmed().isEmpty()) continue;
         if (const auto n = LitQuantiteDevis(q->text())) {
