@@ -20,8 +20,6 @@ namespace acts {
 using common::CheminProgramme;
 using common::ExecuteSansArret;
 
-int FamilleActeChoisie = 0;
-
 const QStringList& FamillesCodeType() { return common::LibellesFamillesActes(); }
 
 const QStringList& NomsFamillesActes() {

@@ -18,8 +18,8 @@
 
 namespace acts {
 
-// The family last chosen in the editor's list or in the family view; 0 when the program starts.
-extern int FamilleActeChoisie;
+// The family last chosen in the editor's list or in the family view (EtatDesActes, acts/Etat.h).
+extern int& FamilleActeChoisie;
 
 class EcritSoin : public platform::ui::Form {
 public:

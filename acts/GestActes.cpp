@@ -26,8 +26,6 @@ namespace acts {
 using common::CheminProgramme;
 using common::ExecuteSansArret;
 
-int CodeActeEnAjout = 0;
-
 namespace {
 
 

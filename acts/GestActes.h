@@ -15,8 +15,9 @@
 
 namespace acts {
 
-// 1 before the code editor is opened to add a code, 0 before it is opened to change one.
-extern int CodeActeEnAjout;
+// 1 before the code editor is opened to add a code, 0 before it is opened to change one (EtatDesActes,
+// acts/Etat.h).
+extern int& CodeActeEnAjout;
 
 // The window that opens the catalogue as a picker.
 class CibleCatalogue {

@@ -81,7 +81,7 @@ void OuvreActeInitialisation(const QString& mode) {
 }
 
 void InstalleOuverturesPlanBouche() {
-    static Ouvertures ouvertures;
+    static Ouvertures ouvertures;  // sans remise : it holds nothing, it opens the act windows
     common::ActesPourPlanBouche = &ouvertures;
 }
 

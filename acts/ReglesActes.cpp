@@ -13,28 +13,6 @@ namespace acts {
 
 using platform::Variant;
 
-std::array<QString, 21> CodesFamillesActes;
-QString CodeFamilleActe;
-bool DeuxiemeExtraction = false;
-int AgePatientActe = 0;
-bool CibleDent = false;
-bool CibleDentDevis = false;
-bool IgnoreRechercheCode = false;
-QString CodeActeSelectionne;
-QString CodeActeChoisi;
-
-void ReinitialiseEtatActes() {
-    CodesFamillesActes = {};
-    CodeFamilleActe.clear();
-    DeuxiemeExtraction = false;
-    AgePatientActe = 0;
-    CibleDent = false;
-    CibleDentDevis = false;
-    IgnoreRechercheCode = false;
-    CodeActeSelectionne.clear();
-    CodeActeChoisi.clear();
-}
-
 void ChargeFamillesActes() {
     const QStringList& codes = common::CodesTroisLettresFamilles();
     for (int i = 0; i < 20; ++i) CodesFamillesActes[i] = codes[i];

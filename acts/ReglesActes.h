@@ -11,26 +11,19 @@
 namespace acts {
 
 // ---- State shared by the act windows (program-wide, as the openers and pickers leave it) ----
-// The three-letter code of each act family, indexes 0 to 20 (20 stays empty); filled once by
-// ChargeFamillesActes when the main window loads.
-extern std::array<QString, 21> CodesFamillesActes;
-// The family code of the act last found by the shared look-up in an act window.
-extern QString CodeFamilleActe;
-// Second extraction of the day with the act's code.
-extern bool DeuxiemeExtraction;
-// The patient's age in years for the child rules; 0 when none is known.
-extern int AgePatientActe;
-// The single-tooth field of an act window is the target of the next tooth button.
-extern bool CibleDent;
-// The single-tooth field of the quote line is the target of the next tooth button.
-extern bool CibleDentDevis;
-// Skip the next code look-up (the catalogue window writes the code it was opened for).
-extern bool IgnoreRechercheCode;
-// The act code last chosen for an act window, and the one chosen for the quote line.
-extern QString CodeActeSelectionne;
-extern QString CodeActeChoisi;
+// The names bound to the members of EtatDesActes (acts/Etat.h), where each is described.
+extern std::array<QString, 21>& CodesFamillesActes;
+extern QString& CodeFamilleActe;
+extern bool& DeuxiemeExtraction;
+extern int& AgePatientActe;
+extern bool& CibleDent;
+extern bool& CibleDentDevis;
+extern bool& IgnoreRechercheCode;
+extern QString& CodeActeSelectionne;
+extern QString& CodeActeChoisi;
 
-// Puts the state above back to its program-start value (the family table included).
+// Puts the state above back to its program-start value (the family table included); the program's
+// reset (common/EtatProgramme.h) runs it.
 void ReinitialiseEtatActes();
 
 // ---- Families ----

@@ -62,7 +62,7 @@ public:
 }  // namespace
 
 void InstalleServicesDevis() {
-    static Services s;
+    static Services s;  // sans remise : it holds nothing, it calls the act rules
     common::ActesPourDevis = &s;
 }
 

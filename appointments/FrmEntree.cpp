@@ -2,6 +2,7 @@
 
 #include "appointments/Absents.h"
 #include "appointments/Creneaux.h"
+#include "appointments/Etat.h"
 #include "appointments/FrmAPropos.h"
 #include "appointments/FrmAjouter.h"
 #include "appointments/FrmDateImpression.h"
@@ -50,18 +51,16 @@ constexpr ColorNumber kRouge = 0x0000FF;
 
 QLocale francais() { return QLocale(QLocale::French, QLocale::France); }
 
-FrmEntree* gEntree = nullptr;
-
 }  // namespace
 
-FrmEntree* FrmEntreeCourante() { return gEntree; }
+FrmEntree* FrmEntreeCourante() { return EtatDuCarnet.CarnetOuvert; }
 
 FrmEntree::~FrmEntree() {
-    if (gEntree == this) gEntree = nullptr;
+    if (EtatDuCarnet.CarnetOuvert == this) EtatDuCarnet.CarnetOuvert = nullptr;
 }
 
 FrmEntree::FrmEntree() : Form(QStringLiteral("FrmEntree"), QStringLiteral("Carnet de rendez-vous"), 15360, 11520) {
-    gEntree = this;
+    EtatDuCarnet.CarnetOuvert = this;
     build({{GrilleRDV, "GrilleRDV", QString(), 0, 0, 15360, 9900},
            {GrilleRDV02, "GrilleRDV02", QString(), 0, 0, 7620, 9900},
            {GrilleRDV03, "GrilleRDV03", QString(), 7740, 0, 7620, 9900},
@@ -391,8 +390,8 @@ void FrmEntree::AfficheRDV() {
 }
 
 QImage FrmEntree::piece(const QString& morceau, int jour) {
-    static QHash<QString, QImage> cache;
-    static QSet<QString> signales;
+    static QHash<QString, QImage> cache;  // sans remise : the program's picture files, as read
+    QSet<QString>& signales = EtatDuCarnet.PiecesSignalees;
     const QString fichier = carnet::FichierPiece(CheminProgramme, morceau, jour);
     if (auto it = cache.find(fichier); it != cache.end()) return *it;
     QImage img(platform::fs::nativePath(fichier));

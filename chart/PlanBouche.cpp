@@ -1,5 +1,6 @@
 #include "chart/PlanBouche.h"
 
+#include "chart/Etat.h"
 #include "chart/ImagesDents.h"
 #include "chart/ImpressionPlanBouche.h"
 #include "chart/VuesPlanBouche.h"
@@ -257,8 +258,8 @@ void PlanBouche::chargeImage(const QString& etat) {
         QImage blanc(qMax(1, int(boite->scaleWidth())), qMax(1, int(boite->scaleHeight())), QImage::Format_RGB32);
         blanc.fill(Qt::white);
         boite->setPicture(blanc);
-        static std::set<QString> signales;
-        if (signales.insert(fichier).second) trace(QStringLiteral("Image de dent illisible"), {Variant(fichier)});
+        if (EtatDuPlanBouche.ImagesSignalees.insert(fichier).second)
+            trace(QStringLiteral("Image de dent illisible"), {Variant(fichier)});
     }
 }
 

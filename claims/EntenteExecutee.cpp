@@ -17,8 +17,6 @@ using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
 
-TableLettresCles TotauxCoefficientsEntente{};
-
 namespace {
 
 constexpr int PremiereLigneTable = 1, DerniereLigneTable = 19;

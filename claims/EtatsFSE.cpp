@@ -1,5 +1,6 @@
 #include "claims/EtatsFSE.h"
 
+#include "claims/Etat.h"
 #include "claims/TeletransPraticien.h"
 #include "common/Bases.h"
 #include "common/Encaissements.h"
@@ -38,8 +39,6 @@ using platform::xml::XmlNode;
 
 const QString kMajEtat = QStringLiteral("MajEtat_FSE");
 const QString kProbleme = QStringLiteral("Problème dans la MAJ des FSE !");
-
-BilanEtats g_bilan;
 
 // One claim of the reply.
 struct EtatLu {
@@ -105,11 +104,11 @@ bool DoitPoster(const FsePourReglement& f) {
     return false;
 }
 
-const BilanEtats& DernierBilanEtats() { return g_bilan; }
+const BilanEtats& DernierBilanEtats() { return EtatDesFeuillesSoins.DernierBilan; }
 
 bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossordre, const QString& codeWebFSE,
                  long long& codeRetour) {
-    g_bilan = {};
+    EtatDesFeuillesSoins.DernierBilan = {};
     TraceTeletrans(kMajEtat, QStringLiteral("debut"));
     const platform::claims::ClaimsReply r =
         platform::claims::executeTemplate(QStringLiteral("consulter_FSE.xml"),
@@ -298,7 +297,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
         return false;
     }
     bilan.ignorees = ignorees;
-    g_bilan = bilan;
+    EtatDesFeuillesSoins.DernierBilan = bilan;
 
     // The current patient's history, totals and balance, as a fresh opening shows them.
     if (patientEnCoursPaye && FenetrePrincipale) {
@@ -313,7 +312,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
         services().msgBox(QStringLiteral("Ces FSE n'ont pas été mises à jour, rien n'a été passé pour elles :\n%1")
                               .arg(raisons.join(QLatin1Char('\n'))));
     TraceTeletrans(kMajEtat, QStringLiteral("fin"));
-    return g_bilan.ignorees.isEmpty();
+    return EtatDesFeuillesSoins.DernierBilan.ignorees.isEmpty();
 }
 
 }  // namespace claims

@@ -31,13 +31,6 @@ using platform::db::Database;
 using platform::db::Recordset;
 using platform::db::UnitOfWork;
 
-TableLettresCles TotauxLettresCles{};
-QString LettreFeuilleSoins;
-int DuplicataEnCours = 0;
-QStringList BrouillonEntente;
-bool& BrouillonEntentePresent = SaisieEntenteConservee;
-bool EntenteImprimee = false;
-
 namespace {
 
 

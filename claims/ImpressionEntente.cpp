@@ -27,8 +27,6 @@ using common::MargesImpression;
 
 using platform::print::printer;
 
-QString DentsPRH, DentsPRB, ArcadesPBM, DentsCPouDM, DentsCOI, DentsTEN;
-
 namespace {
 
 // Print settings indexes of MargesImpression.

@@ -17,8 +17,8 @@ namespace claims {
 // ---- The prior-agreement request (FentN) ----
 // Texts of the prosthesis lines recorded by every print of the request, for its history comment:
 // the teeth of Dent1, Dent2, Dent4, Dent5 and Dent6 trimmed, and "Haut", "Bas" or "HautBas" as the
-// PBM supplement's arch boxes are ticked.
-extern QString DentsPRH, DentsPRB, ArcadesPBM, DentsCPouDM, DentsCOI, DentsTEN;
+// PBM supplement's arch boxes are ticked (members of EtatDesFeuillesSoins, claims/Etat.h).
+extern QString &DentsPRH, &DentsPRB, &ArcadesPBM, &DentsCPouDM, &DentsCOI, &DentsTEN;
 
 // The request's adjustment in twips: the second item of the practitioner's position file, read by its
 // leading number (no digits: 0) and rounded; 0 when the file is missing, held or has one item only.

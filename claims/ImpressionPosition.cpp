@@ -7,9 +7,6 @@
 
 namespace claims {
 
-EtatImpressionPosition EtatImpression;
-int CopiesDialogueImpression = 1;
-
 using platform::print::printer;
 
 bool ImprimeEnPosition(int ligne, int colonne, const QString& texte, int decalagePage) {

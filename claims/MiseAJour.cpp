@@ -1,5 +1,6 @@
 #include "claims/MiseAJour.h"
 
+#include "claims/Etat.h"
 #include "common/Bases.h"
 #include "common/Globals.h"
 #include "common/VersionLogiciel.h"
@@ -25,10 +26,7 @@ namespace {
 
 const QString DossierServeur = QStringLiteral("NePasSupprimer");
 
-DelaisMiseAJour& delais() {
-    static DelaisMiseAJour d;
-    return d;
-}
+DelaisMiseAJour& delais() { return EtatDesFeuillesSoins.Delais; }
 
 // A transfer run off the window's thread: the windows keep drawing themselves meanwhile.
 template <class F>

@@ -39,7 +39,7 @@ struct DelaisMiseAJour {
     int fichierVersion = 20;
     int installeur = 300;
 };
-// Changes them for the rest of the process (tests shorten them).
+// Changes them until the program's reset (tests shorten them).
 void ChangeDelaisMiseAJour(const DelaisMiseAJour& d);
 
 // The address of `nomFichier` in the update folder of `siteFTP`; nothing, with the French reason in

@@ -3,6 +3,7 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/ModesLignes.h"
+#include "common/Remises.h"
 #include "common/Session.h"
 
 namespace common {
@@ -15,6 +16,7 @@ void ReinitialiseEtatProgramme() {
     ReinitialiseModesLignes();
     sessionModifiable() = Session{};
     FenetrePrincipale = nullptr;
+    ExecuteRemisesEnregistrees();
 }
 
 }  // namespace common

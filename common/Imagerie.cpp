@@ -12,8 +12,6 @@
 
 namespace common {
 
-std::chrono::milliseconds delaiTemporise{6048};  // 0.00007 day
-
 namespace {
 
 bool ouvreLien() {

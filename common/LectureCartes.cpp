@@ -16,9 +16,6 @@ using platform::claims::claimsContext;
 using platform::claims::ClaimsReply;
 using platform::claims::executeTemplate;
 
-QString CodeRetourServiceFSE;
-QString LibelleRetourServiceFSE;
-
 namespace {
 
 using platform::ui::services;

@@ -44,6 +44,6 @@ public:
     virtual bool& CibleDentDevis() = 0;
 };
 
-extern ServicesActesDevis* ActesPourDevis;
+extern ServicesActesDevis*& ActesPourDevis;  // a member of EtatDuCommun (common/EtatCommun.h)
 
 }  // namespace common

@@ -30,7 +30,7 @@ public:
     virtual void DebutTraitement() {}
 };
 
-extern ServicesPlanBouche* PlanBoucheActes;
+extern ServicesPlanBouche*& PlanBoucheActes;  // a member of EtatDuCommun (common/EtatCommun.h)
 
 class OuverturesActesPlanBouche {
 public:
@@ -44,6 +44,6 @@ public:
     virtual void OuvreActeDuPlan(const QString& codeSoin, const QString& dents) = 0;
 };
 
-extern OuverturesActesPlanBouche* ActesPourPlanBouche;
+extern OuverturesActesPlanBouche*& ActesPourPlanBouche;  // a member of EtatDuCommun (common/EtatCommun.h)
 
 }  // namespace common

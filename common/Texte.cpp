@@ -93,10 +93,6 @@ QString ConvertitAccentsOem(const QString& texte) {
 
 QString ConvertitAccentsOem(const QByteArray& octets) { return ConvertitAccentsOem(QString::fromLatin1(octets)); }
 
-QString TexteADecouper;
-QStringList MorceauxTexte;
-int NbMorceaux = 0;
-
 QStringList DecoupeTexte(const QString& texteADecouper) {
     QStringList phrases;
     const QString texte = texteADecouper.toUpper();
@@ -122,8 +118,6 @@ void DecoupeTexte() {
     MorceauxTexte = QStringList(std::max<qsizetype>(11, phrases.size() + 1));
     for (qsizetype i = 0; i < phrases.size(); ++i) MorceauxTexte[i + 1] = phrases[i];
 }
-
-QString TexteChampPrecedent;
 
 QString LimiteLongueurChamp(QString& texte, int maximum) {
     if (TexteChampPrecedent.isEmpty()) TexteChampPrecedent = texte;

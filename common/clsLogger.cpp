@@ -14,8 +14,6 @@
 
 namespace common {
 
-JournalAppliRef JournalAppli;
-
 clsLogger& JournalAppliRef::get() {
     if (!logger_) logger_ = std::make_unique<clsLogger>();
     return *logger_;

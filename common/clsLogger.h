@@ -76,6 +76,6 @@ private:
     std::unique_ptr<clsLogger> logger_;
 };
 
-extern JournalAppliRef JournalAppli;
+extern JournalAppliRef& JournalAppli;  // a member of EtatDuCommun (common/EtatCommun.h)
 
 }  // namespace common

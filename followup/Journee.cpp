@@ -88,7 +88,7 @@ std::unordered_map<long long, NomPatient> LitNomsPatients(std::vector<long long>
         p.reserve(n);
         for (size_t k = 0; k < n; ++k) {
             sql += k ? QStringLiteral(",?") : QStringLiteral("?");
-            p.push_back(Variant(numeros[i + k]));
+            p.emplace_back(numeros[i + k]);
         }
         sql += u')';
         base.forEachRow(sql, p, [&](const Row& r) { noms[r.value(0).toLong()] = {r.text(1), r.text(2)}; });

@@ -5,6 +5,7 @@
 #include "common/DossiersPatient.h"
 #include "common/EnTeteRelance.h"
 #include "common/Globals.h"
+#include "followup/Etat.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/fs/Paths.h"
@@ -63,14 +64,8 @@ bool RemplitEnTeteRelance(WordDocument& doc, const QStringList& valeurs) {
 // Reminder letters
 
 namespace {
-ImprimeLettre& imprimeLettre() {
-    static ImprimeLettre f;
-    return f;
-}
-std::function<QString()>& verifieImpression() {
-    static std::function<QString()> f;
-    return f;
-}
+ImprimeLettre& imprimeLettre() { return EtatDuSuivi.ImpressionLettres; }
+std::function<QString()>& verifieImpression() { return EtatDuSuivi.VerificationImpressionLettres; }
 bool imprime(WordDocument& doc, QString* erreur) {
     if (imprimeLettre()) return imprimeLettre()(doc, erreur);
     if (doc.printOut()) return true;

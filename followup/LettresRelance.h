@@ -57,7 +57,8 @@ struct IssueRelances {
     QStringList messages;              // one per patient not reminded
     std::vector<RelanceFaite> faites;  // recorded patients
 };
-// How a letter reaches the printer (the word processor's print by default; tests put a stand-in).
+// How a letter reaches the printer (the word processor's print by default; tests put a stand-in, which
+// the program's reset takes away: followup/Etat.h).
 using ImprimeLettre = std::function<bool(platform::word::WordDocument&, QString* erreur)>;
 void DefinitImpressionLettres(ImprimeLettre imprime, std::function<QString()> verifie = {});
 

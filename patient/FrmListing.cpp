@@ -19,8 +19,6 @@ using common::NomRecherche;
 using platform::Variant;
 using platform::db::DbError;
 
-int TypeLienListing = 0;
-
 namespace {
 constexpr ColorNumber kBleuNuit = 0x400000;
 

@@ -982,13 +982,12 @@ void Ident_Pat::cmdToutesVilles_Click() {
 }
 
 void Ident_Pat::ListeCaMut_Click() {
-    static bool enCours = false;
-    if (enCours) return;
-    enCours = true;
+    if (listeCaMutEnCours_) return;
+    listeCaMutEnCours_ = true;
     if (ListeCaMut->listIndex() > 0) CAM->setText(ListeCaMut->text().left(20));
     if (ListeCaMut->listCount() > 0) ListeCaMut->setListIndex(0);
     if (common::EstVide(Variant(TauxCam->text()))) TauxCam->setText(QStringLiteral("70"));
-    enCours = false;
+    listeCaMutEnCours_ = false;
 }
 
 void Ident_Pat::CAM_LostFocus() {

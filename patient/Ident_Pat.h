@@ -147,6 +147,8 @@ private:
     void afficheEtatPatient(bool stocke);
     bool dateNaisRefusee();
     bool rechercheVilleActive_ = true;
+    // True while the insurer list's click fills the fields (its own list change calls it again).
+    bool listeCaMutEnCours_ = false;
     // The shown patient's row as read (the columns an update writes), for the save's check.
     long long lueCptid_ = 0;
     std::optional<common::LigneLue> lue_;

@@ -22,8 +22,6 @@ using common::AffichageGris;
 using common::CheminProgramme;
 using common::ExecuteSansArret;
 
-bool NouveauMedicament = false;
-
 namespace {
 
 const QString kFormatMedicaments = QStringLiteral("<Nom Médicament|numpoint");

@@ -16,8 +16,6 @@ using common::AffichageGris;
 using common::CheminProgramme;
 using common::ChoixDevisAnnule;
 
-QString Fnumdev::numeroChoisi;
-
 Fnumdev::Fnumdev() : Form(QStringLiteral("Fnumdev"), QStringLiteral("DEVIS"), 4200, 1900) {
     build({{Label1, "Label1", QStringLiteral("Sélectionnez le n° de Devis :"), 240, 240, 3700, 285},
            {nodevis, "nodevis", QString(), 240, 600, 1500, 315},

@@ -17,8 +17,9 @@ public:
     platform::ui::CommandButton* BTN_OK{};
     platform::ui::CommandButton* btn_annu{};
 
-    // The number last accepted ("#00"), emptied each time the dialog loads; it outlives the dialog.
-    static QString numeroChoisi;
+    // The number last accepted ("#00"), emptied each time the dialog loads; it outlives the dialog
+    // (a member of EtatDesDevis, quotes/Etat.h).
+    static QString& numeroChoisi;
 
     void BTN_OK_Click();
     void btn_annu_Click();

@@ -24,10 +24,6 @@ using common::ExecuteSansArret;
 
 using platform::Variant;
 
-int ModeLigneDevis = 0;
-bool LigneDevisEnModification = false;
-bool NouvelleLigneDevis = false;
-
 namespace {
 QString aujourdhui() {
     return common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));

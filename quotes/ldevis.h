@@ -17,12 +17,11 @@
 
 namespace quotes {
 
-// 1 while "Insérer" has the form open, 0 otherwise.
-extern int ModeLigneDevis;
-// True while "Modifier" has the form open on an existing line.
-extern bool LigneDevisEnModification;
-// The next save adds a line at the end (not the rewrite of the line being changed).
-extern bool NouvelleLigneDevis;
+// The line form's modes, members of EtatDesDevis (quotes/Etat.h): 1 while "Insérer" has the form open,
+// true while "Modifier" has it open on an existing line, true when the next save adds a line at the end.
+extern int& ModeLigneDevis;
+extern bool& LigneDevisEnModification;
+extern bool& NouvelleLigneDevis;
 
 class ldevis : public platform::ui::Form {
     Q_OBJECT

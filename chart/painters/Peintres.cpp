@@ -1,5 +1,6 @@
 #include "chart/painters/Peintres.h"
 
+#include "chart/Etat.h"
 #include "common/clsLogger.h"
 #include "platform/core/Variant.h"
 
@@ -23,10 +24,7 @@ bool estMolaireHaute(int d) { return (d >= 16 && d <= 18) || (d >= 26 && d <= 28
 bool estMolaireBasse(int d) { return (d >= 36 && d <= 38) || (d >= 46 && d <= 48); }
 
 // What the trace file was already told, so that it is told once.
-std::set<std::pair<Forme, int>>& dejaSignales() {
-    static std::set<std::pair<Forme, int>> s;
-    return s;
-}
+std::set<std::pair<Forme, int>>& dejaSignales() { return EtatDuPlanBouche.PeintresSignales; }
 
 void tracePeintres(const QString& message, const QString& peintre, const QString& detail = QString()) {
     common::JournalAppli->CurrentProcedure(QStringLiteral("PlanBouche"));
@@ -161,11 +159,11 @@ const Peintre* RegistrePeintres::trouve(Forme forme, int dent) const {
 void RegistrePeintres::vide() { peintres_.clear(); }
 
 RegistrePeintres& Registre() {
-    static RegistrePeintres r = [] {
-        RegistrePeintres n;
-        InstallePeintresLivres(n);
-        return n;
-    }();
+    RegistrePeintres& r = EtatDuPlanBouche.Peintres;
+    if (!EtatDuPlanBouche.PeintresLivresInstalles) {
+        EtatDuPlanBouche.PeintresLivresInstalles = true;
+        InstallePeintresLivres(r);
+    }
     return r;
 }
 

@@ -99,8 +99,8 @@ void InstalleProtheses(RegistrePeintres& r);
 // Registers the cavity filling painters: the left, right and centre zones of the 32 teeth (Composites.cpp).
 void InstalleComposites(RegistrePeintres& r);
 
-// The program's registry, filled on first use by the painter sets delivered with the program
-// (InstallePeintresLivres in Peintres.cpp).
+// The program's registry (a member of EtatDuPlanBouche, chart/Etat.h), filled on first use by the
+// painter sets delivered with the program (InstallePeintresLivres in Peintres.cpp).
 RegistrePeintres& Registre();
 // Empties the program's registry and what it has logged, then fills it again (tests).
 void ReinitialiseRegistre();

@@ -1,0 +1,13 @@
+#include "appointments/Etat.h"
+
+#include "common/Remises.h"
+
+namespace appointments {
+
+EtatCarnet EtatDuCarnet;
+
+namespace {
+const common::EnregistrementRemise remiseCarnet{"appointments", [] { EtatDuCarnet = EtatCarnet{}; }};
+}  // namespace
+
+}  // namespace appointments

@@ -1,7 +1,0 @@
-#include "common/ServicesDevis.h"
-
-namespace common {
-
-ServicesActesDevis* ActesPourDevis = nullptr;
-
-}  // namespace common

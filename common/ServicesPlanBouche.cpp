@@ -1,8 +1,0 @@
-#include "common/ServicesPlanBouche.h"
-
-namespace common {
-
-ServicesPlanBouche* PlanBoucheActes = nullptr;
-OuverturesActesPlanBouche* ActesPourPlanBouche = nullptr;
-
-}  // namespace common

@@ -1,0 +1,13 @@
+#include "followup/Etat.h"
+
+#include "common/Remises.h"
+
+namespace followup {
+
+EtatSuivi EtatDuSuivi;
+
+namespace {
+const common::EnregistrementRemise remiseSuivi{"followup", [] { EtatDuSuivi = EtatSuivi{}; }};
+}  // namespace
+
+}  // namespace followup

@@ -1,0 +1,16 @@
+#include "prescriptions/Etat.h"
+
+#include "common/Remises.h"
+#include "prescriptions/Medic.h"
+
+namespace prescriptions {
+
+EtatOrdonnances EtatDesOrdonnances;
+
+bool& NouveauMedicament = EtatDesOrdonnances.NouveauMedicament;
+
+namespace {
+const common::EnregistrementRemise remiseOrdonnances{"prescriptions", [] { EtatDesOrdonnances = EtatOrdonnances{}; }};
+}  // namespace
+
+}  // namespace prescriptions

@@ -1,0 +1,135 @@
+// Each area's state: a value that one test leaves is back at its program-start value after the
+// program's reset, every area with a state registers its reset, and the check catches one that does not.
+#include "acts/Etat.h"
+#include "acts/ReglesActes.h"
+#include "appointments/Etat.h"
+#include "chart/Etat.h"
+#include "claims/Etat.h"
+#include "claims/ImpressionEntente.h"
+#include "common/EtatCommun.h"
+#include "common/EtatProgramme.h"
+#include "common/Imagerie.h"
+#include "common/LectureCartes.h"
+#include "common/Remises.h"
+#include "common/ServicesDevis.h"
+#include "common/Texte.h"
+#include "followup/Etat.h"
+#include "patient/Etat.h"
+#include "patient/FrmListing.h"
+#include "prescriptions/Etat.h"
+#include "prescriptions/Medic.h"
+#include "quotes/Etat.h"
+#include "quotes/Fnumdev.h"
+#include "quotes/ldevis.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct EtatZone {
+    const char* zone;
+    std::function<void()> change;    // what a test or a window leaves behind
+    std::function<bool()> auDepart;  // every value changed above is as at program start
+};
+
+std::vector<EtatZone> etatsZones() {
+    return {
+        {"common",
+         [] {
+             common::TexteChampPrecedent = QStringLiteral("DURAND");
+             common::MorceauxTexte = QStringList{QString(), QStringLiteral("A.")};
+             common::CodeRetourServiceFSE = QStringLiteral("12");
+             common::delaiTemporise = std::chrono::milliseconds(1);
+             common::JournalAppli->LogLevel(3);
+         },
+         [] {
+             return common::TexteChampPrecedent.isEmpty() && common::MorceauxTexte.isEmpty() &&
+                    common::CodeRetourServiceFSE.isEmpty() &&
+                    common::delaiTemporise == std::chrono::milliseconds(6048) && !common::JournalAppli.exists() &&
+                    common::ActesPourDevis == nullptr;
+         }},
+        {"acts",
+         [] {
+             acts::CodeActeChoisi = QStringLiteral("HBQK002");
+             acts::AgePatientActe = 9;
+             acts::CibleDentDevis = true;
+             acts::EtatDesActes.FamilleActeChoisie = 4;
+         },
+         [] {
+             return acts::CodeActeChoisi.isEmpty() && acts::AgePatientActe == 0 && !acts::CibleDentDevis &&
+                    acts::EtatDesActes.FamilleActeChoisie == 0;
+         }},
+        {"claims",
+         [] {
+             claims::LettreFeuilleSoins = QStringLiteral("C");
+             claims::DentsPRH = QStringLiteral("11 21");
+             claims::CopiesDialogueImpression = 3;
+             claims::EtatImpression.LigneCourante = 12;
+             claims::ChangeDelaisMiseAJour({2, 2});
+         },
+         [] {
+             const auto& e = claims::EtatDesFeuillesSoins;
+             return e.LettreFeuilleSoins.isEmpty() && claims::DentsPRH.isEmpty() && e.CopiesDialogueImpression == 1 &&
+                    e.Impression.LigneCourante == 0 && e.Delais.installeur == 300 && e.Delais.fichierVersion == 20;
+         }},
+        {"quotes",
+         [] {
+             quotes::ModeLigneDevis = 1;
+             quotes::Fnumdev::numeroChoisi = QStringLiteral("#03");
+         },
+         [] { return quotes::ModeLigneDevis == 0 && quotes::EtatDesDevis.NumeroDevisChoisi.isEmpty(); }},
+        {"prescriptions", [] { prescriptions::NouveauMedicament = true; },
+         [] { return !prescriptions::EtatDesOrdonnances.NouveauMedicament; }},
+        {"patient", [] { patient::TypeLienListing = 1; }, [] { return patient::EtatDesDossiers.TypeLienListing == 0; }},
+        {"chart",
+         [] {
+             chart::EtatDuPlanBouche.ImagesSignalees.insert(QStringLiteral("C:\\Molvex\\PlanBouche\\D11.bmp"));
+             chart::EtatDuPlanBouche.PeintresLivresInstalles = true;  // as a test that emptied the painters
+         },
+         [] {
+             return chart::EtatDuPlanBouche.ImagesSignalees.empty() && !chart::EtatDuPlanBouche.PeintresLivresInstalles;
+         }},
+        {"followup",
+         [] { followup::DefinitImpressionLettres([](platform::word::WordDocument&, QString*) { return true; }); },
+         [] { return !followup::EtatDuSuivi.ImpressionLettres; }},
+        {"appointments",
+         [] { appointments::EtatDuCarnet.PiecesSignalees.insert(QStringLiteral("C:\\Rdv\\Matin1.bmp")); },
+         [] { return appointments::EtatDuCarnet.PiecesSignalees.isEmpty(); }},
+    };
+}
+
+// Changes every state of the table, runs the program's reset, and names the areas left changed.
+QStringList zonesNonRemises(const std::vector<EtatZone>& etats) {
+    for (const EtatZone& e : etats) e.change();
+    common::ReinitialiseEtatProgramme();
+    QStringList restees;
+    for (const EtatZone& e : etats)
+        if (!e.auDepart()) restees << QString::fromLatin1(e.zone);
+    return restees;
+}
+
+}  // namespace
+
+TEST(Remises, EveryAreaStateIsBackAtProgramStartAfterTheReset) {
+    const std::vector<EtatZone> etats = etatsZones();
+    EXPECT_EQ(zonesNonRemises(etats), QStringList{});
+    // Each area registers its reset once, and the table covers every area that registers one.
+    QStringList zones;
+    for (const EtatZone& e : etats) zones << QString::fromLatin1(e.zone);
+    QStringList enregistrees = common::RemisesEnregistrees();
+    zones.sort();
+    enregistrees.sort();
+    EXPECT_EQ(enregistrees, zones);
+}
+
+TEST(Remises, AStateWhoseResetIsNotRegisteredIsCaught) {
+    // A state kept as an area that forgot to register its reset would keep it.
+    static QString oublie;
+    std::vector<EtatZone> etats = etatsZones();
+    etats.push_back({"oubliee", [] { oublie = QStringLiteral("X"); }, [] { return oublie.isEmpty(); }});
+    EXPECT_EQ(zonesNonRemises(etats), QStringList{QStringLiteral("oubliee")});
+    oublie.clear();
+}
