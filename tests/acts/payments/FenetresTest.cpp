@@ -180,6 +180,9 @@ TEST_F(FenetreReglement, AGroupedAmountIsRecordedAsTheWindowReadsIt) {
     EXPECT_EQ(recette.at("MontantEuro"), QStringLiteral("1234,50"));
     EXPECT_EQ(recette.at("Rmontant"), QStringLiteral("8097,79"));
     const auto regl = ligne(QStringLiteral("Reglements.mdb"), QStringLiteral("select * from Règlements"));
+    // The payment row holds the euros as read, as a change of the payment writes them: a fresh opening
+    // of the patient reads them back.
+    EXPECT_EQ(regl.at("MontantEuros"), QStringLiteral("1234,5"));
     EXPECT_EQ(regl.at("MontantFrancs"), QStringLiteral("8097,79"));
     EXPECT_EQ(regl.at("Solde"), QStringLiteral("0,00"));
     const auto histo = ligneHisto(regl.at("NumReglement").toLongLong(), 4);
@@ -187,6 +190,10 @@ TEST_F(FenetreReglement, AGroupedAmountIsRecordedAsTheWindowReadsIt) {
     EXPECT_EQ(histo.at("MontantFrancs"), QStringLiteral("8097,79"));
     EXPECT_EQ(principale().txtSolde->text(), QStringLiteral("0,00"));
     EXPECT_EQ(montantHis(patient), QStringLiteral("0"));
+    // A fresh opening of the patient counts the payment whole.
+    principale().RendPatientEnCours(QString::number(patient), QStringLiteral("DURAND"), QStringLiteral("Paul"),
+                                    common::VarianteIndicateurs::Complete);
+    EXPECT_EQ(principale().txtSolde->text(), QStringLiteral("0,00"));
 }
 
 TEST_F(FenetreReglement, AutreRecordsAndOffersWhatIsStillOwed) {
