@@ -478,14 +478,14 @@ LigneFamille ligneFamille(const QString& nom, long long numero, Currency solde) 
 
 }  // namespace
 
-std::vector<LigneFamille> LitFamille(const PatientReglement& p, const QString& soldeAffiche) {
+std::vector<LigneFamille> LitFamille(const PatientReglement& p, std::optional<Currency> soldeAffiche) {
     std::vector<LigneFamille> lignes;
     Database db(Bases::Lienfam());
     Recordset membres =
         db.openRecordset(QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"),
                          {Variant(p.numero)});
     if (membres.hasCurrentRow()) {
-        const auto solde = LitMontant(trim(soldeAffiche));
+        const std::optional<Currency>& solde = soldeAffiche;
         LigneFamille tete = ligneFamille(p.nom + QLatin1Char(' ') + p.prenom, p.numero, solde.value_or(Currency()));
         if (!solde) tete.montantE = tete.montantF = QStringLiteral("0,00");
         lignes.push_back(tete);
