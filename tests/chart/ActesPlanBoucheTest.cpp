@@ -42,7 +42,8 @@ protected:
 
 TEST_F(ChartActs, AnActRecordedWithActeIsListedAndDrawnInItsColour) {
     f->PratEnCours->setText(QString());
-    f->cmdActesEncours->setCaption(QStringLiteral("En cours"));
+    // The history shows the open acts only: the chart's act line leaves that view.
+    common::sessionModifiable().vueActes = common::VueActes::EnCours;
     chart().Ouvre();
     chart().Command4_Click();
     LgActe* w = lgActe();

@@ -27,6 +27,7 @@ public:
                {lblPatient, "lblPatient", "DURAND Paul", 8000, 7000, 3000, 285}});
     }
     void cmdActesEncoursClick() override {
+        common::sessionModifiable().vueActes = common::VueActes::Tous;
         cmdActesEncours->setCaption(QStringLiteral("Tous"));
         ++basculesActesEnCours;
     }
