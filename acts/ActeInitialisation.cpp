@@ -18,8 +18,6 @@ using namespace platform::ui;
 namespace acts {
 
 using common::ActeEnModification;
-using common::FenetrePrincipale;
-using common::TotauxCategories;
 
 using platform::Variant;
 
@@ -51,13 +49,10 @@ bool ActeInitialisation::ValideActe() {
                           QStringLiteral("Erreur"));
         return false;
     }
-    // A line of the chart always comes new: whatever a history change left set is dropped.
+    // A line of the chart always comes new: whatever a history change left set is dropped. The line
+    // goes to the chart's own tables, not the history: the history, its totals and the balance stay as
+    // they are shown.
     ActeEnModification = false;
-    TotauxCategories = {};
-    if (FenetrePrincipale)
-        for (Label* t : {FenetrePrincipale->Tsoins, FenetrePrincipale->Tprotheses, FenetrePrincipale->Tautres,
-                         FenetrePrincipale->Todf})
-            if (t) t->setCaption(QString());
     return true;
 }
 

@@ -47,7 +47,7 @@ int FFCODESOIN::nombreCodes() const { return GRIDActe->rows(); }
 std::optional<QString> FFCODESOIN::ouvre(CibleCodeSoin& cible) {
     cible_ = &cible;
     choix_.reset();
-    const QString prat = common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString();
+    const QString prat = common::CodePratEnCours();
     GRIDActe->setRows(0);
     for (const auto& [code, libelle] : LitCodesCatalogue(prat, cible.codeSaisi()))
         GRIDActe->addItem(code + QLatin1Char('\t') + libelle);

@@ -45,31 +45,32 @@ constexpr int NoDrop = 12;
 
 FenetrePrincipaleInterface& principale() { return *common::FenetrePrincipale; }
 
-QString texteBoite(TextBox* t) { return t ? t->text() : QString(); }
-
 PatientReglement patientEnCours() {
+    const common::PatientCourant& courant = common::session().patient;
     PatientReglement p;
-    p.numero = principale().numeroPatientEnCours().value_or(0);
-    p.nom = texteBoite(principale().txtNomPatient);
-    p.prenom = texteBoite(principale().txtPrenomPatient);
+    p.numero = courant.numero.value_or(0);
+    p.nom = courant.nom;
+    p.prenom = courant.prenom;
     return p;
 }
 
+// The balance the history shows for the current patient; nothing before the history computed it.
+std::optional<Currency> soldeAffiche() {
+    const common::ChiffresPatient& c = common::session().chiffres;
+    if (!c.calcules) return std::nullopt;
+    return c.solde;
+}
+
 // The euro amount as plain number text ("45,5"): the balance with its sign reversed.
-QString montantPropose(const QString& solde) {
-    const auto s = LitMontant(common::trimSpaces(solde));
-    if (!s) return QString();
-    return (-*s).toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
+QString montantPropose(std::optional<Currency> solde) {
+    if (!solde) return QString();
+    return (-*solde).toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 // The francs beside a euro amount (an empty text when it is no number).
 QString francsDe(const QString& euros) {
     if (!platform::parseNumber(euros)) return QString();
     return common::EurosVersFrancs(Variant(euros)).toText();
-}
-
-QString formeAjoutee(TextBox* total, Currency montant) {
-    return common::FormateSolde(LitMontant(texteBoite(total)).value_or(Currency()) + montant);
 }
 
 }  // namespace
@@ -245,7 +246,7 @@ void LGREG::onActivate() {
     }
     ExecuteSansArret([this] {
         if (CompteBanq->listCount() == 0) {
-            RemplitComptes(principale().codePratEnCours());
+            RemplitComptes(common::CodePratEnCours());
             if (ModePaiement(1)->value())
                 ModePaiement_Click(1);
             else
@@ -260,20 +261,20 @@ void LGREG::onActivate() {
 
 void LGREG::OuvreNouveauReglement() {
     if (!common::PatientOuvertOuMessage()) return;
-    FenetrePrincipaleInterface& h = principale();
     LGREG& f = form<LGREG>();
     f.Modifiable->setText(QStringLiteral("Oui"));
-    const QString prat = h.codePratEnCours();
+    const QString prat = common::CodePratEnCours();
     f.LRcp->setText(common::EstVide(Variant(prat)) ? QStringLiteral("01") : prat);
     f.LRdatesoin->setText(services().now().toString(QStringLiteral("dd/MM/yyyy")));
-    f.LRNPayeur->setText(texteBoite(h.txtNomPatient));
-    f.LRPPayeur->setText(texteBoite(h.txtPrenomPatient));
-    const QString solde = texteBoite(h.txtSolde);
+    const PatientReglement p = patientEnCours();
+    f.LRNPayeur->setText(p.nom);
+    f.LRPPayeur->setText(p.prenom);
+    const std::optional<Currency> solde = soldeAffiche();
     f.TxtMontantEuro->setText(montantPropose(solde));
-    if (LitMontant(common::trimSpaces(solde))) f.LRmontant->setText(francsDe(f.TxtMontantEuro->text()));
+    if (solde) f.LRmontant->setText(francsDe(f.TxtMontantEuro->text()));
     f.SurPlace->setValue(true);
     LienFamilleTrouve = 0;
-    const LienFamille lien = LitLienFamille(h.numeroPatientEnCours().value_or(0));
+    const LienFamille lien = LitLienFamille(p.numero);
     if (!lien.libelle.isEmpty()) {
         f.Label3->setVisible(true);
         f.Label3->setCaption(lien.libelle);
@@ -281,12 +282,11 @@ void LGREG::OuvreNouveauReglement() {
         LienFamilleTrouve = 1;
     }
     LigneEnModification = false;
-    f.setCaption(QStringLiteral("Ligne de Réglement de ") + (h.lblPatient ? h.lblPatient->caption() : QString()));
+    f.setCaption(QStringLiteral("Ligne de Réglement de ") + common::session().patient.libelle());
     f.show(vbModal);
 }
 
 bool LGREG::OuvreReglementModifie(long long n) {
-    FenetrePrincipaleInterface& h = principale();
     const ReglementAModifier r = LitReglementAModifier(n);
     switch (r.etat) {
         case ReglementAModifier::Etat::FamilialChef:
@@ -312,13 +312,13 @@ bool LGREG::OuvreReglementModifie(long long n) {
     f.lue_ = r.lue;
     f.txtNumLigneHisto->setText(QString::number(n));
     LienFamilleTrouve = 0;
-    const LienFamille lien = LitLienFamille(h.numeroPatientEnCours().value_or(0));
+    const LienFamille lien = LitLienFamille(common::session().patient.numero.value_or(0));
     if (!lien.libelle.isEmpty()) {
         f.Label3->setVisible(true);
         f.Label3->setCaption(lien.libelle);
         LienFamilleTrouve = 1;
     }
-    f.RemplitComptes(h.codePratEnCours());
+    f.RemplitComptes(common::CodePratEnCours());
     f.LRdatesoin->setText(r.dateSoin);
     f.LRcp->setText(r.praticien);
     f.LRlibelle->setText(r.libelle);
@@ -328,7 +328,7 @@ bool LGREG::OuvreReglementModifie(long long n) {
     f.LRNPayeur->setText(r.nomPayeur);
     f.LRPPayeur->setText(r.prenomPayeur);
     // The payment's practitioner becomes the current one.
-    if (h.PratEnCours) h.PratEnCours->setText(r.praticien);
+    principale().ChangePraticienEnCours(r.praticien);
     for (int i = 0; i < f.CompteBanq->listCount(); ++i)
         if (f.CompteBanq->list(i).left(2) == r.compte) {
             f.CompteBanq->setListIndex(i);
@@ -458,20 +458,16 @@ void LGREG::cmdValiderReglement_Click() {
 void LGREG::cmdAutreRèglement_Click() {
     if (!enregistre(true)) return;
     redessine();
-    // The next payment is offered what the patient still owes.
-    const QString solde = texteBoite(principale().txtSolde);
+    // The next payment is offered what the patient still owes, as the refreshed history shows it.
+    const std::optional<Currency> solde = soldeAffiche();
     TxtMontantEuro->setText(montantPropose(solde));
-    if (LitMontant(common::trimSpaces(solde))) LRmontant->setText(francsDe(TxtMontantEuro->text()));
+    if (solde) LRmontant->setText(francsDe(TxtMontantEuro->text()));
 }
 
-// A single payment or a change wrote its history row: the history is shown again. A family payment
-// wrote the members' rows: the current patient's history is rebuilt.
+// Every payment written (single, changed or for a family) changes the current patient's figures: the
+// history, its totals and the balance are rebuilt from the stored lines, as a fresh opening shows them.
 void LGREG::redessine() {
-    if (familleEnregistree_)
-        principale().RafraichitHisto();
-    else
-        principale().RedessineHisto();
-    familleEnregistree_ = false;
+    principale().RafraichitHisto();
 }
 
 bool LGREG::enregistre(bool autre) {
@@ -513,22 +509,17 @@ bool LGREG::enregistre(bool autre) {
                 unload();
                 return false;
             }
-            if (h.txtTotReglements) h.txtTotReglements->setText(formeAjoutee(h.txtTotReglements, difference));
-            if (h.txtSolde && !solde.isEmpty()) h.txtSolde->setText(solde);
             LigneEnModification = false;
         } else if (famille) {
             FFamille& ff = form<FFamille>();
-            EnregistreReglementFamille(s, p, Variant(NumChefFamille->text()).tryLong().value_or(p.numero),
+            EnregistreReglementFamille(s, p, common::LitNumeroPatient(NumChefFamille->text()).value_or(p.numero),
                                        ff.partsChoisies());
-            familleEnregistree_ = true;
             // The split is recorded once: the next validation is a single payment.
             LRAutreMontant->setCaption(QString());
             LblSoldeEuro->setCaption(QString());
             setScreenMousePointer(vbDefault);
         } else {
-            const ResultatReglement r = EnregistreReglement(s, p);
-            if (h.txtTotReglements) h.txtTotReglements->setText(formeAjoutee(h.txtTotReglements, r.montant));
-            if (h.txtSolde) h.txtSolde->setText(r.nouveauSolde);
+            EnregistreReglement(s, p);
             setScreenMousePointer(vbDefault);
             proposeRecu(s);
         }
@@ -542,14 +533,14 @@ bool LGREG::enregistre(bool autre) {
 }
 
 void LGREG::proposeRecu(const SaisieReglement& s) {
-    const QString prat = principale().codePratEnCours();
+    const QString prat = common::CodePratEnCours();
     if (s.mode != 0 || !PratWord || !LitRecuVoulu(prat)) return;
     if (services().msgBox(QStringLiteral("Voulez vous editer un reçu?"), vbYesNo, QStringLiteral("Message")) != vbYes)
         return;
     setScreenMousePointer(vbHourglass);
     const QDateTime maintenant = services().now();
     QString erreur;
-    const QString fichier = EditeRecuEspeces(LitEnteteRecu(prat, principale().numeroPatientEnCours().value_or(0),
+    const QString fichier = EditeRecuEspeces(LitEnteteRecu(prat, common::session().patient.numero.value_or(0),
                                                            maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
                                              s.montantEuros, maintenant, &erreur);
     setScreenMousePointer(vbDefault);
@@ -568,7 +559,7 @@ void LGREG::RemplitComptes(const QString& praticien) {
 }
 
 void LGREG::ModePaiement_Click(int k) {
-    const bool vide = LitLibelleVide(principale().codePratEnCours());
+    const bool vide = LitLibelleVide(common::CodePratEnCours());
     if (const auto c = LitCompteParRaccourci(LRcp->text(), k)) {
         LRcb->setText(c->numero);
         LRlibelle->setText(vide ? QString() : c->libelle);
@@ -589,7 +580,7 @@ void LGREG::ModePaiement_Click(int k) {
 void LGREG::CompteBanq_Click() {
     if (CompteBanq->listIndex() < 0) return;
     LRcb->setText(CompteBanq->list(CompteBanq->listIndex()).left(2));
-    const bool vide = LitLibelleVide(principale().codePratEnCours());
+    const bool vide = LitLibelleVide(common::CodePratEnCours());
     if (const auto c = LitCompte(LRcp->text(), LRcb->text())) {
         LRlibelle->setText(vide ? QString() : c->libelle);
         if (c->raccourci >= 0 && c->raccourci < 5) {
@@ -617,7 +608,7 @@ bool LGREG::compteChoisi() {
 
 void LGREG::cmdModifierCompte_Click() {
     if (!compteChoisi()) return;
-    const QString prat = principale().codePratEnCours();
+    const QString prat = common::CodePratEnCours();
     const auto c = LitCompte(prat, LRcb->text());
     if (!c) {
         services().msgBox(QStringLiteral("Erreur de récupération des données !\nVeuillez contacter Korsa."),
@@ -631,7 +622,7 @@ void LGREG::cmdModifierCompte_Click() {
 
 void LGREG::cmdSuppressionCompte_Click() {
     if (!compteChoisi()) return;
-    const QString prat = principale().codePratEnCours();
+    const QString prat = common::CodePratEnCours();
     if (services().msgBox(QStringLiteral("Confirmer la suppression du compte ?"), vbYesNo,
                           QStringLiteral("Attention")) == vbYes) {
         // An account on which payments are booked stays: they keep naming it.
@@ -653,7 +644,7 @@ void LGREG::cmdFamilles_Click() {
     FFamille& ff = form<FFamille>();
     std::vector<LigneFamille> lignes;
     try {
-        lignes = LitFamille(patientEnCours(), texteBoite(principale().txtSolde));
+        lignes = LitFamille(patientEnCours(), soldeAffiche());
     } catch (...) {
         setScreenMousePointer(vbDefault);
         throw;

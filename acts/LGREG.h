@@ -132,7 +132,6 @@ private:
     // False, with the message, when no account is chosen (LRcb empty).
     bool compteChoisi();
     bool sansReaction_ = false;
-    bool familleEnregistree_ = false;
 };
 
 }  // namespace acts

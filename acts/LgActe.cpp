@@ -32,7 +32,6 @@ using common::ExecuteSansArret;
 using common::FenetrePrincipale;
 using common::RegleDentsSurCode;
 using common::SaisieActeActive;
-using common::TotauxCategories;
 
 using common::ModificationLigneEnCours;
 using common::TypeCabinetEnCours;
@@ -269,7 +268,7 @@ ChampsFaces LgActe::faces() const {
     return f;
 }
 
-QString LgActe::pratEnCours() { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); }
+QString LgActe::pratEnCours() { return common::CodePratEnCours(); }
 
 void LgActe::onLoad() {
     setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\actes.jpg"));
@@ -370,32 +369,14 @@ bool LgActe::ValideActe() {
     }
     if (numero) ActeEnModification = false;
 
-    // The main window's totals, once the act has landed.
-    TotauxCategories = {};
-    if (FenetrePrincipale) {
-        for (Label* l : {FenetrePrincipale->Tsoins, FenetrePrincipale->Tprotheses, FenetrePrincipale->Tautres,
-                         FenetrePrincipale->Todf})
-            if (l) l->setCaption(QString());
-        if (r.soldeModifie || !numero) {
-            const platform::Currency ecart = r.montant - r.ancien;
-            auto corrige = [](TextBox* t, platform::Currency delta) {
-                if (!t) return;
-                const auto v = Variant(t->text().remove(QLatin1Char(' ')).remove(QChar(0x202F)).remove(QChar(0xA0)))
-                                   .tryCurrency()
-                                   .value_or(platform::Currency());
-                t->setText(common::FormateMontant(v + delta, 40, 2).trimmed());
-            };
-            corrige(FenetrePrincipale->txtTotActes, ecart);
-            corrige(FenetrePrincipale->txtSolde, -ecart);
-        }
-    }
     return true;
 }
 
 void LgActe::cmdValiderActe_Click() {
     if (!cmdValiderActe->enabled()) return;
     if (!ValideActe()) return;
-    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
+    // The history, its totals and the balance, as a fresh opening of the patient shows them.
+    if (FenetrePrincipale) FenetrePrincipale->RafraichitHisto();
     unload();
 }
 
@@ -424,7 +405,7 @@ void LgActe::cmdAutreActe_Click() {
         for (TextBox* t : {LACodeSoin, LALibelle, LAcodeSS, Laqte, TxtMontantEuro, LAMontant}) t->setText(QString());
     for (TextBox* t : {DentDebut, DentFin, ListeDents}) t->setText(QString());
     setScreenMousePointer(vbDefault);
-    if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
+    if (FenetrePrincipale) FenetrePrincipale->RafraichitHisto();
     LACodeSoin->setFocus();
 }
 
@@ -543,10 +524,7 @@ void LgActe::ladent_Change() {
     const ChampsActe c = champs();
     // The whole code is looked up (codes are up to 30 characters long).
     if (!RechercheActeParCode(LACodeSoin->text().trimmed(), &c, nullptr)) return;
-    const QString age = FenetrePrincipale && FenetrePrincipale->txtAgePatient
-                            ? FenetrePrincipale->txtAgePatient->text().trimmed()
-                            : QString();
-    AgePatientActe = EstNombre(age) ? int(Variant(age).toLong()) : 0;
+    AgePatientActe = common::session().patient.age;
     if (const auto coef = CalculeCoefficientPropose(CodeFamilleActe, ladent->text(), Laqte->text(), DeuxiemeExtraction,
                                                     AgePatientActe))
         Laqte->setText(*coef);
@@ -659,9 +637,7 @@ void OuvreNouvelActe() {
     w.AutreM->setVisible(AutreMontantPermis);
     RegleDentsSurCode = true;
     w.txtNumLigneActe->setText(QString());
-    QString patient =
-        FenetrePrincipale && FenetrePrincipale->lblPatient ? FenetrePrincipale->lblPatient->caption() : QString();
-    w.setCaption(QStringLiteral("Actes pour : ") + patient);
+    w.setCaption(QStringLiteral("Actes pour : ") + common::session().patient.libelle());
     w.show(vbModal);
 }
 

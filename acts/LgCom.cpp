@@ -72,14 +72,13 @@ void LgCom::onActivate() {
 
 void LgCom::OuvreNouveauCommentaire() {
     if (!common::PatientOuvertOuMessage()) return;
-    common::FenetrePrincipaleInterface& h = *FenetrePrincipale;
     LgCom& f = form<LgCom>();
-    const QString prat = h.codePratEnCours();
+    const QString prat = common::CodePratEnCours();
     f.LcCp->setText(prat.trimmed().isEmpty() ? QStringLiteral("01") : prat);
     LigneEnModification = false;
     f.LcDateCom->setText(services().now().toString(QStringLiteral("dd/MM/yyyy")));
     f.txtCommentaire->setMaxLength(0);
-    f.setCaption(QStringLiteral("Ligne de Commentaire pour : ") + (h.lblPatient ? h.lblPatient->caption() : QString()));
+    f.setCaption(QStringLiteral("Ligne de Commentaire pour : ") + common::session().patient.libelle());
     f.show(vbModal);
 }
 
@@ -125,7 +124,7 @@ void LgCom::cmdValiderActe_Click() {
     }
     if (!LcDateCom_LostFocus()) return;
     SaisieCommentaire s{LcDateCom->text(), LcCp->text(), txtNumDent->text(), txtCommentaire->text()};
-    const long long patient = FenetrePrincipale->numeroPatientEnCours().value_or(0);
+    const long long patient = common::session().patient.numero.value_or(0);
     try {
         if (LigneEnModification) {
             const long long n = Variant(txtNumLigne->text()).tryLong().value_or(0);

@@ -67,7 +67,7 @@ void OpeCpte::remplit(const Compte& c, bool compteCMU) {
 void OpeCpte::cmdEnregistrer_Click() {
     const bool ajout = txtVientDe->text() == QLatin1String("Ajouter");
     Compte c;
-    c.praticien = common::FenetrePrincipale ? common::FenetrePrincipale->codePratEnCours() : QString();
+    c.praticien = common::CodePratEnCours();
     c.numero = OCNum->text();
     c.libelle = OCNom->text();
     c.numeroBancaire = OCNumCB->text();

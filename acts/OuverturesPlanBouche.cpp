@@ -24,8 +24,7 @@ namespace {
 
 // Steps common to every opener, after Viensde and SaisieActeActive.
 void prepare(LgActe& w, bool initialisation) {
-    if (FenetrePrincipale && FenetrePrincipale->cmdActesEncours &&
-        FenetrePrincipale->cmdActesEncours->caption() == QStringLiteral("En cours"))
+    if (FenetrePrincipale && common::session().vueActes == common::VueActes::EnCours)
         FenetrePrincipale->cmdActesEncoursClick();
     CibleRechercheCode = 1;
     const QString prat = LgActe::pratEnCours();

@@ -63,6 +63,14 @@ Variant codeMode(const SaisieReglement& s) { return s.mode >= 0 ? Variant(CodeMo
 // The francs of the payment, from its euros, as the receipt holds them.
 QString francsFormates(const SaisieReglement& s) { return FormateSolde(common::FrancsDe(s.montant)); }
 
+// The euros of the payment row: as typed, the way the payment row keeps them, when the history reads
+// that text back as the amount recorded; otherwise (an amount typed with its thousands apart, "1 234,50")
+// the amount read, as plain number text ("1234,5"), so that rebuilding the history counts it.
+QString eurosStockes(const SaisieReglement& s) {
+    if (LitMontant(s.montantEuros) == s.montant) return s.montantEuros;
+    return s.montant.toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 // An amount as a history row holds it: two decimals, blanks removed.
 QString formeHisto(Currency montant) { return common::FormateMontant(montant, 9, 2).remove(QLatin1Char(' ')); }
 
@@ -213,12 +221,12 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         const QString heure = maintenantHeure();
         Database& regl = u.base(Bases::Reglements());
         r.numReglement =
-            common::EcritReglement(regl, ligneReglement(s, date, common::FrancsStockes(s.montant), s.montantEuros,
+            common::EcritReglement(regl, ligneReglement(s, date, common::FrancsStockes(s.montant), eurosStockes(s),
                                                         p.numero, r.recette, heure, r.nouveauSolde, depot));
         trace(3, QStringLiteral("DateReglement = ") + date);
         trace(3, QStringLiteral("Libellé = ") + s.libelle);
         trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(s.montant));
-        trace(3, QStringLiteral("MontantEuros = ") + s.montantEuros);
+        trace(3, QStringLiteral("MontantEuros = ") + eurosStockes(s));
         trace(3, QStringLiteral("NumPatient = ") + QString::number(p.numero));
         trace(3, QStringLiteral("NumPraticien = ") + s.praticien);
         trace(3, QStringLiteral("CompteBanque = ") + s.compte);
@@ -465,14 +473,14 @@ LigneFamille ligneFamille(const QString& nom, long long numero, Currency solde) 
 
 }  // namespace
 
-std::vector<LigneFamille> LitFamille(const PatientReglement& p, const QString& soldeAffiche) {
+std::vector<LigneFamille> LitFamille(const PatientReglement& p, std::optional<Currency> soldeAffiche) {
     std::vector<LigneFamille> lignes;
     Database db(Bases::Lienfam());
     Recordset membres =
         db.openRecordset(QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"),
                          {Variant(p.numero)});
     if (membres.hasCurrentRow()) {
-        const auto solde = LitMontant(trim(soldeAffiche));
+        const std::optional<Currency>& solde = soldeAffiche;
         LigneFamille tete = ligneFamille(p.nom + QLatin1Char(' ') + p.prenom, p.numero, solde.value_or(Currency()));
         if (!solde) {
             tete.montantE = tete.montantF = QStringLiteral("0,00");

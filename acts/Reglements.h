@@ -122,9 +122,10 @@ struct LigneFamille {
 };
 // The patient's balance MontantHis; 0 when the row is missing, empty or not a number.
 platform::Currency LitSoldePatient(long long numero);
-// The family of the current patient: as head, the patient (his name and the balance shown,
-// soldeAffiche) then his members; as member, the head then the head's members; else nothing.
-std::vector<LigneFamille> LitFamille(const PatientReglement& patient, const QString& soldeAffiche);
+// The family of the current patient: as head, the patient (his name and the balance his history shows,
+// soldeAffiche; "0,00" when none was computed) then his members; as member, the head then the head's
+// members; else nothing.
+std::vector<LigneFamille> LitFamille(const PatientReglement& patient, std::optional<platform::Currency> soldeAffiche);
 // The head of the patient's family and the family label: "Chef Famille" (the patient heads a family),
 // "Famille" (he is a member; the head is that of his first link), empty when he has no link.
 struct LienFamille {

@@ -70,7 +70,7 @@ TEST_F(ActeInitialisationWindow, PBWritesTheInitialStateOnlyWithItsColumnsAndClo
     });
     EXPECT_EQ(lignes(Bases::Initialisation()), 1);
     EXPECT_EQ(lignes(Bases::Traitement()) + lignes(Bases::Actes()), 0);
-    EXPECT_EQ(h->txtSolde->text(), "-10,00");
+    EXPECT_EQ(h->rafraichissements + h->redessins, 0) << "the chart's line leaves the history as it is";
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-10");
     EXPECT_EQ(plan.initialisations, 1);
     Database db(Bases::Initialisation());

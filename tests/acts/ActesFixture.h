@@ -1,7 +1,8 @@
 #pragma once
 // A new practice under a temporary root (program folder and data root C:\Molvex) with one patient,
-// scripted services on a fake clock (15 March 2024, 10:00), a stand-in main window holding the
-// members the act window reads and writes, and helpers that write catalogue codes and key-letter
+// scripted services on a fake clock (15 March 2024, 10:00), the session on that patient (DURAND Paul,
+// 40 years, practitioner 01), a stand-in main window that counts the refreshes the act window asks
+// of it, and helpers that write catalogue codes and key-letter
 // tariffs and read rows back.
 #include "tests/support/Cabinet.h"
 #include "acts/ActeInitialisation.h"
@@ -34,26 +35,17 @@ namespace actestest {
 using platform::Variant;
 using platform::db::Database;
 
-// The main window's members that the act window uses, on a bare window.
+// A stand-in main window with no controls: the act window reads the session and asks it for the tooth
+// captions and the history's refresh, which it counts.
 class FenetreActesTest : public platform::ui::Form, public common::FenetrePrincipaleInterface {
 public:
-    FenetreActesTest() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {
-        build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
-               {PratEnCours, "PratEnCours", "01", 700, 0, 600, 285},
-               {txtAgePatient, "txtAgePatient", "40", 1400, 0, 600, 285},
-               {txtSolde, "txtSolde", "-10,00", 2100, 0, 900, 285},
-               {txtTotActes, "txtTotActes", "10,00", 3100, 0, 900, 285},
-               {lblPatient, "lblPatient", "DURAND Paul", 4100, 0, 3000, 285},
-               {Tsoins, "Tsoins", "1", 0, 400, 600, 285},
-               {Tprotheses, "Tprotheses", "2", 700, 400, 600, 285},
-               {Todf, "Todf", "3", 1400, 400, 600, 285},
-               {Tautres, "Tautres", "4", 2100, 400, 600, 285}});
-        testsupport::RelieSession(NumPatientEnCours, PratEnCours, nullptr, nullptr, txtAgePatient);
-    }
+    FenetreActesTest() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {}
     void ChListeDents() override { acts::PoseCaptionsDents(false); }
     void ChListeDentsLait() override { acts::PoseCaptionsDents(true); }
     void ChListeDentsini() override { acts::PoseCaptionsDentsIni(); }
+    void RafraichitHisto() override { ++rafraichissements; }
     void RedessineHisto() override { ++redessins; }
+    int rafraichissements = 0;
     int redessins = 0;
 };
 
@@ -134,6 +126,8 @@ protected:
         acts::ReinitialiseEtatActes();
         acts::ChargeFamillesActes();
         patient = ajoutePatient(QStringLiteral("DURAND"));
+        common::sessionModifiable() = common::Session{};
+        common::sessionModifiable().codePraticien = QStringLiteral("01");
     }
     // Files made read-only by the test, made writable again at its end (so that they can be removed).
     QStringList enLectureSeule;
@@ -150,6 +144,7 @@ protected:
         platform::ui::setServices(nullptr);
         common::FenetrePrincipale = nullptr;
         common::PlanBoucheActes = nullptr;
+        common::sessionModifiable() = common::Session{};
         common::ReinitialiseModesLignes();
         Database::releaseAll();
     }
@@ -163,7 +158,7 @@ protected:
         Practice::SetUp();
         h = &platform::ui::form<FenetreActesTest>();
         common::FenetrePrincipale = h;
-        h->NumPatientEnCours->setText(QString::number(patient));
+        testsupport::RendPatientCourant(patient, QStringLiteral("DURAND"), QStringLiteral("Paul"), 40);
     }
     // The act window as the act button opens it; `script` plays the user while it is shown and must
     // close it (Valider, Annuler...).

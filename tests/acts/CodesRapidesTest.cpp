@@ -134,7 +134,7 @@ TEST_F(CodesRapides, TousPratGivesBothRowsToEveryPractitionerOnTheActLineAndComm
     for (const int bouton : {9, 7}) {
         executeSql(Bases::PSoinUse(), QStringLiteral("delete from PsoinPrat"));
         executeSql(Bases::CouleurActe(), QStringLiteral("delete from CouleurActe"));
-        h->PratEnCours->setText(QStringLiteral("02"));
+        common::sessionModifiable().codePraticien = QStringLiteral("02");
         nouvelActe([&](LgActe& w) {
             clicDroit(w, 3, [&](CouleurActe& e) {
                 e.Acte->setText(QStringLiteral("CO2"));

@@ -636,7 +636,7 @@ TEST_F(CouleursRapides, AnOrthodontistsDeleteClearsTheHighButtonsForThePractitio
 }
 
 TEST_F(CouleursRapides, ABlankPractitionerOnTheOpenerIsTheCurrentOne) {
-    h->PratEnCours->setText(QStringLiteral("03"));
+    common::sessionModifiable().codePraticien = QStringLiteral("03");
     acts::BoutonsCodesRapides b{nullptr, FenetreCodesRapides::LigneActe};
     services.expectModal(QStringLiteral("CouleurActe"), [](Form& f) {
         auto& e = static_cast<CouleurActe&>(f);

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(LgActeWindow, ACodeTypedInAnyCaseFillsTheLineAndValiderRecordsIt) {
     nouvelActe([&](LgActe& w) {
-        EXPECT_EQ(w.caption(), "Actes pour : DURAND Paul");
+        EXPECT_EQ(w.caption(), QStringLiteral("Actes pour : DURAND  Paul  Age : 40 ans  n° %1").arg(patient));
         EXPECT_EQ(w.LACP->text(), "01");
         EXPECT_EQ(w.LADateSoin->text(), "15/03/2024");
         EXPECT_EQ(w.ListeTeinte->listCount(), 10);
@@ -92,10 +92,10 @@ TEST_F(LgActeWindow, ACodeTypedInAnyCaseFillsTheLineAndValiderRecordsIt) {
     EXPECT_EQ(
         valeur(common::BasesPoste::ActesEffectues(), QStringLiteral("select Libellé from AffichageHisto")).toText(),
         "Couronne  A3,5  vo");
-    EXPECT_EQ(h->txtTotActes->text(), "55,00");
-    EXPECT_EQ(h->txtSolde->text(), "-55,00");
-    EXPECT_EQ(h->Tsoins->caption(), "");
-    EXPECT_EQ(h->redessins, 1);
+    // The balance is stored; the history, its totals and the balance are the main window's one refresh.
+    EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-55");
+    EXPECT_EQ(h->rafraichissements, 1);
+    EXPECT_EQ(h->redessins, 0);
     EXPECT_FALSE(ActeEnModification);
 }
 
@@ -139,7 +139,7 @@ TEST_F(LgActeWindow, ExtractionsOfTheDayAndChildFillingsProposeTheirCoefficient)
         EXPECT_EQ(w.Laqte->text(), "8");
         EXPECT_EQ(w.TxtMontantEuro->text(), "19,28");
         // A child's filling on a permanent tooth.
-        h->txtAgePatient->setText(QStringLiteral("9"));
+        common::sessionModifiable().patient.age = 9;
         w.LACodeSoin->setText(QStringLiteral("SC12"));
         w.ladent->setText(QStringLiteral("26"));
         EXPECT_EQ(w.Laqte->text(), "11");
@@ -241,7 +241,7 @@ TEST_F(LgActeWindow, AutreActeRecordsAndKeepsWhatThePractitionersOptionSays) {
         EXPECT_EQ(w.laface2->text(), "");
         EXPECT_EQ(w.teintier->text(), "A2");
         EXPECT_EQ(w.ListeTeinte->listIndex(), 0);
-        EXPECT_EQ(h->redessins, 1);
+        EXPECT_EQ(h->rafraichissements, 1);
         executeSql(Bases::PreferencesKORSA(),
                    QStringLiteral("insert into AutreActeVide (CodePraticien, ValeurBoolean) values ('01', 1)"));
         w.TxtMontantEuro->setText(QStringLiteral("45"));
@@ -251,7 +251,8 @@ TEST_F(LgActeWindow, AutreActeRecordsAndKeepsWhatThePractitionersOptionSays) {
         w.cmdAnnuler_Click();
     });
     EXPECT_EQ(actes(), 2);
-    EXPECT_EQ(h->txtTotActes->text(), "100,00");
+    EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-100");
+    EXPECT_EQ(h->rafraichissements, 2);
 }
 
 TEST_F(LgActeWindow, EnterValidatesEscapeCancelsAndEnterInTheCodeBoxOpensThePicker) {
@@ -343,7 +344,7 @@ TEST_F(LgActeWindow, ABadDateIsRefusedAndNothingIsWritten) {
     });
     EXPECT_EQ(actes(), 0);
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select DateDerLg from TabPat")).toText(), "20240101");
-    EXPECT_EQ(h->txtSolde->text(), "-10,00");
+    EXPECT_EQ(h->rafraichissements, 0);
 }
 
 TEST_F(LgActeWindow, AKeyPressedInAMessageBoxIsNotTheWindowsAndAnnulerAlwaysCancels) {
@@ -432,7 +433,8 @@ TEST_F(LgActeWindow, HostileValuesAreRefusedWithTheFocusOnTheFieldAndNothingIsWr
     EXPECT_EQ(dernier("MontantEuros"), "28,92");
     EXPECT_EQ(dernier("MontantFrancs"), "189,70");
     EXPECT_EQ(dernier("Libellé"), "Couronne");
-    EXPECT_EQ(h->txtSolde->text(), "-38,92");
+    EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-38,92");
+    EXPECT_EQ(h->rafraichissements, 1);
 }
 
 // The amount is read once, as the window checks it: with its thousands apart by any blank the box
@@ -506,7 +508,7 @@ TEST_F(LgActeWindow, AFailurePartWayIsToldAndTheWindowKeepsItsFields) {
     });
     EXPECT_EQ(actes(), 0);
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-10");
-    EXPECT_EQ(h->txtSolde->text(), "-10,00");
+    EXPECT_EQ(h->rafraichissements, 0);
     EXPECT_EQ(h->redessins, 0);
 }
 
@@ -542,8 +544,7 @@ TEST_F(LgActeWindow, AChangeMovesTheBalanceByTheDifferenceAndALetteredActIsReadO
     });
     EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes")), 1);
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-60");
-    EXPECT_EQ(h->txtSolde->text(), "-60,00");
-    EXPECT_EQ(h->txtTotActes->text(), "60,00");
+    EXPECT_EQ(h->rafraichissements, 2);
     EXPECT_FALSE(ActeEnModification);
 
     // A lettered act opens for reading only; the practitioner's option turns the reactions off.

@@ -4,6 +4,7 @@
 
 #include "acts/FFamille.h"
 #include "acts/LGREG.h"
+#include "acts/LgActe.h"
 #include "acts/LgCom.h"
 #include "acts/OpeCpte.h"
 #include "common/ModesLignes.h"
@@ -180,13 +181,21 @@ TEST_F(FenetreReglement, AGroupedAmountIsRecordedAsTheWindowReadsIt) {
     EXPECT_EQ(recette.at("MontantEuro"), QStringLiteral("1234,50"));
     EXPECT_EQ(recette.at("Rmontant"), QStringLiteral("8097,79"));
     const auto regl = ligne(QStringLiteral("Reglements.mdb"), QStringLiteral("select * from Règlements"));
+    // The payment row holds the euros as read, as a change of the payment writes them: a fresh opening
+    // of the patient reads them back.
+    EXPECT_EQ(regl.at("MontantEuros"), QStringLiteral("1234,5"));
     EXPECT_EQ(regl.at("MontantFrancs"), QStringLiteral("8097,79"));
     EXPECT_EQ(regl.at("Solde"), QStringLiteral("0,00"));
     const auto histo = ligneHisto(regl.at("NumReglement").toLongLong(), 4);
-    EXPECT_EQ(histo.at("MontantEuros"), QStringLiteral("1234,50"));
+    // The history, rebuilt from the stored rows after the payment, reads the whole amount back.
+    EXPECT_EQ(common::LitMontant(histo.at("MontantEuros")), platform::Currency::fromRaw(12345000));
     EXPECT_EQ(histo.at("MontantFrancs"), QStringLiteral("8097,79"));
     EXPECT_EQ(principale().txtSolde->text(), QStringLiteral("0,00"));
     EXPECT_EQ(montantHis(patient), QStringLiteral("0"));
+    // A fresh opening of the patient counts the payment whole.
+    principale().RendPatientEnCours(QString::number(patient), QStringLiteral("DURAND"), QStringLiteral("Paul"),
+                                    common::VarianteIndicateurs::Complete);
+    EXPECT_EQ(principale().txtSolde->text(), QStringLiteral("0,00"));
 }
 
 TEST_F(FenetreReglement, AutreRecordsAndOffersWhatIsStillOwed) {
@@ -769,4 +778,72 @@ TEST_F(FenetreCommentaire, ACommentChangedElsewhereSinceItWasShownIsNotOverwritt
     hb.Btn_Modif->click();
     EXPECT_EQ(libelle(), QStringLiteral("Revoir dans 15 jours, radio"));
     EXPECT_EQ(ligneHisto(n, 2).at("Libellé"), QStringLiteral("Revoir dans 15 jours, radio"));
+}
+
+// ---- The history after a line window's write ----
+
+namespace {
+
+// What the main window shows of the current patient: every cell of the history grid, the three figures,
+// the category totals and the header line.
+QStringList ecran(HistoBase& h) {
+    QStringList e;
+    for (int r = 0; r < h.HistoGrid->rows(); ++r) {
+        QStringList cellules;
+        for (int c = 0; c < h.HistoGrid->cols(); ++c) cellules << h.HistoGrid->textMatrix(r, c);
+        e << QStringLiteral("ligne %1 : ").arg(r) + cellules.join(QLatin1Char('|'));
+    }
+    e << QStringLiteral("txtTotActes ") + h.txtTotActes->text()
+      << QStringLiteral("txtTotReglements ") + h.txtTotReglements->text()
+      << QStringLiteral("txtSolde ") + h.txtSolde->text();
+    for (platform::ui::Label* l : {h.Tsoins, h.Tprotheses, h.Todf, h.Tautres})
+        e << l->name() + QLatin1Char(' ') + l->caption();
+    e << QStringLiteral("lblPatient ") + h.lblPatient->caption();
+    return e;
+}
+
+}  // namespace
+
+// An act typed in the act line (dated before the lines already there) and a payment typed in the payment
+// window: the main window then shows what a fresh opening of the patient shows, row by row and box by
+// box, and the session holds the figures it shows.
+TEST_F(FenetreReglement, AfterAnActAndAPaymentTheHistoryIsAFreshOpenings) {
+    ajouteActe(acte(QStringLiteral("45,50"), QStringLiteral("20240110")));
+    HistoBase& hb = principale();
+    auto compareAUneOuverture = [&](const char* apres) {
+        SCOPED_TRACE(apres);
+        const QStringList vu = ecran(hb);
+        const common::ChiffresPatient chiffres = common::session().chiffres;
+        hb.RendPatientEnCours(QString::number(patient), QStringLiteral("DURAND"), QStringLiteral("Paul"),
+                              common::VarianteIndicateurs::Complete);
+        EXPECT_EQ(vu.join(QLatin1Char('\n')).toStdString(), ecran(hb).join(QLatin1Char('\n')).toStdString());
+        EXPECT_TRUE(chiffres.calcules);
+        EXPECT_EQ(common::FormateTotal(chiffres.solde), hb.txtSolde->text());
+        EXPECT_EQ(common::FormateTotal(chiffres.totalActes), hb.txtTotActes->text());
+        EXPECT_EQ(common::FormateTotal(chiffres.totalReglements), hb.txtTotReglements->text());
+    };
+
+    services.expectModal(QStringLiteral("LgActe"), [&](Form& f) {
+        auto& w = static_cast<acts::LgActe&>(f);
+        w.LADateSoin->setText(QStringLiteral("05/01/2024"));
+        w.LALibelle->setText(QStringLiteral("Détartrage"));
+        w.TxtMontantEuro->setText(QStringLiteral("80"));
+        w.cmdValiderActe_Click();
+    });
+    hb.Btn_Acte->click();
+    ASSERT_EQ(compte(QStringLiteral("Actes.mdb"), QStringLiteral("select count(*) from Actes")), 2);
+    EXPECT_EQ(hb.txtSolde->text(), QStringLiteral("-125,50"));
+    compareAUneOuverture("l'acte");
+
+    regle([&](LGREG& g) {
+        // The payment window proposes the balance the history shows.
+        EXPECT_EQ(g.TxtMontantEuro->text(), QStringLiteral("125,5"));
+        g.LRdatesoin->setText(QStringLiteral("08/01/2024"));
+        g.TxtMontantEuro->setText(QStringLiteral("30"));
+        g.BTN_OK->click();
+        EXPECT_FALSE(g.isVisible());
+    });
+    EXPECT_EQ(hb.txtSolde->text(), QStringLiteral("-95,50"));
+    EXPECT_EQ(hb.txtTotReglements->text(), QStringLiteral("30,00"));
+    compareAUneOuverture("le règlement");
 }

@@ -288,7 +288,7 @@ TEST_F(Famille, TheViewListsTheHeadThenHisMembers) {
     fixeSolde(b, QStringLiteral("12"));
     lie(a, patient, QStringLiteral("DURAND"), QStringLiteral("Léa"));
     lie(b, patient, QStringLiteral("DURAND"), QStringLiteral("Tom"));
-    const auto vue = LitFamille(patientDurand(), QStringLiteral("-30,00"));
+    const auto vue = LitFamille(patientDurand(), platform::Currency::fromUnits(-30));
     ASSERT_EQ(vue.size(), 3u);
     EXPECT_EQ(vue[0].nom, QStringLiteral("DURAND Paul"));
     EXPECT_EQ(vue[0].montantE, QStringLiteral("30"));
@@ -299,13 +299,13 @@ TEST_F(Famille, TheViewListsTheHeadThenHisMembers) {
     // Seen from a member: the head first (his name as stored with the link), the member among the rest.
     PatientReglement lea{a, QStringLiteral("DURAND"), QStringLiteral("Léa")};
     executeSql(QStringLiteral("Lienfam.mdb"), QStringLiteral("update TabLienFam set Nom = 'DURAND', Prenom = 'Paul'"));
-    const auto depuisMembre = LitFamille(lea, QStringLiteral("-45,50"));
+    const auto depuisMembre = LitFamille(lea, platform::Currency::fromRaw(-455000));
     ASSERT_EQ(depuisMembre.size(), 3u);
     EXPECT_EQ(depuisMembre[0].numero, patient);
     EXPECT_EQ(depuisMembre[1].numero, a);
     EXPECT_EQ(acts::LitLienFamille(a).libelle, QStringLiteral("Famille"));
     EXPECT_EQ(acts::LitLienFamille(patient).libelle, QStringLiteral("Chef Famille"));
-    EXPECT_TRUE(LitFamille({b + 100, {}, {}}, QString()).empty());
+    EXPECT_TRUE(LitFamille({b + 100, {}, {}}, std::nullopt).empty());
 }
 
 TEST_F(Famille, OneReceiptOnePaymentAndOneSplitRowPerCoveredMember) {
