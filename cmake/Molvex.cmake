@@ -58,11 +58,16 @@ function(molvex_library target)
   endif()
 endfunction()
 
-# molvex_test(<target> LIBS <targets...>)
-# One test program from every .cpp of the calling folder, each gtest case a CTest entry.
+# molvex_test(<target> LIBS <targets...> [DIRS <subfolders...>])
+# One test program from every .cpp of the calling folder and of the subfolders named (the tests of an
+# area's subject folders, which mirror them), each gtest case a CTest entry.
 function(molvex_test target)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "LIBS;DIRS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(d IN LISTS A_DIRS)
+    file(GLOB more CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp")
+    list(APPEND srcs ${more})
+  endforeach()
   add_executable(${target} ${srcs})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_link_libraries(${target} PRIVATE ${A_LIBS} molvex_test_support GTest::gtest GTest::gmock)

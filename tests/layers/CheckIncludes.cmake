@@ -8,6 +8,14 @@
 # in hand, the configuration and the hand-over as arguments and hands back a result; the program's
 # start-up, in apps/, opens the window).
 #
+# Besides the includes, three uses are refused in the code itself:
+# - an area (or common/) reaching a control of the main window through FenetrePrincipale: the areas read
+#   the session (common/Session.h) and call the main window's named operations;
+# - an area writing the session (sessionModifiable): only the main window sets it;
+# - a file of appointments/ other than FrmEntree's own naming FrmEntree: the dialogs get what they need
+#   as arguments and hand back a result;
+# - a read of the hidden patient-number box but by the main window's setter of the session.
+#
 #   cmake -DROOT=<source folder> -P CheckIncludes.cmake
 # Prints each refused include as "file:line: reason" and fails when there is one.
 cmake_minimum_required(VERSION 3.25)
@@ -22,6 +30,20 @@ set(WINDOW_DB_ALLOWED "")
 # The appointment book's main window and the files that may include its header.
 set(BOOK_WINDOW_HEADER "appointments/FrmEntree.h")
 set(BOOK_WINDOW_FILES "appointments/FrmEntree.h" "appointments/FrmEntree.cpp")
+# The main window's controls, as the rest of the program once reached them through FenetrePrincipale.
+set(MAIN_WINDOW_CONTROLS
+    NumPatientEnCours PratEnCours txtNomPatient txtPrenomPatient txtAgePatient Anniv lblPatient
+    lblPraticienEnCours LabelPatientDuPraticien LabelPatientCMU DateDuJour Heuredujour Antecedants HistoCiAm
+    akLED1 akLED2 PictureAlarme PictureCamera HistoGrid txtSolde txtTotActes txtTotReglements Tsoins Tprotheses
+    Todf Tautres cmdActesEncours txtNumDent txtDateDebutHono txtDateFinHono txtHonoraire menuHistoComplet
+    MClotur menuOrtho menuDerniereSauvegarde Text1 Text3)
+list(JOIN MAIN_WINDOW_CONTROLS "|" controls_alt)
+set(CONTROL_USE "FenetrePrincipale\\)?(->|\\.)(${controls_alt})([^A-Za-z0-9_]|$)")
+# The files that may write the session: the session itself, the reset of the program's state and the
+# stand-in defaults of the main window's door (the main window itself is in mainwindow/).
+set(SESSION_WRITERS "common/Session.h" "common/Session.cpp" "common/EtatProgramme.cpp" "common/FenetrePrincipale.h")
+# The one reader of the hidden patient-number box: the main window's setter of the session.
+set(PATIENT_BOX_READERS "mainwindow/HistoBase.cpp")
 
 function(layer_of path out_layer out_top)
   string(REGEX MATCH "^[^/]+" top "${path}")
@@ -100,6 +122,23 @@ foreach(f IN LISTS files)
   set(n 0)
   foreach(line IN LISTS lines)
     math(EXPR n "${n} + 1")
+    # Uses refused in the code (comments aside).
+    string(REGEX REPLACE "//.*$" "" code "${line}")
+    set(use "")
+    if((from_layer EQUAL 2 OR from_top STREQUAL "common") AND code MATCHES "${CONTROL_USE}")
+      set(use "a control of the main window is reached from ${from_top}/ (read the session, call a named operation of FenetrePrincipale)")
+    elseif((from_layer EQUAL 2 OR from_top STREQUAL "common") AND code MATCHES "sessionModifiable[ \t]*\\(" AND NOT f IN_LIST SESSION_WRITERS)
+      set(use "${from_top}/ writes the session (only the main window sets it)")
+    elseif(from_top STREQUAL "appointments" AND code MATCHES "(^|[^A-Za-z0-9_])FrmEntree([^A-Za-z0-9_.]|$)" AND NOT f IN_LIST BOOK_WINDOW_FILES)
+      set(use "a file of appointments/ reaches the book's main window FrmEntree (a dialog gets what it needs as arguments and hands back a result)")
+    elseif(code MATCHES "NumPatientEnCours->text[ \t]*\\(" AND NOT f IN_LIST PATIENT_BOX_READERS)
+      set(use "the hidden patient-number box is read outside the main window's setter of the session (read common::session())")
+    endif()
+    if(use)
+      message("${f}:${n}: ${use}")
+      math(EXPR refused "${refused} + 1")
+      continue()
+    endif()
     if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
       continue()
     endif()
@@ -129,6 +168,6 @@ endforeach()
 
 list(LENGTH files nfiles)
 if(refused GREATER 0)
-  message(FATAL_ERROR "${refused} include(s) break the layers (${nfiles} files checked)")
+  message(FATAL_ERROR "${refused} include(s) or use(s) break the layers (${nfiles} files checked)")
 endif()
 message("${nfiles} files checked, every include within the layers (windows: ${windows})")

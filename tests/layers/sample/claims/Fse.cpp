@@ -1,0 +1,2 @@
+// Refused: an area writes the session.
+void change() { common::sessionModifiable().patient.numero = 7; }
