@@ -30,6 +30,9 @@ set(WINDOW_DB_ALLOWED "")
 # The appointment book's main window and the files that may include its header.
 set(BOOK_WINDOW_HEADER "appointments/FrmEntree.h")
 set(BOOK_WINDOW_FILES "appointments/FrmEntree.h" "appointments/FrmEntree.cpp")
+# The files that may name it: its own, and the book's state, which holds the open window by a pointer
+# of an incomplete type (only FrmEntree's own files can reach its members).
+set(BOOK_WINDOW_NAMERS ${BOOK_WINDOW_FILES} "appointments/Etat.h")
 # The main window's controls, as the rest of the program once reached them through FenetrePrincipale.
 set(MAIN_WINDOW_CONTROLS
     NumPatientEnCours PratEnCours txtNomPatient txtPrenomPatient txtAgePatient Anniv lblPatient
@@ -129,7 +132,7 @@ foreach(f IN LISTS files)
       set(use "a control of the main window is reached from ${from_top}/ (read the session, call a named operation of FenetrePrincipale)")
     elseif((from_layer EQUAL 2 OR from_top STREQUAL "common") AND code MATCHES "sessionModifiable[ \t]*\\(" AND NOT f IN_LIST SESSION_WRITERS)
       set(use "${from_top}/ writes the session (only the main window sets it)")
-    elseif(from_top STREQUAL "appointments" AND code MATCHES "(^|[^A-Za-z0-9_])FrmEntree([^A-Za-z0-9_.]|$)" AND NOT f IN_LIST BOOK_WINDOW_FILES)
+    elseif(from_top STREQUAL "appointments" AND code MATCHES "(^|[^A-Za-z0-9_])FrmEntree([^A-Za-z0-9_.]|$)" AND NOT f IN_LIST BOOK_WINDOW_NAMERS)
       set(use "a file of appointments/ reaches the book's main window FrmEntree (a dialog gets what it needs as arguments and hands back a result)")
     elseif(code MATCHES "NumPatientEnCours->text[ \t]*\\(" AND NOT f IN_LIST PATIENT_BOX_READERS)
       set(use "the hidden patient-number box is read outside the main window's setter of the session (read common::session())")
