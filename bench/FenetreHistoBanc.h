@@ -3,12 +3,13 @@
 // on which the benchmarks run the history displays through the same routines as the main window.
 #include "tests/support/Cabinet.h"
 #include "common/FenetrePrincipale.h"
+#include "mainwindow/ControlesHisto.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
 namespace banc {
 
-class FenetreHisto : public platform::ui::Form, public common::FenetrePrincipaleInterface {
+class FenetreHisto : public platform::ui::Form, public common::FenetrePrincipaleInterface, public mainwindow::ControlesHisto {
 public:
     FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 15000, 9000) {
         build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},

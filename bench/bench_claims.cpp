@@ -123,7 +123,7 @@ int g_lignesDuplicata = 0, g_histoDuplicata = 0;
 
 void BM_DuplicateCollection(benchmark::State& state) {
     // The duplicate's patient is made current first (not timed).
-    FenetrePrincipale->NumPatientEnCours->setText(QString::number(kPatientDuplicata));
+    testsupport::RendPatientCourant(kPatientDuplicata);
     common::RemplitAffichageHisto();
     g_histoDuplicata = int(common::LitAffichageHisto().size());
     auto& f = platform::ui::form<FssN>();

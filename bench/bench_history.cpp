@@ -112,7 +112,7 @@ void BM_RebuildAndCompleteHistory(benchmark::State& state) {
         common::RemplitAffichageHisto();
         mainwindow::AfficheHistoComplet();
     }
-    if (FenetrePrincipale->HistoGrid->rows() != g_lignes + 1) state.SkipWithError("grid incomplete");
+    if (dynamic_cast<mainwindow::ControlesHisto&>(*FenetrePrincipale).HistoGrid->rows() != g_lignes + 1) state.SkipWithError("grid incomplete");
 }
 
 void BM_RecomputeAllBalances(benchmark::State& state) {

@@ -5,6 +5,7 @@
 // Both run through the windows' own routines, offscreen, under a stand-in main window.
 #include "tests/support/Cabinet.h"
 #include "common/FenetrePrincipale.h"
+#include "mainwindow/ControlesHisto.h"
 #include "common/Globals.h"
 #include "patient/FrmListing.h"
 #include "patient/Ident_Pat.h"
@@ -43,7 +44,7 @@ namespace {
 
 constexpr int kPatients = 50000;
 
-class FenetreStandIn : public platform::ui::Form, public common::FenetrePrincipaleInterface {
+class FenetreStandIn : public platform::ui::Form, public common::FenetrePrincipaleInterface, public mainwindow::ControlesHisto {
 public:
     FenetreStandIn() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 6000, 3000) {
         build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
@@ -124,10 +125,10 @@ void BM_PatientButtonFillsTheRecord(benchmark::State& state) {
     long long n = 1;
     for (auto _ : state) {
         n = 1 + (n * 7919) % kPatients;
-        FenetrePrincipale->NumPatientEnCours->setText(QString::number(n));
+        testsupport::RendPatientCourant(n);
         f.Visuplein->setVisible(false);
         f.RemplitListes();
-        f.AfficheDonneesPatient(FenetrePrincipale->NumPatientEnCours->text());
+        f.AfficheDonneesPatient(QString::number(n));
         patient::AjoutePatientVisualise(n, QDate(2026, 3, 10));
     }
     if (f.IdPat->caption().isEmpty()) state.SkipWithError("no patient shown");

@@ -3,6 +3,7 @@
 // - recording a payment with the history rebuilt and redrawn under 50 ms;
 // - a family payment over the 10 members, with the history rebuilt and redrawn, under 100 ms.
 // The displays run on a bare window carrying the main window's history members, offscreen.
+#include "tests/support/Cabinet.h"
 #include "acts/Reglements.h"
 #include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
@@ -105,7 +106,7 @@ double g_reglementMs = 0, g_familleMs = 0;
 int g_lignes = 0;
 
 void BM_PaymentWithHistoryRedraw(benchmark::State& state) {
-    FenetrePrincipale->NumPatientEnCours->setText(QString::number(kPatientHisto));
+    testsupport::RendPatientCourant(kPatientHisto);
     common::RemplitAffichageHisto();
     const acts::PatientReglement p{kPatientHisto, QStringLiteral("PATIENT7"), QStringLiteral("Jean")};
     for (auto _ : state) {
@@ -119,7 +120,7 @@ void BM_PaymentWithHistoryRedraw(benchmark::State& state) {
 }
 
 void BM_FamilyPaymentOverTenMembers(benchmark::State& state) {
-    FenetrePrincipale->NumPatientEnCours->setText(QString::number(kChef));
+    testsupport::RendPatientCourant(kChef);
     const acts::PatientReglement p{kChef, QStringLiteral("PATIENT100"), QStringLiteral("Jean")};
     std::vector<acts::PartFamille> parts;
     for (long long m = kChef; m < kChef + 10; ++m) parts.push_back({m, platform::Currency::fromUnits(5)});

@@ -132,7 +132,7 @@ void BM_PickerListOfAFamilyByPrefix(benchmark::State& state) {
 }
 
 void BM_OkWithHistoryRedraw(benchmark::State& state) {
-    FenetrePrincipale->NumPatientEnCours->setText(QString::number(kPatient));
+    testsupport::RendPatientCourant(kPatient);
     common::RemplitAffichageHisto();
     const auto d = prescriptions::LitMedicamentChoisi(4242);
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 #include "tests/support/Cabinet.h"
 #include "common/Bases.h"
 #include "common/FenetrePrincipale.h"
+#include "mainwindow/ControlesHisto.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr int kPatients = 2000;
 constexpr int kLignes = 100;
 
-class FenetreHisto : public platform::ui::Form, public common::FenetrePrincipaleInterface {
+class FenetreHisto : public platform::ui::Form, public common::FenetrePrincipaleInterface, public mainwindow::ControlesHisto {
 public:
     FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {
         build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},

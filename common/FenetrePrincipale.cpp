@@ -22,7 +22,5 @@ int& ModeListing = EtatFenetre.ModeListing;
 QString& NomRecherche = EtatFenetre.NomRecherche;
 QString& PrenomRecherche = EtatFenetre.PrenomRecherche;
 
-std::optional<long long> FenetrePrincipaleInterface::numeroPatientEnCours() const { return session().patient.numero; }
-QString FenetrePrincipaleInterface::codePratEnCours() const { return session().codePraticien; }
 
 }  // namespace common

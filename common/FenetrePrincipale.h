@@ -1,18 +1,13 @@
 #pragma once
 // What the rest of the program reaches of the main window (Histo, or its 800x600 twin Histo2)
-// through the global FenetrePrincipale: the controls that hold the current patient and practitioner,
-// the header, the history grid and its totals, and the operations other windows run by name.
-//
-// The controls are plain members, named as the main window names them; they are null until the main
-// window has built them (a stand-in main window of a test may fill only those it needs). The main
+// through the global FenetrePrincipale: the operations other windows run by name. None of its
+// controls: the current patient and practitioner, the history view and the figures are read from the
+// session (common/Session.h), which the main window sets and mirrors into its controls. The main
 // window's state that the whole program reads lives in the globals at the end of this header.
 #include "common/Erreurs.h"
 #include "common/Session.h"
 #include "platform/core/Currency.h"
-#include "platform/ui/ControlArray.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/Menu.h"
 
 #include <QString>
 #include <array>
@@ -91,66 +86,11 @@ class FenetrePrincipaleInterface {
 public:
     virtual ~FenetrePrincipaleInterface() = default;
 
-    // ---- The current patient and practitioner ----
-    platform::ui::TextBox* NumPatientEnCours = nullptr;  // hidden: Cptid of TabPat, as text
-    platform::ui::TextBox* PratEnCours = nullptr;        // the practitioner code, "01" to "20"
-    platform::ui::TextBox* txtNomPatient = nullptr;      // hidden: Nom
-    platform::ui::TextBox* txtPrenomPatient = nullptr;   // hidden: Prenom
-    platform::ui::TextBox* txtAgePatient = nullptr;      // hidden: age in whole years
-    platform::ui::TextBox* Anniv = nullptr;              // hidden: "Anniv" once the birthday was wished
-
-    // ---- Header ----
-    platform::ui::Label* lblPatient = nullptr;           // "Nom  Prénom  Age : n ans  n° N"
-    platform::ui::Label* lblPraticienEnCours = nullptr;  // "Titre  Nom  Prenom" of the practitioner
-    platform::ui::Label* LabelPatientDuPraticien = nullptr;
-    platform::ui::Label* LabelPatientCMU = nullptr;
-    platform::ui::Label* DateDuJour = nullptr;
-    platform::ui::Label* Heuredujour = nullptr;
-    platform::ui::Label* Antecedants = nullptr;                 // medical-file indicator (clickable)
-    platform::ui::ControlArray<platform::ui::Label> HistoCiAm;  // (0) antecedents, (1) other notes
-    VoyantLed* akLED2 = nullptr;                                // the patient's own alarms
-    VoyantLed* akLED1 = nullptr;                                // the current patient's insurance card image
-    platform::ui::PictureBox* PictureAlarme = nullptr;          // the practice's alarms
-    platform::ui::PictureBox* PictureCamera = nullptr;
-
-    // ---- History ----
-    platform::ui::FlexGrid* HistoGrid = nullptr;
-    platform::ui::TextBox* txtSolde = nullptr;
-    platform::ui::TextBox* txtTotActes = nullptr;
-    platform::ui::TextBox* txtTotReglements = nullptr;
-    platform::ui::Label* Tsoins = nullptr;  // category totals, or the orthodontic state
-    platform::ui::Label* Tprotheses = nullptr;
-    platform::ui::Label* Todf = nullptr;
-    platform::ui::Label* Tautres = nullptr;
-    platform::ui::CommandButton* cmdActesEncours = nullptr;  // "Tous", or "En cours" in the open-acts view
-    platform::ui::TextBox* txtNumDent = nullptr;             // the tooth filter
-    platform::ui::TextBox* txtDateDebutHono = nullptr;       // fee-note period, "yyyymmdd"
-    platform::ui::TextBox* txtDateFinHono = nullptr;
-    platform::ui::TextBox* txtHonoraire = nullptr;  // "VRAI" or "FAUX"
-
-    // ---- Menus read or written by other windows ----
-    platform::ui::Menu* menuHistoComplet = nullptr;  // "&Histo Complet" / "&Histo Limité"
-    platform::ui::Menu* MClotur = nullptr;           // "Clô&turer" / "Déclô&turer"
-    platform::ui::Menu* menuOrtho = nullptr;
-    platform::ui::Menu* menuDerniereSauvegarde = nullptr;
-
-    // ---- Exchange boxes of the imaging programs (hidden) ----
-    platform::ui::TextBox* Text1 = nullptr;
-    BoiteLienDde* Text3 = nullptr;
-
     // The window itself (null for a stand-in).
     virtual platform::ui::Form* fenetre() { return nullptr; }
 
-    // The current patient's number (Cptid): the session's (common/Session.h).
-    std::optional<long long> numeroPatientEnCours() const;
-
-    // The current practitioner's code: the session's (a stand-in may give its own).
-    virtual QString codePratEnCours() const;
-    // The link end of Text3 (a stand-in may give its own).
-    virtual LienDde& lienText3() {
-        if (!Text3) throw Erreurs::VariableObjetNonDefinie();
-        return *Text3;
-    }
+    // The link end of the hidden box Text3 (a stand-in may give its own; none without a window).
+    virtual LienDde& lienText3() { throw Erreurs::VariableObjetNonDefinie(); }
 
     // ---- Operations other windows run by name ----
     // The open-acts toggle; callers run it when cmdActesEncours reads "En cours" to leave that view.

@@ -225,7 +225,7 @@ void HistoBase::ModifieLigneHisto() {
 
 void HistoBase::DemandeSuppressionLigne() {
     const LigneChoisie ligne = ligneChoisie(*HistoGrid);
-    const long long numPatient = numeroPatientEnCours().value_or(0);
+    const long long numPatient = common::session().patient.numero.value_or(0);
     if (services().msgBox(QStringLiteral("Confirmer la suppression ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
         return;
     suppression(ligne, numPatient);

@@ -343,7 +343,7 @@ void HistoBase::DonneContexteTeletransmission() {
     contexte.cheminDonnees = CheminDonnees;
     contexte.cheminXml = CheminXml;
     contexte.cheminFichiers = CheminFichiers;
-    contexte.pratEnCours = [] { return FenetrePrincipale ? FenetrePrincipale->codePratEnCours() : QString(); };
+    contexte.pratEnCours = [] { return common::CodePratEnCours(); };
     contexte.trace = [](const QString& procedure, int niveau, const QString& message) {
         JournalAppli->CurrentProcedure(procedure);
         JournalAppli->IUPrint(static_cast<std::uint8_t>(niveau), message);
@@ -533,7 +533,7 @@ void HistoBase::onActivate() {
     };
     auto alarmesCabinet = [this] { PictureAlarme->setVisible(patient::AlarmesGeneralesDues(services().now().date())); };
     auto alarmesPatient = [this] {
-        const auto numero = numeroPatientEnCours();
+        const auto numero = common::session().patient.numero;
         akLED2->setVisible(numero && patient::AlarmesPatientDues(*numero, services().now().date()));
     };
     auto codePraticien = [this] {
@@ -609,6 +609,8 @@ void HistoBase::RefaitLibellePatient() {
     // an age and a number for a patient who does not exist.
     lblPatient->setCaption(common::session().patient.libelle());
 }
+
+common::LienDde& HistoBase::lienText3() { return *Text3; }
 
 void HistoBase::ChangePatientEnCours(long long numero) { NumPatientEnCours->setText(QString::number(numero)); }
 

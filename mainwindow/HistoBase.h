@@ -19,6 +19,7 @@
 //                           common/Historique.cpp
 #include "common/ActionsHisto.h"
 #include "common/FenetrePrincipale.h"
+#include "mainwindow/ControlesHisto.h"
 #include "platform/ui/Form.h"
 
 #include <QDateTime>
@@ -29,15 +30,16 @@ namespace mainwindow {
 
 enum class FormatHisto { Ecran1024, Ecran800 };
 
-class HistoBase : public platform::ui::Form, public common::FenetrePrincipaleInterface {
+class HistoBase : public platform::ui::Form, public common::FenetrePrincipaleInterface, public ControlesHisto {
 public:
     ~HistoBase() override;
 
     FormatHisto format() const { return format_; }
     bool estEcran800() const { return format_ == FormatHisto::Ecran800; }
     platform::ui::Form* fenetre() override { return this; }
+    common::LienDde& lienText3() override;
 
-    // ---- Controls (besides those of FenetrePrincipaleInterface) ----
+    // ---- Controls (besides those of ControlesHisto) ----
     // Toolbar: click areas over the background picture, drawn as buttons.
     platform::ui::CommandButton* Btn_Patient{};
     platform::ui::CommandButton* Btn_Sup{};

@@ -1,5 +1,7 @@
 // The history grid: sums, texts, colours, filling, tooth filter, tooth captions, age, orthodontics.
 #include "mainwindow/HistoDisplay.h"
+
+#include "mainwindow/ControlesHisto.h"
 #include "common/Bases.h"
 #include "common/Erreurs.h"
 
@@ -28,7 +30,6 @@ using common::CheminProgramme;
 using common::clsDataAccess;
 using common::clsFeuille;
 using common::clsTabPat;
-using common::FenetrePrincipaleInterface;
 using common::FormateTotal;
 using common::HistoComplet;
 using common::LigneHisto;
@@ -354,9 +355,11 @@ EtatOrtho LitEtatOrtho(long long numPatient) {
 
 namespace {
 
-FenetrePrincipaleInterface& fenetre() {
-    if (!common::FenetrePrincipale) throw common::Erreurs::VariableObjetNonDefinie();
-    return *common::FenetrePrincipale;
+// The controls of the main window in hand (a stand-in's, for a test or a benchmark).
+ControlesHisto& fenetre() {
+    auto* f = dynamic_cast<ControlesHisto*>(common::FenetrePrincipale);
+    if (!f) throw common::Erreurs::VariableObjetNonDefinie();
+    return *f;
 }
 
 
@@ -390,13 +393,13 @@ void afficheLigneDeLibelle(platform::ui::Label* l, const QString& texte) {
 }
 
 void affiche(bool complet) {
-    FenetrePrincipaleInterface& f = fenetre();
+    ControlesHisto& f = fenetre();
     if (!f.HistoGrid)
         throw platform::db::DbError(91, QStringLiteral("La grille de l'historique n'existe pas."),
                                     QStringLiteral("Molvex"));
     FlexGrid& grille = *f.HistoGrid;
-    const long long numPatient = f.numeroPatientEnCours().value_or(0);
-    const QString codePrat = f.codePratEnCours();
+    const long long numPatient = common::session().patient.numero.value_or(0);
+    const QString codePrat = common::session().codePraticien;
 
     GrilleMasquee masque(grille);
     // The insurance-card light: green once the current patient's card image is filed.
@@ -503,8 +506,8 @@ void AfficheHistoComplet() { affiche(true); }
 void AfficheHistoEnCours() { HistoComplet ? AfficheHistoComplet() : AfficheHisto(); }
 
 void AfficheEtatOrtho() {
-    FenetrePrincipaleInterface& f = fenetre();
-    const long long numPatient = f.numeroPatientEnCours().value_or(0);
+    ControlesHisto& f = fenetre();
+    const long long numPatient = common::session().patient.numero.value_or(0);
     const EtatOrtho e = LitEtatOrtho(numPatient);
     if (e.Tsoins && f.Tsoins) {
         f.Tsoins->setCaption(*e.Tsoins);
@@ -517,7 +520,7 @@ void AfficheEtatOrtho() {
 }
 
 void FiltreHistoParDent() {
-    FenetrePrincipaleInterface& f = fenetre();
+    ControlesHisto& f = fenetre();
     if (!f.txtNumDent) return;
     const QString dent = f.txtNumDent->text();
     if (dent.isEmpty()) return;

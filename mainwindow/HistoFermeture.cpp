@@ -38,7 +38,7 @@ void HistoBase::QuitterClick() {
     // The next start reopens this practitioner; a practice file that cannot be written does not keep
     // the program from ending.
     try {
-        RetientPraticienCabinet(codePratEnCours());
+        RetientPraticienCabinet(common::session().codePraticien);
     } catch (const std::exception& e) {
         TraceEchec(QStringLiteral("Quitter_Click"), e);
     }

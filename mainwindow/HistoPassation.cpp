@@ -127,7 +127,7 @@ void HistoBase::OubliePatientEnCours() {
 }
 
 void HistoBase::LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) {
-    EcritPassationCarnetRDV(nom, prenom, numPatient, codePratEnCours());
+    EcritPassationCarnetRDV(nom, prenom, numPatient, common::session().codePraticien);
     OuvreCarnetRDV();
 }
 

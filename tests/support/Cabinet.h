@@ -10,13 +10,14 @@
 // registry, installed for the object's life; a message box nobody expected goes to the failure
 // handler.
 //
-// FenetrePrincipaleTest: a stand-in main window with the controls of FenetrePrincipaleInterface that
-// the history and the line windows read and write.
+// FenetrePrincipaleTest: a stand-in main window with the main window's controls (ControlesHisto) that
+// the history displays fill, its current patient and practitioner boxes tied to the session.
 //
 // The row writers put one act, payment, comment, prescription or patient into the practice; their
 // plural forms write a list of rows in one transaction, for the practices the benchmarks fill.
 // Lignes.h has the writers of the other tables.
 #include "common/FenetrePrincipale.h"
+#include "mainwindow/ControlesHisto.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
@@ -73,7 +74,9 @@ void RelieSession(platform::ui::TextBox* numero, platform::ui::TextBox* praticie
 void RendPatientCourant(std::optional<long long> numero, const QString& nom = QString(),
                         const QString& prenom = QString(), int age = 0);
 
-class FenetrePrincipaleTest : public platform::ui::Form, public common::FenetrePrincipaleInterface {
+class FenetrePrincipaleTest : public platform::ui::Form,
+                              public common::FenetrePrincipaleInterface,
+                              public mainwindow::ControlesHisto {
 public:
     FenetrePrincipaleTest();
     // Counts the history refreshes asked by the areas.
