@@ -1,8 +1,8 @@
 #include "acts/Commentaires.h"
 
 #include "common/Bases.h"
-#include "common/Dates.h"
-#include "common/Texte.h"
+#include "common/textes/Dates.h"
+#include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"

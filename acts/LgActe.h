@@ -9,7 +9,7 @@
 // unit (EnregistreActe); the main window's totals move only once it has landed, then the history is
 // drawn again. A date that is no date is refused before anything is written; a failure is told and
 // the window keeps its fields.
-#include "acts/FFCODESOIN.h"
+#include "acts/catalogue/FFCODESOIN.h"
 #include "acts/SaisieActe.h"
 #include "common/FenetrePrincipale.h"
 #include "platform/core/Variant.h"

@@ -1,6 +1,6 @@
 #include "acts/LgCom.h"
 
-#include "acts/Reglements.h"
+#include "acts/reglements/Reglements.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"

@@ -2,8 +2,8 @@
 
 #include "acts/ActesSoins.h"
 #include "common/Bases.h"
-#include "common/Dates.h"
-#include "common/Montants.h"
+#include "common/textes/Dates.h"
+#include "common/textes/Montants.h"
 #include "platform/db/Database.h"
 
 namespace acts {

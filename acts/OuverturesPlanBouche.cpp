@@ -2,11 +2,11 @@
 
 #include "acts/ActeInitialisation.h"
 #include "acts/LgActe.h"
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/ModesLignes.h"
-#include "common/ServicesPlanBouche.h"
+#include "common/passerelles/ServicesPlanBouche.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 

@@ -1,9 +1,9 @@
 #include "acts/ReglesActes.h"
 
-#include "common/FamillesActes.h"
-#include "common/Montants.h"
-#include "common/ReglesPlanBouche.h"
-#include "common/Texte.h"
+#include "common/passerelles/FamillesActes.h"
+#include "common/textes/Montants.h"
+#include "common/passerelles/ReglesPlanBouche.h"
+#include "common/textes/Texte.h"
 #include "platform/core/Variant.h"
 
 #include <QHash>

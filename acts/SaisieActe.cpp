@@ -1,12 +1,12 @@
 #include "acts/SaisieActe.h"
 
-#include "acts/FFCODESOIN.h"
+#include "acts/catalogue/FFCODESOIN.h"
 #include "acts/ReglesActes.h"
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/FenetrePrincipale.h"
 #include "common/ModesLignes.h"
-#include "common/Montants.h"
-#include "common/Texte.h"
+#include "common/textes/Montants.h"
+#include "common/textes/Texte.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 

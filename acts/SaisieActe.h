@@ -6,7 +6,7 @@
 // Writing a text box runs that box's change handler when the text changes, as typing does: the
 // order of the writes below is part of the behaviour (the coefficient written recomputes the amount).
 #include "acts/ActesSoins.h"
-#include "common/ChampsSaisie.h"
+#include "common/textes/ChampsSaisie.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Controls.h"
 

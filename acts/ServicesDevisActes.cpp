@@ -1,12 +1,12 @@
 #include "acts/ServicesDevisActes.h"
 
 #include "acts/ActesSoins.h"
-#include "acts/CouleurActe.h"
-#include "acts/FFCODESOIN.h"
+#include "acts/catalogue/CouleurActe.h"
+#include "acts/catalogue/FFCODESOIN.h"
 #include "acts/GestActes.h"
 #include "acts/ReglesActes.h"
 #include "acts/SaisieActe.h"
-#include "common/ServicesDevis.h"
+#include "common/passerelles/ServicesDevis.h"
 #include "platform/ui/FormRegistry.h"
 
 using namespace platform::ui;

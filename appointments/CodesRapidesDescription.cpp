@@ -1,6 +1,6 @@
 #include "appointments/CodesRapidesDescription.h"
 
-#include "appointments/StyleBoite.h"
+#include "appointments/dialogues/StyleBoite.h"
 
 using namespace platform::ui;
 

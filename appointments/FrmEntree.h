@@ -14,7 +14,7 @@
 // no dialog reads or writes this window's state.
 #include "appointments/Demarrage.h"
 #include "appointments/Selection.h"
-#include "appointments/StyleBoite.h"
+#include "appointments/dialogues/StyleBoite.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"

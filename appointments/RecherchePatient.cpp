@@ -1,7 +1,7 @@
 #include "appointments/RecherchePatient.h"
 
 #include "common/Bases.h"
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Controls.h"

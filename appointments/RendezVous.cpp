@@ -1,8 +1,8 @@
 #include "appointments/RendezVous.h"
 
 #include "common/Bases.h"
-#include "common/Dates.h"
-#include "common/TableFields.h"
+#include "common/textes/Dates.h"
+#include "common/enregistrements/TableFields.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/fs/Paths.h"

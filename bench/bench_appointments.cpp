@@ -4,7 +4,7 @@
 // checks and the write in their transaction) under 10 ms.
 // The window runs offscreen through the same routines as the program.
 #include "appointments/Creneaux.h"
-#include "appointments/FrmAjouter.h"
+#include "appointments/dialogues/FrmAjouter.h"
 #include "appointments/FrmEntree.h"
 #include "appointments/ImagesBlocs.h"
 #include "appointments/RecherchePatient.h"

@@ -2,7 +2,7 @@
 // - a prefix typed in the catalogue window's search box fills its grid in under 50 ms;
 // - the copy of practitioner 1's 5,000 codes for a new practitioner takes under 1 s.
 // The catalogue window runs offscreen on a bare main window, through the same routines as the program.
-#include "acts/Catalogue.h"
+#include "acts/catalogue/Catalogue.h"
 #include "acts/GestActes.h"
 #include "common/Bases.h"
 #include "common/FenetrePrincipale.h"

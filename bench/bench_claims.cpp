@@ -7,7 +7,7 @@
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
-#include "claims/FssN.h"
+#include "claims/feuilles/FssN.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/Historique.h"

@@ -3,12 +3,12 @@
 // - an act code added for every practitioner (the editor's "TOUS") is written in under 100 ms;
 // - the chart settings window shows the rule of a code at each keystroke in under 5 ms.
 // The windows run offscreen on a bare main window, through the same routines as the program.
-#include "acts/Catalogue.h"
-#include "acts/ParamPlanBouche.h"
+#include "acts/catalogue/Catalogue.h"
+#include "acts/catalogue/ParamPlanBouche.h"
 #include "common/Bases.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
-#include "common/ReglesPlanBouche.h"
+#include "common/passerelles/ReglesPlanBouche.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"

@@ -3,7 +3,7 @@
 // - opening EntExeN (the window, the practitioner's row and its act list) under 50 ms.
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
-#include "claims/EntExeN.h"
+#include "claims/feuilles/EntExeN.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"

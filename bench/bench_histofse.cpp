@@ -2,8 +2,8 @@
 // of claims written day after day, a few states mixed): the window's search with its grid filled
 // takes under 100 ms for "Tous" over a year, and for the opening list (the current practitioner, the
 // last thirty days).
-#include "claims/HistoriqueFSE.h"
-#include "claims/frmHistoFSE.h"
+#include "claims/historique/HistoriqueFSE.h"
+#include "claims/historique/frmHistoFSE.h"
 #include "common/Bases.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"

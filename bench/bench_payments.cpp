@@ -4,7 +4,7 @@
 // - a family payment over the 10 members, with the history rebuilt and redrawn, under 100 ms.
 // The displays run on a bare window carrying the main window's history members, offscreen.
 #include "tests/support/Cabinet.h"
-#include "acts/Reglements.h"
+#include "acts/reglements/Reglements.h"
 #include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
-#include "tests/acts/payments/SaisieCheque.h"
+#include "tests/acts/reglements/SaisieCheque.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

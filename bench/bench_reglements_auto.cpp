@@ -3,7 +3,7 @@
 // payments): the window's search with its grid
 // filled takes under 50 ms, for the opening search (today, the current practitioner) and for "Tous"
 // over a month.
-#include "claims/ListingReglementsAuto.h"
+#include "claims/transmission/ListingReglementsAuto.h"
 #include "common/Bases.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"

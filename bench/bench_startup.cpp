@@ -7,10 +7,10 @@
 // Every database handle is closed before each run, so that each run opens its files as a fresh
 // start of the program does.
 #include "common/Globals.h"
-#include "common/clsCabinet.h"
-#include "common/clsDataAccess.h"
-#include "common/clsPraticien.h"
-#include "common/clsTabPat.h"
+#include "common/enregistrements/clsCabinet.h"
+#include "common/enregistrements/clsDataAccess.h"
+#include "common/enregistrements/clsPraticien.h"
+#include "common/enregistrements/clsTabPat.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/ElargitColonnes.h"
 #include "mainwindow/MajStructureBases.h"

@@ -6,7 +6,7 @@
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
-#include "claims/EtatsFSE.h"
+#include "claims/historique/EtatsFSE.h"
 #include "common/Bases.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"

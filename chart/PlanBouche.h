@@ -15,7 +15,7 @@
 // fields NumeroDent and VarCouleur. An act that cannot be drawn (no tooth of the chart, a colour that is no
 // colour) is listed, not drawn, and the trace file says so; the later acts are drawn. A tooth picture that
 // is missing or unreadable leaves its box white, told once per file in the trace file.
-#include "common/ReglesPlanBouche.h"
+#include "common/passerelles/ReglesPlanBouche.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 

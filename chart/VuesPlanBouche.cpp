@@ -1,7 +1,7 @@
 #include "chart/VuesPlanBouche.h"
 
 #include "common/Bases.h"
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 
 #include <map>

@@ -9,7 +9,7 @@
 // are read. The staging table is emptied and refilled in one transaction. Every value goes in bound.
 // Without a current patient a view is empty. Failures of the database layer go to the caller as DbError.
 #include "chart/DessinsActes.h"
-#include "common/ReglesPlanBouche.h"
+#include "common/passerelles/ReglesPlanBouche.h"
 
 #include <QString>
 #include <QStringList>

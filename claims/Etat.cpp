@@ -1,7 +1,7 @@
 #include "claims/Etat.h"
 
-#include "claims/EntenteExecutee.h"
-#include "claims/ImpressionEntente.h"
+#include "claims/feuilles/EntenteExecutee.h"
+#include "claims/feuilles/ImpressionEntente.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Remises.h"
 

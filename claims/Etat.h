@@ -4,10 +4,10 @@
 // start by the program's reset (common/Remises.h). The names the windows read and write are bound to
 // its members in the headers that speak of them (FeuilleSoins.h, EntenteExecutee.h,
 // ImpressionEntente.h, ImpressionPosition.h).
-#include "claims/EtatsFSE.h"
-#include "claims/FeuilleSoins.h"
-#include "claims/ImpressionPosition.h"
-#include "claims/MiseAJour.h"
+#include "claims/historique/EtatsFSE.h"
+#include "claims/feuilles/FeuilleSoins.h"
+#include "claims/feuilles/ImpressionPosition.h"
+#include "claims/transmission/MiseAJour.h"
 
 #include <QString>
 #include <QStringList>

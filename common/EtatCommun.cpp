@@ -1,11 +1,11 @@
 #include "common/EtatCommun.h"
 
-#include "common/Imagerie.h"
-#include "common/LectureCartes.h"
+#include "common/passerelles/Imagerie.h"
+#include "common/passerelles/LectureCartes.h"
 #include "common/Remises.h"
-#include "common/ServicesDevis.h"
-#include "common/ServicesPlanBouche.h"
-#include "common/Texte.h"
+#include "common/passerelles/ServicesDevis.h"
+#include "common/passerelles/ServicesPlanBouche.h"
+#include "common/textes/Texte.h"
 
 namespace common {
 

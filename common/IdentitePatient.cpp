@@ -1,6 +1,6 @@
 #include "common/IdentitePatient.h"
 
-#include "common/Texte.h"
+#include "common/textes/Texte.h"
 
 namespace common {
 

@@ -4,7 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -4,7 +4,7 @@
 
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
-#include "common/Montants.h"
+#include "common/textes/Montants.h"
 #include "platform/db/Database.h"
 
 #include <cstdlib>

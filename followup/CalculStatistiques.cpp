@@ -1,7 +1,7 @@
 #include "followup/CalculStatistiques.h"
 
 #include "common/Bases.h"
-#include "common/FamillesActes.h"
+#include "common/passerelles/FamillesActes.h"
 #include "common/Historique.h"
 #include "followup/Journee.h"
 #include "platform/db/Database.h"

@@ -1,6 +1,6 @@
 #include "followup/GestionRelances.h"
 
-#include "common/EnTeteRelance.h"
+#include "common/documents/EnTeteRelance.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"

@@ -1,6 +1,6 @@
 #include "followup/Impaye2.h"
 
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"

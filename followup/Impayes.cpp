@@ -1,7 +1,7 @@
 #include "followup/Impayes.h"
 
 #include "common/Bases.h"
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "followup/ImpressionStats.h"
 
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
 #include "followup/CriteresStats.h"

@@ -1,7 +1,7 @@
 #include "followup/Journee.h"
 
 #include "common/Bases.h"
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/Historique.h"
 #include "platform/db/Database.h"
 

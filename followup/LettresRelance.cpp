@@ -1,9 +1,9 @@
 #include "followup/LettresRelance.h"
 
 #include "common/Bases.h"
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/DossiersPatient.h"
-#include "common/EnTeteRelance.h"
+#include "common/documents/EnTeteRelance.h"
 #include "common/Globals.h"
 #include "followup/Etat.h"
 #include "platform/db/Database.h"

@@ -2,7 +2,7 @@
 // Reminder letters, the unpaid-fees list and the reminder levels.
 //
 // Letters through the word processor: for each marked patient the header template
-// "\Fichiers\ModèleRelance.doc" is filled (common/EnTeteRelance.h) and saved as
+// "\Fichiers\ModèleRelance.doc" is filled (common/documents/EnTeteRelance.h) and saved as
 // "\Documents\ModèleRelance1.doc" of the program folder; the letter of his next level is the level
 // document of the shared levels folder (CheminNiveauRelance), whose own header table (bookmark
 // "Début") receives the same 29 values; it is saved as "Num<N>_<ddmmyyyyhhmmss>.doc" in the patient's

@@ -1,7 +1,7 @@
 #include "mainwindow/DonneesFenetrePrincipale.h"
 
 #include "common/Bases.h"
-#include "common/Texte.h"
+#include "common/textes/Texte.h"
 #include "mainwindow/Passation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/ElargitColonnes.h"
 
 #include "common/Bases.h"
-#include "common/clsDataAccess.h"
+#include "common/enregistrements/clsDataAccess.h"
 
 #include <initializer_list>
 

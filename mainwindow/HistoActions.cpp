@@ -6,18 +6,18 @@
 // by that number together with its kind, since the four source tables number their rows apart.
 //
 // A deletion or a devalidation changes rows of several files: the questions are asked here, first,
-// then the data functions of common/ActionsHisto.h write every file concerned in one unit of work.
+// then the data functions of common/passerelles/ActionsHisto.h write every file concerned in one unit of work.
 // When another workstation keeps one of the files busy, the user is told in one sentence that nothing
 // was written.
 #include "mainwindow/HistoBase.h"
 
-#include "acts/LGREG.h"
+#include "acts/reglements/LGREG.h"
 #include "acts/LgActe.h"
 #include "acts/LgCom.h"
 
-#include "common/ActionsHisto.h"
+#include "common/passerelles/ActionsHisto.h"
 #include "common/Bases.h"
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
 #include "common/Historique.h"

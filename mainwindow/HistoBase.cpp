@@ -9,7 +9,7 @@
 
 #include "common/ErreurBase.h"
 
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
 #include "common/MotDePasse.h"

@@ -17,7 +17,7 @@
 //   HistoActions.cpp        the history line actions
 //   HistoDisplay.cpp        the history grid and its displays; the history table itself is in
 //                           common/Historique.cpp
-#include "common/ActionsHisto.h"
+#include "common/passerelles/ActionsHisto.h"
 #include "common/FenetrePrincipale.h"
 #include "mainwindow/ControlesHisto.h"
 #include "platform/ui/Form.h"

@@ -2,7 +2,7 @@
 #include "common/Bases.h"
 
 #include "common/Globals.h"
-#include "common/Montants.h"
+#include "common/textes/Montants.h"
 #include "common/clsLogger.h"
 #include "platform/db/Database.h"
 

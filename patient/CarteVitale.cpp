@@ -1,10 +1,10 @@
 #include "patient/CarteVitale.h"
 
 #include "common/Bases.h"
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/Globals.h"
-#include "common/LectureCartes.h"
-#include "common/Texte.h"
+#include "common/passerelles/LectureCartes.h"
+#include "common/textes/Texte.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"

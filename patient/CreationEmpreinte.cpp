@@ -2,7 +2,7 @@
 
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
-#include "common/LectureCartes.h"
+#include "common/passerelles/LectureCartes.h"
 #include "common/Session.h"
 #include "patient/CarteVitale.h"
 #include "platform/core/Variant.h"

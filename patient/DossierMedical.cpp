@@ -4,7 +4,7 @@
 #include "common/Session.h"
 
 #include "common/Bases.h"
-#include "common/Texte.h"
+#include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 
 namespace patient {

@@ -1,7 +1,7 @@
 #include "patient/EmpreinteDegradee.h"
 
 #include "common/Bases.h"
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/Globals.h"
 #include "patient/CarteVitale.h"
 #include "platform/db/Database.h"

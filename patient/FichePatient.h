@@ -3,7 +3,7 @@
 // program's ImpressionPatients.mdb, the sheet template "FichePatient.doc" of the program's Fichiers
 // folder is filled at its bookmarks, printed, and kept in the program's Word folder as
 // "FichePatient<ddmmyyyy><hhmmss>.docx".
-#include "common/FichePatientTextes.h"
+#include "common/documents/FichePatientTextes.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "patient/Liens.h"
 
 #include "common/Bases.h"
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/Session.h"
-#include "common/Texte.h"
+#include "common/textes/Texte.h"
 #include "patient/Patient.h"
 #include "platform/db/Database.h"
 

@@ -1,8 +1,8 @@
 #include "patient/Patient.h"
 
 #include "common/Bases.h"
-#include "common/Dates.h"
-#include "common/Texte.h"
+#include "common/textes/Dates.h"
+#include "common/textes/Texte.h"
 #include "patient/Alarmes.h"
 #include "platform/db/UnitOfWork.h"
 

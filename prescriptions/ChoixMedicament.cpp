@@ -1,7 +1,7 @@
 #include "prescriptions/ChoixMedicament.h"
 
 #include "common/Bases.h"
-#include "common/Texte.h"
+#include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 #include "prescriptions/FichierMedicaments.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/Bases.h"
 #include "common/DossiersPatient.h"
-#include "common/EnTeteDocument.h"
+#include "common/documents/EnTeteDocument.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"

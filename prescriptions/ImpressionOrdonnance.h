@@ -25,7 +25,7 @@
 // "Description de l'erreur"; the report route tells
 // that the prescription was not printed, with the reason. Nothing after the failure runs (no
 // duplicate, no comment, no redraw) and the caller's window stays open.
-#include "common/EnTeteDocument.h"
+#include "common/documents/EnTeteDocument.h"
 #include "platform/print/Report.h"
 #include "prescriptions/Ordonnance.h"
 

@@ -1,7 +1,7 @@
 #include "prescriptions/RechercheContreIndication.h"
 
-#include "common/Dates.h"
-#include "common/Texte.h"
+#include "common/textes/Dates.h"
+#include "common/textes/Texte.h"
 
 namespace prescriptions {
 

@@ -2,7 +2,7 @@
 // The contra-indication text search of the prescription line's print: whether a sentence of a
 // contra-indication text occurs in a stored text of up to 101 lines.
 //
-// The text is cut into sentences as DecoupeTexte (common/Texte.h) cuts it: upper-cased, each sentence
+// The text is cut into sentences as DecoupeTexte (common/textes/Texte.h) cuts it: upper-cased, each sentence
 // ending with its "." (text after the last "." makes none), without surrounding spaces or a leading
 // line break; only the first MaxMorceauxContreIndication sentences are looked for, the rest of the
 // text is ignored. The lines are joined from line 0 up to the first blank one (spaces or NUL

@@ -1,7 +1,7 @@
 #include "quotes/Devis.h"
 
 #include "common/Bases.h"
-#include "common/Montants.h"
+#include "common/textes/Montants.h"
 #include "platform/db/Database.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "quotes/ImpressionDevis.h"
 
 #include "common/Bases.h"
-#include "common/Dates.h"
-#include "common/EnTeteDocument.h"
+#include "common/textes/Dates.h"
+#include "common/documents/EnTeteDocument.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Historique.h"

@@ -16,7 +16,7 @@
 // comment "Création DEVIS n°NN" (its Commentaires row and its AffichageHisto row written as one
 // unit, the history row keyed by the comment just inserted) and redraws the history. A preview
 // does neither. A printer failure is told ("Le devis n'a pas été imprimé") and writes no comment.
-#include "common/EnTeteDocument.h"
+#include "common/documents/EnTeteDocument.h"
 #include "platform/print/Report.h"
 #include "quotes/Devis.h"
 

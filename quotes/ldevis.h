@@ -8,8 +8,8 @@
 // changed, moved or deleted it meanwhile, OK writes nothing and says so.
 //
 // The act look-ups (code box left, "Fichier Acte", the code list, the quick-code buttons) go through
-// the act entry's services (common/ServicesDevis.h).
-#include "common/ChampsSaisie.h"
+// the act entry's services (common/passerelles/ServicesDevis.h).
+#include "common/textes/ChampsSaisie.h"
 #include "platform/ui/Form.h"
 #include "quotes/Devis.h"
 

@@ -2,7 +2,7 @@
 #include "common/Bases.h"
 #include "common/Erreurs.h"
 
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/Globals.h"
 #include "common/MotDePasse.h"
 #include "platform/ui/Services.h"

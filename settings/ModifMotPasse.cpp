@@ -1,6 +1,6 @@
 #include "settings/ModifMotPasse.h"
 
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "common/Erreurs.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"

@@ -3,7 +3,7 @@
 #include "common/Erreurs.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
-#include "common/Texte.h"
+#include "common/textes/Texte.h"
 #include "platform/ui/Services.h"
 #include "settings/Praticien.h"
 

@@ -5,7 +5,7 @@
 //   - the workstation's copy (Param.MDB of the program folder): imaging, camera, accounting folder,
 //     found by the code's number;
 //   - the Teletrans row (teletrans.mdb), codeprat as text: claims settings; the access code
-//     codeWebFSE is kept encrypted (common/CodeWebFSE.h) and never comes back to the editor;
+//     codeWebFSE is kept encrypted (common/passerelles/CodeWebFSE.h) and never comes back to the editor;
 //   - the Logiciel row (LogicielCompta.MDB), found by the code's number: the accounting program;
 //   - "RepRvg.<code>" (imaging folder) and "ModImp.<code>" (print mode) in the data folder, each one
 //     line as a sequential write gives it: a quoted text, or a bare number, then CR LF.

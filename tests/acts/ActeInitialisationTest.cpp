@@ -2,9 +2,9 @@
 // into Traitement.mdb, nothing else written; the stored columns; Autre Acte; Annuler; the closing
 // hooks of the chart; the date check; a stale change flag; the catalogue in mode "3"; quick codes;
 // the orthodontist's layout.
-#include "ActesFixture.h"
+#include "tests/acts/ActesFixture.h"
 
-#include "acts/CouleurActe.h"
+#include "acts/catalogue/CouleurActe.h"
 #include "acts/GestActes.h"
 
 namespace Bases = common::Bases;

@@ -12,7 +12,7 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/ModesLignes.h"
-#include "common/ServicesPlanBouche.h"
+#include "common/passerelles/ServicesPlanBouche.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Form.h"

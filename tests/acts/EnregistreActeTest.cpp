@@ -1,10 +1,10 @@
 // Recording an act: the act row, its history row, the patient's balance and date of last act and the
 // reminder level, as one unit.
 #include "tests/support/Construction.h"
-#include "ActesFixture.h"
+#include "tests/acts/ActesFixture.h"
 
 #include "acts/ActesSoins.h"
-#include "common/Montants.h"
+#include "common/textes/Montants.h"
 
 #include <QProcess>
 

@@ -1,11 +1,11 @@
 // The act catalogue window on a new practice: management from the menu (add through the editor,
 // its refusals, change, prefix search, family view, delete), the picker modes and their hand-over,
 // and the copy of practitioner 1's catalogue for a new practitioner.
-#include "ActesFixture.h"
+#include "tests/acts/ActesFixture.h"
 
-#include "acts/Catalogue.h"
+#include "acts/catalogue/Catalogue.h"
 #include "acts/EcritSoin.h"
-#include "acts/FamSeul.h"
+#include "acts/catalogue/FamSeul.h"
 #include "acts/GestActes.h"
 #include "tests/support/MiseEnPage.h"
 #include "platform/fs/Paths.h"

@@ -1,9 +1,9 @@
 // Acts as a new user enters them from the main window: "Acte" opens the act line, a code typed in
 // any case fills it, Valider records the act and the history shows it with its totals; the line's
 // double click changes it.
-#include "ActesFixture.h"
+#include "tests/acts/ActesFixture.h"
 #include "acts/EcritSoin.h"
-#include "acts/GesCodeSS.h"
+#include "acts/catalogue/GesCodeSS.h"
 #include "acts/GestActes.h"
 
 #include "mainwindow/Histo.h"

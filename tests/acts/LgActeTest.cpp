@@ -1,10 +1,10 @@
 // The act line window on a stand-in main window: look-up and amounts, default coefficients, teeth,
 // faces, materials, recording and "Autre Acte", keys, the practice types, the change of an act, the
 // chart's plan line, the date check and a failing recording.
-#include "ActesFixture.h"
+#include "tests/acts/ActesFixture.h"
 
-#include "acts/FFCODESOIN.h"
-#include "acts/GesCodeSS.h"
+#include "acts/catalogue/FFCODESOIN.h"
+#include "acts/catalogue/GesCodeSS.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "DialoguesFixture.h"
+#include "tests/appointments/DialoguesFixture.h"
 #include "appointments/Configurations.h"
-#include "appointments/FrmPurger.h"
-#include "appointments/FrmSauvegarde.h"
+#include "appointments/dialogues/FrmPurger.h"
+#include "appointments/dialogues/FrmSauvegarde.h"
 #include "appointments/Purge.h"
 #include "platform/fs/Paths.h"
 

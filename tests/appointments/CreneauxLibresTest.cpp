@@ -1,4 +1,4 @@
-#include "DialoguesFixture.h"
+#include "tests/appointments/DialoguesFixture.h"
 #include "appointments/CreneauxLibres.h"
 #include "appointments/RechercheRDV.h"
 #include "platform/print/Printer.h"

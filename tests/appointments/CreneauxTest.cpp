@@ -1,5 +1,5 @@
 #include "tests/support/Construction.h"
-#include "CarnetFixture.h"
+#include "tests/appointments/CarnetFixture.h"
 #include "appointments/Creneaux.h"
 
 #include <QProcess>

@@ -1,9 +1,9 @@
-#include "CarnetFixture.h"
-#include "appointments/FrmAjouter.h"
+#include "tests/appointments/CarnetFixture.h"
+#include "appointments/dialogues/FrmAjouter.h"
 #include "appointments/FrmEntree.h"
 #include "appointments/ImagesBlocs.h"
 
-#include "common/Dates.h"
+#include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 
 #include "platform/fs/Paths.h"
@@ -22,7 +22,7 @@ using carnettest::Carnet;
 using platform::db::Database;
 using namespace platform::ui;
 
-#include "FenetreFixture.h"
+#include "tests/appointments/FenetreFixture.h"
 
 namespace carnet = appointments::carnet;
 using appointments::FrmAjouter;

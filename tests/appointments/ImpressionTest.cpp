@@ -1,6 +1,6 @@
-#include "DialoguesFixture.h"
+#include "tests/appointments/DialoguesFixture.h"
 #include "appointments/Absents.h"
-#include "appointments/FrmDateImpression.h"
+#include "appointments/dialogues/FrmDateImpression.h"
 #include "appointments/ImpressionJour.h"
 #include "appointments/ListingAbsent.h"
 #include "appointments/ModelesCarnet.h"

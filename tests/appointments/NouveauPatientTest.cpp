@@ -1,5 +1,5 @@
-#include "DialoguesFixture.h"
-#include "appointments/FrmNouveauPatient.h"
+#include "tests/appointments/DialoguesFixture.h"
+#include "appointments/dialogues/FrmNouveauPatient.h"
 #include "appointments/NouveauPatient.h"
 
 namespace carnet = appointments::carnet;

@@ -1,4 +1,4 @@
-#include "CarnetFixture.h"
+#include "tests/appointments/CarnetFixture.h"
 #include "appointments/RecherchePatient.h"
 
 #include "platform/ui/FlexGrid.h"

@@ -1,6 +1,6 @@
-#include "DialoguesFixture.h"
-#include "appointments/FrmJourExclure.h"
-#include "appointments/FrmTrancheHoraire.h"
+#include "tests/appointments/DialoguesFixture.h"
+#include "appointments/dialogues/FrmJourExclure.h"
+#include "appointments/dialogues/FrmTrancheHoraire.h"
 #include "appointments/Reglages.h"
 
 namespace carnet = appointments::carnet;

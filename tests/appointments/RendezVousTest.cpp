@@ -1,7 +1,7 @@
-#include "CarnetFixture.h"
+#include "tests/appointments/CarnetFixture.h"
 #include "appointments/RendezVous.h"
 
-#include "common/TableFields.h"
+#include "common/enregistrements/TableFields.h"
 #include "platform/fs/Paths.h"
 
 #include <sqlite3.h>

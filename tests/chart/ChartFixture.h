@@ -8,7 +8,7 @@
 #include "chart/PlanBouche.h"
 #include "chart/painters/Peintres.h"
 #include "common/Globals.h"
-#include "common/ServicesPlanBouche.h"
+#include "common/passerelles/ServicesPlanBouche.h"
 #include "platform/db/Database.h"
 #include "tests/support/PracticeTest.h"
 

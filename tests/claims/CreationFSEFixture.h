@@ -6,8 +6,8 @@
 // service's replies are forced through the stand-in's scenario file.
 #include "FeuilleFixture.h"
 #include "ReponseFSE.h"
-#include "claims/CreationFSE.h"
-#include "common/LectureCartes.h"
+#include "claims/creation/CreationFSE.h"
+#include "common/passerelles/LectureCartes.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"

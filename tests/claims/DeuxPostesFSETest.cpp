@@ -2,7 +2,7 @@
 // claims stand-in answering both: each claim validates its own practitioner's acts only, each under a
 // letter of its own.
 #include "tests/support/Construction.h"
-#include "CreationFSEFixture.h"
+#include "tests/claims/CreationFSEFixture.h"
 
 #include <QProcess>
 #include <set>

@@ -1,7 +1,7 @@
 // Two workstations validating sheets of one patient at the same time never draw the same letter: the
 // letter is read and advanced in the unit that stamps the acts.
 #include "tests/support/Construction.h"
-#include "FeuilleFixture.h"
+#include "tests/claims/FeuilleFixture.h"
 
 #include <QProcess>
 #include <set>

@@ -2,10 +2,10 @@
 // The care-sheet fixture with the executed-agreement sheet: acts of a given family (family 17 by
 // default), acts validated under a letter, and the sheet opened by the care sheet's "Ent (exe)".
 #include "FeuilleFixture.h"
-#include "claims/Duplfentn.h"
-#include "claims/EntExeN.h"
-#include "claims/EntenteExecutee.h"
-#include "claims/ImpressionPosition.h"
+#include "claims/feuilles/Duplfentn.h"
+#include "claims/feuilles/EntExeN.h"
+#include "claims/feuilles/EntenteExecutee.h"
+#include "claims/feuilles/ImpressionPosition.h"
 #include "platform/print/Printer.h"
 #include "tests/support/Captures.h"
 

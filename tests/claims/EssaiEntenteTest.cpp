@@ -1,7 +1,7 @@
 // The executed-agreement sheet as a new user meets it: orthodontic acts typed in the act window,
 // "Feuille de soins" then "Ent (exe)", acts clicked into the lines, "Imprime" answered Yes, the letter
 // in the history; then the sheet reprinted from its letter. Screenshots go to $MOLVEX_SCREENS/entexe when it is set.
-#include "EntenteFixture.h"
+#include "tests/claims/EntenteFixture.h"
 #include "acts/LgActe.h"
 #include "tests/support/Captures.h"
 

@@ -1,7 +1,7 @@
 // The care sheet as a new user meets it: acts typed in the act window for a patient whose family has
 // other members with acts not validated, "Feuille de soins" on the main window, a line taken out, the
 // sheet validated and the letter in the history. Screenshots go to $MOLVEX_SCREENS/caresheet when it is set.
-#include "FeuilleFixture.h"
+#include "tests/claims/FeuilleFixture.h"
 #include "acts/LgActe.h"
 #include "tests/support/Captures.h"
 

@@ -4,9 +4,9 @@
 // practitioner's X-ray numbers, and helpers that write acts and open the care sheet with "Feuille de
 // soins".
 #include "acts/ReglesActes.h"
-#include "claims/FentN.h"
-#include "claims/FeuilleSoins.h"
-#include "claims/FssN.h"
+#include "claims/feuilles/FentN.h"
+#include "claims/feuilles/FeuilleSoins.h"
+#include "claims/feuilles/FssN.h"
 #include "common/Bases.h"
 #include "common/ModesLignes.h"
 #include "platform/fs/Paths.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A practice with claims in FSE.mdb for the claims history window's tests, on the fake clock of the
 // scripted services (15 March 2024), with the stand-in main window (current practitioner "01").
-#include "claims/frmDetailFSE.h"
-#include "claims/frmHistoFSE.h"
+#include "claims/historique/frmDetailFSE.h"
+#include "claims/historique/frmHistoFSE.h"
 #include "platform/db/Database.h"
 #include "tests/support/PracticeTest.h"
 

@@ -1,6 +1,6 @@
 // "Imprime" of the executed-agreement sheet through a recording printer: one print job per copy,
 // at least one copy, and a duplicate printed at once without validation.
-#include "EntenteFixture.h"
+#include "tests/claims/EntenteFixture.h"
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"

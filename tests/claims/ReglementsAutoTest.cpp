@@ -1,7 +1,7 @@
 // The automatic payments listing: what it lists, its print and the jump to a patient.
-#include "ListesFSEFixture.h"
-#include "claims/ListingReglementsAuto.h"
-#include "claims/ReglementsAuto.h"
+#include "tests/claims/ListesFSEFixture.h"
+#include "claims/transmission/ListingReglementsAuto.h"
+#include "claims/transmission/ReglementsAuto.h"
 #include "platform/word/DocxBuilder.h"
 #include "schema/DeliveredFiles.h"
 

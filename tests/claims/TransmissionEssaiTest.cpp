@@ -1,7 +1,7 @@
 // A claim from its creation to its automatic payment, as a new user would go: the cards read, the
 // acts entered, "FSE", then the transmission the same day and four days later, the claims service
 // being the stand-in on its own clock (nothing forced).
-#include "CreationFSEFixture.h"
+#include "tests/claims/CreationFSEFixture.h"
 
 #include "common/Historique.h"
 

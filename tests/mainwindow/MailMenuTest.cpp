@@ -1,7 +1,7 @@
 // "Envoyer un mail à MOLVEX" in both main windows: enabled, it opens the mail to support modally.
 #include "DemarrageFixture.h"
 
-#include "claims/MailKORSA.h"
+#include "claims/transmission/MailKORSA.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 // The claims menu's automatic payments item, in both layouts.
 #include "DemarrageFixture.h"
 
-#include "claims/ListingReglementsAuto.h"
+#include "claims/transmission/ListingReglementsAuto.h"
 #include "tests/support/Captures.h"
 
 #include <map>

@@ -5,7 +5,7 @@
 // DeuxPostes.Poste then does the work that the variable names and exits.
 #include "PrescriptionsFixture.h"
 
-#include "common/ActionsHisto.h"
+#include "common/passerelles/ActionsHisto.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -2,7 +2,7 @@
 // the refund estimate and the stock comments.
 #include "tests/support/Construction.h"
 #include "DevisFixture.h"
-#include "common/Montants.h"
+#include "common/textes/Montants.h"
 #include "quotes/OuvertureDevis.h"
 
 #include <QProcess>

@@ -7,7 +7,7 @@
 #include "common/Bases.h"
 #include "common/FenetrePrincipale.h"
 #include "common/ModesLignes.h"
-#include "common/ServicesDevis.h"
+#include "common/passerelles/ServicesDevis.h"
 #include "platform/db/Database.h"
 #include "quotes/Devis.h"
 #include "tests/support/PracticeTest.h"

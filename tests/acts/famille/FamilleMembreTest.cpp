@@ -1,9 +1,9 @@
 // The family view ("Règl." then "Famille") opened on a member of a family, not its head, in a program
 // where the patient area comes first on the link line and its own family list is in use too.
-#include "tests/acts/payments/PaymentsFixture.h"
+#include "tests/acts/reglements/PaymentsFixture.h"
 
-#include "acts/FFamille.h"
-#include "acts/LGREG.h"
+#include "acts/catalogue/FFamille.h"
+#include "acts/reglements/LGREG.h"
 #include "patient/Liens.h"
 
 using acts::FFamille;

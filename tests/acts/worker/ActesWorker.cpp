@@ -3,7 +3,7 @@
 //   acts_worker <patient> <count> <euros>
 // Exit code 0 when every act was recorded.
 #include "acts/ActesSoins.h"
-#include "common/Montants.h"
+#include "common/textes/Montants.h"
 #include "common/Globals.h"
 
 #include <QCoreApplication>

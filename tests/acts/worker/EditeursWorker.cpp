@@ -6,10 +6,10 @@
 //   editors_worker lettres <n>  saves the key letters n times, two sets in turn
 //   editors_worker lit <n>      reads the key letters n times; fails when a read finds other than 20
 // Exit code 0 when all went as it should.
-#include "acts/Catalogue.h"
-#include "acts/CodesRapides.h"
-#include "acts/GesCodeSSTarifs.h"
-#include "acts/ParamPlanBoucheRegles.h"
+#include "acts/catalogue/Catalogue.h"
+#include "acts/catalogue/CodesRapides.h"
+#include "acts/catalogue/GesCodeSSTarifs.h"
+#include "acts/catalogue/ParamPlanBoucheRegles.h"
 #include "common/Bases.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"

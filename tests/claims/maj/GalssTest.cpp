@@ -1,7 +1,7 @@
 // The card readers' configuration file Galss.ini, written from frmDebut and frmParamCOM, read back.
-#include "claims/ConfigurationLecteurs.h"
-#include "claims/ModINI.h"
-#include "claims/frmParamCOM.h"
+#include "claims/transmission/ConfigurationLecteurs.h"
+#include "claims/transmission/ModINI.h"
+#include "claims/transmission/frmParamCOM.h"
 #include "platform/fs/Paths.h"
 #include "tests/support/PracticeTest.h"
 

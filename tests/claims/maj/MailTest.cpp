@@ -1,6 +1,6 @@
 // Mail to support: the list helpers, the sender and its two mail clients, and the window.
-#include "claims/MailKORSA.h"
-#include "claims/ModuleMail.h"
+#include "claims/transmission/MailKORSA.h"
+#include "claims/transmission/ModuleMail.h"
 #include "common/Bases.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"

@@ -1,7 +1,7 @@
 // The update download of the transmission, against an HTTPS server on 127.0.0.1 that each test
 // starts and stops, and the start-up check that reads what it leaves.
 #include "tests/support/Construction.h"
-#include "claims/MiseAJour.h"
+#include "claims/transmission/MiseAJour.h"
 #include "common/Bases.h"
 #include "mainwindow/Version.h"
 #include "platform/db/Database.h"

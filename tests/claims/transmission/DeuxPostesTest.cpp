@@ -3,7 +3,7 @@
 #include "tests/support/Construction.h"
 #include "TransmissionFixture.h"
 
-#include "claims/EtatsFSE.h"
+#include "claims/historique/EtatsFSE.h"
 #include "common/Historique.h"
 
 #include <QProcess>

@@ -3,9 +3,9 @@
 // automatic payments listing shows today's payments, prints them and takes the user to a patient.
 #include "TransmissionFixture.h"
 
-#include "claims/EtatsFSE.h"
-#include "claims/ListingReglementsAuto.h"
-#include "claims/frmHistoFSE.h"
+#include "claims/historique/EtatsFSE.h"
+#include "claims/transmission/ListingReglementsAuto.h"
+#include "claims/historique/frmHistoFSE.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/DocxPackage.h"

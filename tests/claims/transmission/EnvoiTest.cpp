@@ -2,7 +2,7 @@
 // records, and every way it can fail.
 #include "TransmissionFixture.h"
 
-#include "claims/EnvoiFSE.h"
+#include "claims/transmission/EnvoiFSE.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 // The states of the practitioner's claims and the automatic payments they post.
 #include "TransmissionFixture.h"
 
-#include "claims/EtatsFSE.h"
+#include "claims/historique/EtatsFSE.h"
 #include "common/Historique.h"
 
 #include <sqlite3.h>

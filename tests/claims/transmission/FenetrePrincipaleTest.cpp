@@ -1,5 +1,5 @@
 // The main window's transmission button, desk menu and batch update menu, in both layouts.
-#include "claims/MiseAJourLots.h"
+#include "claims/transmission/MiseAJourLots.h"
 #include "platform/ui/Controls.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
 

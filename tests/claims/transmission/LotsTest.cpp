@@ -1,8 +1,8 @@
 // The batch update window: its dates, the request, the states it writes, and its failures.
 #include "TransmissionFixture.h"
 
-#include "claims/Lots.h"
-#include "claims/MiseAJourLots.h"
+#include "claims/transmission/Lots.h"
+#include "claims/transmission/MiseAJourLots.h"
 #include "platform/ui/Controls.h"
 
 #include <sqlite3.h>

@@ -2,7 +2,7 @@
 // layouts, and the desk menu.
 #include "TransmissionFixture.h"
 
-#include "claims/Teletransmission.h"
+#include "claims/transmission/Teletransmission.h"
 
 namespace Bases = common::Bases;
 using common::CheminXml;

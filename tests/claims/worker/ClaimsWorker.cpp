@@ -6,9 +6,9 @@
 //                                   printing "supprimée" or "refusée", then each message shown.
 // One line per result on standard output. Exit code 0 when done, 2 on a database error or an
 // unexpected message (its text on standard error).
-#include "claims/CreationFSE.h"
-#include "claims/FeuilleSoins.h"
-#include "claims/SuppressionFSE.h"
+#include "claims/creation/CreationFSE.h"
+#include "claims/feuilles/FeuilleSoins.h"
+#include "claims/creation/SuppressionFSE.h"
 #include "common/Globals.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/db/DbError.h"

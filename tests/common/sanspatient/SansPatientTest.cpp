@@ -1,10 +1,10 @@
 // A blank patient number is no patient in every window and routine that reads the current patient:
 // the openers of the patient's lines and documents say so, the lists of the patient stay empty, and
 // nothing is read or written for patient 0 or patient 1 (a new practice remembers one of them).
-#include "acts/LGREG.h"
+#include "acts/reglements/LGREG.h"
 #include "acts/LgActe.h"
 #include "acts/LgCom.h"
-#include "claims/CreationFSE.h"
+#include "claims/creation/CreationFSE.h"
 #include "common/Bases.h"
 #include "common/Historique.h"
 #include "followup/ListingOstrel.h"

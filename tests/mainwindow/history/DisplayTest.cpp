@@ -2,7 +2,7 @@
 // history, totals and header, tooth filter, orthodontic state, tooth captions.
 #include "HistoryFixture.h"
 
-#include "common/clsFeuille.h"
+#include "common/enregistrements/clsFeuille.h"
 
 using common::HistoComplet;
 using common::NbLignesHistoPrat;

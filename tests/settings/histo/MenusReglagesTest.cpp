@@ -3,7 +3,7 @@
 #include "tests/mainwindow/DemarrageFixture.h"
 
 #include "common/Bases.h"
-#include "common/CodeWebFSE.h"
+#include "common/passerelles/CodeWebFSE.h"
 #include "platform/fs/Paths.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/ModifMotPasse.h"

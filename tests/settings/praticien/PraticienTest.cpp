@@ -2,7 +2,7 @@
 // the record editor and its save, the card, the access code; then the practice window and the
 // password change; two workstations at once.
 #include "common/Bases.h"
-#include "common/CodeWebFSE.h"
+#include "common/passerelles/CodeWebFSE.h"
 #include "common/Globals.h"
 #include "common/MotDePasse.h"
 #include "common/Preferences.h"

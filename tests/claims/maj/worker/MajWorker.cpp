@@ -2,7 +2,7 @@
 // comes from it): maj <trusted authorities file> <credentials file>. The user answers Yes to the
 // offer. Exit code 0 when the download was told a success, 1 otherwise (what went wrong on standard
 // error).
-#include "claims/MiseAJour.h"
+#include "claims/transmission/MiseAJour.h"
 #include "common/Globals.h"
 #include "platform/net/Download.h"
 #include "platform/ui/ScriptedServices.h"

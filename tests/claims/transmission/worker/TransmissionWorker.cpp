@@ -2,7 +2,7 @@
 // practitioner 01, the claims service answering each request with one claim paid directly:
 //   transmission_worker <first claim number> <count> <amount in cents>
 // One state request per claim, each posting its payment. Exit code 0 when every request was written.
-#include "claims/EtatsFSE.h"
+#include "claims/historique/EtatsFSE.h"
 #include "common/Globals.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"

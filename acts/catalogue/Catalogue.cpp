@@ -1,0 +1,190 @@
+#include "acts/catalogue/Catalogue.h"
+
+#include "acts/ReglesActes.h"
+#include "common/Bases.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+#include <algorithm>
+
+namespace acts {
+
+namespace Bases = common::Bases;
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Recordset;
+
+namespace {
+
+const QString kChamps = QStringLiteral("code, Libelle, complet2, codess, quantite, Montant, famindex, Matiere");
+
+LigneCatalogue ligne(const platform::db::Row& r) {
+    LigneCatalogue l;
+    l.code = r.text(0);
+    l.Libelle = r.text(1);
+    l.complet2 = r.text(2);
+    l.codess = r.text(3);
+    l.quantite = r.text(4);
+    l.Montant = r.value(5);
+    l.famindex = r.text(6);
+    l.Matiere = r.text(7);
+    return l;
+}
+
+std::vector<LigneCatalogue> litCatalogue(const QString& sql, const platform::db::Params& p) {
+    std::vector<LigneCatalogue> lignes;
+    Database db(Bases::Fisoin());
+    db.forEachRow(sql, p, [&](const platform::db::Row& r) { lignes.push_back(ligne(r)); });
+    return lignes;
+}
+
+bool existe(Database& db, long long prat, const QString& code) {
+    return db.scalar(QStringLiteral("select count(*) from fisoinparprat where clng(numeroPraticien) = ? and code = ?"),
+                     {Variant(prat), Variant(code)})
+               .toLong() > 0;
+}
+
+Variant texteOuNull(const QString& t) { return t.trimmed().isEmpty() ? Variant() : Variant(t); }
+
+}  // namespace
+
+std::vector<LigneCatalogue> LitCatalogue(const QString& codePraticien, const std::optional<QString>& prefixe) {
+    const Variant prat(NumeroPraticien(codePraticien));
+    if (!prefixe)
+        return litCatalogue(QStringLiteral("select ") + kChamps +
+                       QStringLiteral(" from fisoinparprat where clng(numeroPraticien) = ? order by code"),
+                   {prat});
+    return litCatalogue(QStringLiteral("select distinct ") + kChamps +
+                   QStringLiteral(" from fisoinparprat where clng(numeroPraticien) = ? and code like ? order by code"),
+               {prat, Variant(MotifPrefixe(*prefixe))});
+}
+
+std::vector<LigneCatalogue> LitFamilleCatalogue(const QString& codePraticien, int famindex) {
+    return litCatalogue(QStringLiteral("select ") + kChamps +
+                   QStringLiteral(" from fisoinparprat where clng(numeroPraticien) = ? and famindex = ? order by code"),
+               {Variant(NumeroPraticien(codePraticien)), Variant(famindex)});
+}
+
+EcritureCatalogue VerifieFicheCatalogue(const FicheCatalogue& fiche) {
+    if (fiche.code.trimmed().isEmpty()) return EcritureCatalogue::CodeVide;
+    if (fiche.code.size() > kLongueurCodeCatalogue) return EcritureCatalogue::CodeTropLong;
+    if (fiche.Libelle.size() > kLongueurLibelleCatalogue) return EcritureCatalogue::LibelleTropLong;
+    if (!fiche.Montant.trimmed().isEmpty() && !EstNombre(fiche.Montant)) return EcritureCatalogue::MontantInvalide;
+    return EcritureCatalogue::Enregistree;
+}
+
+QStringList LitCodesPraticiens() {
+    QStringList codes;
+    Database db(Bases::Param());
+    db.forEachRow(QStringLiteral("select distinct codeprat from Praticien order by codeprat"), {},
+                  [&](const platform::db::Row& r) {
+                      const QString c = r.text(0).trimmed();
+                      if (!c.isEmpty() && !codes.contains(c)) codes << c;
+                  });
+    return codes;
+}
+
+common::LigneSuivie LitLigneCatalogueLue(const QString& codePraticien, const QString& code) {
+    return common::LitLigneSuivie(
+        {Bases::Fisoin(),
+         QStringLiteral("fisoinparprat"),
+         QStringLiteral("clng(numeroPraticien) = ? and code = ?"),
+         {Variant(NumeroPraticien(codePraticien)), Variant(code)},
+         {QStringLiteral("code"), QStringLiteral("Libelle"), QStringLiteral("complet2"), QStringLiteral("codess"),
+          QStringLiteral("quantite"), QStringLiteral("Montant"), QStringLiteral("famindex"), QStringLiteral("Matiere")},
+         {}});
+}
+
+ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const FicheCatalogue& fiche, bool tous,
+                                          const QString& codeModifie, const common::LigneSuivie* lue) {
+    ResultatCatalogue r;
+    r.etat = VerifieFicheCatalogue(fiche);
+    if (r.etat != EcritureCatalogue::Enregistree) return r;
+    const long long prat = NumeroPraticien(codePraticien);
+    const Variant montant = texteOuNull(fiche.Montant);
+    const Variant blancSiVide(fiche.complet2.isEmpty() ? QStringLiteral(" ") : fiche.complet2);
+    // The practitioners of an add for all, read before the catalogue's write lock is taken.
+    QStringList autres;
+    if (codeModifie.isEmpty() && tous) autres = LitCodesPraticiens();
+
+    Database db(Bases::Fisoin());
+    Database::WriteTransaction t(db);
+    // A change that keeps its code (case aside) is no duplicate of itself.
+    const bool memeCode =
+        !codeModifie.isEmpty() && fiche.code.trimmed().compare(codeModifie.trimmed(), Qt::CaseInsensitive) == 0;
+    if (!memeCode && existe(db, prat, fiche.code)) {
+        r.etat = EcritureCatalogue::CodeExistant;
+        return r;
+    }
+    if (!codeModifie.isEmpty()) {
+        Recordset rs =
+            db.openRecordset(QStringLiteral("select * from fisoinparprat where clng(numeroPraticien) = ? and code = ?"),
+                             {Variant(prat), Variant(codeModifie)});
+        if (!rs.hasCurrentRow()) {
+            r.etat = EcritureCatalogue::Introuvable;
+            return r;
+        }
+        if (lue && common::VerifieLignesSuivies(db, {*lue}) != common::EtatLigneLue::LigneInchangee) {
+            r.etat = EcritureCatalogue::ChangeeAilleurs;
+            return r;
+        }
+        rs.edit();
+        rs.setField(QStringLiteral("code"), Variant(fiche.code));
+        rs.setField(QStringLiteral("Libelle"), Variant(fiche.Libelle));
+        rs.setField(QStringLiteral("complet2"), blancSiVide);
+        rs.setField(QStringLiteral("codess"), Variant(fiche.codess));
+        rs.setField(QStringLiteral("quantite"), Variant(fiche.quantite));
+        rs.setField(QStringLiteral("Montant"), montant);
+        rs.setField(QStringLiteral("famindex"), Variant(fiche.famindex));
+        rs.setField(QStringLiteral("Matiere"), Variant(fiche.Matiere));
+        rs.update();
+        t.commit();
+        return r;
+    }
+    const QString insertion = QStringLiteral(
+        "insert into fisoinparprat (numeroPraticien, code, Libelle, complet2, complet, codess, quantite, Montant, "
+        "famindex, Matiere, nl) values (?, ?, ?, ?, '', ?, ?, ?, ?, ?, '')");
+    auto ajoute = [&](long long n, const Variant& complet2) {
+        db.execute(insertion, {Variant(n), Variant(fiche.code), Variant(fiche.Libelle), complet2, Variant(fiche.codess),
+                               Variant(fiche.quantite), montant, Variant(fiche.famindex), Variant(fiche.Matiere)});
+    };
+    if (!tous) {
+        ajoute(prat, blancSiVide);
+        t.commit();
+        return r;
+    }
+    // Every practitioner of the practice, the current one included even when the practice's table
+    // does not list him; each once. Those who hold the code are read in one go.
+    std::vector<long long> faits, detenteurs;
+    db.forEachRow(QStringLiteral("select distinct clng(numeroPraticien) from fisoinparprat where code = ?"),
+                  {Variant(fiche.code)},
+                  [&](const platform::db::Row& l) { detenteurs.push_back(l.value(0).toLong()); });
+    auto pour = [&](long long n, const QString& code) {
+        if (n <= 0 || std::find(faits.begin(), faits.end(), n) != faits.end()) return;
+        faits.push_back(n);
+        if (n != prat && std::find(detenteurs.begin(), detenteurs.end(), n) != detenteurs.end()) {
+            r.dejaPresents << code;
+            return;
+        }
+        ajoute(n, Variant(fiche.complet2));
+    };
+    pour(prat, codePraticien);
+    for (const QString& c : autres) pour(NumeroPraticien(c), c);
+    t.commit();
+    return r;
+}
+
+bool SupprimeCodeCatalogue(const QString& codePraticien, const QString& code) {
+    Database db(Bases::Fisoin());
+    Database::WriteTransaction t(db);
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select code from fisoinparprat where clng(numeroPraticien) = ? and code = ?"),
+                         {Variant(NumeroPraticien(codePraticien)), Variant(code)});
+    if (!rs.hasCurrentRow()) return false;
+    rs.deleteRow();
+    t.commit();
+    return true;
+}
+
+}  // namespace acts

@@ -1,0 +1,666 @@
+#include "acts/reglements/Reglements.h"
+
+#include "acts/reglements/Comptes.h"
+#include "common/textes/BoiteMontant.h"
+#include "common/Bases.h"
+#include "common/CodePraticien.h"
+#include "common/textes/Dates.h"
+#include "common/Encaissements.h"
+#include "common/Globals.h"
+#include "common/Historique.h"
+#include "common/textes/Montants.h"
+#include "common/textes/Texte.h"
+#include "common/clsLogger.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/UnitOfWork.h"
+#include "platform/ui/Services.h"
+#include "platform/word/WordDocument.h"
+
+#include <QDate>
+
+namespace acts {
+
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+using common::CheminProgramme;
+using common::FormateSolde;
+using common::InverseeVersDate;
+using common::JournalAppli;
+using common::LitMontant;
+using common::RemetRelanceAZero;
+
+using platform::Currency;
+using platform::Variant;
+using platform::db::Database;
+using platform::db::DbError;
+using platform::db::Params;
+using platform::db::Recordset;
+
+namespace {
+
+
+QString trim(const QString& t) { return common::trimSpaces(t); }
+
+QString maintenantHeure() { return platform::ui::services().now().toString(QStringLiteral("HHmmss")); }
+
+// The stored date "yyyymmdd" of a payment.
+QString dateStockee(const QString& dateSoin) { return common::DateVersInversee(dateSoin); }
+
+// The rounded amount as a currency value: TexteVersDouble, then two decimals, halves away from zero.
+Currency arrondi(const QString& t) {
+    const Currency brut = Currency::fromDouble(common::TexteVersDouble(t));
+    return LitMontant(MontantArrondi(t)).value_or(brut);
+}
+
+void trace(std::uint8_t niveau, const QString& message) { JournalAppli->IUPrint(niveau, message); }
+
+// The history label of a payment: the trimmed label, two blanks, "Cpt n°" and the account.
+QString libelleHisto(const SaisieReglement& s) { return trim(s.libelle) + QStringLiteral("  Cpt n°") + s.compte; }
+
+Variant codeMode(const SaisieReglement& s) { return s.mode >= 0 ? Variant(CodeModePaiement(s.mode)) : Variant::null(); }
+
+// The francs of the payment, from its euros, as the receipt holds them.
+QString francsFormates(const SaisieReglement& s) { return FormateSolde(common::FrancsDe(s.montant)); }
+
+// The euros of the payment row: as typed, the way the payment row keeps them, when the history reads
+// that text back as the amount recorded; otherwise (an amount typed with its thousands apart, "1 234,50")
+// the amount read, as plain number text ("1234,5"), so that rebuilding the history counts it.
+QString eurosStockes(const SaisieReglement& s) {
+    if (LitMontant(s.montantEuros) == s.montant) return s.montantEuros;
+    return s.montant.toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// An amount as a history row holds it: two decimals, blanks removed.
+QString formeHisto(Currency montant) { return common::FormateMontant(montant, 9, 2).remove(QLatin1Char(' ')); }
+
+void ajouteLigneHisto(Database& histo, long long numero, const SaisieReglement& s, long long patient,
+                      const QString& francs, const QString& euros, const QString& heure, const QString& solde) {
+    histo.execute(
+        QStringLiteral("insert into AffichageHisto (NumLigneHisto, DateActe, Libellé, CodeSecu, Coefficient, "
+                       "NumerosDent, CodeSoin, MontantFrancs, MontantEuros, NumPatient, NumPraticien, typeligne, "
+                       "Heure, Solde) values (?, ?, ?, '', '', '', '', ?, ?, ?, ?, '4', ?, ?)"),
+        {QString::number(numero), dateStockee(s.dateSoin), libelleHisto(s), francs, euros, QString::number(patient),
+         s.praticien, heure, solde});
+}
+
+// The receipts-journal row of a payment, under the receipt number taken in the unit.
+void ajouteRecette(Database& recette, long long rnordre, const SaisieReglement& s, const PatientReglement& p,
+                   const QString& francs, const QString& euros, bool payeurCoupe) {
+    common::LigneRecette l;
+    l.date = dateStockee(s.dateSoin);
+    l.numPatient = p.numero;
+    l.montantFrancs = francs;
+    l.montantEuros = euros;
+    l.nomPatient = p.nom.left(20);
+    l.prenomPatient = p.prenom.left(15);
+    l.nomPayeur = payeurCoupe ? s.nomPayeur.left(20) : s.nomPayeur;
+    l.prenomPayeur = payeurCoupe ? s.prenomPayeur.left(15) : s.prenomPayeur;
+    l.libelle = s.libelle;
+    l.compte = Variant(s.compte).tryLong().value_or(0);
+    l.praticien = s.praticien;
+    l.codeLieu = s.surPlace ? QStringLiteral("1") : QStringLiteral("2");
+    l.mode = codeMode(s);
+    l.dateDepot = DateDepotStockee(s.dateDepot);
+    l.devise = s.francs ? QStringLiteral("F") : QStringLiteral("E");
+    common::EcritRecette(recette, l, rnordre);
+}
+
+// The payment row of a payment line.
+common::LigneReglement ligneReglement(const SaisieReglement& s, const QString& date, const QString& francs,
+                                      const QString& euros, long long patient, long long recette, const QString& heure,
+                                      const QString& solde, const QString& depot) {
+    common::LigneReglement l;
+    l.date = date;
+    l.libelle = s.libelle;
+    l.montantFrancs = francs;
+    l.montantEuros = euros;
+    l.numPatient = patient;
+    l.praticien = s.praticien;
+    l.compte = s.compte;
+    l.nomPayeur = trim(s.nomPayeur);
+    l.prenomPayeur = trim(s.prenomPayeur);
+    l.codeLieu = s.surPlace ? 1 : 2;
+    l.mode = codeMode(s);
+    l.recette = recette;
+    l.heure = heure;
+    l.solde = solde;
+    l.dateDepot = depot;
+    return l;
+}
+
+DbError patientAbsent(long long numero, const QString& source) {
+    return DbError(
+        DbError::NoCurrentRecord,
+        QStringLiteral("Le patient n° %1 n'a pas de fiche : le règlement n'a pas été enregistré.").arg(numero), source);
+}
+
+}  // namespace
+
+// ---- Checks and forms ----
+
+bool EstDateValide(const QString& date) {
+    return date.size() == 10 && QDate::fromString(date, QStringLiteral("dd/MM/yyyy")).isValid();
+}
+
+QString DateDepotStockee(const QString& dateDepot) {
+    return EstDateValide(dateDepot) ? common::DateVersInversee(dateDepot) : QString();
+}
+
+QString MontantArrondi(const QString& texte) {
+    return common::FormateMontant(Currency::fromDouble(common::TexteVersDouble(texte)), 9, 2).remove(QLatin1Char(' '));
+}
+
+std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool avecDateDepot) {
+    if (avecDateDepot && s.dateDepot != MasqueDateVide && !EstDateValide(s.dateDepot))
+        return RefusReglement{QStringLiteral("La Date de dépot est erronée!"), QStringLiteral("LrDateDepot")};
+    if (!EstDateValide(s.dateSoin))
+        return RefusReglement{QStringLiteral("Vous devez saisir une date avant de valider la feuille!"),
+                              QStringLiteral("LRdatesoin")};
+    if (trim(s.compte).isEmpty() || !Variant(trim(s.compte)).tryLong())
+        return RefusReglement{QStringLiteral("Vous devez saisir un compte bancaire avant de valider la feuille!\n"
+                                             "Choisissez-le dans la liste « Saisie Compte » ou par le mode de "
+                                             "réglement ; un compte se crée avec le bouton « Ajouter » à côté de "
+                                             "cette liste."),
+                              QStringLiteral("LRcb")};
+    // The practitioner and his account must exist: no money filed under nobody.
+    if (!common::LitCodePraticienExistant(s.praticien))
+        return RefusReglement{QStringLiteral("Praticien Inconnu !!!"), QStringLiteral("LRcp")};
+    if (!CompteExiste(s.praticien, s.compte))
+        return RefusReglement{QStringLiteral("Vous devez sélectionner un Compte !"), QStringLiteral("LRcb")};
+    if (trim(s.montantEuros).isEmpty())
+        return RefusReglement{QStringLiteral("Le montant en Euros ne peux être vide !"),
+                              QStringLiteral("TxtMontantEuro")};
+    // The one reading of a typed amount, within the 9 characters of the stored forms.
+    if (!common::LitMontantSaisi(s.montantEuros))
+        return RefusReglement{QStringLiteral("Vous devez saisir un montant avant de valider la feuille!"),
+                              QStringLiteral("TxtMontantEuro")};
+    return std::nullopt;
+}
+
+// ---- New payment ----
+
+ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReglement& p) {
+    JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
+    trace(2, QStringLiteral("demarrage reglement"));
+    ResultatReglement r;
+    const QString date = dateStockee(s.dateSoin);
+    const QString depot = DateDepotStockee(s.dateDepot);
+    const QString francs = francsFormates(s);
+    const QString euros = FormateSolde(s.montant);
+    r.montant = s.montant;
+    {
+        platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
+                                    BasesPoste::ActesEffectues()});
+        // Receipts journal.
+        Database& recette = u.base(Bases::Recette());
+        r.recette = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
+        ajouteRecette(recette, r.recette, s, p, francs, euros, true);
+        trace(3, QStringLiteral("Rdate = ") + date);
+        trace(3, QStringLiteral("rnordre = ") + QString::number(r.recette));
+        trace(3, QStringLiteral("RNoPat = ") + QString::number(p.numero));
+        trace(3, QStringLiteral("Rlibelle = ") + s.libelle);
+        trace(3, QStringLiteral("RCompteBanq = ") + QString::number(Variant(s.compte).tryLong().value_or(0)));
+        trace(3, QStringLiteral("Rcodepraticien = ") + s.praticien);
+        if (!depot.isEmpty()) trace(3, QStringLiteral("RDateDepot = ") + depot);
+
+        // Balance and reminder.
+        Database& patients = u.base(Bases::Patient());
+        Recordset pat = patients.openRecordset(QStringLiteral("select MontantHis from TabPat where Cptid = ?"),
+                                               {Variant(p.numero)});
+        if (!pat.hasCurrentRow()) throw patientAbsent(p.numero, QStringLiteral("EnregistreReglement"));
+        const Currency solde = pat.field(0).tryCurrency().value_or(Currency()) + r.montant;
+        r.nouveauSolde = FormateSolde(solde);
+        if (solde >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), p.numero);
+        pat.edit();
+        pat.setField(0, r.nouveauSolde);
+        pat.update();
+        pat.close();
+
+        // Payment row and its history row.
+        const QString heure = maintenantHeure();
+        Database& regl = u.base(Bases::Reglements());
+        r.numReglement =
+            common::EcritReglement(regl, ligneReglement(s, date, common::FrancsStockes(s.montant), eurosStockes(s),
+                                                        p.numero, r.recette, heure, r.nouveauSolde, depot));
+        trace(3, QStringLiteral("DateReglement = ") + date);
+        trace(3, QStringLiteral("Libellé = ") + s.libelle);
+        trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(s.montant));
+        trace(3, QStringLiteral("MontantEuros = ") + eurosStockes(s));
+        trace(3, QStringLiteral("NumPatient = ") + QString::number(p.numero));
+        trace(3, QStringLiteral("NumPraticien = ") + s.praticien);
+        trace(3, QStringLiteral("CompteBanque = ") + s.compte);
+        trace(3, QStringLiteral("NomPayeur = ") + trim(s.nomPayeur));
+        trace(3, QStringLiteral("PrenomPayeur = ") + trim(s.prenomPayeur));
+        ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), r.numReglement, s, p.numero,
+                         formeHisto(common::FrancsDe(s.montant)), formeHisto(s.montant), heure, r.nouveauSolde);
+        u.commit();
+    }
+    JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
+    trace(2, QStringLiteral("fin reglement"));
+    return r;
+}
+
+// ---- Change of a recorded payment ----
+
+namespace {
+// The columns of the payment row a change writes but its balance: those its save checks against what
+// the window read.
+const QStringList& colonnesReglement() {
+    static const QStringList c = {
+        QStringLiteral("DateReglement"), QStringLiteral("Libellé"),      QStringLiteral("MontantFrancs"),
+        QStringLiteral("MontantEuros"),  QStringLiteral("NumPatient"),   QStringLiteral("NumPraticien"),
+        QStringLiteral("CompteBanque"),  QStringLiteral("NomPayeur"),    QStringLiteral("PrenomPayeur"),
+        QStringLiteral("CodeLieu"),      QStringLiteral("ModePaiement"), QStringLiteral("RDateDepot")};
+    return c;
+}
+}  // namespace
+
+ReglementAModifier LitReglementAModifier(long long n) {
+    ReglementAModifier r;
+    Variant recette, patient;
+    {
+        Database regl(Bases::Reglements());
+        Recordset rs = regl.selectWithParameter(n, QStringLiteral("select * from RequeteModifRèglement"));
+        if (!rs.hasCurrentRow()) return r;
+        r.dateSoin = InverseeVersDate(common::TexteValeur(rs.field(QStringLiteral("DateReglement"))));
+        const auto prat = rs.field(QStringLiteral("NumPraticien")).tryLong();
+        r.praticien = prat ? QStringLiteral("%1").arg(*prat, 2, 10, QLatin1Char('0'))
+                           : common::TexteValeur(rs.field(QStringLiteral("NumPraticien")));
+        r.libelle = common::TexteValeur(rs.field(QStringLiteral("Libellé")));
+        r.compte = common::TexteValeur(rs.field(QStringLiteral("CompteBanque")));
+        r.montantFrancs = common::TexteValeur(rs.field(QStringLiteral("MontantFrancs")));
+        r.montantEuros = common::TexteValeur(rs.field(QStringLiteral("MontantEuros")));
+        r.nomPayeur = common::TexteValeur(rs.field(QStringLiteral("NomPayeur")));
+        r.prenomPayeur = common::TexteValeur(rs.field(QStringLiteral("PrenomPayeur")));
+        const auto mode = rs.field(QStringLiteral("ModePaiement")).tryLong();
+        r.mode = mode && *mode >= 1 && *mode <= 5 ? int(*mode) - 1 : -1;
+        r.codeLieu = trim(common::TexteValeur(rs.field(QStringLiteral("CodeLieu"))));
+        const QString depot = trim(common::TexteValeur(rs.field(QStringLiteral("RDateDepot"))));
+        if (!depot.isEmpty()) r.dateDepot = InverseeVersDate(depot);
+        recette = rs.field(QStringLiteral("NumLigneRecette"));
+        patient = rs.field(QStringLiteral("NumPatient"));
+        rs.close();
+        r.lue = common::LitLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
+                                    colonnesReglement())
+                    .value_or(common::LigneLue{});
+    }
+    r.etat = ReglementAModifier::Etat::Trouve;
+    if (!recette.isNull()) {
+        Database lienfamr(Bases::Lienfamr());
+        const bool familial =
+            !lienfamr.scalar(QStringLiteral("select NumRecet from TabLienFamRg where NumRecet = ?"), {recette})
+                 .isNull();
+        lienfamr.close();
+        if (familial) {
+            Database lienfam(Bases::Lienfam());
+            const bool chef =
+                !lienfam.scalar(QStringLiteral("select NumLien from TabLienFam where NumLien = ?"), {patient}).isNull();
+            r.etat = chef ? ReglementAModifier::Etat::FamilialChef : ReglementAModifier::Etat::FamilialMembre;
+            return r;
+        }
+        Database rec(Bases::Recette());
+        Recordset t = rec.openRecordset(
+            QStringLiteral("select rcodeedite, Bordereau, RDateDepot from TabRecet where RNordre = ?"), {recette});
+        if (!t.hasCurrentRow()) {
+            r.modifiable = QStringLiteral("Oui");
+        } else if (trim(common::TexteValeur(t.field(1))) == QLatin1String("B") || trim(common::TexteValeur(t.field(0))) == QLatin1String("*")) {
+            r.modifiable = QStringLiteral("Non");
+        } else if (const QString d = trim(common::TexteValeur(t.field(2))); !d.isEmpty() && EstDateValide(InverseeVersDate(d))) {
+            r.dateDepot = InverseeVersDate(d);
+            r.modifiable = QStringLiteral("Oui");
+        }
+    } else {
+        r.modifiable = QStringLiteral("Oui");
+    }
+    return r;
+}
+
+bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglement& p, QString* nouveauSolde,
+                    Currency* difference, const common::LigneLue* lue, bool* changeeAilleurs) {
+    JournalAppli->CurrentProcedure(QStringLiteral("ModifReglement"));
+    trace(2, QStringLiteral("modif reglement"));
+    const Currency nouveau = s.montant;
+    const QString euros = FormateSolde(s.montant);
+    const QString date = dateStockee(s.dateSoin);
+    const QString depot = DateDepotStockee(s.dateDepot);
+    platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
+                                BasesPoste::ActesEffectues()});
+    Database& regl = u.base(Bases::Reglements());
+    if (lue && common::VerifieLigneLue(regl, QStringLiteral("Règlements"), QStringLiteral("NumReglement"), Variant(n),
+                                       colonnesReglement(), *lue) == common::EtatLigneLue::LigneChangeeAilleurs) {
+        if (changeeAilleurs) *changeeAilleurs = true;
+        return false;
+    }
+    Recordset avant = regl.openRecordset(
+        QStringLiteral("select MontantEuros, NumLigneRecette from Règlements where NumReglement = ?"), {Variant(n)});
+    // A payment removed since the window opened: nothing is written.
+    if (!avant.hasCurrentRow()) return false;
+    const Currency ancien = arrondi(common::TexteValeur(avant.field(0)));
+    const Variant recette = avant.field(1);
+    avant.close();
+
+    QString solde;
+    Database& patients = u.base(Bases::Patient());
+    Recordset pat =
+        patients.openRecordset(QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {Variant(p.numero)});
+    if (pat.hasCurrentRow()) {
+        const Currency c = pat.field(0).tryCurrency().value_or(Currency()) - ancien + nouveau;
+        solde = FormateSolde(c);
+        if (c >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), p.numero);
+        trace(3, QStringLiteral("MontantHis = ") + solde);
+        pat.edit();
+        pat.setField(0, solde);
+        pat.update();
+    }
+    pat.close();
+
+    const bool trouve =
+        regl.editThroughTwin(n,
+                             {QStringLiteral("Requetetransferrequetereglement1"), QStringLiteral("Règlements1"),
+                              QStringLiteral("NumReglement"), QStringLiteral("RequeteMAJReglement")},
+                             [&](Recordset& rs) {
+                                 trace(3, QStringLiteral("NumReglement = ") + QString::number(n));
+                                 rs.setField(QStringLiteral("DateReglement"), date);
+                                 trace(3, QStringLiteral("DateReglement = ") + date);
+                                 rs.setField(QStringLiteral("Libellé"), s.libelle);
+                                 trace(3, QStringLiteral("Libellé = ") + s.libelle);
+                                 rs.setField(QStringLiteral("MontantFrancs"), common::FrancsStockes(s.montant));
+                                 trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(s.montant));
+                                 rs.setField(QStringLiteral("MontantEuros"), euros);
+                                 trace(3, QStringLiteral("MontantEuros = ") + euros);
+                                 rs.setField(QStringLiteral("NumPatient"), p.numero);
+                                 trace(3, QStringLiteral("NumPatient = ") + QString::number(p.numero));
+                                 rs.setField(QStringLiteral("NumPraticien"), s.praticien);
+                                 trace(3, QStringLiteral("NumPraticien = ") + s.praticien);
+                                 rs.setField(QStringLiteral("CompteBanque"), s.compte);
+                                 trace(3, QStringLiteral("CompteBanque = ") + s.compte);
+                                 rs.setField(QStringLiteral("NomPayeur"), trim(s.nomPayeur));
+                                 trace(3, QStringLiteral("NomPayeur = ") + trim(s.nomPayeur));
+                                 rs.setField(QStringLiteral("PrenomPayeur"), trim(s.prenomPayeur));
+                                 trace(3, QStringLiteral("PrenomPayeur = ") + trim(s.prenomPayeur));
+                                 rs.setField(QStringLiteral("CodeLieu"), s.surPlace ? 1 : 2);
+                                 if (s.mode >= 0) rs.setField(QStringLiteral("ModePaiement"), CodeModePaiement(s.mode));
+                                 rs.setField(QStringLiteral("Solde"), solde);
+                                 rs.setField(QStringLiteral("RDateDepot"), depot);
+                             });
+    if (!trouve) return false;
+
+    if (!recette.isNull()) {
+        Database& rec = u.base(Bases::Recette());
+        Recordset t = rec.openRecordset(QStringLiteral("select * from TabRecet where RNordre = ?"), {recette});
+        if (t.hasCurrentRow()) {
+            t.edit();
+            t.setField(QStringLiteral("Rdate"), date);
+            t.setField(QStringLiteral("RNoPat"), p.numero);
+            t.setField(QStringLiteral("Rmontant"), francsFormates(s));
+            t.setField(QStringLiteral("MontantEuro"), euros);
+            t.setField(QStringLiteral("RNomPat"), p.nom.left(20));
+            t.setField(QStringLiteral("RPrenomPat"), p.prenom.left(15));
+            t.setField(QStringLiteral("RNomPayeur"), s.nomPayeur.left(20));
+            t.setField(QStringLiteral("RPrenomPayeur"), s.prenomPayeur.left(15));
+            t.setField(QStringLiteral("Rlibelle"), s.libelle);
+            trace(3, QStringLiteral("Rlibelle = ") + s.libelle);
+            const long long compte = Variant(s.compte).tryLong().value_or(0);
+            t.setField(QStringLiteral("RCompteBanq"), compte);
+            trace(3, QStringLiteral("RCompteBanq = ") + QString::number(compte));
+            t.setField(QStringLiteral("rcodeedite"), QStringLiteral(" "));
+            t.setField(QStringLiteral("Rcodepraticien"), s.praticien);
+            trace(3, QStringLiteral("Rcodepraticien = ") + s.praticien);
+            t.setField(QStringLiteral("Rcodelieu"), s.surPlace ? QStringLiteral("1") : QStringLiteral("2"));
+            if (s.mode >= 0) t.setField(QStringLiteral("RModepaiement"), CodeModePaiement(s.mode));
+            t.setField(QStringLiteral("RDateDepot"), depot);
+            t.setField(QStringLiteral("Bordereau"), QString());
+            t.setField(QStringLiteral("Devise"), s.francs ? QStringLiteral("F") : QStringLiteral("E"));
+            t.update();
+        }
+        t.close();
+    }
+
+    u.base(BasesPoste::ActesEffectues())
+        .execute(
+            QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = '', "
+                           "MontantFrancs = ?, MontantEuros = ?, NumPatient = ?, NumPraticien = ?, NumerosDent = '', "
+                           "Solde = ? where NumLigneHisto = ? and typeligne = '4'"),
+            {date, libelleHisto(s), formeHisto(common::FrancsDe(s.montant)), euros, QString::number(p.numero),
+             s.praticien, solde, QString::number(n)});
+    u.commit();
+    if (nouveauSolde) *nouveauSolde = solde;
+    if (difference) *difference = nouveau - ancien;
+    return true;
+}
+
+// ---- Family payment ----
+
+Currency LitSoldePatient(long long numero) {
+    Database db(Bases::Patient());
+    return db.scalar(QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {Variant(numero)})
+        .tryCurrency()
+        .value_or(Currency());
+}
+
+LienFamille LitLienFamille(long long numPatient) {
+    LienFamille l;
+    Database db(Bases::Lienfam());
+    if (!db.scalar(QStringLiteral("select NumLien from TabLienFam where clng(NumLien) = ?"), {Variant(numPatient)})
+             .isNull()) {
+        l.libelle = QStringLiteral("Chef Famille");
+        l.chef = numPatient;
+    }
+    const Variant chef =
+        db.scalar(QStringLiteral("select NumLien from TabLienFam where clng(NumPat) = ?"), {Variant(numPatient)});
+    if (!chef.isNull()) {
+        l.libelle = QStringLiteral("Famille");
+        l.chef = chef.tryLong().value_or(0);
+    }
+    return l;
+}
+
+namespace {
+
+// The amount owed, the balance with its sign reversed, as plain number text ("45,5").
+QString montantDu(Currency solde) { return (-solde).toPlainText().replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+LigneFamille ligneFamille(const QString& nom, long long numero, Currency solde) {
+    LigneFamille l;
+    l.nom = nom;
+    l.numero = numero;
+    l.du = -solde;
+    l.montantE = montantDu(solde);
+    l.montantF = FormateSolde(common::FrancsDe(l.du));
+    return l;
+}
+
+}  // namespace
+
+std::vector<LigneFamille> LitFamille(const PatientReglement& p, std::optional<Currency> soldeAffiche) {
+    std::vector<LigneFamille> lignes;
+    Database db(Bases::Lienfam());
+    Recordset membres =
+        db.openRecordset(QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"),
+                         {Variant(p.numero)});
+    if (membres.hasCurrentRow()) {
+        const std::optional<Currency>& solde = soldeAffiche;
+        LigneFamille tete = ligneFamille(p.nom + QLatin1Char(' ') + p.prenom, p.numero, solde.value_or(Currency()));
+        if (!solde) {
+            tete.montantE = tete.montantF = QStringLiteral("0,00");
+            tete.du = Currency();
+        }
+        lignes.push_back(tete);
+    } else {
+        Recordset lien = db.openRecordset(
+            QStringLiteral("select NumLien, Nom, Prenom from TabLienFam where clng(NumPat) = ?"), {Variant(p.numero)});
+        if (!lien.hasCurrentRow()) return lignes;
+        const long long chef = lien.field(0).tryLong().value_or(0);
+        membres = db.openRecordset(
+            QStringLiteral("select NumPat, NLienFam, PLienfam from TabLienFam where clng(NumLien) = ?"),
+            {Variant(chef)});
+        if (!membres.hasCurrentRow()) return lignes;
+        lignes.push_back(ligneFamille(common::TexteValeur(lien.field(1)) + QStringLiteral("  ") + common::TexteValeur(lien.field(2)), chef,
+                                      LitSoldePatient(chef)));
+    }
+    for (; membres.hasCurrentRow(); membres.moveNext()) {
+        const long long n = membres.field(0).tryLong().value_or(0);
+        lignes.push_back(ligneFamille(common::TexteValeur(membres.field(1)) + QStringLiteral("  ") + common::TexteValeur(membres.field(2)), n,
+                                      LitSoldePatient(n)));
+    }
+    return lignes;
+}
+
+ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const PatientReglement& p, long long chef,
+                                           const std::vector<PartFamille>& parts) {
+    JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglementFamille"));
+    ResultatFamille r;
+    const QString date = dateStockee(s.dateSoin);
+    const QString depot = DateDepotStockee(s.dateDepot);
+    const QString heure = maintenantHeure();
+
+    // The members covered: the chosen rows, then the head with a share of 0 when he was not chosen.
+    struct Couvert {
+        long long numero;
+        Currency euros;
+    };
+    std::vector<Couvert> couverts;
+    bool chefPaye = false;
+    Currency total;
+    for (const PartFamille& part : parts) {
+        couverts.push_back({part.numero, part.euros});
+        total += part.euros;
+        if (part.numero == chef) chefPaye = true;
+    }
+    if (!chefPaye) couverts.push_back({chef, Currency()});
+
+    platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Lienfamr(), Bases::Patient(),
+                                Bases::RelancesKorsa(), BasesPoste::ActesEffectues()});
+    Database& recette = u.base(Bases::Recette());
+    r.recette = recette.nextNumber(QStringLiteral("TabRecet"), QStringLiteral("RNordre"));
+    Database& regl = u.base(Bases::Reglements());
+    Database& split = u.base(Bases::Lienfamr());
+    Database& patients = u.base(Bases::Patient());
+    for (const Couvert& c : couverts) {
+        Recordset pat = patients.openRecordset(
+            QStringLiteral("select MontantHis, Nom, Prenom from TabPat where Cptid = ?"), {Variant(c.numero)});
+        if (!pat.hasCurrentRow()) throw patientAbsent(c.numero, QStringLiteral("EnregistreReglementFamille"));
+        const QString euros = FormateSolde(c.euros);
+        const QString francs = FormateSolde(common::FrancsDe(c.euros));
+        const bool vide = common::EstVide(pat.field(0));
+        const Currency solde = (vide ? Currency() : pat.field(0).tryCurrency().value_or(Currency())) + c.euros;
+        const QString texteSolde = FormateSolde(solde);
+        if (solde >= Currency()) RemetRelanceAZero(u.base(Bases::RelancesKorsa()), c.numero);
+        if (vide) trace(3, QStringLiteral("MontantHis = ") + texteSolde);
+        const QString nom = common::TexteValeur(pat.field(1)), prenom = common::TexteValeur(pat.field(2));
+        pat.edit();
+        pat.setField(0, texteSolde);
+        pat.update();
+        pat.close();
+        const long long numReglement = common::EcritReglement(
+            regl, ligneReglement(s, date, francs, euros, c.numero, r.recette, heure, texteSolde, depot));
+        r.reglements.push_back(numReglement);
+        split.execute(
+            QStringLiteral("insert into TabLienFamRg (NumRecet, NumPat, Nom, Prenom, FilStr, Date, FilInt, Montant) "
+                           "values (?, ?, ?, ?, ' ', ?, 0, ?)"),
+            {r.recette, c.numero, nom.isEmpty() ? QStringLiteral(" ") : nom,
+             prenom.isEmpty() ? QStringLiteral(" ") : prenom, date, c.euros});
+        if (c.numero == p.numero)
+            ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), numReglement, s, p.numero, francs, euros, heure,
+                             texteSolde);
+    }
+    ajouteRecette(recette, r.recette, s, p, FormateSolde(common::FrancsDe(total)), FormateSolde(total), false);
+    u.commit();
+    return r;
+}
+
+// ---- Cash receipt ----
+
+bool LitRecuVoulu(const QString& pratEnCours) {
+    Database db(Bases::PreferencesKORSA());
+    const Variant v =
+        db.scalar(QStringLiteral("select ValeurBoolean from Recu where CodePraticien = ?"), {pratEnCours});
+    return !v.isNull() && v.toBool();
+}
+
+EnteteRecu LitEnteteRecu(const QString& pratEnCours, long long numPatient, const QString& dateDuJour) {
+    EnteteRecu e;
+    const long long prat = Variant(pratEnCours).tryLong().value_or(0);
+    {
+        Database db(Bases::ParamImpression());
+        for (int k = 1; k <= 15; ++k)
+            e.cellules << trim(common::TexteValeur(db.scalar(
+                QStringLiteral("select LgPerso from Parametres where clng(CodePrat) = ? and clng(NumLigne) = ?"),
+                {Variant(prat), Variant(k)})));
+    }
+    {
+        Database db(Bases::Patient());
+        Recordset rs = db.openRecordset(
+            QStringLiteral(
+                "select Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville from TabPat where Cptid = ?"),
+            {Variant(numPatient)});
+        for (int i = 0; i < 7; ++i) e.cellules << (rs.hasCurrentRow() ? trim(common::TexteValeur(rs.field(i))) : QString());
+    }
+    {
+        Database db(Bases::Param());
+        Recordset rs = db.openRecordset(
+            QStringLiteral("select Titre, Nom, Prenom from Praticien where clng(codeprat) = ?"), {Variant(prat)});
+        for (int i = 0; i < 3; ++i) e.cellules << (rs.hasCurrentRow() ? common::TexteValeur(rs.field(i)) : QString());
+        rs.close();
+        e.cellules << common::TexteValeur(db.scalar(QStringLiteral("select Ville from Cabinet")));
+    }
+    e.cellules << dateDuJour;
+    return e;
+}
+
+namespace {
+
+// Types the 27 cells from the selected bookmark "Début", cell after cell.
+bool remplitEntete(platform::word::WordDocument& doc, const EnteteRecu& entete) {
+    if (!doc.selectBookmark(QStringLiteral("Début"))) return false;
+    for (int i = 0; i < entete.cellules.size(); ++i) {
+        if (!doc.typeText(entete.cellules.at(i))) return false;
+        if (i + 1 < entete.cellules.size() && !doc.moveRightCell()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, const QDateTime& maintenant,
+                         QString* erreur, bool imprime) {
+    using platform::word::WordDocument;
+    auto echec = [&](const WordDocument& d) {
+        if (erreur) *erreur = d.error();
+        return QString();
+    };
+    const QString jour = maintenant.toString(QStringLiteral("dd/MM/yyyy"));
+    {
+        WordDocument modele;
+        if (!modele.open(CheminProgramme + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc")) ||
+            !remplitEntete(modele, entete) ||
+            !modele.saveAs(CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc")))
+            return echec(modele);
+        modele.close();
+    }
+    WordDocument recu;
+    if (!recu.open(CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.doc"))) return echec(recu);
+    // The receipt carries the heading when its template has the heading's table.
+    if (recu.bookmarkExists(QStringLiteral("Début")) && !remplitEntete(recu, entete)) return echec(recu);
+    if (recu.bookmarkExists(QStringLiteral("Montant")) &&
+        !(recu.selectBookmark(QStringLiteral("Montant")) &&
+          recu.typeText(QStringLiteral("Réglement espèces de ") + montantEuros +
+                        QStringLiteral(" Euros à la date du ") + jour)))
+        return echec(recu);
+    if (recu.bookmarkExists(QStringLiteral("FactureNote")) &&
+        !(recu.selectBookmark(QStringLiteral("FactureNote")) && recu.typeText(QStringLiteral("Reçu"))))
+        return echec(recu);
+    const QString chemin = CheminProgramme + QStringLiteral("\\Word\\Facture") +
+                           maintenant.toString(QStringLiteral("ddMMyyyy")) +
+                           maintenant.toString(QStringLiteral("HHmmss")) + QStringLiteral(".doc");
+    if (!recu.saveAs(chemin)) return echec(recu);
+    const QString enregistre = recu.path();
+    if (imprime && !recu.printOut()) {
+        if (erreur) *erreur = recu.error();
+    }
+    recu.close();
+    return enregistre;
+}
+
+}  // namespace acts

@@ -1,0 +1,221 @@
+#include "appointments/dialogues/FrmAjouter.h"
+
+#include "appointments/CodesRapidesDescription.h"
+#include "appointments/Creneaux.h"
+#include "appointments/dialogues/FrmNouveauPatient.h"
+#include "appointments/RecherchePatient.h"
+#include "appointments/dialogues/StyleBoite.h"
+#include "common/ErreurBase.h"
+#include "platform/ui/Services.h"
+
+using namespace platform::ui;
+
+namespace appointments {
+
+using common::ExecuteSansArret;
+
+namespace {
+constexpr ColorNumber kRougeAjouter = 0x0000FF;
+}
+
+FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" Ajouter un rendez-vous"), 11160, 4980) {
+    build({{Frame2, "Frame2", QStringLiteral("Horaire"), 120, 60, 5415, 1695},
+           {LblHeureDebut, "LblHeureDebut", QStringLiteral("Heure Début :"), 180, 360, 1215, 255, "Frame2"},
+           {TextHeureDebut, "TextHeureDebut", QString(), 1440, 330, 795, 315, "Frame2"},
+           {UpDown1, "UpDown1", QString(), 2250, 300, 255, 375, "Frame2"},
+           {LblHeureFin, "LblHeureFin", QStringLiteral("Heure Fin :"), 180, 780, 1215, 255, "Frame2"},
+           {TextHeureFin, "TextHeureFin", QString(), 1440, 750, 795, 315, "Frame2"},
+           {UpDown2, "UpDown2", QString(), 2250, 720, 255, 375, "Frame2"},
+           {Line1, "Line1", QString(), 2580, 487, 240, 15, "Frame2"},
+           {Line2, "Line2", QString(), 2820, 487, 15, 420, "Frame2"},
+           {Line3, "Line3", QString(), 2580, 907, 240, 15, "Frame2"},
+           {UpDown3, "UpDown3", QString(), 2880, 510, 255, 375, "Frame2"},
+           {LblDate, "LblDate", QStringLiteral("Date :  "), 180, 1260, 1215, 255, "Frame2"},
+           {DTPicker1, "DTPicker1", QString(), 1440, 1230, 3795, 315, "Frame2"},
+           {Frame1, "Frame1", QStringLiteral("Information"), 120, 1860, 5415, 2955},
+           {LblNom, "LblNom", QStringLiteral("Nom :"), 180, 360, 1215, 255, "Frame1"},
+           {Text1, "Text1", QString(), 1440, 330, 3000, 315, "Frame1"},
+           {BtnInit, "BtnInit", QStringLiteral("blanc"), 4560, 330, 675, 315, "Frame1"},
+           {LblPrenom, "LblPrenom", QStringLiteral("Prénom :"), 180, 780, 1215, 255, "Frame1"},
+           {Text2, "Text2", QString(), 1440, 750, 3000, 315, "Frame1"},
+           {LblTelephone, "LblTelephone", QStringLiteral("Téléphone : "), 180, 1200, 1215, 255, "Frame1"},
+           {Text3, "Text3", QString(), 1440, 1170, 3000, 315, "Frame1"},
+           {LblDescription, "LblDescription", QStringLiteral("Description : "), 180, 1620, 1215, 255, "Frame1"},
+           {Text4, "Text4", QString(), 1440, 1590, 3000, 315, "Frame1"},
+           {PlusDeDesciption, "PlusDeDesciption", QStringLiteral("+"), 4560, 1590, 375, 315, "Frame1"},
+           {Check1, "Check1", QStringLiteral("Nouveau patient"), 180, 2220, 1695, 255, "Frame1"},
+           {NouveauPatient, "NouveauPatient", QStringLiteral("Créer un patient"), 1980, 2130, 1695, 435, "Frame1"},
+           {BtnPatient, "BtnPatient", QStringLiteral("&Patient"), 3780, 2130, 1455, 435, "Frame1"},
+           {LblNomPatient, "LblNomPatient", QStringLiteral("Nom du patient"), 5760, 180, 1455, 255},
+           {TxtPatient1, "TxtPatient1", QString(), 7260, 120, 3675, 315},
+           {TxtPatient, "TxtPatient", QString(), 7260, 120, 100, 100},
+           {Grille1, "Grille1", QString(), 5760, 540, 5175, 3135},
+           {BtnAjouter, "BtnAjouter", QStringLiteral("&Ajouter"), 5760, 4380, 1695, 435},
+           {BtnAnnuler, "BtnAnnuler", QStringLiteral("Annuler"), 9240, 4380, 1695, 435}});
+    Line1->setPoints(2580, 487, 2820, 487);
+    Line2->setPoints(2820, 487, 2820, 907);
+    Line3->setPoints(2580, 907, 2820, 907);
+    TextHeureDebut->setLocked(true);
+    TextHeureFin->setLocked(true);
+    TextHeureDebut->setToolTipText(QStringLiteral("Heure de début du rendez-vous"));
+    TextHeureFin->setToolTipText(QStringLiteral("Heure de fin du rendez-vous"));
+    DTPicker1->setCustomFormat(QStringLiteral("dddd dd MMM yyyy"));
+    DTPicker1->setToolTipText(QStringLiteral("Date du rendez-vous"));
+    NouveauPatient->setToolTipText(QStringLiteral("Création d'un nouveau Patient sous Molvex"));
+    BtnInit->setToolTipText(QStringLiteral("Remise à zéro des différents champs"));
+    BtnPatient->setToolTipText(QStringLiteral("Identification patient sous Molvex"));
+    BtnAjouter->setToolTipText(QStringLiteral("Ajouter le rendez-vous à la table"));
+    BtnAnnuler->setCancel(true);
+    Check1->setEnabled(false);
+    for (Control* c : {static_cast<Control*>(LblNomPatient), static_cast<Control*>(TxtPatient1)}) {
+        c->setFontName(QStringLiteral("Times New Roman"));
+        c->setFontSize(9.75);
+    }
+    carnet::ConnecteRecherchePatient(TxtPatient1, TxtPatient, Grille1);
+    carnet::StyleBoite(*this);
+
+    connect(BtnAjouter, &Control::click, this, [this] { ExecuteSansArret([this] { BtnAjouter_Click(); }); });
+    connect(BtnAnnuler, &Control::click, this, [this] { unload(); });
+    connect(BtnInit, &Control::click, this, [this] { BtnInit_Click(); });
+    connect(PlusDeDesciption, &Control::click, this, [this] { PlusDeDesciption_Click(); });
+    // The new patient is then found through the lookup; nothing comes back from the dialog.
+    connect(NouveauPatient, &Control::click, this, [this] { carnet::BoiteDe<FrmNouveauPatient>(*this).show(vbModal); });
+    connect(Grille1, &Control::click, this, [this] { ExecuteSansArret([this] { Grille1_Click(); }); });
+    connect(Text1, &Control::keyDown, this, [this](int&, int) { resultat_->numTransmis = 0; });
+    connect(UpDown1, &UpDown::upClick, this, [this] { UpDown(1, true); });
+    connect(UpDown1, &UpDown::downClick, this, [this] { UpDown(1, false); });
+    connect(UpDown2, &UpDown::upClick, this, [this] { UpDown(2, true); });
+    connect(UpDown2, &UpDown::downClick, this, [this] { UpDown(2, false); });
+    connect(UpDown3, &UpDown::upClick, this, [this] { UpDown(3, true); });
+    connect(UpDown3, &UpDown::downClick, this, [this] { UpDown(3, false); });
+}
+
+std::shared_ptr<const FrmAjouter::Resultat> FrmAjouter::ouvre(const Ouverture& o, const QWidget* proprietaire) {
+    ouverture_ = o;
+    resultat_ = std::make_shared<Resultat>();
+    resultat_->numTransmis = o.transmis.Num;
+    ExecuteSansArret([this] { Prefill(); });
+    carnet::CentreSur(*this, proprietaire);
+    return resultat_;
+}
+
+void FrmAjouter::afficheHeures() {
+    TextHeureDebut->setText(debut.toString(QStringLiteral("hh:mm")));
+    TextHeureFin->setText(fin.toString(QStringLiteral("hh:mm")));
+}
+
+void FrmAjouter::Prefill() {
+    const carnet::RDVSelectionne& s = ouverture_.selection;
+    Check1->setValue(0);
+    BtnPatient->setEnabled(false);
+    debut = QTime(s.HeureDebut.hour(), s.HeureDebut.minute());
+    fin = QTime(s.HeureFin.hour(), s.HeureFin.minute());
+    afficheHeures();
+    DTPicker1->setValue(s.Date1);
+    numPatient_ = s.NumPatient;
+    // The patient current in Molvex now.
+    nomLie.reset();
+    if (ouverture_.transmisCourant) {
+        const carnet::PatientTransmis& p = ouverture_.transmis;
+        nomLie = std::make_pair(p.Nom, p.Prenom);
+        Text1->setText(p.Nom);
+        Text2->setText(p.Prenom);
+        Text3->setText(QString());
+        Text4->setText(QString());
+        numPatient_ = QString::number(p.Num);
+    }
+    if (resultat_->numTransmis != 0) {
+        const ColorNumber c = carnet::PatientNonHonore(resultat_->numTransmis) ? kRougeAjouter : vbWindowText;
+        for (TextBox* t : {Text1, Text2, Text3, Text4}) t->setForeColor(c);
+    }
+}
+
+void FrmAjouter::UpDown(int quel, bool haut) {
+    if (carnet::CalculeUpDown(quel, haut, ouverture_.intervalle, debut, fin)) afficheHeures();
+}
+
+void FrmAjouter::BtnInit_Click() {
+    Text1->setText(QString());
+    Text2->setText(QString());
+    numPatient_ = QStringLiteral("0");
+}
+
+void FrmAjouter::PlusDeDesciption_Click() {
+    CodesRapidesDescription& d = carnet::BoiteDe<CodesRapidesDescription>(*this);
+    const auto choisie = d.ouvre(this);
+    d.show(vbModal);
+    Text4->setText(*choisie);
+}
+
+void FrmAjouter::BtnAjouter_Click() {
+    const qint64 transmis = resultat_->numTransmis;
+    resultat_->passationUtilisee = true;
+    if (Text1->text().trimmed().isEmpty()) {
+        services().msgBox(QStringLiteral("Vous devez obligatoirement entrer un Nom."), vbOKOnly,
+                          QStringLiteral("Erreur de case vide"));
+        Text1->setText(Text1->text().trimmed());
+        Text1->setFocus();
+        return;
+    }
+    if (fin <= debut) {
+        services().msgBox(QStringLiteral("L'heure de fin du rendez-vous doit suivre son heure de début."), vbOKOnly,
+                          QStringLiteral("Erreur de saisie"));
+        return;
+    }
+    carnet::NouveauRDV r;
+    r.Nom = Text1->text();
+    r.Prenom = Text2->text();
+    r.Telephone = Text3->text();
+    r.NumPatient = transmis != 0 ? QString::number(transmis) : numPatient_;
+    // A name typed over the patient's own (handed over or picked) books somebody else: the row is
+    // tied to no patient record until one is picked from the lookup.
+    const auto autre = [](const QString& a, const QString& b) {
+        return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) != 0;
+    };
+    const bool delie = nomLie && (autre(r.Nom, nomLie->first) || autre(r.Prenom, nomLie->second));
+    if (delie) r.NumPatient = QStringLiteral("0");
+    if (!Text4->text().trimmed().isEmpty())
+        r.Description = Text4->text();
+    else if (transmis != 0 && !delie)
+        r.Description = carnet::DernierActeAFaire(transmis);
+    else
+        r.Description = ouverture_.selection.Description;
+    r.Date1 = DTPicker1->value();
+    r.HeureDebut = debut;
+    r.HeureFin = fin;
+    r.NumPraticien = ouverture_.selection.NumPraticien;
+    r.Fauteuil = ouverture_.selection.Fauteuil;
+    r.Professionnel = ouverture_.selection.HoraireProfessionnel != 0;
+    if (!carnet::AjouteRDV(r)) {
+        services().msgBox(QStringLiteral("Vous ne pouvez ajouter de rendez-vous à cet endroit.\nUn rendez-vous s'y "
+                                         "trouve déjà. Veuillez rafraichir l'affichage."),
+                          vbOKOnly, QStringLiteral("Horaire occupé"));
+        return;
+    }
+    resultat_->ajoute = true;
+    unload();
+}
+
+void FrmAjouter::Grille1_Click() {
+    const std::optional<carnet::PatientTrouve> p = carnet::PatientClique(Grille1);
+    if (!p) return;  // the header or a blank row
+    {
+        HourglassGuard sablier;
+        Text1->setText(p->Nom);
+        Text2->setText(p->Prenom);
+        numPatient_ = p->Cptid;
+        nomLie = std::make_pair(p->Nom, p->Prenom);
+        const bool nonHonore = carnet::PatientNonHonore(p->Cptid.toLongLong());
+        if (nonHonore) {
+            setScreenMousePointer(vbDefault);
+            services().msgBox(QStringLiteral("Le patient est inscrit comme n'honorant pas ses rendez-vous !!!"),
+                              vbOKOnly | vbCritical, QStringLiteral("MESSAGE ALERTE"));
+        } else {
+            Text1->setForeColor(vbWindowText);
+        }
+    }
+    resultat_->numTransmis = 0;
+    BtnAjouter_Click();
+}
+
+}  // namespace appointments

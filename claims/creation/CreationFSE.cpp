@@ -1,0 +1,640 @@
+#include "claims/creation/CreationFSE.h"
+
+#include "claims/creation/EnregistrementFSE.h"
+#include "claims/feuilles/FeuilleSoins.h"
+#include "common/Bases.h"
+#include "common/textes/Dates.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/passerelles/LectureCartes.h"
+#include "common/textes/Texte.h"
+#include "common/clsLogger.h"
+#include "platform/claims/ClaimsContext.h"
+#include "platform/claims/ClaimsRequest.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/UnitOfWork.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
+
+#include <QSaveFile>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace claims {
+
+using common::CheminProgramme;
+using common::FenetrePrincipale;
+using common::PratSalarie;
+
+namespace Bases = common::Bases;
+
+using platform::Currency;
+using platform::Variant;
+using platform::db::Database;
+using platform::db::DbError;
+using platform::db::Recordset;
+using platform::db::UnitOfWork;
+using platform::ui::services;
+using platform::xml::XmlDocument;
+using platform::xml::XmlNode;
+
+namespace {
+
+const QString kProcedure = QStringLiteral("Créer_FSE");
+
+bool dans(const QString& s, std::initializer_list<const char*> liste) {
+    for (const char* e : liste)
+        if (s == QLatin1String(e)) return true;
+    return false;
+}
+
+// Cents of an amount, halves away from zero (Format "#0.00").
+long long centimes(Currency c) {
+    const long long brut = c.raw();
+    return (brut >= 0 ? brut + 50 : brut - 50) / 100;
+}
+
+// a * b at four decimals, halves away from zero.
+Currency produit(Currency a, Currency b) {
+    const long double p = static_cast<long double>(a.raw()) * static_cast<long double>(b.raw()) / 10000.0L;
+    return Currency::fromRaw(static_cast<std::int64_t>(std::llround(p)));
+}
+
+Currency montantRequis(const Variant& v, const QString& quoi, const ActeFSE& a) {
+    if (auto c = v.tryCurrency()) return *c;
+    throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : %1 de l'acte n° %2 (« %3 ») n'est pas un "
+                                           "nombre.")
+                                .arg(quoi, QString::number(a.numActe), common::TexteValeur(v)));
+}
+
+void trace(int niveau, const QString& message, std::initializer_list<Variant> valeurs = {}) {
+    common::JournalAppli->CurrentProcedure(kProcedure);
+    common::JournalAppli->IUPrint(static_cast<std::uint8_t>(niveau), message, valeurs);
+}
+
+void message(const QString& texte) { services().msgBox(texte); }
+
+// ---- The request ----
+
+void poseTexte(XmlDocument& requete, const QString& noeud, const QString& valeur) {
+    if (!requete.setTextOf(QStringLiteral("//") + noeud, valeur))
+        throw ErreurCreationFSE(
+            QStringLiteral("Impossible de créer la FSE : le modèle « creer_FSE.xml » ne contient pas le nœud %1.")
+                .arg(noeud));
+}
+
+XmlNode noeudRequis(const XmlDocument& doc, const QString& noeud, const QString& document) {
+    XmlNode n = doc.selectSingleNode(QStringLiteral("//") + noeud);
+    if (n.isNull())
+        throw ErreurCreationFSE(
+            QStringLiteral("Impossible de créer la FSE : le nœud %1 manque dans %2.").arg(noeud, document));
+    return n;
+}
+
+XmlDocument chargeDocument(const QString& chemin, const QString& quoi) {
+    XmlDocument d;
+    if (chemin.isEmpty() || !d.load(chemin))
+        throw ErreurCreationFSE(
+            QStringLiteral("Impossible de créer la FSE : %1 (« %2 ») est introuvable ou illisible.").arg(quoi, chemin));
+    return d;
+}
+
+QString fichierXml(const QString& dossier, const QString& nom) {
+    QString chemin;
+    if (!platform::fs::childPath(dossier, nom, &chemin)) return {};
+    return chemin;
+}
+
+void ajoutePrestation(XmlNode stFse, const PrestationFSE& p) {
+    XmlNode n = stFse.appendElement(QStringLiteral("StPrestation"));
+    n.appendElement(QStringLiteral("SoumisEP"), p.soumisEP);
+    n.appendElement(QStringLiteral("DateExecution"), p.dateExecution);
+    n.appendElement(QStringLiteral("LieuExecution"), p.lieuExecution);
+    n.appendElement(QStringLiteral("Code"), p.code);
+    n.appendElement(QStringLiteral("Montant"), p.montant);
+    n.appendElement(QStringLiteral("IdentAppareil"), p.identAppareil);
+    n.appendElement(QStringLiteral("QualifDepense"), p.qualifDepense);
+    n.appendElement(QStringLiteral("Coefficient"), p.coefficient);
+    n.appendElement(QStringLiteral("Quantite"), p.quantite);
+    n.appendElement(QStringLiteral("DentTraitee"), p.dentTraitee);
+    n.appendElement(QStringLiteral("CodeJustifTM"), p.codeJustifTM);
+}
+
+// What the creation read before sending, kept for the recording and the withdrawal.
+struct Praticien {
+    QString numFact, nossordre;
+};
+
+// ---- Withdrawal ----
+
+// Asks the service to delete a claim it has just created; the service's refusal or the library's
+// failure is given back as a text.
+bool RetireFSE(const QString& numFse, const Praticien& p, QString* pourquoi) {
+    const platform::claims::ClaimsReply r = platform::claims::executeTemplate(QStringLiteral("supprimer_FSE.xml"),
+                                                                              {{QStringLiteral("//IdNat"), p.nossordre},
+                                                                               {QStringLiteral("//IdFac"), p.numFact},
+                                                                               {QStringLiteral("//NumFse"), numFse}},
+                                                                              10000);
+    if (r.result != 0) {
+        *pourquoi = r.error.isEmpty() ? QStringLiteral("le service n'a pas répondu (code %1)").arg(r.result) : r.error;
+        return false;
+    }
+    if (r.code() != QLatin1String("0")) {
+        *pourquoi = r.label().isEmpty() ? QStringLiteral("réponse illisible du service") : r.label();
+        return false;
+    }
+    return true;
+}
+
+int echecLocal(const QString& numFse, const Praticien& p, const QString& raison) {
+    trace(2, QStringLiteral("Erreur : "), {raison});
+    QString pourquoi;
+    if (RetireFSE(numFse, p, &pourquoi))
+        message(QStringLiteral("La FSE n° %1 n'a pas pu être enregistrée sur ce poste : %2\nElle a été annulée auprès "
+                               "du service de télétransmission ; aucun acte n'a été validé.")
+                    .arg(numFse, raison));
+    else
+        message(QStringLiteral("La FSE n° %1 n'a pas pu être enregistrée sur ce poste : %2\nSon annulation auprès du "
+                               "service de télétransmission a échoué (%3) : supprimez-la depuis le Bureau avant d'en "
+                               "créer une autre. Aucun acte n'a été validé.")
+                    .arg(numFse, raison, pourquoi));
+    return -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Prestations
+
+QString CalculeDentTraitee(const QString& lettre, const QString& numerosDent, bool depassement) {
+    const QString dents = numerosDent.trimmed();
+    if (!depassement && dans(lettre, {"D", "DC", "SPR", "PRO", "SC"}))
+        return dents.size() >= 2 ? dents.left(2) : QStringLiteral("00");
+    return dents.left(2);
+}
+
+bool EstActeFacture(const ActeFSE& a, const TarifLettreCle& tarif) {
+    const auto coef = a.coefficient.tryLong();
+    if (!coef || *coef == 0) return false;
+    const QString lettre = a.codeSecu.toUpper();
+    if (dans(lettre, {"MTD", "MTH", "MTN", "MTR", "MTU", "MTO", "HCS", "HN"})) return true;
+    if (a.codeSecu.isEmpty() || !tarif(a.codeSecu) || a.montantEuros.isNull()) return false;
+    const auto montant = a.montantEuros.tryDouble();
+    return !montant || *montant != 0.0;  // an amount that is no number is reported when it is read
+}
+
+PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const TarifLettreCle& tarif,
+                                     const QString& noradio, const QString& noradiopano) {
+    PrestationsFSE r;
+    std::set<long long> vus;
+    for (const ActeFSE& a : actes) {
+        if (vus.insert(a.numActe).second) r.actes.push_back(a.numActe);
+        if (!EstActeFacture(a, tarif)) continue;
+        const QString lettre = a.codeSecu.toUpper();
+        if (!r.datePresc) r.datePresc = a.dateActe;
+        const Currency coefficient = montantRequis(a.coefficient, QStringLiteral("le coefficient"), a);
+        const Currency montantEuros = montantRequis(a.montantEuros, QStringLiteral("le montant"), a);
+        const std::optional<Variant> tarifLettre = tarif(a.codeSecu);
+        if (!tarifLettre)
+            throw ErreurCreationFSE(
+                QStringLiteral("Impossible de créer la FSE : la lettre clé « %1 » de l'acte n° %2 n'est pas dans la "
+                               "table des lettres clés (Fichiers --> Lettres clés).")
+                    .arg(a.codeSecu, QString::number(a.numActe)));
+
+        PrestationFSE p;
+        p.soumisEP = dans(lettre, {"SPR", "PRO", "TO"}) ? QStringLiteral("O") : QStringLiteral("N");
+        p.dateExecution = a.dateActe + QStringLiteral("0000");
+        p.lieuExecution = QStringLiteral("0");
+        p.code = lettre;
+        p.montant = QString::number(centimes(montantEuros));
+        if (lettre == QLatin1String("Z"))
+            p.identAppareil = coefficient < Currency::fromUnits(16) ? noradio : noradiopano;
+        p.coefficient = QString::number(centimes(coefficient));
+        p.quantite = QStringLiteral("1");
+        p.dentTraitee = CalculeDentTraitee(lettre, a.numerosDent);
+        p.codeJustifTM = QStringLiteral("0");
+
+        const bool codeDepassement = a.codeSoin.left(2).toUpper() == QLatin1String("FD");
+        if (codeDepassement) {
+            // The act's fee splits into its tariff, carried by the first prestation, and the excess
+            // above it, carried by the second: the two add up to the fee. A fee at or below the tariff
+            // is claimed whole in one prestation.
+            const Currency montantLettre = montantRequis(*tarifLettre, QStringLiteral("le tarif de la lettre clé"), a);
+            const long long depassement = centimes(montantEuros - produit(coefficient, montantLettre));
+            p.identAppareil = p.identAppareil.trimmed();
+            if (depassement > 0) p.montant = QString::number(centimes(montantEuros) - depassement);
+            r.prestations.push_back(p);
+            if (p.soumisEP == QLatin1String("O") && !r.dateDemandeEP) r.dateDemandeEP = *r.datePresc;
+            if (depassement > 0) {
+                r.depassementTrace = true;
+                PrestationFSE d = p;
+                d.code = a.codeSoin.left(3).toUpper();
+                d.montant = QString::number(depassement);
+                d.identAppareil = lettre == QLatin1String("Z")
+                                      ? (coefficient < Currency::fromUnits(16) ? noradio : noradiopano)
+                                      : QString();
+                d.qualifDepense = QStringLiteral("N");
+                d.coefficient = QStringLiteral("100");
+                d.dentTraitee = CalculeDentTraitee(lettre, a.numerosDent, true);
+                r.prestations.push_back(d);
+            }
+            continue;
+        }
+        // The expense qualifier: above the tariff, "D" for the prosthesis letters, "E" for the others;
+        // "N" for the out-of-nomenclature and excess letters whatever the amount.
+        const auto montantLettre = tarifLettre->tryCurrency();
+        const auto montantActe = a.montantEuros.tryCurrency();
+        const auto coef = a.coefficient.tryCurrency();
+        if (montantLettre && montantActe && coef && *montantActe > produit(*coef, *montantLettre))
+            p.qualifDepense = dans(lettre, {"SPR", "PRO", "TO"}) ? QStringLiteral("D") : QStringLiteral("E");
+        if (lettre.left(2) == QLatin1String("HN") || lettre.left(2) == QLatin1String("FD"))
+            p.qualifDepense = QStringLiteral("N");
+        if (lettre == QLatin1String("HN")) p.coefficient = QStringLiteral("100");
+        r.prestations.push_back(p);
+        if (p.soumisEP == QLatin1String("O") && !r.dateDemandeEP) r.dateDemandeEP = *r.datePresc;
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Validation
+
+QString ValideActesFSE(UnitOfWork& u, long long patient, const std::vector<long long>& actes) {
+    Database& base = u.base(Bases::Actes());
+    for (long long n : actes) {
+        Recordset rs =
+            base.openRecordset(QStringLiteral("select Validé, NumPatient from Actes where NumActe = ?"), {Variant(n)});
+        if (!rs.hasCurrentRow() || rs.field(0).toBool() || rs.field(1).tryLong() != patient)
+            throw ErreurCreationFSE(
+                QStringLiteral(
+                    "l'acte n° %1 a été validé ou supprimé sur un autre poste pendant la création de la FSE.")
+                    .arg(n));
+    }
+    const ValidationFeuille v = ValideActesDansUnite(u, patient, actes);
+    if (v.patientAbsent)
+        throw ErreurCreationFSE(
+            QStringLiteral("le patient n° %1 n'existe plus dans le fichier des patients.").arg(patient));
+    return v.lettre;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+int Créer_FSE(const QList<XmlNode>& beneficiaires, bool carteLue) {
+    const auto patient = common::session().patient.numero;
+    const QString codePrat = common::CodePratEnCours();
+    if (!patient) {
+        message(QStringLiteral("Impossible de créer la FSE : aucun patient n'est sélectionné."));
+        return 1;
+    }
+    return CreeFSE(*patient, codePrat, beneficiaires, carteLue);
+}
+
+DonneesFSE LitDonneesFSE(long long patient, const QString& codePrat, const QList<XmlNode>& beneficiaires,
+                         bool carteLue) {
+    DonneesFSE d;
+    d.patient = patient;
+    d.codePrat = codePrat;
+    d.carteLue = carteLue;
+    const auto numPrat = Variant(codePrat).tryLong();
+    // The patient, read once: without a record nothing is asked of the service.
+    {
+        Database patients(Bases::Patient());
+        Recordset rs = patients.openRecordset(
+            QStringLiteral("select IdMutuelle, Nom, Prenom, DateNais, NumeroSS from TabPat where Cptid = ?"),
+            {Variant(patient)});
+        if (!rs.hasCurrentRow()) {
+            d.manque = DonneesFSE::Manque::Patient;
+            return d;
+        }
+        if (!rs.field(0).isNull() && common::TexteValeur(rs.field(0)) != QLatin1String(" "))
+            d.idMutuelle = common::TexteValeur(rs.field(0));
+        d.nom = common::TexteValeur(rs.field(1));
+        d.prenom = common::TexteValeur(rs.field(2));
+        d.dateNais = common::TexteValeur(rs.field(3));
+        d.numeroSS = common::TexteValeur(rs.field(4));
+    }
+
+    d.lecteur = common::LitNumeroLecteur(codePrat);
+    if (d.lecteur == QLatin1String("____")) {
+        d.manque = DonneesFSE::Manque::Lecteur;
+        return d;
+    }
+    const auto& contexte = platform::claims::claimsContext();
+    d.modeleRequete = chargeDocument(fichierXml(contexte.cheminXml, QStringLiteral("creer_FSE.xml")),
+                                     QStringLiteral("le modèle de requête"));
+
+    // The practitioner: his billing identifier, then his card.
+    {
+        Database teletrans(Bases::Teletrans());
+        Recordset rs = teletrans.openRecordset(
+            QStringLiteral("select NumFact, nossordre from Teletrans where codeprat = ?"), {Variant(codePrat)});
+        if (rs.hasCurrentRow()) {
+            if (rs.field(0).isNull()) {
+                d.manque = DonneesFSE::Manque::IdentifiantFacturation;
+                return d;
+            }
+            d.numFact = common::TexteValeur(rs.field(0));
+            d.nossordre = common::TexteValeur(rs.field(1));
+        }
+    }
+    d.cheminCartePS = fichierXml(contexte.cheminXml, QStringLiteral("PS") + codePrat + QStringLiteral(".xml"));
+    d.cartePS = chargeDocument(d.cheminCartePS, QStringLiteral("la carte du praticien"));
+
+    // The beneficiary: from the card image, or from the record through the card model.
+    if (carteLue) {
+        d.carteVitale = chargeDocument(common::CheminImageCarte(QString::number(patient)),
+                                       QStringLiteral("la carte Vitale du patient"));
+        if (!beneficiaires.isEmpty()) d.beneficiaire = beneficiaires.first();
+    } else {
+        d.modeleCV =
+            chargeDocument(fichierXml(CheminProgramme + QStringLiteral("\\Xml"), QStringLiteral("modele_CV.xml")),
+                           QStringLiteral("le modèle de carte Vitale"));
+    }
+
+    // The practitioner's settings: employed (his claims take the patient's acts of every practitioner),
+    // and his X-ray devices.
+    {
+        Database param(Bases::Param());
+        Recordset rs = param.openRecordset(
+            QStringLiteral("select Salarie, noradio, noradiopano from Praticien where clng(codeprat) = ?"),
+            {numPrat ? Variant(*numPrat) : Variant::null()});
+        if (rs.hasCurrentRow()) {
+            d.salarie = rs.field(0).toBool();
+            d.noradio = common::TexteValeur(rs.field(1));
+            d.noradiopano = common::TexteValeur(rs.field(2));
+        }
+    }
+    const bool salarie = d.salarie ? *d.salarie : PratSalarie;
+
+    // The acts, kept for this creation alone.
+    {
+        Database base(Bases::Actes());
+        const QString colonnes = QStringLiteral(
+            "select NumActe, DateActe, CodeSecu, CodeSoin, Coefficient, MontantEuros, NumerosDent from Actes "
+            "where Validé = False and NumPatient = ? and AFaire = False");
+        const QString sql = salarie
+                                ? colonnes + QStringLiteral(" order by DateActe, NumActe")
+                                : colonnes + QStringLiteral(" and clng(NumPraticien) = ? order by DateActe, NumActe");
+        platform::db::Params params{Variant(patient)};
+        if (!salarie) params.push_back(numPrat ? Variant(*numPrat) : Variant::null());
+        base.forEachRow(sql, params, [&](const platform::db::Row& r) {
+            ActeFSE a;
+            a.numActe = r.value(0).toLong();
+            a.dateActe = r.text(1);
+            a.codeSecu = r.text(2);
+            a.codeSoin = r.text(3);
+            a.coefficient = r.value(4);
+            a.montantEuros = r.value(5);
+            a.numerosDent = r.text(6);
+            d.actes.push_back(std::move(a));
+        });
+    }
+    if (d.actes.empty()) {
+        d.manque = DonneesFSE::Manque::Actes;
+        return d;
+    }
+    // The key letters' tariffs (CodesSS), one read a letter.
+    Database codes(Bases::CodeSecuSociale());
+    for (const ActeFSE& a : d.actes) {
+        const QString cle = a.codeSecu.toUpper();
+        if (a.codeSecu.isEmpty() || d.tarifs.count(cle)) continue;
+        std::optional<Variant> t;
+        Recordset rs = codes.openRecordset(QStringLiteral("select Montant from CodesSS where Code <> '' and Code = ?"),
+                                           {Variant(a.codeSecu)});
+        if (rs.hasCurrentRow()) t = rs.field(0);
+        d.tarifs.emplace(cle, t);
+    }
+    return d;
+}
+
+RequeteFSE ConstruitRequeteFSE(const DonneesFSE& d) {
+    RequeteFSE r;
+    XmlDocument& requete = r.requete;
+    requete = d.modeleRequete.clone();
+    poseTexte(requete, QStringLiteral("IdLecteur"), d.lecteur);
+    if (d.idMutuelle) poseTexte(requete, QStringLiteral("IdentMutuelle"), *d.idMutuelle);
+
+    // The practitioner's situation on his card, under his billing identifier.
+    XmlNode situation;
+    for (const XmlNode& s : d.cartePS.selectNodes(QStringLiteral("//StSituation")))
+        if (s.child(QStringLiteral("NumIdentFact")).text() == d.numFact) {
+            situation = s;
+            break;
+        }
+    if (situation.isNull())
+        throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : l'identifiant de facturation « %1 » "
+                                               "n'est pas sur la carte du praticien (« %2 »).")
+                                    .arg(d.numFact, d.cheminCartePS));
+    for (const char* n : {"TypeCarte", "TypeIdentNat", "IdentNat", "CodeCivil", "Nom", "Prenom"}) {
+        const QString nom = QString::fromLatin1(n);
+        poseTexte(requete, nom, noeudRequis(d.cartePS, nom, QStringLiteral("la carte du praticien")).text());
+    }
+    noeudRequis(requete, QStringLiteral("StPS"), QStringLiteral("le modèle « creer_FSE.xml »")).appendCopy(situation);
+
+    XmlNode stVitale = noeudRequis(requete, QStringLiteral("StVitale"), QStringLiteral("le modèle « creer_FSE.xml »"));
+    if (d.carteLue) {
+        if (d.beneficiaire.isNull())
+            throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : Bénéficiaire introuvable ! "));
+        stVitale.appendCopy(d.beneficiaire);
+        for (const char* n :
+             {"TypeCarte", "TypeImmat", "NumImmat", "CodeRegime", "CaisseGest", "CentreGest", "CodeGest"})
+            stVitale.appendCopy(
+                noeudRequis(d.carteVitale, QString::fromLatin1(n), QStringLiteral("la carte Vitale du patient")));
+    } else {
+        XmlDocument modele = d.modeleCV.clone();
+        const QString modeleNom = QStringLiteral("le modèle de carte Vitale");
+        noeudRequis(modele, QStringLiteral("NumImmat"), modeleNom).setText(d.numeroSS);
+        noeudRequis(modele, QStringLiteral("NomPatro"), modeleNom).setText(d.nom);
+        noeudRequis(modele, QStringLiteral("Prenom"), modeleNom).setText(d.prenom);
+        noeudRequis(modele, QStringLiteral("DateNaissance"), modeleNom)
+            .setText(common::DateVersInversee(d.dateNais) + QStringLiteral("0000"));
+        stVitale.appendCopy(noeudRequis(modele, QStringLiteral("NumImmat"), modeleNom));
+        stVitale.appendCopy(noeudRequis(modele, QStringLiteral("StBenefZone"), modeleNom));
+    }
+    if (d.carteLue && EstMutuelleCmu(requete.textOf(QStringLiteral("//StBenefZone/IdentMutuelle"))))
+        poseTexte(requete, QStringLiteral("TiersPayant"), QStringLiteral("3"));
+    poseTexte(requete, QStringLiteral("CodeAccordEP"), QStringLiteral("4"));
+
+    const TarifLettreCle tarif = [&d](const QString& lettre) -> std::optional<Variant> {
+        const auto it = d.tarifs.find(lettre.toUpper());
+        return it == d.tarifs.end() ? std::nullopt : it->second;
+    };
+    r.prestations = CalculePrestationsFSE(d.actes, tarif, d.noradio, d.noradiopano);
+    XmlNode stFse = noeudRequis(requete, QStringLiteral("StFse"), QStringLiteral("le modèle « creer_FSE.xml »"));
+    for (const PrestationFSE& p : r.prestations.prestations) ajoutePrestation(stFse, p);
+    if (r.prestations.datePresc) poseTexte(requete, QStringLiteral("DatePresc"), *r.prestations.datePresc);
+    if (r.prestations.dateDemandeEP) poseTexte(requete, QStringLiteral("DateDemandeEP"), *r.prestations.dateDemandeEP);
+    return r;
+}
+
+int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& beneficiaires, bool carteLue) {
+    trace(2, QStringLiteral("debut"));
+    Praticien prat;
+    XmlDocument requete;
+    PrestationsFSE prestations;
+    try {
+        const DonneesFSE d = LitDonneesFSE(patient, codePrat, beneficiaires, carteLue);
+        switch (d.manque) {
+            case DonneesFSE::Manque::Patient:
+                message(QStringLiteral("Impossible de créer la FSE : le patient n° %1 n'existe pas dans le fichier des "
+                                       "patients.")
+                            .arg(patient));
+                return 1;
+            case DonneesFSE::Manque::Lecteur:
+                services().msgBox(QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage "
+                                                 "praticien standard!"),
+                                  platform::ui::vbOKOnly, QStringLiteral("Message MOLVEX"));
+                return 1;
+            case DonneesFSE::Manque::IdentifiantFacturation:
+                message(
+                    QStringLiteral("Veuillez sélectionner un identifiant de facturation dans Utilitaires --> "
+                                   "Paramétrage Praticien --> Standard"));
+                return 1;
+            case DonneesFSE::Manque::Actes:
+            case DonneesFSE::Manque::Aucun: break;
+        }
+        // The practitioner's employed mark is the program's from here on.
+        if (d.salarie) PratSalarie = *d.salarie;
+        if (d.manque == DonneesFSE::Manque::Actes) {
+            message(QStringLiteral("Aucun acte non validé pour crééer une FSE !"));
+            return 1;
+        }
+        prat.numFact = d.numFact;
+        prat.nossordre = d.nossordre;
+        RequeteFSE r = ConstruitRequeteFSE(d);
+        requete = std::move(r.requete);
+        prestations = std::move(r.prestations);
+        if (prestations.depassementTrace) trace(3, QStringLiteral("recup montant de la lettre : ok"));
+    } catch (const ErreurCreationFSE& e) {
+        trace(2, QStringLiteral("Erreur : "), {e.message()});
+        message(e.message());
+        return -1;
+    } catch (const DbError& e) {
+        trace(2, QStringLiteral("Erreur : "), {e.description()});
+        message(QStringLiteral("Impossible de créer la FSE : %1").arg(e.description()));
+        return -1;
+    }
+
+    // The service creates the claim; it is accepted only with the code "0" and the library's 0.
+    platform::claims::ClaimsReply reponse = platform::claims::executeRequest(requete, 1000000);
+    const QString code = reponse.code();
+    common::LibelleRetourServiceFSE = reponse.label();
+    if (reponse.result != 0 || code != QLatin1String("0")) {
+        // The service's own text, or what is known when it gave none.
+        QString motif = common::LibelleRetourServiceFSE.trimmed();
+        if (motif.isEmpty() && reponse.result != 0)
+            motif = QStringLiteral("le service de télétransmission n'a pas répondu (code %1)%2.")
+                        .arg(reponse.result)
+                        .arg(reponse.error.isEmpty() ? QString() : QStringLiteral(" : ") + reponse.error);
+        else if (motif.isEmpty())
+            motif = QStringLiteral("le service de télétransmission l'a refusée sans en donner le motif (code « %1 »).")
+                        .arg(code);
+        message(QStringLiteral("Impossible de créer la FSE: ") + motif);
+        return -1;
+    }
+
+    // Accepted: recorded here in one unit, or withdrawn from the service.
+    const QString numFse = reponse.document.textOf(QStringLiteral("//NumFSE")).trimmed();
+    EnregistrementFSE fse;
+    try {
+        fse = LitEnregistrementFSE(reponse.document, codePrat, patient,
+                                   services().now().toString(QStringLiteral("yyyyMMdd")), QString());
+        UnitOfWork u({Bases::Patient(), Bases::Actes(), common::BasesPoste::ActesEffectues(), Bases::FSE()});
+        fse.histo.lettreValid = ValideActesFSE(u, patient, prestations.actes);
+        EnregistreFSE(u, fse, patient, prestations.actes);
+        u.commit();
+    } catch (const ReponseFSEIllisible& e) {
+        return echecLocal(numFse, prat, e.message());
+    } catch (const ErreurCreationFSE& e) {
+        return echecLocal(numFse, prat, e.message());
+    } catch (const DbError& e) {
+        return echecLocal(numFse, prat, e.description());
+    }
+    const HistoFSECreee& h = fse.histo;
+    trace(3, QStringLiteral("NumFSE = "), {h.numFSE});
+    trace(3, QStringLiteral("NumPatient = "), {h.numPatient});
+    trace(3, QStringLiteral("NomPatient = "), {h.nomPatient});
+    trace(3, QStringLiteral("PrenomPatient = "), {h.prenomPatient});
+    trace(3, QStringLiteral("NumSS = "), {h.numSS});
+    trace(3, QStringLiteral("DateEnvoi = "), {h.dateEnvoi});
+    trace(3, QStringLiteral("MontantFacture = "), {h.montantFacture});
+    trace(3, QStringLiteral("cmu = ") + h.cmu);
+    trace(3, QStringLiteral("TiersPayant = "), {h.tiersPayant});
+    trace(3, QStringLiteral("MontantRemboursable = "), {h.montantRemboursable});
+    if (h.tiersPayant == QLatin1String("3") && h.cmu == QLatin1String("oui") && h.montantRestant)
+        trace(3, QStringLiteral("MontantRestant = "), {*h.montantRestant});
+    trace(3, QStringLiteral("MontantFacture = "), {h.montantFacture});
+
+    // The reply, kept once the claim is recorded.
+    const QString cheminReponse = fichierXml(platform::claims::claimsContext().cheminXml, QStringLiteral("FSE.xml"));
+    QSaveFile fichierReponse;
+    if (!cheminReponse.isEmpty()) {
+        fichierReponse.setFileName(platform::fs::nativePath(cheminReponse));
+        if (fichierReponse.open(QIODevice::WriteOnly)) fichierReponse.write(reponse.raw);
+    }
+    if (cheminReponse.isEmpty() || !fichierReponse.commit())
+        message(QStringLiteral("La FSE n° %1 est créée, mais la réponse du service n'a pas pu être enregistrée dans "
+                               "« %2 ».")
+                    .arg(h.numFSE, cheminReponse));
+    if (FenetrePrincipale) {
+        try {
+            FenetrePrincipale->RafraichitHisto();
+        } catch (const DbError& e) {
+            // The claim is recorded; the history shows it at its next display.
+            trace(2, QStringLiteral("Erreur : "), {e.description()});
+        }
+    }
+    trace(2, QStringLiteral("fin"));
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The main window's "FSE" button
+
+void CreeFSEPatientEnCours() {
+    int resultat = -1;
+    {
+        platform::ui::HourglassGuard sablier;
+        if (!FenetrePrincipale) return;
+        const auto patient = common::session().patient.numero;
+        const QString numero = patient ? QString::number(*patient) : QString();
+        // The card light as the main window shows it.
+        if (FenetrePrincipale->CarteVitaleALire()) {
+            platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+            message(QStringLiteral("Impossible de créer la FSE : Il faut d'abord lire la Carte Vitale ! "));
+            return;
+        }
+        QString cleNaissance;
+        if (patient) {
+            Database patients(Bases::Patient());
+            const Variant dateNais =
+                patients.scalar(QStringLiteral("select DateNais from TabPat where Cptid = ?"), {Variant(*patient)});
+            cleNaissance = common::DateVersInversee(common::TexteValeur(dateNais));
+        }
+        // The beneficiaries of the card image born on the patient's birthday ("yyyymmdd0000").
+        const QString image = common::CheminImageCarte(numero);
+        const bool carteLue = !image.isEmpty() && platform::fs::fileExists(image);
+        XmlDocument carte;
+        QList<XmlNode> beneficiaires;
+        if (carteLue) {
+            carte.load(image);  // a file that does not load finds nobody
+            const QString cle = cleNaissance + QStringLiteral("0000");
+            for (const XmlNode& z : carte.selectNodes(QStringLiteral("//StBenefZone")))
+                if (z.child(QStringLiteral("DateNaissance")).text() == cle) beneficiaires << z;
+            if (beneficiaires.isEmpty()) {
+                platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+                message(QStringLiteral("Impossible de créer la FSE : Bénéficiaire introuvable ! "));
+                return;
+            }
+        }
+        resultat = Créer_FSE(beneficiaires, carteLue);
+    }
+    if (resultat == 0) message(QStringLiteral("FSE créée avec succès !"));
+}
+
+}  // namespace claims

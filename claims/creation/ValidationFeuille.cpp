@@ -1,0 +1,51 @@
+#include "claims/creation/ValidationFeuille.h"
+
+#include "claims/feuilles/FeuilleSoins.h"
+#include "common/ErreurBase.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
+
+#include <QStringList>
+
+using namespace platform::ui;
+namespace claims {
+
+using platform::db::DbError;
+
+bool ValideFeuilleEtSignale(const QString& feuille, long long patient, const std::vector<long long>& actes) {
+    ValidationFeuille v;
+    {
+        HourglassGuard sablier;
+        try {
+            v = EnregistreValidationFeuille(patient, actes);
+        } catch (const DbError& e) {
+            setScreenMousePointer(vbDefault);
+            services().msgBox(QStringLiteral("La ") + feuille +
+                                  QStringLiteral(" n'a pas été validée : rien n'a été enregistré.\n") + e.description(),
+                              vbOKOnly | vbCritical, QStringLiteral("Erreur"));
+            return false;
+        }
+    }
+    if (v.patientAbsent) {
+        services().msgBox(QStringLiteral("Le patient de cette ") + feuille +
+                              QStringLiteral(" n'a pas de fiche : la feuille n'a pas été validée et rien n'a été "
+                                             "enregistré."),
+                          vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
+        return false;
+    }
+    LettreFeuilleSoins = v.lettre;
+    if (!v.actesAbsents.empty()) {
+        QStringList n;
+        for (long long a : v.actesAbsents) n << QString::number(a);
+        services().msgBox(QStringLiteral("Ces actes ont été supprimés depuis l'ouverture de la feuille et n'ont pas "
+                                         "été validés : n° ") +
+                              n.join(QStringLiteral(", ")),
+                          vbOKOnly | vbExclamation, QStringLiteral("Attention"));
+    }
+    if (common::FenetrePrincipale) common::FenetrePrincipale->RedessineHisto();
+    return true;
+}
+
+}  // namespace claims

@@ -1,0 +1,318 @@
+#include "common/passerelles/ActionsHisto.h"
+
+#include "common/Bases.h"
+#include "common/textes/Dates.h"
+#include "common/Historique.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/UnitOfWork.h"
+#include "platform/ui/Services.h"
+
+using namespace platform::ui;
+namespace common {
+
+using platform::Currency;
+using platform::Variant;
+using platform::db::Database;
+using platform::db::DbError;
+using platform::db::Params;
+using platform::db::Recordset;
+using platform::db::UnitOfWork;
+
+const QString DemandeEntente = QStringLiteral("Demande d'Entente");
+
+namespace {
+
+// The files of one line action, written together by valide() or not at all (UnitOfWork).
+class Unite {
+public:
+    explicit Unite(const QStringList& bases) try : u_(bases) {
+    } catch (const DbError& e) {
+        signale(e);
+    }
+    Database& base(const QString& chemin) { return u_.base(chemin); }
+    void valide() {
+        try {
+            u_.commit();
+        } catch (const DbError& e) {
+            signale(e);
+        }
+    }
+
+private:
+    [[noreturn]] static void signale(const DbError& e) {
+        if (e.number() == DbError::LockedByOther || e.number() == DbError::Locked) throw BaseOccupee{e.description()};
+        throw e;
+    }
+    UnitOfWork u_;
+};
+
+Params cleHisto(long long numero, int type) {
+    return {Variant(QString::number(numero)), Variant(QString::number(type))};
+}
+
+void supprimeLigneHisto(Unite& t, long long numero, int type) {
+    t.base(BasesPoste::ActesEffectues())
+        .execute(QStringLiteral("delete from AffichageHisto where NumLigneHisto = ? and typeligne = ?"),
+                 cleHisto(numero, type));
+}
+
+const Database::TwinEdit EditionActe{QStringLiteral("Requetetransferrequeteactes1"), QStringLiteral("Actes1"),
+                                     QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
+
+// True when the description of a reminder is the one about request `suivante` ("... n°2", not "n°21").
+bool estRappelDeDemande(const QString& description, long long suivante) {
+    const QString debut = QStringLiteral("Avez-vous créé la demande d'entente n°") + QString::number(suivante);
+    if (!description.startsWith(debut)) return false;
+    return description.size() == debut.size() || !description.at(debut.size()).isDigit();
+}
+
+QString texteChamp(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText().trimmed(); }
+
+}  // namespace
+
+// The request number of a request's history comment: the whole number between the first "(" and the
+// next ")"; nothing when there is none.
+std::optional<long long> NumeroDemandeEntente(const QString& texte) {
+    const QStringList morceaux = texte.split(QLatin1Char('('));
+    if (morceaux.size() < 2) return std::nullopt;
+    return Variant(morceaux.at(1).split(QLatin1Char(')')).first().trimmed()).tryLong();
+}
+
+// An act, comment or prescription: its source row (an act only when it is not validated) and its
+// history row. Returns false when the deletion was refused (nothing changed, no redraw).
+bool SupprimeLigneSimple(const LigneChoisie& l) {
+    struct Source {
+        QString (*base)();
+        const char* lecture;
+        const char* effacement;
+        const char* manquante;
+    };
+    static const Source sources[] = {
+        {Bases::Actes, "select Validé from Actes where NumActe = ?", "delete from Actes where NumActe = ?",
+         "Suppression de l'Acte Impossible !"},
+        {Bases::Commentaires, "select NumCommentaire from Commentaires where NumCommentaire = ?",
+         "delete from Commentaires where NumCommentaire = ?", "Suppression du Commentaire Impossible !"},
+        {Bases::Prescriptions, "select NumPrescription from Prescriptions where NumPrescription = ?",
+         "delete from Prescriptions where NumPrescription = ?", "Suppression de la Prescription Impossible !"},
+    };
+    const Source& s = sources[l.type - 1];
+    bool existe = false, valide = false;
+    {
+        Unite t({s.base(), BasesPoste::ActesEffectues()});
+        Database& db = t.base(s.base());
+        Recordset rs = db.openRecordset(QString::fromUtf8(s.lecture), {Variant(l.numero)});
+        if (rs.hasCurrentRow()) {
+            existe = true;
+            valide = l.type == 1 && rs.field(0).toBool();
+        }
+        rs.close();
+        if (!valide) {
+            if (existe) db.execute(QString::fromUtf8(s.effacement), {Variant(l.numero)});
+            supprimeLigneHisto(t, l.numero, l.type);
+            t.valide();
+        }
+    }
+    if (valide) {
+        services().msgBox(QStringLiteral("Vous ne pouvez pas supprimer un Acte validé !"), vbOKOnly | vbCritical,
+                          QStringLiteral("Action Impossible"));
+        return false;
+    }
+    if (!existe)
+        services().msgBox(QString::fromUtf8(s.manquante), vbOKOnly | vbCritical, QStringLiteral("Erreur Suppression"));
+    return true;
+}
+
+// The history comment of an orthodontic agreement request: the request goes with its comment and the
+// reminder about the next request, when it is still open. The history table is then rebuilt.
+void SupprimeDemandeEntente(long long numPatient, long long groupe, long long demande, long long commentaire) {
+    enum class Etat { Absente, Fermee, Supprimee } etat = Etat::Absente;
+    {
+        Unite t({Bases::DepOrtho(), Bases::Commentaires(), Bases::Alarmes()});
+        Database& ortho = t.base(Bases::DepOrtho());
+        Recordset rs = ortho.openRecordset(
+            QStringLiteral("select Id, EstModifiable from Feuille where NumPatient = ? and NumGroupe = ? and "
+                           "NumDemande = ? order by Id"),
+            {Variant(numPatient), Variant(groupe), Variant(demande)});
+        if (rs.hasCurrentRow()) {
+            if (rs.field(1).toText() != QLatin1String("O")) {
+                etat = Etat::Fermee;
+            } else {
+                const Variant id = rs.field(0);
+                ortho.execute(QStringLiteral("delete from Feuille where Id = ?"), {id});
+                t.base(Bases::Commentaires())
+                    .execute(QStringLiteral("delete from Commentaires where NumCommentaire = ?"),
+                             {Variant(commentaire)});
+                Database& alarmes = t.base(Bases::Alarmes());
+                Recordset rappels = alarmes.openRecordset(
+                    QStringLiteral("select IdAlarme, Description from Alarme where NumPatient = ? order by IdAlarme"),
+                    {Variant(numPatient)});
+                for (; rappels.hasCurrentRow(); rappels.moveNext()) {
+                    if (!estRappelDeDemande(rappels.field(1).toText(), demande + 1)) continue;
+                    alarmes.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {rappels.field(0)});
+                    break;
+                }
+                t.valide();
+                etat = Etat::Supprimee;
+            }
+        }
+    }
+    if (etat == Etat::Fermee)
+        services().msgBox(QStringLiteral("Vous ne pouvez pas effacer cette demande d'entente."), vbOKOnly,
+                          QStringLiteral("Message"));
+    if (etat == Etat::Supprimee) RemplitAffichageHisto(numPatient);
+}
+
+// A payment: the whole receipt it was made from (every payment row of the receipt, the family split,
+// the receipts-journal row) with the balances of the patients concerned, and its history row.
+// Returns false when refused or not confirmed.
+bool SupprimeReglement(long long numero) {
+    // What the questions need, read first.
+    std::optional<Variant> recette;  // NumLigneRecette (Null: a payment outside any receipt)
+    Variant patient;
+    {
+        Database regl(Bases::Reglements());
+        Recordset rs = regl.openRecordset(
+            QStringLiteral("select NumLigneRecette, NumPatient from Règlements where NumReglement = ?"),
+            {Variant(numero)});
+        if (rs.hasCurrentRow()) {
+            recette = rs.field(0);
+            patient = rs.field(1);
+        }
+    }
+    const bool avecRecette = recette && !recette->isNull();
+    if (recette && avecRecette) {
+        Database lienfamr(Bases::Lienfamr());
+        const bool familial =
+            !lienfamr.scalar(QStringLiteral("select NumRecet from TabLienFamRg where NumRecet = ?"), {*recette})
+                 .isNull();
+        lienfamr.close();
+        if (familial) {
+            Database lienfam(Bases::Lienfam());
+            const bool chef =
+                !lienfam.scalar(QStringLiteral("select NumLien from TabLienFam where NumLien = ?"), {patient}).isNull();
+            lienfam.close();
+            if (!chef) {
+                services().msgBox(
+                    QStringLiteral("Attention ce réglement est un réglement Familial, vous devez supprimez "
+                                   "le Réglement du chef de famille!!!"),
+                    vbOKOnly, QStringLiteral("Message"));
+                return false;
+            }
+            if (services().msgBox(QStringLiteral("Attention vous allez supprimer tous les règlements familiaux "
+                                                 "correspondant à ce règlement !"),
+                                  vbYesNo, QStringLiteral("ATTENTION")) != vbYes)
+                return false;
+        }
+    }
+
+    enum class Refus { Aucun, Comptabilite, Depot } refus = Refus::Aucun;
+    {
+        Unite t(
+            {Bases::Reglements(), Bases::Lienfamr(), Bases::Recette(), Bases::Patient(), BasesPoste::ActesEffectues()});
+        if (avecRecette) {
+            Recordset rec =
+                t.base(Bases::Recette())
+                    .openRecordset(QStringLiteral("select rcodeedite, Bordereau from TabRecet where RNordre = ?"),
+                                   {*recette});
+            if (rec.hasCurrentRow()) {
+                if (texteChamp(rec.field(0)) == QLatin1String("*"))
+                    refus = Refus::Comptabilite;
+                else if (texteChamp(rec.field(1)) == QLatin1String("B"))
+                    refus = Refus::Depot;
+            }
+        }
+        if (refus == Refus::Aucun) {
+            if (recette) {
+                Database& regl = t.base(Bases::Reglements());
+                if (avecRecette)
+                    t.base(Bases::Lienfamr())
+                        .execute(QStringLiteral("delete from TabLienFamRg where NumRecet = ?"), {*recette});
+                // The payment rows of the receipt (a payment outside any receipt goes alone).
+                Recordset lignes =
+                    avecRecette ? regl.openRecordset(
+                                      QStringLiteral("select NumReglement, NumPatient, MontantEuros from Règlements "
+                                                     "where NumLigneRecette = ?"),
+                                      {*recette})
+                                : regl.openRecordset(
+                                      QStringLiteral("select NumReglement, NumPatient, MontantEuros from Règlements "
+                                                     "where NumReglement = ?"),
+                                      {Variant(numero)});
+                Database& patients = t.base(Bases::Patient());
+                for (; lignes.hasCurrentRow(); lignes.moveNext()) {
+                    Recordset pat = patients.openRecordset(
+                        QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {lignes.field(1)});
+                    if (pat.hasCurrentRow()) {
+                        const Currency avant = pat.field(0).tryCurrency().value_or(Currency());
+                        const Currency montant = LitMontant(lignes.field(2).toText()).value_or(Currency());
+                        pat.edit();
+                        pat.setField(0, FormateSolde(avant - montant));
+                        pat.update();
+                    }
+                    regl.execute(QStringLiteral("delete from Règlements where NumReglement = ?"), {lignes.field(0)});
+                }
+                if (avecRecette)
+                    t.base(Bases::Recette())
+                        .execute(QStringLiteral("delete from TabRecet where RNordre = ?"), {*recette});
+            }
+            supprimeLigneHisto(t, numero, 4);
+            t.valide();
+        }
+    }
+    if (refus == Refus::Comptabilite) {
+        services().msgBox(
+            QStringLiteral("Vous ne pouvez pas supprimer un règlement qui a été transféré en comptabilité !!!"),
+            vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
+        return false;
+    }
+    if (refus == Refus::Depot) {
+        services().msgBox(
+            QStringLiteral(
+                "Vous ne pouvez pas supprimer un règlement qui a été transféré en tant que Dépot de chèque !!!"),
+            vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QString> DevalideActe(long long numero) {
+    Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()});
+    // An act recorded in an electronic claim stays validated while the claim exists: its deletion
+    // frees the claim's acts, and a second claim would otherwise take the act again.
+    Recordset fse =
+        t.base(Bases::FSE())
+            .openRecordset(QStringLiteral("select NumFSE from ActesFSE where NumActe = ?"), {Variant(numero)});
+    if (fse.hasCurrentRow()) return fse.field(0).toText();
+    // An act that no longer exists changes nothing in Actes (the twin's older copy is not written back).
+    t.base(Bases::Actes()).editThroughTwin(numero, EditionActe, [](Recordset& rs) {
+        rs.setField(QStringLiteral("Validé"), false);
+        rs.setField(QStringLiteral("retienlettress"), QString());
+    });
+    t.base(BasesPoste::ActesEffectues())
+        .execute(QStringLiteral("update AffichageHisto set Validé = ?, retienlettress = ? where NumLigneHisto = ? "
+                                "and typeligne = ?"),
+                 {Variant(false), Variant(QString()), Variant(QString::number(numero)), Variant(QStringLiteral("1"))});
+    t.valide();
+    return std::nullopt;
+}
+
+void MarqueActeFait(long long numero, bool dateDuJour, const QString& aujourdhui) {
+    Unite t({Bases::Actes(), BasesPoste::ActesEffectues()});
+    t.base(Bases::Actes()).editThroughTwin(numero, EditionActe, [&](Recordset& rs) {
+        rs.setField(QStringLiteral("AFaire"), false);
+        if (dateDuJour) rs.setField(QStringLiteral("DateActe"), aujourdhui);
+    });
+    Database& histo = t.base(BasesPoste::ActesEffectues());
+    if (dateDuJour)
+        histo.execute(
+            QStringLiteral("update AffichageHisto set AFaire = ?, DateActe = ? where NumLigneHisto = ? and "
+                           "typeligne = ?"),
+            {Variant(false), Variant(aujourdhui), Variant(QString::number(numero)), Variant(QStringLiteral("1"))});
+    else
+        histo.execute(QStringLiteral("update AffichageHisto set AFaire = ? where NumLigneHisto = ? and typeligne = ?"),
+                      {Variant(false), Variant(QString::number(numero)), Variant(QStringLiteral("1"))});
+    t.valide();
+}
+
+}  // namespace common

@@ -1,0 +1,78 @@
+#include "common/passerelles/Imagerie.h"
+
+#include "common/FenetrePrincipale.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Services.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+#include <thread>
+
+namespace common {
+
+namespace {
+
+bool ouvreLien() {
+    if (!FenetrePrincipale) return false;
+    try {
+        FenetrePrincipale->lienText3().LinkMode(2);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool OuvreLienProImage() { return ouvreLien(); }
+
+bool LanceProImage() {
+    const QString chemin = LitCheminProImage();
+    auto& services = platform::ui::services();
+    if (!services.startProgram(chemin)) {
+        services.msgBox(QStringLiteral("File '") + chemin + QStringLiteral(" 'not found"), platform::ui::vbOKOnly);
+        return false;
+    }
+    Temporise();
+    if (!ouvreLien()) {
+        services.msgBox(QStringLiteral("File cannot be connected"), platform::ui::vbOKOnly);
+        return false;
+    }
+    return true;
+}
+
+QString LitCheminProImage() {
+    QString chemin = QStringLiteral("C:\\Program Files\\ProImage\\Proimage.exe");
+    QFile fichier(platform::fs::nativePath(QStringLiteral("C:\\windows\\dentx.ini")));
+    if (!fichier.open(QIODevice::ReadOnly)) return chemin;
+    // The file is written by a Windows program: ANSI text, lines ended by CR LF (LF or CR accepted).
+    const QString texte = QString::fromLatin1(fichier.readAll());
+    const QStringList lignes = texte.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    bool section = false;
+    for (const QString& ligne : lignes) {
+        if (!section) {
+            section = ligne == QLatin1String("[imagemgt]");
+            continue;
+        }
+        if (ligne.startsWith(QLatin1String("MainFile="))) {
+            chemin = ligne.mid(9);
+            break;
+        }
+    }
+    return chemin;
+}
+
+void Temporise() {
+    const auto fin = std::chrono::steady_clock::now() + common::delaiTemporise;
+    while (std::chrono::steady_clock::now() < fin) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+QString NomOrdinateur() {
+    const QString nom = QSysInfo::machineHostName().trimmed();
+    if (nom.isEmpty()) return QString();
+    return nom + QChar(u'\0');
+}
+
+}  // namespace common

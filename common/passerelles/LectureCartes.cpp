@@ -1,0 +1,151 @@
+#include "common/passerelles/LectureCartes.h"
+
+#include "platform/claims/ClaimsContext.h"
+#include "platform/claims/ClaimsRequest.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
+
+#include <QSaveFile>
+
+namespace common {
+
+using platform::claims::claimsContext;
+using platform::claims::ClaimsReply;
+using platform::claims::executeTemplate;
+
+namespace {
+
+using platform::ui::services;
+
+const QString kLecteurNonParametre = QStringLiteral("____");
+
+void trace(const QString& procedure, const QString& message) {
+    if (claimsContext().trace) claimsContext().trace(procedure, 2, message);
+}
+
+void messageLecteur() {
+    services().msgBox(
+        QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!"),
+        platform::ui::vbOKOnly, QStringLiteral("Message MOLVEX"));
+}
+
+// Step 7 of the pattern: false (after telling the user) when the service did not answer "0".
+bool reponseAcceptee(const ClaimsReply& r) {
+    CodeRetourServiceFSE = r.code();
+    LibelleRetourServiceFSE = r.label();
+    if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull() ||
+        r.document.selectSingleNode(QStringLiteral("//Libelle")).isNull()) {
+        services().msgBox(QStringLiteral("Réponse illisible du service de télétransmission."));
+        return false;
+    }
+    if (CodeRetourServiceFSE != QLatin1String("0")) {
+        services().msgBox(LibelleRetourServiceFSE);
+        return false;
+    }
+    return true;
+}
+
+void messageEchec(const ClaimsReply& r, const QString& message) {
+    // This layer's own failures (template missing) say what is missing after the operation's message.
+    services().msgBox(r.error.isEmpty() ? message : message + QLatin1Char('\n') + r.error);
+}
+
+}  // namespace
+
+QString LitNumeroLecteur(const QString& codePraticien) {
+    const QString code =
+        codePraticien.isEmpty() && claimsContext().pratEnCours ? claimsContext().pratEnCours() : codePraticien;
+    platform::Variant lecteur;
+    bool trouve = false;
+    const auto numero = platform::Variant(code).tryLong();
+    if (numero) {
+        platform::db::Database db(claimsContext().cheminFichiers + QStringLiteral("\\teletrans.MDB"));
+        db.forEachRow(QStringLiteral("select Lecteur from Teletrans where clng(codeprat) = ?"),
+                      {platform::Variant(*numero)}, [&](const platform::db::Row& row) {
+                          if (trouve) return;
+                          trouve = true;
+                          lecteur = row.value(0);
+                      });
+    }
+    if (!trouve) {
+        messageLecteur();
+        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+        return {};
+    }
+    return lecteur.toText();
+}
+
+bool Lire_CV(short& codeRetour, platform::xml::XmlDocument& reponse) {
+    trace(QStringLiteral("Lire_CV"), QStringLiteral("debut"));
+    const QString lecteur = LitNumeroLecteur(QString());
+    if (lecteur == kLecteurNonParametre) {
+        messageLecteur();
+        return false;
+    }
+    ClaimsReply r = executeTemplate(QStringLiteral("lire_cv.xml"), {{QStringLiteral("//IdLecteur"), lecteur}}, 10000);
+    codeRetour = r.result;
+    if (r.result != 0) {
+        messageEchec(r, QStringLiteral("Problème dans la lecture de la carte vitale !"));
+        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+        return false;
+    }
+    if (!reponseAcceptee(r)) return false;
+    reponse = std::move(r.document);
+    trace(QStringLiteral("Lire_CV"), QStringLiteral("fin"));
+    return true;
+}
+
+bool Lire_CPS(const QString& codePraticien, short& codeRetour) {
+    trace(QStringLiteral("Lire_CPS"), QStringLiteral("debut"));
+    const QString lecteur = LitNumeroLecteur(codePraticien);
+    if (lecteur == kLecteurNonParametre) {
+        codeRetour = 1;
+        messageLecteur();
+        return false;
+    }
+    ClaimsReply r = executeTemplate(QStringLiteral("lire_cps.xml"), {{QStringLiteral("//IdLecteur"), lecteur}}, 10000);
+    codeRetour = r.result;
+    if (r.result != 0) {
+        messageEchec(r, QStringLiteral("Problème dans lecture de la carte PS !"));
+        return false;
+    }
+    if (!reponseAcceptee(r)) {
+        codeRetour = -1;
+        return false;
+    }
+    // The practitioner's card image, the reply exactly as the library returned it.
+    QString image;
+    QSaveFile f;
+    if (platform::fs::childPath(claimsContext().cheminXml,
+                                QStringLiteral("PS") + codePraticien + QStringLiteral(".xml"), &image)) {
+        f.setFileName(platform::fs::nativePath(image));
+        if (f.open(QIODevice::WriteOnly)) f.write(r.raw);
+    }
+    if (image.isEmpty() || !f.commit()) {
+        services().msgBox(QStringLiteral("Impossible d'enregistrer la carte du praticien « %1 » dans le dossier %2.")
+                              .arg(codePraticien, claimsContext().cheminXml));
+        codeRetour = -1;
+        return false;
+    }
+    trace(QStringLiteral("Lire_CPS"), QStringLiteral("fin"));
+    return true;
+}
+
+QString CheminImageCarte(const QString& numPatient) {
+    QString path;
+    if (numPatient.trimmed().isEmpty() ||
+        !platform::fs::childPath(claimsContext().cheminXml, numPatient.trimmed() + QStringLiteral(".xml"), &path))
+        return {};
+    return path;
+}
+
+EtatCarte EtatCarteVitale(const QString& numPatient) {
+    const QString image = CheminImageCarte(numPatient);
+    if (!image.isEmpty() && platform::fs::fileExists(image)) return {65280, QStringLiteral("Carte Vitale déjà lue")};
+    return {255, QStringLiteral("Carte Vitale à lire")};
+}
+
+}  // namespace common

@@ -1,0 +1,567 @@
+// Creating an electronic claim: the main window's "FSE" button as a user works it, the request the
+// service receives, the prestations of each kind of act, and the refusals that change nothing.
+#include "tests/claims/CreationFSEFixture.h"
+#include "claims/creation/RecuFSE.h"
+#include "claims/historique/frmHistoFSE.h"
+#include "platform/print/Sinks.h"
+#include "platform/word/WordDocument.h"
+#include "tests/support/Captures.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <map>
+
+namespace Bases = common::Bases;
+using claims::CalculePrestationsFSE;
+using claims::ErreurCreationFSE;
+using claims::frmHistoFSE;
+using common::CheminProgramme;
+using common::PratWord;
+using mainwindow::HistoBase;
+
+using namespace fsetest;
+using platform::ui::vbOK;
+
+namespace {
+
+// ---- The prestations of the acts, as one table ----
+
+QString resume(const claims::PrestationFSE& p) {
+    return QStringList{p.soumisEP,      p.dateExecution, p.code,        p.montant,
+                       p.identAppareil, p.qualifDepense, p.coefficient, p.dentTraitee}
+        .join('|');
+}
+
+TEST(PrestationsOfAClaim, EachKindOfActGivesItsPrestations) {
+    const std::map<QString, double> tarifs = {{"SC", 2.41}, {"Z", 1.33}, {"SPR", 10.75}, {"D", 2.0},
+                                              {"HN", 1.0},  {"C", 23.0}, {"TO", 2.15},   {"ZERO", 0}};
+    const claims::TarifLettreCle tarif = [&](const QString& l) -> std::optional<platform::Variant> {
+        auto it = tarifs.find(l.toUpper());
+        if (it == tarifs.end()) return std::nullopt;
+        return platform::Variant(it->second);
+    };
+    const struct {
+        const char* cas;
+        const char *lettre, *coef, *montant, *dent, *soin;
+        const char* attendu;  // prestations joined by ";" (empty: none)
+    } cas[] = {
+        {"Z below 16: the X-ray device", "Z", "15", "19,95", "1112", "Z15", "N|202401100000|Z|1995| R-1 ||1500|11"},
+        {"Z at 16: the panoramic one", "Z", "16", "21,28", "1", "Z16", "N|202401100000|Z|2128|P-2||1600|1"},
+        {"Z without tooth", "z", "15", "19,95", "", "Z15", "N|202401100000|Z|1995| R-1 ||1500|"},
+        {"SC on 1112", "SC", "12", "28,92", "1112", "SC12", "N|202401100000|SC|2892|||1200|11"},
+        {"SC on one character", "SC", "12", "28,92", "1", "SC12", "N|202401100000|SC|2892|||1200|00"},
+        {"SC without tooth", "SC", "12", "28,92", "", "SC12", "N|202401100000|SC|2892|||1200|00"},
+        {"SC above its tariff: E", "SC", "12", "40,00", "16", "SC12", "N|202401100000|SC|4000||E|1200|16"},
+        {"SPR above its tariff: D, prior agreement", "SPR", "30", "400,00", "36", "SPR30",
+         "O|202401100000|SPR|40000||D|3000|36"},
+        {"SPR at its tariff", "SPR", "30", "322,50", "36", "SPR30", "O|202401100000|SPR|32250|||3000|36"},
+        {"TO above its tariff: D", "TO", "90", "300,00", "", "TO90", "O|202401100000|TO|30000||D|9000|"},
+        {"N for HN, coefficient 100", "HN", "1", "150,00", "", "HN", "N|202401100000|HN|15000||N|100|"},
+        {"fd... at the tariff: one prestation", "SC", "12", "28,92", "16", "fdSC", "N|202401100000|SC|2892|||1200|16"},
+        {"FD... above: the tariff, then the excess", "SPR", "30", "400,00", "36", "FDA12",
+         "O|202401100000|SPR|32250|||3000|36;O|202401100000|FDA|7750||N|100|36"},
+        {"FD... below: the fee alone", "SPR", "30", "300,00", "36", "FDA12", "O|202401100000|SPR|30000|||3000|36"},
+        {"fd... on Z: trimmed device", "Z", "15", "25,00", "1112", "fdz",
+         "N|202401100000|Z|1995|R-1||1500|11;N|202401100000|FDZ|505| R-1 |N|100|11"},
+        {"coefficient 0: validated, no prestation", "SC", "0", "28,92", "16", "SC0", ""},
+        {"coefficient 0.4 rounds to 0", "SC", "0,4", "28,92", "16", "SC0", ""},
+        {"coefficient no number", "SC", "x", "28,92", "16", "SC", ""},
+        {"letter not in the table", "QQ", "12", "28,92", "16", "QQ", ""},
+        {"amount 0", "C", "1", "0", "", "C1", ""},
+        {"a fixed-price letter at amount 0", "HN", "1", "0", "", "HN", "N|202401100000|HN|0||N|100|"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        claims::ActeFSE a;
+        a.numActe = 5;
+        a.dateActe = QStringLiteral("20240110");
+        a.codeSecu = QString::fromUtf8(c.lettre);
+        a.coefficient = platform::Variant(QString::fromUtf8(c.coef));
+        a.montantEuros = platform::Variant(QString::fromUtf8(c.montant));
+        a.numerosDent = QString::fromUtf8(c.dent);
+        a.codeSoin = QString::fromUtf8(c.soin);
+        const claims::PrestationsFSE r =
+            CalculePrestationsFSE({a}, tarif, QStringLiteral(" R-1 "), QStringLiteral("P-2"));
+        QStringList vu;
+        for (const auto& p : r.prestations) vu << resume(p);
+        EXPECT_EQ(vu.join(';'), QString::fromUtf8(c.attendu));
+        EXPECT_EQ(r.actes, std::vector<long long>{5});  // every act selected is validated with the claim
+        for (const auto& p : r.prestations) {
+            EXPECT_EQ(p.lieuExecution, "0");
+            EXPECT_EQ(p.quantite, "1");
+            EXPECT_EQ(p.codeJustifTM, "0");
+        }
+    }
+}
+
+TEST(PrestationsOfAClaim, DatesOfPrescriptionAndPriorAgreementComeFromTheFirstClaimedAct) {
+    const claims::TarifLettreCle tarif = [](const QString& l) -> std::optional<platform::Variant> {
+        return l == "MTD" ? std::nullopt : std::optional<platform::Variant>(platform::Variant(2.0));
+    };
+    auto acte = [](long long n, const char* date, const char* lettre, const char* coef) {
+        claims::ActeFSE a;
+        a.numActe = n;
+        a.dateActe = QString::fromLatin1(date);
+        a.codeSecu = QString::fromLatin1(lettre);
+        a.coefficient = platform::Variant(QString::fromLatin1(coef));
+        a.montantEuros = platform::Variant(QStringLiteral("50"));
+        a.codeSoin = a.codeSecu;
+        return a;
+    };
+    // An unclaimed act first, then a care act, then two acts subject to prior agreement.
+    const claims::PrestationsFSE r = CalculePrestationsFSE(
+        {acte(1, "20240102", "SC", "0"), acte(2, "20240103", "SC", "12"), acte(3, "20240104", "SPR", "30"),
+         acte(4, "20240105", "PRO", "30"), acte(2, "20240103", "SC", "12")},
+        tarif, {}, {});
+    EXPECT_EQ(r.datePresc, QStringLiteral("20240103"));
+    EXPECT_EQ(r.dateDemandeEP, QStringLiteral("20240103"));
+    EXPECT_EQ(r.actes, (std::vector<long long>{1, 2, 3, 4}));
+    // Without an act subject to prior agreement there is no date of request.
+    EXPECT_FALSE(CalculePrestationsFSE({acte(2, "20240103", "SC", "12")}, tarif, {}, {}).dateDemandeEP);
+    // A fixed-price letter that the key-letter table lacks stops the creation.
+    try {
+        CalculePrestationsFSE({acte(9, "20240103", "MTD", "1")}, tarif, {}, {});
+        ADD_FAILURE() << "accepted";
+    } catch (const ErreurCreationFSE& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("« MTD »"))) << e.message().toStdString();
+    }
+}
+
+// ---- The button, as a user works it ----
+
+class EssaiFSE : public CreationFSE {
+protected:
+    void essai(QSize ecran) {
+        const long long sc = acte(de("20240110", "SC", "12", "28,92", "SC12"));
+        ActeFeuille d = de("20240111", "D", "3", "6,00", "D3");
+        d.dent = QStringLiteral("36");
+        const long long dent = acte(d);
+        ActeFeuille autre = de("20240111", "C", "1", "23,00", "C1");
+        autre.prat = QStringLiteral("02");
+        const long long autrePrat = acte(autre);
+        ActeFeuille plan = de("20240112", "SC", "12", "28,92", "SC12");
+        plan.aFaire = true;
+        const long long aFaire = acte(plan);
+        HistoBase& m = pret(carteDurand(), ecran);
+        EXPECT_EQ(m.akLED1->Color(), 65280);
+
+        // A first try that the service refuses leaves nothing behind for the next one.
+        scenario(QStringLiteral("<Reponse fonction=\"%1\"><Code>1</Code><Libelle>Droits non ouverts.</Libelle>"
+                                "</Reponse>")
+                     .arg(fonctionCreation()));
+        clicFSE(m, {QStringLiteral("Impossible de créer la FSE: Droits non ouverts.")});
+        EXPECT_FALSE(valideActe(sc));
+
+        ReponseCreation r;
+        r.numFse = QStringLiteral("000042");
+        PrestationReponse p2;
+        p2.code = QStringLiteral("D");
+        p2.date = QStringLiteral("202401110000");
+        r.prestations.push_back(p2);
+        accepte(r);
+        clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
+
+        const auto requetes = librairie->de(fonctionCreation());
+        ASSERT_EQ(requetes.size(), 2u);
+        EXPECT_EQ(requetes[1].selectNodes(QStringLiteral("//StFse/StPrestation")).size(), 2);
+        Database fse(fichiers(QStringLiteral("FSE.mdb")));
+        auto h = fse.openRecordset(QStringLiteral("select * from histo"));
+        ASSERT_TRUE(h.hasCurrentRow());
+        EXPECT_EQ(h.field(QStringLiteral("NumFSE")).toText(), "000042");
+        EXPECT_EQ(h.field(QStringLiteral("CodePrat")).toText(), "01");
+        EXPECT_EQ(h.field(QStringLiteral("NumPatient")).toText(), QString::number(patient));
+        EXPECT_EQ(h.field(QStringLiteral("LettreValid")).toText(), "A");
+        EXPECT_EQ(h.field(QStringLiteral("Etat")).toText(), "Sécurisée");
+        EXPECT_EQ(h.field(QStringLiteral("DateEnvoi")).toText(), "20240315");
+        EXPECT_EQ(fse.scalar(QStringLiteral("select count(*) from histo")).toLong(), 1);
+        EXPECT_EQ(fse.scalar(QStringLiteral("select count(*) from detail where NumFSE = '000042' and CodePrat = '01'"))
+                      .toLong(),
+                  2);
+        EXPECT_EQ(fse.scalar(QStringLiteral("select count(*) from ActesFSE where NumFSE = '000042' and CodePrat = "
+                                            "'01' and NumActe in (?, ?)"),
+                             {sc, dent})
+                      .toLong(),
+                  2);
+        EXPECT_EQ(fse.scalar(QStringLiteral("select count(*) from ActesFSE")).toLong(), 2);
+        for (long long a : {sc, dent}) {
+            EXPECT_TRUE(valideActe(a));
+            EXPECT_EQ(lettreActe(a), "A");
+            EXPECT_EQ(lettreHisto(a), "A");
+        }
+        for (long long a : {autrePrat, aFaire}) EXPECT_FALSE(valideActe(a));
+        EXPECT_EQ(lettreSS(patient), "A");
+        EXPECT_EQ(lignes(QStringLiteral("TempFSE.mdb"), QStringLiteral("FSE")), 0);
+        // The reply is kept, and the history shows the claim's letter on its acts.
+        XmlDocument gardee;
+        ASSERT_TRUE(gardee.load(QStringLiteral("C:\\Molvex\\Xml\\FSE.xml")));
+        EXPECT_EQ(gardee.textOf(QStringLiteral("//NumFSE")), "000042");
+        QString grille;
+        for (int row = 1; row < m.HistoGrid->rows(); ++row)
+            for (int col = 0; col < m.HistoGrid->cols(); ++col) grille += m.HistoGrid->textMatrix(row, col) + '|';
+        EXPECT_TRUE(grille.contains(QStringLiteral("|A|"))) << grille.toStdString();
+
+        m.show();
+        QCoreApplication::processEvents();
+        const QString dossier = testsupport::dossierCaptures(QStringLiteral("fsecreate"));
+        if (!dossier.isEmpty())
+            m.grab().save(dossier + (ecran.width() >= 1024 ? QStringLiteral("/histo-apres-fse.png")
+                                                           : QStringLiteral("/histo2-apres-fse.png")));
+    }
+};
+
+TEST_F(EssaiFSE, TheButtonCreatesTheClaimAndStampsItsActs) { essai(QSize(1024, 768)); }
+TEST_F(EssaiFSE, TheSmallWindowsButtonDoesTheSame) { essai(QSize(800, 600)); }
+
+// ---- An act with an excess code, claimed through the button and printed on its receipt ----
+
+TEST_F(CreationFSE, AnExcessActIsClaimedAndReceiptedForItsFeeAtAboveAndBelowTheTariff) {
+    // SPR 50 is a tariff of 537,50 (50 x 10,75).
+    const struct {
+        const char* montant;
+        const char* facture;
+        QStringList montants;  // the request's prestations, in cents
+    } cas[] = {
+        {"537,50", "537,50 €", {"53750"}},
+        {"700,00", "700,00 €", {"53750", "16250"}},
+        {"500,00", "500,00 €", {"50000"}},
+    };
+    HistoBase& m = pret();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.montant);
+        ActeFeuille a = de("20240312", "SPR", "50", QString::fromUtf8(c.montant), "FDA12");
+        a.dent = QStringLiteral("36");
+        acte(a);
+        librairie->requetes.clear();
+        clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
+        const auto requetes = librairie->de(fonctionCreation());
+        ASSERT_EQ(requetes.size(), 1u);
+        QStringList montants;
+        for (const XmlNode& p : requetes[0].selectNodes(QStringLiteral("//StFse/StPrestation")))
+            montants << p.child(QStringLiteral("Montant")).text();
+        EXPECT_EQ(montants, c.montants);
+
+        // The claims history lists the claim for the fee, and its receipt adds up to it.
+        services.expectModal(QStringLiteral("frmHistoFSE"), [&](Form& f) {
+            auto& h = static_cast<frmHistoFSE&>(f);
+            const FlexGrid& g = *h.GrilleHistoFSE;
+            int ligne = 0;
+            for (int r = 1; r < g.rows(); ++r)
+                if (g.textMatrix(r, 0) ==
+                    valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select max(clng(NumFSE)) from histo")).toText())
+                    ligne = r;
+            ASSERT_GT(ligne, 0);
+            EXPECT_EQ(g.textMatrix(ligne, 9), QString::fromUtf8(c.facture));
+            QString manque;
+            const auto recu =
+                claims::LitRecuFSE(g.textMatrix(ligne, 0), g.textMatrix(ligne, 1), g.textMatrix(ligne, 4),
+                                   g.textMatrix(ligne, 5), g.textMatrix(ligne, 6), g.textMatrix(ligne, 7), &manque);
+            ASSERT_TRUE(recu) << manque.toStdString();
+            for (const auto& [nom, v] : recu->signets)
+                if (nom == QLatin1String("MontantTotal")) {
+                    EXPECT_EQ(v, QString::fromUtf8(c.facture));
+                }
+            long long centimes = 0;
+            for (const QStringList& l : recu->lignes)
+                centimes += QString(l[4]).remove(QStringLiteral(" €")).remove(u',').toLongLong();
+            EXPECT_EQ(QStringLiteral("%1,%2 €").arg(centimes / 100).arg(centimes % 100, 2, 10, QLatin1Char('0')),
+                      QString::fromUtf8(c.facture));
+            // The receipt itself, for review.
+            const QString ecrans = qEnvironmentVariable("MOLVEX_SCREENS");
+            if (!ecrans.isEmpty() && c.montants.size() == 2) {
+                PratWord = true;
+                platform::word::WordDocument::setPdfConverter([](const QString&, const QString& p, QString*) {
+                    QFile f(p);
+                    return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+                });
+                platform::print::setPdfFilePrinter([](const QString&, int, QString*) { return true; });
+                h.GrilleHistoFSE->setRow(ligne);
+                services.expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
+                EXPECT_TRUE(claims::ImprimeRecuFSE(*h.GrilleHistoFSE));
+                platform::word::WordDocument::setPdfConverter({});
+                platform::print::setPdfFilePrinter({});
+                PratWord = false;
+                const QDir word(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\Word")));
+                for (const QString& n : word.entryList({QStringLiteral("RecuFSE*.docx")}))
+                    QFile::copy(word.filePath(n), ecrans + QStringLiteral("/RecuFSE-depassement.docx"));
+            }
+            h.cmd_sortie->click();
+        });
+        m.menuVisuFSE->click();
+        services.verify();
+    }
+}
+
+// ---- The request the service receives ----
+
+QStringList enfants(const XmlNode& n) {
+    QStringList r;
+    for (const XmlNode& c : n.children()) r << c.name() + '=' + (c.children().isEmpty() ? c.text() : QString());
+    return r;
+}
+
+TEST_F(CreationFSE, TheRequestCarriesTheCardsAndTheActsInItsNodes) {
+    executeSql(QStringLiteral("Patient.mdb"),
+               QStringLiteral("update TabPat set IdMutuelle = '12345678' where Cptid = ?"), {patient});
+    ActeFeuille spr = de("20240105", "SPR", "30", "400,00", "IC67");
+    spr.dent = QStringLiteral("36");
+    const long long premier = acte(spr);
+    acte(de("20240106", "SC", "12", "28,92", "SC12"));
+    HistoBase& m = pret(carteDurand(QStringLiteral("99999997")));
+    accepte(ReponseCreation{});
+    clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
+    const auto requetes = librairie->de(fonctionCreation());
+    ASSERT_EQ(requetes.size(), 1u);
+    const XmlDocument& q = requetes[0];
+    EXPECT_EQ(q.textOf(QStringLiteral("//IdLecteur")), "L1");
+    EXPECT_EQ(enfants(q.selectSingleNode(QStringLiteral("//StPS"))),
+              (QStringList{"TypeCarte=0", "TypeIdentNat=8", "IdentNat=10001234567", "CodeCivil=DR", "Nom=MARTIN",
+                           "Prenom=Claire", "StSituation="}));
+    EXPECT_EQ(q.textOf(QStringLiteral("//StPS/StSituation/NumIdentFact")), "F01");
+    EXPECT_EQ(enfants(q.selectSingleNode(QStringLiteral("//StVitale"))),
+              (QStringList{"StBenefZone=", "TypeCarte=0", "TypeImmat=A", "NumImmat=180067512345678", "CodeRegime=01",
+                           "CaisseGest=011", "CentreGest=0101", "CodeGest=10"}));
+    EXPECT_EQ(q.textOf(QStringLiteral("//StVitale/StBenefZone/Prenom")), "Paul");
+    EXPECT_EQ(q.textOf(QStringLiteral("//StMutuelle/IdentMutuelle")), "12345678");
+    EXPECT_EQ(q.textOf(QStringLiteral("//TiersPayant")), "3");  // universal coverage on the card
+    EXPECT_EQ(q.textOf(QStringLiteral("//CodeAccordEP")), "4");
+    EXPECT_EQ(q.textOf(QStringLiteral("//DatePresc")), "20240105");
+    EXPECT_EQ(q.textOf(QStringLiteral("//DateDemandeEP")), "20240105");
+    const auto prestations = q.selectNodes(QStringLiteral("//StFse/StPrestation"));
+    ASSERT_EQ(prestations.size(), 2);
+    EXPECT_EQ(enfants(prestations[0]),
+              (QStringList{"SoumisEP=O", "DateExecution=202401050000", "LieuExecution=0", "Code=SPR", "Montant=40000",
+                           "IdentAppareil=", "QualifDepense=D", "Coefficient=3000", "Quantite=1", "DentTraitee=36",
+                           "CodeJustifTM=0"}));
+    EXPECT_EQ(prestations[1].child(QStringLiteral("Code")).text(), "SC");
+    EXPECT_TRUE(valideActe(premier));
+}
+
+TEST_F(CreationFSE, WithoutACardImageTheRecordIsTheBeneficiaryAndNoDirectPaymentIsForced) {
+    executeSql(
+        QStringLiteral("Patient.mdb"),
+        QStringLiteral("update TabPat set IdMutuelle = '99999997', NumeroSS = '180067599999999' where Cptid = ?"),
+        {patient});
+    const long long sc = acte(de("20240110", "SC", "12", "28,92", "SC12"));
+    HistoBase& m = pret();
+    // The light stays green from the last display while the image is gone.
+    ASSERT_TRUE(QFile::remove(platform::fs::nativePath(common::CheminImageCarte(QString::number(patient)))));
+    ReponseCreation degradee;
+    degradee.modeSecur = QStringLiteral("2");
+    accepte(degradee);
+    clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
+    const auto requetes = librairie->de(fonctionCreation());
+    ASSERT_EQ(requetes.size(), 1u);
+    const XmlDocument& q = requetes[0];
+    EXPECT_EQ(enfants(q.selectSingleNode(QStringLiteral("//StVitale"))),
+              (QStringList{"NumImmat=180067599999999", "StBenefZone="}));
+    EXPECT_EQ(q.textOf(QStringLiteral("//StVitale/StBenefZone/NomPatro")), "DURAND");
+    EXPECT_EQ(q.textOf(QStringLiteral("//StVitale/StBenefZone/Prenom")), "Paul");
+    EXPECT_EQ(q.textOf(QStringLiteral("//StVitale/StBenefZone/DateNaissance")), "198006150000");
+    EXPECT_EQ(q.textOf(QStringLiteral("//StMutuelle/IdentMutuelle")), "99999997");
+    EXPECT_EQ(q.textOf(QStringLiteral("//TiersPayant")), "1");
+    EXPECT_TRUE(valideActe(sc));
+    EXPECT_EQ(valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select Etat from histo")).toText(), "Dégradée");
+}
+
+// ---- Refusals: the message, and nothing changed ----
+
+struct Refus {
+    const char* cas;
+    std::function<void(CreationFSE&)> prepare;  // after the main window and the cards are ready
+    std::vector<QString> messages;
+    bool envoyee = false;  // the request reached the service
+    std::optional<VitaleCard> carte = carteDurand();
+};
+
+class RefusFSE : public CreationFSE, public ::testing::WithParamInterface<Refus> {
+public:
+    // For the cases' preparations.
+    void sql(const QString& base, const QString& texte) { executeSql(base, texte, {patient}); }
+    void force(const QString& entree) { scenario(entree); }
+    void remplaceImage(const QByteArray& contenu) {
+        QFile f(platform::fs::nativePath(common::CheminImageCarte(QString::number(patient))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+    }
+    long long acteDe(const char* lettre, const char* coef, const char* montant, const char* soin) {
+        return acte(de("20240110", lettre, coef, montant, soin));
+    }
+};
+
+TEST_P(RefusFSE, TellsWhyAndChangesNothing) {
+    const Refus& c = GetParam();
+    const long long sc = acte(de("20240110", "SC", "12", "28,92", "SC12"));
+    HistoBase& m = pret(c.carte);
+    accepte(ReponseCreation{});
+    c.prepare(*this);
+    const QString avant = lettreSS(patient);
+    for (const QString& t : c.messages) services.expectMsgBox(t);
+    m.Btn_FSE->click();
+    services.verify();
+    EXPECT_EQ(librairie->de(fonctionCreation()).size(), c.envoyee ? 1u : 0u);
+    EXPECT_FALSE(valideActe(sc));
+    EXPECT_EQ(lettreHisto(sc), "");
+    EXPECT_EQ(lettreSS(patient), avant);
+    EXPECT_EQ(lignes(QStringLiteral("FSE.mdb"), QStringLiteral("histo")), 0);
+    EXPECT_EQ(lignes(QStringLiteral("FSE.mdb"), QStringLiteral("detail")), 0);
+    EXPECT_EQ(lignes(QStringLiteral("FSE.mdb"), QStringLiteral("ActesFSE")), 0);
+    EXPECT_EQ(lignes(QStringLiteral("TempFSE.mdb"), QStringLiteral("FSE")), 0);
+    EXPECT_FALSE(platform::fs::fileExists(QStringLiteral("C:\\Molvex\\Xml\\FSE.xml")));
+}
+
+const QString kIntrouvable = QStringLiteral("Impossible de créer la FSE : Bénéficiaire introuvable ! ");
+
+INSTANTIATE_TEST_SUITE_P(
+    CreationFSE, RefusFSE,
+    ::testing::Values(
+        Refus{"red light",
+              [](CreationFSE&) {},
+              {QStringLiteral("Impossible de créer la FSE : Il faut d'abord lire la Carte Vitale ! ")},
+              false,
+              std::nullopt},
+        Refus{"malformed card image",
+              [](CreationFSE& t) { static_cast<RefusFSE&>(t).remplaceImage("<Reponse><Str"); },
+              {kIntrouvable}},
+        Refus{"empty birth date",
+              [](CreationFSE& t) {
+                  static_cast<RefusFSE&>(t).sql(QStringLiteral("Patient.mdb"),
+                                                QStringLiteral("update TabPat set DateNais = '' where Cptid = ?"));
+              },
+              {kIntrouvable}},
+        Refus{
+            "reader not set up",
+            [](CreationFSE& t) {
+                executeSql(QStringLiteral("teletrans.mdb"), QStringLiteral("update Teletrans set Lecteur = '____'"));
+            },
+            {QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage praticien standard!")}},
+        Refus{"billing identifier Null",
+              [](CreationFSE&) {
+                  executeSql(QStringLiteral("teletrans.mdb"), QStringLiteral("update Teletrans set NumFact = Null"));
+              },
+              {QStringLiteral("Veuillez sélectionner un identifiant de facturation dans Utilitaires --> Paramétrage "
+                              "Praticien --> Standard")}},
+        Refus{"no act",
+              [](CreationFSE& t) {
+                  static_cast<RefusFSE&>(t).sql(QStringLiteral("Actes.mdb"),
+                                                QStringLiteral("update Actes set AFaire = True where NumPatient = ?"));
+              },
+              {QStringLiteral("Aucun acte non validé pour crééer une FSE !")}},
+        Refus{"refused by the service",
+              [](CreationFSE& t) {
+                  static_cast<RefusFSE&>(t).force(
+                      QStringLiteral("<Reponse fonction=\"*\"><Code>0211001000000</Code>"
+                                     "<Libelle>Carte Vitale en opposition.</Libelle>"
+                                     "</Reponse>"));
+              },
+              {QStringLiteral("Impossible de créer la FSE: Carte Vitale en opposition.")},
+              true},
+        Refus{"the library fails",
+              [](CreationFSE& t) {
+                  static_cast<RefusFSE&>(t).force(
+                      QStringLiteral("<Reponse fonction=\"*\"><Resultat>-12</Resultat></Reponse>"));
+              },
+              {QStringLiteral("Impossible de créer la FSE: le service de télétransmission n'a pas répondu (code -12)")},
+              true},
+        Refus{"refused without a text",
+              [](CreationFSE& t) {
+                  static_cast<RefusFSE&>(t).force(
+                      QStringLiteral("<Reponse fonction=\"*\"><Code>1</Code><Libelle/></Reponse>"));
+              },
+              {QStringLiteral("Impossible de créer la FSE: le service de télétransmission l'a refusée sans en donner "
+                              "le motif (code « 1 »).")},
+              true},
+        Refus{"a key letter not in the table",
+              [](CreationFSE& t) { static_cast<RefusFSE&>(t).acteDe("MTD", "1", "30,00", "MTD"); },
+              {QStringLiteral("la lettre clé « MTD » de l'acte")}},
+        Refus{"an amount that is no number",
+              [](CreationFSE& t) { static_cast<RefusFSE&>(t).acteDe("HN", "1", "trente", "HN"); },
+              {QStringLiteral("le montant de l'acte")}},
+        Refus{"the request template missing",
+              [](CreationFSE&) {
+                  QFile::remove(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\Xml\\creer_FSE.xml")));
+              },
+              {QStringLiteral("le modèle de requête")}},
+        Refus{"the practitioner's situation not on his card",
+              [](CreationFSE&) {
+                  executeSql(QStringLiteral("teletrans.mdb"), QStringLiteral("update Teletrans set NumFact = 'F77'"));
+              },
+              {QStringLiteral("l'identifiant de facturation « F77 » n'est pas sur la carte du praticien")}}),
+    [](const ::testing::TestParamInfo<Refus>& i) {
+        QString n = QString::fromLatin1(i.param.cas);
+        n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+        return n.toStdString();
+    });
+
+TEST_F(CreationFSE, APatientWithoutRecordIsRefusedBeforeTheRequest) {
+    pret();
+    services.expectMsgBox(QStringLiteral("le patient n° 99999 n'existe pas"));
+    EXPECT_EQ(claims::CreeFSE(99999, QStringLiteral("01"), {}, false), 1);
+    services.verify();
+    EXPECT_TRUE(librairie->requetes.isEmpty());
+}
+
+}  // namespace
+
+// ---- A database that refuses the write once the service has accepted ----
+
+class LectureSeuleFSE : public CreationFSE {
+protected:
+    static QByteArray contenu(const QString& chemin) {
+        QFile f(platform::fs::nativePath(chemin));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QList<QByteArray> bases() const {
+        Database::releaseAll();
+        QList<QByteArray> r;
+        for (const QString& b : {Bases::Patient(), Bases::Actes(), common::BasesPoste::ActesEffectues(), Bases::FSE()})
+            r << contenu(b);
+        return r;
+    }
+};
+
+TEST_F(LectureSeuleFSE, EveryFileStaysAsItWasAndTheClaimIsWithdrawn) {
+    const struct {
+        QString base;
+        QString suppression;  // the service's answer to the withdrawal
+        const char* message;
+    } cas[] = {
+        {Bases::FSE(), QStringLiteral("<Code>0</Code><Libelle>FSE supprimée.</Libelle>"),
+         "Elle a été annulée auprès du service de télétransmission ; aucun acte n'a été validé."},
+        {Bases::Actes(), QStringLiteral("<Code>30</Code><Libelle>FSE inconnue.</Libelle>"),
+         "Son annulation auprès du service de télétransmission a échoué (FSE inconnue.) : supprimez-la depuis le "
+         "Bureau"},
+    };
+    const long long sc = acte(de("20240110", "SC", "12", "28,92", "SC12"));
+    HistoBase& m = pret();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.base.toStdString());
+        ReponseCreation r;
+        r.numFse = QStringLiteral("77");
+        scenario(repond(fonctionCreation(), r.element()) +
+                 QStringLiteral("<Reponse fonction=\"%1\"><Xml><Reponse>%2</Reponse></Xml></Reponse>")
+                     .arg(fonctionSuppression(), c.suppression));
+        const QList<QByteArray> avant = bases();
+        librairie->requetes.clear();
+        // The file becomes read-only while the service creates the claim.
+        librairie->apres = [&] {
+            if (librairie->de(fonctionCreation()).size() == 1 && enLectureSeule.isEmpty()) rendLectureSeule(c.base);
+        };
+        services.expectMsgBox(QStringLiteral("La FSE n° 77 n'a pas pu être enregistrée sur ce poste"));
+        m.Btn_FSE->click();
+        services.verify();
+        ASSERT_FALSE(services.shownBoxes().empty());
+        EXPECT_TRUE(services.shownBoxes().back().text.contains(QString::fromUtf8(c.message)))
+            << services.shownBoxes().back().text.toStdString();
+        const auto retraits = librairie->de(fonctionSuppression());
+        ASSERT_EQ(retraits.size(), 1u);
+        EXPECT_EQ(retraits[0].textOf(QStringLiteral("//NumFse")), "77");
+        EXPECT_EQ(retraits[0].textOf(QStringLiteral("//IdNat")), "10001234567");
+        EXPECT_EQ(retraits[0].textOf(QStringLiteral("//IdFac")), "F01");
+        librairie->apres = nullptr;
+        for (const QString& b : enLectureSeule) lectureSeule(b, false);
+        enLectureSeule.clear();
+        EXPECT_TRUE(avant == bases()) << "a database changed";
+        EXPECT_FALSE(valideActe(sc));
+        EXPECT_FALSE(platform::fs::fileExists(QStringLiteral("C:\\Molvex\\Xml\\FSE.xml")));
+    }
+}

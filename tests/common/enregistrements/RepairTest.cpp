@@ -1,0 +1,43 @@
+// The patient-file repair when a row cannot be saved part-way through the walk.
+#include "tests/common/enregistrements/Fixture.h"
+
+#include "common/PatientRepair.h"
+#include "common/enregistrements/clsTabPat.h"
+
+#include <sqlite3.h>
+
+using common::clsTabPat;
+using platform::db::DbError;
+
+using namespace recordstest;
+
+TEST_F(Practice, VerifiePatientsKeepsEveryRowCorrectedBeforeARowThatCannotBeSaved) {
+    Database db = cree(QStringLiteral("Patient.mdb"), {tableDe(clsTabPat::definition(), true)});
+    std::vector<platform::db::Params> lignes;
+    for (int i = 1; i <= 700; ++i) lignes.push_back({Variant(QStringLiteral("PATIENT %1").arg(i))});
+    db.executeMany(QStringLiteral("INSERT INTO TabPat (Nom) VALUES (?)"), lignes);
+    // Patient 620 is refused by the file (as a row locked or damaged would be), in the second group of 500.
+    ASSERT_EQ(sqlite3_exec(db.handle(),
+                           "CREATE TRIGGER refuse BEFORE UPDATE ON TabPat WHEN old.Cptid = 620 "
+                           "BEGIN SELECT RAISE(ABORT, 'fiche refusée'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    const DbError e = erreur([] { common::VerifiePatients(); });
+    EXPECT_TRUE(e.description().contains(QStringLiteral("la fiche patient n° 620"))) << e.description().toStdString();
+    EXPECT_TRUE(services.boites.empty());  // no success message
+
+    const auto compte = [&](const char* condition) {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM TabPat WHERE %1").arg(QString::fromUtf8(condition)))
+            .toLong();
+    };
+    EXPECT_EQ(compte("Cptid < 620 AND Prenom = ' ' AND MontantHis = 0"), 619);  // both groups kept
+    EXPECT_EQ(compte("Cptid >= 620 AND Prenom IS NULL"), 81);                   // not reached
+    EXPECT_FALSE(db.inTransaction());
+
+    // Once the row can be saved again, a second run finishes the file.
+    sqlite3_exec(db.handle(), "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
+    common::VerifiePatients();
+    EXPECT_EQ(compte("Prenom IS NULL"), 0);
+    EXPECT_EQ(services.boites.size(), 1u);
+}
