@@ -2,7 +2,7 @@
 // holding 2,000 history lines (1,200 acts, 300 comments, 100 prescriptions, 400 payments) among
 // 100,000 acts of 5,000 patients:
 // - the code look-up of the act line while typing (each keystroke runs it) under 5 ms;
-// - recording an act with the history rebuilt and redrawn under 50 ms.
+// - recording an act with the history redrawn from the stored lines under 50 ms.
 // The act line runs on a bare main window carrying the members it reads and the history's grid,
 // offscreen, through the same routines as the program.
 #include "acts/ActesSoins.h"

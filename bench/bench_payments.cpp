@@ -1,6 +1,6 @@
 // Payments on a practice of 5,000 patients, 50,000 acts and 50,000 payments (receipts), one patient
 // holding 2,000 history lines (1,600 acts, 400 payments), one family of 10 (a head and 9 members):
-// - recording a payment with the history rebuilt and redrawn under 50 ms;
+// - recording a payment with the history redrawn from the stored lines under 50 ms;
 // - a family payment over the 10 members, with the history rebuilt and redrawn, under 100 ms.
 // The displays run on a bare window carrying the main window's history members, offscreen.
 #include "tests/support/Cabinet.h"
@@ -111,9 +111,8 @@ void BM_PaymentWithHistoryRedraw(benchmark::State& state) {
     const acts::PatientReglement p{kPatientHisto, QStringLiteral("PATIENT7"), QStringLiteral("Jean")};
     for (auto _ : state) {
         acts::EnregistreReglement(saisie(QStringLiteral("10")), p);
-        // What the payment window asks of the main window (RafraichitHisto): the history rebuilt from
-        // the stored lines and shown again.
-        common::RemplitAffichageHisto();
+        // What the payment window asks of the main window (RedessineHisto): the history table, which
+        // holds the payment's row as the payment row does, shown again with its totals and balance.
         mainwindow::AfficheHisto();
     }
     g_lignes = int(common::LitAffichageHisto().size());

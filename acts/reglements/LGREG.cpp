@@ -464,10 +464,16 @@ void LGREG::cmdAutreRèglement_Click() {
     if (solde) LRmontant->setText(francsDe(TxtMontantEuro->text()));
 }
 
-// Every payment written (single, changed or for a family) changes the current patient's figures: the
-// history, its totals and the balance are rebuilt from the stored lines, as a fresh opening shows them.
+// Every payment written changes the current patient's figures: the history, its totals and the balance
+// are shown again from the stored lines, as a fresh opening shows them. A single or changed payment wrote
+// its own history row as the payment row holds it, so the history table is shown again as it stands; a
+// family payment wrote rows for several patients, so the current patient's table is rebuilt.
 void LGREG::redessine() {
-    principale().RafraichitHisto();
+    if (familleEnregistree_)
+        principale().RafraichitHisto();
+    else
+        principale().RedessineHisto();
+    familleEnregistree_ = false;
 }
 
 bool LGREG::enregistre(bool autre) {
@@ -514,6 +520,7 @@ bool LGREG::enregistre(bool autre) {
             FFamille& ff = form<FFamille>();
             EnregistreReglementFamille(s, p, common::LitNumeroPatient(NumChefFamille->text()).value_or(p.numero),
                                        ff.partsChoisies());
+            familleEnregistree_ = true;
             // The split is recorded once: the next validation is a single payment.
             LRAutreMontant->setCaption(QString());
             LblSoldeEuro->setCaption(QString());

@@ -132,6 +132,7 @@ private:
     // False, with the message, when no account is chosen (LRcb empty).
     bool compteChoisi();
     bool sansReaction_ = false;
+    bool familleEnregistree_ = false;  // the last payment written was a family's
 };
 
 }  // namespace acts

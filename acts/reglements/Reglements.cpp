@@ -71,9 +71,6 @@ QString eurosStockes(const SaisieReglement& s) {
     return s.montant.toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-// An amount as a history row holds it: two decimals, blanks removed.
-QString formeHisto(Currency montant) { return common::FormateMontant(montant, 9, 2).remove(QLatin1Char(' ')); }
-
 void ajouteLigneHisto(Database& histo, long long numero, const SaisieReglement& s, long long patient,
                       const QString& francs, const QString& euros, const QString& heure, const QString& solde) {
     histo.execute(
@@ -233,7 +230,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         trace(3, QStringLiteral("NomPayeur = ") + trim(s.nomPayeur));
         trace(3, QStringLiteral("PrenomPayeur = ") + trim(s.prenomPayeur));
         ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), r.numReglement, s, p.numero,
-                         formeHisto(common::FrancsDe(s.montant)), formeHisto(s.montant), heure, r.nouveauSolde);
+                         common::FrancsStockes(s.montant), eurosStockes(s), heure, r.nouveauSolde);
         u.commit();
     }
     JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
@@ -422,7 +419,7 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = '', "
                            "MontantFrancs = ?, MontantEuros = ?, NumPatient = ?, NumPraticien = ?, NumerosDent = '', "
                            "Solde = ? where NumLigneHisto = ? and typeligne = '4'"),
-            {date, libelleHisto(s), formeHisto(common::FrancsDe(s.montant)), euros, QString::number(p.numero),
+            {date, libelleHisto(s), common::FrancsStockes(s.montant), euros, QString::number(p.numero),
              s.praticien, solde, QString::number(n)});
     u.commit();
     if (nouveauSolde) *nouveauSolde = solde;

@@ -94,8 +94,8 @@ TEST_F(LgActeWindow, ACodeTypedInAnyCaseFillsTheLineAndValiderRecordsIt) {
         "Couronne  A3,5  vo");
     // The balance is stored; the history, its totals and the balance are the main window's one refresh.
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-55");
-    EXPECT_EQ(h->rafraichissements, 1);
-    EXPECT_EQ(h->redessins, 0);
+    EXPECT_EQ(h->redessins, 1);
+    EXPECT_EQ(h->rafraichissements, 0);
     EXPECT_FALSE(ActeEnModification);
 }
 
@@ -241,7 +241,7 @@ TEST_F(LgActeWindow, AutreActeRecordsAndKeepsWhatThePractitionersOptionSays) {
         EXPECT_EQ(w.laface2->text(), "");
         EXPECT_EQ(w.teintier->text(), "A2");
         EXPECT_EQ(w.ListeTeinte->listIndex(), 0);
-        EXPECT_EQ(h->rafraichissements, 1);
+        EXPECT_EQ(h->redessins, 1);
         executeSql(Bases::PreferencesKORSA(),
                    QStringLiteral("insert into AutreActeVide (CodePraticien, ValeurBoolean) values ('01', 1)"));
         w.TxtMontantEuro->setText(QStringLiteral("45"));
@@ -252,7 +252,7 @@ TEST_F(LgActeWindow, AutreActeRecordsAndKeepsWhatThePractitionersOptionSays) {
     });
     EXPECT_EQ(actes(), 2);
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-100");
-    EXPECT_EQ(h->rafraichissements, 2);
+    EXPECT_EQ(h->redessins, 2);
 }
 
 TEST_F(LgActeWindow, EnterValidatesEscapeCancelsAndEnterInTheCodeBoxOpensThePicker) {
@@ -344,7 +344,7 @@ TEST_F(LgActeWindow, ABadDateIsRefusedAndNothingIsWritten) {
     });
     EXPECT_EQ(actes(), 0);
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select DateDerLg from TabPat")).toText(), "20240101");
-    EXPECT_EQ(h->rafraichissements, 0);
+    EXPECT_EQ(h->rafraichissements + h->redessins, 0);
 }
 
 TEST_F(LgActeWindow, AKeyPressedInAMessageBoxIsNotTheWindowsAndAnnulerAlwaysCancels) {
@@ -434,7 +434,7 @@ TEST_F(LgActeWindow, HostileValuesAreRefusedWithTheFocusOnTheFieldAndNothingIsWr
     EXPECT_EQ(dernier("MontantFrancs"), "189,70");
     EXPECT_EQ(dernier("Libellé"), "Couronne");
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-38,92");
-    EXPECT_EQ(h->rafraichissements, 1);
+    EXPECT_EQ(h->redessins, 1);
 }
 
 // The amount is read once, as the window checks it: with its thousands apart by any blank the box
@@ -544,7 +544,7 @@ TEST_F(LgActeWindow, AChangeMovesTheBalanceByTheDifferenceAndALetteredActIsReadO
     });
     EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes")), 1);
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-60");
-    EXPECT_EQ(h->rafraichissements, 2);
+    EXPECT_EQ(h->redessins, 2);
     EXPECT_FALSE(ActeEnModification);
 
     // A lettered act opens for reading only; the practitioner's option turns the reactions off.

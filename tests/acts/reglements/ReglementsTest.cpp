@@ -53,7 +53,10 @@ TEST_F(Enregistrement, ANewPaymentWritesReceiptPaymentHistoryBalanceAndReminder)
 
     const auto histo = ligneHisto(r.numReglement, 4);
     EXPECT_EQ(histo.at("Libellé"), QStringLiteral("Solde  Cpt n°03"));
-    EXPECT_EQ(histo.at("MontantEuros"), QStringLiteral("50,00"));
+    // The history row holds the amounts as the payment row does, as a rebuilt history shows them.
+    EXPECT_EQ(histo.at("MontantEuros"), QStringLiteral("50"));
+    EXPECT_EQ(histo.at("MontantEuros"), regl.at("MontantEuros"));
+    EXPECT_EQ(histo.at("MontantFrancs"), regl.at("MontantFrancs"));
     EXPECT_EQ(histo.at("Solde"), QStringLiteral("0,00"));
     EXPECT_EQ(histo.at("Heure"), QStringLiteral("093000"));
     EXPECT_EQ(montantHis(patient), QStringLiteral("0"));
@@ -108,7 +111,7 @@ TEST_F(Enregistrement, NamesAmountsAndDatesTakeTheirStoredForms) {
     EXPECT_EQ(regl.at("Libellé"), QStringLiteral("Chèque l'été"));
     EXPECT_EQ(regl.at("ModePaiement"), QString());
     EXPECT_EQ(ligneHisto(r.numReglement, 4).at("Libellé"), QStringLiteral("Chèque l'été  Cpt n°01"));
-    EXPECT_EQ(ligneHisto(r.numReglement, 4).at("MontantEuros"), QStringLiteral("12,50"));
+    EXPECT_EQ(ligneHisto(r.numReglement, 4).at("MontantEuros"), QStringLiteral("12,5"));  // as the payment row
 }
 
 TEST_F(Enregistrement, TheGateChecksComeInTheirOrder) {
@@ -272,7 +275,7 @@ TEST_F(Modification, APaymentRemovedMeanwhileChangesNothing) {
     executeSql(QStringLiteral("Reglements.mdb"), QStringLiteral("delete from Règlements"));
     EXPECT_FALSE(ModifReglement(r.numReglement, saisie(QStringLiteral("30")), patientDurand()));
     EXPECT_EQ(montantHis(patient), QStringLiteral("-20"));
-    EXPECT_EQ(ligneHisto(r.numReglement, 4).at("MontantEuros"), QStringLiteral("50,00"));
+    EXPECT_EQ(ligneHisto(r.numReglement, 4).at("MontantEuros"), QStringLiteral("50"));
     EXPECT_EQ(ligne(QStringLiteral("Recette.mdb"), QStringLiteral("select * from TabRecet")).at("MontantEuro"),
               QStringLiteral("50,00"));
 }
