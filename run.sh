@@ -2,7 +2,11 @@
 # Installs what is missing, builds, creates an empty practice on first start, and starts Molvex.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+# Printing and showing documents need the office suite without its desktop (documents are converted to
+# PDF through it), the system's print command (lp) and the desktop's opener (xdg-open). The tests do
+# without them (those that need the suite say they skip).
+MOLVEX_EXTRA_PACKAGES="libreoffice-writer-nogui cups-client xdg-utils ${MOLVEX_EXTRA_PACKAGES:-}" \
+  ./scripts/install-deps.sh
 BUILD_DIR="${MOLVEX_BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target programmes
