@@ -75,19 +75,19 @@ TEST_F(NomsDates, AFolderThatCannotTakeTheFileRaisesTheError) {
 }
 
 TEST_F(NomsDates, TwoWorkstationsInOneSecondNeverShareAFile) {
-    // Each workstation files 25 documents in the same second of its clock and writes its name into each.
+    // Each workstation files 100 documents in the same second of its clock and writes its name into each.
     std::vector<std::unique_ptr<QProcess>> postes;
     for (const char* poste : {"A", "B"}) {
         postes.push_back(std::make_unique<QProcess>());
         postes.back()->start(testsupport::programme(DATED_NAMES_WORKER),
-                             {kCourrier, QString::fromLatin1(poste), QStringLiteral("25")});
+                             {kCourrier, QString::fromLatin1(poste), QStringLiteral("100")});
     }
     for (auto& p : postes) {
         ASSERT_TRUE(p->waitForFinished(60000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
     }
     const QStringList noms = fichiers();
-    ASSERT_EQ(noms.size(), 50);
+    ASSERT_EQ(noms.size(), 200);
     std::map<QByteArray, int> parPoste;
     for (const QString& nom : noms) {
         EXPECT_TRUE(nom.startsWith(QStringLiteral("Lettre15032004094512"))) << nom.toStdString();
@@ -95,7 +95,7 @@ TEST_F(NomsDates, TwoWorkstationsInOneSecondNeverShareAFile) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         ++parPoste[f.readAll()];
     }
-    EXPECT_EQ(parPoste, (std::map<QByteArray, int>{{"A", 25}, {"B", 25}}));
+    EXPECT_EQ(parPoste, (std::map<QByteArray, int>{{"A", 100}, {"B", 100}}));
 }
 
 }  // namespace
