@@ -280,6 +280,11 @@ bool removeFile(const QString& windowsPath) {
     return QFile::remove(native);
 }
 
+bool createNewFile(const QString& windowsPath) {
+    QFile f(nativePath(windowsPath));
+    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
 QStringList listFolder(const QString& windowsFolder, const QString& pattern) {
     const QString folder = nativePath(windowsFolder);
     QString pat = pattern.isEmpty() ? QStringLiteral("*") : pattern;

@@ -26,6 +26,9 @@ bool folderExists(const QString& windowsPath);
 bool makeFolder(const QString& windowsPath);  // with its parents; true when it exists afterwards
 bool copyFile(const QString& fromWindowsPath, const QString& toWindowsPath, bool overwrite = true);
 bool removeFile(const QString& windowsPath);
+// Creates an empty file that did not exist (an exclusive creation: of two workstations creating one
+// name at once, one only gets it). False when the name is taken or the file cannot be created.
+bool createNewFile(const QString& windowsPath);
 // Names (as on disk) of the entries of a folder matching a Windows wildcard such as "*.mdb" (case-blind).
 QStringList listFolder(const QString& windowsFolder, const QString& pattern = QStringLiteral("*"));
 

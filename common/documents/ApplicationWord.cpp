@@ -1,0 +1,83 @@
+#include "common/documents/ApplicationWord.h"
+
+#include "common/Erreurs.h"
+#include "platform/word/WordDocument.h"
+
+namespace common {
+
+const QString ApplicationWord::SeparateurTextes = QStringLiteral("\r");
+
+struct ApplicationWord::Document {
+    platform::word::WordDocument document;
+    QSet<QString> signetsEcrits;  // names in lower case: bookmarks are found whatever their case
+    QString signetSelectionne;    // empty when the selection is no bookmark
+};
+
+namespace {
+
+[[noreturn]] void EchecWord(const QString& texte) { throw Erreurs::AppelProcedureIncorrect(texte); }
+
+}  // namespace
+
+ApplicationWord::ApplicationWord() = default;
+ApplicationWord::~ApplicationWord() = default;
+
+ApplicationWord::Document& ApplicationWord::actif() const {
+    if (documents_.empty()) EchecWord(QStringLiteral("Aucun document n'est ouvert dans le traitement de texte."));
+    return *documents_.back();
+}
+
+platform::word::WordDocument& ApplicationWord::DocumentActif() const { return actif().document; }
+
+void ApplicationWord::Ouvre(const QString& chemin) {
+    auto d = std::make_unique<Document>();
+    if (!d->document.open(chemin)) EchecWord(d->document.error());
+    documents_.push_back(std::move(d));
+}
+
+bool ApplicationWord::SignetExiste(const QString& nom) const { return actif().document.bookmarkExists(nom); }
+
+void ApplicationWord::SelectionneSignet(const QString& nom) {
+    Document& d = actif();
+    d.signetSelectionne.clear();
+    if (!d.document.selectBookmark(nom)) EchecWord(d.document.error());
+    d.signetSelectionne = nom.toLower();
+}
+
+void ApplicationWord::Ecrit(const QString& texte) {
+    Document& d = actif();
+    const bool ajout = !d.signetSelectionne.isEmpty() && d.signetsEcrits.contains(d.signetSelectionne);
+    const QString ecrit = ajout ? d.document.selectionText() + SeparateurTextes + texte : texte;
+    if (!d.document.typeText(ecrit)) EchecWord(d.document.error());
+    if (!d.signetSelectionne.isEmpty()) d.signetsEcrits.insert(d.signetSelectionne);
+}
+
+void ApplicationWord::PasseCelluleSuivante() {
+    Document& d = actif();
+    if (!d.document.moveRightCell()) EchecWord(d.document.error());
+    d.signetSelectionne.clear();
+}
+
+void ApplicationWord::EnregistreSous(const QString& chemin) {
+    Document& d = actif();
+    if (!d.document.saveAs(chemin)) EchecWord(d.document.error());
+}
+
+void ApplicationWord::FermeSansEnregistrer() {
+    actif();
+    documents_.pop_back();
+}
+
+void ApplicationWord::Imprime() {
+    Document& d = actif();
+    if (!d.document.printOut()) EchecWord(d.document.error());
+}
+
+void ApplicationWord::Montre() {
+    Document& d = actif();
+    if (!d.document.show()) EchecWord(d.document.error());
+}
+
+void ApplicationWord::Quitte() { documents_.clear(); }
+
+}  // namespace common

@@ -1,0 +1,62 @@
+#pragma once
+// The word processor as a command drives it: started for the command, documents opened by their full
+// path (the last opened is the active one), the active document's bookmarks tested and selected, text
+// written over the selection, the selection moved to the next table cell (from the table's last cell a
+// row of the same cells is added first), the active document saved under a name, closed without
+// saving, printed or shown; quitting closes every document it holds, never what the desktop shows.
+//
+// A text written through a bookmark that this document has already had written to goes after the
+// earlier text, on a line of its own (a line break between them): several texts at one bookmark all
+// land, in order.
+//
+// Every failing operation raises a DbError (Erreurs::AppelProcedureIncorrect) whose description says
+// in French what could not be done.
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace platform::word {
+class WordDocument;
+}
+
+namespace common {
+
+class ApplicationWord {
+public:
+    // Starts a word processor that holds no document.
+    ApplicationWord();
+    ~ApplicationWord();
+    ApplicationWord(const ApplicationWord&) = delete;
+    ApplicationWord& operator=(const ApplicationWord&) = delete;
+
+    // Opens the document at a full path; it becomes the active document.
+    void Ouvre(const QString& chemin);
+    bool SignetExiste(const QString& nom) const;
+    void SelectionneSignet(const QString& nom);
+    void Ecrit(const QString& texte);
+    void PasseCelluleSuivante();
+    // Saves the active document under a full path; it bears that name from then on.
+    void EnregistreSous(const QString& chemin);
+    // Closes the active document; its file stays as last saved. The document opened before it, if still
+    // open, becomes the active one.
+    void FermeSansEnregistrer();
+    void Imprime();
+    void Montre();
+    // Closes every document held, without saving.
+    void Quitte();
+
+    int NombreDocuments() const { return static_cast<int>(documents_.size()); }
+    // The active document; raises the error when none is open.
+    platform::word::WordDocument& DocumentActif() const;
+
+    // What separates two texts written through one bookmark.
+    static const QString SeparateurTextes;
+
+private:
+    struct Document;
+    Document& actif() const;
+    std::vector<std::unique_ptr<Document>> documents_;
+};
+
+}  // namespace common

@@ -1,0 +1,33 @@
+#include "common/documents/NomsDates.h"
+
+#include "common/Erreurs.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Services.h"
+
+#include <QDateTime>
+
+namespace common {
+
+QString CreeFichierDate(const QString& dossier, const QString& prefixe, const QString& extension) {
+    const QDateTime maintenant = platform::ui::services().now();
+    const QString base = prefixe + maintenant.date().toString(QStringLiteral("ddMMyyyy")) +
+                         maintenant.time().toString(QStringLiteral("HHmmss"));
+    QString dossierFinal = dossier;
+    while (dossierFinal.endsWith(QLatin1Char('\\'))) dossierFinal.chop(1);
+    // Enough for every document of one second on every workstation of a practice.
+    constexpr int kEssais = 1000;
+    for (int n = 1; n <= kEssais; ++n) {
+        const QString nom = base + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + extension;
+        QString chemin;
+        if (!platform::fs::childPath(dossierFinal, nom, &chemin))
+            throw Erreurs::AppelProcedureIncorrect(QStringLiteral("Le nom de fichier « %1 » n'est pas valide.").arg(nom));
+        if (platform::fs::createNewFile(chemin)) return chemin;
+        if (!platform::fs::fileExists(chemin) && !platform::fs::folderExists(chemin))
+            throw Erreurs::AppelProcedureIncorrect(
+                QStringLiteral("Le fichier « %1 » n'a pas pu être créé dans le dossier « %2 ».").arg(nom, dossier));
+    }
+    throw Erreurs::AppelProcedureIncorrect(
+        QStringLiteral("Aucun nom libre pour « %1%2 » dans le dossier « %3 ».").arg(base, extension, dossier));
+}
+
+}  // namespace common

@@ -1,0 +1,14 @@
+#pragma once
+// Dated file names for the documents a command files: the prefix, the date "ddmmyyyy", the time
+// "hhmmss" (24-hour clock) and the extension, from one reading of the services' clock. A name never
+// serves twice: the file is created here, exclusively, and a name already taken (a document filed in
+// the same second, on this workstation or another) gets "_2", "_3"... before the extension.
+#include <QString>
+
+namespace common {
+
+// Creates the empty file in `dossier` (Windows path) and returns its Windows path, for the caller to
+// save over. Raises a DbError when the folder cannot take it.
+QString CreeFichierDate(const QString& dossier, const QString& prefixe, const QString& extension);
+
+}  // namespace common
