@@ -1,5 +1,6 @@
 #include "patient/Ident_Pat.h"
 
+#include "common/documents/TexteExterieur.h"
 #include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
@@ -1177,7 +1178,7 @@ void Ident_Pat::cmdQuestionnaire_Click() {
         return;
     }
     EcritEchangeTTexte(static_cast<int>(Variant(prat).tryLong().value_or(0)));
-    services().startProgram(CheminProgramme + QStringLiteral("\\TTexte.exe"), {QStringLiteral("6")});
+    common::LanceTexteExterieur(QStringLiteral("6"));
 }
 
 void Ident_Pat::Photopat_DblClick() {
