@@ -31,9 +31,8 @@ using common::CibleRechercheCode;
 using common::ExecuteSansArret;
 using common::FenetrePrincipale;
 using common::RegleDentsSurCode;
-using common::SaisieActeActive;
-
 using common::ModificationLigneEnCours;
+using common::SaisieActeActive;
 using common::TypeCabinetEnCours;
 
 using platform::Variant;

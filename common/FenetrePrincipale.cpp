@@ -1,6 +1,5 @@
 #include "common/FenetrePrincipale.h"
 
-#include "common/Session.h"
 #include "platform/core/Variant.h"
 
 namespace common {
@@ -21,6 +20,5 @@ bool& SaisieEntenteConservee = EtatFenetre.SaisieEntenteConservee;
 int& ModeListing = EtatFenetre.ModeListing;
 QString& NomRecherche = EtatFenetre.NomRecherche;
 QString& PrenomRecherche = EtatFenetre.PrenomRecherche;
-
 
 }  // namespace common

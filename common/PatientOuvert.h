@@ -1,8 +1,8 @@
 #pragma once
 // The patient a window works on: the session's current patient (common/Session.h; no number, no
 // patient; 0, which a new practice may remember, names nobody in TabPat). An opener of a line or a
-// document also needs the number to name a patient that exists: a new practice remembers patient "1" before any patient is
-// created, and a patient deleted on another workstation leaves his number behind.
+// document also needs the number to name a patient that exists: a new practice remembers patient "1"
+// before any patient is created, and a patient deleted on another workstation leaves his number behind.
 #include "common/Session.h"
 
 #include <QString>

@@ -12,7 +12,7 @@ Session& sessionModifiable() { return laSession; }
 QString PatientCourant::libelle() const {
     if (nom.trimmed().isEmpty() && prenom.trimmed().isEmpty()) return QString();
     return nom + QStringLiteral("  ") + prenom + QStringLiteral("  Age : ") + QString::number(age) +
-           QStringLiteral(" ans  n° ") + (numero ? QString::number(*numero) : QString());
+           QStringLiteral(" ans  n° ") + numeroTexte();
 }
 
 std::optional<long long> LitNumeroPatient(const QString& texte) {

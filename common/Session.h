@@ -29,6 +29,8 @@ struct PatientCourant {
 
     // "Nom  Prénom  Age : n ans  n° N" as the main window's header shows it; blank with no names.
     QString libelle() const;
+    // The number as text ("58"); blank with no patient.
+    QString numeroTexte() const { return numero ? QString::number(*numero) : QString(); }
 };
 
 // The figures of the current patient's history as last shown: computed by the history refresh from
@@ -55,6 +57,11 @@ Session& sessionModifiable();
 
 // The number of the current patient; nothing when there is none.
 inline std::optional<long long> NumeroPatientEnCours() { return session().patient.numero; }
+// The balance the history shows for the current patient; nothing before a display computed it.
+inline std::optional<platform::Currency> SoldeAffiche() {
+    const ChiffresPatient& c = session().chiffres;
+    return c.calcules ? std::optional<platform::Currency>(c.solde) : std::nullopt;
+}
 
 // The one reading of a patient number typed or stored as text: digits only (blanks around them
 // ignored); a blank text, or anything else, is no patient.

@@ -62,4 +62,8 @@ struct ControlesHisto {
     common::BoiteLienDde* Text3 = nullptr;
 };
 
+// The session's current patient into the hidden boxes (names, age, the birthday mark) and the header's
+// marks (CMU, the patient's practitioner); the controls a stand-in lacks are passed over.
+void MiroirPatientSession(ControlesHisto& f);
+
 }  // namespace mainwindow

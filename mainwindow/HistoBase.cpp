@@ -618,25 +618,6 @@ void HistoBase::ChangePraticienEnCours(const QString& code) { PratEnCours->setTe
 
 bool HistoBase::CarteVitaleALire() const { return akLED1 && akLED1->Color() == 255; }
 
-void HistoBase::MiroirPatient() {
-    const common::PatientCourant& p = common::session().patient;
-    txtNomPatient->setText(p.nom);
-    txtPrenomPatient->setText(p.prenom);
-    txtAgePatient->setText(p.connu ? QString::number(p.age) : QString());
-    Anniv->setText(p.anniversaireSouhaite ? QStringLiteral("Anniv") : QString());
-    LabelPatientCMU->setVisible(p.cmu);
-    LabelPatientDuPraticien->setCaption(
-        p.praticienDuPatient.isEmpty() ? QString() : QStringLiteral("Patient du Praticien n° ") + p.praticienDuPatient);
-}
-
-void HistoBase::MiroirChiffres() {
-    const common::ChiffresPatient& c = common::session().chiffres;
-    if (!c.calcules) return;
-    txtTotActes->setText(common::FormateTotal(c.totalActes));
-    txtTotReglements->setText(common::FormateTotal(c.totalReglements));
-    txtSolde->setText(common::FormateTotal(c.solde));
-}
-
 void HistoBase::afficheLibellePraticien(const QString& libelle) {
     common::sessionModifiable().libellePraticien = libelle;
     lblPraticienEnCours->setCaption(libelle);
@@ -660,14 +641,8 @@ void HistoBase::AfficheInfosPatient() {
         p.prenom = entete->prenom;
         // 4.
         p.cmu = entete->cmu == QStringLiteral("O");
-        // 5. Age and birthday.
-        const AgePatient age = CalculeAgePatient(entete->dateNais, services().now().date());
-        p.age = age.dateValide ? age.age : 0;
-        if (age.dateValide && age.anniversaire) {
-            services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + p.nom + QStringLiteral(" ") + p.prenom,
-                              vbOKOnly, QStringLiteral("Message"));
-            p.anniversaireSouhaite = true;
-        }
+        // 5. Age and birthday (the mark was cleared at 1: wished at each change of patient).
+        RetientAgePatient(p, entete->dateNais);
         // 7.
         p.praticienDuPatient = entete->numPraticien;
         // 6. The balance stored with the patient, until the history computes it.
@@ -692,8 +667,7 @@ void HistoBase::BtnPatientMouseDown(int button, int shift, double x, double y) {
 
 void HistoBase::OuvreFichePatient() {
     if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
-    const auto numero = common::session().patient.numero;
-    patient::OuvreFichePatient(numero ? QString::number(*numero) : QString());
+    patient::OuvreFichePatient(common::session().patient.numeroTexte());
 }
 
 void HistoBase::OuvreListingPatients() {

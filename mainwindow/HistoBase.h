@@ -214,10 +214,8 @@ public:
     void ChangePatientEnCours(long long numero) override;
     void ChangePraticienEnCours(const QString& code) override;
     bool CarteVitaleALire() const override;
-    // The session's current patient into the hidden boxes and the header's marks; its figures into
-    // the totals boxes.
-    void MiroirPatient();
-    void MiroirChiffres();
+    // The session's current patient into the hidden boxes and the header's marks.
+    void MiroirPatient() { MiroirPatientSession(*this); }
     void AppliqueTypeCabinet(const QString& typeCabinet) override;
     void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) override;
     // Btn_Patient's mouse press: the patient record, or (right button, orthodontic or mixed practice)

@@ -279,6 +279,16 @@ QStringList CaptionsDentsLait() {
     return c;
 }
 
+void RetientAgePatient(common::PatientCourant& p, const QString& dateNais) {
+    const AgePatient age = CalculeAgePatient(dateNais, platform::ui::services().now().date());
+    p.age = age.dateValide ? age.age : 0;
+    if (age.dateValide && age.anniversaire && !p.anniversaireSouhaite) {
+        platform::ui::services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + p.nom + QLatin1Char(' ') + p.prenom,
+                                        platform::ui::vbOKOnly, QStringLiteral("Message"));
+        p.anniversaireSouhaite = true;
+    }
+}
+
 AgePatient CalculeAgePatient(const QString& dateNais, const QDate& aujourdhui) {
     AgePatient r;
     QDate naissance = QDate::fromString(dateNais.trimmed(), QStringLiteral("dd/MM/yyyy"));
@@ -361,7 +371,6 @@ ControlesHisto& fenetre() {
     if (!f) throw common::Erreurs::VariableObjetNonDefinie();
     return *f;
 }
-
 
 // The grid is hidden and not redrawn while it fills; it is shown again only when the display ends
 // well, so that a display that fails leaves it hidden until the next one.
@@ -466,18 +475,8 @@ void affiche(bool complet) {
         p.connu = true;
         p.nom = pat.field(2).toText();
         p.prenom = pat.field(3).toText();
-        const QDate aujourdhui = platform::ui::services().now().date();
-        const AgePatient age = CalculeAgePatient(pat.field(4).toText(), aujourdhui);
-        if (age.dateValide && age.anniversaire && !p.anniversaireSouhaite) {
-            platform::ui::services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + p.nom + QLatin1Char(' ') + p.prenom,
-                                            platform::ui::vbOKOnly, QStringLiteral("Message"));
-            p.anniversaireSouhaite = true;
-        }
-        p.age = age.dateValide ? age.age : 0;
-        if (f.txtNomPatient) f.txtNomPatient->setText(p.nom);
-        if (f.txtPrenomPatient) f.txtPrenomPatient->setText(p.prenom);
-        if (f.Anniv) f.Anniv->setText(p.anniversaireSouhaite ? QStringLiteral("Anniv") : QString());
-        if (f.txtAgePatient) f.txtAgePatient->setText(QString::number(p.age));
+        RetientAgePatient(p, pat.field(4).toText());
+        MiroirPatientSession(f);
     }
     pat.close();
     patients.close();

@@ -10,6 +10,7 @@
 // filter, the tooth captions, the age rule); the displays AfficheHisto and AfficheHistoComplet work on
 // the main window.
 #include "common/Historique.h"
+#include "common/Session.h"
 #include "platform/ui/Colors.h"
 
 #include <QDate>
@@ -90,6 +91,9 @@ struct AgePatient {
     bool anniversaire = false;  // today is the birthday (29 February counted on 28 February)
 };
 AgePatient CalculeAgePatient(const QString& dateNais, const QDate& aujourdhui);
+// The patient's age from his birth date, as of the services' clock (0 when it is no date); on his
+// birthday the wish is told once ("Joyeux ANNIVERSAIRE à Nom Prénom"), then marked.
+void RetientAgePatient(common::PatientCourant& p, const QString& dateNais);
 
 // ---- Orthodontic state (orthodontic and mixed practices) ----
 struct EtatOrtho {

@@ -14,19 +14,11 @@ namespace mainwindow {
 
 using patient::fdossier;
 
-namespace {
-// The current patient's number as the medical file keys it; blank with no patient.
-QString numeroTexte() {
-    const auto n = common::session().patient.numero;
-    return n ? QString::number(*n) : QString();
-}
-}  // namespace
-
 void HistoBase::AfficheDossierMedical() {
     if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
     patient::DossierMedical dossier;
     try {
-        dossier = patient::LitDossierMedical(numeroTexte());
+        dossier = patient::LitDossierMedical(common::session().patient.numeroTexte());
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Le dossier médical ne peut pas être lu :\n") + e.description(), vbCritical,
                           QStringLiteral("Erreur"));
@@ -34,12 +26,12 @@ void HistoBase::AfficheDossierMedical() {
     }
     // Loaded here unless the start-up already loaded it (hidden) with the antecedents.
     fdossier& f = form<fdossier>();
-    f.affiche(dossier, numeroTexte());
+    f.affiche(dossier, common::session().patient.numeroTexte());
     f.show(vbModal);
 }
 
 void HistoBase::MajIndicateursMedicaux(common::VarianteIndicateurs variante) {
-    const patient::IndicateursMedicaux ind = patient::LitIndicateursMedicaux(numeroTexte(), variante);
+    const patient::IndicateursMedicaux ind = patient::LitIndicateursMedicaux(common::session().patient.numeroTexte(), variante);
     if (Label* l = HistoCiAm(0)) l->setCaption(ind.antecedent);
     if (Label* l = HistoCiAm(1)) l->setCaption(ind.divers);
     Antecedants->setBackColor(ind.fond);

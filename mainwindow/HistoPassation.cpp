@@ -47,8 +47,7 @@ void OuvreCarnetRDV() {
 // The session's patient and practitioner into the appointment book's hand-over rows.
 void ecritPassation() {
     const common::Session& s = common::session();
-    EcritPassationCarnetRDV(s.patient.nom, s.patient.prenom,
-                            s.patient.numero ? QString::number(*s.patient.numero) : QString(), s.codePraticien);
+    EcritPassationCarnetRDV(s.patient.nom, s.patient.prenom, s.patient.numeroTexte(), s.codePraticien);
 }
 
 constexpr ColorNumber kVoyantOrange = 33023;  // &H80FF

@@ -422,8 +422,9 @@ bool Ident_Pat::AfficheDonneesPatient(const QString& numero) {
     dervisite->setCaption(fiche->dateDerLg);
     // The current patient's balance is the one his history computed, when it did.
     const auto numeroLu = common::LitNumeroPatient(numero);
-    if (numeroLu && numeroLu == common::NumeroPatientEnCours() && common::session().chiffres.calcules) {
-        soldehisto->setCaption(common::FormateTotal(common::session().chiffres.solde));
+    const auto soldeAffiche = common::SoldeAffiche();
+    if (numeroLu && numeroLu == common::NumeroPatientEnCours() && soldeAffiche) {
+        soldehisto->setCaption(common::FormateTotal(*soldeAffiche));
     } else {
         soldehisto->setCaption(fiche->montantHis);
     }

@@ -54,13 +54,6 @@ PatientReglement patientEnCours() {
     return p;
 }
 
-// The balance the history shows for the current patient; nothing before the history computed it.
-std::optional<Currency> soldeAffiche() {
-    const common::ChiffresPatient& c = common::session().chiffres;
-    if (!c.calcules) return std::nullopt;
-    return c.solde;
-}
-
 // The euro amount as plain number text ("45,5"): the balance with its sign reversed.
 QString montantPropose(std::optional<Currency> solde) {
     if (!solde) return QString();
@@ -269,7 +262,7 @@ void LGREG::OuvreNouveauReglement() {
     const PatientReglement p = patientEnCours();
     f.LRNPayeur->setText(p.nom);
     f.LRPPayeur->setText(p.prenom);
-    const std::optional<Currency> solde = soldeAffiche();
+    const std::optional<Currency> solde = common::SoldeAffiche();
     f.TxtMontantEuro->setText(montantPropose(solde));
     if (solde) f.LRmontant->setText(francsDe(f.TxtMontantEuro->text()));
     f.SurPlace->setValue(true);
@@ -459,7 +452,7 @@ void LGREG::cmdAutreRèglement_Click() {
     if (!enregistre(true)) return;
     redessine();
     // The next payment is offered what the patient still owes, as the refreshed history shows it.
-    const std::optional<Currency> solde = soldeAffiche();
+    const std::optional<Currency> solde = common::SoldeAffiche();
     TxtMontantEuro->setText(montantPropose(solde));
     if (solde) LRmontant->setText(francsDe(TxtMontantEuro->text()));
 }
@@ -651,7 +644,7 @@ void LGREG::cmdFamilles_Click() {
     FFamille& ff = form<FFamille>();
     std::vector<LigneFamille> lignes;
     try {
-        lignes = LitFamille(patientEnCours(), soldeAffiche());
+        lignes = LitFamille(patientEnCours(), common::SoldeAffiche());
     } catch (...) {
         setScreenMousePointer(vbDefault);
         throw;
