@@ -1,4 +1,5 @@
 #include "appointments/Absents.h"
+#include "common/documents/ModeleEnTete.h"
 
 #include "appointments/ModelesCarnet.h"
 #include "appointments/RendezVous.h"
@@ -83,42 +84,18 @@ QString ImprimeListingAbsents(const std::vector<QStringList>& lignes, const QStr
 }
 
 QStringList CalculeEnTeteLettre(long long praticien, long long patient, const QString& jour, const QDate& aujourdhui) {
+    using common::EchecEnTete;
     QStringList cellules;
-    {
-        Database db(Bases::ParamImpression());
-        for (int k = 1; k <= 10; ++k) {
-            const Variant v = db.scalar(
-                QStringLiteral("select LgPerso from Parametres where clng(codeprat) = ? and clng(NumLigne) = ?"),
-                {Variant(praticien), Variant(k)});
-            cellules << v.toText().trimmed();
-        }
-        db.close();
-    }
+    const auto ajoute = [&](const common::CellulesEnTete& bloc) {
+        for (const common::CelluleEnTete& c : bloc) cellules << c.value_or(QString());
+    };
+    ajoute(common::LignesEnTete(praticien, 10, EchecEnTete::Arrete));
     cellules << jour;
     cellules << CellulesModeleEnTete();  // 12 to 15: the model's own wording
-    {
-        Database db(Bases::Patient());
-        QStringList adresse(7);
-        db.forEachRow(QStringLiteral("select Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville from TabPat "
-                                     "where clng(Cptid) = ?"),
-                      {Variant(patient)}, [&](const platform::db::Row& r) {
-                          for (int k = 0; k < 7; ++k) adresse[k] = r.text(k).trimmed();
-                      });
-        db.close();
-        cellules << adresse;
-    }
-    {
-        Database db(Bases::Param());
-        QStringList prat(3);
-        db.forEachRow(QStringLiteral("select Titre, Nom, Prenom from Praticien where clng(codeprat) = ?"),
-                      {Variant(praticien)}, [&](const platform::db::Row& r) {
-                          for (int k = 0; k < 3; ++k) prat[k] = r.text(k);
-                      });
-        cellules << prat;
-        cellules << db.scalar(QStringLiteral("select ville from Cabinet")).toText();
-        db.close();
-    }
-    cellules << aujourdhui.toString(QStringLiteral("dd/MM/yyyy"));
+    ajoute(common::AdresseEnTete(patient, EchecEnTete::Arrete));
+    ajoute(common::PraticienEnTete(praticien, EchecEnTete::Arrete));
+    cellules << common::VilleEnTete(EchecEnTete::Arrete).value_or(QString());
+    cellules << common::DateEnTete(aujourdhui);
     return cellules;
 }
 

@@ -6,11 +6,13 @@
 // window's state that the whole program reads lives in the globals at the end of this header.
 #include "common/Erreurs.h"
 #include "common/Session.h"
+#include "common/documents/ApplicationWord.h"
 #include "platform/core/Currency.h"
 #include "platform/ui/Controls.h"
 
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace platform::ui {
@@ -144,6 +146,23 @@ public:
     virtual void AppliqueTypeCabinet(const QString& typeCabinet) {}
     // The claims history window for the patient record: that patient's claims, its name shown.
     virtual void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) {}
+
+    // ---- The word processor of the window's document commands ----
+    // Each command that makes its documents here starts a new one, in place of the one held before
+    // (released, not quit: what it handed to the desktop stays before the user); none until the first.
+    ApplicationWord& NouvelleApplicationWord() {
+        applicationWord_ = std::make_unique<ApplicationWord>();
+        return *applicationWord_;
+    }
+    ApplicationWord* ApplicationWordEnCours() { return applicationWord_.get(); }
+    // Closes the documents it holds, without saving, and clears it.
+    void QuitteApplicationWord() {
+        if (applicationWord_) applicationWord_->Quitte();
+        applicationWord_.reset();
+    }
+
+private:
+    std::unique_ptr<ApplicationWord> applicationWord_;
 };
 
 // The main window of the run, set by the start window before the main window loads; null before.

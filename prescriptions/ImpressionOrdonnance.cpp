@@ -3,6 +3,7 @@
 #include "common/Bases.h"
 #include "common/DossiersPatient.h"
 #include "common/documents/EnTeteDocument.h"
+#include "common/documents/ModeleEnTete.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"
@@ -265,24 +266,7 @@ const QStringList& NomsCellulesOrdonnance() {
 }
 
 std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatient, long long praticien) {
-    std::vector<std::optional<QString>> c;
-    {
-        Database db(common::Bases::ParamImpression());
-        for (int n = 1; n <= 15; ++n) {
-            std::optional<QString> l;
-            db.forEachRow(QStringLiteral("select LgPerso from Parametres where clng(codeprat)=? and clng(NumLigne)=?"),
-                          {praticien, n}, [&](const Row& r) {
-                              if (!l) l = r.text(0).trimmed();
-                          });
-            c.push_back(l.value_or(QString()));
-        }
-    }
-    const auto p = common::LitIdentitePatientDocument(numPatient);
-    for (int i = 0; i < 7; ++i) c.push_back(p ? (*p)[i].trimmed() : QString());
-    const auto pr = common::LitIdentitePraticienDocument(praticien);
-    for (int i = 0; i < 3; ++i) c.push_back(pr ? (*pr)[i] : QString());
-    c.push_back(common::LitVilleCabinet());
-    c.push_back(common::DateDuJourDocument());
+    std::vector<std::optional<QString>> c = common::LitCellulesEnTete(QString::number(praticien), numPatient, 15);
     const auto lignes = LitImprimeOrdonnance();
     std::vector<QString> numeros;
     {

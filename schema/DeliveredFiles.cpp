@@ -210,20 +210,57 @@ bool writeDrugListTemplate(const QString& windowsPath, QString* error) {
 }
 
 namespace {
-// The receipt's heading: letterhead lines 1 to 15, the patient (title, name, first name, two address
-// lines, post code, town), the practitioner (title, name, first name), the practice's town, the date.
-void receiptHeading(DocxBuilder& b) { b.table({3100, 3100, 3100}, {}, 9, QStringLiteral("Début")); }
+// A letterhead block, laid out as the top of a letter in a table without ruling, filled from the
+// bookmark "Début" by moving from cell to cell: the practice's letterhead (one line per row), the
+// patient's address block where an envelope's window shows it (title, name, first name, two address
+// lines, post code, town), the practitioner (title, name, first name), "<town>, le <date>", then the
+// rows of the document's own cells.
+void letterhead(DocxBuilder& b, int lines, std::vector<std::vector<platform::word::DocxCell>> tail = {}) {
+    using platform::word::DocxCell;
+    const int largeur = 9638;  // the page's text width
+    const int bloc = 5400;     // where the address block starts
+    std::vector<std::vector<DocxCell>> lignes;
+    for (int i = 0; i < lines; ++i)
+        lignes.push_back(
+            {{.width = largeur, .bold = i == 0, .fontSize = 9, .spaceAfter = i + 1 == lines ? 900 : 0, .folds = true}});
+    lignes.push_back({{.width = bloc + 500, .indent = bloc}, {.width = 1800, .bold = true}, {.width = 1938}});
+    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
+    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
+    lignes.push_back({{.width = bloc + 700, .indent = bloc, .spaceAfter = 900}, {.width = 3538, .spaceAfter = 900}});
+    lignes.push_back({{.width = 1900, .fontSize = 9, .label = QStringLiteral("Praticien : "), .spaceAfter = 240},
+                      {.width = 1700, .fontSize = 9},
+                      {.width = 6038, .fontSize = 9}});
+    lignes.push_back({{.width = 7200, .align = ParagraphAlign::Right, .spaceAfter = 240},
+                      {.width = 2438, .label = QStringLiteral(", le "), .spaceAfter = 240}});
+    for (auto& t : tail) lignes.push_back(std::move(t));
+    b.layoutTable(lignes, QStringLiteral("Début"));
+}
+
+// The reminder header: the letterhead's 15 lines, then "Montant dû : <amount> €" (the amount's cell,
+// the reminder count's cell kept hidden, and a cell that holds the "€"): 29 cells.
+void reminderHeading(DocxBuilder& b) {
+    letterhead(b, 15,
+               {{{.width = 9638 - 420,
+                  .align = ParagraphAlign::Right,
+                  .bold = true,
+                  .label = QStringLiteral("Montant dû : "),
+                  .spaceAfter = 480},
+                 {.width = 20, .hidden = true},
+                 {.width = 400, .text = QStringLiteral(" €"), .bold = true}}});
+}
 }  // namespace
 
 bool writeReceiptHeadingTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
-    receiptHeading(b);
+    letterhead(b, 15);
+    b.paragraph(QString());
     return b.save(windowsPath, error);
 }
 
+// The receipt: the filled heading goes at "Entete", then the bookmarks "FactureNote" and "Montant".
 bool writeReceiptTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
-    receiptHeading(b);
+    b.paragraph({{QString(), QStringLiteral("Entete")}});
     b.paragraph(QString());
     b.paragraph({{QString(), QStringLiteral("FactureNote")}}, titleStyle());
     DocxParagraphStyle amount;
@@ -234,40 +271,20 @@ bool writeReceiptTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
-namespace {
-// The reminder header, laid out as the top of a letter in a table without ruling: 29 cells from the
-// bookmark "Début", filled in order by moving from cell to cell. The practice's letterhead (lines 1
-// to 15), the patient's address block where an envelope's window shows it (title, name, first name,
-// two address lines, post code, town), the practitioner (title, name, first name), "<town>, le
-// <date>", then "Montant dû : <amount> €" (the amount's cell, the reminder count's cell kept hidden,
-// and a cell that holds the "€").
-void reminderHeading(DocxBuilder& b) {
-    using platform::word::DocxCell;
-    const int largeur = 9638;  // the page's text width
-    const int bloc = 5400;     // where the address block starts
-    std::vector<std::vector<DocxCell>> lignes;
-    for (int i = 0; i < 15; ++i)
-        lignes.push_back(
-            {{.width = largeur, .bold = i == 0, .fontSize = 9, .spaceAfter = i == 14 ? 900 : 0, .folds = true}});
-    lignes.push_back({{.width = bloc + 500, .indent = bloc}, {.width = 1800, .bold = true}, {.width = 1938}});
-    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
-    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
-    lignes.push_back({{.width = bloc + 700, .indent = bloc, .spaceAfter = 900}, {.width = 3538, .spaceAfter = 900}});
-    lignes.push_back({{.width = 1900, .fontSize = 9, .label = QStringLiteral("Praticien : "), .spaceAfter = 240},
-                      {.width = 1700, .fontSize = 9},
-                      {.width = 6038, .fontSize = 9}});
-    lignes.push_back({{.width = 7200, .align = ParagraphAlign::Right, .spaceAfter = 240},
-                      {.width = 2438, .label = QStringLiteral(", le "), .spaceAfter = 240}});
-    lignes.push_back({{.width = largeur - 420,
-                       .align = ParagraphAlign::Right,
-                       .bold = true,
-                       .label = QStringLiteral("Montant dû : "),
-                       .spaceAfter = 480},
-                      {.width = 20, .hidden = true},
-                      {.width = 400, .text = QStringLiteral(" €"), .bold = true}});
-    b.layoutTable(lignes, QStringLiteral("Début"));
+bool writeQuoteHeadingTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    // The walk ends one cell past the date: a last row that takes no room.
+    letterhead(b, 15, {{{.width = 9638, .folds = true}}});
+    b.paragraph(QString());
+    return b.save(windowsPath, error);
 }
-}  // namespace
+
+bool writeLetterHeadingTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    letterhead(b, 25);
+    b.paragraph(QString());
+    return b.save(windowsPath, error);
+}
 
 bool writeReminderHeadingTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
@@ -451,6 +468,8 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
         report << QStringLiteral("Fichier créé : %1").arg(path);
     }
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleRelance.doc"), &writeReminderHeadingTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleDevis.doc"), &writeQuoteHeadingTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleWord.doc"), &writeLetterHeadingTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleLettreRelance.doc"), &writeReminderLetterModel);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGIMPAYE.doc"), &writeUnpaidListTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\recufse.doc"), &writeClaimReceiptTemplate);

@@ -20,9 +20,9 @@ bool writeActListTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeDrugListTemplate(const QString& windowsPath, QString* error = nullptr);
 // The chart's user guide (Fichiers\DocUtilisateurPlanBouche.doc), the bookmark "debut" at its start.
 bool writeChartGuide(const QString& windowsPath, QString* error = nullptr);
-// The cash receipt's heading (Fichiers\ModèleHonnoraire.doc: a table of 27 cells whose first holds
-// the bookmark "Début") and the receipt itself (Documents\RecuMolvex.doc: the same heading, then the
-// bookmarks "FactureNote" and "Montant").
+// The cash receipt's heading (Fichiers\ModèleHonnoraire.doc: a letterhead table of 27 cells whose first
+// holds the bookmark "Début") and the receipt itself (Documents\RecuMolvex.doc: the bookmark "Entete",
+// where the filled heading goes, then the bookmarks "FactureNote" and "Montant").
 bool writeReceiptHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeReceiptTemplate(const QString& windowsPath, QString* error = nullptr);
 // A statistics document (Fichiers\\STATS*.doc): the bookmarks NumPrat, DateDeb and DateFin, and a table of
@@ -37,6 +37,10 @@ bool writeJournalListingTemplate(const QString& windowsPath, JournalListing kind
 // The reminder header (29 cells from "Début"), the blank reminder level letter and the unpaid-fees list
 // (seven columns from "Début", the bookmarks "NumPrat2" and "TotActe").
 bool writeReminderHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
+// The quote header (Fichiers\\ModèleDevis.doc: 27 cells from "Début" and the one the walk ends in) and the
+// letter header (Fichiers\\ModèleWord.doc: 37 cells from "Début").
+bool writeQuoteHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeLetterHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeReminderLetterModel(const QString& windowsPath, QString* error = nullptr);
 bool writeUnpaidListTemplate(const QString& windowsPath, QString* error = nullptr);
 // The claims documents: the claim receipt (Fichiers\\recufse.doc), the claims listing

@@ -1,5 +1,9 @@
 #include "acts/reglements/Reglements.h"
 
+#include "common/documents/ApplicationWord.h"
+#include "common/documents/ModeleEnTete.h"
+#include "common/documents/NomsDates.h"
+
 #include "acts/reglements/Comptes.h"
 #include "common/textes/BoiteMontant.h"
 #include "common/Bases.h"
@@ -578,85 +582,58 @@ bool LitRecuVoulu(const QString& pratEnCours) {
 
 EnteteRecu LitEnteteRecu(const QString& pratEnCours, long long numPatient, const QString& dateDuJour) {
     EnteteRecu e;
-    const long long prat = Variant(pratEnCours).tryLong().value_or(0);
-    {
-        Database db(Bases::ParamImpression());
-        for (int k = 1; k <= 15; ++k)
-            e.cellules << trim(common::TexteValeur(db.scalar(
-                QStringLiteral("select LgPerso from Parametres where clng(CodePrat) = ? and clng(NumLigne) = ?"),
-                {Variant(prat), Variant(k)})));
-    }
-    {
-        Database db(Bases::Patient());
-        Recordset rs = db.openRecordset(
-            QStringLiteral(
-                "select Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville from TabPat where Cptid = ?"),
-            {Variant(numPatient)});
-        for (int i = 0; i < 7; ++i) e.cellules << (rs.hasCurrentRow() ? trim(common::TexteValeur(rs.field(i))) : QString());
-    }
-    {
-        Database db(Bases::Param());
-        Recordset rs = db.openRecordset(
-            QStringLiteral("select Titre, Nom, Prenom from Praticien where clng(codeprat) = ?"), {Variant(prat)});
-        for (int i = 0; i < 3; ++i) e.cellules << (rs.hasCurrentRow() ? common::TexteValeur(rs.field(i)) : QString());
-        rs.close();
-        e.cellules << common::TexteValeur(db.scalar(QStringLiteral("select Ville from Cabinet")));
-    }
-    e.cellules << dateDuJour;
+    for (const common::CelluleEnTete& c :
+         common::LitCellulesEnTete(pratEnCours, numPatient, 15))
+        e.cellules << c.value_or(QString());
+    e.cellules.back() = dateDuJour;
     return e;
 }
 
-namespace {
-
-// Types the 27 cells from the selected bookmark "Début", cell after cell.
-bool remplitEntete(platform::word::WordDocument& doc, const EnteteRecu& entete) {
-    if (!doc.selectBookmark(QStringLiteral("Début"))) return false;
-    for (int i = 0; i < entete.cellules.size(); ++i) {
-        if (!doc.typeText(entete.cellules.at(i))) return false;
-        if (i + 1 < entete.cellules.size() && !doc.moveRightCell()) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, const QDateTime& maintenant,
                          QString* erreur, bool imprime) {
-    using platform::word::WordDocument;
-    auto echec = [&](const WordDocument& d) {
-        if (erreur) *erreur = d.error();
-        return QString();
-    };
+    using common::EchecEnTete;
+    const common::CellulesEnTete cellules(entete.cellules.begin(), entete.cellules.end());
     const QString jour = maintenant.toString(QStringLiteral("dd/MM/yyyy"));
-    {
-        WordDocument modele;
-        if (!modele.open(CheminProgramme + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc")) ||
-            !remplitEntete(modele, entete) ||
-            !modele.saveAs(CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc")))
-            return echec(modele);
-        modele.close();
+    common::ApplicationWord word;
+    QString enregistre;
+    try {
+        common::RemplitModeleEntete(word, CheminProgramme + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"),
+                                    cellules, EchecEnTete::Arrete, false);
+        common::EnregistreModeleEntete(word, CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"),
+                                       true);
+        word.Ouvre(CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.doc"));
+        // The receipt shows the heading at "Entete"; one made before carries the heading's own table.
+        if (!word.PlaceEnTete() && word.SignetExiste(QStringLiteral("Début"))) {
+            word.SelectionneSignet(QStringLiteral("Début"));
+            for (size_t i = 0; i < cellules.size(); ++i) {
+                word.Ecrit(cellules[i].value_or(QString()));
+                if (i + 1 < cellules.size()) word.PasseCelluleSuivante();
+            }
+        }
+        if (word.SignetExiste(QStringLiteral("Montant"))) {
+            word.SelectionneSignet(QStringLiteral("Montant"));
+            word.Ecrit(QStringLiteral("Réglement espèces de ") + montantEuros + QStringLiteral(" Euros à la date du ") +
+                       jour);
+        }
+        if (word.SignetExiste(QStringLiteral("FactureNote"))) {
+            word.SelectionneSignet(QStringLiteral("FactureNote"));
+            word.Ecrit(QStringLiteral("Reçu"));
+        }
+        enregistre = common::CreeFichierDate(CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Facture"),
+                                             QStringLiteral(".doc"));
+        word.EnregistreSous(enregistre);
+    } catch (const DbError& e) {
+        if (erreur) *erreur = e.description();
+        return QString();
     }
-    WordDocument recu;
-    if (!recu.open(CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.doc"))) return echec(recu);
-    // The receipt carries the heading when its template has the heading's table.
-    if (recu.bookmarkExists(QStringLiteral("Début")) && !remplitEntete(recu, entete)) return echec(recu);
-    if (recu.bookmarkExists(QStringLiteral("Montant")) &&
-        !(recu.selectBookmark(QStringLiteral("Montant")) &&
-          recu.typeText(QStringLiteral("Réglement espèces de ") + montantEuros +
-                        QStringLiteral(" Euros à la date du ") + jour)))
-        return echec(recu);
-    if (recu.bookmarkExists(QStringLiteral("FactureNote")) &&
-        !(recu.selectBookmark(QStringLiteral("FactureNote")) && recu.typeText(QStringLiteral("Reçu"))))
-        return echec(recu);
-    const QString chemin = CheminProgramme + QStringLiteral("\\Word\\Facture") +
-                           maintenant.toString(QStringLiteral("ddMMyyyy")) +
-                           maintenant.toString(QStringLiteral("HHmmss")) + QStringLiteral(".doc");
-    if (!recu.saveAs(chemin)) return echec(recu);
-    const QString enregistre = recu.path();
-    if (imprime && !recu.printOut()) {
-        if (erreur) *erreur = recu.error();
+    // A print that fails was told by the word processor; the receipt stays filed.
+    if (imprime) {
+        try {
+            word.Imprime();
+        } catch (const DbError& e) {
+            if (erreur) *erreur = e.description();
+        }
     }
-    recu.close();
     return enregistre;
 }
 

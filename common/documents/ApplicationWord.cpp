@@ -68,6 +68,14 @@ void ApplicationWord::FermeSansEnregistrer() {
     documents_.pop_back();
 }
 
+bool ApplicationWord::PlaceEnTete() {
+    Document& d = actif();
+    if (enTete_.isEmpty() || !d.document.bookmarkExists(QStringLiteral("Entete"))) return false;
+    if (!d.document.insertDocumentAt(QStringLiteral("Entete"), enTete_)) EchecWord(d.document.error());
+    d.signetSelectionne.clear();
+    return true;
+}
+
 void ApplicationWord::Imprime() {
     Document& d = actif();
     if (!d.document.printOut()) EchecWord(d.document.error());

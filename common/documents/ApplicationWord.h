@@ -9,6 +9,10 @@
 // earlier text, on a line of its own (a line break between them): several texts at one bookmark all
 // land, in order.
 //
+// A document made from a type document shows the letterhead block at its bookmark "Entete": the filled
+// header copy that this word processor saved last (EnregistreModeleEntete) goes there, in place of the
+// bookmark's paragraph (PlaceEnTete). A type document opened to be edited keeps its bookmark.
+//
 // Every failing operation raises a DbError (Erreurs::AppelProcedureIncorrect) whose description says
 // in French what could not be done.
 #include <QSet>
@@ -41,6 +45,11 @@ public:
     // Closes the active document; its file stays as last saved. The document opened before it, if still
     // open, becomes the active one.
     void FermeSansEnregistrer();
+    // The header copy saved last, at the active document's bookmark "Entete"; false, and nothing done,
+    // when either is missing.
+    bool PlaceEnTete();
+    void RetientEnTete(const QString& chemin) { enTete_ = chemin; }
+    const QString& EnTeteRetenu() const { return enTete_; }
     void Imprime();
     void Montre();
     // Closes every document held, without saving.
@@ -57,6 +66,7 @@ private:
     struct Document;
     Document& actif() const;
     std::vector<std::unique_ptr<Document>> documents_;
+    QString enTete_;
 };
 
 }  // namespace common

@@ -3,6 +3,7 @@
 #include "common/Erreurs.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
+#include "platform/word/WordDocument.h"
 
 #include <QDateTime>
 
@@ -17,7 +18,9 @@ QString CreeFichierDate(const QString& dossier, const QString& prefixe, const QS
     // Enough for every document of one second on every workstation of a practice.
     constexpr int kEssais = 1000;
     for (int n = 1; n <= kEssais; ++n) {
-        const QString nom = base + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + extension;
+        // A word-processor document is a .docx file (the one rule for document names).
+        const QString nom =
+            platform::word::docxName(base + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + extension);
         QString chemin;
         if (!platform::fs::childPath(dossierFinal, nom, &chemin))
             throw Erreurs::AppelProcedureIncorrect(QStringLiteral("Le nom de fichier « %1 » n'est pas valide.").arg(nom));

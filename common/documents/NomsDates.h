@@ -7,6 +7,7 @@
 
 namespace common {
 
+// A ".doc" extension gives the ".docx" file, as the document layer saves it.
 // Creates the empty file in `dossier` (Windows path) and returns its Windows path, for the caller to
 // save over. Raises a DbError when the folder cannot take it.
 QString CreeFichierDate(const QString& dossier, const QString& prefixe, const QString& extension);

@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <map>
 #include <cstring>
 #include <pugixml.hpp>
 
@@ -477,6 +479,59 @@ bool WordDocument::pastePicture(const QString& windowsPath, double widthTwips, d
             .toUtf8();
     pugi::xml_node run = d_->newRun(at);
     run.append_buffer(drawing.constData(), size_t(drawing.size()));
+    d_->modified = true;
+    return true;
+}
+
+bool WordDocument::insertDocumentAt(const QString& name, const QString& windowsPath) {
+    if (!d_->open) return d_->fail(QStringLiteral("Aucun document n'est ouvert."));
+    const pugi::xml_node s = d_->findBookmark(name);
+    const pugi::xml_node p = ancestor(s, "w:p");
+    if (!s || !p || !is(p.parent(), "w:body"))
+        return d_->fail(
+            QStringLiteral("Le signet « %1 » n'existe pas dans le document « %2 ».").arg(name, fileLabel(d_->path)));
+    WordDocument other;
+    if (!other.open(windowsPath)) return d_->fail(other.error());
+    pugi::xml_node body = d_->doc.document_element().child("w:body");
+    // Its bookmarks come along under ids of their own, but for those whose name this document already has.
+    long nextId = 0;
+    QSet<QString> names;
+    for (pugi::xml_node n = body.first_child(); n; n = nextInOrder(n)) {
+        if (is(n, "w:bookmarkStart") || is(n, "w:bookmarkEnd"))
+            nextId = std::max(nextId, n.attribute("w:id").as_int() + 1L);
+        if (is(n, "w:bookmarkStart")) names.insert(QString::fromUtf8(n.attribute("w:name").value()).toLower());
+    }
+    std::map<std::string, long> ids;  // the other document's id -> ours; -1: dropped
+    for (pugi::xml_node n = other.d_->doc.document_element().child("w:body").first_child(); n; n = n.next_sibling()) {
+        if (!is(n, "w:p") && !is(n, "w:tbl")) continue;
+        pugi::xml_node copy = body.insert_copy_before(n, p);
+        std::vector<pugi::xml_node> drop;
+        for (pugi::xml_node c = copy.first_child(); c && c != nextAfter(copy); c = nextInOrder(c)) {
+            if (is(c, "w:bookmarkStart")) {
+                const QString name = QString::fromUtf8(c.attribute("w:name").value());
+                const long id = names.contains(name.toLower()) ? -1 : nextId++;
+                names.insert(name.toLower());
+                ids[c.attribute("w:id").value()] = id;
+                if (id < 0)
+                    drop.push_back(c);
+                else
+                    c.attribute("w:id").set_value(id);
+            } else if (is(c, "w:bookmarkEnd")) {
+                const auto it = ids.find(c.attribute("w:id").value());
+                if (it == ids.end() || it->second < 0)
+                    drop.push_back(c);
+                else
+                    c.attribute("w:id").set_value(it->second);
+            } else if (is(c, "w:drawing") || is(c, "w:pict") || is(c, "w:sectPr")) {
+                // Pictures point to the other document's relations.
+                drop.push_back(c);
+            }
+        }
+        for (auto it = drop.rbegin(); it != drop.rend(); ++it) it->parent().remove_child(*it);
+    }
+    body.remove_child(p);
+    d_->sel = State::Sel::Start;
+    d_->start = d_->end = d_->cell = pugi::xml_node();
     d_->modified = true;
     return true;
 }

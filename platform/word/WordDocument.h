@@ -53,6 +53,11 @@ public:
     bool typeText(const QString& text);
     bool moveRightCell();
     bool pastePicture(const QString& windowsPath, double widthTwips = -1, double heightTwips = -1);
+    // Puts the body of another document (its paragraphs and tables, without its pictures or page
+    // settings) in place of the paragraph that holds the bookmark `name`, which is gone afterwards. Its
+    // bookmarks come along, but for those whose name this document already has. The selection goes
+    // back to the start of the document.
+    bool insertDocumentAt(const QString& name, const QString& windowsPath);
     // The text of the selection (a bookmark's or a cell's), for checks.
     QString selectionText() const;
 

@@ -1,0 +1,75 @@
+#pragma once
+// The letterhead block with which the practice's word-processor documents begin. A master in the
+// program folder's Fichiers folder holds a table whose first cell carries the bookmark "Début"; from
+// there the cells are written in order, the selection moving to the next cell after each:
+//   the practitioner's letterhead lines 1 to N (trimmed; an empty cell for a line without a row),
+//   the addressee's title, name, first name, two address lines, post code and town (trimmed; seven
+//     empty cells without a row),
+//   the practitioner's title, name and first name (as stored; three empty cells without a row),
+//   the practice's town (first Cabinet row, as stored; empty without one),
+//   the day's date "dd/mm/yyyy".
+// The filled copy is saved in the program folder's Documents folder under the name its command gives,
+// replacing the earlier one (a whole save: a failed one leaves the earlier file as it was); the master
+// is only read.
+//
+// The practitioner's code ("01", as the main window shows it) and the patient's number are read once as
+// whole numbers and bound to the queries, which compare them with the stored columns as whole numbers:
+// "1" and "01" are alike. Of each query only the first row counts.
+//
+// Two ways to meet a failure, chosen by the command:
+//   Arrete  the first failure (word processor, master, bookmark, base, save) raises its error, a DbError
+//           whose description says in French what went wrong; the command tells it with
+//           SignaleErreurDocument. A field without value is an empty cell; no patient, or a code that is
+//           no number, gives the block's empty cells as a missing row does.
+//   Passe   each step is tried on its own and a failing one is passed over, so that the later blocks
+//           still land in their own cells. A cell whose value cannot be read (no patient, a code that is
+//           no number, a base or query that fails, a field without value) is passed over and keeps what
+//           the master holds there. A master that cannot be opened, or has no "Début", gets nothing
+//           written and no copy saved: the earlier copy stays.
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace common {
+
+class ApplicationWord;
+
+enum class EchecEnTete { Arrete, Passe };
+
+// One cell's value; nothing: the cell is passed over and keeps the master's text.
+using CelluleEnTete = std::optional<QString>;
+using CellulesEnTete = std::vector<CelluleEnTete>;
+
+// Lines, addressee, practitioner, town, date: lignes + 12 cells, for the practitioner's code as the main
+// window shows it and the patient (nothing: no current patient). `jour` invalid: the services' clock.
+// `destinataire`: the seven cells of an addressee other than the patient (a contact, a parent).
+CellulesEnTete LitCellulesEnTete(const QString& codePraticien, std::optional<long long> patient, int lignes,
+                                 EchecEnTete echec = EchecEnTete::Arrete, const QDate& jour = QDate(),
+                                 const std::optional<CellulesEnTete>& destinataire = std::nullopt);
+
+// The blocks one by one, for headings that lay them out in another order.
+std::optional<long long> NumeroPraticienEnTete(const QString& codePraticien);  // nothing: no number
+CellulesEnTete LignesEnTete(std::optional<long long> praticien, int lignes, EchecEnTete echec);
+CellulesEnTete AdresseEnTete(std::optional<long long> patient, EchecEnTete echec);   // 7 cells
+CellulesEnTete PraticienEnTete(std::optional<long long> praticien, EchecEnTete echec);  // 3 cells
+CelluleEnTete VilleEnTete(EchecEnTete echec);
+QString DateEnTete(const QDate& jour);  // "dd/mm/yyyy"
+
+// Opens `modele` (full Windows path) in `word`, selects "Début" and writes the cells in order, moving
+// to the next cell after each (after the last too when `deplaceApresDerniere`, so that the selection
+// stands in the first cell left to the command). Passe: false when nothing could be written.
+bool RemplitModeleEntete(ApplicationWord& word, const QString& modele, const CellulesEnTete& cellules,
+                         EchecEnTete echec, bool deplaceApresDerniere = true);
+// Saves the active document (the filled master) as `enregistre` (full Windows path) and, when asked,
+// closes it without saving; the word processor goes on. Passe: the save may fail, the close is still
+// made. The word processor remembers the saved copy (ApplicationWord::PlaceEnTete).
+void EnregistreModeleEntete(ApplicationWord& word, const QString& enregistre, bool ferme,
+                            EchecEnTete echec = EchecEnTete::Arrete);
+
+// The two boxes that tell a word-processor failure of a command: "Une erreur s'est produite, fermez Word
+// et enregistrez de nouveau!!!" under the program's title, then the failure's description under
+// "Description de l'erreur"; the pointer goes back to the default first.
+void SignaleErreurDocument(const QString& description);
+
+}  // namespace common

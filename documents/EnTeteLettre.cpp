@@ -1,0 +1,22 @@
+#include "documents/EnTeteLettre.h"
+
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/Session.h"
+#include "common/documents/ModeleEnTete.h"
+
+namespace documents {
+
+common::ApplicationWord& RafraichitEnTeteLettre() {
+    common::ApplicationWord& word = common::FenetrePrincipale->NouvelleApplicationWord();
+    const common::Session& s = common::session();
+    const common::CellulesEnTete cellules =
+        common::LitCellulesEnTete(s.codePraticien, s.patient.numero, 25, common::EchecEnTete::Passe);
+    if (common::RemplitModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc"),
+                                    cellules, common::EchecEnTete::Passe, false))
+        common::EnregistreModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc"),
+                                       true, common::EchecEnTete::Passe);
+    return word;
+}
+
+}  // namespace documents
