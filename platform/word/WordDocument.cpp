@@ -634,6 +634,9 @@ bool WordDocument::printOut(int copies) {
     const QString label = fileLabel(d_->path);
     auto refuse = [&](const QString& why) {
         d_->error = QStringLiteral("Le document « %1 » n'a pas été imprimé : %2").arg(label, why);
+        // Where the user finds it to print it later, when it is saved as it stands.
+        if (!d_->modified && platform::fs::fileExists(d_->path))
+            d_->error += QStringLiteral("\nIl est enregistré sous « %1 ».").arg(d_->path);
         platform::ui::services().msgBox(d_->error, platform::ui::vbExclamation);
         return false;
     };

@@ -258,6 +258,22 @@ TEST_F(WordTest, PrintConvertsThroughTheOfficeSuiteAndSaysWhenThereIsNone) {
     qputenv("PATH", path);
     EXPECT_TRUE(services_.shownBoxes().back().text.contains(QStringLiteral("Modele.docx")));
     EXPECT_EQ(printedCopies, 0);
+
+    // No printer, the document saved: the message says where it is kept.
+    const QString saved = QStringLiteral("C:\\Molvex\\Word\\Lettre.docx");
+    ASSERT_TRUE(doc.saveAs(saved));
+    WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
+        QFile f(pdf);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+    });
+    platform::print::setPdfFilePrinter([](const QString&, int, QString* error) {
+        *error = QStringLiteral("Aucune imprimante n'est installée sur ce poste.");
+        return false;
+    });
+    services_.expectMsgBox(QStringLiteral("Aucune imprimante n'est installée sur ce poste."));
+    EXPECT_FALSE(doc.printOut());
+    EXPECT_TRUE(services_.shownBoxes().back().text.endsWith(QStringLiteral("Il est enregistré sous « ") + saved +
+                                                            QStringLiteral(" ».")));
 }
 
 TEST_F(WordTest, ShowOpensTheDocumentWithTheDesktopsProgram) {
