@@ -295,7 +295,8 @@ bool writeReminderHeadingTemplate(const QString& windowsPath, QString* error) {
 
 bool writeReminderLetterModel(const QString& windowsPath, QString* error) {
     DocxBuilder b;
-    reminderHeading(b);
+    // The filled reminder header goes here.
+    b.paragraph({{QString(), QStringLiteral("Entete")}});
     DocxParagraphStyle texte;
     texte.spaceAfter = 200;
     b.paragraph(QStringLiteral("Madame, Monsieur,"), texte);
