@@ -13,6 +13,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "quotes/EnTeteDevis.h"
+#include "quotes/PhrasesDevisDonnees.h"
 
 namespace quotes {
 
@@ -89,27 +90,6 @@ void RemplitCorpsDevis(ApplicationWord& word, const QString& typeDocument, const
     }
     if (e.XFixe) EcritSignet(word, QStringLiteral("Désignation"), QStringLiteral("Fixe"));
     if (e.Xamovible) EcritSignet(word, QStringLiteral("Désignation"), QStringLiteral("Amovible"));
-}
-
-QuadrantsDevis LitQuadrantsDevis(long long numPatient, const QString& numDevis) {
-    QuadrantsDevis q;
-    const auto devis = Variant(numDevis.trimmed()).tryLong();
-    if (!devis) return q;
-    Database db(common::Bases::DevisType2());
-    db.forEachRow(QStringLiteral("select Endroit, Ligne from LesDevis where clng(NumPatient) = ? and "
-                                 "clng(NumDevis) = ? order by rowid"),
-                  {Variant(numPatient), Variant(*devis)}, [&](const platform::db::Row& r) {
-                      const QString endroit = r.text(0);
-                      QString* bloc = endroit == QLatin1String("HD: ")   ? &q.HD
-                                      : endroit == QLatin1String("HG: ") ? &q.HG
-                                      : endroit == QLatin1String("BG: ") ? &q.BG
-                                      : endroit == QLatin1String("BD: ") ? &q.BD
-                                                                         : nullptr;
-                      if (!bloc) return;
-                      // An empty text at the head leaves no leading line feed.
-                      *bloc = bloc->isEmpty() ? r.text(1) : *bloc + QLatin1Char('\n') + r.text(1);
-                  });
-    return q;
 }
 
 bool DevisDoubleVoulu(const QString& codePraticien) {

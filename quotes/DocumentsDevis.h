@@ -66,12 +66,6 @@ void EcritSignet(common::ApplicationWord& word, const QString& signet, const QSt
 void RemplitCorpsDevis(common::ApplicationWord& word, const QString& typeDocument, const DemandeImpressionDevis& d,
                        const std::vector<LigneImprimeDevis>& lignes);
 
-// The phrases of the quote's four quarters (LesDevis), each joined by line feeds in list order.
-struct QuadrantsDevis {
-    QString HD, HG, BG, BD;
-};
-QuadrantsDevis LitQuadrantsDevis(long long numPatient, const QString& numDevis);
-
 // Two copies: the practitioner's DevisDouble row is True.
 bool DevisDoubleVoulu(const QString& codePraticien);
 

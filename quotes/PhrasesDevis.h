@@ -17,29 +17,11 @@
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
 #include "quotes/ImpressionDevis.h"
+#include "quotes/PhrasesDevisDonnees.h"
 
 #include <QString>
-#include <QStringList>
-#include <optional>
-#include <vector>
 
 namespace quotes {
-
-// ---- Data ----
-struct PhraseStock {
-    QString numero;  // Numéro
-    QString phrase;  // as listed: DébutPhrase " ** " FinPhrase, or FinPhrase alone
-};
-// The stock phrases in stored order; with `numero`, only those of that number.
-std::vector<PhraseStock> LitPhrasesStock(const std::optional<QString>& numero = std::nullopt);
-// The quote's lines, each Endroit followed by Ligne, in stored order.
-QStringList LitLignesPhrasesDevis(long long numPatient, const QString& numDevis);
-// Replaces the quote's lines by `lignes` (each split into its first four characters, Endroit, and the
-// rest, Ligne), in order, in one write transaction.
-void EnregistreLignesPhrasesDevis(long long numPatient, const QString& numDevis, const QStringList& lignes);
-// The place of a tooth button (0 to 31): "HG: ", "HD: ", "BG: ", "BD: "; and its tooth.
-QString EndroitDent(int index);
-int NumeroDent(int index);
 
 class PhrasesDevis : public platform::ui::Form {
     Q_OBJECT

@@ -459,3 +459,47 @@ TEST_F(DocumentsDevisTest, AFailedQuoteIsToldOnceAndNeitherFiledNorPrintedNorNot
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_EQ(commentaires(), 0);
 }
+
+// Two workstations on one data folder (and here one program folder, so one staging copy): the quotes
+// printed at the same moment each hold their own lines, every one is filed under its own name, and two
+// GO on one quote leave one whole list.
+TEST_F(DocumentsDevisTest, TwoWorkstationsPrintingAtOnceKeepTheirOwnLinesAndFiles) {
+    const int fois = 6;
+    QProcess autre;
+    autre.start(testsupport::programme(QUOTES_WORKER), {"7", "01", "documents", QString::number(fois), "Autre"});
+    ASSERT_TRUE(autre.waitForStarted(10000));
+    for (int n = 0; n < fois; ++n) {
+        quotes::DemandeImpressionDevis d;
+        d.numPatient = 7;
+        d.codePraticien = "01";
+        d.numDevis = "01";
+        for (int k = 0; k < 3; ++k)
+            d.grille.push_back({"", QStringLiteral("Ici %1").arg(n), "SPR", "50", "1", "100", "60", "", ""});
+        EXPECT_FALSE(
+            quotes::FaitDocumentDevis(d, quotes::ModeleDevis::CNSD, quotes::SortieDevis::Imprime).classe.isEmpty());
+    }
+    ASSERT_TRUE(autre.waitForFinished(60000));
+    EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+    const QStringList f = fichiers(dossierDevis());
+    ASSERT_EQ(f.size(), 2 * fois);  // the same seconds: "_2" and on, none replaced
+    for (const QString& nom : f) {
+        const auto table = SavedDocx(natif(dossierDevis(), nom)).table(1);
+        ASSERT_EQ(table.size(), 4u) << nom.toStdString();
+        for (size_t r = 2; r < table.size(); ++r) EXPECT_EQ(table[r].value(0), table[1].value(0)) << nom.toStdString();
+    }
+    EXPECT_EQ(imprimes.size(), fois);
+
+    QProcess go;
+    go.start(testsupport::programme(QUOTES_WORKER), {"7", "01", "phrases", "40", "Autre"});
+    ASSERT_TRUE(go.waitForStarted(10000));
+    for (int n = 0; n < 40; ++n) {
+        QStringList lignes;
+        for (int k = 0; k < 5; ++k) lignes << QStringLiteral("HD: Ici %1").arg(n);
+        quotes::EnregistreLignesPhrasesDevis(7, "1", lignes);
+    }
+    ASSERT_TRUE(go.waitForFinished(60000));
+    EXPECT_EQ(go.exitCode(), 0) << go.readAllStandardError().toStdString();
+    const QStringList l = quotes::LitLignesPhrasesDevis(7, "01");
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(l.count(l[0]), 5);
+}
