@@ -287,7 +287,7 @@ void quoteBody(DocxBuilder& b) {
     b.paragraph({{QString(), QStringLiteral("Entete")}});
     b.paragraph(QStringLiteral("DEVIS"), titleStyle());
     b.paragraph(QStringLiteral("Je vous prie de trouver ci-dessous, le devis concernant :"));
-    b.table({4600, 600, 800, 700, 1450, 1450},
+    b.table({4300, 750, 850, 600, 1550, 1550},
             {QStringLiteral("Nature des travaux"), QStringLiteral("Lc"), QStringLiteral("Coeff"), QStringLiteral("Nb"),
              QStringLiteral("Honoraires (€)"), QStringLiteral("Base SS (€)")},
             1, QStringLiteral("Début"));
@@ -296,10 +296,10 @@ void quoteBody(DocxBuilder& b) {
     b.field(QStringLiteral("Total base SS (€) :"), QStringLiteral("base"));
     b.field(QStringLiteral("Taux Sécurité Sociale (%) :"), QStringLiteral("rembss"));
     b.field(QStringLiteral("Remboursement SS (€) :"), QStringLiteral("totremb"));
-    b.field(QStringLiteral("Reste (hors mutuelle) (€) :"), QStringLiteral("racp"));
+    b.field(QStringLiteral("Reste hors mutuelle (€) :"), QStringLiteral("racp"));
     b.field(QStringLiteral("Taux Mutuelle (%) :"), QStringLiteral("rembmutu"));
-    b.field(QStringLiteral("Remboursement Mutuelle (€) :"), QStringLiteral("totremboumut"));
-    b.field(QStringLiteral("Total remboursements (€) :"), QStringLiteral("totrembour"));
+    b.field(QStringLiteral("Remb. Mutuelle (€) :"), QStringLiteral("totremboumut"));
+    b.field(QStringLiteral("Total remb. (€) :"), QStringLiteral("totrembour"));
     b.field(QStringLiteral("Reste à charge (€) :"), QStringLiteral("racpatient"));
     b.paragraph(QStringLiteral("Soins non compris - Ce devis est valable 6 mois"));
     b.field(QStringLiteral("Commentaire :"), QStringLiteral("com"));
@@ -369,8 +369,8 @@ bool writeQuoteTreatmentPlanTemplate(const QString& windowsPath, QString* error)
     b.field(QStringLiteral("Bas gauche :"), QStringLiteral("BG"));
     b.field(QStringLiteral("Bas droite :"), QStringLiteral("BD"));
     b.paragraph(QString());
-    b.field(QStringLiteral("Remboursement Sécurité Sociale (€) :"), QStringLiteral("RembSecuS"));
-    b.field(QStringLiteral("Remboursement Mutuelle (€) :"), QStringLiteral("RembMutuelle"));
+    b.field(QStringLiteral("Remb. Sécurité Sociale (€) :"), QStringLiteral("RembSecuS"));
+    b.field(QStringLiteral("Remb. Mutuelle (€) :"), QStringLiteral("RembMutuelle"));
     b.field(QStringLiteral("Reste à charge (€) :"), QStringLiteral("ResteACharge"));
     quoteEnd(b);
     return b.save(windowsPath, error);
