@@ -108,7 +108,8 @@ void GestionNouveauDevis() {
         common::RemplitModeleEntete(word, fichierProgramme(QStringLiteral("ModèleDevis.doc")), cellulesEnTete(),
                                     EchecEnTete::Arrete, false);
         {
-            Database db(common::Bases::ImpressionMolvex());
+            // The quote staging where the quote window fills it: this workstation's own.
+            Database db(common::BasesPoste::ImpressionMolvex());
             db.execute(QStringLiteral("delete from ImprimeDevis"));
         }
         common::EnregistreModeleEntete(word, documentProgramme(QStringLiteral("ModèleDevis1.doc")), false);

@@ -13,10 +13,11 @@
 //                       Documents\DevisType.doc.
 // These three do nothing for a practitioner who does not work with the word processor (PratWord); they
 // replace the main window's word processor and leave it holding the shown type document.
-//   GestionNouveauDevis the quote model as GestionDevis, the shared quote staging table ImprimeDevis
-//                       emptied, then the filled model and Documents\NouveauDevis.doc both shown, in a
-//                       word processor of its own: whatever PratWord holds, with the pointer and the main
-//                       window's word processor left as they are.
+//   GestionNouveauDevis the quote model as GestionDevis, the workstation's quote staging table
+//                       ImprimeDevis (where the quote window stages its lines) emptied, then the filled
+//                       model and Documents\NouveauDevis.doc both shown, in a word processor of its own:
+//                       whatever PratWord holds, with the pointer and the main window's word processor
+//                       left as they are.
 //   GestionQuestionnaire Documents\QuestMed.doc shown in place, whatever PratWord holds.
 // A type document opened to be edited keeps its bookmark "Entete". A failure (a model, a base, a save)
 // is told with the two boxes of SignaleErreurDocument; a document that cannot be shown has been told by

@@ -85,7 +85,7 @@ TEST_F(ModelesDivers, FeeNoteAndQuoteModelsTakeTheLetterheadCellsOnly) {
     }
 }
 
-TEST_F(ModelesDivers, NewQuoteEmptiesTheSharedStagingAndShowsBothDocumentsLeavingTheWindowAsItWas) {
+TEST_F(ModelesDivers, NewQuoteEmptiesTheWorkstationsQuoteStagingAndShowsBothDocumentsLeavingTheWindowAsItWas) {
     for (const bool pratWord : {true, false}) {
         registre = std::make_unique<platform::ui::FormRegistry>();
         platform::ui::setForms(registre.get());
@@ -95,15 +95,15 @@ TEST_F(ModelesDivers, NewQuoteEmptiesTheSharedStagingAndShowsBothDocumentsLeavin
         ASSERT_TRUE(h->GestionNouveauDevis->enabled());
         patient(*h, QStringLiteral("PETIT"));
         {
-            Database partage(kDonnees + QStringLiteral("\\Fichiers\\ImpressionMolvex.mdb"));
-            partage.execute(QStringLiteral("insert into ImprimeDevis (NumLigne, Nature) values (1, 'Couronne')"));
+            Database poste(kProgramme + QStringLiteral("\\Fichiers\\ImpressionMolvex.mdb"));
+            poste.execute(QStringLiteral("insert into ImprimeDevis (NumLigne, Nature) values (1, 'Couronne')"));
         }
         common::ApplicationWord& avant = common::FenetrePrincipale->NouvelleApplicationWord();
         platform::ui::setScreenMousePointer(platform::ui::vbArrow);
 
         emit h->GestionNouveauDevis->click();
 
-        EXPECT_EQ(entier(kDonnees + QStringLiteral("\\Fichiers\\ImpressionMolvex.mdb"),
+        EXPECT_EQ(entier(kProgramme + QStringLiteral("\\Fichiers\\ImpressionMolvex.mdb"),
                          QStringLiteral("select count(*) from ImprimeDevis")),
                   0);
         EXPECT_TRUE(cellules(document(QStringLiteral("ModèleDevis1.doc")))[16].contains(QStringLiteral("PETIT")));

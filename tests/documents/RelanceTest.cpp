@@ -132,6 +132,25 @@ TEST_F(RelancePatient, AMissingLetterOrModelIsToldAndNothingIsRecorded) {
     EXPECT_EQ(niveau(p), QStringList{"1 20260310"});
 }
 
+TEST_F(RelancePatient, ALetterThatCouldNotBePrintedLeavesNoCopyAndNoRecord) {
+    HistoBase* h = demarre();
+    ASSERT_NE(h, nullptr);
+    niveaux(1);
+    option(true);
+    const long long p = patient(*h, QStringLiteral("BLANC"), 80);
+    platform::word::WordDocument::setPdfConverter([](const QString&, const QString&, QString* erreur) {
+        *erreur = QStringLiteral("aucune imprimante");
+        return false;
+    });
+    // Told once, by the word processor.
+    services.expectMsgBox(QStringLiteral("n'a pas été imprimé"));
+    emit h->menuRelancePatient->click();
+    EXPECT_TRUE(services.verify());
+    EXPECT_TRUE(lettres(p).isEmpty());
+    EXPECT_TRUE(niveau(p).isEmpty());
+    EXPECT_EQ(entier(commentaires, QStringLiteral("select count(*) from Commentaires")), 0);
+}
+
 TEST_F(RelancePatient, WithoutTheWordProcessorNothingButTheRedraw) {
     HistoBase* h = demarre(false);
     ASSERT_NE(h, nullptr);
