@@ -25,6 +25,7 @@ namespace {
 
 const char* const kDocumentPart = "word/document.xml";
 const char* const kRelsPart = "word/_rels/document.xml.rels";
+const char* const kNumberingPart = "word/numbering.xml";
 const char* const kTypesPart = "[Content_Types].xml";
 const unsigned kParse = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
 
@@ -502,6 +503,38 @@ bool WordDocument::insertDocumentAt(const QString& name, const QString& windowsP
         if (is(n, "w:bookmarkStart")) names.insert(QString::fromUtf8(n.attribute("w:name").value()).toLower());
     }
     std::map<std::string, long> ids;  // the other document's id -> ours; -1: dropped
+    // Its lists (the labels of laid-out cells: "Praticien : ", ", le ") come along under numbers of their
+    // own, when this document keeps lists.
+    std::map<std::string, long> listes;  // the other document's list number -> ours
+    if (other.d_->package.has(QString::fromLatin1(kNumberingPart)) &&
+        d_->package.has(QString::fromLatin1(kNumberingPart))) {
+        const QByteArray siennes = other.d_->package.part(QString::fromLatin1(kNumberingPart));
+        const QByteArray miennes = d_->package.part(QString::fromLatin1(kNumberingPart));
+        pugi::xml_document sienne, mienne;
+        if (sienne.load_buffer(siennes.constData(), size_t(siennes.size())) &&
+            mienne.load_buffer(miennes.constData(), size_t(miennes.size())) && mienne.document_element()) {
+            pugi::xml_node m = mienne.document_element();
+            long abstrait = 0, numero = 0;
+            for (pugi::xml_node a : m.children("w:abstractNum"))
+                abstrait = std::max(abstrait, a.attribute("w:abstractNumId").as_int() + 1L);
+            for (pugi::xml_node n : m.children("w:num")) numero = std::max(numero, n.attribute("w:numId").as_int() + 1L);
+            const pugi::xml_node premierNum = m.child("w:num");
+            std::map<std::string, long> abstraits;
+            for (pugi::xml_node a : sienne.document_element().children("w:abstractNum")) {
+                pugi::xml_node copie = premierNum ? m.insert_copy_before(a, premierNum) : m.append_copy(a);
+                abstraits[a.attribute("w:abstractNumId").value()] = abstrait;
+                copie.attribute("w:abstractNumId").set_value(abstrait++);
+            }
+            for (pugi::xml_node n : sienne.document_element().children("w:num")) {
+                pugi::xml_node copie = m.append_copy(n);
+                listes[n.attribute("w:numId").value()] = numero;
+                copie.attribute("w:numId").set_value(numero++);
+                pugi::xml_attribute a = copie.child("w:abstractNumId").attribute("w:val");
+                if (const auto it = abstraits.find(a.value()); it != abstraits.end()) a.set_value(it->second);
+            }
+            d_->package.setPart(QString::fromLatin1(kNumberingPart), serialize(mienne));
+        }
+    }
     for (pugi::xml_node n = other.d_->doc.document_element().child("w:body").first_child(); n; n = n.next_sibling()) {
         if (!is(n, "w:p") && !is(n, "w:tbl")) continue;
         pugi::xml_node copy = body.insert_copy_before(n, p);
@@ -522,6 +555,9 @@ bool WordDocument::insertDocumentAt(const QString& name, const QString& windowsP
                     drop.push_back(c);
                 else
                     c.attribute("w:id").set_value(it->second);
+            } else if (is(c, "w:numId")) {
+                if (const auto it = listes.find(c.attribute("w:val").value()); it != listes.end())
+                    c.attribute("w:val").set_value(it->second);
             } else if (is(c, "w:drawing") || is(c, "w:pict") || is(c, "w:sectPr")) {
                 // Pictures point to the other document's relations.
                 drop.push_back(c);

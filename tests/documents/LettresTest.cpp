@@ -22,6 +22,23 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QString enTeteLettre() const { return document(QStringLiteral("ModèleWord1.docx")); }
+    // The labels that a document's paragraphs show through their lists ("Praticien : ", ", le ").
+    static QStringList etiquettes(const SavedDocx& d) {
+        pugi::xml_document numeros;
+        const QByteArray& xml = d.parts.at(QStringLiteral("word/numbering.xml"));
+        numeros.load_buffer(xml.constData(), size_t(xml.size()));
+        std::map<std::string, std::string> abstraits;
+        for (pugi::xml_node a : numeros.document_element().children("w:abstractNum"))
+            abstraits[a.attribute("w:abstractNumId").value()] =
+                a.child("w:lvl").child("w:lvlText").attribute("w:val").value();
+        std::map<std::string, QString> textes;
+        for (pugi::xml_node n : numeros.document_element().children("w:num"))
+            textes[n.attribute("w:numId").value()] =
+                QString::fromStdString(abstraits[n.child("w:abstractNumId").attribute("w:val").value()]);
+        QStringList e;
+        for (auto n : d.doc.select_nodes("//w:numId")) e << textes[n.node().attribute("w:val").value()];
+        return e;
+    }
 };
 
 TEST_F(Lettres, TheProgramsModelsAreRefusedUnderAnySpellingAndTheirNamesakesElsewhereAccepted) {
@@ -114,6 +131,10 @@ TEST_F(Lettres, LetterOnLetterheadIsFiledAndDocumentManagementShowsTheChoiceInPl
     EXPECT_EQ(montres, QStringList{natif(courrier(n) + QStringLiteral("\\10032026090000.docx"))});
     EXPECT_EQ(contenu(natif(document(QStringLiteral("ModeleDocument.docx")))), modele);
     EXPECT_TRUE(cellules(enTeteLettre())[26].contains(QStringLiteral("MARTIN")));
+    // The header placed in the letter keeps its labels.
+    EXPECT_EQ(etiquettes(SavedDocx(natif(courrier(n) + QStringLiteral("\\10032026090000.docx")))),
+              etiquettes(SavedDocx(natif(enTeteLettre()))));
+    EXPECT_TRUE(etiquettes(SavedDocx(natif(enTeteLettre()))).contains(QStringLiteral(", le ")));
 
     // Document management: the chosen letter shown where it lies, nothing filed; the header rebuilt.
     montres.clear();
