@@ -413,6 +413,39 @@ bool writeReminderLetterModel(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+// The fee note's type document: the filled heading goes at "Entete".
+bool writeFeeNoteTypeTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph({{QString(), QStringLiteral("Entete")}});
+    b.paragraph(QString());
+    b.paragraph(QStringLiteral("NOTE D'HONORAIRES"), titleStyle());
+    b.paragraph(QString());
+    DocxParagraphStyle signature;
+    signature.align = ParagraphAlign::Right;
+    signature.spaceAfter = 1400;
+    b.paragraph(QStringLiteral("Le praticien,"), signature);
+    return b.save(windowsPath, error);
+}
+
+// The practice's letter: the filled letter heading goes at "Entete", then the body the user writes.
+bool writeLetterModel(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph({{QString(), QStringLiteral("Entete")}});
+    DocxParagraphStyle texte;
+    texte.spaceAfter = 200;
+    b.paragraph(QStringLiteral("Objet : "), texte);
+    b.paragraph(QStringLiteral("Madame, Monsieur,"), texte);
+    b.paragraph(QString(), texte);
+    b.paragraph(QString(), texte);
+    b.paragraph(QStringLiteral("Veuillez agréer, Madame, Monsieur, l'expression de nos salutations distinguées."),
+                texte);
+    DocxParagraphStyle signature;
+    signature.align = ParagraphAlign::Right;
+    signature.spaceAfter = 1400;
+    b.paragraph(QStringLiteral("Le praticien,"), signature);
+    return b.save(windowsPath, error);
+}
+
 bool writeUnpaidListTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("LISTING DES IMPAYES"), titleStyle());
@@ -573,6 +606,8 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Documents\\NouveauDevis.doc"), &writeQuoteTreatmentPlanTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleLettreRelance.doc"), &writeReminderLetterModel);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGIMPAYE.doc"), &writeUnpaidListTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Documents\\HonnoraireType.doc"), &writeFeeNoteTypeTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleDocument.doc"), &writeLetterModel);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\recufse.doc"), &writeClaimReceiptTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGFSE.doc"), &writeClaimsListTemplate);
     return report;

@@ -51,6 +51,10 @@ bool writeQuoteCnsdTemplate(const QString& windowsPath, QString* error = nullptr
 bool writeQuoteOlderTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeQuoteTreatmentPlanTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeReminderLetterModel(const QString& windowsPath, QString* error = nullptr);
+// The fee note's type document (Documents\\HonnoraireType.doc) and the practice's letter
+// (Documents\\ModeleDocument.doc): each a paragraph with the bookmark "Entete" where the filled heading goes.
+bool writeFeeNoteTypeTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeLetterModel(const QString& windowsPath, QString* error = nullptr);
 bool writeUnpaidListTemplate(const QString& windowsPath, QString* error = nullptr);
 // The claims documents: the claim receipt (Fichiers\\recufse.doc), the claims listing
 // (Fichiers\\LISTINGFSE.doc: a table of nine columns from "Début", the bookmark "noprat") and the
