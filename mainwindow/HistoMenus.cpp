@@ -32,6 +32,7 @@
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
 #include "patient/AjouterAlarme.h"
+#include "patient/FenetresListings.h"
 #include "patient/Ident_Pat.h"
 #include "patient/VisualiserAlarmes.h"
 #include "platform/fs/Paths.h"
@@ -283,6 +284,11 @@ void HistoBase::relieMenus() {
     branche(Antecedants, [this] { AfficheDossierMedical(); });
     // Btn_R: its click does nothing.
     branche(Btn_Listing, [this] { OuvreListingPatients(); });
+    // The patient listings of "Di&vers".
+    branche(ListingLastPat, [this] { ListingLastPatClick(); });
+    branche(menuListingFicheVisu, [] { form<patient::ListingFichesPatientsVisualisees>().show(vbModeless); });
+    branche(MenuLIstingAnniv, [] { form<patient::ListingPatientsAnniv>().show(vbModal); });
+    branche(menuLIstingPATJOUR, [] { form<patient::ListingPatientsRDV>().show(vbModeless); });
     branche(Alarme, [] { form<AjouterAlarme>().show(vbModeless); });
     branche(PictureAlarme, [this] { AlarmesPratiqueClick(); });
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
@@ -299,10 +305,6 @@ void HistoBase::relieMenus() {
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition,
                     menuEditionDate,
-                    menuLIstingPATJOUR,
-                    menuListingFicheVisu,
-                    ListingLastPat,
-                    MenuLIstingAnniv,
                     menuOrdonnance,
                     menuHonoraire,
                     menuDEvis,
@@ -353,6 +355,8 @@ void HistoBase::relieMenus() {
     // The electronic claim of the current patient works.
     Btn_FSE->setEnabled(true);
 }
+
+void HistoBase::RetientPatient(long long numero) { RetientPatientCabinet(numero); }
 
 void HistoBase::VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) {
     claims::OuvreHistoriqueFSEPatient(numPatient, nomPatient);
@@ -420,8 +424,9 @@ void HistoBase::aidecontextClick() {
     services().startProgram(QStringLiteral("xdg-open"), {platform::fs::nativePath(fichier)});
 }
 
-// Not delivered yet: their windows come with their own parts of the program.
-void HistoBase::ListingLastPatClick() {}
+void HistoBase::ListingLastPatClick() { form<patient::ListingPatientCrees>().show(vbModal); }
+
+// Not delivered yet: its window comes with its own part of the program.
 void HistoBase::menuDEvalideLettreClick() {}
 
 void HistoBase::mstatClick() { CriteresStats::Ouvre(common::session().codePraticien); }
