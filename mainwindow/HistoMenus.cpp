@@ -15,6 +15,7 @@
 #include "claims/transmission/Teletransmission.h"
 #include "claims/historique/frmHistoFSE.h"
 #include "common/textes/Calculatrice.h"
+#include "contacts/ListingContact.h"
 
 #include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
@@ -289,6 +290,7 @@ void HistoBase::relieMenus() {
     branche(menuListingFicheVisu, [] { form<patient::ListingFichesPatientsVisualisees>().show(vbModeless); });
     branche(MenuLIstingAnniv, [] { form<patient::ListingPatientsAnniv>().show(vbModal); });
     branche(menuLIstingPATJOUR, [] { form<patient::ListingPatientsRDV>().show(vbModeless); });
+    branche(MnuContacts, [] { form<contacts::ListingContact>().show(vbModal); });
     branche(Alarme, [] { form<AjouterAlarme>().show(vbModeless); });
     branche(PictureAlarme, [this] { AlarmesPratiqueClick(); });
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
@@ -344,7 +346,6 @@ void HistoBase::relieMenus() {
                     menuDEvalideLettre,
                     menumegatoscope,
                     MnuConvertisseur,
-                    MnuContacts,
                     menuPanoDimaxis,
                     apropos})
         if (m) m->setEnabled(false);

@@ -7,7 +7,6 @@
 #include "common/Session.h"
 #include "common/documents/LettresEnTete.h"
 #include "common/documents/ListeTableau.h"
-#include "common/documents/TexteExterieur.h"
 #include "common/textes/Dates.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
@@ -316,30 +315,7 @@ void ListingClient::lettres(bool imprime) {
                           platform::ui::vbOKOnly);
         return;
     }
-    if (!common::PratWord) {
-        common::LanceTexteExterieur(QStringLiteral("0"));
-        services().msgBox(QStringLiteral("Opération terminée"), platform::ui::vbOKOnly, QStringLiteral("Message Molvex"));
-        return;
-    }
-    const QString lettre =
-        services().chooseOpenFile(QString(), CheminDocuments, QStringLiteral("Fichiers Word | *.doc"));
-    if (lettre.isEmpty()) return;  // cancelled
-    if (common::LettreRefusee(lettre)) {
-        services().msgBox(QStringLiteral("Vous ne pouvez pas modifier ce fichier Word !"),
-                          platform::ui::vbOKOnly | platform::ui::vbCritical, QStringLiteral("Action Impossible"));
-        return;
-    }
-    common::IssueLettres issue;
-    {
-        HourglassGuard sablier;
-        issue = common::EditeLettresEnTete(destinataires, lettre, imprime, common::session().codePraticien);
-    }
-    if (!issue.echecs.isEmpty()) {
-        services().msgBox(QStringLiteral("Ces lettres n'ont pas été faites :\n") + issue.echecs.join(QLatin1Char('\n')),
-                          platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("Message Molvex"));
-        return;
-    }
-    services().msgBox(QStringLiteral("Opération terminée"), platform::ui::vbOKOnly, QStringLiteral("Message Molvex"));
+    common::EcritLettresChoisies(destinataires, imprime, true);
 }
 
 }  // namespace patient

@@ -339,6 +339,18 @@ bool writePatientListTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+bool writeContactListTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph(QStringLiteral("LISTING DES CONTACTS"), titleStyle());
+    b.table({1100, 1000, 1000, 1500, 700, 1000, 1000, 1000, 1300, 1000},
+            {QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Téléphone"), QStringLiteral("Adresse"),
+             QStringLiteral("C.P."), QStringLiteral("Ville"), QStringLiteral("Profession"), QStringLiteral("Tél. 2"),
+             QStringLiteral("Email"), QStringLiteral("Fax")},
+            1, QStringLiteral("Début"));
+    b.field(QStringLiteral("Nombre de contacts :"), QStringLiteral("nbre"));
+    return b.save(windowsPath, error);
+}
+
 bool writeDayPatientsTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("PATIENTS DU JOUR"), titleStyle());
@@ -446,6 +458,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
         writeDocument(folders.dataRoot + QStringLiteral("\\Fichiers\\LISTINGREGLEMENTS.doc"),
                       &writeAutomaticPaymentsListTemplate);
         writeDocument(folders.dataRoot + QStringLiteral("\\Fichiers\\ListingClient.doc"), &writePatientListTemplate);
+        writeDocument(folders.dataRoot + QStringLiteral("\\Fichiers\\ListingContact.doc"), &writeContactListTemplate);
         platform::claims::StandInClaimsService service(
             platform::claims::StandInClaimsService::folderFor(folders.dataRoot));
         if (!platform::fs::folderExists(service.folder())) {

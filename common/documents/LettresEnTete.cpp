@@ -1,6 +1,11 @@
 #include "common/documents/LettresEnTete.h"
 
+#include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
+#include "common/Session.h"
+#include "common/documents/TexteExterieur.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/NomsDates.h"
 #include "platform/db/DbError.h"
@@ -28,6 +33,13 @@ bool LettreRefusee(const QString& chemin) {
     return false;
 }
 
+QString IssueLettres::TexteEchecs() const {
+    QStringList l;
+    for (const EchecLettre& e : echecs)
+        l << (e.description.isEmpty() ? e.nom : e.nom + QStringLiteral(" : ") + e.description);
+    return l.join(QLatin1Char('\n'));
+}
+
 IssueLettres EditeLettresEnTete(const std::vector<DestinataireLettre>& destinataires, const QString& lettre,
                                 bool imprime, const QString& codePraticien) {
     IssueLettres issue;
@@ -47,7 +59,7 @@ IssueLettres EditeLettresEnTete(const std::vector<DestinataireLettre>& destinata
                                           QStringLiteral(".doc"));
             word.EnregistreSous(enregistree);
         } catch (const platform::db::DbError& e) {
-            issue.echecs << d.nom + QStringLiteral(" : ") + e.description();
+            issue.echecs.push_back({d.nom, e.description()});
             word.Quitte();
             continue;
         }
@@ -58,11 +70,46 @@ IssueLettres EditeLettresEnTete(const std::vector<DestinataireLettre>& destinata
                 word.Montre();
             issue.faites << enregistree;
         } catch (const platform::db::DbError&) {
-            issue.echecs << d.nom;  // the print or show told its own reason
+            issue.echecs.push_back({d.nom, QString()});  // the print or show told its own reason
         }
         word.Quitte();
     }
     return issue;
+}
+
+void EcritLettresChoisies(const std::vector<DestinataireLettre>& destinataires, bool imprime, bool compteRendu) {
+    using platform::ui::services;
+    const auto fin = [&] {
+        if (compteRendu)
+            services().msgBox(QStringLiteral("Opération terminée"), platform::ui::vbOKOnly,
+                              QStringLiteral("Message Molvex"));
+    };
+    if (!PratWord) {
+        LanceTexteExterieur(QStringLiteral("0"));
+        fin();
+        return;
+    }
+    const QString lettre =
+        services().chooseOpenFile(QString(), CheminDocuments, QStringLiteral("Fichiers Word | *.doc"));
+    if (lettre.isEmpty()) return;  // cancelled
+    if (LettreRefusee(lettre)) {
+        services().msgBox(QStringLiteral("Vous ne pouvez pas modifier ce fichier Word !"),
+                          platform::ui::vbOKOnly | platform::ui::vbCritical, QStringLiteral("Action Impossible"));
+        return;
+    }
+    IssueLettres issue;
+    {
+        platform::ui::HourglassGuard sablier;
+        issue = EditeLettresEnTete(destinataires, lettre, imprime, session().codePraticien);
+    }
+    if (issue.echecs.empty()) {
+        fin();
+    } else if (compteRendu) {
+        services().msgBox(QStringLiteral("Ces lettres n'ont pas été faites :\n") + issue.TexteEchecs(),
+                          platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("Message Molvex"));
+    } else if (!issue.echecs.front().description.isEmpty()) {
+        SignaleErreurDocument(issue.echecs.front().description);
+    }
 }
 
 }  // namespace common

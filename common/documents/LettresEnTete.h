@@ -32,14 +32,28 @@ struct DestinataireLettre {
     std::optional<CellulesEnTete> adresse;     // otherwise the seven cells of the addressee
 };
 
+struct EchecLettre {
+    QString nom;
+    QString description;  // why, in French; empty when the print or show told it already
+};
 struct IssueLettres {
-    QStringList faites;  // the saved copies, in order
-    QStringList echecs;  // "<name> : <why>" for a letter not made or saved, "<name>" for one not printed or shown
+    QStringList faites;               // the saved copies, in order
+    std::vector<EchecLettre> echecs;  // each letter not made, saved, printed or shown
+    // "<name> : <why>" (or the name alone), one a line.
+    QString TexteEchecs() const;
 };
 
 // Writes one letter per addressee with the body `lettre` (full path), for the practitioner's code as
 // the main window shows it; printed (`imprime`) or shown.
 IssueLettres EditeLettresEnTete(const std::vector<DestinataireLettre>& destinataires, const QString& lettre,
                                 bool imprime, const QString& codePraticien);
+
+// The letter command once its addressees are known (the caller told "none marked" itself): without the
+// word processor the outside text program starts with "0"; otherwise the user chooses the letter body
+// in the documents folder (cancel: nothing; a refused working document: "Vous ne pouvez pas modifier
+// ce fichier Word !"), the letters are written, then, with `compteRendu`, "Opération terminée" when all
+// were made, or the list of the addressees whose letter was not; without it (a single letter shown)
+// nothing is said after a success, and a failure is told by SignaleErreurDocument.
+void EcritLettresChoisies(const std::vector<DestinataireLettre>& destinataires, bool imprime, bool compteRendu);
 
 }  // namespace common
