@@ -158,4 +158,22 @@ common::CellulesEnTete AdresseContact(long long id) {
     return c;
 }
 
+std::vector<Contact> LitRepertoire(const QString& debutNom) {
+    // The typed text as itself: each of the like operator's own characters stands in brackets.
+    QString motif;
+    for (const QChar ch : debutNom) {
+        if (ch == u'*' || ch == u'?' || ch == u'#' || ch == u'[')
+            motif += QLatin1Char('[') + ch + QLatin1Char(']');
+        else
+            motif += ch;
+    }
+    motif += QLatin1Char('*');
+    std::vector<Contact> l;
+    Database db(Bases::Contacts());
+    db.forEachRow(QStringLiteral("select ") + kChamps +
+                      QStringLiteral(" from Contacts where Nom like ? order by Nom, Prenom"),
+                  {Variant(motif)}, [&](const Row& r) { l.push_back(contactLu(r)); });
+    return l;
+}
+
 }  // namespace contacts

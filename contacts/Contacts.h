@@ -53,4 +53,8 @@ bool SupprimeContact(long long id);
 // lines, post code and town, trimmed; empty cells when the row is gone.
 common::CellulesEnTete AdresseContact(long long id);
 
+// The telephone directory: the contacts whose name begins with the typed text (case aside; the like
+// operator's own characters compared as themselves), by name and first name.
+std::vector<Contact> LitRepertoire(const QString& debutNom);
+
 }  // namespace contacts

@@ -3,6 +3,7 @@
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
 #include "contacts/Etat.h"
+#include "contacts/FrmRepTel.h"
 #include "contacts/ListingContact.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
@@ -98,7 +99,10 @@ void FrmAjouterContact::CmdEnregistrer_Click() {
     }
     try {
         if (caption() == QStringLiteral("Création d'un Contact")) {
-            EnregistreNouveauContact(saisie());
+            Contact c = saisie();
+            c.id = EnregistreNouveauContact(c);
+            // The telephone directory, loaded hidden, takes the new contact in its place.
+            platform::ui::form<FrmRepTel>().AjouteContact(c);
             videBoites();
             return;
         }

@@ -4,6 +4,7 @@
 #include "common/GrilleMarquee.h"
 #include "contacts/Etat.h"
 #include "contacts/FrmAjouterContact.h"
+#include "contacts/FrmRepTel.h"
 #include "contacts/ListingContact.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using contacts::FrmAjouterContact;
+using contacts::FrmRepTel;
 using contacts::ListingContact;
 using platform::Variant;
 using platform::db::Database;
@@ -352,6 +354,72 @@ TEST_F(Contacts, LettersToTheMarkedContactsAndOneShownForTheTopmost) {
     services->expectMsgBox(QStringLiteral("Opération terminée"));
     w.btn_imprlett->click();
     EXPECT_EQ(services->starts().back().arguments, QStringList({"0"}));
+}
+
+// ---- The telephone directory ----
+
+QStringList colonne0(const FrmRepTel& w) {
+    QStringList l;
+    for (int r = 1; r < w.MSFlexGrid1->rows(); ++r) l << w.MSFlexGrid1->textMatrix(r, 0);
+    return l;
+}
+
+TEST_F(Contacts, TheDirectoryFiltersDeletesAndTakesACreationInItsPlace) {
+    contact(QStringLiteral("dupont"), QStringLiteral("Jean"));
+    contact(QStringLiteral("DURAND"), QStringLiteral("Luc"));
+    contact(QStringLiteral("[CROCHET]"), QStringLiteral("A"));
+    contact(QStringLiteral("100% SANTE"), QStringLiteral("B"));
+    contact(QStringLiteral("10X"), QStringLiteral("C"));
+    const long long paris = contact(QStringLiteral("MARTIN"), QStringLiteral("Paul"), QStringLiteral("Paris"));
+    const long long lyon = contact(QStringLiteral("MARTIN"), QStringLiteral("Paul"), QStringLiteral("Lyon"));
+    services->setScreenSize(QSize(1024, 768));
+    auto& w = form<FrmRepTel>();
+    w.show();
+    QStringList entetes;
+    for (int c = 0; c < 9; ++c) entetes << w.MSFlexGrid1->textMatrix(0, c);
+    EXPECT_EQ(entetes, QStringList({"Nom", "Prénom", "Téléphone 1", "Adresse 1", "Adresse 2", "Code postal", "Ville",
+                                    "Fax", "Email"}));
+    EXPECT_EQ(colonne0(w).size(), 7);
+    w.TxtNomContact->setText(QStringLiteral("d"));
+    EXPECT_EQ(colonne0(w).mid(0, 3), QStringList({"dupont", "DURAND", ""}));
+    w.TxtNomContact->setText(QStringLiteral("["));
+    EXPECT_EQ(colonne0(w).value(0), QStringLiteral("[CROCHET]"));
+    EXPECT_EQ(colonne0(w).value(1), QString());
+    w.TxtNomContact->setText(QStringLiteral("100%"));
+    EXPECT_EQ(colonne0(w).mid(0, 2), QStringList({"100% SANTE", ""}));
+    w.TxtNomContact->setText(QString());
+    // The MARTIN of Lyon deleted: that very row.
+    int rangLyon = 0;
+    for (int r = 1; r < w.MSFlexGrid1->rows(); ++r)
+        if (w.MSFlexGrid1->textMatrix(r, 6) == QStringLiteral("Lyon")) rangLyon = r;
+    ASSERT_GT(rangLyon, 0);
+    w.MSFlexGrid1->setRow(rangLyon);
+    services->expectMsgBox(QStringLiteral("Vous allez supprimer MARTIN Paul, voulez vous continuer?"), vbYes);
+    w.CmdSupprimer_Click();
+    Database db(base());
+    EXPECT_TRUE(rangee(db, lyon).isEmpty());
+    EXPECT_FALSE(rangee(db, paris).isEmpty());
+    EXPECT_FALSE(w.CmdModifier->enabled());
+    // A creation in the record window goes into the directory in name order.
+    FrmAjouterContact& c = form<FrmAjouterContact>();
+    c.setCaption(QStringLiteral("Création d'un Contact"));
+    c.TxtNom->setText(QStringLiteral("DUPUIS"));
+    c.btn_enregistrer->click();
+    const QStringList apres = colonne0(w);
+    EXPECT_EQ(apres.indexOf(QStringLiteral("DUPUIS")), apres.indexOf(QStringLiteral("dupont")) + 1);
+    c.unload();
+}
+
+TEST_F(Contacts, AnEmptyDirectoryShowsOneEmptyRowWithModifyAndDeleteOff) {
+    services->setScreenSize(QSize(640, 480));
+    auto& w = form<FrmRepTel>();
+    w.show();
+    EXPECT_EQ(w.MSFlexGrid1->rows(), 2);
+    EXPECT_EQ(w.MSFlexGrid1->colWidth(0), 1200);
+    w.MSFlexGrid1->setRow(1);
+    w.MSFlexGrid1->click();
+    EXPECT_FALSE(w.CmdModifier->enabled());
+    EXPECT_FALSE(w.CmdSupprimer->enabled());
 }
 
 }  // namespace
