@@ -16,6 +16,8 @@
 #include "tests/support/PracticeTest.h"
 
 #include <QDir>
+#include <QProcess>
+#include "tests/support/Construction.h"
 #include <QFile>
 
 namespace {
@@ -354,6 +356,29 @@ TEST_F(Contacts, LettersToTheMarkedContactsAndOneShownForTheTopmost) {
     services->expectMsgBox(QStringLiteral("Opération terminée"));
     w.btn_imprlett->click();
     EXPECT_EQ(services->starts().back().arguments, QStringList({"0"}));
+}
+
+// A contact open here is saved on another workstation (another process): the save here is refused and
+// the other's town is kept.
+TEST_F(Contacts, AContactSavedOnAnotherWorkstationWhileOpenHereIsNotOverwritten) {
+    const long long id = contact(QStringLiteral("MARTIN"), QStringLiteral("Paul"), QStringLiteral("Paris"));
+    auto& w = listing();
+    w.FactImpayé->setRow(1);
+    services->expectModal(QStringLiteral("FrmAjouterContact"), [&](platform::ui::Form& f) {
+        auto& c = static_cast<FrmAjouterContact&>(f);
+        Database::releaseAll();
+        QProcess autre;
+        autre.start(testsupport::programme(CONTACTS_AUTRE_POSTE), {QString::number(id), QStringLiteral("Nice")});
+        ASSERT_TRUE(autre.waitForFinished(60000));
+        EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+        c.TxtTelephone->setText(QStringLiteral("0102030405"));
+        services->expectMsgBox(QStringLiteral("Ce contact a été modifié sur un autre poste"));
+        c.btn_enregistrer->click();
+        EXPECT_EQ(c.TxtVille->text(), QStringLiteral("Nice"));
+        c.btn_sortie->click();
+    });
+    w.FactImpayé_DblClick();
+    EXPECT_EQ(rangee(Database(base()), id).value(2), QStringLiteral("Nice"));
 }
 
 // ---- The telephone directory ----
