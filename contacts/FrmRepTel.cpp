@@ -83,8 +83,8 @@ void FrmRepTel::boutons(bool actifs) {
 void FrmRepTel::onLoad() {
     const QSize ecran = services().screenSize();
     if (!ecran640(ecran)) {
-        const int W = ecran.width() * 15, H = ecran.height() * 15;
-        move(0, 0, W, H);
+        // The whole screen, less the room of the window's frame and title bar.
+        move(0, 0, (ecran.width() - 4) * 15, (ecran.height() - 28) * 15);
         const double w = width(), h = height(), sw = scaleWidth(), sh = scaleHeight();
         MSFlexGrid1->move(int(w * 1.25 / 100 + 0.5), int(h * 1.67 / 100 + 0.5), int(sw * 97.63 / 100 + 0.5),
                           int(sh * 86.75 / 100 + 0.5));

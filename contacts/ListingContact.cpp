@@ -52,7 +52,7 @@ void remplitListe(ComboBox* c, QStringList valeurs) {
 }
 }  // namespace
 
-ListingContact::ListingContact() : Form(QStringLiteral("ListingContact"), QStringLiteral("Listing des Contacts"), 11925, 8340) {
+ListingContact::ListingContact() : Form(QStringLiteral("ListingContact"), QStringLiteral("Listing des Contacts"), 11925, 7800) {
     build({
         {FactImpayé, "FactImpayé", QString(), 240, 360, 11400, 3600},
         {lblNbr, "lblNbr", QStringLiteral("Nombre de Contacts :"), 8400, 4080, 2000, 255},

@@ -74,6 +74,12 @@ CorrectionErreur::CorrectionErreur()
         {btn_annul, "btn_annul", QStringLiteral("Fermer"), 5100, 4260, 1500, 495},
     });
     setBackColor(0x00FFC0C0);
+    for (platform::ui::Label* l :
+         {lblTitre, lblCP, lblVille, lblCam, lblRemplacer, lblTitreNew, lblCPNew, lblVilleNew, lblCamNew}) {
+        l->setFontBold(true);
+        l->setForeColor(0x00800000);
+        l->setBackStyle(0);
+    }
     for (ComboBox* c : {Titre, CodePostal, Ville, ListeCaMut}) c->setStyle(2);
     TitreNew->setMaxLength(4);
     CodePostalNew->setMaxLength(5);

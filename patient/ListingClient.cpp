@@ -59,15 +59,15 @@ void remplitTrie(ComboBox* c, QStringList valeurs, bool videEnTete) {
 }
 }  // namespace
 
-ListingClient::ListingClient() : Form(QStringLiteral("ListingClient"), QStringLiteral("Listing des Patients"), 11925, 8340) {
+ListingClient::ListingClient() : Form(QStringLiteral("ListingClient"), QStringLiteral("Listing des Patients"), 11925, 7800) {
     build({
         {FactImpayé, "FactImpayé", QString(), 1080, 360, 9495, 2415},
         {lblNbr, "lblNbr", QStringLiteral("Nombre de Patients répondant aux critères :"), 6200, 2900, 3700, 255},
         {NbrPat, "NbrPat", QString(), 9960, 2880, 615, 285},
-        {lblCritere, "lblCritere", QStringLiteral("Critère de sélection :"), 240, 2880, 2600, 255},
+        {lblCritere, "lblCritere", QStringLiteral("Critère de sélection :"), 240, 3240, 2200, 255},
         {lblPratPat, "lblPratPat", QStringLiteral("Affecté au Praticien :"), 840, 2840, 2000, 255},
         {NunPraticienDuPatient, "NunPraticienDuPatient", QString(), 2880, 2800, 735, 315},
-        {lblCritDate, "lblCritDate", QStringLiteral("Critère de date :"), 240, 3240, 2000, 255},
+        {lblCritDate, "lblCritDate", QStringLiteral("Critère de date :"), 2500, 3240, 1800, 255},
         {NonVus, "NonVus", QString(), 4680, 3240, 255, 255},
         {lblNonVus, "lblNonVus", QStringLiteral("Non vus"), 4980, 3240, 800, 255},
         {Label3, "Label3", QStringLiteral("Patients vus depuis le :"), 840, 3620, 2500, 255},
@@ -100,10 +100,10 @@ ListingClient::ListingClient() : Form(QStringLiteral("ListingClient"), QStringLi
         {btn_valides, "btn_valides", QStringLiteral("Rechercher par actes"), 7560, 6160, 1695, 375},
         {btn_cliqcrite, "btn_cliqcrite", QStringLiteral("Rechercher\npar critères"), 9480, 3720, 1815, 1095},
         {btn_effacritere, "btn_effacritere", QStringLiteral("Effacer\nles critères"), 9600, 5280, 1815, 855},
-        {btn_imp, "btn_imp", QStringLiteral("Imprimer\nla liste"), 1920, 6720, 975, 1095},
-        {Label19, "Label19", QStringLiteral("Quitter"), 3960, 6720, 975, 1095},
-        {btn_implettr, "btn_implettr", QStringLiteral("Imprimer\nles lettres"), 6000, 6840, 1335, 1095},
-        {btn_visu, "btn_visu", QStringLiteral("Voir\nles lettres"), 8400, 6720, 1335, 1095},
+        {btn_imp, "btn_imp", QStringLiteral("Imprimer\nla liste"), 1920, 6600, 1095, 735},
+        {Label19, "Label19", QStringLiteral("Quitter"), 3960, 6600, 1095, 735},
+        {btn_implettr, "btn_implettr", QStringLiteral("Imprimer\nles lettres"), 6000, 6600, 1335, 735},
+        {btn_visu, "btn_visu", QStringLiteral("Voir\nles lettres"), 8400, 6600, 1335, 735},
         {Var, "Var", QStringLiteral("1"), 0, 0, 100, 100},
     });
     buildMenus({{menuRecherche, "menuRecherche", QStringLiteral("&Recherche"), 0},

@@ -355,7 +355,7 @@ bool writeDayPatientsTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("PATIENTS DU JOUR"), titleStyle());
     b.field(QString(), QStringLiteral("LeJour"));
-    b.table({900, 900, 2600, 1800, 1500, 1900},
+    b.table({800, 800, 2400, 1700, 1400, 2500},
             {QStringLiteral("Début"), QStringLiteral("Fin"), QStringLiteral("Commentaire"), QStringLiteral("Nom"),
              QStringLiteral("Prénom"), QStringLiteral("N° SS")},
             1, QStringLiteral("SignetDeb"));

@@ -90,7 +90,7 @@ void EcritLettresChoisies(const std::vector<DestinataireLettre>& destinataires, 
         return;
     }
     const QString lettre =
-        services().chooseOpenFile(QString(), CheminDocuments, QStringLiteral("Fichiers Word | *.doc"));
+        services().chooseOpenFile(QString(), CheminDocuments, QStringLiteral("Fichiers Word | *.doc;*.docx"));
     if (lettre.isEmpty()) return;  // cancelled
     if (LettreRefusee(lettre)) {
         services().msgBox(QStringLiteral("Vous ne pouvez pas modifier ce fichier Word !"),
