@@ -84,8 +84,11 @@ void FrmRepTel::onLoad() {
     const QSize ecran = services().screenSize();
     if (!ecran640(ecran)) {
         // The whole screen, less the room of the window's frame and title bar.
-        move(0, 0, (ecran.width() - 4) * 15, (ecran.height() - 28) * 15);
-        const double w = width(), h = height(), sw = scaleWidth(), sh = scaleHeight();
+        const int W = (ecran.width() - 4) * 15, H = (ecran.height() - 28) * 15;
+        move(0, 0, W, H);
+        // From the size given (the window's own reading of it follows only once it is shown); the
+        // inside is the size less the frame and the title bar.
+        const double w = W, h = H, sw = W - 8 * 15, sh = H - 30 * 15;
         MSFlexGrid1->move(int(w * 1.25 / 100 + 0.5), int(h * 1.67 / 100 + 0.5), int(sw * 97.63 / 100 + 0.5),
                           int(sh * 86.75 / 100 + 0.5));
         const double gauches[] = {3.75, 18.75, 33.75, 48.75};

@@ -29,9 +29,10 @@ void numrel::onLoad() {
     const QSize ecran = platform::ui::services().screenSize();
     if (ecran == QSize(640, 480)) return;
     const double W = ecran.width() * 15.0, H = ecran.height() * 15.0;
-    move(int(W * 25.15 / 100 + 0.5), int(H * 37.91 / 100 + 0.5), int(W * 35.31 / 100 + 0.5),
-         int(H * 13.125 / 100 + 0.5));
-    const double w = width(), h = height(), sw = scaleWidth(), sh = scaleHeight();
+    const int largeur = int(W * 35.31 / 100 + 0.5), hauteur = int(H * 13.125 / 100 + 0.5);
+    move(int(W * 25.15 / 100 + 0.5), int(H * 37.91 / 100 + 0.5), largeur, hauteur);
+    // From the size given: the window's own reading of it follows only once it is shown.
+    const double w = largeur, h = hauteur, sw = largeur, sh = hauteur;
     const double p[] = {5.3, 23, 40.7, 58.4, 76.1};
     for (int k = 0; k < 5; ++k)
         cmdnumrel(k)->move(int(w * p[k] / 100 + 0.5), int(h * 12.7 / 100 + 0.5), int(sw * 15.14 / 100 + 0.5),
