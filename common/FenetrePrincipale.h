@@ -144,6 +144,9 @@ public:
     // orthodontics menu, the background picture and the places of the four totals labels. A
     // background picture that cannot be read leaves the plain background.
     virtual void AppliqueTypeCabinet(const QString& typeCabinet) {}
+    // Writes the patient that the main window reopens at its next start (retienpatient of Cabinet).
+    // Database errors go to the caller.
+    virtual void RetientPatient(long long numero) {}
     // The claims history window for the patient record: that patient's claims, its name shown.
     virtual void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) {}
 

@@ -15,6 +15,7 @@
 #include "claims/transmission/Teletransmission.h"
 #include "claims/historique/frmHistoFSE.h"
 #include "common/textes/Calculatrice.h"
+#include "contacts/ListingContact.h"
 
 #include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
@@ -35,6 +36,7 @@
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
 #include "patient/AjouterAlarme.h"
+#include "patient/FenetresListings.h"
 #include "patient/Ident_Pat.h"
 #include "patient/VisualiserAlarmes.h"
 #include "platform/fs/Paths.h"
@@ -286,6 +288,12 @@ void HistoBase::relieMenus() {
     branche(Antecedants, [this] { AfficheDossierMedical(); });
     // Btn_R: its click does nothing.
     branche(Btn_Listing, [this] { OuvreListingPatients(); });
+    // The patient listings of "Di&vers".
+    branche(ListingLastPat, [this] { ListingLastPatClick(); });
+    branche(menuListingFicheVisu, [] { form<patient::ListingFichesPatientsVisualisees>().show(vbModeless); });
+    branche(MenuLIstingAnniv, [] { form<patient::ListingPatientsAnniv>().show(vbModal); });
+    branche(menuLIstingPATJOUR, [] { form<patient::ListingPatientsRDV>().show(vbModeless); });
+    branche(MnuContacts, [] { form<contacts::ListingContact>().show(vbModal); });
     branche(Alarme, [] { form<AjouterAlarme>().show(vbModeless); });
     branche(PictureAlarme, [this] { AlarmesPratiqueClick(); });
     branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
@@ -312,10 +320,6 @@ void HistoBase::relieMenus() {
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition,
                     menuEditionDate,
-                    menuLIstingPATJOUR,
-                    menuListingFicheVisu,
-                    ListingLastPat,
-                    MenuLIstingAnniv,
                     menuImpressionHisto,
                     menuVisuDoc,
                     ParamPersonalise,
@@ -346,7 +350,6 @@ void HistoBase::relieMenus() {
                     menuDEvalideLettre,
                     menumegatoscope,
                     MnuConvertisseur,
-                    MnuContacts,
                     menuPanoDimaxis,
                     apropos})
         if (m) m->setEnabled(false);
@@ -357,6 +360,8 @@ void HistoBase::relieMenus() {
     // The electronic claim of the current patient works.
     Btn_FSE->setEnabled(true);
 }
+
+void HistoBase::RetientPatient(long long numero) { RetientPatientCabinet(numero); }
 
 void HistoBase::VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) {
     claims::OuvreHistoriqueFSEPatient(numPatient, nomPatient);
@@ -424,8 +429,9 @@ void HistoBase::aidecontextClick() {
     services().startProgram(QStringLiteral("xdg-open"), {platform::fs::nativePath(fichier)});
 }
 
-// Not delivered yet: their windows come with their own parts of the program.
-void HistoBase::ListingLastPatClick() {}
+void HistoBase::ListingLastPatClick() { form<patient::ListingPatientCrees>().show(vbModal); }
+
+// Not delivered yet: its window comes with its own part of the program.
 void HistoBase::menuDEvalideLettreClick() {}
 
 void HistoBase::mstatClick() { CriteresStats::Ouvre(common::session().codePraticien); }

@@ -1,4 +1,6 @@
 #include "patient/Ident_Pat.h"
+#include "patient/FenetresListings.h"
+#include "patient/ListingClient.h"
 
 #include "common/documents/TexteExterieur.h"
 #include "common/textes/Dates.h"
@@ -229,8 +231,6 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
          {cmdCreerPatient, cmdModifierPatient, cmdListing, cmdFamille, cmdBlanc, cmdEnregRetHisto, cmdRetourHisto,
           cmdSupprimerPatient, cmdCarnetRDV, cmdViderLienFamilial, cmdViderLienSocial})
         b->setVisible(false);
-    // Parts delivered later: printing, questionnaire, card reading and listings.
-    for (Control* c : std::initializer_list<Control*>{menulisting, menuCorrection}) c->setEnabled(false);
 
     auto branche = [this](Control* c, auto f) { connect(c, &Control::click, this, f); };
     branche(cmdCreerPatient, [this] { cmdCreerPatient_Click(); });
@@ -257,6 +257,8 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     branche(cmdCarnetRDV, [this] { cmdCarnetRDV_Click(); });
     branche(Btn_RDV, [this] { cmdCarnetRDV_Click(); });
     branche(cmdListing, [this] { cmdListing_Click(); });
+    branche(menulisting, [] { form<ListingClient>().show(vbModal); });
+    branche(menuCorrection, [] { form<CorrectionErreur>().show(vbModal); });
     branche(Btn_Listing, [this] { cmdListing_Click(); });
     branche(MListe, [this] { cmdListing_Click(); });
     branche(cmdFamille, [this] { cmdFamille_Click(); });

@@ -458,6 +458,41 @@ bool writeUnpaidListTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+bool writePatientListTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph(QStringLiteral("LISTING DES PATIENTS"), titleStyle());
+    b.table({700, 1500, 1300, 1200, 2000, 800, 1300, 1000},
+            {QStringLiteral("N°"), QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Téléphone"),
+             QStringLiteral("Adresse"), QStringLiteral("Code P."), QStringLiteral("Ville"),
+             QStringLiteral("Der. Visite")},
+            1, QStringLiteral("Début"));
+    b.field(QStringLiteral("Nombre de patients :"), QStringLiteral("nbre"));
+    return b.save(windowsPath, error);
+}
+
+bool writeContactListTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph(QStringLiteral("LISTING DES CONTACTS"), titleStyle());
+    b.table({1100, 1000, 1000, 1500, 700, 1000, 1000, 1000, 1300, 1000},
+            {QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Téléphone"), QStringLiteral("Adresse"),
+             QStringLiteral("C.P."), QStringLiteral("Ville"), QStringLiteral("Profession"), QStringLiteral("Tél. 2"),
+             QStringLiteral("Email"), QStringLiteral("Fax")},
+            1, QStringLiteral("Début"));
+    b.field(QStringLiteral("Nombre de contacts :"), QStringLiteral("nbre"));
+    return b.save(windowsPath, error);
+}
+
+bool writeDayPatientsTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph(QStringLiteral("PATIENTS DU JOUR"), titleStyle());
+    b.field(QString(), QStringLiteral("LeJour"));
+    b.table({800, 800, 2400, 1700, 1400, 2500},
+            {QStringLiteral("Début"), QStringLiteral("Fin"), QStringLiteral("Commentaire"), QStringLiteral("Nom"),
+             QStringLiteral("Prénom"), QStringLiteral("N° SS")},
+            1, QStringLiteral("SignetDeb"));
+    return b.save(windowsPath, error);
+}
+
 bool writeClaimReceiptTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b(QStringLiteral("Arial"), 10);
     b.paragraph(QStringLiteral("Reçu de Feuille de Soins Électronique"), titleStyle());
@@ -553,6 +588,8 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
         writeBytes(xml + QStringLiteral("CarteVitaleDegradee.xml"), platform::claims::degradedCardSkeleton());
         writeDocument(folders.dataRoot + QStringLiteral("\\Fichiers\\LISTINGREGLEMENTS.doc"),
                       &writeAutomaticPaymentsListTemplate);
+        writeDocument(folders.dataRoot + QStringLiteral("\\Fichiers\\ListingClient.doc"), &writePatientListTemplate);
+        writeDocument(folders.dataRoot + QStringLiteral("\\Fichiers\\ListingContact.doc"), &writeContactListTemplate);
         platform::claims::StandInClaimsService service(
             platform::claims::StandInClaimsService::folderFor(folders.dataRoot));
         if (!platform::fs::folderExists(service.folder())) {
@@ -608,6 +645,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGIMPAYE.doc"), &writeUnpaidListTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\HonnoraireType.doc"), &writeFeeNoteTypeTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleDocument.doc"), &writeLetterModel);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\ListingPatientsRDV.doc"), &writeDayPatientsTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\recufse.doc"), &writeClaimReceiptTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGFSE.doc"), &writeClaimsListTemplate);
     return report;

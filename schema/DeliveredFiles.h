@@ -56,6 +56,12 @@ bool writeReminderLetterModel(const QString& windowsPath, QString* error = nullp
 bool writeFeeNoteTypeTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeLetterModel(const QString& windowsPath, QString* error = nullptr);
 bool writeUnpaidListTemplate(const QString& windowsPath, QString* error = nullptr);
+// The patient list: its eight-column table from "Début" and the count at "nbre".
+bool writePatientListTemplate(const QString& windowsPath, QString* error = nullptr);
+// The contacts list: its ten-column table from "Début" and the count at "nbre".
+bool writeContactListTemplate(const QString& windowsPath, QString* error = nullptr);
+// The day's patients of the appointment book: the day at "LeJour", a six-column table from "SignetDeb".
+bool writeDayPatientsTemplate(const QString& windowsPath, QString* error = nullptr);
 // The claims documents: the claim receipt (Fichiers\\recufse.doc), the claims listing
 // (Fichiers\\LISTINGFSE.doc: a table of nine columns from "Début", the bookmark "noprat") and the
 // automatic payments listing (data folder's Fichiers\\LISTINGREGLEMENTS.doc: a table of seven columns

@@ -23,7 +23,7 @@ if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
 endif()
 
-set(AREAS patient acts chart quotes claims prescriptions documents imaging ortho followup settings appointments)
+set(AREAS patient acts chart quotes claims prescriptions documents imaging ortho followup settings appointments contacts)
 # Window files that still open databases themselves, each with the reason it is allowed for now
 # (none: every window reaches its data through the data functions beside it).
 set(WINDOW_DB_ALLOWED "")

@@ -18,7 +18,7 @@ root="${1:?source folder}"
 cd "$root"
 dirs=""
 for d in common patient acts chart quotes claims prescriptions documents imaging ortho followup settings \
-         appointments; do
+         appointments contacts; do
   [ -d "$d" ] && dirs="$dirs $d"
 done
 if ! command -v ctags >/dev/null 2>&1 || ! ctags --version 2>/dev/null | grep -q "Universal Ctags"; then

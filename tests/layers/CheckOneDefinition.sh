@@ -17,7 +17,7 @@ root="${1:?source folder}"
 cd "$root"
 dirs=""
 for d in platform common schema mainwindow apps patient acts chart quotes claims prescriptions \
-         documents imaging ortho followup settings appointments tests/support; do
+         documents imaging ortho followup settings appointments contacts tests/support; do
   [ -d "$d" ] && dirs="$dirs $d"
 done
 if ! command -v ctags >/dev/null 2>&1 || ! ctags --version 2>/dev/null | grep -q "Universal Ctags"; then

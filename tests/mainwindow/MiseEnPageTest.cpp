@@ -29,6 +29,9 @@
 #include "claims/historique/frmDetailFSE.h"
 #include "claims/historique/frmHistoFSE.h"
 #include "claims/transmission/frmParamCOM.h"
+#include "contacts/FrmAjouterContact.h"
+#include "contacts/FrmRepTel.h"
+#include "contacts/ListingContact.h"
 #include "followup/CriteresStats.h"
 #include "followup/FrmJournee.h"
 #include "followup/GestionRelances.h"
@@ -38,6 +41,9 @@
 #include "followup/Statistiques.h"
 #include "mainwindow/SelectionChemin.h"
 #include "patient/AjouterAlarme.h"
+#include "patient/FenetresListings.h"
+#include "patient/ListingClient.h"
+#include "followup/numrel.h"
 #include "patient/CreationEmpreinte.h"
 #include "patient/FrmBeneficiaireVitale.h"
 #include "patient/FrmCodeCPS.h"
@@ -104,16 +110,21 @@ using claims::ListingReglementsAuto;
 using claims::MailKORSA;
 using claims::MiseAJourLots;
 using common::TypeCabinetEnCours;
+using contacts::FrmAjouterContact;
+using contacts::FrmRepTel;
+using contacts::ListingContact;
 using followup::CriteresStats;
 using followup::FrmJournee;
 using followup::GestionRelances;
 using followup::Impaye2;
 using followup::ImpressionStats;
 using followup::ListingOstrel;
+using followup::numrel;
 using followup::Statistiques;
 using mainwindow::HistoBase;
 using mainwindow::SelectionChemin;
 using patient::AjouterAlarme;
+using patient::CorrectionErreur;
 using patient::CreationEmpreinte;
 using patient::fdossier;
 using patient::flist2;
@@ -122,6 +133,11 @@ using patient::FrmCodeCPS;
 using patient::FrmFSEPresente;
 using patient::FrmListing;
 using patient::Ident_Pat;
+using patient::ListingClient;
+using patient::ListingFichesPatientsVisualisees;
+using patient::ListingPatientCrees;
+using patient::ListingPatientsAnniv;
+using patient::ListingPatientsRDV;
 using patient::VisualiserAlarmes;
 using prescriptions::EcritMed;
 using prescriptions::FNOMMED;
@@ -182,6 +198,7 @@ const std::vector<Fenetre>& Fenetres() {
         fenetre<ActeInitialisation>("ActeInitialisation"),
         fenetre<AjouterAlarme>("AjouterAlarme"),
         fenetre<platform::claims::BureauFSE>("BureauFSE"),
+        fenetre<CorrectionErreur>("CorrectionErreur"),
         fenetre<CouleurActe>("CouleurActe"),
         fenetre<CouleurActesDevis>("CouleurActesDevis"),
         fenetre<CreationEmpreinte>("CreationEmpreinte"),
@@ -208,11 +225,13 @@ const std::vector<Fenetre>& Fenetres() {
         fenetre<FparamNoPrat>("FparamNoPrat"),
         fenetre<Fpass>("Fpass"),
         fenetre<FrecT>("FrecT"),
+        fenetre<FrmAjouterContact>("FrmAjouterContact"),
         fenetre<FrmBeneficiaireVitale>("FrmBeneficiaireVitale"),
         fenetre<FrmCodeCPS>("FrmCodeCPS"),
         fenetre<FrmFSEPresente>("FrmFSEPresente"),
         fenetre<FrmJournee>("FrmJournee"),
         fenetre<FrmListing>("FrmListing"),
+        fenetre<FrmRepTel>("FrmRepTel"),
         fenetre<FssN>("FssN"),
         fenetre<GesCodeSS>("GesCodeSS"),
         fenetre<GestActes>("GestActes"),
@@ -229,7 +248,13 @@ const std::vector<Fenetre>& Fenetres() {
          }},
         fenetre<LgCom>("LgCom"),
         fenetre<LgMedic>("LgMedic"),
+        fenetre<ListingClient>("ListingClient"),
+        fenetre<ListingContact>("ListingContact"),
+        fenetre<ListingFichesPatientsVisualisees>("ListingFichesPatientsVisualisees"),
         fenetre<ListingOstrel>("ListingOstrel"),
+        fenetre<ListingPatientCrees>("ListingPatientCrees"),
+        fenetre<ListingPatientsAnniv>("ListingPatientsAnniv"),
+        fenetre<ListingPatientsRDV>("ListingPatientsRDV"),
         fenetre<ListingReglementsAuto>("ListingReglementsAuto"),
         fenetre<Lmedic>("Lmedic"),
         fenetre<MailKORSA>("MailKORSA"),
@@ -253,6 +278,7 @@ const std::vector<Fenetre>& Fenetres() {
         fenetre<frmParamCOM>("frmParamCOM"),
         fenetre<ldevis>("ldevis"),
         fenetre<majfam>("majfam"),
+        fenetre<numrel>("numrel"),
         fenetre<preference>("preference"),
     };
     return liste;
@@ -295,11 +321,11 @@ TEST_F(MiseEnPage, EveryOtherWindowFitsTheScreenWithNothingCutOrCoveredAtBothSiz
 // The list above names every window class of Molvex's folders, so that a new window is checked too.
 TEST_F(MiseEnPage, TheListHoldsEveryWindowOfMolvex) {
     QSet<QString> fenetres =
-        testsupport::FenetresDesSources({"acts", "chart", "claims", "common", "followup", "mainwindow", "patient",
+        testsupport::FenetresDesSources({"acts", "chart", "claims", "common", "contacts", "followup", "mainwindow", "patient",
                                          "prescriptions", "quotes", "settings", "platform"});
     // The bases that are never shown themselves, the main windows (checked above) and the start window,
     // which has no control.
-    for (const char* hors : {"HistoBase", "EditeurCodesRapides", "Histo", "Histo2", "Demarrage"})
+    for (const char* hors : {"HistoBase", "EditeurCodesRapides", "Histo", "Histo2", "Demarrage", "ListingJournalPatients"})
         fenetres.remove(QString::fromUtf8(hors));
     QSet<QString> listees;
     for (const Fenetre& fe : Fenetres()) listees.insert(QString::fromUtf8(fe.nom).section(u' ', 0, 0));

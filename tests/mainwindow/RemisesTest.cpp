@@ -13,6 +13,7 @@
 #include "common/Remises.h"
 #include "common/passerelles/ServicesDevis.h"
 #include "common/textes/Texte.h"
+#include "contacts/Etat.h"
 #include "followup/Etat.h"
 #include "patient/Etat.h"
 #include "patient/FrmListing.h"
@@ -84,6 +85,16 @@ std::vector<EtatZone> etatsZones() {
         {"prescriptions", [] { prescriptions::NouveauMedicament = true; },
          [] { return !prescriptions::EtatDesOrdonnances.NouveauMedicament; }},
         {"patient", [] { patient::TypeLienListing = 1; }, [] { return patient::EtatDesDossiers.TypeLienListing == 0; }},
+        {"contacts",
+         [] {
+             contacts::EtatDesContacts.NomContactChoisi = QStringLiteral("MARTIN");
+             contacts::EtatDesContacts.PrenomContactChoisi = QStringLiteral("Paul");
+             contacts::EtatDesContacts.ContactChoisi = 3;
+         },
+         [] {
+             return contacts::EtatDesContacts.NomContactChoisi.isEmpty() &&
+                    contacts::EtatDesContacts.PrenomContactChoisi.isEmpty() && !contacts::EtatDesContacts.ContactChoisi;
+         }},
         {"chart",
          [] {
              chart::EtatDuPlanBouche.ImagesSignalees.insert(QStringLiteral("C:\\Molvex\\PlanBouche\\D11.bmp"));

@@ -1,0 +1,115 @@
+#include "common/documents/LettresEnTete.h"
+
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/Session.h"
+#include "common/documents/TexteExterieur.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
+#include "common/documents/ApplicationWord.h"
+#include "common/documents/NomsDates.h"
+#include "platform/db/DbError.h"
+#include "platform/fs/Paths.h"
+
+namespace common {
+
+namespace {
+// A path as one key: native, upper case, the layer's ".docx" read as the ".doc" it stands for.
+QString cleFichier(const QString& chemin) {
+    QString k = platform::fs::nativePath(chemin).toUpper();
+    if (k.endsWith(QStringLiteral(".DOCX"))) k.chop(1);
+    return k;
+}
+}  // namespace
+
+bool LettreRefusee(const QString& chemin) {
+    static const char* const kRefusees[] = {
+        "ModèleWord1.doc",   "ModèleOrdonnance1.doc", "ModèleRelance1.doc", "ModeleLettreRelance.doc",
+        "OrdonnanceType.doc", "Relance1.doc",         "Relance2.doc",       "Relance3.doc",
+        "Relance4.doc"};
+    const QString cle = cleFichier(chemin);
+    for (const char* nom : kRefusees)
+        if (cle == cleFichier(CheminDocuments + QLatin1Char('\\') + QString::fromUtf8(nom))) return true;
+    return false;
+}
+
+QString IssueLettres::TexteEchecs() const {
+    QStringList l;
+    for (const EchecLettre& e : echecs)
+        l << (e.description.isEmpty() ? e.nom : e.nom + QStringLiteral(" : ") + e.description);
+    return l.join(QLatin1Char('\n'));
+}
+
+IssueLettres EditeLettresEnTete(const std::vector<DestinataireLettre>& destinataires, const QString& lettre,
+                                bool imprime, const QString& codePraticien) {
+    IssueLettres issue;
+    const QString modele = CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc");
+    const QString copie = CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc");
+    for (const DestinataireLettre& d : destinataires) {
+        ApplicationWord word;
+        QString enregistree;
+        try {
+            const CellulesEnTete cellules =
+                LitCellulesEnTete(codePraticien, d.patient, 25, EchecEnTete::Arrete, QDate(), d.adresse);
+            RemplitModeleEntete(word, modele, cellules, EchecEnTete::Arrete);
+            EnregistreModeleEntete(word, copie, true, EchecEnTete::Arrete);
+            word.Ouvre(lettre);
+            word.PlaceEnTete();  // a body without "Entete" is taken as it is
+            enregistree = CreeFichierDate(CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Imp"),
+                                          QStringLiteral(".doc"));
+            word.EnregistreSous(enregistree);
+        } catch (const platform::db::DbError& e) {
+            issue.echecs.push_back({d.nom, e.description()});
+            word.Quitte();
+            continue;
+        }
+        try {
+            if (imprime)
+                word.Imprime();
+            else
+                word.Montre();
+            issue.faites << enregistree;
+        } catch (const platform::db::DbError&) {
+            issue.echecs.push_back({d.nom, QString()});  // the print or show told its own reason
+        }
+        word.Quitte();
+    }
+    return issue;
+}
+
+void EcritLettresChoisies(const std::vector<DestinataireLettre>& destinataires, bool imprime, bool compteRendu) {
+    using platform::ui::services;
+    const auto fin = [&] {
+        if (compteRendu)
+            services().msgBox(QStringLiteral("Opération terminée"), platform::ui::vbOKOnly,
+                              QStringLiteral("Message Molvex"));
+    };
+    if (!PratWord) {
+        LanceTexteExterieur(QStringLiteral("0"));
+        fin();
+        return;
+    }
+    const QString lettre =
+        services().chooseOpenFile(QString(), CheminDocuments, QStringLiteral("Fichiers Word | *.doc;*.docx"));
+    if (lettre.isEmpty()) return;  // cancelled
+    if (LettreRefusee(lettre)) {
+        services().msgBox(QStringLiteral("Vous ne pouvez pas modifier ce fichier Word !"),
+                          platform::ui::vbOKOnly | platform::ui::vbCritical, QStringLiteral("Action Impossible"));
+        return;
+    }
+    IssueLettres issue;
+    {
+        platform::ui::HourglassGuard sablier;
+        issue = EditeLettresEnTete(destinataires, lettre, imprime, session().codePraticien);
+    }
+    if (issue.echecs.empty()) {
+        fin();
+    } else if (compteRendu) {
+        services().msgBox(QStringLiteral("Ces lettres n'ont pas été faites :\n") + issue.TexteEchecs(),
+                          platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("Message Molvex"));
+    } else if (!issue.echecs.front().description.isEmpty()) {
+        SignaleErreurDocument(issue.echecs.front().description);
+    }
+}
+
+}  // namespace common

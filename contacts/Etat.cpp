@@ -1,0 +1,13 @@
+#include "contacts/Etat.h"
+
+#include "common/Remises.h"
+
+namespace contacts {
+
+EtatContacts EtatDesContacts;
+
+namespace {
+const common::EnregistrementRemise remiseContacts{"contacts", [] { EtatDesContacts = EtatContacts{}; }};
+}  // namespace
+
+}  // namespace contacts
