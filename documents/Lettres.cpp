@@ -27,11 +27,6 @@ namespace {
 
 // The file a path names, as one text to compare: links and ".." resolved for a file that exists, case
 // and Unicode form left out, ".doc" read as the ".docx" the documents are kept in.
-QString cleFichier(const QString& chemin) {
-    const QFileInfo f(platform::fs::nativePath(platform::word::docxName(chemin)));
-    const QString c = f.exists() ? f.canonicalFilePath() : QDir::cleanPath(f.absoluteFilePath());
-    return c.normalized(QString::NormalizationForm_C).toCaseFolded();
-}
 
 // The dialog of the letter commands, on the program's Documents folder: the chosen file's path, empty
 // when the user cancelled or picked one of the program's models (told).
@@ -91,12 +86,7 @@ QStringList ModelesRefuses() {
     return m;
 }
 
-bool EstModeleRefuse(const QString& chemin) {
-    const QString cle = cleFichier(chemin);
-    for (const QString& m : ModelesRefuses())
-        if (cleFichier(m) == cle) return true;
-    return false;
-}
+bool EstModeleRefuse(const QString& chemin) { return common::FichierParmi(chemin, ModelesRefuses()); }
 
 void LettreDocument() {
     if (!common::PratWord) {

@@ -13,24 +13,15 @@
 
 namespace common {
 
-namespace {
-// A path as one key: native, upper case, the layer's ".docx" read as the ".doc" it stands for.
-QString cleFichier(const QString& chemin) {
-    QString k = platform::fs::nativePath(chemin).toUpper();
-    if (k.endsWith(QStringLiteral(".DOCX"))) k.chop(1);
-    return k;
-}
-}  // namespace
 
 bool LettreRefusee(const QString& chemin) {
     static const char* const kRefusees[] = {
         "ModèleWord1.doc",   "ModèleOrdonnance1.doc", "ModèleRelance1.doc", "ModeleLettreRelance.doc",
         "OrdonnanceType.doc", "Relance1.doc",         "Relance2.doc",       "Relance3.doc",
         "Relance4.doc"};
-    const QString cle = cleFichier(chemin);
-    for (const char* nom : kRefusees)
-        if (cle == cleFichier(CheminDocuments + QLatin1Char('\\') + QString::fromUtf8(nom))) return true;
-    return false;
+    QStringList fichiers;
+    for (const char* nom : kRefusees) fichiers << CheminDocuments + QLatin1Char('\\') + QString::fromUtf8(nom);
+    return FichierParmi(chemin, fichiers);
 }
 
 QString IssueLettres::TexteEchecs() const {

@@ -7,6 +7,8 @@
 #include "platform/word/WordDocument.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 namespace common {
 
@@ -32,6 +34,21 @@ QString CreeFichierDate(const QString& dossier, const QString& prefixe, const QS
     }
     throw Erreurs::AppelProcedureIncorrect(
         QStringLiteral("Aucun nom libre pour « %1%2 » dans le dossier « %3 ».").arg(base, extension, dossier));
+}
+
+namespace {
+QString cleFichier(const QString& chemin) {
+    const QFileInfo f(platform::fs::nativePath(platform::word::docxName(chemin)));
+    const QString c = f.exists() ? f.canonicalFilePath() : QDir::cleanPath(f.absoluteFilePath());
+    return c.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+}  // namespace
+
+bool FichierParmi(const QString& chemin, const QStringList& fichiers) {
+    const QString cle = cleFichier(chemin);
+    for (const QString& f : fichiers)
+        if (cleFichier(f) == cle) return true;
+    return false;
 }
 
 QString EnregistreDocumentDate(platform::word::WordDocument& doc, const QString& dossier, const QString& prefixe,

@@ -4,6 +4,7 @@
 // serves twice: the file is created here, exclusively, and a name already taken (a document filed in
 // the same second, on this workstation or another) gets "_2", "_3"... before the extension.
 #include <QString>
+#include <QStringList>
 
 namespace platform::word {
 class WordDocument;
@@ -15,6 +16,10 @@ namespace common {
 // Creates the empty file in `dossier` (Windows path) and returns its Windows path, for the caller to
 // save over. Raises a DbError when the folder cannot take it.
 QString CreeFichierDate(const QString& dossier, const QString& prefixe, const QString& extension);
+
+// True when `chemin` (a Windows path text or a native path) names one of `fichiers`: compared as the
+// files they name, whatever the letter case, the Unicode form, "..", links, or ".doc" for ".docx".
+bool FichierParmi(const QString& chemin, const QStringList& fichiers);
 
 // Saves `doc` as a new dated document of `dossier` (the name as CreeFichierDate gives it) and returns
 // its path; on failure nothing is left in the folder and the empty text is returned, with *erreur.
