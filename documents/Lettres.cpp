@@ -14,8 +14,6 @@
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace documents {
 

@@ -7,6 +7,7 @@
 #include "patient/FenetresListings.h"
 #include "patient/Ident_Pat.h"
 #include "patient/ListingClient.h"
+#include "patient/ListingsPatients.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Sinks.h"
@@ -14,12 +15,14 @@
 #include "platform/ui/ScriptedServices.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
+#include "tests/support/Construction.h"
 #include "tests/support/Lignes.h"
 #include "tests/support/PracticeTest.h"
 
 #include <QDir>
 #include <sqlite3.h>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -591,6 +594,30 @@ TEST_F(Listings, ViewedPatientsKeepTheHundredNewestAndADoubleClickOpensTheRecord
                   .scalar(QStringLiteral("select count(*) from LesPatients where NumPatient = ?"), {Variant(numero)})
                   .toLong(),
               1);
+}
+
+// Two workstations opening the viewed list while records are viewed on both: every opening shows the
+// 100 newest viewings, and the log keeps exactly 100 rows.
+TEST_F(Listings, TwoWorkstationsOpeningTheViewedListBothSeeTheHundredNewest) {
+    journal(QStringLiteral("ListingPatientsVisu.mdb"), 250);
+    QProcess autre;
+    autre.start(testsupport::programme(PATIENT_VISUALISEES), {QStringLiteral("40"), QStringLiteral("50000")});
+    ASSERT_TRUE(autre.waitForStarted());
+    int faux = 0;
+    for (int i = 0; i < 40; ++i) {
+        testsupport::ecritLignes(common::CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"),
+                                 QStringLiteral("insert into LesPatients (NumPatient, Nom) values (?, ?)"),
+                                 {{Variant(60000 + i), QStringLiteral("POSTE1 %1").arg(i)}});
+        patient::LimiteFichesVisualisees();
+        if (patient::LitFichesVisualisees().size() != 100) ++faux;
+    }
+    ASSERT_TRUE(autre.waitForFinished(120000));
+    EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+    EXPECT_EQ(faux, 0);
+    EXPECT_EQ(Database(common::CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"))
+                  .scalar(QStringLiteral("select count(*) from LesPatients"))
+                  .toLong(),
+              100);
 }
 
 // ---- Birthdays ----
