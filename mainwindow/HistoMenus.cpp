@@ -17,6 +17,7 @@
 #include "common/textes/Calculatrice.h"
 
 #include "common/textes/Dates.h"
+#include "common/documents/ImpressionHistorique.h"
 #include "common/ErreurBase.h"
 #include "common/Erreurs.h"
 #include "common/Globals.h"
@@ -295,6 +296,7 @@ void HistoBase::relieMenus() {
     if (menumiseajourlot) branche(menumiseajourlot, [] { form<MiseAJourLots>().show(vbModal); });
     branche(LesReglementsAuto, [] { form<ListingReglementsAuto>().show(vbModal); });
     branche(menuMailMolvex, [] { form<MailKORSA>().show(vbModal); });
+    branche(menuImpressionHisto, [] { common::GereImpressionHistorique(); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition,
@@ -308,7 +310,6 @@ void HistoBase::relieMenus() {
                     menuDEvis,
                     GestionNouveauDevis,
                     menuQuestionnaire,
-                    menuImpressionHisto,
                     LetEntete,
                     document,
                     menuGestionDocuments,

@@ -25,6 +25,11 @@ bool writeChartGuide(const QString& windowsPath, QString* error = nullptr);
 // where the filled heading goes, then the bookmarks "FactureNote" and "Montant").
 bool writeReceiptHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeReceiptTemplate(const QString& windowsPath, QString* error = nullptr);
+// The fee note (Documents\HonnoraireType.doc: the bookmark "Entete", the title at "FactureNote", a table
+// of four columns whose first line cell holds "Début", the bookmark "Commentaire") and the history
+// (Documents\ImprimeHistorique.doc: "Entete", a table of nine columns whose first line cell holds "Début").
+bool writeFeeNoteTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeHistoryTemplate(const QString& windowsPath, QString* error = nullptr);
 // A statistics document (Fichiers\\STATS*.doc): the bookmarks NumPrat, DateDeb and DateFin, and a table of
 // these headers whose first line cell holds "Début".
 bool writeStatisticsTemplate(const QString& windowsPath, const QString& title, const QStringList& headers,
