@@ -13,6 +13,11 @@
 #include "tests/support/Lignes.h"
 
 #include <QFile>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace honorairestest {
 
@@ -74,6 +79,11 @@ protected:
         platform::print::setPdfFilePrinter({});
         common::PratWord = false;
         Actions::TearDown();
+    }
+    // The current practitioner makes his documents through the word processor (read when the main
+    // window opens).
+    static void documentsWord() {
+        executeSql(QStringLiteral("Param.mdb"), QStringLiteral("update Praticien set Word = 1 where codeprat = '01'"));
     }
     // An act of the patient: date "yyyymmdd", amount, code, family, letter (validated when it has one).
     long long acteHono(const QString& date, const QString& montant, const QString& code = QStringLiteral("SC"),
