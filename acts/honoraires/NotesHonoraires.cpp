@@ -258,12 +258,20 @@ ReportDefinition DefinitionNoteHonoraires(const TextesRapportHonoraires& t) {
     const FontSpec times12g = police("Times New Roman", 12, true);
     const FontSpec comic = police("Comic Sans MS", 11.25, false);
     const FontSpec comicG = police("Comic Sans MS", 11.25, true);
+    // The texts of several lines run on, each line under the first; the empty lines that end the
+    // letterhead (its unused rows) take no room.
+    const auto plusieursLignes = [](ReportControl c) {
+        while (c.text.endsWith(QLatin1Char('\n'))) c.text.chop(1);
+        c.canGrow = true;
+        return c;
+    };
     ReportDefinition def;
     def.title = QStringLiteral("Impression de la Note d'Honoraire");
     def.reportHeader.height = 6240;
-    ReportControl entete = reportLabel(QStringLiteral("CoordonneePrat1"), t.entete, 0, 0, 4530, 4530, times12, Align::Center);
-    ReportControl patient =
-        reportLabel(QStringLiteral("CoordonneePatient"), t.patient, 7937, 1134, 3405, 2265, times12);
+    const ReportControl entete = plusieursLignes(
+        reportLabel(QStringLiteral("CoordonneePrat1"), t.entete, 0, 0, 4530, 4530, times12, Align::Center));
+    const ReportControl patient =
+        plusieursLignes(reportLabel(QStringLiteral("CoordonneePatient"), t.patient, 7937, 1134, 3405, 2265, times12));
     def.reportHeader.controls = {
         reportLabel(QStringLiteral("Label1"), t.titre, 2268, 4535, 6810, 570, police("Times New Roman", 21.75, true),
                     Align::Center),
@@ -282,8 +290,8 @@ ReportDefinition DefinitionNoteHonoraires(const TextesRapportHonoraires& t) {
         reportField(QStringLiteral("Text4"), QStringLiteral("Valeur"), 9071, 0, 1701, 255, comic, Align::Right)};
     def.pageFooter.height = 0;
     def.reportFooter.height = 4060;
-    ReportControl commentaire =
-        reportLabel(QStringLiteral("Label4"), t.commentaire, 567, 255, 9638, 1134, times12g);
+    const ReportControl commentaire =
+        plusieursLignes(reportLabel(QStringLiteral("Label4"), t.commentaire, 567, 255, 9638, 1134, times12g));
     def.reportFooter.controls = {
         reportLabel(QStringLiteral("Label27"), t.praticien, 2268, 2268, 6240, 300, times12g, Align::Center),
         reportLabel(QStringLiteral("Label3"), t.lieuDate, 3402, 1701, 3975, 285, times12g, Align::Center),
