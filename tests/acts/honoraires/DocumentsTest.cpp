@@ -6,9 +6,14 @@
 #include "platform/fs/Paths.h"
 #include "platform/print/ReportPreview.h"
 #include "platform/ui/MousePointer.h"
+#include "schema/Practice.h"
 #include "tests/support/Captures.h"
+#include "tests/support/Construction.h"
+#include "tests/support/Modele.h"
 
 #include <QDir>
+#include <QProcess>
+#include <set>
 
 using namespace honorairestest;
 using namespace platform::ui;
@@ -283,4 +288,51 @@ TEST_F(DocumentsHonoraires, GestionImpressionHistoriqueFillsTheHistoryLetterhead
     EXPECT_EQ(c[36], QStringLiteral("15/03/2024"));
     ASSERT_FALSE(services.starts().empty());
     EXPECT_TRUE(services.starts().back().arguments.join(' ').contains(QStringLiteral("ImprimeHistorique")));
+}
+
+TEST_F(DocumentsHonoraires, TwoWorkstationsPrintingAtOnceEachHistoryRowCarriesItsOwnCommentsKey) {
+    preference(true);
+    executeSql(QStringLiteral("PreferencesKORSA.mdb"),
+               QStringLiteral("insert into LigneCommNoteHonnoraire (CodePraticien, ValeurBoolean) values ('02', 1)"));
+    schema::PracticeSetup poste2;
+    poste2.folders = {QStringLiteral("C:\\Poste2"), QStringLiteral("C:\\Molvex")};
+    poste2.workstationOnly = true;
+    testsupport::CreePratique(poste2);
+    common::sessionModifiable().patient.numero = patient;
+    common::sessionModifiable().codePraticien = QStringLiteral("01");
+    struct Principale : common::FenetrePrincipaleInterface {} principale;
+    common::FenetrePrincipale = &principale;
+    Database::releaseAll();
+    acts::NoteHonoraires note;
+    acts::ActeHonoraires a;
+    a.date = QStringLiteral("10/01/2024");
+    a.libelle = QStringLiteral("Poste 1");
+    a.montant = QStringLiteral("1");
+    note.marques[acts::SectionSoins] = {a};
+    QProcess autre;
+    autre.start(testsupport::programme(HONORAIRES_WORKER),
+                {QStringLiteral("C:\\Molvex"), QString::number(patient), QStringLiteral("20")});
+    ASSERT_TRUE(autre.waitForStarted());
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(acts::ImprimeNoteHonoraires(note, false));
+    ASSERT_TRUE(autre.waitForFinished(120000));
+    common::FenetrePrincipale = nullptr;
+    EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+    EXPECT_EQ(commentaires(), 40);
+    // Each workstation's history rows name the comments its own practitioner wrote, each once.
+    for (const auto& [programme, praticien] : {std::pair{QStringLiteral("C:\\Molvex"), 1}, {QStringLiteral("C:\\Poste2"), 2}}) {
+        Database histo(programme + QStringLiteral("\\Fichiers\\ActesEffectues.mdb"));
+        std::set<long long> cles;
+        histo.forEachRow(QStringLiteral("select NumLigneHisto from AffichageHisto where typeligne = '2'"), {},
+                         [&](const platform::db::Row& r) { cles.insert(r.text(0).toLongLong()); });
+        EXPECT_EQ(cles.size(), 20u) << programme.toStdString();
+        for (long long c : cles)
+            EXPECT_EQ(compte(QStringLiteral("Commentaires.mdb"),
+                             QStringLiteral("select count(*) from Commentaires where NumCommentaire = ? and NumPraticien = ?"),
+                             {c, praticien}),
+                      1)
+                << programme.toStdString() << " " << c;
+        Database staging(programme + QStringLiteral("\\Fichiers\\ImpressionMolvex.mdb"));
+        EXPECT_EQ(staging.scalar(QStringLiteral("select Valeur from ImpHonoraire where total = 'HONORAIRES :'")).toText(),
+                  QString::number(praticien) + QStringLiteral(" €"));
+    }
 }
