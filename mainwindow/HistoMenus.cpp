@@ -22,6 +22,7 @@
 #include "common/Erreurs.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
+#include "common/PatientOuvert.h"
 #include "common/PatientRepair.h"
 #include "followup/CriteresStats.h"
 #include "followup/FrmJournee.h"
@@ -29,6 +30,7 @@
 #include "followup/Impaye2.h"
 #include "followup/ListingOstrel.h"
 #include "mainwindow/Chemins.h"
+#include "mainwindow/DateEditionHisto.h"
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
@@ -297,11 +299,17 @@ void HistoBase::relieMenus() {
     branche(LesReglementsAuto, [] { form<ListingReglementsAuto>().show(vbModal); });
     branche(menuMailMolvex, [] { form<MailKORSA>().show(vbModal); });
     branche(menuImpressionHisto, [] { common::GereImpressionHistorique(); });
+    branche(edition, [] {
+        if (!common::PatientOuvertOuMessage()) return;
+        common::ImprimeHistorique(services().msgBox(QStringLiteral("Voulez vous imprimer les montants ?"), vbYesNo,
+                                                    QStringLiteral("Impression")) == vbYes);
+    });
+    branche(menuEditionDate, [] {
+        if (common::PatientOuvertOuMessage()) form<DateEditionHisto>().show(vbModal);
+    });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
-    for (Menu* m : {edition,
-                    menuEditionDate,
-                    menuLIstingPATJOUR,
+    for (Menu* m : {menuLIstingPATJOUR,
                     menuListingFicheVisu,
                     ListingLastPat,
                     MenuLIstingAnniv,

@@ -116,8 +116,7 @@ ActesHonoraires LitActesHonoraires(const std::optional<PeriodeHonoraires>& perio
 
 QString LibelleSoldeHonoraires(Currency total, const QDate& jour) {
     return QStringLiteral("Solde au ") + jour.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
-           QString::number(total.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
-           QStringLiteral(" €");
+           QString::number(total.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) + QStringLiteral(" €");
 }
 
 std::vector<int> CalculeGroupeMarque(const std::vector<QString>& lettres, const std::vector<QString>& dates,
@@ -142,8 +141,7 @@ std::optional<LignesHonoraires> CalculeLignesHonoraires(const NoteHonoraires& no
     r.premiere = jour.toString(QStringLiteral("yyyyMMdd"));
     r.derniere = QStringLiteral("00000000");
     const bool word = route == RouteHonoraires::Word;
-    const auto ligne = [&](QString libelle, QString dent, QString total, QString valeur,
-                           QString date = QString()) {
+    const auto ligne = [&](QString libelle, QString dent, QString total, QString valeur, QString date = QString()) {
         LigneImpHonoraire l{word ? std::optional<QString>(date) : std::nullopt, std::move(libelle), std::move(dent),
                             std::move(total), std::move(valeur)};
         r.lignes.push_back(std::move(l));
@@ -159,8 +157,9 @@ std::optional<LignesHonoraires> CalculeLignesHonoraires(const NoteHonoraires& no
             const auto montant = Variant(a.montant.trimmed()).tryCurrency();
             if (!montant) {
                 if (erreur)
-                    *erreur = QStringLiteral("Le montant « %1 » de l'acte du %2 (%3) n'est pas un nombre : la note "
-                                             "d'honoraires n'a pas été faite.")
+                    *erreur = QStringLiteral(
+                                  "Le montant « %1 » de l'acte du %2 (%3) n'est pas un nombre : la note "
+                                  "d'honoraires n'a pas été faite.")
                                   .arg(a.montant, a.date, a.libelle);
                 return std::nullopt;
             }
@@ -191,9 +190,10 @@ void EcritImpHonoraire(const std::vector<LigneImpHonoraire>& lignes) {
         long long n = 0;
         for (const LigneImpHonoraire& l : lignes) {
             if (l.dateacte)
-                db.execute(QStringLiteral("insert into ImpHonoraire (NumLigne, dateacte, Libellé, NumDent, total, Valeur) "
-                                          "values (?, ?, ?, ?, ?, ?)"),
-                           {n, *l.dateacte, l.libelle, l.numDent, l.total, l.valeur});
+                db.execute(
+                    QStringLiteral("insert into ImpHonoraire (NumLigne, dateacte, Libellé, NumDent, total, Valeur) "
+                                   "values (?, ?, ?, ?, ?, ?)"),
+                    {n, *l.dateacte, l.libelle, l.numDent, l.total, l.valeur});
             else
                 db.execute(QStringLiteral("insert into ImpHonoraire (NumLigne, Libellé, NumDent, total, Valeur) "
                                           "values (?, ?, ?, ?, ?)"),
@@ -222,14 +222,8 @@ TextesRapportHonoraires LitTextesRapportHonoraires(const NoteHonoraires& note, c
             if (v && !v->isEmpty()) return false;
         return true;
     };
-    const common::CellulesEnTete a = common::AdresseEnTete(patient, EchecEnTete::Arrete);
     QString nom;
-    if (!vide(a)) {
-        const auto c = [&](int i) { return a[std::size_t(i)].value_or(QString()); };
-        nom = c(0) + QStringLiteral("  ") + c(1) + QStringLiteral("  ") + c(2);
-        t.patient = nom + QLatin1Char('\n') + c(3) + QLatin1Char('\n') + c(4) + QLatin1Char('\n') + c(5) +
-                    QStringLiteral("  ") + c(6);
-    }
+    t.patient = common::BlocPatientEnTete(patient, &nom);
     const common::CellulesEnTete p = common::PraticienEnTete(praticien, EchecEnTete::Arrete);
     if (!vide(p))
         t.praticien = p[0].value_or(QString()) + QStringLiteral("  ") + p[2].value_or(QString()) +
@@ -272,10 +266,10 @@ ReportDefinition DefinitionNoteHonoraires(const TextesRapportHonoraires& t) {
         reportLabel(QStringLiteral("CoordonneePrat1"), t.entete, 0, 0, 4530, 4530, times12, Align::Center));
     const ReportControl patient =
         plusieursLignes(reportLabel(QStringLiteral("CoordonneePatient"), t.patient, 7937, 1134, 3405, 2265, times12));
-    def.reportHeader.controls = {
-        reportLabel(QStringLiteral("Label1"), t.titre, 2268, 4535, 6810, 570, police("Times New Roman", 21.75, true),
-                    Align::Center),
-        entete, patient, reportLabel(QStringLiteral("Label2"), t.periode, 567, 5669, 10200, 570, times12g)};
+    def.reportHeader.controls = {reportLabel(QStringLiteral("Label1"), t.titre, 2268, 4535, 6810, 570,
+                                             police("Times New Roman", 21.75, true), Align::Center),
+                                 entete, patient,
+                                 reportLabel(QStringLiteral("Label2"), t.periode, 567, 5669, 10200, 570, times12g)};
     def.pageHeader.height = 255;
     def.pageHeader.controls = {
         reportLabel(QStringLiteral("Label5"), t.detaillee ? QStringLiteral("N° Dent") : QString(), 5669, 0, 1134, 255,
@@ -294,8 +288,7 @@ ReportDefinition DefinitionNoteHonoraires(const TextesRapportHonoraires& t) {
         plusieursLignes(reportLabel(QStringLiteral("Label4"), t.commentaire, 567, 255, 9638, 1134, times12g));
     def.reportFooter.controls = {
         reportLabel(QStringLiteral("Label27"), t.praticien, 2268, 2268, 6240, 300, times12g, Align::Center),
-        reportLabel(QStringLiteral("Label3"), t.lieuDate, 3402, 1701, 3975, 285, times12g, Align::Center),
-        commentaire};
+        reportLabel(QStringLiteral("Label3"), t.lieuDate, 3402, 1701, 3975, 285, times12g, Align::Center), commentaire};
     return def;
 }
 
@@ -413,15 +406,16 @@ bool ImprimeNoteHonoraires(const NoteHonoraires& note, bool apercu) {
         services().msgBox(erreur, vbOKOnly | vbExclamation, TitreNoteHonoraires);
         return false;
     }
-    const bool fait = route == RouteHonoraires::Word ? routeWord(note, *lignes, apercu)
-                                                     : routeRapport(note, *lignes, apercu);
+    const bool fait =
+        route == RouteHonoraires::Word ? routeWord(note, *lignes, apercu) : routeRapport(note, *lignes, apercu);
     if (!fait || apercu) return fait;
     const common::Session& s = common::session();
     try {
         if (LitCommentaireNoteHonoraires(s.codePraticien)) {
             const QString jour = services().now().toString(QStringLiteral("dd/MM/yyyy"));
-            EnregistreNouveauCommentaire({jour, s.codePraticien, QString(), QStringLiteral("Impression Note Honoraires ")},
-                                         s.patient.numero.value_or(0));
+            EnregistreNouveauCommentaire(
+                {jour, s.codePraticien, QString(), QStringLiteral("Impression Note Honoraires ")},
+                s.patient.numero.value_or(0));
             common::FenetrePrincipale->RedessineHisto();
         }
     } catch (const DbError& e) {

@@ -36,10 +36,10 @@ struct ActeHonoraires {
     QString libelle;  // complet2 of the current practitioner's catalogue, or the "non défini" label
     QString code;     // CodeSecu then Coefficient
     QString dent;
-    QString lettre;   // the care sheet's letter, empty when none
-    QString montant;  // the amount as text ("23,5")
-    QString numLigne; // NumLigneHisto
-    QString famille;  // Codefamille
+    QString lettre;    // the care sheet's letter, empty when none
+    QString montant;   // the amount as text ("23,5")
+    QString numLigne;  // NumLigneHisto
+    QString famille;   // Codefamille
 };
 
 struct ActesHonoraires {

@@ -17,4 +17,17 @@ void EnregistreEnteteWord(ApplicationWord& word, const QString& enregistre) {
     EnregistreModeleEntete(word, CheminProgramme + enregistre, true, EchecEnTete::Arrete);
 }
 
+QString BlocPatientEnTete(std::optional<long long> patient, QString* nom) {
+    const CellulesEnTete a = AdresseEnTete(patient, EchecEnTete::Arrete);
+    const auto c = [&](int i) { return a[std::size_t(i)].value_or(QString()); };
+    bool vide = true;
+    for (int i = 0; i < 7; ++i) vide = vide && c(i).isEmpty();
+    if (nom) nom->clear();
+    if (vide) return QString();
+    const QString premiere = c(0) + QStringLiteral("  ") + c(1) + QStringLiteral("  ") + c(2);
+    if (nom) *nom = premiere;
+    return premiere + QLatin1Char('\n') + c(3) + QLatin1Char('\n') + c(4) + QLatin1Char('\n') + c(5) +
+           QStringLiteral("  ") + c(6);
+}
+
 }  // namespace common

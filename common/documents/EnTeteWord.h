@@ -10,6 +10,7 @@
 // command tells (common::SignaleErreurDocument or a message of its own). A missing row never shifts a
 // value: it gives empty cells.
 #include <QString>
+#include <optional>
 
 namespace common {
 
@@ -19,5 +20,10 @@ class ApplicationWord;
 void RemplitEnteteWord(ApplicationWord& word, const QString& modele, int lignes);
 // Saves the filled master under `enregistre` and closes it.
 void EnregistreEnteteWord(ApplicationWord& word, const QString& enregistre);
+
+// The patient's block of the reports' headers: "Titre  Nom  Prenom", a line feed, the two address lines
+// each on its line, then "CodePostal  Ville"; `nom` gets its first line. Both are empty when the patient
+// has no row (no patient, or gone).
+QString BlocPatientEnTete(std::optional<long long> patient, QString* nom = nullptr);
 
 }  // namespace common

@@ -11,10 +11,10 @@ TEST(ClasseActeHonoraires, OrthodonticsByCodeFirstThenProsthesisFamiliesElseCare
         const char* code;
         const char* famille;
         SectionHonoraires attendue;
-    } cas[] = {{"TO", "10", SectionODF},       {"TO", "1", SectionODF},         {"to", "1", SectionSoins},
-               {"SC", "6", SectionProthese},   {"SPR", "12", SectionProthese},  {"SPR", "14", SectionProthese},
-               {"SPR", "10", SectionProthese}, {"SC", "13", SectionSoins},      {"SC", "17", SectionSoins},
-               {"SC", "5", SectionSoins},      {"SC", "", SectionSoins},        {"SC", "abc", SectionSoins}};
+    } cas[] = {{"TO", "10", SectionODF},       {"TO", "1", SectionODF},        {"to", "1", SectionSoins},
+               {"SC", "6", SectionProthese},   {"SPR", "12", SectionProthese}, {"SPR", "14", SectionProthese},
+               {"SPR", "10", SectionProthese}, {"SC", "13", SectionSoins},     {"SC", "17", SectionSoins},
+               {"SC", "5", SectionSoins},      {"SC", "", SectionSoins},       {"SC", "abc", SectionSoins}};
     for (const auto& c : cas)
         EXPECT_EQ(ClasseActeHonoraires(QString::fromUtf8(c.code), QString::fromUtf8(c.famille)), c.attendue)
             << c.code << " " << c.famille;
@@ -101,5 +101,6 @@ TEST(CalculeLignesHonoraires, AMarkedAmountThatIsNoNumberIsToldAndGivesNoRows) {
 TEST(LibelleSoldeHonoraires, TwoDecimalsAndTheDay) {
     EXPECT_EQ(LibelleSoldeHonoraires(platform::Currency::fromRaw(1235000), QDate(2024, 3, 15)),
               QStringLiteral("Solde au 15/03/2024 123,50 €"));
-    EXPECT_EQ(LibelleSoldeHonoraires(platform::Currency(), QDate(2024, 3, 15)), QStringLiteral("Solde au 15/03/2024 0,00 €"));
+    EXPECT_EQ(LibelleSoldeHonoraires(platform::Currency(), QDate(2024, 3, 15)),
+              QStringLiteral("Solde au 15/03/2024 0,00 €"));
 }

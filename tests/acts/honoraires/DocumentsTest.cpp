@@ -70,9 +70,10 @@ protected:
                  QStringLiteral("C"), QStringLiteral("CCM"));
     }
     void preference(bool oui) {
-        executeSql(QStringLiteral("PreferencesKORSA.mdb"),
-                   QStringLiteral("insert into LigneCommNoteHonnoraire (CodePraticien, ValeurBoolean) values ('01', ?)"),
-                   {oui ? 1 : 0});
+        executeSql(
+            QStringLiteral("PreferencesKORSA.mdb"),
+            QStringLiteral("insert into LigneCommNoteHonnoraire (CodePraticien, ValeurBoolean) values ('01', ?)"),
+            {oui ? 1 : 0});
     }
     long long commentaires() {
         return compte(QStringLiteral("Commentaires.mdb"), QStringLiteral("select count(*) from Commentaires"));
@@ -99,28 +100,34 @@ TEST_F(DocumentsHonoraires, TheReportPrintsTheMarkedCareActsThenTheCommentGoesIn
           "Actes effectués du 10/01/2024 au 12/01/2024 sur M.  DURAND  Paul#N° Dent#Montant#SOINS :#",
           "Détartrage et polissage  SC1#16#30#Détartrage et polissage  SC1#16#20,5#Total Soins :#50,5 €#",
           "HONORAIRES :#50,5 €#Dr  Jean  DUPONT#A Lyon, le 15/03/2024#Merci de votre confiance"})
-        EXPECT_TRUE(t.join(QLatin1Char('#')).contains(QString::fromUtf8(attendu))) << attendu << "\n" << t.join(QLatin1Char('#')).toStdString();
+        EXPECT_TRUE(t.join(QLatin1Char('#')).contains(QString::fromUtf8(attendu)))
+            << attendu << "\n"
+            << t.join(QLatin1Char('#')).toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("PROTHESE :")));
-    EXPECT_EQ(imphonoraire(), (QStringList{"SOINS :|||", "Détartrage et polissage  SC1|16||30",
-                                           "Détartrage et polissage  SC1|16||20,5", "||Total Soins :|50,5 €", "|||",
-                                           "||HONORAIRES :|50,5 €"}));
+    EXPECT_EQ(imphonoraire(),
+              (QStringList{"SOINS :|||", "Détartrage et polissage  SC1|16||30", "Détartrage et polissage  SC1|16||20,5",
+                           "||Total Soins :|50,5 €", "|||", "||HONORAIRES :|50,5 €"}));
     // One comment and its history row, with its own key and the same time; shown in the history.
     Database com(fichiers(QStringLiteral("Commentaires.mdb")));
-    const auto c = com.openRecordset(QStringLiteral("select NumCommentaire, Libellé, Heure, DateCommentaire, NumPraticien "
-                                                    "from Commentaires"));
+    const auto c =
+        com.openRecordset(QStringLiteral("select NumCommentaire, Libellé, Heure, DateCommentaire, NumPraticien "
+                                         "from Commentaires"));
     ASSERT_TRUE(c.hasCurrentRow());
     EXPECT_EQ(c.field(1).toText(), QStringLiteral("Impression Note Honoraires "));
     EXPECT_EQ(c.field(3).toText(), QStringLiteral("20240315"));
     EXPECT_EQ(c.field(4).toLong(), 1);
     Database histo(common::CheminActesEffectues());
-    EXPECT_EQ(histo.scalar(QStringLiteral("select Heure from AffichageHisto where typeligne = '2' and NumLigneHisto = ?"),
-                           {c.field(0).toText()})
-                  .toText(),
-              c.field(2).toText());
+    EXPECT_EQ(
+        histo
+            .scalar(QStringLiteral("select Heure from AffichageHisto where typeligne = '2' and NumLigneHisto = ?"),
+                    {c.field(0).toText()})
+            .toText(),
+        c.field(2).toText());
     EXPECT_TRUE(colonne(h, 1).join(QLatin1Char('#')).contains(QStringLiteral("Impression Note Honoraires")));
     EXPECT_EQ(screenMousePointer(), vbDefault);
     // Without the preference, no comment; the next note again lists the validated acts.
-    executeSql(QStringLiteral("PreferencesKORSA.mdb"), QStringLiteral("update LigneCommNoteHonnoraire set ValeurBoolean = 0"));
+    executeSql(QStringLiteral("PreferencesKORSA.mdb"),
+               QStringLiteral("update LigneCommNoteHonnoraire set ValeurBoolean = 0"));
     noteValidee(h, [&](NoHono2& f) {
         EXPECT_EQ(f.ListSoins->rows(), 3);
         clique(f.ListProthese, 1);
@@ -206,25 +213,51 @@ TEST_F(DocumentsHonoraires, TheWordRouteFillsTheLetterheadAndTheNoteFilesItInThe
     imprime();  // in the same second: both kept
     const QString dossier = QStringLiteral("C:\\MolvexData\\Word\\%1\\Facture").arg(patient);
     const QString racine = common::CheminDonnees + QStringLiteral("\\Word\\%1\\Facture").arg(patient);
-    EXPECT_EQ(fichiersDe(racine), (QStringList{"15032024090000.docx", "15032024090000_2.docx"})) << dossier.toStdString();
+    EXPECT_EQ(fichiersDe(racine), (QStringList{"15032024090000.docx", "15032024090000_2.docx"}))
+        << dossier.toStdString();
     EXPECT_EQ(imprimes.size(), 2);
     EXPECT_EQ(commentaires(), 2);
     const QString note = racine + QStringLiteral("\\15032024090000.doc");
-    EXPECT_EQ(cellules(note, 32),
-              (QStringList{"", "Soins :", "", "",                                         //
-                           "12/01/2024", "Détartrage et polissage  SC1", "16", "30",     //
-                           "10/01/2024", "Détartrage et polissage  SC1", "16", "20,5",   //
-                           "", "", "Total Soins :", "50,5 €",                            //
-                           "", "Prothèses :", "", "",                                    //
-                           "01/02/2024", "Couronne céramo-métallique  SPR1", "16", "450",
-                           "", "", "Total Prothèses :", "450 €",  //
-                           "", "", "", ""}));
+    EXPECT_EQ(cellules(note, 32), (QStringList{"",
+                                               "Soins :",
+                                               "",
+                                               "",  //
+                                               "12/01/2024",
+                                               "Détartrage et polissage  SC1",
+                                               "16",
+                                               "30",  //
+                                               "10/01/2024",
+                                               "Détartrage et polissage  SC1",
+                                               "16",
+                                               "20,5",  //
+                                               "",
+                                               "",
+                                               "Total Soins :",
+                                               "50,5 €",  //
+                                               "",
+                                               "Prothèses :",
+                                               "",
+                                               "",  //
+                                               "01/02/2024",
+                                               "Couronne céramo-métallique  SPR1",
+                                               "16",
+                                               "450",
+                                               "",
+                                               "",
+                                               "Total Prothèses :",
+                                               "450 €",  //
+                                               "",
+                                               "",
+                                               "",
+                                               ""}));
     EXPECT_EQ(cellules(note, 36).mid(32), (QStringList{"", "", "HONORAIRES :", "500,5 €"}));
-    EXPECT_EQ(signet(note, QStringLiteral("FactureNote")), QStringLiteral("NOTE D'HONORAIRES du 10/01/2024 au 01/02/2024"));
+    EXPECT_EQ(signet(note, QStringLiteral("FactureNote")),
+              QStringLiteral("NOTE D'HONORAIRES du 10/01/2024 au 01/02/2024"));
     EXPECT_EQ(signet(note, QStringLiteral("Commentaire")), QStringLiteral("Réglé par chèque"));
     // The letterhead model: 15 lines (a missing line an empty cell), the patient, the practitioner, the
     // town, the date.
-    const QStringList entete = cellules(common::CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"), 27);
+    const QStringList entete =
+        cellules(common::CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"), 27);
     ASSERT_EQ(entete.size(), 27);
     EXPECT_EQ(entete.mid(0, 5), (QStringList{"", "", "Docteur Jean DUPONT", "", "1 place Bellecour"}));
     EXPECT_EQ(entete.mid(15), (QStringList{"M.", "DURAND", "Paul", "3 rue Haute", "", "69001", "Lyon", "Dr", "DUPONT",
@@ -249,14 +282,15 @@ TEST_F(DocumentsHonoraires, TheWordPreviewIsSavedInTheWordFolderAndShownNothingE
     EXPECT_EQ(services.starts().back().program, QStringLiteral("xdg-open"));
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_EQ(commentaires(), 0);
-    EXPECT_FALSE(QDir(platform::fs::nativePath(common::CheminDonnees + QStringLiteral("\\Word\\%1").arg(patient))).exists());
+    EXPECT_FALSE(
+        QDir(platform::fs::nativePath(common::CheminDonnees + QStringLiteral("\\Word\\%1").arg(patient))).exists());
 }
 
 TEST_F(DocumentsHonoraires, AMissingNoteDocumentIsToldThePointerRestoredNoCommentAndTheWindowStaysWithItsMarks) {
     documentsWord();
     preference(true);
-    QFile::remove(platform::fs::nativePath(platform::word::docxName(common::CheminProgramme +
-                                                                    QStringLiteral("\\Documents\\HonnoraireType.doc"))));
+    QFile::remove(platform::fs::nativePath(
+        platform::word::docxName(common::CheminProgramme + QStringLiteral("\\Documents\\HonnoraireType.doc"))));
     mainwindow::HistoBase& h = ouvre();
     noteValidee(h, [&](NoHono2& f) {
         clique(f.ListSoins, 1);
@@ -272,7 +306,8 @@ TEST_F(DocumentsHonoraires, AMissingNoteDocumentIsToldThePointerRestoredNoCommen
     EXPECT_EQ(commentaires(), 0);
 }
 
-TEST_F(DocumentsHonoraires, GestionImpressionHistoriqueFillsTheHistoryLetterheadAndShowsItsTypeDocumentWithTheWordProcessorOnly) {
+TEST_F(DocumentsHonoraires,
+       GestionImpressionHistoriqueFillsTheHistoryLetterheadAndShowsItsTypeDocumentWithTheWordProcessorOnly) {
     mainwindow::HistoBase& h = ouvre();
     const QString modele = common::CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc");
     h.menuImpressionHisto->click();
@@ -300,7 +335,8 @@ TEST_F(DocumentsHonoraires, TwoWorkstationsPrintingAtOnceEachHistoryRowCarriesIt
     testsupport::CreePratique(poste2);
     common::sessionModifiable().patient.numero = patient;
     common::sessionModifiable().codePraticien = QStringLiteral("01");
-    struct Principale : common::FenetrePrincipaleInterface {} principale;
+    struct Principale : common::FenetrePrincipaleInterface {
+    } principale;
     common::FenetrePrincipale = &principale;
     Database::releaseAll();
     acts::NoteHonoraires note;
@@ -319,7 +355,8 @@ TEST_F(DocumentsHonoraires, TwoWorkstationsPrintingAtOnceEachHistoryRowCarriesIt
     EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
     EXPECT_EQ(commentaires(), 40);
     // Each workstation's history rows name the comments its own practitioner wrote, each once.
-    for (const auto& [programme, praticien] : {std::pair{QStringLiteral("C:\\Molvex"), 1}, {QStringLiteral("C:\\Poste2"), 2}}) {
+    for (const auto& [programme, praticien] :
+         {std::pair{QStringLiteral("C:\\Molvex"), 1}, {QStringLiteral("C:\\Poste2"), 2}}) {
         Database histo(programme + QStringLiteral("\\Fichiers\\ActesEffectues.mdb"));
         std::set<long long> cles;
         histo.forEachRow(QStringLiteral("select NumLigneHisto from AffichageHisto where typeligne = '2'"), {},
@@ -327,12 +364,14 @@ TEST_F(DocumentsHonoraires, TwoWorkstationsPrintingAtOnceEachHistoryRowCarriesIt
         EXPECT_EQ(cles.size(), 20u) << programme.toStdString();
         for (long long c : cles)
             EXPECT_EQ(compte(QStringLiteral("Commentaires.mdb"),
-                             QStringLiteral("select count(*) from Commentaires where NumCommentaire = ? and NumPraticien = ?"),
+                             QStringLiteral(
+                                 "select count(*) from Commentaires where NumCommentaire = ? and NumPraticien = ?"),
                              {c, praticien}),
                       1)
                 << programme.toStdString() << " " << c;
         Database staging(programme + QStringLiteral("\\Fichiers\\ImpressionMolvex.mdb"));
-        EXPECT_EQ(staging.scalar(QStringLiteral("select Valeur from ImpHonoraire where total = 'HONORAIRES :'")).toText(),
-                  QString::number(praticien) + QStringLiteral(" €"));
+        EXPECT_EQ(
+            staging.scalar(QStringLiteral("select Valeur from ImpHonoraire where total = 'HONORAIRES :'")).toText(),
+            QString::number(praticien) + QStringLiteral(" €"));
     }
 }

@@ -29,12 +29,10 @@ TEST_F(FenetreHonoraires, YesListsTheValidatedActsInTheirGridsWithTheCurrentPrac
     const QString libelle = h.lblPatient->caption();
     noteValidee(h, [&](NoHono2& f) {
         EXPECT_EQ(f.caption(), QStringLiteral("Note d'honoraire pour : ") + libelle);
-        EXPECT_EQ(colonneGrille(f.ListSoins, 0),
-                  (QStringList{"15/01/2024", "10/01/2024", "10/01/2024"}));
+        EXPECT_EQ(colonneGrille(f.ListSoins, 0), (QStringList{"15/01/2024", "10/01/2024", "10/01/2024"}));
         EXPECT_EQ(colonneGrille(f.ListSoins, 4), (QStringList{"E", "D", "B"})) << "by date, then letter descending";
-        EXPECT_EQ(colonneGrille(f.ListSoins, 1),
-                  (QStringList{"Libellé non défini pour le praticien en cours", "Détartrage et polissage",
-                               "Détartrage et polissage"}));
+        EXPECT_EQ(colonneGrille(f.ListSoins, 1), (QStringList{"Libellé non défini pour le praticien en cours",
+                                                              "Détartrage et polissage", "Détartrage et polissage"}));
         EXPECT_EQ(colonneGrille(f.ListSoins, 2), (QStringList{"to1", "SC1", "SC1"}));
         EXPECT_EQ(colonneGrille(f.ListSoins, 5), (QStringList{"80", "15", "20"}));
         EXPECT_EQ(colonneGrille(f.ListProthese, 1), (QStringList{"Couronne céramo-métallique"}));

@@ -66,12 +66,10 @@ protected:
             imprimes << pdf;
             return true;
         });
-        testsupport::ajouteSoinsParPrat({{1, QStringLiteral("HBJD001"), QStringLiteral("Détartrage"),
-                                          QStringLiteral("Détartrage et polissage")},
-                                         {1, QStringLiteral("CCM"), QStringLiteral("Couronne"),
-                                          QStringLiteral("Couronne céramo-métallique")},
-                                         {2, QStringLiteral("ODF1"), QStringLiteral("Ortho"),
-                                          QStringLiteral("Semestre d'orthodontie")}});
+        testsupport::ajouteSoinsParPrat(
+            {{1, QStringLiteral("HBJD001"), QStringLiteral("Détartrage"), QStringLiteral("Détartrage et polissage")},
+             {1, QStringLiteral("CCM"), QStringLiteral("Couronne"), QStringLiteral("Couronne céramo-métallique")},
+             {2, QStringLiteral("ODF1"), QStringLiteral("Ortho"), QStringLiteral("Semestre d'orthodontie")}});
     }
     void TearDown() override {
         platform::print::printer().setSink(nullptr);
