@@ -6,6 +6,7 @@
 #include "acts/ActeInitialisation.h"
 #include "acts/catalogue/GesCodeSS.h"
 #include "acts/GestActes.h"
+#include "acts/LettreDevalidation.h"
 #include "chart/PlanBouche.h"
 #include "claims/creation/CreationFSE.h"
 #include "claims/feuilles/FssN.h"
@@ -304,6 +305,7 @@ void HistoBase::relieMenus() {
         common::ImprimeHistorique(services().msgBox(QStringLiteral("Voulez vous imprimer les montants ?"), vbYesNo,
                                                     QStringLiteral("Impression")) == vbYes);
     });
+    branche(menuDEvalideLettre, [this] { menuDEvalideLettreClick(); });
     branche(menuEditionDate, [] {
         if (common::PatientOuvertOuMessage()) form<DateEditionHisto>().show(vbModal);
     });
@@ -348,7 +350,6 @@ void HistoBase::relieMenus() {
                     mHonAdu,
                     mConfr1,
                     mConfr2,
-                    menuDEvalideLettre,
                     menumegatoscope,
                     MnuConvertisseur,
                     MnuContacts,
@@ -431,7 +432,11 @@ void HistoBase::aidecontextClick() {
 
 // Not delivered yet: their windows come with their own parts of the program.
 void HistoBase::ListingLastPatClick() {}
-void HistoBase::menuDEvalideLettreClick() {}
+// The sheet freed, the complete history is shown.
+void HistoBase::menuDEvalideLettreClick() {
+    if (!common::PatientOuvertOuMessage()) return;
+    if (acts::LettreDevalidation::Ouvre()) AfficheHistoComplet();
+}
 
 void HistoBase::mstatClick() { CriteresStats::Ouvre(common::session().codePraticien); }
 
