@@ -43,6 +43,7 @@
 #include "prescriptions/Medic.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/ModifMotPasse.h"
+#include "settings/ParamImp.h"
 #include "settings/ParametrageCabinet.h"
 #include "settings/preference.h"
 
@@ -306,6 +307,7 @@ void HistoBase::relieMenus() {
                                                     QStringLiteral("Impression")) == vbYes);
     });
     branche(menuDEvalideLettre, [this] { menuDEvalideLettreClick(); });
+    branche(Impression, [this] { impressionClick(); });
     branche(menuEditionDate, [] {
         if (common::PatientOuvertOuMessage()) form<DateEditionHisto>().show(vbModal);
     });
@@ -327,7 +329,6 @@ void HistoBase::relieMenus() {
                     menuVisuDoc,
                     ParamPersonalise,
                     menuNouvellesPreferences,
-                    Impression,
                     menuParametrageCouleur,
                     MenuCoulPrat,
                     MFicPatAnn,
@@ -409,9 +410,7 @@ void HistoBase::txtNumDentChange() { FiltreHistoParDent(); }
 
 void HistoBase::sourcedonneesClick() { OuvreSelectionChemin(); }
 
-void HistoBase::impressionClick() {
-    // The print settings of the paper forms come with the paper care sheets.
-}
+void HistoBase::impressionClick() { settings::ParamImp::Ouvre(); }
 
 void HistoBase::MdsioEClick() { LanceProgrammePoste(QStringLiteral("DSIO.exe")); }
 
