@@ -6,51 +6,15 @@
 #include "common/Session.h"
 #include "common/passerelles/ActionsHisto.h"
 #include "common/textes/Dates.h"
-#include "platform/db/Database.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;
 namespace acts {
 
-using platform::db::Database;
-using platform::db::Row;
-
-FeuilleADevalider CalculeFeuilleADevalider(const std::vector<ActeLettre>& actes, const QString& lettre,
-                                           const QDate& jour) {
-    // The last run of that letter: from the end, the acts bearing it up to the first act of another letter.
-    std::vector<const ActeLettre*> run;
-    for (auto it = actes.rbegin(); it != actes.rend(); ++it) {
-        if (it->lettre == lettre)
-            run.push_back(&*it);
-        else if (!run.empty())
-            break;
-    }
-    FeuilleADevalider f;
-    for (auto it = run.rbegin(); it != run.rend(); ++it) {
-        const int annee = (*it)->date.left(4).toInt();
-        if (jour.year() - annee >= 3) continue;
-        f.actes.push_back((*it)->numero);
-        if (f.premierJour.isEmpty()) f.premierJour = (*it)->date;
-        f.dernierJour = (*it)->date;
-    }
-    return f;
-}
-
-std::vector<ActeLettre> LitActesValides() {
-    std::vector<ActeLettre> actes;
-    Database db(common::BasesPoste::ActesEffectues());
-    db.forEachRow(QStringLiteral("select NumLigneHisto, DateActe, retienlettress from AffichageHisto where typeligne = "
-                                 "'1' and Validé <> 0 order by DateActe, Heure, clng(NumLigneHisto)"),
-                  {}, [&](const Row& r) {
-                      actes.push_back({r.text(0).toLongLong(), r.text(1), r.text(2).trimmed()});
-                  });
-    return actes;
-}
-
 LettreDevalidation::LettreDevalidation()
     : Form(QStringLiteral("LettreDevalidation"), QStringLiteral("Lettre de Dévalidation"), 3855, 2700) {
-    build({{Etiquette1, "Etiquette1", QStringLiteral("Lettre Demandée"), 480, 480, 2235, 240},
+    build({{Etiquette1, "Etiquette1", QStringLiteral("Lettre Demandée"), 240, 480, 2520, 300},
            {LettressN, "LettressN", QString(), 2880, 480, 375, 405},
            {BTN_OK, "BTN_OK", QStringLiteral("OK"), 720, 1560, 855, 975},
            {btn_annul, "btn_annul", QStringLiteral("Annuler"), 2280, 1560, 855, 975}});

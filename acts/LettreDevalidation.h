@@ -6,29 +6,10 @@
 // one letter apart), limited to acts of this and the two calendar years before; a question names the
 // letter, the sheet's day and its count of acts; Yes frees them all at once (common/passerelles/
 // ActionsHisto.h: DevalideFeuille) or tells why nothing was freed. Cancel and the close box change nothing.
+#include "acts/Devalidation.h"
 #include "platform/ui/Form.h"
 
-#include <QDate>
-#include <QString>
-#include <vector>
-
 namespace acts {
-
-// One act line of the history as the devalidation reads it.
-struct ActeLettre {
-    long long numero = 0;
-    QString date;    // "yyyymmdd"
-    QString lettre;  // retienlettress
-};
-struct FeuilleADevalider {
-    std::vector<long long> actes;
-    QString premierJour, dernierJour;  // "yyyymmdd"
-};
-// The latest sheet of that letter among the validated acts (in date order), its acts within the limit.
-FeuilleADevalider CalculeFeuilleADevalider(const std::vector<ActeLettre>& actes, const QString& lettre,
-                                           const QDate& jour);
-// The current patient's validated act lines of the history table, in date order.
-std::vector<ActeLettre> LitActesValides();
 
 class LettreDevalidation : public platform::ui::Form {
     Q_OBJECT

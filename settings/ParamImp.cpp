@@ -61,7 +61,7 @@ ParamImp::ParamImp() : Form(QStringLiteral("ParamImp"), TitreParamImp, 8715, 682
                                        {"Normale", 240, 2070, 1500},
                                        {"Condensée", 240, 2430, 1500},
                                        {"Expansée", 240, 2790, 1500},
-                                       {"FORMAT DOCUMENT", 3960, 1680, 3600},
+                                       {"FORMAT DOCUMENT", 3960, 1500, 3600},
                                        {"Feuille à feuille", 5160, 1800, 1200},
                                        {"Listing", 6600, 1800, 1200},
                                        {"Marge haut", 3960, 2070, 1400},

@@ -14,6 +14,9 @@
 #include "acts/reglements/LGREG.h"
 #include "acts/LgActe.h"
 #include "acts/LgCom.h"
+#include "acts/LettreDevalidation.h"
+#include "acts/honoraires/DatNotHo.h"
+#include "acts/honoraires/NoHono2.h"
 #include "acts/reglements/OpeCpte.h"
 #include "acts/catalogue/ParamPlanBouche.h"
 #include "chart/PlanBouche.h"
@@ -36,6 +39,7 @@
 #include "followup/ImpressionStats.h"
 #include "followup/ListingOstrel.h"
 #include "followup/Statistiques.h"
+#include "mainwindow/DateEditionHisto.h"
 #include "mainwindow/SelectionChemin.h"
 #include "patient/AjouterAlarme.h"
 #include "patient/CreationEmpreinte.h"
@@ -62,6 +66,7 @@
 #include "settings/Fpass.h"
 #include "settings/ModifMotPasse.h"
 #include "settings/PARAMPR.h"
+#include "settings/ParamImp.h"
 #include "settings/ParametrageCabinet.h"
 #include "settings/preference.h"
 #include "tests/support/Captures.h"
@@ -184,6 +189,8 @@ const std::vector<Fenetre>& Fenetres() {
         fenetre<CouleurActesDevis>("CouleurActesDevis"),
         fenetre<CreationEmpreinte>("CreationEmpreinte"),
         fenetre<CriteresStats>("CriteresStats"),
+        fenetre<acts::DatNotHo>("DatNotHo"),
+        fenetre<mainwindow::DateEditionHisto>("DateEditionHisto"),
         fenetre<DuplFssN>("DuplFssN"),
         fenetre<Duplfentn>("Duplfentn"),
         fenetre<EcritMed>("EcritMed"),
@@ -225,6 +232,7 @@ const std::vector<Fenetre>& Fenetres() {
              return r.get<LgActe>();
          }},
         fenetre<LgCom>("LgCom"),
+        fenetre<acts::LettreDevalidation>("LettreDevalidation"),
         fenetre<LgMedic>("LgMedic"),
         fenetre<ListingOstrel>("ListingOstrel"),
         fenetre<ListingReglementsAuto>("ListingReglementsAuto"),
@@ -233,8 +241,10 @@ const std::vector<Fenetre>& Fenetres() {
         fenetre<Medic>("Medic"),
         fenetre<MiseAJourLots>("MiseAJourLots"),
         fenetre<ModifMotPasse>("ModifMotPasse"),
+        fenetre<acts::NoHono2>("NoHono2"),
         fenetre<OpeCpte>("OpeCpte"),
         fenetre<PARAMPR>("PARAMPR"),
+        fenetre<settings::ParamImp>("ParamImp"),
         fenetre<ParamPlanBouche>("ParamPlanBouche"),
         fenetre<ParametrageCabinet>("ParametrageCabinet"),
         fenetre<PlanBouche>("PlanBouche"),

@@ -2,9 +2,9 @@
 // the question, the acts freed together, the refusals.
 #include "acts/LettreDevalidation.h"
 #include "common/Globals.h"
-#include "tests/mainwindow/actions/ActionsFixture.h"
+#include "tests/acts/honoraires/HonorairesFixture.h"
 
-using namespace actionstest;
+using namespace honorairestest;
 using namespace platform::ui;
 using acts::ActeLettre;
 using acts::CalculeFeuilleADevalider;
@@ -80,6 +80,7 @@ TEST_F(Devalidation, ALowerCaseLetterAskedThenConfirmedFreesTheSheetsRecentActsO
             w.BTN_OK->click();
         }
         w.LettressN->setText(QStringLiteral("b"));
+        photo(w, QStringLiteral("LettreDevalidation"));
         EXPECT_TRUE(w.isVisible()) << "no keystroke starts it";
         services.expectMsgBox(QStringLiteral("Dévalider la feuille B du 10/01/2024 (2 actes) ?"), vbNo);
         w.BTN_OK->click();

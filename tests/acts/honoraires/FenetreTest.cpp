@@ -36,6 +36,8 @@ TEST_F(FenetreHonoraires, YesListsTheValidatedActsInTheirGridsWithTheCurrentPrac
         EXPECT_EQ(colonneGrille(f.ListSoins, 2), (QStringList{"to1", "SC1", "SC1"}));
         EXPECT_EQ(colonneGrille(f.ListSoins, 5), (QStringList{"80", "15", "20"}));
         EXPECT_EQ(colonneGrille(f.ListProthese, 1), (QStringList{"Couronne céramo-métallique"}));
+        clique(f.ListSoins, 3);
+        photo(f, QStringLiteral("NoHono2"));
         EXPECT_EQ(colonneGrille(f.ListODF, 1), (QStringList{"Libellé non défini pour le praticien en cours"}))
             << "another practitioner's catalogue does not count";
         EXPECT_EQ(colonneGrille(f.ListODF, 5), (QStringList{"23,5"}));
@@ -104,6 +106,7 @@ TEST_F(FenetreHonoraires, NoAsksThePeriodWhoseBoundsAreListedValidatedOrNotAndCl
         auto& d = static_cast<DatNotHo&>(f);
         EXPECT_EQ(d.DDebutPer->text(), QStringLiteral("15/03/2024"));
         EXPECT_EQ(d.DFinPer->text(), QStringLiteral("15/03/2024"));
+        photo(d, QStringLiteral("DatNotHo"));
         d.DDebutPer->setText(QStringLiteral("01/01/2024"));
         d.DFinPer->setText(QStringLiteral("10/01/2024"));
         d.BTN_OK->click();

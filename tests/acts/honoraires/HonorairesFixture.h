@@ -10,6 +10,7 @@
 #include "platform/print/Sinks.h"
 #include "platform/word/WordDocument.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
+#include "tests/support/Captures.h"
 #include "tests/support/Lignes.h"
 
 #include <QFile>
@@ -47,6 +48,12 @@ inline QStringList imphonoraire(bool avecDate = false) {
                       r << (avecDate ? l.text(0) + QLatin1Char('|') + s : s);
                   });
     return r;
+}
+
+// A picture of a window, for a person to look at (MOLVEX_SCREENS).
+inline void photo(QWidget& f, const QString& nom) {
+    const QString dossier = testsupport::dossierCaptures(QStringLiteral("honoraires"));
+    if (!dossier.isEmpty()) f.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
 }
 
 class Honoraires : public Actions {

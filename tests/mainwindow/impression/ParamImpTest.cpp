@@ -8,6 +8,7 @@
 #include "settings/ParamImp.h"
 #include "settings/ReglagesImpression.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
+#include "tests/support/Captures.h"
 
 #include <QFile>
 
@@ -91,6 +92,8 @@ TEST_F(ReglagesImpression, OpeningShowsTheStoredValuesAndTogetherWithAnnulerWrit
         EXPECT_EQ(p.TxtLigneDate->text(), QStringLiteral("1"));
         EXPECT_EQ(p.plusfss->text(), QStringLiteral("120"));
         EXPECT_EQ(p.PlusFpth->text(), QStringLiteral("-40"));
+        const QString dossier = testsupport::dossierCaptures(QStringLiteral("impression"));
+        if (!dossier.isEmpty()) p.grab().save(dossier + QStringLiteral("/ParamImp.png"));
         p.normale->setListIndex(7);
         p.FMargeB->setText(QStringLiteral("4"));
         p.cmdparamimpri(19)->click();
