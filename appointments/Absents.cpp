@@ -5,6 +5,7 @@
 #include "appointments/RendezVous.h"
 #include "common/Bases.h"
 #include "common/Globals.h"
+#include "common/documents/NomsDates.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
@@ -76,9 +77,11 @@ QString ImprimeListingAbsents(const std::vector<QStringList>& lignes, const QStr
             if (!doc.typeText(cellule) || !doc.moveRightCell()) return echec();
     if (!doc.selectBookmark(QStringLiteral("noprat")) || !doc.typeText(jour)) return echec();
     if (!doc.printOut(1)) return echec();
-    const QString nom =
-        NomDocumentDate(CheminProgramme + QStringLiteral("\\Word\\ListingABS"), platform::ui::services().now());
-    if (!doc.saveAs(nom)) return echec();
+    const QString nom = common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("ListingABS"), erreur);
+    if (nom.isEmpty()) {
+        doc.close();
+        return QString();
+    }
     doc.close();
     return platform::word::docxName(nom);
 }
@@ -147,9 +150,12 @@ QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, co
     if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
     for (const QString& c : lues)
         if (!doc.typeText(c) || !doc.moveRightCell()) return echec();
-    const QString nom = NomDocumentDate(
-        CheminProgramme + (absence ? QStringLiteral("\\Word\\Absence") : QStringLiteral("\\Word\\Annul")), maintenant);
-    if (!doc.saveAs(nom)) return echec();
+    const QString nom = common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"),
+                                                          absence ? QStringLiteral("Absence") : QStringLiteral("Annul"), erreur);
+    if (nom.isEmpty()) {
+        doc.close();
+        return QString();
+    }
     if (absence) {
         if (!doc.printOut(1)) return echec();
     } else if (!doc.show()) {

@@ -3,6 +3,7 @@
 #include "appointments/ModelesCarnet.h"
 #include "common/Bases.h"
 #include "common/Globals.h"
+#include "common/documents/NomsDates.h"
 #include "platform/db/Database.h"
 #include "platform/print/Report.h"
 #include "platform/ui/Services.h"
@@ -149,9 +150,11 @@ QString ImprimeJourWord(const std::vector<LigneImpression>& lignes, const QStrin
         doc.selectBookmark(QStringLiteral("DateJourImprimé"));
         doc.typeText(TexteJourImprime(jour));
     }
-    const QString nom =
-        NomDocumentDate(CheminProgramme + QStringLiteral("\\Word\\ImpCarnetRDV"), platform::ui::services().now());
-    if (!doc.saveAs(nom)) return echec();
+    const QString nom = common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("ImpCarnetRDV"), erreur);
+    if (nom.isEmpty()) {
+        doc.close();
+        return QString();
+    }
     if (!doc.printOut(1)) return echec();
     doc.close();
     return platform::word::docxName(nom);

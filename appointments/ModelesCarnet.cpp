@@ -129,14 +129,6 @@ QStringList EcritModelesCarnet(const QString& cheminProgramme, const QString& ch
     return rapport;
 }
 
-QString NomDocumentDate(const QString& prefixe, const QDateTime& moment) {
-    const QString base =
-        prefixe + moment.toString(QStringLiteral("ddMMyyyy")) + moment.toString(QStringLiteral("hhmmss"));
-    QString nom = base + QStringLiteral(".doc");
-    for (int k = 2; platform::fs::fileExists(platform::word::docxName(nom)); ++k)
-        nom = base + QStringLiteral("-%1.doc").arg(k);
-    return nom;
-}
 
 }  // namespace carnet
 

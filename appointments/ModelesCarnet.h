@@ -26,9 +26,6 @@ QStringList EcritModelesCarnet(const QString& cheminProgramme, const QString& ch
 // The heading cells kept from the model (12 to 15), as the delivered model holds them.
 QStringList CellulesModeleEnTete();
 
-// "<prefix><ddMMyyyy><hhmmss>.doc" for the moment given; when that document exists already (two
-// documents saved within one second), "-2", "-3"... before ".doc", so that each keeps its file.
-QString NomDocumentDate(const QString& prefixe, const QDateTime& moment);
 
 }  // namespace carnet
 

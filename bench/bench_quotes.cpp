@@ -1,17 +1,23 @@
 // Opening a quote over a Devis table of 200,000 lines (2,000 patients, one quote of 100 lines each):
 // the number dialog's list, then the quote window's refresh of its 100 lines, under 50 ms; and the
 // query plans of the line reads, which must search the index (NumPatient, NumDevis, NumLigneDevis).
-#include "tests/support/Cabinet.h"
+// A "Devis CNSD" quote of 300 lines through the word processor: header, staging, document filled and
+// filed in the patient's folder (the print recorded), under 1 s.
 #include "common/Bases.h"
 #include "common/FenetrePrincipale.h"
-#include "mainwindow/ControlesHisto.h"
 #include "common/Globals.h"
+#include "common/Session.h"
+#include "mainwindow/ControlesHisto.h"
 #include "platform/db/Database.h"
+#include "platform/print/Sinks.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/word/WordDocument.h"
 #include "quotes/Devis.h"
+#include "quotes/DocumentsDevis.h"
 #include "quotes/Fdevis.h"
 #include "schema/Practice.h"
+#include "tests/support/Cabinet.h"
 #include "tests/support/Lignes.h"
 
 #include "bench/Banc.h"
@@ -20,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QFile>
 #include <cstdio>
 
 using common::CheminDonnees;
@@ -34,7 +41,9 @@ namespace {
 constexpr int kPatients = 2000;
 constexpr int kLignes = 100;
 
-class FenetreHisto : public platform::ui::Form, public common::FenetrePrincipaleInterface, public mainwindow::ControlesHisto {
+class FenetreHisto : public platform::ui::Form,
+                     public common::FenetrePrincipaleInterface,
+                     public mainwindow::ControlesHisto {
 public:
     FenetreHisto() : Form(QStringLiteral("Histo"), QStringLiteral("Histo"), 9000, 3000) {
         build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
@@ -87,6 +96,33 @@ void BM_QuoteOpens(benchmark::State& state) {
 }
 BENCHMARK(BM_QuoteOpens)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+void BM_CnsdQuoteOf300LinesFiled(benchmark::State& state) {
+    common::CheminImpression = CheminProgramme + QStringLiteral("\\Impression");
+    common::sessionModifiable().patient.numero = 1;
+    common::sessionModifiable().codePraticien = QStringLiteral("01");
+    platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
+        QFile f(pdf);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+    });
+    platform::print::setPdfFilePrinter([](const QString&, int, QString*) { return true; });
+    quotes::DemandeImpressionDevis d;
+    d.numPatient = 1;
+    d.codePraticien = QStringLiteral("01");
+    d.numDevis = QStringLiteral("01");
+    d.entete.commglobal = QStringLiteral("Devis de trois cents lignes");
+    d.entete.XFixe = d.entete.materiaux[0] = true;
+    for (int i = 0; i < 300; ++i)
+        d.grille.push_back({QStringLiteral("HBLD"), QStringLiteral("Couronne céramo-métallique %1").arg(i),
+                            QStringLiteral("SPR"), QStringLiteral("50"), QStringLiteral("1"), QStringLiteral("120"),
+                            QStringLiteral("107,5"), QStringLiteral("44,75"), QString::number(i + 2)});
+    for (auto _ : state)
+        if (!quotes::FaitDocumentDevis(d, quotes::ModeleDevis::CNSD, quotes::SortieDevis::Imprime).fait)
+            state.SkipWithError("not filed");
+    platform::word::WordDocument::setPdfConverter({});
+    platform::print::setPdfFilePrinter({});
+}
+BENCHMARK(BM_CnsdQuoteOf300LinesFiled)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // The plan of a read (the Jet text as the quotes run it), as SQLite gives it ("SEARCH Devis USING INDEX ...").
 QString plan(const QString& jet) {
     Database db(common::Bases::Devis());
@@ -115,6 +151,7 @@ int main(int argc, char** argv) {
     MesuresBanc reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ouverture = reporter.ms("QuoteOpens");
+    const double cnsd = reporter.ms("CnsdQuoteOf300LinesFiled");
     benchmark::Shutdown();
 
     std::printf("\nDevis table of %d lines (%d patients, one quote of %d lines each)\n", kPatients * kLignes, kPatients,
@@ -122,6 +159,9 @@ int main(int argc, char** argv) {
     if (ouverture > 0)
         std::printf("quote opened (number list, then the refresh of its %d lines): %.2f ms (bound 50 ms: %s)\n",
                     kLignes, ouverture, ouverture < 50 ? "met" : "MISSED");
+    if (cnsd > 0)
+        std::printf("\"Devis CNSD\" quote of 300 lines staged, filled and filed: %.2f ms (bound 1000 ms: %s)\n", cnsd,
+                    cnsd < 1000 ? "met" : "MISSED");
     const QString numeros =
         plan(QStringLiteral("select distinct NumDevis from Devis where NumPatient = ? order by NumDevis"));
     const QString lignes = plan(QStringLiteral(

@@ -1,4 +1,5 @@
 #include "chart/ImpressionPlanBouche.h"
+#include "common/documents/NomsDates.h"
 
 #include "common/Globals.h"
 #include "platform/fs/Paths.h"
@@ -12,13 +13,12 @@ using common::CheminProgramme;
 
 using platform::word::WordDocument;
 
-QString CheminFichePlanBouche(const QDateTime& instant) {
-    return platform::word::docxName(CheminProgramme + QStringLiteral("\\Word\\FichePatient") +
-                                    instant.toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".doc"));
-}
+namespace {
+QString dossierFiches() { return CheminProgramme + QStringLiteral("\\Word"); }
+}  // namespace
 
 bool ImprimeFichePlanBouche(const std::vector<std::pair<QString, QString>>& textes, const QImage& image,
-                            const QString& destination, QString* erreur) {
+                            QString* erreur) {
     WordDocument doc;
     auto echec = [&](const QString& pourquoi) {
         if (erreur) *erreur = pourquoi;
@@ -41,12 +41,14 @@ bool ImprimeFichePlanBouche(const std::vector<std::pair<QString, QString>>& text
     }
     if (!doc.printOut(1)) {
         // The print tells the user itself why it could not be done; the sheet is still kept.
-        doc.saveAs(destination);
+        common::EnregistreDocumentDate(doc, dossierFiches(), QStringLiteral("FichePatient"), nullptr);
         if (erreur) erreur->clear();
         doc.close();
         return false;
     }
-    if (!doc.saveAs(destination)) return echec(doc.error());
+    QString pourquoi;
+    if (common::EnregistreDocumentDate(doc, dossierFiches(), QStringLiteral("FichePatient"), &pourquoi).isEmpty())
+        return echec(pourquoi);
     doc.close();
     return true;
 }

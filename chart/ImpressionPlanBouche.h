@@ -16,11 +16,11 @@
 
 namespace chart {
 
-QString CheminFichePlanBouche(const QDateTime& instant);
+// Fills the sheet, prints it and files it as "Word\FichePatient<ddmmyyyy><hhmmss>.doc" of the program folder.
 // False with *erreur (French) when the template, a bookmark, the picture or the save failed; *erreur empty
 // when only the print failed (the print has told the user).
 bool ImprimeFichePlanBouche(const std::vector<std::pair<QString, QString>>& textes, const QImage& image,
-                            const QString& destination, QString* erreur);
+                            QString* erreur);
 // False with *erreur when the guide is missing or cannot be opened.
 bool OuvreGuidePlanBouche(QString* erreur);
 

@@ -466,7 +466,7 @@ void PlanBouche::menuImprimer_Click() {
     bool imprime;
     {
         HourglassGuard sablier;
-        imprime = ImprimeFichePlanBouche(textes, image, CheminFichePlanBouche(services().now()), &erreur);
+        imprime = ImprimeFichePlanBouche(textes, image, &erreur);
     }
     if (imprime)
         services().msgBox(QStringLiteral("Opération effectuée avec succés !"), vbOKOnly, QStringLiteral("Message"));

@@ -4,6 +4,7 @@
 #include "common/textes/Dates.h"
 #include "common/DossiersPatient.h"
 #include "common/documents/EnTeteRelance.h"
+#include "common/documents/NomsDates.h"
 #include "common/Globals.h"
 #include "followup/Etat.h"
 #include "platform/db/Database.h"
@@ -130,7 +131,6 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
         issue.echecGeneral = e;
         return issue;
     }
-    const QString horodate = maintenant.toString(QStringLiteral("ddMMyyyyhhmmss"));
     for (const PatientARelancer& p : patients) {
         common::EnTeteRelance entete;
         try {
@@ -168,7 +168,11 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
             echec(lettre.error());
             continue;
         }
-        if (lettre.bookmarkExists(QStringLiteral("Début")) && !RemplitEnTeteRelance(lettre, entete.cellules)) {
+        // The header shows at the level letter's "Entete"; a level letter that carries the header's own
+        // table has it filled in place.
+        const bool place = lettre.bookmarkExists(QStringLiteral("Entete"));
+        if (place ? !lettre.insertDocumentAt(QStringLiteral("Entete"), CheminEnTeteRelance())
+                  : lettre.bookmarkExists(QStringLiteral("Début")) && !RemplitEnTeteRelance(lettre, entete.cellules)) {
             echec(lettre.error());
             continue;
         }
@@ -179,10 +183,11 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
             echec(e.description());
             continue;
         }
-        const QString copie = dossier + QStringLiteral("Num") + QString::number(niveauRelance) + QLatin1Char('_') +
-                              horodate + QStringLiteral(".doc");
-        if (!lettre.saveAs(copie)) {
-            echec(lettre.error());
+        QString pourquoi;
+        const QString copie = common::EnregistreDocumentDate(
+            lettre, dossier, QStringLiteral("Num") + QString::number(niveauRelance) + QLatin1Char('_'), &pourquoi);
+        if (copie.isEmpty()) {
+            echec(pourquoi);
             continue;
         }
         QString erreur;

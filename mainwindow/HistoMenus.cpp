@@ -25,11 +25,14 @@
 #include "common/Historique.h"
 #include "common/PatientOuvert.h"
 #include "common/PatientRepair.h"
+#include "documents/Lettres.h"
+#include "documents/ModelesDivers.h"
 #include "followup/CriteresStats.h"
 #include "followup/FrmJournee.h"
 #include "followup/GestionRelances.h"
 #include "followup/Impaye2.h"
 #include "followup/ListingOstrel.h"
+#include "followup/RelancePatientEnCours.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/DateEditionHisto.h"
 #include "mainwindow/HistoDisplay.h"
@@ -300,6 +303,16 @@ void HistoBase::relieMenus() {
     if (menumiseajourlot) branche(menumiseajourlot, [] { form<MiseAJourLots>().show(vbModal); });
     branche(LesReglementsAuto, [] { form<ListingReglementsAuto>().show(vbModal); });
     branche(menuMailMolvex, [] { form<MailKORSA>().show(vbModal); });
+    // The documents of the "Di&vers" and "Se&crétariat" menus.
+    branche(menuOrdonnance, [] { documents::GestionOrdonnance(); });
+    branche(menuHonoraire, [] { documents::GestionHonoraires(); });
+    branche(menuDEvis, [] { documents::GestionDevis(); });
+    branche(GestionNouveauDevis, [] { documents::GestionNouveauDevis(); });
+    branche(menuQuestionnaire, [] { documents::GestionQuestionnaire(); });
+    branche(document, [] { documents::LettreDocument(); });
+    branche(LetEntete, [] { documents::LettreEnTete(); });
+    branche(menuGestionDocuments, [] { documents::GestionDocuments(); });
+    branche(menuRelancePatient, [] { followup::RelancePatientEnCours(); });
     branche(menuImpressionHisto, [] { common::GereImpressionHistorique(); });
     branche(edition, [] {
         if (!common::PatientOuvertOuMessage()) return;
@@ -317,15 +330,6 @@ void HistoBase::relieMenus() {
                     menuListingFicheVisu,
                     ListingLastPat,
                     MenuLIstingAnniv,
-                    menuOrdonnance,
-                    menuHonoraire,
-                    menuDEvis,
-                    GestionNouveauDevis,
-                    menuQuestionnaire,
-                    LetEntete,
-                    document,
-                    menuGestionDocuments,
-                    menuRelancePatient,
                     menuVisuDoc,
                     ParamPersonalise,
                     menuNouvellesPreferences,

@@ -1,4 +1,5 @@
 #include "patient/FichePatient.h"
+#include "common/documents/NomsDates.h"
 
 #include "common/Bases.h"
 #include "common/Globals.h"
@@ -19,13 +20,7 @@ using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
 
-QString CheminFichePatientImprimee(const QDateTime& instant) {
-    return platform::word::docxName(CheminProgramme + QStringLiteral("\\Word\\FichePatient") +
-                                    instant.toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".doc"));
-}
-
-bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes, const QString& destination,
-                         QString* erreur) {
+bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes, QString* erreur) {
     platform::word::WordDocument doc;
     auto echec = [&] {
         if (erreur) *erreur = doc.error();
@@ -35,7 +30,14 @@ bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes,
     if (!doc.open(CheminProgramme + QStringLiteral("\\Fichiers\\FichePatient.doc"))) return echec();
     for (const auto& [signet, texte] : textes)
         if (!doc.selectBookmark(signet) || !doc.typeText(texte)) return echec();
-    if (!doc.saveAs(destination)) return echec();
+    QString pourquoi;
+    if (common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("FichePatient"),
+                                       &pourquoi)
+            .isEmpty()) {
+        if (erreur) *erreur = pourquoi;
+        doc.close();
+        return false;
+    }
     if (!doc.printOut(1)) {
         // The print tells the user itself why it could not be done.
         if (erreur) erreur->clear();
@@ -55,13 +57,14 @@ bool LitPraticienUtiliseWord(const QString& codePrat) {
     return rs.hasCurrentRow() && !rs.field(0).isNull() && rs.field(0).toBool();
 }
 
-bool ImprimeQuestionnaire(const QDateTime& instant, QString* erreur) {
+bool ImprimeQuestionnaire(QString* erreur) {
     platform::word::WordDocument doc;
-    if (!doc.open(CheminProgramme + QStringLiteral("\\Documents\\QuestMed.doc")) ||
-        !doc.saveAs(platform::word::docxName(CheminProgramme + QStringLiteral("\\Word\\Quest") +
-                                             instant.toString(QStringLiteral("ddMMyyyyHHmmss")) +
-                                             QStringLiteral(".doc")))) {
+    if (!doc.open(CheminProgramme + QStringLiteral("\\Documents\\QuestMed.doc"))) {
         if (erreur) *erreur = doc.error();
+        return false;
+    }
+    if (common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Quest"), erreur)
+            .isEmpty()) {
         doc.close();
         return false;
     }

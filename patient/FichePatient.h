@@ -12,13 +12,11 @@
 
 namespace patient {
 
-// The file the filled sheet is saved as, for a print at `instant`.
-QString CheminFichePatientImprimee(const QDateTime& instant);
-// Fills the template with `textes`, saves it as `destination` and prints one copy. False with *erreur
+// Fills the template with `textes`, files it as "Word\FichePatient<ddmmyyyy><hhmmss>.doc" of the program
+// folder and prints one copy. False with *erreur
 // (French) when the template, a bookmark or the save failed; *erreur empty when the print failed (the
 // print has told the user).
-bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes, const QString& destination,
-                         QString* erreur);
+bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes, QString* erreur);
 
 // ---- Medical questionnaire ----
 // Whether the practitioner works with the word processor (Word of his Praticien row; false without one).
@@ -26,7 +24,7 @@ bool LitPraticienUtiliseWord(const QString& codePrat);
 // The questionnaire through the word processor: "QuestMed.doc" of the program's Documents folder,
 // saved as "Quest<ddmmyyyy><hhmmss>.docx" in the Word folder, then printed. False with *erreur (French,
 // empty when the print has told the user itself).
-bool ImprimeQuestionnaire(const QDateTime& instant, QString* erreur);
+bool ImprimeQuestionnaire(QString* erreur);
 // The exchange records of the outside text program: record 1 of TTexte (data folder) takes the
 // practitioner's number as a 16-bit integer, the flag of record 1 of RecTText (program folder) becomes
 // "NON", its text kept. File errors are ignored, as the text program's road always did.

@@ -1132,7 +1132,7 @@ void Ident_Pat::cmdImprimer_Click() {
     bool imprimee = false;
     {
         Sablier s;
-        imprimee = ImprimeFichePatient(textes, CheminFichePatientImprimee(services().now()), &erreur);
+        imprimee = ImprimeFichePatient(textes, &erreur);
     }
     if (!imprimee) {
         if (!erreur.isEmpty())
@@ -1171,7 +1171,7 @@ void Ident_Pat::cmdQuestionnaire_Click() {
         bool imprime = false;
         {
             Sablier s;
-            imprime = ImprimeQuestionnaire(services().now(), &erreur);
+            imprime = ImprimeQuestionnaire(&erreur);
         }
         if (!imprime && !erreur.isEmpty())
             services().msgBox(QStringLiteral("Le questionnaire n'a pas été imprimé.\n") + erreur,

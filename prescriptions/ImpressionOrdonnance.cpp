@@ -4,6 +4,7 @@
 #include "common/DossiersPatient.h"
 #include "common/documents/EnTeteDocument.h"
 #include "common/documents/ModeleEnTete.h"
+#include "common/documents/NomsDates.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"
@@ -40,6 +41,12 @@ struct EchecDejaSignale {};
 
 void verifie(bool ok, const WordDocument& doc) {
     if (!ok) throw EchecWord{doc.error()};
+}
+
+// Files the document under a new dated name of the folder.
+void enregistreDate(WordDocument& doc, const QString& dossier, const QString& prefixe) {
+    QString erreur;
+    if (common::EnregistreDocumentDate(doc, dossier, prefixe, &erreur).isEmpty()) throw EchecWord{erreur};
 }
 
 void verifieSortie(bool ok) {
@@ -108,7 +115,7 @@ bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long 
         WordDocument doc;
         verifie(doc.open(CheminMiseEnPageOrdonnance()), doc);
         reporteValeurs(doc);
-        verifie(doc.saveAs(NomSortieOrdonnance(dossier, prefixe)), doc);
+        enregistreDate(doc, dossier, prefixe);
         if (d.apercu) {
             setScreenMousePointer(vbDefault);
             verifieSortie(doc.show());
@@ -124,7 +131,7 @@ bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long 
                 verifie(doc.selectBookmark(QStringLiteral("Duplicata")), doc);
                 verifie(doc.typeText(QStringLiteral("DUPLICATA")), doc);
             }
-            verifie(doc.saveAs(NomSortieOrdonnance(dossier, prefixe)), doc);
+            enregistreDate(doc, dossier, prefixe);
             verifieSortie(doc.printOut());
         }
         doc.close();
@@ -285,15 +292,6 @@ std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatien
     return c;
 }
 
-QString NomSortieOrdonnance(const QString& dossier, const QString& prefixe) {
-    QString base = dossier;
-    if (!base.endsWith(QLatin1Char('\\'))) base += QLatin1Char('\\');
-    base += prefixe + services().now().toString(QStringLiteral("ddMMyyyyHHmmss"));
-    QString nom = base + QStringLiteral(".doc");
-    for (int n = 2; platform::fs::fileExists(platform::word::docxName(nom)); ++n)
-        nom = base + QStringLiteral("_%1.doc").arg(n);
-    return nom;
-}
 
 bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
     common::FenetrePrincipaleInterface& h = *common::FenetrePrincipale;

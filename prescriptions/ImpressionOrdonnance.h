@@ -79,8 +79,6 @@ std::vector<std::optional<QString>> CellulesModeleOrdonnance(long long numPatien
 // "NumLigne1".."NumLigne7".
 const QStringList& NomsCellulesOrdonnance();
 
-// The output name: folder + prefix + "ddmmyyyy" + "hhmmss" + ".doc", made unique.
-QString NomSortieOrdonnance(const QString& dossier, const QString& prefixe);
 
 // The documents' places in the program folder.
 QString CheminModeleOrdonnance();      // Fichiers\ModèleOrdonnance.doc

@@ -1,4 +1,5 @@
 #include "prescriptions/Medic.h"
+#include "common/documents/NomsDates.h"
 
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
@@ -244,13 +245,15 @@ bool Medic::btn_impr_Click(QString* fichier) {
     };
     if (!RemplitListeMedicaments(doc, LitListeMedicaments())) return echec();
     // Saved before printing, so the list is kept even when no printer can take it.
-    const QDateTime maintenant = services().now();
     const QString dossier = CheminProgramme + QStringLiteral("\\Word");
     QDir().mkpath(platform::fs::nativePath(dossier));
-    const QString nom = dossier + QStringLiteral("\\ImprimeMedicaments") +
-                        maintenant.toString(QStringLiteral("ddMMyyyy")) +
-                        maintenant.toString(QStringLiteral("hhmmss")) + QStringLiteral(".doc");
-    if (!doc.saveAs(nom)) return echec();
+    QString erreur;
+    if (common::EnregistreDocumentDate(doc, dossier, QStringLiteral("ImprimeMedicaments"), &erreur).isEmpty()) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(QStringLiteral("La liste des médicaments n'a pas pu être imprimée.\n") + erreur,
+                          vbOKOnly | vbExclamation, QStringLiteral("Impression"));
+        return false;
+    }
     if (fichier) *fichier = doc.path();
     const bool imprime = doc.printOut(1);  // the word layer tells the user when it cannot print
     doc.close();

@@ -1,18 +1,20 @@
 #include "quotes/ImpressionDevis.h"
 
 #include "common/Bases.h"
-#include "common/textes/Dates.h"
-#include "common/documents/EnTeteDocument.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Historique.h"
 #include "common/LigneLue.h"
+#include "common/documents/EnTeteDocument.h"
+#include "common/textes/Dates.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
+#include "quotes/DocumentsDevis.h"
 #include "quotes/Fdevis.h"
+#include "quotes/PhrasesDevis.h"
 
 using namespace platform::print;
 namespace quotes {
@@ -61,6 +63,14 @@ DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f) {
     e.ChargePatMont = f.ChargePatMont->text();
     d.enteteLu = f.enteteLu;
     d.tauxSS = f.MesDevPc(0)->text();
+    d.check1 = f.Check1->value() == 1;
+    // Tested in the order Devis1, Devis2, Option1: one group, at most one chosen.
+    if (f.Devis1->value())
+        d.modele = ModeleDevis::Ancien;
+    else if (f.Devis2->value())
+        d.modele = ModeleDevis::PlanTraitement;
+    else if (f.Option1->value())
+        d.modele = ModeleDevis::CNSD;
     d.totalhonoraires = f.totalhonoraires->caption();
     d.totalbss = f.totalbss->caption();
     const int lignes = f.ActesDevis->rows();
@@ -74,28 +84,6 @@ DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f) {
 
 EnTeteImpressionDevis LitEnTeteImpressionDevis(long long numPatient, long long praticien) {
     return common::LitEnTeteDocument(numPatient, praticien);
-}
-
-void PrepareImprimeDevis(const std::vector<std::array<QString, 9>>& grille) {
-    Database db(common::BasesPoste::ImpressionMolvex());
-    db.inWriteTransaction([&] {
-        db.execute(QStringLiteral("delete from ImprimeDevis"));
-        std::vector<platform::db::Params> lignes;
-        int n = 0;
-        for (const auto& l : grille) {
-            ++n;
-            auto montant = [](const QString& t) {
-                const auto v = NombreDevis(t);
-                return v ? FormateMontantDevis(*v) : t;
-            };
-            lignes.push_back({Variant(n), Variant(l[1]), Variant(l[2]), Variant(l[3]), Variant(l[4]),
-                              Variant(montant(l[5])), Variant(montant(l[6]))});
-        }
-        if (!lignes.empty())
-            db.executeMany(QStringLiteral("insert into ImprimeDevis (NumLigne, Nature, LcDev, CoeffDev, element, "
-                                          "honoraire, basess) values (?, ?, ?, ?, ?, ?, ?)"),
-                           lignes);
-    });
 }
 
 ReportData DonneesImpressionDevis() {
@@ -294,11 +282,26 @@ bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
         common::AnnonceLigneChangeeAilleurs(QStringLiteral("L'en-tête de ce devis a été modifié"));
         return false;
     }
+    if (common::PratWord) {
+        if (!d.modele) return true;
+        const SortieDevis sortie = apercu ? SortieDevis::Visualise : SortieDevis::Imprime;
+        const bool classe =
+            *d.modele == ModeleDevis::PlanTraitement
+                ? PhrasesDevis::Ouvre(d, apercu ? QStringLiteral("VISUALISER") : QStringLiteral("IMPRIMER"))
+                : !FaitDocumentDevis(d, *d.modele, sortie).classe.isEmpty();
+        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+        // Only a quote filed by "Imprimer" is noted in the history.
+        if (!apercu && classe) {
+            EcritCommentaireCreationDevis(patient, prat, d.numDevis);
+            if (FenetrePrincipale) FenetrePrincipale->RedessineHisto();
+        }
+        return true;
+    }
     ReportDefinition def;
     {
         platform::ui::HourglassGuard sablier;
         def = DefinitionImpressionDesDevis(LitEnTeteImpressionDevis(patient, Variant(prat).tryLong().value_or(0)), d);
-        PrepareImprimeDevis(d.grille);
+        RemplitImprimeDevis(d.grille);
     }
     const ReportData donnees = DonneesImpressionDevis();
     if (apercu) {

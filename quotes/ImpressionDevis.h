@@ -3,16 +3,15 @@
 //
 // Both store the header first (DétailDevis, quotes/Devis.h), only while its row still holds what the
 // window read: changed on another workstation meanwhile, the user is told, and nothing is written,
-// printed or previewed. The document goes by the report route,
-// ImpressionDesDevis: the grid's rows are staged in ImprimeDevis of the workstation's own
-// ImpressionMolvex.mdb (emptied and refilled in one transaction, so that two workstations never mix
-// their lines), then the report is laid out with the letterhead, the patient, the lines, the totals
-// and the estimate (amounts "#0.00 €"), the crosses of the ticked boxes, the acceptance texts, the
-// comment, the place and date and the practitioner. The word-processor models come with the quote
-// documents: until then a practitioner whose documents go through the word processor gets the
-// report as well.
+// printed or previewed. Without the word processor (PratWord clear) the document goes by the report
+// route, ImpressionDesDevis: the grid's rows are staged in ImprimeDevis of the workstation's own
+// ImpressionMolvex.mdb (RemplitImprimeDevis, quotes/DocumentsDevis.h), then the report is laid out with
+// the letterhead, the patient, the lines, the totals and the estimate (amounts "#0.00 €"), the crosses
+// of the ticked boxes, the acceptance texts, the comment, the place and date and the practitioner. With
+// the word processor the window makes the model's document (quotes/DocumentsDevis.h; the treatment plan
+// through its phrase picker, quotes/PhrasesDevis.h).
 //
-// A print that came out then adds, under the practitioner's ImpressionLigneCommentaire3, the history
+// A report print that came out, or a word-processor quote filed by "Imprimer", then adds, under the practitioner's ImpressionLigneCommentaire3, the history
 // comment "Création DEVIS n°NN" (its Commentaires row and its AffichageHisto row written as one
 // unit, the history row keyed by the comment just inserted) and redraws the history. A preview
 // does neither. A printer failure is told ("Le devis n'a pas été imprimé") and writes no comment.
@@ -29,6 +28,10 @@ namespace quotes {
 
 class Fdevis;
 
+// The model of the printed quote: "Devis CNSD" (Option1), "Ancien Devis" (Devis1), "Bilan et Plan de
+// Traitement" (Devis2).
+enum class ModeleDevis { CNSD, Ancien, PlanTraitement };
+
 // What the document is made of, read from the window.
 struct DemandeImpressionDevis {
     long long numPatient = 0;  // the quote's patient
@@ -38,6 +41,8 @@ struct DemandeImpressionDevis {
     std::optional<common::LigneSuivie> enteteLu;  // the header row as the window read it; nothing: not checked
     QString tauxSS;                               // MesDevPc(0)
     QString totalhonoraires, totalbss;
+    bool check1 = true;                          // "Impression du Total Général"
+    std::optional<ModeleDevis> modele;           // the option chosen; nothing when none is
     std::vector<std::array<QString, 9>> grille;  // the grid's rows below the header
 };
 DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f);
@@ -45,8 +50,6 @@ DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f);
 using EnTeteImpressionDevis = common::EnTeteDocument;
 EnTeteImpressionDevis LitEnTeteImpressionDevis(long long numPatient, long long praticien);
 
-// Empties ImprimeDevis (workstation) and stages the grid's rows, numbered from 1 in grid order.
-void PrepareImprimeDevis(const std::vector<std::array<QString, 9>>& grille);
 platform::print::ReportData DonneesImpressionDevis();
 platform::print::ReportDefinition DefinitionImpressionDesDevis(const EnTeteImpressionDevis& e,
                                                                const DemandeImpressionDevis& d);

@@ -305,6 +305,103 @@ bool writeQuoteHeadingTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+namespace {
+// The body of a quote type document: the filled header at "Entete", the title, the line table (six
+// columns, its first line cell "Début"), the totals and the estimate, the comment, the acceptance
+// sentence, the designation; the model's own part (materials, phrases) follows.
+void quoteBody(DocxBuilder& b) {
+    b.paragraph({{QString(), QStringLiteral("Entete")}});
+    b.paragraph(QStringLiteral("DEVIS"), titleStyle());
+    b.paragraph(QStringLiteral("Je vous prie de trouver ci-dessous, le devis concernant :"));
+    b.table({4300, 750, 850, 600, 1550, 1550},
+            {QStringLiteral("Nature des travaux"), QStringLiteral("Lc"), QStringLiteral("Coeff"), QStringLiteral("Nb"),
+             QStringLiteral("Honoraires (€)"), QStringLiteral("Base SS (€)")},
+            1, QStringLiteral("Début"));
+    b.paragraph(QString());
+    b.field(QStringLiteral("Total des honoraires (€) :"), QStringLiteral("TOTAL"));
+    b.field(QStringLiteral("Total base SS (€) :"), QStringLiteral("base"));
+    b.field(QStringLiteral("Taux Sécurité Sociale (%) :"), QStringLiteral("rembss"));
+    b.field(QStringLiteral("Remboursement SS (€) :"), QStringLiteral("totremb"));
+    b.field(QStringLiteral("Reste hors mutuelle (€) :"), QStringLiteral("racp"));
+    b.field(QStringLiteral("Taux Mutuelle (%) :"), QStringLiteral("rembmutu"));
+    b.field(QStringLiteral("Remb. Mutuelle (€) :"), QStringLiteral("totremboumut"));
+    b.field(QStringLiteral("Total remb. (€) :"), QStringLiteral("totrembour"));
+    b.field(QStringLiteral("Reste à charge (€) :"), QStringLiteral("racpatient"));
+    b.paragraph(QStringLiteral("Soins non compris - Ce devis est valable 6 mois"));
+    b.field(QStringLiteral("Commentaire :"), QStringLiteral("com"));
+    b.field(QStringLiteral("Désignation :"), QStringLiteral("Désignation"));
+}
+
+// The acceptance, the place for the patient's agreement and the practitioner's signature.
+void quoteEnd(DocxBuilder& b) {
+    b.field(QStringLiteral("Prothèse transitoire :"), QStringLiteral("prothese"));
+    b.paragraph(QString());
+    b.paragraph({{QString(), QStringLiteral("texte")}});
+    DocxParagraphStyle accord;
+    accord.bold = true;
+    accord.tabStop = 5600;
+    accord.spaceAfter = 1400;
+    b.paragraph(QStringLiteral("ACCORD DU PATIENT\tLe praticien"), accord);
+}
+}  // namespace
+
+// The "Devis CNSD" quote: an "X" before each material used.
+bool writeQuoteCnsdTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b(QStringLiteral("Arial"), 10);
+    quoteBody(b);
+    DocxParagraphStyle titre;
+    titre.bold = true;
+    b.paragraph(QStringLiteral("Matériaux utilisés"), titre);
+    const char* materiaux[8] = {"Alliage précieux NF EN ISO 1562",
+                                "Alliage semi-précieux NF EN ISO 8891 2000",
+                                "Alliage non précieux CoCr NF EN 6871/1 1997",
+                                "Alliage non précieux NiCr NF EN 6871/2 1997",
+                                "Résine Base NF EN ISO 1567 2000",
+                                "Résine dent NF EN ISO 3336 1996",
+                                "Céramo-métallique NF EN ISO 9693 2000",
+                                "Céramique dentaire NF EN ISO 6872 1999"};
+    DocxParagraphStyle ligne;
+    ligne.spaceAfter = 40;
+    for (int i = 0; i < 8; ++i)
+        b.paragraph({{QStringLiteral("[ "), {}},
+                     {QString(), i == 0 ? QStringLiteral("materiaux") : QStringLiteral("materiaux%1").arg(i + 1)},
+                     {QStringLiteral(" ]  ") + QString::fromUtf8(materiaux[i]), {}}},
+                    ligne);
+    quoteEnd(b);
+    return b.save(windowsPath, error);
+}
+
+// The older quote: the labels of the materials used, one under the other.
+bool writeQuoteOlderTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b(QStringLiteral("Arial"), 10);
+    quoteBody(b);
+    b.field(QStringLiteral("Matériaux utilisés :"), QStringLiteral("materiaux"));
+    quoteEnd(b);
+    return b.save(windowsPath, error);
+}
+
+// The assessment and treatment plan: the materials, the phrases of each quarter of the mouth and the
+// refunds.
+bool writeQuoteTreatmentPlanTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b(QStringLiteral("Arial"), 10);
+    quoteBody(b);
+    b.field(QStringLiteral("Matériaux utilisés :"), QStringLiteral("materiaux"));
+    DocxParagraphStyle titre;
+    titre.bold = true;
+    titre.spaceAfter = 60;
+    b.paragraph(QStringLiteral("Bilan et Plan de Traitement"), titre);
+    b.field(QStringLiteral("Haut droite :"), QStringLiteral("HD"));
+    b.field(QStringLiteral("Haut gauche :"), QStringLiteral("HG"));
+    b.field(QStringLiteral("Bas gauche :"), QStringLiteral("BG"));
+    b.field(QStringLiteral("Bas droite :"), QStringLiteral("BD"));
+    b.paragraph(QString());
+    b.field(QStringLiteral("Remb. Sécurité Sociale (€) :"), QStringLiteral("RembSecuS"));
+    b.field(QStringLiteral("Remb. Mutuelle (€) :"), QStringLiteral("RembMutuelle"));
+    b.field(QStringLiteral("Reste à charge (€) :"), QStringLiteral("ResteACharge"));
+    quoteEnd(b);
+    return b.save(windowsPath, error);
+}
+
 bool writeLetterHeadingTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     letterhead(b, 25);
@@ -321,7 +418,8 @@ bool writeReminderHeadingTemplate(const QString& windowsPath, QString* error) {
 
 bool writeReminderLetterModel(const QString& windowsPath, QString* error) {
     DocxBuilder b;
-    reminderHeading(b);
+    // The filled reminder header goes here.
+    b.paragraph({{QString(), QStringLiteral("Entete")}});
     DocxParagraphStyle texte;
     texte.spaceAfter = 200;
     b.paragraph(QStringLiteral("Madame, Monsieur,"), texte);
@@ -332,6 +430,25 @@ bool writeReminderLetterModel(const QString& windowsPath, QString* error) {
     b.paragraph(QStringLiteral("Si votre règlement a été effectué entre-temps, nous vous prions de ne pas tenir "
                                "compte de ce courrier."),
                 texte);
+    b.paragraph(QStringLiteral("Veuillez agréer, Madame, Monsieur, l'expression de nos salutations distinguées."),
+                texte);
+    DocxParagraphStyle signature;
+    signature.align = ParagraphAlign::Right;
+    signature.spaceAfter = 1400;
+    b.paragraph(QStringLiteral("Le praticien,"), signature);
+    return b.save(windowsPath, error);
+}
+
+// The practice's letter: the filled letter heading goes at "Entete", then the body the user writes.
+bool writeLetterModel(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph({{QString(), QStringLiteral("Entete")}});
+    DocxParagraphStyle texte;
+    texte.spaceAfter = 200;
+    b.paragraph(QStringLiteral("Objet : "), texte);
+    b.paragraph(QStringLiteral("Madame, Monsieur,"), texte);
+    b.paragraph(QString(), texte);
+    b.paragraph(QString(), texte);
     b.paragraph(QStringLiteral("Veuillez agréer, Madame, Monsieur, l'expression de nos salutations distinguées."),
                 texte);
     DocxParagraphStyle signature;
@@ -498,8 +615,12 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleRelance.doc"), &writeReminderHeadingTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleDevis.doc"), &writeQuoteHeadingTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleWord.doc"), &writeLetterHeadingTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Documents\\DevisType1.doc"), &writeQuoteCnsdTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Documents\\DevisType.doc"), &writeQuoteOlderTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Documents\\NouveauDevis.doc"), &writeQuoteTreatmentPlanTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleLettreRelance.doc"), &writeReminderLetterModel);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGIMPAYE.doc"), &writeUnpaidListTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleDocument.doc"), &writeLetterModel);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\recufse.doc"), &writeClaimReceiptTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGFSE.doc"), &writeClaimsListTemplate);
     return report;

@@ -46,7 +46,19 @@ bool writeReminderHeadingTemplate(const QString& windowsPath, QString* error = n
 // letter header (Fichiers\\ModèleWord.doc: 37 cells from "Début").
 bool writeQuoteHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeLetterHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
+// The quote type documents (Documents\\DevisType1.doc "Devis CNSD", DevisType.doc the older model,
+// NouveauDevis.doc the assessment and treatment plan): "Entete" where the filled header goes, a line
+// table of six columns whose first line cell holds "Début", the bookmarks of the totals ("TOTAL", "base",
+// "rembss", "totremb", "racp", "rembmutu", "totremboumut", "totrembour", "racpatient"), "com",
+// "Désignation", "prothese" and "texte"; the materials at "materiaux" to "materiaux8" (one "X" each), or all
+// at "materiaux"; the treatment plan's "HD", "HG", "BG", "BD", "RembSecuS", "RembMutuelle", "ResteACharge".
+bool writeQuoteCnsdTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeQuoteOlderTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeQuoteTreatmentPlanTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeReminderLetterModel(const QString& windowsPath, QString* error = nullptr);
+// The practice's letter (Documents\\ModeleDocument.doc): a paragraph with the bookmark "Entete" where the
+// filled heading goes. (The fee note's type document is writeFeeNoteTemplate's.)
+bool writeLetterModel(const QString& windowsPath, QString* error = nullptr);
 bool writeUnpaidListTemplate(const QString& windowsPath, QString* error = nullptr);
 // The claims documents: the claim receipt (Fichiers\\recufse.doc), the claims listing
 // (Fichiers\\LISTINGFSE.doc: a table of nine columns from "Début", the bookmark "noprat") and the

@@ -2,7 +2,6 @@
 
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/ModeleEnTete.h"
-#include "common/documents/NomsDates.h"
 
 #include "acts/reglements/Comptes.h"
 #include "common/textes/BoiteMontant.h"
@@ -619,9 +618,7 @@ QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, 
             word.SelectionneSignet(QStringLiteral("FactureNote"));
             word.Ecrit(QStringLiteral("Reçu"));
         }
-        enregistre = common::CreeFichierDate(CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Facture"),
-                                             QStringLiteral(".doc"));
-        word.EnregistreSous(enregistre);
+        enregistre = word.EnregistreSousDate(CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Facture"));
     } catch (const DbError& e) {
         if (erreur) *erreur = e.description();
         return QString();

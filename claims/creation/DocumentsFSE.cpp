@@ -1,4 +1,5 @@
 #include "claims/creation/DocumentsFSE.h"
+#include "common/documents/NomsDates.h"
 
 #include "common/Globals.h"
 #include "platform/fs/Paths.h"
@@ -15,20 +16,6 @@ namespace claims {
 
 using common::CheminProgramme;
 
-QString NomDocumentFSE(const QString& prefixe) {
-    const QString dossier = CheminProgramme + QStringLiteral("\\Word");
-    QDir().mkpath(platform::fs::nativePath(dossier));
-    const QDateTime quand = services().now();
-    const QString base = dossier + u'\\' + prefixe + quand.toString(QStringLiteral("ddMMyyyy")) +
-                         quand.toString(QStringLiteral("hhmmss"));
-    for (int n = 1;; ++n) {
-        const QString nom = base + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + QStringLiteral(".doc");
-        // Creating the file only when it is not there yet takes the name for this document alone.
-        QFile f(platform::fs::nativePath(platform::word::docxName(nom)));
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return nom;
-        if (!f.exists()) return nom;  // a folder that cannot be written: the save will say so
-    }
-}
 
 bool EchecDocumentFSE(const QString& quoi, const QString& pourquoi) {
     setScreenMousePointer(vbDefault);
@@ -37,11 +24,9 @@ bool EchecDocumentFSE(const QString& quoi, const QString& pourquoi) {
 }
 
 bool EnregistreEtImprimeFSE(platform::word::WordDocument& doc, const QString& prefixe, const QString& quoi) {
-    const QString nom = NomDocumentFSE(prefixe);
-    if (!doc.saveAs(nom)) {
-        QFile::remove(platform::fs::nativePath(platform::word::docxName(nom)));
-        return EchecDocumentFSE(quoi, doc.error());
-    }
+    QString erreur;
+    if (common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"), prefixe, &erreur).isEmpty())
+        return EchecDocumentFSE(quoi, erreur);
     const bool imprime = doc.printOut();  // a failure is told by the word layer
     doc.close();
     setScreenMousePointer(vbDefault);

@@ -1,6 +1,7 @@
 #include "common/documents/ApplicationWord.h"
 
 #include "common/Erreurs.h"
+#include "common/documents/NomsDates.h"
 #include "platform/word/WordDocument.h"
 
 namespace common {
@@ -61,6 +62,13 @@ void ApplicationWord::PasseCelluleSuivante() {
 void ApplicationWord::EnregistreSous(const QString& chemin) {
     Document& d = actif();
     if (!d.document.saveAs(chemin)) EchecWord(d.document.error());
+}
+
+QString ApplicationWord::EnregistreSousDate(const QString& dossier, const QString& prefixe) {
+    QString erreur;
+    const QString chemin = EnregistreDocumentDate(actif().document, dossier, prefixe, &erreur);
+    if (chemin.isEmpty()) EchecWord(erreur);
+    return chemin;
 }
 
 void ApplicationWord::FermeSansEnregistrer() {

@@ -42,6 +42,9 @@ public:
     void PasseCelluleSuivante();
     // Saves the active document under a full path; it bears that name from then on.
     void EnregistreSous(const QString& chemin);
+    // Saves the active document as a new dated document of `dossier` (common/documents/NomsDates.h) and
+    // returns its path.
+    QString EnregistreSousDate(const QString& dossier, const QString& prefixe);
     // Closes the active document; its file stays as last saved. The document opened before it, if still
     // open, becomes the active one.
     void FermeSansEnregistrer();

@@ -1,6 +1,7 @@
 #include "common/documents/NomsDates.h"
 
 #include "common/Erreurs.h"
+#include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
@@ -31,6 +32,21 @@ QString CreeFichierDate(const QString& dossier, const QString& prefixe, const QS
     }
     throw Erreurs::AppelProcedureIncorrect(
         QStringLiteral("Aucun nom libre pour « %1%2 » dans le dossier « %3 ».").arg(base, extension, dossier));
+}
+
+QString EnregistreDocumentDate(platform::word::WordDocument& doc, const QString& dossier, const QString& prefixe,
+                               QString* erreur) {
+    QString chemin;
+    try {
+        chemin = CreeFichierDate(dossier, prefixe, QStringLiteral(".doc"));
+    } catch (const platform::db::DbError& e) {
+        if (erreur) *erreur = e.description();
+        return QString();
+    }
+    if (doc.saveAs(chemin)) return chemin;
+    if (erreur) *erreur = doc.error();
+    platform::fs::removeFile(chemin);  // the name taken for it, still empty
+    return QString();
 }
 
 }  // namespace common

@@ -26,6 +26,7 @@ namespace {
 const char* const kDocumentPart = "word/document.xml";
 const char* const kRelsPart = "word/_rels/document.xml.rels";
 const char* const kTypesPart = "[Content_Types].xml";
+const char* const kNumberingPart = "word/numbering.xml";
 const unsigned kParse = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
 
 struct ByteWriter : pugi::xml_writer {
@@ -101,8 +102,8 @@ struct Insertion {
 
 struct WordDocument::State {
     DocxPackage package;
-    pugi::xml_document doc, rels, types;
-    bool relsLoaded = false, relsChanged = false, typesChanged = false;
+    pugi::xml_document doc, rels, types, numbering;
+    bool relsLoaded = false, relsChanged = false, typesChanged = false, numberingChanged = false;
     QString path, error;
     bool open = false, modified = false;
     enum class Sel { Start, Bookmark, Cell } sel = Sel::Start;
@@ -321,7 +322,70 @@ struct WordDocument::State {
         p.setPart(QString::fromLatin1(kDocumentPart), serialize(doc));
         if (relsChanged) p.setPart(QString::fromLatin1(kRelsPart), serialize(rels));
         if (typesChanged) p.setPart(QString::fromLatin1(kTypesPart), serialize(types));
+        if (numberingChanged) p.setPart(QString::fromLatin1(kNumberingPart), serialize(numbering));
         return p;
+    }
+
+    // The list definitions, made (with their relation and content type) when the document has none.
+    pugi::xml_node numberingRoot() {
+        if (numbering.document_element()) return numbering.document_element();
+        const QByteArray bytes = package.part(QString::fromLatin1(kNumberingPart));
+        if (!bytes.isEmpty() && numbering.load_buffer(bytes.constData(), size_t(bytes.size()), kParse) &&
+            numbering.document_element())
+            return numbering.document_element();
+        numbering.reset();
+        pugi::xml_node root = numbering.append_child("w:numbering");
+        root.append_attribute("xmlns:w") = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+        pugi::xml_node rel = relations().document_element().append_child("Relationship");
+        rel.append_attribute("Id") = "rIdMolvexNumbering";
+        rel.append_attribute("Type") =
+            "http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering";
+        rel.append_attribute("Target") = "numbering.xml";
+        relsChanged = true;
+        if (!types.document_element()) {
+            const QByteArray t = package.part(QString::fromLatin1(kTypesPart));
+            types.load_buffer(t.constData(), size_t(t.size()), kParse);
+        }
+        pugi::xml_node o = types.document_element().append_child("Override");
+        o.append_attribute("PartName") = "/word/numbering.xml";
+        o.append_attribute("ContentType") = "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
+        typesChanged = true;
+        numberingChanged = true;
+        return root;
+    }
+
+    // Brings the lists that `copied` uses from the document `from` (its list definitions), under numbers
+    // of this document's own, so that their labels show here as they showed there.
+    void adoptLists(pugi::xml_node copied, const pugi::xml_node& fromRoot, std::map<std::string, std::string>& done) {
+        if (!fromRoot) return;
+        for (pugi::xml_node n = copied; n && n != nextAfter(copied); n = nextInOrder(n)) {
+            if (!is(n, "w:numId") || !is(n.parent(), "w:numPr")) continue;
+            const std::string id = n.attribute("w:val").value();
+            auto it = done.find(id);
+            if (it == done.end()) {
+                const pugi::xml_node num = fromRoot.find_child_by_attribute("w:num", "w:numId", id.c_str());
+                const pugi::xml_node abs = num ? fromRoot.find_child_by_attribute(
+                                                     "w:abstractNum", "w:abstractNumId",
+                                                     num.child("w:abstractNumId").attribute("w:val").value())
+                                               : pugi::xml_node();
+                if (!abs) continue;
+                pugi::xml_node root = numberingRoot();
+                int nextAbs = 0, nextNum = 1;
+                for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
+                    if (is(c, "w:abstractNum")) nextAbs = std::max(nextAbs, c.attribute("w:abstractNumId").as_int() + 1);
+                    if (is(c, "w:num")) nextNum = std::max(nextNum, c.attribute("w:numId").as_int() + 1);
+                }
+                pugi::xml_node firstNum = root.child("w:num");
+                pugi::xml_node a = firstNum ? root.insert_copy_before(abs, firstNum) : root.append_copy(abs);
+                a.attribute("w:abstractNumId").set_value(nextAbs);
+                pugi::xml_node m = root.append_copy(num);
+                m.attribute("w:numId").set_value(nextNum);
+                m.child("w:abstractNumId").attribute("w:val").set_value(nextAbs);
+                numberingChanged = true;
+                it = done.emplace(id, std::to_string(nextNum)).first;
+            }
+            n.attribute("w:val").set_value(it->second.c_str());
+        }
     }
 
     pugi::xml_document rPrKeep_;
@@ -502,6 +566,12 @@ bool WordDocument::insertDocumentAt(const QString& name, const QString& windowsP
         if (is(n, "w:bookmarkStart")) names.insert(QString::fromUtf8(n.attribute("w:name").value()).toLower());
     }
     std::map<std::string, long> ids;  // the other document's id -> ours; -1: dropped
+    pugi::xml_document otherLists;
+    {
+        const QByteArray bytes = other.d_->package.part(QString::fromLatin1(kNumberingPart));
+        if (!bytes.isEmpty()) otherLists.load_buffer(bytes.constData(), size_t(bytes.size()), kParse);
+    }
+    std::map<std::string, std::string> lists;
     for (pugi::xml_node n = other.d_->doc.document_element().child("w:body").first_child(); n; n = n.next_sibling()) {
         if (!is(n, "w:p") && !is(n, "w:tbl")) continue;
         pugi::xml_node copy = body.insert_copy_before(n, p);
@@ -528,6 +598,7 @@ bool WordDocument::insertDocumentAt(const QString& name, const QString& windowsP
             }
         }
         for (auto it = drop.rbegin(); it != drop.rend(); ++it) it->parent().remove_child(*it);
+        d_->adoptLists(copy, otherLists.document_element(), lists);
     }
     body.remove_child(p);
     d_->sel = State::Sel::Start;
@@ -552,7 +623,7 @@ bool WordDocument::saveAs(const QString& windowsPath) {
     DocxPackage p = d_->current();
     if (!p.write(platform::fs::nativePath(target), &error)) return d_->fail(error);
     d_->package = std::move(p);
-    d_->relsChanged = d_->typesChanged = false;
+    d_->relsChanged = d_->typesChanged = d_->numberingChanged = false;
     d_->path = target;
     d_->modified = false;
     return true;
@@ -563,6 +634,9 @@ bool WordDocument::printOut(int copies) {
     const QString label = fileLabel(d_->path);
     auto refuse = [&](const QString& why) {
         d_->error = QStringLiteral("Le document « %1 » n'a pas été imprimé : %2").arg(label, why);
+        // Where the user finds it to print it later, when it is saved as it stands.
+        if (!d_->modified && platform::fs::fileExists(d_->path))
+            d_->error += QStringLiteral("\nIl est enregistré sous « %1 ».").arg(d_->path);
         platform::ui::services().msgBox(d_->error, platform::ui::vbExclamation);
         return false;
     };

@@ -69,8 +69,8 @@ TEST_F(ChartPrint, YesFillsTheSheetWithTheClipboardPictureSavesItAndClosesTheCha
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(lignesStaging(), 1);
 
-    const QString fiche = chart::CheminFichePlanBouche(services->now());
-    EXPECT_TRUE(fiche.endsWith(QStringLiteral("\\Word\\FichePatient15032024100000.docx")));
+    ASSERT_EQ(fichesEnregistrees(), QStringList{QStringLiteral("FichePatient15032024100000.docx")});
+    const QString fiche = CheminProgramme + QStringLiteral("\\Word\\FichePatient15032024100000.docx");
     WordDocument doc;
     ASSERT_TRUE(doc.open(fiche)) << doc.error().toStdString();
     const struct {
@@ -124,7 +124,10 @@ TEST_F(ChartPrint, WithoutAClipboardPictureTheChartItselfIsPutInTheSheet) {
     chart().menuImprimer_Click();
     platform::word::DocxPackage paquet;
     QString erreur;
-    ASSERT_TRUE(paquet.read(platform::fs::nativePath(chart::CheminFichePlanBouche(services->now())), &erreur));
+    ASSERT_EQ(fichesEnregistrees().size(), 1);
+    ASSERT_TRUE(paquet.read(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\Word\\") +
+                                                     fichesEnregistrees().first()),
+                            &erreur));
     int images = 0;
     for (const QString& n : paquet.names()) images += n.startsWith(QStringLiteral("word/media/"));
     EXPECT_EQ(images, 1);

@@ -61,6 +61,7 @@
 #include "prescriptions/majfam.h"
 #include "quotes/Fdevis.h"
 #include "quotes/Fnumdev.h"
+#include "quotes/PhrasesDevis.h"
 #include "quotes/ldevis.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/Fpass.h"
@@ -135,6 +136,7 @@ using prescriptions::majfam;
 using prescriptions::Medic;
 using quotes::Fdevis;
 using quotes::Fnumdev;
+using quotes::PhrasesDevis;
 using quotes::ldevis;
 using settings::FparamNoPrat;
 using settings::Fpass;
@@ -209,6 +211,7 @@ const std::vector<Fenetre>& Fenetres() {
          }},
         fenetre<FentN>("FentN"),
         fenetre<Fnumdev>("Fnumdev"),
+        fenetre<PhrasesDevis>("PhrasesDevis"),
         fenetre<FparamNoPrat>("FparamNoPrat"),
         fenetre<Fpass>("Fpass"),
         fenetre<FrecT>("FrecT"),

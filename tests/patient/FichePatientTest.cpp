@@ -95,9 +95,10 @@ TEST_F(FicheImprimee, F8FillsEveryBookmarkKeepsTheSheetAndStagesOnlyThatPatient)
     });
     EXPECT_EQ(copies, 2);
     EXPECT_EQ(staged(), QStringList{QString::number(lea) + QStringLiteral(" MARTIN")});
-    // Both prints fell in the same second: the last one is the one kept.
-    ASSERT_EQ(feuilles(), QStringList{QStringLiteral("FichePatient10032026090000.docx")});
-    SavedDocx d(root.native(QStringLiteral("c/Molvex/Word/FichePatient10032026090000.docx")));
+    // Both prints fell in the same second: each keeps its sheet, the second under the next free name.
+    ASSERT_EQ(feuilles(), (QStringList{QStringLiteral("FichePatient10032026090000.docx"),
+                                       QStringLiteral("FichePatient10032026090000_2.docx")}));
+    SavedDocx d(root.native(QStringLiteral("c/Molvex/Word/FichePatient10032026090000_2.docx")));
     ASSERT_TRUE(d.ok);
     Database param(fichiers(QStringLiteral("Param.mdb")));
     QString prat;

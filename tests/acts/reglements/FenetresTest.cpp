@@ -9,6 +9,7 @@
 #include "acts/reglements/OpeCpte.h"
 #include "common/ModesLignes.h"
 #include "platform/print/Sinks.h"
+#include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 #include "tests/support/Captures.h"
 
@@ -428,6 +429,28 @@ TEST_F(FenetreReglement, ACashPaymentOffersTheReceiptOnlyWhenDocumentsGoThroughT
     while (recu.moveRightCell() && cellules < 40) ++cellules;
     EXPECT_GE(cellules, 27);
     EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet")), 2);
+}
+
+TEST_F(FenetreReglement, AReceiptTemplateMadeBeforeWithItsOwnHeadingTableStillGetsItFilled) {
+    executeSql(QStringLiteral("ParamImpression.mdb"),
+               QStringLiteral("update Parametres set LgPerso = 'Docteur Dupont' where NumLigne = 1"));
+    // A receipt of an earlier installation: no "Entete", the heading's 27 cells from "Début" in it.
+    platform::word::DocxBuilder ancien;
+    ancien.table({3100, 3100, 3100}, {}, 9, QStringLiteral("Début"));
+    ancien.paragraph({{QString(), QStringLiteral("Montant")}});
+    ASSERT_TRUE(ancien.save(common::CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.docx")));
+    services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 45, 12)));
+    QString erreur;
+    const QString fichier = acts::EditeRecuEspeces(acts::LitEnteteRecu(QStringLiteral("01"), patient,
+                                                                       QStringLiteral("15/03/2024")),
+                                                   QStringLiteral("12,00"), services.now(), &erreur, false);
+    ASSERT_FALSE(fichier.isEmpty()) << erreur.toStdString();
+    platform::word::WordDocument recu;
+    ASSERT_TRUE(recu.open(fichier));
+    ASSERT_TRUE(recu.selectBookmark(QStringLiteral("Début")));
+    EXPECT_EQ(recu.selectionText(), QStringLiteral("Docteur Dupont"));
+    ASSERT_TRUE(recu.selectBookmark(QStringLiteral("Montant")));
+    EXPECT_EQ(recu.selectionText(), QStringLiteral("Réglement espèces de 12,00 Euros à la date du 15/03/2024"));
 }
 
 TEST_F(FenetreReglement, ALockedReceiptIsRefusedByOkAutreAndEnter) {

@@ -7,6 +7,7 @@
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/TempRoot.h"
 
+#include <set>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
@@ -257,6 +258,22 @@ TEST_F(WordTest, PrintConvertsThroughTheOfficeSuiteAndSaysWhenThereIsNone) {
     qputenv("PATH", path);
     EXPECT_TRUE(services_.shownBoxes().back().text.contains(QStringLiteral("Modele.docx")));
     EXPECT_EQ(printedCopies, 0);
+
+    // No printer, the document saved: the message says where it is kept.
+    const QString saved = QStringLiteral("C:\\Molvex\\Word\\Lettre.docx");
+    ASSERT_TRUE(doc.saveAs(saved));
+    WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
+        QFile f(pdf);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+    });
+    platform::print::setPdfFilePrinter([](const QString&, int, QString* error) {
+        *error = QStringLiteral("Aucune imprimante n'est installée sur ce poste.");
+        return false;
+    });
+    services_.expectMsgBox(QStringLiteral("Aucune imprimante n'est installée sur ce poste."));
+    EXPECT_FALSE(doc.printOut());
+    EXPECT_TRUE(services_.shownBoxes().back().text.endsWith(QStringLiteral("Il est enregistré sous « ") + saved +
+                                                            QStringLiteral(" ».")));
 }
 
 TEST_F(WordTest, ShowOpensTheDocumentWithTheDesktopsProgram) {
@@ -310,4 +327,48 @@ TEST_F(WordTest, ThePracticesTemplatesHoldTheBookmarksThePatientSheetFills) {
     WordDocument quest;
     ASSERT_TRUE(quest.open(QStringLiteral("C:\\Molvex\\Documents\\QuestMed.doc")));
     EXPECT_TRUE(quest.bookmarkNames().isEmpty());
+}
+
+TEST_F(WordTest, AnotherDocumentsBodyTakesTheBookmarksParagraphWithItsListsAndNewBookmarks) {
+    // The other document: a laid-out table with list labels, its own "Début" and a "Nom" the template has.
+    DocxBuilder autre;
+    autre.layoutTable({{{.width = 3000, .label = QStringLiteral("Praticien : ")}, {.width = 3000}},
+                       {{.width = 3000, .label = QStringLiteral(", le ")}, {.width = 3000}}},
+                      QStringLiteral("Début"));
+    autre.paragraph({{QStringLiteral("zz"), QStringLiteral("Nom")}});
+    const QString entete = QStringLiteral("C:\\Molvex\\Documents\\Entete1.docx");
+    ASSERT_TRUE(autre.save(entete));
+
+    WordDocument doc;
+    ASSERT_TRUE(doc.open(kTemplate));
+    EXPECT_FALSE(doc.insertDocumentAt(QStringLiteral("Absent"), entete));
+    EXPECT_FALSE(doc.insertDocumentAt(QStringLiteral("Photo"), QStringLiteral("C:\\Molvex\\Documents\\Rien.docx")));
+    EXPECT_FALSE(doc.error().isEmpty());
+    ASSERT_TRUE(doc.insertDocumentAt(QStringLiteral("Photo"), entete)) << doc.error().toStdString();
+    EXPECT_FALSE(doc.bookmarkExists(QStringLiteral("Photo")));
+    // Its "Début" clashes with the template's: the template's stays the one; its "Nom" likewise.
+    ASSERT_TRUE(doc.selectBookmark(QStringLiteral("Début")));
+    ASSERT_TRUE(doc.typeText(QStringLiteral("10/01/2024")));
+    ASSERT_TRUE(doc.saveAs(QStringLiteral("C:\\Molvex\\Documents\\Sortie.docx")));
+
+    SavedDocx saved(native(QStringLiteral("c/Molvex/Documents/Sortie.docx")));
+    EXPECT_EQ(saved.bookmarkCount(QStringLiteral("Début")), 1);
+    EXPECT_EQ(saved.bookmarkCount(QStringLiteral("Nom")), 1);
+    EXPECT_EQ(saved.bookmarkText(QStringLiteral("Nom")), QStringLiteral("xxxx"));
+    EXPECT_EQ(saved.table(0)[1][0], QStringLiteral("10/01/2024"));  // the template's own table
+    EXPECT_EQ(saved.table(1).size(), 2u);                           // the other's, at the end
+    // Its labels come with their list definitions, under numbers that the saved lists hold.
+    const QByteArray lists = saved.parts[QStringLiteral("word/numbering.xml")];
+    EXPECT_TRUE(lists.contains("Praticien : ")) << lists.toStdString();
+    EXPECT_TRUE(lists.contains(", le "));
+    EXPECT_TRUE(saved.parts[QStringLiteral("word/_rels/document.xml.rels")].contains("numbering.xml"));
+    EXPECT_TRUE(saved.parts[QStringLiteral("[Content_Types].xml")].contains("/word/numbering.xml"));
+    for (const auto& n : saved.doc.select_nodes("//w:numId")) {
+        const std::string id = n.node().attribute("w:val").value();
+        EXPECT_TRUE(lists.contains(QByteArray("w:numId=\"") + id.c_str() + "\"")) << id;
+    }
+    // Bookmark ids stay unique.
+    std::set<std::string> ids;
+    for (const auto& b : saved.doc.select_nodes("//w:bookmarkStart"))
+        EXPECT_TRUE(ids.insert(b.node().attribute("w:id").value()).second);
 }

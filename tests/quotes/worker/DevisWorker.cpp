@@ -6,9 +6,21 @@
 //   quotes_worker <patient> <quote> change <before> <delete>
 //       a line "Autre poste" before the line numbered <before>, then the deletion of the line
 //       numbered <delete> once that is done (0: no such step).
+//   quotes_worker <patient> <quote> documents <count> <label>
+//       <count> "Devis CNSD" quotes printed and filed for the patient, each of three lines
+//       "<label> <n>" (printing recorded, no printer).
+//   quotes_worker <patient> <quote> phrases <count> <label>
+//       <count> times the picker's GO: the quote's phrase lines replaced by five lines "<label> <n>".
 // Exit code 0 when every write was made.
 #include "common/Globals.h"
+#include "common/Session.h"
+#include "platform/print/Sinks.h"
+#include "platform/word/WordDocument.h"
 #include "quotes/Devis.h"
+#include "quotes/DocumentsDevis.h"
+#include "quotes/PhrasesDevis.h"
+
+#include <QFile>
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -47,6 +59,41 @@ int main(int argc, char** argv) {
                                platform::Currency::fromUnits(5)};
     const QString date = QStringLiteral("20240315");
     try {
+        if (a.at(3) == QLatin1String("documents") || a.at(3) == QLatin1String("phrases")) {
+            if (a.size() < 6) return 2;
+            const int fois = a.at(4).toInt();
+            const QString libelle = a.at(5);
+            if (a.at(3) == QLatin1String("phrases")) {
+                for (int n = 0; n < fois; ++n) {
+                    QStringList lignes;
+                    for (int k = 0; k < 5; ++k) lignes << QStringLiteral("HD: %1 %2").arg(libelle).arg(n);
+                    quotes::EnregistreLignesPhrasesDevis(patient, a.at(2), lignes);
+                }
+                return 0;
+            }
+            common::CheminImpression = QStringLiteral("C:\\Molvex\\Impression");
+            common::sessionModifiable().codePraticien = QStringLiteral("01");
+            common::sessionModifiable().patient.numero = patient;
+            platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
+                QFile f(pdf);
+                return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+            });
+            platform::print::setPdfFilePrinter([](const QString&, int, QString*) { return true; });
+            for (int n = 0; n < fois; ++n) {
+                quotes::DemandeImpressionDevis d;
+                d.numPatient = patient;
+                d.codePraticien = QStringLiteral("01");
+                d.numDevis = a.at(2);
+                for (int k = 0; k < 3; ++k)
+                    d.grille.push_back({QString(), QStringLiteral("%1 %2").arg(libelle).arg(n), QStringLiteral("SPR"),
+                                        QStringLiteral("50"), QStringLiteral("1"), QStringLiteral("100"),
+                                        QStringLiteral("60"), QString(), QString()});
+                if (quotes::FaitDocumentDevis(d, quotes::ModeleDevis::CNSD, quotes::SortieDevis::Imprime)
+                        .classe.isEmpty())
+                    return 1;
+            }
+            return 0;
+        }
         if (a.at(3) == QLatin1String("change")) {
             if (a.size() < 6) return 2;
             if (const long long avant = a.at(4).toLongLong()) {

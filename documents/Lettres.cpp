@@ -1,0 +1,127 @@
+#include "documents/Lettres.h"
+
+#include "common/DossiersPatient.h"
+#include "common/Globals.h"
+#include "common/Session.h"
+#include "common/documents/ApplicationWord.h"
+#include "common/documents/ModeleEnTete.h"
+#include "common/documents/NomsDates.h"
+#include "common/documents/TexteExterieur.h"
+#include "documents/EnTeteLettre.h"
+#include "platform/db/DbError.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
+#include "platform/word/WordDocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace documents {
+
+using common::ApplicationWord;
+using platform::db::DbError;
+using platform::ui::services;
+
+namespace {
+
+// The file a path names, as one text to compare: links and ".." resolved for a file that exists, case
+// and Unicode form left out, ".doc" read as the ".docx" the documents are kept in.
+QString cleFichier(const QString& chemin) {
+    const QFileInfo f(platform::fs::nativePath(platform::word::docxName(chemin)));
+    const QString c = f.exists() ? f.canonicalFilePath() : QDir::cleanPath(f.absoluteFilePath());
+    return c.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+// The dialog of the letter commands, on the program's Documents folder: the chosen file's path, empty
+// when the user cancelled or picked one of the program's models (told).
+QString ChoisitDocument() {
+    const QString chemin = services().chooseOpenFile(QStringLiteral("Ouvrir un document"), common::CheminDocuments,
+                                                     QStringLiteral("Fichiers Word | *.docx"));
+    if (chemin.isEmpty()) return {};
+    if (EstModeleRefuse(chemin)) {
+        services().msgBox(QStringLiteral("Vous ne pouvez pas modifier ce fichier Word !"),
+                          platform::ui::vbOKOnly | platform::ui::vbCritical, QStringLiteral("Action Impossible"));
+        return {};
+    }
+    return chemin;
+}
+
+// Opens `chemin` in the main window's new word processor (the letter header filled first), files a
+// dated copy in the patient's Courrier folder when asked, and shows it.
+void OuvreLettre(const QString& chemin, bool classe) {
+    ApplicationWord& word = RafraichitEnTeteLettre();
+    platform::ui::HourglassGuard sablier;
+    QString fichier;
+    try {
+        word.Ouvre(chemin);
+        if (classe) {
+            // A letter made from a document shows the filled header at its bookmark "Entete".
+            word.PlaceEnTete();
+            const auto numero = common::session().patient.numero;
+            const QString dossier = common::CreeDossierDocument(QStringLiteral("COURRIER"),
+                                                                numero ? QString::number(*numero) : QString());
+            fichier = common::CreeFichierDate(dossier, QString(), QStringLiteral(".doc"));
+            word.EnregistreSous(fichier);
+        }
+    } catch (const DbError& e) {
+        // The name taken for a letter that could not be saved is given back.
+        if (!fichier.isEmpty()) platform::fs::removeFile(fichier);
+        common::SignaleErreurDocument(e.description());
+        return;
+    }
+    try {
+        word.Montre();
+    } catch (const DbError&) {
+        // Told by the word processor itself.
+    }
+}
+
+}  // namespace
+
+QStringList ModelesRefuses() {
+    QStringList m;
+    for (const char* nom : {"ModèleWord1.doc", "ModèleOrdonnance1.doc", "ModèleRelance1.doc", "ModeleLettreRelance.doc",
+                            "OrdonnanceType.doc", "Relance1.doc", "Relance2.doc", "Relance3.doc", "Relance4.doc",
+                            "DevisType.doc", "ModèleDevis1.doc", "QuestMed.doc"})
+        m << common::CheminDocuments + QLatin1Char('\\') + QString::fromUtf8(nom);
+    // The reminder level letters, kept for every workstation in the data root's Relances folder.
+    for (int n = 1; n <= 4; ++n)
+        m << common::CheminDonnees + QStringLiteral("\\Relances\\Relance%1.doc").arg(n);
+    return m;
+}
+
+bool EstModeleRefuse(const QString& chemin) {
+    const QString cle = cleFichier(chemin);
+    for (const QString& m : ModelesRefuses())
+        if (cleFichier(m) == cle) return true;
+    return false;
+}
+
+void LettreDocument() {
+    if (!common::PratWord) {
+        common::LanceTexteExterieur(QStringLiteral("0"));
+        return;
+    }
+    const QString chemin = ChoisitDocument();
+    if (!chemin.isEmpty()) OuvreLettre(chemin, true);
+}
+
+void LettreEnTete() {
+    if (!common::PratWord) {
+        common::LanceTexteExterieur(QStringLiteral("0"));
+        return;
+    }
+    OuvreLettre(common::CheminProgramme + QStringLiteral("\\Documents\\ModeleDocument.doc"), true);
+}
+
+void GestionDocuments() {
+    if (!common::PratWord) {
+        common::LanceTexteExterieur(QStringLiteral("0"));
+        return;
+    }
+    const QString chemin = ChoisitDocument();
+    if (!chemin.isEmpty()) OuvreLettre(chemin, false);
+}
+
+}  // namespace documents
