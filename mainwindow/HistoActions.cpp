@@ -11,11 +11,14 @@
 // was written.
 #include "mainwindow/HistoBase.h"
 
+#include "acts/honoraires/DatNotHo.h"
+#include "acts/honoraires/NoHono2.h"
 #include "acts/reglements/LGREG.h"
 #include "acts/LgActe.h"
 #include "acts/LgCom.h"
 
 #include "common/passerelles/ActionsHisto.h"
+#include "common/PatientOuvert.h"
 #include "common/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
@@ -107,11 +110,10 @@ void HistoBase::connecteActionsHisto() {
     branche(Btn_Devis, &HistoBase::cmddevisClick);
     branche(Btn_nOTEhONO, &HistoBase::OuvreNoteHonoraires);
     branche(Btn_Modif, &HistoBase::ModifieLigneHisto);
-    for (Control* c : std::initializer_list<Control*>{Btn_nOTEhONO}) c->setEnabled(false);
-    // The act, payment, comment and prescription lines (new and changed), the prescription sheet and the
-    // quotes have their windows.
-    for (Control* c :
-         std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Modif, Btn_Ordo, Btn_Devis})
+    // The act, payment, comment and prescription lines (new and changed), the prescription sheet, the
+    // quotes and the fee notes have their windows.
+    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Modif,
+                                                      Btn_Ordo, Btn_Devis, Btn_nOTEhONO})
         c->setEnabled(true);
 
     QObject::connect(HistoGrid, &Control::dblClick, this, [this] {
@@ -187,9 +189,22 @@ void HistoBase::cmddevisClick() {
     quotes::OuvreDevisDepuisHisto();
 }
 
+// The fee note: the validated acts, or those of a period asked in DatNotHo (mirrored into the hidden
+// boxes while the note is open); a cancelled period opens nothing.
 void HistoBase::OuvreNoteHonoraires() {
     QuitteVueActesEnCours();
-    // The period dialog DatNotHo and the fee note NoHono2 come with the fee notes.
+    if (!common::PatientOuvertOuMessage()) return;
+    std::optional<acts::PeriodeHonoraires> periode;
+    if (services().msgBox(QStringLiteral("Uniquement les actes validés ?"), vbYesNo, QStringLiteral("Molvex")) != vbYes) {
+        periode = acts::DatNotHo::DemandePeriode();
+        if (!periode) return;
+        txtDateDebutHono->setText(periode->debut);
+        txtDateFinHono->setText(periode->fin);
+    }
+    txtHonoraire->setText(QStringLiteral("VRAI"));
+    acts::NoHono2::Ouvre(periode, lblPatient->caption());
+    txtDateDebutHono->setText(QString());
+    txtDateFinHono->setText(QString());
 }
 
 void HistoBase::ModifieLigneHisto() {

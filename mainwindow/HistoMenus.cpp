@@ -6,6 +6,7 @@
 #include "acts/ActeInitialisation.h"
 #include "acts/catalogue/GesCodeSS.h"
 #include "acts/GestActes.h"
+#include "acts/LettreDevalidation.h"
 #include "chart/PlanBouche.h"
 #include "claims/creation/CreationFSE.h"
 #include "claims/feuilles/FssN.h"
@@ -18,10 +19,12 @@
 #include "contacts/ListingContact.h"
 
 #include "common/textes/Dates.h"
+#include "common/documents/ImpressionHistorique.h"
 #include "common/ErreurBase.h"
 #include "common/Erreurs.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
+#include "common/PatientOuvert.h"
 #include "common/PatientRepair.h"
 #include "documents/Lettres.h"
 #include "documents/ModelesDivers.h"
@@ -32,6 +35,7 @@
 #include "followup/ListingOstrel.h"
 #include "followup/RelancePatientEnCours.h"
 #include "mainwindow/Chemins.h"
+#include "mainwindow/DateEditionHisto.h"
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
@@ -44,6 +48,7 @@
 #include "prescriptions/Medic.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/ModifMotPasse.h"
+#include "settings/ParamImp.h"
 #include "settings/ParametrageCabinet.h"
 #include "settings/preference.h"
 
@@ -316,15 +321,22 @@ void HistoBase::relieMenus() {
     branche(LetEntete, [] { documents::LettreEnTete(); });
     branche(menuGestionDocuments, [] { documents::GestionDocuments(); });
     branche(menuRelancePatient, [] { followup::RelancePatientEnCours(); });
+    branche(menuImpressionHisto, [] { common::GereImpressionHistorique(); });
+    branche(edition, [] {
+        if (!common::PatientOuvertOuMessage()) return;
+        common::ImprimeHistorique(services().msgBox(QStringLiteral("Voulez vous imprimer les montants ?"), vbYesNo,
+                                                    QStringLiteral("Impression")) == vbYes);
+    });
+    branche(menuDEvalideLettre, [this] { menuDEvalideLettreClick(); });
+    branche(Impression, [this] { impressionClick(); });
+    branche(menuEditionDate, [] {
+        if (common::PatientOuvertOuMessage()) form<DateEditionHisto>().show(vbModal);
+    });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
-    for (Menu* m : {edition,
-                    menuEditionDate,
-                    menuImpressionHisto,
-                    menuVisuDoc,
+    for (Menu* m : {menuVisuDoc,
                     ParamPersonalise,
                     menuNouvellesPreferences,
-                    Impression,
                     menuParametrageCouleur,
                     MenuCoulPrat,
                     MFicPatAnn,
@@ -347,7 +359,6 @@ void HistoBase::relieMenus() {
                     mHonAdu,
                     mConfr1,
                     mConfr2,
-                    menuDEvalideLettre,
                     menumegatoscope,
                     MnuConvertisseur,
                     menuPanoDimaxis,
@@ -408,9 +419,7 @@ void HistoBase::txtNumDentChange() { FiltreHistoParDent(); }
 
 void HistoBase::sourcedonneesClick() { OuvreSelectionChemin(); }
 
-void HistoBase::impressionClick() {
-    // The print settings of the paper forms come with the paper care sheets.
-}
+void HistoBase::impressionClick() { settings::ParamImp::Ouvre(); }
 
 void HistoBase::MdsioEClick() { LanceProgrammePoste(QStringLiteral("DSIO.exe")); }
 
@@ -431,8 +440,11 @@ void HistoBase::aidecontextClick() {
 
 void HistoBase::ListingLastPatClick() { form<patient::ListingPatientCrees>().show(vbModal); }
 
-// Not delivered yet: its window comes with its own part of the program.
-void HistoBase::menuDEvalideLettreClick() {}
+// The sheet freed, the complete history is shown.
+void HistoBase::menuDEvalideLettreClick() {
+    if (!common::PatientOuvertOuMessage()) return;
+    if (acts::LettreDevalidation::Ouvre()) AfficheHistoComplet();
+}
 
 void HistoBase::mstatClick() { CriteresStats::Ouvre(common::session().codePraticien); }
 

@@ -271,6 +271,32 @@ bool writeReceiptTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+bool writeFeeNoteTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph({{QString(), QStringLiteral("Entete")}});
+    b.paragraph(QString());
+    b.paragraph({{QString(), QStringLiteral("FactureNote")}}, titleStyle());
+    b.table({1300, 5000, 1500, 1800}, {QStringLiteral("Date"), QStringLiteral("Acte"), QStringLiteral("N° Dent"),
+                                       QStringLiteral("Montant")},
+            1, QStringLiteral("Début"));
+    b.paragraph(QString());
+    b.paragraph({{QString(), QStringLiteral("Commentaire")}});
+    return b.save(windowsPath, error);
+}
+
+bool writeHistoryTemplate(const QString& windowsPath, QString* error) {
+    DocxBuilder b;
+    b.paragraph({{QString(), QStringLiteral("Entete")}});
+    b.paragraph(QString());
+    b.paragraph(QStringLiteral("Historique du patient"), titleStyle());
+    b.table({1100, 2600, 900, 900, 700, 700, 1000, 1000, 700},
+            {QStringLiteral("Date"), QStringLiteral("Libellé"), QStringLiteral("Code"), QStringLiteral("Coef."),
+             QStringLiteral("Dent"), QStringLiteral("Prat."), QStringLiteral("Montant"), QStringLiteral("Solde"),
+             QStringLiteral("Lettre")},
+            1, QStringLiteral("Début"));
+    return b.save(windowsPath, error);
+}
+
 bool writeQuoteHeadingTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     // The walk ends one cell past the date: a last row that takes no room.
@@ -406,20 +432,6 @@ bool writeReminderLetterModel(const QString& windowsPath, QString* error) {
                 texte);
     b.paragraph(QStringLiteral("Veuillez agréer, Madame, Monsieur, l'expression de nos salutations distinguées."),
                 texte);
-    DocxParagraphStyle signature;
-    signature.align = ParagraphAlign::Right;
-    signature.spaceAfter = 1400;
-    b.paragraph(QStringLiteral("Le praticien,"), signature);
-    return b.save(windowsPath, error);
-}
-
-// The fee note's type document: the filled heading goes at "Entete".
-bool writeFeeNoteTypeTemplate(const QString& windowsPath, QString* error) {
-    DocxBuilder b;
-    b.paragraph({{QString(), QStringLiteral("Entete")}});
-    b.paragraph(QString());
-    b.paragraph(QStringLiteral("NOTE D'HONORAIRES"), titleStyle());
-    b.paragraph(QString());
     DocxParagraphStyle signature;
     signature.align = ParagraphAlign::Right;
     signature.spaceAfter = 1400;
@@ -605,6 +617,8 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.doc"), &writeChartGuide);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"), &writeReceiptHeadingTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\RecuMolvex.doc"), &writeReceiptTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Documents\\HonnoraireType.doc"), &writeFeeNoteTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Documents\\ImprimeHistorique.doc"), &writeHistoryTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\ImprimeMedicaments.doc"), &writeDrugListTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGACTEETRECETTE.doc"),
                   [](const QString& p, QString* e) { return writeJournalListingTemplate(p, JournalListing::Acts, e); });
@@ -643,7 +657,6 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Documents\\NouveauDevis.doc"), &writeQuoteTreatmentPlanTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleLettreRelance.doc"), &writeReminderLetterModel);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGIMPAYE.doc"), &writeUnpaidListTemplate);
-    writeDocument(folders.program + QStringLiteral("\\Documents\\HonnoraireType.doc"), &writeFeeNoteTypeTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleDocument.doc"), &writeLetterModel);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ListingPatientsRDV.doc"), &writeDayPatientsTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\recufse.doc"), &writeClaimReceiptTemplate);

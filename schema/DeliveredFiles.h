@@ -25,6 +25,11 @@ bool writeChartGuide(const QString& windowsPath, QString* error = nullptr);
 // where the filled heading goes, then the bookmarks "FactureNote" and "Montant").
 bool writeReceiptHeadingTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeReceiptTemplate(const QString& windowsPath, QString* error = nullptr);
+// The fee note (Documents\HonnoraireType.doc: the bookmark "Entete", the title at "FactureNote", a table
+// of four columns whose first line cell holds "Début", the bookmark "Commentaire") and the history
+// (Documents\ImprimeHistorique.doc: "Entete", a table of nine columns whose first line cell holds "Début").
+bool writeFeeNoteTemplate(const QString& windowsPath, QString* error = nullptr);
+bool writeHistoryTemplate(const QString& windowsPath, QString* error = nullptr);
 // A statistics document (Fichiers\\STATS*.doc): the bookmarks NumPrat, DateDeb and DateFin, and a table of
 // these headers whose first line cell holds "Début".
 bool writeStatisticsTemplate(const QString& windowsPath, const QString& title, const QStringList& headers,
@@ -51,9 +56,8 @@ bool writeQuoteCnsdTemplate(const QString& windowsPath, QString* error = nullptr
 bool writeQuoteOlderTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeQuoteTreatmentPlanTemplate(const QString& windowsPath, QString* error = nullptr);
 bool writeReminderLetterModel(const QString& windowsPath, QString* error = nullptr);
-// The fee note's type document (Documents\\HonnoraireType.doc) and the practice's letter
-// (Documents\\ModeleDocument.doc): each a paragraph with the bookmark "Entete" where the filled heading goes.
-bool writeFeeNoteTypeTemplate(const QString& windowsPath, QString* error = nullptr);
+// The practice's letter (Documents\\ModeleDocument.doc): a paragraph with the bookmark "Entete" where the
+// filled heading goes. (The fee note's type document is writeFeeNoteTemplate's.)
 bool writeLetterModel(const QString& windowsPath, QString* error = nullptr);
 bool writeUnpaidListTemplate(const QString& windowsPath, QString* error = nullptr);
 // The patient list: its eight-column table from "Début" and the count at "nbre".

@@ -147,8 +147,10 @@ FssN::FssN() : Form(QStringLiteral("FssN"), QStringLiteral("TRAITEMENT BUCCO-DEN
     cmdImpRecto->setToolTipText(QStringLiteral("Imprimer Recto"));
     cmdDemandeEntenteP->setToolTipText(QStringLiteral("Demande d'entente préalable"));
     cmdEntenteExe->setToolTipText(QStringLiteral("Demande d'entente préalable"));
-    // The print settings come with their own part of the program.
-    cmdParametreImpression->setEnabled(false);
+    // The print settings: the main window's own menu command.
+    connect(cmdParametreImpression, &Control::click, this, [] {
+        if (common::FenetrePrincipale) common::FenetrePrincipale->impressionClick();
+    });
     cmdAnnuler->setCancel(true);
 
     SSNDesignation.on(&Control::click, this, [this](int i) { ExecuteSansArret([&] { SSNDesignation_Click(i); }); });

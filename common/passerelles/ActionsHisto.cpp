@@ -1,8 +1,8 @@
 #include "common/passerelles/ActionsHisto.h"
 
 #include "common/Bases.h"
-#include "common/textes/Dates.h"
 #include "common/Historique.h"
+#include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -276,8 +276,11 @@ bool SupprimeReglement(long long numero) {
     return true;
 }
 
-std::optional<QString> DevalideActe(long long numero) {
-    Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()});
+namespace {
+
+// Frees one act in the unit: not validated, no sheet letter, in Actes (through its twin) and in the
+// history. The claim number when an electronic claim records it (nothing written then).
+std::optional<QString> libereActe(Unite& t, long long numero) {
     // An act recorded in an electronic claim stays validated while the claim exists: its deletion
     // frees the claim's acts, and a second claim would otherwise take the act again.
     Recordset fse =
@@ -293,6 +296,42 @@ std::optional<QString> DevalideActe(long long numero) {
         .execute(QStringLiteral("update AffichageHisto set Validé = ?, retienlettress = ? where NumLigneHisto = ? "
                                 "and typeligne = ?"),
                  {Variant(false), Variant(QString()), Variant(QString::number(numero)), Variant(QStringLiteral("1"))});
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> DevalideActe(long long numero) {
+    Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()});
+    if (auto fse = libereActe(t, numero)) return fse;
+    t.valide();
+    return std::nullopt;
+}
+
+std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, const QString& lettre, long long patient,
+                                       const QString& premierJour) {
+    Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::FSE()});
+    Recordset claim =
+        t.base(Bases::FSE())
+            .openRecordset(
+                QStringLiteral("select NumFSE from histo where NumPatient = ? and LettreValid = ? and DateEnvoi >= ?"),
+                {Variant(QString::number(patient)), Variant(lettre), Variant(premierJour)});
+    if (claim.hasCurrentRow())
+        return QStringLiteral("La feuille %1 a été télétransmise (FSE n° %2) : ses actes restent validés.")
+            .arg(lettre, claim.field(0).toText());
+    for (long long numero : actes) {
+        const Variant porte =
+            t.base(Bases::Actes())
+                .scalar(QStringLiteral(
+                            "select count(*) from Actes where NumActe = ? and Validé <> 0 and retienlettress = ?"),
+                        {Variant(numero), Variant(lettre)});
+        if (porte.toLong() != 1)
+            return QStringLiteral("Les actes de la feuille %1 ont changé sur un autre poste : rien n'a été dévalidé.")
+                .arg(lettre);
+        if (auto fse = libereActe(t, numero))
+            return QStringLiteral("Un acte de la feuille %1 figure dans la FSE n° %2 : rien n'a été dévalidé.")
+                .arg(lettre, *fse);
+    }
     t.valide();
     return std::nullopt;
 }

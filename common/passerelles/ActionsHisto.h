@@ -11,6 +11,7 @@
 // errors go to the caller as DbError.
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace common {
 
@@ -48,6 +49,14 @@ bool SupprimeReglement(long long numero);
 // An act recorded in an electronic claim is refused, checked inside the write: nothing changes and
 // the claim's number is given back.
 std::optional<QString> DevalideActe(long long numero);
+
+// The acts of one care sheet freed together, as DevalideActe frees one, in one unit of work: all or
+// nothing. Refused, nothing written, when an act is recorded in an electronic claim, when the patient's
+// claims (histo of FSE.mdb) carry the sheet's letter from the sheet's first day on, or when an act no
+// longer bears the letter as validated (changed on another workstation); the refusal's French text is
+// given back.
+std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, const QString& lettre, long long patient,
+                                       const QString& premierJour);
 // A planned act marked as done (AFaire cleared), dated `aujourdhui` (yyyymmdd) when dateDuJour.
 void MarqueActeFait(long long numero, bool dateDuJour, const QString& aujourdhui);
 

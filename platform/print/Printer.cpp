@@ -20,7 +20,17 @@ Sink& Printer::sink() const {
 
 void Printer::setFontMetrics(const FontMetrics* metrics) { metrics_ = metrics ? metrics : &defaultFontMetrics(); }
 
+namespace {
+QStringList& forcedFonts() {
+    static QStringList names;
+    return names;
+}
+}  // namespace
+
+void Printer::setFonts(const QStringList& names) { forcedFonts() = names; }
+
 QStringList Printer::fonts() {
+    if (!forcedFonts().isEmpty()) return forcedFonts();
     // Names the font table of the windows maps to installed families, in the printer's own
     // (alphabetical) order; the stored print settings refer to them by position.
     static const QStringList names = {

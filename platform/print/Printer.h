@@ -52,6 +52,8 @@ public:
     void setFontUnderline(bool b) { font_.underline = b; }
     // The printer's fonts, by position (the stored print settings name fonts by their position).
     static QStringList fonts();
+    // Tests: the printer reports these fonts in their place (an empty list: its own again).
+    static void setFonts(const QStringList& names);
     static int fontCount() { return int(fonts().size()); }
 
     int foreColor() const { return foreColor_; }

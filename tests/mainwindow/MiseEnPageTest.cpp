@@ -14,6 +14,9 @@
 #include "acts/reglements/LGREG.h"
 #include "acts/LgActe.h"
 #include "acts/LgCom.h"
+#include "acts/LettreDevalidation.h"
+#include "acts/honoraires/DatNotHo.h"
+#include "acts/honoraires/NoHono2.h"
 #include "acts/reglements/OpeCpte.h"
 #include "acts/catalogue/ParamPlanBouche.h"
 #include "chart/PlanBouche.h"
@@ -39,6 +42,7 @@
 #include "followup/ImpressionStats.h"
 #include "followup/ListingOstrel.h"
 #include "followup/Statistiques.h"
+#include "mainwindow/DateEditionHisto.h"
 #include "mainwindow/SelectionChemin.h"
 #include "patient/AjouterAlarme.h"
 #include "patient/FenetresListings.h"
@@ -69,6 +73,7 @@
 #include "settings/Fpass.h"
 #include "settings/ModifMotPasse.h"
 #include "settings/PARAMPR.h"
+#include "settings/ParamImp.h"
 #include "settings/ParametrageCabinet.h"
 #include "settings/preference.h"
 #include "tests/support/Captures.h"
@@ -203,6 +208,8 @@ const std::vector<Fenetre>& Fenetres() {
         fenetre<CouleurActesDevis>("CouleurActesDevis"),
         fenetre<CreationEmpreinte>("CreationEmpreinte"),
         fenetre<CriteresStats>("CriteresStats"),
+        fenetre<acts::DatNotHo>("DatNotHo"),
+        fenetre<mainwindow::DateEditionHisto>("DateEditionHisto"),
         fenetre<DuplFssN>("DuplFssN"),
         fenetre<Duplfentn>("Duplfentn"),
         fenetre<EcritMed>("EcritMed"),
@@ -247,6 +254,7 @@ const std::vector<Fenetre>& Fenetres() {
              return r.get<LgActe>();
          }},
         fenetre<LgCom>("LgCom"),
+        fenetre<acts::LettreDevalidation>("LettreDevalidation"),
         fenetre<LgMedic>("LgMedic"),
         fenetre<ListingClient>("ListingClient"),
         fenetre<ListingContact>("ListingContact"),
@@ -261,8 +269,10 @@ const std::vector<Fenetre>& Fenetres() {
         fenetre<Medic>("Medic"),
         fenetre<MiseAJourLots>("MiseAJourLots"),
         fenetre<ModifMotPasse>("ModifMotPasse"),
+        fenetre<acts::NoHono2>("NoHono2"),
         fenetre<OpeCpte>("OpeCpte"),
         fenetre<PARAMPR>("PARAMPR"),
+        fenetre<settings::ParamImp>("ParamImp"),
         fenetre<ParamPlanBouche>("ParamPlanBouche"),
         fenetre<ParametrageCabinet>("ParametrageCabinet"),
         fenetre<PlanBouche>("PlanBouche"),

@@ -68,12 +68,11 @@ TEST_F(Feuille, CollectsTheUnvalidatedActsIntoTheLinesAndTotals) {
     EXPECT_EQ(f.SSNPano->caption(), "P-5678");
     EXPECT_EQ(f.SSNValidation->caption(), "");
     EXPECT_TRUE(f.cmdValiderActe->enabled());
-    // The print settings come later: present, disabled.
     EXPECT_TRUE(f.cmdDuplicata->enabled());
     EXPECT_TRUE(f.cmdImprimer->enabled());
     EXPECT_TRUE(f.cmdImpRecto->enabled());
     EXPECT_TRUE(f.cmdEntenteExe->enabled());
-    EXPECT_FALSE(f.cmdParametreImpression->enabled());
+    EXPECT_TRUE(f.cmdParametreImpression->enabled());
     capture(f, QStringLiteral("FssN-ouverture"));
 }
 

@@ -219,17 +219,13 @@ TEST_F(Grille, The800x600WindowKeepsTheDateOfTheActDone) {
     EXPECT_EQ(etatHisto(p).date, QStringLiteral("20240105"));
 }
 
-TEST_F(Grille, TheOpenersWaitForTheirWindows) {
+TEST_F(Grille, TheOpenersHaveTheirWindows) {
     HistoBase& h = ouvre();
     h.connecteActionsHisto();  // a second call wires nothing twice
-    for (Control* c : std::initializer_list<Control*>{h.Btn_nOTEhONO}) {
-        SCOPED_TRACE(c->objectName().toStdString());
-        EXPECT_FALSE(c->enabled());
-    }
     // The act, payment, comment and prescription line windows are there (new lines and the change of
-    // their lines), the prescription sheet and the quotes.
+    // their lines), the prescription sheet, the quotes and the fee notes.
     for (Control* c : std::initializer_list<Control*>{h.Btn_Acte, h.Btn_Commentaire, h.Btn_medic, h.Btn_Reglement,
-                                                      h.Btn_Modif, h.Btn_Ordo, h.Btn_Devis})
+                                                      h.Btn_Modif, h.Btn_Ordo, h.Btn_Devis, h.Btn_nOTEhONO})
         EXPECT_TRUE(c->enabled()) << c->objectName().toStdString();
     EXPECT_TRUE(h.Btn_Sup->enabled());
     EXPECT_TRUE(h.Btn_Devalide->enabled());

@@ -1,0 +1,226 @@
+#include "common/documents/ImpressionHistorique.h"
+
+#include "common/Bases.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/documents/ApplicationWord.h"
+#include "common/documents/EnTeteWord.h"
+#include "common/documents/ModeleEnTete.h"
+#include "common/documents/NomsDates.h"
+#include "common/textes/Dates.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
+
+namespace common {
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::DbError;
+using platform::db::Row;
+using namespace platform::print;
+using platform::ui::HourglassGuard;
+using platform::ui::services;
+
+namespace {
+
+const QString TitreImpressionHisto = QStringLiteral("Impression");
+
+// The word processor has told in its own box why it could not print or show.
+struct EchecDejaDit {};
+
+}  // namespace
+
+void GereImpressionHistorique() {
+    if (!PratWord) return;
+    ApplicationWord& word = FenetrePrincipale->NouvelleApplicationWord();
+    try {
+        {
+            HourglassGuard sablier;
+            RemplitEnteteWord(word, QStringLiteral("\\Fichiers\\ModèleWord.doc"), 25);
+            EnregistreEnteteWord(word, QStringLiteral("\\Documents\\ModèleWord1.doc"));
+        }
+        word.Ouvre(CheminProgramme + QStringLiteral("\\Documents\\ImprimeHistorique.doc"));
+    } catch (const DbError& e) {
+        SignaleErreurDocument(e.description());
+        return;
+    }
+    try {
+        word.Montre();
+    } catch (const DbError&) {
+        // The word processor has told why it could not show the document.
+    }
+}
+
+std::vector<LigneImprimeHisto> PrepareImprimeHisto(const QString& depuis) {
+    std::vector<LigneImprimeHisto> lignes;
+    {
+        Database histo(BasesPoste::ActesEffectues());
+        QString sql = QStringLiteral(
+            "select NumLigneHisto, DateActe, Heure, Libellé, CodeSecu, Coefficient, MontantEuros, NumPraticien, "
+            "NumerosDent, Solde, retienlettress from AffichageHisto");
+        platform::db::Params p;
+        if (!depuis.isEmpty()) {
+            sql += QStringLiteral(" where DateActe >= ?");
+            p = {depuis};
+        }
+        sql += QStringLiteral(" order by DateActe asc, Heure asc, typeligne asc, clng(NumLigneHisto) asc");
+        histo.forEachRow(sql, p, [&](const Row& r) {
+            LigneImprimeHisto l{r.text(0), r.text(1), r.text(2),   QStringLiteral("   ") + r.text(3),
+                                r.text(4), r.text(5), r.text(6),   r.text(7),
+                                r.text(8), r.text(9), std::nullopt};
+            if (!r.value(10).isNull()) l.lettre = r.text(10);
+            lignes.push_back(std::move(l));
+        });
+    }
+    Database staging(BasesPoste::ImprimeHisto());
+    staging.inWriteTransaction([&] {
+        staging.execute(QStringLiteral("delete from ImprimeHisto"));
+        for (const LigneImprimeHisto& l : lignes)
+            staging.execute(
+                QStringLiteral(
+                    "insert into ImprimeHisto (NumLigneHisto, DateActe, Heure, Libellé, CodeSecu, Coefficient, "
+                    "MontantEuros, NumPraticien, NumerosDent, Solde, retienlettress) "
+                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {Variant(l.numLigne).tryLong() ? Variant(*Variant(l.numLigne).tryLong()) : Variant::null(), l.date,
+                 l.heure, l.libelle, l.codeSecu, l.coefficient, l.montant, l.praticien, l.dents, l.solde,
+                 l.lettre ? Variant(*l.lettre) : Variant::null()});
+    });
+    return lignes;
+}
+
+ReportDefinition DefinitionImpressionHistorique(bool montants, const QString& blocPatient, const QString& titre) {
+    const auto police = [](const char* nom, double taille, bool gras) {
+        FontSpec f;
+        f.name = QString::fromUtf8(nom);
+        f.size = taille;
+        f.bold = gras;
+        return f;
+    };
+    ReportDefinition def;
+    def.title = montants ? QStringLiteral("Impression Historique") : QStringLiteral("Impression Histo sans Montant");
+    def.reportHeader.height = 4065;
+    ReportControl patient = reportLabel(QStringLiteral("CoordonneePatient"), blocPatient, 567, 1701, 3960, 2265,
+                                        police("Times New Roman", 12, false));
+    patient.canGrow = true;
+    def.reportHeader.controls = {patient, reportLabel(QStringLiteral("Label1"), titre, 2835, 567, 6803, 570,
+                                                      police("Times New Roman", 14.25, true), Align::Center)};
+    struct Colonne {
+        const char* titre;
+        const char* champ;
+        double gauche, largeur;
+    };
+    const std::vector<Colonne> colonnes = {
+        {"Date", "DateActe", 0, 1134},           {"Libellé", "Libellé", 1134, 4535},
+        {"Code Secu", "CodeSecu", 5669, 1134},   {"Coefficient", "Coefficient", 6803, 1134},
+        {"N° Dent", "NumerosDent", 7937, 1134},  {"N° Praticien", "NumPraticien", 9071, 1134},
+        {"Montant", "MontantEuros", 10205, 1134}};
+    const int n = montants ? 7 : 6;
+    const double largeur = montants ? 11340 : 10205;
+    const FontSpec entete = police("Arial", 9.75, true);
+    const FontSpec texte = police("Times New Roman", 9.75, false);
+    def.pageHeader.height = 570;
+    def.detail.height = 255;
+    def.pageHeader.controls.push_back(reportLine(QStringLiteral("LigneHaut"), 0, 0, largeur, 0));
+    def.pageHeader.controls.push_back(reportLine(QStringLiteral("LigneBas"), 0, 567, largeur, 0));
+    def.detail.controls.push_back(reportLine(QStringLiteral("LigneDetail"), 0, 255, largeur, 0));
+    for (int i = 0; i < n; ++i) {
+        const Colonne& c = colonnes[std::size_t(i)];
+        def.pageHeader.controls.push_back(reportLabel(QStringLiteral("Label%1").arg(i + 2), QString::fromUtf8(c.titre),
+                                                      c.gauche, 150, c.largeur, 280, entete, Align::Center));
+        ReportControl champ =
+            reportField(QStringLiteral("Text%1").arg(i + 1), QString::fromUtf8(c.champ), c.gauche + 60, 0,
+                        c.largeur - 120, 255, texte, i == 1 ? Align::Left : Align::Center);
+        if (i == 0)
+            champ.formatter = [](const Variant& v) {
+                return v.toText().isEmpty() ? QString() : InverseeVersDate(v.toText());
+            };
+        def.detail.controls.push_back(champ);
+    }
+    for (int i = 0; i <= n; ++i) {
+        const double x = i < n ? colonnes[std::size_t(i)].gauche : largeur - 1;
+        def.pageHeader.controls.push_back(reportLine(QStringLiteral("Trait%1").arg(i), x, 0, 0, 567));
+        def.detail.controls.push_back(reportLine(QStringLiteral("TraitDetail%1").arg(i), x, 0, 0, 255));
+    }
+    def.pageFooter.height = 0;
+    def.reportFooter.height = montants ? 555 : 360;
+    return def;
+}
+
+ReportData DonneesImpressionHistorique() {
+    Database db(BasesPoste::ImprimeHisto());
+    return reportData(db, QStringLiteral("Select * from ImprimeHisto"));
+}
+
+namespace {
+
+bool routeWordHisto(bool montants, const QString& depuis) {
+    HourglassGuard sablier;
+    ApplicationWord word;
+    try {
+        RemplitEnteteWord(word, QStringLiteral("\\Fichiers\\ModèleWord.doc"), 25);
+        EnregistreEnteteWord(word, QStringLiteral("\\Documents\\ModèleWord1.doc"));
+        word.Ouvre(CheminProgramme + QStringLiteral("\\Documents\\ImprimeHistorique.doc"));
+        word.PlaceEnTete();
+        word.SelectionneSignet(QStringLiteral("Début"));
+        for (const LigneImprimeHisto& l : PrepareImprimeHisto(depuis)) {
+            for (const QString& c : {InverseeVersDate(l.date), l.libelle, l.codeSecu, l.coefficient, l.dents,
+                                     l.praticien, montants ? l.montant : QString(), montants ? l.solde : QString()}) {
+                word.Ecrit(c);
+                word.PasseCelluleSuivante();
+            }
+            if (l.lettre) word.Ecrit(*l.lettre);
+            word.PasseCelluleSuivante();
+        }
+        word.EnregistreSous(CreeFichierDate(CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("edit"),
+                                            QStringLiteral(".doc")));
+        try {
+            word.Imprime();
+        } catch (const DbError&) {
+            throw EchecDejaDit{};
+        }
+        word.Quitte();
+        return true;
+    } catch (const EchecDejaDit&) {
+        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+        return false;
+    } catch (const DbError& e) {
+        SignaleErreurDocument(e.description());
+        return false;
+    }
+}
+
+bool routeRapportHisto(bool montants, const QString& depuis, const QString& depuisSaisi) {
+    ReportDefinition def;
+    ReportData donnees;
+    try {
+        HourglassGuard sablier;
+        const QString bloc = BlocPatientEnTete(session().patient.numero);
+        PrepareImprimeHisto(depuis);
+        def = DefinitionImpressionHistorique(montants, bloc,
+                                             depuisSaisi.isEmpty()
+                                                 ? QStringLiteral("HISTORIQUE PATIENT")
+                                                 : QStringLiteral("HISTORIQUE PATIENT DU ") + depuisSaisi);
+        donnees = DonneesImpressionHistorique();
+    } catch (const DbError& e) {
+        services().msgBox(QStringLiteral("L'historique n'a pas été imprimé :\n") + e.description(),
+                          platform::ui::vbOKOnly | platform::ui::vbCritical, TitreImpressionHisto);
+        return false;
+    }
+    QString erreur;
+    if (!printReport(def, donnees, &erreur)) {
+        services().msgBox(QStringLiteral("L'historique n'a pas été imprimé :\n") + erreur,
+                          platform::ui::vbOKOnly | platform::ui::vbCritical, TitreImpressionHisto);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ImprimeHistorique(bool montants, const QString& depuisSaisi) {
+    const QString depuis = depuisSaisi.isEmpty() ? QString() : DateVersInversee(depuisSaisi);
+    return PratWord ? routeWordHisto(montants, depuis) : routeRapportHisto(montants, depuis, depuisSaisi);
+}
+
+}  // namespace common
