@@ -1,4 +1,5 @@
 #include "settings/ReglagesImpression.h"
+#include "common/PositionsFss.h"
 
 #include "common/Bases.h"
 #include "common/FenetrePrincipale.h"
@@ -89,26 +90,8 @@ std::optional<QString> LitLigneDate() {
 }
 
 std::optional<QStringList> LitPositionsFss(const QString& code, bool* tenu) {
-    if (tenu) *tenu = false;
-    QFile f(cheminPositions(code));
-    if (!f.exists()) return std::nullopt;
-    bool ouvert = false;
-    for (int essai = 0; essai < EssaisPositions && !(ouvert = f.open(QIODevice::ReadOnly)); ++essai)
-        QThread::msleep(PauseEssaiPositionsMs);
-    if (!ouvert) {
-        if (tenu) *tenu = true;
-        return std::nullopt;
-    }
-    QStringList items;
-    for (const QByteArray& ligne : f.readAll().split('\n')) {
-        QString t = QString::fromLatin1(ligne).trimmed();
-        if (t.isEmpty()) continue;
-        if (t.startsWith(QLatin1Char('"'))) {
-            const int fin = int(t.indexOf(QLatin1Char('"'), 1));
-            t = t.mid(1, fin < 0 ? -1 : fin - 1);
-        }
-        items << t;
-    }
+    const auto items = common::LitPositionsFss(code, tenu);
+    if (tenu && *tenu) return std::nullopt;
     return items;
 }
 

@@ -9,6 +9,7 @@
 #include "common/Globals.h"
 #include "common/textes/Montants.h"
 #include "common/Preferences.h"
+#include "common/PositionsFss.h"
 #include "common/textes/Texte.h"
 #include "common/clsLogger.h"
 #include "platform/db/Database.h"
@@ -16,8 +17,6 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Services.h"
 
-#include <QFile>
-#include <QThread>
 #include <cerrno>
 #include <cmath>
 
@@ -36,7 +35,6 @@ using platform::print::printer;
 
 namespace {
 
-constexpr int EssaisPosFss = 5, PauseEssaiMs = 40;
 
 void choisitPolice(const QString& nom, int taille) {
     auto& p = printer();
@@ -52,43 +50,12 @@ QString enLettres(const FeuilleSoinsImprimee& f) {
 }  // namespace
 
 std::optional<QStringList> LitElementsPosFss(const QString& prat, bool* inaccessible) {
-    if (inaccessible) *inaccessible = false;
-    QFile fichier(platform::fs::nativePath(CheminFichiers + QStringLiteral("\\PosFss.") + prat.left(2)));
-    if (!fichier.exists()) return std::nullopt;
-    bool ouvert = false;
-    for (int essai = 0; essai < EssaisPosFss && !(ouvert = fichier.open(QIODevice::ReadOnly)); ++essai) {
-        if (fichier.error() != QFileDevice::OpenError && fichier.error() != QFileDevice::PermissionsError) break;
-        QThread::msleep(PauseEssaiMs);
-    }
-    if (!ouvert) {
-        common::JournalAppli->IUPrint(1, QStringLiteral("Fichier de positions ") + fichier.fileName() +
+    bool tenu = false;
+    auto elements = common::LitPositionsFss(prat, &tenu);
+    if (inaccessible) *inaccessible = tenu;
+    if (tenu)
+        common::JournalAppli->IUPrint(1, QStringLiteral("Fichier de positions PosFss.") + prat.left(2) +
                                              QStringLiteral(" inaccessible : décalage 0"));
-        if (inaccessible) *inaccessible = true;
-        return QStringList();
-    }
-    // Items separated by commas or line ends; a quoted item runs to its closing quote.
-    const QString t = QString::fromLatin1(fichier.readAll());
-    QStringList elements;
-    int i = 0;
-    const int n = int(t.size());
-    auto finDeLigne = [&](int k) { return t[k] == QLatin1Char('\r') || t[k] == QLatin1Char('\n'); };
-    while (i < n) {
-        while (i < n && (t[i] == QLatin1Char(' ') || t[i] == QLatin1Char('\t') || finDeLigne(i))) ++i;
-        if (i >= n) break;
-        QString e;
-        if (t[i] == QLatin1Char('"')) {
-            const int fin = int(t.indexOf(QLatin1Char('"'), i + 1));
-            e = t.mid(i + 1, (fin < 0 ? n : fin) - i - 1);
-            i = fin < 0 ? n : fin + 1;
-            while (i < n && t[i] != QLatin1Char(',') && !finDeLigne(i)) ++i;
-        } else {
-            const int debut = i;
-            while (i < n && t[i] != QLatin1Char(',') && !finDeLigne(i)) ++i;
-            e = t.mid(debut, i - debut).trimmed();
-        }
-        if (i < n && t[i] == QLatin1Char(',')) ++i;
-        elements << e;
-    }
     return elements;
 }
 
