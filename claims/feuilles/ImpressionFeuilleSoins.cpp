@@ -35,7 +35,6 @@ using platform::print::printer;
 
 namespace {
 
-
 void choisitPolice(const QString& nom, int taille) {
     auto& p = printer();
     if (!nom.isEmpty()) p.setFontName(nom);
