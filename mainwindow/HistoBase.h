@@ -218,6 +218,7 @@ public:
     void MiroirPatient() { MiroirPatientSession(*this); }
     void AppliqueTypeCabinet(const QString& typeCabinet) override;
     void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) override;
+    void OuvreDemandeEntenteOrtho() override;
     // Btn_Patient's mouse press: the patient record, or (right button, orthodontic or mixed practice)
     // the annex record.
     void BtnPatientMouseDown(int button, int shift, double x, double y);

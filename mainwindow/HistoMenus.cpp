@@ -34,6 +34,7 @@
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
+#include "ortho/OuvreDemande.h"
 #include "patient/AjouterAlarme.h"
 #include "patient/Ident_Pat.h"
 #include "patient/VisualiserAlarmes.h"
@@ -308,6 +309,9 @@ void HistoBase::relieMenus() {
     branche(LetEntete, [] { documents::LettreEnTete(); });
     branche(menuGestionDocuments, [] { documents::GestionDocuments(); });
     branche(menuRelancePatient, [] { followup::RelancePatientEnCours(); });
+    // The orthodontic agreement requests.
+    branche(MCreerDemEntente, [this] { MCreerDemEntenteClick(); });
+    branche(MClotur, [this] { MCloturClick(); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {edition,
@@ -325,9 +329,7 @@ void HistoBase::relieMenus() {
                     MenuCoulPrat,
                     MFicPatAnn,
                     MFicExamClin,
-                    MCreerDemEntente,
                     MListingDemEntente,
-                    MClotur,
                     mStatOrtho,
                     mDevisOrtho,
                     mRecontactEnf,
@@ -440,8 +442,12 @@ void HistoBase::AfficheListingReglements() {
 
 void HistoBase::AlarmesPratiqueClick() { patient::AfficheAlarmesDuJour(QStringLiteral("HISTO")); }
 void HistoBase::AlarmesPatientClick() { patient::AfficheAlarmesDuJour(QStringLiteral("AKLED")); }
-void HistoBase::MCreerDemEntenteClick() {}
-void HistoBase::MCloturClick() {}
+void HistoBase::MCreerDemEntenteClick() { ortho::OuvreNouvelleDemandeEntente(true); }
+void HistoBase::OuvreDemandeEntenteOrtho() { ortho::OuvreNouvelleDemandeEntente(false); }
+void HistoBase::MCloturClick() {
+    ortho::ClotureDemandes();
+    common::ExecuteSansArret([] { AfficheEtatOrtho(); });
+}
 void HistoBase::OuvrePlanBouche() { chart::OuvrePlanBouche(); }
 
 void HistoBase::FeuilleSoinsPapier() {
