@@ -7,7 +7,6 @@
 #include "common/textes/Dates.h"
 #include "ortho/Etat.h"
 #include "ortho/FeuilleOrthoVerso.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 
@@ -370,23 +369,27 @@ void FeuilleOrtho::CopieDemandePrecedente() {
     const EtatDemandes& s = EtatDesDemandes;
     const auto f = LitDemande(s.NumPatientDemande, s.NumGroupeEntente, s.NumDemandeEntente - 1);
     if (!f) return;  // the previous request went meanwhile: the follow-up starts blank
-    const auto& e = f->enregistrement();
+    poseDate(DateDebTrait, f->DateDebutTraitement());
+    AfficheDiagnostic(*f);
+}
+
+void FeuilleOrtho::AfficheDiagnostic(const common::clsFeuille& f) {
+    const auto& e = f.enregistrement();
     const auto& def = common::clsFeuille::definition();
     auto colonne = [&](const char* nom) {
         for (size_t i = 0; i < def.colonnes.size(); ++i)
             if (qstrcmp(def.colonnes[i].nom, nom) == 0) return e.valeur(static_cast<int>(i)).texte;
         return QString();
     };
-    poseDate(DateDebTrait, f->DateDebutTraitement());
     for (const Case& c : CasesDiagnostic()) coche(this->*c.boite, colonne(c.colonne) == QLatin1String("O"));
     for (const Classe& c : Classes()) {
         const QString v = colonne(c.colonne);
         coche(this->*c.boite, !v.isEmpty());
         if (!v.isEmpty()) (this->*c.cote)->setText(v == QLatin1String("GD") ? QString() : v);
     }
-    Agnesie->setText(f->Agnesie());
-    DentIncl->setText(f->DentInclSurnum());
-    Malposition->setText(f->Malposition());
+    Agnesie->setText(f.Agnesie());
+    DentIncl->setText(f.DentInclSurnum());
+    Malposition->setText(f.Malposition());
 }
 
 bool FeuilleOrtho::ChargeDemande() {
@@ -426,22 +429,7 @@ bool FeuilleOrtho::ChargeDemande() {
             InfoAutres->setText(f.Autres());
         }
     }
-    const auto& e = f.enregistrement();
-    const auto& def = common::clsFeuille::definition();
-    auto colonne = [&](const char* nom) {
-        for (size_t i = 0; i < def.colonnes.size(); ++i)
-            if (qstrcmp(def.colonnes[i].nom, nom) == 0) return e.valeur(static_cast<int>(i)).texte;
-        return QString();
-    };
-    for (const Case& c : CasesDiagnostic()) coche(this->*c.boite, colonne(c.colonne) == QLatin1String("O"));
-    for (const Classe& c : Classes()) {
-        const QString v = colonne(c.colonne);
-        coche(this->*c.boite, !v.isEmpty());
-        if (!v.isEmpty()) (this->*c.cote)->setText(v == QLatin1String("GD") ? QString() : v);
-    }
-    Agnesie->setText(f.Agnesie());
-    DentIncl->setText(f.DentInclSurnum());
-    Malposition->setText(f.Malposition());
+    AfficheDiagnostic(f);
     FactFonc->setText(f.FacteursFonctionnels());
     PlanTrait->setText(f.PlanTraitement());
     Commentaire->setText(f.Commentaires());

@@ -80,6 +80,9 @@ private:
     void RemplitEnteteDemande();
     void AfficheEntete(const EnteteDemande& e);
     void CopieDemandePrecedente();
+    // The anomalies, the dysharmonies, the inverted occlusions, the classes with their sides and the
+    // three tooth texts of a stored request.
+    void AfficheDiagnostic(const common::clsFeuille& f);
     bool ChargeDemande();
     void GriseDemandeRecto();
     ValeursDemande LitValeurs() const;

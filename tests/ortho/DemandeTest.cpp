@@ -402,6 +402,32 @@ TEST_F(DemandeOrtho, ClosingThenReopeningTheLatestRequest) {
     EXPECT_EQ(colonne(2, QStringLiteral("EstModifiable")), "O");
 }
 
+TEST_F(DemandeOrtho, TheWindowsKeepThePatientOfTheirOpening) {
+    const long long autre = testsupport::ajoutePatient(QStringLiteral("Autre"));
+    nouvelle([&](FeuilleOrtho& f) {
+        // The appointment book hands another patient back while the request is open.
+        testsupport::RendPatientCourant(autre, QStringLiteral("Autre"), QStringLiteral("Jean"));
+        enregistre(f, QStringLiteral("créée"), vbYes);
+    });
+    EXPECT_EQ(compte(DepOrtho(), QStringLiteral("select count(*) from Feuille where NumPatient = ?"), {Variant(patient)}), 1);
+    EXPECT_EQ(compte(Commentaires(), QStringLiteral("select count(*) from Commentaires where NumPatient = ?"),
+                     {Variant(patient)}),
+              1);
+    EXPECT_EQ(compte(Alarmes(), QStringLiteral("select count(*) from Alarme where NumPatient = ?"), {Variant(patient)}), 1);
+    EXPECT_EQ(compte(DepOrtho(), QStringLiteral("select count(*) from Feuille where NumPatient = ?"), {Variant(autre)}), 0);
+}
+
+TEST_F(DemandeOrtho, TheClosingMessageComesOnceTheRowIsWritten) {
+    ecritDemande(1, QStringLiteral("O"));
+    QString pendantLeMessage;
+    services->expectMsgBox(QStringLiteral("Attention! Les demandes d'entente ont été clôturées!"), [&] {
+        pendantLeMessage = colonne(1, QStringLiteral("EstModifiable"));
+        return int(platform::ui::vbOK);
+    });
+    ortho::ClotureDemandes();
+    EXPECT_EQ(pendantLeMessage, "C");
+}
+
 TEST_F(DemandeOrtho, ASaveThatFailsHalfWayLeavesEveryFileAsItWas) {
     nouvelle([&](FeuilleOrtho& f) {
         // The reminders' file refuses every write after the window opened, as a file made read-only.
