@@ -86,7 +86,7 @@ const std::vector<FeuilleOrtho::Classe>& FeuilleOrtho::Classes() {
 
 FeuilleOrtho::FeuilleOrtho() : Form(QStringLiteral("FeuilleOrtho"), QStringLiteral("Demande d'Entente - Recto"), 11880, 8490) {
     // Columns of the diagnosis grid: basal maxillary, basal mandibular, alveolar maxillary, mandibular.
-    constexpr int g1 = 8000, g2 = 8950, g3 = 9900, g4 = 10850;
+    constexpr int g1 = 7800, g2 = 8800, g3 = 9850, g4 = 10900;
     build({
         {Libelle, "Libelle", 0, QStringLiteral("Informations concernant le chirurgien dentiste"), 120, 120, 5600, 255},
         {Libelle, "Libelle", 1, QStringLiteral("NOM"), 120, 450, 1000, 255},
@@ -137,17 +137,17 @@ FeuilleOrtho::FeuilleOrtho() : Form(QStringLiteral("FeuilleOrtho"), QStringLiter
         {DateDoc, "DateDoc", QString(), 840, 6360, 1200, 285},
 
         {Libelle, "Libelle", 25, QStringLiteral("DIAGNOSTIC"), 6000, 120, 5760, 255},
-        {Libelle, "Libelle", 26, QStringLiteral("Anomalie(s) basale(s):"), g1 - 200, 420, 1900, 255},
-        {Libelle, "Libelle", 27, QStringLiteral("Anomalie(s) alvéolaire(s):"), g3 - 200, 420, 1950, 255},
-        {Libelle, "Libelle", 28, QStringLiteral("Maxilaire"), g1 - 200, 690, 950, 255},
-        {Libelle, "Libelle", 29, QStringLiteral("Mandibulaire"), g2 - 200, 690, 950, 255},
-        {Libelle, "Libelle", 30, QStringLiteral("Maxilaire"), g3 - 200, 690, 950, 255},
-        {Libelle, "Libelle", 31, QStringLiteral("Mandibulaire"), g4 - 200, 690, 950, 255},
-        {Libelle, "Libelle", 32, QStringLiteral("Sens sagittal :  Pro"), 6000, 990, 1900, 255},
-        {Libelle, "Libelle", 33, QStringLiteral("Retro"), 6960, 1290, 900, 255},
-        {Libelle, "Libelle", 34, QStringLiteral("Sens transversal :  Endo"), 6000, 1590, 1900, 255},
-        {Libelle, "Libelle", 35, QStringLiteral("Exo"), 6960, 1890, 900, 255},
-        {Libelle, "Libelle", 36, QStringLiteral("Sens vertical :"), 6000, 2190, 1900, 255},
+        {Libelle, "Libelle", 26, QStringLiteral("Anomalie(s) basale(s):"), g1 - 300, 420, 2000, 255},
+        {Libelle, "Libelle", 27, QStringLiteral("Anomalie(s) alvéolaire(s):"), g3 - 300, 420, 1950, 255},
+        {Libelle, "Libelle", 28, QStringLiteral("Maxilaire"), g1 - 300, 690, 1000, 255},
+        {Libelle, "Libelle", 29, QStringLiteral("Mandibulaire"), g2 - 300, 690, 1000, 255},
+        {Libelle, "Libelle", 30, QStringLiteral("Maxilaire"), g3 - 300, 690, 1000, 255},
+        {Libelle, "Libelle", 31, QStringLiteral("Mandibulaire"), g4 - 300, 690, 1000, 255},
+        {Libelle, "Libelle", 32, QStringLiteral("Sens sagittal :  Pro"), 6000, 990, 1700, 255},
+        {Libelle, "Libelle", 33, QStringLiteral("Retro"), 6960, 1290, 800, 255},
+        {Libelle, "Libelle", 34, QStringLiteral("Sens transversal :  Endo"), 6000, 1590, 1700, 255},
+        {Libelle, "Libelle", 35, QStringLiteral("Exo"), 6960, 1890, 800, 255},
+        {Libelle, "Libelle", 36, QStringLiteral("Sens vertical :"), 6000, 2190, 1700, 255},
         {AnomBasMaxPro, "AnomBasMaxPro", QString(), g1, 1020, 195, 195},
         {AnomBasMaxRetro, "AnomBasMaxRetro", QString(), g1, 1320, 195, 195},
         {AnomBasMaxEndo, "AnomBasMaxEndo", QString(), g1, 1620, 195, 195},

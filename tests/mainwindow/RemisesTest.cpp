@@ -14,6 +14,7 @@
 #include "common/passerelles/ServicesDevis.h"
 #include "common/textes/Texte.h"
 #include "followup/Etat.h"
+#include "ortho/Etat.h"
 #include "patient/Etat.h"
 #include "patient/FrmListing.h"
 #include "prescriptions/Etat.h"
@@ -84,6 +85,12 @@ std::vector<EtatZone> etatsZones() {
         {"prescriptions", [] { prescriptions::NouveauMedicament = true; },
          [] { return !prescriptions::EtatDesOrdonnances.NouveauMedicament; }},
         {"patient", [] { patient::TypeLienListing = 1; }, [] { return patient::EtatDesDossiers.TypeLienListing == 0; }},
+        {"ortho",
+         [] {
+             ortho::EtatDesDemandes.NouvelleDemandeEntente = true;
+             ortho::EtatDesDemandes.NumPatientDemande = 58;
+         },
+         [] { return !ortho::EtatDesDemandes.NouvelleDemandeEntente && ortho::EtatDesDemandes.NumPatientDemande == 0; }},
         {"chart",
          [] {
              chart::EtatDuPlanBouche.ImagesSignalees.insert(QStringLiteral("C:\\Molvex\\PlanBouche\\D11.bmp"));

@@ -2,6 +2,8 @@
 // comment and the reminder, its reopening, its deletion and the closing of the requests.
 #include "tests/ortho/DemandeFixture.h"
 
+#include "common/passerelles/ActionsHisto.h"
+
 #include <sqlite3.h>
 #include <QProcess>
 
@@ -387,6 +389,18 @@ TEST_F(DemandeOrtho, ARequestGoneMeanwhileIsToldAndNoWindowIsShown) {
     EXPECT_FALSE(registre().isLoaded<FeuilleOrtho>());
     // A comment naming no request is an ordinary comment.
     EXPECT_FALSE(ortho::OuvreDemandeEntenteDuCommentaire(QStringLiteral("Demande d'Entente à faire"), QString(), 12));
+}
+
+TEST_F(DemandeOrtho, DeletingARequestGoneMeanwhileIsToldAndDeletesNothing) {
+    const long long c = testsupport::ajouteCommentaire(patient, QStringLiteral("20240110"), QStringLiteral("090000"),
+                                                       QStringLiteral("Demande d'Entente (2) : Surveillance"),
+                                                       QStringLiteral("1"));
+    testsupport::ecritLignes(Alarmes(), QStringLiteral("insert into Alarme (NumPatient, Description) values (?, ?)"),
+                             {{Variant(patient), Variant(QStringLiteral("Avez-vous créé la demande d'entente n°3 pour  X"))}});
+    services->expectMsgBox(QStringLiteral("Cette demande d'entente n'existe plus"));
+    EXPECT_FALSE(common::SupprimeDemandeEntente(patient, 1, 2, c));
+    EXPECT_EQ(compte(Commentaires(), QStringLiteral("select count(*) from Commentaires")), 1);
+    EXPECT_EQ(compte(Alarmes(), QStringLiteral("select count(*) from Alarme")), 1);
 }
 
 TEST_F(DemandeOrtho, ClosingThenReopeningTheLatestRequest) {
