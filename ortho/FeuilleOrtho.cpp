@@ -86,7 +86,7 @@ const std::vector<FeuilleOrtho::Classe>& FeuilleOrtho::Classes() {
 
 FeuilleOrtho::FeuilleOrtho() : Form(QStringLiteral("FeuilleOrtho"), QStringLiteral("Demande d'Entente - Recto"), 11880, 8490) {
     // Columns of the diagnosis grid: basal maxillary, basal mandibular, alveolar maxillary, mandibular.
-    constexpr int g1 = 7800, g2 = 8800, g3 = 9850, g4 = 10900;
+    constexpr int g1 = 8000, g2 = 8950, g3 = 9950, g4 = 10950;
     build({
         {Libelle, "Libelle", 0, QStringLiteral("Informations concernant le chirurgien dentiste"), 120, 120, 5600, 255},
         {Libelle, "Libelle", 1, QStringLiteral("NOM"), 120, 450, 1000, 255},
@@ -137,17 +137,19 @@ FeuilleOrtho::FeuilleOrtho() : Form(QStringLiteral("FeuilleOrtho"), QStringLiter
         {DateDoc, "DateDoc", QString(), 840, 6360, 1200, 285},
 
         {Libelle, "Libelle", 25, QStringLiteral("DIAGNOSTIC"), 6000, 120, 5760, 255},
-        {Libelle, "Libelle", 26, QStringLiteral("Anomalie(s) basale(s):"), g1 - 300, 420, 2000, 255},
-        {Libelle, "Libelle", 27, QStringLiteral("Anomalie(s) alvéolaire(s):"), g3 - 300, 420, 1950, 255},
-        {Libelle, "Libelle", 28, QStringLiteral("Maxilaire"), g1 - 300, 690, 1000, 255},
-        {Libelle, "Libelle", 29, QStringLiteral("Mandibulaire"), g2 - 300, 690, 1000, 255},
-        {Libelle, "Libelle", 30, QStringLiteral("Maxilaire"), g3 - 300, 690, 1000, 255},
-        {Libelle, "Libelle", 31, QStringLiteral("Mandibulaire"), g4 - 300, 690, 1000, 255},
-        {Libelle, "Libelle", 32, QStringLiteral("Sens sagittal :  Pro"), 6000, 990, 1700, 255},
-        {Libelle, "Libelle", 33, QStringLiteral("Retro"), 6960, 1290, 800, 255},
-        {Libelle, "Libelle", 34, QStringLiteral("Sens transversal :  Endo"), 6000, 1590, 1700, 255},
-        {Libelle, "Libelle", 35, QStringLiteral("Exo"), 6960, 1890, 800, 255},
-        {Libelle, "Libelle", 36, QStringLiteral("Sens vertical :"), 6000, 2190, 1700, 255},
+        {Libelle, "Libelle", 26, QStringLiteral("Anomalie(s) basale(s):"), g1 - 250, 420, 1900, 255},
+        {Libelle, "Libelle", 27, QStringLiteral("Anomalie(s) alvéolaire(s):"), g3 - 250, 420, 1900, 255},
+        {Libelle, "Libelle", 28, QStringLiteral("Maxilaire"), g1 - 250, 690, 950, 255},
+        {Libelle, "Libelle", 29, QStringLiteral("Mandibulaire"), g2 - 250, 690, 950, 255},
+        {Libelle, "Libelle", 30, QStringLiteral("Maxilaire"), g3 - 250, 690, 950, 255},
+        {Libelle, "Libelle", 31, QStringLiteral("Mandibulaire"), g4 - 250, 690, 950, 255},
+        {Libelle, "Libelle", 32, QStringLiteral("Sens sagittal :"), 5900, 990, 1580, 255},
+        {Libelle, "Libelle", 61, QStringLiteral("Pro"), 7500, 990, 480, 255},
+        {Libelle, "Libelle", 33, QStringLiteral("Retro"), 7500, 1290, 480, 255},
+        {Libelle, "Libelle", 34, QStringLiteral("Sens transversal :"), 5900, 1590, 1580, 255},
+        {Libelle, "Libelle", 62, QStringLiteral("Endo"), 7500, 1590, 480, 255},
+        {Libelle, "Libelle", 35, QStringLiteral("Exo"), 7500, 1890, 480, 255},
+        {Libelle, "Libelle", 36, QStringLiteral("Sens vertical :"), 5900, 2190, 1580, 255},
         {AnomBasMaxPro, "AnomBasMaxPro", QString(), g1, 1020, 195, 195},
         {AnomBasMaxRetro, "AnomBasMaxRetro", QString(), g1, 1320, 195, 195},
         {AnomBasMaxEndo, "AnomBasMaxEndo", QString(), g1, 1620, 195, 195},
@@ -168,10 +170,10 @@ FeuilleOrtho::FeuilleOrtho() : Form(QStringLiteral("FeuilleOrtho"), QStringLiter
         {AnomAlveoMandEndo, "AnomAlveoMandEndo", QString(), g4, 1620, 195, 195},
         {AnomAlveoMandExo, "AnomAlveoMandExo", QString(), g4, 1920, 195, 195},
         {AnomAlveoMandInfra, "AnomAlveoMandInfra", QString(), g4, 2220, 195, 195},
-        {Libelle, "Libelle", 37, QStringLiteral("Hypo"), g1 + 240, 2190, 700, 255},
-        {Libelle, "Libelle", 38, QStringLiteral("Hyper"), g2 + 240, 2190, 700, 255},
-        {Libelle, "Libelle", 39, QStringLiteral("Supra"), g3 + 240, 2190, 700, 255},
-        {Libelle, "Libelle", 40, QStringLiteral("Infra"), g4 + 240, 2190, 700, 255},
+        {Libelle, "Libelle", 37, QStringLiteral("Hypo"), g1 + 240, 2190, 640, 255},
+        {Libelle, "Libelle", 38, QStringLiteral("Hyper"), g2 + 240, 2190, 640, 255},
+        {Libelle, "Libelle", 39, QStringLiteral("Supra"), g3 + 240, 2190, 640, 255},
+        {Libelle, "Libelle", 40, QStringLiteral("Infra"), g4 + 240, 2190, 640, 255},
 
         {Libelle, "Libelle", 41, QStringLiteral("Classe dentaire molaire :"), 6000, 2610, 1900, 255},
         {ClassDentMolI, "ClassDentMolI", QString(), 8000, 2640, 195, 195},
@@ -222,7 +224,7 @@ FeuilleOrtho::FeuilleOrtho() : Form(QStringLiteral("FeuilleOrtho"), QStringLiter
         {btn_sup, "btn_sup", QStringLiteral("Supprimer"), 7440, 7680, 1600, 555},
         {btn_Quitter, "btn_Quitter", QStringLiteral("Quitter"), 9720, 7680, 1600, 555},
     });
-    for (int i = 0; i <= 60; ++i) Libelle(i)->setBackStyle(0);
+    for (int i = 0; i <= 62; ++i) Libelle(i)->setBackStyle(0);
     for (int i : {0, 3, 8, 18, 25}) Libelle(i)->setFontBold(true);
     for (MaskEdit* d : {DateNaissPatient, DatePropo, DateDebTrait, DateDoc}) {
         d->setPromptChar(QStringLiteral("_"));
