@@ -149,6 +149,9 @@ public:
     virtual void RetientPatient(long long numero) {}
     // The claims history window for the patient record: that patient's claims, its name shown.
     virtual void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) {}
+    // A new orthodontic agreement request for the current patient, as the care sheet's "Ent. Pré"
+    // starts it in an orthodontic practice (no refusal of closed requests).
+    virtual void OuvreDemandeEntenteOrtho() {}
 
     // ---- The word processor of the window's document commands ----
     // Each command that makes its documents here starts a new one, in place of the one held before

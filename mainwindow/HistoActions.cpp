@@ -28,6 +28,7 @@
 #include "mainwindow/HistoDisplay.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/LgMedic.h"
+#include "ortho/OuvreDemande.h"
 #include "prescriptions/OuvreOrdonnance.h"
 #include "quotes/OuvertureDevis.h"
 
@@ -212,7 +213,7 @@ void HistoBase::ModifieLigneHisto() {
     ModificationLigneEnCours = true;
     try {
         // Each kind of line opens its own window: LgActe, LGREG, LgCom and LgMedic here; Fdevis and
-        // FeuilleOrtho come with their own areas of the program.
+        // FeuilleOrtho from their own areas of the program.
         const LigneChoisie l = ligneChoisie(*HistoGrid);
         bool vueRendue = true;
         if (l.type == 1) {
@@ -220,9 +221,11 @@ void HistoBase::ModifieLigneHisto() {
         } else if (l.type == 4) {
             // A family share or a payment that cannot be read back is refused: the view stays.
             vueRendue = LGREG::OuvreReglementModifie(l.numero);
-        } else if (l.type == 2 && !l.libelle.contains(DemandeEntente)) {
-            // A quote's creation comment opens its quote.
-            if (!quotes::OuvreDevisDuCommentaire(l.libelle)) LgCom::OuvreCommentaireModifie(l.numero);
+        } else if (l.type == 2) {
+            // A request's comment opens its request; a quote's creation comment opens its quote.
+            if (!ortho::OuvreDemandeEntenteDuCommentaire(l.libelle, l.dent, l.numero) &&
+                !quotes::OuvreDevisDuCommentaire(l.libelle))
+                LgCom::OuvreCommentaireModifie(l.numero);
         } else if (l.type == 3) {
             // A line whose row is gone is refused with a message; the view returns all the same.
             LgMedic::OuvreLigneModifiee(l.numero);

@@ -219,6 +219,7 @@ public:
     void AppliqueTypeCabinet(const QString& typeCabinet) override;
     void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) override;
     void RetientPatient(long long numero) override;
+    void OuvreDemandeEntenteOrtho() override;
     // Btn_Patient's mouse press: the patient record, or (right button, orthodontic or mixed practice)
     // the annex record.
     void BtnPatientMouseDown(int button, int shift, double x, double y);

@@ -39,6 +39,7 @@
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
+#include "ortho/OuvreDemande.h"
 #include "patient/AjouterAlarme.h"
 #include "patient/FenetresListings.h"
 #include "patient/Ident_Pat.h"
@@ -332,6 +333,9 @@ void HistoBase::relieMenus() {
     branche(menuEditionDate, [] {
         if (common::PatientOuvertOuMessage()) form<DateEditionHisto>().show(vbModal);
     });
+    // The orthodontic agreement requests.
+    branche(MCreerDemEntente, [this] { MCreerDemEntenteClick(); });
+    branche(MClotur, [this] { MCloturClick(); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {menuVisuDoc,
@@ -341,9 +345,7 @@ void HistoBase::relieMenus() {
                     MenuCoulPrat,
                     MFicPatAnn,
                     MFicExamClin,
-                    MCreerDemEntente,
                     MListingDemEntente,
-                    MClotur,
                     mStatOrtho,
                     mDevisOrtho,
                     mRecontactEnf,
@@ -458,8 +460,12 @@ void HistoBase::AfficheListingReglements() {
 
 void HistoBase::AlarmesPratiqueClick() { patient::AfficheAlarmesDuJour(QStringLiteral("HISTO")); }
 void HistoBase::AlarmesPatientClick() { patient::AfficheAlarmesDuJour(QStringLiteral("AKLED")); }
-void HistoBase::MCreerDemEntenteClick() {}
-void HistoBase::MCloturClick() {}
+void HistoBase::MCreerDemEntenteClick() { ortho::OuvreNouvelleDemandeEntente(true); }
+void HistoBase::OuvreDemandeEntenteOrtho() { ortho::OuvreNouvelleDemandeEntente(false); }
+void HistoBase::MCloturClick() {
+    ortho::ClotureDemandes();
+    common::ExecuteSansArret([] { AfficheEtatOrtho(); });
+}
 void HistoBase::OuvrePlanBouche() { chart::OuvrePlanBouche(); }
 
 void HistoBase::FeuilleSoinsPapier() {

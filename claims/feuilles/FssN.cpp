@@ -220,8 +220,6 @@ void FssN::Collecte() {
     videLignes();
     SSNValidation->setCaption(QString());
     cmdValiderActe->setEnabled(true);
-    // The orthodontic agreement request is not delivered yet.
-    cmdDemandeEntenteP->setEnabled(TypeCabinetEnCours != QLatin1String("2"));
     VideTotauxLettresCles(TotauxLettresCles);
     SSTotCoeff->setCaption(QString());
     patient_ = common::session().patient.numero.value_or(0);
@@ -381,7 +379,11 @@ void FssN::SSNDatePaie_LostFocus() {
 }
 
 void FssN::cmdDemandeEntenteP_Click() {
-    if (TypeCabinetEnCours == QLatin1String("2")) return;
+    // An orthodontic practice makes an orthodontic agreement request instead.
+    if (TypeCabinetEnCours == QLatin1String("2")) {
+        if (common::FenetrePrincipale) common::FenetrePrincipale->OuvreDemandeEntenteOrtho();
+        return;
+    }
     EntenteImprimee = false;
     FentN& f = form<FentN>();
     if (BrouillonEntentePresent) {

@@ -61,13 +61,6 @@ void supprimeLigneHisto(Unite& t, long long numero, int type) {
 const Database::TwinEdit EditionActe{QStringLiteral("Requetetransferrequeteactes1"), QStringLiteral("Actes1"),
                                      QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
 
-// True when the description of a reminder is the one about request `suivante` ("... n°2", not "n°21").
-bool estRappelDeDemande(const QString& description, long long suivante) {
-    const QString debut = QStringLiteral("Avez-vous créé la demande d'entente n°") + QString::number(suivante);
-    if (!description.startsWith(debut)) return false;
-    return description.size() == debut.size() || !description.at(debut.size()).isDigit();
-}
-
 QString texteChamp(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText().trimmed(); }
 
 }  // namespace
@@ -78,6 +71,21 @@ std::optional<long long> NumeroDemandeEntente(const QString& texte) {
     const QStringList morceaux = texte.split(QLatin1Char('('));
     if (morceaux.size() < 2) return std::nullopt;
     return Variant(morceaux.at(1).split(QLatin1Char(')')).first().trimmed()).tryLong();
+}
+
+bool EstRappelDeDemande(const QString& description, long long suivante) {
+    const QString debut = QStringLiteral("Avez-vous créé la demande d'entente n°") + QString::number(suivante);
+    if (!description.startsWith(debut)) return false;
+    return description.size() == debut.size() || !description.at(debut.size()).isDigit();
+}
+
+std::optional<long long> PremierRappelDeDemande(Database& alarmes, long long numPatient, long long suivante) {
+    Recordset rappels = alarmes.openRecordset(
+        QStringLiteral("select IdAlarme, Description from Alarme where NumPatient = ? order by IdAlarme"),
+        {Variant(numPatient)});
+    for (; rappels.hasCurrentRow(); rappels.moveNext())
+        if (EstRappelDeDemande(rappels.field(1).toText(), suivante)) return rappels.field(0).tryLong();
+    return std::nullopt;
 }
 
 // An act, comment or prescription: its source row (an act only when it is not validated) and its
@@ -126,7 +134,7 @@ bool SupprimeLigneSimple(const LigneChoisie& l) {
 
 // The history comment of an orthodontic agreement request: the request goes with its comment and the
 // reminder about the next request, when it is still open. The history table is then rebuilt.
-void SupprimeDemandeEntente(long long numPatient, long long groupe, long long demande, long long commentaire) {
+bool SupprimeDemandeEntente(long long numPatient, long long groupe, long long demande, long long commentaire) {
     enum class Etat { Absente, Fermee, Supprimee } etat = Etat::Absente;
     {
         Unite t({Bases::DepOrtho(), Bases::Commentaires(), Bases::Alarmes()});
@@ -145,14 +153,8 @@ void SupprimeDemandeEntente(long long numPatient, long long groupe, long long de
                     .execute(QStringLiteral("delete from Commentaires where NumCommentaire = ?"),
                              {Variant(commentaire)});
                 Database& alarmes = t.base(Bases::Alarmes());
-                Recordset rappels = alarmes.openRecordset(
-                    QStringLiteral("select IdAlarme, Description from Alarme where NumPatient = ? order by IdAlarme"),
-                    {Variant(numPatient)});
-                for (; rappels.hasCurrentRow(); rappels.moveNext()) {
-                    if (!estRappelDeDemande(rappels.field(1).toText(), demande + 1)) continue;
-                    alarmes.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {rappels.field(0)});
-                    break;
-                }
+                if (const auto rappel = PremierRappelDeDemande(alarmes, numPatient, demande + 1))
+                    alarmes.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {Variant(*rappel)});
                 t.valide();
                 etat = Etat::Supprimee;
             }
@@ -161,7 +163,12 @@ void SupprimeDemandeEntente(long long numPatient, long long groupe, long long de
     if (etat == Etat::Fermee)
         services().msgBox(QStringLiteral("Vous ne pouvez pas effacer cette demande d'entente."), vbOKOnly,
                           QStringLiteral("Message"));
+    if (etat == Etat::Absente)
+        services().msgBox(QStringLiteral("Cette demande d'entente n'existe plus : elle a été supprimée sur un "
+                                         "autre poste. Rien n'a été effacé."),
+                          vbOKOnly, QStringLiteral("Message"));
     if (etat == Etat::Supprimee) RemplitAffichageHisto(numPatient);
+    return etat == Etat::Supprimee;
 }
 
 // A payment: the whole receipt it was made from (every payment row of the receipt, the family split,

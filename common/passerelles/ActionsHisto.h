@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+namespace platform::db {
+class Database;
+}
+
 namespace common {
 
 // The history line selected in the grid: its kind (typeligne 1 to 4; 0 for no line, the heading or an
@@ -35,12 +39,23 @@ extern const QString DemandeEntente;
 // next ")"; nothing when there is none.
 std::optional<long long> NumeroDemandeEntente(const QString& libelle);
 
+// True when a reminder's description is the one about request `suivante`: "Avez-vous créé la demande
+// d'entente n°2 pour ..." is about request 2, never about 20 to 29.
+bool EstRappelDeDemande(const QString& description, long long suivante);
+// The key (IdAlarme) of the patient's first reminder about request `suivante` in Alarme of the open
+// Alarmes.mdb; nothing when there is none.
+std::optional<long long> PremierRappelDeDemande(platform::db::Database& alarmes, long long numPatient,
+                                                long long suivante);
+
 // An act, comment or prescription (l.type 1 to 3): its source row (an act only when it is not
 // validated) and its history row. False when the deletion was refused (nothing changed).
 bool SupprimeLigneSimple(const LigneChoisie& l);
 // The history comment of an orthodontic agreement request: the request goes with its comment and the
-// reminder about the next request, when it is still open; the history table is then rebuilt.
-void SupprimeDemandeEntente(long long numPatient, long long groupe, long long demande, long long commentaire);
+// reminder about the next request, when it is still open; the history table is then rebuilt. A
+// request that is not open ("N", "C") is refused with "Vous ne pouvez pas effacer cette demande
+// d'entente."; one that has no row any more (deleted on another workstation) is told, and nothing is
+// deleted. True when the request was deleted.
+bool SupprimeDemandeEntente(long long numPatient, long long groupe, long long demande, long long commentaire);
 // A payment: the whole receipt it was made from (every payment row of the receipt, the family split,
 // the receipts-journal row) with the balances of the patients concerned, and its history row, after
 // the family questions. False when refused or not confirmed.

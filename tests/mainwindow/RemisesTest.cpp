@@ -15,6 +15,7 @@
 #include "common/textes/Texte.h"
 #include "contacts/Etat.h"
 #include "followup/Etat.h"
+#include "ortho/Etat.h"
 #include "patient/Etat.h"
 #include "patient/FrmListing.h"
 #include "prescriptions/Etat.h"
@@ -95,6 +96,12 @@ std::vector<EtatZone> etatsZones() {
              return contacts::EtatDesContacts.NomContactChoisi.isEmpty() &&
                     contacts::EtatDesContacts.PrenomContactChoisi.isEmpty() && !contacts::EtatDesContacts.ContactChoisi;
          }},
+        {"ortho",
+         [] {
+             ortho::EtatDesDemandes.NouvelleDemandeEntente = true;
+             ortho::EtatDesDemandes.NumPatientDemande = 58;
+         },
+         [] { return !ortho::EtatDesDemandes.NouvelleDemandeEntente && ortho::EtatDesDemandes.NumPatientDemande == 0; }},
         {"chart",
          [] {
              chart::EtatDuPlanBouche.ImagesSignalees.insert(QStringLiteral("C:\\Molvex\\PlanBouche\\D11.bmp"));

@@ -434,12 +434,13 @@ TEST_F(Feuille, EntPreTakesThePractitionersLastKeyLetterAndThePatientSearchDrops
     EXPECT_EQ(e2.CotTotal->text(), "SPR 50");
 }
 
-TEST_F(Feuille, EntPreStaysDisabledInAnOrthodonticPractice) {
+TEST_F(Feuille, EntPreOpensAnOrthodonticRequestInAnOrthodonticPractice) {
     principale();
     TypeCabinetEnCours = QStringLiteral("2");
     FssN& f = feuille();
-    EXPECT_FALSE(f.cmdDemandeEntenteP->enabled());
-    f.cmdDemandeEntenteP_Click();
+    EXPECT_TRUE(f.cmdDemandeEntenteP->enabled());
+    services.expectModal(QStringLiteral("FeuilleOrtho"), [](Form& r) { r.unload(); });
+    f.cmdDemandeEntenteP->click();
     EXPECT_FALSE(registre->isLoaded<FentN>());
     TypeCabinetEnCours = QStringLiteral("1");
 }

@@ -1,0 +1,295 @@
+#include "ortho/DemandesEntente.h"
+
+#include "common/Bases.h"
+#include "common/enregistrements/ModuleSQL.h"
+#include "common/passerelles/ActionsHisto.h"
+#include "common/textes/Dates.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/UnitOfWork.h"
+
+#include <algorithm>
+
+namespace ortho {
+
+using common::Bases::Alarmes;
+using common::Bases::Commentaires;
+using common::Bases::DepOrtho;
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Params;
+using platform::db::Recordset;
+using platform::db::UnitOfWork;
+
+namespace {
+
+QString texteDe(const Recordset& rs, const char* colonne) {
+    const Variant v = rs.field(QString::fromUtf8(colonne));
+    return v.isNull() || v.isEmpty() ? QString() : v.toText();
+}
+
+const QString SelectionDemande =
+    QStringLiteral("select * from Feuille where NumPatient = ? and NumGroupe = ? and NumDemande = ? order by Id");
+
+Params cleDemande(long long patient, int groupe, int numero) {
+    return {Variant(patient), Variant(static_cast<long long>(groupe)), Variant(static_cast<long long>(numero))};
+}
+
+// The largest request number of the group, read on the given file (inside the save's unit).
+int plusGrandNumero(Database& db, long long patient, int groupe) {
+    const Variant v = db.scalar(QStringLiteral("select max(NumDemande) from Feuille where NumPatient = ? and NumGroupe = ?"),
+                                {Variant(patient), Variant(static_cast<long long>(groupe))});
+    return v.isNull() || v.isEmpty() ? 0 : static_cast<int>(v.toLong());
+}
+
+bool estColonneEntiere(const QString& nom) {
+    return nom == QLatin1String("NumPatient") || nom == QLatin1String("NumGroupe") || nom == QLatin1String("NumDemande") ||
+           nom == QLatin1String("Id");
+}
+
+}  // namespace
+
+EnteteDemande LitEnteteDemande(long long numPatient, const QString& codePraticien) {
+    EnteteDemande e;
+    {
+        Database param(common::Bases::Param());
+        Recordset p = param.openRecordset(QStringLiteral("select * from Praticien where codeprat = ?"), {Variant(codePraticien)});
+        if (p.hasCurrentRow()) {
+            e.NomPraticien = texteDe(p, "Nom");
+            e.PrenomPraticien = texteDe(p, "Prenom");
+            e.NumOrdrePraticien = texteDe(p, "nossordre");
+            e.PraticienSalarie = p.field(QStringLiteral("Salarie")).toBool();
+        }
+        Recordset c = param.openRecordset(QStringLiteral("select * from Cabinet"));
+        if (c.hasCurrentRow()) {
+            e.Adresse1Cabinet = texteDe(c, "Adresse1");
+            e.Adresse2Cabinet = texteDe(c, "Adresse2");
+            e.CodePostalCabinet = texteDe(c, "cpostal");
+            e.VilleCabinet = texteDe(c, "Ville");
+        }
+    }
+    Database patients(common::Bases::Patient());
+    const QString selectPatient = QStringLiteral("select * from TabPat where Cptid = ?");
+    Recordset p = patients.openRecordset(selectPatient, {Variant(numPatient)});
+    if (p.hasCurrentRow()) {
+        e.Nom = texteDe(p, "Nom");
+        e.Prenom = texteDe(p, "Prenom");
+        e.DateNais = texteDe(p, "DateNais");
+        e.Profession = texteDe(p, "PROFESSION");
+        e.Adresse1 = texteDe(p, "Adresse1");
+        e.Adresse2 = texteDe(p, "Adresse2");
+        e.CodePostal = texteDe(p, "CodePostal");
+        e.Ville = texteDe(p, "Ville");
+        e.NumeroSS = texteDe(p, "NumeroSS");
+    }
+    Database liens(common::Bases::LienAssurSocial());
+    const Variant assure = liens.scalar(QStringLiteral("select NumAssurSocial from LiensAssSocial where NumPatient = ?"),
+                                        {Variant(numPatient)});
+    if (assure.isNull() || assure.isEmpty()) {
+        e.NumeroSSAssure = e.NumeroSS;
+        return e;
+    }
+    e.AssureLie = true;
+    e.AssureAutre = assure.toLong() != numPatient;
+    Recordset a = patients.openRecordset(selectPatient, {Variant(assure.toLong())});
+    if (a.hasCurrentRow()) {
+        e.NumeroSSAssure = texteDe(a, "NumeroSS");
+        e.NomAssure = texteDe(a, "Nom");
+        e.PrenomAssure = texteDe(a, "Prenom");
+        e.Adresse1Assure = texteDe(a, "Adresse1");
+        e.Adresse2Assure = texteDe(a, "Adresse2");
+        e.CodePostalAssure = texteDe(a, "CodePostal");
+        e.VilleAssure = texteDe(a, "Ville");
+        e.DateNaisAssure = texteDe(a, "DateNais");
+    }
+    return e;
+}
+
+NumeroDemande NumeroteDemandeEntente(long long numPatient, int groupe) {
+    Database db(DepOrtho());
+    const int plusGrand = plusGrandNumero(db, numPatient, groupe);
+    return plusGrand > 0 ? NumeroDemande{plusGrand + 1, false} : NumeroDemande{1, true};
+}
+
+bool DemandeEstCloturee(long long numPatient, int numero) {
+    Database db(DepOrtho());
+    const Variant etat =
+        db.scalar(QStringLiteral("select EstModifiable from Feuille where NumDemande = ? and NumPatient = ? order by Id"),
+                  {Variant(static_cast<long long>(numero)), Variant(numPatient)});
+    return !etat.isNull() && !etat.isEmpty() && etat.toText() == QLatin1String("C");
+}
+
+std::optional<common::clsFeuille> LitDemande(long long numPatient, int groupe, int numero) {
+    std::vector<common::clsFeuille> f = common::SelectFeuilles(
+        QStringLiteral("NumPatient = %1 and NumGroupe = %2 and NumDemande = %3 order by Id").arg(numPatient).arg(groupe).arg(numero));
+    if (f.empty()) return std::nullopt;
+    return std::move(f.front());
+}
+
+int CalculeSemestreSuivant(const std::vector<QString>& semestres) {
+    int plusGrand = 0;
+    bool trouve = false;
+    for (const QString& s : semestres) {
+        bool ok = false;
+        const int n = s.trimmed().toInt(&ok);
+        if (!ok) continue;
+        plusGrand = trouve ? std::max(plusGrand, n) : n;
+        trouve = true;
+    }
+    return trouve ? plusGrand + 1 : 2;
+}
+
+int NumeroSemestreSuivant(long long numPatient, int groupe) {
+    Database db(DepOrtho());
+    std::vector<QString> semestres;
+    Recordset rs = db.openRecordset(QStringLiteral("select SuiteNumSemestre from Feuille where NumPatient = ? and NumGroupe = ?"),
+                                    {Variant(numPatient), Variant(static_cast<long long>(groupe))});
+    for (; rs.hasCurrentRow(); rs.moveNext()) semestres.push_back(rs.field(0).isNull() ? QString() : rs.field(0).toText());
+    return CalculeSemestreSuivant(semestres);
+}
+
+QDate CalculeDateRappel(const QDate& dateDocument) { return dateDocument.addMonths(5).addDays(15); }
+
+QString TexteRappelDemande(int suivante, const QString& nomPatient) {
+    return QStringLiteral("Avez-vous créé la demande d'entente n°%1 pour  %2").arg(suivante).arg(nomPatient);
+}
+
+DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
+    DemandeEnregistree r;
+    const Variant patient(d.numPatient);
+    UnitOfWork u({DepOrtho(), Commentaires(), Alarmes()});
+    Database& ortho = u.base(DepOrtho());
+
+    // The request's row.
+    if (d.nouvelle) {
+        // Numbered here, inside the unit's write lock: another workstation's save waits for it.
+        r.numero = plusGrandNumero(ortho, d.numPatient, d.groupe) + 1;
+        std::vector<std::pair<QString, Variant>> colonnes;
+        for (const auto& c : common::clsFeuille::definition().colonnes) {
+            const QString nom = QString::fromUtf8(c.nom);
+            if (nom == QLatin1String("Id")) continue;
+            if (estColonneEntiere(nom)) continue;
+            colonnes.emplace_back(nom, Variant(QString()));
+        }
+        auto pose = [&](const QString& nom, const Variant& v) {
+            for (auto& c : colonnes)
+                if (c.first == nom) c.second = v;
+        };
+        for (const auto& [nom, valeur] : d.valeurs) pose(nom, Variant(valeur));
+        pose(QStringLiteral("NumPrat"), Variant(d.codePraticien));
+        pose(QStringLiteral("EstModifiable"), Variant(QStringLiteral("O")));
+        colonnes.emplace_back(QStringLiteral("NumPatient"), patient);
+        colonnes.emplace_back(QStringLiteral("NumGroupe"), Variant(static_cast<long long>(d.groupe)));
+        colonnes.emplace_back(QStringLiteral("NumDemande"), Variant(static_cast<long long>(r.numero)));
+        QStringList noms, marques;
+        Params valeurs;
+        for (const auto& [nom, valeur] : colonnes) {
+            noms << nom;
+            marques << QStringLiteral("?");
+            valeurs.push_back(valeur);
+        }
+        ortho.execute(QStringLiteral("insert into Feuille (") + noms.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                          marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                      valeurs);
+    } else {
+        r.numero = d.numero;
+        // The row the windows were opened on must still be there and open.
+        Recordset rs = ortho.openRecordset(SelectionDemande, cleDemande(d.numPatient, d.groupe, d.numero));
+        if (!rs.hasCurrentRow()) {
+            r.issue = IssueEnregistrement::Absente;
+            return r;
+        }
+        if (rs.field(QStringLiteral("EstModifiable")).toText() != QLatin1String("O")) {
+            r.issue = IssueEnregistrement::NonModifiable;
+            return r;
+        }
+        const Variant id = rs.field(QStringLiteral("Id"));
+        rs.close();
+        QStringList affectations;
+        Params valeurs;
+        for (const auto& [nom, valeur] : d.valeurs) {
+            affectations << nom + QStringLiteral(" = ?");
+            valeurs.push_back(Variant(valeur));
+        }
+        affectations << QStringLiteral("NumPrat = ?");
+        valeurs.push_back(Variant(d.codePraticien));
+        valeurs.push_back(id);
+        ortho.execute(QStringLiteral("update Feuille set ") + affectations.join(QStringLiteral(", ")) +
+                          QStringLiteral(" where Id = ?"),
+                      valeurs);
+    }
+    // The previous request of the group is no longer open; a missing one is passed over.
+    if (r.numero > 1)
+        ortho.execute(QStringLiteral("update Feuille set EstModifiable = 'N' where NumPatient = ? and NumGroupe = ? and NumDemande = ?"),
+                      cleDemande(d.numPatient, d.groupe, r.numero - 1));
+
+    // The history comment: inserted at the first save (its key is the one the insert received),
+    // rewritten afterwards.
+    Database& commentaires = u.base(Commentaires());
+    const QDateTime& m = d.maintenant;
+    const Params commentaire{Variant(common::DateVersInversee(d.dateDocument)),
+                             Variant(m.toString(QStringLiteral("HHmmss"))),
+                             Variant(QStringLiteral("Demande d'Entente (%1) : ").arg(r.numero) + d.phase),
+                             Variant(QString::number(d.groupe)), patient,
+                             Variant(static_cast<long long>(d.codePraticien.toInt()))};
+    long long modifies = 0;
+    if (!d.nouvelle && d.commentaire != 0) {
+        Params p = commentaire;
+        p.push_back(Variant(d.commentaire));
+        modifies = commentaires.execute(
+            QStringLiteral("update Commentaires set DateCommentaire = ?, Heure = ?, Libellé = ?, NumDent = ?, NumPatient = ?, "
+                           "NumPraticien = ? where NumCommentaire = ?"),
+            p);
+        r.commentaire = d.commentaire;
+    }
+    if (modifies == 0) {
+        commentaires.execute(QStringLiteral("insert into Commentaires (DateCommentaire, Heure, Libellé, NumDent, NumPatient, "
+                                            "NumPraticien) values (?, ?, ?, ?, ?, ?)"),
+                             commentaire);
+        r.commentaire = commentaires.lastInsertRowId();
+    }
+
+    // The reminder about the next request.
+    Database& alarmes = u.base(Alarmes());
+    const QDate rappel = CalculeDateRappel(QDate::fromString(d.dateDocument, QStringLiteral("dd/MM/yyyy")));
+    const Params valeursRappel{Variant(d.codePraticien),
+                               Variant(rappel.toString(QStringLiteral("dd/MM/yyyy"))),
+                               Variant(rappel.toString(QStringLiteral("yyyyMMdd"))),
+                               Variant(TexteRappelDemande(r.numero + 1, d.nomPatient)),
+                               Variant(m.date().toString(QStringLiteral("dd/MM/yyyy"))),
+                               patient};
+    if (d.nouvelle) {
+        if (const auto ancien = common::PremierRappelDeDemande(alarmes, d.numPatient, r.numero))
+            alarmes.execute(QStringLiteral("delete from Alarme where IdAlarme = ?"), {Variant(*ancien)});
+        alarmes.execute(QStringLiteral("insert into Alarme (CodePraticien, DateAlarme, DateAlarmeInver, Description, "
+                                       "DateCréation, NumPatient) values (?, ?, ?, ?, ?, ?)"),
+                        valeursRappel);
+    } else if (const auto suivant = common::PremierRappelDeDemande(alarmes, d.numPatient, r.numero + 1)) {
+        Params p = valeursRappel;
+        p.push_back(Variant(*suivant));
+        alarmes.execute(QStringLiteral("update Alarme set CodePraticien = ?, DateAlarme = ?, DateAlarmeInver = ?, Description = ?, "
+                                       "DateCréation = ?, NumPatient = ? where IdAlarme = ?"),
+                        p);
+    }
+    u.commit();
+    return r;
+}
+
+IssueCloture ClotureDemandesEntente(long long numPatient) {
+    Database db(DepOrtho());
+    return db.inWriteTransaction([&] {
+        Recordset rs = db.openRecordset(
+            QStringLiteral("select Id, EstModifiable from Feuille where NumPatient = ? and NumDemande = (select "
+                           "max(NumDemande) from Feuille where NumPatient = ?) order by Id"),
+            {Variant(numPatient), Variant(numPatient)});
+        if (!rs.hasCurrentRow()) return IssueCloture::Aucune;
+        const bool cloturee = rs.field(1).toText() == QLatin1String("C");
+        const Variant id = rs.field(0);
+        rs.close();
+        db.execute(QStringLiteral("update Feuille set EstModifiable = ? where Id = ?"),
+                   {Variant(cloturee ? QStringLiteral("O") : QStringLiteral("C")), id});
+        return cloturee ? IssueCloture::Decloturee : IssueCloture::Cloturee;
+    });
+}
+
+}  // namespace ortho

@@ -1,0 +1,41 @@
+// The request module's calculations: the next semester, the reminder's date, the class value.
+#include "ortho/DemandesEntente.h"
+#include "ortho/FeuilleOrtho.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CalculsDemande, TheNextSemesterIsTheLargestWholeNumberPlusOne) {
+    const struct {
+        std::vector<QString> semestres;
+        int suivant;
+    } cas[] = {{{}, 2},
+               {{QString(), QString()}, 2},
+               {{QString(), QStringLiteral("2"), QStringLiteral("3")}, 4},
+               {{QStringLiteral("9"), QStringLiteral("10"), QString()}, 11},
+               {{QStringLiteral(" 4 "), QStringLiteral("x")}, 5}};
+    for (const auto& c : cas) EXPECT_EQ(ortho::CalculeSemestreSuivant(c.semestres), c.suivant);
+}
+
+TEST(CalculsDemande, TheReminderFallsFiveMonthsAndFifteenDaysAfterTheDocument) {
+    const struct {
+        QDate document, rappel;
+    } cas[] = {{QDate(2024, 8, 31), QDate(2025, 2, 15)},
+               {QDate(2023, 9, 30), QDate(2024, 3, 15)},
+               {QDate(2022, 9, 30), QDate(2023, 3, 15)},
+               {QDate(2024, 3, 15), QDate(2024, 8, 30)}};
+    for (const auto& c : cas) EXPECT_EQ(ortho::CalculeDateRappel(c.document), c.rappel) << c.document.toString().toStdString();
+}
+
+TEST(CalculsDemande, AClassValueIsItsSideOrBothSides) {
+    const struct {
+        bool coche;
+        const char* cote;
+        const char* valeur;
+    } cas[] = {{true, "g", "G"}, {true, "D", "D"}, {true, "", "GD"}, {true, " ", "GD"}, {true, "x", "GD"}, {false, "g", ""}};
+    for (const auto& c : cas)
+        EXPECT_EQ(ortho::CalculeValeurClasse(c.coche, QString::fromUtf8(c.cote)), QString::fromUtf8(c.valeur)) << c.cote;
+}
+
+}  // namespace
