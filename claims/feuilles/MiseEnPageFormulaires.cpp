@@ -1,11 +1,14 @@
 #include "claims/feuilles/MiseEnPageFormulaires.h"
 
 #include "platform/ui/Control.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Services.h"
 
 #include <QLatin1String>
+#include <QFontMetrics>
 #include <QLayout>
+#include <QWidget>
 #include <cmath>
 #include <iterator>
 #include <cstring>
@@ -17,6 +20,28 @@ using platform::ui::Form;
 
 namespace {
 
+// The four buttons of FentN stand 11.65 % of the outer height apart: at 12.58 % of the client height
+// each would cover the top of the next by two pixels; 11.5 % leaves them side by side.
+constexpr double kHauteurBoutonFentN = 11.5;
+
+// What the frame and the title bar take around the client area: the design's borders, and a title
+// bar of 24 pixels, so that the whole window with its title stays on the screen.
+constexpr int kCadreLargeur = 120, kCadreHauteur = 420;
+
+// A caption the font of its row would wrap or cut (the installed fonts are wider than the design's)
+// takes the largest size, by half points, at which it stands whole in its label.
+void ajustePoliceAuLibelle(Control* c, const QString& texte) {
+    QWidget* w = c->widget();
+    if (!w || texte.isEmpty()) return;
+    auto tient = [&] {
+        const QRect zone = w->contentsRect();
+        const QRect r = QFontMetrics(w->font()).boundingRect(QRect(0, 0, zone.width(), 100000),
+                                                             int(Qt::TextWordWrap | Qt::AlignLeft), texte);
+        return r.width() <= zone.width() && r.height() <= zone.height();
+    };
+    for (double taille = c->fontSize(); taille > 4 && !tient(); taille -= 0.5) c->setFontSize(taille - 0.5);
+}
+
 struct PlaceDessin {
     const char* fenetre;
     const char* nom;
@@ -25,10 +50,10 @@ struct PlaceDessin {
 
 const LigneMiseEnPage kLignesFentN[] = {
     {"ArcadeComp", -1, 67.5, 26.66, 20.1, 3.75, 3},
-    {"cmdImpRecto", -1, 88.33, 24.4, 10.28, 12.58, kInchange},
-    {"cmdImprimer", -1, 88.33, 47.91, 10.28, 12.58, kInchange},
-    {"cmdPlanBouche", -1, 88.33, 36.25, 10.28, 12.58, kInchange},
-    {"cmdAnnuler", -1, 88.33, 59.58, 10.28, 12.58, kInchange},
+    {"cmdImpRecto", -1, 88.33, 24.4, 10.28, kHauteurBoutonFentN, kInchange},
+    {"cmdImprimer", -1, 88.33, 47.91, 10.28, kHauteurBoutonFentN, kInchange},
+    {"cmdPlanBouche", -1, 88.33, 36.25, 10.28, kHauteurBoutonFentN, kInchange},
+    {"cmdAnnuler", -1, 88.33, 59.58, 10.28, kHauteurBoutonFentN, kInchange},
     {"Coeff1", -1, 75.93, 32.1, 10.92, 4.19, 2.8},
     {"Coeff2", -1, 75.93, 36.66, 10.92, 4.19, 2.8},
     {"Coeff3", -1, 75.93, 41.25, 10.92, 4.19, 2.8},
@@ -272,7 +297,7 @@ void MetEnPageFormulaire(Form& f) {
     const bool fentN = estFentN(f);
     const PlaceFenetre w = fentN ? CalculePlaceFentN(ecran) : CalculePlaceFrecT(ecran);
     auto r = [](double v) { return int(std::lround(v)); };
-    f.move(r(w.gauche), r(w.haut), r(w.largeur), r(w.hauteur));
+    f.move(r(w.gauche), r(w.haut), r(w.largeur) - kCadreLargeur, r(w.hauteur) - kCadreHauteur);
     // The client area takes its size now, before the window is first shown.
     if (QLayout* l = f.layout()) l->activate();
     int n = 0;
@@ -281,10 +306,16 @@ void MetEnPageFormulaire(Form& f) {
     for (int i = 0; i < n; ++i) {
         Control* c = f.control(QString::fromLatin1(lignes[i].nom), lignes[i].index);
         if (!c) continue;
-        const TaillesFenetre t{double(f.width()), double(f.height()), f.scaleWidth(), f.scaleHeight()};
+        const TaillesFenetre t{w.largeur, w.hauteur, f.scaleWidth(), f.scaleHeight()};
         place(c, CalculePlace(lignes[i], t));
-        if (const auto points = CalculePolice(lignes[i], c->height(), grand)) c->setFontSize(*points);
+        if (const auto points = CalculePolice(lignes[i], c->height(), grand)) {
+            c->setFontSize(*points);
+            if (auto* l = qobject_cast<platform::ui::Label*>(c)) ajustePoliceAuLibelle(c, l->caption());
+        }
     }
+    // The title band, 50 twips wider than the client area, and the rules that reach its edge end there.
+    f.setKeepControlsInside(true);
+    f.keepControlsInside();
 }
 
 }  // namespace claims

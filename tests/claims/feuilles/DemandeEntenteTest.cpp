@@ -12,6 +12,7 @@
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
+#include "tests/support/Captures.h"
 
 #include <QFile>
 
@@ -413,6 +414,13 @@ protected:
         for (const auto& i : sink.documents.at(doc).pages.at(0).items) r.push_back({i.text, {int(i.y), int(i.x)}});
         return r;
     }
+    // With MOLVEX_SCREENS set, the printed page as a PDF and a picture.
+    void garde(std::size_t doc, const QString& nom) {
+        const QString dossier = testsupport::dossierCaptures(QStringLiteral("verso"));
+        if (dossier.isEmpty()) return;
+        pageImage(sink.documents.at(doc), 0, 60).save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
+        writePdf(sink.documents.at(doc), dossier + QLatin1Char('/') + nom + QStringLiteral(".pdf"));
+    }
     // The (y, x) of the first item of that text.
     std::pair<int, int> ou(const QString& t, std::size_t doc = 0) {
         for (const auto& [texte, p] : lignes(doc))
@@ -449,6 +457,7 @@ TEST_F(Verso, TheFrenchBackPageTakesItsRowsColumnsAndTheRequestsShift) {
         }
     EXPECT_EQ(croix, 2);
     EXPECT_EQ(claims::EtatImpression.DecalageVertical, 0);
+    garde(1, QStringLiteral("verso-entente"));
 }
 
 TEST_F(Verso, TheMonacoBackPagePutsDatesAndPostcodeInCells) {
@@ -462,6 +471,7 @@ TEST_F(Verso, TheMonacoBackPagePutsDatesAndPostcodeInCells) {
     EXPECT_EQ(ou(QStringLiteral("21/03/04")), std::make_pair(13 * 240, 43 * 144));
     EXPECT_EQ(ou(QStringLiteral("1 rue  Monaco")), std::make_pair(9 * 240, 9 * 144));
     EXPECT_EQ(ou(QStringLiteral("Menuisier")), std::make_pair(20 * 240, 48 * 144));
+    garde(0, QStringLiteral("verso-monaco"));
 }
 
 TEST_F(Verso, TheFontSizeIsLeftAloneAtZeroAndTheMonacoBoxIsReadForEveryCopy) {
@@ -497,8 +507,11 @@ TEST(MiseEnPageEntente, TheFiguresOfA1024By768Screen) {
     const PlaceFenetre r = CalculePlaceFrecT(QSize(1024, 768));
     EXPECT_NEAR(r.hauteur, 9167.62, 0.01);
     EXPECT_NEAR(r.haut, 1055.23, 0.01);
-    LignesMiseEnPage("FrecT", &n);
+    const LigneMiseEnPage* v = LignesMiseEnPage("FrecT", &n);
     EXPECT_EQ(n, 55);
+    const TaillesFenetre tv{15360, 9167.62, 15240, 8762.62};
+    for (int i = 0; i < n; ++i)
+        if (QLatin1String(v[i].nom) == QLatin1String("Etiquette6")) EXPECT_DOUBLE_EQ(*CalculePlace(v[i], tv).largeur, 15290);
     EXPECT_FALSE(MiseEnPageProportionnelle(QSize(640, 480)));
     EXPECT_TRUE(MiseEnPageProportionnelle(QSize(640, 600)));
     EXPECT_TRUE(MiseEnPageProportionnelle(QSize(800, 480)));
@@ -520,8 +533,9 @@ TEST_F(DemandeEntente, TheWindowsStretchOverTheScreenAndKeepTheirDesignAt640By48
     registre->unload(&form<FssN>(), vbFormCode);
     services.setScreenSize(QSize(1024, 768));
     FentN& grand = demande();
-    EXPECT_EQ(grand.width(), 15360);
-    EXPECT_EQ(grand.height(), 11520);
+    // 15360 x 11520 twips with its frame and title bar: the inside leaves them their room.
+    EXPECT_EQ(grand.width(), 15360 - 120);
+    EXPECT_EQ(grand.height(), 11520 - 420);
     EXPECT_NEAR(grand.Coeff1->fontSize(), grand.Coeff1->height() * 2.8 / 100, 0.01);
     EXPECT_NE(grand.Coeff1->fontSize(), police);
     EXPECT_NEAR(grand.ListTexteComm->fontSize(), 315 * 4 / 100.0, 0.01);  // its design height, kept
@@ -529,8 +543,10 @@ TEST_F(DemandeEntente, TheWindowsStretchOverTheScreenAndKeepTheirDesignAt640By48
     services.expectModal(QStringLiteral("FrecT"), [&](Form& f) {
         FrecT& r = static_cast<FrecT&>(f);
         vu = true;
-        EXPECT_EQ(r.width(), 15360);
-        EXPECT_NEAR(r.Etiquette6->width(), r.scaleWidth() + 50, 15);
+        EXPECT_EQ(r.width(), 15360 - 120);
+        EXPECT_EQ(r.top(), 1050);  // 1055.23 to the pixel
+        EXPECT_NEAR(r.Etiquette6->width(), r.scaleWidth(), 15);  // its 50 further twips lie past the edge
+        EXPECT_NEAR(r.Label7->width(), r.scaleWidth(), 15);
         EXPECT_EQ(r.Ville->left(), 4080);
         EXPECT_EQ(r.CodeP->top(), 480);
         r.unload();
