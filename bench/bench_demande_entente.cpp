@@ -19,6 +19,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +34,7 @@ namespace {
 constexpr long long kPatient = 7;
 int g_lignes = 0;
 int g_impressions = 0;
+platform::ui::ScriptedServices* g_services = nullptr;
 
 class FenetreEntente : public banc::FenetreHisto {
 public:
@@ -43,6 +45,8 @@ claims::FssN& feuille() {
     testsupport::RendPatientCourant(kPatient);
     common::sessionModifiable().codePraticien = QStringLiteral("01");
     claims::FssN& f = platform::ui::form<claims::FssN>();
+    // The patient's 1,600 open acts do not fit one sheet: the care sheet says so once.
+    g_services->expectMsgBox(QStringLiteral("Il y a trop d'actes"));
     f.Collecte();
     return f;
 }
@@ -88,6 +92,7 @@ int main(int argc, char** argv) {
     EnvironnementBanc banc(argc, argv);
     banc.services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 30)));
     banc.services.setScreenSize(QSize(1024, 768));
+    g_services = &banc.services;
     platform::ui::FormRegistry registre;
     platform::ui::setForms(&registre);
     QElapsedTimer t;
