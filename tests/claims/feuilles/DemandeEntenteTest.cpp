@@ -81,29 +81,9 @@ TEST(RegleEntente, TheCodeOfTheDayComesFromTheDateAndTheTwoSettings) {
     EXPECT_FALSE(claims::CalculeCodeDuJour(QDate(2024, 3, 15), {7, 0}).has_value());
 }
 
-class DemandeEntente : public Feuille {
+class DemandeEntente : public FeuilleImprimee {
 protected:
-    RecordingSink sink;
-    FixedFontMetrics fixe;
-    void SetUp() override {
-        Feuille::SetUp();
-        printer().killDoc();
-        printer().setSink(&sink);
-        printer().setFontMetrics(&fixe);
-        CopiesDialogueImpression = 1;
-    }
-    void TearDown() override {
-        printer().killDoc();
-        printer().setSink(nullptr);
-        printer().setFontMetrics(nullptr);
-        for (const char* f : {"PosFss.01", "Fichlc.01", "CodeService.ini"}) QFile::remove(donnees(QString::fromLatin1(f)));
-        MargesImpression = {};
-        CopiesDialogueImpression = 1;
-        Feuille::TearDown();
-    }
-    static QString donnees(const QString& nom) {
-        return platform::fs::nativePath(CheminFichiers + QLatin1Char('\\') + nom);
-    }
+    static QString donnees(const QString& nom) { return fichierDonnees(nom); }
     FentN& demande() {
         FssN& f = feuille();
         f.cmdDemandeEntenteP->click();

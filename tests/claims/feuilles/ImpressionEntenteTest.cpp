@@ -41,30 +41,8 @@ public:
     }
 };
 
-class ImpressionEntente : public Feuille {
+class ImpressionEntente : public FeuilleImprimee {
 protected:
-    RecordingSink sink;
-    FixedFontMetrics fixe;
-    void SetUp() override {
-        Feuille::SetUp();
-        printer().killDoc();
-        printer().setSink(&sink);
-        printer().setFontMetrics(&fixe);
-        CopiesDialogueImpression = 1;
-    }
-    void TearDown() override {
-        printer().killDoc();
-        printer().setSink(nullptr);
-        printer().setFontMetrics(nullptr);
-        QFile::remove(fichierDonnees(QStringLiteral("PosFss.01")));
-        QFile::remove(fichierDonnees(QStringLiteral("Filidate")));
-        MargesImpression = {};
-        CopiesDialogueImpression = 1;
-        Feuille::TearDown();
-    }
-    static QString fichierDonnees(const QString& nom) {
-        return platform::fs::nativePath(CheminFichiers + QLatin1Char('\\') + nom);
-    }
     // The position file as the print settings write it: two quoted items, one a line.
     static void ecritPosFss(const QString& premier, const QString& second) {
         QFile f(fichierDonnees(QStringLiteral("PosFss.01")));
