@@ -454,7 +454,7 @@ TEST_F(Verso, TheMonacoBackPagePutsDatesAndPostcodeInCells) {
     garde(0, QStringLiteral("verso-monaco"));
 }
 
-TEST_F(Verso, TheFontSizeIsLeftAloneAtZeroAndTheMonacoBoxIsReadForEveryCopy) {
+TEST_F(Verso, TheFontSizeIsLeftAloneAtZero) {
     printer().setFontSize(9);
     MargesImpression[15] = 0;
     ASSERT_TRUE(claims::ImprimeVerso(plein(QStringLiteral("Feuille de soins"))));
@@ -462,6 +462,27 @@ TEST_F(Verso, TheFontSizeIsLeftAloneAtZeroAndTheMonacoBoxIsReadForEveryCopy) {
     MargesImpression[15] = 12;
     ASSERT_TRUE(claims::ImprimeVerso(plein(QStringLiteral("Feuille de soins"))));
     EXPECT_EQ(printer().fontSize(), 12);
+}
+
+TEST_F(Verso, ImprimerOfTheCareSheetsBackPagePrintsTheCopiesOnTheFormTheMonacoBoxChoosesThenCloses) {
+    executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set NumeroSS = '285067531045672' where Cptid = ?"),
+               {patient});
+    CopiesDialogueImpression = 2;
+    FssN& f = feuille();
+    f.Monaco->setValue(1);
+    services.expectModal(QStringLiteral("FrecT"), [](Form& w) { static_cast<FrecT&>(w).cmdImprimer->click(); });
+    f.cmdImpRecto->click();
+    EXPECT_FALSE(registre->isLoaded<FrecT>());
+    ASSERT_EQ(sink.documents.size(), 2u);
+    const auto monaco = ou(QStringLiteral("2 85 06 75 310 456"), 1);
+    EXPECT_EQ(monaco.second, 54 * 144);
+    f.Monaco->setValue(0);
+    services.expectModal(QStringLiteral("FrecT"), [](Form& w) { static_cast<FrecT&>(w).cmdImprimer->click(); });
+    f.cmdImpRecto->click();
+    ASSERT_EQ(sink.documents.size(), 4u);
+    const auto francais = ou(QStringLiteral("2 85 06 75 310 456"), 3);
+    EXPECT_EQ(francais.second, 17 * 144);
+    EXPECT_EQ(monaco.first - francais.first, 5 * 240);  // row 5 against row 0, at the practice's margin
 }
 
 // ---- The layout ----
