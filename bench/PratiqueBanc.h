@@ -3,6 +3,8 @@
 // patients, and the fee schedule the catalogue benchmarks give each practitioner (codes "HB00000"
 // upwards, each with its short and complete captions, of material "Ti").
 #include "common/Bases.h"
+#include "common/Globals.h"
+#include "schema/Practice.h"
 #include "platform/db/Database.h"
 #include "tests/support/Cabinet.h"
 #include "tests/support/Lignes.h"
@@ -82,6 +84,49 @@ inline void ajouteCatalogue(int praticiens, int codes) {
             soins.push_back(s);
         }
     testsupport::ajouteSoinsParPrat(soins);
+}
+
+
+// A date of the years 2010 to 2023 that turns with n ("yyyymmdd").
+inline QString dateTournante(int n) {
+    return QStringLiteral("20%1%2%3")
+        .arg(10 + n % 14)
+        .arg(1 + n % 12, 2, 10, QLatin1Char('0'))
+        .arg(1 + n % 28, 2, 10, QLatin1Char('0'));
+}
+
+// A new practice in the folders C:\Molvex of 5,000 patients, 50,000 acts and 50,000 payments, where
+// `patient` holds 2,000 history lines (1,600 acts, 400 payments); the n-th act and payment on
+// dateTournante(n).
+inline void generePratiqueHistoire2000(long long patient) {
+    constexpr int kPatients = 5000, kActes = 50000, kReglements = 50000;
+    const auto date = dateTournante;
+    schema::createPractice(schema::PracticeSetup{});
+    common::CheminProgramme = QStringLiteral("C:\\Molvex");
+    common::CheminDonnees = QStringLiteral("C:\\Molvex");
+    common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::CheminDocuments = QStringLiteral("C:\\Molvex\\Documents");
+    common::CheminImpression = QStringLiteral("C:\\Molvex\\Impression");
+    ajoutePatientsNumerotes(kPatients, -500);
+    std::vector<testsupport::Acte> actes(kActes);
+    for (int i = 0; i < kActes; ++i) {
+        testsupport::Acte& a = actes[i];
+        a.patient = i < 1600 ? patient : 200 + i % (kPatients - 200);
+        a.date = date(i);
+        a.libelle = QStringLiteral("Soin");
+        a.montant = QStringLiteral("%1,50").arg(10 + i % 90);
+    }
+    testsupport::ajouteActes(actes);
+    std::vector<testsupport::Reglement> reglements(kReglements);
+    for (int i = 0; i < kReglements; ++i) {
+        testsupport::Reglement& r = reglements[i];
+        r.patient = i < 400 ? patient : 200 + i % (kPatients - 200);
+        r.date = date(i);
+        r.heure = QStringLiteral("110000");
+        r.montant = QStringLiteral("20");
+        r.ligneRecette = i + 1;
+    }
+    testsupport::ajouteReglements(reglements);
 }
 
 }  // namespace banc

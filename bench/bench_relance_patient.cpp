@@ -31,9 +31,6 @@ using platform::db::Database;
 
 namespace {
 
-constexpr int kPatients = 5000;
-constexpr int kActes = 50000;
-constexpr int kReglements = 50000;
 constexpr long long kPatient = 7;
 int g_lignes = 0;
 int g_lettres = 0;
@@ -44,40 +41,8 @@ public:
     void RedessineHisto() override { mainwindow::AfficheHisto(); }
 };
 
-QString date(int i) {
-    return QStringLiteral("20%1%2%3")
-        .arg(10 + i % 14)
-        .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-        .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
-}
-
 void genere() {
-    schema::createPractice(schema::PracticeSetup{});
-    common::CheminProgramme = QStringLiteral("C:\\Molvex");
-    common::CheminDonnees = QStringLiteral("C:\\Molvex");
-    common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    common::CheminDocuments = QStringLiteral("C:\\Molvex\\Documents");
-    common::CheminImpression = QStringLiteral("C:\\Molvex\\Impression");
-    banc::ajoutePatientsNumerotes(kPatients, -500);
-    std::vector<testsupport::Acte> actes(kActes);
-    for (int i = 0; i < kActes; ++i) {
-        testsupport::Acte& a = actes[i];
-        a.patient = i < 1600 ? kPatient : 200 + i % (kPatients - 200);
-        a.date = date(i);
-        a.libelle = QStringLiteral("Soin");
-        a.montant = QStringLiteral("%1,50").arg(10 + i % 90);
-    }
-    testsupport::ajouteActes(actes);
-    std::vector<testsupport::Reglement> reglements(kReglements);
-    for (int i = 0; i < kReglements; ++i) {
-        testsupport::Reglement& r = reglements[i];
-        r.patient = i < 400 ? kPatient : 200 + i % (kPatients - 200);
-        r.date = date(i);
-        r.heure = QStringLiteral("110000");
-        r.montant = QStringLiteral("20");
-        r.ligneRecette = i + 1;
-    }
-    testsupport::ajouteReglements(reglements);
+    banc::generePratiqueHistoire2000(kPatient);
     followup::CreeNiveauRelance();
     Database(common::Bases::PreferencesKORSA())
         .execute(QStringLiteral("insert into ImpressionLigneCommentaire2 (CodePraticien, ValeurBoolean) values ('01', 1)"));

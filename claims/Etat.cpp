@@ -13,6 +13,7 @@ TableLettresCles& TotauxLettresCles = EtatDesFeuillesSoins.TotauxLettresCles;
 QString& LettreFeuilleSoins = EtatDesFeuillesSoins.LettreFeuilleSoins;
 int& DuplicataEnCours = EtatDesFeuillesSoins.DuplicataEnCours;
 QStringList& BrouillonEntente = EtatDesFeuillesSoins.BrouillonEntente;
+long long& BrouillonEntentePatient = EtatDesFeuillesSoins.BrouillonEntentePatient;
 bool& BrouillonEntentePresent = common::SaisieEntenteConservee;
 bool& EntenteImprimee = EtatDesFeuillesSoins.EntenteImprimee;
 TableLettresCles& TotauxCoefficientsEntente = EtatDesFeuillesSoins.TotauxCoefficientsEntente;

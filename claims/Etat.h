@@ -25,6 +25,8 @@ struct EtatFeuillesSoins {
     // was printed since the last "Ent. Pré" (whether there are some is the main window's
     // SaisieEntenteConservee).
     QStringList BrouillonEntente;
+    // The patient the kept request was made for: put back only for that patient.
+    long long BrouillonEntentePatient = 0;
     bool EntenteImprimee = false;
     // The executed-agreement sheet's key-letter table (EntenteExecutee.h).
     TableLettresCles TotauxCoefficientsEntente{};

@@ -119,6 +119,8 @@ public:
     virtual void ChListeDentsini() {}
     // The print settings of the paper forms (menu "&Impression").
     virtual void impressionClick() {}
+    // The dental chart on the current patient's performed acts, as the main window's chart button shows it.
+    virtual void OuvrePlanBouche() {}
     // Makes a patient current (the patient record's hand-over, the patient list's choice from the main
     // window): the number (its change handling runs), the names, retienpatient of Cabinet, the
     // medical-file indicators of that variant, the category totals emptied, the history rebuilt and

@@ -335,7 +335,7 @@ private:
     bool rendPraticienCourant(const QString& code);
     // The practitioner's title and names into the session and the header.
     void afficheLibellePraticien(const QString& libelle);
-    void OuvrePlanBouche();
+    void OuvrePlanBouche() override;
     // Btn_FeuSS: the family warning, the complete history, the care sheet filled and shown modeless.
     void FeuilleSoinsPapier();
 

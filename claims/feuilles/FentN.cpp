@@ -1,93 +1,170 @@
 #include "claims/feuilles/FentN.h"
 
+#include "claims/feuilles/DemandeEntente.h"
 #include "claims/feuilles/FeuilleSoins.h"
 #include "claims/feuilles/ImpressionEntente.h"
 #include "claims/feuilles/ImpressionPosition.h"
+#include "claims/feuilles/MiseEnPageFormulaires.h"
+#include "claims/historique/FrecT.h"
+#include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
+#include "common/textes/Dates.h"
+#include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
+#include "platform/ui/Services.h"
 
 using namespace platform::ui;
 
 namespace claims {
 
 using common::FenetrePrincipale;
+using platform::db::DbError;
 
-FentN::FentN() : Form(QStringLiteral("FentN"), QStringLiteral("Demande d'entente préalable"), 11400, 7800) {
-    build({{lblNomPren, "lblNomPren", QStringLiteral("Nom et Prénom :"), 120, 150, 1500, 255},
-           {nompren, "nompren", QString(), 1680, 120, 4200, 285},
-           {lblDateNais, "lblDateNais", QStringLiteral("Né(e) le :"), 6000, 150, 900, 255},
-           {DateNais, "DateNais", QString(), 6960, 120, 1300, 285},
-           {lblNumImmat, "lblNumImmat", QStringLiteral("N° d'immatriculation :"), 120, 510, 1800, 255},
-           {NumImmat, "NumImmat", QString(), 1980, 480, 2400, 285},
-           {lblDateProp, "lblDateProp", QStringLiteral("Date de la proposition :"), 4560, 510, 2000, 255},
-           {DateProp, "DateProp", QString(), 6600, 480, 1300, 285},
-           {Section1, "Section1", QStringLiteral("1 - PROTHESE(S) DENTAIRE(S)"), 120, 900, 3600, 315},
-           {Section2, "Section2", QStringLiteral("2 - AUTRE(S) ACTE(S)"), 3840, 900, 3000, 315},
-           {Section3, "Section3", QStringLiteral("3 - ASSIMILATION(S)"), 6960, 900, 3000, 315},
-           {NbrDemande, "NbrDemande", QString(), 10080, 915, 400, 285},
-           {XR, "XR", QStringLiteral("R."), 120, 1320, 800, 255},
-           {XHr, "XHr", QStringLiteral("H.R."), 960, 1320, 900, 255},
-           {XAtmp, "XAtmp", QStringLiteral("A.T./M.P."), 2040, 1320, 1300, 255},
-           {XAld, "XAld", QStringLiteral("A.L.D."), 3420, 1320, 1000, 255},
-           {XOui, "XOui", QStringLiteral("OUI"), 4560, 1320, 800, 255},
-           {XNon, "XNon", QStringLiteral("NON"), 5400, 1320, 800, 255},
-           {lblCotTotal, "lblCotTotal", QStringLiteral("Cotation :"), 6360, 1335, 900, 255},
-           {CotTotal, "CotTotal", QString(), 7320, 1305, 2400, 285},
-           {FormulePth, "FormulePth", 0, QString(), 120, 1740, 1800, 255},
-           {FormulePth, "FormulePth", 1, QString(), 2040, 1740, 1800, 255},
-           {FormulePth, "FormulePth", 2, QString(), 120, 2040, 1800, 255},
-           {FormulePth, "FormulePth", 3, QString(), 2040, 2040, 1800, 255},
-           {ArcadeComp, "ArcadeComp", QStringLiteral("Arcade(s) Complète(s)"), 4080, 1740, 2400, 255},
-           {X1, "X1", QStringLiteral("PROTHESE ADJOINTE HAUT"), 120, 2400, 3000, 255},
-           {Dent1, "Dent1", QString(), 3240, 2385, 3000, 285},
-           {Coeff1, "Coeff1", QString(), 6360, 2385, 900, 285},
-           {X2, "X2", QStringLiteral("PROTHESE ADJOINTE BAS"), 120, 2730, 3000, 255},
-           {Dent2, "Dent2", QString(), 3240, 2715, 3000, 285},
-           {Coeff2, "Coeff2", QString(), 6360, 2715, 900, 285},
-           {XHaut, "XHaut", QStringLiteral("Haut"), 120, 3060, 900, 255},
-           {XBas, "XBas", QStringLiteral("Bas"), 1080, 3060, 900, 255},
-           {Coeff3, "Coeff3", QString(), 6360, 3045, 900, 285},
-           {X4, "X4", QStringLiteral("SUPPLEMENT CP ou DM"), 120, 3390, 3000, 255},
-           {Dent4, "Dent4", QString(), 3240, 3375, 3000, 285},
-           {Coeff4, "Coeff4", QString(), 6360, 3375, 900, 285},
-           {X5, "X5", QStringLiteral("COURONNE(S)"), 120, 3720, 3000, 255},
-           {Dent5, "Dent5", QString(), 3240, 3705, 3000, 285},
-           {Coeff5, "Coeff5", QString(), 6360, 3705, 900, 285},
-           {X6, "X6", QStringLiteral("DENT(S) à TENON"), 120, 4050, 3000, 255},
-           {Dent6, "Dent6", QString(), 3240, 4035, 3000, 285},
-           {Coeff6, "Coeff6", QString(), 6360, 4035, 900, 285},
-           {Motif1, "Motif1", 0, QString(), 120, 4440, 7140, 285},
-           {Motif1, "Motif1", 1, QString(), 120, 4755, 7140, 285},
-           {Nature, "Nature", QString(), 120, 5220, 2300, 285},
-           {Siege, "Siege", QString(), 2520, 5220, 2300, 285},
-           {Coeff7, "Coeff7", QString(), 4920, 5220, 900, 285},
-           {Motif2, "Motif2", 0, QString(), 120, 5580, 7140, 285},
-           {Motif2, "Motif2", 1, QString(), 120, 5895, 7140, 285},
-           {observation, "observation", QString(), 120, 6300, 7140, 800},
-           {ListTexteComm, "ListTexteComm", QString(), 7440, 6300, 2400, 315},
-           {cmdImprimer, "cmdImprimer", QStringLiteral("Imprime"), 9840, 1800, 1400, 495},
-           {cmdImpRecto, "cmdImpRecto", QStringLiteral("Imp Recto"), 9840, 2400, 1400, 495},
-           {cmdAnnuler, "cmdAnnuler", QStringLiteral("Annuler"), 9840, 7080, 1400, 495}});
+FentN::FentN() : Form(QStringLiteral("FentN"), QStringLiteral("Demande d'entente préalable"), 9480, 6795) {
+    // Built at the design's sizes; the places are the layout's (PlaceDessinFormulaire).
+    build({{NbrDemande, "NbrDemande", QString(), 0, 0, 285, 285},
+           {Etiquette2, "Etiquette2", QStringLiteral("1 - PROTHESE(S) DENTAIRE(S)"), 0, 0, 2895, 240},
+           {Label2, "Label2", QStringLiteral("2 - AUTRE(S) ACTE(S)"), 0, 0, 2085, 240},
+           {Label1, "Label1", QStringLiteral("3 - ASSIMILATION(S)"), 0, 0, 2085, 240},
+           {Label3, "Label3", QStringLiteral("Référence Nationales Opposables (1)"), 0, 0, 2895, 240},
+           {XR, "XR", QStringLiteral("R."), 0, 0, 525, 255},
+           {XHr, "XHr", QStringLiteral("H.R."), 0, 0, 705, 255},
+           {Label4, "Label4", QStringLiteral("S'agit-il d'une demande en rapport avec (1)"), 0, 0, 3375, 240},
+           {XAtmp, "XAtmp", QStringLiteral("A.T./M.P."), 0, 0, 1275, 255},
+           {XAld, "XAld", QStringLiteral("A.L.D."), 0, 0, 945, 255},
+           {Label5, "Label5", QStringLiteral("COTATION DES ACTES"), 0, 0, 1935, 240},
+           {CotTotal, "CotTotal", QString(), 0, 0, 7050, 285},
+           {Label6, "Label6", QStringLiteral("Date de la proposition"), 0, 0, 1605, 240},
+           {DateProp, "DateProp", QString(), 0, 0, 1095, 255},
+           {Label7, "Label7", QStringLiteral("Un devis a-t-il été remis à l'assuré :"), 0, 0, 3105, 240},
+           {XOui, "XOui", QStringLiteral("OUI"), 0, 0, 645, 255},
+           {XNon, "XNon", QStringLiteral("NON"), 0, 0, 705, 255},
+           {Etiquette21, "Etiquette21", QStringLiteral("Nom"), 0, 0, 525, 240},
+           {nompren, "nompren", QString(), 0, 0, 3705, 195},
+           {Label8, "Label8", QStringLiteral("Date nais."), 0, 0, 1005, 240},
+           {DateNais, "DateNais", QString(), 0, 0, 1130, 285},
+           {Label9, "Label9", QStringLiteral("N° immat."), 0, 0, 885, 240},
+           {NumImmat, "NumImmat", QString(), 0, 0, 1660, 285},
+           {FormulePth, "FormulePth", 0, QString(), 0, 0, 3000, 255},
+           {FormulePth, "FormulePth", 1, QString(), 0, 0, 3000, 255},
+           {FormulePth, "FormulePth", 2, QString(), 0, 0, 3000, 255},
+           {FormulePth, "FormulePth", 3, QString(), 0, 0, 3000, 255},
+           {ArcadeComp, "ArcadeComp", QStringLiteral("Arcade(s) Complète(s)"), 0, 0, 1905, 255},
+           {Label10, "Label10", QStringLiteral("PROTHESE ADJOINTE HAUT"), 0, 0, 2295, 240},
+           {X1, "X1", QString(), 0, 0, 225, 255},
+           {Dent1, "Dent1", QString(), 0, 0, 1990, 285},
+           {SSPanel13, "SSPanel13", QStringLiteral("dents"), 0, 0, 675, 240},
+           {SSPanel6, "SSPanel6", QStringLiteral("Coefficient : "), 0, 0, 885, 240},
+           {Coeff1, "Coeff1", QString(), 0, 0, 1035, 285},
+           {Label11, "Label11", QStringLiteral("PROTHESE ADJOINTE BAS"), 0, 0, 2295, 240},
+           {X2, "X2", QString(), 0, 0, 225, 255},
+           {Dent2, "Dent2", QString(), 0, 0, 1990, 285},
+           {SSPanel14, "SSPanel14", QStringLiteral("dents"), 0, 0, 675, 240},
+           {SSPanel8, "SSPanel8", QStringLiteral("Coefficient : "), 0, 0, 885, 240},
+           {Coeff2, "Coeff2", QString(), 0, 0, 1035, 285},
+           {Label12, "Label12", QStringLiteral("SUPPLEMENT PBM"), 0, 0, 2295, 240},
+           {XHaut, "XHaut", QStringLiteral("Haut"), 0, 0, 825, 210},
+           {XBas, "XBas", QStringLiteral("Bas"), 0, 0, 645, 210},
+           {SSPanel9, "SSPanel9", QStringLiteral("Coefficient : "), 0, 0, 885, 240},
+           {Coeff3, "Coeff3", QString(), 0, 0, 1035, 285},
+           {Label13, "Label13", QStringLiteral("SUPPLEMENT CP ou DM"), 0, 0, 2295, 240},
+           {X4, "X4", QString(), 0, 0, 225, 255},
+           {Label29, "Label29", QStringLiteral("N° dent(s)"), 0, 0, 825, 240},
+           {Dent4, "Dent4", QString(), 0, 0, 2655, 285},
+           {SSPanel10, "SSPanel10", QStringLiteral("Coefficient : "), 0, 0, 885, 240},
+           {Coeff4, "Coeff4", QString(), 0, 0, 1035, 285},
+           {Label14, "Label14", QStringLiteral("COURONNE(S)"), 0, 0, 2295, 240},
+           {X5, "X5", QString(), 0, 0, 225, 255},
+           {SSPanel4, "SSPanel4", QStringLiteral("N° dent(s)"), 0, 0, 825, 240},
+           {Dent5, "Dent5", QString(), 0, 0, 2655, 285},
+           {SSPanel11, "SSPanel11", QStringLiteral("Coefficient : "), 0, 0, 885, 240},
+           {Coeff5, "Coeff5", QString(), 0, 0, 1035, 285},
+           {Label15, "Label15", QStringLiteral("DENT(S) à TENON"), 0, 0, 2295, 240},
+           {X6, "X6", QString(), 0, 0, 225, 255},
+           {SSPanel5, "SSPanel5", QStringLiteral("N° dent(s)"), 0, 0, 825, 240},
+           {Dent6, "Dent6", QString(), 0, 0, 2655, 285},
+           {SSPanel12, "SSPanel12", QStringLiteral("Coefficient : "), 0, 0, 885, 240},
+           {Coeff6, "Coeff6", QString(), 0, 0, 1035, 285},
+           {Label34, "Label34", QStringLiteral("* Motif(s) : "), 0, 0, 825, 240},
+           {Motif1, "Motif1", 0, QString(), 0, 0, 5715, 285},
+           {Motif1, "Motif1", 1, QString(), 0, 0, 5715, 285},
+           {Label24, "Label24", QString(), 0, 0, 2715, 30},
+           {SSPanel1, "SSPanel1", QStringLiteral("AUTRE(S) ACTE(S), ASSIMILATION(S)"), 0, 0, 3525, 240},
+           {Label23, "Label23", QString(), 0, 0, 1755, 30},
+           {Label18, "Label18", QStringLiteral("Nature : "), 0, 0, 705, 240},
+           {Nature, "Nature", QString(), 0, 0, 2505, 285},
+           {SSPanel2, "SSPanel2", QStringLiteral("Siège : "), 0, 0, 615, 240},
+           {Siege, "Siege", QString(), 0, 0, 2085, 285},
+           {SSPanel3, "SSPanel3", QStringLiteral("Coefficient : "), 0, 0, 945, 240},
+           {Coeff7, "Coeff7", QString(), 0, 0, 1035, 285},
+           {Motif2, "Motif2", 0, QString(), 0, 0, 7275, 285},
+           {Motif2, "Motif2", 1, QString(), 0, 0, 7275, 285},
+           {Label37, "Label37", QString(), 0, 0, 7275, 30},
+           {observation, "observation", QString(), 0, 0, 7275, 710},
+           {saisiecode, "saisiecode", QString(), 0, 0, 1245, 285},
+           {saisielc, "saisielc", QString(), 0, 0, 495, 285},
+           {ListTexteComm, "ListTexteComm", QString(), 0, 0, 1245, 315},
+           {TexteComm, "TexteComm", QString(), 0, 0, 1005, 285},
+           {cmdImpRecto, "cmdImpRecto", QStringLiteral("Imp Recto"), 0, 0, 1080, 735},
+           {cmdPlanBouche, "cmdPlanBouche", QStringLiteral("Plan B."), 0, 0, 915, 660},
+           {cmdImprimer, "cmdImprimer", QStringLiteral("Imprime"), 0, 0, 1080, 735},
+           {cmdAnnuler, "cmdAnnuler", QStringLiteral("Annuler"), 0, 0, 1080, 735}});
+    PlaceDessinFormulaire(*this);
     DateProp->setMask(QStringLiteral("##/##/####"));
     observation->setMultiLine(true);
     for (int i = 0; i < 4; ++i) FormulePth(i)->setFontName(QStringLiteral("Symbol"));
-    // The back page comes with the prior-agreement forms.
-    cmdImpRecto->setEnabled(false);
-    cmdImpRecto->setVisible(false);
+    for (Label* l : {Label23, Label24, Label37}) l->setBackColor(0x000000);
+    saisiecode->setVisible(false);
+    saisielc->setVisible(false);
+    cmdImpRecto->setToolTipText(QStringLiteral("Imprimer Recto"));
+    cmdPlanBouche->setToolTipText(QStringLiteral("Plan Bouche"));
+    cmdImprimer->setToolTipText(QStringLiteral("Imprimer"));
+    cmdAnnuler->setToolTipText(QStringLiteral("Annuler"));
     cmdAnnuler->setCancel(true);
+
     connect(cmdAnnuler, &Control::click, this, &FentN::cmdAnnuler_Click);
     connect(cmdImprimer, &Control::click, this, &FentN::cmdImprimer_Click);
+    connect(cmdImpRecto, &Control::click, this, [this] { common::ExecuteSansArret([this] { cmdImpRecto_Click(); }); });
+    connect(cmdPlanBouche, &Control::click, this, &FentN::cmdPlanBouche_Click);
+    // The kind of request: its box sets the key letter on every change.
     connect(NbrDemande, &TextBox::change, this, [this] {
         CotTotal->setText(NbrDemande->text() == QLatin1String("3") ? QStringLiteral("D") : QStringLiteral("SPR"));
     });
-    auto section = [this](const QString& n) { NbrDemande->setText(n); };
-    connect(Section1, &Control::click, this, [section] { section(QStringLiteral("1")); });
-    connect(Section2, &Control::click, this, [section] { section(QStringLiteral("2")); });
-    connect(Section3, &Control::click, this, [section] { section(QStringLiteral("3")); });
-    NbrDemande->setVisible(false);
-    connect(CotTotal, &Control::lostFocus, this, [this] {
-        if (FenetrePrincipale) EcritDerniereLettreCle(common::CodePratEnCours(), CotTotal->text());
+    connect(Etiquette2, &Control::click, this, [this] {
+        NbrDemande->setText(QStringLiteral("1"));
+        CotTotal->setText(QStringLiteral("SPR"));
     });
+    connect(Label2, &Control::click, this, [this] {
+        NbrDemande->setText(QStringLiteral("2"));
+        CotTotal->setText(QStringLiteral("DC"));
+    });
+    connect(Label1, &Control::click, this, [this] { NbrDemande->setText(QStringLiteral("3")); });
+    for (TextBox* c : {Coeff1, Coeff2, Coeff3, Coeff4, Coeff5, Coeff6})
+        connect(c, &Control::lostFocus, this, &FentN::Coeff_LostFocus);
+    connect(Coeff7, &Control::lostFocus, this, &FentN::Coeff7_LostFocus);
+    connect(DateNais, &Control::lostFocus, this, [this] {
+        if (!common::trimSpaces(DateNais->text()).isEmpty())
+            DateNais->setText(common::NormaliseDate(DateNais->text()));
+    });
+    connect(DateProp, &Control::lostFocus, this,
+            [this] { DateProp->setText(common::NormaliseDate(DateProp->text())); });
+    for (int i = 0; i < 2; ++i) {
+        connect(Motif1(i), &TextBox::change, this, [this, i] { Motif_Change(Motif1, i, 53); });
+        connect(Motif2(i), &TextBox::change, this, [this, i] { Motif_Change(Motif2, i, 68); });
+    }
+    connect(ListTexteComm, &Control::click, this, [this] {
+        if (ListTexteComm->listIndex() != 0) return;
+        observation->setText(QString());
+        TexteComm->setText(QString());
+    });
+    connect(SSPanel3, &Control::dblClick, this, &FentN::SSPanel3_DblClick);
+    connect(saisiecode, &Control::lostFocus, this, &FentN::saisiecode_LostFocus);
+    connect(saisielc, &Control::lostFocus, this, &FentN::saisielc_LostFocus);
+}
+
+void FentN::onLoad() {
+    MetEnPageFormulaire(*this);
+    CotTotal->setText(QStringLiteral("SPR"));
 }
 
 std::vector<Control*> FentN::champsBrouillon() const {
@@ -144,6 +221,7 @@ QStringList FentN::valeursBrouillon() const {
 }
 
 void FentN::restaureBrouillon(const QStringList& valeurs) {
+    remplissage_ = true;
     const auto champs = champsBrouillon();
     for (std::size_t i = 0; i < champs.size() && i < std::size_t(valeurs.size()); ++i) {
         if (auto* b = qobject_cast<CheckBox*>(champs[i]))
@@ -151,28 +229,133 @@ void FentN::restaureBrouillon(const QStringList& valeurs) {
         else
             champs[i]->setCaptionText(valeurs.at(int(i)));
     }
+    remplissage_ = false;
+}
+
+void FentN::Coeff_LostFocus() {
+    CotTotal->setText(CalculeCotation(
+        CotTotal->text(), {Coeff1->text(), Coeff2->text(), Coeff3->text(), Coeff4->text(), Coeff5->text(), Coeff6->text()}));
+}
+
+void FentN::Coeff7_LostFocus() {
+    if (NbrDemande->text() == QLatin1String("3")) CotTotal->setText(QStringLiteral("D") + Coeff7->text());
+}
+
+void FentN::Motif_Change(ControlArray<TextBox>& motif, int index, int limite) {
+    const int paire = &motif == &Motif1 ? 0 : 1;
+    QString& precedent = motifPrecedent_[paire][index];
+    TextBox* ligne = motif(index);
+    // The opener's filling is left as it is put back.
+    if (remplissage_ || !isVisible() || common::trimSpaces(ligne->text()).size() <= limite) {
+        precedent = ligne->text();
+        return;
+    }
+    if (index == 0) {
+        precedent = ligne->text();
+        motif(1)->setFocus();
+        return;
+    }
+    // The second line takes its last accepted text back, and the focus moves on.
+    const QString retour = precedent;
+    ligne->setText(retour);
+    (paire == 0 ? static_cast<Control*>(Nature) : static_cast<Control*>(observation))->setFocus();
 }
 
 void FentN::cmdAnnuler_Click() {
     if (!EntenteImprimee) {
         BrouillonEntente = valeursBrouillon();
+        BrouillonEntentePatient = patient_;
         BrouillonEntentePresent = true;
     }
     unload();
 }
 
+void FentN::SSPanel3_DblClick() {
+    saisiecode->setVisible(true);
+    saisiecode->setFocus();
+}
+
+void FentN::saisiecode_LostFocus() {
+    if (!saisiecode->visible()) return;
+    QString t = saisiecode->text();
+    while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
+    const auto reglages = LitReglagesCodeService();
+    const auto code = reglages ? CalculeCodeDuJour(services().now().date(), *reglages) : std::nullopt;
+    // The code typed is compared and never written anywhere.
+    if (code && common::TexteVersDouble(t) == double(*code))
+        saisielc->setVisible(true);
+    else
+        saisiecode->setVisible(false);
+    if (saisielc->visible()) saisielc->setFocus();
+}
+
+void FentN::saisielc_LostFocus() {
+    if (!saisielc->visible()) return;
+    const QString lettre = common::trimSpaces(saisielc->text());
+    saisiecode->setVisible(false);
+    saisielc->setVisible(false);
+    if (lettre.size() > 6) {
+        services().msgBox(QStringLiteral("La lettre clé par défaut ne peut avoir plus de 6 caractères : « ") + lettre +
+                              QStringLiteral(" » n'a pas été enregistrée."),
+                          vbOKOnly | vbExclamation, QStringLiteral("Attention"));
+        return;
+    }
+    EcritDerniereLettreCle(common::CodePratEnCours(), lettre);
+}
+
+void FentN::cmdImpRecto_Click() {
+    FrecT& r = form<FrecT>();
+    r.setCaption(QStringLiteral("Feuille de traitements Bucco-Dentaires"));
+    RemplitEnteteFeuilleSoins();
+    r.show(vbModal);
+}
+
+void FentN::cmdPlanBouche_Click() {
+    if (FenetrePrincipale) FenetrePrincipale->OuvrePlanBouche();
+}
+
 void FentN::cmdImprimer_Click() {
     EntenteImprimee = true;
     LitNombreCopies();
-    // One print job per copy; a form that cannot be printed (off the page, printer failure) has said
-    // why once and stops the copies.
+    // One print job per copy; a copy that cannot be printed has said why and stops the others.
+    int imprimees = 0;
     while (EtatImpression.NombreCopies > 0) {
         if (!ImprimeEntentePrealable(DemandeAImprimer())) {
             EtatImpression.NombreCopies = 0;
             break;
         }
+        ++imprimees;
         --EtatImpression.NombreCopies;
     }
+    CommentaireEntente c;
+    c.NbrDemande = NbrDemande->text();
+    c.CotTotal = CotTotal->text();
+    QString* textes[] = {&DentsPRH, &DentsPRB, &DentsCOI, &DentsTEN, &ArcadesPBM, &DentsCPouDM};
+    for (std::size_t i = 0; i < 6; ++i) {
+        c.textes[i] = *textes[i];
+        textes[i]->clear();
+    }
+    c.coeff = {Coeff1->text(), Coeff2->text(), Coeff5->text(), Coeff6->text(), Coeff3->text(), Coeff4->text()};
+    c.Nature = Nature->text();
+    c.Siege = Siege->text();
+    c.Coeff7 = Coeff7->text();
+    // Nothing reached the printer: no comment.
+    if (imprimees == 0 || patient_ == 0) return;
+    const auto libelle = CalculeCommentaireEntente(c);
+    if (!libelle) return;
+    const bool courant = common::session().patient.numero == patient_;
+    try {
+        EnregistreCommentaireEntente(patient_, platform::Variant(common::CodePratEnCours()).tryLong().value_or(0),
+                                     *libelle, services().now(), courant);
+    } catch (const DbError& e) {
+        services().msgBox(QStringLiteral("La demande a été imprimée, mais son commentaire n'a pas pu être "
+                                         "enregistré dans l'historique.\n") +
+                              common::TexteErreurBase(e),
+                          vbOKOnly | vbExclamation, QStringLiteral("Erreur"));
+        return;
+    }
+    // The history shows the current patient only; another patient's line comes with its rebuild.
+    if (courant && FenetrePrincipale) FenetrePrincipale->RedessineHisto();
 }
 
 EntentePrealableImprimee FentN::DemandeAImprimer() const {

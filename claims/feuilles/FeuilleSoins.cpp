@@ -327,21 +327,22 @@ QString CalculeNomPrenomEntente(const IdentitePatientEntente& p) {
 
 QString LitDerniereLettreCle(const QString& pratEnCours) {
     QFile f(platform::fs::nativePath(cheminDerniereLettreCle(pratEnCours)));
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadWrite) && !f.open(QIODevice::ReadOnly)) return {};
     const QByteArray r = f.read(8);
     if (r.size() < 2) return {};
     const int n = qMin(6, int(quint8(r[0])) | (int(quint8(r[1])) << 8));
     return QString::fromLatin1(r.mid(2, n));
 }
 
-void EcritDerniereLettreCle(const QString& pratEnCours, const QString& texte) {
+bool EcritDerniereLettreCle(const QString& pratEnCours, const QString& texte) {
+    const QByteArray t = common::trimSpaces(texte).toLatin1();
+    if (t.size() > 6) return false;
     QFile f(platform::fs::nativePath(cheminDerniereLettreCle(pratEnCours)));
-    if (!f.open(QIODevice::ReadWrite)) return;
-    const QByteArray t = common::trimSpaces(texte).toLatin1().left(6);
+    if (!f.open(QIODevice::ReadWrite)) return false;
     QByteArray r(8, '\0');
     r[0] = char(t.size());
     r.replace(2, t.size(), t);
-    f.write(r);
+    return f.write(r) == r.size();
 }
 
 ValidationFeuille EnregistreValidationFeuille(long long patient, const std::vector<long long>& actes) {

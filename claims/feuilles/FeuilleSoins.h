@@ -36,6 +36,7 @@ extern int& DuplicataEnCours;
 // (the main window's patient search clears that flag), and whether the request was printed since
 // the last "Ent. Pré".
 extern QStringList& BrouillonEntente;
+extern long long& BrouillonEntentePatient;  // the patient it was kept for
 extern bool& BrouillonEntentePresent;
 extern bool& EntenteImprimee;
 
@@ -119,11 +120,13 @@ std::optional<IdentitePatientEntente> LitIdentitePatientEntente(long long patien
 // The name line of the request: the name upper-cased, two blanks, the first name's initial upper-cased
 // and its characters 2 to 21 without trailing blanks.
 QString CalculeNomPrenomEntente(const IdentitePatientEntente& p);
-// Record 1 of the practitioner's last-key-letter file ("Fichlc." and the code's first two characters);
-// the empty text when the file is missing or unreadable.
+// Record 1 of the practitioner's default key-letter file ("Fichlc." and the code's first two characters);
+// the empty text when the file is unreadable. A missing file is created empty.
 QString LitDerniereLettreCle(const QString& pratEnCours);
-// Writes the trimmed text (at most 6 characters) into record 1; errors are ignored.
-void EcritDerniereLettreCle(const QString& pratEnCours, const QString& texte);
+// Writes the trimmed text into record 1 (its length on two bytes, then the text). A text of more than 6
+// characters is refused and the file keeps its record; other errors are ignored. False when nothing
+// was written.
+bool EcritDerniereLettreCle(const QString& pratEnCours, const QString& texte);
 
 // ---- Validation ----
 struct ValidationFeuille {

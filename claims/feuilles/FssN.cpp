@@ -386,10 +386,12 @@ void FssN::cmdDemandeEntenteP_Click() {
     }
     EntenteImprimee = false;
     FentN& f = form<FentN>();
+    // The kept request comes back for the patient it was kept for; another patient drops it.
     if (BrouillonEntentePresent) {
-        f.restaureBrouillon(BrouillonEntente);
+        if (BrouillonEntentePatient == patient_) f.restaureBrouillon(BrouillonEntente);
         BrouillonEntentePresent = false;
     }
+    f.ouvrePour(patient_);
     try {
         if (const auto p = LitIdentitePatientEntente(patient_)) {
             f.nompren->setText(CalculeNomPrenomEntente(*p));

@@ -45,6 +45,8 @@ void Control::replaceWidget(QWidget* w) {
         w->setAutoFillBackground(old->autoFillBackground());
         w->setToolTip(old->toolTip());
         old->removeEventFilter(this);
+        // Gone from the window at once: it is deleted only when the event loop next runs.
+        old->hide();
         old->deleteLater();
     }
     widget_ = w;

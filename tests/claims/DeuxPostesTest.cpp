@@ -2,6 +2,7 @@
 // letter is read and advanced in the unit that stamps the acts.
 #include "tests/support/Construction.h"
 #include "tests/claims/FeuilleFixture.h"
+#include "claims/feuilles/DemandeEntente.h"
 
 #include <QProcess>
 #include <set>
@@ -31,6 +32,30 @@ TEST_F(Feuille, TwoWorkstationsValidatingAtOnceDrawDistinctLetters) {
     EXPECT_EQ(lettreSS(patient), "L");
     // Each act carries the letter its workstation drew.
     for (int i = 0; i < 6; ++i) EXPECT_EQ(lettreActe(siens[i].toLongLong()), leurs[i]);
+}
+
+TEST_F(Feuille, TwoWorkstationsPrintingRequestsAtOnceEachNameTheirOwnCommentInTheHistory) {
+    QProcess autre;
+    autre.setProgram(testsupport::programme(CLAIMS_WORKER));
+    autre.setArguments({QStringLiteral("entente"), QString::number(patient), QStringLiteral("25")});
+    autre.start();
+    ASSERT_TRUE(autre.waitForStarted(10000));
+    for (int i = 0; i < 25; ++i)
+        claims::EnregistreCommentaireEntente(patient, 1, QStringLiteral("Entente : poste 1 %1").arg(i),
+                                             services.now(), true);
+    ASSERT_TRUE(autre.waitForFinished(60000));
+    EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+    Database histo(common::CheminActesEffectues());
+    Recordset rs = histo.openRecordset(QStringLiteral(
+        "select NumLigneHisto, Libellé from AffichageHisto where typeligne = '2' and left(Libellé, 15) = 'Entente : poste'"));
+    int lignes = 0;
+    for (; !rs.eof(); rs.moveNext(), ++lignes)
+        EXPECT_EQ(valeur(QStringLiteral("Commentaires.mdb"),
+                         QStringLiteral("select Libellé from Commentaires where NumCommentaire = ?"),
+                         {rs.field(0).toLong()})
+                      .toText(),
+                  rs.field(1).toText());
+    EXPECT_EQ(lignes, 50);
 }
 
 }  // namespace

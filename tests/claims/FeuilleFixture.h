@@ -7,9 +7,13 @@
 #include "claims/feuilles/FentN.h"
 #include "claims/feuilles/FeuilleSoins.h"
 #include "claims/feuilles/FssN.h"
+#include "claims/feuilles/ImpressionPosition.h"
 #include "common/Bases.h"
 #include "common/ModesLignes.h"
 #include "platform/fs/Paths.h"
+#include "platform/print/FontMetrics.h"
+#include "platform/print/Printer.h"
+#include "platform/print/Sinks.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
 #include "tests/support/Captures.h"
 
@@ -18,6 +22,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <QDir>
+#include <QFile>
 
 namespace feuilletest {
 
@@ -171,6 +176,35 @@ protected:
                 QStringLiteral("select retienlettress from AffichageHisto where NumLigneHisto = ? and typeligne = ?"),
                 {QString::number(n), QString::number(type)})
             .toText();
+    }
+};
+
+
+// The care sheet with the program's printer on a recording sink and fixed font metrics, one copy asked
+// for; the print settings and the practitioner's files of the paper forms put back after each test.
+class FeuilleImprimee : public Feuille {
+protected:
+    platform::print::RecordingSink sink;
+    platform::print::FixedFontMetrics fixe;
+    void SetUp() override {
+        Feuille::SetUp();
+        platform::print::printer().killDoc();
+        platform::print::printer().setSink(&sink);
+        platform::print::printer().setFontMetrics(&fixe);
+        claims::CopiesDialogueImpression = 1;
+    }
+    void TearDown() override {
+        platform::print::printer().killDoc();
+        platform::print::printer().setSink(nullptr);
+        platform::print::printer().setFontMetrics(nullptr);
+        for (const char* f : {"PosFss.01", "Filidate", "Fichlc.01", "CodeService.ini"})
+            QFile::remove(fichierDonnees(QString::fromLatin1(f)));
+        common::MargesImpression = {};
+        claims::CopiesDialogueImpression = 1;
+        Feuille::TearDown();
+    }
+    static QString fichierDonnees(const QString& nom) {
+        return platform::fs::nativePath(common::CheminFichiers + QLatin1Char('\\') + nom);
     }
 };
 

@@ -388,7 +388,7 @@ TEST_F(Feuille, EntPreFillsTheRequestAndGivesTheTypedValuesBackAfterACancel) {
     EXPECT_EQ(e.DateProp->text(), "15/03/2024");
     EXPECT_EQ(e.ListTexteComm->listCount(), 1);
     EXPECT_TRUE(e.cmdImpRecto->visible());
-    e.Section3->click();
+    e.Label1->click();
     EXPECT_EQ(e.CotTotal->text(), "D");
     e.CotTotal->setText(QStringLiteral("D 12"));
     e.X5->setValue(1);
@@ -419,11 +419,10 @@ TEST_F(Feuille, EntPreTakesThePractitionersLastKeyLetterAndThePatientSearchDrops
     FssN& f = feuille();
     f.cmdDemandeEntenteP->click();
     FentN& e = form<FentN>();
-    e.CotTotal->setText(QStringLiteral("  SPR 50 "));
-    emit e.CotTotal->lostFocus();  // the key-letter box writes the practitioner's file
+    ASSERT_TRUE(claims::EcritDerniereLettreCle(QStringLiteral("01"), QStringLiteral("  SPR50 ")));
     e.X1->setValue(1);
     e.cmdAnnuler->click();
-    EXPECT_EQ(claims::LitDerniereLettreCle(QStringLiteral("01")), "SPR 50");
+    EXPECT_EQ(claims::LitDerniereLettreCle(QStringLiteral("01")), "SPR50");
     ASSERT_TRUE(BrouillonEntentePresent);
     services.expectModal(QStringLiteral("FrmListing"), [](Form& l) { l.unload(); });
     principale().Btn_Listing->click();
@@ -431,7 +430,7 @@ TEST_F(Feuille, EntPreTakesThePractitionersLastKeyLetterAndThePatientSearchDrops
     f.cmdDemandeEntenteP->click();
     FentN& e2 = form<FentN>();
     EXPECT_EQ(e2.X1->value(), 0);
-    EXPECT_EQ(e2.CotTotal->text(), "SPR 50");
+    EXPECT_EQ(e2.CotTotal->text(), "SPR50");
 }
 
 TEST_F(Feuille, EntPreOpensAnOrthodonticRequestInAnOrthodonticPractice) {

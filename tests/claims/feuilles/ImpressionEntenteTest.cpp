@@ -41,30 +41,8 @@ public:
     }
 };
 
-class ImpressionEntente : public Feuille {
+class ImpressionEntente : public FeuilleImprimee {
 protected:
-    RecordingSink sink;
-    FixedFontMetrics fixe;
-    void SetUp() override {
-        Feuille::SetUp();
-        printer().killDoc();
-        printer().setSink(&sink);
-        printer().setFontMetrics(&fixe);
-        CopiesDialogueImpression = 1;
-    }
-    void TearDown() override {
-        printer().killDoc();
-        printer().setSink(nullptr);
-        printer().setFontMetrics(nullptr);
-        QFile::remove(fichierDonnees(QStringLiteral("PosFss.01")));
-        QFile::remove(fichierDonnees(QStringLiteral("Filidate")));
-        MargesImpression = {};
-        CopiesDialogueImpression = 1;
-        Feuille::TearDown();
-    }
-    static QString fichierDonnees(const QString& nom) {
-        return platform::fs::nativePath(CheminFichiers + QLatin1Char('\\') + nom);
-    }
     // The position file as the print settings write it: two quoted items, one a line.
     static void ecritPosFss(const QString& premier, const QString& second) {
         QFile f(fichierDonnees(QStringLiteral("PosFss.01")));
@@ -97,7 +75,7 @@ protected:
     }
     // Every box of the request filled.
     static void remplit(FentN& e) {
-        e.Section1->click();
+        e.Etiquette2->click();
         e.CotTotal->setText(QStringLiteral("SPR 50 "));
         for (CheckBox* b : {e.XR, e.XHr, e.XAtmp, e.XAld, e.XOui, e.XNon, e.ArcadeComp, e.X1, e.X2, e.XHaut, e.XBas,
                             e.X4, e.X5, e.X6})
@@ -132,6 +110,11 @@ protected:
         for (const auto& i : items(doc))
             if (i.text == t) return {int(std::lround((i.y - d) / 240.0)), int(std::lround(i.x / 144.0))};
         return {-1, -1};
+    }
+    static QString dernierCommentaire() {
+        return actionstest::valeur(QStringLiteral("Commentaires.mdb"),
+                                   QStringLiteral("select Libellé from Commentaires order by NumCommentaire desc"))
+            .toText();
     }
     const PrintItem* item(const QString& t) {
         for (const auto& i : items())
@@ -227,13 +210,12 @@ TEST_F(ImpressionEntente, EveryFieldOfTheFrontPageLandsAtItsRowAndColumn) {
         }
     EXPECT_EQ(dates, 1);
     EXPECT_EQ(EtatImpression.DecalageVertical, 0);
-    // The texts kept for the request's history comment.
-    EXPECT_EQ(claims::DentsPRH, "11 12");
-    EXPECT_EQ(claims::DentsPRB, "31 32");
-    EXPECT_EQ(claims::ArcadesPBM, "HautBas");
-    EXPECT_EQ(claims::DentsCPouDM, "14");
-    EXPECT_EQ(claims::DentsCOI, "16");
-    EXPECT_EQ(claims::DentsTEN, "21");
+    // The texts the print kept went into the request's history comment, and the slots are empty again.
+    EXPECT_EQ(dernierCommentaire(), "Entente :  PRH 11 12 SPR60 PRB 31 32 SPR61 COI 16 SPR64 TEN 21 SPR65 PBM HautBas "
+                                    "SPR62 CP ou DM 14 SPR63");
+    for (const QString* t : {&claims::DentsPRH, &claims::DentsPRB, &claims::ArcadesPBM, &claims::DentsCPouDM,
+                             &claims::DentsCOI, &claims::DentsTEN})
+        EXPECT_EQ(*t, "");
     EXPECT_TRUE(claims::EntenteImprimee);
     if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("entprint")); !dossier.isEmpty()) {
         pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/entente-prealable.png"));
@@ -303,8 +285,7 @@ TEST_F(ImpressionEntente, CopiesAreSeparateIdenticalJobsAndGreyedOrBlankBoxesPri
         EXPECT_EQ(items(0)[k].y, items(1)[k].y);
     }
     EXPECT_EQ(nombreDe(QStringLiteral("X")), 2);  // the two arches only
-    EXPECT_EQ(claims::ArcadesPBM, "HautBas");
-    EXPECT_EQ(claims::DentsPRH, "");
+    EXPECT_EQ(dernierCommentaire(), "Entente :  PBM HautBas SPR");  // one comment for the two copies
     EXPECT_EQ(EtatImpression.NombreCopies, 0);
     // A count of 0 in the print settings still gives one copy.
     CopiesDialogueImpression = 0;

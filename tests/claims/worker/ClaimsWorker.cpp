@@ -2,11 +2,14 @@
 //   validate <patient> <act>...     one care-sheet validation per act, printing each letter drawn;
 //   fse <practitioner> <patient>... one electronic claim per patient for that practitioner ("02"),
 //                                   without card image, printing each creation's result;
+//   entente <patient> <n>           n prior-agreement comments "Entente : poste 2 <i>" with their
+//                                   history rows, printing each comment's key;
 //   supprime <claim> <practitioner> asks the service to delete the claim, then deletes it here,
 //                                   printing "supprimée" or "refusée", then each message shown.
 // One line per result on standard output. Exit code 0 when done, 2 on a database error or an
 // unexpected message (its text on standard error).
 #include "claims/creation/CreationFSE.h"
+#include "claims/feuilles/DemandeEntente.h"
 #include "claims/feuilles/FeuilleSoins.h"
 #include "claims/creation/SuppressionFSE.h"
 #include "common/Globals.h"
@@ -56,6 +59,14 @@ int main(int argc, char** argv) {
             contexteFSE(prat);
             for (int i = 3; i < argc; ++i) {
                 std::printf("%d\n", claims::CreeFSE(std::atoll(argv[i]), prat, {}, false));
+                std::fflush(stdout);
+            }
+        } else if (std::strcmp(argv[1], "entente") == 0) {
+            if (argc < 4) return 1;
+            for (int i = 0; i < std::atoi(argv[3]); ++i) {
+                std::printf("%lld\n", claims::EnregistreCommentaireEntente(
+                                          std::atoll(argv[2]), 1, QStringLiteral("Entente : poste 2 %1").arg(i),
+                                          services.now(), true));
                 std::fflush(stdout);
             }
         } else if (std::strcmp(argv[1], "supprime") == 0) {
