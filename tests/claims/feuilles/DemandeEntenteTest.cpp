@@ -511,8 +511,11 @@ TEST(MiseEnPageEntente, TheFiguresOfA1024By768Screen) {
     const LigneMiseEnPage* v = LignesMiseEnPage("FrecT", &n);
     EXPECT_EQ(n, 55);
     const TaillesFenetre tv{15360, 9167.62, 15240, 8762.62};
-    for (int i = 0; i < n; ++i)
-        if (QLatin1String(v[i].nom) == QLatin1String("Etiquette6")) EXPECT_DOUBLE_EQ(*CalculePlace(v[i], tv).largeur, 15290);
+    for (int i = 0; i < n; ++i) {
+        if (QLatin1String(v[i].nom) == QLatin1String("Etiquette6")) {
+            EXPECT_DOUBLE_EQ(*CalculePlace(v[i], tv).largeur, 15290);
+        }
+    }
     EXPECT_FALSE(MiseEnPageProportionnelle(QSize(640, 480)));
     EXPECT_TRUE(MiseEnPageProportionnelle(QSize(640, 600)));
     EXPECT_TRUE(MiseEnPageProportionnelle(QSize(800, 480)));
