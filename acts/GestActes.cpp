@@ -1,4 +1,5 @@
 #include "acts/GestActes.h"
+#include "common/documents/NomsDates.h"
 
 #include "acts/catalogue/Catalogue.h"
 #include "acts/EcritSoin.h"
@@ -264,12 +265,15 @@ bool GestActes::ImprimeListeActes() {
         !(doc.selectBookmark(QStringLiteral("PRAT")) && doc.typeText(common::CodePratEnCours())))
         return echec();
     if (!doc.printOut(1)) return false;  // the word layer has told the user
-    const QDateTime maintenant = services().now();
     const QString dossier = CheminProgramme + QStringLiteral("\\Word");
     QDir().mkpath(platform::fs::nativePath(dossier));
-    if (!doc.saveAs(dossier + QStringLiteral("\\Listing") + maintenant.toString(QStringLiteral("ddMMyyyy")) +
-                    maintenant.toString(QStringLiteral("hhmmss")) + QStringLiteral(".doc")))
-        return echec();
+    QString erreur;
+    if (common::EnregistreDocumentDate(doc, dossier, QStringLiteral("Listing"), &erreur).isEmpty()) {
+        setScreenMousePointer(vbDefault);
+        services().msgBox(QStringLiteral("La liste des actes n'a pas pu être imprimée.\n") + erreur,
+                          vbOKOnly | vbExclamation, QStringLiteral("Impression"));
+        return false;
+    }
     doc.close();
     return true;
 }

@@ -354,7 +354,7 @@ void Impaye2::btn_imprliste_Click() {
         if (PratWord) {
             // A return to the window empties the total box: the list then prints the rows' own sum.
             const QString total = txtTotalImpayés->text().isEmpty() ? TotalListe(lignes) : txtTotalImpayés->text();
-            ok = ImprimeListeWord(lignes, nompraticien->text(), total, maintenant(), &erreur);
+            ok = ImprimeListeWord(lignes, nompraticien->text(), total, &erreur);
             if (ok) {
                 setScreenMousePointer(vbDefault);
                 services().msgBox(QStringLiteral("Opération effectuée avec succés !"), vbOKOnly, kTitre);

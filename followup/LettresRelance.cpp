@@ -375,7 +375,7 @@ bool ImprimeListeEtat(const std::vector<LigneListe>& lignes, const QString& cais
 }
 
 bool ImprimeListeWord(const std::vector<LigneListe>& lignes, const QString& praticien, const QString& total,
-                      const QDateTime& maintenant, QString* erreur, QString* chemin) {
+                      QString* erreur, QString* chemin) {
     WordDocument doc;
     auto echec = [&] {
         *erreur = doc.error();
@@ -398,9 +398,9 @@ bool ImprimeListeWord(const std::vector<LigneListe>& lignes, const QString& prat
         *erreur = e;
         return false;
     }
-    const QString nom = CheminProgramme + QStringLiteral("\\Word\\ListingIMP") +
-                        maintenant.toString(QStringLiteral("ddMMyyyyhhmmss")) + QStringLiteral(".doc");
-    if (!doc.saveAs(nom)) return echec();
+    const QString nom = common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"),
+                                                       QStringLiteral("ListingIMP"), erreur);
+    if (nom.isEmpty()) return false;
     if (chemin) *chemin = nom;
     return true;
 }

@@ -89,9 +89,10 @@ struct LigneListe {
 // the first without a patient number (nothing printed then). Returns false with *erreur on a failure.
 bool ImprimeListeEtat(const std::vector<LigneListe>& lignes, const QString& caisse, QString* erreur);
 QString TotalListe(const std::vector<LigneListe>& lignes);  // "#0.00"
-// Word route: LISTINGIMPAYE.doc filled, printed, saved as "\Word\ListingIMP<ddmmyyyyhhmmss>.doc".
+// Word route: LISTINGIMPAYE.doc filled, printed, filed as "\Word\ListingIMP<ddmmyyyy><hhmmss>.doc"
+// (common::EnregistreDocumentDate).
 bool ImprimeListeWord(const std::vector<LigneListe>& lignes, const QString& praticien, const QString& total,
-                      const QDateTime& maintenant, QString* erreur, QString* chemin = nullptr);
+                      QString* erreur, QString* chemin = nullptr);
 
 // ---- Levels ----
 struct NiveauxRelance {

@@ -20,33 +20,38 @@ namespace {
 
 enum class Forme { Rogne, Telle };
 
-// The first row's columns, each a cell: empty cells without a row. Passe: a value that cannot be read
-// (no key, a failing base or query, a field without value) is passed over.
-CellulesEnTete premiereLigne(const QString& base, const QString& sql, std::optional<long long> cle, int colonnes,
+// The first row's columns as cells: empty cells without a row. Passe: a field without value is passed over.
+CellulesEnTete premiereLigne(Database& db, const QString& sql, const platform::db::Params& cles, int colonnes,
                              Forme forme, EchecEnTete echec) {
-    const bool passe = echec == EchecEnTete::Passe;
-    if (!cle) return CellulesEnTete(size_t(colonnes), passe ? CelluleEnTete() : CelluleEnTete(QString()));
-    auto lit = [&] {
-        CellulesEnTete c(size_t(colonnes), CelluleEnTete{QString{}});
-        bool vu = false;
-        Database db(base);
-        db.forEachRow(sql, {Variant(*cle)}, [&](const Row& r) {
-            if (vu) return;
-            vu = true;
-            for (int i = 0; i < colonnes; ++i) {
-                if (passe && r.isNull(i))
-                    c[size_t(i)].reset();
-                else
-                    c[size_t(i)] = forme == Forme::Rogne ? r.text(i).trimmed() : r.text(i);
-            }
-        });
-        return c;
-    };
-    if (!passe) return lit();
+    CellulesEnTete c(size_t(colonnes), CelluleEnTete{QString{}});
+    bool vu = false;
+    db.forEachRow(sql, cles, [&](const Row& r) {
+        if (vu) return;
+        vu = true;
+        for (int i = 0; i < colonnes; ++i) {
+            if (echec == EchecEnTete::Passe && r.isNull(i))
+                c[size_t(i)].reset();
+            else
+                c[size_t(i)] = forme == Forme::Rogne ? r.text(i).trimmed() : r.text(i);
+        }
+    });
+    return c;
+}
+
+// A block read without its key (no patient, a code that is no number): empty cells, or passed over.
+CellulesEnTete sansCle(int cellules, EchecEnTete echec) {
+    return CellulesEnTete(size_t(cellules),
+                          echec == EchecEnTete::Passe ? CelluleEnTete() : CelluleEnTete(QString()));
+}
+
+// Reads one block: Arrete lets a failure go, Passe passes over every cell of the block.
+template <class F>
+CellulesEnTete bloc(EchecEnTete echec, int cellules, F&& lire) {
+    if (echec == EchecEnTete::Arrete) return lire();
     try {
-        return lit();
+        return lire();
     } catch (const DbError&) {
-        return CellulesEnTete(size_t(colonnes));
+        return CellulesEnTete(size_t(cellules));
     }
 }
 
@@ -72,74 +77,46 @@ std::optional<long long> NumeroPraticienEnTete(const QString& codePraticien) {
 }
 
 CellulesEnTete LignesEnTete(std::optional<long long> praticien, int lignes, EchecEnTete echec) {
-    CellulesEnTete c;
-    c.reserve(size_t(lignes));
-    const bool passe = echec == EchecEnTete::Passe;
-    if (!praticien) return CellulesEnTete(size_t(lignes), passe ? CelluleEnTete() : CelluleEnTete(QString()));
-    auto lit = [&] {
+    if (!praticien) return sansCle(lignes, echec);
+    return bloc(echec, lignes, [&] {
+        CellulesEnTete c;
         Database db(Bases::ParamImpression());
-        for (int n = 1; n <= lignes; ++n) {
-            CelluleEnTete l = QString();
-            bool vu = false;
-            db.forEachRow(QStringLiteral("select LgPerso from Parametres where clng(codeprat)=? and clng(NumLigne)=?"),
-                          {Variant(*praticien), Variant(n)}, [&](const Row& r) {
-                              if (vu) return;
-                              vu = true;
-                              if (passe && r.isNull(0))
-                                  l.reset();
-                              else
-                                  l = r.text(0).trimmed();
-                          });
-            c.push_back(l);
-        }
-    };
-    if (!passe) {
-        lit();
+        for (int n = 1; n <= lignes; ++n)
+            c.push_back(premiereLigne(db,
+                                      QStringLiteral("select LgPerso from Parametres where clng(codeprat)=? and "
+                                                     "clng(NumLigne)=?"),
+                                      {Variant(*praticien), Variant(n)}, 1, Forme::Rogne, echec)
+                            .front());
         return c;
-    }
-    try {
-        lit();
-    } catch (const DbError&) {
-        c.resize(size_t(lignes));
-        for (auto& l : c) l.reset();
-    }
-    return c;
+    });
 }
 
 CellulesEnTete AdresseEnTete(std::optional<long long> patient, EchecEnTete echec) {
-    return premiereLigne(Bases::Patient(),
-                         QStringLiteral("select Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville from TabPat "
-                                        "where clng(Cptid)=?"),
-                         patient, 7, Forme::Rogne, echec);
+    if (!patient) return sansCle(7, echec);
+    return bloc(echec, 7, [&] {
+        Database db(Bases::Patient());
+        return premiereLigne(db,
+                             QStringLiteral("select Titre, Nom, Prenom, Adresse1, Adresse2, CodePostal, Ville from "
+                                            "TabPat where clng(Cptid)=?"),
+                             {Variant(*patient)}, 7, Forme::Rogne, echec);
+    });
 }
 
 CellulesEnTete PraticienEnTete(std::optional<long long> praticien, EchecEnTete echec) {
-    return premiereLigne(Bases::Param(),
-                         QStringLiteral("select Titre, Nom, Prenom from Praticien where clng(codeprat)=?"), praticien,
-                         3, Forme::Telle, echec);
+    if (!praticien) return sansCle(3, echec);
+    return bloc(echec, 3, [&] {
+        Database db(Bases::Param());
+        return premiereLigne(db, QStringLiteral("select Titre, Nom, Prenom from Praticien where clng(codeprat)=?"),
+                             {Variant(*praticien)}, 3, Forme::Telle, echec);
+    });
 }
 
 CelluleEnTete VilleEnTete(EchecEnTete echec) {
-    auto lit = [&]() -> CelluleEnTete {
-        CelluleEnTete v = QString();
-        bool vu = false;
-        Database db(Bases::Param());
-        db.forEachRow(QStringLiteral("select ville from Cabinet"), {}, [&](const Row& r) {
-            if (vu) return;
-            vu = true;
-            if (echec == EchecEnTete::Passe && r.isNull(0))
-                v.reset();
-            else
-                v = r.text(0);
-        });
-        return v;
-    };
-    if (echec == EchecEnTete::Arrete) return lit();
-    try {
-        return lit();
-    } catch (const DbError&) {
-        return std::nullopt;
-    }
+    return bloc(echec, 1, [&] {
+               Database db(Bases::Param());
+               return premiereLigne(db, QStringLiteral("select ville from Cabinet"), {}, 1, Forme::Telle, echec);
+           })
+        .front();
 }
 
 QString DateEnTete(const QDate& jour) { return jour.toString(QStringLiteral("dd/MM/yyyy")); }
