@@ -39,7 +39,9 @@
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
+#include "ortho/ListingDemEntente.h"
 #include "ortho/OuvreDemande.h"
+#include "ortho/StatOrtho.h"
 #include "patient/AjouterAlarme.h"
 #include "patient/FenetresListings.h"
 #include "patient/Ident_Pat.h"
@@ -336,6 +338,8 @@ void HistoBase::relieMenus() {
     // The orthodontic agreement requests.
     branche(MCreerDemEntente, [this] { MCreerDemEntenteClick(); });
     branche(MClotur, [this] { MCloturClick(); });
+    branche(MListingDemEntente, [] { ortho::OuvreListingDemEntente(); });
+    branche(mStatOrtho, [] { ortho::OuvreStatOrtho(); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {menuVisuDoc,
@@ -345,8 +349,6 @@ void HistoBase::relieMenus() {
                     MenuCoulPrat,
                     MFicPatAnn,
                     MFicExamClin,
-                    MListingDemEntente,
-                    mStatOrtho,
                     mDevisOrtho,
                     mRecontactEnf,
                     mConsEnf,

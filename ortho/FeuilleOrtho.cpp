@@ -7,6 +7,7 @@
 #include "common/textes/Dates.h"
 #include "ortho/Etat.h"
 #include "ortho/FeuilleOrthoVerso.h"
+#include "ortho/ImpressionDemande.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 
@@ -255,8 +256,6 @@ FeuilleOrtho::FeuilleOrtho() : Form(QStringLiteral("FeuilleOrtho"), QStringLiter
     btn_verso->setToolTipText(QStringLiteral("Afficher Verso"));
     btn_sup->setToolTipText(QStringLiteral("Supprimer"));
     btn_Quitter->setToolTipText(QStringLiteral("Quitter"));
-    // The print of the pages comes with the request prints.
-    btn_Imprimer->setEnabled(false);
 
     // The exclusive pairs: a click sets the other box to the opposite state.
     auto paire = [this](CheckBox* a, CheckBox* b) {
@@ -272,6 +271,7 @@ FeuilleOrtho::FeuilleOrtho() : Form(QStringLiteral("FeuilleOrtho"), QStringLiter
         if (NumAnnee->text() == QLatin1String("2")) CotaAct->setText(QStringLiteral("TO 55"));
     });
     connect(btn_enregistrer, &Control::click, this, [this] { common::ExecuteSansArret([&] { btn_enregistrer_Click(); }); });
+    connect(btn_Imprimer, &Control::click, this, [this] { common::ExecuteSansArret([&] { btn_Imprimer_Click(); }); });
     connect(btn_verso, &Control::click, this, [this] { btn_verso_Click(); });
     connect(btn_sup, &Control::click, this, [this] { common::ExecuteSansArret([&] { Supprime(); }); });
     connect(btn_Quitter, &Control::click, this, [this] { unload(); });
@@ -619,6 +619,20 @@ void FeuilleOrtho::btn_enregistrer_Click() {
     if (services().msgBox(*m + QLatin1Char('\n') + QStringLiteral("Voulez-vous fermer cette fenêtre ?"), vbYesNo,
                           TitreMessage) == vbYes)
         unload();
+}
+
+// Saved first when it may be, told, then printed; the windows close on request once printed.
+void FeuilleOrtho::btn_Imprimer_Click() {
+    const EtatDemandes& s = EtatDesDemandes;
+    QString m = QStringLiteral("Impression lancée...");
+    if (s.NouvelleDemandeEntente || s.DemandeModifiable) {
+        const auto enregistree = Enregistre();
+        if (!enregistree) return;
+        m = *enregistree + QLatin1Char(' ') + m;
+    }
+    message(m);
+    if (!ImprimeDemandeRecto(EtatDesDemandes.Entete, LitPageDemande(*this))) return;
+    if (services().msgBox(QStringLiteral("Voulez-vous fermer cette fenêtre ?"), vbYesNo, TitreMessage) == vbYes) unload();
 }
 
 void FeuilleOrtho::onUnload(int&) { forms().unload<FeuilleOrthoVerso>(); }

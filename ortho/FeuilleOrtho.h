@@ -2,8 +2,8 @@
 // The front page of an orthodontic agreement request ("Demande d'Entente - Recto"), laid over the
 // picture of the paper form. Its opening fills both pages: a new request from the header and, for a
 // follow-up, from the previous request of the group; a saved one from its row, greyed when it may no
-// longer be changed. The buttons save (date checks first), delete, show the back page and quit; the
-// print is not available yet.
+// longer be changed. The buttons print (ortho/ImpressionDemande.h, after the save), save (date checks
+// first), delete, show the back page and quit.
 //
 // The window works on EtatDesDemandes (ortho/Etat.h), set by the opener (ortho/OuvreDemande.h), which
 // also shows the pages in turn. A request whose row is gone cannot be loaded: the window tells it and
@@ -90,6 +90,7 @@ private:
 
     void PhaseClick(platform::ui::CheckBox* boite);
     void btn_enregistrer_Click();
+    void btn_Imprimer_Click();
     void btn_verso_Click();
 
     FeuilleOrthoVerso& verso() const;

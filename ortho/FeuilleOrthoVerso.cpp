@@ -2,7 +2,9 @@
 
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
+#include "ortho/Etat.h"
 #include "ortho/FeuilleOrtho.h"
+#include "ortho/ImpressionDemande.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
@@ -100,8 +102,6 @@ FeuilleOrthoVerso::FeuilleOrthoVerso() : Form(QStringLiteral("FeuilleOrthoVerso"
     btn_enregistre->setToolTipText(QStringLiteral("Enregistrer"));
     btn_recto->setToolTipText(QStringLiteral("Afficher Recto"));
     btn_supprim->setToolTipText(QStringLiteral("Supprimer"));
-    // The print of the pages comes with the request prints.
-    btn_imprime->setEnabled(false);
 
     // Accident: exactly one answer after any click; its date only with "OUI".
     connect(AccidentOUI, &Control::click, this, [this] {
@@ -128,6 +128,7 @@ FeuilleOrthoVerso::FeuilleOrthoVerso() : Form(QStringLiteral("FeuilleOrthoVerso"
             unload();
         });
     });
+    connect(btn_imprime, &Control::click, this, [this] { common::ExecuteSansArret([&] { btn_imprime_Click(); }); });
     connect(btn_recto, &Control::click, this, [this] {
         rectoDemande = true;
         hide();
@@ -140,6 +141,24 @@ void FeuilleOrthoVerso::onLoad() {
     DateAccident->setEnabled(false);
     DateCessActivite->setEnabled(false);
     InfoAutreCas->setEnabled(false);
+}
+
+// Printed first, then saved when it may be, and told. A print that failed (told) still saves what was
+// typed, and the message then says the save alone.
+void FeuilleOrthoVerso::btn_imprime_Click() {
+    FeuilleOrtho& recto = form<FeuilleOrtho>();
+    const EtatDemandes& s = EtatDesDemandes;
+    const bool enregistrer = s.NouvelleDemandeEntente || s.DemandeModifiable;
+    if (enregistrer && !recto.VerifieDatesDemande()) return;
+    const bool imprimee = ImprimeDemandeVerso(LitPageDemande(*this));
+    const QString lancee = QStringLiteral("Impression lancée...");
+    if (!enregistrer) {
+        if (imprimee) services().msgBox(lancee, vbOKOnly, QStringLiteral("Message"));
+        return;
+    }
+    const auto m = recto.Enregistre();
+    if (!m) return;
+    services().msgBox(imprimee ? *m + QLatin1Char(' ') + lancee : *m, vbOKOnly, QStringLiteral("Message"));
 }
 
 void FeuilleOrthoVerso::SituationClick(CheckBox* boite) {

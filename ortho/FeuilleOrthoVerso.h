@@ -2,8 +2,8 @@
 // The back page of an orthodontic agreement request ("Demande d'Entente - Verso"): the insured
 // person, the situation at the date of the proposal, the patient when he is not the insured person,
 // accident, war pension and pension. It stores nothing itself: the front page fills it at its opening
-// and reads it at the save. Its buttons save (then the request's windows close), delete, and bring
-// the front page back; the print is not available yet.
+// and reads it at the save. Its buttons print (then save), save (then the request's windows close),
+// delete, and bring the front page back.
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
 
@@ -40,6 +40,7 @@ protected:
     void onLoad() override;
 
 private:
+    void btn_imprime_Click();
     void SituationClick(platform::ui::CheckBox* boite);
 };
 

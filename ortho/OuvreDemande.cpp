@@ -73,6 +73,22 @@ void OuvreNouvelleDemandeEntente(bool refuseCloturees) {
     montreDemande();
 }
 
+void OuvreDemandeSuivante(long long numPatient, int groupe) {
+    bool lue = false;
+    common::ExecuteSansArret([&] {
+        EtatDemandes& s = EtatDesDemandes;
+        s.NumGroupeEntente = groupe;
+        s.NouvelleDemandeEntente = true;
+        s.DemandeModifiable = true;
+        s.PremiereDemandeEntente = false;
+        s.NumCommentaireDemande = 0;
+        s.NumPatientDemande = numPatient;
+        s.NumDemandeEntente = NumeroteDemandeEntente(numPatient, groupe).numero;
+        lue = true;
+    });
+    if (lue) montreDemande();
+}
+
 bool OuvreDemandeEntenteDuCommentaire(const QString& libelle, const QString& dent, long long numCommentaire) {
     if (!libelle.contains(common::DemandeEntente)) return false;
     const auto numero = common::NumeroDemandeEntente(libelle);

@@ -14,6 +14,9 @@ void OuvreNouvelleDemandeEntente(bool refuseCloturees);
 // The saved request that a history comment names (its text, its tooth column holding the group, its
 // key). False when the line names no request (an ordinary comment the caller opens as such).
 bool OuvreDemandeEntenteDuCommentaire(const QString& libelle, const QString& dent, long long numCommentaire);
+// The next request of a patient's group, as the follow-up listing starts it: numbered after the
+// group's highest, its diagnosis copied from the previous one.
+void OuvreDemandeSuivante(long long numPatient, int groupe);
 // The orthodontics menu's "Clô&turer": closes the current patient's latest request, or reopens it,
 // and says which once it is written; nothing without a request.
 void ClotureDemandes();

@@ -5,6 +5,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
+#include "schema/DeliveredOrtho.h"
 #include "schema/Practice.h"
 
 #include <QFile>
@@ -602,6 +603,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
                       &writeAutomaticPaymentsListTemplate);
         writeDocument(folders.dataRoot + QStringLiteral("\\Fichiers\\ListingClient.doc"), &writePatientListTemplate);
         writeDocument(folders.dataRoot + QStringLiteral("\\Fichiers\\ListingContact.doc"), &writeContactListTemplate);
+        writeDocument(folders.dataRoot + QStringLiteral("\\Fichiers\\StatOrtho.doc"), &writeOrthoStatisticsTemplate);
         platform::claims::StandInClaimsService service(
             platform::claims::StandInClaimsService::folderFor(folders.dataRoot));
         if (!platform::fs::folderExists(service.folder())) {
@@ -661,6 +663,8 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ListingPatientsRDV.doc"), &writeDayPatientsTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\recufse.doc"), &writeClaimReceiptTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGFSE.doc"), &writeClaimsListTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\FeuilleOrtho.doc"), &writeOrthoRequestFrontTemplate);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\FeuilleOrthoVerso.doc"), &writeOrthoRequestBackTemplate);
     return report;
 }
 

@@ -1,0 +1,223 @@
+#include "ortho/ListingDemEntente.h"
+
+#include "common/Bases.h"
+#include "common/ErreurBase.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/enregistrements/ModuleSQL.h"
+#include "common/textes/Dates.h"
+#include "ortho/OuvreDemande.h"
+#include "platform/db/Database.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace ortho {
+
+using namespace platform::ui;
+using platform::Variant;
+using platform::db::Database;
+
+namespace {
+
+const QString FormatListing = QStringLiteral(
+    "^N° Prat. |^Nom Patient |^Prénom Patient |^N° Pat. |^N° Groupe |^N° Prochaine Demande |^Dernière Demande");
+constexpr int LargeursListing[7] = {700, 2400, 2400, 700, 900, 2100, 1555};
+
+std::optional<QDate> dateSaisie(const MaskEdit* m) {
+    const QDate d = QDate::fromString(m->text(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+}  // namespace
+
+std::vector<DemandeASuivre> CalculeDemandesASuivre(const std::vector<DemandeASuivre>& demandes, long long debut,
+                                                   long long fin) {
+    std::map<std::pair<long long, long long>, long long> derniere;
+    for (const DemandeASuivre& d : demandes) {
+        auto [it, nouveau] = derniere.try_emplace({d.NumPatient, d.NumGroupe}, d.NumDemande);
+        if (!nouveau) it->second = std::max(it->second, d.NumDemande);
+    }
+    std::vector<DemandeASuivre> r;
+    for (const DemandeASuivre& d : demandes) {
+        if (d.NumDemande != derniere[{d.NumPatient, d.NumGroupe}]) continue;
+        if (d.EstModifiable == QLatin1String("C")) continue;
+        bool ok = false;
+        const long long date = d.DateDoc.trimmed().toLongLong(&ok);
+        if (!ok || date < debut || date > fin) continue;
+        r.push_back(d);
+    }
+    std::stable_sort(r.begin(), r.end(),
+                     [](const DemandeASuivre& a, const DemandeASuivre& b) { return a.DateDoc > b.DateDoc; });
+    return r;
+}
+
+std::vector<QStringList> LitDemandesASuivre(const QStringList& codes, const QDate& debut, const QDate& fin) {
+    std::vector<QStringList> lignes;
+    if (codes.isEmpty()) return lignes;
+    const auto inversee = [](const QDate& d) {
+        return common::DateVersInversee(d.addMonths(-6).toString(QStringLiteral("dd/MM/yyyy"))).toLongLong();
+    };
+    QString marques;
+    platform::db::Params valeurs;
+    for (const QString& c : codes) {
+        marques += marques.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        valeurs.emplace_back(c);
+    }
+    std::vector<DemandeASuivre> lues;
+    {
+        Database db(common::Bases::DepOrtho());
+        db.forEachRow(QStringLiteral("select NumPrat, NumPatient, NumGroupe, NumDemande, DateDoc, EstModifiable "
+                                     "from Feuille where NumPrat in (") +
+                          marques + QLatin1Char(')'),
+                      valeurs, [&](const platform::db::Row& r) {
+                          lues.push_back({r.text(0), r.value(1).toLong(), r.value(2).toLong(), r.value(3).toLong(),
+                                          r.text(4), r.text(5)});
+                      });
+    }
+    const std::vector<DemandeASuivre> dues = CalculeDemandesASuivre(lues, inversee(debut), inversee(fin));
+    if (dues.empty()) return lignes;
+    Database patients(common::Bases::Patient());
+    for (const DemandeASuivre& d : dues) {
+        bool trouve = false;
+        QString nom, prenom;
+        patients.forEachRow(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(d.NumPatient)},
+                            [&](const platform::db::Row& r) {
+                                if (trouve) return;
+                                trouve = true;
+                                nom = r.text(0);
+                                prenom = r.text(1);
+                            });
+        if (!trouve) continue;
+        lignes.push_back({d.NumPrat, nom, prenom, QString::number(d.NumPatient), QString::number(d.NumGroupe),
+                          QString::number(d.NumDemande + 1), common::InverseeVersDate(d.DateDoc)});
+    }
+    return lignes;
+}
+
+ListingDemEntente::ListingDemEntente()
+    : Form(QStringLiteral("ListingDemEntente"), QStringLiteral("Listing des Demandes d'Entente à poursuivre"), 11880,
+           8010) {
+    build({
+        {lblTitre, "lblTitre", QStringLiteral("Critères de Recherche"), 3840, 0, 4455, 495},
+        {lblPraticien, "lblPraticien", QStringLiteral("Praticien"), 720, 750, 1335, 255},
+        {cmbChoixPrat, "cmbChoixPrat", QString(), 2040, 720, 855, 315},
+        {lblDebut, "lblDebut", QStringLiteral("Date Début"), 3600, 480, 1335, 255},
+        {txtdatedebut, "txtdatedebut", QString(), 3720, 780, 1095, 255},
+        {lblFin, "lblFin", QStringLiteral("Date Fin"), 5520, 480, 1335, 255},
+        {txtdatefin, "txtdatefin", QString(), 5640, 780, 1095, 255},
+        {cmdOK, "cmdOK", QStringLiteral("Lancer la Recherche"), 7560, 720, 1935, 375},
+        {lblAide, "lblAide",
+         QStringLiteral("Double-cliquez sur la ligne de votre choix pour créer la demande d'entente correspondante."),
+         1200, 1200, 9855, 255},
+        {ListingDemande, "ListingDemande", QString(), 360, 1440, 11055, 4935},
+        {btn_sortie, "btn_sortie", QStringLiteral("Fermer"), 5040, 6600, 1095, 975},
+    });
+    lblTitre->setFontName(QStringLiteral("Verdana"));
+    lblTitre->setFontSize(15.75);
+    lblTitre->setFontBold(true);
+    lblTitre->setAlignment(vbCenter);
+    for (Label* l : {lblPraticien, lblDebut, lblFin}) {
+        l->setFontName(QStringLiteral("Verdana"));
+        l->setFontSize(9);
+        l->setFontBold(true);
+        l->setAlignment(vbCenter);
+    }
+    lblAide->setFontName(QStringLiteral("MS Sans Serif"));
+    lblAide->setFontSize(9.75);
+    lblAide->setFontBold(true);
+    lblAide->setForeColor(0x00800000);  // dark blue
+    for (Label* l : {lblTitre, lblPraticien, lblDebut, lblFin, lblAide}) l->setBackStyle(0);
+    for (MaskEdit* m : {txtdatedebut, txtdatefin}) {
+        m->setPromptChar(QStringLiteral("_"));
+        m->setMask(QStringLiteral("##/##/####"));
+    }
+    cmbChoixPrat->setStyle(0);  // a code may be typed
+    cmdOK->setBackColor(0x00FFFFC0);  // light cyan
+    // The exit was a picture on the background: a plain button face here.
+    btn_sortie->setAlignment(vbCenter);
+    btn_sortie->setBorderStyle(1);
+    btn_sortie->setFontBold(true);
+    btn_sortie->setMousePointer(vbCustom);
+    btn_sortie->setBackStyle(1);
+    btn_sortie->setBackColor(0x00E0E0E0);
+    btn_sortie->setToolTipText(QStringLiteral("Fermer"));
+    ListingDemande->setCols(7);
+    ListingDemande->setFixedRows(1);
+    ListingDemande->setFixedCols(0);
+    ListingDemande->setRows(2);
+    ListingDemande->setSelectionMode(flexSelectionByRow);
+    setFixedSize(size());
+
+    connect(cmdOK, &Control::click, this, [this] { common::ExecuteSansArret([&] { cmdOK_Click(); }); });
+    connect(btn_sortie, &Control::click, this, [this] { unload(); });
+    connect(ListingDemande, &Control::dblClick, this,
+            [this] { common::ExecuteSansArret([&] { ListingDemande_DblClick(); }); });
+}
+
+void ListingDemEntente::onLoad() {
+    setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv.jpg"));  // missing: plain back
+    common::ExecuteSansArret([&] {
+        for (const common::clsPraticien& p : common::SelectPraticiens(QString())) cmbChoixPrat->addItem(p.CodePrat());
+    });
+    cmbChoixPrat->addItem(QStringLiteral("Tous"));
+    cmbChoixPrat->setText(common::CodePratEnCours());
+    const QString aujourdhui = services().now().date().toString(QStringLiteral("dd/MM/yyyy"));
+    txtdatefin->setText(aujourdhui);
+    txtdatedebut->setText(aujourdhui);
+    ListingDemande->clear();
+    common::ExecuteSansArret([&] { cmdOK_Click(); });
+}
+
+void ListingDemEntente::cmdOK_Click() {
+    QStringList codes;
+    if (cmbChoixPrat->text() != QLatin1String("Tous"))
+        codes << cmbChoixPrat->text();
+    else
+        for (int i = 0; i < cmbChoixPrat->listCount(); ++i)
+            if (cmbChoixPrat->list(i) != QLatin1String("Tous")) codes << cmbChoixPrat->list(i);
+    RemplitListingDemandes(codes);
+}
+
+void ListingDemEntente::RemplitListingDemandes(const QStringList& codes) {
+    HourglassGuard sablier;
+    FlexGrid* g = ListingDemande;
+    g->setRedraw(false);
+    g->setRows(2);
+    g->clear();
+    const auto debut = dateSaisie(txtdatedebut), fin = dateSaisie(txtdatefin);
+    std::vector<QStringList> lignes;
+    if (debut && fin) common::ExecuteSansArret([&] { lignes = LitDemandesASuivre(codes, *debut, *fin); });
+    for (const QStringList& l : lignes) g->addItem(l.join(u'\t'));
+    if (!lignes.empty()) g->removeItem(1);
+    g->setFormatString(FormatListing);
+    for (int c = 0; c < 7; ++c) g->setColWidth(c, LargeursListing[c]);
+    g->setRow(1);
+    g->setRedraw(true);
+}
+
+void ListingDemEntente::ListingDemande_DblClick() {
+    const int r = ListingDemande->row();
+    if (r < ListingDemande->fixedRows()) return;
+    bool ok = false;
+    const int groupe = ListingDemande->textMatrix(r, 4).remove(QLatin1Char(' ')).toInt(&ok);
+    if (!ok) return;  // the empty line
+    const std::optional<long long> patient = common::LitNumeroPatient(ListingDemande->textMatrix(r, 3));
+    if (!patient) return;
+    if (common::FenetrePrincipale) {
+        common::FenetrePrincipale->ChangePatientEnCours(*patient);
+        // Rebuilt, then shown as the main window shows it: complete when the complete history is on.
+        common::FenetrePrincipale->RafraichitHisto();
+    }
+    unload();
+    OuvreDemandeSuivante(*patient, groupe);
+}
+
+void OuvreListingDemEntente() { form<ListingDemEntente>().show(vbModal); }
+
+}  // namespace ortho
