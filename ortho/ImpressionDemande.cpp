@@ -13,6 +13,7 @@
 
 namespace ortho {
 
+using common::CheminFichiers;
 using common::CheminProgramme;
 using platform::db::DbError;
 
@@ -251,6 +252,26 @@ bool ImprimeDemandeRecto(const EnteteDemande& entete, const PageDemande& page) {
 bool ImprimeDemandeVerso(const PageDemande& page) {
     return ImprimeDemande(CheminProgramme + QStringLiteral("\\Fichiers\\FeuilleOrthoVerso.doc"),
                           CalculeSignetsVerso(page));
+}
+
+bool ImprimeStatOrtho(const QStringList& cellules, const QString& date) {
+    platform::ui::HourglassGuard sablier;
+    common::ApplicationWord word;
+    try {
+        word.Ouvre(CheminFichiers + QStringLiteral("\\StatOrtho.doc"));
+        word.SelectionneSignet(QStringLiteral("Début"));
+        for (int i = 0; i < cellules.size(); ++i) {
+            // No move after the last cell: the table keeps its five rows.
+            if (i > 0) word.PasseCelluleSuivante();
+            word.Ecrit(cellules[i]);
+        }
+        word.SelectionneSignet(QStringLiteral("noprat"));
+        word.Ecrit(date);
+    } catch (const DbError& e) {
+        common::SignaleErreurDocument(e.description());
+        return false;
+    }
+    return ImprimeEtClasse(word, QStringLiteral("ListingABS"));
 }
 
 }  // namespace ortho

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -53,5 +54,9 @@ bool ImprimeEtClasse(common::ApplicationWord& word, const QString& prefixe);
 bool ImprimeDemande(const QString& modele, const SignetsDemande& signets);
 bool ImprimeDemandeRecto(const EnteteDemande& entete, const PageDemande& page);
 bool ImprimeDemandeVerso(const PageDemande& page);
+
+// The statistics' print: the 40 cells of the grid's rows 1 to 5 from the data folder's StatOrtho
+// template's "Début" on, the date at "noprat"; the copy filed as "ListingABS". True once printed and filed.
+bool ImprimeStatOrtho(const QStringList& cellules, const QString& date);
 
 }  // namespace ortho

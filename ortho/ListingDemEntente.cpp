@@ -1,27 +1,19 @@
 #include "ortho/ListingDemEntente.h"
 
-#include "common/Bases.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/enregistrements/ModuleSQL.h"
-#include "common/textes/Dates.h"
 #include "ortho/OuvreDemande.h"
-#include "platform/db/Database.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
-#include <algorithm>
-#include <map>
 #include <optional>
-#include <utility>
 
 namespace ortho {
 
 using namespace platform::ui;
-using platform::Variant;
-using platform::db::Database;
 
 namespace {
 
@@ -35,70 +27,6 @@ std::optional<QDate> dateSaisie(const MaskEdit* m) {
 }
 
 }  // namespace
-
-std::vector<DemandeASuivre> CalculeDemandesASuivre(const std::vector<DemandeASuivre>& demandes, long long debut,
-                                                   long long fin) {
-    std::map<std::pair<long long, long long>, long long> derniere;
-    for (const DemandeASuivre& d : demandes) {
-        auto [it, nouveau] = derniere.try_emplace({d.NumPatient, d.NumGroupe}, d.NumDemande);
-        if (!nouveau) it->second = std::max(it->second, d.NumDemande);
-    }
-    std::vector<DemandeASuivre> r;
-    for (const DemandeASuivre& d : demandes) {
-        if (d.NumDemande != derniere[{d.NumPatient, d.NumGroupe}]) continue;
-        if (d.EstModifiable == QLatin1String("C")) continue;
-        bool ok = false;
-        const long long date = d.DateDoc.trimmed().toLongLong(&ok);
-        if (!ok || date < debut || date > fin) continue;
-        r.push_back(d);
-    }
-    std::stable_sort(r.begin(), r.end(),
-                     [](const DemandeASuivre& a, const DemandeASuivre& b) { return a.DateDoc > b.DateDoc; });
-    return r;
-}
-
-std::vector<QStringList> LitDemandesASuivre(const QStringList& codes, const QDate& debut, const QDate& fin) {
-    std::vector<QStringList> lignes;
-    if (codes.isEmpty()) return lignes;
-    const auto inversee = [](const QDate& d) {
-        return common::DateVersInversee(d.addMonths(-6).toString(QStringLiteral("dd/MM/yyyy"))).toLongLong();
-    };
-    QString marques;
-    platform::db::Params valeurs;
-    for (const QString& c : codes) {
-        marques += marques.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        valeurs.emplace_back(c);
-    }
-    std::vector<DemandeASuivre> lues;
-    {
-        Database db(common::Bases::DepOrtho());
-        db.forEachRow(QStringLiteral("select NumPrat, NumPatient, NumGroupe, NumDemande, DateDoc, EstModifiable "
-                                     "from Feuille where NumPrat in (") +
-                          marques + QLatin1Char(')'),
-                      valeurs, [&](const platform::db::Row& r) {
-                          lues.push_back({r.text(0), r.value(1).toLong(), r.value(2).toLong(), r.value(3).toLong(),
-                                          r.text(4), r.text(5)});
-                      });
-    }
-    const std::vector<DemandeASuivre> dues = CalculeDemandesASuivre(lues, inversee(debut), inversee(fin));
-    if (dues.empty()) return lignes;
-    Database patients(common::Bases::Patient());
-    for (const DemandeASuivre& d : dues) {
-        bool trouve = false;
-        QString nom, prenom;
-        patients.forEachRow(QStringLiteral("select Nom, Prenom from TabPat where Cptid = ?"), {Variant(d.NumPatient)},
-                            [&](const platform::db::Row& r) {
-                                if (trouve) return;
-                                trouve = true;
-                                nom = r.text(0);
-                                prenom = r.text(1);
-                            });
-        if (!trouve) continue;
-        lignes.push_back({d.NumPrat, nom, prenom, QString::number(d.NumPatient), QString::number(d.NumGroupe),
-                          QString::number(d.NumDemande + 1), common::InverseeVersDate(d.DateDoc)});
-    }
-    return lignes;
-}
 
 ListingDemEntente::ListingDemEntente()
     : Form(QStringLiteral("ListingDemEntente"), QStringLiteral("Listing des Demandes d'Entente à poursuivre"), 11880,
@@ -162,6 +90,8 @@ ListingDemEntente::ListingDemEntente()
 
 void ListingDemEntente::onLoad() {
     setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv.jpg"));  // missing: plain back
+    const QSize ecran = services().screenSize();  // centred on the screen
+    move((ecran.width() * 15 - width()) / 2, (ecran.height() * 15 - height()) / 2);
     common::ExecuteSansArret([&] {
         for (const common::clsPraticien& p : common::SelectPraticiens(QString())) cmbChoixPrat->addItem(p.CodePrat());
     });

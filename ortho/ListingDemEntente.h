@@ -7,6 +7,7 @@
 // a message; a code that is no practitioner's lists nothing; a request whose patient is gone is left
 // out. A double click on a line makes its patient current, redraws the history, closes the listing and
 // opens the next request of the line's group, its diagnosis copied from the latest one.
+#include "ortho/SuiviDemandes.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
@@ -16,23 +17,6 @@
 #include <vector>
 
 namespace ortho {
-
-// A request as the listing reads it.
-struct DemandeASuivre {
-    QString NumPrat;
-    long long NumPatient = 0;
-    long long NumGroupe = 0;
-    long long NumDemande = 0;
-    QString DateDoc;  // "yyyymmdd"
-    QString EstModifiable;
-};
-// Of the requests of the listed practitioners: for each patient and group, the request(s) of the
-// highest number, kept when not closed and dated (as a whole number) from `debut` to `fin`; latest
-// document date first. A request whose date is no number is never due.
-std::vector<DemandeASuivre> CalculeDemandesASuivre(const std::vector<DemandeASuivre>& demandes, long long debut,
-                                                   long long fin);
-// The lines of the grid, seven texts each, for the codes and the period typed (shifted here).
-std::vector<QStringList> LitDemandesASuivre(const QStringList& codes, const QDate& debut, const QDate& fin);
 
 class ListingDemEntente : public platform::ui::Form {
 public:

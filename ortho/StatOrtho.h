@@ -13,6 +13,7 @@
 // table from its bookmark "Début", the day's date at "noprat", prints one copy, files the copy in the
 // program folder's Word folder under a new dated "ListingABS" name and says "Impression lancée avec
 // succés !"; a failure is told instead. The window stays open.
+#include "ortho/SuiviDemandes.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
@@ -22,25 +23,6 @@
 #include <vector>
 
 namespace ortho {
-
-// One request as the statistics read it.
-struct LigneStatOrtho {
-    QString NumPrat, EstModifiable, TraitOrtho, SuiteNumSemestre, ContentionNumAnnee;
-};
-// The counts of rows 1 ("Actif") to 5 ("Clôturé"), columns 1 to 6 and the total (column 7);
-// cells[0] is unused so that rows and columns keep the grid's numbers.
-struct ComptesStatOrtho {
-    std::array<std::array<long long, 8>, 6> cellules{};
-};
-ComptesStatOrtho CalculeStatOrtho(const std::vector<LigneStatOrtho>& demandes, const QString& codePraticien);
-std::vector<LigneStatOrtho> LitDemandesStatOrtho();
-// The texts of grid rows 1 to 5, columns 0 to 7: the label, the counts, empty where a row takes none.
-std::array<QStringList, 5> TextesStatOrtho(const ComptesStatOrtho& comptes);
-// True when the cell (row 1 to 5, column 1 to 6) of that row takes no count.
-bool CelluleSansCompte(int ligne, int colonne);
-
-// Prints the 40 cells and the date through the template; told, and true once printed and filed.
-bool ImprimeStatOrtho(const QStringList& cellules, const QString& date);
 
 class StatOrtho : public platform::ui::Form {
 public:
