@@ -57,7 +57,9 @@ TEST_F(DemarrageMolvex, TheOrthodonticsListingAndStatisticsOpenFromBothLayouts) 
         h->MListingDemEntente->click();
         EXPECT_EQ(h->NumPatientEnCours->text(), QString::number(luc));
         EXPECT_EQ(common::HistoComplet, complet);
-        if (ecran.width() == 1024) EXPECT_TRUE(complet);
+        if (ecran.width() == 1024) {
+            EXPECT_TRUE(complet);
+        }
         registre->endProgram();
     }
 }
