@@ -1,7 +1,7 @@
 #include "settings/CouleurPatientPraticien.h"
 
+#include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/Services.h"
 #include "settings/CouleursPraticiens.h"
 
@@ -22,15 +22,16 @@ long long couleurStockee(ColorNumber c) {
 
 CouleurPatientPraticien::CouleurPatientPraticien()
     : Form(QStringLiteral("CouleurPatientPraticien"), QStringLiteral("Affectation d'une couleur à un Praticien"),
-           9285, 7815) {
+           9285, 6615) {
     build({{Label8, "Label8", QStringLiteral("Couleur Sélectionnée"), 3600, 120, 2000, 255},
            {Label1, "Label1", QString(), 1920, 600, 2040, 255},
            {CouleurDuPrat, "CouleurDuPrat", QString(), 4080, 585, 495, 285},
            {btn_changersoin, "btn_changersoin", QStringLiteral("Changer"), 5040, 570, 1215, 315},
            {btn_enregis, "btn_enregis", QStringLiteral("Enregistrer"), 6720, 240, 2175, 615},
-           {Line1, "Line1", QString(), 480, 3120, 8160, 15},
-           {TestCouleur, "TestCouleur", QString(), 360, 3480, 8655, 4080}});
-    Line1->setPoints(480, 3120, 8640, 3120);
+           {btn_fermer, "btn_fermer", QStringLiteral("Fermer"), 6720, 960, 2175, 615},
+           {Line1, "Line1", QString(), 480, 1800, 8160, 15},
+           {TestCouleur, "TestCouleur", QString(), 360, 2040, 8655, 4335}});
+    Line1->setPoints(480, 1800, 8640, 1800);
     for (Label* l : {Label8, Label1}) {
         l->setFontBold(true);
         l->setForeColor(kBleuCouleurPrat);
@@ -41,6 +42,8 @@ CouleurPatientPraticien::CouleurPatientPraticien()
     CouleurDuPrat->setBackColor(kFondFenetre);
     connect(btn_changersoin, &Control::click, this, [this] { btn_changersoin_Click(); });
     connect(btn_enregis, &Control::click, this, [this] { btn_enregis_Click(); });
+    btn_fermer->setCancel(true);
+    connect(btn_fermer, &Control::click, this, [this] { unload(); });
 }
 
 void CouleurPatientPraticien::onLoad() {
@@ -63,6 +66,7 @@ void CouleurPatientPraticien::onLoad() {
             TestCouleur->addItem(QString());
             ++r;
         }
+        TestCouleur->setRow(0);  // no line selected: each shows its colour
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Les couleurs des praticiens ne peuvent pas être lues :\n") + e.description(),
                           vbExclamation, QStringLiteral("Erreur Bases de données"));

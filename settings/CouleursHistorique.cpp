@@ -29,6 +29,14 @@ JeuCouleurs CouleursParDefaut() {
     return c;
 }
 
+QStringList LitCodesPraticiensCouleurs() {
+    QStringList codes;
+    Database db(common::Bases::Param());
+    Recordset rs = db.openRecordset(QStringLiteral("select codeprat from Praticien"));
+    for (; !rs.eof(); rs.moveNext()) codes << rs.field(0).toText();
+    return codes;
+}
+
 JeuCouleurs LitCouleursHistorique(const QString& codePraticien) {
     JeuCouleurs c = CouleursParDefaut();
     Database db(common::Bases::Paramcouleurs());

@@ -2,6 +2,7 @@
 // The history colours of a practitioner: one row of Couleur in Paramcouleurs.mdb (NumPrat the
 // two-digit code, found as a whole number), nine packed colours red + 256 x green + 65536 x blue.
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace settings {
@@ -28,6 +29,8 @@ inline constexpr std::array<CouleurHistorique, 9> CouleursHistorique{{
 using JeuCouleurs = std::array<long, 9>;
 
 JeuCouleurs CouleursParDefaut();
+// The practitioners' codes of Praticien (Param.mdb), in table order.
+QStringList LitCodesPraticiensCouleurs();
 // The practitioner's colours as stored; a colour Null or unreadable (and all nine without a row)
 // is its default.
 JeuCouleurs LitCouleursHistorique(const QString& codePraticien);

@@ -1,9 +1,8 @@
 #include "settings/FrmApropos.h"
 
-#include "common/Bases.h"
+#include "settings/VersionInstallee.h"
+#include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
-#include "platform/db/Database.h"
-#include "platform/db/DbError.h"
 
 using namespace platform::ui;
 
@@ -17,14 +16,6 @@ const char* const kContactsApropos[] = {
     "Assistance : auprès de l'installateur de votre cabinet",
 };
 }  // namespace
-
-QString LitVersionInstallee() {
-    platform::db::Database db(common::BasesPoste::Version());
-    platform::db::Recordset rs = db.openRecordset(QStringLiteral("select Version_logiciel from Version"));
-    if (!rs.hasCurrentRow()) return QString();
-    const platform::Variant v = rs.field(0);
-    return v.isNull() ? QString() : v.toText();
-}
 
 FrmApropos::FrmApropos() : Form(QStringLiteral("FrmApropos"), QStringLiteral("A propos"), 8925, 6030) {
     build({{lblLogo, "lblLogo", QStringLiteral("Molvex"), 240, 240, 8445, 735},

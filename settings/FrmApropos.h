@@ -24,7 +24,4 @@ protected:
     void onActivate() override;
 };
 
-// The workstation's installed version; empty when its table has no row.
-QString LitVersionInstallee();
-
 }  // namespace settings

@@ -1,7 +1,7 @@
 #include "settings/NouvellesPreferences.h"
 
+#include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/Services.h"
 #include "settings/PreferencesNommees.h"
 
@@ -33,7 +33,7 @@ constexpr int kPasQuestions = 480;
 }  // namespace
 
 NouvellesPreferences::NouvellesPreferences()
-    : Form(QStringLiteral("NouvellesPreferences"), QStringLiteral("Choix des préferences"), 7305, 8295) {
+    : Form(QStringLiteral("NouvellesPreferences"), QStringLiteral("Choix des préferences"), 7305, 7905) {
     build({{Label1, "Label1", QStringLiteral("Si la réponse à une question est Oui, cochez la case correspondante"), 120,
             120, 7065, 255},
            {lblPraticien, "lblPraticien", QString(), 120, 420, 7065, 255}});

@@ -1,9 +1,7 @@
 #include "settings/TestCouleur1.h"
 
-#include "common/Bases.h"
+#include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
-#include "platform/db/Database.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 #include "settings/CouleursHistorique.h"
@@ -96,10 +94,7 @@ void TestCouleur1::onLoad() {
     Pratencours1->setText(code);
     JeuCouleurs couleurs = CouleursParDefaut();
     try {
-        platform::db::Database db(common::Bases::Param());
-        platform::db::Recordset rs = db.openRecordset(QStringLiteral("select codeprat from Praticien"));
-        for (; !rs.eof(); rs.moveNext()) Pratencours1->addItem(rs.field(0).toText());
-        rs.close();
+        for (const QString& c : LitCodesPraticiensCouleurs()) Pratencours1->addItem(c);
         couleurs = LitCouleursHistorique(code);
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Les couleurs ne peuvent pas être lues : les couleurs par défaut sont "
@@ -135,6 +130,8 @@ void TestCouleur1::remplitGrille(const std::array<long, 9>& couleurs) {
         TestCouleur->setCellBackColor(ColorNumber(couleurs[l.boite]));
         ++r;
     }
+    // No line stays selected: each shows its colour.
+    TestCouleur->setRow(0);
 }
 
 void TestCouleur1::btn_tester_Click() {

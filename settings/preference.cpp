@@ -1,9 +1,9 @@
 #include "settings/preference.h"
 
+#include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/ModesLignes.h"
 #include "common/Preferences.h"
-#include "platform/db/DbError.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;

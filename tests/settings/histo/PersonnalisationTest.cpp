@@ -13,6 +13,7 @@
 #include "settings/ParamPerso.h"
 #include "settings/Praticien.h"
 #include "settings/TestCouleur1.h"
+#include "settings/VersionInstallee.h"
 #include "settings/preference.h"
 
 #include <QDir>
