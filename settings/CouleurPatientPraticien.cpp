@@ -2,6 +2,7 @@
 
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Services.h"
 #include "settings/CouleursPraticiens.h"
 
@@ -78,7 +79,9 @@ void CouleurPatientPraticien::onActivate() {
 }
 
 void CouleurPatientPraticien::btn_changersoin_Click() {
-    const auto choisie = services().chooseColor(QStringLiteral("choose a color"), long(CouleurDuPrat->backColor()));
+    // The dialog starts on the colour the sample shows (a system colour as it is drawn).
+    const long actuelle = long(fromQColor(toQColor(CouleurDuPrat->backColor())));
+    const auto choisie = services().chooseColor(QStringLiteral("choose a color"), actuelle);
     if (choisie) CouleurDuPrat->setBackColor(ColorNumber(*choisie));
 }
 

@@ -3,6 +3,7 @@
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Services.h"
 #include "settings/CouleursHistorique.h"
 
@@ -111,7 +112,9 @@ void TestCouleur1::onActivate() {
 }
 
 void TestCouleur1::change(int i) {
-    const auto choisie = services().chooseColor(QStringLiteral("choose a color"), long(echantillon(i)->backColor()));
+    // The dialog starts on the colour the sample shows (a system colour as it is drawn).
+    const long actuelle = long(fromQColor(toQColor(echantillon(i)->backColor())));
+    const auto choisie = services().chooseColor(QStringLiteral("choose a color"), actuelle);
     if (choisie) echantillon(i)->setBackColor(ColorNumber(*choisie));
 }
 
