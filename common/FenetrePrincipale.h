@@ -154,6 +154,8 @@ public:
     // A new orthodontic agreement request for the current patient, as the care sheet's "Ent. Pré"
     // starts it in an orthodontic practice (no refusal of closed requests).
     virtual void OuvreDemandeEntenteOrtho() {}
+    // Enables or disables the menu "&Spécificités" (the preferences window's OK, from its option 15).
+    virtual void ActiveSpecificites(bool actif) {}
 
     // ---- The word processor of the window's document commands ----
     // Each command that makes its documents here starts a new one, in place of the one held before

@@ -47,6 +47,30 @@ int ColonnePreference(const QString& codePraticien) {
     return static_cast<int>(n) + 1;
 }
 
+std::optional<QString> RefusPreferences(const QString& codePraticien) {
+    const QString code = codePraticien.trimmed();
+    bool chiffres = !code.isEmpty() && code.size() <= 2;
+    for (const QChar c : code) chiffres = chiffres && c.isDigit();
+    const int n = chiffres ? code.toInt() : 0;
+    if (n < 1 || n > 20)
+        return QStringLiteral("Le praticien « %1 » n'a pas de préférences : seuls les codes 01 à 20 en ont.").arg(code);
+    Database db = ouvrePreferences();
+    Recordset rs = db.openRecordset(QStringLiteral("select * from Preference"));
+    if (ColonnePreference(code) >= rs.fieldCount())
+        return QStringLiteral("Le fichier des préférences n'a pas de colonne pour le praticien %1.").arg(code);
+    QList<bool> presente(NbPreferences + 1, false);
+    for (; !rs.eof(); rs.moveNext()) {
+        const auto k = rs.field(QStringLiteral("numero")).tryLong();
+        if (k && *k >= 1 && *k <= NbPreferences) presente[int(*k)] = true;
+    }
+    for (int k = 1; k <= NbPreferences; ++k)
+        if (!presente[k])
+            return QStringLiteral("La préférence n° %1 manque dans le fichier des préférences : les préférences ne "
+                                  "peuvent être ni affichées ni enregistrées.")
+                .arg(k);
+    return std::nullopt;
+}
+
 LigneSuivie ChargePreferences(FenetrePreferences& fenetre) {
     const int colonne = ColonnePreference(praticienEnCours());
     Database db = ouvrePreferences();
@@ -57,11 +81,14 @@ LigneSuivie ChargePreferences(FenetrePreferences& fenetre) {
         lue.colonnes << rs.fieldName(colonne);
         lue = LitLigneSuivie(lue);
     }
-    int k = 0;
-    while (!rs.eof() && k < NbPreferences) {
-        ++k;
-        fenetre.CliCmDPreference(k, rs.field(colonne).toBool() ? 1 : 0);
-        rs.moveNext();
+    // Box k shows the row numbered k (the first such row); a box without a row stays clear.
+    QList<bool> vu(NbPreferences + 1, false);
+    for (int k = 1; k <= NbPreferences; ++k) fenetre.CliCmDPreference(k, 0);
+    for (; !rs.eof() && colonne < rs.fieldCount(); rs.moveNext()) {
+        const auto k = rs.field(QStringLiteral("numero")).tryLong();
+        if (!k || *k < 1 || *k > NbPreferences || vu[int(*k)]) continue;
+        vu[int(*k)] = true;
+        fenetre.CliCmDPreference(int(*k), rs.field(colonne).toBool() ? 1 : 0);
     }
     rs.close();
     return lue;
@@ -73,20 +100,26 @@ bool EnregistrePreferences(const FenetrePreferences& fenetre, const LigneSuivie*
     bool ecrit = true;
     db.inWriteTransaction([&] {
         Recordset rs = db.openRecordset(QStringLiteral("select * from Preference"));
+        if (colonne >= rs.fieldCount()) throw DbError::make(DbError::FieldNotFound);
         // Checked only when the window shows the column it writes.
-        if (lue && lue->colonnes.size() == 1 && colonne < rs.fieldCount() &&
-            lue->colonnes.front() == rs.fieldName(colonne) &&
+        if (lue && lue->colonnes.size() == 1 && lue->colonnes.front() == rs.fieldName(colonne) &&
             VerifieLignesSuivies(db, {*lue}) != EtatLigneLue::LigneInchangee) {
             ecrit = false;
             return;
         }
-        for (int k = 1; k <= NbPreferences && !rs.eof(); ++k) {
+        // Row k (the first numbered k) takes box k; a missing row undoes the whole save.
+        QList<bool> ecrite(NbPreferences + 1, false);
+        for (; !rs.eof(); rs.moveNext()) {
+            const auto k = rs.field(QStringLiteral("numero")).tryLong();
+            if (!k || *k < 1 || *k > NbPreferences || ecrite[int(*k)]) continue;
+            ecrite[int(*k)] = true;
             rs.edit();
-            rs.setField(colonne, fenetre.CliCmDPreference(k) == 1);
+            rs.setField(colonne, fenetre.CliCmDPreference(int(*k)) == 1);
             rs.update();
-            rs.moveNext();
         }
         rs.close();
+        for (int k = 1; k <= NbPreferences; ++k)
+            if (!ecrite[k]) throw DbError::make(DbError::NoCurrentRecord);
     });
     return ecrit;
 }

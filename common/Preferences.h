@@ -8,6 +8,7 @@
 #include "platform/core/Currency.h"
 
 #include <QString>
+#include <optional>
 
 namespace common {
 
@@ -27,13 +28,17 @@ public:
 // The practitioner's column for a code: its leading number plus 1 ("03" gives 4).
 int ColonnePreference(const QString& codePraticien);
 
-// Fills the boxes from the column of the main window's PratEnCours: box k from the k-th row of
-// "select * from Preference" (checked for yes, clear for no).
+// Why a practitioner's options cannot be shown or stored: a code outside "01" to "20", a table without
+// his column, or one of the 23 rows missing (the message says which); nothing when they can.
+std::optional<QString> RefusPreferences(const QString& codePraticien);
+
+// Fills the boxes from the column of the main window's PratEnCours: box k from the row whose numero
+// is k (checked for yes, clear for no or Null; clear when there is no such row).
 // Gives that column as read, for the save's check.
 LigneSuivie ChargePreferences(FenetrePreferences& fenetre);
-// Writes the boxes into the column of the window's CPPref, row k from box k (checked gives yes,
-// any other state no). Only that column changes; rows past the 23rd are left alone, and a table
-// with fewer rows gets the boxes of the rows it has. Given the column as the window read it, nothing
+// Writes the boxes into the column of the window's CPPref, the row numbered k from box k (checked
+// gives yes, any other state no), in one write transaction. Only that column of the rows 1 to 23
+// changes; a missing row or column raises DbError and writes nothing. Given the column as the window read it, nothing
 // is written and false returned when another workstation saved that practitioner's options meanwhile.
 bool EnregistrePreferences(const FenetrePreferences& fenetre, const LigneSuivie* lue = nullptr);
 

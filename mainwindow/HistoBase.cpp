@@ -573,6 +573,8 @@ void HistoBase::onActivate() {
     etape(typeModifie);
 }
 
+void HistoBase::ActiveSpecificites(bool actif) { Mspecificite->setEnabled(actif); }
+
 void HistoBase::AppliqueTypeCabinet(const QString& typeCabinet) {
     const DispositionTypeCabinet d = DispositionPourTypeCabinet(typeCabinet, estEcran800());
     menuOrtho->setVisible(!d.masqueMenuOrtho);

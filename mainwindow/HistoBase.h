@@ -217,6 +217,7 @@ public:
     // The session's current patient into the hidden boxes and the header's marks.
     void MiroirPatient() { MiroirPatientSession(*this); }
     void AppliqueTypeCabinet(const QString& typeCabinet) override;
+    void ActiveSpecificites(bool actif) override;
     void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) override;
     void RetientPatient(long long numero) override;
     void OuvreDemandeEntenteOrtho() override;

@@ -18,6 +18,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Services.h"
+#include "settings/CouleursHistorique.h"
 
 #include <algorithm>
 
@@ -54,6 +55,12 @@ std::optional<ColorNumber> couleurDe(const Variant& v) {
     return ColorNumber(*n);
 }
 
+ColorNumber CouleurHistoParDefaut(const char* champ) {
+    for (const settings::CouleurHistorique& c : settings::CouleursHistorique)
+        if (qstrcmp(c.champ, champ) == 0) return c.parDefaut;
+    return 0;
+}
+
 const QString FormatGrille = QStringLiteral(
     "^Date |<Libellé |^Code |^Coeff |^N° Dent |^N° Prat |>Montant(€) |N°Ligne |TypeLigne |^L |^Solde (€)");
 const int LargeursGrandes[11] = {1250, 5000, 900, 900, 900, 900, 1100, 0, 0, 300, 1100};
@@ -73,9 +80,10 @@ TableCouleursHisto LitCouleursHisto() {
         c.RAP = couleurDe(rs[QStringLiteral("RAP")]);
         c.RASV = couleurDe(rs[QStringLiteral("RASV")]);
         c.RAPV = couleurDe(rs[QStringLiteral("RAPV")]);
-        c.RAAF = couleurDe(rs[QStringLiteral("RAAF")]);
+        // Added to old rows after them: Null (or unreadable) reads as its default, as the colours window shows it.
+        c.RAAF = couleurDe(rs[QStringLiteral("RAAF")]).value_or(CouleurHistoParDefaut("RAAF"));
         c.RC = couleurDe(rs[QStringLiteral("RC")]);
-        c.DemandeEntente = couleurDe(rs[QStringLiteral("DemandeEntente")]);
+        c.DemandeEntente = couleurDe(rs[QStringLiteral("DemandeEntente")]).value_or(CouleurHistoParDefaut("DemandeEntente"));
         c.RP = couleurDe(rs[QStringLiteral("RP")]);
         c.RR = couleurDe(rs[QStringLiteral("RR")]);
         table.insert(*num, c);

@@ -54,8 +54,14 @@
 #include "prescriptions/Medic.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/ModifMotPasse.h"
+#include "settings/CouleurPatientPraticien.h"
+#include "settings/FrmApropos.h"
+#include "settings/FrmConvertisseurs.h"
+#include "settings/NouvellesPreferences.h"
 #include "settings/ParamImp.h"
+#include "settings/ParamPerso.h"
 #include "settings/ParametrageCabinet.h"
+#include "settings/TestCouleur1.h"
 #include "settings/preference.h"
 
 #include <QKeySequence>
@@ -268,11 +274,14 @@ void HistoBase::relieMenus() {
     branche(menuSauvParam, [this] { menuSauvParamClick(); });
     branche(MenuQuitterEnSauvegardant, [this] { MenuQuitterEnSauvegardantClick(); });
     branche(Quitter, [this] { QuitterClick(); });
-    branche(pref, [this] {
-        form<preference>().CPPref->setCaption(common::session().codePraticien);
-        settings::PreparePreferences();
-        form<preference>().show(vbModal);
-    });
+    branche(pref, [] { settings::OuvrePreferences(); });
+    // The practitioner's letterhead, named preferences and colours; the converter and the about box.
+    branche(ParamPersonalise, [] { settings::OuvreParamPerso(); });
+    branche(menuNouvellesPreferences, [] { form<settings::NouvellesPreferences>().show(vbModeless); });
+    branche(menuParametrageCouleur, [] { form<settings::TestCouleur1>().show(vbModal); });
+    branche(MenuCoulPrat, [] { form<settings::CouleurPatientPraticien>().show(vbModal); });
+    branche(MnuConvertisseur, [] { form<settings::FrmConvertisseurs>().show(vbModal); });
+    branche(apropos, [] { form<settings::FrmApropos>().show(vbModal); });
     branche(soins, [] { acts::OuvreCatalogueActes(); });
     branche(codess, [] { acts::OuvreLettresCles(); });
     branche(ParamStand, [] { form<FparamNoPrat>().show(vbModal); });
@@ -358,10 +367,6 @@ void HistoBase::relieMenus() {
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {menuVisuDoc,
-                    ParamPersonalise,
-                    menuNouvellesPreferences,
-                    menuParametrageCouleur,
-                    MenuCoulPrat,
                     MFicPatAnn,
                     MFicExamClin,
                     mDevisOrtho,
@@ -377,9 +382,7 @@ void HistoBase::relieMenus() {
                     mRenouvAdulte,
                     mHonAdu,
                     mConfr1,
-                    mConfr2,
-                    MnuConvertisseur,
-                    apropos})
+                    mConfr2})
         if (m) m->setEnabled(false);
     for (Control* c : std::initializer_list<Control*>{Btn_Modif, Btn_FSE, Btn_Ordo,
                                                       Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_Devis,

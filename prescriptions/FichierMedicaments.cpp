@@ -94,13 +94,7 @@ std::vector<FamilleMedicament> LitFamillesMedicament() {
     return familles;
 }
 
-QStringList LitListeContreIndications() {
-    QStringList l;
-    Database db(Bases::Medicaments());
-    db.forEachRow(QStringLiteral("select ContreIndication from ContreIndication"), {},
-                  [&](const Row& r) { l << r.text(0); });
-    return l;
-}
+QStringList LitListeContreIndications() { return LitNomsFamilles(FamillesContreIndications()); }
 
 QStringList LitContreIndicationsDistinctes() {
     QStringList l;
@@ -250,40 +244,71 @@ bool SupprimeMedicament(long long numpoint) {
     return true;
 }
 
-EcritureFamille AjouteFamilleMedicament(const QString& nom, long long* numero) {
+ListeFamilles FamillesMedicaments() {
+    return {QStringLiteral("FamillesMedicament"), QStringLiteral("NumFamille"), QStringLiteral("NomFamille"), true};
+}
+
+ListeFamilles FamillesContreIndications() {
+    return {QStringLiteral("ContreIndication"), QStringLiteral("NumContreIndication"), QStringLiteral("ContreIndication"),
+            false};
+}
+
+EcritureFamille AjouteFamille(const ListeFamilles& liste, const QString& nom, long long* numero) {
     const QString n = nom.trimmed();
     if (n.isEmpty()) return EcritureFamille::NomVide;
     Database db(Bases::Medicaments());
     Database::WriteTransaction t(db);
     bool existe = false;
-    db.forEachRow(QStringLiteral("select NomFamille from FamillesMedicament"), {}, [&](const Row& r) {
+    db.forEachRow(QStringLiteral("select [%1] from [%2]").arg(liste.champNom, liste.table), {}, [&](const Row& r) {
         if (memeNomFamille(r.text(0), n)) existe = true;
     });
     if (existe) return EcritureFamille::NomExistant;
-    const long long num = db.nextNumber(QStringLiteral("FamillesMedicament"), QStringLiteral("NumFamille"));
-    db.execute(QStringLiteral("insert into FamillesMedicament (NumFamille, NomFamille) values (?, ?)"),
+    const long long num = db.nextNumber(liste.table, liste.champNumero);
+    db.execute(QStringLiteral("insert into [%1] ([%2], [%3]) values (?, ?)").arg(liste.table, liste.champNumero,
+                                                                             liste.champNom),
                {Variant(num), Variant(n)});
     t.commit();
     if (numero) *numero = num;
     return EcritureFamille::Enregistree;
 }
 
-EcritureFamille RenommeFamilleMedicament(const QString& ancien, const QString& nouveau) {
+EcritureFamille RenommeFamille(const ListeFamilles& liste, const QString& ancien, const QString& nouveau) {
     Database db(Bases::Medicaments());
     Database::WriteTransaction t(db);
-    const Variant cible = db.scalar(
-        QStringLiteral("select rowid from FamillesMedicament where NomFamille = ? order by rowid"), {Variant(ancien)});
+    const Variant cible =
+        db.scalar(QStringLiteral("select rowid from [%1] where [%2] = ? order by rowid").arg(liste.table, liste.champNom),
+                  {Variant(ancien)});
     if (ancien.isEmpty() || cible.isNull()) return EcritureFamille::Introuvable;
     const QString n = nouveau.trimmed();
     if (n.isEmpty()) return EcritureFamille::NomVide;
-    bool existe = false;
-    db.forEachRow(QStringLiteral("select rowid, NomFamille from FamillesMedicament"), {}, [&](const Row& r) {
-        if (r.value(0).toLong() != cible.toLong() && memeNomFamille(r.text(1), n)) existe = true;
-    });
-    if (existe) return EcritureFamille::NomExistant;
-    db.execute(QStringLiteral("update FamillesMedicament set NomFamille = ? where rowid = ?"), {Variant(n), cible});
+    if (liste.renommageCompare) {
+        bool existe = false;
+        db.forEachRow(QStringLiteral("select rowid, [%1] from [%2]").arg(liste.champNom, liste.table), {},
+                      [&](const Row& r) {
+                          if (r.value(0).toLong() != cible.toLong() && memeNomFamille(r.text(1), n)) existe = true;
+                      });
+        if (existe) return EcritureFamille::NomExistant;
+    }
+    db.execute(QStringLiteral("update [%1] set [%2] = ? where rowid = ?").arg(liste.table, liste.champNom),
+               {Variant(n), cible});
     t.commit();
     return EcritureFamille::Enregistree;
+}
+
+QStringList LitNomsFamilles(const ListeFamilles& liste) {
+    QStringList noms;
+    Database db(Bases::Medicaments());
+    db.forEachRow(QStringLiteral("select [%1] from [%2]").arg(liste.champNom, liste.table), {},
+                  [&](const Row& r) { noms << r.text(0); });
+    return noms;
+}
+
+EcritureFamille AjouteFamilleMedicament(const QString& nom, long long* numero) {
+    return AjouteFamille(FamillesMedicaments(), nom, numero);
+}
+
+EcritureFamille RenommeFamilleMedicament(const QString& ancien, const QString& nouveau) {
+    return RenommeFamille(FamillesMedicaments(), ancien, nouveau);
 }
 
 std::vector<LigneListeMedicaments> LitListeMedicaments() {

@@ -121,9 +121,30 @@ enum class EcritureFamille {
     Introuvable,  // rename: the old name is no longer in the table (nothing written, nothing told)
 };
 
-// Adds a family under the name trimmed; *numero takes its number.
+// A list of named families of Medicaments.mdb: its table, its number and name fields, and whether a
+// rename is refused when another family bears the new name.
+struct ListeFamilles {
+    QString table;
+    QString champNumero;
+    QString champNom;
+    bool renommageCompare = true;
+};
+// The drug families (FamillesMedicament) and the contra-indication families (ContreIndication, whose
+// renames are not compared with the other names).
+ListeFamilles FamillesMedicaments();
+ListeFamilles FamillesContreIndications();
+
+// Adds a family under the name trimmed, the largest number plus 1 (1 in an empty table); the duplicate
+// test, the number and the row are one write transaction, so that two workstations adding one name
+// leave one row. *numero takes its number.
+EcritureFamille AjouteFamille(const ListeFamilles& liste, const QString& nom, long long* numero = nullptr);
+// Renames the first family called `ancien`, keeping its number.
+EcritureFamille RenommeFamille(const ListeFamilles& liste, const QString& ancien, const QString& nouveau);
+// The names in the table's order.
+QStringList LitNomsFamilles(const ListeFamilles& liste);
+
+// The same on the drug families (their drugs stay filed under a renamed family's number).
 EcritureFamille AjouteFamilleMedicament(const QString& nom, long long* numero = nullptr);
-// Renames the first family called `ancien`, keeping its number (so its drugs stay filed under it).
 EcritureFamille RenommeFamilleMedicament(const QString& ancien, const QString& nouveau);
 
 // ---- The drug list ----

@@ -11,6 +11,7 @@
 #include "platform/word/WordDocument.h"
 #include "prescriptions/EcritMed.h"
 #include "prescriptions/LgMedic.h"
+#include "prescriptions/MajContreIndic.h"
 #include "prescriptions/majfam.h"
 
 #include <QDir>
@@ -80,8 +81,6 @@ Medic::Medic() : Form(QStringLiteral("Medic"), QStringLiteral("Fichier Médicame
         b->setFontBold(true);
         b->setMousePointer(vbCustom);
     }
-    // The contra-indication list editor comes with the practice settings.
-    btn_ajoutmodif2->setEnabled(false);
     ListeFamilles->setStyle(2);
     ListeFamilles->setSorted(true);
     for (FlexGrid* g : {ListeMedicament, ListeFamilles1, ListeContreIndic}) {
@@ -262,7 +261,7 @@ bool Medic::btn_impr_Click(QString* fichier) {
 
 void Medic::btn_ajoutmodif1_Click() { form<majfam>().show(vbModal); }
 
-void Medic::btn_ajoutmodif2_Click() {}
+void Medic::btn_ajoutmodif2_Click() { form<MajContreIndic>().show(vbModal); }
 
 void Medic::btn_sort_Click() {
     cible_ = nullptr;

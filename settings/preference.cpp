@@ -1,6 +1,10 @@
 #include "settings/preference.h"
 
+#include "common/ErreurBase.h"
+#include "common/FenetrePrincipale.h"
+#include "common/ModesLignes.h"
 #include "common/Preferences.h"
+#include "platform/ui/Services.h"
 
 using namespace platform::ui;
 
@@ -107,16 +111,53 @@ Label* preference::legende(int k) const {
 }
 
 void preference::CmdPreference_Click() {
-    if (!common::EnregistrePreferences(Transfert(*this), lue ? &*lue : nullptr)) {
-        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Les préférences de ce praticien ont été modifiées"));
-        Transfert transfert(*this);
-        lue = common::ChargePreferences(transfert);
+    try {
+        if (const auto refus = common::RefusPreferences(CPPref->caption())) {
+            services().msgBox(*refus + QStringLiteral("\nRien n'a été enregistré."), vbOKOnly | vbCritical,
+                              QStringLiteral("Préférences"));
+            return;
+        }
+        if (!common::EnregistrePreferences(Transfert(*this), lue ? &*lue : nullptr)) {
+            common::AnnonceLigneChangeeAilleurs(QStringLiteral("Les préférences de ce praticien ont été modifiées"));
+            Transfert transfert(*this);
+            lue = common::ChargePreferences(transfert);
+            return;
+        }
+    } catch (const platform::db::DbError& e) {
+        services().msgBox(QStringLiteral("Les préférences n'ont pas été enregistrées :\n") + e.description(),
+                          vbOKOnly | vbCritical, QStringLiteral("Erreur Bases de données"));
         return;
     }
+    // What the running program takes from the options at once.
+    if (common::FenetrePrincipale) common::FenetrePrincipale->ActiveSpecificites(CliCmDPreference(15)->value() == 1);
+    common::AutreMontantPermis = CliCmDPreference(20)->value() == 1;
+    common::AffichageGris = CliCmDPreference(22)->value() == 1;
     unload();
 }
 
 void preference::CmdAnnuler_Click() { unload(); }
+
+void preference::onActivate() {
+    if (common::AffichageGris) setBackColor(kGris);
+}
+
+void OuvrePreferences() {
+    const QString code = common::CodePratEnCours();
+    try {
+        if (const auto refus = common::RefusPreferences(code)) {
+            services().msgBox(*refus, vbOKOnly | vbCritical, QStringLiteral("Préférences"));
+            return;
+        }
+        form<preference>().CPPref->setCaption(code);
+        PreparePreferences();
+    } catch (const platform::db::DbError& e) {
+        services().msgBox(QStringLiteral("Les préférences ne peuvent pas être lues :\n") + e.description(),
+                          vbOKOnly | vbCritical, QStringLiteral("Erreur Bases de données"));
+        forms().unload<preference>();
+        return;
+    }
+    form<preference>().show(vbModal);
+}
 
 void PreparePreferences() {
     preference& f = form<preference>();

@@ -1,7 +1,8 @@
 #pragma once
 // The preferences window: the 23 numbered yes/no options of one practitioner (the code shown in
-// CPPref), one check box per option (CliCmDPreference 1 to 23), stored back by "&Ok" and left
-// unchanged by "&Annuler". The main window's menu "&Préférences" writes the current practitioner's
+// CPPref), one check box per option (CliCmDPreference 1 to 23, box k the row numbered k), stored back
+// by "&Ok" and left unchanged by "&Annuler". "&Ok" also enables the main window's "&Spécificités" by
+// option 15, and sets the other-amount (20) and grey-display (22) flags of the running program. The main window's menu "&Préférences" writes the current practitioner's
 // code into CPPref, calls PreparePreferences and shows the window modally.
 #include "common/LigneLue.h"
 #include "platform/ui/Form.h"
@@ -31,6 +32,9 @@ public:
     // workstation saved them meanwhile, tells so and shows them as now stored.
     std::optional<common::LigneSuivie> lue;
 
+protected:
+    void onActivate() override;
+
 private:
     void CmdPreference_Click();
     void CmdAnnuler_Click();
@@ -39,5 +43,9 @@ private:
 // Loads the stored options of the practitioner of the main window into the window `preference`
 // and shows the boxes 12 and 15 with their captions.
 void PreparePreferences();
+
+// The menu "&Préférences": the current practitioner's options, modal. A code without options or a
+// missing option row is told, and the window does not open.
+void OuvrePreferences();
 
 }  // namespace settings

@@ -4,6 +4,9 @@
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/ui/Services.h"
+
+#include <cmath>
 
 namespace acts {
 
@@ -82,17 +85,42 @@ bool EstCompteCMU(const QString& praticien, const QString& numero) {
     return !v.isNull() && !numero.isEmpty() && v.toText() == numero;
 }
 
+namespace {
+
+// The percentage as typed: blank is 0; nothing when it is no number.
+std::optional<double> pourcentageSaisi(const QString& texte) {
+    QString t = common::trimSpaces(texte);
+    if (t.isEmpty()) return 0.0;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+RefusCompte CompteExistant() {
+    return RefusCompte{QStringLiteral("Vous ne pouvez créer un compte qui existe déjà !"), QString(),
+                       platform::ui::vbCritical, QStringLiteral("ActionImpossible")};
+}
+
 std::optional<RefusCompte> VerifieCompte(const Compte& c, bool ajout) {
+    using platform::ui::vbCritical;
+    using platform::ui::vbExclamation;
     if (common::trimSpaces(c.numero).isEmpty())
-        return RefusCompte{QStringLiteral("Vous devez saisir un N° de compte !"), QStringLiteral("OCNum")};
-    if (!c.compteVirement.startsWith(QLatin1Char('5')))
+        return RefusCompte{QStringLiteral("Vous devez saisir un N° de compte !"), QStringLiteral("OCNum"), vbCritical,
+                           QStringLiteral("Erreur de saisie")};
+    if (!common::trimSpaces(c.compteVirement).startsWith(QLatin1Char('5')))
         return RefusCompte{QStringLiteral("Vous devez saisir un compte de virement, commençant par 5"),
-                           QStringLiteral("OCCptA")};
-    if (!c.compteTresorerie.startsWith(QLatin1Char('5')))
+                           QStringLiteral("OCCptA"), vbExclamation, QString()};
+    if (!common::trimSpaces(c.compteTresorerie).startsWith(QLatin1Char('5')))
         return RefusCompte{QStringLiteral("Vous devez saisir un compte de trésorerie, commençant par 5"),
-                           QStringLiteral("OCCptT")};
-    if (ajout && LitCompte(c.praticien, c.numero))
-        return RefusCompte{QStringLiteral("Vous ne pouvez créer un compte qui existe déjà !"), QString()};
+                           QStringLiteral("OCCptT"), vbExclamation, QString()};
+    if (!pourcentageSaisi(c.pourcentage))
+        return RefusCompte{QStringLiteral("Le pourcentage de rétrocession doit être un nombre (par exemple 2,5) !"),
+                           QStringLiteral("PourcentageRétrocession"), vbCritical, QStringLiteral("Erreur de saisie")};
+    if (ajout && LitCompte(c.praticien, common::trimSpaces(c.numero))) return CompteExistant();
     return std::nullopt;
 }
 
@@ -104,13 +132,10 @@ QString CompteComptablePropose(const QString& libelle, bool virement) {
 
 namespace {
 
-// Sets the practitioner's NumCompteCMU (adding his Teletrans row when he has none).
+// Sets the practitioner's NumCompteCMU; a practitioner without a Teletrans row keeps none.
 void ecritCompteCMU(Database& tele, const QString& praticien, const QString& numero) {
-    const long long n = tele.execute(QStringLiteral("update Teletrans set NumCompteCMU = ? where clng(codeprat) = ?"),
-                                     {numero, Variant(codePratCompte(praticien))});
-    if (n == 0)
-        tele.execute(QStringLiteral("insert into Teletrans (codeprat, NumCompteCMU) values (?, ?)"),
-                     {praticien, numero});
+    tele.execute(QStringLiteral("update Teletrans set NumCompteCMU = ? where clng(codeprat) = ?"),
+                 {numero, Variant(codePratCompte(praticien))});
 }
 
 }  // namespace
@@ -135,41 +160,43 @@ std::vector<LigneSuivie> LitLignesCompte(const QString& praticien, const QString
     return l;
 }
 
-bool EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto, const std::vector<LigneSuivie>* lues) {
+EcritureCompte EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto, const std::vector<LigneSuivie>* lues) {
+    using common::trimSpaces;
+    const QString numero = trimSpaces(c.numero);
     platform::db::UnitOfWork u({Bases::ComptesBanques(), Bases::Teletrans()});
-    if (!ajout && lues && common::VerifieLignesSuivies(u, *lues) != common::EtatLigneLue::LigneInchangee) return false;
+    if (!ajout && lues && common::VerifieLignesSuivies(u, *lues) != common::EtatLigneLue::LigneInchangee)
+        return EcritureCompte::ModifieAilleurs;
     Database& db = u.base(Bases::ComptesBanques());
-    Recordset rs;
+    Recordset rs = db.openRecordset(QStringLiteral("select * from Comptes where clng(NumPrat) = ? and NumCompteMolvex = ?"),
+                                    {Variant(codePratCompte(c.praticien)), numero});
     if (ajout) {
+        if (rs.hasCurrentRow()) return EcritureCompte::Existant;
         rs = db.openRecordset(QStringLiteral("Comptes"));
         rs.addNew();
-        rs.setField(QStringLiteral("NumPrat"), c.praticien);
+        rs.setField(QStringLiteral("NumPrat"), trimSpaces(c.praticien));
+        rs.setField(QStringLiteral("NumCompteMolvex"), numero);
     } else {
-        rs = db.openRecordset(QStringLiteral("select * from Comptes where clng(NumPrat) = ? and NumCompteMolvex = ?"),
-                              {Variant(codePratCompte(c.praticien)), c.numero});
-        if (!rs.hasCurrentRow()) return false;
+        if (!rs.hasCurrentRow()) return EcritureCompte::ModifieAilleurs;
         rs.edit();
     }
-    rs.setField(QStringLiteral("NumCompteMolvex"), c.numero);
-    rs.setField(QStringLiteral("LibelléCompte"), c.libelle);
-    rs.setField(QStringLiteral("NumCompteBancaire"), c.numeroBancaire);
-    rs.setField(QStringLiteral("CompteVirementAssocie"), c.compteVirement);
-    rs.setField(QStringLiteral("CompteTresorerieAssocie"), c.compteTresorerie);
+    rs.setField(QStringLiteral("LibelléCompte"), trimSpaces(c.libelle));
+    rs.setField(QStringLiteral("NumCompteBancaire"), trimSpaces(c.numeroBancaire));
+    rs.setField(QStringLiteral("CompteVirementAssocie"), trimSpaces(c.compteVirement));
+    rs.setField(QStringLiteral("CompteTresorerieAssocie"), trimSpaces(c.compteTresorerie));
     rs.setField(QStringLiteral("Raccourci"), c.raccourci);
-    rs.setField(QStringLiteral("PourcentageRétrocession"),
-                common::trimSpaces(c.pourcentage).isEmpty() ? Variant::null() : Variant(c.pourcentage));
+    rs.setField(QStringLiteral("PourcentageRétrocession"), Variant(pourcentageSaisi(c.pourcentage).value_or(0.0)));
     rs.update();
     rs.close();
     Database& tele = u.base(Bases::Teletrans());
     if (cmuAuto) {
-        ecritCompteCMU(tele, c.praticien, c.numero);
+        ecritCompteCMU(tele, c.praticien, numero);
     } else {
         tele.execute(
             QStringLiteral("update Teletrans set NumCompteCMU = '00' where clng(codeprat) = ? and NumCompteCMU = ?"),
-            {Variant(codePratCompte(c.praticien)), c.numero});
+            {Variant(codePratCompte(c.praticien)), numero});
     }
     u.commit();
-    return true;
+    return EcritureCompte::Enregistre;
 }
 
 bool SupprimeCompte(const QString& praticien, const QString& numero) {

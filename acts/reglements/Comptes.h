@@ -40,24 +40,37 @@ bool LitLibelleVide(const QString& praticien);
 // True when the practitioner's NumCompteCMU is that account number.
 bool EstCompteCMU(const QString& praticien, const QString& numero);
 
-// The checks of the account editor's save, in order: the message and the box to correct, or nothing
-// when it may be saved.
+// The checks of the account editor's save, in order: the message (its icon and title) and the box to
+// correct, or nothing when it may be saved. A percentage that is blank is 0; one that does not read
+// as a number (decimal comma or point) is refused.
 struct RefusCompte {
     QString message;
-    QString champ;  // OCNum, OCCptA or OCCptT; empty when no box is to blame
+    QString champ;  // OCNum, OCCptA, OCCptT or PourcentageRétrocession; empty when no box is to blame
+    int style = 0;  // the message box's icon
+    QString titre;  // empty: the program's name
 };
 std::optional<RefusCompte> VerifieCompte(const Compte& c, bool ajout);
+// The refusal of an add whose number the practitioner already has.
+RefusCompte CompteExistant();
 // The ledger account the editor proposes in a blank transfer box (virement) or treasury box: those of
 // the cash box for an account named "caisse" (any case, blanks around: 5800000, 5300000), those of a
 // bank account otherwise (5810000, 5120000).
 QString CompteComptablePropose(const QString& libelle, bool virement);
+// The outcome of a save.
+enum class EcritureCompte {
+    Enregistre,       // the account and the practitioner's CMU account written
+    Existant,         // an add whose number the practitioner already has: nothing written
+    ModifieAilleurs,  // a change whose account was changed or removed elsewhere: nothing written
+};
 // Adds (ajout) or updates the practitioner's account numbered c.numero, and sets his NumCompteCMU to
-// the account when cmuAuto, or to "00" when not and it held this account, as one unit. An add whose
-// number the practitioner already has is refused by VerifieCompte.
-// Given the rows as the editor read them (LitLignesCompte), a change writes nothing and returns false
-// when another workstation changed the account or the practitioner's CMU account meanwhile.
-bool EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto,
-                      const std::vector<common::LigneSuivie>* lues = nullptr);
+// the account when cmuAuto, or to "00" when not and it held this account (a practitioner without a
+// Teletrans row keeps none), as one unit of work. The texts are stored without surrounding blanks,
+// a blank percentage as 0. The duplicate test of an add runs inside the unit, so that two
+// workstations adding one number leave one row. Given the rows as the editor read them
+// (LitLignesCompte), a change writes nothing when another workstation changed the account or the
+// practitioner's CMU account meanwhile, or removed the account.
+EcritureCompte EnregistreCompte(const Compte& c, bool ajout, bool cmuAuto,
+                                const std::vector<common::LigneSuivie>* lues = nullptr);
 // The account's row and the practitioner's CMU account, the columns a change writes back, as now stored.
 std::vector<common::LigneSuivie> LitLignesCompte(const QString& praticien, const QString& numero);
 

@@ -3,6 +3,7 @@
 #include "acts/reglements/LGREG.h"
 #include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
+#include "common/textes/BoiteMontant.h"
 #include "common/FenetrePrincipale.h"
 #include "platform/ui/Services.h"
 
@@ -13,23 +14,23 @@ namespace acts {
 OpeCpte::OpeCpte() : Form(QStringLiteral("OpeCpte"), QStringLiteral("Opération sur les comptes"), 6600, 5100) {
     build(
         {{txtVientDe, "txtVientDe", QString(), 0, 0, 600, 285},
-         {lblNum, "lblNum", QStringLiteral("N° de compte"), 240, 270, 2400, 255},
+         {lblNum, "lblNum", QStringLiteral("N° Compte"), 240, 270, 2400, 255},
          {OCNum, "OCNum", QString(), 2760, 240, 600, 315},
-         {lblNom, "lblNom", QStringLiteral("Libellé du compte"), 240, 690, 2400, 255},
+         {lblNom, "lblNom", QStringLiteral("Nom du compte"), 240, 690, 2400, 255},
          {OCNom, "OCNom", QString(), 2760, 660, 3600, 315},
-         {lblNumCB, "lblNumCB", QStringLiteral("N° de compte bancaire"), 240, 1110, 2400, 255},
+         {lblNumCB, "lblNumCB", QStringLiteral("Numéro du compte bancaire"), 240, 1110, 2400, 255},
          {OCNumCB, "OCNumCB", QString(), 2760, 1080, 3600, 315},
          {lblCptA, "lblCptA", QStringLiteral("Compte de virement associé"), 240, 1530, 2400, 255},
          {OCCptA, "OCCptA", QString(), 2760, 1500, 1800, 315},
          {lblCptT, "lblCptT", QStringLiteral("Compte de trésorerie associé"), 240, 1950, 2400, 255},
          {OCCptT, "OCCptT", QString(), 2760, 1920, 1800, 315},
-         {lblPourcentage, "lblPourcentage", QStringLiteral("Pourcentage de rétrocession"), 240, 2370, 2400, 255},
+         {lblPourcentage, "lblPourcentage", QStringLiteral("% de Rétrocession Carte Bleue"), 240, 2370, 2400, 255},
          {PourcentageRétrocession, "PourcentageRétrocession", QString(), 2760, 2340, 900, 315},
-         {CadreMode, "CadreMode", QStringLiteral("Mode de réglement associé"), 240, 2820, 6120, 720},
-         {ModePaiement, "ModePaiement", 0, QStringLiteral("Espèces"), 120, 300, 1100, 255, "CadreMode"},
-         {ModePaiement, "ModePaiement", 1, QStringLiteral("Chèque"), 1300, 300, 1100, 255, "CadreMode"},
-         {ModePaiement, "ModePaiement", 2, QStringLiteral("Virement"), 2480, 300, 1200, 255, "CadreMode"},
-         {ModePaiement, "ModePaiement", 3, QStringLiteral("Autres"), 3760, 300, 1000, 255, "CadreMode"},
+         {CadreMode, "CadreMode", QStringLiteral("Mode de réglement correspondant"), 240, 2820, 6120, 720},
+         {ModePaiement, "ModePaiement", 0, QStringLiteral("&Espèces"), 120, 300, 1100, 255, "CadreMode"},
+         {ModePaiement, "ModePaiement", 1, QStringLiteral("&Chèque"), 1300, 300, 1100, 255, "CadreMode"},
+         {ModePaiement, "ModePaiement", 2, QStringLiteral("&Virement"), 2480, 300, 1200, 255, "CadreMode"},
+         {ModePaiement, "ModePaiement", 3, QStringLiteral("Au&tres"), 3760, 300, 1000, 255, "CadreMode"},
          {ModePaiement, "ModePaiement", 4, QStringLiteral("CB"), 4840, 300, 900, 255, "CadreMode"},
          {chkCMUAuto, "chkCMUAuto", QStringLiteral("Réglements CMU automatiques sur ce compte"), 240, 3720, 6000, 315},
          {cmdEnregistrer, "cmdEnregistrer", QStringLiteral("Enregistrer"), 2760, 4320, 1700, 495},
@@ -45,6 +46,9 @@ OpeCpte::OpeCpte() : Form(QStringLiteral("OpeCpte"), QStringLiteral("Opération 
             boite->setSelStart(0);
             boite->setSelLength(int(boite->text().size()));
         });
+    // A point typed at the end of the percentage becomes the decimal comma.
+    connect(PourcentageRétrocession, &Control::keyUp, this,
+            [this](int&, int) { common::MontantTape(*PourcentageRétrocession); });
     connect(cmdEnregistrer, &Control::click, this,
             [this] { common::ExecuteSansArret([this] { cmdEnregistrer_Click(); }); });
     connect(cmdAnnuler, &Control::click, this, &OpeCpte::cmdAnnuler_Click);
@@ -54,6 +58,8 @@ void OpeCpte::remplit(const Compte& c, bool compteCMU) {
     lues_.clear();
     common::ExecuteSansArret([&] { lues_ = LitLignesCompte(c.praticien, c.numero); });
     OCNum->setText(c.numero);
+    // A change edits the account opened: its number stays.
+    OCNum->setLocked(true);
     OCNom->setText(c.libelle);
     OCNumCB->setText(c.numeroBancaire);
     OCCptA->setText(c.compteVirement);
@@ -77,12 +83,20 @@ void OpeCpte::cmdEnregistrer_Click() {
     for (int i = 0; i <= 4; ++i)
         if (ModePaiement(i)->value()) c.raccourci = i;
     c.pourcentage = PourcentageRétrocession->text();
+    const auto refuse = [this](const RefusCompte& r) {
+        services().msgBox(r.message, vbOKOnly | r.style, r.titre);
+        if (Control* champ = control(r.champ)) champ->setFocus();
+    };
     if (const auto refus = VerifieCompte(c, ajout)) {
-        services().msgBox(refus->message, vbOKOnly | vbExclamation, QString());
-        if (Control* champ = control(refus->champ)) champ->setFocus();
+        refuse(*refus);
         return;
     }
-    if (!EnregistreCompte(c, ajout, chkCMUAuto->value() == 1, lues_.empty() ? nullptr : &lues_)) {
+    const EcritureCompte e = EnregistreCompte(c, ajout, chkCMUAuto->value() == 1, lues_.empty() ? nullptr : &lues_);
+    if (e == EcritureCompte::Existant) {
+        refuse(CompteExistant());
+        return;
+    }
+    if (e == EcritureCompte::ModifieAilleurs) {
         common::AnnonceLigneChangeeAilleurs(QStringLiteral("Ce compte a été modifié ou supprimé"));
         if (const auto maintenant = LitCompte(c.praticien, c.numero)) {
             remplit(*maintenant, EstCompteCMU(c.praticien, c.numero));

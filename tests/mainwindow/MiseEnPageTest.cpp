@@ -63,18 +63,25 @@
 #include "prescriptions/FNOMMED.h"
 #include "prescriptions/LgMedic.h"
 #include "prescriptions/Lmedic.h"
+#include "prescriptions/MajContreIndic.h"
 #include "prescriptions/Medic.h"
 #include "prescriptions/majfam.h"
 #include "quotes/Fdevis.h"
 #include "quotes/Fnumdev.h"
 #include "quotes/PhrasesDevis.h"
 #include "quotes/ldevis.h"
+#include "settings/CouleurPatientPraticien.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/Fpass.h"
+#include "settings/FrmApropos.h"
+#include "settings/FrmConvertisseurs.h"
 #include "settings/ModifMotPasse.h"
+#include "settings/NouvellesPreferences.h"
 #include "settings/PARAMPR.h"
 #include "settings/ParamImp.h"
+#include "settings/ParamPerso.h"
 #include "settings/ParametrageCabinet.h"
+#include "settings/TestCouleur1.h"
 #include "settings/preference.h"
 #include "tests/support/Captures.h"
 #include "tests/support/Construction.h"
@@ -290,6 +297,14 @@ const std::vector<Fenetre>& Fenetres() {
         fenetre<majfam>("majfam"),
         fenetre<numrel>("numrel"),
         fenetre<preference>("preference"),
+        // The practitioner's personal settings, the converter and the about box.
+        fenetre<settings::ParamPerso>("ParamPerso"),
+        fenetre<settings::NouvellesPreferences>("NouvellesPreferences"),
+        fenetre<settings::TestCouleur1>("TestCouleur1"),
+        fenetre<settings::CouleurPatientPraticien>("CouleurPatientPraticien"),
+        fenetre<settings::FrmConvertisseurs>("FrmConvertisseurs"),
+        fenetre<settings::FrmApropos>("FrmApropos"),
+        fenetre<prescriptions::MajContreIndic>("MajContreIndic"),
     };
     return liste;
 }
@@ -335,7 +350,7 @@ TEST_F(MiseEnPage, TheListHoldsEveryWindowOfMolvex) {
                                          "prescriptions", "quotes", "settings", "platform"});
     // The bases that are never shown themselves, the main windows (checked above) and the start window,
     // which has no control.
-    for (const char* hors : {"HistoBase", "EditeurCodesRapides", "Histo", "Histo2", "Demarrage", "ListingJournalPatients"})
+    for (const char* hors : {"HistoBase", "EditeurCodesRapides", "EditeurFamilles", "Histo", "Histo2", "Demarrage", "ListingJournalPatients"})
         fenetres.remove(QString::fromUtf8(hors));
     QSet<QString> listees;
     for (const Fenetre& fe : Fenetres()) listees.insert(QString::fromUtf8(fe.nom).section(u' ', 0, 0));

@@ -321,6 +321,8 @@ TEST_F(FenetreReglement, AModeSelectsItsAccountAndAnAccountItsMode) {
 }
 
 TEST_F(FenetreReglement, AccountsAreAddedChangedAndDeletedThroughTheEditor) {
+    // The practitioner's claims row holds his CMU account.
+    executeSql(QStringLiteral("teletrans.mdb"), QStringLiteral("insert into Teletrans (codeprat, NumCompteCMU) values ('01', '00')"));
     regle([&](LGREG& g) {
         // Add, refused twice, then saved as the CMU account.
         services.expectModal(QStringLiteral("OpeCpte"), [&](Form& f) {

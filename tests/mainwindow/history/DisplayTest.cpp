@@ -71,7 +71,7 @@ protected:
         acte(6, "spr", "14", "200", true, false, "01", "14-15-16");  // 5  RAPV, prosthesis total
         acte(7, "TO", "1", "50", false, true);                       // 6  RAAF (planned: not in the balance)
         acte(8, "TOX", "1", "1", true, true, "2");                   // 7  validated planned: RASV of practitioner 2
-        acte(9, "SC", "1", "7", false, true, "02");                  // 8  RAAF empty for practitioner 2: default
+        acte(9, "SC", "1", "7", false, true, "02");                  // 8  RAAF empty for practitioner 2: red
         ajouteCommentaire(patient, jour(10), "090000", QStringLiteral("Demande d'Entente n° 1"), QStringLiteral("15"));
         ajouteCommentaire(patient, jour(11), "090000", QStringLiteral("pas d'entente"), QString(), 2);
         ajoutePrescription(patient, jour(12), "090000", QStringLiteral("Paracétamol"));
@@ -115,7 +115,7 @@ TEST_F(Display, LastLinesColoursTotalsAndHeader) {
     EXPECT_EQ(g.textMatrix(11, 10), "617,00");
     EXPECT_EQ(g.textMatrix(13, 10), "614,00");
 
-    const std::vector<ColorNumber> attendus = {11, 12, 13, 14, 19, 1013, -1, 18, 1015, 17, 16, -1, 11};
+    const std::vector<ColorNumber> attendus = {11, 12, 13, 14, 19, 1013, 255, 18, 1015, 17, 16, -1, 11};
     for (int r = 1; r <= 13; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(fond(g, r, 0), attendus[size_t(r - 1)]);

@@ -3,8 +3,11 @@
 //   prescriptions_poste lignes <n>   records n template lines, one by one, as the print does
 //   prescriptions_poste modele <n>   replaces the template "Soins" n times, alternately with 3 and 5
 //                                    lines named "V<k>-<line>"
+//   prescriptions_poste familles <n> adds the contra-indication families "CI 1" to "CI <n>", and prints
+//                                    how many it created (the others existed)
 // Prints "pret" once started; exit code 0 when every write went through.
 #include "common/Globals.h"
+#include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
 
 #include <QCoreApplication>
@@ -24,9 +27,14 @@ int main(int argc, char** argv) {
     const int n = a.at(2).toInt();
     std::printf("pret\n");
     std::fflush(stdout);
+    int creees = 0;
     try {
         for (int k = 1; k <= n; ++k) {
-            if (a.at(1) == QLatin1String("lignes")) {
+            if (a.at(1) == QLatin1String("familles")) {
+                if (prescriptions::AjouteFamille(prescriptions::FamillesContreIndications(), QStringLiteral("CI %1").arg(k)) ==
+                    prescriptions::EcritureFamille::Enregistree)
+                    ++creees;
+            } else if (a.at(1) == QLatin1String("lignes")) {
                 prescriptions::EnregistreLignesOrdonnance(
                     7, 1, {{QStringLiteral("Poste2-%1").arg(k), QStringLiteral("1"), {}}});
             } else if (a.at(1) == QLatin1String("modele")) {
@@ -42,5 +50,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    if (a.at(1) == QLatin1String("familles")) std::printf("%d\n", creees);
     return 0;
 }

@@ -19,7 +19,9 @@
 #include "settings/MotsDePasse.h"
 #include "settings/PARAMPR.h"
 #include "settings/ParametrageCabinet.h"
+#include "settings/LignesEntete.h"
 #include "settings/Praticien.h"
+#include "settings/PreferencesNommees.h"
 #include "settings/preference.h"
 #include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
@@ -793,4 +795,39 @@ TEST_F(Settings, ThePracticeAndPreferencesWindowsRefuseToOverwriteAChangeSavedEl
         EXPECT_EQ(c.valeurA(), c.apresA);
         EXPECT_EQ(c.valeurBStockee(), c.valeurB);
     }
+}
+
+// A reader on another workstation while the letterhead is saved again and again finds thirty lines
+// every time: the old ones or the new ones, never a half-written set.
+TEST_F(DeuxPostes, AReaderBesideLetterheadSavesAlwaysFindsThirtyLines) {
+    Database::releaseAll();
+    std::unique_ptr<QProcess> ecrit(lance({QStringLiteral("entete"), QStringLiteral("60")}));
+    std::unique_ptr<QProcess> lit(lance({QStringLiteral("lecture"), QStringLiteral("400")}));
+    partez();
+    for (int k = 0; k < 60; ++k) settings::EnregistreLignesEntete(1, {QStringLiteral("Poste 1 %1").arg(k)});
+    for (QProcess* p : {ecrit.get(), lit.get()}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(valeur(Bases::ParamImpression(), QStringLiteral("select count(*) from Parametres where CodePrat = 1")),
+              QStringLiteral("30"));
+}
+
+// Two workstations storing one practitioner's named preferences at once leave one row a table.
+TEST_F(DeuxPostes, TwoWorkstationsStoringNamedPreferencesLeaveOneRowATable) {
+    Database::releaseAll();
+    std::unique_ptr<QProcess> autre(lance({QStringLiteral("nommees"), QStringLiteral("20")}));
+    partez();
+    settings::PreferencesNommees p;
+    p.options[7] = true;
+    for (int k = 0; k < 20; ++k) settings::EnregistrePreferencesNommees(QStringLiteral("03"), p);
+    ASSERT_TRUE(autre->waitForFinished(120000));
+    EXPECT_EQ(autre->exitCode(), 0) << autre->readAllStandardError().toStdString();
+    for (const settings::OptionNommee& o : settings::OptionsNommees)
+        EXPECT_EQ(valeur(Bases::PreferencesKORSA(),
+                         QStringLiteral("select count(*) from %1 where CodePraticien = '03'").arg(QString::fromUtf8(o.table))),
+                  QStringLiteral("1"))
+            << o.table;
+    EXPECT_EQ(valeur(Bases::PreferencesKORSA(), QStringLiteral("select count(*) from Devis where CodePraticien = '03'")),
+              QStringLiteral("1"));
 }

@@ -1,6 +1,9 @@
 // A second workstation for the receipt numbering test (MOLVEX_ROOT comes from the caller):
 // data root, patient number, count: records that many payments of 1 euro for the patient, family
 // payments every third one. Exit code 0 when all were recorded, 2 on an error.
+// With "compte" for the patient number: adds practitioner 01's accounts 10 to 10 + count - 1, and
+// prints how many it created (the others existed).
+#include "acts/reglements/Comptes.h"
 #include "acts/reglements/Reglements.h"
 #include "common/Globals.h"
 #include "platform/db/DbError.h"
@@ -29,6 +32,25 @@ int main(int argc, char** argv) {
     CheminProgramme = QStringLiteral("C:\\Poste2");
     CheminDonnees = args[1];
     CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
+    if (args[2] == QLatin1String("compte")) {
+        int creees = 0;
+        try {
+            for (int i = 0, n = args[3].toInt(); i < n; ++i) {
+                acts::Compte c;
+                c.praticien = QStringLiteral("01");
+                c.numero = QString::number(10 + i);
+                c.libelle = QStringLiteral("Poste 2");
+                c.compteVirement = QStringLiteral("512");
+                c.compteTresorerie = QStringLiteral("531");
+                if (acts::EnregistreCompte(c, true, false) == acts::EcritureCompte::Enregistre) ++creees;
+            }
+        } catch (const platform::db::DbError& e) {
+            std::fprintf(stderr, "%s\n", e.description().toUtf8().constData());
+            return 2;
+        }
+        std::printf("%d\n", creees);
+        return 0;
+    }
     acts::PatientReglement p{args[2].toLongLong(), QStringLiteral("POSTE2"), QStringLiteral("Deux")};
     acts::SaisieReglement s = saisieCheque(QStringLiteral("1"));
     s.libelle = QStringLiteral("Poste 2");

@@ -4,11 +4,19 @@
 //   settings_worker praticien <code> <field> <value>   saves the practitioner's record as its editor does,
 //                                     one field changed (telephone, Lecteur, NomLogiciel): prints
 //                                     "enregistre" or "refuse"
+//   settings_worker entete <n>        saves practitioner 1's letterhead n times, line 1 "Poste 2 <k>"
+//   settings_worker lecture <n>       reads practitioner 1's letterhead n times: exit code 3 when a read
+//                                     finds other than thirty lines
+//   settings_worker nommees <n>       stores practitioner 03's named preferences n times
 // Each waits for the file "go" of the data root before it writes, so that two start together.
 // Exit code 0 when the operation ran.
 #include "common/Globals.h"
 #include "platform/fs/Paths.h"
+#include "common/Bases.h"
+#include "platform/db/Database.h"
 #include "settings/Cabinet.h"
+#include "settings/LignesEntete.h"
+#include "settings/PreferencesNommees.h"
 #include "settings/Praticien.h"
 
 #include <QCoreApplication>
@@ -35,6 +43,19 @@ int main(int argc, char** argv) {
         if (a.at(1) == QLatin1String("creation")) {
             const bool creee = settings::CreePraticien(a.at(2)) == settings::CreationPraticien::Creee;
             std::printf(creee ? "creee\n" : "existant\n");
+        } else if (a.at(1) == QLatin1String("entete")) {
+            for (int k = 0; k < a.at(2).toInt(); ++k)
+                settings::EnregistreLignesEntete(1, {QStringLiteral("Poste 2 %1").arg(k)});
+        } else if (a.at(1) == QLatin1String("lecture")) {
+            for (int k = 0; k < a.at(2).toInt(); ++k) {
+                platform::db::Database db(common::Bases::ParamImpression());
+                if (db.scalar(QStringLiteral("select count(*) from Parametres where CodePrat = 1")).toLong() != 30)
+                    return 3;
+            }
+        } else if (a.at(1) == QLatin1String("nommees")) {
+            settings::PreferencesNommees p;
+            p.options[3] = true;
+            for (int k = 0; k < a.at(2).toInt(); ++k) settings::EnregistrePreferencesNommees(QStringLiteral("03"), p);
         } else if (a.at(1) == QLatin1String("cabinet")) {
             settings::FicheCabinet f;
             f.raisonsociale = a.at(2);

@@ -1,0 +1,53 @@
+#pragma once
+// The named preferences window "Choix des préferences", modeless: twelve yes/no questions and the
+// quote model of one practitioner, the main window's current one when the window loads. The window
+// shows whose answers they are, and "Enregistrer" stores them for that practitioner even when the
+// main window has changed practitioner meanwhile; "Quitter" and the close box store nothing.
+#include "platform/ui/Form.h"
+
+namespace settings {
+
+class NouvellesPreferences : public platform::ui::Form {
+    Q_OBJECT
+public:
+    NouvellesPreferences();
+
+    platform::ui::Label* Label1{};
+    platform::ui::Label* lblPraticien{};  // "Praticien n° 01": whose answers are shown
+    platform::ui::ControlArray<platform::ui::Label> lblQuestion;
+    platform::ui::CheckBox* AutreActeVIde{};
+    platform::ui::CheckBox* CompteReglementVide{};
+    platform::ui::CheckBox* chkModifActe{};
+    platform::ui::CheckBox* ImpressionLigneCommentaire{};
+    platform::ui::CheckBox* ImpressionLigneCommentaire2{};
+    platform::ui::CheckBox* ImpressionLigneCommentaire3{};
+    platform::ui::CheckBox* CommNoteHono{};
+    platform::ui::CheckBox* AfficheSolde{};
+    platform::ui::CheckBox* ImprimeDouble{};
+    platform::ui::CheckBox* DevisDouble{};
+    platform::ui::CheckBox* Recu{};
+    platform::ui::CheckBox* ModifPat{};
+    // The question on automatic universal-coverage payments: nothing stores it, so it is not shown.
+    platform::ui::CheckBox* CmuAuto{};
+    platform::ui::OptionButton* Devis1{};
+    platform::ui::OptionButton* Devis2{};
+    platform::ui::OptionButton* Devis3{};
+    platform::ui::CommandButton* btn_enreg{};
+    platform::ui::CommandButton* btn_quiite{};
+
+    // The practitioner whose answers the window holds.
+    QString codePraticien() const { return code_; }
+
+    void btn_enreg_Click();
+    void btn_quiite_Click();
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+
+private:
+    platform::ui::CheckBox* caseOption(std::size_t i) const;
+    QString code_;
+};
+
+}  // namespace settings
