@@ -352,7 +352,9 @@ TEST_F(Personnalisation, TheConverterConvertsAtEachKeyAndTheAboutBoxShowsTheInst
             tape->setText(QString::fromUtf8(c.tape));
             c.euros ? f.TxtEuros_KeyUp() : f.TxtFrancs_KeyUp();
             EXPECT_EQ(autre->text(), QString::fromUtf8(c.autre)) << c.tape;
-            if (QString::fromUtf8(c.tape).endsWith(QLatin1Char('.'))) EXPECT_EQ(tape->text(), QStringLiteral("12,"));
+            if (QString::fromUtf8(c.tape).endsWith(QLatin1Char('.'))) {
+                EXPECT_EQ(tape->text(), QStringLiteral("12,"));
+            }
             // Emptied, or no amount: the other box keeps its result.
             tape->setText(QString());
             c.euros ? f.TxtEuros_KeyUp() : f.TxtFrancs_KeyUp();
