@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
 #include <cstdio>
 #include <vector>
@@ -143,11 +144,28 @@ std::optional<long> QtServices::chooseColor(const QString& title, long initial) 
     return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
 }
 
-bool QtServices::startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) {
-    const QString exe = nativeIfWindowsPath(program);
-    if (exe.isEmpty()) return false;
-    if (exe.contains(QLatin1Char('/')) && !QFileInfo(exe).isFile()) return false;
-    return QProcess::startDetached(exe, arguments, nativeIfWindowsPath(workingFolder));
+StartResult QtServices::startProgram(const ProgramStart& start) {
+    const QString exe = nativeIfWindowsPath(start.program);
+    if (exe.isEmpty()) return StartResult::FileNotFound;
+    if (exe.contains(QLatin1Char('/'))) {
+        const QFileInfo fichier(exe);
+        if (!QFileInfo(fichier.absolutePath()).isDir()) return StartResult::PathNotFound;
+        if (!fichier.isFile()) return StartResult::FileNotFound;
+    } else if (QStandardPaths::findExecutable(exe).isEmpty()) {
+        return StartResult::FileNotFound;
+    }
+    const QString dossier = nativeIfWindowsPath(start.workingFolder);
+    if (!dossier.isEmpty() && !QFileInfo(dossier).isDir()) return StartResult::Other;
+    QProcess process;
+    process.setProgram(exe);
+    process.setArguments(start.arguments);
+    process.setWorkingDirectory(dossier);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kStyleFenetreVariable), start.style == WindowStyle::Minimised   ? QStringLiteral("minimise")
+                                                            : start.style == WindowStyle::Maximised ? QStringLiteral("maximise")
+                                                                                                    : QStringLiteral("normal"));
+    process.setProcessEnvironment(env);
+    return process.startDetached() ? StartResult::Started : StartResult::Other;
 }
 
 namespace {

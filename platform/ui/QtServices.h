@@ -19,7 +19,8 @@ public:
     QString chooseSaveFile(const QString& title, const QString& folder, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
     std::optional<long> chooseColor(const QString& title, long initial) override;
-    bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
+    using Services::startProgram;
+    StartResult startProgram(const ProgramStart& start) override;
     void sendKeys(const QString& keys, bool wait) override;
     QDateTime now() const override;
     QSize screenSize() const override;
@@ -35,6 +36,9 @@ private:
 int defaultAnswer(int style);
 // "Texte (*.txt)|*.txt|Tous (*.*)|*.*" as a Qt file-dialog filter; a Qt filter is kept.
 QString toQtFilter(const QString& filter);
+// The environment variable through which a started program learns the window style asked of it
+// ("normal", "minimise", "maximise"): the desktop has no other way to pass it on.
+inline constexpr const char* kStyleFenetreVariable = "MOLVEX_STYLE_FENETRE";
 // A folder or program text as the code gives it ("C:\...") as a native path; other texts unchanged.
 QString nativeIfWindowsPath(const QString& text);
 

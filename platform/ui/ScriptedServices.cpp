@@ -134,9 +134,9 @@ std::optional<long> ScriptedServices::chooseColor(const QString& title, long) {
     return c;
 }
 
-bool ScriptedServices::startProgram(const QString& program, const QStringList& arguments, const QString& folder) {
-    starts_.push_back({program, arguments, folder});
-    return startHandler_ ? startHandler_(starts_.back()) : true;
+StartResult ScriptedServices::startProgram(const ProgramStart& start) {
+    starts_.push_back({start.program, start.arguments, start.workingFolder, start.style});
+    return startHandler_ ? startHandler_(starts_.back()) : StartResult::Started;
 }
 
 void ScriptedServices::sendKeys(const QString& keys, bool) { keys_ << keys; }

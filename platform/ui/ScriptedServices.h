@@ -31,6 +31,7 @@ public:
         QString program;
         QStringList arguments;
         QString workingFolder;
+        WindowStyle style = WindowStyle::Normal;
     };
 
     ScriptedServices();
@@ -64,7 +65,13 @@ public:
     int beeps() const { return beeps_; }
     QStringList modalsShown() const { return modals_; }
     // Whether starting a program succeeds (all succeed by default).
-    void setStartHandler(std::function<bool(const Start&)> handler) { startHandler_ = std::move(handler); }
+    void setStartHandler(std::function<bool(const Start&)> handler) {
+        startHandler_ = [h = std::move(handler)](const Start& s) {
+            return h(s) ? StartResult::Started : StartResult::Other;
+        };
+    }
+    // The same, with the failure a start gives (a missing folder or file...).
+    void setStartResultHandler(std::function<StartResult(const Start&)> handler) { startHandler_ = std::move(handler); }
 
     void setNow(const QDateTime& t) { now_ = t; }
     // Moves the clock on, firing every due timer at its time, in time order.
@@ -86,7 +93,8 @@ public:
     QString chooseSaveFile(const QString& title, const QString& folder, const QString& filter) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
     std::optional<long> chooseColor(const QString& title, long initial) override;
-    bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override;
+    using Services::startProgram;
+    StartResult startProgram(const ProgramStart& start) override;
     void sendKeys(const QString& keys, bool wait) override;
     void beep() override { ++beeps_; }
     QDateTime now() const override { return now_; }
@@ -131,7 +139,7 @@ private:
     QStringList keys_, modals_, failures_;
     int beeps_ = 0;
     std::function<void(const QString&)> onFailure_;
-    std::function<bool(const Start&)> startHandler_;
+    std::function<StartResult(const Start&)> startHandler_;
     QDateTime now_;
     QSize screen_{1024, 768};
     QString title_ = QStringLiteral("Molvex");

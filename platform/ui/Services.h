@@ -38,6 +38,21 @@ enum MsgBoxStyle : int {
 };
 enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
+// The window an outside program opens in; each takes the focus.
+enum class WindowStyle { Normal, Minimised, Maximised };
+// What starting an outside program gave: started, its folder missing, its file missing (in a folder
+// that exists, or a bare name found nowhere on the search path), or another failure (a file that
+// cannot be run, a working folder that does not exist...).
+enum class StartResult { Started, PathNotFound, FileNotFound, Other };
+// One start of an outside program: the program, its argument list (never a command line for a
+// shell), the working folder the program starts in (ours never changes) and its window style.
+struct ProgramStart {
+    QString program;
+    QStringList arguments;
+    QString workingFolder;
+    WindowStyle style = WindowStyle::Normal;
+};
+
 // The services are the program's clock too (platform/core/Clock.h) while they are installed.
 class Services : public platform::Clock {
 public:
@@ -59,10 +74,15 @@ public:
         (void)initial;
         return std::nullopt;
     }
-    // Starts an outside program by argument list, never through a shell, without waiting.
-    // Returns false when the program cannot be started (missing file...).
-    virtual bool startProgram(const QString& program, const QStringList& arguments = {},
-                              const QString& workingFolder = QString()) = 0;
+    // Starts an outside program by argument list, never through a shell, without waiting, in the
+    // start's working folder and window style; tells a missing folder or file from other failures.
+    virtual StartResult startProgram(const ProgramStart& start) = 0;
+    // The same in a normal window; false when the program could not be started (missing file...).
+    bool startProgram(const QString& program, const QStringList& arguments = {},
+                      const QString& workingFolder = QString()) {
+        return startProgram(ProgramStart{program, arguments, workingFolder, WindowStyle::Normal}) ==
+               StartResult::Started;
+    }
     // Sends keystrokes (the original SendKeys syntax) to the active window.
     virtual void sendKeys(const QString& keys, bool wait = false) = 0;
     // Sounds the workstation's beep (a refused keystroke).

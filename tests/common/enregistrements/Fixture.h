@@ -42,9 +42,10 @@ public:
     QString chooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
     QString chooseFolder(const QString&, const QString&) override { return {}; }
-    bool startProgram(const QString& p, const QStringList&, const QString&) override {
-        lances << p;
-        return demarre;
+    using platform::ui::Services::startProgram;
+    platform::ui::StartResult startProgram(const platform::ui::ProgramStart& d) override {
+        lances << d.program;
+        return demarre ? platform::ui::StartResult::Started : platform::ui::StartResult::Other;
     }
     void sendKeys(const QString&, bool) override {}
     QDateTime now() const override { return QDateTime(QDate(2005, 1, 15), QTime(10, 0)); }

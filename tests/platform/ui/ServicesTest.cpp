@@ -2,6 +2,14 @@
 // decide without a display.
 #include "UiFixture.h"
 #include "platform/ui/QtServices.h"
+#include "platform/fs/Paths.h"
+#include "tests/support/TempRoot.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
 
 using namespace platform::ui;
 
@@ -82,6 +90,66 @@ TEST(QtServicesTest, HeadlessBoxesTakeTheirDefaultButtonAndFiltersConvert) {
     EXPECT_EQ(toQtFilter(QStringLiteral("Images (*.jpg;*.bmp)|*.jpg;*.bmp|Tous|*.*")),
               QStringLiteral("Images (*.jpg;*.bmp);;Tous (*.*)"));
     EXPECT_FALSE(qt.startProgram(QStringLiteral("c:\\windows\\system32\\calc.exe"), {}, {}));
+}
+
+}  // namespace
+
+namespace {
+
+// A program that writes its arguments, working folder and window style to "trace.txt" beside itself.
+void ecritTemoin(const QString& chemin) {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nd=$(dirname \"$0\")\n{ printf '%s|' \"$@\"; echo; pwd; echo \"$MOLVEX_STYLE_FENETRE\"; } "
+            "> \"$d/trace.tmp\" && mv \"$d/trace.tmp\" \"$d/trace.txt\"\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+}
+
+TEST(QtServicesStartTest, StartTellsMissingFolderFromMissingFileAndPassesStyleAndFolder) {
+    const testsupport::TempRoot racine;
+    QtServices qt;
+    EXPECT_EQ(qt.startProgram(ProgramStart{QStringLiteral("c:\\NulPart\\x.exe")}), StartResult::PathNotFound);
+    ASSERT_TRUE(platform::fs::makeFolder(QStringLiteral("c:\\Prog")));
+    EXPECT_EQ(qt.startProgram(ProgramStart{QStringLiteral("c:\\Prog\\x.exe")}), StartResult::FileNotFound);
+    EXPECT_EQ(qt.startProgram(ProgramStart{QStringLiteral("molvex-nul-part-ici")}), StartResult::FileNotFound);
+    ecritTemoin(platform::fs::nativePath(QStringLiteral("c:\\Prog\\Temoin.exe")));
+    EXPECT_EQ(qt.startProgram(ProgramStart{QStringLiteral("c:\\Prog\\Temoin.exe"), {}, QStringLiteral("c:\\Absent")}),
+              StartResult::Other);
+    ASSERT_TRUE(platform::fs::makeFolder(QStringLiteral("c:\\Travail")));
+    const QString avant = QDir::currentPath();
+    EXPECT_EQ(qt.startProgram(ProgramStart{QStringLiteral("C:\\PROG\\temoin.exe"),
+                                           {QStringLiteral("a b"), QStringLiteral("$(id) & y")},
+                                           QStringLiteral("c:\\Travail"), WindowStyle::Minimised}),
+              StartResult::Started);
+    EXPECT_EQ(QDir::currentPath(), avant);  // our own folder never changes
+    const QString trace = platform::fs::nativePath(QStringLiteral("c:\\Prog\\trace.txt"));
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(trace) && t.elapsed() < 10000) QThread::msleep(20);
+    QFile f(trace);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lignes = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    ASSERT_GE(lignes.size(), 3);
+    EXPECT_EQ(lignes[0], QStringLiteral("a b|$(id) & y|"));
+    EXPECT_EQ(QFileInfo(lignes[1]).canonicalFilePath(),
+              QFileInfo(platform::fs::nativePath(QStringLiteral("c:\\Travail"))).canonicalFilePath());
+    EXPECT_EQ(lignes[2], QStringLiteral("minimise"));
+}
+
+TEST_F(ServicesTest, ScriptedStartsRecordTheStyleAndAnswerTheScriptedResult) {
+    sv().setStartResultHandler([](const ScriptedServices::Start& s) {
+        return s.program.endsWith(QLatin1String("x.exe")) ? StartResult::FileNotFound : StartResult::Started;
+    });
+    EXPECT_EQ(services().startProgram(ProgramStart{QStringLiteral("c:\\x.exe")}), StartResult::FileNotFound);
+    EXPECT_FALSE(services().startProgram(QStringLiteral("c:\\x.exe")));
+    EXPECT_EQ(services().startProgram(ProgramStart{QStringLiteral("c:\\y.exe"), {QStringLiteral("1")},
+                                                   QStringLiteral("c:\\y"), WindowStyle::Maximised}),
+              StartResult::Started);
+    ASSERT_EQ(sv().starts().size(), 3u);
+    EXPECT_EQ(sv().starts()[2].style, WindowStyle::Maximised);
+    EXPECT_EQ(sv().starts()[2].workingFolder, QStringLiteral("c:\\y"));
+    EXPECT_EQ(sv().starts()[1].style, WindowStyle::Normal);
 }
 
 }  // namespace
