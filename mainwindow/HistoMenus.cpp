@@ -27,6 +27,9 @@
 #include "common/PatientOuvert.h"
 #include "common/PatientRepair.h"
 #include "documents/Lettres.h"
+#include "imaging/Lancement.h"
+#include "imaging/Megatoscope.h"
+#include "imaging/Panoramique.h"
 #include "documents/ModelesDivers.h"
 #include "followup/CriteresStats.h"
 #include "followup/FrmJournee.h"
@@ -336,6 +339,17 @@ void HistoBase::relieMenus() {
     // The orthodontic agreement requests.
     branche(MCreerDemEntente, [this] { MCreerDemEntenteClick(); });
     branche(MClotur, [this] { MCloturClick(); });
+    // Imaging: the practitioner's imaging program and camera (the camera from the 1024x768 window
+    // only), the négatoscope and the panoramic program. While a launch runs, its button does nothing.
+    auto imagerie = [this](imaging::SourceImagerie source) {
+        if (imaging::LancementEnCours() || (source == imaging::SourceImagerie::Camera && estEcran800())) return;
+        if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
+        imaging::LanceImagerie(source, estEcran800() ? imaging::FenetreImagerie::Histo2 : imaging::FenetreImagerie::Histo);
+    };
+    branche(Btn_ImageX, [imagerie] { imagerie(imaging::SourceImagerie::Radio); });
+    branche(PictureCamera, [imagerie] { imagerie(imaging::SourceImagerie::Camera); });
+    branche(menumegatoscope, [] { imaging::AfficheMegatoscope(); });
+    branche(menuPanoDimaxis, [] { imaging::LancePanoramique(); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
     for (Menu* m : {menuVisuDoc,
@@ -361,14 +375,12 @@ void HistoBase::relieMenus() {
                     mHonAdu,
                     mConfr1,
                     mConfr2,
-                    menumegatoscope,
                     MnuConvertisseur,
-                    menuPanoDimaxis,
                     apropos})
         if (m) m->setEnabled(false);
     for (Control* c : std::initializer_list<Control*>{Btn_Modif, Btn_FSE, Btn_Ordo,
-                                                      Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_ImageX, Btn_Devis,
-                                                      Btn_Commentaire, Btn_Reglement, PictureCamera})
+                                                      Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_Devis,
+                                                      Btn_Commentaire, Btn_Reglement})
         c->setEnabled(false);
     // The electronic claim of the current patient works.
     Btn_FSE->setEnabled(true);

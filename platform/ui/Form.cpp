@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 
 namespace platform::ui {
 
@@ -242,6 +243,31 @@ void Form::fillDesktop() {
     if (geometry() != target) setGeometry(target);
 }
 
+void Form::setMinMaxButtons(bool minButton, bool maxButton) {
+    setWindowFlag(Qt::CustomizeWindowHint, true);
+    setWindowFlag(Qt::WindowTitleHint, true);
+    setWindowFlag(Qt::WindowSystemMenuHint, true);
+    setWindowFlag(Qt::WindowCloseButtonHint, true);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, minButton);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, maxButton);
+}
+bool Form::hasMinButton() const { return windowFlags().testFlag(Qt::WindowMinimizeButtonHint); }
+bool Form::hasMaxButton() const { return windowFlags().testFlag(Qt::WindowMaximizeButtonHint); }
+
+void Form::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    if (moveable_ || !isVisible()) return;
+    // Put back once the move is over (the window manager's own move comes first).
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || moveable_) return;
+        if (maximised_) {
+            fillDesktop();
+        } else if (placed_.isValid() && geometry().topLeft() != placed_.topLeft()) {
+            QMainWindow::move(placed_.topLeft());
+        }
+    });
+}
+
 void Form::setBackColor(ColorNumber c) {
     backColor_ = c;
     QPalette pal = client_->palette();
@@ -334,6 +360,7 @@ void Form::resizeEvent(QResizeEvent* e) {
 void Form::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (maximised_) fillDesktop();
+    if (!moveable_) placed_ = geometry();
     if (keepInside_) keepControlsInside();
 }
 

@@ -78,6 +78,15 @@ public:
     // not a window manager maximises it (none does on a bare X server).
     void setWindowState(int s);
 
+    // The minimise and maximise boxes of the window's frame (both there by default).
+    void setMinMaxButtons(bool minButton, bool maxButton);
+    bool hasMinButton() const;
+    bool hasMaxButton() const;
+    // A window that may not be moved goes back to its place when the user moves it (a maximised one
+    // fills the desktop again).
+    void setMoveable(bool on) { moveable_ = on; }
+    bool moveable() const { return moveable_; }
+
     ColorNumber backColor() const { return backColor_; }
     void setBackColor(ColorNumber c);
     // The window's background picture (a Windows path text); false when the file cannot be read.
@@ -132,6 +141,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -143,6 +153,8 @@ private:
     QWidget* client_;
     bool keepInside_ = false;
     bool maximised_ = false;
+    bool moveable_ = true;
+    QRect placed_;  // where a window that may not be moved stays
     struct Fitted {
         QRect designed, fitted;
     };

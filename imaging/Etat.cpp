@@ -1,0 +1,13 @@
+#include "imaging/Etat.h"
+
+#include "common/Remises.h"
+
+namespace imaging {
+
+EtatImagerie EtatDeLImagerie;
+
+namespace {
+const common::EnregistrementRemise remiseImagerie{"imaging", [] { EtatDeLImagerie = EtatImagerie{}; }};
+}  // namespace
+
+}  // namespace imaging

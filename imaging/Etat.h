@@ -1,0 +1,12 @@
+#pragma once
+// What the imaging launch keeps between calls, in one object (EtatDeLImagerie), put back as at
+// program start by the program's reset (common/Remises.h).
+
+namespace imaging {
+
+struct EtatImagerie {
+    bool lancementEnCours = false;  // a launch runs (one at a time)
+};
+extern EtatImagerie EtatDeLImagerie;
+
+}  // namespace imaging

@@ -1,0 +1,59 @@
+#include "imaging/Panoramique.h"
+
+#include "common/ErreurBase.h"
+#include "common/Globals.h"
+#include "common/Session.h"
+#include "common/textes/Dates.h"
+#include "common/textes/Texte.h"
+#include "imaging/LigneCommande.h"
+
+namespace imaging {
+
+namespace {
+QString entreGuillemets(const QString& t) { return QStringLiteral(" \"") + t + QLatin1Char('"'); }
+}  // namespace
+
+QString LignePanoramique(const QString& cheminProgramme, const QString& numeroTexte, const QString& nomPatient,
+                         const QString& prenomPatient, const platform::Variant& dateNais) {
+    const QString date = common::EstVide(dateNais) ? QString() : common::TexteValeur(dateNais);
+    return cheminProgramme + QStringLiteral("\\DxStart.exe") + entreGuillemets(numeroTexte) +
+           entreGuillemets(common::trimSpaces(nomPatient).toUpper()) + entreGuillemets(common::trimSpaces(prenomPatient)) +
+           entreGuillemets(date);
+}
+
+PlanImagerie PlanPanoramique(const QString& cheminProgramme, const std::optional<long long>& numero,
+                             const QString& nomPatient, const QString& prenomPatient,
+                             const std::optional<PatientImagerie>& patient) {
+    PlanImagerie p;
+    p.entree = QStringLiteral("DxStart");
+    if (!numero) {
+        p.message = QStringLiteral("Aucun patient n'est sélectionné : le panoramique n'est pas lancé.");
+        return p;
+    }
+    if (!patient) {
+        p.message = QStringLiteral("Le patient n° ") + QString::number(*numero) +
+                    QStringLiteral(" est introuvable dans le fichier des patients : le panoramique n'est pas lancé.");
+        return p;
+    }
+    p.demarrage = DemarrageLigneCommande(
+        LignePanoramique(cheminProgramme, QString::number(*numero), nomPatient, prenomPatient, patient->dateNais),
+        platform::ui::WindowStyle::Normal);
+    p.signaleProgrammeAbsent = true;
+    return p;
+}
+
+void LancePanoramique() {
+    const common::Session& s = common::session();
+    std::optional<PatientImagerie> patient;
+    if (s.patient.numero) {
+        try {
+            patient = LitPatientImagerie(*s.patient.numero);
+        } catch (const platform::db::DbError& e) {
+            common::AfficheErreurBase(e);
+            return;
+        }
+    }
+    ExecutePlan(PlanPanoramique(common::CheminProgramme, s.patient.numero, s.patient.nom, s.patient.prenom, patient));
+}
+
+}  // namespace imaging

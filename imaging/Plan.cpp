@@ -1,0 +1,105 @@
+#include "imaging/Plan.h"
+
+#include "imaging/Relance.h"
+#include "platform/fs/Paths.h"
+#include "platform/fs/SharedFile.h"
+
+#include <QFile>
+#include <QStringConverter>
+#include <QStringEncoder>
+
+namespace imaging {
+
+namespace {
+
+QString nomDeFichier(const QString& chemin) {
+    const qsizetype i = std::max(chemin.lastIndexOf(QLatin1Char('\\')), chemin.lastIndexOf(QLatin1Char('/')));
+    return chemin.mid(i + 1);
+}
+
+QString parentDe(const QString& chemin) {
+    QString c = chemin;
+    while (c.endsWith(QLatin1Char('\\'))) c.chop(1);
+    const qsizetype i = c.lastIndexOf(QLatin1Char('\\'));
+    return i < 0 ? QString() : c.left(i + 1);
+}
+
+bool ecritFichier(const FichierPlan& f) {
+    QFile fichier(platform::fs::nativePath(f.chemin));
+    switch (f.mode) {
+        case FichierPlan::Mode::CreeSiAbsent:
+            if (platform::fs::fileExists(f.chemin) || platform::fs::folderExists(f.chemin)) return true;
+            if (!platform::fs::createNewFile(f.chemin)) return false;
+            if (!fichier.open(QIODevice::WriteOnly)) return false;
+            break;
+        case FichierPlan::Mode::EnTete:
+            if (!fichier.open(QIODevice::ReadWrite)) return false;  // not emptied
+            break;
+        case FichierPlan::Mode::Remplace:
+        case FichierPlan::Mode::RemplacePartage:
+            if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+            break;
+    }
+    return fichier.write(f.octets) == f.octets.size();
+}
+
+}  // namespace
+
+ResultatPlan ExecutePlan(const PlanImagerie& plan) {
+    using platform::ui::services;
+    ResultatPlan r;
+    if (!plan.message.isEmpty()) {
+        services().msgBox(plan.message, platform::ui::vbOKOnly | platform::ui::vbExclamation);
+        r.message = true;
+        return r;
+    }
+    for (const FichierPlan& f : plan.fichiers) {
+        if (f.mode != FichierPlan::Mode::RemplacePartage) {
+            ecritFichier(f);
+            continue;
+        }
+        const Essai e = Relance(BorneRelance{}, [&f] {
+            switch (platform::fs::replaceSharedFile(f.chemin, f.octets)) {
+                case platform::fs::SharedWrite::Written: return Essai::Reussi;
+                case platform::fs::SharedWrite::Held: return Essai::Occupe;
+                case platform::fs::SharedWrite::Failed: break;
+            }
+            return Essai::Echoue;
+        });
+        if (e == Essai::Occupe) {
+            // The program would start on the file of the previous patient: nothing more is done.
+            SignalePatientNonTransmis(plan.entree,
+                                      QStringLiteral("le fichier ") + nomDeFichier(f.chemin) + QStringLiteral(" reste occupé"));
+            r.transmis = false;
+            return r;
+        }
+    }
+    for (const QString& d : plan.dossiers) {
+        const QString parent = parentDe(d);
+        if (!platform::fs::folderExists(d) && (parent.isEmpty() || platform::fs::folderExists(parent)))
+            platform::fs::makeFolder(d);
+    }
+    if (plan.demarrage) {
+        // A working folder that does not exist leaves the program in ours (it then usually fails to start).
+        platform::ui::ProgramStart d = *plan.demarrage;
+        if (!d.workingFolder.isEmpty() && !platform::fs::folderExists(d.workingFolder)) d.workingFolder.clear();
+        r.demarrage = services().startProgram(d);
+        if (plan.signaleProgrammeAbsent && (*r.demarrage == platform::ui::StartResult::FileNotFound ||
+                                            *r.demarrage == platform::ui::StartResult::PathNotFound))
+            services().msgBox(TexteProgrammeIntrouvable(plan.demarrage->program),
+                              platform::ui::vbOKOnly | platform::ui::vbExclamation);
+    }
+    return r;
+}
+
+QString TexteProgrammeIntrouvable(const QString& programme) {
+    return QStringLiteral("Le programme « ") + programme + QStringLiteral(" » est introuvable : rien n'est lancé.");
+}
+
+QByteArray EnWindows1252(const QString& texte) {
+    QStringEncoder enc("windows-1252", QStringConverter::Flag::Default);
+    if (!enc.isValid()) return texte.toLatin1();
+    return enc.encode(texte);
+}
+
+}  // namespace imaging

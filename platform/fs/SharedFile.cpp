@@ -1,0 +1,73 @@
+#include "platform/fs/SharedFile.h"
+
+#include "platform/fs/Paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+
+#ifndef F_OFD_SETLK
+#define F_OFD_SETLK F_SETLK  // older systems: a process-wide record lock does the same job here
+#endif
+
+namespace platform::fs {
+
+namespace {
+
+// Takes a lock of `kind` on the whole file without waiting; errno tells why it failed.
+bool lockWhole(int fd, short kind) {
+    struct flock l{};
+    l.l_type = kind;
+    l.l_whence = SEEK_SET;
+    l.l_start = 0;
+    l.l_len = 0;
+    return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
+bool writeAll(int fd, const QByteArray& content) {
+    const char* p = content.constData();
+    qsizetype rest = content.size();
+    while (rest > 0) {
+        const ssize_t n = ::write(fd, p, size_t(rest));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        rest -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
+SharedWrite replaceSharedFile(const QString& windowsPath, const QByteArray& content) {
+    const QByteArray path = nativePath(windowsPath).toLocal8Bit();
+    // Opened without emptying it: a file another program holds must stay as it is.
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return SharedWrite::Failed;
+    if (!lockWhole(fd, F_WRLCK)) {
+        const int e = errno;
+        ::close(fd);
+        return (e == EAGAIN || e == EACCES) ? SharedWrite::Held : SharedWrite::Failed;
+    }
+    const bool ok = ::ftruncate(fd, 0) == 0 && writeAll(fd, content);
+    ::close(fd);  // releases the lock
+    return ok ? SharedWrite::Written : SharedWrite::Failed;
+}
+
+SharedReadHold::SharedReadHold(const QString& windowsPath) {
+    const QByteArray path = nativePath(windowsPath).toLocal8Bit();
+    fd_ = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ >= 0 && !lockWhole(fd_, F_RDLCK)) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+SharedReadHold::~SharedReadHold() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace platform::fs
