@@ -2,7 +2,12 @@
 
 #include "common/textes/Texte.h"
 #include "imaging/Ansi.h"
+#include "imaging/AutresProgrammes.h"
+#include "platform/fs/Paths.h"
 #include "platform/ui/AutresProgrammes.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QFile>
 
 namespace imaging {
 
@@ -54,6 +59,19 @@ SequenceTouches SequenceCdr(bool trouve, const QString& nom, const QString& pren
         s << tab << tab << tab << entree;
     }
     return s;
+}
+
+
+void BrancheCdr(const ContexteLancement& c) {
+    bool trouve = false;
+    QFile index(platform::fs::nativePath(c.valeurs.dossier + IndexCdr));
+    if (index.open(QIODevice::ReadOnly)) trouve = TrouvePatientCdr(index, c.nomPatient, c.prenomPatient);
+    index.close();
+    platform::ui::setScreenMousePointer(platform::ui::vbHourglass);
+    const auto r = DemarreProgramme(c.valeurs.dossier + ProgrammeCdr, platform::ui::WindowStyle::Normal);
+    platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+    if (r != platform::ui::StartResult::Started) return;
+    TapeDansFenetre(QStringLiteral("CDR"), FenetreCdr, SequenceCdr(trouve, c.nomPatient, c.prenomPatient));
 }
 
 }  // namespace imaging

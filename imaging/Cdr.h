@@ -1,6 +1,7 @@
 #pragma once
 // CDR (imaging choice 13): the patient is looked up in CDR's own index, then CDR is started and the
 // keys that open the patient, or create it, are typed into its window.
+#include "imaging/Lancement.h"
 #include "imaging/Touches.h"
 
 #include <QIODevice>
@@ -17,5 +18,8 @@ inline constexpr int TailleEnregistrementCdr = 324;
 bool TrouvePatientCdr(QIODevice& index, const QString& nom, const QString& prenom);
 // The keys of the found case (22 sends) or of the new-patient case (9 sends).
 SequenceTouches SequenceCdr(bool trouve, const QString& nom, const QString& prenom);
+
+// The branch of choice 13.
+void BrancheCdr(const ContexteLancement& c);
 
 }  // namespace imaging

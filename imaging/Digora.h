@@ -2,6 +2,7 @@
 // The Digora programs: 2.1 (choice 20) through the automation object "Digora.Patient"; 1.51
 // (choice 9) through commands placed in the clipboard; 1.50 (choice 8) by keystrokes; both 1.5x end
 // by bringing up the window "Gestion" (pasdig.exe).
+#include "imaging/Lancement.h"
 #include "imaging/Touches.h"
 
 #include <QList>
@@ -37,5 +38,9 @@ struct ProprieteDigora {
     QVariant valeur;
 };
 QList<ProprieteDigora> ProprietesDigora21(const QString& nom, const QString& prenom, const QString& numero);
+
+// The branch of choices 8 and 9 (each its own steps, then "Gestion"), and of choice 20.
+void BrancheDigora(const ContexteLancement& c);
+void BrancheDigora21(const ContexteLancement& c);
 
 }  // namespace imaging

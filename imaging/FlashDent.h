@@ -1,6 +1,7 @@
 #pragma once
 // Flash-dent (imaging choice 14): the label Antecedants holds an automatic link with "GDENT|GIGA 93"
 // and executes two commands; Flash-dent is started from "\flash" when it does not answer.
+#include "imaging/Lancement.h"
 #include <QStringList>
 
 namespace imaging {
@@ -12,5 +13,8 @@ inline const QString MessageFlashDent = QStringLiteral("Connexion avec Flash-den
 
 // «[addrec(BLANC,LUCIE)]», «[chooserec(BLANC,LUCIE)]»: the names trimmed, in capitals.
 QStringList CommandesFlashDent(const QString& nom, const QString& prenom);
+
+// The branch of choice 14.
+void BrancheFlashDent(const ContexteLancement& c);
 
 }  // namespace imaging

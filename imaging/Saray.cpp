@@ -1,8 +1,21 @@
 #include "imaging/Saray.h"
 
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
+#include "imaging/Ansi.h"
+#include "imaging/AutresProgrammes.h"
+#include "imaging/Plan.h"
+#include "platform/db/DbError.h"
+#include "platform/fs/Paths.h"
 #include "platform/ui/AutresProgrammes.h"
+#include "platform/ui/MousePointer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace imaging {
 
@@ -187,6 +200,205 @@ SequenceTouches SequenceSaray95(const PatientSaray95& p) {
       << Touches{tab, false} << Touches{literalKeys(ValeurOuDefaut(p.codePostal, QStringLiteral("99999"))), false}
       << Touches{tab, false} << Touches{literalKeys(ValeurOuDefaut(p.ville, QStringLiteral("999999"))), true};
     return s;
+}
+
+
+namespace {
+
+using platform::ui::StartResult;
+using platform::ui::WindowStyle;
+
+const QString kDossierSaray = QStringLiteral("sraywin\\");
+
+// The imaging root of the practitioner's RepRvg file (the text inside its quotes), followed by
+// "\images"; CheminFichiers's "\images" when the file is missing or its value blank.
+QString LitDossierImages(const QString& codePraticien) {
+    QFile f(platform::fs::nativePath(common::CheminFichiers + QStringLiteral("\\RepRvg.") + codePraticien));
+    QString racine;
+    if (f.open(QIODevice::ReadOnly)) {
+        const QString ligne = DecodeAnsi(f.readLine()).trimmed();
+        if (ligne.startsWith(QLatin1Char('"'))) {
+            const qsizetype fin = ligne.indexOf(QLatin1Char('"'), 1);
+            racine = fin < 0 ? ligne.mid(1) : ligne.mid(1, fin - 1);
+        } else {
+            racine = ligne.section(QLatin1Char(','), 0, 0);
+        }
+    }
+    if (common::EstVide(platform::Variant(racine))) racine = common::CheminFichiers;
+    return racine + QStringLiteral("\\images");
+}
+
+QString DossierPatientImages(const QString& dossierImages, long long numero) {
+    QString d;
+    platform::fs::childPath(dossierImages, NumeroDossierImages(numero) + QStringLiteral(".pat"), &d);
+    return d;
+}
+
+bool MemesOctets(const QString& a, const QString& b) {
+    QFile fa(platform::fs::nativePath(a)), fb(platform::fs::nativePath(b));
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) return false;
+    while (!fa.atEnd()) {
+        if (fa.read(1 << 16) != fb.read(1 << 16)) return false;
+    }
+    return true;
+}
+
+void SupprimeDossierVide(const QString& dossier) { QDir().rmdir(platform::fs::nativePath(dossier)); }
+
+// Stage 1: the images SARAY filed under its own number for a patient of the same name, moved into the
+// patient's folder once the user agrees; a source goes only once its copy holds the same bytes.
+void ImporteImages(const ContexteLancement& c, const QString& dossierImages) {
+    const QString dossierSaray = c.valeurs.dossier + kDossierSaray;
+    QFile liste(platform::fs::nativePath(dossierSaray + QStringLiteral("patient.dat")));
+    if (!liste.open(QIODevice::ReadOnly)) return;
+    const auto trouve = TrouvePatientSaray(liste, c.nomPatient, c.prenomPatient);
+    liste.close();
+    if (!trouve) return;
+    QString source;
+    if (!platform::fs::childPath(dossierSaray, QString::number(trouve->numero), &source)) return;
+    const QStringList images = platform::fs::listFolder(source, QStringLiteral("*.img"));
+    if (images.isEmpty()) {
+        SupprimeDossierVide(source);
+        return;
+    }
+    const int reponse = platform::ui::services().msgBox(
+        QStringLiteral("SARAY a des images pour « %1 » (son n° %2) : les rattacher à ce patient ?")
+            .arg(common::trimSpaces(trouve->nom))
+            .arg(trouve->numero),
+        platform::ui::vbYesNo | platform::ui::vbQuestion);
+    if (reponse != platform::ui::vbYes) return;
+    platform::fs::makeFolder(dossierImages);
+    const QString destination = DossierPatientImages(dossierImages, c.numero);
+    platform::fs::makeFolder(destination);
+    QStringList echecs;
+    for (const QString& image : images) {
+        QString de, vers;
+        if (!platform::fs::childPath(source, image, &de) || !platform::fs::childPath(destination, image, &vers)) continue;
+        const bool copie = platform::fs::copyFile(de, vers, true);
+        if (copie && MemesOctets(de, vers)) {
+            platform::fs::removeFile(de);
+        } else if (platform::fs::fileExists(de)) {
+            echecs << image;
+        }
+        // A source gone meanwhile was moved by another workstation: its copy is in the folder.
+    }
+    if (!echecs.isEmpty())
+        platform::ui::services().msgBox(
+            QStringLiteral("Ces images n'ont pas pu être copiées et restent dans SARAY : %1.").arg(echecs.join(QStringLiteral(", "))),
+            platform::ui::vbOKOnly | platform::ui::vbExclamation);
+    SupprimeDossierVide(source);
+}
+
+// A name read back from a deletion line may go only when it is a plain file directly in the patient's
+// folder: no "..", no wildcard, no link, no folder.
+bool SuppressionPermise(const QString& nom, const QString& dossierPatient) {
+    if (nom.contains(QLatin1Char('*')) || nom.contains(QLatin1Char('?')) || nom.contains(QChar(u'\0'))) return false;
+    const QStringList parties = QString(nom).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'));
+    for (const QString& p : parties)
+        if (p.trimmed() == QLatin1String("..") || p.trimmed() == QLatin1String(".")) return false;
+    const qsizetype barre = nom.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/]")));
+    if (barre < 0) return false;
+    QString verifie;
+    if (!platform::fs::childPath(dossierPatient, nom.mid(barre + 1), &verifie)) return false;
+    const QFileInfo dossierNom(platform::fs::nativePath(nom.left(barre)));
+    const QFileInfo dossier(platform::fs::nativePath(dossierPatient));
+    if (dossierNom.canonicalFilePath().isEmpty() || dossierNom.canonicalFilePath() != dossier.canonicalFilePath()) return false;
+    const QFileInfo fichier(platform::fs::nativePath(nom));
+    return !fichier.isSymLink() && fichier.isFile();
+}
+
+void EcritFichierEchange(const QString& texte) {
+    QFile f(platform::fs::nativePath(FichierEchangeSaray));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(EnWindows1252(texte));
+}
+
+IdentiteSaray Identite(const ContexteLancement& c) {
+    IdentiteSaray id{c.numero, c.nomPatient, c.prenomPatient, std::nullopt};
+    try {
+        if (const auto p = LitPatientImagerie(c.numero)) id.numeroSS = platform::Variant(p->numeroSS);
+    } catch (const platform::db::DbError&) {
+        id.numeroSS = platform::Variant(c.valeurs.numeroSS);
+    }
+    return id;
+}
+
+}  // namespace
+
+void BrancheSaray(const ContexteLancement& c) {
+    auto& services = platform::ui::services();
+    const QString dossierImages = LitDossierImages(c.codePraticien);
+    ImporteImages(c, dossierImages);
+
+    // Stage 2: the exchange file. The images root is made at its last level only.
+    if (!platform::fs::folderExists(dossierImages)) {
+        const QString parent = QFileInfo(platform::fs::nativePath(dossierImages)).absolutePath();
+        if (!QFileInfo(parent).isDir()) {
+            services.msgBox(QStringLiteral("Impossible de trouver le chemin d'accés aux fichiers"), platform::ui::vbOKOnly);
+            return;
+        }
+        platform::fs::makeFolder(dossierImages);
+    }
+    const QString dossierPatient = DossierPatientImages(dossierImages, c.numero);
+    platform::fs::makeFolder(dossierPatient);
+    QStringList images = platform::fs::listFolder(dossierPatient, QStringLiteral("*.img")).mid(0, MaxImagesSaray);
+    TrieListeImages(images);
+    const QString p5 = FormateCinqChiffres(QString::number(c.numero));
+    QStringList lignes;
+    for (const QString& image : images) {
+        QFile f(platform::fs::nativePath(dossierPatient + QLatin1Char('\\') + image));
+        std::optional<QByteArray> entete;
+        if (f.open(QIODevice::ReadOnly)) entete = LitEnteteImage(f);
+        lignes << LigneImageSaray(dossierPatient, image, entete, p5);
+    }
+    EcritFichierEchange(TexteEchangeSaray(Identite(c), dossierPatient, images, lignes));
+
+    // Stage 3: SARAY, then back to the main window and the deletions SARAY asked for.
+    common::FenetrePrincipaleInterface* principale = common::FenetrePrincipale;
+    if (principale) principale->EtatFenetrePrincipale(1);
+    const StartResult r = DemarreProgramme(c.valeurs.dossier + kDossierSaray + QStringLiteral("regamb.exe"), WindowStyle::Normal);
+    if (r == StartResult::PathNotFound) {
+        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+        if (principale) principale->EtatFenetrePrincipale(2);
+        return;
+    }
+    services.msgBox(QStringLiteral("Retour au programme MOLVEX"), platform::ui::vbOKOnly);
+    if (principale) principale->EtatFenetrePrincipale(2);
+    QFile echange(platform::fs::nativePath(FichierEchangeSaray));
+    if (!echange.open(QIODevice::ReadOnly)) return;
+    const QStringList noms = LitSuppressionsSaray(DecodeAnsi(echange.readAll()));
+    echange.close();
+    for (const QString& nom : noms)
+        if (SuppressionPermise(nom, dossierPatient)) platform::fs::removeFile(nom);
+}
+
+void BrancheSarayMedipro(const ContexteLancement& c) {
+    EcritFichierEchange(TexteEchangeMedipro(Identite(c)));
+    if (DemarreProgramme(c.valeurs.dossier + QStringLiteral("sray\\basedon.exe"), WindowStyle::Minimised) ==
+        StartResult::PathNotFound)
+        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+}
+
+void BrancheSaray95(const ContexteLancement& c) {
+    auto& autres = platform::ui::otherPrograms();
+    if (autres.activateWindow(FenetreDdeClient)) autres.sendKeys(FenetreDdeClient, QStringLiteral("%{F4}"), true);
+    if (DemarreProgramme(c.valeurs.dossier + QStringLiteral("SRAYWIN\\Ddecli.exe"), WindowStyle::Normal) !=
+        StartResult::Started) {
+        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+        return;
+    }
+    PatientSaray95 p{c.numero, c.nomPatient, c.prenomPatient, platform::Variant::null(), platform::Variant::null(),
+                     platform::Variant::null(), platform::Variant::null()};
+    try {
+        if (const auto ligne = LitPatientImagerie(c.numero)) {
+            p.dateNais = ligne->dateNais;
+            p.adresse1 = platform::Variant(ligne->adresse1);
+            p.codePostal = platform::Variant(ligne->codePostal);
+            p.ville = platform::Variant(ligne->ville);
+        }
+    } catch (const platform::db::DbError&) {
+        // Patient.mdb cannot be read: every default is typed.
+    }
+    TapeDansFenetre(QStringLiteral("SARAY 95"), FenetreDdeClient, SequenceSaray95(p));
 }
 
 }  // namespace imaging

@@ -3,6 +3,7 @@
 // back), SARAY MEDIPRO. (choice 5: the exchange file, then basedon.exe) and SARAY 95 (choice 6: the
 // client Ddecli.exe typed into). The pure parts are here; the launch is LanceSaray, LanceSarayMedipro,
 // LanceSaray95 (imaging/LanceSaray.h).
+#include "imaging/Lancement.h"
 #include "imaging/Touches.h"
 
 #include "platform/core/Variant.h"
@@ -77,5 +78,10 @@ struct PatientSaray95 {
 };
 // The 33 sends of the script, in order.
 SequenceTouches SequenceSaray95(const PatientSaray95& p);
+
+// The branches of choices 4, 5 and 6.
+void BrancheSaray(const ContexteLancement& c);
+void BrancheSarayMedipro(const ContexteLancement& c);
+void BrancheSaray95(const ContexteLancement& c);
 
 }  // namespace imaging

@@ -1,12 +1,13 @@
 #include "imaging/Sidexis.h"
 
+#include "common/passerelles/Imagerie.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
+#include "imaging/AutresProgrammes.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/AutresProgrammes.h"
 
 namespace imaging {
-
-QString Repete(const QString& touche, int fois) { return touche.repeated(fois); }
 
 QString DateSidexis(const platform::Variant& dateNais) {
     // A Null date (or no row) counts as blank: nothing is typed.
@@ -68,6 +69,21 @@ SequenceTouches SequenceSidexis(const PatientSidexis& p) {
         {Repete(tab, 3), false},
         {entree, true},
     };
+}
+
+
+void BrancheSidexis(const ContexteLancement& c) {
+    PatientSidexis p{c.nomPatient, c.prenomPatient, platform::Variant::null(), c.numeroTexte, common::NomOrdinateur()};
+    try {
+        if (const auto ligne = LitPatientImagerie(c.numero)) p.dateNais = ligne->dateNais;
+    } catch (const platform::db::DbError&) {
+        // No row can be read: the birth date is typed as blank, as for a patient without one.
+    }
+    if (DemarreProgramme(ProgrammePTest, platform::ui::WindowStyle::Normal) != platform::ui::StartResult::Started)
+        return;
+    // Without PTest's window nothing is typed and Sidexis is not started on another patient.
+    if (!TapeDansFenetre(QStringLiteral("Sidexis"), FenetrePTest, SequenceSidexis(p))) return;
+    DemarreProgramme(ProgrammeSidexis, platform::ui::WindowStyle::Normal);
 }
 
 }  // namespace imaging

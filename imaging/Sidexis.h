@@ -1,5 +1,6 @@
 #pragma once
 // Sidexis (imaging choice 11): PTest takes the patient by keystrokes, then Sidexis is started.
+#include "imaging/Lancement.h"
 #include "imaging/Touches.h"
 
 #include "platform/core/Variant.h"
@@ -23,5 +24,8 @@ struct PatientSidexis {
 QString DateSidexis(const platform::Variant& dateNais);
 // The forty sends, in order (blank texts give empty sends).
 SequenceTouches SequenceSidexis(const PatientSidexis& p);
+
+// The branch of choice 11.
+void BrancheSidexis(const ContexteLancement& c);
 
 }  // namespace imaging

@@ -136,8 +136,9 @@ int RecordingPrograms::ddeConnect(const QString& application, const QString& top
         if (s.application.compare(application, Qt::CaseInsensitive) != 0 ||
             s.topic.compare(topic, Qt::CaseInsensitive) != 0)
             continue;
+        if (s.stopped) continue;
         ++s.connects;
-        if (s.stopped || s.answersFrom <= 0 || s.connects < s.answersFrom) break;
+        if (s.answersFrom <= 0 || s.connects < s.answersFrom) break;
         log_ << line;
         conversations_[nextConversation_] = static_cast<int>(i);
         return nextConversation_++;

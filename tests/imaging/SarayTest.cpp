@@ -1,4 +1,5 @@
 #include "imaging/Saray.h"
+#include "tests/imaging/FichiersSaray.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -6,32 +7,15 @@
 namespace {
 
 using namespace imaging;
+using imagingtest::ImageSaray;
+using imagingtest::ListeSaray;
 using platform::Variant;
-
-// A patient list: the 1031-byte head, then records of a 39-byte part and tails of 200, 234, 200...
-QByteArray ListeSaray(const QList<std::pair<QByteArray, QByteArray>>& patients) {
-    QByteArray b(1031, 'H');
-    for (int i = 0; i < patients.size(); ++i) {
-        QByteArray part = patients[i].first.leftJustified(8, ' ', true) + ' ' + patients[i].second.leftJustified(30, ' ', true);
-        b += part + QByteArray(i % 2 == 0 ? 200 : 234, char(0));
-    }
-    return b;
-}
 
 std::optional<PatientSaray> Trouve(const QByteArray& liste, const QString& nom, const QString& prenom) {
     QBuffer f;
     f.setData(liste);
     f.open(QIODevice::ReadOnly);
     return TrouvePatientSaray(f, nom, prenom);
-}
-
-QByteArray Entete(const QByteArray& texte, quint16 type = 8) {
-    QByteArray b;
-    b += char(type & 0xFF);
-    b += char(type >> 8);
-    b += char(texte.size() & 0xFF);
-    b += char(texte.size() >> 8);
-    return b + texte + "image bytes";
 }
 
 std::optional<QByteArray> LitEntete(const QByteArray& fichier) {
@@ -114,8 +98,8 @@ TEST(Saray, ImageLinesTakeTheirLabelFromTheHeader) {
     };
     for (const Cas& c : cas) EXPECT_EQ(LigneImageSaray(d, c.nom, c.entete, QStringLiteral("00123")), c.attendu) << c.quoi;
 
-    EXPECT_EQ(LitEntete(Entete("abc")), QByteArray("abc"));
-    EXPECT_EQ(LitEntete(Entete("abc", 3)), std::nullopt);
+    EXPECT_EQ(LitEntete(ImageSaray("abc", "image bytes")), QByteArray("abc"));
+    EXPECT_EQ(LitEntete(ImageSaray("abc", "image bytes", 3)), std::nullopt);
     EXPECT_EQ(LitEntete(QByteArray("\x08\x00\x10\x00short", 9)), std::nullopt);
     EXPECT_EQ(LitEntete(QByteArray("\x08", 1)), std::nullopt);
 }
