@@ -245,9 +245,43 @@ bool MemesOctets(const QString& a, const QString& b) {
 
 void SupprimeDossierVide(const QString& dossier) { QDir().rmdir(platform::fs::nativePath(dossier)); }
 
-// Stage 1: the images SARAY filed under its own number for a patient of the same name, moved into the
-// patient's folder once the user agrees; a source goes only once its copy holds the same bytes.
-void ImporteImages(const ContexteLancement& c, const QString& dossierImages) {
+// A name read back from a deletion line may go only when it is a plain file directly in the patient's
+// folder: no "..", no wildcard, no link, no folder.
+bool SuppressionPermise(const QString& nom, const QString& dossierPatient) {
+    if (nom.contains(QLatin1Char('*')) || nom.contains(QLatin1Char('?')) || nom.contains(QChar(u'\0'))) return false;
+    const QStringList parties = QString(nom).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'));
+    for (const QString& p : parties)
+        if (p.trimmed() == QLatin1String("..") || p.trimmed() == QLatin1String(".")) return false;
+    const qsizetype barre = nom.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/]")));
+    if (barre < 0) return false;
+    QString verifie;
+    if (!platform::fs::childPath(dossierPatient, nom.mid(barre + 1), &verifie)) return false;
+    const QFileInfo dossierNom(platform::fs::nativePath(nom.left(barre)));
+    const QFileInfo dossier(platform::fs::nativePath(dossierPatient));
+    if (dossierNom.canonicalFilePath().isEmpty() || dossierNom.canonicalFilePath() != dossier.canonicalFilePath()) return false;
+    const QFileInfo fichier(platform::fs::nativePath(nom));
+    return !fichier.isSymLink() && fichier.isFile();
+}
+
+void EcritFichierEchange(const QString& texte) {
+    QFile f(platform::fs::nativePath(FichierEchangeSaray));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(EnWindows1252(texte));
+}
+
+IdentiteSaray Identite(const ContexteLancement& c) {
+    IdentiteSaray id{c.numero, c.nomPatient, c.prenomPatient, std::nullopt};
+    try {
+        if (const auto p = LitPatientImagerie(c.numero)) id.numeroSS = platform::Variant(p->numeroSS);
+    } catch (const platform::db::DbError&) {
+        id.numeroSS = platform::Variant(c.valeurs.numeroSS);
+    }
+    return id;
+}
+
+}  // namespace
+
+void ImporteImagesSaray(const ContexteLancement& c) {
+    const QString dossierImages = LitDossierImages(c.codePraticien);
     const QString dossierSaray = c.valeurs.dossier + kDossierSaray;
     QFile liste(platform::fs::nativePath(dossierSaray + QStringLiteral("patient.dat")));
     if (!liste.open(QIODevice::ReadOnly)) return;
@@ -289,45 +323,25 @@ void ImporteImages(const ContexteLancement& c, const QString& dossierImages) {
     SupprimeDossierVide(source);
 }
 
-// A name read back from a deletion line may go only when it is a plain file directly in the patient's
-// folder: no "..", no wildcard, no link, no folder.
-bool SuppressionPermise(const QString& nom, const QString& dossierPatient) {
-    if (nom.contains(QLatin1Char('*')) || nom.contains(QLatin1Char('?')) || nom.contains(QChar(u'\0'))) return false;
-    const QStringList parties = QString(nom).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'));
-    for (const QString& p : parties)
-        if (p.trimmed() == QLatin1String("..") || p.trimmed() == QLatin1String(".")) return false;
-    const qsizetype barre = nom.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/]")));
-    if (barre < 0) return false;
-    QString verifie;
-    if (!platform::fs::childPath(dossierPatient, nom.mid(barre + 1), &verifie)) return false;
-    const QFileInfo dossierNom(platform::fs::nativePath(nom.left(barre)));
-    const QFileInfo dossier(platform::fs::nativePath(dossierPatient));
-    if (dossierNom.canonicalFilePath().isEmpty() || dossierNom.canonicalFilePath() != dossier.canonicalFilePath()) return false;
-    const QFileInfo fichier(platform::fs::nativePath(nom));
-    return !fichier.isSymLink() && fichier.isFile();
-}
-
-void EcritFichierEchange(const QString& texte) {
-    QFile f(platform::fs::nativePath(FichierEchangeSaray));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(EnWindows1252(texte));
-}
-
-IdentiteSaray Identite(const ContexteLancement& c) {
-    IdentiteSaray id{c.numero, c.nomPatient, c.prenomPatient, std::nullopt};
-    try {
-        if (const auto p = LitPatientImagerie(c.numero)) id.numeroSS = platform::Variant(p->numeroSS);
-    } catch (const platform::db::DbError&) {
-        id.numeroSS = platform::Variant(c.valeurs.numeroSS);
+QString TexteEchangeDuDossier(const IdentiteSaray& id, const QString& dossierPatient) {
+    // The first hundred names of the listing (in the listing's order: by name, case-blind), then sorted.
+    QStringList images = platform::fs::listFolder(dossierPatient, QStringLiteral("*.img")).mid(0, MaxImagesSaray);
+    TrieListeImages(images);
+    const QString p5 = FormateCinqChiffres(QString::number(id.numero));
+    QStringList lignes;
+    for (const QString& image : images) {
+        QFile f(platform::fs::nativePath(dossierPatient + QLatin1Char('\\') + image));
+        std::optional<QByteArray> entete;
+        if (f.open(QIODevice::ReadOnly)) entete = LitEnteteImage(f);
+        lignes << LigneImageSaray(dossierPatient, image, entete, p5);
     }
-    return id;
+    return TexteEchangeSaray(id, dossierPatient, images, lignes);
 }
-
-}  // namespace
 
 void BrancheSaray(const ContexteLancement& c) {
     auto& services = platform::ui::services();
+    ImporteImagesSaray(c);
     const QString dossierImages = LitDossierImages(c.codePraticien);
-    ImporteImages(c, dossierImages);
 
     // Stage 2: the exchange file. The images root is made at its last level only.
     if (!platform::fs::folderExists(dossierImages)) {
@@ -340,17 +354,7 @@ void BrancheSaray(const ContexteLancement& c) {
     }
     const QString dossierPatient = DossierPatientImages(dossierImages, c.numero);
     platform::fs::makeFolder(dossierPatient);
-    QStringList images = platform::fs::listFolder(dossierPatient, QStringLiteral("*.img")).mid(0, MaxImagesSaray);
-    TrieListeImages(images);
-    const QString p5 = FormateCinqChiffres(QString::number(c.numero));
-    QStringList lignes;
-    for (const QString& image : images) {
-        QFile f(platform::fs::nativePath(dossierPatient + QLatin1Char('\\') + image));
-        std::optional<QByteArray> entete;
-        if (f.open(QIODevice::ReadOnly)) entete = LitEnteteImage(f);
-        lignes << LigneImageSaray(dossierPatient, image, entete, p5);
-    }
-    EcritFichierEchange(TexteEchangeSaray(Identite(c), dossierPatient, images, lignes));
+    EcritFichierEchange(TexteEchangeDuDossier(Identite(c), dossierPatient));
 
     // Stage 3: SARAY, then back to the main window and the deletions SARAY asked for.
     common::FenetrePrincipaleInterface* principale = common::FenetrePrincipale;

@@ -65,6 +65,8 @@ std::optional<QString> LigneNumeroSS(const std::optional<platform::Variant>& num
 // patient's folder `dossier`, the sorted image names and their lines.
 QString TexteEchangeSaray(const IdentiteSaray& id, const QString& dossier, const QStringList& imagesTriees,
                           const QStringList& lignesImages);
+// The same from the patient's folder: its first 100 "*.img" names, sorted, each labelled from its header.
+QString TexteEchangeDuDossier(const IdentiteSaray& id, const QString& dossierPatient);
 // The exchange text of choice 5: line 1, empty, the number, empty, then the extra CR LF.
 QString TexteEchangeMedipro(const IdentiteSaray& id);
 // The names that the "CMD=DELETE:" lines of the exchange file read back name, in order.
@@ -79,6 +81,10 @@ struct PatientSaray95 {
 // The 33 sends of the script, in order.
 SequenceTouches SequenceSaray95(const PatientSaray95& p);
 
+// Stage 1 of choice 4: the images SARAY filed under its own number for a patient of the same name are
+// moved into the patient's folder once the user agrees; a source goes only once its copy holds the same
+// bytes; the copies that failed are told once, their sources kept. Two workstations may run it at once.
+void ImporteImagesSaray(const ContexteLancement& c);
 // The branches of choices 4, 5 and 6.
 void BrancheSaray(const ContexteLancement& c);
 void BrancheSarayMedipro(const ContexteLancement& c);

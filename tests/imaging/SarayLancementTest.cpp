@@ -7,7 +7,10 @@
 #include "tests/imaging/FichiersSaray.h"
 #include "tests/imaging/FixtureProgrammes.h"
 
+#include "tests/support/Construction.h"
+
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -163,6 +166,37 @@ TEST_F(SarayFixture, MediproWritesTheIdentityAndStartsBasedonMinimised) {
     EXPECT_EQ(services->starts()[0].program, QStringLiteral("D:\\Radio\\sray\\basedon.exe"));
     EXPECT_EQ(services->starts()[0].style, platform::ui::WindowStyle::Minimised);
     EXPECT_TRUE(fenetre->etats.isEmpty());
+}
+
+TEST_F(SarayFixture, TwoWorkstationsTakingOnePatientsImagesAtOnceKeepEachImageOnce) {
+    racine().writeFile(QStringLiteral("d/Radio/sraywin/patient.dat"), ListeSaray({{"57", "BLANC LUCIE"}}));
+    QMap<QString, QByteArray> images;
+    for (int i = 0; i < 120; ++i) {
+        const QString nom = QStringLiteral("%1.img").arg(i, 8, 10, QLatin1Char('0'));
+        images[nom] = ImageSaray("x", QByteArray(40000, char('a' + i % 26)) + QByteArray::number(i));
+        racine().writeFile(QStringLiteral("d/Radio/sraywin/57/") + nom, images[nom]);
+    }
+    QProcess poste;
+    poste.start(testsupport::programme(IMPORT_SARAY),
+                {common::CheminFichiers, QStringLiteral("D:\\Radio\\"), QStringLiteral("123"), QStringLiteral("BLANC"),
+                 QStringLiteral("Lucie"), QStringLiteral("2")});
+    ASSERT_TRUE(poste.waitForStarted());
+    // When the other workstation took them all first, nothing is asked: the question may go unused.
+    services->setFailureHandler([](const QString&) {});
+    for (int i = 0; i < 2; ++i) {
+        services->expectMsgBox(QStringLiteral("SARAY a des images"), platform::ui::vbYes);
+        ImporteImagesSaray(contexte(ChoixSaray, QStringLiteral("D:\\Radio\\")));
+        services->verify();
+    }
+    services->setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+    for (const auto& b : services->shownBoxes()) EXPECT_TRUE(b.text.startsWith(QStringLiteral("SARAY a des images"))) << b.text.toStdString();
+    ASSERT_TRUE(poste.waitForFinished(60000));
+    EXPECT_EQ(poste.exitCode(), 0);
+    const QString dossier = racine().native(QStringLiteral("d/Radio/images/00123.pat"));
+    const QStringList arrivees = QDir(dossier).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(arrivees, QStringList(images.keys()));
+    for (const QString& nom : arrivees) EXPECT_EQ(Lit(dossier + QLatin1Char('/') + nom), images[nom]) << nom.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(racine().native(QStringLiteral("d/Radio/sraywin/57"))));
 }
 
 }  // namespace
