@@ -343,7 +343,7 @@ void HistoBase::relieMenus() {
     // only), the négatoscope and the panoramic program. While a launch runs, its button does nothing.
     auto imagerie = [this](imaging::SourceImagerie source) {
         if (imaging::LancementEnCours() || (source == imaging::SourceImagerie::Camera && estEcran800())) return;
-        if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
+        QuitteVueActesEnCours();
         imaging::LanceImagerie(source, estEcran800() ? imaging::FenetreImagerie::Histo2 : imaging::FenetreImagerie::Histo);
     };
     branche(Btn_ImageX, [imagerie] { imagerie(imaging::SourceImagerie::Radio); });

@@ -1,0 +1,27 @@
+// A second workstation for the imaging launch's tests, on the practice under MOLVEX_ROOT (data in
+// C:\Molvex), with its own program folder:
+//   imagerie_poste <program folder> <patient>   launches the imaging button's program of practitioner
+//                                               "01" for that patient, as this workstation's settings say
+// Exit code 0 once the launch ran.
+#include "common/Globals.h"
+#include "common/Session.h"
+#include "imaging/Lancement.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 3) return 2;
+    common::CheminProgramme = a.at(1);
+    common::CheminDonnees = QStringLiteral("C:\\Molvex");
+    common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::Session& s = common::sessionModifiable();
+    s.codePraticien = QStringLiteral("01");
+    s.patient.numero = a.at(2).toLongLong();
+    s.patient.nom = QStringLiteral("BLANC");
+    s.patient.prenom = QStringLiteral("Lucie");
+    imaging::LanceImagerie(imaging::SourceImagerie::Radio, imaging::FenetreImagerie::Histo);
+    return 0;
+}
