@@ -89,6 +89,21 @@ TEST_F(SarayFixture, AnsweringNoLeavesTheImagesWithSaray) {
     EXPECT_TRUE(QString::fromLatin1(Lit(echange())).contains(QStringLiteral("molvex00.img")));
 }
 
+TEST_F(SarayFixture, ImagesThatCannotBeCopiedAreToldOnceAndStayWithSaray) {
+    imagesSaray();
+    // Two names taken by folders in the patient's folder: their copies cannot be made.
+    QDir().mkpath(racine().native(QStringLiteral("d/Radio/images/00123.pat/b07.img")));
+    QDir().mkpath(racine().native(QStringLiteral("d/Radio/images/00123.pat/a03.img")));
+    services->expectMsgBox(QStringLiteral("SARAY a des images"), platform::ui::vbYes);
+    services->expectMsgBox(QStringLiteral("Ces images n'ont pas pu être copiées et restent dans SARAY : a03.img, b07.img."));
+    services->expectMsgBox(QStringLiteral("Retour au programme MOLVEX"));
+    BrancheSaray(contexte(ChoixSaray, QStringLiteral("D:\\Radio\\")));
+    EXPECT_EQ(QDir(racine().native(QStringLiteral("d/Radio/sraywin/57"))).entryList(QDir::Files, QDir::Name),
+              QStringList({QStringLiteral("a03.img"), QStringLiteral("b07.img")}));
+    EXPECT_EQ(Lit(racine().native(QStringLiteral("d/Radio/images/00123.pat/B01.img"))),
+              ImageSaray(QByteArray(25, 'x') + "ETIQUETTE12c~abc;z", "BBB"));
+}
+
 TEST_F(SarayFixture, APatientBeyondFiveDigitsUsesOneFolderInBothStages) {
     LignePatient p{QStringLiteral("BLANC"), QStringLiteral("Lucie"), QStringLiteral("01/02/1965"), 108642};
     ajoutePatient(p);
