@@ -1,6 +1,7 @@
 #include "platform/fs/Presence.h"
 
 #include "platform/fs/Paths.h"
+#include "platform/fs/SharedFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,14 +39,7 @@ QString plain(const QString& text) {
 }
 
 // Takes the whole-file write lock without waiting; false when someone else holds it.
-bool lock(int fd) {
-    struct flock l {};
-    l.l_type = F_WRLCK;
-    l.l_whence = SEEK_SET;
-    l.l_start = 0;
-    l.l_len = 0;
-    return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
-}
+bool lock(int fd) { return lockWholeFile(fd, true); }
 
 QByteArray recordText(const PresenceRecord& r) {
     return QStringLiteral("Poste=%1\nProgramme=%2\nProcessus=%3\nDepuis=%4\n")

@@ -15,16 +15,6 @@ namespace platform::fs {
 
 namespace {
 
-// Takes a lock of `kind` on the whole file without waiting; errno tells why it failed.
-bool lockWhole(int fd, short kind) {
-    struct flock l{};
-    l.l_type = kind;
-    l.l_whence = SEEK_SET;
-    l.l_start = 0;
-    l.l_len = 0;
-    return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
-}
-
 bool writeAll(int fd, const QByteArray& content) {
     const char* p = content.constData();
     qsizetype rest = content.size();
@@ -42,12 +32,21 @@ bool writeAll(int fd, const QByteArray& content) {
 
 }  // namespace
 
+bool lockWholeFile(int fd, bool write) {
+    struct flock l{};
+    l.l_type = write ? F_WRLCK : F_RDLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = 0;
+    l.l_len = 0;
+    return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
 SharedWrite replaceSharedFile(const QString& windowsPath, const QByteArray& content) {
     const QByteArray path = nativePath(windowsPath).toLocal8Bit();
     // Opened without emptying it: a file another program holds must stay as it is.
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return SharedWrite::Failed;
-    if (!lockWhole(fd, F_WRLCK)) {
+    if (!lockWholeFile(fd, true)) {
         const int e = errno;
         ::close(fd);
         return (e == EAGAIN || e == EACCES) ? SharedWrite::Held : SharedWrite::Failed;
@@ -60,7 +59,7 @@ SharedWrite replaceSharedFile(const QString& windowsPath, const QByteArray& cont
 SharedReadHold::SharedReadHold(const QString& windowsPath) {
     const QByteArray path = nativePath(windowsPath).toLocal8Bit();
     fd_ = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd_ >= 0 && !lockWhole(fd_, F_RDLCK)) {
+    if (fd_ >= 0 && !lockWholeFile(fd_, false)) {
         ::close(fd_);
         fd_ = -1;
     }

@@ -12,6 +12,10 @@
 
 namespace platform::fs {
 
+// Takes an open-file-description lock on the whole of an open file (a write lock, or a read lock)
+// without waiting; false when another holder's lock is in the way (errno tells), or on failure.
+bool lockWholeFile(int fd, bool write);
+
 enum class SharedWrite { Written, Held, Failed };
 
 // Replaces the whole content of a file (a Windows path text), created when missing, keeping others from

@@ -37,6 +37,7 @@ TEST(AngeloTest, RecordHoldsTrimmedNamesOn35BytesAndTheNumberOnTwo) {
     EXPECT_EQ(EnregistrementAngelo(QStringLiteral("NAME"), QString(), 1).left(6), QByteArray("NAME  "));
     // Accents in the workstation's code page.
     EXPECT_EQ(EnregistrementAngelo(QStringLiteral("HÉLÈNE"), QStringLiteral("Zoé"), 1).left(10), QByteArray("H\xC9L\xC8NE Zo\xE9"));
+    EXPECT_EQ(EnWindows1252(QStringLiteral("Œuvre €")), QByteArray("\x8Cuvre \x80"));
 }
 
 TEST(AngeloTest, EachChoiceItsProgramMinimisedInItsFolderAndWangeloAddsThePractitioner) {

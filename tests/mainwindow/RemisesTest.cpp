@@ -15,6 +15,7 @@
 #include "common/textes/Texte.h"
 #include "contacts/Etat.h"
 #include "followup/Etat.h"
+#include "imaging/Etat.h"
 #include "ortho/Etat.h"
 #include "patient/Etat.h"
 #include "patient/FrmListing.h"
@@ -113,6 +114,8 @@ std::vector<EtatZone> etatsZones() {
         {"followup",
          [] { followup::DefinitImpressionLettres([](platform::word::WordDocument&, QString*) { return true; }); },
          [] { return !followup::EtatDuSuivi.ImpressionLettres; }},
+        {"imaging", [] { imaging::EtatDeLImagerie.lancementEnCours = true; },
+         [] { return !imaging::EtatDeLImagerie.lancementEnCours; }},
         {"appointments",
          [] { appointments::EtatDuCarnet.PiecesSignalees.insert(QStringLiteral("C:\\Rdv\\Matin1.bmp")); },
          [] { return appointments::EtatDuCarnet.PiecesSignalees.isEmpty(); }},
