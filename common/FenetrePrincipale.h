@@ -21,48 +21,70 @@ class Form;
 
 namespace common {
 
-// The client end of a dynamic-data-exchange link held by a hidden text box of the main window
-// (Text3). Link modes: 0 none, 1 automatic, 2 manual. No exchange service exists on this platform:
-// opening a link (any mode other than 0) fails as when no program answers, and so does sending a
-// command. A box that can reach a peer overrides ouvreConversation and envoieCommande.
+// The client end of a dynamic-data-exchange link held by a control of the main window (Text3, Text1,
+// Antecedants, NomH): link topic "application|topic", link item, link mode (0 none, 1 automatic,
+// 2 manual), execute and poke. The peer is reached through the other-programs seam
+// (platform/ui/AutresProgrammes.h), which on this platform finds none: opening fails as when no
+// program answers (error 282), traced. A stand-in end overrides ouvreConversation and envoieCommande.
 class LienDde {
 public:
-    virtual ~LienDde() = default;
+    virtual ~LienDde();
 
     QString LinkTopic() const { return topic_; }
     void LinkTopic(const QString& topic) { topic_ = topic; }
     QString LinkItem() const { return item_; }
     void LinkItem(const QString& item) { item_ = item; }
     int LinkMode() const { return mode_; }
-    // Setting a mode other than 0 opens the conversation with LinkTopic's application and topic
-    // ("Proimage|Image"); when no program answers it raises error 282 and the mode stays 0.
-    void LinkMode(int mode) {
-        if (mode != 0) ouvreConversation(topic_);
-        mode_ = mode;
-    }
-    // Sends a command text to the program at the other end of the open link (error 282 when none).
-    void LinkExecute(const QString& commande) {
-        if (mode_ == 0) throw pasDeReponse();
-        envoieCommande(commande);
-    }
+    // 0 closes the conversation. 1 or 2 closes the one open, then opens a conversation with LinkTopic's
+    // application and topic; when no program answers it raises error 282 and the mode stays 0.
+    void LinkMode(int mode);
+    // Sends a command text to the program at the other end of the open link (error 282 when there is
+    // none or the program refuses it).
+    void LinkExecute(const QString& commande);
+    // Sends LinkData() as the new value of LinkItem (error 282 likewise).
+    void LinkPoke();
+    // The control's own text, which a poke sends: a label's caption, a box's text.
+    virtual QString LinkData() const { return donnees_; }
+    virtual void LinkData(const QString& donnees) { donnees_ = donnees; }
 
     static platform::db::DbError pasDeReponse() { return Erreurs::AucuneReponseDde(); }
 
 protected:
-    virtual void ouvreConversation(const QString& /*topic*/) { throw pasDeReponse(); }
-    virtual void envoieCommande(const QString& /*commande*/) { throw pasDeReponse(); }
+    // Opens the conversation named by `topic` in the mode being set (raises 282 when none answers).
+    virtual void ouvreConversation(const QString& topic);
+    virtual void fermeConversation();
+    virtual void envoieCommande(const QString& commande);
+    virtual void envoiePoke(const QString& item, const QString& donnees);
+    // The mode being set while ouvreConversation runs.
+    int modeDemande() const { return modeDemande_; }
 
 private:
     QString topic_;
     QString item_;
+    QString donnees_;
     int mode_ = 0;
+    int modeDemande_ = 0;
+    int conversation_ = 0;
 };
 
-// A hidden text box that carries a link end (the main window's Text3).
+// A hidden text box that carries a link end (the main window's Text1 and Text3).
 class BoiteLienDde : public platform::ui::TextBox, public LienDde {
 public:
     using platform::ui::TextBox::TextBox;
+    QString LinkData() const override { return text(); }
+    void LinkData(const QString& donnees) override { setText(donnees); }
 };
+
+// A label that carries a link end (Antecedants, and the hidden NomH and PrenomH).
+class EtiquetteLienDde : public platform::ui::Label, public LienDde {
+public:
+    using platform::ui::Label::Label;
+    QString LinkData() const override { return caption(); }
+    void LinkData(const QString& donnees) override { setCaption(donnees); }
+};
+
+// The controls of the main window that the imaging programs' links and records use.
+enum class ControleLien { Text1, Text3, Antecedants, NomH, PrenomH };
 
 // An indicator light (the patient's alarm light akLED2, the card light akLED1): a round lamp whose
 // Color is a colour number.
@@ -93,6 +115,11 @@ public:
 
     // The link end of the hidden box Text3 (a stand-in may give its own; none without a window).
     virtual LienDde& lienText3() { throw Erreurs::VariableObjetNonDefinie(); }
+    // The link end of one of the controls the imaging programs use (none without a window).
+    virtual LienDde& lienImagerie(ControleLien) { throw Erreurs::VariableObjetNonDefinie(); }
+    // Minimises (1) or maximises (2) the window, or puts it back to normal (0), as an imaging program's
+    // round trip does.
+    virtual void EtatFenetrePrincipale(int etat) {}
 
     // ---- Operations other windows run by name ----
     // The open-acts toggle; callers run it when cmdActesEncours reads "En cours" to leave that view.

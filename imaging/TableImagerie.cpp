@@ -1,6 +1,14 @@
 #include "imaging/TableImagerie.h"
 
 #include "imaging/Angelo.h"
+#include "imaging/Cdr.h"
+#include "imaging/CdrWindows.h"
+#include "imaging/Digora.h"
+#include "imaging/FlashDent.h"
+#include "imaging/ProImage.h"
+#include "imaging/Saray.h"
+#include "imaging/Sidexis.h"
+#include "imaging/VixWin.h"
 #include "imaging/DexisTrophy.h"
 #include "imaging/SoproMediaDent.h"
 
@@ -13,23 +21,23 @@ const std::vector<EntreeImagerie>& TableImagerie() {
         {ChoixAngelo, "ANGELO", &BrancheAngelo, true},
         {ChoixAngeloRvgs, "ANGELO RVGS", &BrancheAngeloRvgs, true},
         {ChoixWAngelo, "WANGELO", &BrancheWAngelo, true},
-        {ChoixSaray, "SARAY", nullptr, true},
-        {ChoixSarayMedipro, "SARAY MEDIPRO.", nullptr, true},
-        {ChoixSaray95, "SARAY 95", nullptr, true},
+        {ChoixSaray, "SARAY", &BrancheSaray, true},
+        {ChoixSarayMedipro, "SARAY MEDIPRO.", &BrancheSarayMedipro, true},
+        {ChoixSaray95, "SARAY 95", &BrancheSaray95, true},
         {ChoixRvg, "RVG", nullptr, false},  // no program of its own: the button starts nothing
-        {ChoixDigora150, "Digora 1.50", nullptr, true},
-        {ChoixDigora151, "Digora 1.51", nullptr, true},
+        {ChoixDigora150, "Digora 1.50", &BrancheDigora, true},
+        {ChoixDigora151, "Digora 1.51", &BrancheDigora, true},
         {ChoixDexis, "Dexis", &BrancheDexis, true},
-        {ChoixSidexis, "Sidexis", nullptr, true},
+        {ChoixSidexis, "Sidexis", &BrancheSidexis, true},
         {ChoixTrophy, "Trophy", &BrancheTrophy, true},
-        {ChoixCdr, "CDR", nullptr, true},
-        {ChoixFlashDent, "Flash-dent", nullptr, true},
-        {ChoixVixWin, "VixWin", nullptr, true},
-        {ChoixCdrWindows, "CDR for Windows", nullptr, true},
-        {ChoixProImage, "ProImage (Senz-A-Ray)", nullptr, true},
+        {ChoixCdr, "CDR", &BrancheCdr, true},
+        {ChoixFlashDent, "Flash-dent", &BrancheFlashDent, true},
+        {ChoixVixWin, "VixWin", &BrancheVixWin, true},
+        {ChoixCdrWindows, "CDR for Windows", &BrancheCdrWindows, true},
+        {ChoixProImage, "ProImage (Senz-A-Ray)", &BrancheProImage, true},
         {ChoixSopro, "SOPRO - Imaging", &BrancheSopro, true},
         {ChoixMediaDent, "MédiaDent", &BrancheMediaDent, false},
-        {ChoixDigora21, "Digora 2.1", nullptr, false},
+        {ChoixDigora21, "Digora 2.1", &BrancheDigora21, false},
     };
     return table;
 }

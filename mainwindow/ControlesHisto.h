@@ -29,7 +29,7 @@ struct ControlesHisto {
     platform::ui::Label* LabelPatientCMU = nullptr;
     platform::ui::Label* DateDuJour = nullptr;
     platform::ui::Label* Heuredujour = nullptr;
-    platform::ui::Label* Antecedants = nullptr;                 // medical-file indicator (clickable)
+    common::EtiquetteLienDde* Antecedants = nullptr;            // medical-file indicator (clickable); Flash-dent's link
     platform::ui::ControlArray<platform::ui::Label> HistoCiAm;  // (0) antecedents, (1) other notes
     common::VoyantLed* akLED2 = nullptr;                                // the patient's own alarms
     common::VoyantLed* akLED1 = nullptr;                                // the current patient's insurance card image
@@ -58,8 +58,10 @@ struct ControlesHisto {
     platform::ui::Menu* menuDerniereSauvegarde = nullptr;
 
     // ---- Exchange boxes of the imaging programs (hidden) ----
-    platform::ui::TextBox* Text1 = nullptr;
+    common::BoiteLienDde* Text1 = nullptr;
     common::BoiteLienDde* Text3 = nullptr;
+    common::EtiquetteLienDde* NomH = nullptr;
+    common::EtiquetteLienDde* PrenomH = nullptr;
 };
 
 // The session's current patient into the hidden boxes (names, age, the birthday mark) and the header's

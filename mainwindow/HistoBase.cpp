@@ -114,6 +114,8 @@ void HistoBase::construitControles() {
         {txtHonoraire, "txtHonoraire", "", 0, 0, 600, 285},
         {Text1, "Text1", "", 0, 0, 600, 285},
         {Text3, "Text3", "", 0, 0, 600, 285},
+        {NomH, "NomH", "", 0, 0, 600, 285},
+        {PrenomH, "PrenomH", "", 0, 0, 600, 285},
         // Header.
         {lblPatient, "lblPatient", "", g(120, 60), g(120, 60), g(8400, 6600), g(375, 330)},
         {DateDuJour, "DateDuJour", "", g(8520, 6720), g(120, 60), g(2700, 2280), 285},
@@ -185,8 +187,10 @@ void HistoBase::construitControles() {
     });
 
     for (TextBox* cache : {NumPatientEnCours, txtNomPatient, txtPrenomPatient, txtAgePatient, Anniv, txtDateDebutHono,
-                           txtDateFinHono, txtHonoraire, Text1, static_cast<TextBox*>(Text3)})
+                           txtDateFinHono, txtHonoraire, static_cast<TextBox*>(Text1), static_cast<TextBox*>(Text3)})
         cache->setVisible(false);
+    NomH->setVisible(false);
+    PrenomH->setVisible(false);
 
     lblPatient->setFontName(QStringLiteral("Arial"));
     lblPatient->setFontBold(true);
@@ -613,6 +617,21 @@ void HistoBase::RefaitLibellePatient() {
 }
 
 common::LienDde& HistoBase::lienText3() { return *Text3; }
+
+common::LienDde& HistoBase::lienImagerie(common::ControleLien controle) {
+    switch (controle) {
+        case common::ControleLien::Text1: return *Text1;
+        case common::ControleLien::Text3: return *Text3;
+        case common::ControleLien::Antecedants: return *Antecedants;
+        case common::ControleLien::NomH: return *NomH;
+        case common::ControleLien::PrenomH: return *PrenomH;
+    }
+    return *Text3;
+}
+
+void HistoBase::EtatFenetrePrincipale(int etat) {
+    setWindowState(etat == 1 ? Qt::WindowMinimized : etat == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+}
 
 void HistoBase::ChangePatientEnCours(long long numero) { NumPatientEnCours->setText(QString::number(numero)); }
 

@@ -38,6 +38,8 @@ public:
     bool estEcran800() const { return format_ == FormatHisto::Ecran800; }
     platform::ui::Form* fenetre() override { return this; }
     common::LienDde& lienText3() override;
+    common::LienDde& lienImagerie(common::ControleLien controle) override;
+    void EtatFenetrePrincipale(int etat) override;
 
     // ---- Controls (besides those of ControlesHisto) ----
     // Toolbar: click areas over the background picture, drawn as buttons.

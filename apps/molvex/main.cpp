@@ -1,10 +1,12 @@
 // Molvex: the start window opens the main window. The program is present on the practice's data
 // root for as long as it runs, so that a restore does not replace the databases under it.
 #include "common/Globals.h"
+#include "common/clsLogger.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/Demarrage.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Presence.h"
+#include "platform/ui/AutresProgrammes.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Programme.h"
@@ -15,6 +17,8 @@ using mainwindow::Demarrage;
 
 int main(int argc, char** argv) {
     return platform::ui::runProgram(argc, argv, QStringLiteral("Molvex"), [] {
+        // The other programs that do not answer (no peer on this platform) are traced in the trace file.
+        platform::ui::setOtherProgramsTrace([](const QString& t) { common::JournalAppli->IUPrint(3, t); });
         // Before anything touches the data: the data root of this workstation's settings.
         try {
             if (const auto reglage = common::LitChemins()) {

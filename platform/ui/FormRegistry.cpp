@@ -128,13 +128,13 @@ void FormRegistry::endProgram(int exitCode) {
 
 namespace {
 FormRegistry* g_registry = nullptr;
-std::unique_ptr<FormRegistry> g_default;
+std::unique_ptr<FormRegistry> g_defaultRegistry;
 }  // namespace
 
 FormRegistry& forms() {
     if (g_registry) return *g_registry;
-    if (!g_default) g_default = std::make_unique<FormRegistry>();
-    return *g_default;
+    if (!g_defaultRegistry) g_defaultRegistry = std::make_unique<FormRegistry>();
+    return *g_defaultRegistry;
 }
 
 void setForms(FormRegistry* registry) { g_registry = registry; }
