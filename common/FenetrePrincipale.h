@@ -154,6 +154,9 @@ public:
     // A new orthodontic agreement request for the current patient, as the care sheet's "Ent. Pré"
     // starts it in an orthodontic practice (no refusal of closed requests).
     virtual void OuvreDemandeEntenteOrtho() {}
+    // The orthodontic clinical examination of the current patient (the patient record's questionnaire
+    // picture in an orthodontic practice).
+    virtual void OuvreExamenClinique() {}
 
     // ---- The word processor of the window's document commands ----
     // Each command that makes its documents here starts a new one, in place of the one held before

@@ -220,6 +220,7 @@ public:
     void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) override;
     void RetientPatient(long long numero) override;
     void OuvreDemandeEntenteOrtho() override;
+    void OuvreExamenClinique() override;
     // Btn_Patient's mouse press: the patient record, or (right button, orthodontic or mixed practice)
     // the annex record.
     void BtnPatientMouseDown(int button, int shift, double x, double y);

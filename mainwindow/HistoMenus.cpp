@@ -27,6 +27,7 @@
 #include "common/PatientOuvert.h"
 #include "common/PatientRepair.h"
 #include "documents/Lettres.h"
+#include "documents/ListingGED.h"
 #include "documents/ModelesDivers.h"
 #include "followup/CriteresStats.h"
 #include "followup/FrmJournee.h"
@@ -39,7 +40,9 @@
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
+#include "ortho/CourriersOrtho.h"
 #include "ortho/OuvreDemande.h"
+#include "ortho/OuvreFiches.h"
 #include "patient/AjouterAlarme.h"
 #include "patient/FenetresListings.h"
 #include "patient/Ident_Pat.h"
@@ -336,31 +339,32 @@ void HistoBase::relieMenus() {
     // The orthodontic agreement requests.
     branche(MCreerDemEntente, [this] { MCreerDemEntenteClick(); });
     branche(MClotur, [this] { MCloturClick(); });
+    // The orthodontic records and letters, the patient's documents.
+    branche(MFicPatAnn, [] { ortho::OuvreFichePatientAnnexe(); });
+    branche(MFicExamClin, [] { ortho::OuvreExamenClinique(); });
+    branche(mConsEnf, [] { ortho::EditeConsentement(true); });
+    branche(MConsAd, [] { ortho::EditeConsentement(false); });
+    branche(mRenouvEnfant, [] { ortho::EditeRenouvellement(true); });
+    branche(mRenouvAdulte, [] { ortho::EditeRenouvellement(false); });
+    branche(mRecontactEnf, [] { ortho::EditeRecontact(true); });
+    branche(mRecontactAdu, [] { ortho::EditeRecontact(false); });
+    branche(mHonEnf, [] { ortho::EditeHonoraires(true); });
+    branche(mHonAdu, [] { ortho::EditeHonoraires(false); });
+    branche(mConfr1, [] { ortho::EditeRemerciement(true); });
+    branche(mConfr2, [] { ortho::EditeRemerciement(false); });
+    branche(mExcuse, [] { ortho::EditeExcuseAbsence(); });
+    branche(mDevisOrtho, [] { ortho::EditeDevisOrtho(); });
+    branche(mObligAdu, [] { ortho::EditeObligationsAdulte(); });
+    branche(mObligEnf, [] { ortho::EditeObligationsEnfant(); });
+    branche(menuVisuDoc, [] { documents::OuvreListingGED(); });
 
     // ---- Windows of parts not delivered yet: shown, disabled ----
-    for (Menu* m : {menuVisuDoc,
-                    ParamPersonalise,
+    for (Menu* m : {ParamPersonalise,
                     menuNouvellesPreferences,
                     menuParametrageCouleur,
                     MenuCoulPrat,
-                    MFicPatAnn,
-                    MFicExamClin,
                     MListingDemEntente,
                     mStatOrtho,
-                    mDevisOrtho,
-                    mRecontactEnf,
-                    mConsEnf,
-                    mObligEnf,
-                    mRenouvEnfant,
-                    mHonEnf,
-                    mExcuse,
-                    mRecontactAdu,
-                    MConsAd,
-                    mObligAdu,
-                    mRenouvAdulte,
-                    mHonAdu,
-                    mConfr1,
-                    mConfr2,
                     menumegatoscope,
                     MnuConvertisseur,
                     menuPanoDimaxis,
@@ -462,6 +466,7 @@ void HistoBase::AlarmesPratiqueClick() { patient::AfficheAlarmesDuJour(QStringLi
 void HistoBase::AlarmesPatientClick() { patient::AfficheAlarmesDuJour(QStringLiteral("AKLED")); }
 void HistoBase::MCreerDemEntenteClick() { ortho::OuvreNouvelleDemandeEntente(true); }
 void HistoBase::OuvreDemandeEntenteOrtho() { ortho::OuvreNouvelleDemandeEntente(false); }
+void HistoBase::OuvreExamenClinique() { ortho::OuvreExamenClinique(); }
 void HistoBase::MCloturClick() {
     ortho::ClotureDemandes();
     common::ExecuteSansArret([] { AfficheEtatOrtho(); });
