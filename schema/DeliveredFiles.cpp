@@ -5,9 +5,11 @@
 #include "platform/fs/Paths.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
+#include "schema/DeliveredOrtho.h"
 #include "schema/Practice.h"
 
 #include <QFile>
+#include <functional>
 
 namespace schema {
 
@@ -585,7 +587,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
             throw PracticeError(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(path));
         report << QStringLiteral("Fichier créé : %1").arg(path);
     };
-    auto writeDocument = [&](const QString& docPath, bool (*make)(const QString&, QString*)) {
+    auto writeDocument = [&](const QString& docPath, const std::function<bool(const QString&, QString*)>& make) {
         const QString path = platform::word::docxName(docPath);
         if (platform::fs::fileExists(path)) return;
         QString error;
@@ -661,6 +663,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ListingPatientsRDV.doc"), &writeDayPatientsTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\recufse.doc"), &writeClaimReceiptTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGFSE.doc"), &writeClaimsListTemplate);
+    writeOrthoDocuments(folders.program, writeDocument);
     return report;
 }
 
