@@ -19,12 +19,6 @@ namespace {
 const QString TitreAnnexe = QStringLiteral("Message");
 constexpr int LignesPlan = 26;
 
-// The box over the grid's current cell, holding its text.
-void placeEditeur(FlexGrid* grille, TextBox* editeur) {
-    editeur->move(grille->left() + grille->cellLeft(), grille->top() + grille->cellTop());
-    editeur->setText(grille->text());
-}
-
 // The arrow keys move the current cell within the grid, never past its edges.
 void toucheEditeur(FlexGrid* grille, int code, const std::function<void()>& place) {
     switch (code) {
@@ -114,6 +108,9 @@ FichePatientAnnexe::FichePatientAnnexe()
     MSFlexEditor->setFixedCols(0);
     MSFlexEditor->setRows(LignesPlan);
     MSFlexEditor->setCols(2);
+    // Every line of the plan and every objective in sight, without scrolling.
+    for (int r = 0; r < LignesPlan; ++r) MSFlexEditor->setRowHeight(r, 240);
+    for (int r = 0; r < 5; ++r) MSFlexEditor2->setRowHeight(r, 240);
     DureeTraite->setStyle(0);
     btn_Valider->setToolTipText(QStringLiteral("Valider"));
     btn_annuler->setToolTipText(QStringLiteral("Annuler"));
@@ -126,8 +123,12 @@ FichePatientAnnexe::FichePatientAnnexe()
         PositionneEditeurObjectifs();
         txtEditor2->setFocus();
     });
-    connect(txtEditor, &TextBox::change, this, [this] { MSFlexEditor->setText(txtEditor->text()); });
-    connect(txtEditor2, &TextBox::change, this, [this] { MSFlexEditor2->setText(txtEditor2->text()); });
+    connect(txtEditor, &TextBox::change, this, [this] {
+        if (!placement_) MSFlexEditor->setText(txtEditor->text());
+    });
+    connect(txtEditor2, &TextBox::change, this, [this] {
+        if (!placement_) MSFlexEditor2->setText(txtEditor2->text());
+    });
     connect(txtEditor, &Control::keyDown, this, [this](int& code, int) {
         toucheEditeur(MSFlexEditor, code, [this] { PositionneEditeurPlan(); });
         txtEditor->setFocus();
@@ -138,6 +139,19 @@ FichePatientAnnexe::FichePatientAnnexe()
     });
     connect(btn_Valider, &Control::click, this, [this] { btn_Valider_Click(); });
     connect(btn_annuler, &Control::click, this, [this] { unload(); });
+}
+
+// The box over the grid's current cell, holding its text.
+void FichePatientAnnexe::placeEditeur(FlexGrid* grille, TextBox* editeur) {
+    editeur->move(grille->left() + grille->cellLeft(), grille->top() + grille->cellTop());
+    placement_ = true;
+    editeur->setText(grille->text());
+    placement_ = false;
+}
+
+void FichePatientAnnexe::onActivate() {
+    PositionneEditeurPlan();
+    PositionneEditeurObjectifs();
 }
 
 void FichePatientAnnexe::PositionneEditeurPlan() { placeEditeur(MSFlexEditor, txtEditor); }

@@ -47,13 +47,18 @@ public:
 
 protected:
     void onLoad() override;
+    // The grids are laid out once shown: both boxes go over their current cells again.
+    void onActivate() override;
 
 private:
     void Affiche(const clsFichePatientAnnexe& f);
     void btn_Valider_Click();
 
+    void placeEditeur(platform::ui::FlexGrid* grille, platform::ui::TextBox* editeur);
+
     long long numPatient_ = 0;
     bool charge_ = true;
+    bool placement_ = false;  // a box takes its cell's text: nothing goes back into the cell
 };
 
 }  // namespace ortho

@@ -182,8 +182,9 @@ bool writeOrthoLetterheadTemplate(const QString& windowsPath, QString* error) {
                       {.width = 1700, .bold = true, .fontSize = 9},
                       {.width = 2400, .bold = true, .fontSize = 9},
                       {.width = 3638, .fontSize = 9}});
-    lignes.push_back({{.width = 1900, .fontSize = 9}, {.width = 1700, .fontSize = 9}, {.width = 2400, .fontSize = 9},
-                      {.width = 3638, .fontSize = 9, .spaceAfter = 240}});
+    lignes.push_back({{.width = 3600, .indent = 1900, .fontSize = 9, .spaceAfter = 240},
+                      {.width = 1700, .fontSize = 9, .spaceAfter = 240},
+                      {.width = 4338, .fontSize = 9, .spaceAfter = 240}});
     lignes.push_back({{.width = 1900, .fontSize = 9, .label = QStringLiteral("Praticien : "), .spaceAfter = 240},
                       {.width = 1700, .fontSize = 9},
                       {.width = 6038, .fontSize = 9}});
