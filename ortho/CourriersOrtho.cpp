@@ -140,7 +140,7 @@ void editeCourrier(const Courrier& courrier) {
     try {
         platform::ui::HourglassGuard sablier;
         common::RemplitModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc"),
-                                    cellules, EchecEnTete::Arrete);
+                                    cellules, EchecEnTete::Arrete, false);
         common::EnregistreModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc"),
                                        true);
         word.Ouvre(common::CheminProgramme + QStringLiteral("\\Documents\\") + courrier.corps);
