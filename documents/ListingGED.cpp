@@ -4,7 +4,7 @@
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "common/documents/ApplicationWord.h"
-#include "platform/db/DbError.h"
+#include "common/ErreurBase.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"

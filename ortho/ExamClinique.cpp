@@ -3,7 +3,7 @@
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "ortho/FichesOrtho.h"
-#include "platform/db/DbError.h"
+#include "common/ErreurBase.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
@@ -83,8 +83,9 @@ ExamClinique::ExamClinique() : Form(QStringLiteral("ExamClinique"), QStringLiter
     // The items: title, first caption and box, second caption and box, note.
     int libelle = 10;
     for (const Item& it : Items()) {
-        build({{Libelle, "Libelle", libelle, QString::fromUtf8(it.titre), it.gauche, it.hautTitre, it.largeurNote, 255}});
-        Libelle(libelle++)->setFontSize(9.75);
+        // A title may run to the next item's left.
+        build({{Libelle, "Libelle", libelle, QString::fromUtf8(it.titre), it.gauche, it.hautTitre, it.largeurNote + 165, 255}});
+        Libelle(libelle++)->setFontSize(9);
         const int finPremiere = it.gauchePremiere + 195 + 60;
         build({{Libelle, "Libelle", libelle++, QString::fromUtf8(it.legendePremiere), it.gauche, it.hautCases - 30,
                 it.gauchePremiere - 60 - it.gauche, 255},
@@ -93,6 +94,11 @@ ExamClinique::ExamClinique() : Form(QStringLiteral("ExamClinique"), QStringLiter
                 it.gaucheSeconde - 60 - finPremiere, 255},
                {this->*it.seconde, it.nomSeconde, QString(), it.gaucheSeconde, it.hautCases, 195, 195},
                {this->*it.note, it.nomNote, QString(), it.gauche, it.hautNote, it.largeurNote, 285}});
+        // The captions lean on their boxes, in a size that keeps them whole where the boxes stand close.
+        for (int l : {libelle - 2, libelle - 1}) {
+            Libelle(l)->setAlignment(vbRightJustify);
+            Libelle(l)->setFontSize(7);
+        }
         (this->*it.note)->setMaxLength(80);
         CheckBox* a = this->*it.premiere;
         CheckBox* b = this->*it.seconde;

@@ -3,7 +3,7 @@
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "ortho/FichesOrtho.h"
-#include "platform/db/DbError.h"
+#include "common/ErreurBase.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
@@ -73,11 +73,11 @@ FichePatientAnnexe::FichePatientAnnexe()
         {Libelle, "Libelle", 2, QStringLiteral("Objectifs de traitement"), 360, 1320, 3500, 330},
         {Libelle, "Libelle", 3, QStringLiteral("Plus"), 1320, 1920, 700, 255},
         {Libelle, "Libelle", 4, QStringLiteral("Moins"), 2160, 1920, 700, 255},
-        {Libelle, "Libelle", 5, QStringLiteral("Rep i"), 360, 2160, 600, 240},
-        {Libelle, "Libelle", 6, QStringLiteral("Spee"), 360, 2403, 600, 240},
-        {Libelle, "Libelle", 7, QStringLiteral("DDM"), 360, 2646, 600, 240},
-        {Libelle, "Libelle", 8, QStringLiteral("Ext"), 360, 2889, 600, 240},
-        {Libelle, "Libelle", 9, QStringLiteral("Croiss"), 360, 3132, 600, 240},
+        {Libelle, "Libelle", 5, QStringLiteral("Rep i"), 360, 2175, 600, 236},
+        {Libelle, "Libelle", 6, QStringLiteral("Spee"), 360, 2411, 600, 236},
+        {Libelle, "Libelle", 7, QStringLiteral("DDM"), 360, 2647, 600, 236},
+        {Libelle, "Libelle", 8, QStringLiteral("Ext"), 360, 2883, 600, 236},
+        {Libelle, "Libelle", 9, QStringLiteral("Croiss"), 360, 3119, 600, 236},
         {MSFlexEditor2, "MSFlexEditor2", QString(), 960, 2160, 1935, 1215},
         {txtEditor2, "txtEditor2", QString(), 960, 2160, 960, 240},
         {Libelle, "Libelle", 10, QStringLiteral("Durée du traitement"), 360, 3960, 3000, 330},
@@ -109,8 +109,12 @@ FichePatientAnnexe::FichePatientAnnexe()
     MSFlexEditor->setRows(LignesPlan);
     MSFlexEditor->setCols(2);
     // Every line of the plan and every objective in sight, without scrolling.
-    for (int r = 0; r < LignesPlan; ++r) MSFlexEditor->setRowHeight(r, 240);
-    for (int r = 0; r < 5; ++r) MSFlexEditor2->setRowHeight(r, 240);
+    for (int r = 0; r < LignesPlan; ++r) MSFlexEditor->setRowHeight(r, 236);
+    for (int r = 0; r < 5; ++r) MSFlexEditor2->setRowHeight(r, 236);
+    MSFlexEditor2->setColWidth(0, 945);
+    MSFlexEditor2->setColWidth(1, 945);
+    for (FlexGrid* g : {MSFlexEditor, MSFlexEditor2}) g->setScrollBars(0);
+    for (TextBox* t : {txtEditor, txtEditor2}) t->setScrollBars(0);
     DureeTraite->setStyle(0);
     btn_Valider->setToolTipText(QStringLiteral("Valider"));
     btn_annuler->setToolTipText(QStringLiteral("Annuler"));

@@ -9,7 +9,10 @@
 #include "platform/word/WordDocument.h"
 #include "tests/platform/word/SavedDocx.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <functional>
 
@@ -252,6 +255,39 @@ TEST_F(CourriersOrtho, TheReadyTemplatesGetTheNamesAtTheirBookmarks) {
     EXPECT_EQ(devis.bookmarkText(QStringLiteral("NomPatient")), "Lebrun");
     EXPECT_EQ(devis.bookmarkText(QStringLiteral("PrénomPatient")), "Anne");
     EXPECT_EQ(octets(obligations), modele);
+}
+
+// The letters convert to a readable PDF where an office suite is installed; set MOLVEX_CAPTURES
+// to a folder to keep the PDFs and look at them.
+TEST_F(CourriersOrtho, TheLettersConvertToAPdfWhereAnOfficeSuiteIsInstalled) {
+    if (platform::word::WordDocument::officeProgram().isEmpty())
+        GTEST_SKIP() << "Aucune suite bureautique sur ce poste : les courriers ne sont pas convertis en PDF.";
+    lie(parent);
+    ortho::clsFichePatientAnnexe a;
+    a.Diagnostic(QStringLiteral("Classe II division 1, encombrement incisif"));
+    ortho::EnregistreFichePatientAnnexe(a, patient);
+    // A letter on the letterhead and a ready template (each conversion takes the office suite seconds).
+    const std::vector<std::pair<const char*, std::function<void()>>> kinds{
+        {"Consentement", [] { ortho::EditeConsentement(true); }},
+        {"Obligation", [] { ortho::EditeObligationsEnfant(); }},
+    };
+    QTemporaryDir dir;
+    const QString captures = qEnvironmentVariable("MOLVEX_CAPTURES");
+    for (const auto& [genre, edite] : kinds) {
+        edite();
+        const QString nom = lettres().filter(QRegularExpression(QStringLiteral("^") + QString::fromUtf8(genre) + QStringLiteral("\\d"))).value(0);
+        ASSERT_FALSE(nom.isEmpty()) << genre;
+        const QString pdf = dir.filePath(QString::fromUtf8(genre) + QStringLiteral(".pdf"));
+        QString erreur;
+        ASSERT_TRUE(platform::word::WordDocument::convertToPdf(natif(common::CheminProgramme + QStringLiteral("\\Word\\") + nom), pdf, &erreur))
+            << erreur.toStdString();
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+        if (!captures.isEmpty()) {
+            QDir().mkpath(captures);
+            QFile::remove(captures + QStringLiteral("/courrier-") + QString::fromUtf8(genre) + QStringLiteral(".pdf"));
+            QFile::copy(pdf, captures + QStringLiteral("/courrier-") + QString::fromUtf8(genre) + QStringLiteral(".pdf"));
+        }
+    }
 }
 
 }  // namespace
