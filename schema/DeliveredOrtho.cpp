@@ -7,15 +7,11 @@
 namespace schema {
 
 using platform::word::DocxBuilder;
-using platform::word::DocxCell;
 using platform::word::DocxParagraphStyle;
 using platform::word::DocxRun;
 using platform::word::ParagraphAlign;
 
 namespace {
-
-constexpr int kLargeurOrtho = 9638;  // the page's text width
-constexpr int kBlocOrtho = 5400;     // where the addressee block starts
 
 DocxParagraphStyle texteOrtho() {
     DocxParagraphStyle s;
@@ -167,37 +163,7 @@ bool writeObligationsChild(const QString& windowsPath, QString* error) {
 
 }  // namespace
 
-bool writeOrthoLetterheadTemplate(const QString& windowsPath, QString* error) {
-    DocxBuilder b;
-    std::vector<std::vector<DocxCell>> lignes;
-    for (int i = 0; i < 10; ++i)
-        lignes.push_back({{.width = kLargeurOrtho, .bold = i == 0, .fontSize = 9, .spaceAfter = i == 9 ? 600 : 0,
-                           .folds = true}});
-    // The addressee, where an envelope's window shows it (in the thank-you letter: diagnosis, doctor).
-    lignes.push_back({{.width = kLargeurOrtho, .indent = kBlocOrtho, .bold = true, .folds = true}});
-    for (int i = 0; i < 3; ++i) lignes.push_back({{.width = kLargeurOrtho, .indent = kBlocOrtho, .folds = true}});
-    lignes.push_back({{.width = kLargeurOrtho, .indent = kBlocOrtho, .hidden = true, .spaceAfter = 600}});
-    // The patient.
-    lignes.push_back({{.width = 1900, .fontSize = 9, .label = QStringLiteral("Patient : ")},
-                      {.width = 1700, .bold = true, .fontSize = 9},
-                      {.width = 2400, .bold = true, .fontSize = 9},
-                      {.width = 3638, .fontSize = 9}});
-    lignes.push_back({{.width = 3600, .indent = 1900, .fontSize = 9, .spaceAfter = 240},
-                      {.width = 1700, .fontSize = 9, .spaceAfter = 240},
-                      {.width = 4338, .fontSize = 9, .spaceAfter = 240}});
-    lignes.push_back({{.width = 1900, .fontSize = 9, .label = QStringLiteral("Praticien : "), .spaceAfter = 240},
-                      {.width = 1700, .fontSize = 9},
-                      {.width = 6038, .fontSize = 9}});
-    lignes.push_back({{.width = 7200, .align = ParagraphAlign::Right, .spaceAfter = 240},
-                      {.width = 2438, .label = QStringLiteral(", le "), .spaceAfter = 240}});
-    b.layoutTable(lignes, QStringLiteral("Début"));
-    b.paragraph(QString());
-    return b.save(windowsPath, error);
-}
-
 void writeOrthoDocuments(const QString& programFolder, const OrthoDocumentWriter& write) {
-    write(programFolder + QStringLiteral("\\Fichiers\\ModèleOrtho.doc"),
-          [](const QString& p, QString* e) { return writeOrthoLetterheadTemplate(p, e); });
     for (const CorpsOrtho& c : corpsOrtho())
         write(programFolder + QStringLiteral("\\Documents\\") + QString::fromUtf8(c.nom) + QStringLiteral(".doc"),
               [&c](const QString& p, QString* e) { return writeOrthoBody(c, p, e); });

@@ -6,6 +6,7 @@
 #include "common/documents/ApplicationWord.h"
 #include "ortho/CourriersOrtho.h"
 #include "platform/fs/Paths.h"
+#include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 #include "tests/platform/word/SavedDocx.h"
 
@@ -59,6 +60,15 @@ protected:
         p.codePostal = QStringLiteral("69002");
         p.ville = QStringLiteral("Lyon");
         parent = testsupport::ajoutePatient(p);
+        // The letterhead master the practice shares with the appointment book's letters: 30 cells that
+        // say which they are ("m1"..."m30"), so that a cell passed over shows.
+        std::vector<QStringList> lignes;
+        for (int i = 0; i < 10; ++i)
+            lignes.push_back({QStringLiteral("m%1").arg(3 * i + 1), QStringLiteral("m%1").arg(3 * i + 2),
+                              QStringLiteral("m%1").arg(3 * i + 3)});
+        platform::word::DocxBuilder b;
+        b.table({3100, 3100, 3100}, {}, 10, QStringLiteral("Début"), lignes);
+        ASSERT_TRUE(b.save(natif(common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc"))));
     }
     void lie(long long vers) {
         Database(common::Bases::Lienfam())
@@ -144,8 +154,9 @@ TEST_F(CourriersOrtho, AChildLetterFillsTheLetterheadTheParentThePatientAndThePr
     lie(patient);  // a second link row: the first is taken
     ortho::EditeConsentement(true);
     const QStringList c = cellules(modeleRempli());
-    ASSERT_EQ(c.size(), 27);
+    ASSERT_EQ(c.size(), 30);
     EXPECT_EQ(c.mid(0, 10), attenduEnTete());
+    EXPECT_EQ(c.mid(27, 3), (QStringList{"m28", "m29", "m30"}));
     EXPECT_EQ(c.mid(10, 5), (QStringList{QStringLiteral("M. Marc Lebrun"), QStringLiteral("8 quai Est"), QString(),
                                          QStringLiteral("69002 Lyon"), QStringLiteral("M.")}));
     EXPECT_EQ(c.mid(15, 7), (QStringList{QStringLiteral("Mlle"), QStringLiteral("Lebrun"), QStringLiteral("Anne"),
@@ -160,13 +171,17 @@ TEST_F(CourriersOrtho, AChildWithoutAGoodLinkKeepsTheModelsCellsAndIsToldOnce) {
         services->expectMsgBox(LienMalDefini);
         ortho::EditeRecontact(true);
         const QStringList c = cellules(modeleRempli());
-        ASSERT_EQ(c.size(), 27);
-        EXPECT_EQ(c.mid(10, 5), QStringList(5, QString()));
+        ASSERT_EQ(c.size(), 30);
+        EXPECT_EQ(c.mid(10, 5), (QStringList{"m11", "m12", "m13", "m14", "m15"}));
         EXPECT_EQ(c[16], "Lebrun");
     }
-    // An adult letter looks up no link and says nothing.
+    // An adult letter, or the absence excuse, looks up no link, says nothing and keeps the model's cells.
+    lie(parent);
     ortho::EditeRecontact(false);
-    EXPECT_EQ(cellules(modeleRempli())[16], "Lebrun");
+    EXPECT_EQ(cellules(modeleRempli()).mid(10, 6), (QStringList{"m11", "m12", "m13", "m14", "m15", "Mlle"}));
+    services->expectMsgBox(QStringLiteral("Pensez à renseigner la date de l'absence"));
+    ortho::EditeExcuseAbsence();
+    EXPECT_EQ(cellules(modeleRempli()).mid(10, 5), (QStringList{"m11", "m12", "m13", "m14", "m15"}));
 }
 
 TEST_F(CourriersOrtho, TheThankYouLetterWritesTheDiagnosisAndTheTreatingDoctor) {
@@ -181,7 +196,7 @@ TEST_F(CourriersOrtho, TheThankYouLetterWritesTheDiagnosisAndTheTreatingDoctor) 
     c = cellules(modeleRempli());
     EXPECT_EQ(c[10], "Classe II d'Angle");
     EXPECT_EQ(c[11], "Dr Petit");
-    EXPECT_EQ(c.mid(12, 3), QStringList(3, QString()));
+    EXPECT_EQ(c.mid(12, 3), (QStringList{"m13", "m14", "m15"}));
     EXPECT_EQ(c[26], "10/03/2026");
 }
 
