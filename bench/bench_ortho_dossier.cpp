@@ -4,6 +4,7 @@
 //   dated name) under 300 ms;
 // - a kind folder of 2,000 documents listed in the document listing under 50 ms.
 #include "bench/Mesures.h"
+#include "appointments/ModelesCarnet.h"
 #include "bench/PratiqueBanc.h"
 #include "common/Bases.h"
 #include "common/FenetrePrincipale.h"
@@ -39,6 +40,8 @@ constexpr long long kPatient = 7;
 
 void genere() {
     banc::ajoutePatientsNumerotes(kPatients, Variant::null());
+    // The letterhead master, as the installer delivers it with the appointment book's letters.
+    appointments::carnet::EcritModelesCarnet(common::CheminProgramme, common::CheminFichiers);
     QStringList noms{QStringLiteral("NumPatient")}, marques{QStringLiteral("?")};
     for (const auto& c : ortho::clsFichePatientAnnexe::definition().colonnes) {
         const QString nom = QString::fromUtf8(c.nom);
@@ -75,7 +78,11 @@ void BM_OpenFilledAnnexRecord(benchmark::State& state) {
 }
 
 void BM_LetterheadLetter(benchmark::State& state) {
+    auto& services = static_cast<platform::ui::ScriptedServices&>(platform::ui::services());
+    const size_t avant = services.starts().size();
     for (auto _ : state) ortho::EditeConsentement(false);
+    // Each letter was made and shown.
+    if (services.starts().size() - avant != state.iterations()) state.SkipWithError("a letter was not made");
 }
 
 void BM_ListKindFolder(benchmark::State& state) {

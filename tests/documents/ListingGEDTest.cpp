@@ -2,6 +2,7 @@
 // orthodontic records' and letters' entries of both main windows.
 #include "tests/documents/DocumentsFixture.h"
 
+#include "appointments/ModelesCarnet.h"
 #include "common/DossiersPatient.h"
 #include "documents/ListingGED.h"
 #include "ortho/ExamClinique.h"
@@ -113,6 +114,8 @@ TEST_F(ListingDocuments, APatientFolderWithoutPlainFileListsNothing) {
 // The orthodontic entries work in both main windows: the records' windows open for the current patient,
 // the patient button's right button opens the annex record, and a letter is made.
 TEST_F(ListingDocuments, TheOrthodonticEntriesWorkInBothMainWindows) {
+    // The letterhead master, as the installer delivers it with the appointment book's letters.
+    appointments::carnet::EcritModelesCarnet(kProgramme, kDonnees + QStringLiteral("\\Fichiers"));
     for (QSize ecran : {QSize(1024, 768), QSize(800, 600)}) {
         HistoBase* h = demarre(true, ecran);
         ASSERT_NE(h, nullptr);
