@@ -183,6 +183,9 @@ public:
     virtual void OuvreDemandeEntenteOrtho() {}
     // Enables or disables the menu "&Spécificités" (the preferences window's OK, from its option 15).
     virtual void ActiveSpecificites(bool actif) {}
+    // The orthodontic clinical examination of the current patient (the patient record's questionnaire
+    // picture in an orthodontic practice).
+    virtual void OuvreExamenClinique() {}
 
     // ---- The word processor of the window's document commands ----
     // Each command that makes its documents here starts a new one, in place of the one held before

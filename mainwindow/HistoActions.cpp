@@ -98,11 +98,7 @@ void HistoBase::connecteActionsHisto() {
 
     branche(Btn_Sup, &HistoBase::DemandeSuppressionLigne);
     branche(Btn_Devalide, &HistoBase::cmdDevaliderClick);
-    Btn_Sup->setEnabled(true);
-    Btn_Devalide->setEnabled(true);
 
-    // The line windows come with the act, payment, comment, prescription, quote and fee-note areas of
-    // the program: until then their openers are wired and their labels disabled.
     branche(Btn_Acte, &HistoBase::CmdActesClick);
     branche(Btn_Commentaire, &HistoBase::cmdCommentairesClick);
     branche(Btn_medic, &HistoBase::AjouteLigneMedicament);
@@ -111,11 +107,6 @@ void HistoBase::connecteActionsHisto() {
     branche(Btn_Devis, &HistoBase::cmddevisClick);
     branche(Btn_nOTEhONO, &HistoBase::OuvreNoteHonoraires);
     branche(Btn_Modif, &HistoBase::ModifieLigneHisto);
-    // The act, payment, comment and prescription lines (new and changed), the prescription sheet, the
-    // quotes and the fee notes have their windows.
-    for (Control* c : std::initializer_list<Control*>{Btn_Acte, Btn_Commentaire, Btn_medic, Btn_Reglement, Btn_Modif,
-                                                      Btn_Ordo, Btn_Devis, Btn_nOTEhONO})
-        c->setEnabled(true);
 
     QObject::connect(HistoGrid, &Control::dblClick, this, [this] {
         // The double click changes a line in the same window as Btn_Modif, once that window exists.
@@ -154,7 +145,7 @@ void HistoBase::RafraichitHisto() {
 void HistoBase::RedessineHisto() { redessineApresAction(); }
 
 // ---------------------------------------------------------------------------------------------
-// New lines and the line change (their windows are not delivered yet)
+// New lines and the line change
 
 void HistoBase::CmdActesClick() {
     SaisieActeActive = true;

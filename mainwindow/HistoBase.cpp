@@ -23,6 +23,7 @@
 #include "mainwindow/Version.h"
 #include "patient/Alarmes.h"
 #include "patient/Ident_Pat.h"
+#include "ortho/OuvreFiches.h"
 #include "patient/fdossier.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/ui/Services.h"
@@ -680,7 +681,7 @@ void HistoBase::AfficheInfosPatient() {
 
 void HistoBase::BtnPatientMouseDown(int button, int shift, double x, double y) {
     if (button == vbRightButton && TypeCabinetEnCours != QStringLiteral("1")) {
-        // The orthodontic annex record comes with the orthodontic records.
+        ortho::OuvreFichePatientAnnexe();
         return;
     }
     OuvreFichePatient();

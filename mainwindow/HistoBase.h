@@ -223,6 +223,7 @@ public:
     void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) override;
     void RetientPatient(long long numero) override;
     void OuvreDemandeEntenteOrtho() override;
+    void OuvreExamenClinique() override;
     // Btn_Patient's mouse press: the patient record, or (right button, orthodontic or mixed practice)
     // the annex record.
     void BtnPatientMouseDown(int button, int shift, double x, double y);
@@ -281,8 +282,7 @@ public:
     // History line actions
     // (HistoActions.cpp) adding, changing, deleting and devalidating history lines, partial totals and
     // planned acts done. connecteActionsHisto wires the toolbar labels and the grid's events to them;
-    // the load calls it (once: a second call does nothing). The act opener and the line change of act
-    // lines are enabled; the other openers stay disabled until their windows are delivered.
+    // the load calls it (once: a second call does nothing).
     void connecteActionsHisto();
     // Rebuilds the history table and redraws the grid as it is on screen.
     void RafraichitHisto() override;

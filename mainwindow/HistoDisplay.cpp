@@ -12,6 +12,7 @@
 #include "common/enregistrements/ModuleSQL.h"
 #include "common/enregistrements/clsDataAccess.h"
 #include "common/enregistrements/clsTabPat.h"
+#include "ortho/FichesOrtho.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/fs/Paths.h"
@@ -360,12 +361,7 @@ EtatOrtho LitEtatOrtho(long long numPatient) {
             if (e.Todf) e.MClotur = QStringLiteral("Clô&turer");
         }
     }
-    {
-        Database ortho(Bases::FichePatientOrtho());
-        Recordset rs = ortho.openRecordset(
-            QStringLiteral("select DureeTraite from FichePatientAnnexe where NumPatient = ?"), {Variant(numPatient)});
-        e.Tprotheses = rs.eof() ? QString() : rs.field(0).toText();
-    }
+    e.Tprotheses = ortho::LitDureeTraitement(numPatient);
     return e;
 }
 

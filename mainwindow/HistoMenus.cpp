@@ -1,6 +1,5 @@
 // The main window's menus and toolbar: the menu tree (the same in both layouts but for a few
-// captions, shortcuts and names), and what each item and click area runs. An item whose window
-// belongs to a part of the program that is not delivered yet is shown disabled.
+// captions, shortcuts and names), and what each item and click area runs.
 #include "mainwindow/HistoBase.h"
 
 #include "acts/ActeInitialisation.h"
@@ -30,6 +29,7 @@
 #include "imaging/Lancement.h"
 #include "imaging/Megatoscope.h"
 #include "imaging/Panoramique.h"
+#include "documents/ListingGED.h"
 #include "documents/ModelesDivers.h"
 #include "followup/CriteresStats.h"
 #include "followup/FrmJournee.h"
@@ -42,8 +42,10 @@
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
+#include "ortho/CourriersOrtho.h"
 #include "ortho/ListingDemEntente.h"
 #include "ortho/OuvreDemande.h"
+#include "ortho/OuvreFiches.h"
 #include "ortho/StatOrtho.h"
 #include "patient/AjouterAlarme.h"
 #include "patient/FenetresListings.h"
@@ -365,31 +367,24 @@ void HistoBase::relieMenus() {
     branche(menumegatoscope, [] { imaging::AfficheMegatoscope(); });
     branche(menuPanoDimaxis, [] { imaging::LancePanoramique(); });
 
-    // ---- Windows of parts not delivered yet: shown, disabled ----
-    for (Menu* m : {menuVisuDoc,
-                    MFicPatAnn,
-                    MFicExamClin,
-                    mDevisOrtho,
-                    mRecontactEnf,
-                    mConsEnf,
-                    mObligEnf,
-                    mRenouvEnfant,
-                    mHonEnf,
-                    mExcuse,
-                    mRecontactAdu,
-                    MConsAd,
-                    mObligAdu,
-                    mRenouvAdulte,
-                    mHonAdu,
-                    mConfr1,
-                    mConfr2})
-        if (m) m->setEnabled(false);
-    for (Control* c : std::initializer_list<Control*>{Btn_Modif, Btn_FSE, Btn_Ordo,
-                                                      Btn_nOTEhONO, Btn_medic, Btn_Acte, Btn_Devis,
-                                                      Btn_Commentaire, Btn_Reglement})
-        c->setEnabled(false);
-    // The electronic claim of the current patient works.
-    Btn_FSE->setEnabled(true);
+    // The orthodontic records and letters, the patient's documents.
+    branche(MFicPatAnn, [] { ortho::OuvreFichePatientAnnexe(); });
+    branche(MFicExamClin, [] { ortho::OuvreExamenClinique(); });
+    branche(mConsEnf, [] { ortho::EditeConsentement(true); });
+    branche(MConsAd, [] { ortho::EditeConsentement(false); });
+    branche(mRenouvEnfant, [] { ortho::EditeRenouvellement(true); });
+    branche(mRenouvAdulte, [] { ortho::EditeRenouvellement(false); });
+    branche(mRecontactEnf, [] { ortho::EditeRecontact(true); });
+    branche(mRecontactAdu, [] { ortho::EditeRecontact(false); });
+    branche(mHonEnf, [] { ortho::EditeHonoraires(true); });
+    branche(mHonAdu, [] { ortho::EditeHonoraires(false); });
+    branche(mConfr1, [] { ortho::EditeRemerciement(true); });
+    branche(mConfr2, [] { ortho::EditeRemerciement(false); });
+    branche(mExcuse, [] { ortho::EditeExcuseAbsence(); });
+    branche(mDevisOrtho, [] { ortho::EditeDevisOrtho(); });
+    branche(mObligAdu, [] { ortho::EditeObligationsAdulte(); });
+    branche(mObligEnf, [] { ortho::EditeObligationsEnfant(); });
+    branche(menuVisuDoc, [] { documents::OuvreListingGED(); });
 }
 
 void HistoBase::RetientPatient(long long numero) { RetientPatientCabinet(numero); }
@@ -480,6 +475,7 @@ void HistoBase::AlarmesPratiqueClick() { patient::AfficheAlarmesDuJour(QStringLi
 void HistoBase::AlarmesPatientClick() { patient::AfficheAlarmesDuJour(QStringLiteral("AKLED")); }
 void HistoBase::MCreerDemEntenteClick() { ortho::OuvreNouvelleDemandeEntente(true); }
 void HistoBase::OuvreDemandeEntenteOrtho() { ortho::OuvreNouvelleDemandeEntente(false); }
+void HistoBase::OuvreExamenClinique() { ortho::OuvreExamenClinique(); }
 void HistoBase::MCloturClick() {
     ortho::ClotureDemandes();
     common::ExecuteSansArret([] { AfficheEtatOrtho(); });

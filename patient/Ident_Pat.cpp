@@ -1152,8 +1152,7 @@ void Ident_Pat::btn_question_MouseDown(int bouton) {
     const bool examen = TypeCabinetEnCours == QStringLiteral("2") ||
                         (TypeCabinetEnCours == QStringLiteral("3") && bouton == vbRightButton);
     if (examen) {
-        services().msgBox(QStringLiteral("L'examen clinique orthodontique n'est pas disponible dans cette version."),
-                          vbOKOnly | vbInformation, QStringLiteral("Message"));
+        if (common::FenetrePrincipale) common::FenetrePrincipale->OuvreExamenClinique();
         return;
     }
     cmdQuestionnaire_Click();

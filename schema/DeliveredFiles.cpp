@@ -6,9 +6,11 @@
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 #include "schema/DeliveredOrtho.h"
+#include "schema/DeliveredOrthoLettres.h"
 #include "schema/Practice.h"
 
 #include <QFile>
+#include <functional>
 
 namespace schema {
 
@@ -586,7 +588,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
             throw PracticeError(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(path));
         report << QStringLiteral("Fichier créé : %1").arg(path);
     };
-    auto writeDocument = [&](const QString& docPath, bool (*make)(const QString&, QString*)) {
+    auto writeDocument = [&](const QString& docPath, const std::function<bool(const QString&, QString*)>& make) {
         const QString path = platform::word::docxName(docPath);
         if (platform::fs::fileExists(path)) return;
         QString error;
@@ -665,6 +667,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGFSE.doc"), &writeClaimsListTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\FeuilleOrtho.doc"), &writeOrthoRequestFrontTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\FeuilleOrthoVerso.doc"), &writeOrthoRequestBackTemplate);
+    writeOrthoDocuments(folders.program, writeDocument);
     return report;
 }
 

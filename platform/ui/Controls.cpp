@@ -196,12 +196,21 @@ void TextBox::setMultiLine(bool m) {
     else
         replaceWidget(new QLineEdit(parent));
     build();
+    if (m) setScrollBars(scrollBars_);
     quiet_ = true;
     if (auto* l = line())
         l->setText(keep);
     else
         plain()->setPlainText(QString(keep).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     quiet_ = false;
+}
+
+void TextBox::setScrollBars(int s) {
+    scrollBars_ = s;
+    if (auto* p = plain()) {
+        p->setHorizontalScrollBarPolicy((s & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        p->setVerticalScrollBarPolicy((s & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
 }
 
 void TextBox::setLocked(bool l) {

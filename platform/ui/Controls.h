@@ -61,6 +61,10 @@ public:
     void setText(const QString& t);
     bool multiLine() const { return multiLine_; }
     void setMultiLine(bool m);
+    // The scroll bars of a multi-line box: 0 none, 1 horizontal, 2 vertical, 3 both (the default
+    // shows them as the text needs).
+    int scrollBars() const { return scrollBars_; }
+    void setScrollBars(int s);
     bool locked() const { return locked_; }
     void setLocked(bool l);
     int maxLength() const { return maxLength_; }
@@ -92,7 +96,7 @@ private:
     QLineEdit* line() const;
     QPlainTextEdit* plain() const;
     bool multiLine_ = false, locked_ = false, quiet_ = false;
-    int maxLength_ = 0, alignment_ = vbLeftJustify;
+    int maxLength_ = 0, alignment_ = vbLeftJustify, scrollBars_ = 3;
     QString passwordChar_, lastText_;
 };
 

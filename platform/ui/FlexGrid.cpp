@@ -367,6 +367,12 @@ FlexGrid::FlexGrid(Form* form, QWidget* parent, const QString& name, int index)
 
 QTableView* FlexGrid::view() const { return static_cast<QTableView*>(widget()); }
 
+void FlexGrid::setScrollBars(int s) {
+    scrollBars_ = s;
+    view()->setHorizontalScrollBarPolicy((s & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    view()->setVerticalScrollBarPolicy((s & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
 void FlexGrid::clampCurrent() {
     const int lastRow = rows() - 1, lastCol = cols() - 1;
     const int minRow = qMin(fixedRows(), lastRow), minCol = qMin(fixedCols(), lastCol);

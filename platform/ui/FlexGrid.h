@@ -207,6 +207,9 @@ public:
     int selectionMode() const { return selectionMode_; }
     void setSelectionMode(int m);
     bool rowIsVisible(int r) const;
+    // The scroll bars: 0 none, 1 horizontal, 2 vertical, 3 both as the cells need (the default).
+    int scrollBars() const { return scrollBars_; }
+    void setScrollBars(int s);
     // Position and size of the current cell in the grid, in twips.
     int cellLeft() const;
     int cellTop() const;
@@ -243,6 +246,7 @@ private:
     int mouseRow_ = 0, mouseCol_ = 0;
     int fillStyle_ = flexFillSingle, selectionMode_ = flexSelectionFree;
     bool syncing_ = false;
+    int scrollBars_ = 3;
 };
 
 }  // namespace platform::ui

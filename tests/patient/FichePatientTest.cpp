@@ -192,10 +192,14 @@ TEST_F(FicheImprimee, TheQuestionnairePrintsThroughTheWordProcessorOrHandsOverTo
         execute(QStringLiteral("Param.mdb"), QStringLiteral("update Praticien set Word = ? where codeprat = '01'"),
                 {Variant(false)});
         f.btn_question_MouseDown(vbLeftButton);
-        // A mixed practice: the right button is the clinical record's, which this version lacks.
+        // A mixed practice: the right button opens the orthodontic clinical examination.
         TypeCabinetEnCours = QStringLiteral("3");
-        services.expectMsgBox(QStringLiteral("L'examen clinique orthodontique n'est pas disponible"));
+        services.expectModal(QStringLiteral("ExamClinique"), [](platform::ui::Form& e) { e.unload(); });
         f.btn_question_MouseDown(vbRightButton);
+        // An orthodontic practice: any button opens it.
+        TypeCabinetEnCours = QStringLiteral("2");
+        services.expectModal(QStringLiteral("ExamClinique"), [](platform::ui::Form& e) { e.unload(); });
+        f.btn_question_MouseDown(vbLeftButton);
         TypeCabinetEnCours = QStringLiteral("1");
         // The album: the name with its blanks is one argument.
         f.Photopat_DblClick();

@@ -1,5 +1,5 @@
 // Devalidating an act, the open-acts view, the partial totals, the planned act marked as done, and the
-// openers whose windows are not delivered yet.
+// openers.
 #include "ActionsFixture.h"
 
 #include "common/ModesLignes.h"

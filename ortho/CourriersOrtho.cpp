@@ -1,0 +1,283 @@
+#include "ortho/CourriersOrtho.h"
+
+#include "common/Bases.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
+#include "common/PatientOuvert.h"
+#include "common/Session.h"
+#include "common/documents/ApplicationWord.h"
+#include "common/documents/ModeleEnTete.h"
+#include "ortho/FichesOrtho.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Services.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace ortho {
+
+using common::CelluleEnTete;
+using common::CellulesEnTete;
+using common::EchecEnTete;
+using platform::Variant;
+using platform::db::Database;
+using platform::db::DbError;
+using platform::db::Recordset;
+using platform::ui::services;
+
+namespace {
+
+const QString TitreCourrier = QStringLiteral("Message");
+
+enum class Destinataire { Adulte, Enfant, Remerciement };
+
+struct Courrier {
+    QString corps;   // the body in the program folder's Documents folder
+    QString genre;   // the prefix of the saved letter
+    Destinataire destinataire;
+    QString rappel;  // said before the letter shows
+};
+
+// The first row of a query as texts (Null as empty), nothing without a row.
+std::optional<QStringList> premiereLigneOrtho(const QString& base, const QString& sql, const platform::db::Params& p) {
+    Database db(base);
+    Recordset rs = db.openRecordset(sql, p);
+    if (!rs.hasCurrentRow()) return std::nullopt;
+    QStringList l;
+    for (int i = 0; i < rs.fieldCount(); ++i) l << (rs.field(i).isNull() ? QString() : rs.field(i).toText());
+    return l;
+}
+
+std::optional<QStringList> litPatientOrtho(long long numero, const QString& champs) {
+    return premiereLigneOrtho(common::Bases::Patient(),
+                              QStringLiteral("select ") + champs + QStringLiteral(" from TabPat where clng(Cptid)=?"),
+                              {Variant(numero)});
+}
+
+// The patient's first family link: the linked patient's number.
+std::optional<long long> litLienFamilial(long long patient) {
+    const auto l = premiereLigneOrtho(common::Bases::Lienfam(),
+                                      QStringLiteral("select NumLien from TabLienFam where clng(NumPat)=?"),
+                                      {Variant(patient)});
+    if (!l) return std::nullopt;
+    return Variant(l->at(0).trimmed()).tryLong();
+}
+
+// Cells 11 to 15 of a child letter: the linked patient, as stored; nothing when the link is broken.
+std::optional<CellulesEnTete> litParentOrtho(long long patient) {
+    const auto lien = litLienFamilial(patient);
+    if (!lien) return std::nullopt;
+    const auto p = litPatientOrtho(*lien, QStringLiteral("Titre, Prenom, Nom, Adresse1, Adresse2, CodePostal, Ville"));
+    if (!p) return std::nullopt;
+    const QStringList& v = *p;
+    return CellulesEnTete{v[0] + QLatin1Char(' ') + v[1] + QLatin1Char(' ') + v[2], v[3], v[4],
+                          v[5] + QLatin1Char(' ') + v[6], v[0]};
+}
+
+// The 27 cells of a letter, and whether the family link must be told.
+CellulesEnTete litCellulesCourrier(Destinataire d, long long patient, bool* lienManquant) {
+    const common::Session& s = common::session();
+    CellulesEnTete c = common::LitCellulesEnTete(s.codePraticien, patient, 10, EchecEnTete::Arrete);
+    CellulesEnTete adresse(5);
+    if (d == Destinataire::Enfant) {
+        if (auto parent = litParentOrtho(patient))
+            adresse = *parent;
+        else
+            *lienManquant = true;
+    } else if (d == Destinataire::Remerciement) {
+        adresse[0] = LitDiagnosticOrtho(patient).value_or(QString());
+        const auto medecin = litPatientOrtho(patient, QStringLiteral("Medecin"));
+        adresse[1] = medecin ? medecin->at(0).trimmed() : QString();
+    }
+    c.insert(c.begin() + 10, adresse.begin(), adresse.end());
+    return c;
+}
+
+void montreCourrier(common::ApplicationWord& word) {
+    try {
+        word.Montre();
+    } catch (const DbError&) {
+        // Told by the word processor itself.
+    }
+}
+
+common::ApplicationWord& nouveauWord(std::unique_ptr<common::ApplicationWord>& local) {
+    if (common::FenetrePrincipale) return common::FenetrePrincipale->NouvelleApplicationWord();
+    local = std::make_unique<common::ApplicationWord>();
+    return *local;
+}
+
+void editeCourrier(const Courrier& courrier) {
+    const auto patient = [] {
+        std::optional<long long> p;
+        try {
+            p = common::PatientOuvertOuMessage();
+        } catch (const DbError& e) {
+            common::SignaleErreurDocument(e.description());
+        }
+        return p;
+    }();
+    if (!patient) return;
+    bool lienManquant = false;
+    CellulesEnTete cellules;
+    try {
+        platform::ui::HourglassGuard sablier;
+        cellules = litCellulesCourrier(courrier.destinataire, *patient, &lienManquant);
+    } catch (const DbError& e) {
+        common::SignaleErreurDocument(e.description());
+        return;
+    }
+    if (lienManquant)
+        services().msgBox(QStringLiteral("Vérifier l'intégrité du document. Le lien familial du patient est mal défini."),
+                          platform::ui::vbOKOnly, TitreCourrier);
+    std::unique_ptr<common::ApplicationWord> local;
+    common::ApplicationWord& word = nouveauWord(local);
+    try {
+        platform::ui::HourglassGuard sablier;
+        common::RemplitModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc"),
+                                    cellules, EchecEnTete::Arrete, false);
+        common::EnregistreModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc"),
+                                       true);
+        word.Ouvre(common::CheminProgramme + QStringLiteral("\\Documents\\") + courrier.corps);
+        // The letter itself carries the filled letterhead, in place of its bookmark "Entete".
+        word.PlaceEnTete();
+        word.EnregistreSousDate(common::CheminProgramme + QStringLiteral("\\Word"), courrier.genre);
+    } catch (const DbError& e) {
+        common::SignaleErreurDocument(e.description());
+        return;
+    }
+    if (!courrier.rappel.isEmpty()) services().msgBox(courrier.rappel, platform::ui::vbOKOnly, TitreCourrier);
+    montreCourrier(word);
+}
+
+QString corpsVariante(bool enfant, const char* corpsEnfant, const char* corpsAdulte) {
+    return QString::fromUtf8(enfant ? corpsEnfant : corpsAdulte) + QStringLiteral(".doc");
+}
+
+Destinataire destinataire(bool enfant) { return enfant ? Destinataire::Enfant : Destinataire::Adulte; }
+
+// ---- Letters from ready templates ----
+
+// One source of a template letter: its values at their bookmarks, in order; nothing: the bookmarks
+// keep the template's text.
+using Signets = std::vector<std::pair<QString, QString>>;
+
+std::optional<QString> nomPraticienOrtho() {
+    const auto prat = common::NumeroPraticienEnTete(common::session().codePraticien);
+    if (!prat) return std::nullopt;
+    const auto l = premiereLigneOrtho(common::Bases::Param(),
+                                      QStringLiteral("select Nom from Praticien where clng(codeprat)=?"), {Variant(*prat)});
+    if (!l) return std::nullopt;
+    return l->at(0).trimmed();
+}
+
+void editeModeleOrtho(const QString& modele, const QString& prefixe,
+                      const std::function<Signets(long long patient)>& litSignets) {
+    std::optional<long long> patient;
+    Signets signets;
+    try {
+        patient = common::PatientOuvertOuMessage();
+        if (!patient) return;
+        platform::ui::HourglassGuard sablier;
+        signets = litSignets(*patient);
+    } catch (const DbError& e) {
+        common::SignaleErreurDocument(e.description());
+        return;
+    }
+    std::unique_ptr<common::ApplicationWord> local;
+    common::ApplicationWord& word = nouveauWord(local);
+    try {
+        platform::ui::HourglassGuard sablier;
+        word.Ouvre(common::CheminProgramme + QStringLiteral("\\Fichiers\\") + modele);
+        for (const auto& [signet, valeur] : signets) {
+            word.SelectionneSignet(signet);
+            word.Ecrit(valeur);
+        }
+        word.EnregistreSousDate(common::CheminProgramme + QStringLiteral("\\Word"), prefixe);
+    } catch (const DbError& e) {
+        common::SignaleErreurDocument(e.description());
+        return;
+    }
+    montreCourrier(word);
+}
+
+void ajoute(Signets& s, std::initializer_list<const char*> noms, const std::optional<QStringList>& valeurs) {
+    if (!valeurs) return;
+    int i = 0;
+    for (const char* nom : noms) s.emplace_back(QString::fromUtf8(nom), valeurs->at(i++).trimmed());
+}
+
+std::optional<QStringList> enListe(const std::optional<QString>& v) {
+    if (!v) return std::nullopt;
+    return QStringList{*v};
+}
+
+}  // namespace
+
+void EditeConsentement(bool enfant) {
+    editeCourrier({corpsVariante(enfant, "ConsentementEnfant", "ConsentementAdulte"), QStringLiteral("Consentement"),
+                   destinataire(enfant), QString()});
+}
+
+void EditeRenouvellement(bool enfant) {
+    editeCourrier({corpsVariante(enfant, "RenouvEnfant", "RenouvAdulte"), QStringLiteral("Renouvellement"),
+                   destinataire(enfant), QString()});
+}
+
+void EditeRecontact(bool enfant) {
+    editeCourrier({corpsVariante(enfant, "RecontactEnfant", "RecontactAdulte"), QStringLiteral("Recontact"),
+                   destinataire(enfant), QString()});
+}
+
+void EditeHonoraires(bool enfant) {
+    editeCourrier({corpsVariante(enfant, "HonoraireEnfant", "HonoraireAdulte"), QStringLiteral("Honoraire"),
+                   destinataire(enfant), QStringLiteral("Pensez à renseigner le numéro de semestre.")});
+}
+
+void EditeRemerciement(bool premier) {
+    editeCourrier({corpsVariante(premier, "Remerciement1", "Remerciement2"), QStringLiteral("Remerciement"),
+                   Destinataire::Remerciement, QString()});
+}
+
+void EditeExcuseAbsence() {
+    editeCourrier({QStringLiteral("ExcuseAbsence.doc"), QStringLiteral("Excuse"), Destinataire::Adulte,
+                   QStringLiteral("Pensez à renseigner la date de l'absence")});
+}
+
+void EditeDevisOrtho() {
+    editeModeleOrtho(QStringLiteral("DevisOrtho.doc"), QStringLiteral("DevisOrtho"), [](long long patient) {
+        Signets s;
+        ajoute(s, {"NomPatient", "PrénomPatient"}, litPatientOrtho(patient, QStringLiteral("Nom, Prenom")));
+        return s;
+    });
+}
+
+void EditeObligationsAdulte() {
+    editeModeleOrtho(QStringLiteral("ObligationsAdulte.doc"), QStringLiteral("Obligation"), [](long long patient) {
+        Signets s;
+        ajoute(s, {"NomPrat"}, enListe(nomPraticienOrtho()));
+        ajoute(s, {"TitrePat", "NomPat"}, litPatientOrtho(patient, QStringLiteral("Titre, Nom")));
+        return s;
+    });
+}
+
+void EditeObligationsEnfant() {
+    editeModeleOrtho(QStringLiteral("ObligationsEnfant.doc"), QStringLiteral("Obligation"), [](long long patient) {
+        Signets s;
+        const auto prat = nomPraticienOrtho();
+        ajoute(s, {"NomPrat", "NomPrat2"}, prat ? std::optional<QStringList>(QStringList{*prat, *prat}) : std::nullopt);
+        ajoute(s, {"TitrePat", "PrenomPat", "NomPat"}, litPatientOrtho(patient, QStringLiteral("Titre, Prenom, Nom")));
+        // Without a link, or a link to no patient, the parent's bookmarks keep the template's text.
+        if (const auto lien = litLienFamilial(patient))
+            ajoute(s, {"TitreParent", "NomParent", "TitreParent2", "NomParent2"},
+                   litPatientOrtho(*lien, QStringLiteral("Titre, Nom, Titre, Nom")));
+        return s;
+    });
+}
+
+}  // namespace ortho

@@ -1,0 +1,43 @@
+#pragma once
+// The orthodontic letters of the menu "&Orthodontie" > "Cou&rrier", for the current patient and
+// practitioner, made in the main window's new word processor and left shown to the user there.
+//
+// Letters on the letterhead model: the master Fichiers\ModèleOrtho.doc is filled from its bookmark
+// "Début", 27 cells (common/documents/ModeleEnTete.h):
+//   1-10   the practitioner's letterhead lines 1 to 10 (a missing or blank line: an empty cell),
+//   11-15  the addressee: in a child letter the first patient of the family links (title, first name
+//          and name joined by blanks; address line 1; line 2; post code and town; title), in the
+//          thank-you letter the diagnosis of the annex record (empty without one) and the treating
+//          doctor, cells 13 to 15 passed over; the adult letters and the absence excuse pass over the five,
+//   16-22  the patient, 23-25 the practitioner, 26 the practice's town, 27 the date;
+// and saved as Documents\ModèleOrtho1.doc. The letter's body (Documents\<body>.doc) is then opened, the
+// filled letterhead put in place of its bookmark "Entete", and the letter saved as a new dated document
+// of the Word folder ("Consentement" + "ddmmyyyyhhmmss": two letters of one second get two names).
+// A child whose family link is missing or names no patient gets the model's text in cells 11 to 15 and
+// "Vérifier l'intégrité du document. Le lien familial du patient est mal défini." once. The fee letter
+// says "Pensez à renseigner le numéro de semestre." and the absence excuse "Pensez à renseigner la date
+// de l'absence" before the letter shows.
+//
+// Letters from ready templates: Fichiers\DevisOrtho.doc, ObligationsAdulte.doc, ObligationsEnfant.doc
+// get the names at their bookmarks (trimmed; a source without a row leaves its bookmarks as they are),
+// saved as "DevisOrtho…" and "Obligation…" in the Word folder.
+//
+// Every letter first needs a current patient ("Il n'y a de patient sélectionné !", nothing written). A
+// master, body or template that is missing, a base that cannot be read or a save that fails is told
+// with SignaleErreurDocument, the pointer back to the default; the masters and templates are only read.
+#include <QString>
+
+namespace ortho {
+
+void EditeConsentement(bool enfant);
+void EditeRenouvellement(bool enfant);
+void EditeRecontact(bool enfant);
+void EditeHonoraires(bool enfant);
+void EditeRemerciement(bool premier);
+void EditeExcuseAbsence();
+
+void EditeDevisOrtho();
+void EditeObligationsAdulte();
+void EditeObligationsEnfant();
+
+}  // namespace ortho

@@ -1,0 +1,36 @@
+// A workstation saving the orthodontic records of one patient again and again, as their windows' save
+// does. Arguments: the shared data folder (CheminFichiers), the patient, the number of saves, and
+// "clinique" (the examination only) or anything else (the examination, then the annex record). Exit
+// code 0 when done, 2 on a database error (its text on standard error).
+#include "common/Globals.h"
+#include "ortho/FichesOrtho.h"
+#include "platform/db/DbError.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() != 5) return 3;
+    common::CheminFichiers = a[1];
+    const long long patient = a[2].toLongLong();
+    try {
+        for (int i = 0; i < a[3].toInt(); ++i) {
+            ortho::clsFicheClinique c;
+            c.Antecedent(QStringLiteral("là-bas %1").arg(i));
+            ortho::EnregistreFicheClinique(c, patient);
+            if (a[4] != QLatin1String("clinique")) {
+                ortho::clsFichePatientAnnexe f;
+                f.Diagnostic(QStringLiteral("là-bas %1").arg(i));
+                ortho::EnregistreFichePatientAnnexe(f, patient);
+            }
+            QThread::usleep(300);
+        }
+    } catch (const platform::db::DbError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    return 0;
+}
