@@ -53,15 +53,36 @@ bool listingAbsents(const QString& chemin, QString* erreur) {
     return b.save(chemin, erreur);
 }
 
-// Ten rows of three cells: letterhead lines 1 to 10, the appointment day, the model's own wording
-// (12 to 15), the addressee (16 to 22), the practitioner (23 to 25), the town and the date (26, 27).
+// The heading of a letter, in a table without ruling whose cells are filled in reading order from
+// "Début": letterhead lines 1 to 10 (one a row; unused ones fold away), the line of cell 11 (the
+// appointment day; an orthodontic letter's addressee or diagnosis), an address block at the place
+// an envelope's window shows (12 to 14), cell 15 on its own line, the patient's title, name and first
+// name (16 to 18), address (19, 20), post code and town (21, 22), the practitioner (23 to 25),
+// "<town>, le <date>" (26, 27), then one empty cell where a walk past the date ends. Cells 12 to 15
+// hold the model's own wording: none, so that a letter that passes over them shows nothing there.
 void enTete(DocxBuilder& b) {
-    std::vector<QStringList> cellules(10, QStringList{QString(), QString(), QString()});
+    using platform::word::DocxCell;
+    const int largeur = 9638;  // the page's text width
+    const int bloc = 5400;     // where the address block starts
     const QStringList propres = CellulesModeleEnTete();
-    for (int k = 12; k <= 15; ++k) cellules[std::size_t((k - 1) / 3)][(k - 1) % 3] = propres[k - 12];
-    b.setTableBorders(false);
-    b.table({3100, 3100, 3100}, {}, 10, QStringLiteral("Début"), cellules);
-    b.setTableBorders(true);
+    std::vector<std::vector<DocxCell>> lignes;
+    for (int i = 0; i < 10; ++i)
+        lignes.push_back(
+            {{.width = largeur, .bold = i == 0, .fontSize = 9, .spaceAfter = i == 9 ? 600 : 0, .folds = true}});
+    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
+    for (int k = 12; k <= 15; ++k)
+        lignes.push_back({{.width = largeur, .text = propres[k - 12], .indent = bloc, .folds = true}});
+    lignes.push_back({{.width = bloc + 500, .indent = bloc}, {.width = 1800, .bold = true}, {.width = 1938}});
+    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
+    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
+    lignes.push_back({{.width = bloc + 700, .indent = bloc, .spaceAfter = 600}, {.width = 3538, .spaceAfter = 600}});
+    lignes.push_back({{.width = 1900, .fontSize = 9, .label = QStringLiteral("Praticien : "), .spaceAfter = 240},
+                      {.width = 1700, .fontSize = 9},
+                      {.width = 6038, .fontSize = 9}});
+    lignes.push_back({{.width = 7200, .align = ParagraphAlign::Right, .spaceAfter = 240},
+                      {.width = 2438, .label = QStringLiteral(", le "), .spaceAfter = 240}});
+    lignes.push_back({{.width = largeur, .folds = true}});
+    b.layoutTable(lignes, QStringLiteral("Début"));
 }
 
 bool modeleEnTete(const QString& chemin, QString* erreur) {
@@ -73,7 +94,10 @@ bool modeleEnTete(const QString& chemin, QString* erreur) {
 bool lettre(const QString& chemin, QString* erreur, const QStringList& corps) {
     DocxBuilder b;
     enTete(b);
-    b.paragraph(QString());
+    DocxParagraphStyle objet;
+    objet.bold = true;
+    objet.spaceAfter = 240;
+    b.paragraph(QStringLiteral("Objet : votre rendez-vous"), objet);
     for (const QString& p : corps) b.paragraph(p);
     return b.save(chemin, erreur);
 }
@@ -101,9 +125,7 @@ bool lettreAnnulation(const QString& chemin, QString* erreur) {
 
 }  // namespace
 
-QStringList CellulesModeleEnTete() {
-    return {QStringLiteral("Objet : votre rendez-vous"), QString(), QString(), QStringLiteral("À l'attention de :")};
-}
+QStringList CellulesModeleEnTete() { return {QString(), QString(), QString(), QString()}; }
 
 QStringList EcritModelesCarnet(const QString& cheminProgramme, const QString& cheminFichiers) {
     QStringList rapport;

@@ -6,8 +6,9 @@
 //       with the bookmarks "NomDocteur" and "DateJourImprimé" above it;
 //   <données>\Fichiers\LISTINGABSENT.doc    the absent listing: "noprat" for the day, a table of seven
 //       columns whose first data cell holds "Début";
-//   <programme>\Fichiers\ModèleOrtho.doc    the letters' heading: a table of 30 cells (10 rows of 3)
-//       whose first cell holds "Début"; cells 12 to 15 carry the model's own wording;
+//   <programme>\Fichiers\ModèleOrtho.doc    the letters' heading (the book's and the orthodontic
+//       letters'): a table of 28 cells laid out as the top of a letter, whose first cell holds "Début";
+//       cells 12 to 15 carry the model's own wording (none);
 //   <programme>\Documents\AbsenceType.doc, AnnulRDV.doc  the letters: the same heading table, filled
 //       by the book from the header document ModèleOrtho1.doc, then the letter's wording.
 // A template already there is never overwritten.

@@ -3,6 +3,7 @@
 // reminders, the dated names, the failures; the ready templates and their bookmarks.
 #include "tests/ortho/FichesFixture.h"
 
+#include "appointments/ModelesCarnet.h"
 #include "common/documents/ApplicationWord.h"
 #include "ortho/CourriersOrtho.h"
 #include "platform/fs/Paths.h"
@@ -278,6 +279,9 @@ TEST_F(CourriersOrtho, TheLettersConvertToAPdfWhereAnOfficeSuiteIsInstalled) {
     if (platform::word::WordDocument::officeProgram().isEmpty())
         GTEST_SKIP() << "Aucune suite bureautique sur ce poste : les courriers ne sont pas convertis en PDF.";
     lie(parent);
+    // The letterhead master as the practice receives it, in place of the fixture's numbered one.
+    QFile::remove(natif(common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc")));
+    appointments::carnet::EcritModelesCarnet(common::CheminProgramme, common::CheminProgramme + QStringLiteral("\\Fichiers"));
     ortho::clsFichePatientAnnexe a;
     a.Diagnostic(QStringLiteral("Classe II division 1, encombrement incisif"));
     ortho::EnregistreFichePatientAnnexe(a, patient);
