@@ -1,6 +1,7 @@
 // The executed-agreement sheet on a practice of 20,000 patients and 500,000 acts, the patient holding
 // 1,200 acts of which 40 of family 17 not yet on a sheet (30 of them with a positive amount):
 // - opening EntExeN (the window, the practitioner's row and its act list) under 50 ms.
+#include "bench/Banc.h"
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
 #include "claims/feuilles/EntExeN.h"
@@ -12,9 +13,7 @@
 #include "tests/support/Cabinet.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QLocale>
 
 #include <cstdio>
 
@@ -83,13 +82,7 @@ BENCHMARK(BM_OpenExecutedAgreementSheet)->Unit(benchmark::kMillisecond)->MinTime
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
-    platform::ui::ScriptedServices services;
-    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    services.setScreenSize(QSize(1024, 768));
-    platform::ui::setServices(&services);
+    EnvironnementBanc banc(argc, argv);
 
     QElapsedTimer t;
     t.start();

@@ -3,6 +3,7 @@
 // - opening a follow-up request (both pages, the header and the copy of the previous request) under 100 ms;
 // - saving a follow-up request (row, previous request, comment and reminder in one unit, then the
 //   rebuild of the 2,000-line history) under 100 ms.
+#include "bench/Banc.h"
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
 #include "common/Bases.h"
@@ -20,9 +21,7 @@
 #include "tests/support/Cabinet.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QLocale>
 
 #include <cstdio>
 
@@ -99,13 +98,7 @@ BENCHMARK(BM_SaveFollowUpRequest)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
-    platform::ui::ScriptedServices services;
-    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    services.setScreenSize(QSize(1024, 768));
-    platform::ui::setServices(&services);
+    EnvironnementBanc banc(argc, argv);
 
     QElapsedTimer t;
     t.start();

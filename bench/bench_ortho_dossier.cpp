@@ -3,6 +3,7 @@
 // - a letterhead letter (the master filled, saved, the body opened with its letterhead, saved under a
 //   dated name) under 300 ms;
 // - a kind folder of 2,000 documents listed in the document listing under 50 ms.
+#include "bench/Banc.h"
 #include "bench/Mesures.h"
 #include "appointments/ModelesCarnet.h"
 #include "bench/PratiqueBanc.h"
@@ -22,11 +23,9 @@
 #include "tests/support/Cabinet.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocale>
 
 #include <cstdio>
 
@@ -102,13 +101,7 @@ void imprime(const char* quoi, double ms, double borne) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
-    platform::ui::ScriptedServices services;
-    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    services.setScreenSize(QSize(1024, 768));
-    platform::ui::setServices(&services);
+    EnvironnementBanc banc(argc, argv);
 
     QElapsedTimer t;
     t.start();

@@ -4,6 +4,7 @@
 // - the statistics window opened on one practitioner (every request read and counted) under 200 ms;
 // - a front page filled from a request and filed as its copy (the office suite's PDF conversion left
 //   out, the printer a stand-in) under 300 ms.
+#include "bench/Banc.h"
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
 #include "common/Bases.h"
@@ -20,10 +21,8 @@
 #include "tests/support/Cabinet.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocale>
 
 #include <cstdio>
 
@@ -105,13 +104,7 @@ BENCHMARK(BM_RectoFilledAndFiled)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
-    platform::ui::ScriptedServices services;
-    services.setFailureHandler([](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); });
-    services.setScreenSize(QSize(1024, 768));
-    platform::ui::setServices(&services);
+    EnvironnementBanc banc(argc, argv);
     platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
         QFile f(pdf);
         return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
