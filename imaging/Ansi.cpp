@@ -1,6 +1,7 @@
 #include "imaging/Ansi.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <array>
 
@@ -20,6 +21,12 @@ std::array<char16_t, 256> TableAnsi() {
 }
 
 }  // namespace
+
+QByteArray EnWindows1252(const QString& texte) {
+    QStringEncoder enc("windows-1252", QStringConverter::Flag::Default);
+    if (!enc.isValid()) return texte.toLatin1();
+    return enc.encode(texte);
+}
 
 QString DecodeAnsi(const QByteArray& octets) {
     static const std::array<char16_t, 256> table = TableAnsi();

@@ -5,8 +5,6 @@
 #include "platform/fs/SharedFile.h"
 
 #include <QFile>
-#include <QStringConverter>
-#include <QStringEncoder>
 
 namespace imaging {
 
@@ -94,12 +92,6 @@ ResultatPlan ExecutePlan(const PlanImagerie& plan) {
 
 QString TexteProgrammeIntrouvable(const QString& programme) {
     return QStringLiteral("Le programme « ") + programme + QStringLiteral(" » est introuvable : rien n'est lancé.");
-}
-
-QByteArray EnWindows1252(const QString& texte) {
-    QStringEncoder enc("windows-1252", QStringConverter::Flag::Default);
-    if (!enc.isValid()) return texte.toLatin1();
-    return enc.encode(texte);
 }
 
 }  // namespace imaging

@@ -2,6 +2,7 @@
 // What an imaging branch does, as a value: the files it writes, the folders it makes, then the one
 // program it starts. Each branch builds its plan with a pure function (tested on its bytes, program,
 // arguments, style and working folder); ExecutePlan carries any plan out.
+#include "imaging/Ansi.h"
 #include "platform/ui/Services.h"
 
 #include <QByteArray>
@@ -48,9 +49,5 @@ ResultatPlan ExecutePlan(const PlanImagerie& plan);
 // The message of a program that could not be found: "Le programme « <chemin> » est introuvable : rien
 // n'est lancé."
 QString TexteProgrammeIntrouvable(const QString& programme);
-
-// A text in the workstation's code page of the imaging programs (Windows-1252); a character it lacks
-// is replaced.
-QByteArray EnWindows1252(const QString& texte);
 
 }  // namespace imaging

@@ -5,6 +5,7 @@
 // of it, and helpers that write catalogue codes and key-letter
 // tariffs and read rows back.
 #include "tests/support/Cabinet.h"
+#include "tests/support/LectureSeule.h"
 #include "acts/ActeInitialisation.h"
 #include "acts/LgActe.h"
 #include "acts/ReglesActes.h"
@@ -22,11 +23,7 @@
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #include <QCoreApplication>
 #include <memory>
 
@@ -86,24 +83,7 @@ inline long long ajoutePatient(const QString& nom, const QString& montantHis = Q
                {nom, montantHis, dateDerLg});
     return db.lastInsertRowId();
 }
-// Makes a database file read-only on disk (immutable for the superuser, who writes any file; without
-// write permission otherwise), or writable again. Its handle is closed first, so that the next use
-// opens it as it now stands.
-inline void lectureSeule(const QString& chemin, bool seule = true) {
-    Database::release(chemin);
-    const QByteArray f = platform::fs::nativePath(chemin).toLocal8Bit();
-    if (geteuid() == 0) {
-        const int fd = ::open(f.constData(), O_RDONLY);
-        if (fd < 0) return;
-        int drapeaux = 0;
-        ::ioctl(fd, FS_IOC_GETFLAGS, &drapeaux);
-        drapeaux = seule ? (drapeaux | FS_IMMUTABLE_FL) : (drapeaux & ~FS_IMMUTABLE_FL);
-        ::ioctl(fd, FS_IOC_SETFLAGS, &drapeaux);
-        ::close(fd);
-    } else {
-        ::chmod(f.constData(), seule ? 0444 : 0644);
-    }
-}
+using testsupport::lectureSeule;
 
 class Practice : public ::testing::Test {
 protected:

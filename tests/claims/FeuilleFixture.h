@@ -16,11 +16,8 @@
 #include "platform/print/Sinks.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
 #include "tests/support/Captures.h"
+#include "tests/support/LectureSeule.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 
@@ -60,22 +57,7 @@ inline void capture(QWidget& w, const QString& nom) {
     w.grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png"));
 }
 
-// Makes a database file read-only on disk (immutable for the superuser), or writable again.
-inline void lectureSeule(const QString& chemin, bool seule = true) {
-    Database::release(chemin);
-    const QByteArray f = platform::fs::nativePath(chemin).toLocal8Bit();
-    if (geteuid() == 0) {
-        const int fd = ::open(f.constData(), O_RDONLY);
-        if (fd < 0) return;
-        int drapeaux = 0;
-        ::ioctl(fd, FS_IOC_GETFLAGS, &drapeaux);
-        drapeaux = seule ? (drapeaux | FS_IMMUTABLE_FL) : (drapeaux & ~FS_IMMUTABLE_FL);
-        ::ioctl(fd, FS_IOC_SETFLAGS, &drapeaux);
-        ::close(fd);
-    } else {
-        ::chmod(f.constData(), seule ? 0444 : 0644);
-    }
-}
+using testsupport::lectureSeule;
 
 class Feuille : public Actions {
 protected:

@@ -2,6 +2,7 @@
 // numbered and named preferences, the history and practitioner colours, the converter and the about
 // box.
 #include "tests/mainwindow/DemarrageFixture.h"
+#include "tests/support/LectureSeule.h"
 
 #include "common/Bases.h"
 #include "common/ModesLignes.h"
@@ -17,10 +18,6 @@
 #include "settings/preference.h"
 
 #include <QDir>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 using mainwindow::HistoBase;
 using settings::CouleurPatientPraticien;
@@ -43,23 +40,6 @@ QString texte(const QString& fichier, const QString& sql, const platform::db::Pa
     return v.isNull() ? QStringLiteral("<Null>") : v.toText();
 }
 
-// Makes a database file read-only on disk (immutable for the superuser, who writes any file), or
-// writable again; its handle is released first.
-void lectureSeulePerso(const QString& chemin, bool seule) {
-    Database::release(chemin);
-    const QByteArray f = platform::fs::nativePath(chemin).toLocal8Bit();
-    if (geteuid() == 0) {
-        const int fd = ::open(f.constData(), O_RDONLY);
-        if (fd < 0) return;
-        int drapeaux = 0;
-        ::ioctl(fd, FS_IOC_GETFLAGS, &drapeaux);
-        drapeaux = seule ? (drapeaux | FS_IMMUTABLE_FL) : (drapeaux & ~FS_IMMUTABLE_FL);
-        ::ioctl(fd, FS_IOC_SETFLAGS, &drapeaux);
-        ::close(fd);
-    } else {
-        ::chmod(f.constData(), seule ? 0444 : 0644);
-    }
-}
 
 class Personnalisation : public DemarrageMolvex {
 protected:
@@ -140,10 +120,10 @@ TEST_F(Personnalisation, ALetterheadSaveThatFailsKeepsTheFormerLinesAndTheTypedO
     services.expectModal(QStringLiteral("ParamPerso"), [this](Form& w) {
         auto& p = static_cast<ParamPerso&>(w);
         p.LGParam(1)->setText(QStringLiteral("Nouveau cabinet"));
-        lectureSeulePerso(Bases::ParamImpression(), true);
+        testsupport::lectureSeule(Bases::ParamImpression(), true);
         services.expectMsgBox(QStringLiteral("Les lignes d'entête n'ont pas été enregistrées : les précédentes restent."));
         emit p.cmdOK->click();
-        lectureSeulePerso(Bases::ParamImpression(), false);
+        testsupport::lectureSeule(Bases::ParamImpression(), false);
         EXPECT_TRUE(registre->isLoaded<ParamPerso>());
         EXPECT_EQ(p.LGParam(1)->text(), QStringLiteral("Nouveau cabinet"));
         // The last line longer than the column holds: refused once the others are written, and undone.
