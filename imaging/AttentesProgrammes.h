@@ -4,7 +4,7 @@
 //
 // The bounds (decided here, the branches' own descriptions leave them open):
 //   the window of a program just started or looked for: 5 s, looked for every 100 ms;
-//   a started program's link to answer (Flash-dent, VixWin): 10 s, tried every 250 ms;
+//   a started program's link to answer (Flash-dent, VixWin, CDR for Windows): 10 s, tried every 250 ms;
 //   Digora 1.51's reply in the clipboard: 2 s, read every 50 ms.
 #include "imaging/Relance.h"
 

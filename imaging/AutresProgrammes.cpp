@@ -18,6 +18,14 @@ platform::ui::StartResult DemarreProgramme(const QString& programme, platform::u
     return platform::ui::services().startProgram(d);
 }
 
+bool DemarreOuSignale(const QString& entree, const QString& programme, platform::ui::WindowStyle style,
+                      const QString& dossier) {
+    const platform::ui::StartResult r = DemarreProgramme(programme, style, dossier);
+    if (r == platform::ui::StartResult::Started) return true;
+    SignalePatientNonTransmis(entree, RaisonEchecDemarrage(programme, r));
+    return false;
+}
+
 bool ActiveFenetreOuSignale(const QString& entree, const QString& titre) {
     return RelanceOuSignale(Attentes().fenetre, entree, RaisonSansReponse, [&] {
         return platform::ui::otherPrograms().activateWindow(titre) ? Essai::Reussi : Essai::Occupe;

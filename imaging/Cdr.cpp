@@ -67,11 +67,15 @@ void BrancheCdr(const ContexteLancement& c) {
     QFile index(platform::fs::nativePath(c.valeurs.dossier + IndexCdr));
     if (index.open(QIODevice::ReadOnly)) trouve = TrouvePatientCdr(index, c.nomPatient, c.prenomPatient);
     index.close();
+    const QString entree = QStringLiteral("CDR");
     platform::ui::setScreenMousePointer(platform::ui::vbHourglass);
     const auto r = DemarreProgramme(c.valeurs.dossier + ProgrammeCdr, platform::ui::WindowStyle::Normal);
     platform::ui::setScreenMousePointer(platform::ui::vbDefault);
-    if (r != platform::ui::StartResult::Started) return;
-    TapeDansFenetre(QStringLiteral("CDR"), FenetreCdr, SequenceCdr(trouve, c.nomPatient, c.prenomPatient));
+    if (r != platform::ui::StartResult::Started) {
+        SignalePatientNonTransmis(entree, RaisonEchecDemarrage(c.valeurs.dossier + ProgrammeCdr, r));
+        return;
+    }
+    TapeDansFenetre(entree, FenetreCdr, SequenceCdr(trouve, c.nomPatient, c.prenomPatient));
 }
 
 }  // namespace imaging

@@ -3,6 +3,7 @@
 #include "common/FenetrePrincipale.h"
 #include "common/textes/Texte.h"
 #include "imaging/AutresProgrammes.h"
+#include "imaging/TableImagerie.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MousePointer.h"
 
@@ -16,25 +17,40 @@ QString EnregistrementCdrWindows(const QString& nom, const QString& prenom, cons
 
 
 void BrancheCdrWindows(const ContexteLancement& c) {
-    DemarreProgramme(ProgrammeCdrWindows, platform::ui::WindowStyle::Normal);
+    const QString entree = NomEntreeImagerie(ChoixCdrWindows);
+    const platform::ui::StartResult demarrage = DemarreProgramme(ProgrammeCdrWindows, platform::ui::WindowStyle::Normal);
     platform::ui::setScreenMousePointer(platform::ui::vbDefault);
     if (!common::FenetrePrincipale) return;
     common::LienDde& nomH = common::FenetrePrincipale->lienImagerie(common::ControleLien::NomH);
     nomH.LinkData(EnregistrementCdrWindows(c.nomPatient, c.prenomPatient, c.numeroTexte,
                                            platform::ui::services().now().date()));
-    // Each step ignores its failure, as the branch always did: nothing is told.
-    const auto etape = [](const std::function<void()>& f) {
+    const auto ferme = [&nomH] {
         try {
-            f();
+            nomH.LinkMode(0);
         } catch (const platform::db::DbError&) {
         }
     };
-    etape([&] { nomH.LinkMode(0); });
-    nomH.LinkTopic(SujetCdrWindows);
-    nomH.LinkItem(ArticleCdrWindows);
-    etape([&] { nomH.LinkMode(2); });
-    etape([&] { nomH.LinkPoke(); });
-    etape([&] { nomH.LinkMode(0); });
+    // One attempt: the link opened on the record's item, the record poked, the link closed.
+    const auto transmet = [&] {
+        ferme();
+        nomH.LinkTopic(SujetCdrWindows);
+        nomH.LinkItem(ArticleCdrWindows);
+        try {
+            nomH.LinkMode(2);
+            nomH.LinkPoke();
+        } catch (const platform::db::DbError&) {
+            ferme();
+            return Essai::Occupe;
+        }
+        ferme();
+        return Essai::Reussi;
+    };
+    // CDR just started answers once it is up: its link is tried again within the bound. Not started, it
+    // may still run from elsewhere: one attempt, then the program is told missing.
+    if (demarrage == platform::ui::StartResult::Started)
+        RelanceOuSignale(Attentes().conversation, entree, RaisonSansReponse, transmet);
+    else if (transmet() != Essai::Reussi)
+        SignalePatientNonTransmis(entree, RaisonEchecDemarrage(ProgrammeCdrWindows, demarrage));
 }
 
 }  // namespace imaging

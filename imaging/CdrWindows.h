@@ -1,6 +1,7 @@
 #pragma once
 // CDR for Windows (imaging choice 16): CDRDicom.exe is started, then NomH pokes a 235-character
-// record into "ReadExam" of "SchickCDR|Xrays".
+// record into "ReadExam" of "SchickCDR|Xrays", tried again while CDR comes up (within the link bound,
+// imaging/AttentesProgrammes.h); a record that does not go through is told.
 #include "imaging/Lancement.h"
 #include <QDate>
 #include <QString>

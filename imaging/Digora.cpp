@@ -55,43 +55,64 @@ namespace {
 using platform::ui::StartResult;
 using platform::ui::WindowStyle;
 
-// Starts a program with the hourglass; true unless its folder does not exist.
-bool DemarreAvecSablier(const QString& programme, const std::function<void()>& pause = {}) {
+// Starts a program with the hourglass; when it does not start, the box for `entree` naming it. The
+// pause, after a start, keeps the main window alive while the program comes up.
+bool DemarreAvecSablier(const QString& entree, const QString& programme, const std::function<void()>& pause = {}) {
     platform::ui::setScreenMousePointer(platform::ui::vbHourglass);
     const StartResult r = DemarreProgramme(programme, WindowStyle::Normal);
-    if (pause) pause();
+    if (pause && r == StartResult::Started) pause();
     platform::ui::setScreenMousePointer(platform::ui::vbDefault);
-    return r != StartResult::PathNotFound;
+    if (r != StartResult::Started) SignalePatientNonTransmis(entree, RaisonEchecDemarrage(programme, r));
+    return r == StartResult::Started;
 }
 
-// The closing step: the window "Gestion", pasdig.exe started when it is not there.
+// The closing step, once Digora has the patient: the window "Gestion", pasdig.exe started when it is
+// not there. When it does not come, the box says so (the patient is in Digora all the same).
 void AfficheGestion(const QString& entree) {
     auto& autres = platform::ui::otherPrograms();
     if (autres.activateWindow(FenetreGestion)) return;
-    if (!DemarreAvecSablier(common::CheminProgramme + ProgrammeGestion)) return;
-    ActiveFenetreOuSignale(entree, FenetreGestion);
+    const auto signale = [&entree](const QString& raison) {
+        SignaleImagerie(QStringLiteral("Le patient a été transmis à ") + entree +
+                        QStringLiteral(", mais la fenêtre « Gestion » n'a pas pu être affichée : ") + raison +
+                        QLatin1Char('.'));
+    };
+    const QString programme = common::CheminProgramme + ProgrammeGestion;
+    platform::ui::setScreenMousePointer(platform::ui::vbHourglass);
+    const StartResult r = DemarreProgramme(programme, WindowStyle::Normal);
+    platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+    if (r != StartResult::Started) {
+        signale(RaisonEchecDemarrage(programme, r));
+        return;
+    }
+    if (Relance(Attentes().fenetre, [&] { return autres.activateWindow(FenetreGestion) ? Essai::Reussi : Essai::Occupe; }) !=
+        Essai::Reussi)
+        signale(RaisonSansReponse);
 }
 
 void Digora151(const ContexteLancement& c) {
     const QString entree = QStringLiteral("Digora 1.51");
     auto& autres = platform::ui::otherPrograms();
     if (!autres.activateWindow(FenetreDigora151)) {
-        // The pause after the start keeps the main window alive.
-        const bool dossier = DemarreAvecSablier(c.valeurs.dossier + ProgrammeDigora151, [&] {
+        const bool demarre = DemarreAvecSablier(entree, c.valeurs.dossier + ProgrammeDigora151, [&] {
             for (int i = 0; i < 10001; ++i) autres.processEvents();
         });
-        if (!dossier) return;
+        if (!demarre) return;
         if (!ActiveFenetreOuSignale(entree, FenetreDigora151)) return;
     }
     const QString ouvre = CommandeDigora(false, c.nomPatient, c.prenomPatient, c.numeroTexte);
     autres.setClipboardText(ouvre);
-    // Digora answers in the clipboard: its reply is awaited within the bound; none gives no code.
+    // Digora answers in the clipboard: its reply is awaited within the bound; without one, Digora did
+    // not take the patient.
     QString reponse;
-    Relance(Attentes().reponse, [&] {
+    const Essai e = Relance(Attentes().reponse, [&] {
         reponse = autres.clipboardText();
         return reponse != ouvre ? Essai::Reussi : Essai::Occupe;
     });
-    const ActionDigora action = ActionCodeDigora(reponse == ouvre ? QString() : CodeRetourDigora(reponse));
+    if (e != Essai::Reussi) {
+        SignalePatientNonTransmis(entree, RaisonSansReponse);
+        return;
+    }
+    const ActionDigora action = ActionCodeDigora(CodeRetourDigora(reponse));
     if (!action.message.isEmpty()) platform::ui::services().msgBox(action.message, platform::ui::vbOKOnly);
     if (action.creation) {
         autres.setClipboardText(CommandeDigora(true, c.nomPatient, c.prenomPatient, c.numeroTexte));
@@ -104,14 +125,11 @@ void Digora150(const ContexteLancement& c) {
     const QString entree = QStringLiteral("Digora 1.50");
     auto& autres = platform::ui::otherPrograms();
     if (!autres.activateWindow(FenetreDigora150)) {
-        platform::ui::setScreenMousePointer(platform::ui::vbHourglass);
-        if (DemarreProgramme(c.valeurs.dossier + ProgrammeDigora150, WindowStyle::Normal) == StartResult::PathNotFound) {
-            platform::ui::setScreenMousePointer(platform::ui::vbDefault);
-            return;
-        }
-        // The message is the pause while Digora comes up.
-        platform::ui::services().msgBox(MessageLancementDigora, platform::ui::vbOKOnly);
-        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+        // The message, once Digora is started, is the pause while it comes up.
+        const bool demarre = DemarreAvecSablier(entree, c.valeurs.dossier + ProgrammeDigora150, [] {
+            platform::ui::services().msgBox(MessageLancementDigora, platform::ui::vbOKOnly);
+        });
+        if (!demarre) return;
         if (!ActiveFenetreOuSignale(entree, FenetreDigora150)) return;
     }
     if (!TapeDansFenetre(entree, FenetreDigora150, SequenceDigora150(c.nomPatient, c.prenomPatient, c.numeroTexte))) return;

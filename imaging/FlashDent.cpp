@@ -32,6 +32,7 @@ void BrancheFlashDent(const ContexteLancement& c) {
     if (!common::FenetrePrincipale) return;
     common::LienDde& lien = common::FenetrePrincipale->lienImagerie(common::ControleLien::Antecedants);
     auto& etat = Attentes();
+    const QString entree = QStringLiteral("Flash-dent");
     const QStringList commandes = CommandesFlashDent(c.nomPatient, c.prenomPatient);
     bool demarre = false;
     // Two passes at most: a link kept from an earlier launch that no longer answers is dropped and
@@ -40,9 +41,9 @@ void BrancheFlashDent(const ContexteLancement& c) {
         lien.LinkTopic(SujetFlashDent);
         if (!etat.FlashDentConnecte && !ouvreLienFlashDent(lien) && !demarre) {
             demarre = true;
-            const auto r = DemarreProgramme(ProgrammeFlashDent, platform::ui::WindowStyle::Normal, DossierFlashDent);
-            if (r != platform::ui::StartResult::Started) return;  // Flash-dent missing: nothing is sent
-            const bool ouvert = RelanceOuSignale(etat.conversation, QStringLiteral("Flash-dent"), RaisonSansReponse,
+            // Flash-dent missing: told, nothing is sent.
+            if (!DemarreOuSignale(entree, ProgrammeFlashDent, platform::ui::WindowStyle::Normal, DossierFlashDent)) return;
+            const bool ouvert = RelanceOuSignale(etat.conversation, entree, RaisonSansReponse,
                                                  [&] { return ouvreLienFlashDent(lien) ? Essai::Reussi : Essai::Occupe; });
             if (!ouvert) return;
             etat.FlashDentConnecte = true;
@@ -68,7 +69,10 @@ void BrancheFlashDent(const ContexteLancement& c) {
         } catch (const platform::db::DbError&) {
         }
         etat.FlashDentConnecte = false;
-        if (!ancienLien) return;
+        if (!ancienLien) {
+            SignalePatientNonTransmis(entree, RaisonSansReponse);
+            return;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Flash-dent (imaging choice 14): the label Antecedants holds an automatic link with "GDENT|GIGA 93"
-// and executes two commands; Flash-dent is started from "\flash" when it does not answer.
+// and executes two commands; Flash-dent is started from "\flash" when it does not answer. Flash-dent
+// missing, never answering or refusing the commands: the box of a patient not handed over.
 #include "imaging/Lancement.h"
 #include <QStringList>
 

@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "common/textes/Texte.h"
 #include "imaging/Etat.h"
+#include "imaging/Signalement.h"
 #include "imaging/TableImagerie.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -109,11 +110,16 @@ bool LancementEnCours() { return EtatDeLImagerie.lancementEnCours; }
 
 void LanceImagerie(SourceImagerie source, FenetreImagerie fenetre) {
     if (LancementEnCours()) return;
-    if (fenetre == FenetreImagerie::Histo2 && source == SourceImagerie::Camera) return;
     const LancementTenu tenu;
+    const ProcedureTracee procedure(QStringLiteral("LanceImagerie"));
     const std::optional<ContexteLancement> c = PrepareLancement(source);
     if (!c) return;
-    if (const EntreeImagerie* e = EntreeDuChoix(c->valeurs.choix, fenetre)) e->branche(*c);
+    // The camera serves every choice, from either window.
+    const FenetreImagerie table = source == SourceImagerie::Camera ? FenetreImagerie::Histo : fenetre;
+    if (const EntreeImagerie* e = EntreeDuChoix(c->valeurs.choix, table)) {
+        const ProcedureTracee branche(QString::fromUtf8(e->procedure));
+        e->branche(*c);
+    }
 }
 
 }  // namespace imaging

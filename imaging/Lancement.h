@@ -6,7 +6,8 @@
 // runs the one branch that the choice names in the dispatch table (imaging/TableImagerie.h). Each
 // branch builds what it does as a plan (files, then one program start; imaging/Plan.h), which one
 // executor carries out. One launch runs at a time: while one runs, waits included, another does
-// nothing.
+// nothing. A patient that does not reach the program is told in one box (imaging/Signalement.h); the
+// trace file names the launch ("LanceImagerie") and then the branch that ran ("BrancheFlashDent"...).
 #include "imaging/ValeursLancement.h"
 
 #include <QString>
@@ -14,7 +15,7 @@
 
 namespace imaging {
 
-// Which main window launches: the 800x600 one serves fewer choices and no camera.
+// Which main window launches: the 800x600 one serves fewer choices from its imaging button.
 enum class FenetreImagerie { Histo, Histo2 };
 
 // What a branch reads: the launch values and the current patient and practitioner as the main window
@@ -48,8 +49,8 @@ std::optional<long long> NumeroPatientLancement();
 std::optional<ContexteLancement> PrepareLancement(SourceImagerie source);
 
 // The launch of the imaging button (Radio) or the camera picture (Camera) of a main window: prepares
-// and runs the branch of the choice. Does nothing while another launch runs, and for the camera of the
-// 800x600 window.
+// and runs the branch of the choice (the camera's, every choice of the list from either window). Does
+// nothing while another launch runs.
 void LanceImagerie(SourceImagerie source, FenetreImagerie fenetre);
 
 // True while a launch runs (its waits and boxes included).

@@ -6,6 +6,7 @@
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "imaging/LigneCommande.h"
+#include "imaging/Signalement.h"
 
 namespace imaging {
 
@@ -25,7 +26,7 @@ PlanImagerie PlanPanoramique(const QString& cheminProgramme, const std::optional
                              const QString& nomPatient, const QString& prenomPatient,
                              const std::optional<PatientImagerie>& patient) {
     PlanImagerie p;
-    p.entree = QStringLiteral("DxStart");
+    p.entree = QStringLiteral("Pano DImaxis");
     if (!numero) {
         p.message = QStringLiteral("Aucun patient n'est sélectionné : le panoramique n'est pas lancé.");
         return p;
@@ -38,11 +39,11 @@ PlanImagerie PlanPanoramique(const QString& cheminProgramme, const std::optional
     p.demarrage = DemarrageLigneCommande(
         LignePanoramique(cheminProgramme, QString::number(*numero), nomPatient, prenomPatient, patient->dateNais),
         platform::ui::WindowStyle::Normal);
-    p.signaleProgrammeAbsent = true;
     return p;
 }
 
 void LancePanoramique() {
+    const ProcedureTracee procedure(QStringLiteral("LancePanoramique"));
     const common::Session& s = common::session();
     std::optional<PatientImagerie> patient;
     if (s.patient.numero) {

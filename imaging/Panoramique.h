@@ -10,7 +10,7 @@ namespace imaging {
 QString LignePanoramique(const QString& cheminProgramme, const QString& numeroTexte, const QString& nomPatient,
                          const QString& prenomPatient, const platform::Variant& dateNais);
 // The plan for the current patient: a message alone when there is none, or no row for him; a missing
-// DxStart.exe is named in a message.
+// DxStart.exe is named in the box of a patient not handed over (imaging/Plan.h).
 PlanImagerie PlanPanoramique(const QString& cheminProgramme, const std::optional<long long>& numero,
                              const QString& nomPatient, const QString& prenomPatient,
                              const std::optional<PatientImagerie>& patient);

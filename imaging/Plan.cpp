@@ -44,30 +44,33 @@ bool ecritFichier(const FichierPlan& f) {
 }  // namespace
 
 ResultatPlan ExecutePlan(const PlanImagerie& plan) {
-    using platform::ui::services;
     ResultatPlan r;
     if (!plan.message.isEmpty()) {
-        services().msgBox(plan.message, platform::ui::vbOKOnly | platform::ui::vbExclamation);
+        SignaleImagerie(plan.message);
         r.message = true;
         return r;
     }
     for (const FichierPlan& f : plan.fichiers) {
+        Essai e = Essai::Reussi;
         if (f.mode != FichierPlan::Mode::RemplacePartage) {
-            ecritFichier(f);
-            continue;
+            // The program's own setting file, when it cannot be made, is its own affair.
+            if (!ecritFichier(f) && f.mode != FichierPlan::Mode::CreeSiAbsent) e = Essai::Echoue;
+        } else {
+            e = Relance(BorneRelance{}, [&f] {
+                switch (platform::fs::replaceSharedFile(f.chemin, f.octets)) {
+                    case platform::fs::SharedWrite::Written: return Essai::Reussi;
+                    case platform::fs::SharedWrite::Held: return Essai::Occupe;
+                    case platform::fs::SharedWrite::Failed: break;
+                }
+                return Essai::Echoue;
+            });
         }
-        const Essai e = Relance(BorneRelance{}, [&f] {
-            switch (platform::fs::replaceSharedFile(f.chemin, f.octets)) {
-                case platform::fs::SharedWrite::Written: return Essai::Reussi;
-                case platform::fs::SharedWrite::Held: return Essai::Occupe;
-                case platform::fs::SharedWrite::Failed: break;
-            }
-            return Essai::Echoue;
-        });
-        if (e == Essai::Occupe) {
+        if (e != Essai::Reussi) {
             // The program would start on the file of the previous patient: nothing more is done.
-            SignalePatientNonTransmis(plan.entree,
-                                      QStringLiteral("le fichier ") + nomDeFichier(f.chemin) + QStringLiteral(" reste occupé"));
+            SignalePatientNonTransmis(plan.entree, e == Essai::Occupe
+                                                       ? QStringLiteral("le fichier ") + nomDeFichier(f.chemin) +
+                                                             QStringLiteral(" reste occupé")
+                                                       : RaisonFichierNonEcrit(nomDeFichier(f.chemin)));
             r.transmis = false;
             return r;
         }
@@ -81,17 +84,13 @@ ResultatPlan ExecutePlan(const PlanImagerie& plan) {
         // A working folder that does not exist leaves the program in ours (it then usually fails to start).
         platform::ui::ProgramStart d = *plan.demarrage;
         if (!d.workingFolder.isEmpty() && !platform::fs::folderExists(d.workingFolder)) d.workingFolder.clear();
-        r.demarrage = services().startProgram(d);
-        if (plan.signaleProgrammeAbsent && (*r.demarrage == platform::ui::StartResult::FileNotFound ||
-                                            *r.demarrage == platform::ui::StartResult::PathNotFound))
-            services().msgBox(TexteProgrammeIntrouvable(plan.demarrage->program),
-                              platform::ui::vbOKOnly | platform::ui::vbExclamation);
+        r.demarrage = platform::ui::services().startProgram(d);
+        if (*r.demarrage != platform::ui::StartResult::Started) {
+            SignalePatientNonTransmis(plan.entree, RaisonEchecDemarrage(plan.demarrage->program, *r.demarrage));
+            r.transmis = false;
+        }
     }
     return r;
-}
-
-QString TexteProgrammeIntrouvable(const QString& programme) {
-    return QStringLiteral("Le programme « ") + programme + QStringLiteral(" » est introuvable : rien n'est lancé.");
 }
 
 }  // namespace imaging

@@ -17,7 +17,7 @@ struct FichierPlan {
         Remplace,          // the whole content replaced (created when missing)
         RemplacePartage,   // the same, tried again while another program holds the file (bounded)
         EnTete,            // the bytes written from the first byte on, the rest of the file kept
-        CreeSiAbsent,      // written only when the file does not exist
+        CreeSiAbsent,      // written only when the file does not exist (a setting of the program's own)
     };
     QString chemin;  // Windows path text
     QByteArray octets;
@@ -27,27 +27,25 @@ struct FichierPlan {
 struct PlanImagerie {
     QString entree;    // the settings entry, as the messages name the program ("Dexis")
     QString message;   // when set: shown, and nothing else is done
-    std::vector<FichierPlan> fichiers;  // in order; a file that fails is skipped
+    std::vector<FichierPlan> fichiers;  // in order
     std::vector<QString> dossiers;      // made before the start, last level only (the parent must exist)
     std::optional<platform::ui::ProgramStart> demarrage;
-    bool signaleProgrammeAbsent = false;  // a missing program is named in a message
 };
 
 // What carrying a plan out gave.
 struct ResultatPlan {
     bool message = false;           // the plan's message was shown
-    bool transmis = true;           // false: a held file stayed held, the box shown, nothing started
+    bool transmis = true;           // false: the patient did not reach the program, and the box said so
     std::optional<platform::ui::StartResult> demarrage;  // the start's result, when it was tried
 };
 
-// Carries a plan out: its message alone when it has one; otherwise the files and folders, each failure
-// skipped, then the start. A file of mode RemplacePartage that stays held past the bound
-// (imaging/Relance.h) shows "Le patient n'a pas été transmis à <entree> : le fichier <nom> reste
-// occupé." and nothing more is done. A working folder that does not exist is not given to the start.
+// Carries a plan out: its message alone when it has one; otherwise the files, the folders, then the
+// start. The program would read the previous patient from a file that was not written: a patient file
+// (any mode but CreeSiAbsent) that cannot be written, or that stays held past the bound of mode
+// RemplacePartage (imaging/Relance.h), ends the plan with "Le patient n'a pas été transmis à <entree> :
+// le fichier <nom> n'a pas pu être écrit." (or "… reste occupé."), nothing started. A folder that cannot
+// be made is skipped. A program that does not start ends with the box naming it as missing (or as not
+// started). A working folder that does not exist is not given to the start.
 ResultatPlan ExecutePlan(const PlanImagerie& plan);
-
-// The message of a program that could not be found: "Le programme « <chemin> » est introuvable : rien
-// n'est lancé."
-QString TexteProgrammeIntrouvable(const QString& programme);
 
 }  // namespace imaging

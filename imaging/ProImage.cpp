@@ -2,6 +2,8 @@
 
 #include "common/FenetrePrincipale.h"
 #include "common/passerelles/Imagerie.h"
+#include "imaging/Signalement.h"
+#include "imaging/TableImagerie.h"
 #include "platform/db/DbError.h"
 
 namespace imaging {
@@ -25,11 +27,22 @@ void BrancheProImage(const ContexteLancement& c) {
     text3.LinkTopic(SujetProImage);
     text3.LinkItem(ArticleProImage);
     text1.LinkData(EnregistrementProImage(c.numero, c.nomPatient, c.prenomPatient));
-    if (!common::OuvreLienProImage() && !common::LanceProImage()) return;
+    const QString entree = NomEntreeImagerie(ChoixProImage);
+    if (!common::OuvreLienProImage()) {
+        const common::LancementProImage l = common::LanceProImage();
+        if (l.demarrage != platform::ui::StartResult::Started) {
+            SignalePatientNonTransmis(entree, RaisonEchecDemarrage(l.chemin, l.demarrage));
+            return;
+        }
+        if (!l.lienOuvert) {
+            SignalePatientNonTransmis(entree, RaisonSansReponse);
+            return;
+        }
+    }
     try {
         text3.LinkExecute(CommandeProImage(text1.LinkData()));
     } catch (const platform::db::DbError&) {
-        // A refused command is not told, as the branch always did.
+        SignalePatientNonTransmis(entree, RaisonSansReponse);
     }
 }
 

@@ -24,16 +24,6 @@ Essai Relance(const BorneRelance& borne, const std::function<Essai()>& essai) {
     return r;
 }
 
-QString TextePatientNonTransmis(const QString& entree, const QString& raison) {
-    return QStringLiteral("Le patient n'a pas été transmis à ") + entree + QStringLiteral(" : ") + raison +
-           QLatin1Char('.');
-}
-
-void SignalePatientNonTransmis(const QString& entree, const QString& raison) {
-    platform::ui::services().msgBox(TextePatientNonTransmis(entree, raison),
-                                    platform::ui::vbOKOnly | platform::ui::vbExclamation);
-}
-
 bool RelanceOuSignale(const BorneRelance& borne, const QString& entree, const QString& raison,
                       const std::function<Essai()>& essai) {
     const Essai r = Relance(borne, essai);

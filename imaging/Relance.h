@@ -2,7 +2,9 @@
 // The bounded retry of the imaging branches: a step that another program holds up (a file it keeps
 // open, a window not there yet) is tried again within a bound (a number of attempts and a time), with
 // a pause between attempts during which the windows keep drawing; past the bound, the branch tells the
-// user once that the patient was not handed over, and goes no further.
+// user once that the patient was not handed over (imaging/Signalement.h), and goes no further.
+#include "imaging/Signalement.h"
+
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -21,11 +23,6 @@ enum class Essai { Reussi, Occupe, Echoue };
 // Runs `essai` until it is done or fails for good, or the bound is reached; returns the last answer
 // (Occupe: the bound was reached). Never shows anything.
 Essai Relance(const BorneRelance& borne, const std::function<Essai()>& essai);
-
-// "Le patient n'a pas été transmis à <entree> : <raison>."
-QString TextePatientNonTransmis(const QString& entree, const QString& raison);
-// Shows it (OK alone, the exclamation mark, the program's name as title).
-void SignalePatientNonTransmis(const QString& entree, const QString& raison);
 
 // Relance, then the box above when the bound was reached; true when the attempt was done.
 bool RelanceOuSignale(const BorneRelance& borne, const QString& entree, const QString& raison,

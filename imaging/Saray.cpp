@@ -263,9 +263,26 @@ bool SuppressionPermise(const QString& nom, const QString& dossierPatient) {
     return !fichier.isSymLink() && fichier.isFile();
 }
 
-void EcritFichierEchange(const QString& texte) {
+// Writes the exchange file; false, after the box for `entree`, when it cannot be written (the program
+// would read the previous patient's).
+bool EcritFichierEchange(const QString& entree, const QString& texte) {
+    const QByteArray octets = EnWindows1252(texte);
     QFile f(platform::fs::nativePath(FichierEchangeSaray));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(EnWindows1252(texte));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(octets) == octets.size() && f.flush()) return true;
+    SignalePatientNonTransmis(entree, RaisonFichierNonEcrit(QStringLiteral("{currnt}.ptd")));
+    return false;
+}
+
+// The patient's images in a folder: the files named "*.img" (a folder of that name is no image).
+QStringList ImagesDuDossier(const QString& dossier) {
+    QStringList images;
+    for (const QString& nom : platform::fs::listFolder(dossier, QStringLiteral("*.img"))) {
+        QString chemin;
+        if (platform::fs::childPath(dossier, nom, &chemin) &&
+            QFileInfo(platform::fs::nativePath(chemin)).isFile())
+            images << nom;
+    }
+    return images;
 }
 
 IdentiteSaray Identite(const ContexteLancement& c) {
@@ -290,7 +307,7 @@ void ImporteImagesSaray(const ContexteLancement& c) {
     if (!trouve) return;
     QString source;
     if (!platform::fs::childPath(dossierSaray, QString::number(trouve->numero), &source)) return;
-    const QStringList images = platform::fs::listFolder(source, QStringLiteral("*.img"));
+    const QStringList images = ImagesDuDossier(source);
     if (images.isEmpty()) {
         SupprimeDossierVide(source);
         return;
@@ -325,7 +342,7 @@ void ImporteImagesSaray(const ContexteLancement& c) {
 
 QString TexteEchangeDuDossier(const IdentiteSaray& id, const QString& dossierPatient) {
     // The first hundred names of the listing (in the listing's order: by name, case-blind), then sorted.
-    QStringList images = platform::fs::listFolder(dossierPatient, QStringLiteral("*.img")).mid(0, MaxImagesSaray);
+    QStringList images = ImagesDuDossier(dossierPatient).mid(0, MaxImagesSaray);
     TrieListeImages(images);
     const QString p5 = FormateCinqChiffres(QString::number(id.numero));
     QStringList lignes;
@@ -340,6 +357,7 @@ QString TexteEchangeDuDossier(const IdentiteSaray& id, const QString& dossierPat
 
 void BrancheSaray(const ContexteLancement& c) {
     auto& services = platform::ui::services();
+    const QString entree = QStringLiteral("SARAY");
     ImporteImagesSaray(c);
     const QString dossierImages = LitDossierImages(c.codePraticien);
 
@@ -354,15 +372,19 @@ void BrancheSaray(const ContexteLancement& c) {
     }
     const QString dossierPatient = DossierPatientImages(dossierImages, c.numero);
     platform::fs::makeFolder(dossierPatient);
-    EcritFichierEchange(TexteEchangeDuDossier(Identite(c), dossierPatient));
+    if (!EcritFichierEchange(entree, TexteEchangeDuDossier(Identite(c), dossierPatient))) return;
 
     // Stage 3: SARAY, then back to the main window and the deletions SARAY asked for.
     common::FenetrePrincipaleInterface* principale = common::FenetrePrincipale;
     if (principale) principale->EtatFenetrePrincipale(1);
-    const StartResult r = DemarreProgramme(c.valeurs.dossier + kDossierSaray + QStringLiteral("regamb.exe"), WindowStyle::Normal);
-    if (r == StartResult::PathNotFound) {
+    const QString programme = c.valeurs.dossier + kDossierSaray + QStringLiteral("regamb.exe");
+    const StartResult r = DemarreProgramme(programme, WindowStyle::Normal);
+    if (r != StartResult::Started) {
+        // Nothing to come back from: the main window is back before the box, and SARAY's deletions are
+        // not read.
         platform::ui::setScreenMousePointer(platform::ui::vbDefault);
         if (principale) principale->EtatFenetrePrincipale(2);
+        SignalePatientNonTransmis(entree, RaisonEchecDemarrage(programme, r));
         return;
     }
     services.msgBox(QStringLiteral("Retour au programme MOLVEX"), platform::ui::vbOKOnly);
@@ -376,17 +398,17 @@ void BrancheSaray(const ContexteLancement& c) {
 }
 
 void BrancheSarayMedipro(const ContexteLancement& c) {
-    EcritFichierEchange(TexteEchangeMedipro(Identite(c)));
-    if (DemarreProgramme(c.valeurs.dossier + QStringLiteral("sray\\basedon.exe"), WindowStyle::Minimised) ==
-        StartResult::PathNotFound)
+    const QString entree = QStringLiteral("SARAY MEDIPRO.");
+    if (!EcritFichierEchange(entree, TexteEchangeMedipro(Identite(c)))) return;
+    if (!DemarreOuSignale(entree, c.valeurs.dossier + QStringLiteral("sray\\basedon.exe"), WindowStyle::Minimised))
         platform::ui::setScreenMousePointer(platform::ui::vbDefault);
 }
 
 void BrancheSaray95(const ContexteLancement& c) {
     auto& autres = platform::ui::otherPrograms();
     if (autres.activateWindow(FenetreDdeClient)) autres.sendKeys(FenetreDdeClient, QStringLiteral("%{F4}"), true);
-    if (DemarreProgramme(c.valeurs.dossier + QStringLiteral("SRAYWIN\\Ddecli.exe"), WindowStyle::Normal) !=
-        StartResult::Started) {
+    const QString entree = QStringLiteral("SARAY 95");
+    if (!DemarreOuSignale(entree, c.valeurs.dossier + QStringLiteral("SRAYWIN\\Ddecli.exe"), WindowStyle::Normal)) {
         platform::ui::setScreenMousePointer(platform::ui::vbDefault);
         return;
     }
@@ -402,7 +424,7 @@ void BrancheSaray95(const ContexteLancement& c) {
     } catch (const platform::db::DbError&) {
         // Patient.mdb cannot be read: every default is typed.
     }
-    TapeDansFenetre(QStringLiteral("SARAY 95"), FenetreDdeClient, SequenceSaray95(p));
+    TapeDansFenetre(entree, FenetreDdeClient, SequenceSaray95(p));
 }
 
 }  // namespace imaging

@@ -65,7 +65,8 @@ std::optional<QString> LigneNumeroSS(const std::optional<platform::Variant>& num
 // patient's folder `dossier`, the sorted image names and their lines.
 QString TexteEchangeSaray(const IdentiteSaray& id, const QString& dossier, const QStringList& imagesTriees,
                           const QStringList& lignesImages);
-// The same from the patient's folder: its first 100 "*.img" names, sorted, each labelled from its header.
+// The same from the patient's folder: its first 100 "*.img" files (a folder of that name is no image),
+// sorted, each labelled from its header.
 QString TexteEchangeDuDossier(const IdentiteSaray& id, const QString& dossierPatient);
 // The exchange text of choice 5: line 1, empty, the number, empty, then the extra CR LF.
 QString TexteEchangeMedipro(const IdentiteSaray& id);

@@ -79,11 +79,11 @@ void BrancheSidexis(const ContexteLancement& c) {
     } catch (const platform::db::DbError&) {
         // No row can be read: the birth date is typed as blank, as for a patient without one.
     }
-    if (DemarreProgramme(ProgrammePTest, platform::ui::WindowStyle::Normal) != platform::ui::StartResult::Started)
-        return;
+    const QString entree = QStringLiteral("Sidexis");
+    if (!DemarreOuSignale(entree, ProgrammePTest, platform::ui::WindowStyle::Normal)) return;
     // Without PTest's window nothing is typed and Sidexis is not started on another patient.
-    if (!TapeDansFenetre(QStringLiteral("Sidexis"), FenetrePTest, SequenceSidexis(p))) return;
-    DemarreProgramme(ProgrammeSidexis, platform::ui::WindowStyle::Normal);
+    if (!TapeDansFenetre(entree, FenetrePTest, SequenceSidexis(p))) return;
+    DemarreOuSignale(entree, ProgrammeSidexis, platform::ui::WindowStyle::Normal);
 }
 
 }  // namespace imaging

@@ -17,27 +17,27 @@ namespace imaging {
 const std::vector<EntreeImagerie>& TableImagerie() {
     // One line per choice. The 800x600 window serves 1 to 6 and 8 to 18.
     static const std::vector<EntreeImagerie> table{
-        {ChoixAucun, "", nullptr, false},
-        {ChoixAngelo, "ANGELO", &BrancheAngelo, true},
-        {ChoixAngeloRvgs, "ANGELO RVGS", &BrancheAngeloRvgs, true},
-        {ChoixWAngelo, "WANGELO", &BrancheWAngelo, true},
-        {ChoixSaray, "SARAY", &BrancheSaray, true},
-        {ChoixSarayMedipro, "SARAY MEDIPRO.", &BrancheSarayMedipro, true},
-        {ChoixSaray95, "SARAY 95", &BrancheSaray95, true},
-        {ChoixRvg, "RVG", nullptr, false},  // no program of its own: the button starts nothing
-        {ChoixDigora150, "Digora 1.50", &BrancheDigora, true},
-        {ChoixDigora151, "Digora 1.51", &BrancheDigora, true},
-        {ChoixDexis, "Dexis", &BrancheDexis, true},
-        {ChoixSidexis, "Sidexis", &BrancheSidexis, true},
-        {ChoixTrophy, "Trophy", &BrancheTrophy, true},
-        {ChoixCdr, "CDR", &BrancheCdr, true},
-        {ChoixFlashDent, "Flash-dent", &BrancheFlashDent, true},
-        {ChoixVixWin, "VixWin", &BrancheVixWin, true},
-        {ChoixCdrWindows, "CDR for Windows", &BrancheCdrWindows, true},
-        {ChoixProImage, "ProImage (Senz-A-Ray)", &BrancheProImage, true},
-        {ChoixSopro, "SOPRO - Imaging", &BrancheSopro, true},
-        {ChoixMediaDent, "MédiaDent", &BrancheMediaDent, false},
-        {ChoixDigora21, "Digora 2.1", &BrancheDigora21, false},
+        {ChoixAucun, "", nullptr, false, ""},
+        {ChoixAngelo, "ANGELO", &BrancheAngelo, true, "BrancheAngelo"},
+        {ChoixAngeloRvgs, "ANGELO RVGS", &BrancheAngeloRvgs, true, "BrancheAngeloRvgs"},
+        {ChoixWAngelo, "WANGELO", &BrancheWAngelo, true, "BrancheWAngelo"},
+        {ChoixSaray, "SARAY", &BrancheSaray, true, "BrancheSaray"},
+        {ChoixSarayMedipro, "SARAY MEDIPRO.", &BrancheSarayMedipro, true, "BrancheSarayMedipro"},
+        {ChoixSaray95, "SARAY 95", &BrancheSaray95, true, "BrancheSaray95"},
+        {ChoixRvg, "RVG", nullptr, false, ""},  // no program of its own: the button starts nothing
+        {ChoixDigora150, "Digora 1.50", &BrancheDigora, true, "BrancheDigora"},
+        {ChoixDigora151, "Digora 1.51", &BrancheDigora, true, "BrancheDigora"},
+        {ChoixDexis, "Dexis", &BrancheDexis, true, "BrancheDexis"},
+        {ChoixSidexis, "Sidexis", &BrancheSidexis, true, "BrancheSidexis"},
+        {ChoixTrophy, "Trophy", &BrancheTrophy, true, "BrancheTrophy"},
+        {ChoixCdr, "CDR", &BrancheCdr, true, "BrancheCdr"},
+        {ChoixFlashDent, "Flash-dent", &BrancheFlashDent, true, "BrancheFlashDent"},
+        {ChoixVixWin, "VixWin", &BrancheVixWin, true, "BrancheVixWin"},
+        {ChoixCdrWindows, "CDR for Windows", &BrancheCdrWindows, true, "BrancheCdrWindows"},
+        {ChoixProImage, "ProImage (Senz-A-Ray)", &BrancheProImage, true, "BrancheProImage"},
+        {ChoixSopro, "SOPRO - Imaging", &BrancheSopro, true, "BrancheSopro"},
+        {ChoixMediaDent, "MédiaDent", &BrancheMediaDent, false, "BrancheMediaDent"},
+        {ChoixDigora21, "Digora 2.1", &BrancheDigora21, false, "BrancheDigora21"},
     };
     return table;
 }

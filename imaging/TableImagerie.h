@@ -16,6 +16,7 @@ struct EntreeImagerie {
     const char* entree;       // the list's text, as the messages name the program (UTF-8)
     BrancheImagerie branche;  // nullptr: the choice starts nothing
     bool histo2;              // the 800x600 window runs it too
+    const char* procedure;    // the branch's name in the trace file
 };
 
 // Every choice from 0 to 20, in order.

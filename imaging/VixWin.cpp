@@ -36,10 +36,7 @@ void BrancheVixWin(const ContexteLancement& c) {
     };
     if (tentative() == Essai::Occupe) {
         // VixWin is started once; its link is tried again until it answers, within the bound.
-        if (DemarreProgramme(ProgrammeVixWin, platform::ui::WindowStyle::Maximised) != platform::ui::StartResult::Started) {
-            SignalePatientNonTransmis(QStringLiteral("VixWin"), RaisonSansReponse);
-            return;
-        }
+        if (!DemarreOuSignale(QStringLiteral("VixWin"), ProgrammeVixWin, platform::ui::WindowStyle::Maximised)) return;
         RelanceOuSignale(Attentes().conversation, QStringLiteral("VixWin"), RaisonSansReponse, tentative);
         return;
     }

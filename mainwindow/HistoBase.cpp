@@ -26,6 +26,7 @@
 #include "ortho/OuvreFiches.h"
 #include "patient/fdossier.h"
 #include "platform/claims/ClaimsContext.h"
+#include "platform/ui/Pictograms.h"
 #include "platform/ui/Services.h"
 #include "settings/Fpass.h"
 
@@ -243,7 +244,8 @@ void HistoBase::construitControles() {
     PictureAlarme->print(QStringLiteral("!"));
     PictureAlarme->setToolTipText(QStringLiteral("Alarmes du jour"));
     PictureAlarme->setVisible(false);
-    PictureCamera->setToolTipText(QStringLiteral("Caméra"));
+    PictureCamera->setPicture(cameraPictogram(32));
+    PictureCamera->setToolTipText(QStringLiteral("Caméra : ouvre le programme de la caméra sur le patient"));
     PictureCamera->setVisible(false);
     Btn_Tous->setBackStyle(0);
     Btn_Tous->setMousePointer(vbCustom);

@@ -355,10 +355,10 @@ void HistoBase::relieMenus() {
     branche(MListingDemEntente, [] { ortho::OuvreListingDemEntente(); });
     branche(mStatOrtho, [] { ortho::OuvreStatOrtho(); });
 
-    // Imaging: the practitioner's imaging program and camera (the camera from the 1024x768 window
-    // only), the négatoscope and the panoramic program. While a launch runs, its button does nothing.
+    // Imaging: the practitioner's imaging program and camera, the négatoscope and the panoramic
+    // program. While a launch runs, its button does nothing.
     auto imagerie = [this](imaging::SourceImagerie source) {
-        if (imaging::LancementEnCours() || (source == imaging::SourceImagerie::Camera && estEcran800())) return;
+        if (imaging::LancementEnCours()) return;
         QuitteVueActesEnCours();
         imaging::LanceImagerie(source, estEcran800() ? imaging::FenetreImagerie::Histo2 : imaging::FenetreImagerie::Histo);
     };

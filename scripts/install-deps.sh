@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential g++ cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-translations-l10n
   libsqlite3-dev libpugixml-dev libzip-dev libcurl4-openssl-dev libssl-dev
+  libicu-dev  # the imaging programs' files: letters outside their code page (ICU's transliteration)
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils  # the report tests read their PDFs back (pdftotext)

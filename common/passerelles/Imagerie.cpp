@@ -28,19 +28,14 @@ bool ouvreLien() {
 
 bool OuvreLienProImage() { return ouvreLien(); }
 
-bool LanceProImage() {
-    const QString chemin = LitCheminProImage();
-    auto& services = platform::ui::services();
-    if (!services.startProgram(chemin)) {
-        services.msgBox(QStringLiteral("File '") + chemin + QStringLiteral(" 'not found"), platform::ui::vbOKOnly);
-        return false;
-    }
+LancementProImage LanceProImage() {
+    LancementProImage l;
+    l.chemin = LitCheminProImage();
+    l.demarrage = platform::ui::services().startProgram(platform::ui::ProgramStart{l.chemin, {}, {}, platform::ui::WindowStyle::Normal});
+    if (l.demarrage != platform::ui::StartResult::Started) return l;
     Temporise();
-    if (!ouvreLien()) {
-        services.msgBox(QStringLiteral("File cannot be connected"), platform::ui::vbOKOnly);
-        return false;
-    }
-    return true;
+    l.lienOuvert = ouvreLien();
+    return l;
 }
 
 QString LitCheminProImage() {

@@ -47,4 +47,24 @@ QImage calculatorPictogram(int side) {
     return image;
 }
 
+QImage cameraPictogram(int side) {
+    QImage image = blank(side);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double u = side / 16.0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 60, 70));
+    p.drawRoundedRect(QRectF(5.5 * u, 2.5 * u, 5 * u, 2.5 * u), 0.6 * u, 0.6 * u);  // the viewfinder
+    p.drawRoundedRect(QRectF(1 * u, 4 * u, 14 * u, 10 * u), 1.5 * u, 1.5 * u);      // the body
+    p.setBrush(QColor(230, 230, 235));
+    p.drawEllipse(QPointF(8 * u, 9 * u), 3.8 * u, 3.8 * u);  // the lens ring
+    p.setBrush(QColor(40, 90, 170));
+    p.drawEllipse(QPointF(8 * u, 9 * u), 2.6 * u, 2.6 * u);  // the glass
+    p.setBrush(QColor(200, 225, 255));
+    p.drawEllipse(QPointF(7 * u, 8 * u), 0.8 * u, 0.8 * u);  // its light
+    p.setBrush(QColor(220, 40, 40));
+    p.drawEllipse(QPointF(12.8 * u, 6 * u), 0.8 * u, 0.8 * u);  // the lamp
+    return image;
+}
+
 }  // namespace platform::ui

@@ -9,5 +9,7 @@ namespace platform::ui {
 QImage listPictogram(int side);
 // A pocket calculator (starts the calculator).
 QImage calculatorPictogram(int side);
+// A camera (opens the camera's program).
+QImage cameraPictogram(int side);
 
 }  // namespace platform::ui

@@ -46,6 +46,7 @@ TEST_F(ProgrammesFixture, SidexisTypesFortySendsIntoPTestThenStartsSidexis) {
 
 TEST_F(ProgrammesFixture, SidexisWithoutPTestOrItsWindowTypesNothing) {
     resultats[QStringLiteral("PTest.EXE")] = StartResult::PathNotFound;
+    services->expectMsgBox(kBoite + QStringLiteral("Sidexis : le programme « C:\\PTest\\PTest.EXE » est introuvable."));
     BrancheSidexis(contexte(ChoixSidexis));
     EXPECT_TRUE(autres.logOf(QStringLiteral("keys")).isEmpty());
     EXPECT_EQ(programmesDemarres(), QStringList{ProgrammePTest});
@@ -77,6 +78,7 @@ TEST_F(ProgrammesFixture, CdrOpensAPatientOfItsIndexOrCreatesOne) {
 
     autres.clearLog();
     resultats[QStringLiteral("CDR.EXE")] = StartResult::FileNotFound;
+    services->expectMsgBox(kBoite + QStringLiteral("CDR : le programme « E:\\CDR\\OBJ\\CDR.EXE » est introuvable."));
     BrancheCdr(contexte(ChoixCdr, QStringLiteral("E:\\")));
     EXPECT_TRUE(autres.logOf(QStringLiteral("keys")).isEmpty());
     EXPECT_EQ(platform::ui::screenMousePointer(), platform::ui::vbDefault);
@@ -101,9 +103,10 @@ TEST_F(ProgrammesFixture, Saray95ClosesTheOpenClientThenTypesTheScriptIntoTheNew
     EXPECT_EQ(t[28], QStringLiteral("999999"));
     EXPECT_EQ(t[32], QStringLiteral("Lyon [attente]"));
 
-    // The client cannot start: nothing typed.
+    // The client cannot start: told, nothing typed.
     autres.clearLog();
     resultats[QStringLiteral("Ddecli.exe")] = StartResult::PathNotFound;
+    services->expectMsgBox(kBoite + QStringLiteral("SARAY 95 : le programme « c:\\SRAYWIN\\Ddecli.exe » est introuvable."));
     BrancheSaray95(contexte(ChoixSaray95));
     EXPECT_EQ(touches(FenetreDdeClient), QStringList{QStringLiteral("%{F4} [attente]")});
 }
@@ -127,7 +130,7 @@ TEST_F(ProgrammesFixture, FlashDentIsStartedOnceThenTheNextLaunchesTellTheConnec
     EXPECT_EQ(autres.logOf(QStringLiteral("dde execute")).size(), 2);
 }
 
-TEST_F(ProgrammesFixture, FlashDentAlreadyRunningMissingOrSilent) {
+TEST_F(ProgrammesFixture, FlashDentAlreadyRunningOrRefusingTheCommands) {
     // Already running: no start, no box, the flag stays down.
     autres.addDdeServer(QStringLiteral("GDENT"), QStringLiteral("GIGA 93"));
     BrancheFlashDent(contexte(ChoixFlashDent));
@@ -135,8 +138,9 @@ TEST_F(ProgrammesFixture, FlashDentAlreadyRunningMissingOrSilent) {
     EXPECT_EQ(autres.logOf(QStringLiteral("dde execute")).size(), 2);
     EXPECT_FALSE(Attentes().FlashDentConnecte);
 
-    // A command refused: the link goes, nothing is told.
+    // A command refused: the link goes, and the box says the patient did not get there.
     autres.refuseDdeExecute(QStringLiteral("GDENT"));
+    services->expectMsgBox(kBoite + QStringLiteral("Flash-dent : le programme ne répond pas."));
     BrancheFlashDent(contexte(ChoixFlashDent));
     EXPECT_EQ(fenetre->antecedants.LinkMode(), 0);
     EXPECT_FALSE(Attentes().FlashDentConnecte);
@@ -149,8 +153,9 @@ TEST_F(ProgrammesFixture, FlashDentNeverAnsweringIsStartedOnceAndTold) {
     EXPECT_TRUE(autres.logOf(QStringLiteral("dde execute")).isEmpty());
     EXPECT_FALSE(Attentes().FlashDentConnecte);
 
-    // Missing: no wait, nothing sent, nothing told.
+    // Missing: no wait, nothing sent, told as missing.
     resultats[QStringLiteral("Gdent.exe")] = StartResult::FileNotFound;
+    services->expectMsgBox(kBoite + QStringLiteral("Flash-dent : le programme « \\flash\\Gdent.exe » est introuvable."));
     BrancheFlashDent(contexte(ChoixFlashDent));
     EXPECT_EQ(services->starts().size(), 2u);
     EXPECT_TRUE(autres.logOf(QStringLiteral("dde execute")).isEmpty());
@@ -212,7 +217,36 @@ TEST_F(ProgrammesFixture, CdrForWindowsPokesTheDatedRecord) {
     EXPECT_EQ(fenetre->nomH.LinkMode(), 0);
 }
 
-TEST_F(ProgrammesFixture, ProImageRunningGetsOneExecuteMissingIsToldAndGetsNothing) {
+TEST_F(ProgrammesFixture, CdrForWindowsNotAnsweringOrMissingIsTold) {
+    // Started and answering once up: one poke, nothing told.
+    serveursDemarres[QStringLiteral("CDRDicom.exe")] = {QStringLiteral("SchickCDR"), QStringLiteral("Xrays")};
+    BrancheCdrWindows(contexte(ChoixCdrWindows));
+    EXPECT_EQ(autres.logOf(QStringLiteral("dde poke")).size(), 1);
+
+    // Started, never answering: tried within the bound, then the box; the link left closed.
+    serveursDemarres.clear();
+    autres.stopDdeServer(QStringLiteral("SchickCDR"));
+    autres.clearLog();
+    services->expectMsgBox(kBoite + QStringLiteral("CDR for Windows : le programme ne répond pas."));
+    BrancheCdrWindows(contexte(ChoixCdrWindows));
+    EXPECT_GT(autres.logOf(QStringLiteral("dde connect")).size(), 1);
+    EXPECT_TRUE(autres.logOf(QStringLiteral("dde poke")).isEmpty());
+    EXPECT_EQ(fenetre->nomH.LinkMode(), 0);
+
+    // Missing: one attempt at a CDR run from elsewhere, then told as missing.
+    autres.clearLog();
+    resultats[QStringLiteral("CDRDicom.exe")] = StartResult::FileNotFound;
+    services->expectMsgBox(kBoite + QStringLiteral("CDR for Windows : le programme « ") + ProgrammeCdrWindows +
+                           QStringLiteral(" » est introuvable."));
+    BrancheCdrWindows(contexte(ChoixCdrWindows));
+    EXPECT_EQ(autres.logOf(QStringLiteral("dde connect")).size(), 1);
+    autres.addDdeServer(QStringLiteral("SchickCDR"), QStringLiteral("Xrays"));
+    BrancheCdrWindows(contexte(ChoixCdrWindows));
+    EXPECT_EQ(autres.logOf(QStringLiteral("dde poke")).size(), 1);
+    EXPECT_EQ(services->starts().size(), 4u);
+}
+
+TEST_F(ProgrammesFixture, ProImageRunningGetsOneExecuteOtherwiseEachFailureIsTold) {
     autres.addDdeServer(QStringLiteral("Proimage"), QStringLiteral("Image"));
     BrancheProImage(contexte(ChoixProImage, QStringLiteral("c:\\"), 123, QStringLiteral("BERNARD"), QStringLiteral("Luc")));
     EXPECT_EQ(autres.logOf(QStringLiteral("dde execute")),
@@ -220,12 +254,24 @@ TEST_F(ProgrammesFixture, ProImageRunningGetsOneExecuteMissingIsToldAndGetsNothi
     EXPECT_TRUE(services->starts().empty());
     EXPECT_EQ(fenetre->text3.LinkMode(), 2);
 
+    // The command refused.
+    autres.refuseDdeExecute(QStringLiteral("Proimage"));
+    services->expectMsgBox(kBoite + QStringLiteral("ProImage (Senz-A-Ray) : le programme ne répond pas."));
+    BrancheProImage(contexte(ChoixProImage));
+
+    // Missing, or started and never answering: nothing sent.
     autres.stopDdeServer(QStringLiteral("Proimage"));
     autres.clearLog();
     resultats[QStringLiteral("Proimage.exe")] = StartResult::FileNotFound;
-    services->expectMsgBox(QStringLiteral("File 'C:\\Program Files\\ProImage\\Proimage.exe 'not found"));
+    services->expectMsgBox(kBoite + QStringLiteral("ProImage (Senz-A-Ray) : le programme « C:\\Program Files\\ProImage\\Proimage.exe » est introuvable."));
     BrancheProImage(contexte(ChoixProImage));
+    resultats.clear();
+    common::delaiTemporise = std::chrono::milliseconds(1);
+    services->expectMsgBox(kBoite + QStringLiteral("ProImage (Senz-A-Ray) : le programme ne répond pas."));
+    BrancheProImage(contexte(ChoixProImage));
+    common::delaiTemporise = std::chrono::milliseconds(6048);
     EXPECT_TRUE(autres.logOf(QStringLiteral("dde execute")).isEmpty());
+    EXPECT_EQ(services->starts().size(), 2u);
 }
 
 TEST_F(ProgrammesFixture, Digora151PlacesTheOpenCommandAndActsOnItsReply) {
@@ -262,22 +308,32 @@ TEST_F(ProgrammesFixture, Digora151PlacesTheOpenCommandAndActsOnItsReply) {
     EXPECT_TRUE(services->starts().empty());
 }
 
-TEST_F(ProgrammesFixture, Digora151StartsOnceAndEndsWithoutGestionWhenItsFolderIsMissing) {
+TEST_F(ProgrammesFixture, Digora151StartsOnceAndEndsWithoutGestionWhenItIsMissing) {
     resultats[QStringLiteral("digora.EXE")] = StartResult::PathNotFound;
     int pauses = 0;
     autres.onProcessEvents = [&] { ++pauses; };
+    services->expectMsgBox(kBoite + QStringLiteral("Digora 1.51 : le programme « Z:\\Nulle\\dfw\\digora.EXE » est introuvable."));
     BrancheDigora(contexte(ChoixDigora151, QStringLiteral("Z:\\Nulle\\")));
     EXPECT_EQ(programmesDemarres(), QStringList{QStringLiteral("Z:\\Nulle\\dfw\\digora.EXE")});
-    EXPECT_EQ(pauses, 10001);
+    EXPECT_EQ(pauses, 0);  // nothing to wait for
     EXPECT_TRUE(autres.logOf(QStringLiteral("activate Gestion")).isEmpty());
     EXPECT_EQ(platform::ui::screenMousePointer(), platform::ui::vbDefault);
 
-    // Started, its window never comes: one start, the box, no command, no Gestion.
+    // Started, its window never comes: one start, the pause, the box, no command, no Gestion.
     resultats.clear();
     services->expectMsgBox(kBoite + QStringLiteral("Digora 1.51 : le programme ne répond pas."));
     BrancheDigora(contexte(ChoixDigora151));
     EXPECT_EQ(services->starts().size(), 2u);
+    EXPECT_EQ(pauses, 10001);
     EXPECT_TRUE(autres.logOf(QStringLiteral("clipboard")).isEmpty());
+
+    // Its window there, its reply never comes: Digora did not take the patient; no Gestion.
+    autres.openWindow(FenetreDigora151);
+    autres.clearLog();
+    services->expectMsgBox(kBoite + QStringLiteral("Digora 1.51 : le programme ne répond pas."));
+    BrancheDigora(contexte(ChoixDigora151));
+    EXPECT_EQ(autres.logOf(QStringLiteral("clipboard")).size(), 1);
+    EXPECT_TRUE(autres.logOf(QStringLiteral("activate Gestion")).isEmpty());
 }
 
 TEST_F(ProgrammesFixture, Digora150TypesSeventeenSendsAndGestionStartsPasdigOnce) {
@@ -293,12 +349,27 @@ TEST_F(ProgrammesFixture, Digora150TypesSeventeenSendsAndGestionStartsPasdigOnce
     BrancheDigora(contexte(ChoixDigora150));
     EXPECT_EQ(services->starts().size(), 2u);
 
-    // "Gestion" never comes: pasdig.exe started once, the box.
+    // "Gestion" never comes: pasdig.exe started once; the patient is in Digora all the same.
+    const QString gestion = QStringLiteral("Le patient a été transmis à Digora 1.50, mais la fenêtre « Gestion » n'a pas pu "
+                                           "être affichée : ");
     autres.closeWindow(FenetreGestion);
     fenetresOuvertes.remove(QStringLiteral("pasdig.exe"));
-    services->expectMsgBox(kBoite + QStringLiteral("Digora 1.50 : le programme ne répond pas."));
+    services->expectMsgBox(gestion + QStringLiteral("le programme ne répond pas."));
     BrancheDigora(contexte(ChoixDigora150));
     EXPECT_EQ(services->starts().size(), 3u);
+    resultats[QStringLiteral("pasdig.exe")] = StartResult::FileNotFound;
+    services->expectMsgBox(gestion + QStringLiteral("le programme « C:\\Molvex\\pasdig.exe » est introuvable."));
+    BrancheDigora(contexte(ChoixDigora150));
+    EXPECT_EQ(touches(FenetreDigora150).size(), 4 * 17);  // four launches, each typed it whole
+
+    // Digora missing: told as missing, never "Lancement de DIGORA effectué !", nothing typed.
+    autres.closeWindow(FenetreDigora150);
+    autres.clearLog();
+    resultats[QStringLiteral("digora\\digora.EXE")] = StartResult::FileNotFound;
+    services->expectMsgBox(kBoite + QStringLiteral("Digora 1.50 : le programme « D:\\digora\\digora.EXE » est introuvable."));
+    BrancheDigora(contexte(ChoixDigora150, QStringLiteral("D:\\")));
+    EXPECT_TRUE(touches(FenetreDigora150).isEmpty());
+    EXPECT_EQ(platform::ui::screenMousePointer(), platform::ui::vbDefault);
 }
 
 TEST_F(ProgrammesFixture, Digora21SetsItsPropertiesInOrderThenOpensThePatient) {

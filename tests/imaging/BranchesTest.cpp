@@ -40,6 +40,32 @@ TEST(AngeloTest, RecordHoldsTrimmedNamesOn35BytesAndTheNumberOnTwo) {
     EXPECT_EQ(EnWindows1252(QStringLiteral("Œuvre €")), QByteArray("\x8Cuvre \x80"));
 }
 
+// The code page keeps its own letters; the others come out as their nearest letters, or "?" when they
+// have none: never a control character (the programs stop reading at 0x1A).
+TEST(AnsiTest, LettersTheCodePageLacksAreWrittenAsTheirNearestLettersOrQuestionMarks) {
+    const struct {
+        const char16_t* texte;
+        QByteArray octets;
+    } cas[] = {
+        {u"Œuvre € ß ÿ", QByteArray("\x8Cuvre \x80 \xDF \xFF")},
+        {u"ą Ł ř ș ț ő ğ", QByteArray("a L r s t o g")},
+        {u"Dvořák Ščuka", QByteArray("Dvor\xE1k \x8A" "cuka")},  // á and Š are the code page's
+        {u"Zoe\u0301", QByteArray("Zo\xE9")},              // an accent typed after its letter
+        {u"Жанна Ωμέγα", QByteArray("Zanna Omega")},     // another alphabet
+        {u"a😀b", QByteArray("a?b")},                     // one "?" per emoji
+        {u"x\u2603y", QByteArray("x?y")},                 // a symbol without a letter
+        {u"\xD83D", QByteArray("?")},                     // half an emoji
+    };
+    for (const auto& c : cas) {
+        const QString texte = QString::fromUtf16(c.texte);
+        const QByteArray octets = EnWindows1252(texte);
+        EXPECT_EQ(octets, c.octets) << texte.toStdString();
+        for (const char o : octets) EXPECT_GE(quint8(o), 0x20) << texte.toStdString();
+    }
+    // What is read back is what the code page wrote.
+    EXPECT_EQ(DecodeAnsi(EnWindows1252(QStringLiteral("HÉLÈNE Œ €"))), QStringLiteral("HÉLÈNE Œ €"));
+}
+
 TEST(AngeloTest, EachChoiceItsProgramMinimisedInItsFolderAndWangeloAddsThePractitioner) {
     ContexteLancement c = contexte(2005, QStringLiteral("DUPONT"), QStringLiteral("Alice"));
     c.valeurs.titre = QStringLiteral(" Dr ");
@@ -174,7 +200,6 @@ TEST(PanoramiqueTest, NumberNameInCapitalsFirstNameAndDateAsArguments) {
     EXPECT_EQ(plan.demarrage->program, QStringLiteral("C:\\Molvex\\DxStart.exe"));
     EXPECT_EQ(plan.demarrage->arguments, (QStringList{"123", "BERNARD", "Luc", "07/03/1961"}));
     EXPECT_EQ(plan.demarrage->style, WindowStyle::Normal);
-    EXPECT_TRUE(plan.signaleProgrammeAbsent);
     EXPECT_EQ(LignePanoramique(QStringLiteral("C:\\Molvex"), QStringLiteral("123"), QStringLiteral("x"), QStringLiteral("y"),
                                Variant::null()),
               QStringLiteral("C:\\Molvex\\DxStart.exe \"123\" \"X\" \"y\" \"\""));

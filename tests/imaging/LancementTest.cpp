@@ -53,6 +53,9 @@ TEST_F(ImagerieLancement, TheOpenActsViewGoesBackToTheWholeHistoryFirst) {
 
 TEST_F(ImagerieLancement, TheCameraTakesItsOwnSettingsAndNeverTheImagingOnes) {
     ouvre();
+    // Its picture says what a click does.
+    EXPECT_TRUE(h->PictureCamera->hasPicture());
+    EXPECT_TRUE(h->PictureCamera->toolTipText().startsWith(QStringLiteral("Caméra")));
     reglePraticien(18, QString(), Variant::null(), Variant::null());
     emit h->PictureCamera->click();
     EXPECT_TRUE(services.starts().empty());
@@ -119,20 +122,23 @@ TEST_F(ImagerieLancement, OneLaunchAtATimeWaitsIncluded) {
     EXPECT_TRUE(lit(QStringLiteral("c:\\Dexis\\XPATINF.0")).startsWith("\"BLANC, LUCIE 01.02.65 (123/01)\"\r\n"));
 }
 
-TEST_F(ImagerieLancement, The800x600WindowIgnoresTheCameraAndLeaves19And20Inert) {
+TEST_F(ImagerieLancement, The800x600WindowsButtonLeaves19And20InertAndItsCameraServesEveryChoice) {
     ouvre(QSize(800, 600));
     ASSERT_TRUE(h->estEcran800());
     reglePraticien(18, QString(), 19, QStringLiteral("D:\\Cam"));
+    // The camera picture says what it does, and does it: its own settings, whatever the window.
+    EXPECT_TRUE(h->PictureCamera->hasPicture());
     emit h->PictureCamera->click();
-    EXPECT_TRUE(services.starts().empty());
-    emit h->Btn_ImageX->click();
     ASSERT_EQ(services.starts().size(), 1u);
-    EXPECT_EQ(services.starts()[0].program, QStringLiteral("C:\\Program Files\\Sopro Imaging\\SOPRO Imaging.exe"));
+    EXPECT_EQ(services.starts()[0].program, QStringLiteral("D:\\Cam\\\\Mediadent.exe"));
+    emit h->Btn_ImageX->click();
+    ASSERT_EQ(services.starts().size(), 2u);
+    EXPECT_EQ(services.starts()[1].program, QStringLiteral("C:\\Program Files\\Sopro Imaging\\SOPRO Imaging.exe"));
     for (int choix : {19, 20}) {
         reglePraticien(choix, QString());
         emit h->Btn_ImageX->click();
     }
-    EXPECT_EQ(services.starts().size(), 1u);
+    EXPECT_EQ(services.starts().size(), 2u);
     // The table agrees: the 800x600 window serves 1 to 6 and 8 to 18.
     for (int c = 0; c <= 20; ++c)
         EXPECT_EQ(imaging::TableImagerie()[std::size_t(c)].histo2, (c >= 1 && c <= 6) || (c >= 8 && c <= 18)) << c;
@@ -182,7 +188,8 @@ TEST_F(ImagerieLancement, PanoramicStartsWithThePatientWhateverTheChoice) {
     EXPECT_EQ(services.starts().size(), 3u);
     h->ChangePatientEnCours(123);
     services.setStartResultHandler([](const auto&) { return platform::ui::StartResult::FileNotFound; });
-    services.expectMsgBox(QStringLiteral("Le programme « C:\\Molvex\\DxStart.exe » est introuvable : rien n'est lancé."));
+    services.expectMsgBox(QStringLiteral("Le patient n'a pas été transmis à Pano DImaxis : le programme « "
+                                         "C:\\Molvex\\DxStart.exe » est introuvable."));
     emit h->menuPanoDimaxis->click();
 }
 

@@ -79,6 +79,22 @@ TEST_F(SarayFixture, ImagesOfANamesakeAreMovedOnceAskedAndTheExchangeFileListsTh
     EXPECT_EQ(services->starts()[0].program, QStringLiteral("D:\\Radio\\sraywin\\regamb.exe"));
 }
 
+TEST_F(SarayFixture, AFolderNamedLikeAnImageIsNoImage) {
+    imagesSaray();
+    QDir().mkpath(racine().native(QStringLiteral("d/Radio/sraywin/57/dossier.img")));
+    QDir().mkpath(racine().native(QStringLiteral("d/Radio/images/00123.pat/zz.img")));
+    // Three images to move, none that "could not be copied"; the exchange file lists the three alone.
+    services->expectMsgBox(QStringLiteral("SARAY a des images"), platform::ui::vbYes);
+    services->expectMsgBox(QStringLiteral("Retour au programme MOLVEX"));
+    BrancheSaray(contexte(ChoixSaray, QStringLiteral("D:\\Radio\\")));
+    EXPECT_EQ(services->shownBoxes().size(), 2u);
+    const QString texte = QString::fromLatin1(Lit(echange()));
+    EXPECT_FALSE(texte.contains(QStringLiteral("zz.img"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QStringLiteral("dossier.img")));
+    EXPECT_EQ(texte.count(QStringLiteral(".img")), 4);  // the greatest name, then the three images' lines
+    EXPECT_TRUE(texte.contains(QStringLiteral("00123.pat\\b07.img\r\n")));
+}
+
 TEST_F(SarayFixture, AnsweringNoLeavesTheImagesWithSaray) {
     imagesSaray();
     services->expectMsgBox(QStringLiteral("SARAY a des images"), platform::ui::vbNo);
@@ -157,6 +173,13 @@ TEST_F(SarayFixture, AMissingImagesRootStopsTheLaunchAndAMissingSarayBringsTheWi
 
     ecritRepRvg(QString());  // blank: the images under the shared folder
     resultats[QStringLiteral("regamb.exe")] = StartResult::PathNotFound;
+    // The window back before the box; no "Retour au programme MOLVEX", nothing read back.
+    services->expectMsgBox(QStringLiteral("Le patient n'a pas été transmis à SARAY : le programme « "
+                                          "D:\\Radio\\sraywin\\regamb.exe » est introuvable."),
+                           [&] {
+                               EXPECT_EQ(fenetre->etats, QList<int>({1, 2}));
+                               return int(platform::ui::vbOK);
+                           });
     BrancheSaray(contexte(ChoixSaray, QStringLiteral("D:\\Radio\\")));
     EXPECT_EQ(fenetre->etats, QList<int>({1, 2}));
     EXPECT_TRUE(platform::fs::folderExists(common::CheminFichiers + QStringLiteral("\\images\\00123.pat")));

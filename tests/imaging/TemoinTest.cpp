@@ -120,7 +120,10 @@ TEST_F(ImagerieTemoin, AngeloWritesTheRecordAndStartsFromItsFolder) {
 TEST_F(ImagerieTemoin, TrophyMakesThePatientFolderOnceAndStartsInIt) {
     ouvre();
     reglePraticien(12, QString());
-    // No TW folder: no patient folder (and the program is missing: nothing shown).
+    // No TW folder: no patient folder, and the program missing is told.
+    const QString absent = QStringLiteral("Le patient n'a pas été transmis à Trophy : le programme « C:\\TW\\TW.exe » est "
+                                          "introuvable.");
+    services.expectMsgBox(absent);
     emit h->Btn_ImageX->click();
     EXPECT_FALSE(platform::fs::folderExists(QStringLiteral("c:\\TW\\00000123")));
     installeTemoin(QStringLiteral("C:\\TW\\TW.exe"));
@@ -133,15 +136,16 @@ TEST_F(ImagerieTemoin, TrophyMakesThePatientFolderOnceAndStartsInIt) {
     EXPECT_EQ(argumentsDe(j[1]), (QStringList{"-Pc:\\TW\\00000123", "-NBLANC", "Lucie"}));
     EXPECT_EQ(QFileInfo(j[1].value(QStringLiteral("dossier")).toString()).canonicalFilePath(),
               QFileInfo(platform::fs::nativePath(QStringLiteral("c:\\TW\\00000123"))).canonicalFilePath());
-    // The program missing: the folder is still made, nothing shown.
+    // The program missing: the folder is still made, the program told missing.
     QFile::remove(platform::fs::nativePath(QStringLiteral("C:\\TW\\TW.exe")));
     h->ChangePatientEnCours(123);
     demarragetest::execute(QStringLiteral("Patient.mdb"),
                            QStringLiteral("insert into TabPat (Cptid, Nom, Prenom, MontantHis) values (7, 'SEPT', 'Ana', 0)"));
     h->ChangePatientEnCours(7);
+    services.expectMsgBox(absent);
     emit h->Btn_ImageX->click();
     EXPECT_TRUE(platform::fs::folderExists(QStringLiteral("c:\\TW\\00000007")));
-    EXPECT_TRUE(services.shownBoxes().empty());
+    EXPECT_EQ(services.shownBoxes().size(), 2u);
 }
 
 // A name that a shell would read reaches the program as the words of the line, in every branch with a

@@ -227,14 +227,22 @@ TEST_F(Practice, ProImageLinkFailsWithoutAnAnsweringProgram) {
     common::LienDde seul;  // the platform's own box: no exchange service at all
     EXPECT_THROW(seul.LinkMode(2), DbError);
 
+    // The start and the link are reported, never shown: the imaging launch tells the user.
     common::delaiTemporise = std::chrono::milliseconds(1);
-    EXPECT_FALSE(common::LanceProImage());
-    ASSERT_EQ(services.boites.size(), 1u);
-    EXPECT_EQ(services.boites[0].texte, QStringLiteral("File 'C:\\Program Files\\ProImage\\Proimage.exe 'not found"));
+    common::LancementProImage l = common::LanceProImage();
+    EXPECT_EQ(l.chemin, QStringLiteral("C:\\Program Files\\ProImage\\Proimage.exe"));
+    EXPECT_EQ(l.demarrage, platform::ui::StartResult::Other);
+    EXPECT_FALSE(l.lienOuvert);
     services.demarre = true;
-    EXPECT_FALSE(common::LanceProImage());
-    EXPECT_EQ(services.boites.back().texte, QStringLiteral("File cannot be connected"));
-    EXPECT_EQ(services.lances.size(), 2);
+    l = common::LanceProImage();
+    EXPECT_EQ(l.demarrage, platform::ui::StartResult::Started);
+    EXPECT_FALSE(l.lienOuvert);
+    fenetre.lien.repond = true;
+    EXPECT_TRUE(common::LanceProImage().lienOuvert);
+    fenetre.lien.LinkMode(0);
+    fenetre.lien.repond = false;
+    EXPECT_TRUE(services.boites.empty());
+    EXPECT_EQ(services.lances.size(), 3);
     common::delaiTemporise = std::chrono::milliseconds(6048);
 }
 
