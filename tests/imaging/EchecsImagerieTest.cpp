@@ -85,8 +85,8 @@ TEST_F(ImagerieEchecs, EachProgramMissingIsToldAsMissing) {
         services.expectMsgBox(texte);
         emit h->Btn_ImageX->click();
         EXPECT_TRUE(services.verify()) << c.choix;
-        ASSERT_EQ(services.shownBoxes().size(), avant + 1) << c.choix;
-        EXPECT_EQ(services.shownBoxes().back().text, texte);
+        EXPECT_EQ(services.shownBoxes().size(), avant + 1) << c.choix;
+        if (services.shownBoxes().size() > avant) EXPECT_EQ(services.shownBoxes().back().text, texte);
         EXPECT_TRUE(trace(QString::fromUtf8(c.procedure), texte)) << c.choix << "\n" << journal().toStdString();
     }
     // No "Lancement de DIGORA effectué !" for a Digora that did not start.
@@ -126,7 +126,7 @@ TEST_F(ImagerieEchecs, EachProgramStartedThatNeverTakesThePatientIsTold) {
         services.expectMsgBox(texte);
         emit h->Btn_ImageX->click();
         EXPECT_TRUE(services.verify()) << k.c.choix;
-        EXPECT_EQ(services.shownBoxes().back().text, texte);
+        if (!services.shownBoxes().empty()) EXPECT_EQ(services.shownBoxes().back().text, texte);
         // Started once, as the branch asks.
         const auto j = journalTemoin(programme);
         ASSERT_EQ(j.size(), 1u) << k.c.choix;
@@ -135,10 +135,16 @@ TEST_F(ImagerieEchecs, EachProgramStartedThatNeverTakesThePatientIsTold) {
         EXPECT_TRUE(trace(procedure, texte)) << k.c.choix;
         EXPECT_TRUE(trace(procedure, QString::fromUtf8(k.appel))) << k.c.choix << "\n" << journal().toStdString();
     }
-    // Nothing of a launch is traced under the start of the program.
-    EXPECT_FALSE(journal().contains(QStringLiteral(":Form_Load;échange dynamique")));
-    EXPECT_FALSE(journal().contains(QStringLiteral(":Form_Load;autre programme")));
-    EXPECT_FALSE(journal().contains(QStringLiteral(":Form_Load;Le patient")));
+    // Every line of the launches names its branch, none the procedure that ran before them (the start).
+    int lignes = 0;
+    for (const QString& l : journal().split(QStringLiteral("\r\n"))) {
+        if (!l.contains(QStringLiteral(";échange dynamique")) && !l.contains(QStringLiteral(";autre programme")) &&
+            !l.contains(QStringLiteral(";Le patient")))
+            continue;
+        ++lignes;
+        EXPECT_TRUE(l.section(QLatin1Char(':'), 1).startsWith(QStringLiteral("Branche"))) << l.toStdString();
+    }
+    EXPECT_GE(lignes, 10);
 }
 
 // Letters of other alphabets and emoji reach Dexis's exchange file as their nearest letters or "?", never
