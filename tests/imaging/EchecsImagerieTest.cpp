@@ -93,6 +93,33 @@ TEST_F(ImagerieEchecs, EachProgramMissingIsToldAsMissing) {
     for (const auto& b : services.shownBoxes()) EXPECT_FALSE(b.text.contains(QStringLiteral("DIGORA"))) << b.text.toStdString();
 }
 
+// A patient file that cannot be written: the program would read the previous patient's, so it is not
+// started and the box names the file.
+TEST_F(ImagerieEchecs, APatientFileThatCannotBeWrittenStartsNothing) {
+    ouvreAvecBornesCourtes();
+    installeTemoin(QStringLiteral("\\angelo\\angelo.exe"));
+    installeTemoin(QStringLiteral("c:\\Dexis\\Dexis.exe"));
+    installeTemoin(QStringLiteral("D:\\Radio\\sray\\basedon.exe"));
+    // A folder where the file goes; no folder "\sraywin" at the root.
+    ASSERT_TRUE(platform::fs::makeFolder(QStringLiteral("c:\\tag.pth")));
+    ASSERT_TRUE(platform::fs::makeFolder(QStringLiteral("c:\\Dexis\\XPATINF.0")));
+    const struct {
+        int choix;
+        const char* texte;
+    } cas[] = {
+        {1, "ANGELO : le fichier tag.pth n'a pas pu être écrit."},
+        {10, "Dexis : le fichier XPATINF.0 n'a pas pu être écrit."},
+        {5, "SARAY MEDIPRO. : le fichier {currnt}.ptd n'a pas pu être écrit."},
+    };
+    for (const auto& c : cas) {
+        reglePraticien(c.choix, QStringLiteral("D:\\Radio"));
+        services.expectMsgBox(kNonTransmis + QString::fromUtf8(c.texte));
+        emit h->Btn_ImageX->click();
+        EXPECT_TRUE(services.verify()) << c.choix;
+    }
+    EXPECT_TRUE(services.starts().empty());
+}
+
 // A program started (the stand-in in its place) that never takes the patient: the stand-in's journal shows
 // the start, the box says the patient did not get there, and the trace file names the branch for each
 // call that found no answer.
