@@ -164,13 +164,6 @@ std::optional<long long> LitModeleDevis(const QString& codePraticien) {
     return v.toLong();
 }
 
-std::optional<double> LitTarifCleDevis(const QString& lettreCle) {
-    Database db(Bases::CodeSecuSociale());
-    const Variant m = db.scalar(QStringLiteral("select Montant from CodesSS where code = ?"), {Variant(lettreCle)});
-    if (m.isNull()) return std::nullopt;
-    return m.toDouble();
-}
-
 // ---- Number dialog ----
 
 NumerosDevis LitNumerosDevis(long long numPatient) {

@@ -50,8 +50,6 @@ bool EstSousTotal(const QString& nature2);
 // The practitioner's quote model (Devis of PreferencesKORSA.mdb): 1 "Ancien Devis", 2 "Devis CNSD",
 // 3 "Bilan et Plan de Traitement"; nothing without a row.
 std::optional<long long> LitModeleDevis(const QString& codePraticien);
-// The national tariff of one unit of a key letter (CodesSS of CodeSecuSociale.mdb); nothing when unknown.
-std::optional<double> LitTarifCleDevis(const QString& lettreCle);
 
 // ---- Number dialog ----
 struct NumerosDevis {

@@ -6,6 +6,7 @@
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
+#include "common/LettresCles.h"
 #include "common/ModesLignes.h"
 #include "common/passerelles/ServicesDevis.h"
 #include "platform/core/Variant.h"
@@ -160,6 +161,7 @@ void ldevis::rechercheEtPrepare(const QString& code) {
     CibleRechercheCode = 0;
     if (ActesPourDevis->RechercheActeParCode(code, champs())) {
         CibleRechercheCode = 1;
+        if (common::LitValeurLettreCle(dcotation->caption()).sansTarif()) signaleBaseSansTarif(dcotation->caption());
         PrepareSaisieDentsDevis();
     }
 }
@@ -207,9 +209,22 @@ void ldevis::dcotationpr_LostFocus() {
     if (coeff.isEmpty() || lc.isEmpty()) return;
     const auto c = NombreDevis(coeff);
     if (!c) return;
-    const auto m = LitTarifCleDevis(lc);
-    if (!m) return;
-    mrembourse->setText(FormateMontantDevis(*c * *m));
+    const common::ValeurLettreCle m = common::LitValeurLettreCle(lc);
+    if (m.sansTarif()) {
+        signaleBaseSansTarif(lc);
+        return;
+    }
+    if (!m.valeur) return;
+    mrembourse->setText(FormateMontantDevis(
+        common::CalculeTarifActe(platform::Currency::fromDouble(*c), *m.valeur).toDouble()));
+}
+
+void ldevis::signaleBaseSansTarif(const QString& lettreCle) {
+    // No base of 0 stands for a tariff the practice has not set: the box stays empty until it is typed.
+    mrembourse->setText(QString());
+    services().msgBox(QStringLiteral("La base de remboursement de cet acte n'est pas calculée : %1")
+                          .arg(common::RaisonLettresClesSansTarif({lettreCle})),
+                      vbOKOnly | vbExclamation, QStringLiteral("Attention"));
 }
 
 void ldevis::ListeDts_Click(int index) {

@@ -8,7 +8,10 @@
 // changed, moved or deleted it meanwhile, OK writes nothing and says so.
 //
 // The act look-ups (code box left, "Fichier Acte", the code list, the quick-code buttons) go through
-// the act entry's services (common/passerelles/ServicesDevis.h).
+// the act entry's services (common/passerelles/ServicesDevis.h). The refund base is the coefficient
+// times the key letter's tariff; a key letter whose tariff the practice has not set leaves the base
+// empty, with a message saying where to set it (common/LettresCles.h), after a look-up and on leaving
+// the coefficient.
 #include "common/textes/ChampsSaisie.h"
 #include "platform/ui/Form.h"
 #include "quotes/Devis.h"
@@ -94,6 +97,8 @@ protected:
 
 private:
     void rechercheEtPrepare(const QString& code);
+    // The key letter's tariff is not set: the base is left empty and the user told where to set it.
+    void signaleBaseSansTarif(const QString& lettreCle);
     void virguleDecimale(platform::ui::TextBox* t);
 };
 

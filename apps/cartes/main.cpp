@@ -16,7 +16,8 @@
 //                     [--code-web <code>] [--compte-cmu <n°>] [--noradio <n°>] [--noradiopano <n°>]
 //       NumFact, nossordre, codeWebFSE and NumCompteCMU of Teletrans (the row is made when missing),
 //       nossordre, noradio and noradiopano of Praticien (Param.mdb; the practitioner must exist there);
-//       without option it shows them.
+//       without option it shows them. The direct-payment account (--compte-cmu) is one of the
+//       practitioner's own accounts, written on two digits ("03"), or "00" for none.
 //   molvex-cartes [--donnees <dossier>] horloge [jj/mm/aaaa [hh:mm] | +<jours> | --retire]
 //   molvex-cartes [--donnees <dossier>] fse <n° national>
 // --donnees takes a folder of this system or a path as the practice writes it ("C:\Molvex"); without
@@ -31,6 +32,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace Bases = common::Bases;
@@ -65,7 +67,9 @@ int usage(int code) {
            "  praticien <praticien> [--facturation <n°>] [--nossordre <n°>] [--code-web <code>]\n"
            "                [--compte-cmu <n°>] [--noradio <n°>] [--noradiopano <n°>]\n"
            "                                             paramètres de télétransmission du praticien (sans option : "
-           "les montre)\n"
+           "les montre) ;\n"
+           "                                             le compte CMU est l'un de ses comptes, sur deux chiffres "
+           "(« 03 »), ou « 00 » pour aucun\n"
            "  horloge [jj/mm/aaaa [hh:mm] | +<jours> | --retire]   l'horloge du service de télétransmission\n"
            "  fse <n° national>                          les FSE que le service garde pour ce praticien\n"
            "--donnees <dossier> : le dossier des données du cabinet, chemin de ce système (/home/cabinet/molvex, "
@@ -221,6 +225,35 @@ QString practitionerCode(const QString& prat) {
     return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
+// Whether `compte` may be the practitioner's direct-payment account: "00" (none), or two digits that
+// number one of his accounts. The refusal, in French, names the accounts he has.
+bool directPaymentAccount(const QString& code, const platform::Variant& number, const QString& compte, QString* why) {
+    static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
+    if (compte == QLatin1String("00")) return true;
+    QStringList own;
+    bool found = false;
+    platform::db::Database accounts(Bases::ComptesBanques());
+    accounts.forEachRow(QStringLiteral("select NumCompteMolvex, LibelléCompte from Comptes where clng(NumPrat) = ? "
+                                       "order by NumCompteMolvex"),
+                        {number}, [&](const platform::db::Row& r) {
+                            const QString n = r.text(0).trimmed();
+                            if (!twoDigits.match(n).hasMatch()) return;  // a number the payments cannot hold
+                            own << QStringLiteral("« %1 » (%2)").arg(n, r.text(1).trimmed());
+                            found = found || n == compte;
+                        });
+    if (twoDigits.match(compte).hasMatch() && found) return true;
+    if (own.isEmpty())
+        *why = QStringLiteral("le compte CMU « %1 » n'est pas un compte du praticien %2, qui n'a aucun compte numéroté "
+                              "sur deux chiffres : créez-le d'abord dans Molvex (règlement, bouton « Ajouter » des "
+                              "comptes), ou indiquez « 00 » pour aucun.")
+                   .arg(compte, code);
+    else
+        *why = QStringLiteral("le compte CMU doit être l'un des comptes du praticien %1, écrit sur deux chiffres : %2, "
+                              "ou « 00 » pour aucun (reçu « %3 »).")
+                   .arg(code, own.join(QStringLiteral(", ")), compte);
+    return false;
+}
+
 int practitionerSettings(const QString& prat, const QStringList& args) {
     const QString code = practitionerCode(prat);
     if (code.isEmpty())
@@ -240,14 +273,13 @@ int practitionerSettings(const QString& prat, const QStringList& args) {
         if (!known) return fail(QStringLiteral("option inconnue « %1 ».").arg(args[i]));
         if (i + 1 >= args.size()) return fail(QStringLiteral("l'option %1 demande une valeur.").arg(args[i]));
     }
-    // The direct-payment account is the number of one of the practitioner's bank accounts, two
-    // characters, as the payments record it.
-    for (const QString& compte : values(args, QStringLiteral("--compte-cmu")))
-        if (compte.trimmed().isEmpty() || compte.size() > 2)
-            return fail(QStringLiteral("le compte CMU est un n° de compte de deux caractères au plus, tel que "
-                                       "« 03 » (reçu « %1 »).")
-                            .arg(compte));
     const platform::Variant number(code.toInt());
+    // The direct-payment account: one of the practitioner's own accounts (Comptes of
+    // ComptesBanques.mdb), written on two digits as the payments record it, or "00" for none.
+    for (const QString& compte : values(args, QStringLiteral("--compte-cmu"))) {
+        QString why;
+        if (!directPaymentAccount(code, number, compte, &why)) return fail(why);
+    }
     platform::db::Database teletrans(Bases::Teletrans());
     platform::db::Database param(Bases::Param());
     const bool hasPraticien =

@@ -6,6 +6,7 @@
 #include "common/textes/Dates.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
+#include "common/LettresCles.h"
 #include "common/passerelles/LectureCartes.h"
 #include "common/textes/Texte.h"
 #include "common/clsLogger.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/Services.h"
 
 #include <QSaveFile>
-#include <cmath>
 #include <map>
 #include <set>
 
@@ -56,12 +56,6 @@ bool dans(const QString& s, std::initializer_list<const char*> liste) {
 long long centimes(Currency c) {
     const long long brut = c.raw();
     return (brut >= 0 ? brut + 50 : brut - 50) / 100;
-}
-
-// a * b at four decimals, halves away from zero.
-Currency produit(Currency a, Currency b) {
-    const long double p = static_cast<long double>(a.raw()) * static_cast<long double>(b.raw()) / 10000.0L;
-    return Currency::fromRaw(static_cast<std::int64_t>(std::llround(p)));
 }
 
 Currency montantRequis(const Variant& v, const QString& quoi, const ActeFSE& a) {
@@ -191,6 +185,7 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
                                      const QString& noradio, const QString& noradiopano) {
     PrestationsFSE r;
     std::set<long long> vus;
+    QStringList sansTarif;  // the key letters whose tariff a claimed act needs and the practice has not set
     for (const ActeFSE& a : actes) {
         if (vus.insert(a.numActe).second) r.actes.push_back(a.numActe);
         if (!EstActeFacture(a, tarif)) continue;
@@ -205,12 +200,28 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
                                "table des lettres clés (Fichiers --> Lettres clés).")
                     .arg(a.codeSecu, QString::number(a.numActe)));
 
+        // The act's tariff, to the cent as its amount was written: the excess of an act with an excess
+        // code is its fee above it, and the expense qualifier compares the fee with it. The letters out
+        // of the nomenclature ("HN...", "FD...") need none unless the act has an excess code.
+        const bool codeDepassement = a.codeSoin.left(2).toUpper() == QLatin1String("FD");
+        const bool horsNomenclature = lettre.left(2) == QLatin1String("HN") || lettre.left(2) == QLatin1String("FD");
+        long long tarifActe = 0;  // cents
+        if (codeDepassement || !horsNomenclature) {
+            const common::ValeurLettreCle valeur = common::CalculeValeurLettreCle(*tarifLettre);
+            if (!valeur.valeur) {
+                if (!sansTarif.contains(lettre)) sansTarif << lettre;
+                continue;
+            }
+            tarifActe = centimes(common::CalculeTarifActe(coefficient, *valeur.valeur));
+        }
+        const long long honoraires = centimes(montantEuros);
+
         PrestationFSE p;
         p.soumisEP = dans(lettre, {"SPR", "PRO", "TO"}) ? QStringLiteral("O") : QStringLiteral("N");
         p.dateExecution = a.dateActe + QStringLiteral("0000");
         p.lieuExecution = QStringLiteral("0");
         p.code = lettre;
-        p.montant = QString::number(centimes(montantEuros));
+        p.montant = QString::number(honoraires);
         if (lettre == QLatin1String("Z"))
             p.identAppareil = coefficient < Currency::fromUnits(16) ? noradio : noradiopano;
         p.coefficient = QString::number(centimes(coefficient));
@@ -218,15 +229,13 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
         p.dentTraitee = CalculeDentTraitee(lettre, a.numerosDent);
         p.codeJustifTM = QStringLiteral("0");
 
-        const bool codeDepassement = a.codeSoin.left(2).toUpper() == QLatin1String("FD");
         if (codeDepassement) {
             // The act's fee splits into its tariff, carried by the first prestation, and the excess
             // above it, carried by the second: the two add up to the fee. A fee at or below the tariff
             // is claimed whole in one prestation.
-            const Currency montantLettre = montantRequis(*tarifLettre, QStringLiteral("le tarif de la lettre clé"), a);
-            const long long depassement = centimes(montantEuros - produit(coefficient, montantLettre));
+            const long long depassement = honoraires - tarifActe;
             p.identAppareil = p.identAppareil.trimmed();
-            if (depassement > 0) p.montant = QString::number(centimes(montantEuros) - depassement);
+            if (depassement > 0) p.montant = QString::number(tarifActe);
             r.prestations.push_back(p);
             if (p.soumisEP == QLatin1String("O") && !r.dateDemandeEP) r.dateDemandeEP = *r.datePresc;
             if (depassement > 0) {
@@ -246,17 +255,17 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
         }
         // The expense qualifier: above the tariff, "D" for the prosthesis letters, "E" for the others;
         // "N" for the out-of-nomenclature and excess letters whatever the amount.
-        const auto montantLettre = tarifLettre->tryCurrency();
-        const auto montantActe = a.montantEuros.tryCurrency();
-        const auto coef = a.coefficient.tryCurrency();
-        if (montantLettre && montantActe && coef && *montantActe > produit(*coef, *montantLettre))
-            p.qualifDepense = dans(lettre, {"SPR", "PRO", "TO"}) ? QStringLiteral("D") : QStringLiteral("E");
-        if (lettre.left(2) == QLatin1String("HN") || lettre.left(2) == QLatin1String("FD"))
+        if (horsNomenclature)
             p.qualifDepense = QStringLiteral("N");
+        else if (honoraires > tarifActe)
+            p.qualifDepense = dans(lettre, {"SPR", "PRO", "TO"}) ? QStringLiteral("D") : QStringLiteral("E");
         if (lettre == QLatin1String("HN")) p.coefficient = QStringLiteral("100");
         r.prestations.push_back(p);
         if (p.soumisEP == QLatin1String("O") && !r.dateDemandeEP) r.dateDemandeEP = *r.datePresc;
     }
+    if (!sansTarif.isEmpty())
+        throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : %1")
+                                    .arg(common::RaisonLettresClesSansTarif(sansTarif)));
     return r;
 }
 

@@ -19,8 +19,8 @@
 // set up, billing identifier Null, no act to claim); -1 the service refused the claim, or an error
 // stopped the creation. Every way out but 0 has told the user why, in French:
 // - before the request is sent (a template, card image or node missing, a value that is no number, a
-//   claimed act whose key letter is not in CodesSS, a database that cannot be read): nothing is sent
-//   and nothing is written;
+//   claimed act whose key letter is not in CodesSS or whose tariff the practice has not set, a
+//   database that cannot be read): nothing is sent and nothing is written;
 // - the service's refusal: "Impossible de créer la FSE: " and its Libelle; nothing is written;
 // - after the service's acceptance, when the claim cannot be recorded here (a reply that cannot be
 //   read, a database that refuses the write, acts validated meanwhile on another workstation): the
@@ -83,8 +83,14 @@ QString CalculeDentTraitee(const QString& lettre, const QString& numerosDent, bo
 // Whether an act is claimed: a numeric coefficient not 0 once rounded (halves to even), and a key
 // letter among the fixed-price ones, or one of CodesSS with an amount not 0.
 bool EstActeFacture(const ActeFSE& acte, const TarifLettreCle& tarif);
-// The prestations of the acts, in their order. Raises ErreurCreationFSE for a claimed act whose key
-// letter has no row in CodesSS, or whose amount or tariff is no number.
+// The prestations of the acts, in their order. An act's tariff is its coefficient times its key
+// letter's value, to the cent as the act's amount is written (common::CalculeTarifActe): an act with
+// an excess code is claimed for its tariff plus the excess above it, its fee whole when not above; the
+// others are qualified above their tariff by comparing the fee with it. Raises ErreurCreationFSE for a
+// claimed act whose key letter has no row in CodesSS, whose coefficient or amount is no number, or
+// whose tariff is needed and not set (a key letter at 0: the message names every such letter and
+// where its value is set); the letters out of the nomenclature ("HN...", "FD...") need a tariff only
+// for an act with an excess code.
 PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const TarifLettreCle& tarif,
                                      const QString& noradio, const QString& noradiopano);
 

@@ -11,6 +11,7 @@
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
+#include "common/LettresCles.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/core/Variant.h"
@@ -221,8 +222,12 @@ void EntExeN::ListeActes_Click() {
         const QString codeSecu = ListeActes->textMatrix(r, 3);
         const QString coefficient = ListeActes->textMatrix(r, 4);
         const QString montant = ListeActes->textMatrix(r, 5);
-        const bool depasse =
-            MontantEntente(montant) && CalculeDepassement(montant, coefficient, LitTarifLettreCle(codeSecu));
+        const common::ValeurLettreCle tarif = common::LitValeurLettreCle(codeSecu);
+        const bool depasse = MontantEntente(montant) && tarif.valeur &&
+                             CalculeDepassement(montant, coefficient, tarif.valeur->toDouble());
+        if (tarif.sansTarif())
+            services().msgBox(CalculeMessageSansTarif({codeSecu}), vbOKOnly | vbExclamation,
+                              QStringLiteral("Attention"));
         remplitLigne(n, ListeActes->textMatrix(r, 0), ListeActes->textMatrix(r, 2), codeSecu, coefficient, montant,
                      Variant(ListeActes->textMatrix(r, 7)).toLong());
         EntXNDep(n)->setCaption(depasse ? QStringLiteral("ED") : QString());
@@ -359,6 +364,7 @@ void EntExeN::RemplitDuplicata(const QString& lettre) {
     VideTotauxCoefficientsEntente(TotauxCoefficientsEntente);
     if (lettre.isEmpty()) return;
     CollecteDuplicataEntente c;
+    QStringList sansTarif;
     try {
         c = LitActesDuplicataEntente(patient_, praticien_, lettre);
         if (!c.trouve) {
@@ -370,15 +376,20 @@ void EntExeN::RemplitDuplicata(const QString& lettre) {
             const ActeEntente& a = c.actes[k];
             const int i = int(k);
             remplitLigne(i, a.date, a.dent, a.codeSecu, a.coefficient, a.montant, a.numActe);
-            EntXNDep(i)->setCaption(CalculeDepassement(a.montant, a.coefficient, LitTarifLettreCle(a.codeSecu))
-                                        ? QStringLiteral("ED")
-                                        : QString());
+            const common::ValeurLettreCle tarif = common::LitValeurLettreCle(a.codeSecu);
+            if (tarif.sansTarif()) sansTarif << a.codeSecu;
+            EntXNDep(i)->setCaption(
+                tarif.valeur && CalculeDepassement(a.montant, a.coefficient, tarif.valeur->toDouble())
+                    ? QStringLiteral("ED")
+                    : QString());
         }
     } catch (const DbError& e) {
         videLignes();
         signaleErreurEntente(QStringLiteral("Les actes de la feuille n'ont pas pu être lus."), e);
         return;
     }
+    if (!sansTarif.isEmpty())
+        services().msgBox(CalculeMessageSansTarif(sansTarif), vbOKOnly | vbExclamation, QStringLiteral("Attention"));
     if (!c.actes.empty()) recalculeTotaux();
     recalculeResume();
     EntXNValidation->setCaption(QStringLiteral("DUPLICATA"));

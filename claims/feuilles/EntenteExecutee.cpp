@@ -1,6 +1,7 @@
 #include "claims/feuilles/EntenteExecutee.h"
 
 #include "common/Bases.h"
+#include "common/LettresCles.h"
 #include "common/textes/Dates.h"
 #include "common/passerelles/FamillesActes.h"
 #include "common/textes/Montants.h"
@@ -115,18 +116,12 @@ QString CalculeResumeEntente(const TableLettresCles& t) {
     return r;
 }
 
-std::optional<double> LitTarifLettreCle(const QString& codeSecu) {
-    Database codes(Bases::CodeSecuSociale());
-    const Variant m = codes.scalar(QStringLiteral("select Montant from CodesSS where Code = ?"), {codeSecu});
-    if (m.isNull() || m.isEmpty()) return std::nullopt;
-    return m.tryDouble();
-}
-
 bool CalculeDepassement(const QString& montant, const QString& coefficient, std::optional<double> tarif) {
     const auto m = MontantEntente(montant);
-    const auto c = Variant(common::trimSpaces(coefficient)).tryDouble();
+    const auto c = Variant(common::trimSpaces(coefficient)).tryCurrency();
     if (!m || !c || !tarif || common::trimSpaces(coefficient).isEmpty()) return false;
-    return Currency::fromDouble(*m) > Currency::fromDouble(ArrondiDemiPair(*tarif * *c, 2));
+    const auto valeur = common::CalculeValeurLettreCle(Variant(*tarif)).valeur;
+    return valeur && Currency::fromDouble(*m) > common::CalculeTarifActe(*c, *valeur);
 }
 
 CollecteDuplicataEntente LitActesDuplicataEntente(long long patient, long long praticien, const QString& lettre) {

@@ -43,11 +43,9 @@ void AjouteTotalLettreCleEntente(TableLettresCles& t, const QString& codeSecu, c
 // " TO135 SC12": for each row from 1 up to the first free one, a blank, the key letter and its total.
 QString CalculeResumeEntente(const TableLettresCles& t);
 
-// The euro value of one unit of the key letter (CodesSS); nothing when the letter has no row or no
-// numeric value.
-std::optional<double> LitTarifLettreCle(const QString& codeSecu);
-// The fee is above the tariff: the amount exceeds the unit value times the coefficient, rounded to the
-// cent. An amount, a coefficient or a unit value that is not a number marks nothing.
+// The fee is above the tariff: the amount exceeds the coefficient times the key letter's unit value,
+// to the cent as the act's amount is written (common::CalculeTarifActe). An amount, a coefficient or
+// a unit value that is not a number, and a unit value not set (0), mark nothing.
 bool CalculeDepassement(const QString& montant, const QString& coefficient, std::optional<double> tarif);
 
 // The amount of a line read as a number (blanks ignored, decimal comma or point); nothing when it is

@@ -4,6 +4,7 @@
 #include "common/textes/Dates.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
+#include "common/LettresCles.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
@@ -147,6 +148,11 @@ QString MontantPourLettres(double montant) { return common::FormateMontant(Curre
 
 // ---------------------------------------------------------------------------------------------
 
+QString CalculeMessageSansTarif(const QStringList& lettres) {
+    return QStringLiteral("Les dépassements (ED) ne peuvent pas être marqués sur cette feuille : %1")
+        .arg(common::RaisonLettresClesSansTarif(lettres));
+}
+
 CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
     CollecteFeuilleSoins c;
     VideTotauxLettresCles(c.totaux);
@@ -176,7 +182,8 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
     });
 
     std::map<QString, std::optional<Variant>> familles;
-    std::map<QString, std::optional<double>> tarifs;
+    std::map<QString, common::ValeurLettreCle> tarifs;
+    Database codes(Bases::CodeSecuSociale());
     int compte = 0;
     for (const Ligne& l : rangs) {
         if (common::EstVide(l.codeSecu) || common::EstVide(l.montant)) continue;
@@ -207,17 +214,14 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
         ligne.designation = CalculeDesignation(l.codeSecu, l.coefficient);
         ligne.praticien = QStringLiteral("%1").arg(Variant(l.prat).toLong(), 2, 10, QLatin1Char('0'));
         ligne.ordonnance = joursOrdonnance.count(l.date) != 0;
+        // Above the tariff: "ED". A key letter whose tariff is not set marks nothing and is named.
         auto t = tarifs.find(l.codeSecu);
-        if (t == tarifs.end()) {
-            Database codes(Bases::CodeSecuSociale());
-            const Variant m = codes.scalar(QStringLiteral("select Montant from CodesSS where Code = ?"), {l.codeSecu});
-            t = tarifs.emplace(l.codeSecu, m.isNull() || m.isEmpty() ? std::nullopt : m.tryDouble()).first;
-        }
-        const auto coef = Variant(common::trimSpaces(l.coefficient)).tryDouble();
-        const auto mt = Variant(common::trimSpaces(l.montant)).tryDouble();
-        if (t->second && coef && mt)
-            ligne.depassement =
-                Currency::fromDouble(*mt) > Currency::fromDouble(ArrondiDemiPair(*t->second * *coef, 2));
+        if (t == tarifs.end()) t = tarifs.emplace(l.codeSecu, common::LitValeurLettreCle(codes, l.codeSecu)).first;
+        if (t->second.sansTarif() && !c.lettresSansTarif.contains(common::trimSpaces(l.codeSecu)))
+            c.lettresSansTarif << common::trimSpaces(l.codeSecu);
+        const auto coef = Variant(common::trimSpaces(l.coefficient)).tryCurrency();
+        const auto mt = Variant(common::trimSpaces(l.montant)).tryCurrency();
+        if (t->second.valeur && coef && mt) ligne.depassement = *mt > common::CalculeTarifActe(*coef, *t->second.valeur);
         ligne.montantEuros = montant;
         c.total = c.total + montant;
         c.lignes.push_back(ligne);

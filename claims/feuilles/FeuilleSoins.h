@@ -75,6 +75,8 @@ struct LigneFeuilleSoins {
 struct CollecteFeuilleSoins {
     std::vector<LigneFeuilleSoins> lignes;
     QStringList codesInconnus;  // in the order met, before the count stopped
+    // The key letters of lines whose tariff is not set (no "ED" can be marked on them), in the order met.
+    QStringList lettresSansTarif;
     bool tropDActes = false;    // a 21st act counted: the lines hold the first 20 counted ones
     platform::Currency total;
     TableLettresCles totaux{};
@@ -83,6 +85,8 @@ struct CollecteFeuilleSoins {
 // practitioner when `salarie`, else of `praticien`, in date then line order; codes looked up in
 // `praticien`'s catalogue.
 CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie);
+// What a sheet tells when lines of these key letters have no tariff: their "ED" cannot be marked.
+QString CalculeMessageSansTarif(const QStringList& lettres);
 // noradio and noradiopano of the practitioner; nothing when it has no row.
 std::optional<std::array<QString, 2>> LitRadiosPraticien(long long praticien);
 

@@ -239,6 +239,9 @@ void FssN::Collecte() {
         services().msgBox(QStringLiteral("Il y a trop d'actes ! Vous devrez faire une autre feuille de sécurité "
                                          "sociale."),
                           vbOKOnly, QStringLiteral("Attention"));
+    if (!c.lettresSansTarif.isEmpty())
+        services().msgBox(CalculeMessageSansTarif(c.lettresSansTarif), vbOKOnly | vbExclamation,
+                          QStringLiteral("Attention"));
     for (std::size_t k = 0; k < c.lignes.size() && k < std::size_t(NbLignes); ++k) {
         const int i = int(k);
         const LigneFeuilleSoins& l = c.lignes[k];

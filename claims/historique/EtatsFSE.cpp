@@ -84,15 +84,24 @@ std::optional<Currency> CalculeMontantRembourse(const QString& centimes, std::op
     return montant;
 }
 
-std::optional<Currency> CalculeMontantRemboursableFSE(const QString& facture, const QString& restant,
-                                                      const QString& remboursable) {
-    std::optional<Currency> r;
+std::optional<Currency> CalculeMontantRemboursableFSE(const QString& tiersPayant, const QString& facture,
+                                                      const QString& restant, const QString& remboursable) {
     const auto f = LitMontant(facture.trimmed()), reste = LitMontant(restant.trimmed()),
-               remb = LitMontant(remboursable.trimmed());
-    if (f && reste) r = *f - *reste;
-    if (remb && (!r || *remb > *r)) r = remb;
-    if (!r && f) r = f;
-    return r;
+               amo = LitMontant(remboursable.trimmed());
+    // Both insurers' parts: the invoice less what is left for the patient.
+    const std::optional<Currency> deuxParts = f && reste ? std::optional<Currency>(*f - *reste) : std::nullopt;
+    std::optional<Currency> du;
+    if (tiersPayant == QLatin1String("1"))
+        du = Currency();
+    else if (tiersPayant == QLatin1String("2"))
+        du = amo;
+    else if (tiersPayant == QLatin1String("3"))
+        du = deuxParts;
+    else if (tiersPayant == QLatin1String("4") && deuxParts && amo)
+        du = *deuxParts - *amo;
+    // What cannot be read is bounded by the invoice, when it can.
+    if (!du) return f;
+    return du;
 }
 
 bool DoitPoster(const FsePourReglement& f) {
@@ -192,7 +201,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                 const QString numero = l.text(0);
                 if (!siennes.contains(numero))
                     siennes.insert(numero, {l.rowId(), l.text(1), l.text(2), l.text(3), l.text(4), l.text(5), l.text(6),
-                                            CalculeMontantRemboursableFSE(l.text(7), l.text(8), l.text(9))});
+                                            CalculeMontantRemboursableFSE(l.text(5), l.text(7), l.text(8), l.text(9))});
             });
         long long prochaineRecette = 0;
         for (const EtatLu& e : lus) {

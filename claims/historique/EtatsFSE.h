@@ -19,8 +19,9 @@
 // unit itself keeps nothing, tells the user, and the next request finds every claim as it was (so
 // nothing is ever posted twice). A claim whose Fse lacks one of its nodes, whose patient number is no
 // number, or that must be posted with a refund that is no whole number of cents, is negative, lies
-// beyond what an amount holds or beyond the claim's refundable amount, is passed over and named with
-// its reason; nothing is posted for it and its state is not recorded.
+// beyond what an amount holds or beyond what the claim's insurers owe the practitioner for its direct
+// payment (CalculeMontantRemboursableFSE), is passed over and named with its reason; nothing is posted
+// for it and its state is not recorded.
 //
 // When a payment was posted for the main window's current patient, the main window refreshes its
 // history: lines, totals and running balance as a fresh opening of the patient shows them.
@@ -44,11 +45,13 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
 // claim's refundable amount, when known).
 std::optional<platform::Currency> CalculeMontantRembourse(const QString& centimes,
                                                           std::optional<platform::Currency> plafond, QString* raison);
-// The refundable amount of a recorded claim (its histo texts): what the insurers owe on it, the invoice
-// less the patient's remaining share, or the stored refundable amount when larger; the invoice when
-// that is all that can be read; nothing when none can.
-std::optional<platform::Currency> CalculeMontantRemboursableFSE(const QString& facture, const QString& restant,
-                                                                const QString& remboursable);
+// What the insurers owe the practitioner on a recorded claim (its histo texts), by its direct-payment
+// code, as the claims service computes it: "2" the mandatory insurer's part (MontantRemboursable), "3"
+// both insurers' parts (the invoice less the patient's share, MontantRestant), "4" the complementary
+// insurer's part (both parts less the mandatory one), "1" nothing. The invoice when the parts cannot be
+// read (or for another code); nothing when the invoice cannot either.
+std::optional<platform::Currency> CalculeMontantRemboursableFSE(const QString& tiersPayant, const QString& facture,
+                                                                const QString& restant, const QString& remboursable);
 
 // What a claim of the reply needs for the posting test, as stored in its row.
 struct FsePourReglement {

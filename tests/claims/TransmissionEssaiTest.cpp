@@ -77,4 +77,50 @@ TEST_F(EssaiTransmission, TheClaimIsSentThenPaidIntoThePatientsAccountOnce) {
     EXPECT_EQ(solde(), "0,00");
 }
 
+TEST_F(EssaiTransmission, ARefundAboveWhatTheInsurersOweThePractitionerIsNamedAndNotPosted) {
+    executeSql(QStringLiteral("teletrans.mdb"), QStringLiteral("update Teletrans set NumCompteCMU = '01'"));
+    executeSql(QStringLiteral("Patient.mdb"),
+               QStringLiteral("update TabPat set IdMutuelle = '12345678', MontantHis = '-28,92' where Cptid = ?"),
+               {patient});
+    acte(de("20240110", "SC", "12", "28,92", "SC12"));
+    HistoBase& m = pret();
+    // Only the mandatory insurer pays the practitioner (direct payment "2"); the mutual insurer's part
+    // goes to the patient.
+    scenario(QStringLiteral("<Reponse fonction=\"%1\"><Modifier><TiersPayant>2</TiersPayant></Modifier></Reponse>")
+                 .arg(fonctionCreation()));
+    clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
+    const QString numero = histoFse("NumFSE");
+    EXPECT_EQ(histoFse("TiersPayant"), "2");
+    EXPECT_EQ(histoFse("cmu"), "non");
+    EXPECT_EQ(histoFse("MontantFacture"), "28,92");
+    EXPECT_EQ(histoFse("MontantRemboursable"), "20,24");  // 70 %
+    EXPECT_EQ(histoFse("MontantRestant"), "0,00");        // the mutual insurer's 8,68 included
+    clicTele(m, {QStringLiteral("Télétransmission effectuée avec succès !")});
+
+    // Four days later the service reports the claim paid for both insurers' parts: beyond what the
+    // practitioner is owed, passed over and named, nothing posted.
+    ASSERT_TRUE(librairie->service.setClockOffset(4));
+    scenario(QStringLiteral("<Reponse fonction=\"ConsulterFSE\" fse=\"%1\" fois=\"1\"><Modifier>"
+                            "<MontantRembourse>2892</MontantRembourse></Modifier></Reponse>")
+                 .arg(numero));
+    clicTele(m, {QStringLiteral("Aucune FSE à télétransmettre."),
+                 QStringLiteral("Ces FSE n'ont pas été mises à jour, rien n'a été passé pour elles :\nn° %1 : montant "
+                                "remboursé (28,92 €) supérieur au montant remboursable de la FSE (20,24 €)")
+                     .arg(numero),
+                 QStringLiteral("Récupération des retours effectuée avec succès !")});
+    EXPECT_EQ(histoFse("Etat"), "EXP");
+    EXPECT_EQ(histoFse("ReglementCMU"), "");
+    EXPECT_EQ(lignes(QStringLiteral("Recette.mdb"), QStringLiteral("TabRecet")), 0);
+    EXPECT_EQ(solde(), "-28,92");
+
+    // The service's own answer, the mandatory part, is posted.
+    clicTele(m, {QStringLiteral("Aucune FSE à télétransmettre."),
+                 QStringLiteral("Récupération des retours effectuée avec succès !")});
+    EXPECT_EQ(histoFse("Etat"), "PAY");
+    EXPECT_EQ(histoFse("ReglementCMU"), "oui");
+    EXPECT_EQ(valeur(QStringLiteral("Recette.mdb"), QStringLiteral("select MontantEuro from TabRecet")).toText(),
+              "20,24");
+    EXPECT_EQ(solde(), "-8,68");
+}
+
 }  // namespace

@@ -113,6 +113,40 @@ TEST_F(DevisFenetre, NumberDialogOpensOnlyAListedNumber) {
     EXPECT_EQ(services->modalsShown().count("Fdevis"), 1);
 }
 
+TEST_F(DevisFenetreOuverte, AKeyLetterWithoutTariffLeavesTheRefundBaseEmptyAndSaysWhereToSetIt) {
+    ajouteCode("SC12", "Soins", "SC", "12", "0", 1);
+    ajouteCode("RX", "Radio", "Z", "1,5", "0", 1);
+    tarif("SC", 0.0);  // as a new practice has it
+    tarif("Z", 1.33);
+    const QString message = QStringLiteral("La base de remboursement de cet acte n'est pas calculée : la lettre clé "
+                                           "« SC » n'a pas de tarif. Saisissez son prix en euros dans le menu "
+                                           "Fichiers --> Lettres clés.");
+    ouvre("01", [&](Fdevis& d) {
+        ligneForm([&](ldevis& l) {
+            // After the look-up, and on leaving the coefficient: no base of 0, the message instead.
+            services->expectMsgBox(message);
+            l.dcode->setText("SC12");
+            emit l.dcode->lostFocus();
+            EXPECT_EQ(l.dcotation->caption(), "SC");
+            EXPECT_EQ(l.mrembourse->text(), "");
+            services->expectMsgBox(message);
+            l.dcotationpr->setText("10");
+            emit l.dcotationpr->lostFocus();
+            EXPECT_EQ(l.mrembourse->text(), "");
+            // A tariff that is not whole cents: the base as the act's amount is written (1,5 x 1,33 = 1,995).
+            l.dcode->setText("RX");
+            emit l.dcode->lostFocus();
+            EXPECT_EQ(l.mrembourse->text(), "2,00");
+            l.dcotationpr->setText("2,5");
+            emit l.dcotationpr->lostFocus();
+            EXPECT_EQ(l.mrembourse->text(), "3,33");  // 3,325
+            emit l.cmdAnnuler->click();
+        });
+        emit d.cmdAjouter->click();
+    });
+    EXPECT_EQ(services->shownBoxes().size(), 2u);
+}
+
 TEST_F(DevisFenetreOuverte, LinesThroughTheLineForm) {
     ajouteCode("HBLD", "Couronne", "SPR", "50", "120", 5);
     ajouteCode("SC12", "Soins", "SC", "12", "0", 1);

@@ -1,6 +1,7 @@
 // Creating an electronic claim: the main window's "FSE" button as a user works it, the request the
 // service receives, the prestations of each kind of act, and the refusals that change nothing.
 #include "tests/claims/CreationFSEFixture.h"
+#include "acts/catalogue/GesCodeSS.h"
 #include "claims/creation/RecuFSE.h"
 #include "claims/historique/frmHistoFSE.h"
 #include "platform/print/Sinks.h"
@@ -69,6 +70,18 @@ TEST(PrestationsOfAClaim, EachKindOfActGivesItsPrestations) {
         {"letter not in the table", "QQ", "12", "28,92", "16", "QQ", ""},
         {"amount 0", "C", "1", "0", "", "C1", ""},
         {"a fixed-price letter at amount 0", "HN", "1", "0", "", "HN", "N|202401100000|HN|0||N|100|"},
+        // A tariff that is not whole cents is taken to the cent as the act's amount was written:
+        // SC 2,5 x 2,41 = 6,025 reads 6,03, Z 1,5 x 1,33 = 1,995 reads 2,00.
+        {"SC at its tariff as written: whole, not above", "SC", "2,5", "6,03", "16", "SC",
+         "N|202401100000|SC|603|||250|16"},
+        {"SC one cent above it: E", "SC", "2,5", "6,04", "16", "SC", "N|202401100000|SC|604||E|250|16"},
+        {"Z at its tariff as written", "Z", "1,5", "2,00", "", "Z", "N|202401100000|Z|200| R-1 ||150|"},
+        {"fd... at the tariff as written: one prestation", "SC", "2,5", "6,03", "16", "fdSC",
+         "N|202401100000|SC|603|||250|16"},
+        {"FD... above: the tariff as written, the excess the rest", "SC", "2,5", "10,00", "16", "FDS",
+         "N|202401100000|SC|603|||250|16;N|202401100000|FDS|397||N|100|16"},
+        {"FD... on Z above", "Z", "1,5", "5,00", "", "fdz",
+         "N|202401100000|Z|200|R-1||150|;N|202401100000|FDZ|300| R-1 |N|100|"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
@@ -90,6 +103,56 @@ TEST(PrestationsOfAClaim, EachKindOfActGivesItsPrestations) {
             EXPECT_EQ(p.lieuExecution, "0");
             EXPECT_EQ(p.quantite, "1");
             EXPECT_EQ(p.codeJustifTM, "0");
+        }
+    }
+}
+
+TEST(PrestationsOfAClaim, AKeyLetterWhoseTariffIsNotSetStopsTheClaimNamingEachLetterOnce) {
+    // A new practice: its key letters at 0 (HN, out of the nomenclature, and SC too).
+    const claims::TarifLettreCle tarif = [](const QString& l) -> std::optional<platform::Variant> {
+        if (l.toUpper() == "Z") return platform::Variant::null();  // a value never filled
+        return platform::Variant(l.toUpper() == "D" ? 2.0 : 0.0);
+    };
+    auto acte = [](const char* lettre, const char* coef, const char* montant, const char* soin) {
+        claims::ActeFSE a;
+        a.numActe = 7;
+        a.dateActe = QStringLiteral("20240110");
+        a.codeSecu = QString::fromLatin1(lettre);
+        a.coefficient = platform::Variant(QString::fromLatin1(coef));
+        a.montantEuros = platform::Variant(QString::fromLatin1(montant));
+        a.codeSoin = QString::fromLatin1(soin);
+        return a;
+    };
+    const QString fin = QStringLiteral(" Saisissez son prix en euros dans le menu Fichiers --> Lettres clés.");
+    const struct {
+        const char* cas;
+        std::vector<claims::ActeFSE> actes;
+        QString refus;  // empty: claimed
+    } cas[] = {
+        {"a 700 EUR crown with an excess code", {acte("SPR", "50", "700,00", "FDA12")},
+         "Impossible de créer la FSE : la lettre clé « SPR » n'a pas de tarif." + fin},
+        {"a plain act, its qualifier needs the tariff", {acte("SC", "12", "28,92", "SC12")},
+         "Impossible de créer la FSE : la lettre clé « SC » n'a pas de tarif." + fin},
+        {"a tariff never filled", {acte("Z", "15", "19,95", "Z15")},
+         "Impossible de créer la FSE : la lettre clé « Z » n'a pas de tarif." + fin},
+        {"several letters, each named once",
+         {acte("SC", "12", "28,92", "SC12"), acte("D", "3", "6,00", "D3"), acte("sc", "5", "12,05", "SC5"),
+          acte("SPR", "50", "700,00", "FDA12")},
+         "Impossible de créer la FSE : les lettres clés « SC » et « SPR » n'ont pas de tarif. Saisissez leur prix en "
+         "euros dans le menu Fichiers --> Lettres clés."},
+        {"HN needs no tariff without an excess code", {acte("HN", "1", "150,00", "HN")}, {}},
+        {"HN with an excess code needs it", {acte("HN", "1", "150,00", "FDH")},
+         "Impossible de créer la FSE : la lettre clé « HN » n'a pas de tarif." + fin},
+        {"an act not claimed needs none", {acte("SC", "0", "28,92", "SC0"), acte("D", "3", "6,00", "D3")}, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        try {
+            const claims::PrestationsFSE r = CalculePrestationsFSE(c.actes, tarif, {}, {});
+            EXPECT_TRUE(c.refus.isEmpty()) << "claimed";
+            EXPECT_FALSE(r.prestations.empty());
+        } catch (const ErreurCreationFSE& e) {
+            EXPECT_EQ(e.message(), c.refus);
         }
     }
 }
@@ -291,6 +354,95 @@ TEST_F(CreationFSE, AnExcessActIsClaimedAndReceiptedForItsFeeAtAboveAndBelowTheT
     }
 }
 
+// ---- The key letters' tariffs, as the stand-in is asked and the claim recorded ----
+
+// The request's prestations ("code|amount|qualifier") and the claim's detail rows ("code|amount|refund").
+QStringList prestationsDe(const XmlDocument& requete) {
+    QStringList r;
+    for (const XmlNode& p : requete.selectNodes(QStringLiteral("//StFse/StPrestation")))
+        r << QStringList{p.child(QStringLiteral("Code")).text(), p.child(QStringLiteral("Montant")).text(),
+                         p.child(QStringLiteral("QualifDepense")).text()}
+                 .join('|');
+    return r;
+}
+QStringList detailDe(const QString& numFse) {
+    QStringList r;
+    Database fse(fichiers(QStringLiteral("FSE.mdb")));
+    fse.forEachRow(QStringLiteral("select Code, Montant, MontantRemboursable from detail where NumFSE = ? order by "
+                                  "rowid"),
+                   {numFse}, [&](const platform::db::Row& l) { r << l.text(0) + '|' + l.text(1) + '|' + l.text(2); });
+    return r;
+}
+
+TEST_F(CreationFSE, AKeyLetterLeftAtZeroIsRefusedUntilItsTariffIsSetInTheKeyLetterWindow) {
+    tarif(QStringLiteral("SPR"), 0.0);  // as a new practice ships it
+    ActeFeuille couronne = de("20240312", "SPR", "50", "700,00", "FDA12");
+    couronne.dent = QStringLiteral("36");
+    const long long a = acte(couronne);
+    HistoBase& m = pret();
+    services.expectMsgBox(QStringLiteral("Impossible de créer la FSE : la lettre clé « SPR » n'a pas de tarif. "
+                                         "Saisissez son prix en euros dans le menu Fichiers --> Lettres clés."));
+    m.Btn_FSE->click();
+    services.verify();
+    EXPECT_EQ(services.shownBoxes().size(), 1u) << "no success told";
+    EXPECT_TRUE(librairie->de(fonctionCreation()).empty()) << "nothing asked of the service";
+    EXPECT_EQ(lignes(QStringLiteral("FSE.mdb"), QStringLiteral("histo")), 0);
+    EXPECT_EQ(lignes(QStringLiteral("FSE.mdb"), QStringLiteral("detail")), 0);
+    EXPECT_FALSE(valideActe(a));
+    EXPECT_EQ(lettreSS(patient), "");
+
+    // The tariff typed where the message says: the crown is claimed for its tariff and its excess.
+    services.expectModal(QStringLiteral("GesCodeSS"), [](Form& f) {
+        auto& w = static_cast<acts::GesCodeSS&>(f);
+        for (int i = 0; i < 20; ++i)
+            if (w.CodeSS(i)->text() == QStringLiteral("SPR")) w.MtCodeSS(i)->setText(QStringLiteral("10,75"));
+        w.cmdValider->click();
+    });
+    m.codess->click();
+    services.verify();
+    clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
+    const auto requetes = librairie->de(fonctionCreation());
+    ASSERT_EQ(requetes.size(), 1u);
+    EXPECT_EQ(prestationsDe(requetes[0]), (QStringList{"SPR|53750|", "FDA|16250|N"}));
+    const QString numFse = valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select NumFSE from histo")).toText();
+    EXPECT_EQ(valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select MontantFacture from histo")).toText(), "700");
+    EXPECT_EQ(valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select MontantRemboursable from histo")).toText(),
+              "376,25");
+    EXPECT_EQ(detailDe(numFse), (QStringList{"SPR|537,5|376,25", "FDA|162,5|0,00"}));
+    EXPECT_TRUE(valideActe(a));
+}
+
+TEST_F(CreationFSE, ATariffThatIsNotWholeCentsIsClaimedAsTheActsAmountWasWritten) {
+    // SC 2,5 x 2,41 = 6,025 and Z 1,5 x 1,33 = 1,995: the act window writes 6,03 and 2,00.
+    const struct {
+        const char *lettre, *coef, *montant, *soin;
+        QStringList prestations;  // "code|cents|qualifier"
+        QStringList detail;       // "code|euros|refund"
+    } cas[] = {
+        {"SC", "2,5", "6,03", "SC", {"SC|603|"}, {"SC|6,03|4,22"}},
+        {"SC", "2,5", "6,04", "SC", {"SC|604|E"}, {"SC|6,04|4,23"}},
+        {"Z", "1,5", "2,00", "Z", {"Z|200|"}, {"Z|2|1,40"}},
+        {"SC", "2,5", "6,03", "FDS", {"SC|603|"}, {"SC|6,03|4,22"}},
+        {"SC", "2,5", "10,00", "FDS", {"SC|603|", "FDS|397|N"}, {"SC|6,03|4,22", "FDS|3,97|0,00"}},
+    };
+    QStringList prestations, detail;
+    for (const auto& c : cas) {
+        acte(de("20240312", QString::fromLatin1(c.lettre), QString::fromLatin1(c.coef), QString::fromUtf8(c.montant),
+                QString::fromLatin1(c.soin)));
+        prestations << c.prestations;
+        detail << c.detail;
+    }
+    HistoBase& m = pret();
+    clicFSE(m, {QStringLiteral("FSE créée avec succès !")});
+    const auto requetes = librairie->de(fonctionCreation());
+    ASSERT_EQ(requetes.size(), 1u);
+    EXPECT_EQ(prestationsDe(requetes[0]), prestations);
+    const QString numFse = valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select NumFSE from histo")).toText();
+    EXPECT_EQ(detailDe(numFse), detail);
+    // The claim is the acts' amounts, to the cent.
+    EXPECT_EQ(valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select MontantFacture from histo")).toText(), "30,1");
+}
+
 // ---- The request the service receives ----
 
 QStringList enfants(const XmlNode& n) {
@@ -473,6 +625,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refus{"a key letter not in the table",
               [](CreationFSE& t) { static_cast<RefusFSE&>(t).acteDe("MTD", "1", "30,00", "MTD"); },
               {QStringLiteral("la lettre clé « MTD » de l'acte")}},
+        Refus{"a key letter whose tariff is not set",
+              [](CreationFSE&) { tarif(QStringLiteral("SC"), 0.0); },
+              {QStringLiteral("Impossible de créer la FSE : la lettre clé « SC » n'a pas de tarif. Saisissez son prix "
+                              "en euros dans le menu Fichiers --> Lettres clés.")}},
         Refus{"an amount that is no number",
               [](CreationFSE& t) { static_cast<RefusFSE&>(t).acteDe("HN", "1", "trente", "HN"); },
               {QStringLiteral("le montant de l'acte")}},

@@ -150,18 +150,43 @@ TEST_F(CreationFSE, TheCardToolTakesThisSystemsPathsAndChecksTheDirectPaymentAcc
             .toText();
     };
     // This system's path, absolute or relative to the current folder.
+    for (const QStringList& c : {QStringList{"01", "03", "Banque"}, QStringList{"01", "7", "Ancien"},
+                                 QStringList{"02", "09", "Banque du Dr B"}})
+        executeSql(QStringLiteral("ComptesBanques.mdb"),
+                   QStringLiteral("insert into Comptes (NumPrat, NumCompteMolvex, LibelléCompte) values (?, ?, ?)"),
+                   {c[0], c[1], c[2]});
     auto [code, sortie] = cartes({"--donnees", donnees, "praticien", "01", "--compte-cmu", "03"});
     EXPECT_EQ(code, 0) << sortie.toStdString();
     EXPECT_EQ(compte(), "03");
     std::tie(code, sortie) =
-        cartes({"--donnees", dossier.fileName(), "praticien", "01", "--compte-cmu", "04"}, dossier.path());
+        cartes({"--donnees", dossier.fileName(), "praticien", "01", "--compte-cmu", "01"}, dossier.path());
     EXPECT_EQ(code, 0) << sortie.toStdString();
-    EXPECT_EQ(compte(), "04");
-    // An account the payments cannot hold, and a folder that holds no practice, are refused.
-    std::tie(code, sortie) = cartes({"--donnees", donnees, "praticien", "01", "--compte-cmu", "123"});
+    EXPECT_EQ(compte(), "01");
+    // The direct-payment account is one of the practitioner's own, on two digits as the payments
+    // record it, or "00" for none; anything else is refused and the account stays as it was.
+    const struct {
+        const char* valeur;
+        bool prise;
+    } cas[] = {{"00", true}, {"03", true},  {"ab", false}, {"3", false},  {"09", false},
+               {"7", false}, {"123", false}, {"", false},  {"04", false}, {"01", true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.valeur);
+        const QString avant = compte();
+        std::tie(code, sortie) = cartes({"--donnees", donnees, "praticien", "01", "--compte-cmu", c.valeur});
+        EXPECT_EQ(code, c.prise ? 0 : 1) << sortie.toStdString();
+        EXPECT_EQ(compte(), c.prise ? QString::fromLatin1(c.valeur) : avant);
+        if (!c.prise)
+            EXPECT_TRUE(sortie.contains(QStringLiteral("le compte CMU doit être l'un des comptes du praticien 01, écrit "
+                                                       "sur deux chiffres : « 01 » (Caisse), « 03 » (Banque), ou « 00 » "
+                                                       "pour aucun (reçu « %1 »).")
+                                            .arg(QString::fromLatin1(c.valeur))))
+                << sortie.toStdString();
+    }
+    // A practitioner without an account of his own is told to create one first.
+    std::tie(code, sortie) = cartes({"--donnees", donnees, "praticien", "03", "--compte-cmu", "01"});
     EXPECT_EQ(code, 1);
-    EXPECT_TRUE(sortie.contains(QStringLiteral("deux caractères"))) << sortie.toStdString();
-    EXPECT_EQ(compte(), "04");
+    EXPECT_TRUE(sortie.contains(QStringLiteral("n'a aucun compte numéroté sur deux chiffres"))) << sortie.toStdString();
+    // A folder that holds no practice is refused.
     std::tie(code, sortie) = cartes({"--donnees", dossier.path() + QStringLiteral("/absent"), "lecteurs"});
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(sortie.contains(QStringLiteral("n'est pas le dossier des données"))) << sortie.toStdString();

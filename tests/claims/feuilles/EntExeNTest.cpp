@@ -188,11 +188,33 @@ TEST_F(Entente, TheOverTariffMarkNeedsANumericCoefficientAmountAndTariff) {
     };
     const Cas cas[] = {{"28,92", "12", 2.41, false},       {"28,93", "12", 2.41, true}, {"120", "90", 1.0, true},
                        {"90", "90", 1.0, false},           {"120", "", 1.0, false},     {"120", "X", 1.0, false},
-                       {"120", "90", std::nullopt, false}, {"", "90", 1.0, false}};
+                       {"120", "90", std::nullopt, false}, {"", "90", 1.0, false},
+                       // The tariff to the cent as the act's amount is written (2,5 x 2,41 = 6,025: 6,03).
+                       {"6,03", "2,5", 2.41, false},      {"6,04", "2,5", 2.41, true},
+                       {"2,00", "1,5", 1.33, false},      {"2,01", "1,5", 1.33, true},
+                       // A tariff not set marks nothing.
+                       {"120", "90", 0.0, false}};
     for (const Cas& c : cas)
         EXPECT_EQ(claims::CalculeDepassement(QString::fromUtf8(c.montant), QString::fromUtf8(c.coefficient), c.tarif),
                   c.ed)
             << c.montant << " " << c.coefficient;
+}
+
+TEST_F(Entente, AKeyLetterWithoutTariffMarksNoExcessAndIsNamed) {
+    tarif(QStringLiteral("TO"), 0.0);  // as a new practice has it
+    acteEntente("20240110", "TO", "90", "120", "ODF", "16");
+    acteEntente("20240111", "SC", "2,5", "6,03", "ODF", "26");  // at its tariff as written
+    EntExeN& e = entente();
+    services.expectMsgBox(QStringLiteral("Les dépassements (ED) ne peuvent pas être marqués sur cette feuille : la "
+                                         "lettre clé « TO » n'a pas de tarif. Saisissez son prix en euros dans le "
+                                         "menu Fichiers --> Lettres clés."));
+    clique(e, 1);
+    services.verify();
+    clique(e, 1);
+    EXPECT_EQ(e.EntXNDesignation(0)->caption(), "TO90");
+    EXPECT_EQ(e.EntXNDep(0)->caption(), "");
+    EXPECT_EQ(e.EntXNDep(1)->caption(), "");
+    EXPECT_EQ(e.TotalChiffresEuro->caption(), "126,03");
 }
 
 TEST_F(Entente, AWrongPaymentDateIsRefusedAndKeepsTheFocusTheUntouchedMaskPasses) {

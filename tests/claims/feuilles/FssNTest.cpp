@@ -18,6 +18,33 @@ namespace {
 const QString TropDActes =
     QStringLiteral("Il y a trop d'actes ! Vous devrez faire une autre feuille de sécurité sociale.");
 
+TEST_F(Feuille, TheOverTariffMarkTakesTheTariffAsWrittenAndALetterWithoutTariffIsNamed) {
+    tarif(QStringLiteral("Z"), 1.33);
+    tarif(QStringLiteral("D"), 0.0);  // as a new practice has it
+    ajouteCode(QStringLiteral("RX"), QStringLiteral("Z"), 4);
+    const struct {
+        const char *lettre, *coef, *montant, *code;
+        const char* marque;
+    } cas[] = {
+        {"SC", "2,5", "6,03", "SC12", ""},  // 2,5 x 2,41 = 6,025, written 6,03: at the tariff
+        {"SC", "2,5", "6,04", "SC12", "ED"},
+        {"Z", "1,5", "2,00", "RX", ""},  // 1,995
+        {"Z", "1,5", "2,01", "RX", "ED"},
+        {"D", "3", "7,00", "D3", ""},  // no tariff: nothing marked
+        {"D", "1", "2,00", "D3", ""},
+    };
+    for (const auto& c : cas)
+        acte(de("20240110", QString::fromLatin1(c.lettre), QString::fromLatin1(c.coef), QString::fromLatin1(c.montant),
+                QString::fromLatin1(c.code)));
+    services.expectMsgBox(QStringLiteral("Les dépassements (ED) ne peuvent pas être marqués sur cette feuille : la "
+                                         "lettre clé « D » n'a pas de tarif. Saisissez son prix en euros dans le menu "
+                                         "Fichiers --> Lettres clés."));
+    FssN& f = feuille();
+    services.verify();
+    for (int i = 0; i < int(std::size(cas)); ++i)
+        EXPECT_EQ(f.SSNDep(i)->text(), QString::fromLatin1(cas[i].marque)) << cas[i].lettre << " " << cas[i].montant;
+}
+
 TEST_F(Feuille, CollectsTheUnvalidatedActsIntoTheLinesAndTotals) {
     const long long a1 = acte(de("20240110", "SC", "12", "28,92", "SC12"));
     acte(de("20240110", "D", "3", "7,00", "D3"));  // 7,00 > 2,00 x 3: over the tariff

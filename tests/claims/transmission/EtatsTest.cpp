@@ -338,14 +338,14 @@ TEST_F(Etats, AnAbsurdRefundIsPassedOverAndNamedAndNothingIsPostedForIt) {
         {"50", "-3000", "n° 50 : montant remboursé négatif (-3000)"},
         {"51", "92233720368547758070", "n° 51 : montant remboursé hors limites (92233720368547758070)"},
         {"52", "9223372036854775807", "n° 52 : montant remboursé hors limites (9223372036854775807)"},
-        {"53", "5001", "n° 53 : montant remboursé (50,01 €) supérieur au montant remboursable de la FSE (50,00 €)"},
+        {"53", "3501", "n° 53 : montant remboursé (35,01 €) supérieur au montant remboursable de la FSE (35,00 €)"},
     };
     QList<Etat> etats;
     for (const auto& c : cas) {
         ajouteFse({.numero = c.numero, .patient = p});
         etats.push_back({.numero = c.numero, .rembourse = c.rembourse});
     }
-    // The claim's refundable amount: its invoice less the patient's share.
+    // What the insurers owe the practitioner on a direct payment of the mandatory part ("2"): that part.
     Database(Bases::FSE())
         .execute(QStringLiteral(
             "update histo set MontantFacture = 70, MontantRestant = '20,00', MontantRemboursable = '35,00'"));
@@ -363,6 +363,37 @@ TEST_F(Etats, AnAbsurdRefundIsPassedOverAndNamedAndNothingIsPostedForIt) {
         EXPECT_EQ(histo(QString::fromUtf8(c.numero), "01", "Etat"), "Sécurisée") << c.numero;
         EXPECT_EQ(histo(QString::fromUtf8(c.numero), "01", "ReglementCMU"), "") << c.numero;
     }
+}
+
+TEST(PostingTest, TheRefundIsBoundedByWhatTheClaimsInsurersOweThePractitioner) {
+    // Invoice 100, the mandatory insurer's part 70, the complementary one 20: the patient's share 10.
+    const struct {
+        const char *tiers, *facture, *restant, *amo;
+        std::optional<const char*> du;
+    } cas[] = {
+        {"2", "100", "10,00", "70,00", "70"},  // the mandatory part
+        {"3", "100", "10,00", "70,00", "90"},  // both parts
+        {"4", "100", "10,00", "70,00", "20"},  // the complementary part
+        {"1", "100", "100,00", "70,00", "0"},  // the patient paid: nothing is owed
+        {"2", "100", "10,00", "", "100"},      // a part that cannot be read: the invoice bounds it
+        {"3", "100", "", "70,00", "100"},
+        {"4", "100", "10,00", "", "100"},
+        {"", "100", "10,00", "70,00", "100"},
+        {"3", "", "", "", std::nullopt},       // nothing readable: no bound
+        {"2", "", "10,00", "70,00", "70"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.tiers) + " " + c.facture + " " + c.restant + " " + c.amo);
+        const auto du = claims::CalculeMontantRemboursableFSE(c.tiers, c.facture, c.restant, c.amo);
+        ASSERT_EQ(du.has_value(), c.du.has_value());
+        if (du) EXPECT_EQ(du->toPlainText(), QString::fromLatin1(*c.du));
+    }
+    // A refund above it is named, at it is posted.
+    QString raison;
+    const auto plafond = claims::CalculeMontantRemboursableFSE("2", "100", "10,00", "70,00");
+    EXPECT_FALSE(claims::CalculeMontantRembourse("9000", plafond, &raison));
+    EXPECT_EQ(raison, "montant remboursé (90,00 €) supérieur au montant remboursable de la FSE (70,00 €)");
+    EXPECT_EQ(claims::CalculeMontantRembourse("7000", plafond, &raison), platform::Currency::fromUnits(70));
 }
 
 TEST(PostingTest, FollowsTheClaimsCoverage) {

@@ -671,7 +671,7 @@ TEST_F(StandInClaimsTest, TheCardToolSetsThePractitionersClaimsSettingsAndTheSer
     QString out;
     ASSERT_EQ(run({QStringLiteral("praticien"), QStringLiteral("1"), QStringLiteral("--facturation"), kIdFac,
                    QStringLiteral("--nossordre"), kIdNat, QStringLiteral("--code-web"), QStringLiteral("WEB1"),
-                   QStringLiteral("--compte-cmu"), QStringLiteral("12"), QStringLiteral("--noradio"),
+                   QStringLiteral("--compte-cmu"), QStringLiteral("01"), QStringLiteral("--noradio"),
                    QStringLiteral("R15"), QStringLiteral("--noradiopano"), QStringLiteral("P16")},
                   &out),
               0)
@@ -688,7 +688,7 @@ TEST_F(StandInClaimsTest, TheCardToolSetsThePractitionersClaimsSettingsAndTheSer
     EXPECT_EQ(teletransOf("NumFact", "01"), kIdFac);
     EXPECT_EQ(teletransOf("nossordre", "01"), kIdNat);
     EXPECT_EQ(teletransOf("codeWebFSE", "01"), QStringLiteral("WEB1"));
-    EXPECT_EQ(teletransOf("NumCompteCMU", "01"), QStringLiteral("12"));
+    EXPECT_EQ(teletransOf("NumCompteCMU", "01"), QStringLiteral("01"));  // the practice's cash box
     EXPECT_EQ(param
                   .scalar(QStringLiteral("select nossordre & '/' & noradio & '/' & noradiopano from Praticien "
                                          "where codeprat = '01'"))
