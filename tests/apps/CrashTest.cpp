@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <zip.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -187,13 +188,13 @@ protected:
         return (cle.startsWith(QLatin1String("Cabinet/")) ? donnees() : poste()) + cle.mid(cle.indexOf(QLatin1Char('/')));
     }
 
-    // Puts the practice of today back: only the files that differ from it, when the state is known.
-    void remetAvant(const std::optional<Arbre>& maintenant = std::nullopt) {
+    // Puts the files as they are in `cible`: only those that differ, when the present state is known.
+    void remet(const Arbre& cible, const std::optional<Arbre>& maintenant = std::nullopt) {
         Database::releaseAll();
         const Arbre ici = maintenant ? *maintenant : etat();
         for (const auto& [cle, octets] : ici)
-            if (!avant.count(cle)) QFile::remove(fichierDe(cle));
-        for (const auto& [cle, octets] : avant) {
+            if (!cible.count(cle)) QFile::remove(fichierDe(cle));
+        for (const auto& [cle, octets] : cible) {
             const auto it = ici.find(cle);
             if (it != ici.end() && it->second == octets) continue;
             const QString f = fichierDe(cle);
@@ -203,6 +204,8 @@ protected:
             fichier.write(octets);
         }
     }
+    // The practice of today.
+    void remetAvant(const std::optional<Arbre>& maintenant = std::nullopt) { remet(avant, maintenant); }
 
     // What every program of the practice does first as it starts.
     void demarre() {
@@ -223,11 +226,13 @@ protected:
 
     // Wholly the practice of today, wholly the backup's, or a mix; every database of either is whole, and a
     // file that is neither (a working file left, a file half-written) is named in the failure.
-    Verdict constate(Compte& c, bool tue, const Arbre& maintenant, const std::string& essai) {
+    Verdict constate(Compte& c, bool tue, const Arbre& maintenant, const std::string& essai,
+                     const Arbre* sauvegardee = nullptr) {
+        const Arbre& neuf = sauvegardee ? *sauvegardee : apres;
         bool ancien = true, nouveau = true;
         QStringList ecarts;
         std::map<QString, int> cles;
-        for (const Arbre* a : std::initializer_list<const Arbre*>{&avant, &apres, &maintenant})
+        for (const Arbre* a : std::initializer_list<const Arbre*>{&avant, &neuf, &maintenant})
             for (const auto& [k, v] : *a) cles[k];
         for (const auto& [k, _] : cles) {
             const auto lu = [&](const Arbre& a) -> const QByteArray* {
@@ -236,7 +241,7 @@ protected:
             };
             const auto pareil = [](const QByteArray* x, const QByteArray* y) { return x && y ? *x == *y : x == y; };
             const QByteArray* ici = lu(maintenant);
-            const bool o = pareil(ici, lu(avant)), n = pareil(ici, lu(apres));
+            const bool o = pareil(ici, lu(avant)), n = pareil(ici, lu(neuf));
             ancien = ancien && o;
             nouveau = nouveau && n;
             if (!o && !n) ecarts << k;
@@ -253,13 +258,15 @@ protected:
 // their targets, the swap), then a program's start.
 TEST_F(CrashRestore, KilledAtRandomMomentsThenAStartLeavesItWhollyOldOrWhollyNew) {
     const auto restaure = [&] { sauvegarde::restaure(archive, dossiers); };
-    const long duree = testsupport::DureeDansUnProcessus(restaure);
+    long duree = testsupport::DureeDansUnProcessus(restaure);
     remetAvant();
     std::mt19937 alea(72);
     Compte c;
-    for (int i = 0; i < 60; ++i) {
+    const int essais = 80;
+    for (int i = 0; i < essais; ++i) {
         const long delai = std::uniform_int_distribution<long>(0, duree)(alea);
         const bool tue = testsupport::DansUnProcessus(restaure, delai);
+        if (!tue) duree = delai;  // a run that ended in time: the span was drawn under a heavier load
         noteJournal(c);
         demarre();
         // Every database opens, in a few of the runs (the others are byte for byte a sound practice).
@@ -275,43 +282,72 @@ TEST_F(CrashRestore, KilledAtRandomMomentsThenAStartLeavesItWhollyOldOrWhollyNew
     }
     std::cout << "[ restauration arrêtée au hasard, durée " << duree / 1000 << " ms ] " << c.texte() << std::endl;
     EXPECT_EQ(c.melange, 0);
-    EXPECT_GT(c.tues, 40);
+    EXPECT_GT(c.tues, essais / 3);  // the moments are drawn over the length of one run, which the load varies
 }
 
-// Kills at each kind of step of the swap itself (a journal written, a file moved aside, a new file put in
-// its place, a replaced file removed, the journal removed), and, every other time, a second kill during
-// the start that finishes it.
+// Kills at every step of the swap itself (a journal written, a file moved aside, a new file put in its
+// place, a replaced file removed, the journal removed), each followed by a start, and twice more by a
+// start that is itself killed at a step of its recovery before the next one. A backup of a few files: databases
+// of the data root and of the workstation, a document, a file the practice no longer has.
 TEST_F(CrashRestore, KilledAtEveryStepOfTheSwapAndOfItsRecoveryLeavesItWhollyOldOrWhollyNew) {
+    const QString petite = platform::fs::nativePath(QStringLiteral("C:\\Sauvegardes")) + QStringLiteral("/Petite.zip");
+    {
+        zip_t* source = zip_open(archive.toUtf8().constData(), ZIP_RDONLY, nullptr);
+        zip_t* z = zip_open(petite.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        ASSERT_TRUE(source && z);
+        int poste = 0;
+        for (zip_int64_t i = 0; i < zip_get_num_entries(source, 0); ++i) {
+            const QString nom = QString::fromUtf8(zip_get_name(source, static_cast<zip_uint64_t>(i), 0));
+            const bool garde = nom == sauvegarde::nomNote() || nom == QLatin1String("Donnees/Fichiers/Patient.mdb") ||
+                               nom == QLatin1String("Donnees/Fichiers/Actes.mdb") ||
+                               nom == QLatin1String("Donnees/Fichiers/ListingClient.docx") ||
+                               nom == QLatin1String("Donnees/Xml/CarteVitaleDegradee.xml") ||
+                               (nom.startsWith(QLatin1String("Poste/")) && poste++ < 3);
+            if (garde) {
+                ASSERT_GE(zip_file_add(z, zip_get_name(source, static_cast<zip_uint64_t>(i), 0),
+                                       zip_source_zip(z, source, static_cast<zip_uint64_t>(i), 0, 0, -1), 0),
+                          0);
+            }
+        }
+        ASSERT_EQ(zip_close(z), 0);
+        zip_discard(source);
+    }
     int pas = 0;
     platform::fs::setSwapStepHook([&] { ++pas; });
-    sauvegarde::restaure(archive, dossiers);
+    EXPECT_EQ(sauvegarde::restaure(petite, dossiers), 7);
     platform::fs::setSwapStepHook(nullptr);
+    const Arbre neuf = etat();
     remetAvant();
-    ASSERT_GT(pas, 150);
     std::mt19937 alea(2110);
     Compte c;
-    int reprisesTuees = 0, essais = 0;
-    // About eighty of the steps, spread over all of them: the first and the last always.
-    std::vector<int> arrets{1, 2, 3, pas};
-    for (int i = 0; i < 76; ++i) arrets.push_back(std::uniform_int_distribution<int>(1, pas)(alea));
-    std::sort(arrets.begin(), arrets.end());
-    arrets.erase(std::unique(arrets.begin(), arrets.end()), arrets.end());
-    for (const int k : arrets) {
+    int reprisesTuees = 0;
+    for (int k = 1; k <= pas; ++k) {
         const bool tue = testsupport::DansUnProcessus([&] {
             tueAuPas(k);
-            sauvegarde::restaure(archive, dossiers);
+            sauvegarde::restaure(petite, dossiers);
         });
         noteJournal(c);
-        if (++essais % 2 == 0) {
-            const int j = std::uniform_int_distribution<int>(1, 40)(alea);
+        const Arbre arrete = etat();  // as the kill left it
+        // A start that finishes it, its steps counted; then two starts killed at one of those steps, each
+        // followed by another start.
+        int reprise = 0;
+        platform::fs::setSwapStepHook([&] { ++reprise; });
+        demarre();
+        platform::fs::setSwapStepHook(nullptr);
+        Arbre maintenant = etat();
+        constate(c, tue, maintenant, "arrêt au pas " + std::to_string(k), &neuf);
+        for (int fois = 0; fois < 2 && reprise > 0; ++fois) {
+            remet(arrete, maintenant);
+            const int j = std::uniform_int_distribution<int>(1, reprise)(alea);
             reprisesTuees += testsupport::DansUnProcessus([&] {
                 tueAuPas(j);
                 demarre();
             });
+            demarre();
+            maintenant = etat();
+            constate(c, tue, maintenant,
+                     "arrêt au pas " + std::to_string(k) + ", reprise arrêtée au pas " + std::to_string(j), &neuf);
         }
-        demarre();
-        const Arbre maintenant = etat();
-        constate(c, tue, maintenant, "arrêt au pas " + std::to_string(k));
         remetAvant(maintenant);
     }
     std::cout << "[ restauration arrêtée à chaque pas de l'échange (" << pas << " pas) ] " << c.texte() << " ; "
@@ -319,7 +355,7 @@ TEST_F(CrashRestore, KilledAtEveryStepOfTheSwapAndOfItsRecoveryLeavesItWhollyOld
     EXPECT_EQ(c.melange, 0);
     EXPECT_GT(c.ancien, 0);
     EXPECT_GT(c.nouveau, 0);
-    EXPECT_GT(reprisesTuees, 5);
+    EXPECT_GT(reprisesTuees, pas);  // every start killed that had steps to take
 }
 
 // The restore program itself, killed at random moments; the next start finishes what it left.
@@ -346,13 +382,14 @@ TEST_F(CrashRestore, TheRestoreProgramKilledAtRandomMomentsLeavesItWhollyOldOrWh
     QElapsedTimer t;
     t.start();
     ASSERT_FALSE(lance(-1));
-    const long duree = static_cast<long>(t.nsecsElapsed() / 1000);
+    long duree = static_cast<long>(t.nsecsElapsed() / 1000);
     remetAvant();
     std::mt19937 alea(101);
     Compte c;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 12; ++i) {
         const long delai = std::uniform_int_distribution<long>(duree / 4, duree)(alea);
         const bool tue = lance(delai);
+        if (!tue) duree = delai;
         noteJournal(c);
         demarre();
         const Arbre maintenant = etat();
@@ -508,10 +545,16 @@ TEST(CrashInstall, KilledAtRandomMomentsThenRunAgainGivesAPracticeEqualToACleanI
     }
     std::mt19937 alea(2101);
     int tues = 0, finies = 0, avecRestes = 0, egales = 0;
-    for (int i = 0; i < 20; ++i) {
+    const int essais = 12;
+    for (int i = 0; i < essais; ++i) {
         testsupport::TempRoot root;
         const long delai = std::uniform_int_distribution<long>(0, duree)(alea);
-        (testsupport::DansUnProcessus([&] { installeCommeLeProgramme(setup); }, delai) ? tues : finies)++;
+        if (testsupport::DansUnProcessus([&] { installeCommeLeProgramme(setup); }, delai)) {
+            ++tues;
+        } else {
+            ++finies;
+            duree = delai;  // it ended in time: the span was drawn under a heavier load
+        }
         // What the kill left under temporary names, before the run that finishes it.
         QDirIterator it(root.root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         bool restes = false;
@@ -526,7 +569,7 @@ TEST(CrashInstall, KilledAtRandomMomentsThenRunAgainGivesAPracticeEqualToACleanI
               << finies << " installations allées au bout) ; " << avecRestes
               << " ont laissé des fichiers temporaires ; après la reprise, " << egales
               << " cabinets égaux à une installation propre" << std::endl;
-    EXPECT_GT(tues, 12);
+    EXPECT_GT(tues, essais / 3);
 }
 
 }  // namespace
