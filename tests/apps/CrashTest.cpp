@@ -467,6 +467,49 @@ TEST_F(CrashRestore, EveryProgramOfThePracticeFinishesAnInterruptedRestoreAsItSt
     }
 }
 
+// A backup killed at random moments never leaves a file that looks like a backup and is not one: every
+// "Molvex *.zip" of the folder is a whole archive.
+TEST_F(CrashRestore, ABackupKilledAtRandomMomentsLeavesNoArchiveThatIsNotWhole) {
+    const auto entrees = [](const QString& fichier) -> zip_int64_t {
+        int err = 0;
+        zip_t* z = zip_open(fichier.toUtf8().constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+        if (!z) return -1;
+        const zip_int64_t n = zip_get_num_entries(z, 0);
+        zip_discard(z);
+        return n;
+    };
+    const QString dossier = QStringLiteral("C:\\Copies");
+    int minute = 0;
+    const auto sauve = [&] {
+        sauvegarde::sauvegarde(dossiers, dossier, QDateTime(QDate(2024, 3, 5), QTime(8, 0).addSecs(60 * minute)));
+    };
+    long duree = testsupport::DureeDansUnProcessus(sauve);
+    const QStringList premiere = QDir(platform::fs::nativePath(dossier)).entryList({QStringLiteral("Molvex *.zip")});
+    ASSERT_EQ(premiere.size(), 1);
+    const zip_int64_t attendu = entrees(platform::fs::nativePath(dossier) + QLatin1Char('/') + premiere.front());
+    ASSERT_GT(attendu, 100);
+    std::mt19937 alea(2111);
+    int tues = 0;
+    const int essais = 20;
+    for (int i = 0; i < essais; ++i) {
+        ++minute;
+        const long delai = std::uniform_int_distribution<long>(0, duree * 5 / 4)(alea);
+        if (testsupport::DansUnProcessus(sauve, delai))
+            ++tues;
+        else
+            duree = delai;
+    }
+    int entieres = 0;
+    for (const QString& nom : QDir(platform::fs::nativePath(dossier)).entryList({QStringLiteral("Molvex *.zip")})) {
+        EXPECT_EQ(entrees(platform::fs::nativePath(dossier) + QLatin1Char('/') + nom), attendu) << nom.toStdString();
+        ++entieres;
+    }
+    std::cout << "[ sauvegarde arrêtée au hasard ] " << essais << " arrêts, " << tues << " avant la fin ; "
+              << entieres - 1 << " archives nommées, toutes entières" << std::endl;
+    EXPECT_EQ(entieres, 1 + essais - tues);
+    EXPECT_GT(tues, essais / 3);
+}
+
 // ---- Installation -----------------------------------------------------------------------------------
 
 // What a practice is made of: each database's tables with their row counts and its saved queries, and
