@@ -377,9 +377,14 @@ bool estDocument(const QString& nom) { return nom.endsWith(QLatin1String(".docx"
 
 // Rolls back into a database that is about to be replaced what a program that died left half-written
 // in its journal: put back with the file later, or left beside the new one, that journal would be played
-// into a file it does not belong to.
+// into a file it does not belong to. A journal whose database is gone is removed, for the same reason.
 void regleJournal(const QString& base) {
-    if (!QFileInfo::exists(base + QStringLiteral("-journal"))) return;
+    const QString journal = base + QStringLiteral("-journal");
+    if (!QFileInfo::exists(journal)) return;
+    if (!QFileInfo::exists(base)) {
+        QFile::remove(journal);
+        return;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         platform::db::installJetDialect(db);

@@ -510,6 +510,30 @@ TEST_F(CrashRestore, ABackupKilledAtRandomMomentsLeavesNoArchiveThatIsNotWhole) 
     EXPECT_GT(tues, essais / 3);
 }
 
+// A program that died in the middle of a write left its journal beside a database: the restore settles it
+// into the file it belongs to before that file goes, so that it is never played into the restored one.
+TEST_F(CrashRestore, AJournalADeadProgramLeftIsNeverPlayedIntoTheRestoredFile) {
+    const QString patients = fichierDe(QStringLiteral("Cabinet/Fichiers/Patient.mdb"));
+    ASSERT_TRUE(testsupport::DansUnProcessus([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(patients.toUtf8().constData(), &db);
+        platform::db::installJetDialect(db);
+        // A small cache: the changed pages go to the file before the end, as in a long write.
+        sqlite3_exec(db,
+                     "PRAGMA cache_size = 1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                     "WHERE i < 2000) INSERT INTO TabPat (Nom) SELECT printf('PATIENT %04d', i) FROM n",
+                     nullptr, nullptr, nullptr);
+        ::raise(SIGKILL);
+    }));
+    ASSERT_TRUE(QFile::exists(patients + QStringLiteral("-journal")));
+    EXPECT_GT(sauvegarde::restaure(archive, dossiers), 60);
+    demarre();
+    Compte c;
+    EXPECT_EQ(constate(c, false, etat(), "journal laissé"), Verdict::Nouveau);
+    EXPECT_TRUE(baseSaine(patients));
+    remetAvant();
+}
+
 // ---- Installation -----------------------------------------------------------------------------------
 
 // What a practice is made of: each database's tables with their row counts and its saved queries, and
