@@ -504,9 +504,10 @@ TEST_F(CrashRestore, ABackupKilledAtRandomMomentsLeavesNoArchiveThatIsNotWhole) 
         EXPECT_EQ(entrees(platform::fs::nativePath(dossier) + QLatin1Char('/') + nom), attendu) << nom.toStdString();
         ++entieres;
     }
-    std::cout << "[ sauvegarde arrêtée au hasard ] " << essais << " arrêts, " << tues << " avant la fin ; "
+    std::cout << "[ sauvegarde arrêtée au hasard ] " << essais << " arrêts, " << tues << " avant la fin du programme ; "
               << entieres - 1 << " archives nommées, toutes entières" << std::endl;
-    EXPECT_EQ(entieres, 1 + essais - tues);
+    // Each backup that ended is there; one killed once its archive was named may be there too, whole.
+    EXPECT_GE(entieres, 1 + essais - tues);
     EXPECT_GT(tues, essais / 3);
 }
 
