@@ -373,7 +373,14 @@ void verifieDocument(const QString& fichier, const QString& nom, const QString& 
                          .arg(platform::fs::windowsPath(archive), nom));
 }
 
-bool estDocument(const QString& nom) { return nom.endsWith(QLatin1String(".docx"), Qt::CaseInsensitive); }
+// A document the practice received (a template or a type document of a Fichiers or Documents folder), not
+// one written for a patient: a damaged letter of a patient's does not keep the practice from being restored.
+bool estDocumentLivre(const QString& nom) {
+    const QString dossier = nom.section(QLatin1Char('/'), -2, -2);
+    return nom.endsWith(QLatin1String(".docx"), Qt::CaseInsensitive) &&
+           (dossier.compare(QLatin1String("Fichiers"), Qt::CaseInsensitive) == 0 ||
+            dossier.compare(QLatin1String("Documents"), Qt::CaseInsensitive) == 0);
+}
 
 // Rolls back into a database that is about to be replaced what a program that died left half-written
 // in its journal: put back with the file later, or left beside the new one, that journal would be played
@@ -475,7 +482,7 @@ int depose(const QString& archive, const Destination& destination) {
             const QString nouveau = platform::fs::FileSwap::newVersion(f.cible);
             litEntree(a.z, f.index, nouveau, archive, f.taille);
             if (estBase(f.nom)) verifieBase(nouveau, f.nom, archive);
-            if (estDocument(f.nom)) verifieDocument(nouveau, f.nom, archive);
+            if (estDocumentLivre(f.nom)) verifieDocument(nouveau, f.nom, archive);
         }
         for (const Fichier& f : fichiers)
             if (estBase(f.nom)) {

@@ -64,9 +64,10 @@ QString avertissementProgrammesOuverts(const std::vector<platform::fs::PresenceR
 // The archive is checked whole first: a Molvex backup, names that stay inside their folder, no symbolic
 // link, no more files nor bytes than a practice holds, sizes and compression ratios of real files (each
 // file and the archive as a whole), room on the disk for the archive's files beside the ones they replace.
-// Then every file is written beside its target and checked (each database a sound practice database
-// holding the tables its name must hold, schema::findDatabase; each .docx a Word package) before any
-// target is replaced. The files are then swapped in as one, under a journal (platform/fs/FileSwap.h): a
+// Then every file is written beside its target and checked before any target is replaced: each database
+// a sound practice database holding the tables its name must hold (schema::findDatabase), each .docx the
+// practice received (in a Fichiers or Documents folder) a Word package; a patient's letter is taken as it
+// is. The files are then swapped in as one, under a journal (platform/fs/FileSwap.h): a
 // refused or failed restore, at any step, leaves every file as it was; a crash leaves the journal, which
 // the next program of the practice to start finishes, forward or back. Files that are not in the archive
 // are left as they are. A restore's and a database's working files are never taken from an archive. It

@@ -356,6 +356,11 @@ TEST_F(Restore, AHostileOrFailingRestoreLeavesThePracticeAsItWas) {
         EXPECT_EQ(patients("APRES"), 1);
     }
     EXPECT_GT(remplaces, 12);
+    // A patient's letter that is damaged does not keep the practice from being restored.
+    EXPECT_GT(sauvegarde::restaure(
+                  variante(archive, QStringLiteral("LettreAbimee.zip"), "Donnees/Word/12/lettre.docx", "abîmée"), dossiers),
+              0);
+    Database::releaseAll();
     // The sound archive still restores the practice of that day.
     EXPECT_GT(sauvegarde::restaure(archive, dossiers), 0);
     Database::releaseAll();
