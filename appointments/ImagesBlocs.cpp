@@ -2,6 +2,7 @@
 
 #include "appointments/Carnet.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/WholeFile.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -46,7 +47,10 @@ QStringList EcritImagesBlocs(const QString& cheminProgramme) {
         for (const char* m : {"Dbl", "Top", "Mid", "Low"}) {
             const QString fichier = FichierPiece(cheminProgramme, QString::fromLatin1(m), jour);
             if (platform::fs::fileExists(fichier)) continue;
-            if (DessinePiece(QString::fromLatin1(m), jour).save(platform::fs::nativePath(fichier), "BMP"))
+            const QImage piece = DessinePiece(QString::fromLatin1(m), jour);
+            if (platform::fs::createWhole(fichier, [&](const QString& temporaire) {
+                    return piece.save(platform::fs::nativePath(temporaire), "BMP");
+                }))
                 ecrits << QStringLiteral("Fichier créé : %1").arg(fichier);
         }
     return ecrits;

@@ -1,6 +1,7 @@
 #include "appointments/ModelesCarnet.h"
 
 #include "platform/fs/Paths.h"
+#include "platform/fs/WholeFile.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 
@@ -143,7 +144,7 @@ QStringList EcritModelesCarnet(const QString& cheminProgramme, const QString& ch
         const QString chemin = platform::word::docxName(m.chemin);
         if (platform::fs::fileExists(chemin)) continue;
         QString erreur;
-        if (m.fait(chemin, &erreur))
+        if (platform::fs::createWhole(chemin, [&](const QString& temporaire) { return m.fait(temporaire, &erreur); }))
             rapport << QStringLiteral("Fichier créé : %1").arg(chemin);
         else
             rapport << QStringLiteral("Impossible d'écrire le fichier « %1 » : %2").arg(chemin, erreur);

@@ -3,6 +3,7 @@
 #include "chart/painters/FormesObturation.h"
 #include "chart/painters/Protheses.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -215,7 +216,9 @@ QStringList EcritImagesDents(const QString& programme) {
         if (platform::fs::fileExists(chemin)) return;
         const QString fichier = platform::fs::nativePath(chemin);
         QDir().mkpath(QFileInfo(fichier).absolutePath());
-        if (!image.save(fichier, "JPG", 95))
+        // Made whole under a temporary name: an interrupted installation leaves no half-written picture.
+        if (!platform::fs::createWhole(
+                chemin, [&](const QString& temporaire) { return image.save(platform::fs::nativePath(temporaire), "JPG", 95); }))
             throw std::runtime_error(
                 QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(chemin).toStdString());
         ecrits << QStringLiteral("Fichier créé : %1").arg(chemin);

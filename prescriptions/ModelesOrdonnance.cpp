@@ -1,6 +1,7 @@
 #include "prescriptions/ModelesOrdonnance.h"
 
 #include "platform/fs/Paths.h"
+#include "platform/fs/WholeFile.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 #include "prescriptions/ImpressionOrdonnance.h"
@@ -109,7 +110,8 @@ bool EcritModelesOrdonnance(const QString& dossierProgramme, QStringList* cree, 
     for (const auto& d : documents) {
         const QString chemin = platform::word::docxName(d.chemin);
         if (platform::fs::fileExists(chemin)) continue;
-        if (!d.ecrit(chemin, error)) return false;
+        if (!platform::fs::createWhole(chemin, [&](const QString& temporaire) { return d.ecrit(temporaire, error); }))
+            return false;
         if (cree) *cree << QStringLiteral("Fichier créé : %1").arg(chemin);
     }
     return true;

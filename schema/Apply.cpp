@@ -2,44 +2,109 @@
 
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/WholeFile.h"
+#include "schema/Practice.h"
+
+#include <exception>
 
 namespace schema {
 
 namespace {
 
-void fill(platform::db::Database& db, const DatabaseDef& def) {
-    for (const auto& t : def.tables) db.createTable(t);
-    for (const auto& t : def.tables) {
-        if (t.rows.empty()) continue;
-        auto rs = db.openRecordset(t.name);
-        for (const auto& row : t.rows) {
-            rs.addNew();
-            for (int i = 0; i < t.rowColumns.size(); ++i) rs.setField(t.rowColumns[i], row[static_cast<size_t>(i)]);
-            rs.update();
-        }
-        rs.close();
+bool holds(const QStringList& names, const QString& name) {
+    for (const QString& n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+void addTable(platform::db::Database& db, const TableDef& t) {
+    db.createTable(t);
+    if (t.rows.empty()) return;
+    auto rs = db.openRecordset(t.name);
+    for (const auto& row : t.rows) {
+        rs.addNew();
+        for (int i = 0; i < t.rowColumns.size(); ++i) rs.setField(t.rowColumns[i], row[static_cast<size_t>(i)]);
+        rs.update();
     }
+    rs.close();
+}
+
+// Adds the tables and queries of the definition that the database lacks; what was added.
+QStringList addMissing(platform::db::Database& db, const DatabaseDef& def) {
+    QStringList added;
+    const QStringList tables = db.tableNames();
+    for (const auto& t : def.tables)
+        if (!holds(tables, t.name)) {
+            addTable(db, t);
+            added << QStringLiteral("table %1").arg(t.name);
+        }
+    const QStringList queries = db.queryNames();
     // Select queries first: the action queries read them.
     for (const bool action : {false, true})
         for (const auto& q : def.queries)
-            if (q.action == action) db.setQueryText(q.name, q.sql);
+            if (q.action == action && !holds(queries, q.name)) {
+                db.setQueryText(q.name, q.sql);
+                added << QStringLiteral("requête %1").arg(q.name);
+            }
+    return added;
 }
 
 }  // namespace
 
 bool createDatabase(const DatabaseDef& def, const QString& windowsPath) {
     if (platform::fs::fileExists(windowsPath)) return false;
+    std::exception_ptr failure;
+    // The files the database layer keeps beside the temporary name: its journal (one left by a creation a
+    // crash interrupted would be played into the new file) and its mark of waiting writers.
+    const QString journal = platform::fs::creationName(windowsPath) + QStringLiteral("-journal");
+    const QString waiting = platform::fs::creationName(windowsPath) + QStringLiteral("-attente");
+    platform::fs::removeFile(journal);
+    const bool made = platform::fs::createWhole(windowsPath, [&](const QString& temporary) {
+        try {
+            platform::db::Database db(temporary, platform::db::Database::OpenMode::Create);
+            db.inWriteTransaction([&] { addMissing(db, def); });
+            db.close();
+            platform::db::Database::release(temporary);
+            return true;
+        } catch (...) {
+            platform::db::Database::release(temporary);
+            failure = std::current_exception();
+            return false;
+        }
+    });
+    platform::fs::removeFile(waiting);
+    if (failure) {
+        platform::fs::removeFile(journal);
+        std::rethrow_exception(failure);
+    }
+    if (!made) throw PracticeError(QStringLiteral("Impossible de créer la base « %1 ».").arg(windowsPath));
+    return true;
+}
+
+QStringList completeDatabase(const DatabaseDef& def, const QString& windowsPath) {
+    QStringList added;
     try {
-        platform::db::Database db(windowsPath, platform::db::Database::OpenMode::Create);
-        db.inWriteTransaction([&] { fill(db, def); });
+        platform::db::Database db(windowsPath);
+        // A look first: a complete file, the usual case, takes no write lock.
+        const QStringList tables = db.tableNames(), queries = db.queryNames();
+        bool complete = true;
+        for (const auto& t : def.tables) complete = complete && holds(tables, t.name);
+        for (const auto& q : def.queries) complete = complete && holds(queries, q.name);
+        if (!complete) db.inWriteTransaction([&] { added = addMissing(db, def); });
         db.close();
-        platform::db::Database::release(windowsPath);
     } catch (...) {
         platform::db::Database::release(windowsPath);
-        platform::fs::removeFile(windowsPath);
         throw;
     }
-    return true;
+    platform::db::Database::release(windowsPath);
+    return added;
+}
+
+QStringList missingRequiredTables(const DatabaseDef& def, const QStringList& tableNames) {
+    QStringList missing;
+    for (const auto& t : def.tables)
+        if (!t.createdOnDemand && !holds(tableNames, t.name)) missing << t.name;
+    return missing;
 }
 
 }  // namespace schema

@@ -55,13 +55,13 @@ std::vector<DatabaseDef> claimDatabases() {
                                "MontantRestant TEXT",
                            }),
                      // The acts each claim validated: what its deletion frees again.
-                     table("ActesFSE",
-                           {
-                               "NumFSE TEXT",
-                               "CodePrat TEXT(2)",
-                               "NumPatient LONG",
-                               "NumActe LONG",
-                           }),
+                     createdOnDemand(table("ActesFSE",
+                                           {
+                                               "NumFSE TEXT",
+                                               "CodePrat TEXT(2)",
+                                               "NumPatient LONG",
+                                               "NumActe LONG",
+                                           })),
                  }),
         database("TempFSE.mdb", DataFiles,
                  {

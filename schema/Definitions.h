@@ -16,6 +16,8 @@ TableDef table(const QString& name, std::initializer_list<const char*> columns);
 TableDef renamed(TableDef layout, const QString& name);
 // Adds rows: each row gives values for `columns`, in that order.
 TableDef withRows(TableDef t, const QStringList& columns, std::vector<Row> rows);
+// A table that the programs create when they find it missing (TableDef::createdOnDemand).
+TableDef createdOnDemand(TableDef t);
 TableDef withIndex(TableDef t, const QString& name, const QStringList& columns, bool unique = false);
 
 DatabaseDef database(const QString& fileName, unsigned places, std::vector<TableDef> tables,

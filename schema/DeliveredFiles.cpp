@@ -3,13 +3,13 @@
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/StandInClaimsService.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/WholeFile.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 #include "schema/DeliveredOrtho.h"
 #include "schema/DeliveredOrthoLettres.h"
 #include "schema/Practice.h"
 
-#include <QFile>
 #include <functional>
 
 namespace schema {
@@ -581,10 +581,10 @@ bool writeAutomaticPaymentsListTemplate(const QString& windowsPath, QString* err
 
 QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     QStringList report;
+    // Each file is made whole under a temporary name, then named (platform/fs/WholeFile.h).
     auto writeBytes = [&](const QString& path, const QByteArray& bytes) {
         if (platform::fs::fileExists(path)) return;
-        QFile f(platform::fs::nativePath(path));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(bytes) != bytes.size())
+        if (!platform::fs::writeWholeFile(path, bytes))
             throw PracticeError(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(path));
         report << QStringLiteral("Fichier créé : %1").arg(path);
     };
@@ -592,7 +592,10 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
         const QString path = platform::word::docxName(docPath);
         if (platform::fs::fileExists(path)) return;
         QString error;
-        if (!make(path, &error)) throw PracticeError(error);
+        if (!platform::fs::createWhole(path, [&](const QString& temporary) { return make(temporary, &error); }))
+            throw PracticeError(error.isEmpty()
+                                    ? QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(path)
+                                    : error);
         report << QStringLiteral("Fichier créé : %1").arg(path);
     };
 
@@ -608,11 +611,11 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
         writeDocument(folders.dataRoot + QStringLiteral("\\Fichiers\\StatOrtho.doc"), &writeOrthoStatisticsTemplate);
         platform::claims::StandInClaimsService service(
             platform::claims::StandInClaimsService::folderFor(folders.dataRoot));
-        if (!platform::fs::folderExists(service.folder())) {
-            QString error;
-            if (!service.create(&error)) throw PracticeError(error);
-            report << QStringLiteral("Dossier créé : %1").arg(service.folder());
-        }
+        // Made again when it exists: its creation completes what an interrupted one left out.
+        const bool existed = platform::fs::folderExists(service.folder());
+        QString error;
+        if (!service.create(&error)) throw PracticeError(error);
+        if (!existed) report << QStringLiteral("Dossier créé : %1").arg(service.folder());
     }
     writeBytes(folders.program + QStringLiteral("\\Xml\\modele_CV.xml"), platform::claims::cardModel());
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\FichePatient.doc"), &writePatientSheetTemplate);
@@ -647,11 +650,9 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
                                             {QStringLiteral("Type d'acte"), qte, nb, eur}}}) {
         const QString path = platform::word::docxName(folders.program + QStringLiteral("\\Fichiers\\") +
                                                       QString::fromUtf8(st.file));
-        if (platform::fs::fileExists(path)) continue;
-        QString error;
-        if (!writeStatisticsTemplate(path, QString::fromUtf8(st.title), st.headers, &error))
-            throw PracticeError(error);
-        report << QStringLiteral("Fichier créé : %1").arg(path);
+        writeDocument(path, [&](const QString& p, QString* e) {
+            return writeStatisticsTemplate(p, QString::fromUtf8(st.title), st.headers, e);
+        });
     }
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleRelance.doc"), &writeReminderHeadingTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleDevis.doc"), &writeQuoteHeadingTemplate);

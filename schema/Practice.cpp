@@ -1,7 +1,9 @@
 #include "schema/Practice.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/WholeFile.h"
 #include "schema/Apply.h"
 #include "schema/DeliveredFiles.h"
 
@@ -90,10 +92,16 @@ void makeFolders(const QStringList& folders, QStringList& report) {
 
 void writeFile(const QString& windowsPath, const QByteArray& content, QStringList& report) {
     if (platform::fs::fileExists(windowsPath)) return;
-    QFile file(platform::fs::nativePath(windowsPath));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(content) != content.size())
+    if (!platform::fs::writeWholeFile(windowsPath, content))
         throw PracticeError(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(windowsPath));
     report << QStringLiteral("Fichier créé : %1").arg(windowsPath);
+}
+
+// What a set-up that a crash interrupted left under temporary names, in the folders it creates files in.
+void removeUnfinished(const QStringList& folders, QStringList& report) {
+    for (const QString& f : folders)
+        if (const int n = platform::fs::removeUnfinishedCreations(f))
+            report << QStringLiteral("Fichiers d'une installation interrompue supprimés : %1 dans %2").arg(n).arg(f);
 }
 
 // The version of the shared installation, which a further workstation must have installed too.
@@ -121,6 +129,10 @@ QStringList createPractice(const PracticeSetup& setup) {
     }
 
     QStringList report;
+    QStringList used = programFolders(folders) + localFolders();
+    if (!setup.workstationOnly) used += dataFolders(folders);
+    used << QStringLiteral("C:\\");
+    removeUnfinished(used, report);
     makeFolders(programFolders(folders), report);
     if (!setup.workstationOnly) makeFolders(dataFolders(folders), report);
     makeFolders(localFolders(), report);
@@ -133,7 +145,21 @@ QStringList createPractice(const PracticeSetup& setup) {
         } else if (def.fileName.compare(QStringLiteral("Version.MDB"), Qt::CaseInsensitive) == 0) {
             def.tables.front().rows = {{version}};
         }
-        if (createDatabase(def, planned.path)) report << QStringLiteral("Base créée : %1").arg(planned.path);
+        if (createDatabase(def, planned.path)) {
+            report << QStringLiteral("Base créée : %1").arg(planned.path);
+            return;
+        }
+        // A file that lacks part of what it must hold (a set-up that a crash interrupted, a table a newer
+        // version brings) gets it; what it holds stays.
+        try {
+            const QStringList added = completeDatabase(def, planned.path);
+            if (!added.isEmpty())
+                report << QStringLiteral("Base complétée : %1 (%2)").arg(planned.path, added.join(QStringLiteral(", ")));
+        } catch (const platform::db::DbError& e) {
+            throw PracticeError(QStringLiteral("La base « %1 » existe mais ne peut pas être complétée : %2. Elle n'a pas "
+                                               "été modifiée.")
+                                    .arg(planned.path, e.description()));
+        }
     };
     // The shared databases first: on the workstation whose program folder is the data root, the
     // workstation's databases are the same files.

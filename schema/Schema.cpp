@@ -62,6 +62,11 @@ TableDef table(const QString& name, std::initializer_list<const char*> columns) 
     return t;
 }
 
+TableDef createdOnDemand(TableDef t) {
+    t.createdOnDemand = true;
+    return t;
+}
+
 TableDef renamed(TableDef layout, const QString& name) {
     layout.name = name;
     return layout;

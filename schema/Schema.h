@@ -29,6 +29,9 @@ FieldDef parseColumn(const QString& colonne, bool* key = nullptr);
 struct TableDef : platform::db::TableDef {
     QStringList rowColumns;
     std::vector<std::vector<platform::Variant>> rows;
+    // The programs create the table when they find it missing (the start-up upgrade, the claims):
+    // a practice of an older version may lack it.
+    bool createdOnDemand = false;
 
     const FieldDef* field(const QString& name) const;  // case-blind
     QStringList keyFields() const;                     // fields of the primary index

@@ -277,7 +277,7 @@ DatabaseDef preferencesKorsa() {
                         option(QStringLiteral("DevisDouble"), "ValeurBoolean YESNO"),
                         option(QStringLiteral("Recu"), "ValeurBoolean YESNO"),
                         // As the start-up creates it: the value first, the code as a text of the default width.
-                        table("ModifPatient", {"ModificationPatient YESNO", "codepraticien TEXT(50)"}),
+                        createdOnDemand(table("ModifPatient", {"ModificationPatient YESNO", "codepraticien TEXT(50)"})),
                         option(QStringLiteral("Devis"), "DEVIS INTEGER"),
                     });
 }

@@ -4,8 +4,12 @@
 #include "platform/db/DbInternal.h"
 #include "platform/db/JetDialect.h"
 #include "platform/db/UnitOfWork.h"
+#include "platform/fs/FileSwap.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/Presence.h"
+#include "platform/fs/WholeFile.h"
+#include "schema/Apply.h"
+#include "schema/Schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +31,10 @@
 #include <cstring>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace sauvegarde {
@@ -48,9 +55,12 @@ bool sousDossier(const QString& chemin, const QString& dossier) {
     return chemin == dossier || chemin.startsWith(dossier + QLatin1Char('/'));
 }
 
+// The files that are no data of the practice: a database's journals, a restore's working files, what
+// an interrupted creation left under its temporary name.
 bool fichierDeTravail(const QString& nom) {
-    if (platform::db::isSuperJournalName(nom)) return true;
-    for (const char* fin : {"-journal", "-wal", "-shm", "-attente", ".partiel", ".restauration", ".remplacee"})
+    if (platform::db::isSuperJournalName(nom) || platform::fs::isSwapWorkingFile(nom)) return true;
+    if (nom.contains(platform::fs::creationName(QString()))) return true;
+    for (const char* fin : {"-journal", "-wal", "-shm", "-attente", ".partiel"})
         if (nom.endsWith(QLatin1String(fin), Qt::CaseInsensitive)) return true;
     return false;
 }
@@ -184,6 +194,13 @@ struct Archive {
 // database nor document of a practice: it is refused before anything is written.
 constexpr zip_uint64_t kTailleSurveillee = 16ull << 20;
 constexpr zip_uint64_t kRapportMax = 200;
+// The same over the whole archive: past kTotalSurveille, its files may weigh at most kRapportTotalMax
+// times the archive. A practice's databases and documents compress a few times, not hundreds.
+constexpr zip_uint64_t kTotalSurveille = 64ull << 20;
+constexpr zip_uint64_t kRapportTotalMax = 100;
+// More files, or more bytes, than any practice holds.
+constexpr zip_int64_t kEntreesMax = 500000;
+constexpr zip_uint64_t kTotalMax = 256ull << 30;
 // Room kept free on the disk beyond what a restore writes.
 constexpr qint64 kMargeDisque = 64ll << 20;
 
@@ -225,6 +242,12 @@ std::vector<std::pair<zip_uint64_t, QString>> ouvre(const QString& archive, Arch
     std::vector<std::pair<zip_uint64_t, QString>> noms;
     bool note = false;
     const zip_int64_t n = zip_get_num_entries(a.z, 0);
+    if (n > kEntreesMax)
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient %2 fichiers, plus qu'aucun cabinet n'en a (%3 au "
+                                    "plus) : ce n'est pas une sauvegarde de cabinet.")
+                         .arg(platform::fs::windowsPath(archive))
+                         .arg(n)
+                         .arg(kEntreesMax));
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* brut = zip_get_name(a.z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (!brut)
@@ -277,16 +300,18 @@ void litEntree(zip_t* z, zip_uint64_t index, const QString& cible, const QString
         }
     }
     zip_fclose(f);
-    if (!out.flush())
+    // On the disk before the swap that puts it in place.
+    if (!out.flush() || ::fsync(out.handle()) != 0)
         throw Erreur(QStringLiteral("Impossible d'écrire « %1 » : %2.")
                          .arg(platform::fs::windowsPath(cible), out.errorString()));
 }
 
-// A database of the archive must be one of this practice's kind: an SQLite file in good order that
-// holds the column catalog every practice database has.
-bool basePratique(const QString& fichier) {
+// The tables of a database of the archive, which must be one of this practice's kind: an SQLite file in
+// good order that holds the column catalog every practice database has. Nothing when it is not.
+std::optional<QStringList> tablesBasePratique(const QString& fichier) {
     sqlite3* db = nullptr;
     bool ok = false;
+    QStringList tables;
     if (sqlite3_open_v2(fichier.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         platform::db::installJetDialect(db);  // the indexes are ordered by the practice's collation
         sqlite3_stmt* st = nullptr;
@@ -297,17 +322,83 @@ bool basePratique(const QString& fichier) {
         }
         sqlite3_finalize(st);
         st = nullptr;
-        const QByteArray sql = QByteArrayLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '") +
-                               platform::db::detail::kCatalogTable + QByteArrayLiteral("'");
-        if (ok && sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            ok = sqlite3_column_int(st, 0) == 1;
-        else
-            ok = false;
+        bool catalogue = false;
+        if (ok && sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) ==
+                      SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QString nom = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                if (nom == QLatin1String(platform::db::detail::kCatalogTable))
+                    catalogue = true;
+                else
+                    tables << nom;
+            }
+        }
         sqlite3_finalize(st);
+        ok = ok && catalogue;
     }
     sqlite3_close(db);
-    return ok;
+    if (!ok) return std::nullopt;
+    return tables;
+}
+
+// A database entry is the database its name says: a sound practice database that holds the tables a
+// file of that name must hold (a practice of an older version may lack those the programs create when
+// they find them missing). Throws the refusal.
+void verifieBase(const QString& fichier, const QString& nom, const QString& archive) {
+    const auto tables = tablesBasePratique(fichier);
+    if (!tables)
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient « %2 », qui n'est pas une base de données de cabinet "
+                                    "en bon état.")
+                         .arg(platform::fs::windowsPath(archive), nom));
+    const schema::DatabaseDef* def = schema::findDatabase(nom.section(QLatin1Char('/'), -1));
+    if (!def) return;
+    const QStringList manquent = schema::missingRequiredTables(*def, *tables);
+    if (!manquent.isEmpty())
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient « %2 », qui n'est pas la base %3 du cabinet : il y "
+                                    "manque %4 %5.")
+                         .arg(platform::fs::windowsPath(archive), nom, def->fileName,
+                              manquent.size() == 1 ? QStringLiteral("la table") : QStringLiteral("les tables"),
+                              manquent.join(QStringLiteral(", "))));
+}
+
+// A Word document (.docx) of the archive is one: a zip package with its list of contents.
+void verifieDocument(const QString& fichier, const QString& nom, const QString& archive) {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(fichier).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+    const bool ok = z && zip_name_locate(z, "[Content_Types].xml", 0) >= 0;
+    if (z) zip_discard(z);
+    if (!ok)
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » contient « %2 », qui n'est pas le document Word que son nom "
+                                    "annonce : ce n'est pas une sauvegarde de cabinet.")
+                         .arg(platform::fs::windowsPath(archive), nom));
+}
+
+// A document the practice received (a template or a type document of a Fichiers or Documents folder), not
+// one written for a patient: a damaged letter of a patient's does not keep the practice from being restored.
+bool estDocumentLivre(const QString& nom) {
+    const QString dossier = nom.section(QLatin1Char('/'), -2, -2);
+    return nom.endsWith(QLatin1String(".docx"), Qt::CaseInsensitive) &&
+           (dossier.compare(QLatin1String("Fichiers"), Qt::CaseInsensitive) == 0 ||
+            dossier.compare(QLatin1String("Documents"), Qt::CaseInsensitive) == 0);
+}
+
+// Rolls back into a database that is about to be replaced what a program that died left half-written
+// in its journal: put back with the file later, or left beside the new one, that journal would be played
+// into a file it does not belong to. A journal whose database is gone is removed, for the same reason.
+void regleJournal(const QString& base) {
+    const QString journal = base + QStringLiteral("-journal");
+    if (!QFileInfo::exists(journal)) return;
+    if (!QFileInfo::exists(base)) {
+        QFile::remove(journal);
+        return;
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        platform::db::installJetDialect(db);
+        sqlite3_busy_timeout(db, 10000);
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
 }
 
 bool estBase(const QString& nom) { return nom.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive); }
@@ -321,29 +412,50 @@ Remplacement& remplacement() {
     return r;
 }
 
-// Checks the whole archive, writes every file beside its target, then swaps them all in; the
-// replaced files are kept beside their targets until every swap is done, so a failure puts them
-// back and leaves the folders as they were. cibleDe gives the native target of an entry, or "" to
-// leave it out.
-int depose(const QString& archive, const std::function<QString(const QString&)>& cibleDe) {
+// Where the files of an archive go: the folder that holds the swap's journal, the workstation's own
+// folder, and the native target of each entry ("" to leave it out).
+struct Destination {
+    QString partage, poste;
+    platform::fs::SwapLock verrou = platform::fs::SwapLock::SharedFolder;
+    std::function<QString(const QString&)> cibleDe;
+};
+
+// Checks the whole archive, writes every file beside its target and checks it, then swaps them all in
+// as one (platform/fs/FileSwap.h): a refusal, a failure or a crash at any step leaves every file as it
+// was, or, once every new file is in place, the whole archive restored.
+int depose(const QString& archive, const Destination& destination) {
     Archive a;
     const auto noms = ouvre(archive, a);
     struct Fichier {
         zip_uint64_t index;
-        QString nom, cible, temporaire, remplacee;
+        QString nom, cible;
         zip_uint64_t taille = 0;
-        bool existait = false, echange = false;
     };
     std::vector<Fichier> fichiers;
-    zip_uint64_t total = 0;
+    zip_uint64_t total = 0, tousFichiers = 0;
     for (const auto& [index, nom] : noms) {
         const zip_uint64_t taille = tailleVerifiee(a.z, index, nom, archive);
-        const QString cible = cibleDe(nom);
+        tousFichiers += taille;
+        // A restore's or a database's working files are never taken from an archive.
+        if (fichierDeTravail(nom)) continue;
+        const QString cible = destination.cibleDe(nom);
         if (cible.isEmpty()) continue;
         total += taille;
-        fichiers.push_back({index, nom, cible, cible + QStringLiteral(".restauration"),
-                            cible + QStringLiteral(".remplacee"), taille});
+        fichiers.push_back({index, nom, cible, taille});
     }
+    const zip_uint64_t tailleArchive = static_cast<zip_uint64_t>(std::max<qint64>(QFileInfo(archive).size(), 1));
+    if (tousFichiers > kTotalMax)
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » se décompresserait en %2 Go, plus qu'aucun cabinet n'en a "
+                                    "(%3 Go au plus) : ce n'est pas une sauvegarde de cabinet.")
+                         .arg(platform::fs::windowsPath(archive))
+                         .arg(tousFichiers >> 30)
+                         .arg(kTotalMax >> 30));
+    if (tousFichiers > kTotalSurveille && tousFichiers / tailleArchive > kRapportTotalMax)
+        throw Erreur(QStringLiteral("La sauvegarde « %1 » est anormalement comprimée (%2 Mo de fichiers pour %3 Mo "
+                                    "d'archive) : ce n'est pas une sauvegarde de cabinet.")
+                         .arg(platform::fs::windowsPath(archive))
+                         .arg(tousFichiers >> 20)
+                         .arg(QLocale(QLocale::French).toString(double(tailleArchive) / (1 << 20), 'f', 1)));
     // The archive's files and the files they replace are on the disk together until the swap.
     if (!fichiers.empty()) {
         QString dossier = QFileInfo(fichiers.front().cible).absolutePath();
@@ -358,54 +470,29 @@ int depose(const QString& archive, const std::function<QString(const QString&)>&
                              .arg((total + kMargeDisque) >> 20)
                              .arg(disque.bytesAvailable() >> 20));
     }
-    const auto nettoie = [&] {
-        for (const Fichier& f : fichiers) QFile::remove(f.temporaire);
-    };
+    QStringList cibles;
+    for (const Fichier& f : fichiers) cibles << f.cible;
+    platform::fs::FileSwap echange(destination.partage, destination.poste, destination.verrou);
     try {
+        echange.begin(cibles);  // finishes first a restore that a crash interrupted
         for (const Fichier& f : fichiers) {
             if (!QDir().mkpath(QFileInfo(f.cible).absolutePath()))
                 throw Erreur(QStringLiteral("Impossible de créer le dossier « %1 ».")
                                  .arg(platform::fs::windowsPath(QFileInfo(f.cible).absolutePath())));
-            litEntree(a.z, f.index, f.temporaire, archive, f.taille);
-            if (estBase(f.nom) && !basePratique(f.temporaire))
-                throw Erreur(QStringLiteral("La sauvegarde « %1 » contient « %2 », qui n'est pas une base de données "
-                                            "de cabinet en bon état.")
-                                 .arg(platform::fs::windowsPath(archive), f.nom));
+            const QString nouveau = platform::fs::FileSwap::newVersion(f.cible);
+            litEntree(a.z, f.index, nouveau, archive, f.taille);
+            if (estBase(f.nom)) verifieBase(nouveau, f.nom, archive);
+            if (estDocumentLivre(f.nom)) verifieDocument(nouveau, f.nom, archive);
         }
-    } catch (...) {
-        nettoie();
-        throw;
+        for (const Fichier& f : fichiers)
+            if (estBase(f.nom)) {
+                platform::db::Database::release(f.cible);
+                regleJournal(f.cible);
+            }
+        return echange.swap(remplacement());
+    } catch (const platform::fs::SwapError& e) {
+        throw Erreur(e.message());
     }
-    // The swap: each target moved aside, its new file put in its place.
-    for (Fichier& f : fichiers) {
-        platform::db::Database::release(f.cible);
-        f.existait = QFileInfo::exists(f.cible);
-        const bool ok = (!f.existait || remplacement()(f.cible, f.remplacee)) && remplacement()(f.temporaire, f.cible);
-        if (ok) {
-            f.echange = true;
-            continue;
-        }
-        // Put back what was replaced, newest first; the practice stays as it was.
-        if (f.existait && !QFileInfo::exists(f.cible)) remplaceParDefaut(f.remplacee, f.cible);
-        for (auto it = fichiers.rbegin(); it != fichiers.rend(); ++it) {
-            if (!it->echange) continue;
-            platform::db::Database::release(it->cible);
-            if (it->existait)
-                remplaceParDefaut(it->remplacee, it->cible);
-            else
-                QFile::remove(it->cible);
-        }
-        nettoie();
-        throw Erreur(QStringLiteral("Impossible de remplacer « %1 » : les fichiers déjà remplacés ont été remis tels "
-                                    "qu'ils étaient.")
-                         .arg(platform::fs::windowsPath(f.cible)));
-    }
-    int n = 0;
-    for (const Fichier& f : fichiers) {
-        if (f.existait) QFile::remove(f.remplacee);
-        ++n;
-    }
-    return n;
 }
 
 // Runs an operation; a failure is raised again with what was not done at the end of its message.
@@ -497,6 +584,10 @@ QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, co
     const QString final = cible + QLatin1Char('/') + nom;
     const QString partiel = final + QStringLiteral(".partiel");
     QFile::remove(partiel);
+    // What backups a crash stopped left in the folder (the archive library writes under a name of its own
+    // made from ours): never a name that looks like a backup, removed once nothing has written it for a day.
+    for (const QFileInfo& reste : QDir(cible).entryInfoList({QStringLiteral("Molvex *.zip.partiel*")}, QDir::Files))
+        if (reste.lastModified().secsTo(QDateTime::currentDateTime()) > 24 * 3600) QFile::remove(reste.absoluteFilePath());
     QTemporaryDir copies;
     if (!copies.isValid())
         throw Erreur(QStringLiteral("Impossible de créer un dossier temporaire pour la sauvegarde."));
@@ -535,7 +626,11 @@ QString sauvegardeDans(const Dossiers& dossiers, const QString& dossierCible, co
         QFile::remove(partiel);
         throw;
     }
-    if (std::rename(QFile::encodeName(partiel).constData(), QFile::encodeName(final).constData()) != 0) {
+    // Named only once whole, and on the disk.
+    bool surDisque = false;
+    if (QFile f(partiel); f.open(QIODevice::ReadOnly)) surDisque = ::fsync(f.handle()) == 0;
+    if (!surDisque ||
+        std::rename(QFile::encodeName(partiel).constData(), QFile::encodeName(final).constData()) != 0) {
         QFile::remove(partiel);
         throw Erreur(
             QStringLiteral("Impossible de nommer la sauvegarde « %1 ».").arg(platform::fs::windowsPath(final)));
@@ -592,20 +687,26 @@ QString avertissementProgrammesOuverts(const std::vector<platform::fs::PresenceR
 
 int restaure(const QString& archive, const Dossiers& cibles) {
     return conclut(QStringLiteral("Rien n'a été restauré."), [&] {
-        return depose(archive, [&](const QString& nom) -> QString {
-            if (nom.startsWith(kDonnees + platform::fs::presenceFolderName() + QLatin1Char('/')))
-                return QString();  // presences belong to the programs running now
-            if (nom.startsWith(kDonnees)) return sous(cibles.donnees, nom.mid(kDonnees.size()));
-            if (nom.startsWith(kPoste))
-                return sous(cibles.programme + QStringLiteral("\\Fichiers"), nom.mid(kPoste.size()));
-            return QString();  // the note stays in the archive
-        });
+        return depose(archive,
+                      {natif(cibles.donnees), natif(cibles.programme + QStringLiteral("\\Fichiers")),
+                       platform::fs::SwapLock::SharedFolder, [&](const QString& nom) -> QString {
+                           if (nom.startsWith(kDonnees + platform::fs::presenceFolderName() + QLatin1Char('/')))
+                               return QString();  // presences belong to the programs running now
+                           if (nom.startsWith(kDonnees)) return sous(cibles.donnees, nom.mid(kDonnees.size()));
+                           if (nom.startsWith(kPoste))
+                               return sous(cibles.programme + QStringLiteral("\\Fichiers"), nom.mid(kPoste.size()));
+                           return QString();  // the note stays in the archive
+                       }});
     });
 }
 
 int extrait(const QString& archive, const QString& dossier) {
-    return conclut(QStringLiteral("Rien n'a été déposé dans « %1 ».").arg(dossier),
-                   [&] { return depose(archive, [&](const QString& nom) { return sous(dossier, nom); }); });
+    return conclut(QStringLiteral("Rien n'a été déposé dans « %1 ».").arg(dossier), [&] {
+        QDir().mkpath(natif(dossier));
+        // A folder of this workstation that only this program writes: no lock to share.
+        return depose(archive, {natif(dossier), QString(), platform::fs::SwapLock::None,
+                                [&](const QString& nom) { return sous(dossier, nom); }});
+    });
 }
 
 }  // namespace sauvegarde

@@ -61,13 +61,17 @@ std::vector<platform::fs::PresenceRecord> programmesOuverts(const Dossiers& doss
 QString avertissementProgrammesOuverts(const std::vector<platform::fs::PresenceRecord>& programmes);
 
 // Puts the archive's files back into the data root and the program folder's Fichiers folder.
-// The archive is checked whole first (a Molvex backup, names that stay inside their folder, no
-// symbolic link, sizes and compression ratios of real files, room on the disk for the archive's
-// files beside the ones they replace), every file is written beside its target and each database
-// checked to be a sound practice database, before any target is replaced; then the targets are
-// swapped, each replaced file kept until all are in place. A refused or failed restore, at any
-// step, leaves every file as it was. Files that are not in the archive are left as they are. It does not
-// look for running programs: the caller asks programmesOuverts() first.
+// The archive is checked whole first: a Molvex backup, names that stay inside their folder, no symbolic
+// link, no more files nor bytes than a practice holds, sizes and compression ratios of real files (each
+// file and the archive as a whole), room on the disk for the archive's files beside the ones they replace.
+// Then every file is written beside its target and checked before any target is replaced: each database
+// a sound practice database holding the tables its name must hold (schema::findDatabase), each .docx the
+// practice received (in a Fichiers or Documents folder) a Word package; a patient's letter is taken as it
+// is. The files are then swapped in as one, under a journal (platform/fs/FileSwap.h): a
+// refused or failed restore, at any step, leaves every file as it was; a crash leaves the journal, which
+// the next program of the practice to start finishes, forward or back. Files that are not in the archive
+// are left as they are. A restore's and a database's working files are never taken from an archive. It
+// does not look for running programs: the caller asks programmesOuverts() first.
 // Returns the number of files restored.
 int restaure(const QString& archive, const Dossiers& cibles);
 
@@ -77,7 +81,8 @@ using Remplacement = std::function<bool(const QString& source, const QString& ci
 void setRemplacement(Remplacement r);
 
 // Unpacks the archive into a folder, keeping its layout (Donnees\..., Poste\Fichiers\...), with the
-// same checks. Returns the number of files written.
+// same checks and the same swap (its journal in that folder, finished by the next unpacking program's
+// start). Returns the number of files written.
 int extrait(const QString& archive, const QString& dossier);
 
 }  // namespace sauvegarde

@@ -14,8 +14,10 @@
 //
 // RestaureMolvex refuses to replace the databases while a program of the practice runs on them
 // (Archive.h, programmesOuverts): it names them and restores only when the user, warned, confirms.
+// Each program finishes first a restore that a crash interrupted (platform/fs/FileSwap.h), and says so.
 #include "apps/backup/Archive.h"
 
+#include "platform/fs/FileSwap.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/Presence.h"
 #include "platform/ui/Programme.h"
@@ -72,10 +74,26 @@ bool aucunProgrammeOuvert(const Options& o, const sauvegarde::Dossiers& dossiers
     return boite.exec() == QMessageBox::Yes;
 }
 
+// The start on the practice's data (platform/fs/Presence.h): present there, no restore running, and one
+// that a crash interrupted finished first; its message, when there is one, goes to the report.
+void demarreSurLesDonnees(const Options& o, const sauvegarde::Dossiers& dossiers, const QString& programme,
+                          QString* compteRendu) {
+    const platform::fs::DataRootStart depart = platform::fs::startOnDataRoot(dossiers.donnees, programme);
+    if (!depart.mayStart) throw sauvegarde::Erreur(depart.message, true);
+    if (depart.message.isEmpty()) return;
+    if (o.sansFenetre)
+        *compteRendu = depart.message + QLatin1Char('\n');
+    else
+        QMessageBox::information(nullptr, titre(), depart.message);
+}
+
 // The outcome: false when the user gave up (nothing done).
 bool execute(const Options& o, QString* compteRendu) {
     const bool sauve = kMode == Mode::Sauvegarde || kMode == Mode::SauvegardeParametrable;
     if (sauve) {
+        const sauvegarde::Dossiers dossiers = sauvegarde::litDossiers();
+        // Present on the data, so that a restore does not replace them while they are archived.
+        demarreSurLesDonnees(o, dossiers, QStringLiteral("Sauvegarde"), compteRendu);
         QString dossier = o.dossier;
         if (kMode == Mode::SauvegardeParametrable && !o.sansFenetre && !o.dossierDonne) {
             QDir().mkpath(platform::fs::nativePath(dossier));
@@ -83,12 +101,23 @@ bool execute(const Options& o, QString* compteRendu) {
                                                         platform::fs::nativePath(dossier));
             if (dossier.isEmpty()) return false;
         }
-        const QString archive =
-            sauvegarde::sauvegarde(sauvegarde::litDossiers(), dossier, QDateTime::currentDateTime());
-        *compteRendu = QStringLiteral("Sauvegarde terminée : %1").arg(platform::fs::windowsPath(archive));
+        const QString archive = sauvegarde::sauvegarde(dossiers, dossier, QDateTime::currentDateTime());
+        *compteRendu += QStringLiteral("Sauvegarde terminée : %1").arg(platform::fs::windowsPath(archive));
         return true;
     }
 
+    sauvegarde::Dossiers dossiers;
+    if (kMode == Mode::Restauration) {
+        dossiers = sauvegarde::litDossiers();
+        // Present first, then look: a program starting from now on sees the restore and stops.
+        demarreSurLesDonnees(o, dossiers, platform::fs::restoreProgramName(), compteRendu);
+    } else {
+        // An unpacking that a crash stopped is finished before another.
+        const platform::fs::SwapRecovery reprise =
+            platform::fs::finishInterruptedSwap(sauvegarde::dossierMesDocuments(), platform::fs::SwapLock::None);
+        if (reprise.outcome == platform::fs::SwapRecovery::Outcome::Refused)
+            throw sauvegarde::Erreur(reprise.reason + QStringLiteral(" Rien n'a été déposé."), true);
+    }
     QString archive = o.archive.isEmpty() ? QString() : platform::fs::nativePath(o.archive);
     if (archive.isEmpty()) {
         archive = sauvegarde::derniereArchive(o.dossier);
@@ -102,17 +131,14 @@ bool execute(const Options& o, QString* compteRendu) {
         }
     }
     if (kMode == Mode::Restauration) {
-        const sauvegarde::Dossiers dossiers = sauvegarde::litDossiers();
-        // Present first, then look: a program starting from now on sees the restore and stops.
-        platform::fs::holdPresence(dossiers.donnees, platform::fs::restoreProgramName());
         if (!aucunProgrammeOuvert(o, dossiers)) return false;
         const int n = sauvegarde::restaure(archive, dossiers);
-        *compteRendu = QStringLiteral("Restauration terminée : %1 fichier(s) remis en place depuis %2.")
+        *compteRendu += QStringLiteral("Restauration terminée : %1 fichier(s) remis en place depuis %2.")
                            .arg(n)
                            .arg(platform::fs::windowsPath(archive));
     } else {
         const int n = sauvegarde::extrait(archive, sauvegarde::dossierMesDocuments());
-        *compteRendu =
+        *compteRendu +=
             QStringLiteral("%1 fichier(s) de la sauvegarde %2 déposé(s) dans « %3 ».")
                 .arg(n)
                 .arg(platform::fs::windowsPath(archive), platform::fs::windowsPath(sauvegarde::dossierMesDocuments()));

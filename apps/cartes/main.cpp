@@ -29,6 +29,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/Presence.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -405,6 +406,10 @@ int main(int argc, char* argv[]) {
         if (dataRoot.isEmpty())
             return fail(QStringLiteral(
                 "aucun cabinet n'est installé sur ce poste : indiquez le dossier des données avec --donnees."));
+        // As every program of the practice: nothing is opened while a restore runs or one a crash stopped stands.
+        const auto depart = platform::fs::startOnDataRoot(dataRoot, QStringLiteral("Cartes"));
+        if (!depart.mayStart) return fail(depart.message);
+        if (!depart.message.isEmpty()) out() << depart.message << '\n';
         CheminDonnees = dataRoot;
         CheminFichiers = dataRoot + QStringLiteral("\\Fichiers");
         StandInClaimsService service(StandInClaimsService::folderFor(dataRoot));

@@ -5,21 +5,14 @@
 //   molvex-install --donnees "D:\Cabinet"   the data root elsewhere
 //   molvex-install --poste "S:\Molvex"      a further workstation of the practice whose data root is S:\Molvex
 //   molvex-install --programme "C:\Molvex"  the workstation's program folder (default "C:\Molvex")
-#include "chart/ImagesDents.h"
-#include "appointments/ImagesBlocs.h"
-#include "appointments/ModelesCarnet.h"
+#include "apps/installer/Installation.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
-#include "prescriptions/ModelesOrdonnance.h"
-#include "schema/Practice.h"
+#include "platform/fs/Presence.h"
 
-#include <QColor>
 #include <QCoreApplication>
-#include <QImage>
 #include <QStringList>
 #include <QTextStream>
-
-namespace carnet = appointments::carnet;
 
 namespace {
 
@@ -40,31 +33,6 @@ void usage() {
              "  --programme  dossier du programme du poste (par défaut C:\\Molvex)\n"
              "  --donnees    dossier des données du cabinet (par défaut celui du programme)\n"
              "  --poste      installe un poste de plus sur les données existantes de ce dossier\n";
-}
-
-// The main window's background pictures, which its start loads: plain pictures when none is
-// delivered yet.
-QStringList writeBackgrounds(const QString& programFolder) {
-    QStringList report;
-    const struct {
-        const char* name;
-        int w, h;
-    } pictures[] = {
-        {"1024x764.jpg", 1024, 764},
-        {"interface_principal 1024ortho.jpg", 1024, 764},
-        {"800x600version1.jpg", 800, 600},
-        {"interface_principal 800ortho.jpg", 800, 600},
-    };
-    for (const auto& p : pictures) {
-        const QString path = programFolder + QStringLiteral("\\Dents\\Sreenshoot\\") + QString::fromUtf8(p.name);
-        if (platform::fs::fileExists(path)) continue;
-        QImage image(p.w, p.h, QImage::Format_RGB32);
-        image.fill(QColor(0xE8, 0xF0, 0xF8));
-        if (!image.save(platform::fs::nativePath(path), "JPG"))
-            throw schema::PracticeError(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(path));
-        report << QStringLiteral("Fichier créé : %1").arg(path);
-    }
-    return report;
 }
 
 }  // namespace
@@ -104,17 +72,16 @@ int main(int argc, char* argv[]) {
     for (QString* f : {&setup.folders.program, &setup.folders.dataRoot})
         while (f->size() > 3 && (f->endsWith(QLatin1Char('\\')) || f->endsWith(QLatin1Char('/')))) f->chop(1);
 
+    // A restore running on the data, or one a crash interrupted, comes first.
+    const platform::fs::DataRootStart start =
+        platform::fs::startOnDataRoot(setup.folders.dataRoot, QStringLiteral("Installation"));
+    if (!start.mayStart) {
+        err() << "Erreur : " << start.message << '\n';
+        return 1;
+    }
+    if (!start.message.isEmpty()) out() << start.message << '\n';
     try {
-        QStringList report = schema::createPractice(setup);
-        report << writeBackgrounds(setup.folders.program);
-        // The chart's tooth pictures, in their fixed folders, and its background.
-        report << chart::EcritImagesDents(setup.folders.program);
-        report << carnet::EcritImagesBlocs(setup.folders.program);
-        report << carnet::EcritModelesCarnet(setup.folders.program,
-                                             setup.folders.dataRoot + QStringLiteral("\\Fichiers"));
-        QString erreur;
-        if (!prescriptions::EcritModelesOrdonnance(setup.folders.program, &report, &erreur))
-            throw schema::PracticeError(erreur);
+        const QStringList report = installation::installe(setup);
         for (const auto& line : report) out() << line << '\n';
         if (report.isEmpty())
             out() << "Rien à créer : tout existe déjà.\n";

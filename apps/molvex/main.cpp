@@ -1,5 +1,6 @@
 // Molvex: the start window opens the main window. The program is present on the practice's data
-// root for as long as it runs, so that a restore does not replace the databases under it.
+// root for as long as it runs, so that a restore does not replace the databases under it; a restore that
+// a crash interrupted is finished before the start opens anything (platform/fs/Presence.h).
 #include "common/Globals.h"
 #include "common/clsLogger.h"
 #include "mainwindow/Chemins.h"
@@ -22,13 +23,14 @@ int main(int argc, char** argv) {
         // Before anything touches the data: the data root of this workstation's settings.
         try {
             if (const auto reglage = common::LitChemins()) {
-                platform::fs::holdPresence(reglage->CheminBase, QStringLiteral("Molvex"));
-                // A restore replacing the databases now would replace them under this program too.
-                if (const auto restauration = platform::fs::restoreRunning(reglage->CheminBase)) {
-                    platform::ui::services().msgBox(
-                        platform::fs::restoreRunningMessage(*restauration, QStringLiteral("Molvex")),
-                        platform::ui::vbCritical, QStringLiteral("Molvex"));
-                    platform::fs::holdPresence(QString(), QStringLiteral("Molvex"));
+                // A restore replacing the databases now would replace them under this program too; one a
+                // crash interrupted is finished before anything is opened.
+                const auto depart = platform::fs::startOnDataRoot(reglage->CheminBase, QStringLiteral("Molvex"));
+                if (!depart.message.isEmpty())
+                    platform::ui::services().msgBox(depart.message,
+                                                    depart.mayStart ? platform::ui::vbInformation : platform::ui::vbCritical,
+                                                    QStringLiteral("Molvex"));
+                if (!depart.mayStart) {
                     platform::ui::forms().endProgram(1);
                     return;
                 }

@@ -16,20 +16,19 @@ using appointments::FrmEntree;
 
 namespace {
 
-// Marks the program present; false when a restore is running on the data (said, nothing started).
+// Marks the program present, finishing a restore that a crash interrupted; false when a restore runs on
+// the data or one stands that cannot be finished here (said, nothing started).
 bool marquePresence() {
     try {
         platform::db::Database db(QStringLiteral("C:\\CheminMolvex.mdb"));
         const QString cheminBase = db.scalar(QStringLiteral("select CheminBase from Chemin")).toText();
         db.close();
-        platform::fs::holdPresence(cheminBase, QStringLiteral("Tolvario"));
-        if (const auto restauration = platform::fs::restoreRunning(cheminBase)) {
-            platform::ui::services().msgBox(
-                platform::fs::restoreRunningMessage(*restauration, QStringLiteral("Tolvario")),
-                platform::ui::vbCritical, QStringLiteral("Tolvario"));
-            platform::fs::holdPresence(QString(), QStringLiteral("Tolvario"));
-            return false;
-        }
+        const auto depart = platform::fs::startOnDataRoot(cheminBase, QStringLiteral("Tolvario"));
+        if (!depart.message.isEmpty())
+            platform::ui::services().msgBox(depart.message,
+                                            depart.mayStart ? platform::ui::vbInformation : platform::ui::vbCritical,
+                                            QStringLiteral("Tolvario"));
+        return depart.mayStart;
     } catch (const platform::db::DbError&) {
         // No folder settings on this workstation: no data root to be present on.
     }

@@ -1,5 +1,6 @@
 #include "platform/fs/Presence.h"
 
+#include "platform/fs/FileSwap.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SharedFile.h"
 
@@ -199,6 +200,43 @@ QString restoreRunningMessage(const PresenceRecord& restore, const QString& prog
                "(depuis le %2).\n%3 ne peut pas démarrer avant qu'elle soit terminée : "
                "relancez-le ensuite.")
         .arg(restore.workstation, QLocale().toString(restore.since, QStringLiteral("dd/MM/yyyy à HH:mm")), program);
+}
+
+DataRootStart startOnDataRoot(const QString& dataRoot, const QString& program) {
+    DataRootStart start;
+    if (dataRoot.trimmed().isEmpty()) return start;
+    holdPresence(dataRoot, program);
+    if (const auto restore = restoreRunning(dataRoot)) {
+        holdPresence(QString(), program);
+        return {false, restoreRunningMessage(*restore, program)};
+    }
+    const SwapRecovery recovery = finishInterruptedSwap(dataRoot);
+    const QString began = QStringLiteral("Une restauration des données du cabinet, commencée sur le poste « %1 » le %2, a "
+                                         "été interrompue.")
+                              .arg(recovery.workstation,
+                                   QLocale(QLocale::French).toString(recovery.since, QStringLiteral("dd/MM/yyyy à HH:mm")));
+    switch (recovery.outcome) {
+        case SwapRecovery::Outcome::None: break;
+        case SwapRecovery::Outcome::Forward:
+            start.message = began + QStringLiteral(" %1 l'a achevée : les données du cabinet sont celles de la "
+                                                   "sauvegarde restaurée.")
+                                        .arg(program);
+            break;
+        case SwapRecovery::Outcome::Back:
+            start.message = began + QStringLiteral(" %1 l'a annulée : les données du cabinet sont restées celles "
+                                                   "d'avant la restauration. Relancez la restauration pour remettre "
+                                                   "la sauvegarde en place.")
+                                        .arg(program);
+            break;
+        case SwapRecovery::Outcome::Refused:
+            holdPresence(QString(), program);
+            start.mayStart = false;
+            start.message = recovery.reason + QStringLiteral("\n%1 ne peut pas ouvrir les données du cabinet tant "
+                                                             "qu'elle n'est pas achevée.")
+                                                  .arg(program);
+            break;
+    }
+    return start;
 }
 
 }  // namespace platform::fs

@@ -76,6 +76,19 @@ std::optional<PresenceRecord> restoreRunning(const QString& dataRoot);
 // What a program that finds a restore running says before it ends without starting.
 QString restoreRunningMessage(const PresenceRecord& restore, const QString& program);
 
+// What a program of the practice finds on the data root as it starts.
+struct DataRootStart {
+    bool mayStart = true;
+    // For the user: why the program may not start, or what was done to a restore that a crash
+    // interrupted; empty when there is nothing to say.
+    QString message;
+};
+// The start of every program of the practice on its data root (a Windows path text), before it opens
+// anything there: marks its presence; refuses while a restore runs on the data; finishes a restore that a
+// crash interrupted (platform/fs/FileSwap.h), forward or back, and says which; refuses while one stands
+// that cannot be finished here. A refusal releases the presence. An empty data root: nothing to do.
+DataRootStart startOnDataRoot(const QString& dataRoot, const QString& program);
+
 // The folder of the presence files under a data root ("Presences"); backups leave it out.
 QString presenceFolderName();
 

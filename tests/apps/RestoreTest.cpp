@@ -123,7 +123,7 @@ TEST_F(Restore, RefusedWhileAProgramRunsOnTheDataUnlessConfirmedAndFreeOnceItEnd
     EXPECT_EQ(patients("ENCORE APRES"), 0);
     EXPECT_TRUE(platform::fs::presentPrograms(kDonnees).empty());
     EXPECT_TRUE(
-        QDir(platform::fs::nativePath(kDonnees) + QStringLiteral("/Presences")).entryList(QDir::Files).isEmpty());
+        QDir(platform::fs::nativePath(kDonnees) + QStringLiteral("/Presences")).entryList({QStringLiteral("*.presence")}, QDir::Files).isEmpty());
 }
 
 // A program started while a restore replaces the databases says so and ends without touching them.
@@ -232,7 +232,7 @@ TEST_F(Restore, ArchiveErrorsAreFrenchAndSayWhatWasNotDone) {
         EXPECT_GT(sauvegarde::restaure(archive, dossiers), 0);          // in-process: no presence check here
         EXPECT_EQ(platform::fs::presentPrograms(kDonnees).size(), 1u);  // its own presence kept
     }
-    EXPECT_TRUE(QDir(presences).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(presences).entryList({QStringLiteral("*.presence")}, QDir::Files).isEmpty());
 }
 
 }  // namespace
@@ -271,10 +271,36 @@ QString variante(const QString& archive, const QString& nom, const char* entree,
     return copie;
 }
 
+// A copy of the archive with `nombre` more files of 1 Mio of zeros each, which the archive holds in a few
+// hundred bytes apiece (3 000 of them: 3 Go of files in a 4 Mo archive).
+QString bombe(const QString& archive, int nombre) {
+    const QString zeros = platform::fs::nativePath(kSauvegardes) + QStringLiteral("/Zeros.zip");
+    static const QByteArray mio(1 << 20, '\0');
+    zip_t* z = zip_open(zeros.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    EXPECT_NE(z, nullptr);
+    zip_file_add(z, "zeros", zip_source_buffer(z, mio.constData(), static_cast<zip_uint64_t>(mio.size()), 0), 0);
+    EXPECT_EQ(zip_close(z), 0);
+    const QString copie = platform::fs::nativePath(kSauvegardes) + QStringLiteral("/Bombe%1.zip").arg(nombre);
+    QFile::remove(copie);
+    EXPECT_TRUE(QFile::copy(archive, copie));
+    zip_t* source = zip_open(zeros.toUtf8().constData(), ZIP_RDONLY, nullptr);
+    z = zip_open(copie.toUtf8().constData(), 0, nullptr);
+    EXPECT_TRUE(source && z);
+    // Each entry copies the compressed bytes as they are: nothing is compressed again.
+    for (int i = 0; i < nombre; ++i)
+        EXPECT_GE(zip_file_add(z, QStringLiteral("Donnees/Word/Zeros/z%1.bin").arg(i).toUtf8().constData(),
+                               zip_source_zip(z, source, 0, ZIP_FL_COMPRESSED, 0, -1), 0),
+                  0);
+    EXPECT_EQ(zip_close(z), 0);
+    zip_discard(source);
+    return copie;
+}
+
 }  // namespace
 
-// Hostile archives: a bomb, a file that is no database, a symbolic link, and a restore that fails
-// part-way. Each is refused as a whole and the practice is left exactly as it was.
+// Hostile archives: a bomb, a file that is no database, a symbolic link, an archive that is a bomb only as
+// a whole, a database under another's name, a document that is none, and a restore that fails part-way.
+// Each is refused as a whole and the practice is left exactly as it was.
 TEST_F(Restore, AHostileOrFailingRestoreLeavesThePracticeAsItWas) {
     const sauvegarde::Dossiers dossiers{kDonnees, kDonnees};
     ajoutePatient("AVANT");
@@ -282,6 +308,9 @@ TEST_F(Restore, AHostileOrFailingRestoreLeavesThePracticeAsItWas) {
     ajoutePatient("APRES");
     root.writeFile(QStringLiteral("c/Molvex/Word/lettre.txt"), "d'aujourd'hui");
     const auto avant = contenu(kDonnees);
+    QFile basePatients(platform::fs::nativePath(kDonnees + QStringLiteral("\\Fichiers\\Patient.mdb")));
+    ASSERT_TRUE(basePatients.open(QIODevice::ReadOnly));
+    const QByteArray autreBase = basePatients.readAll();
 
     struct Cas {
         const char* quoi;
@@ -297,6 +326,14 @@ TEST_F(Restore, AHostileOrFailingRestoreLeavesThePracticeAsItWas) {
          QStringLiteral("n'est pas une base de données de cabinet"), nullptr},
         {"lien", variante(archive, QStringLiteral("Lien.zip"), "Donnees/Word/lien", "/etc/passwd", true),
          QStringLiteral("lien symbolique"), nullptr},
+        // Each file below every bound, the whole 3 Go in an archive of a few megabytes.
+        {"3 000 fichiers de zéros", bombe(archive, 3000), QStringLiteral("est anormalement comprimée"), nullptr},
+        // A sound database of the practice, but not the one its name says.
+        {"une autre base", variante(archive, QStringLiteral("AutreBase.zip"), "Donnees/Fichiers/Actes.mdb", autreBase),
+         QStringLiteral("qui n'est pas la base Actes.mdb du cabinet : il y manque les tables Actes"), nullptr},
+        {"un document qui n'en est pas un",
+         variante(archive, QStringLiteral("FauxDocument.zip"), "Donnees/Fichiers/ListingClient.docx", "#!/bin/sh\n"),
+         QStringLiteral("« Donnees/Fichiers/ListingClient.docx », qui n'est pas le document Word"), nullptr},
         {"échec en cours", archive, QStringLiteral("les fichiers déjà remplacés ont été remis"),
          [&](const QString& source, const QString& cible) {
              // Several files go in, then one cannot be replaced.
@@ -319,6 +356,11 @@ TEST_F(Restore, AHostileOrFailingRestoreLeavesThePracticeAsItWas) {
         EXPECT_EQ(patients("APRES"), 1);
     }
     EXPECT_GT(remplaces, 12);
+    // A patient's letter that is damaged does not keep the practice from being restored.
+    EXPECT_GT(sauvegarde::restaure(
+                  variante(archive, QStringLiteral("LettreAbimee.zip"), "Donnees/Word/12/lettre.docx", "abîmée"), dossiers),
+              0);
+    Database::releaseAll();
     // The sound archive still restores the practice of that day.
     EXPECT_GT(sauvegarde::restaure(archive, dossiers), 0);
     Database::releaseAll();

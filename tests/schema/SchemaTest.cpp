@@ -468,6 +468,40 @@ TEST_F(NewPractice, RunningItAgainChangesNothing) {
     EXPECT_EQ(snapshot(root.root()), before);
 }
 
+// A set-up that a crash stopped left databases that lack tables (the folder settings without theirs, the
+// social insurance links holding only the column catalogue) and a file under its temporary name. The
+// next run completes each database and keeps what it holds, clears the rest and says what it did.
+TEST_F(NewPractice, RunningItAgainCompletesWhatAnInterruptedRunLeft) {
+    Database(QStringLiteral("C:\\CheminMolvex.mdb")).dropTable(QStringLiteral("Chemin"));
+    Database(QStringLiteral("C:\\Molvex\\Fichiers\\LienAssurSocial.mdb")).dropTable(QStringLiteral("LiensAssSocial"));
+    {
+        Database actes(QStringLiteral("C:\\Molvex\\Fichiers\\Actes.mdb"));
+        actes.execute(QStringLiteral("INSERT INTO Actes (NumPatient, Libellé) VALUES (7, 'Détartrage')"));
+        actes.dropTable(QStringLiteral("Actes1"));
+    }
+    Database::releaseAll();
+    root.writeFile(QStringLiteral("c/Molvex/Fichiers/Patient.mdb~creation"), "à moitié écrit");
+
+    const QStringList report = createPractice(setup);
+    const QStringList expected{
+        QStringLiteral("Fichiers d'une installation interrompue supprimés : 1 dans C:\\Molvex\\Fichiers"),
+        QStringLiteral("Base complétée : C:\\Molvex\\Fichiers\\LienAssurSocial.mdb (table LiensAssSocial)"),
+        QStringLiteral("Base complétée : C:\\Molvex\\Fichiers\\Actes.mdb (table Actes1)"),
+        QStringLiteral("Base complétée : C:\\CheminMolvex.mdb (table Chemin)"),
+    };
+    EXPECT_EQ(report.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    EXPECT_FALSE(QFile::exists(root.native("c/Molvex/Fichiers/Patient.mdb~creation")));
+    Database chemin(QStringLiteral("C:\\CheminMolvex.mdb"));
+    EXPECT_EQ(chemin.scalar(QStringLiteral("select CheminBase from Chemin")).toText(), QStringLiteral("C:\\Molvex"));
+    Database actes(QStringLiteral("C:\\Molvex\\Fichiers\\Actes.mdb"));
+    EXPECT_EQ(actes.scalar(QStringLiteral("select Libellé from Actes where NumPatient = 7")).toText(),
+              QStringLiteral("Détartrage"));
+    // The edit twin as a new file has it: its one row.
+    EXPECT_EQ(actes.scalar(QStringLiteral("select count(*) from Actes1")).toLong(), 1);
+    Database::releaseAll();
+    EXPECT_TRUE(createPractice(setup).isEmpty());
+}
+
 TEST(PracticeWorkstation, SetsUpOnlyItsOwnPart) {
     testsupport::TempRoot root;
     PracticeSetup server;

@@ -5,8 +5,10 @@
 #include "mainwindow/ElargitColonnes.h"
 #include "mainwindow/MajStructureBases.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetDialect.h"
 #include "platform/fs/Paths.h"
 #include "schema/Practice.h"
+#include "tests/support/Arret.h"
 #include "tests/support/Modele.h"
 #include "schema/Schema.h"
 #include "tests/support/TempRoot.h"
@@ -22,7 +24,9 @@
 
 #include <functional>
 #include <map>
+#include <iostream>
 #include <memory>
+#include <random>
 
 using common::CheminDonnees;
 using common::CheminFichiers;
@@ -557,6 +561,77 @@ TEST_F(Upgrade, ActQueriesSelectOnePatientAndWriteBackKeepsTheKeys) {
     EXPECT_TRUE(row.field("AFaire").toBool());
     EXPECT_EQ(labelsOf(8), QStringList({"Couronne"}));
     EXPECT_EQ(actes.scalar("select count(*) from Actes").toLong(), 3);
+}
+
+// A start stopped by a kill -9 at any moment of the upgrade, then started again, ends as an upgrade that
+// ran uninterrupted: the same fields, tables and query texts, and the same rows (the family shares turned
+// into amounts once, never twice nor half).
+TEST_F(Upgrade, AStartKilledAtAnyMomentOfTheUpgradeEndsAsAnUninterruptedOneAfterTheNextStart) {
+    practice(Older);
+    const QString lienfamr = data(QStringLiteral("Lienfamr.mdb"));
+    for (int i = 1; i <= 40; ++i)
+        Database(lienfamr).execute(
+            "insert into TabLienFamRg (NumRecet, NumPat, Nom, Prenom, FilStr, Date, FilInt, Montant) "
+            "values (?, 1, 'DURAND', 'Paul', ' ', '20240315', 0, ?)",
+            {Variant(i), Variant(QStringLiteral("%1,25").arg(i))});
+    Database::releaseAll();
+    testsupport::TempRoot seeded;  // the older practice as each start finds it
+    copyTree(root.root(), seeded.root());
+    const auto restart = [&] {
+        Database::releaseAll();
+        QDir(root.root()).removeRecursively();
+        copyTree(seeded.root(), root.root());
+    };
+    // Every table's rows, in order, and the catalogue.
+    const auto state = [&] {
+        std::map<QString, QByteArray> rows;
+        const Catalogue tables = catalogue();
+        for (const auto& [key, v] : tables) {
+            if (v != QLatin1String("table")) continue;
+            const QString path = key.section(u'|', 0, 0), table = key.section(u'|', 1);
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(platform::fs::nativePath(path).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+            platform::db::installJetDialect(db);
+            sqlite3_stmt* st = nullptr;
+            QCryptographicHash h(QCryptographicHash::Sha1);
+            if (sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid").constData(), -1, &st,
+                                   nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                        h.addData(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+                        h.addData("|");
+                    }
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+            rows[key] = h.result();
+        }
+        Database::releaseAll();
+        return std::make_pair(tables, rows);
+    };
+    long span = testsupport::DureeDansUnProcessus([] { upgrade(); });
+    const auto expected = state();
+    ASSERT_EQ(expected.first, newCatalogue) << differences(newCatalogue, expected.first);
+    std::mt19937 random(2104);
+    int killed = 0, equal = 0;
+    const int runs = 15;
+    for (int i = 0; i < runs; ++i) {
+        restart();
+        const long delay = std::uniform_int_distribution<long>(0, span)(random);
+        if (testsupport::DansUnProcessus([] { upgrade(); }, delay))
+            ++killed;
+        else
+            span = delay;  // it ended in time: the span was drawn under a heavier load
+        upgrade();  // the next start
+        const auto found = state();
+        EXPECT_EQ(expected.first, found.first) << "killed after " << delay << " µs\n"
+                                               << differences(expected.first, found.first);
+        EXPECT_TRUE(expected.second == found.second) << "killed after " << delay << " µs: rows differ";
+        equal += expected == found;
+    }
+    std::cout << "[ mise à jour de démarrage arrêtée au hasard, durée " << span / 1000 << " ms ] " << runs << " arrêts ("
+              << runs - killed << " allés au bout) ; après le démarrage suivant, " << equal
+              << " cabinets égaux à une mise à jour sans arrêt" << std::endl;
+    EXPECT_GT(killed, runs / 3);  // the moments are drawn over the length of one run, which the load varies
 }
 
 }  // namespace

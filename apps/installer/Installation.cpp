@@ -1,0 +1,60 @@
+#include "apps/installer/Installation.h"
+
+#include "appointments/ImagesBlocs.h"
+#include "appointments/ModelesCarnet.h"
+#include "chart/ImagesDents.h"
+#include "platform/fs/Paths.h"
+#include "platform/fs/WholeFile.h"
+#include "prescriptions/ModelesOrdonnance.h"
+
+#include <QColor>
+#include <QImage>
+
+namespace installation {
+
+namespace {
+
+namespace carnet = appointments::carnet;
+
+// The main window's background pictures, which its start loads: plain pictures when none is
+// delivered yet.
+QStringList writeBackgrounds(const QString& programFolder) {
+    QStringList report;
+    const struct {
+        const char* name;
+        int w, h;
+    } pictures[] = {
+        {"1024x764.jpg", 1024, 764},
+        {"interface_principal 1024ortho.jpg", 1024, 764},
+        {"800x600version1.jpg", 800, 600},
+        {"interface_principal 800ortho.jpg", 800, 600},
+    };
+    for (const auto& p : pictures) {
+        const QString path = programFolder + QStringLiteral("\\Dents\\Sreenshoot\\") + QString::fromUtf8(p.name);
+        if (platform::fs::fileExists(path)) continue;
+        QImage image(p.w, p.h, QImage::Format_RGB32);
+        image.fill(QColor(0xE8, 0xF0, 0xF8));
+        if (!platform::fs::createWhole(
+                path, [&](const QString& temporary) { return image.save(platform::fs::nativePath(temporary), "JPG"); }))
+            throw schema::PracticeError(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(path));
+        report << QStringLiteral("Fichier créé : %1").arg(path);
+    }
+    return report;
+}
+
+}  // namespace
+
+QStringList installe(const schema::PracticeSetup& setup) {
+    QStringList report = schema::createPractice(setup);
+    report << writeBackgrounds(setup.folders.program);
+    // The chart's tooth pictures, in their fixed folders, and its background.
+    report << chart::EcritImagesDents(setup.folders.program);
+    report << carnet::EcritImagesBlocs(setup.folders.program);
+    report << carnet::EcritModelesCarnet(setup.folders.program, setup.folders.dataRoot + QStringLiteral("\\Fichiers"));
+    QString erreur;
+    if (!prescriptions::EcritModelesOrdonnance(setup.folders.program, &report, &erreur))
+        throw schema::PracticeError(erreur);
+    return report;
+}
+
+}  // namespace installation
