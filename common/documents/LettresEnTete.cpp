@@ -76,8 +76,8 @@ void EcritLettresChoisies(const std::vector<DestinataireLettre>& destinataires, 
                               QStringLiteral("Message Molvex"));
     };
     if (!PratWord) {
-        LanceTexteExterieur(QStringLiteral("0"));
-        fin();
+        // A text program that did not start has been told; nothing is reported as done.
+        if (LanceTexteExterieur(QStringLiteral("0"))) fin();
         return;
     }
     const QString lettre =

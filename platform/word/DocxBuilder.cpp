@@ -266,7 +266,7 @@ bool DocxBuilder::save(const QString& windowsPath, QString* error) const {
             .arg(qRound(size_ * 2))
             .toUtf8());
     p.setPart(QStringLiteral("word/document.xml"), documentXml());
-    return p.write(platform::fs::nativePath(windowsPath), error);
+    return p.write(platform::fs::nativePath(windowsPath), error, windowsPath);
 }
 
 }  // namespace platform::word

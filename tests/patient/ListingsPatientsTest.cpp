@@ -388,6 +388,12 @@ TEST_F(Listings, LettersRefusedCancelledUnmarkedOrWithoutTheWordProcessor) {
     ASSERT_EQ(services->starts().size(), 1u);
     EXPECT_TRUE(services->starts()[0].program.endsWith(QStringLiteral("TTexte.exe"), Qt::CaseInsensitive));
     EXPECT_EQ(services->starts()[0].arguments, QStringList({"0"}));
+    // A text program that cannot be started is told, and nothing is reported as done.
+    services->setStartResultHandler([](const auto&) { return platform::ui::StartResult::FileNotFound; });
+    services->expectMsgBox(QStringLiteral("n'a pas pu être lancé : le fichier est introuvable"));
+    w.btn_implettr->click();
+    EXPECT_TRUE(services->verify());  // an "Opération terminée" would have been a box nobody expected
+    services->setStartResultHandler({});
     // A patient deleted since the search: his letter has the address cells empty.
     common::PratWord = true;
     Database(common::CheminFichiers + QStringLiteral("\\Patient.mdb"))

@@ -7,6 +7,7 @@
 #include "platform/print/ReportPreview.h"
 #include "platform/ui/MousePointer.h"
 #include "schema/Practice.h"
+#include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Captures.h"
 #include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
@@ -304,6 +305,33 @@ TEST_F(DocumentsHonoraires, AMissingNoteDocumentIsToldThePointerRestoredNoCommen
     });
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_EQ(commentaires(), 0);
+}
+
+// A note document whose "Début" was lost in an edit: refused before the letterhead is placed (its own
+// "Début" would have taken the lines, over the patient's name and address), told in the two boxes,
+// neither filed nor printed nor noted.
+TEST_F(DocumentsHonoraires, ANoteDocumentThatLostItsLineBookmarkIsRefusedAndNothingIsFiledOrPrinted) {
+    documentsWord();
+    preference(true);
+    ASSERT_TRUE(SavedDocx::removeBookmark(
+        platform::fs::nativePath(
+            platform::word::docxName(common::CheminProgramme + QStringLiteral("\\Documents\\HonnoraireType.doc"))),
+        QStringLiteral("Début")));
+    mainwindow::HistoBase& h = ouvre();
+    noteValidee(h, [&](NoHono2& f) {
+        clique(f.ListSoins, 1);
+        services.expectMsgBox(QStringLiteral("Une erreur s'est produite, fermez Word et enregistrez de nouveau!!!"));
+        services.expectMsgBox(
+            QStringLiteral("Le signet « Début » n'existe pas dans le document « HonnoraireType.docx »"));
+        f.btn_imp->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(screenMousePointer(), vbDefault);
+        f.btn_sort->click();
+    });
+    EXPECT_TRUE(imprimes.isEmpty());
+    EXPECT_EQ(commentaires(), 0);
+    EXPECT_FALSE(
+        QDir(platform::fs::nativePath(common::CheminDonnees + QStringLiteral("\\Word\\%1").arg(patient))).exists());
 }
 
 TEST_F(DocumentsHonoraires,

@@ -77,6 +77,37 @@ public:
         return rows;
     }
 
+    // Takes a bookmark out of a .docx file, its text kept, as an edit in the word processor loses one.
+    static bool removeBookmark(const QString& nativePath, const QString& name) {
+        SavedDocx d(nativePath);
+        if (!d.ok) return false;
+        const pugi::xml_node s =
+            d.doc.select_node(("//w:bookmarkStart[@w:name='" + name.toStdString() + "']").c_str()).node();
+        if (!s) return false;
+        const std::string id = s.attribute("w:id").value();
+        for (pugi::xml_node n = next(s); n; n = next(n))
+            if (std::string(n.name()) == "w:bookmarkEnd" && id == n.attribute("w:id").value()) {
+                n.parent().remove_child(n);
+                break;
+            }
+        s.parent().remove_child(s);
+        struct Writer : pugi::xml_writer {
+            QByteArray out;
+            void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), qsizetype(size)); }
+        } w;
+        d.doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(nativePath).constData(), 0, &err);
+        if (!z) return false;
+        zip_source_t* src = zip_source_buffer(z, w.out.constData(), zip_uint64_t(w.out.size()), 0);
+        if (!src || zip_file_add(z, "word/document.xml", src, ZIP_FL_OVERWRITE) < 0) {
+            if (src) zip_source_free(src);
+            zip_discard(z);
+            return false;
+        }
+        return zip_close(z) == 0;
+    }
+
 private:
     static pugi::xml_node next(pugi::xml_node n) {
         if (n.first_child()) return n.first_child();
