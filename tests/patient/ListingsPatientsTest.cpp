@@ -15,6 +15,7 @@
 #include "platform/ui/ScriptedServices.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
+#include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Construction.h"
 #include "tests/support/Lignes.h"
 #include "tests/support/PracticeTest.h"
@@ -344,6 +345,10 @@ TEST_F(Listings, LettersGoToTheMarkedPatientsEachWithHisOwnAddress) {
         adresses << cellules[26] + u' ' + cellules[28];
         EXPECT_EQ(cellules[31], QStringLiteral("Lyon"));
         EXPECT_EQ(cellules[36], QStringLiteral("15/03/2024"));
+        // "<town>, le <date>" once: no row added under the date by a move past it.
+        EXPECT_EQ(SavedDocx(platform::fs::nativePath(common::CheminProgramme + QStringLiteral("\\Word\\") + c))
+                      .labelledParagraphs(QStringLiteral(", le ")),
+                  1);
     }
     EXPECT_EQ(adresses, QStringList({"PATIENT1 1 rue des Lilas", "PATIENT4 4 rue des Lilas",
                                      "PATIENT8 8 rue des Lilas"}));

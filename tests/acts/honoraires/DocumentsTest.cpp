@@ -9,6 +9,7 @@
 #include "schema/Practice.h"
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Captures.h"
+#include "tests/support/PageImprimee.h"
 #include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
 
@@ -263,6 +264,31 @@ TEST_F(DocumentsHonoraires, TheWordRouteFillsTheLetterheadAndTheNoteFilesItInThe
     EXPECT_EQ(entete.mid(0, 5), (QStringList{"", "", "Docteur Jean DUPONT", "", "1 place Bellecour"}));
     EXPECT_EQ(entete.mid(15), (QStringList{"M.", "DURAND", "Paul", "3 rue Haute", "", "69001", "Lyon", "Dr", "DUPONT",
                                            "Jean", "Lyon", "15/03/2024"}));
+}
+
+// The note as the office suite prints it (the shipped type document): every date, the sections' totals
+// and "HONORAIRES :" in the tooth column, and the headings, each whole on its line.
+TEST_F(DocumentsHonoraires, ThePrintedNoteKeepsItsDatesTotalsAndHeadingsWhole) {
+    documentsWord();
+    preference(false);
+    mainwindow::HistoBase& h = ouvre();
+    noteValidee(h, [&](NoHono2& f) {
+        clique(f.ListSoins, 1);
+        clique(f.ListProthese, 1);
+        f.DetailNotHon->setValue(1);
+        f.btn_imp->click();
+    });
+    const QString racine = common::CheminDonnees + QStringLiteral("\\Word\\%1\\Facture").arg(patient);
+    const QStringList notes = fichiersDe(racine);
+    ASSERT_EQ(notes.size(), 1);
+    QString pourquoi;
+    const auto texte = testsupport::TexteImprime(platform::fs::nativePath(racine + QLatin1Char('\\') + notes[0]),
+                                                 QStringLiteral("honoraires"), QStringLiteral("note-imprimee"), &pourquoi);
+    if (!texte) GTEST_SKIP() << pourquoi.toStdString();
+    const QStringList lignes = texte->split(QLatin1Char('\n'));
+    for (const char* entier : {"Date", "Acte", "N° Dent", "Montant", "10/01/2024", "12/01/2024", "01/02/2024",
+                               "Total Soins :", "Total Prothèses :", "HONORAIRES :", "500,5 €", "DURAND"})
+        EXPECT_FALSE(lignes.filter(QString::fromUtf8(entier)).isEmpty()) << entier << "\n" << texte->toStdString();
 }
 
 TEST_F(DocumentsHonoraires, TheWordPreviewIsSavedInTheWordFolderAndShownNothingElseWritten) {

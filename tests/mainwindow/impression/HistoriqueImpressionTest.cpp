@@ -12,6 +12,7 @@
 #include "tests/mainwindow/actions/ActionsFixture.h"
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Captures.h"
+#include "tests/support/PageImprimee.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,6 +147,27 @@ TEST_F(ImpressionHisto, TheWordRouteFillsNineCellsARowAndKeepsTheTypeDocumentOpe
     const QStringList avec = cellules(QStringLiteral("edit15032024090000_2.doc"));
     EXPECT_EQ(avec.mid(9, 9),
               (QStringList{"10/01/2024", "   Détartrage    ", "SC", "1", "", "01", "20,00", "-20,00", "B"}));
+}
+
+// The history as the office suite prints it (the shipped type document): the days, the amounts, the
+// balances and the headings each whole on its line.
+TEST_F(ImpressionHisto, ThePrintedHistoryKeepsItsDaysAmountsAndHeadingsWhole) {
+    common::PratWord = true;
+    mainwindow::HistoBase& h = ouvre();
+    common::PratWord = true;
+    edition(h, vbYes);
+    const QString word = common::CheminProgramme + QStringLiteral("\\Word");
+    const QStringList edits = QDir(platform::fs::nativePath(word)).entryList({QStringLiteral("edit*")}, QDir::Files);
+    ASSERT_EQ(edits.size(), 1);
+    QString pourquoi;
+    const auto texte = testsupport::TexteImprime(platform::fs::nativePath(word + QLatin1Char('\\') + edits[0]),
+                                                 QStringLiteral("historique"), QStringLiteral("historique-imprime"),
+                                                 &pourquoi);
+    if (!texte) GTEST_SKIP() << pourquoi.toStdString();
+    const QStringList lignes = texte->split(QLatin1Char('\n'));
+    for (const char* entier : {"Libellé", "Coef.", "Dent", "Prat.", "Montant", "Solde", "Lettre", "10/01/2024",
+                               "01/02/2024", "15/03/2024", "20,00", "-20,00", "DURAND"})
+        EXPECT_FALSE(lignes.filter(QString::fromUtf8(entier)).isEmpty()) << entier << "\n" << texte->toStdString();
 }
 
 // A history document whose "Début" was lost in an edit: refused before the letterhead is placed, told

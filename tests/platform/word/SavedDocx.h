@@ -77,6 +77,27 @@ public:
         return rows;
     }
 
+    // The paragraphs that show `label` before their text (a list whose only level is that label): a
+    // letterhead's ", le " before the date should stand once, not again on a row added under it.
+    int labelledParagraphs(const QString& label) const {
+        const auto it = parts.find(QStringLiteral("word/numbering.xml"));
+        if (it == parts.end()) return 0;
+        pugi::xml_document numbering;
+        numbering.load_buffer(it->second.constData(), size_t(it->second.size()));
+        std::vector<std::string> abstracts, nums;
+        for (pugi::xml_node a : numbering.document_element().children("w:abstractNum"))
+            if (QString::fromUtf8(a.child("w:lvl").child("w:lvlText").attribute("w:val").value()) == label)
+                abstracts.push_back(a.attribute("w:abstractNumId").value());
+        for (pugi::xml_node n : numbering.document_element().children("w:num"))
+            for (const std::string& a : abstracts)
+                if (a == n.child("w:abstractNumId").attribute("w:val").value()) nums.push_back(n.attribute("w:numId").value());
+        int count = 0;
+        for (auto p : doc.select_nodes("//w:p/w:pPr/w:numPr/w:numId"))
+            for (const std::string& n : nums)
+                if (n == p.node().attribute("w:val").value()) ++count;
+        return count;
+    }
+
     // Takes a bookmark out of a .docx file, its text kept, as an edit in the word processor loses one.
     static bool removeBookmark(const QString& nativePath, const QString& name) {
         SavedDocx d(nativePath);
