@@ -5,6 +5,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
+#include "schema/DeliveredGuides.h"
 #include "schema/DeliveredOrtho.h"
 #include "schema/DeliveredOrthoLettres.h"
 #include "schema/Practice.h"
@@ -129,29 +130,6 @@ bool writeStatisticsTemplate(const QString& windowsPath, const QString& title, c
     DocxParagraphStyle note;
     note.fontSize = 9;
     b.paragraph({{QString(), QStringLiteral("Note")}}, note);
-    return b.save(windowsPath, error);
-}
-
-bool writeChartGuide(const QString& windowsPath, QString* error) {
-    DocxBuilder b;
-    b.field(QString(), QStringLiteral("debut"));
-    b.paragraph(QStringLiteral("Plan bouche : guide de l'utilisateur"), titleStyle());
-    for (const char* t : {
-             "Le plan bouche montre les 32 dents du patient en cours, en deux arcades, avec l'une de ses trois vues : "
-             "les actes effectués, l'état initial de la bouche (Initialisation) et le plan de traitement.",
-             "Les boutons Initialisation, Plan de traitement et Actes changent de vue. L'état initial est toujours "
-             "dessiné d'abord ; les actes effectués ou le plan de traitement sont dessinés par-dessus.",
-             "Chaque acte est dessiné sur sa dent selon le réglage du plan bouche de son code pour son praticien "
-             "(type de dessin et couleur ; la couleur d'une matière l'emporte sur celle du type).",
-             "Un clic sur une dent limite la liste de la vue aux actes de cette dent. Un nouveau clic sur le bouton "
-             "de la vue redonne toute la liste.",
-             "Le bouton Acte ajoute une ligne à la vue. Dans l'état initial et le plan de traitement, un clic sur une "
-             "ligne la marque en jaune (un second clic la démarque) ; le bouton Supp. supprime les lignes marquées.",
-             "Un double clic sur une ligne du plan de traitement en fait un acte du jour : validé, la ligne quitte le "
-             "plan ; annulé, elle y reste.",
-             "Imprimer : appuyez d'abord sur la touche Impression écran, puis choisissez Imprimer ; la fiche patient "
-             "est remplie avec l'image du plan bouche, imprimée et enregistrée dans le dossier Word."})
-        b.paragraph(QString::fromUtf8(t));
     return b.save(windowsPath, error);
 }
 
@@ -628,6 +606,8 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Documents\\QuestMed.doc"), &writeQuestionnaireTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ListeActe.doc"), &writeActListTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.doc"), &writeChartGuide);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\DocUtilisateurMolvex.doc"), &writeUserGuide);
+    writeDocument(folders.program + QStringLiteral("\\Aide\\Molvex.html"), &writeHelpContents);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"), &writeReceiptHeadingTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\RecuMolvex.doc"), &writeReceiptTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\HonnoraireType.doc"), &writeFeeNoteTemplate);

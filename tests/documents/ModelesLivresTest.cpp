@@ -16,6 +16,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace documentstest {
 namespace {
@@ -232,8 +233,9 @@ TEST_F(ModelesLivres, EachOrthodonticLetterShowsItsAddresseeAloneInTheEnvelopeWi
         EXPECT_GE(y, bas) << "the letter's text begins under the window";
         // The town and date, the practitioner, and the patient named when the letter is to someone else.
         for (int n : {26, 27, 23, 24, 25}) EXPECT_EQ(d.bookmarkCount(QStringLiteral("Cellule%1").arg(n)), 1) << n;
-        if (attendues != patient)
+        if (attendues != patient) {
             for (int n : {16, 17, 18}) EXPECT_EQ(d.bookmarkCount(QStringLiteral("Cellule%1").arg(n)), 1) << n;
+        }
         EXPECT_EQ(d.bookmarkCount(QStringLiteral("Cellule11")), attendues == patient ? 0 : 1) << "the diagnosis";
     }
     // The master itself, whose cells a letter passes over (12 to 15) show nothing of what is written there.
@@ -243,6 +245,48 @@ TEST_F(ModelesLivres, EachOrthodonticLetterShowsItsAddresseeAloneInTheEnvelopeWi
     ASSERT_GE(cellules.size(), 28u);
     for (int n = 12; n <= 15; ++n)
         EXPECT_TRUE(cellules[size_t(n - 1)].select_node(".//w:r/w:rPr/w:vanish").node()) << n;
+}
+
+// The user guides and the help contents a practice receives: the main guide takes the day of a practice
+// chapter by chapter, both guides begin at their bookmark "debut", and the help contents reaches every
+// chapter of both from its contents.
+TEST_F(ModelesLivres, TheGuidesCoverTheDayAndTheHelpContentsReachesEveryChapter) {
+    const SavedDocx molvex(root.native(QStringLiteral("c/Molvex/Fichiers/DocUtilisateurMolvex.docx")));
+    const SavedDocx plan(root.native(QStringLiteral("c/Molvex/Fichiers/DocUtilisateurPlanBouche.docx")));
+    ASSERT_TRUE(molvex.ok);
+    ASSERT_TRUE(plan.ok);
+    for (const SavedDocx* d : {&molvex, &plan})
+        EXPECT_STREQ(d->doc.select_node("//w:bookmarkStart").node().attribute("w:name").value(), "debut");
+    QStringList titres;
+    for (auto p : molvex.doc.select_nodes("//w:p"))
+        if (const QString t = texteDe(p.node()); QRegularExpression(QStringLiteral("^\\d+\\. ")).match(t).hasMatch())
+            titres << t.section(QLatin1Char(' '), 1);
+    EXPECT_EQ(titres, (QStringList{"Démarrer", "Le patient", "L'historique", "Les actes",
+                                   "Les règlements et commentaires", "Le plan bouche", "Les devis",
+                                   "Les feuilles de soins papier", "Les feuilles de soins électroniques",
+                                   "Les ordonnances", "Le carnet de rendez-vous", "Les impayés et les relances",
+                                   "Les notes d'honoraires et les courriers", "Le journal et les statistiques",
+                                   "Les réglages", "La sauvegarde", "L'aide"}));
+    // The claims chapter says how to put the cards in the stand-in's readers.
+    QString tout;
+    for (auto t : molvex.doc.select_nodes("//w:t")) tout += QString::fromUtf8(t.node().text().get());
+    for (const char* mot : {"molvex-cartes insere-vitale", "molvex-cartes insere-ps", "enregistre-lecteur", "Tolvario",
+                            "Sauvegarder Molvex", "Aide contextuelle"})
+        EXPECT_TRUE(tout.contains(QString::fromUtf8(mot))) << mot;
+
+    QFile f(root.native(QStringLiteral("c/Molvex/Aide/Molvex.html")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(page.startsWith(QStringLiteral("<!DOCTYPE html>")));
+    const QRegularExpression lien(QStringLiteral("href=\"#([^\"]+)\""));
+    QSet<QString> cibles;
+    for (auto it = lien.globalMatch(page); it.hasNext();) cibles << it.next().captured(1);
+    for (int n = 1; n <= titres.size(); ++n) {
+        EXPECT_TRUE(cibles.contains(QStringLiteral("molvex-%1").arg(n))) << n;
+        EXPECT_TRUE(page.contains(QStringLiteral("id=\"molvex-%1\"").arg(n))) << n;
+    }
+    for (const QString& c : cibles) EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(c))) << c.toStdString();
+    EXPECT_TRUE(cibles.contains(QStringLiteral("plan-bouche-1")));
 }
 
 }  // namespace
