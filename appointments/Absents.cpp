@@ -123,20 +123,8 @@ QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, co
         modele.close();
     }
     // The heading as the header document holds it.
-    QStringList lues;
-    {
-        WordDocument entete;
-        bool ok = entete.open(enTete) && entete.selectBookmark(QStringLiteral("Début"));
-        for (int k = 0; ok && k < 27; ++k) {
-            lues << entete.selectionText();
-            ok = entete.moveRightCell();
-        }
-        if (!ok) {
-            if (erreur) *erreur = entete.error();
-            return QString();
-        }
-        entete.close();
-    }
+    const auto lues = common::LitCellulesRemplies(enTete, 27, erreur);
+    if (!lues) return QString();
     WordDocument doc;
     const auto echec = [&] {
         if (erreur) *erreur = doc.error();
@@ -148,7 +136,7 @@ QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, co
                                              : QStringLiteral("\\Documents\\AnnulRDV.doc"))))
         return echec();
     if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
-    for (const QString& c : lues)
+    for (const QString& c : *lues)
         if (!doc.typeText(c) || !doc.moveRightCell()) return echec();
     const QString nom = common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"),
                                                           absence ? QStringLiteral("Absence") : QStringLiteral("Annul"), erreur);

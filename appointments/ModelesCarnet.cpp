@@ -55,28 +55,32 @@ bool listingAbsents(const QString& chemin, QString* erreur) {
 }
 
 // The heading of a letter, in a table without ruling whose cells are filled in reading order from
-// "Début": letterhead lines 1 to 10 (one a row; unused ones fold away), the line of cell 11 (the
-// appointment day; an orthodontic letter's addressee or diagnosis), an address block at the place
-// an envelope's window shows (12 to 14), cell 15 on its own line, the patient's title, name and first
-// name (16 to 18), address (19, 20), post code and town (21, 22), the practitioner (23 to 25),
-// "<town>, le <date>" (26, 27), then one empty cell where a walk past the date ends. Cells 12 to 15
-// hold the model's own wording: none, so that a letter that passes over them shows nothing there.
-void enTete(DocxBuilder& b) {
+// "Début": letterhead lines 1 to 10 (one a row; unused ones fold away), cell 11 on a line of its own at
+// the left, outside an envelope's window (the appointment day, after `libelleJour`; an orthodontic
+// letter's addressee or diagnosis), cells 12 to 15 kept in the document but not shown (what a letter
+// writes there is its body's to show, and a letter that passes over them shows nothing), then the
+// patient's address block where an envelope's window shows it: title, name and first name on one line
+// (a long double-barrelled name in capitals stays on it), the two address lines, post code and town
+// (16 to 22); the practitioner (23 to 25), "<town>, le <date>" (26, 27), then one row that takes no room,
+// where a walk past the date ends.
+void enTete(DocxBuilder& b, const QString& libelleJour = QString()) {
     using platform::word::DocxCell;
     const int largeur = 9638;  // the page's text width
-    const int bloc = 5400;     // where the address block starts
+    const int bloc = 5100;     // where the address block starts: 11 cm from the page's edge
     const QStringList propres = CellulesModeleEnTete();
     std::vector<std::vector<DocxCell>> lignes;
     for (int i = 0; i < 10; ++i)
         lignes.push_back(
             {{.width = largeur, .bold = i == 0, .fontSize = 9, .spaceAfter = i == 9 ? 600 : 0, .folds = true}});
-    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
+    // A label is drawn at the size of the paragraph's mark: a labelled cell does not fold.
+    lignes.push_back(
+        {{.width = largeur, .bold = true, .label = libelleJour, .spaceAfter = 240, .folds = libelleJour.isEmpty()}});
     for (int k = 12; k <= 15; ++k)
-        lignes.push_back({{.width = largeur, .text = propres[k - 12], .indent = bloc, .folds = true}});
-    lignes.push_back({{.width = bloc + 500, .indent = bloc}, {.width = 1800, .bold = true}, {.width = 1938}});
+        lignes.push_back({{.width = largeur, .text = propres[k - 12], .hidden = true, .folds = true}});
+    lignes.push_back({{.width = bloc + 600, .indent = bloc}, {.width = 2400, .bold = true}, {.width = 1538}});
     lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
     lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
-    lignes.push_back({{.width = bloc + 700, .indent = bloc, .spaceAfter = 600}, {.width = 3538, .spaceAfter = 600}});
+    lignes.push_back({{.width = bloc + 700, .indent = bloc, .spaceAfter = 600}, {.width = 3838, .spaceAfter = 600}});
     lignes.push_back({{.width = 1900, .fontSize = 9, .label = QStringLiteral("Praticien : "), .spaceAfter = 240},
                       {.width = 1700, .fontSize = 9},
                       {.width = 6038, .fontSize = 9}});
@@ -94,7 +98,7 @@ bool modeleEnTete(const QString& chemin, QString* erreur) {
 
 bool lettre(const QString& chemin, QString* erreur, const QStringList& corps) {
     DocxBuilder b;
-    enTete(b);
+    enTete(b, QStringLiteral("Rendez-vous du "));
     DocxParagraphStyle objet;
     objet.bold = true;
     objet.spaceAfter = 240;

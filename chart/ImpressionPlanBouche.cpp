@@ -53,18 +53,5 @@ bool ImprimeFichePlanBouche(const std::vector<std::pair<QString, QString>>& text
     return true;
 }
 
-bool OuvreGuidePlanBouche(QString* erreur) {
-    const QString guide = CheminProgramme + QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.doc");
-    WordDocument doc;
-    if (!doc.open(guide)) {
-        if (erreur) *erreur = doc.error();
-        return false;
-    }
-    // Opened at its start, where the bookmark "debut" stands.
-    doc.selectBookmark(QStringLiteral("debut"));
-    const bool montre = doc.show();
-    if (!montre && erreur) erreur->clear();
-    return montre;
-}
 
 }  // namespace chart

@@ -1,13 +1,10 @@
 #pragma once
-// The chart's patient sheet and its guide.
+// The chart's patient sheet.
 //
 // The sheet: the template "FichePatient.doc" of the program's Fichiers folder filled at its text
 // bookmarks, the chart's picture put in place of its bookmark "PLANBOUCHE" when it has one, printed once
 // and saved in the program's Word folder as "FichePatient<ddmmyyyy><hhmmss>.docx" (the template itself
 // stays as it is).
-//
-// The guide: "DocUtilisateurPlanBouche.doc" of the Fichiers folder, opened with the desktop's program for
-// it at its start (its bookmark "debut"), whatever the practitioner's word-processor setting.
 #include <QDateTime>
 #include <QImage>
 #include <QString>
@@ -21,7 +18,5 @@ namespace chart {
 // when only the print failed (the print has told the user).
 bool ImprimeFichePlanBouche(const std::vector<std::pair<QString, QString>>& textes, const QImage& image,
                             QString* erreur);
-// False with *erreur when the guide is missing or cannot be opened.
-bool OuvreGuidePlanBouche(QString* erreur);
 
 }  // namespace chart

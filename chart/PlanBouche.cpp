@@ -8,6 +8,7 @@
 #include "chart/painters/Peintres.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
+#include "common/documents/Aide.h"
 #include "common/documents/FichePatientTextes.h"
 #include "common/Globals.h"
 #include "common/PatientOuvert.h"
@@ -476,11 +477,8 @@ void PlanBouche::menuImprimer_Click() {
     unload();
 }
 
-void PlanBouche::menuaide_Click() {
-    QString erreur;
-    if (!OuvreGuidePlanBouche(&erreur) && !erreur.isEmpty())
-        services().msgBox(QStringLiteral("Le guide du plan bouche n'a pas pu être ouvert.\n") + erreur,
-                          vbOKOnly | vbExclamation, QStringLiteral("Erreur"));
-}
+// The chart's guide at its start when the practitioner works with the word processor, the help
+// contents otherwise (common/documents/Aide.h).
+void PlanBouche::menuaide_Click() { common::OuvreAide(common::GuideUtilisateur::PlanBouche); }
 
 }  // namespace chart

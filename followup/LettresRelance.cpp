@@ -183,20 +183,23 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
             echec(e.description());
             continue;
         }
+        // Printed first, filed once printed: a letter never sent leaves no copy behind, and the user is
+        // never sent to one.
+        QString erreur;
+        if (!imprime(lettre, &erreur)) {
+            issue.messages << qui + QStringLiteral(" : la lettre de relance n'a pas été imprimée ; rien n'a été "
+                                                   "enregistré (ni copie, ni relance).\n") +
+                                  erreur;
+            continue;
+        }
         QString pourquoi;
         const QString copie = common::EnregistreDocumentDate(
             lettre, dossier, QStringLiteral("Num") + QString::number(niveauRelance) + QLatin1Char('_'), &pourquoi);
-        if (copie.isEmpty()) {
-            echec(pourquoi);
-            continue;
-        }
-        QString erreur;
-        if (!imprime(lettre, &erreur)) {
-            fs::removeFile(docxName(copie));  // a letter never sent leaves no copy behind
-            echec(erreur);
-            continue;
-        }
         lettre.close();
+        if (copie.isEmpty())
+            issue.messages << qui + QStringLiteral(" : la lettre est imprimée mais sa copie n'a pas pu être "
+                                                   "enregistrée dans son dossier : ") +
+                                  pourquoi;
         try {
             issue.faites.push_back({p.ligne, true, EnregistreRelance(p.numero, codePrat, codePratTexte, maintenant)});
         } catch (const DbError& e) {

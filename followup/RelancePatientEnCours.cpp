@@ -78,8 +78,8 @@ bool EnregistreLettreRelance(long long numPatient, long n, long long praticien, 
 
 namespace {
 
-// Fills, files and prints the letter n; false when the print failed (told by the word processor), the
-// copy then taken away again. Other failures raise.
+// Fills, prints and files the letter n; false when the print failed (told by the word processor, then
+// that nothing was filed nor recorded). Other failures raise.
 bool ImprimeLettreRelance(ApplicationWord& word, long long numPatient, long n, const QString& lettre,
                    const QStringList& valeurs) {
     platform::ui::HourglassGuard sablier;
@@ -91,20 +91,27 @@ bool ImprimeLettreRelance(ApplicationWord& word, long long numPatient, long n, c
         word.PlaceEnTete();
     }
     const QString dossier = common::CreeDossierDocument(QStringLiteral("RELANCE"), QString::number(numPatient));
-    const QString copie =
-        common::CreeFichierDate(dossier, QStringLiteral("Num") + QString::number(n) + QLatin1Char('_'), QStringLiteral(".doc"));
-    try {
-        word.EnregistreSous(copie);
-    } catch (const DbError&) {
-        platform::fs::removeFile(copie);
-        throw;
-    }
+    // Printed first, filed once printed: a letter that was not sent leaves no copy behind, and the user
+    // is never sent to one.
     try {
         word.Imprime();
     } catch (const DbError&) {
-        // Told by the word processor; a letter that was not sent leaves no copy behind.
-        platform::fs::removeFile(copie);
+        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+        services().msgBox(QStringLiteral("La lettre de relance n'a pas été imprimée ; rien n'a été enregistré (ni "
+                                         "copie, ni relance)."),
+                          platform::ui::vbOKOnly | platform::ui::vbExclamation);
         return false;
+    }
+    try {
+        word.EnregistreSous(common::CreeFichierDate(
+            dossier, QStringLiteral("Num") + QString::number(n) + QLatin1Char('_'), QStringLiteral(".doc")));
+    } catch (const DbError& e) {
+        // The letter is out: its reminder is recorded all the same, the missing copy told.
+        platform::ui::setScreenMousePointer(platform::ui::vbDefault);
+        services().msgBox(QStringLiteral("La lettre de relance est imprimée mais sa copie n'a pas pu être enregistrée "
+                                         "dans le dossier du patient :\n") +
+                              e.description(),
+                          platform::ui::vbOKOnly | platform::ui::vbExclamation);
     }
     word.FermeSansEnregistrer();
     return true;

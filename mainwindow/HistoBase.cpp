@@ -9,6 +9,7 @@
 
 #include "common/ErreurBase.h"
 
+#include "common/documents/Aide.h"
 #include "common/textes/Dates.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
@@ -415,8 +416,8 @@ void HistoBase::ChargementFenetre() {
             else
                 ElargitColonnesTexte();
 
-            // 6. Help file.
-            FichierAide = CheminProgramme + QStringLiteral("\\molvex.hlp");
+            // 6. Help file: the help contents delivered in the program folder.
+            FichierAide = common::CheminAideContenu();
 
             // 7. Print settings of the workstation's own Param.MDB.
             // An empty setting counts as 0 (it is never used as a divisor).

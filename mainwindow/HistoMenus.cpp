@@ -14,6 +14,7 @@
 #include "claims/transmission/MiseAJourLots.h"
 #include "claims/transmission/Teletransmission.h"
 #include "claims/historique/frmHistoFSE.h"
+#include "common/documents/Aide.h"
 #include "common/textes/Calculatrice.h"
 #include "contacts/ListingContact.h"
 
@@ -444,14 +445,9 @@ void HistoBase::MnuCalculatriceClick() { common::LanceCalculatrice(); }
 
 void HistoBase::medicamentsClick() { prescriptions::OuvreFichierMedicaments(); }
 
-void HistoBase::aidecontextClick() {
-    // The help file, or the user manual when the practitioner works with the word processor; each is
-    // opened with the desktop's program for it, and nothing happens when it is missing.
-    const QString fichier = PratWord ? CheminProgramme + QStringLiteral("\\Fichiers\\DocUtilisateurMolvex.doc")
-                                     : QStringLiteral("c:\\quarvel\\molvex.hlp");
-    if (!platform::fs::fileExists(fichier)) return;
-    services().startProgram(QStringLiteral("xdg-open"), {platform::fs::nativePath(fichier)});
-}
+// The user guide at its start when the practitioner works with the word processor, the help contents
+// otherwise (common/documents/Aide.h).
+void HistoBase::aidecontextClick() { common::OuvreAide(common::GuideUtilisateur::Molvex); }
 
 void HistoBase::ListingLastPatClick() { form<patient::ListingPatientCrees>().show(vbModal); }
 

@@ -1,6 +1,7 @@
 #include "ortho/CourriersOrtho.h"
 
 #include "common/Bases.h"
+#include "common/Erreurs.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/PatientOuvert.h"
@@ -144,8 +145,18 @@ void editeCourrier(const Courrier& courrier) {
         common::EnregistreModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc"),
                                        true);
         word.Ouvre(common::CheminProgramme + QStringLiteral("\\Documents\\") + courrier.corps);
-        // The letter itself carries the filled letterhead, in place of its bookmark "Entete".
+        // The letter shows the filled heading: its cells where the body wants them ("Cellule<n>"), or,
+        // in a body that has the bookmark "Entete", the whole heading there.
         word.PlaceEnTete();
+        QString erreur;
+        const auto lues = common::LitCellulesRemplies(
+            common::CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc"), 27, &erreur);
+        if (!lues) throw common::Erreurs::AppelProcedureIncorrect(erreur);
+        if (common::EcritCellulesAuxSignets(word, *lues) && word.SignetExiste(QStringLiteral("Appel"))) {
+            // To a parent, the parent's title (cell 15); to the patient, the patient's (16).
+            word.SelectionneSignet(QStringLiteral("Appel"));
+            word.Ecrit(FormuleAppel(lues->at(14).trimmed().isEmpty() ? lues->at(15) : lues->at(14)));
+        }
         word.EnregistreSousDate(common::CheminProgramme + QStringLiteral("\\Word"), courrier.genre);
     } catch (const DbError& e) {
         common::SignaleErreurDocument(e.description());
@@ -154,6 +165,26 @@ void editeCourrier(const Courrier& courrier) {
     if (!courrier.rappel.isEmpty()) services().msgBox(courrier.rappel, platform::ui::vbOKOnly, TitreCourrier);
     montreCourrier(word);
 }
+
+}  // namespace
+
+QString FormuleAppel(const QString& titre) {
+    const QString t = titre.trimmed().toLower().remove(QLatin1Char('.'));
+    const struct {
+        const char* formule;
+        std::initializer_list<const char*> titres;
+    } formules[] = {{"Monsieur,", {"m", "mr", "monsieur"}},
+                    {"Madame,", {"mme", "madame"}},
+                    {"Mademoiselle,", {"mlle", "melle", "mademoiselle"}},
+                    {"Docteur,", {"dr", "docteur"}},
+                    {"Maître,", {"me", "maître", "maitre"}}};
+    for (const auto& f : formules)
+        for (const char* x : f.titres)
+            if (t == QString::fromUtf8(x)) return QString::fromUtf8(f.formule);
+    return QStringLiteral("Madame, Monsieur,");
+}
+
+namespace {
 
 QString corpsVariante(bool enfant, const char* corpsEnfant, const char* corpsAdulte) {
     return QString::fromUtf8(enfant ? corpsEnfant : corpsAdulte) + QStringLiteral(".doc");

@@ -10,8 +10,11 @@
 //          thank-you letter the diagnosis of the annex record (empty without one) and the treating
 //          doctor, cells 13 to 15 passed over; the adult letters and the absence excuse pass over the five,
 //   16-22  the patient, 23-25 the practitioner, 26 the practice's town, 27 the date;
-// and saved as Documents\ModèleOrtho1.doc. The letter's body (Documents\<body>.doc) is then opened, the
-// filled letterhead put in place of its bookmark "Entete", and the letter saved as a new dated document
+// and saved as Documents\ModèleOrtho1.doc. The letter's body (Documents\<body>.doc) is then opened and
+// shows the filled heading: each cell n at its bookmark "Cellule<n>", where the body lays it out for its
+// addressee (an envelope's window shows the parent, the doctor or the patient), the salutation at
+// "Appel" from the addressee's title (cell 15, else the patient's, cell 16); a body of the earlier kind
+// gets the whole heading in place of its bookmark "Entete". The letter is saved as a new dated document
 // of the Word folder ("Consentement" + "ddmmyyyyhhmmss": two letters of one second get two names).
 // A child whose family link is missing or names no patient gets the model's text in cells 11 to 15 and
 // "Vérifier l'intégrité du document. Le lien familial du patient est mal défini." once. The fee letter
@@ -28,6 +31,10 @@
 #include <QString>
 
 namespace ortho {
+
+// The salutation for a title as the patient records hold it: "Madame," for "Mme", "Monsieur," for "M."
+// ...; "Madame, Monsieur," for a title it does not know (or none).
+QString FormuleAppel(const QString& titre);
 
 void EditeConsentement(bool enfant);
 void EditeRenouvellement(bool enfant);

@@ -59,7 +59,7 @@ void EcritSignet(ApplicationWord& word, const QString& signet, const QString& te
 void RemplitCorpsDevis(ApplicationWord& word, const QString& typeDocument, const DemandeImpressionDevis& d,
                        const std::vector<LigneImprimeDevis>& lignes) {
     word.Ouvre(typeDocument);
-    word.PlaceEnTete();
+    word.PlaceEnTete({QStringLiteral("Début")});
     word.SelectionneSignet(QStringLiteral("Début"));
     for (size_t k = 0; k < lignes.size(); ++k) {
         const LigneImprimeDevis& l = lignes[k];

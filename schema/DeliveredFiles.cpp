@@ -6,6 +6,7 @@
 #include "platform/fs/WholeFile.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
+#include "schema/DeliveredGuides.h"
 #include "schema/DeliveredOrtho.h"
 #include "schema/DeliveredOrthoLettres.h"
 #include "schema/Practice.h"
@@ -132,29 +133,6 @@ bool writeStatisticsTemplate(const QString& windowsPath, const QString& title, c
     return b.save(windowsPath, error);
 }
 
-bool writeChartGuide(const QString& windowsPath, QString* error) {
-    DocxBuilder b;
-    b.field(QString(), QStringLiteral("debut"));
-    b.paragraph(QStringLiteral("Plan bouche : guide de l'utilisateur"), titleStyle());
-    for (const char* t : {
-             "Le plan bouche montre les 32 dents du patient en cours, en deux arcades, avec l'une de ses trois vues : "
-             "les actes effectués, l'état initial de la bouche (Initialisation) et le plan de traitement.",
-             "Les boutons Initialisation, Plan de traitement et Actes changent de vue. L'état initial est toujours "
-             "dessiné d'abord ; les actes effectués ou le plan de traitement sont dessinés par-dessus.",
-             "Chaque acte est dessiné sur sa dent selon le réglage du plan bouche de son code pour son praticien "
-             "(type de dessin et couleur ; la couleur d'une matière l'emporte sur celle du type).",
-             "Un clic sur une dent limite la liste de la vue aux actes de cette dent. Un nouveau clic sur le bouton "
-             "de la vue redonne toute la liste.",
-             "Le bouton Acte ajoute une ligne à la vue. Dans l'état initial et le plan de traitement, un clic sur une "
-             "ligne la marque en jaune (un second clic la démarque) ; le bouton Supp. supprime les lignes marquées.",
-             "Un double clic sur une ligne du plan de traitement en fait un acte du jour : validé, la ligne quitte le "
-             "plan ; annulé, elle y reste.",
-             "Imprimer : appuyez d'abord sur la touche Impression écran, puis choisissez Imprimer ; la fiche patient "
-             "est remplie avec l'image du plan bouche, imprimée et enregistrée dans le dossier Word."})
-        b.paragraph(QString::fromUtf8(t));
-    return b.save(windowsPath, error);
-}
-
 bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("Questionnaire médical"), titleStyle());
@@ -194,7 +172,7 @@ bool writeActListTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("Liste des actes"), titleStyle());
     b.field(QStringLiteral("Praticien : "), QStringLiteral("PRAT"));
-    b.table({1300, 2000, 3000, 1000, 900, 1100},
+    b.table({1200, 1900, 2888, 1000, 1150, 1300},
             {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Libellé complet"),
              QStringLiteral("Code Sécu"), QStringLiteral("Quantité"), QStringLiteral("Montant")},
             1, QStringLiteral("Début"));
@@ -216,26 +194,29 @@ namespace {
 // A letterhead block, laid out as the top of a letter in a table without ruling, filled from the
 // bookmark "Début" by moving from cell to cell: the practice's letterhead (one line per row), the
 // patient's address block where an envelope's window shows it (title, name, first name, two address
-// lines, post code, town), the practitioner (title, name, first name), "<town>, le <date>", then the
-// rows of the document's own cells.
+// lines, post code, town; a long double-barrelled name in capitals stays on its line), the practitioner
+// (title, name, first name), "<town>, le <date>", then the rows of the document's own cells, and last
+// a row that takes no room: a walk that moves past the last cell lands there instead of adding a row
+// (a copy of the date's row would show its ", le " again).
 void letterhead(DocxBuilder& b, int lines, std::vector<std::vector<platform::word::DocxCell>> tail = {}) {
     using platform::word::DocxCell;
     const int largeur = 9638;  // the page's text width
-    const int bloc = 5400;     // where the address block starts
+    const int bloc = 5100;     // where the address block starts: 11 cm from the page's edge
     std::vector<std::vector<DocxCell>> lignes;
     for (int i = 0; i < lines; ++i)
         lignes.push_back(
             {{.width = largeur, .bold = i == 0, .fontSize = 9, .spaceAfter = i + 1 == lines ? 900 : 0, .folds = true}});
-    lignes.push_back({{.width = bloc + 500, .indent = bloc}, {.width = 1800, .bold = true}, {.width = 1938}});
+    lignes.push_back({{.width = bloc + 600, .indent = bloc}, {.width = 2400, .bold = true}, {.width = 1538}});
     lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
     lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
-    lignes.push_back({{.width = bloc + 700, .indent = bloc, .spaceAfter = 900}, {.width = 3538, .spaceAfter = 900}});
+    lignes.push_back({{.width = bloc + 700, .indent = bloc, .spaceAfter = 900}, {.width = 3838, .spaceAfter = 900}});
     lignes.push_back({{.width = 1900, .fontSize = 9, .label = QStringLiteral("Praticien : "), .spaceAfter = 240},
                       {.width = 1700, .fontSize = 9},
                       {.width = 6038, .fontSize = 9}});
     lignes.push_back({{.width = 7200, .align = ParagraphAlign::Right, .spaceAfter = 240},
                       {.width = 2438, .label = QStringLiteral(", le "), .spaceAfter = 240}});
     for (auto& t : tail) lignes.push_back(std::move(t));
+    lignes.push_back({{.width = largeur, .folds = true}});
     b.layoutTable(lignes, QStringLiteral("Début"));
 }
 
@@ -279,7 +260,8 @@ bool writeFeeNoteTemplate(const QString& windowsPath, QString* error) {
     b.paragraph({{QString(), QStringLiteral("Entete")}});
     b.paragraph(QString());
     b.paragraph({{QString(), QStringLiteral("FactureNote")}}, titleStyle());
-    b.table({1300, 5000, 1500, 1800}, {QStringLiteral("Date"), QStringLiteral("Acte"), QStringLiteral("N° Dent"),
+    // The tooth column also takes the sections' totals ("Total Prothèses :", "HONORAIRES :").
+    b.table({1500, 4300, 2000, 1838}, {QStringLiteral("Date"), QStringLiteral("Acte"), QStringLiteral("N° Dent"),
                                        QStringLiteral("Montant")},
             1, QStringLiteral("Début"));
     b.paragraph(QString());
@@ -288,11 +270,12 @@ bool writeFeeNoteTemplate(const QString& windowsPath, QString* error) {
 }
 
 bool writeHistoryTemplate(const QString& windowsPath, QString* error) {
-    DocxBuilder b;
+    // Nine columns on the page's width: 9 points, the day and the amounts each on one line.
+    DocxBuilder b(QStringLiteral("Arial"), 9);
     b.paragraph({{QString(), QStringLiteral("Entete")}});
     b.paragraph(QString());
     b.paragraph(QStringLiteral("Historique du patient"), titleStyle());
-    b.table({1100, 2600, 900, 900, 700, 700, 1000, 1000, 700},
+    b.table({1200, 2288, 950, 750, 700, 700, 1150, 1150, 750},
             {QStringLiteral("Date"), QStringLiteral("Libellé"), QStringLiteral("Code"), QStringLiteral("Coef."),
              QStringLiteral("Dent"), QStringLiteral("Prat."), QStringLiteral("Montant"), QStringLiteral("Solde"),
              QStringLiteral("Lettre")},
@@ -302,8 +285,8 @@ bool writeHistoryTemplate(const QString& windowsPath, QString* error) {
 
 bool writeQuoteHeadingTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
-    // The walk ends one cell past the date: a last row that takes no room.
-    letterhead(b, 15, {{{.width = 9638, .folds = true}}});
+    // The walk ends one cell past the date, in the heading's last row, which takes no room.
+    letterhead(b, 15);
     b.paragraph(QString());
     return b.save(windowsPath, error);
 }
@@ -465,7 +448,7 @@ bool writeUnpaidListTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("LISTING DES IMPAYES"), titleStyle());
     b.field(QStringLiteral("Praticien :"), QStringLiteral("NumPrat2"));
-    b.table({700, 2100, 1500, 1100, 800, 1400, 1400},
+    b.table({700, 2000, 1450, 1350, 800, 1400, 1400},
             {QStringLiteral("N°"), QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Solde"),
              QStringLiteral("N° Rel."), QStringLiteral("Date Rel."), QStringLiteral("Der. Vis.")},
             1, QStringLiteral("Début"));
@@ -474,9 +457,11 @@ bool writeUnpaidListTemplate(const QString& windowsPath, QString* error) {
 }
 
 bool writePatientListTemplate(const QString& windowsPath, QString* error) {
-    DocxBuilder b;
+    // Eight columns, a telephone and a date among them: the page turned to landscape.
+    DocxBuilder b(QStringLiteral("Arial"), 10);
+    b.setLandscape(true);
     b.paragraph(QStringLiteral("LISTING DES PATIENTS"), titleStyle());
-    b.table({700, 1500, 1300, 1200, 2000, 800, 1300, 1000},
+    b.table({900, 2400, 1800, 1700, 3570, 900, 2000, 1300},
             {QStringLiteral("N°"), QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Téléphone"),
              QStringLiteral("Adresse"), QStringLiteral("Code P."), QStringLiteral("Ville"),
              QStringLiteral("Der. Visite")},
@@ -486,9 +471,11 @@ bool writePatientListTemplate(const QString& windowsPath, QString* error) {
 }
 
 bool writeContactListTemplate(const QString& windowsPath, QString* error) {
-    DocxBuilder b;
+    // Ten columns, three telephones among them: landscape, 9 points.
+    DocxBuilder b(QStringLiteral("Arial"), 9);
+    b.setLandscape(true);
     b.paragraph(QStringLiteral("LISTING DES CONTACTS"), titleStyle());
-    b.table({1100, 1000, 1000, 1500, 700, 1000, 1000, 1000, 1300, 1000},
+    b.table({1600, 1300, 1450, 2200, 750, 1300, 1250, 1450, 1820, 1450},
             {QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Téléphone"), QStringLiteral("Adresse"),
              QStringLiteral("C.P."), QStringLiteral("Ville"), QStringLiteral("Profession"), QStringLiteral("Tél. 2"),
              QStringLiteral("Email"), QStringLiteral("Fax")},
@@ -501,7 +488,7 @@ bool writeDayPatientsTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("PATIENTS DU JOUR"), titleStyle());
     b.field(QString(), QStringLiteral("LeJour"));
-    b.table({800, 800, 2400, 1700, 1400, 2500},
+    b.table({900, 800, 2300, 1700, 1400, 2500},
             {QStringLiteral("Début"), QStringLiteral("Fin"), QStringLiteral("Commentaire"), QStringLiteral("Nom"),
              QStringLiteral("Prénom"), QStringLiteral("N° SS")},
             1, QStringLiteral("SignetDeb"));
@@ -622,6 +609,8 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Documents\\QuestMed.doc"), &writeQuestionnaireTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ListeActe.doc"), &writeActListTemplate);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.doc"), &writeChartGuide);
+    writeDocument(folders.program + QStringLiteral("\\Fichiers\\DocUtilisateurMolvex.doc"), &writeUserGuide);
+    writeDocument(folders.program + QStringLiteral("\\Aide\\Molvex.html"), &writeHelpContents);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"), &writeReceiptHeadingTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\RecuMolvex.doc"), &writeReceiptTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\HonnoraireType.doc"), &writeFeeNoteTemplate);

@@ -2,7 +2,9 @@
 // The files a practice receives besides its databases: the claims request templates and the
 // degraded-mode card skeleton in the data root's Xml folder, the claims stand-in's folder, and the
 // word-processor templates of the patient sheet (Fichiers\FichePatient.docx) and of the medical
-// questionnaire (Documents\QuestMed.docx) and of the cash receipt in the program folder. Only what is missing is written.
+// questionnaire (Documents\QuestMed.docx) and of the cash receipt in the program folder, the user guides
+// and the help contents (schema/DeliveredGuides.h). Only what is missing is written: a practice keeps
+// the documents it has, and gets those a newer build brings.
 #include "schema/Schema.h"
 
 #include <QStringList>
@@ -18,8 +20,6 @@ bool writeQuestionnaireTemplate(const QString& windowsPath, QString* error = nul
 bool writeActListTemplate(const QString& windowsPath, QString* error = nullptr);
 // The drug list (Documents\ImprimeMedicaments.doc).
 bool writeDrugListTemplate(const QString& windowsPath, QString* error = nullptr);
-// The chart's user guide (Fichiers\DocUtilisateurPlanBouche.doc), the bookmark "debut" at its start.
-bool writeChartGuide(const QString& windowsPath, QString* error = nullptr);
 // The cash receipt's heading (Fichiers\ModèleHonnoraire.doc: a letterhead table of 27 cells whose first
 // holds the bookmark "Début") and the receipt itself (Documents\RecuMolvex.doc: the bookmark "Entete",
 // where the filled heading goes, then the bookmarks "FactureNote" and "Montant").

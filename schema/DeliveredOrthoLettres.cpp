@@ -19,78 +19,72 @@ DocxParagraphStyle texteOrtho() {
     return s;
 }
 
-void signatureOrtho(DocxBuilder& b) {
-    DocxParagraphStyle signature;
-    signature.align = ParagraphAlign::Right;
-    signature.spaceAfter = 1400;
-    b.paragraph(QStringLiteral("Le praticien,"), signature);
-}
+// Whom a letter is addressed to, and so what an envelope's window shows of its heading.
+enum class AdresseOrtho {
+    Patient,   // the patient (cells 16 to 22)
+    Parent,    // the first family link (cells 11 to 14), the patient named under the window
+    Confrere,  // the treating doctor (cell 12), the patient named and the diagnosis (cell 11) under it
+};
 
 struct CorpsOrtho {
     const char* nom;
     const char* objet;
+    AdresseOrtho adresse;
+    bool appel;  // a salutation from the addressee's title ("Appel"); otherwise the first paragraph greets
     std::vector<const char*> paragraphes;
 };
 
 const std::vector<CorpsOrtho>& corpsOrtho() {
     static const std::vector<CorpsOrtho> corps{
-        {"ConsentementEnfant", "Consentement au traitement orthodontique de votre enfant",
-         {"Madame, Monsieur,",
-          "Vous trouverez ci-joint le plan de traitement orthodontique proposé pour votre enfant, dont le nom figure "
+        {"ConsentementEnfant", "Consentement au traitement orthodontique de votre enfant", AdresseOrtho::Parent, true,
+         {"Vous trouverez ci-joint le plan de traitement orthodontique proposé pour votre enfant, dont le nom figure "
           "ci-dessus.",
           "Je vous remercie de bien vouloir nous retourner ce courrier daté et signé, précédé de la mention « lu et "
           "approuvé », afin que le traitement puisse commencer.",
           "Veuillez agréer, Madame, Monsieur, l'expression de mes salutations distinguées."}},
-        {"ConsentementAdulte", "Consentement au traitement orthodontique",
-         {"Madame, Monsieur,",
-          "Vous trouverez ci-joint le plan de traitement orthodontique qui vous est proposé.",
+        {"ConsentementAdulte", "Consentement au traitement orthodontique", AdresseOrtho::Patient, true,
+         {"Vous trouverez ci-joint le plan de traitement orthodontique qui vous est proposé.",
           "Je vous remercie de bien vouloir nous retourner ce courrier daté et signé, précédé de la mention « lu et "
           "approuvé », afin que le traitement puisse commencer.",
           "Veuillez agréer, Madame, Monsieur, l'expression de mes salutations distinguées."}},
-        {"RenouvEnfant", "Renouvellement de la demande d'entente préalable",
-         {"Madame, Monsieur,",
-          "Le traitement orthodontique de votre enfant se poursuit : une nouvelle demande d'entente préalable doit "
+        {"RenouvEnfant", "Renouvellement de la demande d'entente préalable", AdresseOrtho::Parent, true,
+         {"Le traitement orthodontique de votre enfant se poursuit : une nouvelle demande d'entente préalable doit "
           "être adressée à votre caisse d'assurance maladie pour le semestre à venir.",
           "Je vous remercie de nous faire parvenir l'accord de votre caisse dès réception.",
           "Veuillez agréer, Madame, Monsieur, l'expression de mes salutations distinguées."}},
-        {"RenouvAdulte", "Renouvellement de la demande d'entente préalable",
-         {"Madame, Monsieur,",
-          "Votre traitement orthodontique se poursuit : une nouvelle demande d'entente préalable doit être adressée "
+        {"RenouvAdulte", "Renouvellement de la demande d'entente préalable", AdresseOrtho::Patient, true,
+         {"Votre traitement orthodontique se poursuit : une nouvelle demande d'entente préalable doit être adressée "
           "à votre caisse d'assurance maladie pour le semestre à venir.",
           "Je vous remercie de nous faire parvenir l'accord de votre caisse dès réception.",
           "Veuillez agréer, Madame, Monsieur, l'expression de mes salutations distinguées."}},
-        {"RecontactEnfant", "Rendez-vous de contrôle",
-         {"Madame, Monsieur,",
-          "Le moment est venu de revoir votre enfant pour un contrôle orthodontique.",
+        {"RecontactEnfant", "Rendez-vous de contrôle", AdresseOrtho::Parent, true,
+         {"Le moment est venu de revoir votre enfant pour un contrôle orthodontique.",
           "Je vous remercie de bien vouloir prendre rendez-vous au cabinet.",
           "Veuillez agréer, Madame, Monsieur, l'expression de mes salutations distinguées."}},
-        {"RecontactAdulte", "Rendez-vous de contrôle",
-         {"Madame, Monsieur,",
-          "Le moment est venu de vous revoir pour un contrôle orthodontique.",
+        {"RecontactAdulte", "Rendez-vous de contrôle", AdresseOrtho::Patient, true,
+         {"Le moment est venu de vous revoir pour un contrôle orthodontique.",
           "Je vous remercie de bien vouloir prendre rendez-vous au cabinet.",
           "Veuillez agréer, Madame, Monsieur, l'expression de mes salutations distinguées."}},
-        {"HonoraireEnfant", "Honoraires du traitement orthodontique",
-         {"Madame, Monsieur,",
-          "Je vous prie de trouver ci-dessous le montant des honoraires du semestre n°      du traitement "
+        {"HonoraireEnfant", "Honoraires du traitement orthodontique", AdresseOrtho::Parent, true,
+         {"Je vous prie de trouver ci-dessous le montant des honoraires du semestre n°      du traitement "
           "orthodontique de votre enfant : ",
           "Veuillez agréer, Madame, Monsieur, l'expression de mes salutations distinguées."}},
-        {"HonoraireAdulte", "Honoraires du traitement orthodontique",
-         {"Madame, Monsieur,",
-          "Je vous prie de trouver ci-dessous le montant des honoraires du semestre n°      de votre traitement "
+        {"HonoraireAdulte", "Honoraires du traitement orthodontique", AdresseOrtho::Patient, true,
+         {"Je vous prie de trouver ci-dessous le montant des honoraires du semestre n°      de votre traitement "
           "orthodontique : ",
           "Veuillez agréer, Madame, Monsieur, l'expression de mes salutations distinguées."}},
-        {"Remerciement1", "Votre patient",
+        {"Remerciement1", "Votre patient", AdresseOrtho::Confrere, false,
          {"Cher Confrère,",
-          "Je vous remercie de m'avoir adressé votre patient, dont le nom figure ci-dessus. Vous trouverez en tête de "
-          "ce courrier le diagnostic orthodontique que j'ai posé.",
+          "Je vous remercie de m'avoir adressé votre patient, dont le nom figure ci-dessus avec le diagnostic "
+          "orthodontique que j'ai posé.",
           "Je ne manquerai pas de vous tenir informé de l'évolution du traitement.",
           "Bien confraternellement."}},
-        {"Remerciement2", "Votre patient",
+        {"Remerciement2", "Votre patient", AdresseOrtho::Confrere, false,
          {"Cher Confrère,",
-          "Je vous remercie de votre confiance. Votre patient, dont le nom figure ci-dessus, a commencé son traitement "
-          "orthodontique ; le diagnostic figure en tête de ce courrier.",
+          "Je vous remercie de votre confiance. Votre patient, dont le nom figure ci-dessus avec le diagnostic, a "
+          "commencé son traitement orthodontique.",
           "Bien confraternellement."}},
-        {"ExcuseAbsence", "Attestation de présence",
+        {"ExcuseAbsence", "Attestation de présence", AdresseOrtho::Patient, false,
          {"Je soussigné, praticien, certifie que le patient dont le nom figure ci-dessus a été reçu au cabinet le "
           "          pour des soins orthodontiques.",
           "Attestation remise en main propre pour servir et valoir ce que de droit."}},
@@ -98,14 +92,81 @@ const std::vector<CorpsOrtho>& corpsOrtho() {
     return corps;
 }
 
+// The bookmark of a body that shows cell n of the filled heading.
+QString cellule(int n) { return QStringLiteral("Cellule%1").arg(n); }
+
+// The top of a letter, at fixed heights on the page (rows of exact height): the letterhead's ten lines
+// at the left, the addressee in an envelope's window (from 5.2 cm to 8.1 cm from the page's top, 11 cm
+// from its left edge; an empty address line takes no room), nothing else beside them, then the room
+// down to where the window ends.
+void enTeteCorps(DocxBuilder& b, AdresseOrtho adresse) {
+    using platform::word::DocxCell;
+    using platform::word::DocxRun;
+    const int largeur = 9638, gauche = 4400, bloc = 5100;
+    std::vector<std::vector<DocxCell>> lignes;
+    for (int n = 1; n <= 6; ++n)
+        lignes.push_back({{.width = largeur, .bold = n == 1, .fontSize = 9, .bookmark = cellule(n), .rowHeight = 250}});
+    lignes.push_back({{.width = gauche, .fontSize = 9, .bookmark = cellule(7), .rowHeight = 300},
+                      {.width = largeur - gauche, .rowHeight = 300}});
+    const auto seule = [](int n) { return std::vector<DocxRun>{{QString(), cellule(n)}}; };
+    std::vector<std::vector<DocxRun>> vitre;
+    switch (adresse) {
+        case AdresseOrtho::Patient:
+            vitre = {{{QString(), cellule(16)},
+                      {QStringLiteral(" "), QString()},
+                      {QString(), cellule(17), true},
+                      {QStringLiteral(" "), QString()},
+                      {QString(), cellule(18)}},
+                     seule(19),
+                     seule(20),
+                     {{QString(), cellule(21)}, {QStringLiteral(" "), QString()}, {QString(), cellule(22)}}};
+            break;
+        case AdresseOrtho::Parent: vitre = {seule(11), seule(12), seule(13), seule(14)}; break;
+        case AdresseOrtho::Confrere: vitre = {seule(12)}; break;
+    }
+    lignes.push_back({{.width = gauche, .fontSize = 9, .lines = {seule(8), seule(9), seule(10)}, .rowHeight = 1680},
+                      {.width = bloc - gauche, .rowHeight = 1680},
+                      {.width = largeur - bloc, .lines = vitre, .rowHeight = 1680}});
+    lignes.push_back({{.width = largeur, .rowHeight = 800}});
+    b.layoutTable(lignes);
+
+    DocxParagraphStyle date;
+    date.align = ParagraphAlign::Right;
+    date.spaceAfter = 240;
+    b.paragraph({{QString(), cellule(26)}, {QStringLiteral(", le "), QString()}, {QString(), cellule(27)}}, date);
+    DocxParagraphStyle ref;
+    ref.spaceAfter = 60;
+    if (adresse != AdresseOrtho::Patient)
+        b.paragraph({{QStringLiteral("Patient : "), QString(), true},
+                     {QString(), cellule(16)},
+                     {QStringLiteral(" "), QString()},
+                     {QString(), cellule(17), true},
+                     {QStringLiteral(" "), QString()},
+                     {QString(), cellule(18)}},
+                    ref);
+    if (adresse == AdresseOrtho::Confrere)
+        b.paragraph({{QStringLiteral("Diagnostic : "), QString(), true}, {QString(), cellule(11)}}, ref);
+}
+
 bool writeOrthoBody(const CorpsOrtho& c, const QString& windowsPath, QString* error) {
     DocxBuilder b;
-    b.paragraph({{QString(), QStringLiteral("Entete")}});
+    enTeteCorps(b, c.adresse);
     DocxParagraphStyle objet = texteOrtho();
     objet.bold = true;
     b.paragraph(QStringLiteral("Objet : ") + QString::fromUtf8(c.objet), objet);
+    if (c.appel) b.paragraph({{QStringLiteral("Madame, Monsieur,"), QStringLiteral("Appel")}}, texteOrtho());
     for (const char* p : c.paragraphes) b.paragraph(QString::fromUtf8(p), texteOrtho());
-    signatureOrtho(b);
+    DocxParagraphStyle signature;
+    signature.align = ParagraphAlign::Right;
+    signature.spaceAfter = 0;
+    b.paragraph(QStringLiteral("Le praticien,"), signature);
+    signature.spaceAfter = 1400;
+    b.paragraph({{QString(), cellule(23)},
+                 {QStringLiteral(" "), QString()},
+                 {QString(), cellule(25)},
+                 {QStringLiteral(" "), QString()},
+                 {QString(), cellule(24)}},
+                signature);
     return b.save(windowsPath, error);
 }
 

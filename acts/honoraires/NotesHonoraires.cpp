@@ -316,7 +316,7 @@ bool routeWord(const NoteHonoraires& note, const LignesHonoraires& lignes, bool 
         EcritImpHonoraire(lignes.lignes);
         common::EnregistreEnteteWord(word, QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"));
         word.Ouvre(CheminProgramme + QStringLiteral("\\Documents\\HonnoraireType.doc"));
-        word.PlaceEnTete();
+        word.PlaceEnTete({QStringLiteral("Début")});
         word.SelectionneSignet(QStringLiteral("Début"));
         for (std::size_t i = 0; i < lignes.lignes.size(); ++i) {
             const LigneImpHonoraire& l = lignes.lignes[i];

@@ -76,10 +76,15 @@ void ApplicationWord::FermeSansEnregistrer() {
     documents_.pop_back();
 }
 
-bool ApplicationWord::PlaceEnTete() {
+bool ApplicationWord::PlaceEnTete(const QStringList& signetsEcrits) {
     Document& d = actif();
+    for (const QString& signet : signetsEcrits)
+        if (!d.document.bookmarkExists(signet))
+            EchecWord(QStringLiteral("Le signet « %1 » n'existe pas dans le document « %2 » : le document n'a pas "
+                                     "été fait.")
+                          .arg(signet, d.document.path().section(QLatin1Char('\\'), -1)));
     if (enTete_.isEmpty() || !d.document.bookmarkExists(QStringLiteral("Entete"))) return false;
-    if (!d.document.insertDocumentAt(QStringLiteral("Entete"), enTete_)) EchecWord(d.document.error());
+    if (!d.document.insertDocumentAt(QStringLiteral("Entete"), enTete_, signetsEcrits)) EchecWord(d.document.error());
     d.signetSelectionne.clear();
     return true;
 }

@@ -11,12 +11,16 @@
 //
 // A document made from a type document shows the letterhead block at its bookmark "Entete": the filled
 // header copy that this word processor saved last (EnregistreModeleEntete) goes there, in place of the
-// bookmark's paragraph (PlaceEnTete). A type document opened to be edited keeps its bookmark.
+// bookmark's paragraph (PlaceEnTete). A type document opened to be edited keeps its bookmark. The
+// bookmarks the command goes on to write through are the type document's own: each must be there before
+// anything is placed, and none of that name comes in with the header (a type document that lost its
+// "Début" would otherwise have its lines written into the header's cells).
 //
 // Every failing operation raises a DbError (Erreurs::AppelProcedureIncorrect) whose description says
 // in French what could not be done.
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -49,8 +53,10 @@ public:
     // open, becomes the active one.
     void FermeSansEnregistrer();
     // The header copy saved last, at the active document's bookmark "Entete"; false, and nothing done,
-    // when either is missing.
-    bool PlaceEnTete();
+    // when either is missing. `signetsEcrits`: the bookmarks the command writes through afterwards; one
+    // missing from the active document raises the error before anything is placed, and the header's
+    // bookmarks of those names stay out of it.
+    bool PlaceEnTete(const QStringList& signetsEcrits = {});
     void RetientEnTete(const QString& chemin) { enTete_ = chemin; }
     const QString& EnTeteRetenu() const { return enTete_; }
     void Imprime();

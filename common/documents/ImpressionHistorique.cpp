@@ -52,7 +52,7 @@ void GereImpressionHistorique() {
     }
 }
 
-std::vector<LigneImprimeHisto> PrepareImprimeHisto(const QString& depuis) {
+std::vector<LigneImprimeHisto> PrepareImprimeHisto(const QString& depuis, RouteImpressionHisto route) {
     std::vector<LigneImprimeHisto> lignes;
     {
         Database histo(BasesPoste::ActesEffectues());
@@ -73,6 +73,7 @@ std::vector<LigneImprimeHisto> PrepareImprimeHisto(const QString& depuis) {
             lignes.push_back(std::move(l));
         });
     }
+    const bool word = route == RouteImpressionHisto::Word;
     Database staging(BasesPoste::ImprimeHisto());
     staging.inWriteTransaction([&] {
         staging.execute(QStringLiteral("delete from ImprimeHisto"));
@@ -82,9 +83,9 @@ std::vector<LigneImprimeHisto> PrepareImprimeHisto(const QString& depuis) {
                     "insert into ImprimeHisto (NumLigneHisto, DateActe, Heure, Libellé, CodeSecu, Coefficient, "
                     "MontantEuros, NumPraticien, NumerosDent, Solde, retienlettress) "
                     "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {Variant(l.numLigne).tryLong() ? Variant(*Variant(l.numLigne).tryLong()) : Variant::null(), l.date,
-                 l.heure, l.libelle, l.codeSecu, l.coefficient, l.montant, l.praticien, l.dents, l.solde,
-                 l.lettre ? Variant(*l.lettre) : Variant::null()});
+                {word && Variant(l.numLigne).tryLong() ? Variant(*Variant(l.numLigne).tryLong()) : Variant::null(),
+                 l.date, l.heure, l.libelle, l.codeSecu, l.coefficient, l.montant, l.praticien, l.dents, l.solde,
+                 word && l.lettre ? Variant(*l.lettre) : Variant::null()});
     });
     return lignes;
 }
@@ -161,7 +162,7 @@ bool routeWordHisto(bool montants, const QString& depuis) {
         RemplitEnteteWord(word, QStringLiteral("\\Fichiers\\ModèleWord.doc"), 25);
         EnregistreEnteteWord(word, QStringLiteral("\\Documents\\ModèleWord1.doc"));
         word.Ouvre(CheminProgramme + QStringLiteral("\\Documents\\ImprimeHistorique.doc"));
-        word.PlaceEnTete();
+        word.PlaceEnTete({QStringLiteral("Début")});
         word.SelectionneSignet(QStringLiteral("Début"));
         for (const LigneImprimeHisto& l : PrepareImprimeHisto(depuis)) {
             for (const QString& c : {InverseeVersDate(l.date), l.libelle, l.codeSecu, l.coefficient, l.dents,
@@ -196,7 +197,7 @@ bool routeRapportHisto(bool montants, const QString& depuis, const QString& depu
     try {
         HourglassGuard sablier;
         const QString bloc = BlocPatientEnTete(session().patient.numero);
-        PrepareImprimeHisto(depuis);
+        PrepareImprimeHisto(depuis, RouteImpressionHisto::Rapport);
         def = DefinitionImpressionHistorique(montants, bloc,
                                              depuisSaisi.isEmpty()
                                                  ? QStringLiteral("HISTORIQUE PATIENT")

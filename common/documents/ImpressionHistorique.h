@@ -3,7 +3,8 @@
 // Date"), with or without the amounts, through the current practitioner's route. One staging serves
 // both menus and both routes: ImprimeHisto of the workstation's ImprimeHisto.mdb is emptied and refilled
 // from AffichageHisto (the lines dated from the day on, every kind), by day, time, kind and number, the
-// label after three blanks, in one transaction.
+// label after three blanks, in one transaction. The line's number and its sheet's letter are staged for
+// the word processor only: the report route leaves them empty.
 //   - word processor: the history letterhead (Fichiers\ModèleWord.doc, 25 lines) is filled again and
 //     stored as Documents\ModèleWord1.doc, then Documents\ImprimeHistorique.doc (the letterhead at its
 //     "Entete") gets one row of nine cells per line from its "Début" (the day "dd/mm/yyyy", the label,
@@ -37,8 +38,11 @@ struct LigneImprimeHisto {
     QString numLigne, date, heure, libelle, codeSecu, coefficient, montant, praticien, dents, solde;
     std::optional<QString> lettre;  // nothing: the line has none
 };
-// Empties ImprimeHisto and stages the history's lines dated from `depuis` ("yyyymmdd"; empty: all).
-std::vector<LigneImprimeHisto> PrepareImprimeHisto(const QString& depuis = QString());
+enum class RouteImpressionHisto { Word, Rapport };
+// Empties ImprimeHisto and stages the history's lines dated from `depuis` ("yyyymmdd"; empty: all), for
+// the route that prints them (Rapport: NumLigneHisto and retienlettress left empty).
+std::vector<LigneImprimeHisto> PrepareImprimeHisto(const QString& depuis = QString(),
+                                                   RouteImpressionHisto route = RouteImpressionHisto::Word);
 
 platform::print::ReportDefinition DefinitionImpressionHistorique(bool montants, const QString& blocPatient,
                                                                  const QString& titre);

@@ -42,7 +42,8 @@ IssueLettres EditeLettresEnTete(const std::vector<DestinataireLettre>& destinata
         try {
             const CellulesEnTete cellules =
                 LitCellulesEnTete(codePraticien, d.patient, 25, EchecEnTete::Arrete, QDate(), d.adresse);
-            RemplitModeleEntete(word, modele, cellules, EchecEnTete::Arrete);
+            // The date is the last cell written: a move past it would add a row under it.
+            RemplitModeleEntete(word, modele, cellules, EchecEnTete::Arrete, false);
             EnregistreModeleEntete(word, copie, true, EchecEnTete::Arrete);
             word.Ouvre(lettre);
             word.PlaceEnTete();  // a body without "Entete" is taken as it is
@@ -76,8 +77,8 @@ void EcritLettresChoisies(const std::vector<DestinataireLettre>& destinataires, 
                               QStringLiteral("Message Molvex"));
     };
     if (!PratWord) {
-        LanceTexteExterieur(QStringLiteral("0"));
-        fin();
+        // A text program that did not start has been told; nothing is reported as done.
+        if (LanceTexteExterieur(QStringLiteral("0"))) fin();
         return;
     }
     const QString lettre =

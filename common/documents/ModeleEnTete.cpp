@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
+#include "platform/word/WordDocument.h"
 
 namespace common {
 
@@ -163,6 +164,33 @@ bool RemplitModeleEntete(ApplicationWord& word, const QString& modele, const Cel
 void EnregistreModeleEntete(ApplicationWord& word, const QString& enregistre, bool ferme, EchecEnTete echec) {
     if (etape(echec, [&] { word.EnregistreSous(enregistre); })) word.RetientEnTete(enregistre);
     if (ferme) etape(echec, [&] { word.FermeSansEnregistrer(); });
+}
+
+std::optional<QStringList> LitCellulesRemplies(const QString& chemin, int n, QString* erreur) {
+    platform::word::WordDocument d;
+    QStringList lues;
+    bool ok = d.open(chemin) && d.selectBookmark(QStringLiteral("Début"));
+    for (int k = 0; ok && k < n; ++k) {
+        lues << d.selectionText();
+        ok = k + 1 == n || d.moveRightCell();
+    }
+    if (!ok) {
+        if (erreur) *erreur = d.error();
+        return std::nullopt;
+    }
+    return lues;
+}
+
+bool EcritCellulesAuxSignets(ApplicationWord& word, const QStringList& cellules) {
+    bool un = false;
+    for (int k = 0; k < cellules.size(); ++k) {
+        const QString signet = QStringLiteral("Cellule%1").arg(k + 1);
+        if (!word.SignetExiste(signet)) continue;
+        word.SelectionneSignet(signet);
+        word.Ecrit(cellules[k]);
+        un = true;
+    }
+    return un;
 }
 
 void SignaleErreurDocument(const QString& description) {

@@ -28,6 +28,7 @@
 //           written and no copy saved: the earlier copy stays.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,15 @@ bool RemplitModeleEntete(ApplicationWord& word, const QString& modele, const Cel
 // made. The word processor remembers the saved copy (ApplicationWord::PlaceEnTete).
 void EnregistreModeleEntete(ApplicationWord& word, const QString& enregistre, bool ferme,
                             EchecEnTete echec = EchecEnTete::Arrete);
+
+// The texts of the first `n` cells of a saved heading from its bookmark "Début", as a letter shows
+// them (what a walk wrote, the master's own text where it passed over); nothing, with *erreur (French),
+// when the document or its bookmark is missing or the table ends before.
+std::optional<QStringList> LitCellulesRemplies(const QString& chemin, int n, QString* erreur = nullptr);
+// Writes cell n (from 1) of a filled heading at the active document's bookmark "Cellule<n>", for each
+// such bookmark it has: a letter that shows the heading's cells where it wants them. True when it had
+// one at least.
+bool EcritCellulesAuxSignets(ApplicationWord& word, const QStringList& cellules);
 
 // The two boxes that tell a word-processor failure of a command: "Une erreur s'est produite, fermez Word
 // et enregistrez de nouveau!!!" under the program's title, then the failure's description under

@@ -5,8 +5,21 @@
 
 namespace common {
 
+using platform::ui::StartResult;
+
 bool LanceTexteExterieur(const QString& argument) {
-    return platform::ui::services().startProgram(CheminProgramme + QStringLiteral("\\TTexte.exe"), {argument});
+    const QString programme = CheminProgramme + QStringLiteral("\\TTexte.exe");
+    const StartResult r = platform::ui::services().startProgram(
+        platform::ui::ProgramStart{programme, {argument}, QString(), platform::ui::WindowStyle::Normal});
+    if (r == StartResult::Started) return true;
+    const QString pourquoi = r == StartResult::FileNotFound   ? QStringLiteral("le fichier est introuvable")
+                             : r == StartResult::PathNotFound ? QStringLiteral("son dossier est introuvable")
+                                                              : QStringLiteral("le poste a refusé de le démarrer");
+    platform::ui::services().msgBox(
+        QStringLiteral("Le programme de traitement de texte « %1 » n'a pas pu être lancé : %2.\nRien n'a été fait.")
+            .arg(programme, pourquoi),
+        platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("Message Molvex"));
+    return false;
 }
 
 }  // namespace common

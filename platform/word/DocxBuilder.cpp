@@ -144,7 +144,10 @@ void DocxBuilder::layoutTable(const std::vector<std::vector<DocxCell>>& rows, co
     t += QStringLiteral("</w:tblGrid>");
     bool first = true;
     for (const auto& row : rows) {
-        t += QStringLiteral("<w:tr>");
+        int hauteur = 0;
+        for (const DocxCell& c : row) hauteur = std::max(hauteur, c.rowHeight);
+        t += hauteur > 0 ? QStringLiteral("<w:tr><w:trPr><w:trHeight w:val=\"%1\" w:hRule=\"exact\"/></w:trPr>").arg(hauteur)
+                         : QStringLiteral("<w:tr>");
         int x = 0;
         for (const DocxCell& c : row) {
             const auto from = std::lower_bound(grid.begin(), grid.end(), x);
@@ -152,37 +155,55 @@ void DocxBuilder::layoutTable(const std::vector<std::vector<DocxCell>>& rows, co
             x += c.width;
             t += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/>").arg(c.width);
             if (to - from > 1) t += QStringLiteral("<w:gridSpan w:val=\"%1\"/>").arg(to - from);
-            t += QStringLiteral("</w:tcPr><w:p><w:pPr>");
-            if (!c.label.isEmpty()) {
-                qsizetype n = labels_.indexOf(c.label);
-                if (n < 0) {
-                    labels_ << c.label;
-                    n = labels_.size() - 1;
+            t += QStringLiteral("</w:tcPr>");
+            // A paragraph of the cell: `marque` is the size of its mark in half-points, which is the height
+            // of the paragraph left empty, and the label's size.
+            const auto paragraphe = [&](bool avecLibelle, int marque, const QString& contenu) {
+                QString p = QStringLiteral("<w:p><w:pPr>");
+                if (avecLibelle && !c.label.isEmpty()) {
+                    qsizetype n = labels_.indexOf(c.label);
+                    if (n < 0) {
+                        labels_ << c.label;
+                        n = labels_.size() - 1;
+                    }
+                    p += QStringLiteral("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"%1\"/></w:numPr>").arg(n + 1);
                 }
-                t += QStringLiteral("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"%1\"/></w:numPr>").arg(n + 1);
-            }
-            t += QStringLiteral("<w:spacing w:after=\"%1\"/>").arg(c.spaceAfter);
-            if (c.indent > 0 || !c.label.isEmpty())
-                t += QStringLiteral("<w:ind w:left=\"%1\" w:firstLine=\"0\"/>").arg(c.indent);
-            // The paragraph mark's size is the height of the cell left empty, and the label's size.
+                p += QStringLiteral("<w:spacing w:after=\"%1\"/>").arg(c.spaceAfter);
+                if (c.indent > 0 || (avecLibelle && !c.label.isEmpty()))
+                    p += QStringLiteral("<w:ind w:left=\"%1\" w:firstLine=\"0\"/>").arg(c.indent);
+                p += QStringLiteral("<w:jc w:val=\"%1\"/><w:rPr>%2<w:sz w:val=\"%3\"/></w:rPr></w:pPr>")
+                         .arg(c.align == ParagraphAlign::Center  ? QStringLiteral("center")
+                              : c.align == ParagraphAlign::Right ? QStringLiteral("right")
+                                                                 : QStringLiteral("left"),
+                              c.bold ? QStringLiteral("<w:b/>") : QString())
+                         .arg(marque);
+                return p + contenu + QStringLiteral("</w:p>");
+            };
+            const auto signet = [&](const QString& nom, const QString& run) {
+                if (nom.isEmpty()) return run;
+                const int id = nextId_++;
+                return QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>%3<w:bookmarkEnd w:id=\"%1\"/>")
+                    .arg(id)
+                    .arg(esc(nom), run);
+            };
             const double taille = c.fontSize > 0 ? c.fontSize : size_;
-            t += QStringLiteral("<w:jc w:val=\"%1\"/><w:rPr>%2<w:sz w:val=\"%3\"/></w:rPr></w:pPr>")
-                     .arg(c.align == ParagraphAlign::Center  ? QStringLiteral("center")
-                          : c.align == ParagraphAlign::Right ? QStringLiteral("right")
-                                                             : QStringLiteral("left"),
-                          c.bold ? QStringLiteral("<w:b/>") : QString())
-                     .arg(c.folds ? 2 : qRound(taille * 2));
+            if (!c.lines.empty()) {
+                // One paragraph a line; a line left empty takes almost no height.
+                for (const auto& ligne : c.lines) {
+                    QString contenu;
+                    for (const DocxRun& r : ligne) contenu += signet(r.bookmark, runXml({r.text, {}, r.bold || c.bold}, taille));
+                    t += paragraphe(false, 2, contenu);
+                }
+                t += QStringLiteral("</w:tc>");
+                first = false;
+                continue;
+            }
             // Even empty, the cell holds a run: what is typed there takes its formatting.
             QString run = runXml({c.text, {}, c.bold}, taille);
             if (c.hidden) run.replace(QStringLiteral("<w:rPr>"), QStringLiteral("<w:rPr><w:vanish/>"));
-            if (first && !firstCellBookmark.isEmpty()) {
-                const int id = nextId_++;
-                run = QStringLiteral("<w:bookmarkStart w:id=\"%1\" w:name=\"%2\"/>%3<w:bookmarkEnd w:id=\"%1\"/>")
-                          .arg(id)
-                          .arg(esc(firstCellBookmark), run);
-            }
+            run = signet(c.bookmark, signet(first ? firstCellBookmark : QString(), run));
             first = false;
-            t += run + QStringLiteral("</w:p></w:tc>");
+            t += paragraphe(true, c.folds ? 2 : qRound(taille * 2), run) + QStringLiteral("</w:tc>");
         }
         t += QStringLiteral("</w:tr>");
     }
@@ -197,11 +218,13 @@ QByteArray DocxBuilder::documentXml() const {
                             "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
                             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
                             "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
-                            "<w:body>%1<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+                            "<w:body>%1<w:sectPr>%2"
                             "<w:pgMar w:top=\"1134\" w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\" "
                             "w:header=\"567\" w:footer=\"567\" w:gutter=\"0\"/>"
                             "</w:sectPr></w:body></w:document>")
-                            .arg(body_);
+                            .arg(body_,
+                                 landscape_ ? QStringLiteral("<w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>")
+                                            : QStringLiteral("<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"));
     return xml.toUtf8();
 }
 
@@ -266,7 +289,7 @@ bool DocxBuilder::save(const QString& windowsPath, QString* error) const {
             .arg(qRound(size_ * 2))
             .toUtf8());
     p.setPart(QStringLiteral("word/document.xml"), documentXml());
-    return p.write(platform::fs::nativePath(windowsPath), error);
+    return p.write(platform::fs::nativePath(windowsPath), error, windowsPath);
 }
 
 }  // namespace platform::word

@@ -38,6 +38,11 @@ struct DocxCell {
     QString label{};      // shown before its text, whatever is typed there (a list label)
     int spaceAfter = 0;   // twips
     bool folds = false;   // left empty, it takes almost no height (a letterhead's unused lines)
+    QString bookmark{};   // when set, the cell's text is this bookmark's content
+    // When set, the cell's paragraphs in place of its one text: each a line of texts and bookmarks at
+    // the cell's size; a line left empty takes almost no height.
+    std::vector<std::vector<DocxRun>> lines{};
+    int rowHeight = 0;    // when set (twips), its row is exactly this high, whatever its cells hold
 };
 
 class DocxBuilder {
@@ -54,11 +59,16 @@ public:
     void table(const std::vector<int>& widths, const QStringList& headers, int rows,
                const QString& firstCellBookmark = QString(), const std::vector<QStringList>& cells = {});
     // A table without ruling nor cell margins whose rows each have cells of their own widths (each row
-    // as wide as the widest); `firstCellBookmark` is put in the first cell.
+    // as wide as the widest); `firstCellBookmark` is put in the first cell. A row some cell of which sets
+    // a height is exactly that high (the table then places its lines at fixed heights on the page).
     void layoutTable(const std::vector<std::vector<DocxCell>>& rows, const QString& firstCellBookmark = QString());
     // Whether the tables made from now on have their ruling (on by default); a letter's heading
     // table goes without.
     void setTableBorders(bool on) { borders_ = on; }
+    // Whether the page is turned to landscape (A4 portrait by default): a listing of many columns.
+    void setLandscape(bool on) { landscape_ = on; }
+    // The width of the page's text in twips (between its margins).
+    int textWidth() const { return landscape_ ? 16838 - 2 * 1134 : 11906 - 2 * 1134; }
     // A question followed by its boxes ("Oui ☐  Non ☐"), lined up on the right.
     void question(const QString& text);
     void pageBreak();
@@ -74,6 +84,7 @@ private:
     QString body_;
     int nextId_ = 0;
     bool borders_ = true;
+    bool landscape_ = false;
     QStringList labels_;  // the list labels of laid-out cells, numbered from 1 in the numbering part
 };
 

@@ -8,7 +8,8 @@
 
 namespace platform::word {
 
-bool DocxPackage::read(const QString& nativePath, QString* error) {
+bool DocxPackage::read(const QString& nativePath, QString* error, const QString& label) {
+    const QString nom = label.isEmpty() ? nativePath : label;
     parts_.clear();
     int code = 0;
     const QByteArray path = QFile::encodeName(nativePath);
@@ -17,8 +18,8 @@ bool DocxPackage::read(const QString& nativePath, QString* error) {
         if (error)
             *error =
                 QFileInfo::exists(nativePath)
-                    ? QStringLiteral("Le fichier « %1 » n'est pas un document Word (.docx) lisible.").arg(nativePath)
-                    : QStringLiteral("Le document « %1 » est introuvable.").arg(nativePath);
+                    ? QStringLiteral("Le fichier « %1 » n'est pas un document Word (.docx) lisible.").arg(nom)
+                    : QStringLiteral("Le document « %1 » est introuvable.").arg(nom);
         return false;
     }
     const zip_int64_t n = zip_get_num_entries(z, 0);
@@ -36,7 +37,7 @@ bool DocxPackage::read(const QString& nativePath, QString* error) {
             parts_.clear();
             if (error)
                 *error =
-                    QStringLiteral("Le document « %1 » est endommagé (partie %2 illisible).").arg(nativePath, name);
+                    QStringLiteral("Le document « %1 » est endommagé (partie %2 illisible).").arg(nom, name);
             return false;
         }
         parts_.push_back({name, std::move(bytes)});
@@ -45,7 +46,8 @@ bool DocxPackage::read(const QString& nativePath, QString* error) {
     return true;
 }
 
-bool DocxPackage::write(const QString& nativePath, QString* error) const {
+bool DocxPackage::write(const QString& nativePath, QString* error, const QString& label) const {
+    const QString nom = label.isEmpty() ? nativePath : label;
     const QFileInfo target(nativePath);
     QDir().mkpath(target.absolutePath());
     const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".tmp");
@@ -53,7 +55,7 @@ bool DocxPackage::write(const QString& nativePath, QString* error) const {
     auto fail = [&](zip_t* z) {
         if (z) zip_discard(z);
         QFile::remove(temp);
-        if (error) *error = QStringLiteral("Impossible d'enregistrer le document « %1 ».").arg(nativePath);
+        if (error) *error = QStringLiteral("Impossible d'enregistrer le document « %1 ».").arg(nom);
         return false;
     };
     int code = 0;
@@ -72,7 +74,7 @@ bool DocxPackage::write(const QString& nativePath, QString* error) const {
     // rename() replaces the earlier file in one step.
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(nativePath).constData()) != 0) {
         QFile::remove(temp);
-        if (error) *error = QStringLiteral("Impossible d'enregistrer le document « %1 ».").arg(nativePath);
+        if (error) *error = QStringLiteral("Impossible d'enregistrer le document « %1 ».").arg(nom);
         return false;
     }
     return true;

@@ -10,10 +10,12 @@ namespace platform::word {
 
 class DocxPackage {
 public:
-    // Reads a package from a native path; false with *error (French) when it is no readable zip.
-    bool read(const QString& nativePath, QString* error);
-    // Writes the package to a native path; false with *error when it cannot.
-    bool write(const QString& nativePath, QString* error) const;
+    // Reads a package from a native path; false with *error (French) when it is no readable zip. The
+    // messages name the file by `label` (the path as the practice writes it, "C:\Molvex\..."), or by
+    // its native path when none is given.
+    bool read(const QString& nativePath, QString* error, const QString& label = QString());
+    // Writes the package to a native path; false with *error when it cannot (named as read names it).
+    bool write(const QString& nativePath, QString* error, const QString& label = QString()) const;
 
     bool has(const QString& name) const;
     QByteArray part(const QString& name) const;                  // empty when missing

@@ -399,7 +399,7 @@ bool WordDocument::open(const QString& windowsPath) {
     fresh->path = docxName(windowsPath);
     const QString native = platform::fs::nativePath(fresh->path);
     QString error;
-    if (!fresh->package.read(native, &error)) {
+    if (!fresh->package.read(native, &error, fresh->path)) {
         d_->error = error;
         return false;
     }
@@ -547,7 +547,8 @@ bool WordDocument::pastePicture(const QString& windowsPath, double widthTwips, d
     return true;
 }
 
-bool WordDocument::insertDocumentAt(const QString& name, const QString& windowsPath) {
+bool WordDocument::insertDocumentAt(const QString& name, const QString& windowsPath,
+                                    const QStringList& withoutBookmarks) {
     if (!d_->open) return d_->fail(QStringLiteral("Aucun document n'est ouvert."));
     const pugi::xml_node s = d_->findBookmark(name);
     const pugi::xml_node p = ancestor(s, "w:p");
@@ -560,6 +561,7 @@ bool WordDocument::insertDocumentAt(const QString& name, const QString& windowsP
     // Its bookmarks come along under ids of their own, but for those whose name this document already has.
     long nextId = 0;
     QSet<QString> names;
+    for (const QString& n : withoutBookmarks) names.insert(n.toLower());
     for (pugi::xml_node n = body.first_child(); n; n = nextInOrder(n)) {
         if (is(n, "w:bookmarkStart") || is(n, "w:bookmarkEnd"))
             nextId = std::max(nextId, n.attribute("w:id").as_int() + 1L);
@@ -621,7 +623,7 @@ bool WordDocument::saveAs(const QString& windowsPath) {
     const QString target = docxName(windowsPath);
     QString error;
     DocxPackage p = d_->current();
-    if (!p.write(platform::fs::nativePath(target), &error)) return d_->fail(error);
+    if (!p.write(platform::fs::nativePath(target), &error, target)) return d_->fail(error);
     d_->package = std::move(p);
     d_->relsChanged = d_->typesChanged = d_->numberingChanged = false;
     d_->path = target;

@@ -55,9 +55,9 @@ public:
     bool pastePicture(const QString& windowsPath, double widthTwips = -1, double heightTwips = -1);
     // Puts the body of another document (its paragraphs and tables, without its pictures or page
     // settings) in place of the paragraph that holds the bookmark `name`, which is gone afterwards. Its
-    // bookmarks come along, but for those whose name this document already has. The selection goes
-    // back to the start of the document.
-    bool insertDocumentAt(const QString& name, const QString& windowsPath);
+    // bookmarks come along, but for those whose name this document already has and those named in
+    // `withoutBookmarks`. The selection goes back to the start of the document.
+    bool insertDocumentAt(const QString& name, const QString& windowsPath, const QStringList& withoutBookmarks = {});
     // The text of the selection (a bookmark's or a cell's), for checks.
     QString selectionText() const;
 

@@ -133,15 +133,27 @@ TEST_F(ChartPrint, WithoutAClipboardPictureTheChartItselfIsPutInTheSheet) {
     EXPECT_EQ(images, 1);
 }
 
-TEST_F(ChartPrint, TheGuideOpensWithTheDesktopsProgram) {
+// The chart's "&Aide Contextuelle": its guide at the bookmark "debut" with the word processor, the
+// help contents otherwise, each with the desktop's program; a guide that is missing is told.
+TEST_F(ChartPrint, TheHelpOpensTheChartsGuideOrTheHelpContents) {
     chart().Ouvre();
+    PratWord = true;
     chart().menuaide_Click();
     ASSERT_EQ(services->starts().size(), 1u);
     EXPECT_EQ(services->starts()[0].program, "xdg-open");
-    EXPECT_TRUE(services->starts()[0].arguments.value(0).endsWith(QStringLiteral("DocUtilisateurPlanBouche.docx")));
+    EXPECT_TRUE(services->starts()[0].arguments.value(0).endsWith(QStringLiteral("Fichiers/DocUtilisateurPlanBouche.docx")));
     WordDocument guide;
     ASSERT_TRUE(guide.open(CheminProgramme + QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.doc")));
     EXPECT_EQ(guide.bookmarkNames().value(0), "debut");
+    PratWord = false;
+    chart().menuaide_Click();
+    ASSERT_EQ(services->starts().size(), 2u);
+    EXPECT_TRUE(services->starts()[1].arguments.value(0).endsWith(QStringLiteral("Aide/Molvex.html")));
+    PratWord = true;
+    ASSERT_TRUE(platform::fs::removeFile(CheminProgramme + QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.docx")));
+    services->expectMsgBox(QStringLiteral("DocUtilisateurPlanBouche.docx » est introuvable."));
+    chart().menuaide_Click();
+    EXPECT_EQ(services->starts().size(), 2u);
 }
 
 }  // namespace

@@ -101,7 +101,9 @@ TEST_F(EnTeteLettre, TheShippedMasterHoldsEveryCellTheWalkReaches) {
     ASSERT_TRUE(schema::writeLetterHeadingTemplate(platform::word::docxName(master())));
     master_ = contenu(master());
     const QStringList cellules = rafraichit();
-    ASSERT_EQ(cellules.size(), 37);
+    // The 37 cells, then the one a walk past the date would end in (no row is added under the date).
+    ASSERT_EQ(cellules.size(), 38);
+    EXPECT_EQ(cellules[37], QString());
     EXPECT_EQ(cellules[0], QStringLiteral("Cabinet dentaire du Parc"));
     EXPECT_EQ(cellules[26], QStringLiteral("DURAND"));
     EXPECT_EQ(cellules[36], QStringLiteral("15/03/2024"));

@@ -48,8 +48,9 @@ TEST_F(RelancePatient, FirstReminderIsPrintedFiledThenRecordedWithItsNote) {
 
     emit h->menuRelancePatient->click();
 
+    // The level letter printed as filled, then filed under its dated name.
     ASSERT_EQ(imprimes.size(), 1u);
-    EXPECT_EQ(imprimes[0].nom, QStringLiteral("Num1_10032026090000"));
+    EXPECT_EQ(imprimes[0].nom, QStringLiteral("Relance1"));
     EXPECT_EQ(lettres(p), QStringList{"Num1_10032026090000.docx"});
     // The filled header: the balance without its sign, the letter's number; the letter shows the same.
     const QStringList entete = cellules(document(QStringLiteral("ModèleRelance1.doc")));
@@ -95,7 +96,8 @@ TEST_F(RelancePatient, TheLevelFollowsTheStoredOneAndTheNoteOnlyWithTheOption) {
     }
     emit h->menuRelancePatient->click();
     ASSERT_EQ(imprimes.size(), 1u);
-    EXPECT_EQ(imprimes[0].nom, QStringLiteral("Num4_10032026090000"));
+    EXPECT_EQ(imprimes[0].nom, QStringLiteral("Relance4"));
+    EXPECT_EQ(lettres(p), QStringList{"Num4_10032026090000.docx"});
     const QStringList entete = cellules(document(QStringLiteral("ModèleRelance1.doc")));
     EXPECT_TRUE(entete[27].endsWith(QStringLiteral("0,00")));
     EXPECT_EQ(entete[28], QStringLiteral("4"));
@@ -142,10 +144,14 @@ TEST_F(RelancePatient, ALetterThatCouldNotBePrintedLeavesNoCopyAndNoRecord) {
         *erreur = QStringLiteral("aucune imprimante");
         return false;
     });
-    // Told once, by the word processor.
+    // Told by the word processor, which names no copy to look for, then that nothing was kept.
     services.expectMsgBox(QStringLiteral("n'a pas été imprimé"));
+    services.expectMsgBox(
+        QStringLiteral("La lettre de relance n'a pas été imprimée ; rien n'a été enregistré (ni copie, ni relance)."));
     emit h->menuRelancePatient->click();
+    const auto boites = services.shownBoxes();
     EXPECT_TRUE(services.verify());
+    for (const auto& b : boites) EXPECT_FALSE(b.text.contains(QStringLiteral("enregistré sous"))) << b.text.toStdString();
     EXPECT_TRUE(lettres(p).isEmpty());
     EXPECT_TRUE(niveau(p).isEmpty());
     EXPECT_EQ(entier(commentaires, QStringLiteral("select count(*) from Commentaires")), 0);

@@ -102,6 +102,8 @@ protected:
             .toText();
     }
     QString dossierRelance(long p) { return QStringLiteral("C:\\Molvex\\Word\\%1\\Relance\\").arg(p); }
+    // The level letter as the printer got it (printed before it is filed).
+    static QString lettreNiveau(long n) { return platform::word::docxName(followup::CheminNiveauRelance(n)); }
 };
 
 }  // namespace
@@ -121,7 +123,7 @@ TEST_F(LettresTest, TwoMarkedPatientsGetTheirLettersFiledPrintedAndRecorded) {
 
     const QString copieA = dossierRelance(a) + QStringLiteral("Num1_15032024100000.docx");
     const QString copieB = dossierRelance(b) + QStringLiteral("Num2_15032024100000.docx");
-    EXPECT_EQ(imprimes, (QStringList{copieA, copieB}));
+    EXPECT_EQ(imprimes, (QStringList{lettreNiveau(1), lettreNiveau(2)}));
     EXPECT_TRUE(platform::fs::fileExists(copieA));
     EXPECT_TRUE(platform::fs::fileExists(copieB));
     EXPECT_EQ(numRelance(a), 1);
@@ -156,7 +158,8 @@ TEST_F(LettresTest, TheShippedLevelReadsAsALetterWithoutRuling) {
     clique(w, 1);
     w.btn_imp_Click();
     const QString copie = dossierRelance(a) + QStringLiteral("Num1_15032024100000.docx");
-    ASSERT_EQ(imprimes, QStringList{copie});
+    ASSERT_EQ(imprimes, QStringList{lettreNiveau(1)});
+    ASSERT_TRUE(platform::fs::fileExists(copie));
     // The 29 values in the order they are taken in, then the cell that closes the amount.
     const QStringList c = cellules(copie);
     ASSERT_GE(c.size(), 30);
@@ -226,6 +229,35 @@ TEST_F(LettresTest, APatientWhoseLetterCannotBeMadeIsToldAndNotRecorded) {
     EXPECT_EQ(colonne(w, 9), (QStringList{"15/03/2024", "__/__/____", "__/__/____"}));
 }
 
+// A letter the printer did not take: the user is told it was not printed and that nothing was kept (no
+// copy to look for, no reminder recorded); the next patient's letter goes out.
+TEST_F(LettresTest, ALetterThatWasNotPrintedLeavesNoCopyAndNoRecordAndSaysSo) {
+    const long a = patient(QStringLiteral("ALBERT"), -30.0);
+    const long b = patient(QStringLiteral("BERNARD"), -20.0);
+    CreeNiveauRelance();
+    DefinitImpressionLettres([&](WordDocument& d, QString* erreur) {
+        if (imprimes.isEmpty()) {
+            imprimes << QString();
+            *erreur = QStringLiteral("Le document « Relance1.docx » n'a pas été imprimé : aucune imprimante.");
+            return false;
+        }
+        imprimes << d.path();
+        return true;
+    });
+    Impaye2& w = cherche();
+    clique(w, 1);
+    clique(w, 2);
+    services->expectMsgBox(QStringLiteral("Patient : ALBERT Jean : la lettre de relance n'a pas été imprimée ; rien "
+                                          "n'a été enregistré (ni copie, ni relance).\nLe document « Relance1.docx » "
+                                          "n'a pas été imprimé : aucune imprimante."));
+    w.btn_imp_Click();
+    EXPECT_TRUE(services->verify());
+    EXPECT_TRUE(platform::fs::listFolder(dossierRelance(a)).isEmpty());
+    EXPECT_EQ(lignesRelances(a), 0);
+    EXPECT_EQ(platform::fs::listFolder(dossierRelance(b)), QStringList{"Num1_15032024100000.docx"});
+    EXPECT_EQ(numRelance(b), 1);
+}
+
 TEST_F(LettresTest, ACountResetBehindTheGridSendsTheFirstLevelAgain) {
     const long a = patient(QStringLiteral("ALBERT"), -30.0);
     relance(a, 2, QStringLiteral("20240201"));
@@ -235,7 +267,8 @@ TEST_F(LettresTest, ACountResetBehindTheGridSendsTheFirstLevelAgain) {
     // A payment resets the count while the grid still shows 2.
     Database(Bases::RelancesKorsa()).execute(QStringLiteral("update Relances set NumRelance = 0"));
     w.btn_imp_Click();
-    EXPECT_EQ(imprimes, QStringList{dossierRelance(a) + QStringLiteral("Num1_15032024100000.docx")});
+    EXPECT_EQ(imprimes, QStringList{lettreNiveau(1)});
+    EXPECT_TRUE(platform::fs::fileExists(dossierRelance(a) + QStringLiteral("Num1_15032024100000.docx")));
     EXPECT_EQ(numRelance(a), 1);
     EXPECT_EQ(colonne(w, 8), QStringList{"1"});
 }

@@ -1,6 +1,10 @@
 // The menus and the toolbar of both main windows.
 #include "DemarrageFixture.h"
 
+#include "platform/fs/Paths.h"
+#include "platform/word/WordDocument.h"
+#include "schema/DeliveredGuides.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -157,7 +161,6 @@ TEST_F(Menus, OutsideProgramsStartByArgumentListAndAMissingOneIsIgnored) {
     h.MdsioE->click();
     h.MdsioI->click();
     h.MnuCalculatrice->click();
-    h.aidecontext->click();  // no help file: nothing is started
     QStringList programmes;
     for (const auto& s : services.starts()) programmes << s.program;
     EXPECT_TRUE(programmes.filter(QStringLiteral("DSIO")).size() >= 1);
@@ -184,4 +187,50 @@ TEST_F(Menus, TheOpenActsToggleAndTheCompleteHistorySwitch) {
     h.menuHistoComplet->click();
     EXPECT_EQ(h.menuHistoComplet->caption(), QStringLiteral("&Histo Complet"));
     EXPECT_FALSE(HistoComplet);
+}
+
+// "A&ide contextuelle": the user guide at its start for a practitioner who works with the word processor,
+// the help contents in the desktop's viewer otherwise; both reach the desktop through the services. A
+// guide or page that is missing, or that no program can show, is told.
+TEST_F(Menus, HelpOpensTheGuideOrTheHelpContentsAndAMissingOneIsTold) {
+    HistoBase& h = ouvre(QSize(1024, 768));
+    const QString guide = QStringLiteral("C:\\Molvex\\Fichiers\\DocUtilisateurMolvex.docx");
+    const QString page = QStringLiteral("C:\\Molvex\\Aide\\Molvex.html");
+    const auto ouvert = [&] {
+        EXPECT_FALSE(services.starts().empty());
+        if (services.starts().empty()) return QString();
+        EXPECT_EQ(services.starts().back().program, QStringLiteral("xdg-open"));
+        return services.starts().back().arguments.value(0);
+    };
+    common::PratWord = true;
+    h.aidecontext->click();
+    EXPECT_EQ(ouvert(), platform::fs::nativePath(guide));
+    platform::word::WordDocument d;
+    ASSERT_TRUE(d.open(guide));
+    EXPECT_EQ(d.bookmarkNames().value(0), QStringLiteral("debut"));
+    common::PratWord = false;
+    h.aidecontext->click();
+    EXPECT_EQ(ouvert(), platform::fs::nativePath(page));
+
+    // Missing, then not shown.
+    const size_t lances = services.starts().size();
+    ASSERT_TRUE(platform::fs::removeFile(page));
+    services.expectMsgBox(QStringLiteral("L'aide « C:\\Molvex\\Aide\\Molvex.html » est introuvable."));
+    h.aidecontext->click();
+    common::PratWord = true;
+    ASSERT_TRUE(platform::fs::removeFile(guide));
+    services.expectMsgBox(QStringLiteral(
+        "Le guide de l'utilisateur « C:\\Molvex\\Fichiers\\DocUtilisateurMolvex.docx » est introuvable."));
+    h.aidecontext->click();
+    EXPECT_TRUE(services.verify());
+    EXPECT_EQ(services.starts().size(), lances);
+    schema::writeUserGuide(guide);
+    schema::writeHelpContents(page);
+    services.setStartHandler([](const ScriptedServices::Start&) { return false; });
+    services.expectMsgBox(QStringLiteral("Impossible d'afficher le document « DocUtilisateurMolvex.docx »"));
+    h.aidecontext->click();
+    common::PratWord = false;
+    services.expectMsgBox(QStringLiteral("Impossible d'afficher l'aide « C:\\Molvex\\Aide\\Molvex.html »"));
+    h.aidecontext->click();
+    EXPECT_TRUE(services.verify());
 }

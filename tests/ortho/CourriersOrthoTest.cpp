@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <functional>
@@ -139,10 +141,17 @@ TEST_F(CourriersOrtho, EveryMenuLetterFillsTheMasterAndSavesItsBodyUnderItsKind)
         EXPECT_EQ(services->starts().size(), montres + 1) << c.nom;
         const QString lettre = common::CheminProgramme + QStringLiteral("\\Word\\") + nouvelles[0];
         SavedDocx d(natif(lettre));
-        // The letter itself carries the filled letterhead, and no bookmark naming another file.
-        QStringList dansLettre;
-        for (const QStringList& l : d.table(0)) dansLettre << l;
-        EXPECT_EQ(dansLettre, cellules(modeleRempli())) << c.nom;
+        // The letter itself carries the filled letterhead, each cell where the body shows it, and no
+        // bookmark naming another file.
+        const QStringList rempli = cellules(modeleRempli());
+        int montrees = 0;
+        for (int n = 1; n <= 27; ++n) {
+            const QString t = d.bookmarkText(QStringLiteral("Cellule%1").arg(n));
+            if (t == QStringLiteral("<absent>")) continue;
+            ++montrees;
+            EXPECT_EQ(t, rempli.value(n - 1)) << c.nom << " cellule " << n;
+        }
+        EXPECT_GE(montrees, 16) << c.nom << ": the letterhead, an addressee, the town, the date, the practitioner";
         EXPECT_EQ(d.bookmarkCount(QStringLiteral("Entete")), 0) << c.nom;
         EXPECT_TRUE(QString::fromUtf8(d.parts.at(QStringLiteral("word/document.xml"))).contains(QString::fromUtf8(c.objet)))
             << c.nom;
@@ -273,11 +282,16 @@ TEST_F(CourriersOrtho, TheReadyTemplatesGetTheNamesAtTheirBookmarks) {
     EXPECT_EQ(octets(obligations), modele);
 }
 
-// The letters convert to a readable PDF where an office suite is installed; set MOLVEX_CAPTURES
-// to a folder to keep the PDFs and look at them.
-TEST_F(CourriersOrtho, TheLettersConvertToAPdfWhereAnOfficeSuiteIsInstalled) {
+// The letters as printed, where an office suite is installed: converted to PDF and read back word by
+// word with their places on the page. An envelope's window (a long envelope's: 100 mm wide, 20 mm from
+// the right edge, 50 to 95 mm from the top) shows the letter's addressee and nothing else: the parent of
+// a child letter, the doctor of a thank-you letter; the patient and the diagnosis stand under it. Set
+// MOLVEX_CAPTURES to a folder to keep the PDFs and a picture of each first page.
+TEST_F(CourriersOrtho, TheLettersConvertToAPdfWithTheAddresseeAloneInTheEnvelopeWindow) {
     if (platform::word::WordDocument::officeProgram().isEmpty())
         GTEST_SKIP() << "Aucune suite bureautique sur ce poste : les courriers ne sont pas convertis en PDF.";
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) n'est pas installé.";
     lie(parent);
     // The letterhead master as the practice receives it, in place of the fixture's numbered one.
     QFile::remove(natif(common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc")));
@@ -285,28 +299,83 @@ TEST_F(CourriersOrtho, TheLettersConvertToAPdfWhereAnOfficeSuiteIsInstalled) {
     ortho::clsFichePatientAnnexe a;
     a.Diagnostic(QStringLiteral("Classe II division 1, encombrement incisif"));
     ortho::EnregistreFichePatientAnnexe(a, patient);
-    // A letter on the letterhead and a ready template (each conversion takes the office suite seconds).
-    const std::vector<std::pair<const char*, std::function<void()>>> kinds{
-        {"Consentement", [] { ortho::EditeConsentement(true); }},
-        {"Obligation", [] { ortho::EditeObligationsEnfant(); }},
+    struct Cas {
+        const char* genre;
+        std::function<void()> edite;
+        QStringList dansLaFenetre, horsDeLaFenetre;  // words of the first page (the child's address is on none)
+    };
+    // Each conversion takes the office suite seconds: a letter to a parent, one to a doctor, a ready template.
+    const std::vector<Cas> cas{
+        {"Consentement", [] { ortho::EditeConsentement(true); },
+         {"Marc", "Lebrun", "quai", "69002"},
+         {"Anne", "Mlle", "Martin", "10/03/2026"}},
+        {"Remerciement", [] { ortho::EditeRemerciement(true); },
+         {"Petit"},
+         {"Classe", "encombrement", "Anne"}},
+        {"Obligation", [] { ortho::EditeObligationsEnfant(); }, {}, {}},
     };
     QTemporaryDir dir;
     const QString captures = qEnvironmentVariable("MOLVEX_CAPTURES");
-    for (const auto& [genre, edite] : kinds) {
-        edite();
-        const QString nom = lettres().filter(QRegularExpression(QStringLiteral("^") + QString::fromUtf8(genre) + QStringLiteral("\\d"))).value(0);
-        ASSERT_FALSE(nom.isEmpty()) << genre;
-        const QString pdf = dir.filePath(QString::fromUtf8(genre) + QStringLiteral(".pdf"));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.genre);
+        c.edite();
+        const QString nom = lettres().filter(QRegularExpression(QStringLiteral("^") + QString::fromUtf8(c.genre) + QStringLiteral("\\d"))).value(0);
+        ASSERT_FALSE(nom.isEmpty());
+        const QString pdf = dir.filePath(QString::fromUtf8(c.genre) + QStringLiteral(".pdf"));
         QString erreur;
         ASSERT_TRUE(platform::word::WordDocument::convertToPdf(natif(common::CheminProgramme + QStringLiteral("\\Word\\") + nom), pdf, &erreur))
             << erreur.toStdString();
-        EXPECT_GT(QFileInfo(pdf).size(), 0);
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                            QStringLiteral("1"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        // Word by word: in the window when it lies within it (points: 1 mm is 72/25.4).
+        const double mm = 72 / 25.4;
+        QStringList dedans, dehors;
+        const QRegularExpression mot(QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        for (auto it = mot.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble(), x1 = m.captured(3).toDouble(),
+                         y1 = m.captured(4).toDouble();
+            const bool vu = x1 > 100 * mm && x0 < 200 * mm && y1 > 50 * mm && y0 < 95 * mm;
+            (vu ? dedans : dehors) << m.captured(5);
+        }
+        ASSERT_FALSE(dehors.isEmpty()) << html.toStdString();
+        for (const QString& w : c.dansLaFenetre) EXPECT_TRUE(dedans.contains(w)) << w.toStdString() << " : " << dedans.join(' ').toStdString();
+        for (const QString& w : c.horsDeLaFenetre) {
+            EXPECT_FALSE(dedans.contains(w)) << w.toStdString() << " : " << dedans.join(' ').toStdString();
+            EXPECT_TRUE(dehors.contains(w)) << w.toStdString() << " n'est pas sur la page";
+        }
+        // Nothing but the addressee shows in the window.
+        if (!c.dansLaFenetre.isEmpty())
+            for (const QString& w : dedans)
+                EXPECT_TRUE(QStringList({"M.", "Marc", "Lebrun", "8", "quai", "Est", "69002", "Lyon", "Dr", "Petit"}).contains(w))
+                    << w.toStdString();
+        // The salutation follows the addressee's title.
+        if (QString::fromUtf8(c.genre) == QStringLiteral("Consentement"))
+            EXPECT_TRUE(dehors.contains(QStringLiteral("Monsieur,"))) << dehors.join(' ').toStdString();
         if (!captures.isEmpty()) {
             QDir().mkpath(captures);
-            QFile::remove(captures + QStringLiteral("/courrier-") + QString::fromUtf8(genre) + QStringLiteral(".pdf"));
-            QFile::copy(pdf, captures + QStringLiteral("/courrier-") + QString::fromUtf8(genre) + QStringLiteral(".pdf"));
+            const QString base = captures + QStringLiteral("/courrier-") + QString::fromUtf8(c.genre);
+            QFile::remove(base + QStringLiteral(".pdf"));
+            QFile::copy(pdf, base + QStringLiteral(".pdf"));
+            const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+            if (!pdftoppm.isEmpty())
+                QProcess::execute(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                             QStringLiteral("-singlefile"), pdf, base});
         }
     }
+}
+
+// The salutation from the title as the records hold it; a title it does not know greets both.
+TEST(FormuleAppel, TheSalutationFollowsTheTitle) {
+    const std::pair<const char*, const char*> cas[] = {
+        {"M.", "Monsieur,"},         {" Mme ", "Madame,"},  {"MLLE", "Mademoiselle,"}, {"Dr", "Docteur,"},
+        {"Monsieur", "Monsieur,"},   {"", "Madame, Monsieur,"}, {"M. et Mme", "Madame, Monsieur,"}};
+    for (const auto& [titre, formule] : cas)
+        EXPECT_EQ(ortho::FormuleAppel(QString::fromUtf8(titre)), QString::fromUtf8(formule)) << titre;
 }
 
 }  // namespace

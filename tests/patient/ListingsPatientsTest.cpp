@@ -15,6 +15,7 @@
 #include "platform/ui/ScriptedServices.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
+#include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Construction.h"
 #include "tests/support/Lignes.h"
 #include "tests/support/PracticeTest.h"
@@ -344,6 +345,10 @@ TEST_F(Listings, LettersGoToTheMarkedPatientsEachWithHisOwnAddress) {
         adresses << cellules[26] + u' ' + cellules[28];
         EXPECT_EQ(cellules[31], QStringLiteral("Lyon"));
         EXPECT_EQ(cellules[36], QStringLiteral("15/03/2024"));
+        // "<town>, le <date>" once: no row added under the date by a move past it.
+        EXPECT_EQ(SavedDocx(platform::fs::nativePath(common::CheminProgramme + QStringLiteral("\\Word\\") + c))
+                      .labelledParagraphs(QStringLiteral(", le ")),
+                  1);
     }
     EXPECT_EQ(adresses, QStringList({"PATIENT1 1 rue des Lilas", "PATIENT4 4 rue des Lilas",
                                      "PATIENT8 8 rue des Lilas"}));
@@ -388,6 +393,12 @@ TEST_F(Listings, LettersRefusedCancelledUnmarkedOrWithoutTheWordProcessor) {
     ASSERT_EQ(services->starts().size(), 1u);
     EXPECT_TRUE(services->starts()[0].program.endsWith(QStringLiteral("TTexte.exe"), Qt::CaseInsensitive));
     EXPECT_EQ(services->starts()[0].arguments, QStringList({"0"}));
+    // A text program that cannot be started is told, and nothing is reported as done.
+    services->setStartResultHandler([](const auto&) { return platform::ui::StartResult::FileNotFound; });
+    services->expectMsgBox(QStringLiteral("n'a pas pu être lancé : le fichier est introuvable"));
+    w.btn_implettr->click();
+    EXPECT_TRUE(services->verify());  // an "Opération terminée" would have been a box nobody expected
+    services->setStartResultHandler({});
     // A patient deleted since the search: his letter has the address cells empty.
     common::PratWord = true;
     Database(common::CheminFichiers + QStringLiteral("\\Patient.mdb"))

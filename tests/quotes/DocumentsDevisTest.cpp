@@ -460,6 +460,27 @@ TEST_F(DocumentsDevisTest, AFailedQuoteIsToldOnceAndNeitherFiledNorPrintedNorNot
     EXPECT_EQ(commentaires(), 0);
 }
 
+// A type document whose bookmark "Début" was lost in an edit: the quote is refused before the header
+// is placed (the header's own "Début" would have taken the lines), told in the two boxes, neither
+// filed nor printed nor noted.
+TEST_F(DocumentsDevisTest, ATypeDocumentThatLostItsLineBookmarkIsRefusedBeforeTheHeaderIsPlaced) {
+    quatreLignes();
+    preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
+    ASSERT_TRUE(SavedDocx::removeBookmark(natif(CheminProgramme + QStringLiteral("\\Documents"), "DevisType1.docx"),
+                                          QStringLiteral("Début")));
+    ouvre("01", [&](Fdevis& d) {
+        d.Option1->setValue(true);
+        services->expectMsgBox(kUneErreur);
+        services->expectMsgBox(QStringLiteral("Le signet « Début » n'existe pas dans le document « DevisType1.docx »"));
+        emit d.cmdImprimerDevis->click();
+        EXPECT_EQ(screenMousePointer(), vbDefault);
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_TRUE(fichiers(dossierDevis()).isEmpty());
+    EXPECT_TRUE(imprimes.isEmpty());
+    EXPECT_EQ(commentaires(), 0);
+}
+
 // Two workstations on one data folder (and here one program folder, so one staging copy): the quotes
 // printed at the same moment each hold their own lines, every one is filed under its own name, and two
 // GO on one quote leave one whole list.

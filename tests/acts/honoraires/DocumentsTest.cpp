@@ -7,7 +7,9 @@
 #include "platform/print/ReportPreview.h"
 #include "platform/ui/MousePointer.h"
 #include "schema/Practice.h"
+#include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Captures.h"
+#include "tests/support/PageImprimee.h"
 #include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
 
@@ -264,6 +266,31 @@ TEST_F(DocumentsHonoraires, TheWordRouteFillsTheLetterheadAndTheNoteFilesItInThe
                                            "Jean", "Lyon", "15/03/2024"}));
 }
 
+// The note as the office suite prints it (the shipped type document): every date, the sections' totals
+// and "HONORAIRES :" in the tooth column, and the headings, each whole on its line.
+TEST_F(DocumentsHonoraires, ThePrintedNoteKeepsItsDatesTotalsAndHeadingsWhole) {
+    documentsWord();
+    preference(false);
+    mainwindow::HistoBase& h = ouvre();
+    noteValidee(h, [&](NoHono2& f) {
+        clique(f.ListSoins, 1);
+        clique(f.ListProthese, 1);
+        f.DetailNotHon->setValue(1);
+        f.btn_imp->click();
+    });
+    const QString racine = common::CheminDonnees + QStringLiteral("\\Word\\%1\\Facture").arg(patient);
+    const QStringList notes = fichiersDe(racine);
+    ASSERT_EQ(notes.size(), 1);
+    QString pourquoi;
+    const auto texte = testsupport::TexteImprime(platform::fs::nativePath(racine + QLatin1Char('\\') + notes[0]),
+                                                 QStringLiteral("honoraires"), QStringLiteral("note-imprimee"), &pourquoi);
+    if (!texte) GTEST_SKIP() << pourquoi.toStdString();
+    const QStringList lignes = texte->split(QLatin1Char('\n'));
+    for (const char* entier : {"Date", "Acte", "N° Dent", "Montant", "10/01/2024", "12/01/2024", "01/02/2024",
+                               "Total Soins :", "Total Prothèses :", "HONORAIRES :", "500,5 €", "DURAND"})
+        EXPECT_FALSE(lignes.filter(QString::fromUtf8(entier)).isEmpty()) << entier << "\n" << texte->toStdString();
+}
+
 TEST_F(DocumentsHonoraires, TheWordPreviewIsSavedInTheWordFolderAndShownNothingElseWritten) {
     documentsWord();
     preference(true);
@@ -304,6 +331,33 @@ TEST_F(DocumentsHonoraires, AMissingNoteDocumentIsToldThePointerRestoredNoCommen
     });
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_EQ(commentaires(), 0);
+}
+
+// A note document whose "Début" was lost in an edit: refused before the letterhead is placed (its own
+// "Début" would have taken the lines, over the patient's name and address), told in the two boxes,
+// neither filed nor printed nor noted.
+TEST_F(DocumentsHonoraires, ANoteDocumentThatLostItsLineBookmarkIsRefusedAndNothingIsFiledOrPrinted) {
+    documentsWord();
+    preference(true);
+    ASSERT_TRUE(SavedDocx::removeBookmark(
+        platform::fs::nativePath(
+            platform::word::docxName(common::CheminProgramme + QStringLiteral("\\Documents\\HonnoraireType.doc"))),
+        QStringLiteral("Début")));
+    mainwindow::HistoBase& h = ouvre();
+    noteValidee(h, [&](NoHono2& f) {
+        clique(f.ListSoins, 1);
+        services.expectMsgBox(QStringLiteral("Une erreur s'est produite, fermez Word et enregistrez de nouveau!!!"));
+        services.expectMsgBox(
+            QStringLiteral("Le signet « Début » n'existe pas dans le document « HonnoraireType.docx »"));
+        f.btn_imp->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(screenMousePointer(), vbDefault);
+        f.btn_sort->click();
+    });
+    EXPECT_TRUE(imprimes.isEmpty());
+    EXPECT_EQ(commentaires(), 0);
+    EXPECT_FALSE(
+        QDir(platform::fs::nativePath(common::CheminDonnees + QStringLiteral("\\Word\\%1").arg(patient))).exists());
 }
 
 TEST_F(DocumentsHonoraires,

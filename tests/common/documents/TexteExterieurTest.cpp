@@ -9,8 +9,9 @@ namespace documentstest {
 namespace {
 
 // The outside text program is started with its one argument, from the program folder, each time it is
-// asked for; a start that fails is passed over without a message (a box nobody expected fails the test).
-TEST(TexteExterieur, EachRunStartsTheProgramWithItsOneArgumentAndAFailedStartIsSilent) {
+// asked for; a start that fails is told in one box that names the program as the practice writes it and
+// says why.
+TEST(TexteExterieur, EachRunStartsTheProgramWithItsOneArgumentAndAFailedStartIsTold) {
     testsupport::TestServices services;
     common::CheminProgramme = QStringLiteral("C:\\Molvex");
     EXPECT_TRUE(common::LanceTexteExterieur(QStringLiteral("0")));
@@ -21,10 +22,21 @@ TEST(TexteExterieur, EachRunStartsTheProgramWithItsOneArgumentAndAFailedStartIsS
         EXPECT_EQ(s.arguments, QStringList{QStringLiteral("0")});
     }
 
-    services.setStartHandler([](const auto&) { return false; });
-    EXPECT_FALSE(common::LanceTexteExterieur(QStringLiteral("6")));
-    EXPECT_EQ(services.starts().back().arguments, QStringList{QStringLiteral("6")});
-    EXPECT_TRUE(services.verify());
+    const struct {
+        platform::ui::StartResult resultat;
+        const char* pourquoi;
+    } echecs[] = {{platform::ui::StartResult::FileNotFound, "le fichier est introuvable"},
+                  {platform::ui::StartResult::PathNotFound, "son dossier est introuvable"},
+                  {platform::ui::StartResult::Other, "le poste a refusé de le démarrer"}};
+    for (const auto& e : echecs) {
+        services.setStartResultHandler([&](const auto&) { return e.resultat; });
+        services.expectMsgBox(
+            QStringLiteral("Le programme de traitement de texte « C:\\Molvex\\TTexte.exe » n'a pas pu être lancé : ") +
+            QString::fromUtf8(e.pourquoi) + QStringLiteral(".\nRien n'a été fait."));
+        EXPECT_FALSE(common::LanceTexteExterieur(QStringLiteral("6")));
+        EXPECT_EQ(services.starts().back().arguments, QStringList{QStringLiteral("6")});
+        EXPECT_TRUE(services.verify());
+    }
     common::CheminProgramme.clear();
 }
 

@@ -7,9 +7,12 @@
 #include "platform/fs/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
+#include "platform/ui/MousePointer.h"
 #include "platform/word/WordDocument.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
+#include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Captures.h"
+#include "tests/support/PageImprimee.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +147,73 @@ TEST_F(ImpressionHisto, TheWordRouteFillsNineCellsARowAndKeepsTheTypeDocumentOpe
     const QStringList avec = cellules(QStringLiteral("edit15032024090000_2.doc"));
     EXPECT_EQ(avec.mid(9, 9),
               (QStringList{"10/01/2024", "   Détartrage    ", "SC", "1", "", "01", "20,00", "-20,00", "B"}));
+}
+
+// The history as the office suite prints it (the shipped type document): the days, the amounts, the
+// balances and the headings each whole on its line.
+TEST_F(ImpressionHisto, ThePrintedHistoryKeepsItsDaysAmountsAndHeadingsWhole) {
+    common::PratWord = true;
+    mainwindow::HistoBase& h = ouvre();
+    common::PratWord = true;
+    edition(h, vbYes);
+    const QString word = common::CheminProgramme + QStringLiteral("\\Word");
+    const QStringList edits = QDir(platform::fs::nativePath(word)).entryList({QStringLiteral("edit*")}, QDir::Files);
+    ASSERT_EQ(edits.size(), 1);
+    QString pourquoi;
+    const auto texte = testsupport::TexteImprime(platform::fs::nativePath(word + QLatin1Char('\\') + edits[0]),
+                                                 QStringLiteral("historique"), QStringLiteral("historique-imprime"),
+                                                 &pourquoi);
+    if (!texte) GTEST_SKIP() << pourquoi.toStdString();
+    const QStringList lignes = texte->split(QLatin1Char('\n'));
+    for (const char* entier : {"Libellé", "Coef.", "Dent", "Prat.", "Montant", "Solde", "Lettre", "10/01/2024",
+                               "01/02/2024", "15/03/2024", "20,00", "-20,00", "DURAND"})
+        EXPECT_FALSE(lignes.filter(QString::fromUtf8(entier)).isEmpty()) << entier << "\n" << texte->toStdString();
+}
+
+// A history document whose "Début" was lost in an edit: refused before the letterhead is placed, told
+// in the two boxes, nothing filed in the Word folder and nothing printed.
+TEST_F(ImpressionHisto, AHistoryDocumentThatLostItsLineBookmarkIsRefusedAndNothingIsFiledOrPrinted) {
+    common::PratWord = true;
+    ASSERT_TRUE(SavedDocx::removeBookmark(platform::fs::nativePath(platform::word::docxName(
+                                              common::CheminProgramme +
+                                              QStringLiteral("\\Documents\\ImprimeHistorique.doc"))),
+                                          QStringLiteral("Début")));
+    mainwindow::HistoBase& h = ouvre();
+    common::PratWord = true;
+    services.expectMsgBox(QStringLiteral("Voulez vous imprimer les montants ?"), vbYes);
+    services.expectMsgBox(QStringLiteral("Une erreur s'est produite, fermez Word et enregistrez de nouveau!!!"));
+    services.expectMsgBox(QStringLiteral("Le signet « Début » n'existe pas dans le document « ImprimeHistorique.docx »"));
+    h.edition->click();
+    EXPECT_TRUE(services.verify());
+    EXPECT_TRUE(imprimes.isEmpty());
+    EXPECT_TRUE(QDir(platform::fs::nativePath(common::CheminProgramme + QStringLiteral("\\Word")))
+                    .entryList({QStringLiteral("edit*")}, QDir::Files)
+                    .isEmpty());
+    EXPECT_EQ(screenMousePointer(), vbDefault);
+}
+
+// The staged line number and sheet letter belong to the word processor's route; the report route
+// stages the lines without them.
+TEST_F(ImpressionHisto, OnlyTheWordRouteStagesTheLineNumberAndTheSheetLetter) {
+    const auto numerosEtLettres = [] {
+        QStringList r;
+        Database db(common::CheminProgramme + QStringLiteral("\\Fichiers\\ImprimeHisto.mdb"));
+        db.forEachRow(QStringLiteral("select NumLigneHisto, retienlettress from ImprimeHisto"), {},
+                      [&](const platform::db::Row& l) {
+                          r << (l.value(0).isNull() ? QStringLiteral("-") : l.text(0)) + QLatin1Char('|') +
+                                   (l.value(1).isNull() ? QStringLiteral("-") : l.text(1));
+                      });
+        return r;
+    };
+    mainwindow::HistoBase& h = ouvre();
+    edition(h, vbYes);
+    EXPECT_EQ(numerosEtLettres(), QStringList(4, QStringLiteral("-|-")));
+    common::PratWord = true;
+    edition(h, vbYes);
+    const QStringList word = numerosEtLettres();
+    ASSERT_EQ(word.size(), 4);
+    EXPECT_TRUE(word.contains(QStringLiteral("1|B"))) << word.join(' ').toStdString();
+    for (const QString& l : word) EXPECT_FALSE(l.startsWith(QLatin1Char('-'))) << l.toStdString();
 }
 
 TEST_F(ImpressionHisto, FromADayTheLinesOfThatDayOnWithTheDayInTheTitleAndABadDayRefused) {

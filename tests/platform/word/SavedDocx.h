@@ -77,6 +77,58 @@ public:
         return rows;
     }
 
+    // The paragraphs that show `label` before their text (a list whose only level is that label): a
+    // letterhead's ", le " before the date should stand once, not again on a row added under it.
+    int labelledParagraphs(const QString& label) const {
+        const auto it = parts.find(QStringLiteral("word/numbering.xml"));
+        if (it == parts.end()) return 0;
+        pugi::xml_document numbering;
+        numbering.load_buffer(it->second.constData(), size_t(it->second.size()));
+        std::vector<std::string> abstracts, nums;
+        for (pugi::xml_node a : numbering.document_element().children("w:abstractNum"))
+            if (QString::fromUtf8(a.child("w:lvl").child("w:lvlText").attribute("w:val").value()) == label)
+                abstracts.push_back(a.attribute("w:abstractNumId").value());
+        for (pugi::xml_node n : numbering.document_element().children("w:num"))
+            for (const std::string& a : abstracts)
+                if (a == n.child("w:abstractNumId").attribute("w:val").value()) nums.push_back(n.attribute("w:numId").value());
+        int count = 0;
+        for (auto p : doc.select_nodes("//w:p/w:pPr/w:numPr/w:numId"))
+            for (const std::string& n : nums)
+                if (n == p.node().attribute("w:val").value()) ++count;
+        return count;
+    }
+
+    // Takes a bookmark out of a .docx file, its text kept, as an edit in the word processor loses one.
+    static bool removeBookmark(const QString& nativePath, const QString& name) {
+        SavedDocx d(nativePath);
+        if (!d.ok) return false;
+        const pugi::xml_node s =
+            d.doc.select_node(("//w:bookmarkStart[@w:name='" + name.toStdString() + "']").c_str()).node();
+        if (!s) return false;
+        const std::string id = s.attribute("w:id").value();
+        for (pugi::xml_node n = next(s); n; n = next(n))
+            if (std::string(n.name()) == "w:bookmarkEnd" && id == n.attribute("w:id").value()) {
+                n.parent().remove_child(n);
+                break;
+            }
+        s.parent().remove_child(s);
+        struct Writer : pugi::xml_writer {
+            QByteArray out;
+            void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), qsizetype(size)); }
+        } w;
+        d.doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
+        int err = 0;
+        zip_t* z = zip_open(QFile::encodeName(nativePath).constData(), 0, &err);
+        if (!z) return false;
+        zip_source_t* src = zip_source_buffer(z, w.out.constData(), zip_uint64_t(w.out.size()), 0);
+        if (!src || zip_file_add(z, "word/document.xml", src, ZIP_FL_OVERWRITE) < 0) {
+            if (src) zip_source_free(src);
+            zip_discard(z);
+            return false;
+        }
+        return zip_close(z) == 0;
+    }
+
 private:
     static pugi::xml_node next(pugi::xml_node n) {
         if (n.first_child()) return n.first_child();

@@ -141,11 +141,14 @@ TEST_F(WordTest, AStraySelectionOrAMissingFileFailsWithAMessageAndLosesNothing) 
         {"outside a table",
          [](WordDocument& d) { return d.selectBookmark(QStringLiteral("Nom")) && d.moveRightCell(); }, "tableau"},
         {"missing template",
-         [](WordDocument& d) { return d.open(QStringLiteral("C:\\Molvex\\Fichiers\\recufse.doc")); }, "introuvable"},
+         [](WordDocument& d) { return d.open(QStringLiteral("C:\\Molvex\\Fichiers\\recufse.doc")); },
+         // named as the practice writes its paths, not by the workstation's own folder
+         "Le document « C:\\Molvex\\Fichiers\\recufse.docx » est introuvable."},
         {"not a docx", [](WordDocument& d) { return d.open(QStringLiteral("C:\\Molvex\\Fichiers\\Texte.doc")); },
-         "n'est pas un document Word"},
+         "Le fichier « C:\\Molvex\\Fichiers\\Texte.docx » n'est pas un document Word"},
         {"unwritable target",
-         [](WordDocument& d) { return d.saveAs(QStringLiteral("C:\\Molvex\\Bloque\\Sortie.doc")); }, "enregistrer"},
+         [](WordDocument& d) { return d.saveAs(QStringLiteral("C:\\Molvex\\Bloque\\Sortie.doc")); },
+         "Impossible d'enregistrer le document « C:\\Molvex\\Bloque\\Sortie.docx »."},
         {"unreadable picture",
          [](WordDocument& d) {
              return d.selectBookmark(QStringLiteral("Photo")) &&
