@@ -35,7 +35,7 @@ void genere() {
 }
 
 void BM_ImagingLaunchPreparationAndDispatch(benchmark::State& state) {
-    testsupport::RendPatientCourant(kPatient, QStringLiteral("PATIENT%1").arg(kPatient), QStringLiteral("Jean"));
+    testsupport::RendPatientCourant(kPatient);
     common::sessionModifiable().codePraticien = QStringLiteral("01");
     for (auto _ : state) imaging::LanceImagerie(imaging::SourceImagerie::Radio, imaging::FenetreImagerie::Histo);
 }

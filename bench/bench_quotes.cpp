@@ -98,7 +98,7 @@ BENCHMARK(BM_QuoteOpens)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_CnsdQuoteOf300LinesFiled(benchmark::State& state) {
     common::CheminImpression = CheminProgramme + QStringLiteral("\\Impression");
-    common::sessionModifiable().patient.numero = 1;
+    common::sessionModifiable().patient = common::PatientCourant{common::LitPatientLu(1)};
     common::sessionModifiable().codePraticien = QStringLiteral("01");
     platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
         QFile f(pdf);

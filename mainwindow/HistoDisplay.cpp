@@ -292,7 +292,7 @@ void RetientAgePatient(common::PatientCourant& p, const QString& dateNais) {
     const AgePatient age = CalculeAgePatient(dateNais, platform::ui::services().now().date());
     p.age = age.dateValide ? age.age : 0;
     if (age.dateValide && age.anniversaire && !p.anniversaireSouhaite) {
-        platform::ui::services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + p.nom + QLatin1Char(' ') + p.prenom,
+        platform::ui::services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + p.nom() + QLatin1Char(' ') + p.prenom(),
                                         platform::ui::vbOKOnly, QStringLiteral("Message"));
         p.anniversaireSouhaite = true;
     }
@@ -411,7 +411,7 @@ void affiche(bool complet) {
         throw platform::db::DbError(91, QStringLiteral("La grille de l'historique n'existe pas."),
                                     QStringLiteral("Molvex"));
     FlexGrid& grille = *f.HistoGrid;
-    const long long numPatient = common::session().patient.numero.value_or(0);
+    const long long numPatient = common::session().patient.numero().value_or(0);
     const QString codePrat = common::session().codePraticien;
 
     GrilleMasquee masque(grille);
@@ -474,16 +474,18 @@ void affiche(bool complet) {
         AfficheEtatOrtho();
     }
 
-    if (!pat.eof()) {
-        common::PatientCourant& p = common::sessionModifiable().patient;
-        p.connu = true;
-        p.nom = pat.field(2).toText();
-        p.prenom = pat.field(3).toText();
-        RetientAgePatient(p, pat.field(4).toText());
-        MiroirPatientSession(f);
-    }
+    const bool patientLu = !pat.eof();
     pat.close();
     patients.close();
+    // The header from the same patient's row, as stored now (his names may have changed on the record).
+    if (patientLu) {
+        common::PatientCourant& p = common::sessionModifiable().patient;
+        if (auto lu = common::LitPatientLu(numPatient)) {
+            p.lu = std::move(lu);
+            RetientAgePatient(p, p.lu->dateNais());
+        }
+        MiroirPatientSession(f);
+    }
 
     if (!complet) {
         Database param(Bases::Param());
@@ -510,7 +512,7 @@ void AfficheHistoEnCours() { HistoComplet ? AfficheHistoComplet() : AfficheHisto
 
 void AfficheEtatOrtho() {
     ControlesHisto& f = fenetre();
-    const long long numPatient = common::session().patient.numero.value_or(0);
+    const long long numPatient = common::session().patient.numero().value_or(0);
     const EtatOrtho e = LitEtatOrtho(numPatient);
     if (e.Tsoins && f.Tsoins) {
         f.Tsoins->setCaption(*e.Tsoins);

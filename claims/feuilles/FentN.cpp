@@ -343,7 +343,7 @@ void FentN::cmdImprimer_Click() {
     if (imprimees == 0 || patient_ == 0) return;
     const auto libelle = CalculeCommentaireEntente(c);
     if (!libelle) return;
-    const bool courant = common::session().patient.numero == patient_;
+    const bool courant = common::session().patient.numero() == patient_;
     try {
         EnregistreCommentaireEntente(patient_, platform::Variant(common::CodePratEnCours()).tryLong().value_or(0),
                                      *libelle, services().now(), courant);
