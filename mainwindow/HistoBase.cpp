@@ -400,7 +400,7 @@ void HistoBase::ChargementFenetre() {
             {
                 const RetenusCabinet retenus = LitRetenusCabinet();
                 PratEnCours->setText(retenus.codePraticien);
-                PosePatientEnCours(common::LitPatientLu(retenus.numPatient));
+                PosePatientEnCours(common::LitPatientLu(retenus.numPatient), true);
             }
 
             // 10. The practitioner's settings.
@@ -617,12 +617,12 @@ void HistoBase::afficheLibellePraticien(const QString& libelle) {
     lblPraticienEnCours->setCaption(libelle);
 }
 
-void HistoBase::PosePatientEnCours(std::optional<common::PatientLu> patient) {
+void HistoBase::PosePatientEnCours(std::optional<common::PatientLu> patient, bool enTeteToujours) {
     common::Session& s = common::sessionModifiable();
     const std::optional<long long> avant = s.patient.numero();
     const bool autre = avant != (patient ? std::optional<long long>(patient->numero()) : std::nullopt);
     s.patient.lu = std::move(patient);
-    if (!autre) {
+    if (!autre && !enTeteToujours) {
         MiroirPatient();
         return;
     }

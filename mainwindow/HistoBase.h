@@ -214,9 +214,9 @@ public:
     void DonneContexteTeletransmission();
     // The one setter of the session's current patient: `patient` (read from TabPat, or none) becomes
     // current and is mirrored into the hidden boxes and the header. Another patient than the one in hand
-    // gets the header refresh (AfficheInfosPatient); the same one keeps his marks (no second birthday
-    // message). Database errors go to the caller.
-    void PosePatientEnCours(std::optional<common::PatientLu> patient);
+    // (or any, `enTeteToujours`: the start) gets the header refresh and the hand-over rows; the same one
+    // keeps his marks (no second birthday message). Database errors go to the caller.
+    void PosePatientEnCours(std::optional<common::PatientLu> patient, bool enTeteToujours = false);
     // The header refresh: the current patient's row read again, his age and birthday, the stored
     // balance, the hand-over rows of the appointment book (nobody with no patient).
     void AfficheInfosPatient() override;

@@ -459,18 +459,24 @@ void affiche(bool complet) {
         }
     }
 
-    // The figures of the session come from this reading, and only from it.
-    common::sessionModifiable().chiffres = {calcul.totalActes, calcul.totalReglements, calcul.solde, true};
-    if (f.txtTotReglements) f.txtTotReglements->setText(FormateTotal(calcul.totalReglements));
-    if (f.txtSolde) f.txtSolde->setText(FormateTotal(calcul.solde));
-    if (f.txtTotActes) f.txtTotActes->setText(FormateTotal(calcul.totalActes));
+    // The figures of the session come from this reading, and only from it. With no patient there are
+    // none: the boxes stay empty.
+    const bool aucunPatient = !common::session().patient.present();
+    auto total = [aucunPatient](platform::Currency montant) { return aucunPatient ? QString() : FormateTotal(montant); };
+    if (aucunPatient)
+        common::sessionModifiable().chiffres = common::ChiffresPatient{};
+    else
+        common::sessionModifiable().chiffres = {calcul.totalActes, calcul.totalReglements, calcul.solde, true};
+    if (f.txtTotReglements) f.txtTotReglements->setText(total(calcul.totalReglements));
+    if (f.txtSolde) f.txtSolde->setText(total(calcul.solde));
+    if (f.txtTotActes) f.txtTotActes->setText(total(calcul.totalActes));
 
     if (TypeCabinetEnCours != QLatin1String("3") && TypeCabinetEnCours != QLatin1String("2")) {
-        afficheLigneDeLibelle(f.Tprotheses, FormateTotal(calcul.protheses));
-        afficheLigneDeLibelle(f.Todf, FormateTotal(calcul.odf));
-        afficheLigneDeLibelle(f.Tsoins, FormateTotal(calcul.soins));
-        afficheLigneDeLibelle(f.Tautres, FormateTotal(calcul.autres));
-    } else {
+        afficheLigneDeLibelle(f.Tprotheses, total(calcul.protheses));
+        afficheLigneDeLibelle(f.Todf, total(calcul.odf));
+        afficheLigneDeLibelle(f.Tsoins, total(calcul.soins));
+        afficheLigneDeLibelle(f.Tautres, total(calcul.autres));
+    } else if (!aucunPatient) {
         AfficheEtatOrtho();
     }
 
