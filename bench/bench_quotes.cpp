@@ -77,6 +77,13 @@ void genere() {
             lignes.push_back(d);
         }
     testsupport::ajouteLignesDevis(lignes);
+    // The patients of the quotes: a quote opens for the main window's current patient.
+    std::vector<testsupport::LignePatient> patients(kPatients);
+    for (int p = 1; p <= kPatients; ++p) {
+        patients[size_t(p - 1)].cptid = p;
+        patients[size_t(p - 1)].nom = QStringLiteral("PATIENT%1").arg(p);
+    }
+    testsupport::ajoutePatients(patients);
 }
 
 FenetreHisto* g_histo = nullptr;
