@@ -26,8 +26,8 @@ namespace {
 
 enum class SansPatient { CabinetNeuf, PatientSupprime, NumeroInconnu, Zero, Blanc, SupprimeAilleurs };
 
-std::string nomDuCas(const ::testing::TestParamInfo<SansPatient>& i) {
-    switch (i.param) {
+std::string nomDuCas(SansPatient cas) {
+    switch (cas) {
         case SansPatient::CabinetNeuf: return "ANewPractice";
         case SansPatient::PatientSupprime: return "TheCurrentPatientJustDeleted";
         case SansPatient::NumeroInconnu: return "ARememberedNumberNobodyHas";
@@ -37,6 +37,8 @@ std::string nomDuCas(const ::testing::TestParamInfo<SansPatient>& i) {
     }
     return "?";
 }
+std::string nomDuParametre(const ::testing::TestParamInfo<SansPatient>& i) { return nomDuCas(i.param); }
+void PrintTo(SansPatient cas, std::ostream* os) { *os << nomDuCas(cas); }
 
 // The patient of the practices that have one; the practice has no patient 1.
 constexpr long long kPatient = 5;
@@ -194,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(SansPatient, AucunPatient,
                          ::testing::Values(SansPatient::CabinetNeuf, SansPatient::PatientSupprime,
                                            SansPatient::NumeroInconnu, SansPatient::Zero, SansPatient::Blanc,
                                            SansPatient::SupprimeAilleurs),
-                         nomDuCas);
+                         nomDuParametre);
 
 // Deleting the current patient leaves no patient to reopen: the next start opens on nobody, with the
 // empty window, and the appointment book is handed nobody.
