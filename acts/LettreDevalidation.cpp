@@ -72,7 +72,7 @@ void LettreDevalidation::BTN_OK_Click() {
     std::optional<QString> refus;
     {
         HourglassGuard sablier;
-        refus = common::DevalideFeuille(f.actes, lettre, common::session().patient.numero.value_or(0), f.premierJour);
+        refus = common::DevalideFeuille(f.actes, lettre, common::session().patient.numero().value_or(0), f.premierJour);
     }
     if (refus) {
         services().msgBox(*refus, vbOKOnly | vbExclamation, titre);

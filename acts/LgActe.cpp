@@ -447,7 +447,7 @@ void LgActe::remetSaisieDents() {
     for (Control* c :
          std::initializer_list<Control*>{DtDebFin, DtListe, DentDebut, DentFin, ListeDents, De, a, EDents, ladent})
         c->setEnabled(true);
-    if (FenetrePrincipale && FenetrePrincipale->fenetre()) FenetrePrincipale->fenetre()->setEnabled(true);
+    if (FenetrePrincipale) FenetrePrincipale->ReactiveFenetre();
 }
 
 // ---------------------------------------------------------------------------------------------

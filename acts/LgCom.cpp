@@ -124,7 +124,7 @@ void LgCom::cmdValiderActe_Click() {
     }
     if (!LcDateCom_LostFocus()) return;
     SaisieCommentaire s{LcDateCom->text(), LcCp->text(), txtNumDent->text(), txtCommentaire->text()};
-    const long long patient = common::session().patient.numero.value_or(0);
+    const long long patient = common::session().patient.numero().value_or(0);
     try {
         if (LigneEnModification) {
             const long long n = Variant(txtNumLigne->text()).tryLong().value_or(0);

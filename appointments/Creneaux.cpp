@@ -3,6 +3,7 @@
 #include "appointments/RendezVous.h"
 #include "common/Bases.h"
 #include "common/Globals.h"
+#include "common/Session.h"
 
 namespace appointments {
 
@@ -190,7 +191,7 @@ std::optional<RDVLu> LitRDV(qint64 refRDV) {
 bool MemeRDV(const RDVLu& a, const RDVLu& b) {
     const auto minute = [](const QTime& t) { return QTime(t.hour(), t.minute()); };
     return a.Nom == b.Nom && a.Prenom == b.Prenom && a.Telephone == b.Telephone && a.Description == b.Description &&
-           a.NumPatient.trimmed().toLongLong() == b.NumPatient.trimmed().toLongLong() && a.Date1 == b.Date1 &&
+           common::LitNumeroPatient(a.NumPatient) == common::LitNumeroPatient(b.NumPatient) && a.Date1 == b.Date1 &&
            minute(a.HeureDebut) == minute(b.HeureDebut) && minute(a.HeureFin) == minute(b.HeureFin);
 }
 

@@ -22,6 +22,7 @@
 #include "common/Bases.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
+#include "common/Session.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
@@ -1332,7 +1333,7 @@ void FrmEntree::mnuLettre_Click() {
     {
         HourglassGuard sablier;
         fait = carnet::EditeLettreRDV(carnet::Lettre::Annulation, NumPraticienRDV.trimmed().toLongLong(),
-                                      rdv->NumPatient.trimmed().toLongLong(),
+                                      common::LitNumeroPatient(rdv->NumPatient).value_or(0),
                                       rdv->Date1.toString(QStringLiteral("dd/MM/yyyy")), &erreur);
     }
     if (fait.isEmpty())

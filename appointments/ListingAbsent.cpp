@@ -3,6 +3,7 @@
 #include "appointments/Absents.h"
 #include "appointments/Purge.h"
 #include "common/ErreurBase.h"
+#include "common/Session.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
@@ -134,7 +135,7 @@ void ListingAbsent::cmdImprimLettre_Click() {
         if (!marquee(r)) continue;
         ListAbsent->setRow(r);
         ListAbsent->setCol(3);
-        const qint64 numPatient = ListAbsent->textMatrix(r, 3).trimmed().toLongLong();
+        const qint64 numPatient = common::LitNumeroPatient(ListAbsent->textMatrix(r, 3)).value_or(0);
         QString erreur;
         QString fait;
         {

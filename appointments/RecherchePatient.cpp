@@ -3,6 +3,7 @@
 #include "common/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
+#include "common/Session.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
@@ -38,14 +39,8 @@ void enTeteSeule(FlexGrid* g) {
 }  // namespace
 
 std::optional<qint64> NumeroRecherche(const QString& texteRecherche) {
-    // A number as the workstation reads one: digits, blanks around them, a French decimal comma.
-    static const QRegularExpression nombre(QStringLiteral("^\\s*[+-]?(\\d+(,\\d*)?|,\\d+)\\s*$"));
-    if (!nombre.match(texteRecherche).hasMatch()) return std::nullopt;
-    static const QRegularExpression tete(QStringLiteral("^\\s*([+-]?\\d*)"));
-    const QString chiffres = tete.match(texteRecherche).captured(1);
-    bool ok = false;
-    const qint64 n = chiffres.toLongLong(&ok);
-    return ok ? n : 0;
+    const std::optional<long long> n = common::LitNumeroPatient(texteRecherche);
+    return n ? std::optional<qint64>(*n) : std::nullopt;
 }
 
 QString MotifNom(const QString& texteRecherche) {
@@ -136,9 +131,9 @@ std::optional<PatientTrouve> PatientClique(const FlexGrid* g) {
     if (r < 1 || r >= g->rows()) return std::nullopt;
     PatientTrouve p{g->textMatrix(r, 0).trimmed(), g->textMatrix(r, 1).trimmed(), g->textMatrix(r, 2).trimmed(),
                     g->textMatrix(r, 3).trimmed()};
-    bool ok = false;
-    p.Cptid.toLongLong(&ok);
-    if (!ok) return std::nullopt;
+    const std::optional<long long> numero = common::LitNumeroPatient(p.Cptid);
+    if (!numero) return std::nullopt;
+    p.numero = *numero;
     return p;
 }
 

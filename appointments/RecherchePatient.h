@@ -6,7 +6,7 @@
 // ConnecteRecherchePatient and handles a click on a found patient itself (PatientClique).
 //
 // The search text holds the typed line with its apostrophes doubled, as the entry box writes it.
-// A number (digits, blanks around them, a decimal comma) looks for that Cptid; any other text is the
+// A patient number (digits, blanks around them) looks for that Cptid; any other text is the
 // start of a name, compared without regard to letter case, in which "*" and "?" stand for any run
 // of characters and any one character; "[" "%" "_" and apostrophes are plain characters. The
 // results come by name, then first name.
@@ -28,10 +28,11 @@ namespace carnet {
 
 struct PatientTrouve {
     QString Nom, Prenom, Cptid, DateNais;
+    long long numero = 0;  // Cptid read by common::LitNumeroPatient (set by PatientClique)
 };
 
-// The patient number a search text stands for (its leading digits), nullopt when the text is no
-// number ("12,7" gives 12; " 123 " gives 123; "D12" gives nothing).
+// The patient number a search text stands for, read by common::LitNumeroPatient: nullopt when the text
+// is no patient number (" 123 " gives 123; "12,7" and "D12" give nothing, and are searched as names).
 std::optional<qint64> NumeroRecherche(const QString& texteRecherche);
 // The LIKE pattern of a name search: apostrophes undoubled, "[" made a plain character, "*" added.
 QString MotifNom(const QString& texteRecherche);

@@ -3,6 +3,7 @@
 #include "common/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/enregistrements/TableFields.h"
+#include "common/Session.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/fs/Paths.h"
@@ -95,12 +96,14 @@ Passation LitPassation() {
     Database db(BasesPoste::PatientCarnetRDV());
     {
         Recordset rs = db.openRecordset(QStringLiteral("select * from LePatient"));
-        // A row with the number 0 is Molvex's "no patient".
-        if (!rs.eof() && rs.field(QStringLiteral("NumPatient")).toLong() != 0) {
+        // A row with the number 0 is Molvex's "no patient"; a number that is none (Null, "12,5") too.
+        const std::optional<long long> numero =
+            rs.eof() ? std::nullopt : common::LitNumeroPatient(rs.field(QStringLiteral("NumPatient")));
+        if (numero && *numero != 0) {
             p.patient = true;
             p.NomPatient = rs.field(QStringLiteral("NomPatient")).toText();
             p.PrenomPatient = rs.field(QStringLiteral("PrenomPatient")).toText();
-            p.NumPatient = rs.field(QStringLiteral("NumPatient")).toLong();
+            p.NumPatient = *numero;
         }
         rs.close();
     }

@@ -30,7 +30,7 @@ public:
                {Tautres, "Tautres", "", 3900, 7000, 1200, 285},
                {txtNumDent, "txtNumDent", "", 5200, 7000, 600, 285}});
         buildMenus({{menuHistoComplet, "menuHistoComplet", "&Histo Complet", 0}, {MClotur, "MClotur", "Clô&turer", 0}});
-        testsupport::RelieSession(NumPatientEnCours, PratEnCours, txtNomPatient, txtPrenomPatient, txtAgePatient);
+        testsupport::RelieSession(NumPatientEnCours, PratEnCours, txtAgePatient);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
 #include "common/Bases.h"
+#include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "imaging/Lancement.h"
@@ -35,9 +36,13 @@ void genere() {
 }
 
 void BM_ImagingLaunchPreparationAndDispatch(benchmark::State& state) {
-    testsupport::RendPatientCourant(kPatient, QStringLiteral("PATIENT%1").arg(kPatient), QStringLiteral("Jean"));
+    // A launch is for the main window's current patient.
+    common::FenetrePrincipaleInterface principale;
+    common::FenetrePrincipale = &principale;
+    testsupport::RendPatientCourant(kPatient);
     common::sessionModifiable().codePraticien = QStringLiteral("01");
     for (auto _ : state) imaging::LanceImagerie(imaging::SourceImagerie::Radio, imaging::FenetreImagerie::Histo);
+    common::FenetrePrincipale = nullptr;
 }
 
 BENCHMARK(BM_ImagingLaunchPreparationAndDispatch)->Unit(benchmark::kMillisecond)->MinTime(1.0);

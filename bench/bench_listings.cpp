@@ -48,7 +48,7 @@ public:
         build({{NumPatientEnCours, "NumPatientEnCours", "", 0, 0, 600, 285},
                {PratEnCours, "PratEnCours", "01", 700, 0, 600, 285},
                {txtNomPatient, "txtNomPatient", "", 1400, 0, 1500, 285}});
-        testsupport::RelieSession(NumPatientEnCours, PratEnCours, txtNomPatient);
+        testsupport::RelieSession(NumPatientEnCours, PratEnCours);
     }
 };
 

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
 
     auto& fenetre = platform::ui::form<FenetreBanc>();
     common::FenetrePrincipale = &fenetre;
-    testsupport::RendPatientCourant(kPatient, QStringLiteral("Patient"), QStringLiteral("Banc"));
+    testsupport::RendPatientCourant(kPatient);
     common::sessionModifiable().codePraticien = QStringLiteral("01");
     common::RemplitAffichageHisto(kPatient);
 

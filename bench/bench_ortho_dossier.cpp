@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
 
     auto& fenetre = platform::ui::form<testsupport::FenetrePrincipaleTest>();
     common::FenetrePrincipale = &fenetre;
-    testsupport::RendPatientCourant(kPatient, QStringLiteral("Patient"), QStringLiteral("Banc"));
+    testsupport::RendPatientCourant(kPatient);
     common::sessionModifiable().codePraticien = QStringLiteral("01");
 
     benchmark::Initialize(&argc, argv);

@@ -51,7 +51,7 @@ public:
                {PratEnCours, "PratEnCours", "01", 700, 0, 600, 285},
                {txtNomPatient, "txtNomPatient", "", 1400, 0, 1500, 285},
                {txtSolde, "txtSolde", "", 3000, 0, 1200, 285}});
-        testsupport::RelieSession(NumPatientEnCours, PratEnCours, txtNomPatient);
+        testsupport::RelieSession(NumPatientEnCours, PratEnCours);
     }
 };
 

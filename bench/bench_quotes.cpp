@@ -77,6 +77,13 @@ void genere() {
             lignes.push_back(d);
         }
     testsupport::ajouteLignesDevis(lignes);
+    // The patients of the quotes: a quote opens for the main window's current patient.
+    std::vector<testsupport::LignePatient> patients(kPatients);
+    for (int p = 1; p <= kPatients; ++p) {
+        patients[size_t(p - 1)].cptid = p;
+        patients[size_t(p - 1)].nom = QStringLiteral("PATIENT%1").arg(p);
+    }
+    testsupport::ajoutePatients(patients);
 }
 
 FenetreHisto* g_histo = nullptr;
@@ -98,7 +105,7 @@ BENCHMARK(BM_QuoteOpens)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_CnsdQuoteOf300LinesFiled(benchmark::State& state) {
     common::CheminImpression = CheminProgramme + QStringLiteral("\\Impression");
-    common::sessionModifiable().patient.numero = 1;
+    common::sessionModifiable().patient = common::PatientCourant{common::LitPatientLu(1)};
     common::sessionModifiable().codePraticien = QStringLiteral("01");
     platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
         QFile f(pdf);

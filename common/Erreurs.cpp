@@ -19,6 +19,13 @@ DbError NumeroPatientIncorrect(const QString& numPatient, const QString& source)
         source);
 }
 
+DbError PatientIntrouvable(long long numPatient, const QString& source) {
+    return DbError(3021,
+                   QStringLiteral("Aucun patient ne porte le numéro %1 : il a peut-être été supprimé sur un autre poste.")
+                       .arg(numPatient),
+                   source);
+}
+
 DbError AppelProcedureIncorrect(const QString& texte, const QString& source) { return DbError(5, texte, source); }
 
 DbError AucuneReponseDde(const QString& source) {

@@ -22,6 +22,8 @@ DbError VariableObjetNonDefinie(const QString& source = Source);
 DbError TypeIncompatible(const QString& texte = QString(), const QString& source = Source);
 // 13: a patient number that is no number.
 DbError NumeroPatientIncorrect(const QString& numPatient, const QString& source = Source);
+// 3021: no patient of TabPat has that number (deleted on another workstation, or never created).
+DbError PatientIntrouvable(long long numPatient, const QString& source = Source);
 // 5: a failure that is no database error, told in the same shape (an invalid procedure call).
 DbError AppelProcedureIncorrect(const QString& texte, const QString& source = Source);
 // 282: no program answered the opening of an exchange conversation.

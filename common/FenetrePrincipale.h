@@ -110,9 +110,6 @@ class FenetrePrincipaleInterface {
 public:
     virtual ~FenetrePrincipaleInterface() = default;
 
-    // The window itself (null for a stand-in).
-    virtual platform::ui::Form* fenetre() { return nullptr; }
-
     // The link end of the hidden box Text3 (a stand-in may give its own; none without a window).
     virtual LienDde& lienText3() { throw Erreurs::VariableObjetNonDefinie(); }
     // The link end of one of the controls the imaging programs use (none without a window).
@@ -120,6 +117,10 @@ public:
     // Minimises (1) or maximises (2) the window, or puts it back to normal (0), as an imaging program's
     // round trip does.
     virtual void EtatFenetrePrincipale(int etat) {}
+    // Paints the window again at once (a settings window that closed over it).
+    virtual void RepeintFenetre() {}
+    // The window takes the user's input again (the act window gives it back when its tooth entry ends).
+    virtual void ReactiveFenetre() {}
 
     // ---- Operations other windows run by name ----
     // The open-acts toggle; callers run it when cmdActesEncours reads "En cours" to leave that view.
@@ -132,7 +133,7 @@ public:
     // Shows the history table again as it is on screen, without rebuilding it: for a line window that
     // has written its own history row (the act line). Errors of the database layer go to the caller.
     virtual void RedessineHisto() {}
-    // The header refresh of the current patient (runs on every change of NumPatientEnCours).
+    // The header refresh of the current patient (runs on every change of the current patient).
     virtual void AfficheInfosPatient() {}
     // Rebuilds the caption of lblPatient from the boxes.
     virtual void RefaitLibellePatient() {}
@@ -148,27 +149,29 @@ public:
     virtual void impressionClick() {}
     // The dental chart on the current patient's performed acts, as the main window's chart button shows it.
     virtual void OuvrePlanBouche() {}
-    // Makes a patient current (the patient record's hand-over, the patient list's choice from the main
-    // window): the number (its change handling runs), the names, retienpatient of Cabinet, the
-    // medical-file indicators of that variant, the category totals emptied, the history rebuilt and
-    // its last lines shown. Database errors go to the caller.
-    virtual void RendPatientEnCours(const QString& numero, const QString& nom, const QString& prenom,
-                                    VarianteIndicateurs variante) {}
-    // The current patient was deleted: the header, the balance and the history are emptied.
+    // Makes the patient of TabPat with that number current (the patient record's hand-over, the patient
+    // list's choice from the main window): the session and the header from his row as read now,
+    // retienpatient of Cabinet, the medical-file indicators of that variant, the category totals
+    // emptied, the history rebuilt and its last lines shown. A number that no patient has changes
+    // nothing and raises DbError 13 (Erreurs::NumeroPatientIncorrect). Database errors go to the caller.
+    virtual void RendPatientEnCours(long long numero, VarianteIndicateurs variante) {}
+    // The current patient was deleted: no patient is current (remembered as none for the next start);
+    // the header, the balance and the history are emptied.
     virtual void OubliePatientEnCours() {}
-    // Makes another patient current as a change of the main window's number does (the session, the
-    // header, the hand-over rows); the caller rebuilds the history (RafraichitHisto). A stand-in main
-    // window sets the session's number only.
-    virtual void ChangePatientEnCours(long long numero) { sessionModifiable().patient.numero = numero; }
+    // Makes the patient of TabPat with that number current as a choice of patient does (the session,
+    // the header, the hand-over rows); the caller rebuilds the history (RafraichitHisto). A number that
+    // no patient has leaves no patient current. A stand-in main window sets the session only.
+    virtual void ChangePatientEnCours(long long numero) { sessionModifiable().patient = PatientCourant{LitPatientLu(numero)}; }
     // The practitioner of that code becomes the current one (the session and the hidden box; the
     // header's name is left as it is, as a payment line that names another practitioner does).
     virtual void ChangePraticienEnCours(const QString& code) { sessionModifiable().codePraticien = code; }
     // True while the card light (akLED1) shows red, "Carte Vitale à lire", as the last history display
     // set it for the current patient. A stand-in main window has no light: never red.
     virtual bool CarteVitaleALire() const { return false; }
-    // The patient record's appointment button: rewrites the hand-over rows for that patient (LePatient
-    // left untouched when the number is empty) and starts the appointment book.
-    virtual void LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) {}
+    // The patient record's appointment button: rewrites the hand-over rows for the patient of TabPat
+    // with that number, as stored (LePatient left untouched for a record not stored yet, or a number
+    // that no patient has), and starts the appointment book.
+    virtual void LanceCarnetRDVPour(std::optional<long long> numero) {}
     // Lays the window out for a practice type ("1" dentist, "2" orthodontist, "3" mixed): the
     // orthodontics menu, the background picture and the places of the four totals labels. A
     // background picture that cannot be read leaves the plain background.
@@ -176,8 +179,9 @@ public:
     // Writes the patient that the main window reopens at its next start (retienpatient of Cabinet).
     // Database errors go to the caller.
     virtual void RetientPatient(long long numero) {}
-    // The claims history window for the patient record: that patient's claims, its name shown.
-    virtual void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) {}
+    // The claims history window for the patient record: that patient's claims (nothing listed for a
+    // record not stored yet), its name shown.
+    virtual void VisualiserFSEPatient(std::optional<long long> numero, const QString& nomPatient) {}
     // A new orthodontic agreement request for the current patient, as the care sheet's "Ent. Pré"
     // starts it in an orthodontic practice (no refusal of closed requests).
     virtual void OuvreDemandeEntenteOrtho() {}

@@ -501,7 +501,7 @@ long long RecalculeSoldesPatients(int lotPatients) {
 void RemplitAffichageHisto() {
     if (!FenetrePrincipale) throw Erreurs::VariableObjetNonDefinie();
     // No patient (a blank or unreadable number) has no history: the table is emptied.
-    const auto numero = session().patient.numero;
+    const auto numero = session().patient.numero();
     if (numero) {
         RemplitAffichageHisto(*numero);
         return;

@@ -1,8 +1,8 @@
 #pragma once
-// The patient a window works on: the session's current patient (common/Session.h; no number, no
-// patient; 0, which a new practice may remember, names nobody in TabPat). An opener of a line or a
-// document also needs the number to name a patient that exists: a new practice remembers patient "1"
-// before any patient is created, and a patient deleted on another workstation leaves his number behind.
+// The patient a window works on: the session's current patient (common/Session.h), a patient read from
+// TabPat or none. An opener of a line, a document or a program for the current patient also checks that
+// he still exists: a patient deleted on another workstation leaves the session's patient behind.
+// (LitPatientLu, the one maker of a patient as read, is declared in common/Session.h.)
 #include "common/Session.h"
 
 #include <QString>
@@ -10,12 +10,15 @@
 
 namespace common {
 
-// The main window's current patient when it names a patient of TabPat; nothing without a main window,
-// without a number, or when no patient has that number. Errors of the database layer go to the caller.
+// The main window's current patient while TabPat still holds him; nothing without a main window, with
+// no patient, or when his row is gone. Errors of the database layer go to the caller.
 std::optional<long long> PatientOuvert();
 
-// The same for the openers of the lines and documents of the current patient: with no patient open,
-// tells "Il n'y a de patient sélectionné !" (title "Action Impossible") and gives nothing.
+// The same for the openers of the actions on the current patient: with no patient open, tells
+// "Il n'y a de patient sélectionné !" (title "Action Impossible") and gives nothing.
 std::optional<long long> PatientOuvertOuMessage();
+
+// The message alone, for an action that found no patient by other means.
+void SignaleAucunPatient();
 
 }  // namespace common

@@ -10,9 +10,9 @@ const Session& session() { return laSession; }
 Session& sessionModifiable() { return laSession; }
 
 QString PatientCourant::libelle() const {
-    if (nom.trimmed().isEmpty() && prenom.trimmed().isEmpty()) return QString();
-    return nom + QStringLiteral("  ") + prenom + QStringLiteral("  Age : ") + QString::number(age) +
-           QStringLiteral(" ans  n° ") + numeroTexte();
+    if (!lu || (lu->nom().trimmed().isEmpty() && lu->prenom().trimmed().isEmpty())) return QString();
+    return lu->nom() + QStringLiteral("  ") + lu->prenom() + QStringLiteral("  Age : ") + QString::number(age) +
+           QStringLiteral(" ans  n° ") + lu->numeroTexte();
 }
 
 std::optional<long long> LitNumeroPatient(const QString& texte) {
@@ -24,6 +24,25 @@ std::optional<long long> LitNumeroPatient(const QString& texte) {
         n = n * 10 + (c.unicode() - u'0');
     }
     return n;
+}
+
+std::optional<long long> LitNumeroPatient(const platform::Variant& valeur) {
+    switch (valeur.kind()) {
+        case platform::Variant::Kind::Long: {
+            const auto n = valeur.tryLong();
+            return n && *n >= 0 ? std::optional<long long>(*n) : std::nullopt;
+        }
+        case platform::Variant::Kind::Double:
+        case platform::Variant::Kind::Currency: {
+            // A whole number stored in a numeric column of another type: "12" read as 12.0.
+            const auto d = valeur.tryDouble();
+            if (!d || *d < 0 || *d > 1e15 || *d != static_cast<double>(static_cast<long long>(*d)))
+                return std::nullopt;
+            return static_cast<long long>(*d);
+        }
+        case platform::Variant::Kind::Text: return LitNumeroPatient(*valeur.text());
+        default: return std::nullopt;
+    }
 }
 
 }  // namespace common

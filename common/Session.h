@@ -8,6 +8,7 @@
 // exchange links of the imaging programs). Every other window reads the session; none reads the main
 // window's controls. A test's stand-in main window sets it directly.
 #include "platform/core/Currency.h"
+#include "platform/core/Variant.h"
 
 #include <QString>
 #include <optional>
@@ -17,20 +18,55 @@ namespace common {
 // The history shows every line, or only the acts still open ("En cours" on the main window's button).
 enum class VueActes { Tous, EnCours };
 
+class PatientLu;
+// The row of TabPat whose Cptid is `numero`, as read now; nothing when no patient has that number
+// (0 and below name nobody and are not looked up). Errors of the database layer go to the caller.
+std::optional<PatientLu> LitPatientLu(long long numero);
+
+// A patient of TabPat as read from his row: his number, names and the header's fields. LitPatientLu is
+// the only way to make one, so a value of this type always names a patient that existed when it was
+// read (a deletion on another workstation is caught by the openers' check, common/PatientOuvert.h).
+class PatientLu {
+public:
+    long long numero() const { return numero_; }
+    QString numeroTexte() const { return QString::number(numero_); }
+    const QString& nom() const { return nom_; }
+    const QString& prenom() const { return prenom_; }
+    const QString& dateNais() const { return dateNais_; }
+    bool cmu() const { return cmu_; }                        // "Patient CMU" (cmu "O")
+    const QString& praticien() const { return praticien_; }  // NumPraticien, trimmed; blank when none
+    const platform::Variant& montantHis() const { return montantHis_; }  // the balance as stored
+
+private:
+    PatientLu() = default;
+    friend std::optional<PatientLu> LitPatientLu(long long numero);
+
+    long long numero_ = 0;
+    QString nom_, prenom_, dateNais_, praticien_;
+    bool cmu_ = false;
+    platform::Variant montantHis_;
+};
+
+// The session's current patient: a patient read from TabPat, or none (a new practice, the current
+// patient deleted, a remembered number that no patient has). The age and the birthday mark are what
+// the header computed for him.
 struct PatientCourant {
-    std::optional<long long> numero;  // Cptid of TabPat; nothing: no patient
-    bool connu = false;               // the names and marks were read from a row of TabPat
-    QString nom;
-    QString prenom;
-    int age = 0;                   // whole years; 0 when the birth date is not a date
-    bool cmu = false;              // "Patient CMU"
-    QString praticienDuPatient;    // the practitioner's number the patient belongs to, blank when none
+    std::optional<PatientLu> lu;  // nothing: no patient
+    int age = 0;                  // whole years; 0 when the birth date is not a date
     bool anniversaireSouhaite = false;
 
-    // "Nom  Prénom  Age : n ans  n° N" as the main window's header shows it; blank with no names.
-    QString libelle() const;
+    bool present() const { return lu.has_value(); }
+    std::optional<long long> numero() const { return lu ? std::optional<long long>(lu->numero()) : std::nullopt; }
     // The number as text ("58"); blank with no patient.
-    QString numeroTexte() const { return numero ? QString::number(*numero) : QString(); }
+    QString numeroTexte() const { return lu ? lu->numeroTexte() : QString(); }
+    QString nom() const { return lu ? lu->nom() : QString(); }
+    QString prenom() const { return lu ? lu->prenom() : QString(); }
+    bool cmu() const { return lu && lu->cmu(); }
+    // The practitioner's number the patient belongs to; blank when none.
+    QString praticienDuPatient() const { return lu ? lu->praticien() : QString(); }
+    // "Nom  Prénom  Age : n ans  n° N" as the main window's header shows it; blank with no patient, or
+    // with a patient without names.
+    QString libelle() const;
 };
 
 // The figures of the current patient's history as last shown: computed by the history refresh from
@@ -56,7 +92,7 @@ const Session& session();
 Session& sessionModifiable();
 
 // The number of the current patient; nothing when there is none.
-inline std::optional<long long> NumeroPatientEnCours() { return session().patient.numero; }
+inline std::optional<long long> NumeroPatientEnCours() { return session().patient.numero(); }
 // The balance the history shows for the current patient; nothing before a display computed it.
 inline std::optional<platform::Currency> SoldeAffiche() {
     const ChiffresPatient& c = session().chiffres;
@@ -64,7 +100,10 @@ inline std::optional<platform::Currency> SoldeAffiche() {
 }
 
 // The one reading of a patient number typed or stored as text: digits only (blanks around them
-// ignored); a blank text, or anything else, is no patient.
+// ignored); a blank text, or anything else ("12,5", "1e1", "-3"), is no patient.
 std::optional<long long> LitNumeroPatient(const QString& texte);
+// The same for a value read from a database: a whole number as stored, or its text read as above;
+// Null, empty, a fraction or anything else is no patient.
+std::optional<long long> LitNumeroPatient(const platform::Variant& valeur);
 
 }  // namespace common

@@ -11,7 +11,7 @@ common::ApplicationWord& RafraichitEnTeteLettre() {
     common::ApplicationWord& word = common::FenetrePrincipale->NouvelleApplicationWord();
     const common::Session& s = common::session();
     const common::CellulesEnTete cellules =
-        common::LitCellulesEnTete(s.codePraticien, s.patient.numero, 25, common::EchecEnTete::Passe);
+        common::LitCellulesEnTete(s.codePraticien, s.patient.numero(), 25, common::EchecEnTete::Passe);
     if (common::RemplitModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc"),
                                     cellules, common::EchecEnTete::Passe, false))
         common::EnregistreModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc"),

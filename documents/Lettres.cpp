@@ -51,7 +51,7 @@ void OuvreLettre(const QString& chemin, bool classe) {
         if (classe) {
             // A letter made from a document shows the filled header at its bookmark "Entete".
             word.PlaceEnTete();
-            const auto numero = common::session().patient.numero;
+            const auto numero = common::session().patient.numero();
             const QString dossier = common::CreeDossierDocument(QStringLiteral("COURRIER"),
                                                                 numero ? QString::number(*numero) : QString());
             fichier = common::CreeFichierDate(dossier, QString(), QStringLiteral(".doc"));

@@ -30,7 +30,7 @@ QString documentProgramme(const QString& nom) { return CheminProgramme + QString
 // The 27 letterhead cells of the current patient and practitioner.
 CellulesEnTete cellulesEnTete() {
     const common::Session& s = common::session();
-    return common::LitCellulesEnTete(s.codePraticien, s.patient.numero, LignesEnTeteModele);
+    return common::LitCellulesEnTete(s.codePraticien, s.patient.numero(), LignesEnTeteModele);
 }
 
 // The prescription's four groups of seven cells from the workstation's staging table, in line order:

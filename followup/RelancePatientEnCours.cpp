@@ -123,7 +123,7 @@ void RelancePatientEnCours() {
     common::FenetrePrincipaleInterface& fenetre = *common::FenetrePrincipale;
     if (common::PratWord) {
         const common::Session& s = common::session();
-        const auto numero = s.patient.numero;
+        const auto numero = s.patient.numero();
         if (!numero) {
             services().msgBox(QStringLiteral("Il n'y a de patient sélectionné !"), platform::ui::vbExclamation);
             return;

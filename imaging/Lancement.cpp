@@ -2,6 +2,7 @@
 
 #include "common/Bases.h"
 #include "common/ErreurBase.h"
+#include "common/PatientOuvert.h"
 #include "common/Session.h"
 #include "common/textes/Texte.h"
 #include "imaging/Etat.h"
@@ -75,8 +76,12 @@ std::optional<PatientImagerie> LitPatientImagerie(long long numero) {
 }
 
 std::optional<long long> NumeroPatientLancement() {
-    const std::optional<long long> n = common::session().patient.numero;
-    if (n && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max()) return n;
+    const std::optional<long long> n = common::session().patient.numero();
+    if (!n) {
+        common::SignaleAucunPatient();
+        return std::nullopt;
+    }
+    if (*n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max()) return n;
     platform::ui::services().msgBox(QStringLiteral("Type incompatible : le n° de patient « ") +
                                         common::session().patient.numeroTexte() +
                                         QStringLiteral(" » n'est pas un nombre."),
@@ -89,8 +94,8 @@ std::optional<ContexteLancement> PrepareLancement(SourceImagerie source) {
     ContexteLancement c;
     c.codePraticien = s.codePraticien;
     c.libellePraticien = s.libellePraticien;
-    c.nomPatient = s.patient.nom;
-    c.prenomPatient = s.patient.prenom;
+    c.nomPatient = s.patient.nom();
+    c.prenomPatient = s.patient.prenom();
     try {
         litReglages(source, s.codePraticien, c.valeurs);
         const std::optional<long long> numero = NumeroPatientLancement();
@@ -110,6 +115,15 @@ bool LancementEnCours() { return EtatDeLImagerie.lancementEnCours; }
 
 void LanceImagerie(SourceImagerie source, FenetreImagerie fenetre) {
     if (LancementEnCours()) return;
+    // No patient open: refused before any setting is read, file written or program started.
+    std::optional<long long> patient;
+    try {
+        patient = common::PatientOuvertOuMessage();
+    } catch (const platform::db::DbError& e) {
+        common::AfficheErreurBase(e);
+        return;
+    }
+    if (!patient) return;
     const LancementTenu tenu;
     const ProcedureTracee procedure(QStringLiteral("LanceImagerie"));
     const std::optional<ContexteLancement> c = PrepareLancement(source);

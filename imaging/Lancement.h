@@ -41,7 +41,8 @@ struct PatientImagerie {
 std::optional<PatientImagerie> LitPatientImagerie(long long numero);
 
 // The current patient's number for a launch: the session's number as a 32-bit whole number; nothing
-// (and the message "Type incompatible : le n° de patient « … » n'est pas un nombre." shown) otherwise.
+// otherwise, with "Il n'y a de patient sélectionné !" when there is no patient, or "Type incompatible :
+// le n° de patient « … » n'est pas un nombre." for a number past 32 bits.
 std::optional<long long> NumeroPatientLancement();
 
 // Prepares a launch from the settings of `source`: nothing when a database fails (its message shown)
@@ -50,7 +51,8 @@ std::optional<ContexteLancement> PrepareLancement(SourceImagerie source);
 
 // The launch of the imaging button (Radio) or the camera picture (Camera) of a main window: prepares
 // and runs the branch of the choice (the camera's, every choice of the list from either window). Does
-// nothing while another launch runs.
+// nothing while another launch runs; with no patient open, says "Il n'y a de patient sélectionné !"
+// before anything else.
 void LanceImagerie(SourceImagerie source, FenetreImagerie fenetre);
 
 // True while a launch runs (its waits and boxes included).

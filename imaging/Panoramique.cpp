@@ -2,6 +2,7 @@
 
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
+#include "common/PatientOuvert.h"
 #include "common/Session.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
@@ -43,18 +44,27 @@ PlanImagerie PlanPanoramique(const QString& cheminProgramme, const std::optional
 }
 
 void LancePanoramique() {
+    // No patient open: refused before anything, as every action on the current patient.
+    std::optional<long long> ouvert;
+    try {
+        ouvert = common::PatientOuvertOuMessage();
+    } catch (const platform::db::DbError& e) {
+        common::AfficheErreurBase(e);
+        return;
+    }
+    if (!ouvert) return;
     const ProcedureTracee procedure(QStringLiteral("LancePanoramique"));
     const common::Session& s = common::session();
     std::optional<PatientImagerie> patient;
-    if (s.patient.numero) {
+    if (s.patient.numero()) {
         try {
-            patient = LitPatientImagerie(*s.patient.numero);
+            patient = LitPatientImagerie(*s.patient.numero());
         } catch (const platform::db::DbError& e) {
             common::AfficheErreurBase(e);
             return;
         }
     }
-    ExecutePlan(PlanPanoramique(common::CheminProgramme, s.patient.numero, s.patient.nom, s.patient.prenom, patient));
+    ExecutePlan(PlanPanoramique(common::CheminProgramme, s.patient.numero(), s.patient.nom(), s.patient.prenom(), patient));
 }
 
 }  // namespace imaging

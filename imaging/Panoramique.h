@@ -15,7 +15,8 @@ PlanImagerie PlanPanoramique(const QString& cheminProgramme, const std::optional
                              const QString& nomPatient, const QString& prenomPatient,
                              const std::optional<PatientImagerie>& patient);
 
-// The menu's command (both main windows).
+// The menu's command (both main windows); with no patient open, "Il n'y a de patient sélectionné !" and
+// nothing started.
 void LancePanoramique();
 
 }  // namespace imaging

@@ -15,7 +15,7 @@ namespace mainwindow {
 
 struct ControlesHisto {
     // ---- The current patient and practitioner ----
-    platform::ui::TextBox* NumPatientEnCours = nullptr;  // hidden: Cptid of TabPat, as text
+    platform::ui::TextBox* NumPatientEnCours = nullptr;  // hidden: Cptid of TabPat, as text (a mirror, never read)
     platform::ui::TextBox* PratEnCours = nullptr;        // the practitioner code, "01" to "20"
     platform::ui::TextBox* txtNomPatient = nullptr;      // hidden: Nom
     platform::ui::TextBox* txtPrenomPatient = nullptr;   // hidden: Prenom
@@ -64,8 +64,9 @@ struct ControlesHisto {
     common::EtiquetteLienDde* PrenomH = nullptr;
 };
 
-// The session's current patient into the hidden boxes (names, age, the birthday mark) and the header's
-// marks (CMU, the patient's practitioner); the controls a stand-in lacks are passed over.
+// The session's current patient into the hidden boxes (number, names, age, the birthday mark) and the
+// header's marks (CMU, the patient's practitioner); the controls a stand-in lacks are passed over. The
+// boxes follow the session, never the other way round.
 void MiroirPatientSession(ControlesHisto& f);
 
 }  // namespace mainwindow

@@ -1,6 +1,7 @@
 #include "mainwindow/DonneesFenetrePrincipale.h"
 
 #include "common/Bases.h"
+#include "common/Session.h"
 #include "common/textes/Texte.h"
 #include "mainwindow/Passation.h"
 #include "platform/db/Database.h"
@@ -56,11 +57,10 @@ std::optional<std::array<int, 17>> LitMargesImpression() {
 RetenusCabinet LitRetenusCabinet() {
     Database param(Bases::Param());
     Recordset rs = param.openRecordset(QStringLiteral("select retienpratencours,retienpatient from Cabinet"));
-    RetenusCabinet r{QStringLiteral("01"), QStringLiteral("01")};
+    RetenusCabinet r{QStringLiteral("01"), 1};
     if (rs.hasCurrentRow()) {
         r.codePraticien = codeSurDeuxChiffres(rs.field(0)).value_or(QStringLiteral("01"));
-        const Variant p = rs.field(1);
-        r.numPatient = (!p.isNull() && p.tryDouble()) ? p.toText().trimmed() : QStringLiteral("1");
+        r.numPatient = common::LitNumeroPatient(rs.field(1)).value_or(1);
     }
     rs.close();
     return r;
@@ -148,26 +148,6 @@ std::optional<QString> LitDerniereSauvegarde() {
     rs.close();
     db.close();
     return date;
-}
-
-std::optional<EnTetePatient> LitEnTetePatient(long long numPatient) {
-    Database db(Bases::Patient());
-    Recordset rs = db.openRecordset(
-        QStringLiteral("select NumPraticien,Nom,Prenom,DateNais,MontantHis,cmu from TabPat where Cptid = ?"),
-        {Variant(numPatient)});
-    std::optional<EnTetePatient> e;
-    if (rs.hasCurrentRow()) {
-        e.emplace();
-        e->numPraticien = common::TexteValeur(rs.field(0)).trimmed();
-        e->nom = common::TexteValeur(rs.field(1));
-        e->prenom = common::TexteValeur(rs.field(2));
-        e->dateNais = common::TexteValeur(rs.field(3));
-        e->montantHis = rs.field(4);
-        e->cmu = common::TexteValeur(rs.field(5));
-    }
-    rs.close();
-    db.close();
-    return e;
 }
 
 }  // namespace mainwindow

@@ -17,10 +17,11 @@ std::optional<std::array<int, 17>> LitMargesImpression();
 
 // The practitioner and the patient kept by the practice (retienpratencours, retienpatient of
 // Cabinet in the shared Param): the code on two digits ("01" when it is no number), the patient
-// number as stored, trimmed ("1" when it is no number). "01" and "01" when Cabinet has no row.
+// number as stored (read by common::LitNumeroPatient; 1 when it is blank or no patient number, 0 when
+// the current patient was deleted). "01" and 1 when Cabinet has no row.
 struct RetenusCabinet {
     QString codePraticien;
-    QString numPatient;
+    long long numPatient = 1;
 };
 RetenusCabinet LitRetenusCabinet();
 // The kept practitioner's code alone, as the activation reads it ("01" when none).
@@ -53,14 +54,7 @@ bool LitAnnoncePraticien(const QString& codePraticien);
 // The date of the last backup (DateDerniereSauv); nothing when LastSave has no row.
 std::optional<QString> LitDerniereSauvegarde();
 
-// (The alarms due are read by patient/Alarmes.h, the one place of their two selections.)
-
-// What the header shows of a patient (TabPat, by Cptid); nothing when there is no such row.
-struct EnTetePatient {
-    QString numPraticien;  // trimmed
-    QString nom, prenom, dateNais, cmu;
-    platform::Variant montantHis;
-};
-std::optional<EnTetePatient> LitEnTetePatient(long long numPatient);
+// (The alarms due are read by patient/Alarmes.h, the one place of their two selections; the current
+// patient's row by common::LitPatientLu.)
 
 }  // namespace mainwindow

@@ -92,8 +92,13 @@ LigneChoisie ligneChoisie(const FlexGrid& grille) {
 void HistoBase::connecteActionsHisto() {
     if (actionsHistoConnectees_) return;
     actionsHistoConnectees_ = true;
+    // Every line action works on the current patient's history: with no patient it is refused first.
     auto branche = [this](Control* c, void (HistoBase::*action)()) {
-        QObject::connect(c, &Control::click, this, [this, action] { execute([&] { (this->*action)(); }); });
+        QObject::connect(c, &Control::click, this, [this, action] {
+            execute([&] {
+                if (common::PatientOuvertOuMessage()) (this->*action)();
+            });
+        });
     };
 
     branche(Btn_Sup, &HistoBase::DemandeSuppressionLigne);
@@ -234,7 +239,7 @@ void HistoBase::ModifieLigneHisto() {
 
 void HistoBase::DemandeSuppressionLigne() {
     const LigneChoisie ligne = ligneChoisie(*HistoGrid);
-    const long long numPatient = common::session().patient.numero.value_or(0);
+    const long long numPatient = common::session().patient.numero().value_or(0);
     if (services().msgBox(QStringLiteral("Confirmer la suppression ?"), vbYesNo, QStringLiteral("Attention")) != vbYes)
         return;
     suppression(ligne, numPatient);

@@ -294,32 +294,11 @@ void HistoBase::construitControles() {
 }
 
 void HistoBase::relieEvenements() {
-    // The hidden boxes of the current patient and practitioner are where every change of them goes
-    // through (the start, the hand-back of the appointment book, the windows that make a patient
-    // current): their change sets the session, the one place read afterwards. A change of the
-    // current patient refreshes the header. During the start a failure goes to the start's failure
-    // path; afterwards it is reported where it happened.
+    // The practitioner box is where every change of practitioner goes through: its change sets the
+    // session. The current patient is set by PosePatientEnCours alone, which mirrors him into the
+    // hidden patient boxes (they are never read back).
     QObject::connect(PratEnCours, &TextBox::change, this,
                      [this] { common::sessionModifiable().codePraticien = PratEnCours->text(); });
-    QObject::connect(NumPatientEnCours, &TextBox::change, this, [this] {
-        // The names and marks stay until the header reads the new patient's row: a number that TabPat
-        // does not hold leaves the header as it was.
-        common::Session& s = common::sessionModifiable();
-        const QString texte = NumPatientEnCours->text();
-        s.patient.numero = common::LitNumeroPatient(texte);
-        s.chiffres = common::ChiffresPatient{};
-        try {
-            // A blank number is no patient; anything else that is no number is an error.
-            if (!s.patient.numero && !texte.trimmed().isEmpty()) throw Erreurs::NumeroPatientIncorrect(texte);
-            AfficheInfosPatient();
-        } catch (const DbError& e) {
-            if (demarrageEnCours_) {
-                if (!erreurEnAttente_) erreurEnAttente_ = e;
-            } else {
-                AfficheErreurBase(e);
-            }
-        }
-    });
     QObject::connect(Btn_Patient, &Control::mouseDown, this,
                      [this](int b, int s, double x, double y) { BtnPatientMouseDown(b, s, x, y); });
     QObject::connect(Btn_pLUS, &Control::click, this, [this] { PraticienSuivant(); });
@@ -393,15 +372,6 @@ void HistoBase::ChargementFenetre() {
 
     // 4. to 17.: from here on a failure goes to the failure path.
     bool motDePassePasse = false;
-    demarrageEnCours_ = true;
-    erreurEnAttente_.reset();
-    auto verifieRafraichissement = [this] {
-        if (erreurEnAttente_) {
-            DbError e = *erreurEnAttente_;
-            erreurEnAttente_.reset();
-            throw e;
-        }
-    };
     try {
         try {
             setScreenMousePointer(vbHourglass);
@@ -426,12 +396,12 @@ void HistoBase::ChargementFenetre() {
             // 8.
             TotauxCategories.fill(platform::Currency());
 
-            // 9. Current practitioner and patient.
+            // 9. Current practitioner and patient: the patient remembered when TabPat still has him,
+            // else no patient (a new practice, a patient deleted since).
             {
                 const RetenusCabinet retenus = LitRetenusCabinet();
                 PratEnCours->setText(retenus.codePraticien);
-                NumPatientEnCours->setText(retenus.numPatient);
-                verifieRafraichissement();
+                PosePatientEnCours(common::LitPatientLu(retenus.numPatient), true);
             }
 
             // 10. The practitioner's settings.
@@ -475,7 +445,6 @@ void HistoBase::ChargementFenetre() {
             // 16. Date, announcement, display.
             DateDuJour->setCaption(TexteDateDuJour(services().now()));
             const bool annonce = LitAnnoncePraticien(common::session().codePraticien);
-            demarrageEnCours_ = false;
             show();
             if (annonce)
                 services().msgBox(QStringLiteral("Praticien ") + common::session().codePraticien, vbOKOnly | vbInformation,
@@ -491,12 +460,9 @@ void HistoBase::ChargementFenetre() {
         }
     } catch (const DbError& e) {
         MiseEnPageTypeCabinet = nullptr;
-        demarrageEnCours_ = false;
-        erreurEnAttente_.reset();
         echecDemarrage(e, motDePassePasse);
         return;
     }
-    demarrageEnCours_ = false;
 }
 
 // The start's failure path: the error, then the folder window (change mode when the settings row
@@ -541,7 +507,7 @@ void HistoBase::onActivate() {
     };
     auto alarmesCabinet = [this] { PictureAlarme->setVisible(patient::AlarmesGeneralesDues(services().now().date())); };
     auto alarmesPatient = [this] {
-        const auto numero = common::session().patient.numero;
+        const auto numero = common::session().patient.numero();
         akLED2->setVisible(numero && patient::AlarmesPatientDues(*numero, services().now().date()));
     };
     auto codePraticien = [this] {
@@ -637,7 +603,11 @@ void HistoBase::EtatFenetrePrincipale(int etat) {
     setWindowState(etat == 1 ? Qt::WindowMinimized : etat == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 
-void HistoBase::ChangePatientEnCours(long long numero) { NumPatientEnCours->setText(QString::number(numero)); }
+void HistoBase::RepeintFenetre() { update(); }
+
+void HistoBase::ReactiveFenetre() { setEnabled(true); }
+
+void HistoBase::ChangePatientEnCours(long long numero) { PosePatientEnCours(common::LitPatientLu(numero)); }
 
 void HistoBase::ChangePraticienEnCours(const QString& code) { PratEnCours->setText(code); }
 
@@ -648,30 +618,47 @@ void HistoBase::afficheLibellePraticien(const QString& libelle) {
     lblPraticienEnCours->setCaption(libelle);
 }
 
+void HistoBase::PosePatientEnCours(std::optional<common::PatientLu> patient, bool enTeteToujours) {
+    common::Session& s = common::sessionModifiable();
+    const std::optional<long long> avant = s.patient.numero();
+    const bool autre = avant != (patient ? std::optional<long long>(patient->numero()) : std::nullopt);
+    s.patient.lu = std::move(patient);
+    if (!autre && !enTeteToujours) {
+        MiroirPatient();
+        return;
+    }
+    s.chiffres = common::ChiffresPatient{};
+    afficheEnTete(true);
+}
+
 void HistoBase::AfficheInfosPatient() {
+    // 2. The row read again: the names and marks as stored now. A row gone since (deleted on another
+    // workstation) leaves the header as it was.
+    common::PatientCourant& p = common::sessionModifiable().patient;
+    bool lu = false;
+    if (p.lu) {
+        if (auto relu = common::LitPatientLu(p.lu->numero())) {
+            p.lu = std::move(relu);
+            lu = true;
+        }
+    }
+    afficheEnTete(lu);
+}
+
+void HistoBase::afficheEnTete(bool ligneLue) {
     common::PatientCourant& p = common::sessionModifiable().patient;
     // 1.
     p.anniversaireSouhaite = false;
     Anniv->setText(QString());
-    // 2.
-    const auto numero = p.numero;
-    if (!numero) {
-        MiroirPatient();
-        return;
-    }
-    if (const auto entete = LitEnTetePatient(static_cast<long long>(*numero))) {
-        // 3.
-        p.connu = true;
-        p.nom = entete->nom;
-        p.prenom = entete->prenom;
-        // 4.
-        p.cmu = entete->cmu == QStringLiteral("O");
+    if (!p.lu) {
+        p.age = 0;
+        txtSolde->setText(QString());
+    } else if (ligneLue) {
+        // 3., 4., 7. are the row's, mirrored below.
         // 5. Age and birthday (the mark was cleared at 1: wished at each change of patient).
-        RetientAgePatient(p, entete->dateNais);
-        // 7.
-        p.praticienDuPatient = entete->numPraticien;
+        RetientAgePatient(p, p.lu->dateNais());
         // 6. The balance stored with the patient, until the history computes it.
-        const Variant& montant = entete->montantHis;
+        const Variant& montant = p.lu->montantHis();
         if (const auto m = montant.tryCurrency())
             txtSolde->setText(common::FormateTotal(*m));
         else
@@ -692,14 +679,14 @@ void HistoBase::BtnPatientMouseDown(int button, int shift, double x, double y) {
 
 void HistoBase::OuvreFichePatient() {
     if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
-    patient::OuvreFichePatient(common::session().patient.numeroTexte());
+    patient::OuvreFichePatient(common::session().patient.numero());
 }
 
 void HistoBase::OuvreListingPatients() {
     if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
     SaisieEntenteConservee = false;
-    NomRecherche = common::session().patient.nom;
-    PrenomRecherche = common::session().patient.prenom;
+    NomRecherche = common::session().patient.nom();
+    PrenomRecherche = common::session().patient.prenom();
     patient::OuvreListingPatients(NomRecherche);
 }
 

@@ -36,10 +36,11 @@ public:
 
     FormatHisto format() const { return format_; }
     bool estEcran800() const { return format_ == FormatHisto::Ecran800; }
-    platform::ui::Form* fenetre() override { return this; }
     common::LienDde& lienText3() override;
     common::LienDde& lienImagerie(common::ControleLien controle) override;
     void EtatFenetrePrincipale(int etat) override;
+    void RepeintFenetre() override;
+    void ReactiveFenetre() override;
 
     // ---- Controls (besides those of ControlesHisto) ----
     // Toolbar: click areas over the background picture, drawn as buttons.
@@ -211,6 +212,13 @@ public:
     // EchecDemarrage.
     void ChargementFenetre();
     void DonneContexteTeletransmission();
+    // The one setter of the session's current patient: `patient` (read from TabPat, or none) becomes
+    // current and is mirrored into the hidden boxes and the header. Another patient than the one in hand
+    // (or any, `enTeteToujours`: the start) gets the header refresh and the hand-over rows; the same one
+    // keeps his marks (no second birthday message). Database errors go to the caller.
+    void PosePatientEnCours(std::optional<common::PatientLu> patient, bool enTeteToujours = false);
+    // The header refresh: the current patient's row read again, his age and birthday, the stored
+    // balance, the hand-over rows of the appointment book (nobody with no patient).
     void AfficheInfosPatient() override;
     void RefaitLibellePatient() override;
     void ChangePatientEnCours(long long numero) override;
@@ -220,7 +228,7 @@ public:
     void MiroirPatient() { MiroirPatientSession(*this); }
     void AppliqueTypeCabinet(const QString& typeCabinet) override;
     void ActiveSpecificites(bool actif) override;
-    void VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) override;
+    void VisualiserFSEPatient(std::optional<long long> numero, const QString& nomPatient) override;
     void RetientPatient(long long numero) override;
     void OuvreDemandeEntenteOrtho() override;
     void OuvreExamenClinique() override;
@@ -260,10 +268,9 @@ public:
     // ---- Hand-over, timers, shut-down and medical file ----
     // (HistoPassation.cpp) the appointment book and the two timers
     void RecupPatientCarnetRDV() override;
-    void RendPatientEnCours(const QString& numero, const QString& nom, const QString& prenom,
-                            common::VarianteIndicateurs variante) override;
+    void RendPatientEnCours(long long numero, common::VarianteIndicateurs variante) override;
     void OubliePatientEnCours() override;
-    void LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) override;
+    void LanceCarnetRDVPour(std::optional<long long> numero) override;
     void LanceCarnetRDV();
     void Timer1Timer();
     void Timer2Timer();
@@ -336,6 +343,9 @@ private:
     void relieMenus();
     void echecDemarrage(const platform::db::DbError& erreur, bool motDePassePasse);
     bool rendPraticienCourant(const QString& code);
+    // The header from the session's patient: age and birthday, the stored balance (when his row was just
+    // read), the boxes, the hand-over rows.
+    void afficheEnTete(bool ligneLue);
     // The practitioner's title and names into the session and the header.
     void afficheLibellePraticien(const QString& libelle);
     void OuvrePlanBouche() override;
@@ -343,9 +353,6 @@ private:
     void FeuilleSoinsPapier();
 
     FormatHisto format_;
-    // During the start, a failure of the header refresh waits here for the start's failure path.
-    bool demarrageEnCours_ = false;
-    std::optional<platform::db::DbError> erreurEnAttente_;
 };
 
 // The main window as HistoBase (raises DbError 91 when none is loaded).

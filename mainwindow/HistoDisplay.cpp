@@ -292,7 +292,7 @@ void RetientAgePatient(common::PatientCourant& p, const QString& dateNais) {
     const AgePatient age = CalculeAgePatient(dateNais, platform::ui::services().now().date());
     p.age = age.dateValide ? age.age : 0;
     if (age.dateValide && age.anniversaire && !p.anniversaireSouhaite) {
-        platform::ui::services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + p.nom + QLatin1Char(' ') + p.prenom,
+        platform::ui::services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + p.nom() + QLatin1Char(' ') + p.prenom(),
                                         platform::ui::vbOKOnly, QStringLiteral("Message"));
         p.anniversaireSouhaite = true;
     }
@@ -411,7 +411,7 @@ void affiche(bool complet) {
         throw platform::db::DbError(91, QStringLiteral("La grille de l'historique n'existe pas."),
                                     QStringLiteral("Molvex"));
     FlexGrid& grille = *f.HistoGrid;
-    const long long numPatient = common::session().patient.numero.value_or(0);
+    const long long numPatient = common::session().patient.numero().value_or(0);
     const QString codePrat = common::session().codePraticien;
 
     GrilleMasquee masque(grille);
@@ -459,31 +459,39 @@ void affiche(bool complet) {
         }
     }
 
-    // The figures of the session come from this reading, and only from it.
-    common::sessionModifiable().chiffres = {calcul.totalActes, calcul.totalReglements, calcul.solde, true};
-    if (f.txtTotReglements) f.txtTotReglements->setText(FormateTotal(calcul.totalReglements));
-    if (f.txtSolde) f.txtSolde->setText(FormateTotal(calcul.solde));
-    if (f.txtTotActes) f.txtTotActes->setText(FormateTotal(calcul.totalActes));
+    // The figures of the session come from this reading, and only from it. With no patient there are
+    // none: the boxes stay empty.
+    const bool aucunPatient = !common::session().patient.present();
+    auto total = [aucunPatient](platform::Currency montant) { return aucunPatient ? QString() : FormateTotal(montant); };
+    if (aucunPatient)
+        common::sessionModifiable().chiffres = common::ChiffresPatient{};
+    else
+        common::sessionModifiable().chiffres = {calcul.totalActes, calcul.totalReglements, calcul.solde, true};
+    if (f.txtTotReglements) f.txtTotReglements->setText(total(calcul.totalReglements));
+    if (f.txtSolde) f.txtSolde->setText(total(calcul.solde));
+    if (f.txtTotActes) f.txtTotActes->setText(total(calcul.totalActes));
 
     if (TypeCabinetEnCours != QLatin1String("3") && TypeCabinetEnCours != QLatin1String("2")) {
-        afficheLigneDeLibelle(f.Tprotheses, FormateTotal(calcul.protheses));
-        afficheLigneDeLibelle(f.Todf, FormateTotal(calcul.odf));
-        afficheLigneDeLibelle(f.Tsoins, FormateTotal(calcul.soins));
-        afficheLigneDeLibelle(f.Tautres, FormateTotal(calcul.autres));
-    } else {
+        afficheLigneDeLibelle(f.Tprotheses, total(calcul.protheses));
+        afficheLigneDeLibelle(f.Todf, total(calcul.odf));
+        afficheLigneDeLibelle(f.Tsoins, total(calcul.soins));
+        afficheLigneDeLibelle(f.Tautres, total(calcul.autres));
+    } else if (!aucunPatient) {
         AfficheEtatOrtho();
     }
 
-    if (!pat.eof()) {
-        common::PatientCourant& p = common::sessionModifiable().patient;
-        p.connu = true;
-        p.nom = pat.field(2).toText();
-        p.prenom = pat.field(3).toText();
-        RetientAgePatient(p, pat.field(4).toText());
-        MiroirPatientSession(f);
-    }
+    const bool patientLu = !pat.eof();
     pat.close();
     patients.close();
+    // The header from the same patient's row, as stored now (his names may have changed on the record).
+    if (patientLu) {
+        common::PatientCourant& p = common::sessionModifiable().patient;
+        if (auto lu = common::LitPatientLu(numPatient)) {
+            p.lu = std::move(lu);
+            RetientAgePatient(p, p.lu->dateNais());
+        }
+        MiroirPatientSession(f);
+    }
 
     if (!complet) {
         Database param(Bases::Param());
@@ -510,7 +518,7 @@ void AfficheHistoEnCours() { HistoComplet ? AfficheHistoComplet() : AfficheHisto
 
 void AfficheEtatOrtho() {
     ControlesHisto& f = fenetre();
-    const long long numPatient = common::session().patient.numero.value_or(0);
+    const long long numPatient = common::session().patient.numero().value_or(0);
     const EtatOrtho e = LitEtatOrtho(numPatient);
     if (e.Tsoins && f.Tsoins) {
         f.Tsoins->setCaption(*e.Tsoins);

@@ -265,12 +265,21 @@ void HistoBase::relieMenus() {
     auto branche = [this](Control* c, auto&& f) {
         QObject::connect(c, &Control::click, this, [f = std::forward<decltype(f)>(f)] { executeMenu(f); });
     };
+    // An action on the current patient: with no patient open (none, or his row gone) it is refused
+    // with "Il n'y a de patient sélectionné !" before anything is read, written or started.
+    auto branchePatient = [this](Control* c, auto&& f) {
+        QObject::connect(c, &Control::click, this, [f = std::forward<decltype(f)>(f)] {
+            executeMenu([&f] {
+                if (common::PatientOuvertOuMessage()) f();
+            });
+        });
+    };
 
     // ---- What works now ----
     branche(sourcedonnees, [this] { sourcedonneesClick(); });
     branche(menuListingActes, [this] { menuListingActesClick(); });
     branche(mStat, [this] { mstatClick(); });
-    branche(menuListingReglements, [this] { AfficheListingReglements(); });
+    branchePatient(menuListingReglements, [this] { AfficheListingReglements(); });
     branche(menuSauvegarde, [this] { menuSauvegardeClick(); });
     branche(menuRestaurer, [this] { menuRestaurerClick(); });
     branche(menuREstaureMesDoc, [this] { menuREstaureMesDocClick(); });
@@ -304,11 +313,11 @@ void HistoBase::relieMenus() {
     branche(BtnOKNumDent, [this] { BtnOKNumDentClick(); });
     QObject::connect(txtNumDent, &TextBox::change, this, [this] { executeMenu([this] { txtNumDentChange(); }); });
     branche(Btn_RDV, [this] { LanceCarnetRDV(); });
-    branche(Btn_dOSSIER, [this] { AfficheDossierMedical(); });
-    branche(Btn_PlanBouche, [this] { OuvrePlanBouche(); });
-    branche(Btn_FeuSS, [this] { FeuilleSoinsPapier(); });
-    branche(Btn_FSE, [] { claims::CreeFSEPatientEnCours(); });
-    branche(Antecedants, [this] { AfficheDossierMedical(); });
+    branchePatient(Btn_dOSSIER, [this] { AfficheDossierMedical(); });
+    branchePatient(Btn_PlanBouche, [this] { OuvrePlanBouche(); });
+    branchePatient(Btn_FeuSS, [this] { FeuilleSoinsPapier(); });
+    branchePatient(Btn_FSE, [] { claims::CreeFSEPatientEnCours(); });
+    branchePatient(Antecedants, [this] { AfficheDossierMedical(); });
     // Btn_R: its click does nothing.
     branche(Btn_Listing, [this] { OuvreListingPatients(); });
     // The patient listings of "Di&vers".
@@ -319,7 +328,7 @@ void HistoBase::relieMenus() {
     branche(MnuContacts, [] { form<contacts::ListingContact>().show(vbModal); });
     branche(Alarme, [] { form<AjouterAlarme>().show(vbModeless); });
     branche(PictureAlarme, [this] { AlarmesPratiqueClick(); });
-    branche(Btn_AKLED2, [this] { AlarmesPatientClick(); });
+    branchePatient(Btn_AKLED2, [this] { AlarmesPatientClick(); });
     branche(Mimpayes, [] { form<Impaye2>().show(vbModeless); });
     branche(menuVisuFSE, [] { claims::OuvreHistoriqueFSE(); });
     branche(menuGestionRelances, [] { form<GestionRelances>().show(vbModal); });
@@ -335,24 +344,22 @@ void HistoBase::relieMenus() {
     branche(menuDEvis, [] { documents::GestionDevis(); });
     branche(GestionNouveauDevis, [] { documents::GestionNouveauDevis(); });
     branche(menuQuestionnaire, [] { documents::GestionQuestionnaire(); });
-    branche(document, [] { documents::LettreDocument(); });
-    branche(LetEntete, [] { documents::LettreEnTete(); });
+    // A letter is made for the current patient and filed in his folder.
+    branchePatient(document, [] { documents::LettreDocument(); });
+    branchePatient(LetEntete, [] { documents::LettreEnTete(); });
     branche(menuGestionDocuments, [] { documents::GestionDocuments(); });
-    branche(menuRelancePatient, [] { followup::RelancePatientEnCours(); });
+    branchePatient(menuRelancePatient, [] { followup::RelancePatientEnCours(); });
     branche(menuImpressionHisto, [] { common::GereImpressionHistorique(); });
-    branche(edition, [] {
-        if (!common::PatientOuvertOuMessage()) return;
+    branchePatient(edition, [] {
         common::ImprimeHistorique(services().msgBox(QStringLiteral("Voulez vous imprimer les montants ?"), vbYesNo,
                                                     QStringLiteral("Impression")) == vbYes);
     });
-    branche(menuDEvalideLettre, [this] { menuDEvalideLettreClick(); });
+    branchePatient(menuDEvalideLettre, [this] { menuDEvalideLettreClick(); });
     branche(Impression, [this] { impressionClick(); });
-    branche(menuEditionDate, [] {
-        if (common::PatientOuvertOuMessage()) form<DateEditionHisto>().show(vbModal);
-    });
+    branchePatient(menuEditionDate, [] { form<DateEditionHisto>().show(vbModal); });
     // The orthodontic agreement requests.
-    branche(MCreerDemEntente, [this] { MCreerDemEntenteClick(); });
-    branche(MClotur, [this] { MCloturClick(); });
+    branchePatient(MCreerDemEntente, [this] { MCreerDemEntenteClick(); });
+    branchePatient(MClotur, [this] { MCloturClick(); });
     branche(MListingDemEntente, [] { ortho::OuvreListingDemEntente(); });
     branche(mStatOrtho, [] { ortho::OuvreStatOrtho(); });
 
@@ -363,35 +370,35 @@ void HistoBase::relieMenus() {
         QuitteVueActesEnCours();
         imaging::LanceImagerie(source, estEcran800() ? imaging::FenetreImagerie::Histo2 : imaging::FenetreImagerie::Histo);
     };
-    branche(Btn_ImageX, [imagerie] { imagerie(imaging::SourceImagerie::Radio); });
-    branche(PictureCamera, [imagerie] { imagerie(imaging::SourceImagerie::Camera); });
+    branchePatient(Btn_ImageX, [imagerie] { imagerie(imaging::SourceImagerie::Radio); });
+    branchePatient(PictureCamera, [imagerie] { imagerie(imaging::SourceImagerie::Camera); });
     branche(menumegatoscope, [] { imaging::AfficheMegatoscope(); });
-    branche(menuPanoDimaxis, [] { imaging::LancePanoramique(); });
+    branchePatient(menuPanoDimaxis, [] { imaging::LancePanoramique(); });
 
     // The orthodontic records and letters, the patient's documents.
-    branche(MFicPatAnn, [] { ortho::OuvreFichePatientAnnexe(); });
-    branche(MFicExamClin, [] { ortho::OuvreExamenClinique(); });
-    branche(mConsEnf, [] { ortho::EditeConsentement(true); });
-    branche(MConsAd, [] { ortho::EditeConsentement(false); });
-    branche(mRenouvEnfant, [] { ortho::EditeRenouvellement(true); });
-    branche(mRenouvAdulte, [] { ortho::EditeRenouvellement(false); });
-    branche(mRecontactEnf, [] { ortho::EditeRecontact(true); });
-    branche(mRecontactAdu, [] { ortho::EditeRecontact(false); });
-    branche(mHonEnf, [] { ortho::EditeHonoraires(true); });
-    branche(mHonAdu, [] { ortho::EditeHonoraires(false); });
-    branche(mConfr1, [] { ortho::EditeRemerciement(true); });
-    branche(mConfr2, [] { ortho::EditeRemerciement(false); });
-    branche(mExcuse, [] { ortho::EditeExcuseAbsence(); });
-    branche(mDevisOrtho, [] { ortho::EditeDevisOrtho(); });
-    branche(mObligAdu, [] { ortho::EditeObligationsAdulte(); });
-    branche(mObligEnf, [] { ortho::EditeObligationsEnfant(); });
-    branche(menuVisuDoc, [] { documents::OuvreListingGED(); });
+    branchePatient(MFicPatAnn, [] { ortho::OuvreFichePatientAnnexe(); });
+    branchePatient(MFicExamClin, [] { ortho::OuvreExamenClinique(); });
+    branchePatient(mConsEnf, [] { ortho::EditeConsentement(true); });
+    branchePatient(MConsAd, [] { ortho::EditeConsentement(false); });
+    branchePatient(mRenouvEnfant, [] { ortho::EditeRenouvellement(true); });
+    branchePatient(mRenouvAdulte, [] { ortho::EditeRenouvellement(false); });
+    branchePatient(mRecontactEnf, [] { ortho::EditeRecontact(true); });
+    branchePatient(mRecontactAdu, [] { ortho::EditeRecontact(false); });
+    branchePatient(mHonEnf, [] { ortho::EditeHonoraires(true); });
+    branchePatient(mHonAdu, [] { ortho::EditeHonoraires(false); });
+    branchePatient(mConfr1, [] { ortho::EditeRemerciement(true); });
+    branchePatient(mConfr2, [] { ortho::EditeRemerciement(false); });
+    branchePatient(mExcuse, [] { ortho::EditeExcuseAbsence(); });
+    branchePatient(mDevisOrtho, [] { ortho::EditeDevisOrtho(); });
+    branchePatient(mObligAdu, [] { ortho::EditeObligationsAdulte(); });
+    branchePatient(mObligEnf, [] { ortho::EditeObligationsEnfant(); });
+    branchePatient(menuVisuDoc, [] { documents::OuvreListingGED(); });
 }
 
 void HistoBase::RetientPatient(long long numero) { RetientPatientCabinet(numero); }
 
-void HistoBase::VisualiserFSEPatient(const QString& numPatient, const QString& nomPatient) {
-    claims::OuvreHistoriqueFSEPatient(numPatient, nomPatient);
+void HistoBase::VisualiserFSEPatient(std::optional<long long> numero, const QString& nomPatient) {
+    claims::OuvreHistoriqueFSEPatient(numero ? QString::number(*numero) : QString(), nomPatient);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -463,7 +470,7 @@ void HistoBase::menuListingActesClick() { form<FrmJournee>().show(vbModal); }
 
 void HistoBase::AfficheListingReglements() {
     ListingOstrel& l = form<ListingOstrel>();
-    l.txtPatient->setText(common::session().patient.nom + u' ' + common::session().patient.prenom);
+    l.txtPatient->setText(common::session().patient.nom() + u' ' + common::session().patient.prenom());
     l.show(vbModal);
 }
 

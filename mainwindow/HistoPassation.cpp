@@ -8,6 +8,7 @@
 #include "mainwindow/Sauvegarde.h"
 
 #include "common/Erreurs.h"
+#include "common/PatientOuvert.h"
 #include "common/Globals.h"
 #include "platform/core/Variant.h"
 #include "platform/fs/Presence.h"
@@ -44,10 +45,11 @@ void OuvreCarnetRDV() {
     LanceProgrammePoste(QStringLiteral("Tolvario.exe"));
 }
 
-// The session's patient and practitioner into the appointment book's hand-over rows.
+// The session's patient (nobody when there is none) and practitioner into the appointment book's
+// hand-over rows.
 void ecritPassation() {
     const common::Session& s = common::session();
-    EcritPassationCarnetRDV(s.patient.nom, s.patient.prenom, s.patient.numeroTexte(), s.codePraticien);
+    EcritPassationCarnetRDV(s.patient.lu, s.codePraticien, LePatientSansPatient::Aucun);
 }
 
 constexpr ColorNumber kVoyantOrange = 33023;  // &H80FF
@@ -79,20 +81,12 @@ void HistoBase::LanceCarnetRDV() {
     OuvreCarnetRDV();
 }
 
-void HistoBase::RendPatientEnCours(const QString& numero, const QString& nom, const QString& prenom,
-                                   VarianteIndicateurs variante) {
-    const auto cptid = platform::Variant(numero).tryLong();
-    if (!cptid)
-        throw platform::db::DbError(
-            13,
-            QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.").arg(numero),
-            QStringLiteral("Molvex"));
-    NumPatientEnCours->setText(QString::number(*cptid));  // header and hand-over rows
-    common::sessionModifiable().patient.nom = nom;
-    common::sessionModifiable().patient.prenom = prenom;
-    MiroirPatient();
+void HistoBase::RendPatientEnCours(long long numero, VarianteIndicateurs variante) {
+    std::optional<common::PatientLu> patient = common::LitPatientLu(numero);
+    if (!patient) throw common::Erreurs::PatientIntrouvable(numero);
+    PosePatientEnCours(std::move(patient));  // header and hand-over rows
     RefaitLibellePatient();
-    RetientPatientCabinet(*cptid);
+    RetientPatientCabinet(numero);
     MajIndicateursMedicaux(variante);
     TotauxCategories.fill(platform::Currency());
     for (Label* l : {Tsoins, Tprotheses, Tautres, Todf})
@@ -106,18 +100,15 @@ void HistoBase::RendPatientEnCours(const QString& numero, const QString& nom, co
 }
 
 void HistoBase::OubliePatientEnCours() {
-    // The number 0 selects no patient: the header, the balance and the history show nobody.
-    NumPatientEnCours->setText(QStringLiteral("0"));
+    // No patient: the header, the balance and the history show nobody, and the next start opens on
+    // nobody (0 is remembered: no patient has that number).
+    PosePatientEnCours(std::nullopt);
     RetientPatientCabinet(0);
     MajIndicateursMedicaux(VarianteIndicateurs::FichePatient);
     TotauxCategories.fill(platform::Currency());
     RemplitAffichageHisto();
     AfficheHisto();
-    common::Session& s = common::sessionModifiable();
-    s.patient = common::PatientCourant{};
-    s.patient.numero = 0;
-    s.chiffres = common::ChiffresPatient{};
-    MiroirPatient();
+    common::sessionModifiable().chiffres = common::ChiffresPatient{};
     for (TextBox* t : {txtSolde, txtTotActes, txtTotReglements})
         if (t) t->setText(QString());
     for (Label* l : {Tsoins, Tprotheses, Tautres, Todf})
@@ -125,8 +116,10 @@ void HistoBase::OubliePatientEnCours() {
     RefaitLibellePatient();
 }
 
-void HistoBase::LanceCarnetRDVPour(const QString& nom, const QString& prenom, const QString& numPatient) {
-    EcritPassationCarnetRDV(nom, prenom, numPatient, common::session().codePraticien);
+void HistoBase::LanceCarnetRDVPour(std::optional<long long> numero) {
+    // A record not stored yet, or whose patient is gone, leaves the patient handed over before.
+    EcritPassationCarnetRDV(numero ? common::LitPatientLu(*numero) : std::nullopt, common::session().codePraticien,
+                            LePatientSansPatient::Garde);
     OuvreCarnetRDV();
 }
 
@@ -144,16 +137,21 @@ void HistoBase::Timer2Timer() {
     // hand-back is taken at the first tick after the box is closed.
     if (services().openBoxes() > 0) return;
     const QString numero = LitPatientRendu();
-    if (numero.isEmpty() || platform::Variant(numero).tryLong().value_or(-1) == 0) return;
+    if (numero.trimmed().isEmpty()) return;
+    // A text that is no patient number is taken like a number that no patient has.
+    const std::optional<long long> rendu = common::LitNumeroPatient(numero);
+    if (rendu == 0) return;
     // The patient already in hand: the number stays for the tick after another patient is taken.
-    if (platform::Variant(numero).tryLong() == common::session().patient.numero) return;
+    if (rendu && rendu == common::session().patient.numero()) return;
 
-    std::optional<long long> cptid = ChercheCptid(numero);
-    if (cptid) {
-        const QString texte = QString::number(*cptid);
-        etape("Timer2_Timer", [&] { NumPatientEnCours->setText(texte); });  // header and hand-over rows
+    // A lookup that fails counts as a patient not found.
+    std::optional<common::PatientLu> patient;
+    if (rendu) etape("Timer2_Timer", [&] { patient = common::LitPatientLu(*rendu); });
+    if (patient) {
+        const long long cptid = patient->numero();
+        etape("Timer2_Timer", [&] { PosePatientEnCours(std::move(patient)); });  // header and hand-over rows
         etape("Timer2_Timer", [&] { RefaitLibellePatient(); });
-        etape("Timer2_Timer", [&] { RetientPatientCabinet(*cptid); });
+        etape("Timer2_Timer", [&] { RetientPatientCabinet(cptid); });
         etape("Timer2_Timer", [&] { MajIndicateursMedicaux(VarianteIndicateurs::SansContreIndications); });
         etape("Timer2_Timer", [&] {
             TotauxCategories.fill(platform::Currency());

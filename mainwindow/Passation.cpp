@@ -61,18 +61,20 @@ void TraceEchec(const QString& procedure, const std::exception& erreur) {
 
 long long ValeurCode(const QString& code) { return std::llround(std::trunc(common::TexteVersDouble(code))); }
 
-void EcritPassationCarnetRDV(const QString& nomPatient, const QString& prenomPatient, const QString& numPatient,
-                             const QString& pratEnCours) {
-    const std::optional<std::int64_t> numero = Variant(numPatient).tryLong();
+void EcritPassationCarnetRDV(const std::optional<common::PatientLu>& patient, const QString& pratEnCours,
+                             LePatientSansPatient sansPatient) {
     Database db(BasesPoste::PatientCarnetRDV());
     db.inWriteTransaction([&] {
-        // A patient not stored yet leaves the patient handed over before.
-        if (!numPatient.trimmed().isEmpty())
-            remplaceLigne(
-                db, QStringLiteral("LePatient"),
-                {{QStringLiteral("NomPatient"), nomPatient},
-                 {QStringLiteral("PrenomPatient"), prenomPatient},
-                 {QStringLiteral("NumPatient"), numero ? Variant(static_cast<long long>(*numero)) : Variant::null()}});
+        if (patient)
+            remplaceLigne(db, QStringLiteral("LePatient"),
+                          {{QStringLiteral("NomPatient"), patient->nom()},
+                           {QStringLiteral("PrenomPatient"), patient->prenom()},
+                           {QStringLiteral("NumPatient"), patient->numero()}});
+        else if (sansPatient == LePatientSansPatient::Aucun)
+            remplaceLigne(db, QStringLiteral("LePatient"),
+                          {{QStringLiteral("NomPatient"), QString()},
+                           {QStringLiteral("PrenomPatient"), QString()},
+                           {QStringLiteral("NumPatient"), 0}});
         remplaceLigne(db, QStringLiteral("LePraticien"), {{QStringLiteral("NumPraticien"), ValeurCode(pratEnCours)}});
     });
     db.close();
@@ -110,21 +112,6 @@ bool RemetPatientRenduAZero(const QString& numeroLu) {
         return true;
     } catch (const std::exception&) {
         return false;
-    }
-}
-
-std::optional<long long> ChercheCptid(const QString& numero) {
-    const std::optional<std::int64_t> n = Variant(numero).tryLong();
-    if (!n) return std::nullopt;
-    try {
-        Database db(Bases::Patient());
-        const Variant cptid = db.scalar(QStringLiteral("select Cptid from TabPat where Cptid = ?"),
-                                        {Variant(static_cast<long long>(*n))});
-        db.close();
-        if (cptid.isNull() || cptid.isEmpty()) return std::nullopt;
-        return static_cast<long long>(cptid.toLong());
-    } catch (const std::exception&) {
-        return std::nullopt;
     }
 }
 

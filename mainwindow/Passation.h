@@ -10,6 +10,8 @@
 //
 // The workstation's databases lie in CheminProgramme + "\Fichiers", the shared ones in CheminFichiers.
 // Patient numbers go into the SQL texts as bound values.
+#include "common/Session.h"
+
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -23,12 +25,15 @@ void TraceEchec(const QString& procedure, const std::exception& erreur);
 
 // ---- Hand-over to the appointment book ----
 
-// Replaces the one row of LePatient (NomPatient, PrenomPatient, NumPatient) and of LePraticien
-// (NumPraticien: the practitioner code as a whole number, "07" gives 7) in one write transaction.
-// A patient number that is no number is written as Null; an empty one leaves LePatient untouched. Errors of the database layer go to the
-// caller (the rows are then left as they were).
-void EcritPassationCarnetRDV(const QString& nomPatient, const QString& prenomPatient, const QString& numPatient,
-                             const QString& pratEnCours);
+// What LePatient receives when there is no patient to hand over: the row of nobody (NumPatient 0, names
+// blank: the book proposes no patient), or the row handed over before, left as it is (a patient record
+// not stored yet).
+enum class LePatientSansPatient { Aucun, Garde };
+// Replaces the one row of LePatient (NomPatient, PrenomPatient, NumPatient of the patient as read) and
+// of LePraticien (NumPraticien: the practitioner code as a whole number, "07" gives 7) in one write
+// transaction. Errors of the database layer go to the caller (the rows are then left as they were).
+void EcritPassationCarnetRDV(const std::optional<common::PatientLu>& patient, const QString& pratEnCours,
+                             LePatientSansPatient sansPatient);
 
 // ---- Hand-back from the appointment book ----
 
@@ -39,9 +44,6 @@ QString LitPatientRendu();
 // LitPatientRendu gave): a number the appointment book wrote in between stays for the next look.
 // No row is added when the table is empty. False when the database cannot be written.
 bool RemetPatientRenduAZero(const QString& numeroLu);
-// The TabPat row whose Cptid is `numero` read as a whole number: its Cptid, or nothing when there
-// is none, when the number is no number or when the lookup fails.
-std::optional<long long> ChercheCptid(const QString& numero);
 
 // ---- Practice row (Cabinet of Param.MDB) ----
 

@@ -4,6 +4,7 @@
 #include "common/enregistrements/ModuleSQL.h"
 #include "common/passerelles/ActionsHisto.h"
 #include "common/textes/Dates.h"
+#include "common/Session.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
@@ -90,8 +91,9 @@ EnteteDemande LitEnteteDemande(long long numPatient, const QString& codePraticie
         return e;
     }
     e.AssureLie = true;
-    e.AssureAutre = assure.toLong() != numPatient;
-    Recordset a = patients.openRecordset(selectPatient, {Variant(assure.toLong())});
+    const std::optional<long long> numAssure = common::LitNumeroPatient(assure);
+    e.AssureAutre = numAssure != numPatient;
+    Recordset a = patients.openRecordset(selectPatient, {Variant(numAssure.value_or(0))});
     if (a.hasCurrentRow()) {
         e.NumeroSSAssure = texteDe(a, "NumeroSS");
         e.NomAssure = texteDe(a, "Nom");

@@ -116,7 +116,7 @@ ExamClinique::ExamClinique() : Form(QStringLiteral("ExamClinique"), QStringLiter
 
 void ExamClinique::onLoad() {
     setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\examclinique.jpg"));
-    numPatient_ = common::session().patient.numero.value_or(0);
+    numPatient_ = common::session().patient.numero().value_or(0);
     charge_ = true;
     try {
         const auto fiche = LitFicheClinique(numPatient_);

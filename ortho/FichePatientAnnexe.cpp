@@ -174,7 +174,7 @@ void FichePatientAnnexe::onLoad() {
     txtEditor2->move(txtEditor2->left(), txtEditor2->top(), MSFlexEditor2->cellWidth(), MSFlexEditor2->cellHeight());
     for (const char* d : {"6 mois", "12 mois", "18 mois", "24 mois", "30 mois", "36 mois"})
         DureeTraite->addItem(QString::fromUtf8(d));
-    numPatient_ = common::session().patient.numero.value_or(0);
+    numPatient_ = common::session().patient.numero().value_or(0);
     charge_ = true;
     try {
         const auto fiche = LitFichePatientAnnexe(numPatient_);

@@ -1,6 +1,7 @@
 #include "ortho/OuvreDemande.h"
 
 #include "common/ErreurBase.h"
+#include "common/PatientOuvert.h"
 #include "common/Session.h"
 #include "common/passerelles/ActionsHisto.h"
 #include "ortho/DemandesEntente.h"
@@ -46,7 +47,8 @@ void montreDemande() {
 }  // namespace
 
 void OuvreNouvelleDemandeEntente(bool refuseCloturees) {
-    const auto patient = common::session().patient.numero;
+    std::optional<long long> patient;
+    common::ExecuteSansArret([&] { patient = common::PatientOuvertOuMessage(); });
     if (!patient) return;
     bool refusee = false;
     bool lue = false;
@@ -93,7 +95,7 @@ bool OuvreDemandeEntenteDuCommentaire(const QString& libelle, const QString& den
     if (!libelle.contains(common::DemandeEntente)) return false;
     const auto numero = common::NumeroDemandeEntente(libelle);
     const auto groupe = platform::Variant(dent.trimmed()).tryLong();
-    const auto patient = common::session().patient.numero;
+    const auto patient = common::session().patient.numero();
     if (!numero || !groupe || !patient) return false;
     EtatDemandes& s = EtatDesDemandes;
     s.NumCommentaireDemande = numCommentaire;
@@ -107,7 +109,8 @@ bool OuvreDemandeEntenteDuCommentaire(const QString& libelle, const QString& den
 }
 
 void ClotureDemandes() {
-    const auto patient = common::session().patient.numero;
+    std::optional<long long> patient;
+    common::ExecuteSansArret([&] { patient = common::PatientOuvertOuMessage(); });
     if (!patient) return;
     common::ExecuteSansArret([&] {
         const IssueCloture r = ClotureDemandesEntente(*patient);

@@ -7,7 +7,8 @@
 
 namespace ortho {
 
-// A new request of group 1 for the current patient. From the menu (refuseCloturees) a patient whose
+// A new request of group 1 for the current patient (with none open, "Il n'y a de patient sélectionné !"
+// and nothing opens). From the menu (refuseCloturees) a patient whose
 // latest request is closed is refused with "Les demandes sont clôturées. Vous ne pouvez pas créer une
 // nouvelle demande d'entente."; the care sheet's button opens one all the same.
 void OuvreNouvelleDemandeEntente(bool refuseCloturees);
@@ -18,7 +19,8 @@ bool OuvreDemandeEntenteDuCommentaire(const QString& libelle, const QString& den
 // group's highest, its diagnosis copied from the previous one.
 void OuvreDemandeSuivante(long long numPatient, int groupe);
 // The orthodontics menu's "Clô&turer": closes the current patient's latest request, or reopens it,
-// and says which once it is written; nothing without a request.
+// and says which once it is written; nothing without a request, and the no-patient message without a
+// patient.
 void ClotureDemandes();
 
 }  // namespace ortho

@@ -127,8 +127,7 @@ void FrmListing::Grille1_Click() {
         if (common::FenetrePrincipale) {
             try {
                 if (LitFichePatient(n, jour))
-                    common::FenetrePrincipale->RendPatientEnCours(QString::number(n), nom, prenom,
-                                                                  common::VarianteIndicateurs::Complete);
+                    common::FenetrePrincipale->RendPatientEnCours(n, common::VarianteIndicateurs::Complete);
             } catch (const DbError& e) {
                 erreurBase(QStringLiteral("Le patient n'a pas pu être rendu courant."), e);
             }

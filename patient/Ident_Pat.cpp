@@ -267,8 +267,7 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
     // The claims of the patient shown, under the record's own name.
     branche(menuVisuFSE, [this] {
         if (FenetrePrincipale)
-            FenetrePrincipale->VisualiserFSEPatient(IdPat->caption(),
-                                                    Nom->text() + QStringLiteral("  ") + Prenom->text());
+            FenetrePrincipale->VisualiserFSEPatient(numeroAffiche(), Nom->text() + QStringLiteral("  ") + Prenom->text());
     });
     branche(cmdViderLienFamilial, [this] { cmdViderLienFamilial_Click(); });
     branche(btn_lienfam, [this] { cmdViderLienFamilial_Click(); });
@@ -371,6 +370,21 @@ void Ident_Pat::afficheEtatPatient(bool stocke) {
     }
     MListe->setEnabled(stocke);
     MFamilles->setEnabled(stocke);
+}
+
+bool Ident_Pat::AfficheNouveauPatient() {
+    QStringList praticiens;
+    try {
+        praticiens = LitPraticiens();
+    } catch (const DbError& e) {
+        erreurBaseIdent(QStringLiteral("La fiche du patient n'a pas pu être lue."), e);
+        return false;
+    }
+    lue_.reset();
+    NunPraticienDuPatient->clear();
+    for (const QString& p : praticiens) NunPraticienDuPatient->addItem(p);
+    PrepareNouveauPatient();
+    return true;
 }
 
 bool Ident_Pat::AfficheDonneesPatient(const QString& numero) {
@@ -745,11 +759,11 @@ void Ident_Pat::cmdEnregRetHisto_Click() {
 // Hand-over
 
 void Ident_Pat::RendPatientEnCours() {
-    if (FenetrePrincipale) {
+    const auto n = numeroAffiche();
+    if (FenetrePrincipale && n) {
         try {
             Sablier s;
-            FenetrePrincipale->RendPatientEnCours(IdPat->caption(), Nom->text(), Prenom->text(),
-                                                  common::VarianteIndicateurs::FichePatient);
+            FenetrePrincipale->RendPatientEnCours(*n, common::VarianteIndicateurs::FichePatient);
         } catch (const DbError& e) {
             erreurBaseIdent(QStringLiteral("Le patient n'a pas pu être rendu courant dans la fenêtre principale."), e);
         }
@@ -770,7 +784,7 @@ void Ident_Pat::cmdRetourHisto_Click() {
 void Ident_Pat::cmdCarnetRDV_Click() {
     if (!FenetrePrincipale) return;
     try {
-        FenetrePrincipale->LanceCarnetRDVPour(Nom->text(), Prenom->text(), IdPat->caption());
+        FenetrePrincipale->LanceCarnetRDVPour(numeroAffiche());
     } catch (const DbError& e) {
         erreurBaseIdent(QStringLiteral("Le patient n'a pas pu être transmis au carnet de rendez-vous."), e);
     }
@@ -1002,7 +1016,7 @@ void Ident_Pat::CAM_LostFocus() {
 // ---------------------------------------------------------------------------------------------
 // Openers
 
-void OuvreFichePatient(const QString& numPatientEnCours) {
+void OuvreFichePatient(std::optional<long long> numPatientEnCours) {
     auto& f = form<Ident_Pat>();
     f.Visuplein->setVisible(false);
     {
@@ -1012,9 +1026,11 @@ void OuvreFichePatient(const QString& numPatientEnCours) {
         } catch (const DbError& e) {
             erreurBaseIdent(QStringLiteral("Les listes de la fiche patient n'ont pas pu être lues."), e);
         }
-        const auto n = common::LitNumeroPatient(numPatientEnCours);
-        const QString numero = n ? QString::number(*n) : numPatientEnCours;
-        if (f.AfficheDonneesPatient(numero) && n) {
+        // With no patient the record opens blank, ready for a new one.
+        const auto n = numPatientEnCours;
+        if (!n) {
+            f.AfficheNouveauPatient();
+        } else if (f.AfficheDonneesPatient(QString::number(*n))) {
             try {
                 AjoutePatientVisualise(*n, aujourdhui());
             } catch (const DbError&) {

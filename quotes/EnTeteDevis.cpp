@@ -8,7 +8,7 @@ namespace quotes {
 
 void RemplitEnteteDevis(common::ApplicationWord& word) {
     const common::Session& s = common::session();
-    const common::CellulesEnTete cellules = common::LitCellulesEnTete(s.codePraticien, s.patient.numero, 15);
+    const common::CellulesEnTete cellules = common::LitCellulesEnTete(s.codePraticien, s.patient.numero(), 15);
     common::RemplitModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleDevis.doc"), cellules,
                                 common::EchecEnTete::Arrete);
 }

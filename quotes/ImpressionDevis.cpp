@@ -300,7 +300,8 @@ bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
     ReportDefinition def;
     {
         platform::ui::HourglassGuard sablier;
-        def = DefinitionImpressionDesDevis(LitEnTeteImpressionDevis(patient, Variant(prat).tryLong().value_or(0)), d);
+        const long long praticien = Variant(prat).tryLong().value_or(0);
+        def = DefinitionImpressionDesDevis(LitEnTeteImpressionDevis(patient, praticien), d);
         RemplitImprimeDevis(d.grille);
     }
     const ReportData donnees = DonneesImpressionDevis();

@@ -119,7 +119,7 @@ void FparamNoPrat::cmdOK_Click() {
 void FparamNoPrat::cmdAnnuler_Click() {
     CPnoprat->setFocus();
     hide();
-    if (FenetrePrincipale && FenetrePrincipale->fenetre()) FenetrePrincipale->fenetre()->update();
+    if (FenetrePrincipale) FenetrePrincipale->RepeintFenetre();
 }
 
 }  // namespace settings

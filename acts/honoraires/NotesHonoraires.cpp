@@ -370,7 +370,7 @@ bool routeRapport(const NoteHonoraires& note, const LignesHonoraires& lignes, bo
         HourglassGuard sablier;
         const common::Session& s = common::session();
         def = DefinitionNoteHonoraires(
-            LitTextesRapportHonoraires(note, lignes, s.codePraticien, s.patient.numero, services().now().date()));
+            LitTextesRapportHonoraires(note, lignes, s.codePraticien, s.patient.numero(), services().now().date()));
         EcritImpHonoraire(lignes.lignes);
         donnees = DonneesNoteHonoraires();
     } catch (const DbError& e) {
@@ -415,7 +415,7 @@ bool ImprimeNoteHonoraires(const NoteHonoraires& note, bool apercu) {
             const QString jour = services().now().toString(QStringLiteral("dd/MM/yyyy"));
             EnregistreNouveauCommentaire(
                 {jour, s.codePraticien, QString(), QStringLiteral("Impression Note Honoraires ")},
-                s.patient.numero.value_or(0));
+                s.patient.numero().value_or(0));
             common::FenetrePrincipale->RedessineHisto();
         }
     } catch (const DbError& e) {

@@ -48,9 +48,9 @@ FenetrePrincipaleInterface& principale() { return *common::FenetrePrincipale; }
 PatientReglement patientEnCours() {
     const common::PatientCourant& courant = common::session().patient;
     PatientReglement p;
-    p.numero = courant.numero.value_or(0);
-    p.nom = courant.nom;
-    p.prenom = courant.prenom;
+    p.numero = courant.numero().value_or(0);
+    p.nom = courant.nom();
+    p.prenom = courant.prenom();
     return p;
 }
 
@@ -305,7 +305,7 @@ bool LGREG::OuvreReglementModifie(long long n) {
     f.lue_ = r.lue;
     f.txtNumLigneHisto->setText(QString::number(n));
     LienFamilleTrouve = 0;
-    const LienFamille lien = LitLienFamille(common::session().patient.numero.value_or(0));
+    const LienFamille lien = LitLienFamille(common::session().patient.numero().value_or(0));
     if (!lien.libelle.isEmpty()) {
         f.Label3->setVisible(true);
         f.Label3->setCaption(lien.libelle);
@@ -540,7 +540,7 @@ void LGREG::proposeRecu(const SaisieReglement& s) {
     setScreenMousePointer(vbHourglass);
     const QDateTime maintenant = services().now();
     QString erreur;
-    const QString fichier = EditeRecuEspeces(LitEnteteRecu(prat, common::session().patient.numero.value_or(0),
+    const QString fichier = EditeRecuEspeces(LitEnteteRecu(prat, common::session().patient.numero().value_or(0),
                                                            maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
                                              s.montantEuros, maintenant, &erreur);
     setScreenMousePointer(vbDefault);

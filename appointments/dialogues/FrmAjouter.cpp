@@ -205,7 +205,7 @@ void FrmAjouter::Grille1_Click() {
         Text2->setText(p->Prenom);
         numPatient_ = p->Cptid;
         nomLie = std::make_pair(p->Nom, p->Prenom);
-        const bool nonHonore = carnet::PatientNonHonore(p->Cptid.toLongLong());
+        const bool nonHonore = carnet::PatientNonHonore(p->numero);
         if (nonHonore) {
             setScreenMousePointer(vbDefault);
             services().msgBox(QStringLiteral("Le patient est inscrit comme n'honorant pas ses rendez-vous !!!"),

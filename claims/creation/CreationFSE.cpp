@@ -294,7 +294,7 @@ QString ValideActesFSE(UnitOfWork& u, long long patient, const std::vector<long 
 // Creation
 
 int Créer_FSE(const QList<XmlNode>& beneficiaires, bool carteLue) {
-    const auto patient = common::session().patient.numero;
+    const auto patient = common::session().patient.numero();
     const QString codePrat = common::CodePratEnCours();
     if (!patient) {
         message(QStringLiteral("Impossible de créer la FSE : aucun patient n'est sélectionné."));
@@ -610,7 +610,7 @@ void CreeFSEPatientEnCours() {
     {
         platform::ui::HourglassGuard sablier;
         if (!FenetrePrincipale) return;
-        const auto patient = common::session().patient.numero;
+        const auto patient = common::session().patient.numero();
         const QString numero = patient ? QString::number(*patient) : QString();
         // The card light as the main window shows it.
         if (FenetrePrincipale->CarteVitaleALire()) {

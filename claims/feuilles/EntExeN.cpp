@@ -153,9 +153,9 @@ EntExeN::EntExeN()
 void EntExeN::onLoad() {
     HourglassGuard sablier;
     const common::PatientCourant& p = common::session().patient;
-    patient_ = p.numero.value_or(0);
+    patient_ = p.numero().value_or(0);
     praticien_ = Variant(common::CodePratEnCours()).tryLong().value_or(0);
-    EntXNomPren->setCaption(common::trimSpaces(p.nom) + QStringLiteral("  ") + common::trimSpaces(p.prenom));
+    EntXNomPren->setCaption(common::trimSpaces(p.nom()) + QStringLiteral("  ") + common::trimSpaces(p.prenom()));
     try {
         if (const auto radios = LitRadiosPraticien(praticien_)) {
             EntXNRetro->setCaption(common::trimSpaces((*radios)[0]));

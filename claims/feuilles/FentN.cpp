@@ -343,10 +343,10 @@ void FentN::cmdImprimer_Click() {
     if (imprimees == 0 || patient_ == 0) return;
     const auto libelle = CalculeCommentaireEntente(c);
     if (!libelle) return;
-    const bool courant = common::session().patient.numero == patient_;
+    const bool courant = common::session().patient.numero() == patient_;
     try {
-        EnregistreCommentaireEntente(patient_, platform::Variant(common::CodePratEnCours()).tryLong().value_or(0),
-                                     *libelle, services().now(), courant);
+        const long long praticien = platform::Variant(common::CodePratEnCours()).tryLong().value_or(0);
+        EnregistreCommentaireEntente(patient_, praticien, *libelle, services().now(), courant);
     } catch (const DbError& e) {
         services().msgBox(QStringLiteral("La demande a été imprimée, mais son commentaire n'a pas pu être "
                                          "enregistré dans l'historique.\n") +

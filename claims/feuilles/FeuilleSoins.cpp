@@ -7,6 +7,7 @@
 #include "common/LettresCles.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
+#include "common/Session.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"
@@ -375,7 +376,7 @@ ValidationFeuille ValideActesDansUnite(UnitOfWork& u, long long patient, const s
     for (long long n : actes) {
         const Variant proprietaire =
             base.scalar(QStringLiteral("select NumPatient from Actes where NumActe = ?"), {Variant(n)});
-        if (proprietaire.isNull() || proprietaire.isEmpty() || proprietaire.tryLong() != patient ||
+        if (common::LitNumeroPatient(proprietaire) != patient ||
             !base.editThroughTwin(n, edition, [&](Recordset& rs) {
                 rs.setField(QStringLiteral("Validé"), true);
                 rs.setField(QStringLiteral("retienlettress"), v.lettre);

@@ -59,7 +59,7 @@ void signaleErreur(const QString& quoi, const DbError& e) {
 // The current patient's name and first name, each trimmed, with that separator between them.
 QString NomPrenomPatient(const QString& separateur) {
     const common::PatientCourant& p = common::session().patient;
-    return common::trimSpaces(p.nom) + separateur + common::trimSpaces(p.prenom);
+    return common::trimSpaces(p.nom()) + separateur + common::trimSpaces(p.prenom());
 }
 
 QString francsDe(Currency euros) {
@@ -222,7 +222,7 @@ void FssN::Collecte() {
     cmdValiderActe->setEnabled(true);
     VideTotauxLettresCles(TotauxLettresCles);
     SSTotCoeff->setCaption(QString());
-    patient_ = common::session().patient.numero.value_or(0);
+    patient_ = common::session().patient.numero().value_or(0);
     praticien_ = Variant(common::CodePratEnCours()).tryLong().value_or(0);
 
     CollecteFeuilleSoins c;
@@ -434,7 +434,7 @@ void FssN::RemplitDuplicata(const QString& lettre) {
     for (Panel3D* p : {SSTotCoeff, SSNTotFrancs, SSnTotlettres, TotalLettresEuro, TotalChiffresEuro})
         p->setCaption(QString());
     SSNDatePaie->setText(QString());
-    patient_ = common::session().patient.numero.value_or(0);
+    patient_ = common::session().patient.numero().value_or(0);
     praticien_ = Variant(common::CodePratEnCours()).tryLong().value_or(0);
     CollecteDuplicata c;
     try {

@@ -178,7 +178,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
     const QDateTime maintenant = services().now();
     const QString aujourdhui = maintenant.toString(QStringLiteral("yyyyMMdd"));
     const QString heure = maintenant.toString(QStringLiteral("HHmmss"));
-    const long long patientEnCours = common::session().patient.numero.value_or(-1);
+    const long long patientEnCours = common::session().patient.numero().value_or(-1);
     bool patientEnCoursPaye = false;
     BilanEtats bilan;
 

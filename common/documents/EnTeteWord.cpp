@@ -8,7 +8,7 @@ namespace common {
 
 void RemplitEnteteWord(ApplicationWord& word, const QString& modele, int lignes) {
     const Session& s = session();
-    const CellulesEnTete cellules = LitCellulesEnTete(s.codePraticien, s.patient.numero, lignes);
+    const CellulesEnTete cellules = LitCellulesEnTete(s.codePraticien, s.patient.numero(), lignes);
     // The masters end with the date's cell: a move past it would add a row to the saved model.
     RemplitModeleEntete(word, CheminProgramme + modele, cellules, EchecEnTete::Arrete, false);
 }

@@ -196,7 +196,7 @@ bool routeRapportHisto(bool montants, const QString& depuis, const QString& depu
     ReportData donnees;
     try {
         HourglassGuard sablier;
-        const QString bloc = BlocPatientEnTete(session().patient.numero);
+        const QString bloc = BlocPatientEnTete(session().patient.numero());
         PrepareImprimeHisto(depuis, RouteImpressionHisto::Rapport);
         def = DefinitionImpressionHistorique(montants, bloc,
                                              depuisSaisi.isEmpty()

@@ -138,7 +138,7 @@ protected:
         Practice::SetUp();
         h = &platform::ui::form<FenetreActesTest>();
         common::FenetrePrincipale = h;
-        testsupport::RendPatientCourant(patient, QStringLiteral("DURAND"), QStringLiteral("Paul"), 40);
+        testsupport::RendPatientCourant(patient, 40);
     }
     // The act window as the act button opens it; `script` plays the user while it is shown and must
     // close it (Valider, Annuler...).

@@ -89,7 +89,7 @@ TEST_F(Recherche, EachKindOfSearchText) {
     for (const Cas& c : {
              Cas{"123", {"123"}},
              Cas{" 124 ", {"124"}},
-             Cas{"125,7", {"125"}},
+             Cas{"125,7", {}},  // no patient number: searched as the start of a name
              Cas{"999", {}},
              Cas{"d'arc", {"123"}},
              Cas{"D*T", {"124"}},  // a wildcard inside the name

@@ -63,7 +63,7 @@ protected:
         enregistrePeintres();
         dessins().clear();
         patient = testsupport::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"));
-        testsupport::RendPatientCourant(patient, QStringLiteral("DURAND"), QStringLiteral("Paul"));
+        testsupport::RendPatientCourant(patient);
     }
     void TearDown() override {
         chart::peintres::ReinitialiseRegistre();

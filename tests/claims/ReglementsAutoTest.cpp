@@ -113,6 +113,8 @@ TEST_F(ReglementsAuto, PeriodAndPractitionerChooseThePaymentsWithoutMessage) {
 
 TEST_F(ReglementsAuto, DoubleClickMakesThePatientCurrentAndCloses) {
     ajoute(Recette{.patient = 57});
+    for (const long long n : {3, 57})
+        testsupport::ajoutePatient(QStringLiteral("PATIENT"), QString::number(n), QStringLiteral("01/01/1990"), n);
     testsupport::RendPatientCourant(3);
     ListingReglementsAuto& w = fenetre();
     // The header row and an empty listing's blank row open nothing.
@@ -123,13 +125,13 @@ TEST_F(ReglementsAuto, DoubleClickMakesThePatientCurrentAndCloses) {
     w.ListingReglements->setRow(1);
     emit w.ListingReglements->dblClick();
     EXPECT_TRUE(registre().isLoaded<ListingReglementsAuto>());
-    EXPECT_EQ(common::session().patient.numero, 3);
+    EXPECT_EQ(common::session().patient.numero(), 3);
     EXPECT_EQ(f->rafraichissements, 0);
 
     recherche(w, "01", "15/03/2024", "15/03/2024");
     w.ListingReglements->setRow(1);
     emit w.ListingReglements->dblClick();
-    EXPECT_EQ(common::session().patient.numero, 57);
+    EXPECT_EQ(common::session().patient.numero(), 57);
     EXPECT_EQ(f->rafraichissements, 1) << "the history rebuilt and shown as the main window shows it";
     EXPECT_FALSE(registre().isLoaded<ListingReglementsAuto>());
 }

@@ -67,15 +67,34 @@ TEST(EtatProgramme, OneResetPutsEveryObjectBackAsAtProgramStart) {
     EXPECT_EQ(common::FenetrePrincipale, nullptr);
 }
 
-TEST(EtatProgramme, TheCurrentPatientIsAWholeNumberOrNothing) {
+// The one reading of a patient number, typed or stored: digits only, anything else is no patient.
+TEST(EtatProgramme, APatientNumberIsAWholeNumberOrNothing) {
     const struct {
         const char* texte;
         std::optional<long long> numero;
-    } cas[] = {{"57", 57}, {" 57 ", 57}, {"", std::nullopt}, {"abc", std::nullopt}, {"12a", std::nullopt}};
-    for (const auto& c : cas) {
+    } textes[] = {{"57", 57},           {" 57 ", 57},           {"0", 0},
+                  {"", std::nullopt},   {"abc", std::nullopt},  {"12a", std::nullopt},
+                  {"12,5", std::nullopt}, {"1e1", std::nullopt}, {"-3", std::nullopt},
+                  {"+3", std::nullopt}, {"1 2", std::nullopt},  {"1234567890123456789", std::nullopt}};
+    for (const auto& c : textes) {
         SCOPED_TRACE(c.texte);
-        testsupport::RendPatientCourant(common::LitNumeroPatient(QString::fromUtf8(c.texte)));
-        EXPECT_EQ(common::NumeroPatientEnCours(), c.numero);
+        EXPECT_EQ(common::LitNumeroPatient(QString::fromUtf8(c.texte)), c.numero);
+    }
+    const struct {
+        const char* cas;
+        platform::Variant valeur;
+        std::optional<long long> numero;
+    } valeurs[] = {{"whole number", platform::Variant(57LL), 57},
+                   {"negative", platform::Variant(-1LL), std::nullopt},
+                   {"whole double", platform::Variant(12.0), 12},
+                   {"fraction", platform::Variant(12.5), std::nullopt},
+                   {"text", platform::Variant(QStringLiteral(" 8 ")), 8},
+                   {"text with a comma", platform::Variant(QStringLiteral("12,5")), std::nullopt},
+                   {"Null", platform::Variant::null(), std::nullopt},
+                   {"Empty", platform::Variant(), std::nullopt}};
+    for (const auto& c : valeurs) {
+        SCOPED_TRACE(c.cas);
+        EXPECT_EQ(common::LitNumeroPatient(c.valeur), c.numero);
     }
     common::ReinitialiseEtatProgramme();
     EXPECT_EQ(common::NumeroPatientEnCours(), std::nullopt);

@@ -117,7 +117,7 @@ protected:
                                          "'01', '2', 'HBLD040', 0, 0)"),
                           {QString::number(du, 'f', 2), n});
         }
-        h.RendPatientEnCours(QString::number(n), nom, QStringLiteral("Luc"), common::VarianteIndicateurs::Complete);
+        h.RendPatientEnCours(n, common::VarianteIndicateurs::Complete);
         return n;
     }
 

@@ -64,9 +64,6 @@ TEST_F(EnTeteLettre, ThirtySevenCellsAndWhatCannotBeReadKeepsTheMastersText) {
         {"no current patient",
          [] { testsupport::RendPatientCourant(std::nullopt); },
          {{25, vide}, {26, "m26"}, {32, "m32"}, {33, " Dr"}, {36, " Villeurbanne "}, {37, "15/03/2024"}}},
-        {"no row for the patient",
-         [this] { testsupport::RendPatientCourant(patient + 100); },
-         {{26, vide}, {32, vide}, {33, " Dr"}}},
         {"a practitioner code that is no number",
          [] { common::sessionModifiable().codePraticien = QStringLiteral("x1"); },
          {{1, "m1"}, {25, "m25"}, {26, "M."}, {32, "Lyon"}, {33, "m33"}, {35, "m35"}, {36, " Villeurbanne "},
@@ -74,6 +71,13 @@ TEST_F(EnTeteLettre, ThirtySevenCellsAndWhatCannotBeReadKeepsTheMastersText) {
         {"no practice row",
          [] { entetetest::execute(QStringLiteral("Param.mdb"), QStringLiteral("delete from Cabinet")); },
          {{36, vide}, {37, "15/03/2024"}}},
+        // Last: the row stays gone.
+        {"the current patient deleted on another workstation",
+         [this] {
+             entetetest::execute(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat where Cptid = ?"),
+                                 {patient});
+         },
+         {{26, vide}, {32, vide}, {33, " Dr"}}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -16,7 +16,7 @@ namespace {
 class Reglements : public testsupport::WindowPracticeTest<> {
 protected:
     void courant(long long numero, const QString& nom, const QString& prenom) {
-        testsupport::RendPatientCourant(numero, nom, prenom);
+        testsupport::RendPatientCourant(numero);
     }
     static QStringList ligne(FlexGrid* g, int r) {
         QStringList l;

@@ -84,7 +84,7 @@ protected:
         h = demarre(ecran);
         ASSERT_NE(h, nullptr);
         h->ChangePatientEnCours(123);
-        ASSERT_EQ(common::session().patient.numero, 123);
+        ASSERT_EQ(common::session().patient.numero(), 123);
     }
     // Makes starts real: the scripted services record them, and the Qt services start them.
     void demarragesReels() {

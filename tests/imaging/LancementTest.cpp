@@ -76,16 +76,18 @@ TEST_F(ImagerieLancement, ABlankCameraFolderGivesTheDriveRoot) {
 TEST_F(ImagerieLancement, PreparationFailuresAreToldAndNoBranchRuns) {
     ouvre();
     reglePraticien(18, QString());
-    // No current patient.
-    common::sessionModifiable().patient.numero.reset();
-    services.expectMsgBox(QStringLiteral("Type incompatible : le n° de patient «  » n'est pas un nombre."));
+    // No current patient: refused before anything.
+    h->OubliePatientEnCours();
+    services.expectMsgBox(QStringLiteral("Il n'y a de patient sélectionné !"));
     emit h->Btn_ImageX->click();
     // A number past 32 bits.
-    common::sessionModifiable().patient.numero = 4294967296LL;
+    testsupport::ajoutePatient(QStringLiteral("GRAND"), QStringLiteral("Numéro"), QStringLiteral("01/01/1990"),
+                               4294967296LL);
+    h->ChangePatientEnCours(4294967296LL);
     services.expectMsgBox(QStringLiteral("Type incompatible : le n° de patient « 4294967296 » n'est pas un nombre."));
     emit h->Btn_ImageX->click();
     // The settings database cannot be read.
-    common::sessionModifiable().patient.numero = 123;
+    h->ChangePatientEnCours(123);
     Database::releaseAll();
     ASSERT_TRUE(QFile::remove(platform::fs::nativePath(common::BasesPoste::Param())));
     services.expectMsgBox(QStringLiteral("Erreur n° : 3024"));
@@ -181,9 +183,10 @@ TEST_F(ImagerieLancement, PanoramicStartsWithThePatientWhateverTheChoice) {
         EXPECT_EQ(s.arguments, (QStringList{"123", "BLANC", "Lucie", "01/02/1965"}));
         EXPECT_EQ(s.style, WindowStyle::Normal);
     }
-    // No row for the patient: a message, nothing started; the program missing: named.
+    // No patient (a number that nobody has): refused as every action on the current patient, nothing
+    // started; the program missing: named.
     h->ChangePatientEnCours(999);
-    services.expectMsgBox(QStringLiteral("Le patient n° 999 est introuvable"));
+    services.expectMsgBox(QStringLiteral("Il n'y a de patient sélectionné !"));
     emit h->menuPanoDimaxis->click();
     EXPECT_EQ(services.starts().size(), 3u);
     h->ChangePatientEnCours(123);

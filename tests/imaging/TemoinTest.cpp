@@ -159,7 +159,7 @@ TEST_F(ImagerieTemoin, ANameAShellWouldReadReachesTheProgramAsTheLineGivesIt) {
     h = demarre();
     ASSERT_NE(h, nullptr);
     h->ChangePatientEnCours(55);
-    ASSERT_EQ(common::session().patient.nom, nom);
+    ASSERT_EQ(common::session().patient.nom(), nom);
     const QString temoinX = root.native(QStringLiteral("c/Molvex/x"));
     QFile(temoinX).open(QIODevice::WriteOnly);
     struct Cas {

@@ -8,13 +8,18 @@
 # in hand, the configuration and the hand-over as arguments and hands back a result; the program's
 # start-up, in apps/, opens the window).
 #
-# Besides the includes, three uses are refused in the code itself:
-# - an area (or common/) reaching a control of the main window through FenetrePrincipale: the areas read
-#   the session (common/Session.h) and call the main window's named operations;
+# Besides the includes, these uses are refused in the code itself:
+# - an area (or common/) reaching a control of the main window through FenetrePrincipale, or by its name
+#   (control("txtSolde")), or asking the main window for its window: the areas read the session
+#   (common/Session.h) and call the main window's named operations;
 # - an area writing the session (sessionModifiable): only the main window sets it;
 # - a file of appointments/ other than FrmEntree's own naming FrmEntree: the dialogs get what they need
 #   as arguments and hand back a result;
-# - a read of the hidden patient-number box but by the main window's setter of the session.
+# - a read of the hidden patient-number box anywhere (it mirrors the session, which is read instead), or
+#   a write of it but by the mirror of the session;
+# - a patient number read from a text outside common::LitNumeroPatient: a number conversion (tryLong,
+#   toLongLong, toInt...) on a line that names a patient number (Cptid, NumPatient, patient...), unless
+#   it converts a value just read from a row (field(...).toLong(): a number as stored).
 #
 #   cmake -DROOT=<source folder> -P CheckIncludes.cmake
 # Prints each refused include as "file:line: reason" and fails when there is one.
@@ -42,11 +47,19 @@ set(MAIN_WINDOW_CONTROLS
     MClotur menuOrtho menuDerniereSauvegarde Text1 Text3)
 list(JOIN MAIN_WINDOW_CONTROLS "|" controls_alt)
 set(CONTROL_USE "FenetrePrincipale\\)?(->|\\.)(${controls_alt})([^A-Za-z0-9_]|$)")
+# The same control reached by its name, or the main window's own window asked for.
+set(CONTROL_BY_NAME "control[ \t]*\\([^)]*\"(${controls_alt})\"|FenetrePrincipale\\)?(->|\\.)fenetre[ \t]*\\(")
+# A number conversion on a line that names a patient number, and the conversion of a value read from a row.
+set(NUMBER_CONVERSION "(tryLong|toLongLong|toLong|toInt|toUInt|toULongLong|tryDouble|toDouble)[ \t]*\\(")
+set(PATIENT_NUMBER_NAME "(Cptid|cptid|[Nn]um_?[Pp]at|[Pp]atient([^s]|s[A-Za-z0-9_]|$))")
+set(ROW_VALUE_CONVERSION "(field|value|scalar)[ \t]*\\([^;]*\\)[ \t]*\\.[ \t]*(tryLong|toLong|toInt|tryDouble|toDouble)")
+# The one reading of a patient number typed or stored as text.
+set(PATIENT_NUMBER_PARSERS "common/Session.cpp")
 # The files that may write the session: the session itself, the reset of the program's state and the
 # stand-in defaults of the main window's door (the main window itself is in mainwindow/).
 set(SESSION_WRITERS "common/Session.h" "common/Session.cpp" "common/EtatProgramme.cpp" "common/FenetrePrincipale.h")
-# The one reader of the hidden patient-number box: the main window's setter of the session.
-set(PATIENT_BOX_READERS "mainwindow/HistoBase.cpp")
+# The one writer of the hidden patient-number box: the mirror of the session (nobody reads it).
+set(PATIENT_BOX_WRITERS "mainwindow/ControlesHisto.cpp")
 
 function(layer_of path out_layer out_top)
   string(REGEX MATCH "^[^/]+" top "${path}")
@@ -121,21 +134,38 @@ foreach(f IN LISTS files)
     endforeach()
   endif()
 
-  file(STRINGS "${ROOT}/${f}" lines)
+  # The file's lines as a list: its semicolons and square brackets, which a CMake list would take as its
+  # own, are put in the list as stand-ins and given back to each line (so every line is seen whole, and
+  # the numbers said are the file's).
+  file(READ "${ROOT}/${f}" content)
+  string(REPLACE ";" "<sc>" content "${content}")
+  string(REPLACE "[" "<lb>" content "${content}")
+  string(REPLACE "]" "<rb>" content "${content}")
+  string(REPLACE "\n" ";" lines "${content}")
   set(n 0)
   foreach(line IN LISTS lines)
     math(EXPR n "${n} + 1")
+    string(REPLACE "<sc>" ";" line "${line}")
+    string(REPLACE "<lb>" "[" line "${line}")
+    string(REPLACE "<rb>" "]" line "${line}")
     # Uses refused in the code (comments aside).
     string(REGEX REPLACE "//.*$" "" code "${line}")
     set(use "")
     if((from_layer EQUAL 2 OR from_top STREQUAL "common") AND code MATCHES "${CONTROL_USE}")
       set(use "a control of the main window is reached from ${from_top}/ (read the session, call a named operation of FenetrePrincipale)")
+    elseif((from_layer EQUAL 2 OR from_top STREQUAL "common") AND code MATCHES "${CONTROL_BY_NAME}")
+      set(use "the main window's window or one of its controls is reached by name from ${from_top}/ (read the session, call a named operation of FenetrePrincipale)")
     elseif((from_layer EQUAL 2 OR from_top STREQUAL "common") AND code MATCHES "sessionModifiable[ \t]*\\(" AND NOT f IN_LIST SESSION_WRITERS)
       set(use "${from_top}/ writes the session (only the main window sets it)")
     elseif(from_top STREQUAL "appointments" AND code MATCHES "(^|[^A-Za-z0-9_])FrmEntree([^A-Za-z0-9_.]|$)" AND NOT f IN_LIST BOOK_WINDOW_NAMERS)
       set(use "a file of appointments/ reaches the book's main window FrmEntree (a dialog gets what it needs as arguments and hands back a result)")
-    elseif(code MATCHES "NumPatientEnCours->text[ \t]*\\(" AND NOT f IN_LIST PATIENT_BOX_READERS)
-      set(use "the hidden patient-number box is read outside the main window's setter of the session (read common::session())")
+    elseif(code MATCHES "NumPatientEnCours->text[ \t]*\\(")
+      set(use "the hidden patient-number box is read (it mirrors the session: read common::session())")
+    elseif(code MATCHES "NumPatientEnCours->setText[ \t]*\\(" AND NOT f IN_LIST PATIENT_BOX_WRITERS)
+      set(use "the hidden patient-number box is written outside the mirror of the session (make a patient current with the main window's PosePatientEnCours)")
+    elseif(from_layer GREATER 0 AND NOT f IN_LIST PATIENT_NUMBER_PARSERS AND code MATCHES "${NUMBER_CONVERSION}"
+           AND code MATCHES "${PATIENT_NUMBER_NAME}" AND NOT code MATCHES "${ROW_VALUE_CONVERSION}")
+      set(use "a patient number is read outside common::LitNumeroPatient (the one reading: digits only, anything else is no patient)")
     endif()
     if(use)
       message("${f}:${n}: ${use}")

@@ -103,7 +103,9 @@ TEST_F(DemarrageMolvex, TheMainWindowHoldsTheStartsState) {
     EXPECT_TRUE(OptionsTiersPayantVisibles);
     EXPECT_EQ(CheminFichiers, QStringLiteral("C:\\Molvex\\Fichiers"));
     EXPECT_EQ(h->PratEnCours->text(), QStringLiteral("07"));
-    EXPECT_EQ(h->NumPatientEnCours->text(), QStringLiteral("1"));  // empty retienpatient
+    // An empty retienpatient opens patient 1, whom a new practice does not have: no patient.
+    EXPECT_FALSE(common::session().patient.present());
+    EXPECT_EQ(h->NumPatientEnCours->text(), QString());
     EXPECT_EQ(h->lblPraticienEnCours->caption(), QStringLiteral("Dr  LEROY  Anne"));
     EXPECT_EQ(h->lblPraticienEnCours->fontSize(), 13);  // 15 characters
     EXPECT_TRUE(PratSalarie);
@@ -131,7 +133,7 @@ TEST_F(DemarrageMolvex, AnUnknownPractitionerAndAnEmptyPractice) {
     HistoBase* h = demarre(QSize(800, 600));
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->PratEnCours->text(), QStringLiteral("01"));
-    EXPECT_EQ(h->NumPatientEnCours->text(), QStringLiteral("01"));
+    EXPECT_FALSE(common::session().patient.present());  // no Cabinet row: patient 1, whom nobody is
     // The first practitioner has no name: a short caption.
     EXPECT_EQ(h->lblPraticienEnCours->caption(), QStringLiteral("    "));
     EXPECT_EQ(h->menuDerniereSauvegarde->caption(), QStringLiteral("Dernière Sauvegarde:"));

@@ -73,7 +73,7 @@ TEST_F(EnTete, ChangingThePatientRefreshesTheHeaderAndWishesTheBirthdayOnce) {
     ASSERT_NE(h, nullptr);
 
     services.expectMsgBox(QStringLiteral("Joyeux ANNIVERSAIRE à MARTIN Léa"));
-    h->NumPatientEnCours->setText(QString::number(autre));
+    h->ChangePatientEnCours(autre);
     EXPECT_EQ(h->txtAgePatient->text(), QStringLiteral("26"));
     EXPECT_EQ(h->Anniv->text(), QStringLiteral("Anniv"));
     EXPECT_EQ(h->txtSolde->text().replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' ')),
@@ -81,16 +81,18 @@ TEST_F(EnTete, ChangingThePatientRefreshesTheHeaderAndWishesTheBirthdayOnce) {
     EXPECT_FALSE(h->LabelPatientCMU->visible());
     EXPECT_TRUE(h->LabelPatientDuPraticien->caption().isEmpty());
     EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Message"));
-    h->NumPatientEnCours->setText(QString::number(autre));  // the same number: no refresh, no message
+    h->ChangePatientEnCours(autre);  // the same number: no refresh, no message
 
-    h->NumPatientEnCours->setText(QString::number(sansDate));
+    h->ChangePatientEnCours(sansDate);
     EXPECT_EQ(h->txtAgePatient->text(), QStringLiteral("0"));
 
-    // A number that TabPat does not hold leaves the header as it was.
-    h->NumPatientEnCours->setText(QStringLiteral("9999"));
-    EXPECT_EQ(h->txtNomPatient->text(), QStringLiteral("PETIT"));
+    // A number that TabPat does not hold names nobody: no patient is current, and the header says so.
+    h->ChangePatientEnCours(9999);
+    EXPECT_FALSE(common::session().patient.present());
+    EXPECT_EQ(h->NumPatientEnCours->text(), QString());
+    EXPECT_EQ(h->txtNomPatient->text(), QString());
     h->RefaitLibellePatient();
-    EXPECT_EQ(h->lblPatient->caption(), QStringLiteral("PETIT  Luc  Age : 0 ans  n° 9999"));
+    EXPECT_EQ(h->lblPatient->caption(), QString());
 }
 
 TEST_F(EnTete, ActivationShowsTheAlarmsDueAndFillsAnEmptyPractitioner) {

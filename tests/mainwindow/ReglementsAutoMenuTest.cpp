@@ -68,7 +68,7 @@ TEST_F(MenuReglementsAuto, DoubleClickShowsThePatientsHistoryAsTheMainWindowShow
         EXPECT_EQ(HistoComplet, complet);
         EXPECT_FALSE(registre->isLoaded<ListingReglementsAuto>());
         lignes[complet] = h->HistoGrid->rows() - h->HistoGrid->fixedRows();
-        h->NumPatientEnCours->setText(QStringLiteral("0"));
+        h->ChangePatientEnCours(0);
     }
     EXPECT_EQ(lignes[true], 20);
     EXPECT_LT(lignes[false], 20);
@@ -114,8 +114,7 @@ TEST_F(MenuReglementsAuto, ThePatientOfAPaymentShowsWhatAFreshOpeningShows) {
             {luc});
     HistoBase* h = demarre();
     ASSERT_NE(h, nullptr);
-    h->RendPatientEnCours(QString::number(eve), QStringLiteral("MARTIN"), QStringLiteral("Eve"),
-                          common::VarianteIndicateurs::Complete);
+    h->RendPatientEnCours(eve, common::VarianteIndicateurs::Complete);
     ASSERT_EQ(h->txtSolde->text(), "-29,50");
     services.expectModal(QStringLiteral("ListingRèglementsAuto"), [&](Form& f) {
         auto& w = static_cast<ListingReglementsAuto&>(f);
@@ -124,7 +123,7 @@ TEST_F(MenuReglementsAuto, ThePatientOfAPaymentShowsWhatAFreshOpeningShows) {
         emit w.ListingReglements->dblClick();
     });
     emit h->LesReglementsAuto->click();
-    ASSERT_EQ(common::session().patient.numero, luc);
+    ASSERT_EQ(common::session().patient.numero(), luc);
     const QStringList apres = ecran(*h);
     EXPECT_EQ(h->txtSolde->text(), "-90,00");
     if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("reglementsauto")); !dossier.isEmpty()) {
@@ -132,8 +131,7 @@ TEST_F(MenuReglementsAuto, ThePatientOfAPaymentShowsWhatAFreshOpeningShows) {
         QCoreApplication::processEvents();
         h->grab().save(dossier + QStringLiteral("/histo-patient-du-reglement.png"));
     }
-    h->RendPatientEnCours(QString::number(luc), QStringLiteral("DURAND"), QStringLiteral("Luc"),
-                          common::VarianteIndicateurs::Complete);
+    h->RendPatientEnCours(luc, common::VarianteIndicateurs::Complete);
     const QStringList fraiche = ecran(*h);
     ASSERT_EQ(apres.size(), fraiche.size());
     for (qsizetype i = 0; i < apres.size(); ++i) EXPECT_EQ(apres[i], fraiche[i]) << "line " << i;

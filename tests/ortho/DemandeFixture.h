@@ -39,7 +39,7 @@ protected:
         p.dateNais = QStringLiteral("02/05/2012");
         p.numeroSS = QStringLiteral("2120569123456");
         patient = testsupport::ajoutePatient(p);
-        testsupport::RendPatientCourant(patient, QStringLiteral("Lebrun"), QStringLiteral("Anne"));
+        testsupport::RendPatientCourant(patient);
         common::sessionModifiable().codePraticien = QStringLiteral("01");
         Database param(common::Bases::Param());
         if (param.scalar(QStringLiteral("select count(*) from Praticien where codeprat = '01'")).toLong() == 0)

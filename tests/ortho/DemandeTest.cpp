@@ -420,7 +420,7 @@ TEST_F(DemandeOrtho, TheWindowsKeepThePatientOfTheirOpening) {
     const long long autre = testsupport::ajoutePatient(QStringLiteral("Autre"));
     nouvelle([&](FeuilleOrtho& f) {
         // The appointment book hands another patient back while the request is open.
-        testsupport::RendPatientCourant(autre, QStringLiteral("Autre"), QStringLiteral("Jean"));
+        testsupport::RendPatientCourant(autre);
         enregistre(f, QStringLiteral("créée"), vbYes);
     });
     EXPECT_EQ(compte(DepOrtho(), QStringLiteral("select count(*) from Feuille where NumPatient = ?"), {Variant(patient)}), 1);

@@ -163,7 +163,7 @@ TEST_F(FichesOrtho, TheExaminationIsSavedOntoThePatientOfItsOpening) {
     const long long second = testsupport::ajoutePatient(autre);
     examen([&](ExamClinique& f) {
         f.Antecedent->setText(QStringLiteral("pour Anne"));
-        testsupport::RendPatientCourant(second, QStringLiteral("Autre"), QString());
+        testsupport::RendPatientCourant(second);
         enregistre(services, f);
     });
     EXPECT_EQ(clinique(QStringLiteral("Antecedent")), "pour Anne");

@@ -173,7 +173,7 @@ TEST_F(FichesOrtho, TheAnnexIsSavedOntoThePatientOfItsOpeningAndTheMainWindowSho
     const long long second = testsupport::ajoutePatient(autre);
     annexe([&](FichePatientAnnexe& f) {
         f.DureeTraite->setText(QStringLiteral("24 mois"));
-        testsupport::RendPatientCourant(second, QStringLiteral("Autre"), QString());
+        testsupport::RendPatientCourant(second);
         services->expectMsgBox(Succes);
         f.btn_Valider->click();
     });

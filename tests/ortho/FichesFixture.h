@@ -30,7 +30,7 @@ protected:
         p.nom = QStringLiteral("Lebrun");
         p.prenom = QStringLiteral("Anne");
         patient = testsupport::ajoutePatient(p);
-        testsupport::RendPatientCourant(patient, QStringLiteral("Lebrun"), QStringLiteral("Anne"));
+        testsupport::RendPatientCourant(patient);
     }
 
     void examen(std::function<void(ortho::ExamClinique&)> script) {

@@ -151,7 +151,7 @@ TEST_F(ListingOrtho, ADoubleClickMakesThePatientCurrentAndOpensTheGroupsNextRequ
         services->expectModal(QStringLiteral("FeuilleOrtho"), [&](Form& w) {
             auto& r = static_cast<FeuilleOrtho&>(w);
             EXPECT_FALSE(registre().isLoaded<ListingDemEntente>());
-            EXPECT_EQ(common::session().patient.numero, autre);
+            EXPECT_EQ(common::session().patient.numero(), autre);
             EXPECT_EQ(fenetre->rafraichissements, 1);
             EXPECT_EQ(ortho::EtatDesDemandes.NumDemandeEntente, 3);
             EXPECT_EQ(ortho::EtatDesDemandes.NumGroupeEntente, 2);

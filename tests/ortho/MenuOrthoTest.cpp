@@ -48,7 +48,7 @@ TEST_F(DemarrageMolvex, TheOrthodonticsListingAndStatisticsOpenFromBothLayouts) 
             EXPECT_EQ(l.ListingDemande->textMatrix(1, 1), "D'Artois");
             l.ListingDemande->setRow(1);
             services.expectModal(QStringLiteral("FeuilleOrtho"), [&](Form& r) {
-                EXPECT_EQ(common::session().patient.numero, luc);
+                EXPECT_EQ(common::session().patient.numero(), luc);
                 EXPECT_EQ(static_cast<ortho::FeuilleOrtho&>(r).Agnesie->text(), "18 28");
                 r.unload();
             });

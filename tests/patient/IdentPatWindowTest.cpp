@@ -160,13 +160,12 @@ TEST_F(Fiche, ANewUserCreatesMarieFindsHerAgainAndMakesHerCurrent) {
 
     // "Recherche", "dup", Enter: her row; a click on the header keeps the main window as it was; a
     // click on her row makes her current.
-    h->NumPatientEnCours->setText(QStringLiteral("0"));
+    h->OubliePatientEnCours();
     QStringList lignes;
-    h->txtNomPatient->setText(QString());
     choisitDansLaListe(QStringLiteral("dup"), 0, &lignes);
     h->OuvreListingPatients();
     EXPECT_EQ(lignes, QStringList{QStringLiteral("DUPONT | Marie | %1 | 15/06/1980 | 10/03/2026").arg(marie)});
-    EXPECT_EQ(h->NumPatientEnCours->text(), QStringLiteral("0"));
+    EXPECT_FALSE(common::session().patient.present());
     choisitDansLaListe(QStringLiteral("dup"), 1);
     h->OuvreListingPatients();
     EXPECT_EQ(h->NumPatientEnCours->text(), QString::number(marie));
@@ -217,7 +216,7 @@ TEST_F(Fiche, NamesakesAreAskedAboutAndNoWritesNothing) {
 TEST_F(Fiche, BadInputIsRefusedClearlyNothingWrittenNothingLost) {
     const long long courant =
         demarragetest::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"), QStringLiteral("__/__/____"));
-    h->NumPatientEnCours->setText(QString::number(courant));
+    h->ChangePatientEnCours(courant);
     h->AfficheInfosPatient();
     ouvreFiche([&](Ident_Pat& f) {
         f.cmdBlanc_Click();
@@ -433,9 +432,12 @@ TEST_F(Fiche, DeletingMarieAsksTwiceAndEmptiesTheMainWindowWhenSheIsCurrent) {
         EXPECT_EQ(compte(QStringLiteral("Reglements.mdb"), QStringLiteral("Règlements")), 0);
         touche(f, Qt::Key_Escape);
     });
-    EXPECT_EQ(h->NumPatientEnCours->text(), QStringLiteral("0"));
+    EXPECT_FALSE(common::session().patient.present());
+    EXPECT_EQ(h->NumPatientEnCours->text(), QString());
     EXPECT_EQ(h->txtNomPatient->text(), QString());
     EXPECT_EQ(h->txtSolde->text(), QString());
+    // The next start opens on nobody.
+    EXPECT_EQ(valeurIdent(QStringLiteral("Param.MDB"), QStringLiteral("select retienpatient from Cabinet")).toLong(), 0);
 }
 
 TEST_F(Fiche, TheAppointmentButtonHandsThePatientAndThePractitionerOver) {
@@ -570,11 +572,11 @@ TEST_F(Fiche, TheFamilyWarningNamesEachMemberWithActsNotValidated) {
                            "'01', '23', 'C', 0)"),
             {Variant(lea)});
     h->PratEnCours->setText(QStringLiteral("01"));
-    h->NumPatientEnCours->setText(QString::number(chef));
+    h->ChangePatientEnCours(chef);
     services.expectMsgBox(QStringLiteral("Le Patient (n° %1) : DUPONT  Léa possède des actes non validés !").arg(lea));
     patient::SignaleActesFamille();
     EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Patients de la même Famille"));
-    h->NumPatientEnCours->setText(QString::number(lea));
+    h->ChangePatientEnCours(lea);
     patient::SignaleActesFamille();  // Léa herself is never named
 }
 

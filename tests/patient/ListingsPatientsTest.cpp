@@ -665,7 +665,7 @@ TEST_F(Listings, BirthdaysOfTheDayAndTheChosenPatientMadeCurrent) {
             w.unload();
         }
     }
-    EXPECT_EQ(common::session().patient.numero, mars);
+    EXPECT_EQ(common::session().patient.numero(), mars);
     EXPECT_EQ(f->rafraichissements, 2);
 }
 
@@ -749,7 +749,7 @@ TEST_F(Listings, DaysPatientsListedMovedPrintedAndChosen) {
     w.ListingPatient->setRow(1);
     w.ListingPatient_DblClick();
     EXPECT_EQ(f->retenu, durand);
-    EXPECT_EQ(common::session().patient.numero, durand);
+    EXPECT_EQ(common::session().patient.numero(), durand);
     EXPECT_FALSE(w.isLoaded());
 }
 

@@ -103,7 +103,7 @@ TEST_F(FenetreLgMedic, ANewLineIsChosenInThePickerAndOkWritesItsRowAndHistoryRow
     // The history is drawn again with the new line; the grid's line is the prescription's own number.
     ASSERT_TRUE(choisit(hb, n, 3));
     EXPECT_TRUE(hb.HistoGrid->textMatrix(hb.HistoGrid->row(), 1).contains(QStringLiteral("Paracétamol codéiné")));
-    photo(*hb.fenetre(), QStringLiteral("Histo-apres-prescription"));
+    photo(hb, QStringLiteral("Histo-apres-prescription"));
     EXPECT_FALSE(PrescriptionEnModification);
 }
 

@@ -130,7 +130,8 @@ protected:
     void SetUp() override {
         WindowPracticeTest::SetUp();
         // The header line reads "DUPONT  Jean  Age : 43 ans  n° 7".
-        testsupport::RendPatientCourant(7, QStringLiteral("DUPONT"), QStringLiteral("Jean"), 43);
+        testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
+        testsupport::RendPatientCourant(7, 43);
         common::PratWord = false;
         common::HistoComplet = false;
         platform::print::printer().setSink(&sink);

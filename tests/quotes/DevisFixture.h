@@ -79,7 +79,7 @@ protected:
         WindowPracticeTest::SetUp();
         // Patient 7 exists: the quote opener refuses a patient who does not.
         testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
-        testsupport::RendPatientCourant(7, QStringLiteral("DUPONT"), QStringLiteral("Jean"), 43);
+        testsupport::RendPatientCourant(7, 43);
         common::sessionModifiable().codePraticien = QStringLiteral("01");
         acts::InstalleServicesDevis();
         common::ReinitialiseModesLignes();

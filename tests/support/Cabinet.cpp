@@ -73,32 +73,31 @@ FenetrePrincipaleTest::FenetrePrincipaleTest() : Form(QStringLiteral("Histo"), Q
            {txtNumDent, "txtNumDent", "", 5200, 7000, 600, 285}});
     buildMenus({{menuHistoComplet, "menuHistoComplet", "&Histo Complet", 0}, {MClotur, "MClotur", "Clô&turer", 0}});
     HistoGrid->setFixedCols(0);
-    RelieSession(NumPatientEnCours, PratEnCours, txtNomPatient, txtPrenomPatient, txtAgePatient);
+    RelieSession(NumPatientEnCours, PratEnCours, txtAgePatient);
 }
 
-void RelieSession(platform::ui::TextBox* numero, platform::ui::TextBox* praticien, platform::ui::TextBox* nom,
-                  platform::ui::TextBox* prenom, platform::ui::TextBox* age) {
+void RelieSession(platform::ui::TextBox* numero, platform::ui::TextBox* praticien, platform::ui::TextBox* age) {
     using platform::ui::TextBox;
     auto relie = [](TextBox* boite, auto&& pose) {
         if (!boite) return;
         pose(boite->text());
         QObject::connect(boite, &TextBox::change, boite, [boite, pose] { pose(boite->text()); });
     };
-    relie(numero, [](const QString& t) { common::sessionModifiable().patient.numero = common::LitNumeroPatient(t); });
+    relie(numero, [](const QString& t) {
+        const auto n = common::LitNumeroPatient(t);
+        // The same patient keeps his age (the box follows the session as the main window mirrors it).
+        if (n == common::session().patient.numero()) return;
+        RendPatientCourant(n);
+    });
     relie(praticien, [](const QString& t) { common::sessionModifiable().codePraticien = t; });
-    relie(nom, [](const QString& t) { common::sessionModifiable().patient.nom = t; });
-    relie(prenom, [](const QString& t) { common::sessionModifiable().patient.prenom = t; });
     relie(age, [](const QString& t) { common::sessionModifiable().patient.age = t.trimmed().toInt(); });
 }
 
-void RendPatientCourant(std::optional<long long> numero, const QString& nom, const QString& prenom, int age) {
+void RendPatientCourant(std::optional<long long> numero, int age) {
     common::PatientCourant& p = common::sessionModifiable().patient;
     p = common::PatientCourant{};
-    p.numero = numero;
-    p.connu = numero.has_value();
-    p.nom = nom;
-    p.prenom = prenom;
-    p.age = age;
+    p.lu = numero ? common::LitPatientLu(*numero) : std::nullopt;
+    p.age = p.lu ? age : 0;
 }
 
 namespace {

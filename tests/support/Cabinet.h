@@ -65,14 +65,14 @@ private:
     std::unique_ptr<platform::ui::FormRegistry> registre_;
 };
 
-// A stand-in main window's boxes of the current patient and practitioner, tied to the session as the
-// main window ties its own: what a test types into them is the session's (the boxes that are null are
-// left out). The boxes' texts at the call are taken at once.
-void RelieSession(platform::ui::TextBox* numero, platform::ui::TextBox* praticien, platform::ui::TextBox* nom = nullptr,
-                  platform::ui::TextBox* prenom = nullptr, platform::ui::TextBox* age = nullptr);
-// Makes a patient the session's current one, as the main window does (nothing: no patient).
-void RendPatientCourant(std::optional<long long> numero, const QString& nom = QString(),
-                        const QString& prenom = QString(), int age = 0);
+// A stand-in main window's boxes of the current patient and practitioner, tied to the session: a
+// number typed into the patient box makes the patient of TabPat with that number current (none when
+// no patient has it), the practitioner box and the age box set theirs (the boxes that are null are left
+// out). The boxes' texts at the call are taken at once. The session's names are his row's.
+void RelieSession(platform::ui::TextBox* numero, platform::ui::TextBox* praticien, platform::ui::TextBox* age = nullptr);
+// Makes the patient of TabPat with that number the session's current one, his row as read (nothing, or
+// a number that no patient has: no patient), with that age.
+void RendPatientCourant(std::optional<long long> numero, int age = 0);
 
 class FenetrePrincipaleTest : public platform::ui::Form,
                               public common::FenetrePrincipaleInterface,

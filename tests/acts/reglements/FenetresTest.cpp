@@ -155,7 +155,7 @@ TEST_F(FenetreReglement, ANewPaymentOpensWithWhatIsOwedAndOkRecordsIt) {
     EXPECT_EQ(relance(patient), 0);
     EXPECT_TRUE(colonne(hb, 1).contains(QStringLiteral("Règlement : Banque l'Épargne  Cpt n°03")))
         << colonne(hb, 1).join("|").toStdString();
-    photo(*hb.fenetre(), QStringLiteral("Histo-apres-reglement"));
+    photo(hb, QStringLiteral("Histo-apres-reglement"));
 }
 
 TEST_F(FenetreReglement, The800x600WindowOpensAndRecordsTheSame) {
@@ -194,8 +194,7 @@ TEST_F(FenetreReglement, AGroupedAmountIsRecordedAsTheWindowReadsIt) {
     EXPECT_EQ(principale().txtSolde->text(), QStringLiteral("0,00"));
     EXPECT_EQ(montantHis(patient), QStringLiteral("0"));
     // A fresh opening of the patient counts the payment whole.
-    principale().RendPatientEnCours(QString::number(patient), QStringLiteral("DURAND"), QStringLiteral("Paul"),
-                                    common::VarianteIndicateurs::Complete);
+    principale().RendPatientEnCours(patient, common::VarianteIndicateurs::Complete);
     EXPECT_EQ(principale().txtSolde->text(), QStringLiteral("0,00"));
 }
 
@@ -839,8 +838,7 @@ TEST_F(FenetreReglement, AfterAnActAndAPaymentTheHistoryIsAFreshOpenings) {
         SCOPED_TRACE(apres);
         const QStringList vu = ecran(hb);
         const common::ChiffresPatient chiffres = common::session().chiffres;
-        hb.RendPatientEnCours(QString::number(patient), QStringLiteral("DURAND"), QStringLiteral("Paul"),
-                              common::VarianteIndicateurs::Complete);
+        hb.RendPatientEnCours(patient, common::VarianteIndicateurs::Complete);
         EXPECT_EQ(vu.join(QLatin1Char('\n')).toStdString(), ecran(hb).join(QLatin1Char('\n')).toStdString());
         EXPECT_TRUE(chiffres.calcules);
         EXPECT_EQ(common::FormateTotal(chiffres.solde), hb.txtSolde->text());

@@ -191,8 +191,7 @@ protected:
         // A fresh opening, in the complete view when that was shown (the open-acts view is left by a
         // refresh, as by any change of lines).
         auto fraiche = [&](HistoBase& m) {
-            m.RendPatientEnCours(QString::number(patient), QStringLiteral("DURAND"), QStringLiteral("Paul"),
-                                 common::VarianteIndicateurs::Complete);
+            m.RendPatientEnCours(patient, common::VarianteIndicateurs::Complete);
             if (vue == Vue::Complete) metVue(m);
             return ecran(m);
         };
@@ -224,8 +223,7 @@ protected:
         m.cmdActesEncoursClick();
         m.cmdActesEncoursClick();
         const std::string basculee = ecran(m);
-        m.RendPatientEnCours(QString::number(patient), QStringLiteral("DURAND"), QStringLiteral("Paul"),
-                             common::VarianteIndicateurs::Complete);
+        m.RendPatientEnCours(patient, common::VarianteIndicateurs::Complete);
         EXPECT_EQ(basculee, ecran(m)) << "after the open-acts toggle";
     }
 };

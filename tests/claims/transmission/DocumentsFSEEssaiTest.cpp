@@ -165,7 +165,7 @@ TEST_F(DocumentsApresPaiement, ReceiptListingAndAutomaticPaymentsOfThePaidClaims
     EXPECT_EQ(impressions, 3);
     g->setRow(g->textMatrix(1, 4) == QString::number(martin) ? 1 : 2);
     emit g->dblClick();
-    EXPECT_EQ(common::session().patient.numero, martin);
+    EXPECT_EQ(common::session().patient.numero(), martin);
     EXPECT_EQ(f->rafraichissements, 1);
 }
 

@@ -59,7 +59,7 @@ protected:
                                "where codeprat = '01'"));
         execute(QStringLiteral("Param.mdb"), QStringLiteral("update Cabinet set Ville = ' Villeurbanne '"));
         common::sessionModifiable().codePraticien = QStringLiteral("01");
-        testsupport::RendPatientCourant(patient, QStringLiteral("DURAND"), QStringLiteral("Paul"));
+        testsupport::RendPatientCourant(patient);
     }
 
     static long long ajoutePatientAdresse(const QString& nom, const platform::Variant& adresse2) {

@@ -103,7 +103,7 @@ TEST_F(SansPatient, ABlankPatientNumberIsNoPatientInEveryWindowThatReadsIt) {
     };
     for (const char* numero : {"", "   ", "abc"}) {
         testsupport::RendPatientCourant(common::LitNumeroPatient(QString::fromLatin1(numero)));
-        ASSERT_FALSE(common::session().patient.numero);
+        ASSERT_FALSE(common::session().patient.numero());
         for (const Cas& c : cas) {
             SCOPED_TRACE(std::string(c.nom) + " with \"" + numero + "\"");
             if (!c.message.isEmpty()) services->expectMsgBox(c.message);

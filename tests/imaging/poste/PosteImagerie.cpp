@@ -3,6 +3,7 @@
 //   imagerie_poste <program folder> <patient>   launches the imaging button's program of practitioner
 //                                               "01" for that patient, as this workstation's settings say
 // Exit code 0 once the launch ran.
+#include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/Session.h"
 #include "imaging/Lancement.h"
@@ -17,11 +18,11 @@ int main(int argc, char** argv) {
     common::CheminProgramme = a.at(1);
     common::CheminDonnees = QStringLiteral("C:\\Molvex");
     common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::FenetrePrincipaleInterface fenetre;
+    common::FenetrePrincipale = &fenetre;
     common::Session& s = common::sessionModifiable();
     s.codePraticien = QStringLiteral("01");
-    s.patient.numero = a.at(2).toLongLong();
-    s.patient.nom = QStringLiteral("BLANC");
-    s.patient.prenom = QStringLiteral("Lucie");
+    s.patient = common::PatientCourant{common::LitPatientLu(a.at(2).toLongLong())};
     imaging::LanceImagerie(imaging::SourceImagerie::Radio, imaging::FenetreImagerie::Histo);
     return 0;
 }

@@ -101,7 +101,7 @@ protected:
     }
     // Makes another patient current and draws his history, as the patient search does.
     void changePatient(mainwindow::HistoBase& h, long long numero) {
-        h.NumPatientEnCours->setText(QString::number(numero));
+        h.ChangePatientEnCours(numero);
         common::RemplitAffichageHisto();
         mainwindow::AfficheHisto();
     }

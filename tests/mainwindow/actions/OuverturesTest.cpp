@@ -1,7 +1,6 @@
 // The main window's openers of new lines and documents (act, comment, prescription line, payment,
-// prescription sheet, quote) open nothing, and tell it, while no patient is open: a blank or
-// unreadable number, or a number that no patient has (a new practice remembers patient 1 before any
-// patient is created).
+// prescription sheet, quote) open nothing, and tell it, while no patient is open: none, a number that
+// no patient has, or a patient deleted on another workstation since he became current.
 #include "ActionsFixture.h"
 
 #include "acts/LgActe.h"
@@ -24,17 +23,16 @@ TEST_F(Ouvertures, NoLineOrDocumentOpensWithoutAPatient) {
 
     const struct {
         const char* cas;
-        QString numero;
+        std::optional<long long> numero;
         bool sansPatients;
-    } cas[] = {{"blank", QString(), false},
-               {"no number", QStringLiteral("abc"), false},
-               {"nobody has it", QString::number(patient + 40), false},
-               {"a new practice remembers patient 1", QString::number(patient), true}};
+    } cas[] = {{"none", std::nullopt, false},
+               {"nobody has it", patient + 40, false},
+               {"deleted on another workstation", patient, true}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
+        if (c.numero) h.ChangePatientEnCours(*c.numero);
         if (c.sansPatients) executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat"));
-        // The number alone: the header's own refresh is not what is tried here.
-        common::sessionModifiable().patient.numero = common::LitNumeroPatient(c.numero);
+        if (!c.numero) h.OubliePatientEnCours();
         for (Control* bouton : std::initializer_list<Control*>{h.Btn_Acte, h.Btn_Commentaire, h.Btn_medic,
                                                                h.Btn_Reglement, h.Btn_Ordo, h.Btn_Devis}) {
             SCOPED_TRACE(bouton->name().toStdString());

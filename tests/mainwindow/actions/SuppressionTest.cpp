@@ -164,10 +164,13 @@ TEST_F(Suppression, AFailureHalfWayLeavesEveryFileAsItWas) {
                {patient});
     const long long p = ajoutePaiement(patient, QStringLiteral("30"), 5);
     HistoBase& h = ouvre();
-    // The balances cannot be written: the split rows, already deleted, come back.
+    // The balances cannot be written (the patient file keeps his number alone): the split rows, already
+    // deleted, come back.
     {
         Database db(fichiers(QStringLiteral("Patient.mdb")));
         db.dropTable(QStringLiteral("TabPat"));
+        db.execute(QStringLiteral("create table TabPat (Cptid long)"));
+        db.execute(QStringLiteral("insert into TabPat (Cptid) values (?)"), {patient});
     }
     ASSERT_TRUE(choisit(h, p, 4));
     supprime(h, vbYes, {{QStringLiteral("règlements familiaux"), vbYes}, {QStringLiteral("Erreur n° : ")}});

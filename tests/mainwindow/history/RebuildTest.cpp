@@ -136,6 +136,7 @@ TEST_F(RebuildForTheMainWindow, ABlankNumberIsNoPatientNotPatient1) {
     a.patient = 1;
     a.libelle = QStringLiteral("P1");
     ajouteActe(a);
+    ajoutePatient(QStringLiteral("PREMIER"), QStringLiteral("Jean"), QStringLiteral("01/01/1990"), 1);
     f->NumPatientEnCours->setText(QStringLiteral("1"));
     RemplitAffichageHisto();
     ASSERT_EQ(LitAffichageHisto().size(), 1u);

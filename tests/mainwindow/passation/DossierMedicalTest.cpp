@@ -51,7 +51,7 @@ TEST_F(MedicalFile, IndicatorsReadTheStoredFileTrimmedAndFourBlanksAreNoContraIn
     EXPECT_EQ(h.HistoCiAm(0)->caption(), "");
     EXPECT_EQ(h.HistoCiAm(1)->caption(), "Diabète");
 
-    h.NumPatientEnCours->setText(QString::number(patientB));
+    h.ChangePatientEnCours(patientB);
     h.MajIndicateursMedicaux(common::VarianteIndicateurs::Complete);
     EXPECT_EQ(h.Antecedants->caption(), kMedicaux);
     EXPECT_EQ(h.HistoCiAm(0)->caption(), "");

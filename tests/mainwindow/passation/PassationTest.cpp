@@ -56,7 +56,7 @@ TEST_F(HandOver, RowsFollowEveryChangeOfPatientAndPractitionerAsANumber) {
     EXPECT_EQ(p.numPraticien, "1");
 
     h.PratEnCours->setText(QStringLiteral("07"));
-    h.NumPatientEnCours->setText(QString::number(patientB));
+    h.ChangePatientEnCours(patientB);
     p = passation();
     EXPECT_EQ(p.nom, "MARTIN");
     EXPECT_EQ(p.prenom, "Léa");
@@ -110,7 +110,7 @@ TEST_F(HandOver, AppointmentBookNotStartedWhenTheRowsCannotBeWrittenAndTheUserDe
     EXPECT_TRUE(services.starts().empty());
 
     // A change of patient goes on without the rows.
-    h.NumPatientEnCours->setText(QString::number(patientB));
+    h.ChangePatientEnCours(patientB);
     EXPECT_EQ(h.txtNomPatient->text(), "MARTIN");
 }
 
@@ -179,7 +179,7 @@ TEST_F(HandBack, NumbersThatAreNotTakenBack) {
     }
     // The patient in hand's number is taken once another patient is current.
     rendPatient(patientA);
-    h.NumPatientEnCours->setText(QString::number(patientB));
+    h.ChangePatientEnCours(patientB);
     services.advance(4000);
     EXPECT_EQ(h.NumPatientEnCours->text(), QString::number(patientA));
 }

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
             }
             common::CheminImpression = QStringLiteral("C:\\Molvex\\Impression");
             common::sessionModifiable().codePraticien = QStringLiteral("01");
-            common::sessionModifiable().patient.numero = patient;
+            common::sessionModifiable().patient = common::PatientCourant{common::LitPatientLu(patient)};
             platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
                 QFile f(pdf);
                 return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     common::CheminProgramme = QStringLiteral("C:\\Poste2");
     common::CheminDonnees = args[1];
     common::CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
-    common::sessionModifiable().patient.numero = args[2].toLongLong();
+    common::sessionModifiable().patient = common::PatientCourant{common::LitPatientLu(args[2].toLongLong())};
     common::sessionModifiable().codePraticien = QStringLiteral("02");
     acts::NoteHonoraires note;
     acts::ActeHonoraires a;
