@@ -3,9 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 # Printing and showing documents need the office suite without its desktop (documents are converted to
-# PDF through it), the system's print command (lp) and the desktop's opener (xdg-open). The tests do
+# PDF through it), its Python bindings (each program keeps one suite running for its prints and drives
+# it through them), the system's print command (lp) and the desktop's opener (xdg-open). The tests do
 # without them (those that need the suite say they skip).
-MOLVEX_EXTRA_PACKAGES="libreoffice-writer-nogui cups-client xdg-utils ${MOLVEX_EXTRA_PACKAGES:-}" \
+MOLVEX_EXTRA_PACKAGES="libreoffice-writer-nogui python3-uno cups-client xdg-utils ${MOLVEX_EXTRA_PACKAGES:-}" \
   ./scripts/install-deps.sh
 BUILD_DIR="${MOLVEX_BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,6 +1,9 @@
 // The letter header: the 37 cells of "Fichiers\ModèleWord.doc" (25 letterhead lines, the patient, the
 // practitioner, the practice's town, the date) read, filled and stored as "Documents\ModèleWord1.doc",
 // in a new word processor of the main window, under 100 ms.
+// That one-page letter converted to PDF as a print converts it: through the program's warm office suite
+// service under 0.5 s, and under 0.15 of the time the suite started cold for it takes (where the suite
+// and its Python bindings are installed; said skipped elsewhere).
 #include "bench/Banc.h"
 #include "bench/FenetreHistoBanc.h"
 #include "bench/Mesures.h"
@@ -11,12 +14,16 @@
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/FormRegistry.h"
+#include "platform/word/OfficeService.h"
 #include "platform/word/WordDocument.h"
 #include "schema/DeliveredFiles.h"
 #include "schema/Practice.h"
 #include "tests/support/Cabinet.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -65,6 +72,66 @@ void BM_LetterHeader37Cells(benchmark::State& state) {
 
 BENCHMARK(BM_LetterHeader37Cells)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+QString lettre() {
+    const QString copie = platform::word::docxName(CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc"));
+    if (!platform::fs::fileExists(copie)) documents::RafraichitEnTeteLettre();
+    return platform::fs::nativePath(copie);
+}
+
+void saute(benchmark::State& state, const QString& pourquoi) {
+    static std::string texte;  // the library keeps the pointer
+    texte = pourquoi.toStdString();
+    state.SkipWithError(texte.c_str());
+}
+
+// The service's start (the suite and its first documents), measured once before the warm runs.
+double g_demarrageMs = -1;
+
+void BM_LetterToPdfWarm(benchmark::State& state) {
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("lettre.pdf"));
+    QString erreur;
+    if (g_demarrageMs < 0) {
+        QElapsedTimer t;
+        t.start();
+        if (!platform::word::convertWithOfficeSuite(lettre(), pdf, &erreur)) {
+            saute(state, erreur);
+            return;
+        }
+        g_demarrageMs = double(t.elapsed());
+    }
+    if (!platform::word::officeServiceStatus().running) {
+        state.SkipWithError("the office suite service did not start (python3-uno missing?): the trace says why");
+        return;
+    }
+    for (auto _ : state)
+        if (!platform::word::convertWithOfficeSuite(lettre(), pdf, &erreur)) {
+            saute(state, erreur);
+            break;
+        }
+}
+
+void BM_LetterToPdfCold(benchmark::State& state) {
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("lettre.pdf"));
+    QString erreur;
+    for (auto _ : state)
+        if (!platform::word::convertWithColdOfficeSuite(lettre(), pdf, &erreur)) {
+            saute(state, erreur);
+            break;
+        }
+}
+
+BENCHMARK(BM_LetterToPdfWarm)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LetterToPdfCold)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// Why the conversions cannot be measured here; empty when they can.
+QString sansSuite() {
+    if (platform::word::officeSuiteProgram().isEmpty())
+        return QStringLiteral("no office suite (LibreOffice) on this workstation");
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,12 +146,26 @@ int main(int argc, char** argv) {
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const QString pourquoi = sansSuite();
+    if (pourquoi.isEmpty())
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    else
+        benchmark::RunSpecifiedBenchmarks(&reporter, "LetterHeader");
     const double entete = reporter.ms("LetterHeader37Cells");
+    const double chaud = reporter.ms("LetterToPdfWarm"), froid = reporter.ms("LetterToPdfCold");
     benchmark::Shutdown();
 
     std::printf("\nletter header of 37 cells read, filled and stored\n");
     if (entete > 0) std::printf("37-cell header: %.2f ms (bound 100 ms: %s)\n", entete, entete < 100 ? "met" : "MISSED");
+    std::printf("\nthat one-page letter converted to PDF for printing\n");
+    if (!pourquoi.isEmpty()) {
+        std::printf("conversions skipped: %s\n", qPrintable(pourquoi));
+    } else if (chaud > 0 && froid > 0) {
+        if (g_demarrageMs >= 0) std::printf("service start (suite started, first letter converted): %.0f ms\n", g_demarrageMs);
+        std::printf("warm service: %.0f ms (bound 500 ms: %s)\n", chaud, chaud < 500 ? "met" : "MISSED");
+        std::printf("cold suite: %.0f ms\n", froid);
+        std::printf("warm/cold: %.3f (bound 0.15: %s)\n", chaud / froid, chaud / froid < 0.15 ? "met" : "MISSED");
+    }
     std::fflush(stdout);
     fenetre.QuitteApplicationWord();
     common::FenetrePrincipale = nullptr;

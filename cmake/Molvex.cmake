@@ -58,11 +58,12 @@ function(molvex_library target)
   endif()
 endfunction()
 
-# molvex_test(<target> LIBS <targets...> [DIRS <subfolders...>])
+# molvex_test(<target> LIBS <targets...> [DIRS <subfolders...>] [LOCK <resource>] [TIMEOUT <seconds>])
 # One test program from every .cpp of the calling folder and of the subfolders named (the tests of an
-# area's subject folders, which mirror them), each gtest case a CTest entry.
+# area's subject folders, which mirror them), each gtest case a CTest entry. LOCK: the cases run one at
+# a time with every other test holding that resource. TIMEOUT: each case's limit, in place of CTest's.
 function(molvex_test target)
-  cmake_parse_arguments(A "" "" "LIBS;DIRS" ${ARGN})
+  cmake_parse_arguments(A "" "LOCK;TIMEOUT" "LIBS;DIRS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   foreach(d IN LISTS A_DIRS)
     file(GLOB more CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp")
@@ -73,9 +74,16 @@ function(molvex_test target)
   target_link_libraries(${target} PRIVATE ${A_LIBS} molvex_test_support GTest::gtest GTest::gmock)
   target_compile_options(${target} PRIVATE -Wall -Wno-unused-parameter)
   molvex_use_pch(${target} molvex_pch_test)
+  set(lock)
+  if(A_LOCK)
+    list(APPEND lock RESOURCE_LOCK ${A_LOCK})
+  endif()
+  if(A_TIMEOUT)
+    list(APPEND lock TIMEOUT ${A_TIMEOUT})
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

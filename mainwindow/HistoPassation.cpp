@@ -133,9 +133,10 @@ void HistoBase::Timer1Timer() {
 void HistoBase::Timer2Timer() {
     // Until the start has shown the window (password asked, patient loaded) nothing is taken back.
     if (!isVisible()) return;
-    // Nor while a question is on screen: the answer belongs to the patient it was asked about. The
-    // hand-back is taken at the first tick after the box is closed.
-    if (services().openBoxes() > 0) return;
+    // Nor while a question is on screen: the answer belongs to the patient it was asked about; nor while
+    // the user waits for a command's work (a print): the command goes on for the patient it began with.
+    // The hand-back is taken at the first tick after the box is closed or the wait is over.
+    if (services().openBoxes() > 0 || services().openWaits() > 0) return;
     const QString numero = LitPatientRendu();
     if (numero.trimmed().isEmpty()) return;
     // A text that is no patient number is taken like a number that no patient has.

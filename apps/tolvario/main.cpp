@@ -9,6 +9,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Programme.h"
 #include "platform/ui/Services.h"
+#include "platform/word/OfficeService.h"
 
 #include <QApplication>
 
@@ -53,5 +54,7 @@ int main(int argc, char** argv) {
         if (platform::ui::forms().ended()) return;
         f.setWindowState(2);
         f.show();
+        // The office suite that prints the letters gets ready in the background, once the book is up.
+        platform::word::startOfficeService(std::chrono::seconds(3));
     });
 }

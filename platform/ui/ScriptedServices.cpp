@@ -158,6 +158,10 @@ void ScriptedServices::advance(qint64 ms) {
 }
 
 void ScriptedServices::runInBackground(QObject* context, std::function<void()> work, std::function<void()> done) {
+    if (onThreads_) {
+        Services::runInBackground(context, std::move(work), std::move(done));
+        return;
+    }
     background_.push_back({QPointer<QObject>(context), std::move(work), std::move(done)});
     if (!holdBackground_) runBackgroundWork();
 }

@@ -80,6 +80,9 @@ public:
     // Background work (runInBackground) runs at once, on the calling thread, unless held: it then
     // waits until runBackgroundWork(), which runs it in order, with the work it queues in turn.
     void holdBackgroundWork(bool hold) { holdBackground_ = hold; }
+    // Background work runs off the interface thread as in production (Qt's thread pool, `done` from the
+    // event loop): for a test that the windows keep turning while it runs.
+    void runBackgroundWorkOnThreads(bool on) { onThreads_ = on; }
     int pendingBackgroundWork() const { return static_cast<int>(background_.size()); }
     void runBackgroundWork();
     void setAppTitle(const QString& t) { title_ = t; }
@@ -134,6 +137,7 @@ private:
     };
     std::deque<BackgroundWork> background_;
     bool holdBackground_ = false;
+    bool onThreads_ = false;
     std::vector<ShownBox> shown_;
     std::vector<Start> starts_;
     QStringList keys_, modals_, failures_;

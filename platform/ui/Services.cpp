@@ -39,6 +39,7 @@ void Services::runInBackground(QObject* context, std::function<void()> work, std
 }
 
 void waitInBackground(std::function<void()> work) {
+    Services::WaitOpen open(services());
     QObject context;
     QEventLoop loop;
     bool done = false;

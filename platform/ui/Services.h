@@ -114,6 +114,20 @@ public:
     // behind the user's back while a question is on screen (the hand-back from the appointment book)
     // waits until none is.
     int openBoxes() const { return openBoxes_; }
+    // How many waits on background work the user is in now (waitInBackground: a document on its way
+    // to the printer, a transfer). Timers keep firing during them too; the same things wait.
+    int openWaits() const { return openWaits_; }
+    // Counts a wait as open for its lifetime.
+    class WaitOpen {
+    public:
+        explicit WaitOpen(Services& s) : s_(s) { ++s_.openWaits_; }
+        ~WaitOpen() { --s_.openWaits_; }
+        WaitOpen(const WaitOpen&) = delete;
+        WaitOpen& operator=(const WaitOpen&) = delete;
+
+    private:
+        Services& s_;
+    };
 
 protected:
     // Counts a box as open for its lifetime; every implementation of msgBox and inputBox holds one.
@@ -130,6 +144,7 @@ protected:
 
 private:
     int openBoxes_ = 0;
+    int openWaits_ = 0;
 };
 
 // The services of the running program. Tests replace them with a scripted implementation.

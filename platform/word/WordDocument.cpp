@@ -2,15 +2,17 @@
 
 #include "platform/fs/Paths.h"
 #include "platform/print/Sinks.h"
+#include "platform/ui/BusyStatus.h"
 #include "platform/ui/Services.h"
+#include "platform/word/DocumentThread.h"
 #include "platform/word/DocxPackage.h"
+#include "platform/word/OfficeService.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -649,9 +651,18 @@ bool WordDocument::printOut(int copies) {
     const QString pdf = dir.filePath(base + QStringLiteral(".pdf"));
     QString error;
     if (!d_->current().write(docx, &error)) return refuse(error);
-    if (!convertToPdf(docx, pdf, &error)) return refuse(error);
-    if (!platform::print::printPdfFile(pdf, copies, &error)) return refuse(error);
-    return true;
+    // The conversion and the hand-over to the printer wait their turn in the program's one queue; the
+    // windows keep drawing meanwhile, and say what is printing.
+    bool printed = false;
+    {
+        platform::ui::BusyStatus busy(QStringLiteral("Impression de « %1 » en cours…").arg(label));
+        platform::ui::waitInBackground([&] {
+            runOnDocumentThread([&] {
+                printed = convertToPdf(docx, pdf, &error) && platform::print::printPdfFile(pdf, copies, &error);
+            });
+        });
+    }
+    return printed || refuse(error);
 }
 
 bool WordDocument::show() {
@@ -684,53 +695,16 @@ void WordDocument::close() { d_ = std::make_unique<State>(); }
 
 void WordDocument::setPdfConverter(PdfConverter converter) { converterSlot() = std::move(converter); }
 
-QString WordDocument::officeProgram() {
-    for (const char* name : {"soffice", "libreoffice"}) {
-        const QString p = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!p.isEmpty()) return p;
-    }
-    return {};
-}
+QString WordDocument::officeProgram() { return officeSuiteProgram(); }
 
 bool WordDocument::convertToPdf(const QString& nativeDocx, const QString& nativePdf, QString* error) {
-    if (converterSlot()) return converterSlot()(nativeDocx, nativePdf, error);
-    const QString office = officeProgram();
-    if (office.isEmpty()) {
-        if (error)
-            *error = QStringLiteral(
-                "aucune suite bureautique n'est installée sur ce poste (LibreOffice est nécessaire pour imprimer les "
-                "documents).");
-        return false;
-    }
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        if (error) *error = QStringLiteral("le dossier temporaire n'a pas pu être créé.");
-        return false;
-    }
-    // A profile of its own, so that a suite already open on the workstation does not take the job.
-    const QStringList args = {QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profil")),
-                              QStringLiteral("--headless"),
-                              QStringLiteral("--norestore"),
-                              QStringLiteral("--convert-to"),
-                              QStringLiteral("pdf"),
-                              QStringLiteral("--outdir"),
-                              work.path(),
-                              nativeDocx};
-    QProcess p;
-    p.start(office, args);
-    const bool finished = p.waitForFinished(180000);
-    const QString made = work.filePath(QFileInfo(nativeDocx).completeBaseName() + QStringLiteral(".pdf"));
-    if (!finished || p.exitStatus() != QProcess::NormalExit || !QFileInfo::exists(made)) {
-        p.kill();
-        if (error) *error = QStringLiteral("la suite bureautique n'a pas pu convertir le document en PDF.");
-        return false;
-    }
-    QFile::remove(nativePdf);
-    if (!QFile::copy(made, nativePdf)) {
-        if (error) *error = QStringLiteral("le PDF n'a pas pu être écrit.");
-        return false;
-    }
-    return true;
+    bool converted = false;
+    runOnDocumentThread([&] {
+        const PdfConverter converter = converterSlot();
+        converted = converter ? converter(nativeDocx, nativePdf, error)
+                              : convertWithOfficeSuite(nativeDocx, nativePdf, error);
+    });
+    return converted;
 }
 
 }  // namespace platform::word

@@ -19,11 +19,16 @@
 // writable) return false and say why in error(), in French; nothing is lost: the document stays as it
 // was before the failed operation.
 //
-// Print converts the document to PDF with the office suite in headless mode ("soffice --headless
-// --convert-to pdf", by argument list) and sends the PDF to the default printer (platform/print). Show
-// opens the document with the desktop's program for it ("xdg-open", through the services). Both work
-// on the document as it stands (a temporary copy when it has changes not saved). Without an office suite,
-// or when the desktop cannot open the file, they tell the user in a message box and return false.
+// Print converts the document to PDF through the program's office suite service (platform/word/
+// OfficeService.h: kept warm, restarted once when lost, else started cold for the document) and sends
+// the PDF to the default printer (platform/print). Both steps wait their turn on the program's document
+// thread (platform/word/DocumentThread.h); the window's thread waits for them with the windows drawing,
+// the hourglass and a line saying what is printing (user input held back until the print is handed
+// over), and print returns once the printer has taken the job or refused it. Show opens the document
+// with the desktop's program for it ("xdg-open", through the services). Both work on the document as it
+// stands (a temporary copy when it has changes not saved). Without an office suite, when the suite or
+// the printer refuses the document, or when the desktop cannot open the file, they tell the user in a
+// message box and return false.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -66,12 +71,13 @@ public:
     bool show();
     void close();
 
-    // Converts a .docx file to a PDF file (native paths). Replaceable for tests; the default runs the
-    // office suite headless. False with *error (French) when it cannot.
+    // Converts a .docx file to a PDF file (native paths), on the document thread. Replaceable for tests
+    // (the replacement runs on the document thread too); the default is the office suite service. False
+    // with *error (French) when it cannot.
     using PdfConverter = std::function<bool(const QString& docx, const QString& pdf, QString* error)>;
     static void setPdfConverter(PdfConverter converter);  // empty: the office suite
     static bool convertToPdf(const QString& nativeDocx, const QString& nativePdf, QString* error);
-    // The office suite's program, or empty when none is installed.
+    // The office suite's program (officeSuiteProgram), or empty when none is installed.
     static QString officeProgram();
 
 private:

@@ -3,9 +3,11 @@
 // patient gone or a print that cannot be done says so without the success message.
 #include "patient/Ident_Pat.h"
 #include "platform/print/Sinks.h"
+#include "platform/word/OfficeService.h"
 #include "platform/word/WordDocument.h"
 #include "tests/mainwindow/DemarrageFixture.h"
 #include "tests/platform/word/SavedDocx.h"
+#include "tests/support/SuiviBoucle.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,9 +138,10 @@ TEST_F(FicheImprimee, APatientGoneOrAPrintThatCannotBeDoneGivesNoSuccess) {
         execute(QStringLiteral("Patient.mdb"), QStringLiteral("delete from TabPat where cptid = ?"), {Variant(lea)});
         services.expectMsgBox(QStringLiteral("sa fiche n'a pas été imprimée"));
         f.btn_imprime->click();
-        // No office suite: the print says so, and no success.
+        // No office suite (none kept running either): the print says so, and no success.
         f.AfficheDonneesPatient(QString::number(paul));
         WordDocument::setPdfConverter({});
+        platform::word::stopOfficeService();
         const QByteArray path = qgetenv("PATH");
         QTemporaryDir vide;
         qputenv("PATH", vide.path().toUtf8());
@@ -176,6 +179,28 @@ TEST_F(FicheImprimee, TheSheetConvertsToAReadablePdfWhereAnOfficeSuiteIsInstalle
         QFile::remove(captures + QStringLiteral("/fiche-patient.pdf"));
         QFile::copy(pdf, captures + QStringLiteral("/fiche-patient.pdf"));
     }
+}
+
+TEST_F(FicheImprimee, ThePrintLeavesTheWindowsTurningWhileTheOfficeSuiteConverts) {
+    if (WordDocument::officeProgram().isEmpty())
+        GTEST_SKIP() << "Aucune suite bureautique sur ce poste : la fiche n'est pas convertie en PDF.";
+    WordDocument::setPdfConverter({});
+    services.runBackgroundWorkOnThreads(true);  // as in production: the conversion off the window's thread
+    const long long lea =
+        demarragetest::ajoutePatient(QStringLiteral("MARTIN"), QStringLiteral("Léa"), QStringLiteral("15/06/1980"));
+    ouvreFiche(QString::number(lea), [&](Ident_Pat& f) {
+        services.expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
+        QCoreApplication::processEvents();  // the windows drawn, as the user sees them before the click
+        QString ligne;
+        testsupport::SuiviBoucle boucle([&] { ligne = BusyStatus::current(); });
+        f.btn_imprime->click();
+        boucle.arrete();
+        EXPECT_GE(boucle.tics(), 3);
+        EXPECT_TRUE(boucle.tientLeRythme(100)) << boucle.detail().toStdString();
+        EXPECT_TRUE(ligne.startsWith(QStringLiteral("Impression de « FichePatient"))) << ligne.toStdString();
+    });
+    EXPECT_EQ(copies, 1);
+    EXPECT_TRUE(BusyStatus::current().isEmpty());
 }
 
 TEST_F(FicheImprimee, TheQuestionnairePrintsThroughTheWordProcessorOrHandsOverToTheTextProgram) {

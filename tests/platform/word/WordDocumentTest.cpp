@@ -1,27 +1,40 @@
 #include "platform/print/Sinks.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormRegistry.h"
+#include "platform/ui/MousePointer.h"
 #include "platform/ui/ScriptedServices.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/DocxPackage.h"
+#include "platform/word/OfficeService.h"
 #include "platform/word/WordDocument.h"
 #include "schema/DeliveredFiles.h"
 #include "tests/platform/word/SavedDocx.h"
+#include "tests/support/SuiviBoucle.h"
 #include "tests/support/TempRoot.h"
 
 #include <set>
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QLabel>
+#include <QThread>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
+#include <thread>
 
 using namespace platform::word;
 
 namespace {
 
 const QString kTemplate = QStringLiteral("C:\\Molvex\\Fichiers\\Modele.doc");
+
+class FenetreEssai : public platform::ui::Form {
+public:
+    FenetreEssai() : Form(QStringLiteral("FenetreEssai"), QStringLiteral("Fenêtre"), 6000, 4000) {}
+};
 
 class WordTest : public ::testing::Test {
 protected:
@@ -249,8 +262,10 @@ TEST_F(WordTest, PrintConvertsThroughTheOfficeSuiteAndSaysWhenThereIsNone) {
     EXPECT_EQ(convertedText, QStringLiteral("À IMPRIMER"));
     EXPECT_EQ(printedCopies, 2);
 
-    // No office suite on the workstation (none on the PATH): the user is told, nothing is printed.
+    // No office suite on the workstation (none on the PATH, none kept running): the user is told, nothing
+    // is printed.
     WordDocument::setPdfConverter({});
+    stopOfficeService();
     printedCopies = 0;
     const QByteArray path = qgetenv("PATH");
     QTemporaryDir empty;
@@ -277,6 +292,53 @@ TEST_F(WordTest, PrintConvertsThroughTheOfficeSuiteAndSaysWhenThereIsNone) {
     EXPECT_FALSE(doc.printOut());
     EXPECT_TRUE(services_.shownBoxes().back().text.endsWith(QStringLiteral("Il est enregistré sous « ") + saved +
                                                             QStringLiteral(" ».")));
+}
+
+TEST_F(WordTest, APrintWaitsOffTheWindowsThreadWithTheWindowsTurningAndSaysWhatIsPrinting) {
+    // The work off the window's thread as in production, and a conversion that takes its time.
+    services_.runBackgroundWorkOnThreads(true);
+    QThread* converting = nullptr;
+    WordDocument::setPdfConverter([&](const QString&, const QString& pdf, QString*) {
+        converting = QThread::currentThread();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        QFile f(pdf);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+    });
+    int printed = 0;
+    platform::print::setPdfFilePrinter([&](const QString&, int, QString*) { return ++printed > 0; });
+    platform::ui::FormRegistry registry;
+    platform::ui::setForms(&registry);
+    FenetreEssai& window = platform::ui::form<FenetreEssai>();
+    window.show();
+    // What a user sees while it prints, tick by tick.
+    QStringList lines;
+    bool hourglass = true, waitCounted = true;
+    testsupport::SuiviBoucle loop([&] {
+        auto* line = window.findChild<QLabel*>(QStringLiteral("LigneActivite"));
+        lines << (line && line->isVisible() ? line->text() : QString());
+        hourglass = hourglass && platform::ui::screenMousePointer() == platform::ui::vbHourglass;
+        waitCounted = waitCounted && services_.openWaits() == 1;
+    });
+    WordDocument doc;
+    ASSERT_TRUE(doc.open(kTemplate));
+    EXPECT_TRUE(doc.printOut());
+    loop.arrete();
+    EXPECT_EQ(printed, 1);
+    EXPECT_NE(converting, nullptr);
+    EXPECT_NE(converting, QThread::currentThread());
+    EXPECT_GE(loop.tics(), 20);
+    EXPECT_TRUE(loop.tientLeRythme(100)) << loop.detail().toStdString();
+    EXPECT_EQ(lines.value(0), QStringLiteral("Impression de « Modele.docx » en cours…"));
+    EXPECT_EQ(lines.removeDuplicates(), loop.tics() - 1);
+    EXPECT_TRUE(hourglass);
+    EXPECT_TRUE(waitCounted);
+    // Done: the pointer, the line and the wait are gone.
+    EXPECT_EQ(platform::ui::screenMousePointer(), platform::ui::vbDefault);
+    EXPECT_TRUE(platform::ui::BusyStatus::current().isEmpty());
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("LigneActivite")), nullptr);
+    EXPECT_EQ(services_.openWaits(), 0);
+    window.unload();
+    platform::ui::setForms(nullptr);
 }
 
 TEST_F(WordTest, ShowOpensTheDocumentWithTheDesktopsProgram) {
