@@ -7,7 +7,7 @@
 #include "mainwindow/Demarrage.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Presence.h"
-#include "platform/ui/AutresProgrammes.h"
+#include "platform/core/Trace.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Programme.h"
@@ -19,9 +19,9 @@ using mainwindow::Demarrage;
 
 int main(int argc, char** argv) {
     return platform::ui::runProgram(argc, argv, QStringLiteral("Molvex"), [] {
-        // The other programs that do not answer (no peer on this platform) are traced in the trace file.
-        platform::ui::setOtherProgramsTrace([](const QString& t) { common::JournalAppli->IUPrint(3, t); });
-        platform::word::setOfficeServiceTrace([](const QString& t) { common::JournalAppli->IUPrint(3, t); });
+        // What the platform does not tell in words (other programs that do not answer, the conversion
+        // service's restarts, a printer's own text) goes to the trace file.
+        platform::setTrace([](const QString& t) { common::JournalAppli->IUPrint(3, t); });
         // Before anything touches the data: the data root of this workstation's settings.
         try {
             if (const auto reglage = common::LitChemins()) {

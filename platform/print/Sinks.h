@@ -61,7 +61,9 @@ QImage pageImage(const PrintDocument& document, int pageIndex, double dpi);
 bool writePdf(const PrintDocument& document, const QString& windowsPath, QString* error = nullptr);
 
 // Sends a PDF file to the default printer (the system's print command, "lp", by argument list) and
-// waits for it to take the job. Replaceable for tests. False with *error (French) when it fails.
+// waits for it to take the job. Replaceable for tests. False with *error when it fails: what it means
+// for the user in French (no printer chosen, printer stopped, refused...), the command's own answer
+// in the program's trace.
 using PdfFilePrinter = std::function<bool(const QString& nativePdf, int copies, QString* error)>;
 bool printPdfFile(const QString& nativePdf, int copies, QString* error = nullptr);
 void setPdfFilePrinter(PdfFilePrinter printer);  // an empty function restores the default

@@ -1,5 +1,7 @@
 #include "platform/ui/AutresProgrammes.h"
 
+#include "platform/core/Trace.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDebug>
@@ -9,17 +11,7 @@ namespace platform::ui {
 
 namespace {
 
-std::function<void(const QString&)>& traceHandler() {
-    static std::function<void(const QString&)> handler;
-    return handler;
-}
-
-void trace(const QString& what) {
-    if (traceHandler())
-        traceHandler()(what);
-    else
-        qInfo().noquote() << what;
-}
+using platform::trace;
 
 // This platform runs none of the programs the practice drives: nothing answers.
 class NoPeerPrograms : public OtherPrograms {
@@ -92,7 +84,5 @@ OtherPrograms& otherPrograms() {
 }
 
 void setOtherPrograms(OtherPrograms* programs) { installed() = programs; }
-
-void setOtherProgramsTrace(std::function<void(const QString&)> t) { traceHandler() = std::move(t); }
 
 }  // namespace platform::ui

@@ -75,7 +75,4 @@ QString literalKeys(const QString& text);
 OtherPrograms& otherPrograms();
 void setOtherPrograms(OtherPrograms* programs);  // does not take ownership; nullptr restores production
 
-// Where production traces the calls that found no peer (the program's trace file); none: Qt's log.
-void setOtherProgramsTrace(std::function<void(const QString&)> trace);
-
 }  // namespace platform::ui

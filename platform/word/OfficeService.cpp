@@ -1,5 +1,7 @@
 #include "platform/word/OfficeService.h"
 
+#include "platform/core/Trace.h"
+
 #include "platform/word/DocumentThread.h"
 #include "platform/word/OfficeConverterScript.h"
 
@@ -34,18 +36,7 @@ namespace {
 
 std::mutex g_settingsMutex;
 OfficeService::Deadlines g_deadlines;
-std::function<void(const QString&)> g_trace;
-
-void trace(const QString& text) {
-    std::function<void(const QString&)> t;
-    {
-        std::lock_guard lock(g_settingsMutex);
-        t = g_trace;
-    }
-    if (!t) return;
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [t, text] { t(text); }, Qt::QueuedConnection);
-}
+using platform::trace;
 
 // In a child process, between its creation and the program it runs: the kernel kills it when the
 // thread that made it ends (the program ended, crashed or was killed). Async-signal-safe calls only.
@@ -469,11 +460,6 @@ OfficeServiceStatus officeServiceStatus() {
         s.profileFolder = p.service().profileFolder();
     });
     return s;
-}
-
-void setOfficeServiceTrace(std::function<void(const QString&)> trace) {
-    std::lock_guard lock(g_settingsMutex);
-    g_trace = std::move(trace);
 }
 
 }  // namespace platform::word

@@ -105,8 +105,4 @@ struct OfficeServiceStatus {
 };
 OfficeServiceStatus officeServiceStatus();
 
-// Where the service says what happened to it (starts, faults, restarts); delivered on the thread of
-// the application object. Empty: nothing said.
-void setOfficeServiceTrace(std::function<void(const QString&)> trace);
-
 }  // namespace platform::word

@@ -6,6 +6,7 @@
 #include "common/clsLogger.h"
 #include "common/passerelles/Imagerie.h"
 #include "imaging/AutresProgrammes.h"
+#include "platform/core/Trace.h"
 #include "platform/ui/AutresProgrammes.h"
 
 using namespace imagerietest;
@@ -20,10 +21,10 @@ protected:
         Imagerie::SetUp();
         demarragesReels();
         // As the program does: the calls that find no other program go to the trace file.
-        platform::ui::setOtherProgramsTrace([](const QString& t) { common::JournalAppli->IUPrint(3, t); });
+        platform::setTrace([](const QString& t) { common::JournalAppli->IUPrint(3, t); });
     }
     void TearDown() override {
-        platform::ui::setOtherProgramsTrace(nullptr);
+        platform::setTrace(nullptr);
         imaging::Attentes() = imaging::AttentesAutresProgrammes{};
         common::delaiTemporise = std::chrono::milliseconds(6048);
         Imagerie::TearDown();

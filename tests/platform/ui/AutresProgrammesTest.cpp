@@ -1,4 +1,5 @@
 #include "platform/ui/AutresProgrammes.h"
+#include "platform/core/Trace.h"
 #include "platform/ui/RecordingPrograms.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ TEST(OtherPrograms, LiteralKeysBraceEveryReservedCharacter) {
 
 TEST(OtherPrograms, ProductionFindsNoPeerAndTracesEachCall) {
     QStringList traces;
-    setOtherProgramsTrace([&](const QString& t) { traces << t; });
+    platform::setTrace([&](const QString& t) { traces << t; });
     OtherPrograms& p = otherPrograms();
     EXPECT_FALSE(p.windowExists(QStringLiteral("Gestion")));
     EXPECT_FALSE(p.activateWindow(QStringLiteral("Gestion")));
@@ -25,7 +26,7 @@ TEST(OtherPrograms, ProductionFindsNoPeerAndTracesEachCall) {
     EXPECT_FALSE(p.ddeExecute(0, QStringLiteral("[addrec(A,B)]")));
     EXPECT_FALSE(p.ddePoke(0, QStringLiteral("PATIENTS"), QStringLiteral("x")));
     EXPECT_EQ(p.createObject(QStringLiteral("Digora.Patient")), nullptr);
-    setOtherProgramsTrace(nullptr);
+    platform::setTrace(nullptr);
     EXPECT_EQ(traces.size(), 7) << traces.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(traces[3].contains(QStringLiteral("GDENT|GIGA 93")));
 }
