@@ -55,16 +55,10 @@ PatientReglement patientEnCours() {
 }
 
 // The euro amount as plain number text ("45,5"): the balance with its sign reversed.
-QString montantPropose(std::optional<Currency> solde) {
-    if (!solde) return QString();
-    return (-*solde).toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
-}
+QString montantPropose(std::optional<Currency> solde) { return solde ? common::TexteMontant(-*solde) : QString(); }
 
-// The francs beside a euro amount (an empty text when it is no number).
-QString francsDe(const QString& euros) {
-    if (!platform::parseNumber(euros)) return QString();
-    return common::EurosVersFrancs(Variant(euros)).toText();
-}
+// The francs of the amount proposed.
+QString francsDe(Currency solde) { return common::TexteMontant(common::FrancsDe(-solde)); }
 
 }  // namespace
 
@@ -264,7 +258,7 @@ void LGREG::OuvreNouveauReglement() {
     f.LRPPayeur->setText(p.prenom);
     const std::optional<Currency> solde = common::SoldeAffiche();
     f.TxtMontantEuro->setText(montantPropose(solde));
-    if (solde) f.LRmontant->setText(francsDe(f.TxtMontantEuro->text()));
+    if (solde) f.LRmontant->setText(francsDe(*solde));
     f.SurPlace->setValue(true);
     LienFamilleTrouve = 0;
     const LienFamille lien = LitLienFamille(p.numero);
@@ -356,10 +350,10 @@ SaisieReglement LGREG::saisie() const {
     s.libelle = LRlibelle->text();
     s.nomPayeur = LRNPayeur->text();
     s.prenomPayeur = LRPPayeur->text();
-    s.montantEuros = TxtMontantEuro->text();
     // The one reading of the typed amount; the francs recorded are those of these euros, whatever
     // the francs box was left showing. No amount is refused by the checks before anything is written.
-    s.montant = common::LitMontantSaisi(s.montantEuros).value_or(Currency());
+    s.montant = common::LitMontantSaisi(TxtMontantEuro->text());
+    s.montantVide = common::trimSpaces(TxtMontantEuro->text()).isEmpty();
     s.mode = modeChoisi();
     s.surPlace = SurPlace->value();
     s.francs = OptionDevise(0)->value() == 1;
@@ -454,7 +448,7 @@ void LGREG::cmdAutreRèglement_Click() {
     // The next payment is offered what the patient still owes, as the refreshed history shows it.
     const std::optional<Currency> solde = common::SoldeAffiche();
     TxtMontantEuro->setText(montantPropose(solde));
-    if (solde) LRmontant->setText(francsDe(TxtMontantEuro->text()));
+    if (solde) LRmontant->setText(francsDe(*solde));
 }
 
 // Every payment written changes the current patient's figures: the history, its totals and the balance
@@ -542,7 +536,8 @@ void LGREG::proposeRecu(const SaisieReglement& s) {
     QString erreur;
     const QString fichier = EditeRecuEspeces(LitEnteteRecu(prat, common::session().patient.numero().value_or(0),
                                                            maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
-                                             s.montantEuros, maintenant, &erreur);
+                                             common::TexteMontant(s.montant.value_or(Currency())), maintenant,
+                                             &erreur);
     setScreenMousePointer(vbDefault);
     // A receipt saved but not printed was already told by the word processor.
     if (fichier.isEmpty())

@@ -63,16 +63,16 @@ QString libelleHisto(const SaisieReglement& s) { return trim(s.libelle) + QStrin
 
 Variant codeMode(const SaisieReglement& s) { return s.mode >= 0 ? Variant(CodeModePaiement(s.mode)) : Variant::null(); }
 
-// The francs of the payment, from its euros, as the receipt holds them.
-QString francsFormates(const SaisieReglement& s) { return FormateSolde(common::FrancsDe(s.montant)); }
+// The amount of the payment; the checks (VerifieReglement) refuse a payment without one before
+// anything is recorded.
+Currency montantDe(const SaisieReglement& s) { return s.montant.value_or(Currency()); }
 
-// The euros of the payment row: as typed, the way the payment row keeps them, when the history reads
-// that text back as the amount recorded; otherwise (an amount typed with its thousands apart, "1 234,50")
-// the amount read, as plain number text ("1234,5"), so that rebuilding the history counts it.
-QString eurosStockes(const SaisieReglement& s) {
-    if (LitMontant(s.montantEuros) == s.montant) return s.montantEuros;
-    return s.montant.toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
-}
+// The francs of the payment, from its euros, as the receipt holds them.
+QString francsFormates(const SaisieReglement& s) { return FormateSolde(common::FrancsDe(montantDe(s))); }
+
+// The euros of the payment row: the amount as plain number text ("12,5", "1234,5"), which rebuilding
+// the history reads back as the amount recorded.
+QString eurosStockes(const SaisieReglement& s) { return common::TexteMontant(montantDe(s)); }
 
 void ajouteLigneHisto(Database& histo, long long numero, const SaisieReglement& s, long long patient,
                       const QString& francs, const QString& euros, const QString& heure, const QString& solde) {
@@ -168,11 +168,11 @@ std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool av
         return RefusReglement{QStringLiteral("Praticien Inconnu !!!"), QStringLiteral("LRcp")};
     if (!CompteExiste(s.praticien, s.compte))
         return RefusReglement{QStringLiteral("Vous devez sélectionner un Compte !"), QStringLiteral("LRcb")};
-    if (trim(s.montantEuros).isEmpty())
+    if (!s.montant && s.montantVide)
         return RefusReglement{QStringLiteral("Le montant en Euros ne peux être vide !"),
                               QStringLiteral("TxtMontantEuro")};
-    // The one reading of a typed amount, within the 9 characters of the stored forms.
-    if (!common::LitMontantSaisi(s.montantEuros))
+    // The window's one reading of the typed amount, within the 9 characters of the stored forms.
+    if (!s.montant)
         return RefusReglement{QStringLiteral("Vous devez saisir un montant avant de valider la feuille!"),
                               QStringLiteral("TxtMontantEuro")};
     return std::nullopt;
@@ -187,8 +187,8 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
     const QString date = dateStockee(s.dateSoin);
     const QString depot = DateDepotStockee(s.dateDepot);
     const QString francs = francsFormates(s);
-    const QString euros = FormateSolde(s.montant);
-    r.montant = s.montant;
+    const QString euros = FormateSolde(montantDe(s));
+    r.montant = montantDe(s);
     {
         platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
                                     BasesPoste::ActesEffectues()});
@@ -221,11 +221,11 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         const QString heure = maintenantHeure();
         Database& regl = u.base(Bases::Reglements());
         r.numReglement =
-            common::EcritReglement(regl, ligneReglement(s, date, common::FrancsStockes(s.montant), eurosStockes(s),
+            common::EcritReglement(regl, ligneReglement(s, date, common::FrancsStockes(montantDe(s)), eurosStockes(s),
                                                         p.numero, r.recette, heure, r.nouveauSolde, depot));
         trace(3, QStringLiteral("DateReglement = ") + date);
         trace(3, QStringLiteral("Libellé = ") + s.libelle);
-        trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(s.montant));
+        trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(montantDe(s)));
         trace(3, QStringLiteral("MontantEuros = ") + eurosStockes(s));
         trace(3, QStringLiteral("NumPatient = ") + QString::number(p.numero));
         trace(3, QStringLiteral("NumPraticien = ") + s.praticien);
@@ -233,7 +233,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         trace(3, QStringLiteral("NomPayeur = ") + trim(s.nomPayeur));
         trace(3, QStringLiteral("PrenomPayeur = ") + trim(s.prenomPayeur));
         ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), r.numReglement, s, p.numero,
-                         common::FrancsStockes(s.montant), eurosStockes(s), heure, r.nouveauSolde);
+                         common::FrancsStockes(montantDe(s)), eurosStockes(s), heure, r.nouveauSolde);
         u.commit();
     }
     JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
@@ -320,8 +320,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
                     Currency* difference, const common::LigneLue* lue, bool* changeeAilleurs) {
     JournalAppli->CurrentProcedure(QStringLiteral("ModifReglement"));
     trace(2, QStringLiteral("modif reglement"));
-    const Currency nouveau = s.montant;
-    const QString euros = FormateSolde(s.montant);
+    const Currency nouveau = montantDe(s);
+    const QString euros = FormateSolde(nouveau);
     const QString date = dateStockee(s.dateSoin);
     const QString depot = DateDepotStockee(s.dateDepot);
     platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
@@ -365,8 +365,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
                                  trace(3, QStringLiteral("DateReglement = ") + date);
                                  rs.setField(QStringLiteral("Libellé"), s.libelle);
                                  trace(3, QStringLiteral("Libellé = ") + s.libelle);
-                                 rs.setField(QStringLiteral("MontantFrancs"), common::FrancsStockes(s.montant));
-                                 trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(s.montant));
+                                 rs.setField(QStringLiteral("MontantFrancs"), common::FrancsStockes(montantDe(s)));
+                                 trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(montantDe(s)));
                                  rs.setField(QStringLiteral("MontantEuros"), euros);
                                  trace(3, QStringLiteral("MontantEuros = ") + euros);
                                  rs.setField(QStringLiteral("NumPatient"), p.numero);
@@ -422,7 +422,7 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = '', "
                            "MontantFrancs = ?, MontantEuros = ?, NumPatient = ?, NumPraticien = ?, NumerosDent = '', "
                            "Solde = ? where NumLigneHisto = ? and typeligne = '4'"),
-            {date, libelleHisto(s), common::FrancsStockes(s.montant), euros, QString::number(p.numero),
+            {date, libelleHisto(s), common::FrancsStockes(montantDe(s)), euros, QString::number(p.numero),
              s.praticien, solde, QString::number(n)});
     u.commit();
     if (nouveauSolde) *nouveauSolde = solde;

@@ -62,10 +62,7 @@ QString NomPrenomPatient(const QString& separateur) {
     return common::trimSpaces(p.nom()) + separateur + common::trimSpaces(p.prenom());
 }
 
-QString francsDe(Currency euros) {
-    const Variant f = common::EurosVersFrancs(Variant(euros.toDouble()));
-    return common::TexteValeur(f);
-}
+QString francsDe(Currency euros) { return common::TexteMontant(common::FrancsDe(euros)); }
 
 }  // namespace
 

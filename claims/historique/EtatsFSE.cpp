@@ -242,8 +242,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                     if (!poste) return;
 
                     const QString euros = FormateSolde(*montant);
-                    const QString francs = FormateSolde(
-                        common::EurosVersFrancs(Variant(montant->toDouble())).tryCurrency().value_or(Currency()));
+                    const QString francs = FormateSolde(common::FrancsDe(*montant));
                     common::LigneRecette recette;
                     recette.date = aujourdhui;
                     recette.numPatient = *numPatient;
