@@ -14,12 +14,10 @@
 // vanished is told, and the editor goes back to the catalogue. Validating and cancelling both go
 // back to the catalogue (RetourGestActes), which shows its rows again at the row it kept.
 #include "acts/ActesSoins.h"
+#include "acts/Etat.h"
 #include "platform/ui/Form.h"
 
 namespace acts {
-
-// The family last chosen in the editor's list or in the family view (EtatDesActes, acts/Etat.h).
-extern int& FamilleActeChoisie;
 
 class EcritSoin : public platform::ui::Form {
 public:

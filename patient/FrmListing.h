@@ -7,12 +7,10 @@
 // person). A click on the header row or an empty list changes nothing. The window is loaded at each
 // opening and unloaded when it closes.
 #include "platform/ui/FlexGrid.h"
+#include "patient/Etat.h"
 #include "platform/ui/Form.h"
 
 namespace patient {
-
-// With ModeListing 3: 0 family head, 1 insured person (a member of EtatDesDossiers, patient/Etat.h).
-extern int& TypeLienListing;
 
 class FrmListing : public platform::ui::Form {
     Q_OBJECT

@@ -10,15 +10,12 @@
 // column), never on the first drug of that name. After deleting the last drug shown, the grid shows
 // one empty row, as an empty file does. A database failure is told and the window stays as it was.
 #include "platform/ui/FlexGrid.h"
+#include "prescriptions/Etat.h"
 #include "platform/ui/Form.h"
 #include "prescriptions/ChoixMedicament.h"
 #include "prescriptions/FichierMedicaments.h"
 
 namespace prescriptions {
-
-// Set by the drug file window before it opens the editor: true to add a drug, false to change one (a
-// member of EtatDesOrdonnances, prescriptions/Etat.h).
-extern bool& NouveauMedicament;
 
 // The line that receives the chosen drug (the prescription line window): its number and name, and
 // the fields of its first dosage row trimmed, all empty for a drug without dosage row, so that

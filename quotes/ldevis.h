@@ -13,18 +13,13 @@
 // empty, with a message saying where to set it (common/LettresCles.h), after a look-up and on leaving
 // the coefficient.
 #include "common/textes/ChampsSaisie.h"
+#include "quotes/Etat.h"
 #include "platform/ui/Form.h"
 #include "quotes/Devis.h"
 
 #include <optional>
 
 namespace quotes {
-
-// The line form's modes, members of EtatDesDevis (quotes/Etat.h): 1 while "Insérer" has the form open,
-// true while "Modifier" has it open on an existing line, true when the next save adds a line at the end.
-extern int& ModeLigneDevis;
-extern bool& LigneDevisEnModification;
-extern bool& NouvelleLigneDevis;
 
 class ldevis : public platform::ui::Form {
     Q_OBJECT

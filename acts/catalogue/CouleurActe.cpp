@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
+#include "acts/Etat.h"
 
 #include <QWidget>
 
@@ -14,7 +15,7 @@ using namespace platform::ui;
 
 namespace acts {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::ExecuteSansArret;
 
 namespace {
@@ -90,7 +91,7 @@ std::array<CommandButton*, 10> EditeurCodesRapides::palette() const {
 }
 
 void EditeurCodesRapides::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv_2.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv_2.jpg"));
     const auto p = palette();
     for (int n = 1; n <= 10; ++n) {
         const CouleurBouton c = CouleurAffichee(n);
@@ -180,8 +181,6 @@ void BoutonsCodesRapides::recharge(const QString& codePratEnCours) const {
 }
 
 QString CodeDuBoutonRapide(const QString& caption, const QString& codePratEnCours) {
-    CodeActeSelectionne = caption;
-    CodeActeChoisi = caption;
     if (caption.isEmpty()) return QString();
     return CodeAuCatalogue(NumeroPraticien(codePratEnCours), caption) ? caption : QString();
 }

@@ -19,6 +19,7 @@
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
+#include "common/EtatCommun.h"
 
 #include <QDate>
 
@@ -26,10 +27,10 @@ namespace acts {
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatDuCommun;
 using common::FormateSolde;
 using common::InverseeVersDate;
-using common::JournalAppli;
 using common::LitMontant;
 using common::RemetRelanceAZero;
 
@@ -56,7 +57,7 @@ Currency arrondi(const QString& t) {
     return LitMontant(MontantArrondi(t)).value_or(brut);
 }
 
-void trace(std::uint8_t niveau, const QString& message) { JournalAppli->IUPrint(niveau, message); }
+void trace(std::uint8_t niveau, const QString& message) { EtatDuCommun.JournalAppli->IUPrint(niveau, message); }
 
 // The history label of a payment: the trimmed label, two blanks, "Cpt n°" and the account.
 QString libelleHisto(const SaisieReglement& s) { return trim(s.libelle) + QStringLiteral("  Cpt n°") + s.compte; }
@@ -181,7 +182,7 @@ std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool av
 // ---- New payment ----
 
 ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReglement& p) {
-    JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
     trace(2, QStringLiteral("demarrage reglement"));
     ResultatReglement r;
     const QString date = dateStockee(s.dateSoin);
@@ -236,7 +237,7 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
                          common::FrancsStockes(montantDe(s)), eurosStockes(s), heure, r.nouveauSolde);
         u.commit();
     }
-    JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
     trace(2, QStringLiteral("fin reglement"));
     return r;
 }
@@ -318,7 +319,7 @@ ReglementAModifier LitReglementAModifier(long long n) {
 
 bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglement& p, QString* nouveauSolde,
                     Currency* difference, const common::LigneLue* lue, bool* changeeAilleurs) {
-    JournalAppli->CurrentProcedure(QStringLiteral("ModifReglement"));
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("ModifReglement"));
     trace(2, QStringLiteral("modif reglement"));
     const Currency nouveau = montantDe(s);
     const QString euros = FormateSolde(nouveau);
@@ -422,8 +423,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = '', "
                            "MontantFrancs = ?, MontantEuros = ?, NumPatient = ?, NumPraticien = ?, NumerosDent = '', "
                            "Solde = ? where NumLigneHisto = ? and typeligne = '4'"),
-            {date, libelleHisto(s), common::FrancsStockes(montantDe(s)), euros, QString::number(p.numero),
-             s.praticien, solde, QString::number(n)});
+            {date, libelleHisto(s), common::FrancsStockes(montantDe(s)), euros, QString::number(p.numero), s.praticien,
+             solde, QString::number(n)});
     u.commit();
     if (nouveauSolde) *nouveauSolde = solde;
     if (difference) *difference = nouveau - ancien;
@@ -509,7 +510,7 @@ std::vector<LigneFamille> LitFamille(const PatientReglement& p, std::optional<Cu
 
 ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const PatientReglement& p, long long chef,
                                            const std::vector<PartFamille>& parts) {
-    JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglementFamille"));
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglementFamille"));
     ResultatFamille r;
     const QString date = dateStockee(s.dateSoin);
     const QString depot = DateDepotStockee(s.dateDepot);
@@ -596,11 +597,12 @@ QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, 
     common::ApplicationWord word;
     QString enregistre;
     try {
-        common::RemplitModeleEntete(word, CheminProgramme + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"),
+        common::RemplitModeleEntete(word,
+                                    EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"),
                                     cellules, EchecEnTete::Arrete, false);
-        common::EnregistreModeleEntete(word, CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"),
-                                       true);
-        word.Ouvre(CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.doc"));
+        common::EnregistreModeleEntete(
+            word, EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"), true);
+        word.Ouvre(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.doc"));
         // The receipt shows the heading at "Entete"; one made before carries the heading's own table.
         if (!word.PlaceEnTete() && word.SignetExiste(QStringLiteral("Début"))) {
             word.SelectionneSignet(QStringLiteral("Début"));
@@ -618,7 +620,8 @@ QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, 
             word.SelectionneSignet(QStringLiteral("FactureNote"));
             word.Ecrit(QStringLiteral("Reçu"));
         }
-        enregistre = word.EnregistreSousDate(CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Facture"));
+        enregistre =
+            word.EnregistreSousDate(EtatChemins.CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Facture"));
     } catch (const DbError& e) {
         if (erreur) *erreur = e.description();
         return QString();

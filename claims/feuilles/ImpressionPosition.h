@@ -5,6 +5,7 @@
 // a time; positions are computed in 32 bits, so no field is dropped for a large offset: a form
 // printer checks its offset against the page before it prints anything.
 #include <QString>
+#include "claims/Etat.h"
 
 namespace claims {
 
@@ -16,10 +17,9 @@ struct EtatImpressionPosition {
     int PositionLecture = 0;   // characters of the current text handed out by ExtraitLigneSuivante
     int NombreCopies = 0;      // copies asked for (LitNombreCopies)
 };
-// Both below are members of EtatDesFeuillesSoins (claims/Etat.h).
-extern EtatImpressionPosition& EtatImpression;
-// The number of copies held by the (never shown) print dialog; 1 unless a caller changes it.
-extern int& CopiesDialogueImpression;
+// The printing's state (Impression) and the copies held by the (never shown) print dialog
+// (CopiesDialogueImpression, 1 unless a caller changes it) are members of EtatDesFeuillesSoins
+// (claims/Etat.h).
 
 // Prints the text at that row and column, lowered by `decalagePage` twips. False, printing nothing,
 // when the position leaves the 32-bit range.

@@ -4,6 +4,7 @@
 // (see LienDde): no exchange service exists on this platform, so opening the link fails as when
 // no program answers.
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 #include <QString>
 
@@ -31,8 +32,5 @@ QString LitCheminProImage();
 void Temporise();
 // The workstation's name followed by the zero character that ends it (empty when there is none).
 QString NomOrdinateur();
-
-// The wait of Temporise (tests shorten it; a member of EtatDuCommun, common/EtatCommun.h).
-extern std::chrono::milliseconds& delaiTemporise;
 
 }  // namespace common

@@ -14,15 +14,14 @@
 // Teletrans row is read through the database layer: its errors (teletrans.mdb missing or locked) go
 // to the caller as DbError, as every database error of the practice code does.
 #include "platform/xml/XmlDocument.h"
+#include "common/EtatCommun.h"
 
 #include <QString>
 
 namespace common {
 
-// The Code and Libelle of the last reply an operation read ("0" = success); members of EtatDuCommun
+// The Code and Libelle of the last reply an operation read ("0" = success) are kept in EtatDuCommun
 // (common/EtatCommun.h).
-extern QString& CodeRetourServiceFSE;
-extern QString& LibelleRetourServiceFSE;
 
 // The reader identifier of a practitioner (`Lecteur` of Teletrans; an empty code: the current
 // practitioner); "____" means not configured. Without a Teletrans row it tells the user and returns "".

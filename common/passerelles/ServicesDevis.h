@@ -5,6 +5,7 @@
 // The act area installs its services in ActesPourDevis (InstalleServicesDevis in acts/); without
 // them the quote line finds no act and its pickers open nothing.
 #include "common/textes/ChampsSaisie.h"
+#include "common/EtatCommun.h"
 #include "platform/ui/ControlArray.h"
 
 #include <QString>
@@ -36,14 +37,12 @@ public:
                                          const QString& codePraticien) = 0;
     // A quick-code button's caption as a code of the practitioner's catalogue, else the empty text.
     virtual QString CodeDuBoutonRapide(const QString& caption, const QString& codePraticien) = 0;
-    // The act catalogue as picker ("2") and the act-code picker, modal; the choice in CodeActeChoisi.
-    virtual void ChoisitDansCatalogue() = 0;
-    virtual void ChoisitCodeActe(const QString& prefixe) = 0;
-    // The act code chosen for the quote line, and the single-tooth target shared with the act rules.
-    virtual QString& CodeActeChoisi() = 0;
+    // The act catalogue as picker ("2") and the act-code picker, modal: the code chosen, or nothing
+    // when the picker was cancelled or closed.
+    virtual std::optional<QString> ChoisitDansCatalogue() = 0;
+    virtual std::optional<QString> ChoisitCodeActe(const QString& prefixe) = 0;
+    // The single-tooth target shared with the act rules.
     virtual bool& CibleDentDevis() = 0;
 };
-
-extern ServicesActesDevis*& ActesPourDevis;  // a member of EtatDuCommun (common/EtatCommun.h)
 
 }  // namespace common

@@ -101,17 +101,20 @@ platform::Variant EurosVersFrancs(const platform::Variant& valeur) { return conv
 
 platform::Currency FrancsDe(platform::Currency euros) {
     // euros x 6.55957 = raw x 655957 / 10^9 units, 10^7 of them to the cent.
-    const std::int64_t centimes = diviseArrondiDemiPair(Entier128(euros.raw()) * TauxFrancsEuroCentMilliemes, 10'000'000);
+    const std::int64_t centimes =
+        diviseArrondiDemiPair(Entier128(euros.raw()) * TauxFrancsEuroCentMilliemes, 10'000'000);
     return platform::Currency::fromRaw(std::clamp(centimes, -CentimesMaximum, CentimesMaximum) * 100);
 }
 
 platform::Currency EurosDe(platform::Currency francs) {
     // francs / 6.55957 = raw x 10 / 655957 units, so raw x 1000 / 655957 cents.
-    return platform::Currency::fromRaw(diviseArrondiDemiPair(Entier128(francs.raw()) * 1000, TauxFrancsEuroCentMilliemes) *
-                                       100);
+    return platform::Currency::fromRaw(
+        diviseArrondiDemiPair(Entier128(francs.raw()) * 1000, TauxFrancsEuroCentMilliemes) * 100);
 }
 
-QString TexteMontant(platform::Currency montant) { return montant.toPlainText().replace(QLatin1Char('.'), QLatin1Char(',')); }
+QString TexteMontant(platform::Currency montant) {
+    return montant.toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 QString FrancsStockes(platform::Currency euros) { return FormateMontant(FrancsDe(euros), 9, 2).trimmed(); }
 
