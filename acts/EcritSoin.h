@@ -14,7 +14,6 @@
 // vanished is told, and the editor goes back to the catalogue. Validating and cancelling both go
 // back to the catalogue (RetourGestActes), which shows its rows again at the row it kept.
 #include "acts/ActesSoins.h"
-#include "acts/Etat.h"
 #include "platform/ui/Form.h"
 
 namespace acts {

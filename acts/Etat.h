@@ -1,7 +1,6 @@
 #pragma once
 // What the act windows keep between calls, in one object (EtatDesActes), put back as at program start
-// by the program's reset (common/Remises.h). The names the windows read and write are bound to its
-// members in the headers that speak of them (ReglesActes.h, EcritSoin.h, GestActes.h).
+// by the program's reset (common/Remises.h). Each value is read and written through this object only.
 #include <QString>
 #include <array>
 

@@ -8,7 +8,6 @@
 // The prefix typed goes to the database as a bound value whose every character matches itself.
 // A failing read or write is told (AfficheErreurBase) and the window stays as it was.
 #include "acts/ActesSoins.h"
-#include "acts/Etat.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 

@@ -4,7 +4,6 @@
 // the materials and shades, tooth ranges, the captions of the 32 tooth buttons, and the amount
 // format of the act windows. Shared by the act line, the chart's act window and the quote line.
 #include <QString>
-#include "acts/Etat.h"
 #include <QStringList>
 #include <array>
 #include <optional>

@@ -7,7 +7,6 @@
 // person). A click on the header row or an empty list changes nothing. The window is loaded at each
 // opening and unloaded when it closes.
 #include "platform/ui/FlexGrid.h"
-#include "patient/Etat.h"
 #include "platform/ui/Form.h"
 
 namespace patient {

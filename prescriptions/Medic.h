@@ -10,7 +10,6 @@
 // column), never on the first drug of that name. After deleting the last drug shown, the grid shows
 // one empty row, as an empty file does. A database failure is told and the window stays as it was.
 #include "platform/ui/FlexGrid.h"
-#include "prescriptions/Etat.h"
 #include "platform/ui/Form.h"
 #include "prescriptions/ChoixMedicament.h"
 #include "prescriptions/FichierMedicaments.h"

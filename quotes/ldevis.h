@@ -13,7 +13,6 @@
 // empty, with a message saying where to set it (common/LettresCles.h), after a look-up and on leaving
 // the coefficient.
 #include "common/textes/ChampsSaisie.h"
-#include "quotes/Etat.h"
 #include "platform/ui/Form.h"
 #include "quotes/Devis.h"
 

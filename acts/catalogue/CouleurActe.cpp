@@ -7,7 +7,6 @@
 #include "common/Globals.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
-#include "acts/Etat.h"
 
 #include <QWidget>
 

@@ -5,7 +5,6 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "platform/ui/Services.h"
-#include "acts/Etat.h"
 
 using namespace platform::ui;
 

@@ -10,7 +10,6 @@
 // workstations validating a sheet of one patient wait for each other and draw different letters.
 #include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
-#include "claims/Etat.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,6 @@
 // a time; positions are computed in 32 bits, so no field is dropped for a large offset: a form
 // printer checks its offset against the page before it prints anything.
 #include <QString>
-#include "claims/Etat.h"
 
 namespace claims {
 

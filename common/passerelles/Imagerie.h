@@ -4,7 +4,6 @@
 // (see LienDde): no exchange service exists on this platform, so opening the link fails as when
 // no program answers.
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
 
 #include <QString>
 

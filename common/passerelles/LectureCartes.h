@@ -14,7 +14,6 @@
 // Teletrans row is read through the database layer: its errors (teletrans.mdb missing or locked) go
 // to the caller as DbError, as every database error of the practice code does.
 #include "platform/xml/XmlDocument.h"
-#include "common/EtatCommun.h"
 
 #include <QString>
 

@@ -2,10 +2,9 @@
 // What the quotes (quotes/) use of the act entry (acts/), the two areas not including one another:
 // the act look-up into the quote line, the national amount of a key letter, the practitioner's
 // catalogue row, the "Autre Acte" option, the quote quick-code buttons and the two act pickers.
-// The act area installs its services in ActesPourDevis (InstalleServicesDevis in acts/); without
-// them the quote line finds no act and its pickers open nothing.
+// The act area installs its services in EtatDuCommun.ActesPourDevis (InstalleServicesDevis in
+// acts/); without them the quote line finds no act and its pickers open nothing.
 #include "common/textes/ChampsSaisie.h"
-#include "common/EtatCommun.h"
 #include "platform/ui/ControlArray.h"
 
 #include <QString>

@@ -3,7 +3,6 @@
 // letterhead style codes, DOS accents, sentences of a text, length-limited entry fields.
 // Positions count from 1. Bad positions or widths throw std::invalid_argument.
 #include "platform/core/Variant.h"
-#include "common/EtatCommun.h"
 
 #include <QByteArray>
 #include <QString>
