@@ -1,9 +1,8 @@
 #pragma once
 // What the care sheets, the agreement forms, the positional printing, the claims' state updates and
 // the program update keep between calls, in one object (EtatDesFeuillesSoins), put back as at program
-// start by the program's reset (common/Remises.h). The names the windows read and write are bound to
-// its members in the headers that speak of them (FeuilleSoins.h, EntenteExecutee.h,
-// ImpressionEntente.h, ImpressionPosition.h).
+// start by the program's reset (common/Remises.h). Each value is read and written through this object
+// (the prior-agreement print's prosthesis lines still through the names of ImpressionEntente.h).
 #include "claims/historique/EtatsFSE.h"
 #include "claims/feuilles/FeuilleSoins.h"
 #include "claims/feuilles/ImpressionPosition.h"

@@ -24,8 +24,8 @@ namespace claims {
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
 using common::ArrondiDemiPair;
-using common::CheminFichiers;
-using common::SaisieEntenteConservee;
+using common::EtatChemins;
+using common::EtatFenetre;
 
 using platform::Currency;
 using platform::Variant;
@@ -67,7 +67,7 @@ Currency montantDe(const QString& s) {
 }
 
 QString cheminDerniereLettreCle(const QString& pratEnCours) {
-    return CheminFichiers + QStringLiteral("\\Fichlc.") + pratEnCours.left(2);
+    return EtatChemins.CheminFichiers + QStringLiteral("\\Fichlc.") + pratEnCours.left(2);
 }
 
 }  // namespace

@@ -16,10 +16,9 @@ struct EtatImpressionPosition {
     int PositionLecture = 0;   // characters of the current text handed out by ExtraitLigneSuivante
     int NombreCopies = 0;      // copies asked for (LitNombreCopies)
 };
-// Both below are members of EtatDesFeuillesSoins (claims/Etat.h).
-extern EtatImpressionPosition& EtatImpression;
-// The number of copies held by the (never shown) print dialog; 1 unless a caller changes it.
-extern int& CopiesDialogueImpression;
+// The printing's state (Impression) and the copies held by the (never shown) print dialog
+// (CopiesDialogueImpression, 1 unless a caller changes it) are members of EtatDesFeuillesSoins
+// (claims/Etat.h).
 
 // Prints the text at that row and column, lowered by `decalagePage` twips. False, printing nothing,
 // when the position leaves the 32-bit range.

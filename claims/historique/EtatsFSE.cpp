@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Services.h"
 #include "platform/xml/XmlDocument.h"
+#include "common/EtatCommun.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -137,8 +138,8 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                                                      "FSE n'a pas été mis à jour."));
         return false;
     }
-    common::CodeRetourServiceFSE = r.code();
-    common::LibelleRetourServiceFSE = r.label();
+    common::EtatDuCommun.CodeRetourServiceFSE = r.code();
+    common::EtatDuCommun.LibelleRetourServiceFSE = r.label();
     bool numerique = false;
     const long long code = r.code().trimmed().toLongLong(&numerique);
     if (!numerique || code != 0) {
@@ -242,8 +243,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                     if (!poste) return;
 
                     const QString euros = FormateSolde(*montant);
-                    const QString francs = FormateSolde(
-                        common::EurosVersFrancs(Variant(montant->toDouble())).tryCurrency().value_or(Currency()));
+                    const QString francs = FormateSolde(common::FrancsDe(*montant));
                     common::LigneRecette recette;
                     recette.date = aujourdhui;
                     recette.numPatient = *numPatient;

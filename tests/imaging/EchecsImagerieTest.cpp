@@ -8,6 +8,7 @@
 #include "imaging/AutresProgrammes.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/AutresProgrammes.h"
+#include "common/EtatCommun.h"
 
 using namespace imagerietest;
 
@@ -21,12 +22,12 @@ protected:
         Imagerie::SetUp();
         demarragesReels();
         // As the program does: the calls that find no other program go to the trace file.
-        platform::setTrace([](const QString& t) { common::JournalAppli->IUPrint(3, t); });
+        platform::setTrace([](const QString& t) { common::EtatDuCommun.JournalAppli->IUPrint(3, t); });
     }
     void TearDown() override {
         platform::setTrace(nullptr);
         imaging::Attentes() = imaging::AttentesAutresProgrammes{};
-        common::delaiTemporise = std::chrono::milliseconds(6048);
+        common::EtatDuCommun.delaiTemporise = std::chrono::milliseconds(6048);
         Imagerie::TearDown();
     }
     void ouvreAvecBornesCourtes() {
@@ -35,7 +36,7 @@ protected:
         a.fenetre = {4, std::chrono::milliseconds(150), std::chrono::milliseconds(20)};
         a.conversation = {4, std::chrono::milliseconds(150), std::chrono::milliseconds(20)};
         a.reponse = {4, std::chrono::milliseconds(100), std::chrono::milliseconds(20)};
-        common::delaiTemporise = std::chrono::milliseconds(1);
+        common::EtatDuCommun.delaiTemporise = std::chrono::milliseconds(1);
     }
     // The trace line of a procedure (date and time left out).
     bool trace(const QString& procedure, const QString& texte) const {
