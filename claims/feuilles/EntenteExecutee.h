@@ -5,7 +5,7 @@
 //
 // The Calcule... functions are pure. The Lit... functions read and raise DbError when a file cannot
 // be read. Values are always bound: a letter or a code holding an apostrophe is a plain value. The
-// validation of the sheet is the care sheet's own (EnregistreValidationFeuille, claims/feuilles/FeuilleSoins.h).
+// validation of the sheet is the care sheet's own (EnregistreValidationFeuille, claims/socle/ValidationActes.h).
 #include "claims/feuilles/FeuilleSoins.h"
 
 #include <QString>
@@ -16,7 +16,7 @@ namespace claims {
 
 // The key-letter table of the executed-agreement sheet: rows 1 to 19 used (row 0 and row 20 stay
 // free), column 0 a key letter (empty text: a free row), column 1 the total of its coefficients.
-extern TableLettresCles& TotauxCoefficientsEntente;  // a member of EtatDesFeuillesSoins (claims/Etat.h)
+extern TableLettresCles& TotauxCoefficientsEntente;  // a member of EtatDesFeuillesSoins (claims/socle/Etat.h)
 
 // One act of the sheet's list, as stored (the date already as "dd/mm/yyyy").
 struct ActeEntente {

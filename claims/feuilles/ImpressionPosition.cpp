@@ -1,5 +1,7 @@
 #include "claims/feuilles/ImpressionPosition.h"
 
+#include "claims/socle/Etat.h"
+
 #include "platform/print/Printer.h"
 #include "platform/ui/Services.h"
 
@@ -8,6 +10,9 @@
 namespace claims {
 
 using platform::print::printer;
+
+EtatImpressionPosition& EtatImpression = EtatDesFeuillesSoins.Impression;
+int& CopiesDialogueImpression = EtatDesFeuillesSoins.CopiesDialogueImpression;
 
 bool ImprimeEnPosition(int ligne, int colonne, const QString& texte, int decalagePage) {
     const qint64 x = qint64(colonne) * EtatImpression.LargeurColonne;

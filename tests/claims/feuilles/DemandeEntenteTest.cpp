@@ -8,7 +8,7 @@
 #include "claims/feuilles/ImpressionPosition.h"
 #include "claims/feuilles/ImpressionVerso.h"
 #include "claims/feuilles/MiseEnPageFormulaires.h"
-#include "claims/historique/FrecT.h"
+#include "claims/feuilles/FrecT.h"
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"

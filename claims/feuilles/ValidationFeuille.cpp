@@ -1,4 +1,4 @@
-#include "claims/creation/ValidationFeuille.h"
+#include "claims/feuilles/ValidationFeuille.h"
 
 #include "claims/feuilles/FeuilleSoins.h"
 #include "common/ErreurBase.h"

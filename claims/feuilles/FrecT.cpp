@@ -1,4 +1,4 @@
-#include "claims/historique/FrecT.h"
+#include "claims/feuilles/FrecT.h"
 
 #include "claims/feuilles/EnteteFeuilleSoins.h"
 #include "claims/feuilles/FssN.h"
