@@ -9,7 +9,6 @@
 #include "common/textes/Texte.h"
 #include "platform/db/DbError.h"
 #include "platform/db/UnitOfWork.h"
-#include "platform/ui/Services.h"
 
 #include <QHash>
 #include <QRegularExpression>
