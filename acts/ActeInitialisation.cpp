@@ -13,11 +13,12 @@
 #include "common/passerelles/ServicesPlanBouche.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 using namespace platform::ui;
 namespace acts {
 
-using common::ActeEnModification;
+using common::EtatModesLignes;
 
 using platform::Variant;
 
@@ -52,7 +53,7 @@ bool ActeInitialisation::ValideActe() {
     // A line of the chart always comes new: whatever a history change left set is dropped. The line
     // goes to the chart's own tables, not the history: the history, its totals and the balance stay as
     // they are shown.
-    ActeEnModification = false;
+    EtatModesLignes.ActeEnModification = false;
     return true;
 }
 
@@ -90,7 +91,7 @@ void ActeInitialisation::onQueryUnload(int& /*cancel*/, int /*unloadMode*/) {}
 
 void ActeInitialisation::onUnload(int& /*cancel*/) {
     forms().unload<FFCODESOIN>();
-    if (common::ServicesPlanBouche* plan = common::PlanBoucheActes) {
+    if (common::ServicesPlanBouche* plan = common::EtatDuCommun.PlanBoucheActes) {
         common::ExecuteSansArret([&] {
             if (Viensde->text() == QLatin1String("PB"))
                 plan->DebutInitialisation();

@@ -12,12 +12,14 @@
 #include "common/textes/Texte.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
+#include "acts/Etat.h"
+#include "common/EtatCommun.h"
 
 using namespace platform::ui;
 
 namespace acts {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::ExecuteSansArret;
 
 const QStringList& FamillesCodeType() { return common::LibellesFamillesActes(); }
@@ -107,7 +109,7 @@ EcritSoin::EcritSoin() : Form(QStringLiteral("EcritSoin"), QStringLiteral("Ecrit
     connect(btn_valide, &Control::click, this, [this] { ExecuteSansArret([&] { btn_valide_Click(); }); });
     connect(btn_annul, &Control::click, this, [this] { ExecuteSansArret([&] { btn_annul_Click(); }); });
     connect(CodeType, &Control::click, this, [this] {
-        if (CodeType->listIndex() >= 0) FamilleActeChoisie = CodeType->listIndex();
+        if (CodeType->listIndex() >= 0) EtatDesActes.FamilleActeChoisie = CodeType->listIndex();
     });
     connect(ListeTeinte, &Control::click, this, [this] {
         const int i = ListeTeinte->listIndex();
@@ -122,7 +124,8 @@ EcritSoin::EcritSoin() : Form(QStringLiteral("EcritSoin"), QStringLiteral("Ecrit
     connect(Libelle, &Control::lostFocus, this, [this] {
         if (common::EstVide(platform::Variant(Lib_Complet->text()))) Lib_Complet->setText(Libelle->text());
     });
-    connect(Lib_Complet, &Control::gotFocus, this, [this] { common::TexteChampPrecedent = Lib_Complet->text(); });
+    connect(Lib_Complet, &Control::gotFocus, this,
+            [this] { common::EtatDuCommun.TexteChampPrecedent = Lib_Complet->text(); });
     connect(Lib_Complet, &TextBox::change, this, [this] {
         QString t = Lib_Complet->text();
         const QString limite = common::LimiteLongueurChamp(t, 255);
@@ -132,10 +135,10 @@ EcritSoin::EcritSoin() : Form(QStringLiteral("EcritSoin"), QStringLiteral("Ecrit
 }
 
 void EcritSoin::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\modi_facte.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\modi_facte.jpg"));
     Label7->setCaption(QStringLiteral("Montant en F :"));
     // An add opens on the family last chosen; a change puts its own (remplit).
-    CodeType->setListIndex(qBound(0, FamilleActeChoisie, int(FamillesCodeType().size()) - 1));
+    CodeType->setListIndex(qBound(0, EtatDesActes.FamilleActeChoisie, int(FamillesCodeType().size()) - 1));
 }
 
 void EcritSoin::remplit(const LigneCatalogue& l) {
@@ -174,9 +177,9 @@ void EcritSoin::btn_valide_Click() {
     f.quantite = QTE->text();
     f.Montant = TxtMontantEuro->text();
     // What is stored is the family shown; the list always shows one.
-    f.famindex = CodeType->listIndex() >= 0 ? CodeType->listIndex() : qMax(0, FamilleActeChoisie);
+    f.famindex = CodeType->listIndex() >= 0 ? CodeType->listIndex() : qMax(0, EtatDesActes.FamilleActeChoisie);
     f.Matiere = couleur->text();
-    const bool ajout = CodeActeEnAjout == 1;
+    const bool ajout = EtatDesActes.CodeActeEnAjout == 1;
     const bool tous = ajout && TOUS->value() == 1;
     ResultatCatalogue r;
     try {

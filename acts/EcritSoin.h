@@ -18,9 +18,6 @@
 
 namespace acts {
 
-// The family last chosen in the editor's list or in the family view (EtatDesActes, acts/Etat.h).
-extern int& FamilleActeChoisie;
-
 class EcritSoin : public platform::ui::Form {
 public:
     EcritSoin();

@@ -1,7 +1,6 @@
 #pragma once
 // What the act windows keep between calls, in one object (EtatDesActes), put back as at program start
-// by the program's reset (common/Remises.h). The names the windows read and write are bound to its
-// members in the headers that speak of them (ReglesActes.h, EcritSoin.h, GestActes.h).
+// by the program's reset (common/Remises.h). Each value is read and written through this object only.
 #include <QString>
 #include <array>
 
@@ -23,9 +22,6 @@ struct EtatActes {
     bool CibleDentDevis = false;
     // Skip the next code look-up (the catalogue window writes the code it was opened for).
     bool IgnoreRechercheCode = false;
-    // The act code last chosen for an act window, and the one chosen for the quote line.
-    QString CodeActeSelectionne;
-    QString CodeActeChoisi;
     // The family last chosen in the code editor's list or in the family view; 0 when the program starts.
     int FamilleActeChoisie = 0;
     // 1 before the code editor is opened to add a code, 0 before it is opened to change one.

@@ -19,12 +19,15 @@
 #include <QDir>
 #include <algorithm>
 #include "platform/ui/Services.h"
+#include "acts/Etat.h"
+
+#include <QPointer>
 
 using namespace platform::ui;
 
 namespace acts {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::ExecuteSansArret;
 
 namespace {
@@ -86,14 +89,19 @@ GestActes::GestActes() : Form(QStringLiteral("GestActes"), QStringLiteral("Actes
 }
 
 void GestActes::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\fichier_acte.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\fichier_acte.jpg"));
     ExecuteSansArret([this] { Recharge(); });
 }
 
-void GestActes::ouvre(const QString& mode, CibleCatalogue* cible) {
+std::optional<QString> GestActes::ouvre(const QString& mode, CibleCatalogue* cible) {
+    std::optional<QString> choix;
+    QPointer<GestActes> moi = this;
     cible_ = cible;
+    choix_ = &choix;
     vari->setText(mode);
     show(vbModal);
+    if (moi) moi->choix_ = nullptr;
+    return choix;
 }
 
 void GestActes::AfficheLignes(const std::vector<LigneCatalogue>& lignes) {
@@ -167,11 +175,8 @@ void GestActes::choisit() {
     const QString code = codeSelectionne();
     if (code.isEmpty()) return;
     CibleCatalogue* cible = cible_;
-    if (mode == QLatin1String("2"))
-        CodeActeChoisi = code;
-    else
-        CodeActeSelectionne = code;
-    IgnoreRechercheCode = false;
+    if (choix_) *choix_ = code;
+    EtatDesActes.IgnoreRechercheCode = false;
     if (mode != QLatin1String("2") && cible) cible->recoitCode(code);
     cible_ = nullptr;
     unload();
@@ -196,7 +201,7 @@ void GestActes::btn_planbouche_Click() { form<ParamPlanBouche>().show(vbModal); 
 
 void GestActes::AjoutDanEcritSoins() {
     if (vari->text() != QLatin1String("1")) return;
-    CodeActeEnAjout = 1;
+    EtatDesActes.CodeActeEnAjout = 1;
     EcritSoin& e = form<EcritSoin>();
     e.TOUS->setVisible(true);
     e.Label11->setVisible(true);
@@ -206,7 +211,7 @@ void GestActes::AjoutDanEcritSoins() {
 
 void GestActes::ModifDanEcritSoins() {
     if (vari->text() != QLatin1String("1")) return;
-    CodeActeEnAjout = 0;
+    EtatDesActes.CodeActeEnAjout = 0;
     const QString code = codeSelectionne();
     if (code.isEmpty()) {
         services().msgBox(QString::fromUtf8(kPasDeSelection), vbOKOnly);
@@ -252,7 +257,7 @@ bool GestActes::ImprimeListeActes() {
                           vbOKOnly | vbExclamation, QStringLiteral("Impression"));
         return false;
     };
-    if (!doc.open(CheminProgramme + QStringLiteral("\\Fichiers\\ListeActe.doc"))) return echec();
+    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ListeActe.doc"))) return echec();
     if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
     // One table row per code: the move to the next cell adds a row, except after the last code.
     const int derniere = gridActes->rows() - 1;
@@ -265,7 +270,7 @@ bool GestActes::ImprimeListeActes() {
         !(doc.selectBookmark(QStringLiteral("PRAT")) && doc.typeText(common::CodePratEnCours())))
         return echec();
     if (!doc.printOut(1)) return false;  // the word layer has told the user
-    const QString dossier = CheminProgramme + QStringLiteral("\\Word");
+    const QString dossier = EtatChemins.CheminProgramme + QStringLiteral("\\Word");
     QDir().mkpath(platform::fs::nativePath(dossier));
     QString erreur;
     if (common::EnregistreDocumentDate(doc, dossier, QStringLiteral("Listing"), &erreur).isEmpty()) {

@@ -11,13 +11,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
+#include <optional>
 #include <vector>
 
 namespace acts {
-
-// 1 before the code editor is opened to add a code, 0 before it is opened to change one (EtatDesActes,
-// acts/Etat.h).
-extern int& CodeActeEnAjout;
 
 // The window that opens the catalogue as a picker.
 class CibleCatalogue {
@@ -49,8 +46,9 @@ public:
     platform::ui::Label* btn_go{};
     platform::ui::Label* btn_planbouche{};
 
-    // Sets the mode, then shows the window modally. `cible` is the opener of a picker mode.
-    void ouvre(const QString& mode, CibleCatalogue* cible = nullptr);
+    // Sets the mode, then shows the window modally. `cible` is the opener of a picker mode. The code
+    // chosen in a picker mode, or nothing (the management mode, a cancel, the window closed).
+    std::optional<QString> ouvre(const QString& mode, CibleCatalogue* cible = nullptr);
 
     // Fills the grid again: the prefix view when the search box holds text, else the whole catalogue.
     void Recharge();
@@ -79,6 +77,8 @@ protected:
 private:
     void choisit();
     CibleCatalogue* cible_ = nullptr;
+    // Where the code chosen goes while ouvre waits for the window.
+    std::optional<QString>* choix_ = nullptr;
 };
 
 // The main window's menu "&Actes": the current practitioner's catalogue, for management.

@@ -37,7 +37,7 @@ LettreDevalidation::LettreDevalidation()
 }
 
 void LettreDevalidation::onLoad() {
-    setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg"));
+    setPicture(common::EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg"));
 }
 
 bool LettreDevalidation::Ouvre() {

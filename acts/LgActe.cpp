@@ -17,23 +17,20 @@
 #include "common/passerelles/ServicesPlanBouche.h"
 #include "platform/ui/Pictograms.h"
 #include "platform/ui/Services.h"
+#include "acts/Etat.h"
+#include "common/EtatCommun.h"
 
 #include <QDate>
 
 using namespace platform::ui;
 namespace acts {
 
-using common::ActeEnModification;
-using common::AffichageGris;
-using common::AutreMontantPermis;
-using common::CheminProgramme;
-using common::CibleRechercheCode;
+using common::EtatChemins;
+using common::EtatFenetre;
+using common::EtatModesLignes;
+using common::EtatTypeCabinet;
 using common::ExecuteSansArret;
 using common::FenetrePrincipale;
-using common::RegleDentsSurCode;
-using common::ModificationLigneEnCours;
-using common::SaisieActeActive;
-using common::TypeCabinetEnCours;
 
 using platform::Variant;
 
@@ -229,7 +226,7 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
         connect(boites[i], &Control::click, this, [this, i] { FaceChangee(faces(), i); });
         connect(legendes[i], &Control::click, this, [b = boites[i]] { b->setValue(b->value() == 1 ? 0 : 1); });
     }
-    connect(laface, &TextBox::change, this, [this] { LafaceChangee(faces(), ActeEnModification); });
+    connect(laface, &TextBox::change, this, [this] { LafaceChangee(faces(), EtatModesLignes.ActeEnModification); });
     // Materials.
     connect(lateinte, &TextBox::change, this, [this] { LateinteChangee(ListeTeinte, lateinte->text()); });
     connect(ListeTeinte, &Control::click, this, [this] { MatiereChoisie(ListeTeinte, lateinte); });
@@ -270,12 +267,12 @@ ChampsFaces LgActe::faces() const {
 QString LgActe::pratEnCours() { return common::CodePratEnCours(); }
 
 void LgActe::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\actes.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\actes.jpg"));
     for (const QString& m : EntreesMatieres()) ListeTeinte->addItem(m);
     for (const QString& t : EntreesTeintes()) teintier->addItem(t);
     ChargeCodesRapides(SSRibbon1, FenetreCodesRapides::LigneActe, pratEnCours());
     LblFranc->setCaption(QStringLiteral("F"));
-    const bool orthodontiste = TypeCabinetEnCours == QLatin1String("2");
+    const bool orthodontiste = EtatTypeCabinet.TypeCabinetEnCours == QLatin1String("2");
     for (Control* c : std::initializer_list<Control*>{
              EDents,    ladent,  De,      DtDebFin, DentDebut, a,       DentFin,     DtListe, ListeDents,
              Label1,    Label2,  Label3,  Label4,   Label5,    Label6,  Label7,      EFace,   Vestibulaire,
@@ -287,9 +284,9 @@ void LgActe::onLoad() {
 }
 
 void LgActe::onActivate() {
-    if (AffichageGris) setBackColor(kGris);
-    if (!ModificationLigneEnCours) LADateSoin->setText(aujourdhui());
-    if (TypeCabinetEnCours != QLatin1String("2") && !txtNumLigneActe->text().isEmpty()) {
+    if (EtatFenetre.AffichageGris) setBackColor(kGris);
+    if (!EtatModesLignes.ModificationLigneEnCours) LADateSoin->setText(aujourdhui());
+    if (EtatTypeCabinet.TypeCabinetEnCours != QLatin1String("2") && !txtNumLigneActe->text().isEmpty()) {
         if (DentDebut->enabled())
             DentDebut->setFocus();
         else
@@ -333,7 +330,7 @@ bool LgActe::ValideActe() {
     s.aFaire = AFaire->value() == 1;
 
     std::optional<long long> numero;
-    if (ActeEnModification) numero = Variant(txtNumLigneActe->text().trimmed()).toLong();
+    if (EtatModesLignes.ActeEnModification) numero = Variant(txtNumLigneActe->text().trimmed()).toLong();
 
     const common::LigneSuivie* lue =
         numero && acteLu && !acteLu->valeurs.empty() && acteLu->valeurs.front().toLong() == *numero ? &*acteLu
@@ -366,7 +363,7 @@ bool LgActe::ValideActe() {
                           vbOKOnly | vbCritical, QStringLiteral("Erreur Modification Acte"));
         return false;
     }
-    if (numero) ActeEnModification = false;
+    if (numero) EtatModesLignes.ActeEnModification = false;
 
     return true;
 }
@@ -422,7 +419,7 @@ void LgActe::onQueryUnload(int& /*cancel*/, int unloadMode) {
 void LgActe::onUnload(int& /*cancel*/) {
     forms().unload<FFCODESOIN>();
     const QString mode = Viensde->text();
-    common::ServicesPlanBouche* plan = common::PlanBoucheActes;
+    common::ServicesPlanBouche* plan = common::EtatDuCommun.PlanBoucheActes;
     try {
         if (mode == QLatin1String("PB")) {
             if (plan) plan->afficheActesEffectues();
@@ -441,9 +438,9 @@ void LgActe::onUnload(int& /*cancel*/) {
 }
 
 void LgActe::remetSaisieDents() {
-    CibleDent = false;
+    EtatDesActes.CibleDent = false;
     CibleDentDebut = CibleDentFin = CibleListeDents = false;
-    ActeEnModification = false;
+    EtatModesLignes.ActeEnModification = false;
     for (Control* c :
          std::initializer_list<Control*>{DtDebFin, DtListe, DentDebut, DentFin, ListeDents, De, a, EDents, ladent})
         c->setEnabled(true);
@@ -480,14 +477,14 @@ void LgActe::ouvreCatalogue(const QString& mode, platform::ui::TextBox* focusApr
         LgActe& w_;
         platform::ui::TextBox* focus_;
     } cible(*this, focusApresChoix);
-    IgnoreRechercheCode = true;
+    EtatDesActes.IgnoreRechercheCode = true;
     form<GestActes>().ouvre(mode, &cible);
     // Closed without a choice: the next code typed is looked up.
-    IgnoreRechercheCode = false;
+    EtatDesActes.IgnoreRechercheCode = false;
 }
 
 void LgActe::SSRibbon1_Click(int index) {
-    SaisieActeActive = true;
+    EtatModesLignes.SaisieActeActive = true;
     LACodeSoin->setText(QString());
     // A failure once the code box is emptied ends the click quietly: the user types the code.
     try {
@@ -516,16 +513,17 @@ void LgActe::LACodeSoin_Change() {
 }
 
 void LgActe::ladent_Change() {
-    if (!SaisieActeActive) return;
-    DeuxiemeExtraction = DeuxiemeExtractions(pratEnCours(), LACodeSoin->text(), common::DateVersInversee(aujourdhui()));
-    CibleDent = true;
+    if (!EtatModesLignes.SaisieActeActive) return;
+    EtatDesActes.DeuxiemeExtraction =
+        DeuxiemeExtractions(pratEnCours(), LACodeSoin->text(), common::DateVersInversee(aujourdhui()));
+    EtatDesActes.CibleDent = true;
     CibleDentDebut = CibleDentFin = CibleListeDents = false;
     const ChampsActe c = champs();
     // The whole code is looked up (codes are up to 30 characters long).
     if (!RechercheActeParCode(LACodeSoin->text().trimmed(), &c, nullptr)) return;
-    AgePatientActe = common::session().patient.age;
-    if (const auto coef = CalculeCoefficientPropose(CodeFamilleActe, ladent->text(), Laqte->text(), DeuxiemeExtraction,
-                                                    AgePatientActe))
+    EtatDesActes.AgePatientActe = common::session().patient.age;
+    if (const auto coef = CalculeCoefficientPropose(EtatDesActes.CodeFamilleActe, ladent->text(), Laqte->text(),
+                                                    EtatDesActes.DeuxiemeExtraction, EtatDesActes.AgePatientActe))
         Laqte->setText(*coef);
 }
 
@@ -535,20 +533,20 @@ void LgActe::DentDebut_LostFocus() {
         return;
     }
     CibleDentDebut = true;
-    CibleDent = CibleDentFin = CibleListeDents = false;
+    EtatDesActes.CibleDent = CibleDentFin = CibleListeDents = false;
 }
 
 void LgActe::DentFin_LostFocus() {
     if (!DentFin->enabled()) return;
     if (const auto liste = EtendFourchette(DentDebut->text(), DentFin->text())) ListeDents->setText(*liste);
     CibleDentFin = true;
-    CibleDent = CibleDentDebut = CibleListeDents = false;
+    EtatDesActes.CibleDent = CibleDentDebut = CibleListeDents = false;
 }
 
 void LgActe::ListeDents_LostFocus() {
     if (!ListeDents->enabled()) return;
     CibleListeDents = true;
-    CibleDent = CibleDentDebut = CibleDentFin = false;
+    EtatDesActes.CibleDent = CibleDentDebut = CibleDentFin = false;
 }
 
 void LgActe::ListeDts_Click(int index) {
@@ -562,7 +560,7 @@ void LgActe::ListeDts_Click(int index) {
 
 void LgActe::PoseDentDuBouton(int index) {
     const QString t = DentDuBouton(ListeDts(index)->caption());
-    if (CibleDent) {
+    if (EtatDesActes.CibleDent) {
         CibleDentDebut = CibleDentFin = CibleListeDents = false;
         ladent->setText(t);
         ladent->setFocus();
@@ -628,13 +626,13 @@ void OuvreNouvelActe() {
     if (!common::PatientOuvertOuMessage()) return;
     LgActe& w = form<LgActe>();
     w.Viensde->setText(QStringLiteral("Hi"));
-    SaisieActeActive = true;
-    CibleRechercheCode = 1;
+    EtatModesLignes.SaisieActeActive = true;
+    EtatModesLignes.CibleRechercheCode = 1;
     const QString prat = LgActe::pratEnCours();
     w.LACP->setText(common::EstVide(Variant(prat)) ? QStringLiteral("01") : prat.left(2));
     if (FenetrePrincipale) FenetrePrincipale->ChListeDents();
-    w.AutreM->setVisible(AutreMontantPermis);
-    RegleDentsSurCode = true;
+    w.AutreM->setVisible(EtatModesLignes.AutreMontantPermis);
+    EtatModesLignes.RegleDentsSurCode = true;
     w.txtNumLigneActe->setText(QString());
     w.setCaption(QStringLiteral("Actes pour : ") + common::session().patient.libelle());
     w.show(vbModal);
@@ -645,25 +643,25 @@ void ModifieActeHisto(long long numero, const QString& lettre) {
     w.Viensde->setText(QStringLiteral("Hi"));
     const bool reactions = !LitModifActe(LgActe::pratEnCours());
     w.laface->setText(QString());
-    ActeEnModification = true;
-    CibleRechercheCode = 1;
+    EtatModesLignes.ActeEnModification = true;
+    EtatModesLignes.CibleRechercheCode = 1;
     if (FenetrePrincipale) FenetrePrincipale->ChListeDents();
     const auto acte = LitActe(numero);
     if (!acte) {
-        ActeEnModification = false;
+        EtatModesLignes.ActeEnModification = false;
         w.unload();
         services().msgBox(QStringLiteral("Impossible de récupérer la ligne d'Acte n° ") + QString::number(numero),
                           vbOKOnly | vbCritical, QStringLiteral("Erreur Modification Acte"));
         return;
     }
     AfficheActeLu(w, *acte);
-    SaisieActeActive = reactions;
-    w.AutreM->setVisible(AutreMontantPermis);
+    EtatModesLignes.SaisieActeActive = reactions;
+    w.AutreM->setVisible(EtatModesLignes.AutreMontantPermis);
     const bool modifiable = lettre.trimmed().isEmpty();
     w.cmdValiderActe->setEnabled(modifiable);
     w.cmdAutreActe->setEnabled(modifiable);
     setScreenMousePointer(vbDefault);
-    RegleDentsSurCode = true;
+    EtatModesLignes.RegleDentsSurCode = true;
     w.txtNumLigneActe->setText(QString::number(numero));
     if (acte->AFaire) {
         w.AFaire->setValue(1);
@@ -676,8 +674,8 @@ void ModifieActeHisto(long long numero, const QString& lettre) {
 // as read for the save's check.
 void AfficheActeLu(LgActe& w, const ActeStocke& a) {
     const ActeStocke* acte = &a;
-    const bool reactions = SaisieActeActive;
-    SaisieActeActive = false;
+    const bool reactions = EtatModesLignes.SaisieActeActive;
+    EtatModesLignes.SaisieActeActive = false;
     w.acteLu = a.lue;
     w.LADateSoin->setText(common::InverseeVersDate(acte->DateActe));
     w.LACP->setText(QStringLiteral("%1").arg(Variant(acte->NumPraticien).toLong(), 2, 10, QLatin1Char('0')));
@@ -699,7 +697,7 @@ void AfficheActeLu(LgActe& w, const ActeStocke& a) {
     w.LAMontant->setText(acte->MontantFrancs);
     w.TxtMontantEuro->setText(acte->MontantEuros);
     if (!acte->AFaire) w.AFaire->setValue(0);
-    SaisieActeActive = reactions;
+    EtatModesLignes.SaisieActeActive = reactions;
 }
 
 }  // namespace acts

@@ -13,11 +13,11 @@
 using namespace platform::ui;
 namespace acts {
 
-using common::AffichageGris;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
+using common::EtatModesLignes;
 using common::ExecuteSansArret;
 using common::FenetrePrincipale;
-using common::LigneEnModification;
 
 using platform::Variant;
 using platform::db::DbError;
@@ -64,10 +64,12 @@ LgCom::LgCom() : Form(QStringLiteral("LgCom"), QStringLiteral("Ligne de commenta
     });
 }
 
-void LgCom::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\ligne_commentaire.jpg")); }
+void LgCom::onLoad() {
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\ligne_commentaire.jpg"));
+}
 
 void LgCom::onActivate() {
-    if (AffichageGris) setBackColor(0xC0C0C0);
+    if (EtatFenetre.AffichageGris) setBackColor(0xC0C0C0);
 }
 
 void LgCom::OuvreNouveauCommentaire() {
@@ -75,7 +77,7 @@ void LgCom::OuvreNouveauCommentaire() {
     LgCom& f = form<LgCom>();
     const QString prat = common::CodePratEnCours();
     f.LcCp->setText(prat.trimmed().isEmpty() ? QStringLiteral("01") : prat);
-    LigneEnModification = false;
+    EtatModesLignes.LigneEnModification = false;
     f.LcDateCom->setText(services().now().toString(QStringLiteral("dd/MM/yyyy")));
     f.txtCommentaire->setMaxLength(0);
     f.setCaption(QStringLiteral("Ligne de Commentaire pour : ") + common::session().patient.libelle());
@@ -85,7 +87,7 @@ void LgCom::OuvreNouveauCommentaire() {
 bool LgCom::OuvreCommentaireModifie(long long n) {
     const auto c = LitCommentaireAModifier(n);
     if (c && c->texte.startsWith(QStringLiteral("Création DEVIS"))) return false;
-    LigneEnModification = true;
+    EtatModesLignes.LigneEnModification = true;
     LgCom& f = form<LgCom>();
     f.lue_.reset();
     if (c) {
@@ -126,7 +128,7 @@ void LgCom::cmdValiderActe_Click() {
     SaisieCommentaire s{LcDateCom->text(), LcCp->text(), txtNumDent->text(), txtCommentaire->text()};
     const long long patient = common::session().patient.numero().value_or(0);
     try {
-        if (LigneEnModification) {
+        if (EtatModesLignes.LigneEnModification) {
             const long long n = Variant(txtNumLigne->text()).tryLong().value_or(0);
             bool changeeAilleurs = false;
             if (!EnregistreCommentaireModifie(n, s, patient, lue_ ? &*lue_ : nullptr, &changeeAilleurs)) {

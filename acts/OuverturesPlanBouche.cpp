@@ -9,16 +9,14 @@
 #include "common/passerelles/ServicesPlanBouche.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 using namespace platform::ui;
 
 namespace acts {
 
-using common::AutreMontantPermis;
-using common::CibleRechercheCode;
+using common::EtatModesLignes;
 using common::FenetrePrincipale;
-using common::RegleDentsSurCode;
-using common::SaisieActeActive;
 
 namespace {
 
@@ -26,7 +24,7 @@ namespace {
 void prepare(LgActe& w, bool initialisation) {
     if (FenetrePrincipale && common::session().vueActes == common::VueActes::EnCours)
         FenetrePrincipale->cmdActesEncoursClick();
-    CibleRechercheCode = 1;
+    EtatModesLignes.CibleRechercheCode = 1;
     const QString prat = LgActe::pratEnCours();
     w.LACP->setText(common::EstVide(platform::Variant(prat)) ? QStringLiteral("01") : prat.left(2));
     if (FenetrePrincipale) {
@@ -35,8 +33,8 @@ void prepare(LgActe& w, bool initialisation) {
         else
             FenetrePrincipale->ChListeDents();
     }
-    w.AutreM->setVisible(AutreMontantPermis);
-    RegleDentsSurCode = true;
+    w.AutreM->setVisible(EtatModesLignes.AutreMontantPermis);
+    EtatModesLignes.RegleDentsSurCode = true;
     w.txtNumLigneActe->setText(QString());
 }
 
@@ -45,7 +43,7 @@ public:
     void OuvreActe() override {
         LgActe& w = form<LgActe>();
         w.Viensde->setText(QStringLiteral("PB"));
-        SaisieActeActive = true;
+        EtatModesLignes.SaisieActeActive = true;
         prepare(w, false);
         w.show(vbModeless);
     }
@@ -53,7 +51,7 @@ public:
     void OuvreActeDuPlan(const QString& codeSoin, const QString& dents) override {
         LgActe& w = form<LgActe>();
         w.Viensde->setText(QStringLiteral("PT"));
-        SaisieActeActive = true;
+        EtatModesLignes.SaisieActeActive = true;
         prepare(w, false);
         w.show(vbModeless);
         // The act is of today, whatever the plan line's date.
@@ -74,14 +72,14 @@ public:
 void OuvreActeInitialisation(const QString& mode) {
     ActeInitialisation& w = form<ActeInitialisation>();
     w.Viensde->setText(mode);
-    SaisieActeActive = true;
+    EtatModesLignes.SaisieActeActive = true;
     prepare(w, true);
     w.show(mode == QLatin1String("PB") ? vbModal : vbModeless);
 }
 
 void InstalleOuverturesPlanBouche() {
     static Ouvertures ouvertures;  // sans remise : it holds nothing, it opens the act windows
-    common::ActesPourPlanBouche = &ouvertures;
+    common::EtatDuCommun.ActesPourPlanBouche = &ouvertures;
 }
 
 }  // namespace acts

@@ -5,6 +5,7 @@
 #include "common/passerelles/ReglesPlanBouche.h"
 #include "common/textes/Texte.h"
 #include "platform/core/Variant.h"
+#include "acts/Etat.h"
 
 #include <QHash>
 #include <cmath>
@@ -15,8 +16,8 @@ using platform::Variant;
 
 void ChargeFamillesActes() {
     const QStringList& codes = common::CodesTroisLettresFamilles();
-    for (int i = 0; i < 20; ++i) CodesFamillesActes[i] = codes[i];
-    CodesFamillesActes[20].clear();
+    for (int i = 0; i < 20; ++i) EtatDesActes.CodesFamillesActes[i] = codes[i];
+    EtatDesActes.CodesFamillesActes[20].clear();
 }
 
 namespace {
@@ -30,7 +31,7 @@ std::optional<long long> indexFamille(const QString& famindex) {
 QString CodeFamille(const QString& famindex) {
     const auto i = indexFamille(famindex);
     if (!i || *i < 0 || *i > 20) return {};
-    return CodesFamillesActes[*i];
+    return EtatDesActes.CodesFamillesActes[*i];
 }
 
 bool FamilleMultiDents(const QString& famindex) {

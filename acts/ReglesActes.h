@@ -10,19 +10,8 @@
 
 namespace acts {
 
-// ---- State shared by the act windows (program-wide, as the openers and pickers leave it) ----
-// The names bound to the members of EtatDesActes (acts/Etat.h), where each is described.
-extern std::array<QString, 21>& CodesFamillesActes;
-extern QString& CodeFamilleActe;
-extern bool& DeuxiemeExtraction;
-extern int& AgePatientActe;
-extern bool& CibleDent;
-extern bool& CibleDentDevis;
-extern bool& IgnoreRechercheCode;
-extern QString& CodeActeSelectionne;
-extern QString& CodeActeChoisi;
-
-// Puts the state above back to its program-start value (the family table included); the program's
+// ---- State shared by the act windows: EtatDesActes (acts/Etat.h), where each value is described ----
+// Puts that state back to its program-start value (the family table included); the program's
 // reset (common/EtatProgramme.h) runs it.
 void ReinitialiseEtatActes();
 

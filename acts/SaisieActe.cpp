@@ -9,14 +9,13 @@
 #include "common/textes/Texte.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
+#include "acts/Etat.h"
 
 namespace acts {
 
 using common::ChampsDents;
-using common::CibleRechercheCode;
 using common::EstVide;
-using common::RegleDentsSurCode;
-using common::SaisieActeActive;
+using common::EtatModesLignes;
 
 using platform::Variant;
 using namespace platform::ui;
@@ -41,7 +40,7 @@ void PoseMontants(const ChampsActe& c, const QString& euros) {
 }
 
 void RecalculeMontant(const ChampsActe& c) {
-    if (!SaisieActeActive) return;
+    if (!EtatModesLignes.SaisieActeActive) return;
     const QString coef = c.Laqte->text().trimmed();
     const QString code = c.LAcodeSS->text().trimmed();
     if (coef.isEmpty() || code.isEmpty() || !EstNombre(coef)) return;
@@ -68,10 +67,12 @@ void RegleSaisieDents(const QString& famindex, const ChampsDents& d, bool& cible
     }
 }
 
-void RegleSaisieDentsActe(const QString& famindex, const ChampsDents& d) { RegleSaisieDents(famindex, d, CibleDent); }
+void RegleSaisieDentsActe(const QString& famindex, const ChampsDents& d) {
+    RegleSaisieDents(famindex, d, EtatDesActes.CibleDent);
+}
 
 void RegleSaisieDentsDevis(int famindex, const ChampsDents& d) {
-    RegleSaisieDents(QString::number(famindex), d, CibleDentDevis, false);
+    RegleSaisieDents(QString::number(famindex), d, EtatDesActes.CibleDentDevis, false);
 }
 
 bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const common::ChampsLigneDevis* devis) {
@@ -80,7 +81,7 @@ bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const com
     if (!l) return false;
     const double montant = l->Montant.tryDouble().value_or(0.0);
     const bool montantPropre = !common::TexteValeur(l->Montant).trimmed().isEmpty() && montant > 0;
-    if (CibleRechercheCode != 0) {
+    if (EtatModesLignes.CibleRechercheCode != 0) {
         if (!acte) return true;
         const ChampsActe& c = *acte;
         c.LACodeSoin->setText(l->code.trimmed().toUpper());
@@ -88,7 +89,7 @@ bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const com
         c.LAcodeSS->setText(l->codess.trimmed().toUpper());
         c.Laqte->setText(l->quantite.trimmed());
         if (EstVide(Variant(c.laface->text()))) c.lateinte->setText(l->Matiere.trimmed());
-        CodeFamilleActe = CodeFamille(l->famindex);
+        EtatDesActes.CodeFamilleActe = CodeFamille(l->famindex);
         RegleSaisieDentsActe(l->famindex, c.dents);
         // The act windows follow their "Autre Tarif" box, as the code and coefficient changes do.
         const double euros = montantPropre ? montant
@@ -100,7 +101,6 @@ bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const com
     if (!devis) return true;
     const common::ChampsLigneDevis& d = *devis;
     d.dcode->setText(l->code);
-    CodeActeChoisi = l->code;
     d.dlibelle->setText(EstVide(Variant(l->complet2)) ? l->Libelle.trimmed() : l->complet2.trimmed());
     d.dcotation->setCaption(l->codess.trimmed());
     if (!EstVide(Variant(l->quantite))) d.dcotationpr->setText(l->quantite.trimmed());
@@ -114,14 +114,14 @@ bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const com
 }
 
 void ChangeCodeActe(const ChampsActe& c, const std::function<void()>& positionCurseur) {
-    if (!SaisieActeActive) return;
+    if (!EtatModesLignes.SaisieActeActive) return;
     const QString code = c.LACodeSoin->text();
     if (code.isEmpty()) {
         videChampsCode(c);
         return;
     }
-    if (IgnoreRechercheCode) {
-        IgnoreRechercheCode = false;
+    if (EtatDesActes.IgnoreRechercheCode) {
+        EtatDesActes.IgnoreRechercheCode = false;
         return;
     }
     const auto l = LitCodeCatalogue(common::CodePratEnCours(), code);
@@ -135,8 +135,9 @@ void ChangeCodeActe(const ChampsActe& c, const std::function<void()>& positionCu
     c.LAMontant->setText(common::EurosVersFrancs(Variant(common::TexteValeur(l->Montant))).toText());
     c.Laqte->setText(l->quantite);
     if (c.Laqte->text().isEmpty()) c.Laqte->setText(QStringLiteral("0"));
-    DeuxiemeExtraction = DeuxiemeExtractions(
-        common::CodePratEnCours(), code, common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy"))));
+    EtatDesActes.DeuxiemeExtraction =
+        DeuxiemeExtractions(common::CodePratEnCours(), code,
+                            common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy"))));
     const auto montant = platform::parseNumber(common::TexteValeur(l->Montant));
     if (montant && *montant != 0) {
         PoseMontants(c, common::TexteValeur(l->Montant));
@@ -149,7 +150,7 @@ void ChangeCodeActe(const ChampsActe& c, const std::function<void()>& positionCu
                 PoseMontants(c, FormateMontantActe(Variant(l->quantite).toDouble() * tarif->MontantSaisi));
         }
     }
-    if (RegleDentsSurCode) {
+    if (EtatModesLignes.RegleDentsSurCode) {
         RegleSaisieDentsActe(l->famindex, c.dents);
         if (positionCurseur) positionCurseur();
     }

@@ -8,6 +8,8 @@
 #include "acts/SaisieActe.h"
 #include "common/passerelles/ServicesDevis.h"
 #include "platform/ui/FormRegistry.h"
+#include "acts/Etat.h"
+#include "common/EtatCommun.h"
 
 using namespace platform::ui;
 namespace acts {
@@ -16,8 +18,8 @@ using platform::Variant;
 
 namespace {
 
-// The act-code picker opened from the quote line: the prefix typed there, the choice left in
-// CodeActeChoisi (the quote line looks it up itself once the picker has closed).
+// The act-code picker opened from the quote line: the prefix typed there; the choice goes back to the
+// quote line, which looks it up itself once the picker has closed.
 class CiblePrefixe final : public CibleCodeSoin {
 public:
     explicit CiblePrefixe(QString prefixe) : prefixe_(std::move(prefixe)) {}
@@ -50,20 +52,19 @@ public:
     QString CodeDuBoutonRapide(const QString& caption, const QString& prat) override {
         return acts::CodeDuBoutonRapide(caption, prat);
     }
-    void ChoisitDansCatalogue() override { form<GestActes>().ouvre(QStringLiteral("2")); }
-    void ChoisitCodeActe(const QString& prefixe) override {
+    std::optional<QString> ChoisitDansCatalogue() override { return form<GestActes>().ouvre(QStringLiteral("2")); }
+    std::optional<QString> ChoisitCodeActe(const QString& prefixe) override {
         CiblePrefixe c(prefixe);
-        form<FFCODESOIN>().ouvre(c);
+        return form<FFCODESOIN>().ouvre(c);
     }
-    QString& CodeActeChoisi() override { return acts::CodeActeChoisi; }
-    bool& CibleDentDevis() override { return acts::CibleDentDevis; }
+    bool& CibleDentDevis() override { return acts::EtatDesActes.CibleDentDevis; }
 };
 
 }  // namespace
 
 void InstalleServicesDevis() {
     static Services s;  // sans remise : it holds nothing, it calls the act rules
-    common::ActesPourDevis = &s;
+    common::EtatDuCommun.ActesPourDevis = &s;
 }
 
 }  // namespace acts

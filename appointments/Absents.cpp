@@ -16,8 +16,7 @@ namespace Bases = common::Bases;
 
 namespace Bases = common::Bases;
 
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::Database;
@@ -70,14 +69,15 @@ QString ImprimeListingAbsents(const std::vector<QStringList>& lignes, const QStr
         doc.close();
         return QString();
     };
-    if (!doc.open(CheminFichiers + QStringLiteral("\\LISTINGABSENT.doc"))) return echec();
+    if (!doc.open(EtatChemins.CheminFichiers + QStringLiteral("\\LISTINGABSENT.doc"))) return echec();
     if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
     for (const QStringList& l : lignes)
         for (const QString& cellule : l)
             if (!doc.typeText(cellule) || !doc.moveRightCell()) return echec();
     if (!doc.selectBookmark(QStringLiteral("noprat")) || !doc.typeText(jour)) return echec();
     if (!doc.printOut(1)) return echec();
-    const QString nom = common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("ListingABS"), erreur);
+    const QString nom = common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
+                                                       QStringLiteral("ListingABS"), erreur);
     if (nom.isEmpty()) {
         doc.close();
         return QString();
@@ -105,10 +105,10 @@ QStringList CalculeEnTeteLettre(long long praticien, long long patient, const QS
 QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, const QString& jour, QString* erreur) {
     const QDateTime maintenant = platform::ui::services().now();
     const QStringList cellules = CalculeEnTeteLettre(praticien, patient, jour, maintenant.date());
-    const QString enTete = CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc");
+    const QString enTete = EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc");
     {
         WordDocument modele;
-        bool ok = modele.open(CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc")) &&
+        bool ok = modele.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc")) &&
                   modele.selectBookmark(QStringLiteral("Début"));
         for (int k = 0; ok && k < cellules.size(); ++k) {
             // Cells 12 to 15 keep the model's own content.
@@ -132,14 +132,15 @@ QString EditeLettreRDV(Lettre lettre, long long praticien, long long patient, co
         return QString();
     };
     const bool absence = lettre == Lettre::Absence;
-    if (!doc.open(CheminProgramme + (absence ? QStringLiteral("\\Documents\\AbsenceType.doc")
-                                             : QStringLiteral("\\Documents\\AnnulRDV.doc"))))
+    if (!doc.open(EtatChemins.CheminProgramme + (absence ? QStringLiteral("\\Documents\\AbsenceType.doc")
+                                                         : QStringLiteral("\\Documents\\AnnulRDV.doc"))))
         return echec();
     if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
     for (const QString& c : *lues)
         if (!doc.typeText(c) || !doc.moveRightCell()) return echec();
-    const QString nom = common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"),
-                                                          absence ? QStringLiteral("Absence") : QStringLiteral("Annul"), erreur);
+    const QString nom =
+        common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
+                                       absence ? QStringLiteral("Absence") : QStringLiteral("Annul"), erreur);
     if (nom.isEmpty()) {
         doc.close();
         return QString();

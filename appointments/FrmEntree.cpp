@@ -35,9 +35,7 @@
 
 namespace appointments {
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::ExecuteSansArret;
 
 using namespace platform::ui;
@@ -236,9 +234,9 @@ void FrmEntree::Demarre() {
         (registry() ? *registry() : forms()).endProgram(0);
         return;
     }
-    CheminProgramme = reglage->LeChemin;
-    CheminDonnees = reglage->CheminBase;
-    CheminFichiers = reglage->CheminBase + QStringLiteral("\\Fichiers");
+    EtatChemins.CheminProgramme = reglage->LeChemin;
+    EtatChemins.CheminDonnees = reglage->CheminBase;
+    EtatChemins.CheminFichiers = reglage->CheminBase + QStringLiteral("\\Fichiers");
 
     for (const QString& base : {common::Bases::CarnetRDV(), common::Bases::Param()}) {
         if (!platform::fs::fileExists(base)) {
@@ -393,7 +391,7 @@ void FrmEntree::AfficheRDV() {
 QImage FrmEntree::piece(const QString& morceau, int jour) {
     static QHash<QString, QImage> cache;  // sans remise : the program's picture files, as read
     QSet<QString>& signales = EtatDuCarnet.PiecesSignalees;
-    const QString fichier = carnet::FichierPiece(CheminProgramme, morceau, jour);
+    const QString fichier = carnet::FichierPiece(EtatChemins.CheminProgramme, morceau, jour);
     if (auto it = cache.find(fichier); it != cache.end()) return *it;
     QImage img(platform::fs::nativePath(fichier));
     if (img.isNull()) {

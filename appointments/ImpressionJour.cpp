@@ -14,7 +14,7 @@
 
 namespace appointments {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::Database;
@@ -133,7 +133,7 @@ QString ImprimeJourWord(const std::vector<LigneImpression>& lignes, const QStrin
         doc.close();
         return QString();
     };
-    if (!doc.open(CheminProgramme + QStringLiteral("\\Documents\\ImpCarnetRDV.doc"))) return echec();
+    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ImpCarnetRDV.doc"))) return echec();
     if (!doc.selectBookmark(QStringLiteral("DebTableau"))) return echec();
     for (const LigneImpression& l : lignes) {
         for (const QString& v :
@@ -150,7 +150,8 @@ QString ImprimeJourWord(const std::vector<LigneImpression>& lignes, const QStrin
         doc.selectBookmark(QStringLiteral("DateJourImprimé"));
         doc.typeText(TexteJourImprime(jour));
     }
-    const QString nom = common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("ImpCarnetRDV"), erreur);
+    const QString nom = common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
+                                                       QStringLiteral("ImpCarnetRDV"), erreur);
     if (nom.isEmpty()) {
         doc.close();
         return QString();

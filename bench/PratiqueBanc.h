@@ -102,11 +102,11 @@ inline void generePratiqueHistoire2000(long long patient) {
     constexpr int kPatients = 5000, kActes = 50000, kReglements = 50000;
     const auto date = dateTournante;
     schema::createPractice(schema::PracticeSetup{});
-    common::CheminProgramme = QStringLiteral("C:\\Molvex");
-    common::CheminDonnees = QStringLiteral("C:\\Molvex");
-    common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    common::CheminDocuments = QStringLiteral("C:\\Molvex\\Documents");
-    common::CheminImpression = QStringLiteral("C:\\Molvex\\Impression");
+    common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    common::EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::EtatChemins.CheminDocuments = QStringLiteral("C:\\Molvex\\Documents");
+    common::EtatChemins.CheminImpression = QStringLiteral("C:\\Molvex\\Impression");
     ajoutePatientsNumerotes(kPatients, -500);
     std::vector<testsupport::Acte> actes(kActes);
     for (int i = 0; i < kActes; ++i) {

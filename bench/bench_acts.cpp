@@ -37,14 +37,10 @@
 
 namespace Bases = common::Bases;
 using acts::LgActe;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
-using common::CibleRechercheCode;
+using common::EtatChemins;
+using common::EtatModesLignes;
+using common::EtatTypeCabinet;
 using common::FenetrePrincipale;
-using common::RegleDentsSurCode;
-using common::SaisieActeActive;
-using common::TypeCabinetEnCours;
 using mainwindow::AfficheHisto;
 
 using platform::db::Database;
@@ -80,9 +76,9 @@ QString date(int i) {
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     std::vector<testsupport::LigneSoinParPrat> soins(kCodes);
     for (int i = 0; i < kCodes; ++i) {
         testsupport::LigneSoinParPrat& s = soins[i];
@@ -174,11 +170,11 @@ int main(int argc, char** argv) {
     FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();
     FenetrePrincipale = &fenetre;
     fenetre.NumPatientEnCours->setText(QString::number(kPatient));
-    TypeCabinetEnCours = QStringLiteral("1");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
     acts::ChargeFamillesActes();
-    SaisieActeActive = true;
-    CibleRechercheCode = 1;
-    RegleDentsSurCode = true;
+    EtatModesLignes.SaisieActeActive = true;
+    EtatModesLignes.CibleRechercheCode = 1;
+    EtatModesLignes.RegleDentsSurCode = true;
     g_fenetre = &platform::ui::form<LgActe>();
     g_fenetre->LACP->setText(QStringLiteral("01"));
     g_fenetre->LADateSoin->setText(QStringLiteral("15/03/2024"));

@@ -32,8 +32,7 @@ namespace carnet = appointments::carnet;
 using appointments::FrmAjouter;
 using appointments::FrmEntree;
 
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::Database;
@@ -54,8 +53,8 @@ FrmEntree* g_fenetre = nullptr;
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     carnet::EcritImagesBlocs(QStringLiteral("C:\\Molvex"));
     std::vector<testsupport::LigneRendezVous> lignes;
     const QDate debut(2003, 1, 6);

@@ -22,8 +22,7 @@
 
 namespace carnet = appointments::carnet;
 
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::db::Database;
 
@@ -36,8 +35,8 @@ int g_lignes = 0;
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     std::vector<testsupport::LigneRendezVous> lignes;
     const QDate debut(2003, 1, 6);
     int pleins = 0;

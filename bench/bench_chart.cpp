@@ -24,9 +24,7 @@
 
 namespace Bases = common::Bases;
 using chart::PlanBouche;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::Database;
@@ -47,10 +45,10 @@ const int kDents[] = {11, 12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25, 26, 27
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    chart::EcritImagesDents(CheminProgramme);
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    chart::EcritImagesDents(EtatChemins.CheminProgramme);
     testsupport::LignePatient patient;
     patient.cptid = 1;
     patient.nom = QStringLiteral("DURAND");

@@ -29,9 +29,9 @@
 #include <cstdio>
 
 using claims::FssN;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatTypeCabinet;
 using common::FenetrePrincipale;
-using common::TypeCabinetEnCours;
 
 using platform::Variant;
 using platform::db::Database;
@@ -139,7 +139,7 @@ void BM_PrintValidatedSheet(benchmark::State& state) {
     // The 20 lines of the duplicate, as a validated sheet; every print reads the settings again.
     auto& f = platform::ui::form<FssN>();
     f.SSNValidation->setCaption(QStringLiteral("VALIDATION"));
-    platform::print::PdfSink pdf(CheminProgramme + QStringLiteral("\\Fichiers\\feuille.pdf"));
+    platform::print::PdfSink pdf(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\feuille.pdf"));
     platform::print::printer().setSink(&pdf);
     for (auto _ : state) {
         f.cmdImprimer_Click();
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     FenetrePrincipale = &fenetre;
     fenetre.NumPatientEnCours->setText(QString::number(kPatient));
     fenetre.PratEnCours->setText(QStringLiteral("01"));
-    TypeCabinetEnCours = QStringLiteral("1");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
     common::RemplitAffichageHisto();
     g_lignesHisto = int(common::LitAffichageHisto().size());
 

@@ -32,10 +32,8 @@
 #include <chrono>
 #include <cstdio>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminXml;
-using common::TypeCabinetEnCours;
+using common::EtatChemins;
+using common::EtatTypeCabinet;
 
 using platform::Variant;
 using platform::db::Database;
@@ -110,7 +108,7 @@ void genere() {
     reglage.numFact = QStringLiteral("F01");
     testsupport::ajouteTeletrans({reglage});
     // The templates and card images the creation reads (the shipped ones where the practice has them).
-    ecritSiAbsent(CheminXml + QStringLiteral("\\creer_FSE.xml"),
+    ecritSiAbsent(EtatChemins.CheminXml + QStringLiteral("\\creer_FSE.xml"),
                   "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Requete><Fonction>CreerFSE</Fonction><IdLecteur/>"
                   "<StPS><TypeCarte/><TypeIdentNat/><IdentNat/><CodeCivil/><Nom/><Prenom/></StPS><StVitale/>"
                   "<StMutuelle><IdentMutuelle/></StMutuelle><TiersPayant>1</TiersPayant><CodeAccordEP/><DatePresc/>"
@@ -128,7 +126,8 @@ void genere() {
         r.documentElement().appendCopy(carte.documentElement());
         return r.toBytes(platform::xml::Encoding::Latin1);
     };
-    ecrit(CheminXml + QStringLiteral("\\PS01.xml"), enveloppe(platform::claims::practitionerCardDocument(ps)));
+    ecrit(EtatChemins.CheminXml + QStringLiteral("\\PS01.xml"),
+          enveloppe(platform::claims::practitionerCardDocument(ps)));
     platform::claims::VitaleCard cv;
     cv.numImmat = QStringLiteral("170017512345678");
     cv.caisseGest = QStringLiteral("011");
@@ -136,7 +135,8 @@ void genere() {
     cv.beneficiaries = {{QStringLiteral("PATIENT7"), QStringLiteral("Jean"), QStringLiteral("19700101")}};
     ecrit(common::CheminImageCarte(QString::number(kPatient)), enveloppe(platform::claims::vitaleCardDocument(cv)));
     // The cards in the stand-in's reader: the service makes the claims itself, in secured mode.
-    platform::claims::StandInClaimsService service(platform::claims::StandInClaimsService::folderFor(CheminDonnees));
+    platform::claims::StandInClaimsService service(
+        platform::claims::StandInClaimsService::folderFor(EtatChemins.CheminDonnees));
     service.insertVitaleCard(QStringLiteral("L1"), platform::claims::vitaleCardDocument(cv));
     service.insertPractitionerCard(QStringLiteral("L1"), platform::claims::practitionerCardDocument(ps));
 }
@@ -185,15 +185,15 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     testsupport::CabinetNeuf cabinet;
-    CheminXml = CheminDonnees + QStringLiteral("\\Xml");
+    EtatChemins.CheminXml = EtatChemins.CheminDonnees + QStringLiteral("\\Xml");
     platform::claims::ClaimsContext contexte;
-    contexte.cheminDonnees = CheminDonnees;
-    contexte.cheminXml = CheminXml;
-    contexte.cheminFichiers = CheminFichiers;
+    contexte.cheminDonnees = EtatChemins.CheminDonnees;
+    contexte.cheminXml = EtatChemins.CheminXml;
+    contexte.cheminFichiers = EtatChemins.CheminFichiers;
     contexte.pratEnCours = [] { return QStringLiteral("01"); };
     platform::claims::setClaimsContext(contexte);
     genere();
-    LibrairieChronometree librairie(platform::claims::StandInClaimsService::folderFor(CheminDonnees));
+    LibrairieChronometree librairie(platform::claims::StandInClaimsService::folderFor(EtatChemins.CheminDonnees));
     g_librairie = &librairie;
     platform::claims::setClaimsLibrary(&librairie);
     std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     common::FenetrePrincipale = &fenetre;
     fenetre.NumPatientEnCours->setText(QString::number(kPatient));
     fenetre.PratEnCours->setText(QStringLiteral("01"));
-    TypeCabinetEnCours = QStringLiteral("1");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;

@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
     std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
     FenetreEntente& fenetre = platform::ui::form<FenetreEntente>();
     FenetrePrincipale = &fenetre;
-    common::TypeCabinetEnCours = QStringLiteral("1");
-    common::NbLignesHistoPrat = 13;
+    common::EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
+    common::EtatPraticien.NbLignesHistoPrat = 13;
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;

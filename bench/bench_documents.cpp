@@ -27,9 +27,7 @@
 
 #include <cstdio>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using platform::db::Database;
 
 namespace {
@@ -38,9 +36,9 @@ constexpr long long kPatient = 7;
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     testsupport::LignePatient patient;
     patient.cptid = kPatient;
     patient.titre = QStringLiteral("M.");
@@ -54,12 +52,14 @@ void genere() {
     for (int n = 1; n <= 25; ++n)
         db.execute(QStringLiteral("insert into Parametres (CodePrat, NumLigne, LgPerso) values (1, ?, ?)"),
                    {n, QStringLiteral("Ligne d'en-tête %1").arg(n)});
-    const QString master = platform::word::docxName(CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc"));
+    const QString master =
+        platform::word::docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc"));
     if (!platform::fs::fileExists(master)) schema::writeLetterHeadingTemplate(master);
 }
 
 void BM_LetterHeader37Cells(benchmark::State& state) {
-    const QString copie = platform::word::docxName(CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc"));
+    const QString copie =
+        platform::word::docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc"));
     for (auto _ : state) {
         platform::fs::removeFile(copie);
         documents::RafraichitEnTeteLettre();
@@ -73,7 +73,8 @@ void BM_LetterHeader37Cells(benchmark::State& state) {
 BENCHMARK(BM_LetterHeader37Cells)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 QString lettre() {
-    const QString copie = platform::word::docxName(CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc"));
+    const QString copie =
+        platform::word::docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc"));
     if (!platform::fs::fileExists(copie)) documents::RafraichitEnTeteLettre();
     return platform::fs::nativePath(copie);
 }

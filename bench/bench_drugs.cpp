@@ -25,9 +25,7 @@
 
 #include <cstdio>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using prescriptions::Medic;
 
 using platform::db::Database;
@@ -44,9 +42,9 @@ QString famille(int f) { return QStringLiteral("Famille %1").arg(f, 2, 10, QLati
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     std::vector<testsupport::LigneFamilleMedicament> familles;
     std::vector<testsupport::LigneMedicament> medicaments;
     std::vector<testsupport::LignePosologie> posologies;
@@ -101,7 +99,7 @@ void BM_DrugListSaved(benchmark::State& state) {
             db.execute(QStringLiteral("delete from Posologies where numpoint > ?"), {kListe});
         });
     }
-    const QString dossier = CheminProgramme + QStringLiteral("\\Word");
+    const QString dossier = EtatChemins.CheminProgramme + QStringLiteral("\\Word");
     QDir().mkpath(platform::fs::nativePath(dossier));
     for (auto _ : state) {
         platform::word::WordDocument doc;

@@ -25,9 +25,7 @@
 
 namespace Bases = common::Bases;
 using acts::ParamPlanBouche;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::db::Database;
 
@@ -47,9 +45,9 @@ QString prat(int p) { return QStringLiteral("%1").arg(p, 2, 10, QLatin1Char('0')
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     // The benchmark's practitioners in place of the new practice's.
     Database(Bases::Param()).execute(QStringLiteral("delete from Praticien"));
     std::vector<testsupport::LignePraticien> praticiens;

@@ -34,9 +34,7 @@
 
 #include <cstdio>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::FenetrePrincipale;
 
 namespace {
@@ -49,9 +47,9 @@ QString code(int i) { return QStringLiteral("HB%1").arg(i, 5, 10, QLatin1Char('0
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     std::vector<testsupport::LigneSoinParPrat> soins(kCodes);
     for (int i = 0; i < kCodes; ++i) {
         soins[i].code = code(i);
@@ -93,10 +91,10 @@ void BM_OpenFeeNoteWindow(benchmark::State& state) {
 BENCHMARK(BM_OpenFeeNoteWindow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_HistoryToWordDocument(benchmark::State& state) {
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     for (auto _ : state)
         if (!common::ImprimeHistorique(true)) state.SkipWithError("history not printed");
-    common::PratWord = false;
+    common::EtatPraticien.PratWord = false;
 }
 BENCHMARK(BM_HistoryToWordDocument)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

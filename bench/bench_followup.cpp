@@ -20,9 +20,7 @@
 #include <cstdio>
 
 namespace Bases = common::Bases;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using followup::Impaye2;
 
 using platform::Variant;
@@ -36,9 +34,9 @@ int listes = 0;
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     std::vector<testsupport::LignePatient> patients(kPatients);
     for (int i = 1; i <= kPatients; ++i) {
         testsupport::LignePatient& p = patients[i - 1];

@@ -22,9 +22,7 @@
 #include <cstdio>
 
 using claims::frmHistoFSE;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::db::Database;
 
@@ -36,9 +34,9 @@ int lignes = 0;
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     banc::remplacePraticiens(5);
     static const char* const kEtats[] = {"PAY", "EXP", "ARL", "Sécurisée", "PAY", "NPA", "PAY", "VER"};
     std::vector<testsupport::LigneFseEnvoyee> fses;

@@ -29,8 +29,8 @@
 
 #include <cstdio>
 
+using common::EtatTypeCabinet;
 using common::FenetrePrincipale;
-using common::TypeCabinetEnCours;
 
 using platform::db::Database;
 
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     auto& fenetre = platform::ui::form<testsupport::FenetrePrincipaleTest>();
     FenetrePrincipale = &fenetre;
     fenetre.NumPatientEnCours->setText(QString::number(kPatientHisto));
-    TypeCabinetEnCours = QStringLiteral("1");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;

@@ -26,9 +26,9 @@ std::size_t g_demarrages = 0;
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    common::CheminProgramme = QStringLiteral("C:\\Molvex");
-    common::CheminDonnees = QStringLiteral("C:\\Molvex");
-    common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    common::EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     banc::ajoutePatientsNumerotes(kPatients);
     platform::db::Database(common::BasesPoste::Param())
         .execute(QStringLiteral("update Praticien set choiximage = 10, CheminRadio = 'c:\\Img' where codeprat = '01'"));

@@ -24,9 +24,7 @@
 #include <cstdio>
 
 namespace Bases = common::Bases;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using followup::FrmJournee;
 using followup::Statistiques;
 
@@ -46,9 +44,9 @@ QString dateNo(int i, int n) {
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     const char* lettres[] = {"SC", "Z", "DC", "C", "SPR", "K", "D", "TO"};
     banc::ajoutePatientsNumerotes(kPatients, Variant::null(), [](testsupport::LignePatient& p, int i) {
         p.cam = QStringLiteral("CPAM %1").arg(i % 5);

@@ -27,9 +27,7 @@
 
 #include <cstdio>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::FenetrePrincipale;
 using platform::Variant;
 using platform::db::Database;
@@ -58,9 +56,9 @@ const char* const kNoms[] = {"DUPONT", "DURAND", "MARTIN",   "BERNARD", "THOMAS"
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     const int nNoms = int(sizeof kNoms / sizeof *kNoms);
     std::vector<testsupport::LignePatient> patients(kPatients);
     for (int i = 0; i < kPatients; ++i) {
@@ -91,10 +89,11 @@ void genere() {
         contacts.push_back({QStringLiteral("%1 %2").arg(QString::fromUtf8(kNoms[i % nNoms])).arg(i / nNoms),
                             QStringLiteral("Paul"), QStringLiteral("PARIS"), QStringLiteral("75001"),
                             QStringLiteral("1 rue"), QStringLiteral("0102030405")});
-    testsupport::ecritLignes(CheminFichiers + QStringLiteral("\\Contacts.mdb"),
-                             QStringLiteral("insert into Contacts (Nom, Prenom, Ville, Code_Postal, Adresse1, Telephone) "
-                                            "values (?, ?, ?, ?, ?, ?)"),
-                             contacts);
+    testsupport::ecritLignes(
+        EtatChemins.CheminFichiers + QStringLiteral("\\Contacts.mdb"),
+        QStringLiteral("insert into Contacts (Nom, Prenom, Ville, Code_Postal, Adresse1, Telephone) "
+                       "values (?, ?, ?, ?, ?, ?)"),
+        contacts);
 }
 
 int g_lignes = 0, g_actes = 0, g_anniversaires = 0, g_contacts = 0;

@@ -40,7 +40,7 @@ constexpr long long kPatient = 7;
 void genere() {
     banc::ajoutePatientsNumerotes(kPatients, Variant::null());
     // The letterhead master, as the installer delivers it with the appointment book's letters.
-    appointments::carnet::EcritModelesCarnet(common::CheminProgramme, common::CheminFichiers);
+    appointments::carnet::EcritModelesCarnet(common::EtatChemins.CheminProgramme, common::EtatChemins.CheminFichiers);
     QStringList noms{QStringLiteral("NumPatient")}, marques{QStringLiteral("?")};
     for (const auto& c : ortho::clsFichePatientAnnexe::definition().colonnes) {
         const QString nom = QString::fromUtf8(c.nom);
@@ -55,7 +55,7 @@ void genere() {
                                  QStringLiteral(") values (") + marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
                              lignes);
     // The patient's folder with its marker, and his letters.
-    const QString patient = common::CheminDonnees + QStringLiteral("\\Word\\") + QString::number(kPatient);
+    const QString patient = common::EtatChemins.CheminDonnees + QStringLiteral("\\Word\\") + QString::number(kPatient);
     platform::fs::makeFolder(patient + QStringLiteral("\\Courrier"));
     QFile(platform::fs::nativePath(patient + QStringLiteral("\\Existe.txt"))).open(QIODevice::WriteOnly);
     const QString natif = platform::fs::nativePath(patient + QStringLiteral("\\Courrier"));

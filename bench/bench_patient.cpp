@@ -30,9 +30,7 @@
 
 #include <cstdio>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::FenetrePrincipale;
 using patient::FrmListing;
 using patient::Ident_Pat;
@@ -74,9 +72,9 @@ const char* const kCams[] = {"&CPAM PARIS", "&CPAM LYON", "&MSA", "&RSI"};
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     std::vector<testsupport::LignePatient> patients(kPatients);
     const int nNoms = int(sizeof kNoms / sizeof *kNoms);
     for (int i = 0; i < kPatients; ++i) {

@@ -29,12 +29,10 @@
 
 #include <cstdio>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatPraticien;
+using common::EtatTypeCabinet;
 using common::FenetrePrincipale;
-using common::NbLignesHistoPrat;
-using common::TypeCabinetEnCours;
 
 using platform::db::Database;
 
@@ -59,9 +57,9 @@ long long autrePatient(int i) { return 200 + i % (kPatients - 200); }
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     banc::ajoutePatientsNumerotes(kPatients, -500);
     std::vector<testsupport::Acte> actes(kActes);
     for (int i = 0; i < kActes; ++i) {
@@ -147,8 +145,8 @@ int main(int argc, char** argv) {
 
     FenetreHisto& fenetre = platform::ui::form<FenetreHisto>();
     FenetrePrincipale = &fenetre;
-    TypeCabinetEnCours = QStringLiteral("1");
-    NbLignesHistoPrat = 13;
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
+    EtatPraticien.NbLignesHistoPrat = 13;
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;

@@ -27,12 +27,10 @@
 
 #include <cstdio>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatPraticien;
+using common::EtatTypeCabinet;
 using common::FenetrePrincipale;
-using common::NbLignesHistoPrat;
-using common::TypeCabinetEnCours;
 using prescriptions::FNOMMED;
 using prescriptions::LgMedic;
 
@@ -59,9 +57,9 @@ QString date(int i) {
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     testsupport::LignePatient patient;
     patient.cptid = kPatient;
     patient.nom = QStringLiteral("PATIENT");
@@ -187,8 +185,8 @@ int main(int argc, char** argv) {
 
     FenetreHistoRedessin& fenetre = platform::ui::form<FenetreHistoRedessin>();
     FenetrePrincipale = &fenetre;
-    TypeCabinetEnCours = QStringLiteral("1");
-    NbLignesHistoPrat = 13;
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
+    EtatPraticien.NbLignesHistoPrat = 13;
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;

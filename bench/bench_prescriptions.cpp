@@ -23,10 +23,8 @@
 #include <cstdio>
 
 namespace Bases = common::Bases;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
-using common::PratWord;
+using common::EtatChemins;
+using common::EtatPraticien;
 using prescriptions::DemandeImpressionOrdonnance;
 
 using platform::db::Database;
@@ -43,9 +41,9 @@ public:
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     testsupport::LignePatient patient;
     patient.cptid = kPatient;
     patient.titre = QStringLiteral("M.");
@@ -116,7 +114,7 @@ int main(int argc, char** argv) {
     FenetreOrdonnanceBanc& fenetre = platform::ui::form<FenetreOrdonnanceBanc>();
     common::FenetrePrincipale = &fenetre;
     fenetre.NumPatientEnCours->setText(QString::number(kPatient));
-    PratWord = false;
+    EtatPraticien.PratWord = false;
     platform::print::RecordingSink sink;
     g_sink = &sink;
     platform::print::printer().setSink(&sink);

@@ -29,9 +29,7 @@
 #include <QFile>
 #include <cstdio>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using quotes::Fdevis;
 
 using platform::db::Database;
@@ -54,9 +52,9 @@ public:
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     std::vector<testsupport::LigneDevis> lignes;
     lignes.reserve(size_t(kPatients) * kLignes);
     for (int p = 1; p <= kPatients; ++p)
@@ -104,7 +102,7 @@ void BM_QuoteOpens(benchmark::State& state) {
 BENCHMARK(BM_QuoteOpens)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_CnsdQuoteOf300LinesFiled(benchmark::State& state) {
-    common::CheminImpression = CheminProgramme + QStringLiteral("\\Impression");
+    common::EtatChemins.CheminImpression = EtatChemins.CheminProgramme + QStringLiteral("\\Impression");
     common::sessionModifiable().patient = common::PatientCourant{common::LitPatientLu(1)};
     common::sessionModifiable().codePraticien = QStringLiteral("01");
     platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {

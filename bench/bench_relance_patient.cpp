@@ -85,9 +85,9 @@ int main(int argc, char** argv) {
     std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
     FenetreRelance& fenetre = platform::ui::form<FenetreRelance>();
     FenetrePrincipale = &fenetre;
-    common::TypeCabinetEnCours = QStringLiteral("1");
-    common::NbLignesHistoPrat = 13;
-    common::PratWord = true;
+    common::EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
+    common::EtatPraticien.NbLignesHistoPrat = 13;
+    common::EtatPraticien.PratWord = true;
 
     benchmark::Initialize(&argc, argv);
     MesuresBanc reporter;

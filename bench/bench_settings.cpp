@@ -22,9 +22,7 @@
 #include <cstdio>
 
 namespace Bases = common::Bases;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using settings::PARAMPR;
 
 using platform::db::Database;
@@ -35,9 +33,9 @@ constexpr int kCodes = 5000;
 
 void genere() {
     schema::createPractice(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     banc::ajouteCatalogue(1, kCodes);
     Database param(Bases::Param());
     param.execute(

@@ -28,11 +28,11 @@
 #include <cstdio>
 #include <memory>
 
-using common::CheminFichiers;
 using common::clsCabinet;
 using common::clsDataAccess;
 using common::clsPraticien;
 using common::clsTabPat;
+using common::EtatChemins;
 
 using platform::db::Database;
 
@@ -58,8 +58,8 @@ void generate() {
         .execute(QStringLiteral("UPDATE Cabinet SET retienpatient = '12345', retienpratencours = '1'"));
 
     // The row writers write to the data folder of the workstation, which the start reads again for itself.
-    const QString fichiers = CheminFichiers;
-    CheminFichiers = kFolders.dataRoot + QStringLiteral("\\Fichiers");
+    const QString fichiers = EtatChemins.CheminFichiers;
+    EtatChemins.CheminFichiers = kFolders.dataRoot + QStringLiteral("\\Fichiers");
     static const char* noms[] = {"Martin",  "Bernard", "Dubois", "Thomas", "Robert",
                                  "Richard", "Petit",   "Durand", "Leroy",  "Moreau"};
     static const char* prenoms[] = {"Jean", "Marie", "Pierre", "Anne", "Luc", "Zoé", "Élise", "Paul", "Léa", "Hugo"};
@@ -97,7 +97,7 @@ void generate() {
         a.solde = QStringLiteral("0");
     }
     testsupport::ajouteActes(actes);
-    CheminFichiers = fichiers;
+    EtatChemins.CheminFichiers = fichiers;
 }
 
 // What the start leaves for the window; read back after each run as a check.
@@ -113,7 +113,7 @@ Demarrage demarre() {
     mainwindow::ElargitColonnesTexte();
 
     auto donnees = std::make_shared<clsDataAccess>();
-    donnees->OpenConnectionAccess(CheminFichiers + QStringLiteral("\\Param.mdb"), {}, {}, {}, {});
+    donnees->OpenConnectionAccess(EtatChemins.CheminFichiers + QStringLiteral("\\Param.mdb"), {}, {}, {}, {});
     clsCabinet cabinet;
     cabinet.DataObject(donnees);
     cabinet.SQLSelect();
@@ -128,7 +128,7 @@ Demarrage demarre() {
     if (praticien.SQLSelect(d.pratEnCours)) d.praticien = praticien.CodePrat();
 
     auto donneesPatients = std::make_shared<clsDataAccess>();
-    donneesPatients->OpenConnectionAccess(CheminFichiers + QStringLiteral("\\Patient.mdb"), {}, {}, {}, {});
+    donneesPatients->OpenConnectionAccess(EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"), {}, {}, {}, {});
     clsTabPat tabPat;
     tabPat.DataObject(donneesPatients);
     if (tabPat.SQLSelect(d.numPatient.toInt())) d.patient = tabPat.Nom();

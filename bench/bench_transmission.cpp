@@ -29,9 +29,7 @@
 #include <cstring>
 
 namespace Bases = common::Bases;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminXml;
+using common::EtatChemins;
 
 using platform::db::Database;
 
@@ -103,7 +101,7 @@ void genere() {
     reglage.codeWeb = QStringLiteral("WEB01");
     reglage.compteCmu = QStringLiteral("03");
     testsupport::ajouteTeletrans({reglage});
-    QFile modele(platform::fs::nativePath(CheminXml + QStringLiteral("\\consulter_FSE.xml")));
+    QFile modele(platform::fs::nativePath(EtatChemins.CheminXml + QStringLiteral("\\consulter_FSE.xml")));
     if (modele.open(QIODevice::WriteOnly))
         modele.write(
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Requete><Fonction>ConsulterFSE</Fonction>"
@@ -150,7 +148,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     testsupport::CabinetNeuf cabinet;
-    CheminXml = CheminDonnees + QStringLiteral("\\Xml");
+    EtatChemins.CheminXml = EtatChemins.CheminDonnees + QStringLiteral("\\Xml");
     genere();
     std::printf("practice generated in %.1f s\n", t.elapsed() / 1000.0);
 
@@ -159,9 +157,9 @@ int main(int argc, char** argv) {
     fenetre.NumPatientEnCours->setText(QStringLiteral("7"));
     fenetre.PratEnCours->setText(QStringLiteral("01"));
     platform::claims::ClaimsContext ctx;
-    ctx.cheminDonnees = CheminDonnees;
-    ctx.cheminXml = CheminXml;
-    ctx.cheminFichiers = CheminFichiers;
+    ctx.cheminDonnees = EtatChemins.CheminDonnees;
+    ctx.cheminXml = EtatChemins.CheminXml;
+    ctx.cheminFichiers = EtatChemins.CheminFichiers;
     ctx.pratEnCours = [] { return QStringLiteral("01"); };
     platform::claims::setClaimsContext(ctx);
     platform::claims::setClaimsLibrary(&g_bibliotheque);

@@ -9,12 +9,12 @@
 
 namespace chart {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::word::WordDocument;
 
 namespace {
-QString dossierFiches() { return CheminProgramme + QStringLiteral("\\Word"); }
+QString dossierFiches() { return EtatChemins.CheminProgramme + QStringLiteral("\\Word"); }
 }  // namespace
 
 bool ImprimeFichePlanBouche(const std::vector<std::pair<QString, QString>>& textes, const QImage& image,
@@ -25,7 +25,8 @@ bool ImprimeFichePlanBouche(const std::vector<std::pair<QString, QString>>& text
         doc.close();
         return false;
     };
-    if (!doc.open(CheminProgramme + QStringLiteral("\\Fichiers\\FichePatient.doc"))) return echec(doc.error());
+    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\FichePatient.doc")))
+        return echec(doc.error());
     for (const auto& [signet, texte] : textes)
         if (!doc.selectBookmark(signet) || !doc.typeText(texte)) return echec(doc.error());
     if (doc.bookmarkExists(QStringLiteral("PLANBOUCHE"))) {

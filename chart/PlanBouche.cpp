@@ -17,6 +17,7 @@
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 #include <map>
 #include <set>
@@ -26,12 +27,11 @@ namespace chart {
 
 using common::PatientOuvertOuMessage;
 
-using common::ActesPourPlanBouche;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatDuCommun;
+using common::EtatPraticien;
 using common::ExecuteSansArret;
 using common::FenetrePrincipale;
-using common::PlanBoucheActes;
-using common::PratWord;
 using common::VuePlanBouche;
 
 using platform::Variant;
@@ -42,8 +42,8 @@ constexpr ColorNumber kJaune = 65535;
 constexpr ColorNumber kBlanc = 16777215;
 
 void trace(const QString& message, std::initializer_list<Variant> valeurs) {
-    common::JournalAppli->CurrentProcedure(QStringLiteral("PlanBouche"));
-    common::JournalAppli->IUPrint(2, message, valeurs);
+    common::EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("PlanBouche"));
+    common::EtatDuCommun.JournalAppli->IUPrint(2, message, valeurs);
 }
 
 std::optional<long long> patientEnCours() { return common::NumeroPatientEnCours(); }
@@ -159,7 +159,7 @@ PlanBouche::PlanBouche()
 }
 
 PlanBouche::~PlanBouche() {
-    if (PlanBoucheActes == services_.get()) PlanBoucheActes = nullptr;
+    if (EtatDuCommun.PlanBoucheActes == services_.get()) EtatDuCommun.PlanBoucheActes = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -169,15 +169,15 @@ void PlanBouche::onLoad() {
     // Each box starts with its plain picture.
     rechargeImages();
     chargementFenetre();
-    PlanBoucheActes = services_.get();
+    EtatDuCommun.PlanBoucheActes = services_.get();
 }
 
 void PlanBouche::onUnload(int& /*cancel*/) {
-    if (PlanBoucheActes == services_.get()) PlanBoucheActes = nullptr;
+    if (EtatDuCommun.PlanBoucheActes == services_.get()) EtatDuCommun.PlanBoucheActes = nullptr;
 }
 
 void PlanBouche::chargementFenetre() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\plan_bouche.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\plan_bouche.jpg"));
     ListeACTE->setVisible(true);
     Command4->setVisible(true);
     Label3->setCaption(QStringLiteral("ACTES"));
@@ -393,25 +393,25 @@ void PlanBouche::PlanTraite_Click() { basculeMarque(PlanTraite, {0, 1, 2, 3, 4, 
 // Each "Acte" button writes a line of the current patient: with none open (none chosen, or one deleted
 // on another workstation), it is told and nothing opens.
 void PlanBouche::Command4_Click() {
-    if (!ActesPourPlanBouche || !PatientOuvertOuMessage()) return;
-    ActesPourPlanBouche->OuvreActe();
+    if (!EtatDuCommun.ActesPourPlanBouche || !PatientOuvertOuMessage()) return;
+    EtatDuCommun.ActesPourPlanBouche->OuvreActe();
 }
 void PlanBouche::Command6_Click() {
-    if (!ActesPourPlanBouche || !PatientOuvertOuMessage()) return;
-    ActesPourPlanBouche->OuvreLignePlan(QStringLiteral("PB"));
+    if (!EtatDuCommun.ActesPourPlanBouche || !PatientOuvertOuMessage()) return;
+    EtatDuCommun.ActesPourPlanBouche->OuvreLignePlan(QStringLiteral("PB"));
 }
 void PlanBouche::Command1_Click() {
-    if (!ActesPourPlanBouche || !PatientOuvertOuMessage()) return;
-    ActesPourPlanBouche->OuvreLignePlan(QStringLiteral("PT"));
+    if (!EtatDuCommun.ActesPourPlanBouche || !PatientOuvertOuMessage()) return;
+    EtatDuCommun.ActesPourPlanBouche->OuvreLignePlan(QStringLiteral("PT"));
 }
 
 void PlanBouche::PlanTraite_DblClick() {
     const int r = PlanTraite->row();
     // An empty plan (the header alone) opens nothing.
-    if (r < PlanTraite->fixedRows() || r >= PlanTraite->rows() || !ActesPourPlanBouche) return;
+    if (r < PlanTraite->fixedRows() || r >= PlanTraite->rows() || !EtatDuCommun.ActesPourPlanBouche) return;
     if (!PatientOuvertOuMessage()) return;
     plantritligne->setText(PlanTraite->textMatrix(r, 7));
-    ActesPourPlanBouche->OuvreActeDuPlan(PlanTraite->textMatrix(r, 1), PlanTraite->textMatrix(r, 4));
+    EtatDuCommun.ActesPourPlanBouche->OuvreActeDuPlan(PlanTraite->textMatrix(r, 1), PlanTraite->textMatrix(r, 4));
 }
 
 void PlanBouche::supprimeMarquees(VuePlanBouche vue, FlexGrid* g) {
@@ -450,7 +450,7 @@ void PlanBouche::menuImprimer_Click() {
     const auto patient = patientEnCours();
     if (!patient || !common::EnregistrePatientAImprimer(*patient)) common::VidePatientAImprimer();
     const auto textes = common::LitTextesFichePatient(common::CodePratEnCours());
-    if (!PratWord) {
+    if (!EtatPraticien.PratWord) {
         services().msgBox(QStringLiteral("La fiche patient n'a pas été imprimée : le praticien n'utilise pas le "
                                          "traitement de texte."),
                           vbOKOnly | vbInformation, QStringLiteral("Message"));

@@ -5,90 +5,94 @@
 namespace common {
 
 namespace Bases {
-QString Actes() { return CheminFichiers + QStringLiteral("\\Actes.mdb"); }
-QString ActesEffectues() { return CheminFichiers + QStringLiteral("\\ActesEffectues.mdb"); }
-QString ActesRecettes() { return CheminFichiers + QStringLiteral("\\ActesRecettes.MDB"); }
-QString Alarmes() { return CheminFichiers + QStringLiteral("\\Alarmes.mdb"); }
-QString CarnetRDV() { return CheminFichiers + QStringLiteral("\\CarnetRDV.mdb"); }
-QString CarteVitaleDegradee() { return CheminFichiers + QStringLiteral("\\CarteVitaleDegradee.mdb"); }
-QString CodeSecuSociale() { return CheminFichiers + QStringLiteral("\\CodeSecuSociale.mdb"); }
-QString Comm() { return CheminFichiers + QStringLiteral("\\Comm.mdb"); }
-QString Commentaires() { return CheminFichiers + QStringLiteral("\\Commentaires.mdb"); }
-QString ComptesBanques() { return CheminFichiers + QStringLiteral("\\ComptesBanques.mdb"); }
-QString Contacts() { return CheminFichiers + QStringLiteral("\\Contacts.mdb"); }
-QString CouleurActe() { return CheminFichiers + QStringLiteral("\\CouleurActe.mdb"); }
-QString CouleurActeDevis() { return CheminFichiers + QStringLiteral("\\CouleurActeDevis.mdb"); }
-QString CouleurPraticien() { return CheminFichiers + QStringLiteral("\\CouleurPraticien.mdb"); }
-QString DepOrtho() { return CheminFichiers + QStringLiteral("\\depOrtho.mdb"); }
-QString Devis() { return CheminFichiers + QStringLiteral("\\Devis.mdb"); }
-QString DevisType2() { return CheminFichiers + QStringLiteral("\\DevisType2.mdb"); }
-QString DetailDevis() { return CheminFichiers + QStringLiteral("\\DétailDevis.mdb"); }
-QString ExamClinique() { return CheminFichiers + QStringLiteral("\\ExamClinique.mdb"); }
-QString FichePatientOrtho() { return CheminFichiers + QStringLiteral("\\FichePatientOrtho.mdb"); }
-QString FiPreference() { return CheminFichiers + QStringLiteral("\\FiPreference.mdb"); }
-QString Fisoin() { return CheminFichiers + QStringLiteral("\\Fisoin.mdb"); }
-QString FSE() { return CheminFichiers + QStringLiteral("\\FSE.mdb"); }
-QString ImpressionMolvex() { return CheminFichiers + QStringLiteral("\\ImpressionMolvex.mdb"); }
-QString ImpressionPatients() { return CheminFichiers + QStringLiteral("\\ImpressionPatients.mdb"); }
-QString Initialisation() { return CheminFichiers + QStringLiteral("\\Initialisation.mdb"); }
-QString LastSave() { return CheminFichiers + QStringLiteral("\\LastSave.mdb"); }
-QString LienAssurSocial() { return CheminFichiers + QStringLiteral("\\LienAssurSocial.mdb"); }
-QString Lienfam() { return CheminFichiers + QStringLiteral("\\Lienfam.mdb"); }
-QString Lienfamr() { return CheminFichiers + QStringLiteral("\\Lienfamr.mdb"); }
-QString ListingPatientRDV() { return CheminFichiers + QStringLiteral("\\ListingPatientRDV.mdb"); }
-QString ListingPatientsCrees() { return CheminFichiers + QStringLiteral("\\ListingPatientsCrees.mdb"); }
-QString ListingPatientsVisu() { return CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"); }
-QString LogicielCompta() { return CheminFichiers + QStringLiteral("\\LogicielCompta.MDB"); }
-QString Medicaments() { return CheminFichiers + QStringLiteral("\\Medicaments.mdb"); }
-QString NouveauPatient() { return CheminFichiers + QStringLiteral("\\NouveauPatient.mdb"); }
-QString Ordonnances() { return CheminFichiers + QStringLiteral("\\Ordonnances.mdb"); }
-QString Param() { return CheminFichiers + QStringLiteral("\\Param.mdb"); }
-QString Paramcouleurs() { return CheminFichiers + QStringLiteral("\\Paramcouleurs.mdb"); }
-QString ParametresFTP() { return CheminFichiers + QStringLiteral("\\ParametresFTP.mdb"); }
-QString ParamImpression() { return CheminFichiers + QStringLiteral("\\ParamImpression.mdb"); }
-QString ParamPlanBouche() { return CheminFichiers + QStringLiteral("\\paramplanbouche.mdb"); }
-QString Patient() { return CheminFichiers + QStringLiteral("\\Patient.mdb"); }
-QString PatientArchive() { return CheminFichiers + QStringLiteral("\\PatientArchivé.mdb"); }
-QString PhraseDevis() { return CheminFichiers + QStringLiteral("\\PhraseDevis.mdb"); }
-QString PreferencesKORSA() { return CheminFichiers + QStringLiteral("\\PreferencesKORSA.mdb"); }
-QString Prescriptions() { return CheminFichiers + QStringLiteral("\\Prescriptions.mdb"); }
-QString PSoinUse() { return CheminFichiers + QStringLiteral("\\PSoinUse.mdb"); }
-QString PsoinuseDevis() { return CheminFichiers + QStringLiteral("\\PsoinuseDevis.mdb"); }
-QString Recette() { return CheminFichiers + QStringLiteral("\\Recette.mdb"); }
-QString Recettew() { return CheminFichiers + QStringLiteral("\\Recettew.mdb"); }
-QString Reglements() { return CheminFichiers + QStringLiteral("\\Reglements.mdb"); }
-QString Relance() { return CheminFichiers + QStringLiteral("\\Relance.mdb"); }
-QString RelancesKorsa() { return CheminFichiers + QStringLiteral("\\RelancesKorsa.mdb"); }
-QString RelancesWord() { return CheminFichiers + QStringLiteral("\\RelancesWord.mdb"); }
-QString Teletrans() { return CheminFichiers + QStringLiteral("\\teletrans.mdb"); }
-QString TempFSE() { return CheminFichiers + QStringLiteral("\\TempFSE.mdb"); }
-QString Traitement() { return CheminFichiers + QStringLiteral("\\Traitement.mdb"); }
-QString Version() { return CheminFichiers + QStringLiteral("\\Version.MDB"); }
-QString ZeroRDV() { return CheminFichiers + QStringLiteral("\\ZeroRDV.mdb"); }
+QString Actes() { return EtatChemins.CheminFichiers + QStringLiteral("\\Actes.mdb"); }
+QString ActesEffectues() { return EtatChemins.CheminFichiers + QStringLiteral("\\ActesEffectues.mdb"); }
+QString ActesRecettes() { return EtatChemins.CheminFichiers + QStringLiteral("\\ActesRecettes.MDB"); }
+QString Alarmes() { return EtatChemins.CheminFichiers + QStringLiteral("\\Alarmes.mdb"); }
+QString CarnetRDV() { return EtatChemins.CheminFichiers + QStringLiteral("\\CarnetRDV.mdb"); }
+QString CarteVitaleDegradee() { return EtatChemins.CheminFichiers + QStringLiteral("\\CarteVitaleDegradee.mdb"); }
+QString CodeSecuSociale() { return EtatChemins.CheminFichiers + QStringLiteral("\\CodeSecuSociale.mdb"); }
+QString Comm() { return EtatChemins.CheminFichiers + QStringLiteral("\\Comm.mdb"); }
+QString Commentaires() { return EtatChemins.CheminFichiers + QStringLiteral("\\Commentaires.mdb"); }
+QString ComptesBanques() { return EtatChemins.CheminFichiers + QStringLiteral("\\ComptesBanques.mdb"); }
+QString Contacts() { return EtatChemins.CheminFichiers + QStringLiteral("\\Contacts.mdb"); }
+QString CouleurActe() { return EtatChemins.CheminFichiers + QStringLiteral("\\CouleurActe.mdb"); }
+QString CouleurActeDevis() { return EtatChemins.CheminFichiers + QStringLiteral("\\CouleurActeDevis.mdb"); }
+QString CouleurPraticien() { return EtatChemins.CheminFichiers + QStringLiteral("\\CouleurPraticien.mdb"); }
+QString DepOrtho() { return EtatChemins.CheminFichiers + QStringLiteral("\\depOrtho.mdb"); }
+QString Devis() { return EtatChemins.CheminFichiers + QStringLiteral("\\Devis.mdb"); }
+QString DevisType2() { return EtatChemins.CheminFichiers + QStringLiteral("\\DevisType2.mdb"); }
+QString DetailDevis() { return EtatChemins.CheminFichiers + QStringLiteral("\\DétailDevis.mdb"); }
+QString ExamClinique() { return EtatChemins.CheminFichiers + QStringLiteral("\\ExamClinique.mdb"); }
+QString FichePatientOrtho() { return EtatChemins.CheminFichiers + QStringLiteral("\\FichePatientOrtho.mdb"); }
+QString FiPreference() { return EtatChemins.CheminFichiers + QStringLiteral("\\FiPreference.mdb"); }
+QString Fisoin() { return EtatChemins.CheminFichiers + QStringLiteral("\\Fisoin.mdb"); }
+QString FSE() { return EtatChemins.CheminFichiers + QStringLiteral("\\FSE.mdb"); }
+QString ImpressionMolvex() { return EtatChemins.CheminFichiers + QStringLiteral("\\ImpressionMolvex.mdb"); }
+QString ImpressionPatients() { return EtatChemins.CheminFichiers + QStringLiteral("\\ImpressionPatients.mdb"); }
+QString Initialisation() { return EtatChemins.CheminFichiers + QStringLiteral("\\Initialisation.mdb"); }
+QString LastSave() { return EtatChemins.CheminFichiers + QStringLiteral("\\LastSave.mdb"); }
+QString LienAssurSocial() { return EtatChemins.CheminFichiers + QStringLiteral("\\LienAssurSocial.mdb"); }
+QString Lienfam() { return EtatChemins.CheminFichiers + QStringLiteral("\\Lienfam.mdb"); }
+QString Lienfamr() { return EtatChemins.CheminFichiers + QStringLiteral("\\Lienfamr.mdb"); }
+QString ListingPatientRDV() { return EtatChemins.CheminFichiers + QStringLiteral("\\ListingPatientRDV.mdb"); }
+QString ListingPatientsCrees() { return EtatChemins.CheminFichiers + QStringLiteral("\\ListingPatientsCrees.mdb"); }
+QString ListingPatientsVisu() { return EtatChemins.CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"); }
+QString LogicielCompta() { return EtatChemins.CheminFichiers + QStringLiteral("\\LogicielCompta.MDB"); }
+QString Medicaments() { return EtatChemins.CheminFichiers + QStringLiteral("\\Medicaments.mdb"); }
+QString NouveauPatient() { return EtatChemins.CheminFichiers + QStringLiteral("\\NouveauPatient.mdb"); }
+QString Ordonnances() { return EtatChemins.CheminFichiers + QStringLiteral("\\Ordonnances.mdb"); }
+QString Param() { return EtatChemins.CheminFichiers + QStringLiteral("\\Param.mdb"); }
+QString Paramcouleurs() { return EtatChemins.CheminFichiers + QStringLiteral("\\Paramcouleurs.mdb"); }
+QString ParametresFTP() { return EtatChemins.CheminFichiers + QStringLiteral("\\ParametresFTP.mdb"); }
+QString ParamImpression() { return EtatChemins.CheminFichiers + QStringLiteral("\\ParamImpression.mdb"); }
+QString ParamPlanBouche() { return EtatChemins.CheminFichiers + QStringLiteral("\\paramplanbouche.mdb"); }
+QString Patient() { return EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"); }
+QString PatientArchive() { return EtatChemins.CheminFichiers + QStringLiteral("\\PatientArchivé.mdb"); }
+QString PhraseDevis() { return EtatChemins.CheminFichiers + QStringLiteral("\\PhraseDevis.mdb"); }
+QString PreferencesKORSA() { return EtatChemins.CheminFichiers + QStringLiteral("\\PreferencesKORSA.mdb"); }
+QString Prescriptions() { return EtatChemins.CheminFichiers + QStringLiteral("\\Prescriptions.mdb"); }
+QString PSoinUse() { return EtatChemins.CheminFichiers + QStringLiteral("\\PSoinUse.mdb"); }
+QString PsoinuseDevis() { return EtatChemins.CheminFichiers + QStringLiteral("\\PsoinuseDevis.mdb"); }
+QString Recette() { return EtatChemins.CheminFichiers + QStringLiteral("\\Recette.mdb"); }
+QString Recettew() { return EtatChemins.CheminFichiers + QStringLiteral("\\Recettew.mdb"); }
+QString Reglements() { return EtatChemins.CheminFichiers + QStringLiteral("\\Reglements.mdb"); }
+QString Relance() { return EtatChemins.CheminFichiers + QStringLiteral("\\Relance.mdb"); }
+QString RelancesKorsa() { return EtatChemins.CheminFichiers + QStringLiteral("\\RelancesKorsa.mdb"); }
+QString RelancesWord() { return EtatChemins.CheminFichiers + QStringLiteral("\\RelancesWord.mdb"); }
+QString Teletrans() { return EtatChemins.CheminFichiers + QStringLiteral("\\teletrans.mdb"); }
+QString TempFSE() { return EtatChemins.CheminFichiers + QStringLiteral("\\TempFSE.mdb"); }
+QString Traitement() { return EtatChemins.CheminFichiers + QStringLiteral("\\Traitement.mdb"); }
+QString Version() { return EtatChemins.CheminFichiers + QStringLiteral("\\Version.MDB"); }
+QString ZeroRDV() { return EtatChemins.CheminFichiers + QStringLiteral("\\ZeroRDV.mdb"); }
 }  // namespace Bases
 
 namespace BasesPoste {
-QString ActesEffectues() { return CheminProgramme + QStringLiteral("\\Fichiers\\ActesEffectues.mdb"); }
-QString ActesPlanBouche() { return CheminProgramme + QStringLiteral("\\Fichiers\\ActesPlanBouche.mdb"); }
-QString Album() { return CheminProgramme + QStringLiteral("\\Fichiers\\Album.mdb"); }
-QString ChangePatient() { return CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb"); }
-QString CouleurActe() { return CheminProgramme + QStringLiteral("\\Fichiers\\CouleurActe.mdb"); }
-QString FiPreference() { return CheminProgramme + QStringLiteral("\\Fichiers\\FiPreference.mdb"); }
-QString ImpRec() { return CheminProgramme + QStringLiteral("\\Fichiers\\ImpRec.mdb"); }
-QString Impression() { return CheminProgramme + QStringLiteral("\\Fichiers\\Impression.mdb"); }
-QString ImpressionMolvex() { return CheminProgramme + QStringLiteral("\\Fichiers\\ImpressionMolvex.mdb"); }
-QString ImpressionPatients() { return CheminProgramme + QStringLiteral("\\Fichiers\\ImpressionPatients.mdb"); }
-QString ImprimeHisto() { return CheminProgramme + QStringLiteral("\\Fichiers\\ImprimeHisto.mdb"); }
-QString Messagerie() { return CheminProgramme + QStringLiteral("\\Fichiers\\Messagerie.mdb"); }
-QString Param() { return CheminProgramme + QStringLiteral("\\Fichiers\\Param.mdb"); }
-QString Paramcouleurs() { return CheminProgramme + QStringLiteral("\\Fichiers\\Paramcouleurs.mdb"); }
-QString PatientCarnetRDV() { return CheminProgramme + QStringLiteral("\\Fichiers\\PatientCarnetRDV.mdb"); }
-QString PreferencesKORSA() { return CheminProgramme + QStringLiteral("\\Fichiers\\PreferencesKORSA.mdb"); }
-QString Version() { return CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB"); }
+QString ActesEffectues() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ActesEffectues.mdb"); }
+QString ActesPlanBouche() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ActesPlanBouche.mdb"); }
+QString Album() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Album.mdb"); }
+QString ChangePatient() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb"); }
+QString CouleurActe() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\CouleurActe.mdb"); }
+QString FiPreference() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\FiPreference.mdb"); }
+QString ImpRec() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ImpRec.mdb"); }
+QString Impression() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Impression.mdb"); }
+QString ImpressionMolvex() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ImpressionMolvex.mdb"); }
+QString ImpressionPatients() {
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ImpressionPatients.mdb");
+}
+QString ImprimeHisto() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ImprimeHisto.mdb"); }
+QString Messagerie() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Messagerie.mdb"); }
+QString Param() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Param.mdb"); }
+QString Paramcouleurs() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Paramcouleurs.mdb"); }
+QString PatientCarnetRDV() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\PatientCarnetRDV.mdb"); }
+QString PreferencesKORSA() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\PreferencesKORSA.mdb"); }
+QString Version() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB"); }
 }  // namespace BasesPoste
 
 namespace BasesImpression {
-QString ImpressionPatients() { return CheminProgramme + QStringLiteral("\\Impression\\ImpressionPatients.mdb"); }
+QString ImpressionPatients() {
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Impression\\ImpressionPatients.mdb");
+}
 }  // namespace BasesImpression
 
 namespace BasesRacine {

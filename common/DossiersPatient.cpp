@@ -29,7 +29,7 @@ void creeDossier(const QString& chemin) {
 }  // namespace
 
 QString CreeDossierDocument(const QString& typeDocument, const QString& numPatient) {
-    const QString word = CheminDonnees + QStringLiteral("\\Word");
+    const QString word = EtatChemins.CheminDonnees + QStringLiteral("\\Word");
     QString dossierPatient;
     if (!fs::childPath(word, numPatient, &dossierPatient) || numPatient.isEmpty())
         throw DbError(
@@ -39,7 +39,7 @@ QString CreeDossierDocument(const QString& typeDocument, const QString& numPatie
 
     if (!fs::folderExists(dossierPatient)) {
         creeDossier(dossierPatient);
-        const QString marque = CheminImpression + QStringLiteral("\\Existe.txt");
+        const QString marque = EtatChemins.CheminImpression + QStringLiteral("\\Existe.txt");
         if (!fs::fileExists(marque))
             throw DbError(53, QStringLiteral("Fichier « %1 » introuvable.").arg(marque), kSource);
         if (!fs::copyFile(marque, dossierPatient + QStringLiteral("\\Existe.txt")))

@@ -1,8 +1,6 @@
 #pragma once
 // What common's helpers keep between calls, in one object (EtatDuCommun), put back as at program start
-// by the program's reset (common/Remises.h). The names the program reads and writes are bound to its
-// members in the headers that speak of them (Texte.h, LectureCartes.h, Imagerie.h, ServicesDevis.h,
-// ServicesPlanBouche.h, clsLogger.h).
+// by the program's reset (common/Remises.h). Each value is read and written through this object only.
 #include "common/clsLogger.h"
 
 #include <QString>

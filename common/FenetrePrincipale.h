@@ -247,20 +247,4 @@ struct FenetrePrincipaleEtat {
 };
 extern FenetrePrincipaleEtat EtatFenetre;
 
-// The names the whole program reads and writes, bound to the members above. (The practice type
-// TypeCabinetEnCours and TypeCabinetModifie are in common/Globals.h.)
-extern bool& MotPasseAccepte;
-extern bool& OptionsTiersPayantVisibles;
-extern std::array<int, 17>& MargesImpression;
-extern std::array<platform::Currency, 4>& TotauxCategories;
-extern bool& PratSalarie;
-extern bool& PratWord;
-extern int& NbLignesHistoPrat;
-extern bool& HistoComplet;
-extern bool& AffichageGris;
-extern bool& SaisieEntenteConservee;
-extern int& ModeListing;
-extern QString& NomRecherche;
-extern QString& PrenomRecherche;
-
 }  // namespace common

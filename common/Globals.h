@@ -28,16 +28,4 @@ struct TypeCabinet {
 };
 extern TypeCabinet EtatTypeCabinet;
 
-// The names the whole program reads and writes, bound to the members above.
-extern QString& CheminProgramme;
-extern QString& CheminDonnees;
-extern QString& CheminFichiers;
-extern QString& CheminXml;
-extern QString& CheminImpression;
-extern QString& CheminDocuments;
-extern QString& CheminAlbum;
-extern QString& CheminPlanBouche;
-extern QString& TypeCabinetEnCours;
-extern bool& TypeCabinetModifie;
-
 }  // namespace common

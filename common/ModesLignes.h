@@ -26,24 +26,11 @@ struct ModesLignes {
     // 1 when the current patient has a family link: the payment window's family label blinks.
     int LienFamilleTrouve = 0;
     // True when the quote number dialog was cancelled (its close box leaves the last value).
-    bool ChoixDevisAnnule = false;
     // The other-amount preference: the act windows show their box AutreM only while it is True. The
     // preferences window sets it when it is confirmed.
     bool AutreMontantPermis = false;
 };
 extern ModesLignes EtatModesLignes;
-
-// The names the line windows read and write, bound to the members above.
-extern bool& SaisieActeActive;
-extern int& CibleRechercheCode;
-extern bool& RegleDentsSurCode;
-extern bool& ModificationLigneEnCours;
-extern bool& ActeEnModification;
-extern bool& LigneEnModification;
-extern bool& PrescriptionEnModification;
-extern int& LienFamilleTrouve;
-extern bool& ChoixDevisAnnule;
-extern bool& AutreMontantPermis;
 
 // Puts every flag back to its program-start value.
 void ReinitialiseModesLignes();

@@ -14,7 +14,8 @@ constexpr int kEssais = 5, kPauseMs = 40;
 
 std::optional<QStringList> LitPositionsFss(const QString& codePraticien, bool* inaccessible) {
     if (inaccessible) *inaccessible = false;
-    QFile fichier(platform::fs::nativePath(CheminFichiers + QStringLiteral("\\PosFss.") + codePraticien.left(2)));
+    QFile fichier(
+        platform::fs::nativePath(EtatChemins.CheminFichiers + QStringLiteral("\\PosFss.") + codePraticien.left(2)));
     if (!fichier.exists()) return std::nullopt;
     bool ouvert = false;
     for (int essai = 0; essai < kEssais && !(ouvert = fichier.open(QIODevice::ReadOnly)); ++essai) {

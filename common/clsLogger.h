@@ -76,6 +76,4 @@ private:
     std::unique_ptr<clsLogger> logger_;
 };
 
-extern JournalAppliRef& JournalAppli;  // a member of EtatDuCommun (common/EtatCommun.h)
-
 }  // namespace common

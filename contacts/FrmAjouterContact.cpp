@@ -49,7 +49,7 @@ FrmAjouterContact::FrmAjouterContact()
 }
 
 void FrmAjouterContact::onLoad() {
-    setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\creation_contact.jpg"));
+    setPicture(common::EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\creation_contact.jpg"));
 }
 
 void FrmAjouterContact::Affiche(const ContactLu& lu) {

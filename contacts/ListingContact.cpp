@@ -13,8 +13,7 @@
 
 namespace contacts {
 
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using platform::db::DbError;
 using platform::ui::ComboBox;
 using platform::ui::Control;
@@ -155,7 +154,7 @@ std::optional<CriteresContacts> ListingContact::criteres(bool recherche) {
 }
 
 void ListingContact::MiseEnPlace(const std::set<long long>& supprimes) {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\contact.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\contact.jpg"));
     Var->setText(QStringLiteral("1"));
     HourglassGuard sablier;
     try {
@@ -252,7 +251,7 @@ void ListingContact::CmdSupprimer_Click() {
 
 void ListingContact::cmdImprimer_Click() {
     common::ListeTableau liste;
-    liste.modele = CheminFichiers + QStringLiteral("\\ListingContact.doc");
+    liste.modele = EtatChemins.CheminFichiers + QStringLiteral("\\ListingContact.doc");
     liste.signetDebut = QStringLiteral("Début");
     for (const Contact& c : lignes_) liste.lignes.push_back(cellulesContact(c).mid(0, 10));
     liste.signets = {{QStringLiteral("nbre"), NbrPat->text()}};

@@ -12,10 +12,12 @@ common::ApplicationWord& RafraichitEnTeteLettre() {
     const common::Session& s = common::session();
     const common::CellulesEnTete cellules =
         common::LitCellulesEnTete(s.codePraticien, s.patient.numero(), 25, common::EchecEnTete::Passe);
-    if (common::RemplitModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc"),
+    if (common::RemplitModeleEntete(word,
+                                    common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc"),
                                     cellules, common::EchecEnTete::Passe, false))
-        common::EnregistreModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc"),
-                                       true, common::EchecEnTete::Passe);
+        common::EnregistreModeleEntete(
+            word, common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc"), true,
+            common::EchecEnTete::Passe);
     return word;
 }
 

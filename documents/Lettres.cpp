@@ -13,7 +13,7 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
-
+#include "common/FenetrePrincipale.h"
 
 namespace documents {
 
@@ -29,8 +29,9 @@ namespace {
 // The dialog of the letter commands, on the program's Documents folder: the chosen file's path, empty
 // when the user cancelled or picked one of the program's models (told).
 QString ChoisitDocument() {
-    const QString chemin = services().chooseOpenFile(QStringLiteral("Ouvrir un document"), common::CheminDocuments,
-                                                     QStringLiteral("Fichiers Word | *.docx"));
+    const QString chemin =
+        services().chooseOpenFile(QStringLiteral("Ouvrir un document"), common::EtatChemins.CheminDocuments,
+                                  QStringLiteral("Fichiers Word | *.docx"));
     if (chemin.isEmpty()) return {};
     if (EstModeleRefuse(chemin)) {
         services().msgBox(QStringLiteral("Vous ne pouvez pas modifier ce fichier Word !"),
@@ -77,17 +78,17 @@ QStringList ModelesRefuses() {
     for (const char* nom : {"ModèleWord1.doc", "ModèleOrdonnance1.doc", "ModèleRelance1.doc", "ModeleLettreRelance.doc",
                             "OrdonnanceType.doc", "Relance1.doc", "Relance2.doc", "Relance3.doc", "Relance4.doc",
                             "DevisType.doc", "ModèleDevis1.doc", "QuestMed.doc"})
-        m << common::CheminDocuments + QLatin1Char('\\') + QString::fromUtf8(nom);
+        m << common::EtatChemins.CheminDocuments + QLatin1Char('\\') + QString::fromUtf8(nom);
     // The reminder level letters, kept for every workstation in the data root's Relances folder.
     for (int n = 1; n <= 4; ++n)
-        m << common::CheminDonnees + QStringLiteral("\\Relances\\Relance%1.doc").arg(n);
+        m << common::EtatChemins.CheminDonnees + QStringLiteral("\\Relances\\Relance%1.doc").arg(n);
     return m;
 }
 
 bool EstModeleRefuse(const QString& chemin) { return common::FichierParmi(chemin, ModelesRefuses()); }
 
 void LettreDocument() {
-    if (!common::PratWord) {
+    if (!common::EtatPraticien.PratWord) {
         common::LanceTexteExterieur(QStringLiteral("0"));
         return;
     }
@@ -96,15 +97,15 @@ void LettreDocument() {
 }
 
 void LettreEnTete() {
-    if (!common::PratWord) {
+    if (!common::EtatPraticien.PratWord) {
         common::LanceTexteExterieur(QStringLiteral("0"));
         return;
     }
-    OuvreLettre(common::CheminProgramme + QStringLiteral("\\Documents\\ModeleDocument.doc"), true);
+    OuvreLettre(common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModeleDocument.doc"), true);
 }
 
 void GestionDocuments() {
-    if (!common::PratWord) {
+    if (!common::EtatPraticien.PratWord) {
         common::LanceTexteExterieur(QStringLiteral("0"));
         return;
     }

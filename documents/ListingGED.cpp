@@ -26,7 +26,8 @@ bool estCache(const QString& nom) { return nom.startsWith(QLatin1Char('.')); }
 // The patient's folder, empty for a number that is no plain folder name.
 QString dossierPatientGED(const QString& numPatient) {
     QString dossier;
-    if (numPatient.isEmpty() || !fs::childPath(common::CheminDonnees + QStringLiteral("\\Word"), numPatient, &dossier))
+    if (numPatient.isEmpty() ||
+        !fs::childPath(common::EtatChemins.CheminDonnees + QStringLiteral("\\Word"), numPatient, &dossier))
         return QString();
     return dossier;
 }
@@ -90,7 +91,7 @@ ListingGED::ListingGED()
 }
 
 void ListingGED::onLoad() {
-    setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv_2.jpg"));
+    setPicture(common::EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv_2.jpg"));
     // The first option takes the focus when the window shows: it opens on the quotes.
     OptionVisuGED(0)->setValue(true);
     OptionVisuGED_Click(0);

@@ -13,8 +13,8 @@ namespace documents {
 
 using common::ApplicationWord;
 using common::CellulesEnTete;
-using common::CheminProgramme;
 using common::EchecEnTete;
+using common::EtatChemins;
 using platform::db::Database;
 using platform::db::DbError;
 using platform::db::Row;
@@ -24,8 +24,12 @@ namespace {
 constexpr int LignesEnTeteModele = 15;
 constexpr int CellulesGroupeOrdonnance = 7;
 
-QString fichierProgramme(const QString& nom) { return CheminProgramme + QStringLiteral("\\Fichiers\\") + nom; }
-QString documentProgramme(const QString& nom) { return CheminProgramme + QStringLiteral("\\Documents\\") + nom; }
+QString fichierProgramme(const QString& nom) {
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\") + nom;
+}
+QString documentProgramme(const QString& nom) {
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\") + nom;
+}
 
 // The 27 letterhead cells of the current patient and practitioner.
 CellulesEnTete cellulesEnTete() {
@@ -65,7 +69,7 @@ void montre(ApplicationWord& word) {
 // The frame of the prescription, fee-note and quote commands.
 void GestionModele(const QString& modele, const QString& enregistre, const QString& typeDocument,
                    CellulesEnTete (*suite)()) {
-    if (!common::PratWord) return;
+    if (!common::EtatPraticien.PratWord) return;
     platform::ui::HourglassGuard sablier;
     try {
         ApplicationWord& word = common::FenetrePrincipale->NouvelleApplicationWord();

@@ -15,7 +15,7 @@ using namespace platform::ui;
 
 namespace followup {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::ExecuteSansArret;
 
 namespace {
@@ -83,7 +83,7 @@ CriteresStats::CriteresStats()
 }
 
 void CriteresStats::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\stat_1.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\stat_1.jpg"));
     ActeValide->setValue(true);
     ExecuteSansArret([&] {
         const QStringList caisses = LitCaissesStats();

@@ -16,7 +16,7 @@ using namespace platform::ui;
 
 namespace followup {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::ExecuteSansArret;
 using common::FormateTotal;
 
@@ -148,7 +148,7 @@ FrmJournee::FrmJournee() : Form(QStringLiteral("FrmJournee"), QStringLiteral("Jo
 }
 
 void FrmJournee::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\acte_recette.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\acte_recette.jpg"));
     const QString aujourdhui = services().now().date().toString(QStringLiteral("dd/MM/yyyy"));
     DateDebut->setText(aujourdhui);
     DateFin->setText(aujourdhui);
@@ -259,7 +259,7 @@ FrmJournee::EnTeteJournee FrmJournee::enTeteListing() const {
 }
 
 QString NomListingJournee(const QString& prefixe) {
-    const QString dossier = CheminProgramme + QStringLiteral("\\Word");
+    const QString dossier = EtatChemins.CheminProgramme + QStringLiteral("\\Word");
     QDir().mkpath(platform::fs::nativePath(dossier));
     QDateTime quand = services().now();
     for (;;) {
@@ -317,7 +317,7 @@ bool FrmJournee::ImprimeListing(bool actes) {
     const QString nomListing = actes ? QStringLiteral("des actes") : QStringLiteral("des recettes");
     const QString modele = actes ? QStringLiteral("\\Fichiers\\LISTINGACTEETRECETTE.doc")
                                  : QStringLiteral("\\Fichiers\\LISTINGRECETTE.doc");
-    if (!doc.open(CheminProgramme + modele)) return EchecListing(doc, nomListing);
+    if (!doc.open(EtatChemins.CheminProgramme + modele)) return EchecListing(doc, nomListing);
     if (!doc.selectBookmark(actes ? QStringLiteral("Début") : QStringLiteral("Début2")))
         return EchecListing(doc, nomListing);
     for (const LigneJournee& l : derniere_.lignes) {
@@ -336,7 +336,7 @@ bool FrmJournee::menuquantite_Click() {
     setScreenMousePointer(vbHourglass);
     platform::word::WordDocument doc;
     const QString nomListing = QStringLiteral("des quantités d'actes");
-    if (!doc.open(CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGQteActe.doc")))
+    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGQteActe.doc")))
         return EchecListing(doc, nomListing);
     if (!doc.selectBookmark(QStringLiteral("Début2"))) return EchecListing(doc, nomListing);
     const int lignes = Lettrecle->rows(), colonnes = Lettrecle->cols();

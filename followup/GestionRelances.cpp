@@ -13,7 +13,7 @@
 using namespace platform::ui;
 namespace followup {
 
-using common::PratWord;
+using common::EtatPraticien;
 
 using platform::Variant;
 using platform::db::DbError;
@@ -67,7 +67,7 @@ void GestionRelances::litNiveaux() {
 }
 
 bool GestionRelances::routeWord() {
-    if (PratWord) return true;
+    if (EtatPraticien.PratWord) return true;
     services().msgBox(
         QStringLiteral(
             "Les Relances ne fonctionnent que si vous possèdez une licence de Word supèrieure ou égale à Word97 !"),

@@ -16,9 +16,9 @@ using namespace platform::ui;
 namespace followup {
 
 using common::AfficheErreurBase;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatPraticien;
 using common::ExecuteSansArret;
-using common::PratWord;
 
 using platform::Variant;
 using platform::db::DbError;
@@ -121,7 +121,7 @@ void Impaye2::metEnForme() {
 }
 
 void Impaye2::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\imp.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\imp.jpg"));
     ExecuteSansArret([this] {
         texteLu_ = LitLigneTexteRelance();
         txtRelance->setText(LitTexteRelance());
@@ -296,7 +296,7 @@ void Impaye2::btn_entregi_Click() {
 void Impaye2::btn_imp_Click() {
     const QString pratTexte = common::CodePratEnCours();
     const long prat = long(Variant(pratTexte).toLong());
-    if (!PratWord) {
+    if (!EtatPraticien.PratWord) {
         std::vector<LigneMarquee> lignes;
         for (int r = 1; r < ListingImpaye->rows(); ++r) {
             if (!ligneMarquee(r)) continue;
@@ -351,7 +351,7 @@ void Impaye2::btn_imprliste_Click() {
     QString erreur;
     bool ok = false;
     try {
-        if (PratWord) {
+        if (EtatPraticien.PratWord) {
             // A return to the window empties the total box: the list then prints the rows' own sum.
             const QString total = txtTotalImpayés->text().isEmpty() ? TotalListe(lignes) : txtTotalImpayés->text();
             ok = ImprimeListeWord(lignes, nompraticien->text(), total, &erreur);

@@ -15,7 +15,7 @@ using namespace platform::ui;
 
 namespace followup {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 namespace {
 
@@ -88,7 +88,7 @@ ImpressionStats::ImpressionStats()
 }
 
 void ImpressionStats::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\type_impression.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\type_impression.jpg"));
     Tout->setValue(true);
     Tout_Click();
 }
@@ -136,7 +136,8 @@ bool ImpressionStats::Imprime(int i) {
     auto ecrit = [&](const QString& signet, const QString& texte) {
         return doc.selectBookmark(signet) && doc.typeText(texte);
     };
-    bool ok = doc.open(CheminProgramme + QString::fromUtf8(st.modele)) && doc.selectBookmark(QStringLiteral("Début"));
+    bool ok = doc.open(EtatChemins.CheminProgramme + QString::fromUtf8(st.modele)) &&
+              doc.selectBookmark(QStringLiteral("Début"));
     const int lignes = g->rows();
     for (int r = 1; ok && r < lignes; ++r)
         for (int col = 0; ok && col < st.colonnes; ++col) {

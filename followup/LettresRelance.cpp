@@ -19,8 +19,7 @@
 namespace followup {
 
 namespace Bases = common::Bases;
-using common::CheminDonnees;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::Database;
@@ -32,10 +31,16 @@ using platform::word::WordDocument;
 namespace fs = platform::fs;
 namespace pr = platform::print;
 
-QString CheminModeleEnTeteRelance() { return CheminProgramme + QStringLiteral("\\Fichiers\\ModèleRelance.doc"); }
-QString CheminEnTeteRelance() { return CheminProgramme + QStringLiteral("\\Documents\\ModèleRelance1.doc"); }
-QString CheminModeleLettreRelance() { return CheminProgramme + QStringLiteral("\\Documents\\ModeleLettreRelance.doc"); }
-QString DossierNiveauxRelance() { return CheminDonnees + QStringLiteral("\\Relances\\"); }
+QString CheminModeleEnTeteRelance() {
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleRelance.doc");
+}
+QString CheminEnTeteRelance() {
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleRelance1.doc");
+}
+QString CheminModeleLettreRelance() {
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModeleLettreRelance.doc");
+}
+QString DossierNiveauxRelance() { return EtatChemins.CheminDonnees + QStringLiteral("\\Relances\\"); }
 
 namespace {
 QString nomNiveau(long n) { return QStringLiteral("Relance") + QString::number(n) + QStringLiteral(".doc"); }
@@ -45,7 +50,7 @@ QString CheminNiveauRelance(long n) {
     const QString partage = DossierNiveauxRelance() + nomNiveau(n);
     if (fs::fileExists(docxName(partage))) return partage;
     // A level made before the levels were shared: its workstation's copy becomes the shared one.
-    const QString poste = CheminProgramme + QStringLiteral("\\Documents\\") + nomNiveau(n);
+    const QString poste = EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\") + nomNiveau(n);
     if (fs::fileExists(docxName(poste)) && fs::makeFolder(DossierNiveauxRelance()) &&
         fs::copyFile(docxName(poste), docxName(partage), false))
         return partage;
@@ -384,7 +389,7 @@ bool ImprimeListeWord(const std::vector<LigneListe>& lignes, const QString& prat
         *erreur = doc.error();
         return false;
     };
-    if (!doc.open(CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGIMPAYE.doc"))) return echec();
+    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGIMPAYE.doc"))) return echec();
     if (!doc.selectBookmark(QStringLiteral("Début"))) return echec();
     bool premier = true;
     for (const LigneListe& l : lignes) {
@@ -401,7 +406,7 @@ bool ImprimeListeWord(const std::vector<LigneListe>& lignes, const QString& prat
         *erreur = e;
         return false;
     }
-    const QString nom = common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"),
+    const QString nom = common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
                                                        QStringLiteral("ListingIMP"), erreur);
     if (nom.isEmpty()) return false;
     if (chemin) *chemin = nom;

@@ -11,7 +11,7 @@ using namespace platform::ui;
 
 namespace followup {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 ListingOstrel::ListingOstrel()
     : Form(QStringLiteral("ListingOstrel"), QStringLiteral("Listing des Reglements du Livre des Recettes"), 5955,
@@ -42,7 +42,7 @@ ListingOstrel::ListingOstrel()
 }
 
 void ListingOstrel::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\03_listing_reglement.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\03_listing_reglement.jpg"));
     GridReglement->clear();
     GridReglement->setFormatString(QStringLiteral("^Date |^Prat |Libellé |^Cpte |>Montant(€)"));
     const int largeurs[] = {800, 500, 3000, 500, 1000};

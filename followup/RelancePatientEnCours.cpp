@@ -121,7 +121,7 @@ bool ImprimeLettreRelance(ApplicationWord& word, long long numPatient, long n, c
 
 void RelancePatientEnCours() {
     common::FenetrePrincipaleInterface& fenetre = *common::FenetrePrincipale;
-    if (common::PratWord) {
+    if (common::EtatPraticien.PratWord) {
         const common::Session& s = common::session();
         const auto numero = s.patient.numero();
         if (!numero) {

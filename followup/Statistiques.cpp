@@ -8,7 +8,7 @@ using namespace platform::ui;
 
 namespace followup {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 Statistiques::Statistiques() : Form(QStringLiteral("Statistiques"), QStringLiteral("Statistiques"), 9405, 7410) {
     build({{NumPrat, "NumPrat", QString(), 3600, 120, 975, 285},
@@ -46,7 +46,9 @@ Statistiques::Statistiques() : Form(QStringLiteral("Statistiques"), QStringLiter
     connect(btn_impession, &Control::click, this, [this] { btn_impession_Click(); });
 }
 
-void Statistiques::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\stat_2.jpg")); }
+void Statistiques::onLoad() {
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\stat_2.jpg"));
+}
 
 void Statistiques::Affiche(const ResultatStatistiques& r) {
     struct Grille {

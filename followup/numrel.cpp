@@ -40,7 +40,7 @@ void numrel::onLoad() {
 }
 
 void numrel::onActivate() {
-    if (common::AffichageGris) setBackColor(0x00C0C0C0);
+    if (common::EtatFenetre.AffichageGris) setBackColor(0x00C0C0C0);
 }
 
 void numrel::cmdnumrel_Click(int index) {

@@ -79,6 +79,6 @@ void BrancheDexis(const ContexteLancement& c) {
     ExecutePlan(PlanDexis(c, patient));
 }
 
-void BrancheTrophy(const ContexteLancement& c) { ExecutePlan(PlanTrophy(c, common::CheminFichiers)); }
+void BrancheTrophy(const ContexteLancement& c) { ExecutePlan(PlanTrophy(c, common::EtatChemins.CheminFichiers)); }
 
 }  // namespace imaging

@@ -76,7 +76,7 @@ void AfficheGestion(const QString& entree) {
                         QStringLiteral(", mais la fenêtre « Gestion » n'a pas pu être affichée : ") + raison +
                         QLatin1Char('.'));
     };
-    const QString programme = common::CheminProgramme + ProgrammeGestion;
+    const QString programme = common::EtatChemins.CheminProgramme + ProgrammeGestion;
     platform::ui::setScreenMousePointer(platform::ui::vbHourglass);
     const StartResult r = DemarreProgramme(programme, WindowStyle::Normal);
     platform::ui::setScreenMousePointer(platform::ui::vbDefault);

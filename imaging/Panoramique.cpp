@@ -64,7 +64,8 @@ void LancePanoramique() {
             return;
         }
     }
-    ExecutePlan(PlanPanoramique(common::CheminProgramme, s.patient.numero(), s.patient.nom(), s.patient.prenom(), patient));
+    ExecutePlan(PlanPanoramique(common::EtatChemins.CheminProgramme, s.patient.numero(), s.patient.nom(),
+                                s.patient.prenom(), patient));
 }
 
 }  // namespace imaging

@@ -213,7 +213,7 @@ const QString kDossierSaray = QStringLiteral("sraywin\\");
 // The imaging root of the practitioner's RepRvg file (the text inside its quotes), followed by
 // "\images"; CheminFichiers's "\images" when the file is missing or its value blank.
 QString LitDossierImages(const QString& codePraticien) {
-    QFile f(platform::fs::nativePath(common::CheminFichiers + QStringLiteral("\\RepRvg.") + codePraticien));
+    QFile f(platform::fs::nativePath(common::EtatChemins.CheminFichiers + QStringLiteral("\\RepRvg.") + codePraticien));
     QString racine;
     if (f.open(QIODevice::ReadOnly)) {
         const QString ligne = DecodeAnsi(f.readLine()).trimmed();
@@ -224,7 +224,7 @@ QString LitDossierImages(const QString& codePraticien) {
             racine = ligne.section(QLatin1Char(','), 0, 0);
         }
     }
-    if (common::EstVide(platform::Variant(racine))) racine = common::CheminFichiers;
+    if (common::EstVide(platform::Variant(racine))) racine = common::EtatChemins.CheminFichiers;
     return racine + QStringLiteral("\\images");
 }
 

@@ -1,6 +1,7 @@
 #include "imaging/Signalement.h"
 
 #include "common/clsLogger.h"
+#include "common/EtatCommun.h"
 
 namespace imaging {
 
@@ -29,14 +30,14 @@ void SignalePatientNonTransmis(const QString& entree, const QString& raison) {
 }
 
 void SignaleImagerie(const QString& texte) {
-    common::JournalAppli->IUPrint(1, texte);
+    common::EtatDuCommun.JournalAppli->IUPrint(1, texte);
     platform::ui::services().msgBox(texte, platform::ui::vbOKOnly | platform::ui::vbExclamation);
 }
 
-ProcedureTracee::ProcedureTracee(const QString& nom) : avant_(common::JournalAppli->CurrentProcedure()) {
-    common::JournalAppli->CurrentProcedure(nom);
+ProcedureTracee::ProcedureTracee(const QString& nom) : avant_(common::EtatDuCommun.JournalAppli->CurrentProcedure()) {
+    common::EtatDuCommun.JournalAppli->CurrentProcedure(nom);
 }
 
-ProcedureTracee::~ProcedureTracee() { common::JournalAppli->CurrentProcedure(avant_); }
+ProcedureTracee::~ProcedureTracee() { common::EtatDuCommun.JournalAppli->CurrentProcedure(avant_); }
 
 }  // namespace imaging

@@ -10,14 +10,7 @@
 
 namespace mainwindow {
 
-using common::CheminAlbum;
-using common::CheminDocuments;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminImpression;
-using common::CheminPlanBouche;
-using common::CheminProgramme;
-using common::CheminXml;
+using common::EtatChemins;
 
 using platform::db::Database;
 using platform::db::DbError;
@@ -35,19 +28,20 @@ QString verifieExiste(const QString& dossier, const QString& role) {
 }  // namespace
 
 void AppliqueChemins(const QString& leChemin, const QString& cheminBase) {
-    CheminProgramme = leChemin;
-    CheminDocuments = leChemin + QStringLiteral("\\Documents");
-    CheminImpression = leChemin + QStringLiteral("\\Impression");
-    CheminFichiers = cheminBase + QStringLiteral("\\Fichiers");
-    CheminPlanBouche = cheminBase + QStringLiteral("\\Plan Bouche");
-    CheminAlbum = cheminBase + QStringLiteral("\\Album");
-    CheminXml = cheminBase + QStringLiteral("\\Xml");
-    CheminDonnees = cheminBase;
+    EtatChemins.CheminProgramme = leChemin;
+    EtatChemins.CheminDocuments = leChemin + QStringLiteral("\\Documents");
+    EtatChemins.CheminImpression = leChemin + QStringLiteral("\\Impression");
+    EtatChemins.CheminFichiers = cheminBase + QStringLiteral("\\Fichiers");
+    EtatChemins.CheminPlanBouche = cheminBase + QStringLiteral("\\Plan Bouche");
+    EtatChemins.CheminAlbum = cheminBase + QStringLiteral("\\Album");
+    EtatChemins.CheminXml = cheminBase + QStringLiteral("\\Xml");
+    EtatChemins.CheminDonnees = cheminBase;
 }
 
 bool ChargeChemins() {
-    for (QString* g : {&CheminProgramme, &CheminDocuments, &CheminImpression, &CheminFichiers, &CheminPlanBouche,
-                       &CheminAlbum, &CheminXml, &CheminDonnees})
+    for (QString* g : {&EtatChemins.CheminProgramme, &EtatChemins.CheminDocuments, &EtatChemins.CheminImpression,
+                       &EtatChemins.CheminFichiers, &EtatChemins.CheminPlanBouche, &EtatChemins.CheminAlbum,
+                       &EtatChemins.CheminXml, &EtatChemins.CheminDonnees})
         g->clear();
     std::optional<common::ReglageChemins> reglage;
     try {
@@ -63,7 +57,7 @@ bool ChargeChemins() {
         AppliqueChemins(reglage->LeChemin, reglage->CheminBase);
     else
         form<SelectionChemin>().show(vbModal);  // VientDe empty: the first-time mode
-    return !CheminProgramme.isEmpty();
+    return !EtatChemins.CheminProgramme.isEmpty();
 }
 
 bool OuvreSelectionChemin() {

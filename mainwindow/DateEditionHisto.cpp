@@ -33,7 +33,7 @@ DateEditionHisto::DateEditionHisto()
 }
 
 void DateEditionHisto::onLoad() {
-    setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg"));
+    setPicture(common::EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg"));
 }
 
 void DateEditionHisto::DDebutPer_LostFocus() {

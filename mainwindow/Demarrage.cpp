@@ -4,22 +4,23 @@
 #include "mainwindow/Histo.h"
 #include "mainwindow/Histo2.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 using namespace platform::ui;
 
 namespace mainwindow {
 
-using common::JournalAppli;
+using common::EtatDuCommun;
 
 Demarrage::Demarrage() : Form(QStringLiteral("Démarrage"), QStringLiteral("Démarrage"), 1500, 1000) {}
 
 void ConfigureJournal() {
-    JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
-    JournalAppli->LogLevel(3);
-    JournalAppli->MaxFileIterations(3);
-    JournalAppli->MaxFileSize(1200000);
+    EtatDuCommun.JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
+    EtatDuCommun.JournalAppli->LogLevel(3);
+    EtatDuCommun.JournalAppli->MaxFileIterations(3);
+    EtatDuCommun.JournalAppli->MaxFileSize(1200000);
     // Without a trace file the program runs on; the next use makes a logger that writes nothing.
-    if (!JournalAppli->BeginLogging()) JournalAppli.reset();
+    if (!EtatDuCommun.JournalAppli->BeginLogging()) EtatDuCommun.JournalAppli.reset();
 }
 
 int Demarrage::FormatPourEcran(const QSize& pixels) {
@@ -30,8 +31,8 @@ int Demarrage::FormatPourEcran(const QSize& pixels) {
 
 void Demarrage::onLoad() {
     ConfigureJournal();
-    JournalAppli->CurrentProcedure(QStringLiteral("Form_Load"));
-    JournalAppli->IUPrint(2, QStringLiteral("démarrage de l'application"));
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("Form_Load"));
+    EtatDuCommun.JournalAppli->IUPrint(2, QStringLiteral("démarrage de l'application"));
 
     const int format = FormatPourEcran(services().screenSize());
     if (format == 0) {

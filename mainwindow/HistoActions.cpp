@@ -40,11 +40,10 @@ namespace mainwindow {
 using acts::LgCom;
 using acts::LGREG;
 using common::DemandeEntente;
+using common::EtatModesLignes;
+using common::EtatTypeCabinet;
 using common::FormateTotal;
 using common::LigneChoisie;
-using common::ModificationLigneEnCours;
-using common::SaisieActeActive;
-using common::TypeCabinetEnCours;
 using prescriptions::LgMedic;
 
 using platform::Currency;
@@ -153,7 +152,7 @@ void HistoBase::RedessineHisto() { redessineApresAction(); }
 // New lines and the line change
 
 void HistoBase::CmdActesClick() {
-    SaisieActeActive = true;
+    EtatModesLignes.SaisieActeActive = true;
     QuitteVueActesEnCours();
     acts::OuvreNouvelActe();
 }
@@ -206,7 +205,7 @@ void HistoBase::OuvreNoteHonoraires() {
 
 void HistoBase::ModifieLigneHisto() {
     if (HistoGrid->rows() <= 1) return;
-    ModificationLigneEnCours = true;
+    EtatModesLignes.ModificationLigneEnCours = true;
     try {
         // Each kind of line opens its own window: LgActe, LGREG, LgCom and LgMedic here; Fdevis and
         // FeuilleOrtho from their own areas of the program.
@@ -228,10 +227,10 @@ void HistoBase::ModifieLigneHisto() {
         }
         if (vueRendue) QuitteVueActesEnCours();
     } catch (...) {
-        ModificationLigneEnCours = false;
+        EtatModesLignes.ModificationLigneEnCours = false;
         throw;
     }
-    ModificationLigneEnCours = false;
+    EtatModesLignes.ModificationLigneEnCours = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -297,7 +296,9 @@ void HistoBase::cmdDevaliderClick() {
 // Grid actions
 
 void HistoBase::HistoGridKeyPress(int keyAscii) {
-    if (TypeCabinetEnCours == QLatin1String("2") || TypeCabinetEnCours == QLatin1String("3") || keyAscii != 13) return;
+    if (EtatTypeCabinet.TypeCabinetEnCours == QLatin1String("2") ||
+        EtatTypeCabinet.TypeCabinetEnCours == QLatin1String("3") || keyAscii != 13)
+        return;
     const FlexGrid& g = *HistoGrid;
     Currency actes, reglements, soins, protheses, odf;
     for (int r = g.row(); r >= 1 && r < g.rows(); ++r) {

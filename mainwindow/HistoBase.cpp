@@ -30,6 +30,8 @@
 #include "platform/ui/Pictograms.h"
 #include "platform/ui/Services.h"
 #include "settings/Fpass.h"
+#include "common/EtatCommun.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QLocale>
 #include <QSet>
@@ -39,26 +41,13 @@ using namespace platform::ui;
 namespace mainwindow {
 
 namespace Erreurs = common::Erreurs;
-using common::AffichageGris;
 using common::AfficheErreurBase;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
-using common::CheminXml;
+using common::EtatChemins;
+using common::EtatDuCommun;
+using common::EtatFenetre;
+using common::EtatPraticien;
+using common::EtatTypeCabinet;
 using common::FenetrePrincipale;
-using common::JournalAppli;
-using common::MargesImpression;
-using common::MotPasseAccepte;
-using common::NbLignesHistoPrat;
-using common::NomRecherche;
-using common::OptionsTiersPayantVisibles;
-using common::PratSalarie;
-using common::PratWord;
-using common::PrenomRecherche;
-using common::SaisieEntenteConservee;
-using common::TotauxCategories;
-using common::TypeCabinetEnCours;
-using common::TypeCabinetModifie;
 using patient::fdossier;
 using patient::OuvreFichePatient;
 
@@ -327,13 +316,13 @@ void HistoBase::onLoad() {
 // the trace file from here.
 void HistoBase::DonneContexteTeletransmission() {
     platform::claims::ClaimsContext contexte;
-    contexte.cheminDonnees = CheminDonnees;
-    contexte.cheminXml = CheminXml;
-    contexte.cheminFichiers = CheminFichiers;
+    contexte.cheminDonnees = EtatChemins.CheminDonnees;
+    contexte.cheminXml = EtatChemins.CheminXml;
+    contexte.cheminFichiers = EtatChemins.CheminFichiers;
     contexte.pratEnCours = [] { return common::CodePratEnCours(); };
     contexte.trace = [](const QString& procedure, int niveau, const QString& message) {
-        JournalAppli->CurrentProcedure(procedure);
-        JournalAppli->IUPrint(static_cast<std::uint8_t>(niveau), message);
+        EtatDuCommun.JournalAppli->CurrentProcedure(procedure);
+        EtatDuCommun.JournalAppli->IUPrint(static_cast<std::uint8_t>(niveau), message);
     };
     platform::claims::setClaimsContext(contexte);
 }
@@ -344,11 +333,11 @@ void HistoBase::ChargementFenetre() {
     Timer2->setEnabled(true);
 
     // 1.
-    MotPasseAccepte = false;
-    OptionsTiersPayantVisibles = true;
+    EtatFenetre.MotPasseAccepte = false;
+    EtatFenetre.OptionsTiersPayantVisibles = true;
 
     // 2. Folder settings (the window in its first-time mode when there is no row).
-    if (!ChargeChemins() || CheminProgramme.isEmpty()) {
+    if (!ChargeChemins() || EtatChemins.CheminProgramme.isEmpty()) {
         if (!forms().ended()) forms().endProgram();
         return;
     }
@@ -377,7 +366,7 @@ void HistoBase::ChargementFenetre() {
             setScreenMousePointer(vbHourglass);
 
             // 5. Schema upgrade, with the practice type's layout, then the widening of text columns.
-            MiseEnPageTypeCabinet = [this] { AppliqueTypeCabinet(TypeCabinetEnCours); };
+            MiseEnPageTypeCabinet = [this] { AppliqueTypeCabinet(EtatTypeCabinet.TypeCabinetEnCours); };
             MajStructureBases();
             MiseEnPageTypeCabinet = nullptr;
             if (forms().ended()) return;
@@ -391,10 +380,10 @@ void HistoBase::ChargementFenetre() {
 
             // 7. Print settings of the workstation's own Param.MDB.
             // An empty setting counts as 0 (it is never used as a divisor).
-            if (const auto marges = LitMargesImpression()) MargesImpression = *marges;
+            if (const auto marges = LitMargesImpression()) EtatFenetre.MargesImpression = *marges;
 
             // 8.
-            TotauxCategories.fill(platform::Currency());
+            EtatFenetre.TotauxCategories.fill(platform::Currency());
 
             // 9. Current practitioner and patient: the patient remembered when TabPat still has him,
             // else no patient (a new practice, a patient deleted since).
@@ -408,9 +397,9 @@ void HistoBase::ChargementFenetre() {
             if (const auto reglages = LitReglagesPraticien(common::session().codePraticien)) {
                 afficheLibellePraticien(reglages->libelle);
                 lblPraticienEnCours->setFontSize(reglages->libelle.size() < 19 ? 13 : 8);
-                PratSalarie = reglages->salarie;
-                PratWord = reglages->word;
-                NbLignesHistoPrat = reglages->nbLignesHisto;
+                EtatPraticien.PratSalarie = reglages->salarie;
+                EtatPraticien.PratWord = reglages->word;
+                EtatPraticien.NbLignesHistoPrat = reglages->nbLignesHisto;
                 PictureCamera->setVisible(reglages->camera);
             } else {
                 afficheLibellePraticien(QStringLiteral("Praticien Inconnu !!!"));
@@ -469,9 +458,10 @@ void HistoBase::ChargementFenetre() {
 // exists); leaving it ends the program unless the password was already accepted.
 void HistoBase::echecDemarrage(const DbError& erreur, bool motDePassePasse) {
     setScreenMousePointer(vbDefault);
-    JournalAppli->CurrentProcedure(QStringLiteral("Form_Load"));
-    JournalAppli->IUPrint(1, QStringLiteral("Erreur au démarrage"),
-                          {Variant(static_cast<long long>(erreur.number())), Variant(erreur.description())});
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("Form_Load"));
+    EtatDuCommun.JournalAppli->IUPrint(
+        1, QStringLiteral("Erreur au démarrage"),
+        {Variant(static_cast<long long>(erreur.number())), Variant(erreur.description())});
     AfficheErreurBase(erreur, vbOKOnly);
     try {
         OuvreSelectionChemin();
@@ -503,7 +493,7 @@ void HistoBase::onActivate() {
         } catch (...) {}
     };
     auto gris = [this] {
-        if (AffichageGris) setBackColor(0xC0C0C0);
+        if (EtatFenetre.AffichageGris) setBackColor(0xC0C0C0);
     };
     auto alarmesCabinet = [this] { PictureAlarme->setVisible(patient::AlarmesGeneralesDues(services().now().date())); };
     auto alarmesPatient = [this] {
@@ -517,18 +507,19 @@ void HistoBase::onActivate() {
     auto libelle = [this] { RefaitLibellePatient(); };
     // Only an orthodontic or mixed practice has the menu, whatever the start-up could read.
     auto ortho = [this] {
-        menuOrtho->setVisible(TypeCabinetEnCours == QStringLiteral("2") || TypeCabinetEnCours == QStringLiteral("3"));
+        menuOrtho->setVisible(EtatTypeCabinet.TypeCabinetEnCours == QStringLiteral("2") ||
+                              EtatTypeCabinet.TypeCabinetEnCours == QStringLiteral("3"));
     };
     auto typeModifie = [this] {
-        if (!TypeCabinetModifie) return;
+        if (!EtatTypeCabinet.TypeCabinetModifie) return;
         try {
-            AppliqueTypeCabinet(TypeCabinetEnCours);
+            AppliqueTypeCabinet(EtatTypeCabinet.TypeCabinetEnCours);
         } catch (...) {}
         try {
             common::RemplitAffichageHisto();
             AfficheHisto();
         } catch (...) {}
-        TypeCabinetModifie = false;
+        EtatTypeCabinet.TypeCabinetModifie = false;
     };
 
     if (estEcran800()) {
@@ -572,8 +563,8 @@ void HistoBase::AppliqueTypeCabinet(const QString& typeCabinet) {
     // The background is decoration only (the toolbar is made of buttons): a picture that cannot be
     // read leaves the plain background and is noted in the trace file.
     if (!d.image.isEmpty() && !setPicture(d.image)) {
-        JournalAppli->CurrentProcedure(QStringLiteral("AppliqueTypeCabinet"));
-        JournalAppli->IUPrint(2, QStringLiteral("image de fond introuvable"), {Variant(d.image)});
+        EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("AppliqueTypeCabinet"));
+        EtatDuCommun.JournalAppli->IUPrint(2, QStringLiteral("image de fond introuvable"), {Variant(d.image)});
     }
 }
 
@@ -670,7 +661,7 @@ void HistoBase::afficheEnTete(bool ligneLue) {
 }
 
 void HistoBase::BtnPatientMouseDown(int button, int shift, double x, double y) {
-    if (button == vbRightButton && TypeCabinetEnCours != QStringLiteral("1")) {
+    if (button == vbRightButton && EtatTypeCabinet.TypeCabinetEnCours != QStringLiteral("1")) {
         ortho::OuvreFichePatientAnnexe();
         return;
     }
@@ -684,10 +675,10 @@ void HistoBase::OuvreFichePatient() {
 
 void HistoBase::OuvreListingPatients() {
     if (common::session().vueActes == common::VueActes::EnCours) cmdActesEncoursClick();
-    SaisieEntenteConservee = false;
-    NomRecherche = common::session().patient.nom();
-    PrenomRecherche = common::session().patient.prenom();
-    patient::OuvreListingPatients(NomRecherche);
+    EtatFenetre.SaisieEntenteConservee = false;
+    EtatFenetre.NomRecherche = common::session().patient.nom();
+    EtatFenetre.PrenomRecherche = common::session().patient.prenom();
+    patient::OuvreListingPatients(EtatFenetre.NomRecherche);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -699,8 +690,8 @@ bool HistoBase::rendPraticienCourant(const QString& code) {
     if (praticien->desactive) return false;
     afficheLibellePraticien(praticien->libelle);
     PratEnCours->setText(praticien->code);
-    PratSalarie = praticien->salarie;
-    PratWord = praticien->word;
+    EtatPraticien.PratSalarie = praticien->salarie;
+    EtatPraticien.PratWord = praticien->word;
     return true;
 }
 

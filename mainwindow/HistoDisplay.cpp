@@ -28,16 +28,15 @@
 namespace mainwindow {
 
 namespace Bases = common::Bases;
-using common::CheminProgramme;
 using common::clsDataAccess;
 using common::clsFeuille;
 using common::clsTabPat;
+using common::EtatChemins;
+using common::EtatFenetre;
+using common::EtatPraticien;
+using common::EtatTypeCabinet;
 using common::FormateTotal;
-using common::HistoComplet;
 using common::LigneHisto;
-using common::NbLignesHistoPrat;
-using common::TotauxCategories;
-using common::TypeCabinetEnCours;
 
 using platform::Currency;
 using platform::Variant;
@@ -426,22 +425,22 @@ void affiche(bool complet) {
     const std::vector<LigneHisto> lignes = common::CalculeSoldesEtLitHisto();
     if (!complet) {
         if (f.menuHistoComplet) f.menuHistoComplet->setVisible(false);
-        HistoComplet = false;
+        EtatFenetre.HistoComplet = false;
     } else {
-        HistoComplet = true;
+        EtatFenetre.HistoComplet = true;
     }
     const bool soldeMasque = soldeMasquePour(codePrat);
     PrepareGrilleHisto(grille, DispositionPourEcran(platform::ui::services().screenSize()), soldeMasque);
-    TotauxCategories.fill(Currency());
+    EtatFenetre.TotauxCategories.fill(Currency());
 
-    const int nbLignes = NbLignesHistoPrat;
+    const int nbLignes = EtatPraticien.NbLignesHistoPrat;
     const CalculHisto calcul = CalculeAffichageHisto(lignes, complet ? -1 : nbLignes, LitCouleursHisto());
     const int k = RemplitGrilleHisto(grille, calcul);
     if (!complet && calcul.lignesOmises && f.menuHistoComplet) {
         f.menuHistoComplet->setCaption(QStringLiteral("&Histo Complet"));
         f.menuHistoComplet->setVisible(true);
     }
-    TotauxCategories = {calcul.soins, calcul.protheses, calcul.odf, calcul.autres};
+    EtatFenetre.TotauxCategories = {calcul.soins, calcul.protheses, calcul.odf, calcul.autres};
 
     // The balance in the patient file, then the header from the same row.
     Database patients(Bases::Patient());
@@ -471,7 +470,8 @@ void affiche(bool complet) {
     if (f.txtSolde) f.txtSolde->setText(total(calcul.solde));
     if (f.txtTotActes) f.txtTotActes->setText(total(calcul.totalActes));
 
-    if (TypeCabinetEnCours != QLatin1String("3") && TypeCabinetEnCours != QLatin1String("2")) {
+    if (EtatTypeCabinet.TypeCabinetEnCours != QLatin1String("3") &&
+        EtatTypeCabinet.TypeCabinetEnCours != QLatin1String("2")) {
         afficheLigneDeLibelle(f.Tprotheses, total(calcul.protheses));
         afficheLigneDeLibelle(f.Todf, total(calcul.odf));
         afficheLigneDeLibelle(f.Tsoins, total(calcul.soins));
@@ -501,20 +501,21 @@ void affiche(bool complet) {
             afficheLigneDeLibelle(f.lblPraticienEnCours, QStringLiteral("Praticien Inconnu !!!"));
         } else {
             const auto n = prat.field(0).tryLong();
-            NbLignesHistoPrat = n ? int(*n) : 13;
+            EtatPraticien.NbLignesHistoPrat = n ? int(*n) : 13;
         }
     }
 
-    const bool servicePack = platform::fs::fileExists(CheminProgramme + QStringLiteral("\\Fichiers\\ServicePack2.txt"));
+    const bool servicePack =
+        platform::fs::fileExists(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ServicePack2.txt"));
     masque.montre();
-    PositionneGrilleHisto(grille, k, NbLignesHistoPrat, servicePack, complet);
+    PositionneGrilleHisto(grille, k, EtatPraticien.NbLignesHistoPrat, servicePack, complet);
 }
 
 }  // namespace
 
 void AfficheHisto() { affiche(false); }
 void AfficheHistoComplet() { affiche(true); }
-void AfficheHistoEnCours() { HistoComplet ? AfficheHistoComplet() : AfficheHisto(); }
+void AfficheHistoEnCours() { EtatFenetre.HistoComplet ? AfficheHistoComplet() : AfficheHisto(); }
 
 void AfficheEtatOrtho() {
     ControlesHisto& f = fenetre();

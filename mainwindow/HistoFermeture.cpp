@@ -8,6 +8,7 @@
 #include "common/Erreurs.h"
 #include "common/clsLogger.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,15 +17,15 @@ using namespace platform::ui;
 
 namespace mainwindow {
 
-using common::JournalAppli;
+using common::EtatDuCommun;
 
 namespace {
 
 // The date of the last backup, recorded before the backup program starts.
 void noteSauvegarde() {
     if (!NoteDerniereSauvegarde()) {
-        JournalAppli->CurrentProcedure(QStringLiteral("menuSauvegarde_Click"));
-        JournalAppli->IUPrint(1, QStringLiteral("date de la dernière sauvegarde non enregistrée"));
+        EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("menuSauvegarde_Click"));
+        EtatDuCommun.JournalAppli->IUPrint(1, QStringLiteral("date de la dernière sauvegarde non enregistrée"));
     }
 }
 
@@ -43,13 +44,13 @@ void HistoBase::QuitterClick() {
         TraceEchec(QStringLiteral("Quitter_Click"), e);
     }
     CopieBasesPoste();
-    JournalAppli->CurrentProcedure(QStringLiteral("Form_Unload"));
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("Form_Unload"));
     if (estEcran800())
-        JournalAppli->IUPrint(1, QStringLiteral("Exiting"));
+        EtatDuCommun.JournalAppli->IUPrint(1, QStringLiteral("Exiting"));
     else
-        JournalAppli->IUPrint(2, QStringLiteral("fin de l'application"));
-    JournalAppli->StopLogging();
-    JournalAppli.reset();
+        EtatDuCommun.JournalAppli->IUPrint(2, QStringLiteral("fin de l'application"));
+    EtatDuCommun.JournalAppli->StopLogging();
+    EtatDuCommun.JournalAppli.reset();
     forms().endProgram();
 }
 

@@ -66,6 +66,7 @@
 #include "settings/ParametrageCabinet.h"
 #include "settings/TestCouleur1.h"
 #include "settings/preference.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QKeySequence>
 
@@ -78,9 +79,9 @@ using claims::FssN;
 using claims::ListingReglementsAuto;
 using claims::MailKORSA;
 using claims::MiseAJourLots;
-using common::CheminProgramme;
-using common::HistoComplet;
-using common::PratWord;
+using common::EtatChemins;
+using common::EtatFenetre;
+using common::EtatPraticien;
 using followup::CriteresStats;
 using followup::FrmJournee;
 using followup::GestionRelances;
@@ -423,11 +424,11 @@ void HistoBase::cmdActesEncoursClick() {
 void HistoBase::menuHistoCompletClick() {
     HourglassGuard sablier;
     if (menuHistoComplet->caption() == QStringLiteral("&Histo Complet")) {
-        HistoComplet = true;
+        EtatFenetre.HistoComplet = true;
         menuHistoComplet->setCaption(QStringLiteral("&Histo Limité"));
         AfficheHistoComplet();
     } else {
-        HistoComplet = false;
+        EtatFenetre.HistoComplet = false;
         menuHistoComplet->setCaption(QStringLiteral("&Histo Complet"));
         AfficheHisto();
     }

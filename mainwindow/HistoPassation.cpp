@@ -13,6 +13,7 @@
 #include "platform/core/Variant.h"
 #include "platform/fs/Presence.h"
 #include "platform/ui/Services.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QPointer>
 
@@ -20,10 +21,9 @@ using namespace platform::ui;
 
 namespace mainwindow {
 
-using common::CheminDonnees;
-using common::HistoComplet;
+using common::EtatChemins;
+using common::EtatFenetre;
 using common::RemplitAffichageHisto;
-using common::TotauxCategories;
 using common::VarianteIndicateurs;
 
 namespace {
@@ -41,7 +41,7 @@ void etape(const char* procedure, F&& f) {
 // The appointment book of this workstation: the one already running comes forward and takes the
 // patient from the hand-over rows just written; only when none runs is one started.
 void OuvreCarnetRDV() {
-    if (platform::fs::callForward(CheminDonnees, QStringLiteral("Tolvario"))) return;
+    if (platform::fs::callForward(EtatChemins.CheminDonnees, QStringLiteral("Tolvario"))) return;
     LanceProgrammePoste(QStringLiteral("Tolvario.exe"));
 }
 
@@ -88,11 +88,11 @@ void HistoBase::RendPatientEnCours(long long numero, VarianteIndicateurs variant
     RefaitLibellePatient();
     RetientPatientCabinet(numero);
     MajIndicateursMedicaux(variante);
-    TotauxCategories.fill(platform::Currency());
+    EtatFenetre.TotauxCategories.fill(platform::Currency());
     for (Label* l : {Tsoins, Tprotheses, Tautres, Todf})
         if (l) l->setCaption(QString());
-    if (HistoComplet) {
-        HistoComplet = false;
+    if (EtatFenetre.HistoComplet) {
+        EtatFenetre.HistoComplet = false;
         menuHistoComplet->setCaption(QStringLiteral("&Histo Complet"));
     }
     RemplitAffichageHisto();
@@ -105,7 +105,7 @@ void HistoBase::OubliePatientEnCours() {
     PosePatientEnCours(std::nullopt);
     RetientPatientCabinet(0);
     MajIndicateursMedicaux(VarianteIndicateurs::FichePatient);
-    TotauxCategories.fill(platform::Currency());
+    EtatFenetre.TotauxCategories.fill(platform::Currency());
     RemplitAffichageHisto();
     AfficheHisto();
     common::sessionModifiable().chiffres = common::ChiffresPatient{};
@@ -155,7 +155,7 @@ void HistoBase::Timer2Timer() {
         etape("Timer2_Timer", [&] { RetientPatientCabinet(cptid); });
         etape("Timer2_Timer", [&] { MajIndicateursMedicaux(VarianteIndicateurs::SansContreIndications); });
         etape("Timer2_Timer", [&] {
-            TotauxCategories.fill(platform::Currency());
+            EtatFenetre.TotauxCategories.fill(platform::Currency());
             for (Label* l : {Tsoins, Tprotheses, Tautres, Todf})
                 if (l) l->setCaption(QString());
         });

@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 #include <initializer_list>
 #include <memory>
@@ -19,13 +20,11 @@
 namespace mainwindow {
 
 namespace Bases = common::Bases;
-using common::CheminFichiers;
-using common::CheminProgramme;
 using common::clsCabinet;
 using common::clsDataAccess;
-using common::JournalAppli;
-using common::TypeCabinetEnCours;
-using common::TypeCabinetModifie;
+using common::EtatChemins;
+using common::EtatDuCommun;
+using common::EtatTypeCabinet;
 
 using platform::Variant;
 using platform::db::Database;
@@ -96,14 +95,14 @@ bool sansEchec(F&& f) {
     try {
         return f();
     } catch (const DbError& e) {
-        JournalAppli->CurrentProcedure(QStringLiteral("MajStructureBases"));
-        JournalAppli->IUPrint(1, QStringLiteral("Mise à jour de structure non faite"),
-                              {platform::Variant(e.number()), platform::Variant(e.description())});
+        EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("MajStructureBases"));
+        EtatDuCommun.JournalAppli->IUPrint(1, QStringLiteral("Mise à jour de structure non faite"),
+                                           {platform::Variant(e.number()), platform::Variant(e.description())});
         return true;
     } catch (const std::exception& e) {
-        JournalAppli->CurrentProcedure(QStringLiteral("MajStructureBases"));
-        JournalAppli->IUPrint(1, QStringLiteral("Mise à jour de structure non faite"),
-                              {platform::Variant(QString::fromUtf8(e.what()))});
+        EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("MajStructureBases"));
+        EtatDuCommun.JournalAppli->IUPrint(1, QStringLiteral("Mise à jour de structure non faite"),
+                                           {platform::Variant(QString::fromUtf8(e.what()))});
         return true;
     }
 }
@@ -133,11 +132,11 @@ void lisTypeCabinet() {
     cabinet.DataObject(donnees);
     cabinet.SQLSelect();
     if (!cabinet.TypeCabinet().isEmpty()) {
-        TypeCabinetEnCours = cabinet.TypeCabinet();
+        EtatTypeCabinet.TypeCabinetEnCours = cabinet.TypeCabinet();
     } else {
         // Only the type is written onto the row read (found by adr1): writing the whole record
         // back would fail on a row whose numeric settings are empty, and stop every start.
-        TypeCabinetEnCours = QStringLiteral("1");
+        EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
         cabinet.TypeCabinet(QStringLiteral("1"));
         donnees->SQLExecute(QStringLiteral("UPDATE Cabinet SET TypeCabinet = '1' WHERE adr1 = '") +
                             common::DoubleApostrophes(cabinet.adr1()) + QStringLiteral("'"));
@@ -220,9 +219,9 @@ void etapeB() {
     try {
         lisTypeCabinet();
     } catch (const DbError&) {
-        TypeCabinetEnCours = QStringLiteral("1");
+        EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
     }
-    TypeCabinetModifie = false;
+    EtatTypeCabinet.TypeCabinetModifie = false;
     if (MiseEnPageTypeCabinet) MiseEnPageTypeCabinet();
     if (!champsAjoutes) return;
 
@@ -266,7 +265,7 @@ DispositionTypeCabinet DispositionPourTypeCabinet(const QString& typeCabinet, bo
     DispositionTypeCabinet d;
     d.masqueMenuOrtho = typeCabinet == QLatin1String("1");
     const bool ortho = typeCabinet == QLatin1String("2") || typeCabinet == QLatin1String("3");
-    const QString dossier = CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\");
+    const QString dossier = EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\");
     if (!ortho) {
         d.image = dossier + (fenetre800x600 ? QStringLiteral("800x600version1.jpg") : QStringLiteral("1024x764.jpg"));
     } else {
@@ -362,8 +361,9 @@ static void convertitMontantsFamille() {
             valeurs.push_back({m ? Variant(*m) : Variant::null(), Variant(r.rowId())});
         });
         if (illisible) {
-            JournalAppli->CurrentProcedure(QStringLiteral("MajStructureBases"));
-            JournalAppli->IUPrint(1, QStringLiteral("Montants familiaux laissés en texte"), {Variant(*illisible)});
+            EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("MajStructureBases"));
+            EtatDuCommun.JournalAppli->IUPrint(1, QStringLiteral("Montants familiaux laissés en texte"),
+                                               {Variant(*illisible)});
             return;
         }
         base.addField(table, FieldDef(provisoire, JetType::Currency));
@@ -376,7 +376,8 @@ static void convertitMontantsFamille() {
 }
 
 void NettoieSuperJournauxOrphelins() {
-    for (const QString& dossier : {CheminFichiers, CheminProgramme + QStringLiteral("\\Fichiers")})
+    for (const QString& dossier :
+         {EtatChemins.CheminFichiers, EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers")})
         platform::db::clearOrphanSuperJournals(dossier);
 }
 

@@ -5,6 +5,7 @@
 #include "common/textes/Montants.h"
 #include "common/clsLogger.h"
 #include "platform/db/Database.h"
+#include "common/EtatCommun.h"
 
 #include <cmath>
 
@@ -52,11 +53,11 @@ void modifiePremiereLigne(const QString& fichier, const QString& table, const QS
 }  // namespace
 
 void TraceEchec(const QString& procedure, const std::exception& erreur) {
-    common::JournalAppli->CurrentProcedure(procedure);
+    common::EtatDuCommun.JournalAppli->CurrentProcedure(procedure);
     const auto* db = dynamic_cast<const DbError*>(&erreur);
-    common::JournalAppli->IUPrint(1, QStringLiteral("erreur"),
-                                  {db ? Variant(static_cast<long long>(db->number())) : Variant(),
-                                   db ? db->description() : QString::fromUtf8(erreur.what())});
+    common::EtatDuCommun.JournalAppli->IUPrint(1, QStringLiteral("erreur"),
+                                               {db ? Variant(static_cast<long long>(db->number())) : Variant(),
+                                                db ? db->description() : QString::fromUtf8(erreur.what())});
 }
 
 long long ValeurCode(const QString& code) { return std::llround(std::trunc(common::TexteVersDouble(code))); }

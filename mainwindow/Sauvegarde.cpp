@@ -11,7 +11,7 @@
 
 namespace mainwindow {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::db::Database;
 
@@ -28,9 +28,9 @@ QString DossierCopieSortie() { return QStringLiteral("c:\\MolvexKorsa\\Impressio
 
 int CopieBasesPoste() {
     int copies = 0;
-    const QString source = CheminProgramme + QStringLiteral("\\Fichiers\\");
+    const QString source = EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\");
     const QString cible = DossierCopieSortie() + QLatin1Char('\\');
-    if (CheminProgramme.isEmpty() || !platform::fs::folderExists(DossierCopieSortie())) return 0;
+    if (EtatChemins.CheminProgramme.isEmpty() || !platform::fs::folderExists(DossierCopieSortie())) return 0;
     for (const QString& nom : BasesCopieSortie()) {
         try {
             if (!platform::fs::fileExists(source + nom)) continue;
@@ -60,9 +60,9 @@ bool NoteDerniereSauvegarde() {
 }
 
 QString ProgrammePoste(const QString& nomProgramme) {
-    if (CheminProgramme.isEmpty()) return QString();
+    if (EtatChemins.CheminProgramme.isEmpty()) return QString();
     QString chemin;
-    if (!platform::fs::childPath(CheminProgramme, nomProgramme, &chemin)) return QString();
+    if (!platform::fs::childPath(EtatChemins.CheminProgramme, nomProgramme, &chemin)) return QString();
     if (platform::fs::fileExists(chemin)) return chemin;
     const bool exe = nomProgramme.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
     if (exe) {
@@ -78,7 +78,7 @@ QString ProgrammePoste(const QString& nomProgramme) {
 
 bool LanceProgrammePoste(const QString& nomProgramme) {
     QString chemin = ProgrammePoste(nomProgramme);
-    if (chemin.isEmpty() && !platform::fs::childPath(CheminProgramme, nomProgramme, &chemin)) return false;
+    if (chemin.isEmpty() && !platform::fs::childPath(EtatChemins.CheminProgramme, nomProgramme, &chemin)) return false;
     // A missing program fails to start, and the caller ignores it.
     return platform::ui::services().startProgram(chemin);
 }

@@ -13,8 +13,7 @@
 namespace mainwindow {
 
 namespace Bases = common::Bases;
-using common::CheminDonnees;
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::VersionVersNombre;
 
 using platform::db::Database;
@@ -64,7 +63,7 @@ bool verifiePoste(const QString& nomFichierVersion) {
             QStringLiteral("Voulez-vous installer la mise à jour ") + partagee + QStringLiteral(" d'Molvex ?"), vbYesNo,
             QStringLiteral("Mise à jour disponible")) == vbYes) {
         const QString installeur =
-            common::InstalleurMiseAJour(CheminDonnees + QStringLiteral("\\Impression"), partagee);
+            common::InstalleurMiseAJour(EtatChemins.CheminDonnees + QStringLiteral("\\Impression"), partagee);
         if (!installeur.isEmpty()) services().startProgram(installeur);  // a missing installer is ignored
     } else {
         services().msgBox(
@@ -79,7 +78,8 @@ bool verifiePoste(const QString& nomFichierVersion) {
 bool verifieServeur(const QString& nomFichierVersion) {
     try {
         QString fichierTexte;
-        if (!platform::fs::childPath(CheminDonnees + QStringLiteral("\\Impression"), nomFichierVersion, &fichierTexte))
+        if (!platform::fs::childPath(EtatChemins.CheminDonnees + QStringLiteral("\\Impression"), nomFichierVersion,
+                                     &fichierTexte))
             return true;
         const std::optional<common::FichierVersion> offre = litTelechargement(fichierTexte);
         if (!offre) return true;
@@ -95,7 +95,7 @@ bool verifieServeur(const QString& nomFichierVersion) {
         // Only an installer that is there, whole and the one the version file names is offered: what
         // the start runs must be what the maker's server gave.
         const QString installeur =
-            common::InstalleurMiseAJour(CheminProgramme + QStringLiteral("\\Impression"), telechargee);
+            common::InstalleurMiseAJour(EtatChemins.CheminProgramme + QStringLiteral("\\Impression"), telechargee);
         if (installeur.isEmpty() || common::EmpreinteFichier(installeur) != offre->sha256) return true;
         if (services().msgBox(
                 QStringLiteral("Voulez-vous installer la mise à jour ") + telechargee + QStringLiteral(" d'Molvex ?"),
@@ -120,7 +120,7 @@ bool VerifVersionMajMolvex() {
         const QString nomFichierVersion = rs.field(0).toText();
         rs.close();
         db.close();
-        if (CheminDonnees != CheminProgramme) return verifiePoste(nomFichierVersion);
+        if (EtatChemins.CheminDonnees != EtatChemins.CheminProgramme) return verifiePoste(nomFichierVersion);
         return verifieServeur(nomFichierVersion);
     } catch (const DbError& e) {
         services().msgBox(QStringLiteral("Impossible de vérifier la version de Molvex :\n%1\n"

@@ -140,24 +140,25 @@ void editeCourrier(const Courrier& courrier) {
     common::ApplicationWord& word = nouveauWord(local);
     try {
         platform::ui::HourglassGuard sablier;
-        common::RemplitModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc"),
+        common::RemplitModeleEntete(word,
+                                    common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc"),
                                     cellules, EchecEnTete::Arrete, false);
-        common::EnregistreModeleEntete(word, common::CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc"),
-                                       true);
-        word.Ouvre(common::CheminProgramme + QStringLiteral("\\Documents\\") + courrier.corps);
+        common::EnregistreModeleEntete(
+            word, common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc"), true);
+        word.Ouvre(common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\") + courrier.corps);
         // The letter shows the filled heading: its cells where the body wants them ("Cellule<n>"), or,
         // in a body that has the bookmark "Entete", the whole heading there.
         word.PlaceEnTete();
         QString erreur;
         const auto lues = common::LitCellulesRemplies(
-            common::CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc"), 27, &erreur);
+            common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc"), 27, &erreur);
         if (!lues) throw common::Erreurs::AppelProcedureIncorrect(erreur);
         if (common::EcritCellulesAuxSignets(word, *lues) && word.SignetExiste(QStringLiteral("Appel"))) {
             // To a parent, the parent's title (cell 15); to the patient, the patient's (16).
             word.SelectionneSignet(QStringLiteral("Appel"));
             word.Ecrit(FormuleAppel(lues->at(14).trimmed().isEmpty() ? lues->at(15) : lues->at(14)));
         }
-        word.EnregistreSousDate(common::CheminProgramme + QStringLiteral("\\Word"), courrier.genre);
+        word.EnregistreSousDate(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word"), courrier.genre);
     } catch (const DbError& e) {
         common::SignaleErreurDocument(e.description());
         return;
@@ -224,12 +225,12 @@ void editeModeleOrtho(const QString& modele, const QString& prefixe,
     common::ApplicationWord& word = nouveauWord(local);
     try {
         platform::ui::HourglassGuard sablier;
-        word.Ouvre(common::CheminProgramme + QStringLiteral("\\Fichiers\\") + modele);
+        word.Ouvre(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\") + modele);
         for (const auto& [signet, valeur] : signets) {
             word.SelectionneSignet(signet);
             word.Ecrit(valeur);
         }
-        word.EnregistreSousDate(common::CheminProgramme + QStringLiteral("\\Word"), prefixe);
+        word.EnregistreSousDate(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word"), prefixe);
     } catch (const DbError& e) {
         common::SignaleErreurDocument(e.description());
         return;

@@ -115,7 +115,7 @@ ExamClinique::ExamClinique() : Form(QStringLiteral("ExamClinique"), QStringLiter
 }
 
 void ExamClinique::onLoad() {
-    setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\examclinique.jpg"));
+    setPicture(common::EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\examclinique.jpg"));
     numPatient_ = common::session().patient.numero().value_or(0);
     charge_ = true;
     try {

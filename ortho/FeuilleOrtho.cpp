@@ -280,7 +280,7 @@ FeuilleOrtho::FeuilleOrtho() : Form(QStringLiteral("FeuilleOrtho"), QStringLiter
 FeuilleOrthoVerso& FeuilleOrtho::verso() const { return form<FeuilleOrthoVerso>(); }
 
 void FeuilleOrtho::onLoad() {
-    setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\dementente.jpg"));
+    setPicture(common::EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\dementente.jpg"));
     for (TextBox* t : {NumSemestre, NumAnnee, InfoAutres}) t->setEnabled(false);
     for (const Classe& c : Classes()) (this->*c.cote)->setEnabled(false);
     charge_ = true;

@@ -137,7 +137,7 @@ FeuilleOrthoVerso::FeuilleOrthoVerso() : Form(QStringLiteral("FeuilleOrthoVerso"
 }
 
 void FeuilleOrthoVerso::onLoad() {
-    setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\demententerecto.jpg"));
+    setPicture(common::EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\demententerecto.jpg"));
     DateAccident->setEnabled(false);
     DateCessActivite->setEnabled(false);
     InfoAutreCas->setEnabled(false);

@@ -163,7 +163,7 @@ void FichePatientAnnexe::PositionneEditeurPlan() { placeEditeur(MSFlexEditor, tx
 void FichePatientAnnexe::PositionneEditeurObjectifs() { placeEditeur(MSFlexEditor2, txtEditor2); }
 
 void FichePatientAnnexe::onLoad() {
-    setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\patannexe.jpg"));
+    setPicture(common::EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\patannexe.jpg"));
     MSFlexEditor->setColWidth(0, 3510);
     MSFlexEditor->setColWidth(1, 3510);
     MSFlexEditor->setRow(0);

@@ -13,8 +13,7 @@
 
 namespace ortho {
 
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using platform::db::DbError;
 
 namespace {
@@ -236,7 +235,7 @@ bool ImprimeEtClasse(common::ApplicationWord& word, const QString& prefixe) {
     // A print the document layer could not make is told there, once.
     if (!word.DocumentActif().printOut(1)) return false;
     try {
-        word.EnregistreSousDate(CheminProgramme + QStringLiteral("\\Word"), prefixe);
+        word.EnregistreSousDate(EtatChemins.CheminProgramme + QStringLiteral("\\Word"), prefixe);
     } catch (const DbError& e) {
         common::SignaleErreurDocument(e.description());
         return false;
@@ -245,12 +244,12 @@ bool ImprimeEtClasse(common::ApplicationWord& word, const QString& prefixe) {
 }
 
 bool ImprimeDemandeRecto(const EnteteDemande& entete, const PageDemande& page) {
-    return ImprimeDemande(CheminProgramme + QStringLiteral("\\Fichiers\\FeuilleOrtho.doc"),
+    return ImprimeDemande(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\FeuilleOrtho.doc"),
                           CalculeSignetsRecto(entete, page));
 }
 
 bool ImprimeDemandeVerso(const PageDemande& page) {
-    return ImprimeDemande(CheminProgramme + QStringLiteral("\\Fichiers\\FeuilleOrthoVerso.doc"),
+    return ImprimeDemande(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\FeuilleOrthoVerso.doc"),
                           CalculeSignetsVerso(page));
 }
 
@@ -258,7 +257,7 @@ bool ImprimeStatOrtho(const QStringList& cellules, const QString& date) {
     platform::ui::HourglassGuard sablier;
     common::ApplicationWord word;
     try {
-        word.Ouvre(CheminFichiers + QStringLiteral("\\StatOrtho.doc"));
+        word.Ouvre(EtatChemins.CheminFichiers + QStringLiteral("\\StatOrtho.doc"));
         word.SelectionneSignet(QStringLiteral("Début"));
         for (int i = 0; i < cellules.size(); ++i) {
             // No move after the last cell: the table keeps its five rows.

@@ -89,7 +89,8 @@ ListingDemEntente::ListingDemEntente()
 }
 
 void ListingDemEntente::onLoad() {
-    setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv.jpg"));  // missing: plain back
+    setPicture(common::EtatChemins.CheminProgramme +
+               QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv.jpg"));  // missing: plain back
     const QSize ecran = services().screenSize();  // centred on the screen
     move((ecran.width() * 15 - width()) / 2, (ecran.height() * 15 - height()) / 2);
     common::ExecuteSansArret([&] {

@@ -31,7 +31,8 @@ StatOrtho::StatOrtho() : Form(QStringLiteral("StatOrtho"), QStringLiteral("Stati
 }
 
 void StatOrtho::onLoad() {
-    setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\statortho.jpg"));  // missing: plain back
+    setPicture(common::EtatChemins.CheminProgramme +
+               QStringLiteral("\\Dents\\Sreenshoot\\statortho.jpg"));  // missing: plain back
     const QSize ecran = services().screenSize();  // centred on the screen
     move((ecran.width() * 15 - width()) / 2, (ecran.height() * 15 - height()) / 2);
     CodePratStats->setText(common::CodePratEnCours().left(2));

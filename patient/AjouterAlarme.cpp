@@ -11,7 +11,7 @@
 using namespace platform::ui;
 namespace patient {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::FenetrePrincipale;
 
 using platform::Variant;
@@ -42,7 +42,7 @@ AjouterAlarme::AjouterAlarme()
 }
 
 void AjouterAlarme::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\creation_contact.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\creation_contact.jpg"));
     CodePrat->setText(common::CodePratEnCours());
     const QSize ecran = services().screenSize();
     move((ecran.width() * 15 - width()) / 2, (ecran.height() * 15 - height()) / 2);

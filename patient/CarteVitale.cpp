@@ -17,7 +17,7 @@
 
 namespace patient {
 
-using common::CheminXml;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::Database;
@@ -131,8 +131,8 @@ bool NumeroImageCarteValide(const QString& numero) {
 
 bool EnregistreDerniereCarte(const QByteArray& image, QString* erreur) {
     QString chemin;
-    if (!platform::fs::childPath(CheminXml, QStringLiteral("CV.xml"), &chemin)) {
-        if (erreur) *erreur = QStringLiteral("Le dossier d'échange %1 n'est pas valide.").arg(CheminXml);
+    if (!platform::fs::childPath(EtatChemins.CheminXml, QStringLiteral("CV.xml"), &chemin)) {
+        if (erreur) *erreur = QStringLiteral("Le dossier d'échange %1 n'est pas valide.").arg(EtatChemins.CheminXml);
         return false;
     }
     return ecritFichier(chemin, image, erreur);

@@ -12,7 +12,7 @@
 using namespace platform::ui;
 namespace patient {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::DbError;
@@ -56,7 +56,7 @@ CreationEmpreinte::CreationEmpreinte()
 }
 
 void CreationEmpreinte::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\creation_contact.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\creation_contact.jpg"));
     TypePatient->clear();
     TypePatient->addItem(QStringLiteral("Assuré"));
     TypePatient->addItem(QStringLiteral("Bénéficiaire"));

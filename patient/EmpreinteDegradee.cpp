@@ -13,7 +13,7 @@
 namespace patient {
 
 namespace Bases = common::Bases;
-using common::CheminXml;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::Database;
@@ -85,11 +85,11 @@ bool EnregistreEmpreinteDegradee(long long cptid, const SaisieEmpreinte& s, QStr
                          .arg(dateNais));
 
     platform::xml::XmlDocument image;
-    if (!image.load(CheminXml + QStringLiteral("\\CarteVitaleDegradee.xml")))
+    if (!image.load(EtatChemins.CheminXml + QStringLiteral("\\CarteVitaleDegradee.xml")))
         return refus(
             QStringLiteral(
                 "Le modèle CarteVitaleDegradee.xml du dossier %1 n'a pas pu être lu : l'empreinte n'a pas été créée.")
-                .arg(CheminXml));
+                .arg(EtatChemins.CheminXml));
     image.setTextOf(QStringLiteral("//NumImmat"), numeroSS);
     image.setTextOf(QStringLiteral("//TypeImmat"), s.assure ? QStringLiteral("A") : QStringLiteral("B"));
     {

@@ -7,8 +7,6 @@ namespace patient {
 
 EtatDossiers EtatDesDossiers;
 
-int& TypeLienListing = EtatDesDossiers.TypeLienListing;
-
 namespace {
 const common::EnregistrementRemise remiseDossiers{"patient", [] { EtatDesDossiers = EtatDossiers{}; }};
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // What the patient windows keep between calls, in one object (EtatDesDossiers), put back as at program
-// start by the program's reset (common/Remises.h). The names the windows read and write are bound to
-// its members in FrmListing.h.
+// start by the program's reset (common/Remises.h). Each value is read and written through this object
+// only.
 
 namespace patient {
 

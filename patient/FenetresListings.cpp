@@ -17,7 +17,7 @@
 
 namespace patient {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using platform::db::DbError;
 using platform::ui::ComboBox;
 using platform::ui::Control;
@@ -91,7 +91,7 @@ CorrectionErreur::CorrectionErreur()
 }
 
 void CorrectionErreur::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\erreur.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\erreur.jpg"));
     remplitChoix();
 }
 
@@ -218,7 +218,7 @@ void ListingJournalPatients::affiche(const std::vector<LigneJournal>& lignes) {
 }
 
 void ListingJournalPatients::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv.jpg"));
     common::ExecuteSansArret([this] {
         if (visualisees_) {
             LimiteFichesVisualisees();
@@ -307,7 +307,7 @@ ListingPatientsAnniv::ListingPatientsAnniv()
 }
 
 void ListingPatientsAnniv::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv.jpg"));
     HourglassGuard sablier;
     std::vector<QStringList> cellules;
     common::ExecuteSansArret([&] {
@@ -369,7 +369,7 @@ ListingPatientsRDV::ListingPatientsRDV()
 }
 
 void ListingPatientsRDV::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv new.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv new.jpg"));
     DateJour->setText(services().now().date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
@@ -402,7 +402,7 @@ void ListingPatientsRDV::decale(int jours) {
 
 void ListingPatientsRDV::btn_Imprimer_Click() {
     common::ListeTableau liste;
-    liste.modele = CheminProgramme + QStringLiteral("\\Fichiers\\ListingPatientsRDV.doc");
+    liste.modele = EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ListingPatientsRDV.doc");
     liste.signetDebut = QStringLiteral("SignetDeb");
     for (const LigneRDVJour& l : lignes_)
         liste.lignes.push_back({l.debut.trimmed(), l.fin.trimmed().left(27), l.commentaire.trimmed().left(27),

@@ -13,8 +13,7 @@
 
 namespace patient {
 
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::Database;
@@ -27,12 +26,12 @@ bool ImprimeFichePatient(const std::vector<std::pair<QString, QString>>& textes,
         doc.close();
         return false;
     };
-    if (!doc.open(CheminProgramme + QStringLiteral("\\Fichiers\\FichePatient.doc"))) return echec();
+    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\FichePatient.doc"))) return echec();
     for (const auto& [signet, texte] : textes)
         if (!doc.selectBookmark(signet) || !doc.typeText(texte)) return echec();
     QString pourquoi;
-    if (common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("FichePatient"),
-                                       &pourquoi)
+    if (common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
+                                       QStringLiteral("FichePatient"), &pourquoi)
             .isEmpty()) {
         if (erreur) *erreur = pourquoi;
         doc.close();
@@ -59,11 +58,12 @@ bool LitPraticienUtiliseWord(const QString& codePrat) {
 
 bool ImprimeQuestionnaire(QString* erreur) {
     platform::word::WordDocument doc;
-    if (!doc.open(CheminProgramme + QStringLiteral("\\Documents\\QuestMed.doc"))) {
+    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\QuestMed.doc"))) {
         if (erreur) *erreur = doc.error();
         return false;
     }
-    if (common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Quest"), erreur)
+    if (common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
+                                       QStringLiteral("Quest"), erreur)
             .isEmpty()) {
         doc.close();
         return false;
@@ -75,14 +75,14 @@ bool ImprimeQuestionnaire(QString* erreur) {
 }
 
 void EcritEchangeTTexte(int numeroPraticien) {
-    QFile ttexte(platform::fs::nativePath(CheminFichiers + QStringLiteral("\\TTexte")));
+    QFile ttexte(platform::fs::nativePath(EtatChemins.CheminFichiers + QStringLiteral("\\TTexte")));
     if (ttexte.open(QIODevice::ReadWrite)) {
         const qint16 n = static_cast<qint16>(numeroPraticien);
         const char octets[2] = {static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF)};
         ttexte.seek(0);
         ttexte.write(octets, 2);
     }
-    QFile rec(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\RecTText")));
+    QFile rec(platform::fs::nativePath(EtatChemins.CheminProgramme + QStringLiteral("\\RecTText")));
     if (rec.open(QIODevice::ReadWrite)) {
         QByteArray enr = rec.read(33);
         enr = enr.leftJustified(33, ' ');

@@ -8,7 +8,7 @@
 using namespace platform::ui;
 namespace patient {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::db::DbError;
 
@@ -35,7 +35,7 @@ FrmBeneficiaireVitale::FrmBeneficiaireVitale()
 }
 
 void FrmBeneficiaireVitale::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv_2.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv_2.jpg"));
     setScreenMousePointer(vbDefault);
 }
 

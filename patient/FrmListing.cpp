@@ -8,13 +8,13 @@
 #include "patient/Patient.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
+#include "patient/Etat.h"
 
 using namespace platform::ui;
 namespace patient {
 
-using common::CheminProgramme;
-using common::ModeListing;
-using common::NomRecherche;
+using common::EtatChemins;
+using common::EtatFenetre;
 
 using platform::Variant;
 using platform::db::DbError;
@@ -61,8 +61,8 @@ FrmListing::FrmListing() : Form(QStringLiteral("FrmListing"), QStringLiteral("Li
 }
 
 void FrmListing::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg"));
-    const QString nom = NomRecherche.trimmed();
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg"));
+    const QString nom = EtatFenetre.NomRecherche.trimmed();
     if (nom.isEmpty()) return;
     TxtPatient->setText(nom);
 }
@@ -123,7 +123,7 @@ void FrmListing::Grille1_Click() {
     const long long n = *numero;
     const QDate jour = services().now().date();
     setScreenMousePointer(vbHourglass);
-    if (ModeListing == 5) {
+    if (EtatFenetre.ModeListing == 5) {
         if (common::FenetrePrincipale) {
             try {
                 if (LitFichePatient(n, jour))
@@ -132,7 +132,7 @@ void FrmListing::Grille1_Click() {
                 erreurBase(QStringLiteral("Le patient n'a pas pu être rendu courant."), e);
             }
         }
-    } else if (ModeListing == 1) {
+    } else if (EtatFenetre.ModeListing == 1) {
         auto& f = form<Ident_Pat>();
         f.PrepareNouveauPatient();
         try {
@@ -147,7 +147,7 @@ void FrmListing::Grille1_Click() {
                 // The list of opened files is a log: the record is shown without it.
             }
         }
-    } else if (ModeListing == 3) {
+    } else if (EtatFenetre.ModeListing == 3) {
         auto& f = form<Ident_Pat>();
         const auto patient = f.numeroAffiche();
         if (!patient) {
@@ -158,8 +158,9 @@ void FrmListing::Grille1_Click() {
             NomsLien choisi;
             ResultatLien r = ResultatLien::Enregistre;
             try {
-                r = TypeLienListing == 0 ? EnregistreLienFamilial(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi)
-                                         : EnregistreLienAssure(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi);
+                r = EtatDesDossiers.TypeLienListing == 0
+                        ? EnregistreLienFamilial(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi)
+                        : EnregistreLienAssure(*patient, f.Nom->text(), f.Prenom->text(), n, &choisi);
             } catch (const DbError& e) {
                 erreurBase(QStringLiteral("Le lien n'a pas été enregistré."), e);
                 unload();
@@ -168,7 +169,7 @@ void FrmListing::Grille1_Click() {
             setScreenMousePointer(vbDefault);
             switch (r) {
                 case ResultatLien::Enregistre:
-                    if (TypeLienListing == 0) {
+                    if (EtatDesDossiers.TypeLienListing == 0) {
                         f.NLienFam->setText(choisi.nom);
                         f.PLienfam->setText(choisi.prenom);
                     } else {

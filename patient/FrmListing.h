@@ -11,9 +11,6 @@
 
 namespace patient {
 
-// With ModeListing 3: 0 family head, 1 insured person (a member of EtatDesDossiers, patient/Etat.h).
-extern int& TypeLienListing;
-
 class FrmListing : public platform::ui::Form {
     Q_OBJECT
 public:

@@ -19,6 +19,8 @@
 #include "patient/flist2.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
+#include "patient/Etat.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -27,13 +29,10 @@ using namespace platform::ui;
 namespace patient {
 
 using common::AjusteLongueur;
-using common::CheminAlbum;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
+using common::EtatTypeCabinet;
 using common::FenetrePrincipale;
-using common::ModeListing;
-using common::NomRecherche;
-using common::PrenomRecherche;
-using common::TypeCabinetEnCours;
 
 using platform::Variant;
 using platform::db::DbError;
@@ -308,7 +307,7 @@ Ident_Pat::Ident_Pat() : Form(QStringLiteral("Ident_Pat"), QStringLiteral("IDENT
 // Load, activation, keys
 
 void Ident_Pat::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\identification_patient.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\identification_patient.jpg"));
     rechercheVilleActive_ = true;
     afficheEtatPatient(false);
 }
@@ -319,11 +318,13 @@ void Ident_Pat::onActivate() {
     Label14->setVisible(true);
     MutuelleBon->setVisible(true);
     mutuelle->setVisible(false);
-    const bool ortho = TypeCabinetEnCours == QStringLiteral("2") || TypeCabinetEnCours == QStringLiteral("3");
+    const bool ortho = EtatTypeCabinet.TypeCabinetEnCours == QStringLiteral("2") ||
+                       EtatTypeCabinet.TypeCabinetEnCours == QStringLiteral("3");
     Label4->setCaption(ortho ? QStringLiteral("N° de moulage :") : QStringLiteral("N° de personnel :"));
     Etiquette16->setCaption(ortho ? QStringLiteral("Dentiste Traitant :") : QStringLiteral("Médecin traitant :"));
-    setPicture(CheminProgramme + (ortho ? QStringLiteral("\\Dents\\Sreenshoot\\identification_patientortho.jpg")
-                                        : QStringLiteral("\\Dents\\Sreenshoot\\identification_patient.jpg")));
+    setPicture(EtatChemins.CheminProgramme +
+               (ortho ? QStringLiteral("\\Dents\\Sreenshoot\\identification_patientortho.jpg")
+                      : QStringLiteral("\\Dents\\Sreenshoot\\identification_patient.jpg")));
 }
 
 void Ident_Pat::keyPressEvent(QKeyEvent* e) {
@@ -846,29 +847,29 @@ void Ident_Pat::cmdSupprimerPatient_Click() {
 // Links, search, family
 
 void Ident_Pat::Nom_DblClick() {
-    NomRecherche = Nom->text();
-    PrenomRecherche = Prenom->text();
+    EtatFenetre.NomRecherche = Nom->text();
+    EtatFenetre.PrenomRecherche = Prenom->text();
     setScreenMousePointer(vbHourglass);
-    ModeListing = 1;
+    EtatFenetre.ModeListing = 1;
     ouvreListe(gaucheListeRecherche(), 700);
 }
 
 void Ident_Pat::cmdListing_Click() { Nom_DblClick(); }
 
 void Ident_Pat::NLienFam_DblClick() {
-    ModeListing = 3;
-    NomRecherche = common::trimSpaces(Nom->text());
-    PrenomRecherche = common::trimSpaces(Prenom->text());
-    TypeLienListing = 0;
+    EtatFenetre.ModeListing = 3;
+    EtatFenetre.NomRecherche = common::trimSpaces(Nom->text());
+    EtatFenetre.PrenomRecherche = common::trimSpaces(Prenom->text());
+    EtatDesDossiers.TypeLienListing = 0;
     ouvreListe(700, 700);
 }
 
 void Ident_Pat::AssureSocN_DblClick() {
     setScreenMousePointer(vbHourglass);
-    ModeListing = 3;
-    NomRecherche = AjusteLongueur(Nom->text(), 20);
-    PrenomRecherche = AjusteLongueur(Prenom->text(), 15);
-    TypeLienListing = 1;
+    EtatFenetre.ModeListing = 3;
+    EtatFenetre.NomRecherche = AjusteLongueur(Nom->text(), 20);
+    EtatFenetre.PrenomRecherche = AjusteLongueur(Prenom->text(), 15);
+    EtatDesDossiers.TypeLienListing = 1;
     ouvreListe(700, 700);
 }
 
@@ -1048,8 +1049,8 @@ void OuvreFichePatient(std::optional<long long> numPatientEnCours) {
 }
 
 void OuvreListingPatients(const QString& nomRecherche) {
-    NomRecherche = nomRecherche;
-    ModeListing = 5;
+    EtatFenetre.NomRecherche = nomRecherche;
+    EtatFenetre.ModeListing = 5;
     setScreenMousePointer(vbHourglass);
     ouvreListe(200, 800);
 }
@@ -1165,8 +1166,8 @@ void Ident_Pat::cmdImprimer_Click() {
 // Questionnaire, photo album
 
 void Ident_Pat::btn_question_MouseDown(int bouton) {
-    const bool examen = TypeCabinetEnCours == QStringLiteral("2") ||
-                        (TypeCabinetEnCours == QStringLiteral("3") && bouton == vbRightButton);
+    const bool examen = EtatTypeCabinet.TypeCabinetEnCours == QStringLiteral("2") ||
+                        (EtatTypeCabinet.TypeCabinetEnCours == QStringLiteral("3") && bouton == vbRightButton);
     if (examen) {
         if (common::FenetrePrincipale) common::FenetrePrincipale->OuvreExamenClinique();
         return;
@@ -1202,8 +1203,8 @@ void Ident_Pat::cmdQuestionnaire_Click() {
 void Ident_Pat::Photopat_DblClick() {
     Sablier s;
     // The number, the name (one argument, blanks and all) and the album folder, by argument list.
-    services().startProgram(CheminProgramme + QStringLiteral("\\Album.exe"),
-                            {IdPat->caption(), Nom->text(), CheminAlbum});
+    services().startProgram(EtatChemins.CheminProgramme + QStringLiteral("\\Album.exe"),
+                            {IdPat->caption(), Nom->text(), EtatChemins.CheminAlbum});
 }
 
 }  // namespace patient

@@ -15,9 +15,7 @@
 
 namespace patient {
 
-using common::CheminDocuments;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using platform::db::DbError;
 using platform::ui::CheckBox;
 using platform::ui::ComboBox;
@@ -138,7 +136,7 @@ ListingClient::ListingClient() : Form(QStringLiteral("ListingClient"), QStringLi
 }
 
 void ListingClient::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_pat.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_pat.jpg"));
     Var->setText(QStringLiteral("1"));
     common::ExecuteSansArret([this] {
         const ListesListing l = LitListesListing();
@@ -281,7 +279,7 @@ void ListingClient::FactImpayé_Click() { common::BasculeMarque(*FactImpayé); }
 
 void ListingClient::btn_imp_Click() {
     common::ListeTableau liste;
-    liste.modele = CheminFichiers + QStringLiteral("\\ListingClient.doc");
+    liste.modele = EtatChemins.CheminFichiers + QStringLiteral("\\ListingClient.doc");
     liste.signetDebut = QStringLiteral("Début");
     for (const LigneListing& l : lignes_)
         liste.lignes.push_back({l.cptid, l.nom, l.prenom, l.telephone, l.adresse, l.codePostal, l.ville, l.dateDerLg});

@@ -12,7 +12,7 @@
 using namespace platform::ui;
 namespace patient {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::FenetrePrincipale;
 
 using platform::Variant;
@@ -56,7 +56,7 @@ void VisualiserAlarmes::ConstruitListe() {
     const QDate jour = services().now().date();
     setCaption(QStringLiteral("Les Alarmes du ") +
                QLocale(QLocale::French).toString(jour, QStringLiteral("dddd dd MMMM yyyy")));
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listealarme.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listealarme.jpg"));
     const bool generales = VientDePourAlarme->text() == QStringLiteral("HISTO");
     // The patient's alarms need a patient: with none the list stays empty.
     const auto patient = common::NumeroPatientEnCours();

@@ -6,7 +6,7 @@
 using namespace platform::ui;
 namespace patient {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::db::DbError;
 
@@ -48,7 +48,9 @@ ComboBox* fdossier::liste(int k) const {
     }
 }
 
-void fdossier::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\dossier.jpg")); }
+void fdossier::onLoad() {
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\dossier.jpg"));
+}
 
 void fdossier::Image1_Click() { SignaleImpressionIndisponible(); }
 

@@ -11,7 +11,7 @@
 using namespace platform::ui;
 namespace patient {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::DbError;
@@ -40,7 +40,9 @@ flist2::flist2() : Form(QStringLiteral("flist2"), QStringLiteral("Liste des lien
     connect(btn_anul, &Control::click, this, [this] { btn_anul_Click(); });
 }
 
-void flist2::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg")); }
+void flist2::onLoad() {
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg"));
+}
 
 void flist2::txtNumPatient_Change() {
     const auto n = common::LitNumeroPatient(txtNumPatient->text());

@@ -7,13 +7,14 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/Medic.h"
+#include "prescriptions/Etat.h"
 
 using namespace platform::ui;
 
 namespace prescriptions {
 
-using common::AffichageGris;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
 
 namespace {
 
@@ -79,12 +80,12 @@ EcritMed::EcritMed() : Form(QStringLiteral("EcritMed"), QStringLiteral("ECRITURE
 }
 
 void EcritMed::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\ecrit_medic.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\ecrit_medic.jpg"));
     common::ExecuteSansArret([this] { rechargeListes(); });
 }
 
 void EcritMed::onActivate() {
-    if (AffichageGris) setBackColor(0xC0C0C0);
+    if (EtatFenetre.AffichageGris) setBackColor(0xC0C0C0);
 }
 
 void EcritMed::onQueryUnload(int& cancel, int unloadMode) {
@@ -158,7 +159,7 @@ void EcritMed::btn_go_Click() {
     s.conditionnement = EmConditionnement->text();
     s.contenance = EmContenance->text();
     std::optional<long long> numero;
-    if (!NouveauMedicament) numero = NumMedicament->text().toLongLong();
+    if (!EtatDesOrdonnances.NouveauMedicament) numero = NumMedicament->text().toLongLong();
     ResultatMedicament r;
     {
         HourglassGuard sablier;

@@ -9,8 +9,8 @@ using namespace platform::ui;
 
 namespace prescriptions {
 
-using common::AffichageGris;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
 
 namespace {
 const QString kEnregFamille = QStringLiteral("Enreg.");
@@ -46,10 +46,12 @@ EditeurFamilles::EditeurFamilles(const QString& nom, const QString& titre, Model
     connect(btn_stop, &Control::click, this, &EditeurFamilles::btn_stop_Click);
 }
 
-void EditeurFamilles::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\stat_1.jpg")); }
+void EditeurFamilles::onLoad() {
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\stat_1.jpg"));
+}
 
 void EditeurFamilles::onActivate() {
-    if (AffichageGris) setBackColor(0xC0C0C0);
+    if (EtatFenetre.AffichageGris) setBackColor(0xC0C0C0);
     common::ExecuteSansArret([this] { rafraichitListe(); });
 }
 

@@ -7,8 +7,6 @@ namespace prescriptions {
 
 EtatOrdonnances EtatDesOrdonnances;
 
-bool& NouveauMedicament = EtatDesOrdonnances.NouveauMedicament;
-
 namespace {
 const common::EnregistrementRemise remiseOrdonnances{"prescriptions", [] { EtatDesOrdonnances = EtatOrdonnances{}; }};
 }  // namespace

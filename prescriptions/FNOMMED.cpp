@@ -12,8 +12,8 @@ using namespace platform::ui;
 
 namespace prescriptions {
 
-using common::AffichageGris;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
 using common::ExecuteSansArret;
 
 namespace {
@@ -48,10 +48,12 @@ FNOMMED::FNOMMED() : Form(QStringLiteral("FNOMMED"), QStringLiteral("MEDICAMENTS
     connect(btn_annul, &Control::click, this, [this] { btn_annul_Click(); });
 }
 
-void FNOMMED::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg")); }
+void FNOMMED::onLoad() {
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg"));
+}
 
 void FNOMMED::onActivate() {
-    if (AffichageGris) setBackColor(kGris);
+    if (EtatFenetre.AffichageGris) setBackColor(kGris);
     ChargeListe();
 }
 

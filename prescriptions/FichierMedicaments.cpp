@@ -9,7 +9,7 @@
 namespace prescriptions {
 
 namespace Bases = common::Bases;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::Database;
@@ -330,7 +330,9 @@ std::vector<LigneListeMedicaments> LitListeMedicaments() {
     return lignes;
 }
 
-QString ModeleListeMedicaments() { return CheminProgramme + QStringLiteral("\\Documents\\ImprimeMedicaments.doc"); }
+QString ModeleListeMedicaments() {
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ImprimeMedicaments.doc");
+}
 
 bool RemplitListeMedicaments(platform::word::WordDocument& doc, const std::vector<LigneListeMedicaments>& lignes) {
     if (!doc.open(ModeleListeMedicaments())) return false;

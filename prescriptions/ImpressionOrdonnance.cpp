@@ -17,8 +17,8 @@
 namespace prescriptions {
 
 namespace BasesPoste = common::BasesPoste;
-using common::CheminProgramme;
-using common::PratWord;
+using common::EtatChemins;
+using common::EtatPraticien;
 
 using platform::Variant;
 using platform::db::Database;
@@ -76,7 +76,7 @@ void remplitValeurs(long long numPatient, long long praticien) {
         if (c) verifie(modele.typeText(*c), modele);
         verifie(modele.moveRightCell(), modele);
     }
-    platform::fs::makeFolder(CheminProgramme + QStringLiteral("\\Documents"));
+    platform::fs::makeFolder(EtatChemins.CheminProgramme + QStringLiteral("\\Documents"));
     verifie(modele.saveAs(CheminValeursOrdonnance()), modele);
     modele.close();
 }
@@ -108,7 +108,7 @@ bool routeWord(const DemandeImpressionOrdonnance& d, long long numPatient, long 
                 throw EchecWord{e.description()};
             }
         } else {
-            dossier = CheminProgramme + QStringLiteral("\\Word\\");
+            dossier = EtatChemins.CheminProgramme + QStringLiteral("\\Word\\");
             platform::fs::makeFolder(dossier);
         }
         const QString prefixe = d.dossierPatient && !d.apercu ? QString() : QStringLiteral("Ordo");
@@ -175,9 +175,15 @@ bool routeRapport(const DemandeImpressionOrdonnance& d, long long numPatient, lo
 
 }  // namespace
 
-QString CheminModeleOrdonnance() { return CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrdonnance.doc"); }
-QString CheminValeursOrdonnance() { return CheminProgramme + QStringLiteral("\\Documents\\ModèleOrdonnance1.doc"); }
-QString CheminMiseEnPageOrdonnance() { return CheminProgramme + QStringLiteral("\\Documents\\OrdonnanceType.doc"); }
+QString CheminModeleOrdonnance() {
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrdonnance.doc");
+}
+QString CheminValeursOrdonnance() {
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleOrdonnance1.doc");
+}
+QString CheminMiseEnPageOrdonnance() {
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\OrdonnanceType.doc");
+}
 
 std::vector<LigneOrdonnance> PrepareImprimeOrdonnance(const std::vector<LigneOrdonnance>& lignes) {
     std::vector<LigneOrdonnance> mises;
@@ -302,13 +308,13 @@ bool LanceImpressionOrdonnance(const DemandeImpressionOrdonnance& d) {
         HourglassGuard sablier;
         PrepareImprimeOrdonnance(d.lignes);
     } catch (const DbError& e) {
-        if (PratWord)
+        if (EtatPraticien.PratWord)
             afficheEchecWord(e.description());
         else
             afficheEchecRapport(e.description());
         return false;
     }
-    const bool ok = PratWord ? routeWord(d, patient, praticien) : routeRapport(d, patient, praticien);
+    const bool ok = EtatPraticien.PratWord ? routeWord(d, patient, praticien) : routeRapport(d, patient, praticien);
     if (!ok) return false;
     try {
         if (!d.apercu && LitPreferenceOrdonnance(QStringLiteral("ImpressionLigneCommentaire"), prat))
@@ -340,7 +346,7 @@ bool ImprimeOrdonnanceDuJour() {
         d.regle =
             LitPreferenceOrdonnance(QStringLiteral("ImprimeDouble"), prat) ? RegleDouble::Demande : RegleDouble::Aucune;
     } catch (const DbError& e) {
-        if (PratWord)
+        if (EtatPraticien.PratWord)
             afficheEchecWord(e.description());
         else
             afficheEchecRapport(e.description());

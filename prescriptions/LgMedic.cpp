@@ -20,11 +20,11 @@
 using namespace platform::ui;
 namespace prescriptions {
 
-using common::AffichageGris;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
+using common::EtatModesLignes;
 using common::ExecuteSansArret;
 using common::FenetrePrincipale;
-using common::PrescriptionEnModification;
 
 using platform::db::DbError;
 
@@ -157,7 +157,7 @@ LgMedic::LgMedic() : Form(QStringLiteral("LgMedic"), QStringLiteral("Ligne médi
 }
 
 void LgMedic::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\ligne_medicament.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\ligne_medicament.jpg"));
     chargement_ = true;
     ListeFamilles->clear();
     ListeFamilles->addItem(ToutesLesFamilles);
@@ -167,12 +167,12 @@ void LgMedic::onLoad() {
 }
 
 void LgMedic::onActivate() {
-    if (AffichageGris) setBackColor(kGrisLigne);
+    if (EtatFenetre.AffichageGris) setBackColor(kGrisLigne);
 }
 
 void LgMedic::onUnload(int& /*cancel*/) {
     // Every closing ends the change mode: the next opening and the next save add a line.
-    PrescriptionEnModification = false;
+    EtatModesLignes.PrescriptionEnModification = false;
     ligneLue_.reset();
     derniereEcrite_.reset();
 }
@@ -196,7 +196,7 @@ void LgMedic::remplitContreIndicationsPatient() {
 void LgMedic::OuvreNouvelleLigne() {
     if (!common::PatientOuvertOuMessage()) return;
     LgMedic& f = form<LgMedic>();
-    PrescriptionEnModification = false;
+    EtatModesLignes.PrescriptionEnModification = false;
     const QString prat = common::CodePratEnCours();
     f.lmcp->setText(common::EstVide(prat) ? QStringLiteral("01") : prat);
     f.LmDate->setText(aujourdhui());
@@ -207,13 +207,13 @@ void LgMedic::OuvreNouvelleLigne() {
 bool LgMedic::OuvreLigneModifiee(long long numero) {
     const auto l = LitLignePrescription(numero);
     if (!l) {
-        PrescriptionEnModification = false;
+        EtatModesLignes.PrescriptionEnModification = false;
         services().msgBox(QStringLiteral("Impossible de récupérer la ligne de prescription !"), vbOKOnly | vbCritical,
                           QStringLiteral("Erreur Modification Prescription"));
         return false;
     }
     LgMedic& f = form<LgMedic>();
-    PrescriptionEnModification = true;
+    EtatModesLignes.PrescriptionEnModification = true;
     f.ligneLue_ = *l;
     f.txtNumReglement->setText(QString::number(numero));
     f.lmcp->setText(QStringLiteral("%1").arg(l->praticien, 2, 10, QLatin1Char('0')));
@@ -341,13 +341,13 @@ bool LgMedic::EnregistreLignePrescription() {
     try {
         HourglassGuard sablier;
         derniereEcrite_.reset();
-        if (!PrescriptionEnModification) {
+        if (!EtatModesLignes.PrescriptionEnModification) {
             derniereEcrite_ = EnregistreNouvelleLignePrescription(s, patient, heure);
             return true;
         }
         const bool ecrite = ligneLue_ && EnregistreLignePrescriptionModifiee(*ligneLue_, s, patient, heure);
         if (ecrite) derniereEcrite_ = ligneLue_->numero;
-        PrescriptionEnModification = false;
+        EtatModesLignes.PrescriptionEnModification = false;
         ligneLue_.reset();
         if (ecrite) return true;
     } catch (const DbError& e) {
@@ -410,14 +410,14 @@ void LgMedic::tiensLigneEnregistree() {
     const auto l = LitLignePrescription(*derniereEcrite_);
     if (!l) return;
     ligneLue_ = *l;
-    PrescriptionEnModification = true;
+    EtatModesLignes.PrescriptionEnModification = true;
     txtNumReglement->setText(QString::number(l->numero));
 }
 
 void LgMedic::cmdMedic_Click() { ChoisitMedicamentPour(*this); }
 
 void LgMedic::cmdRetourHisto_Click() {
-    PrescriptionEnModification = false;
+    EtatModesLignes.PrescriptionEnModification = false;
     setScreenMousePointer(vbDefault);
     unload();
 }

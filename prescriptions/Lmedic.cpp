@@ -13,7 +13,7 @@
 using namespace platform::ui;
 namespace prescriptions {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::FenetrePrincipale;
 
 using platform::db::DbError;
@@ -109,7 +109,7 @@ Lmedic::Lmedic() : Form(QStringLiteral("Lmedic"), QStringLiteral("Ordonnance"), 
 
 void Lmedic::onLoad() {
     // Without its picture the window keeps its plain background.
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\04_ordonnance.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\04_ordonnance.jpg"));
     common::ExecuteSansArret([this] {
         remplitListeOrdoType();
         ImpressionEnDouble->setValue(

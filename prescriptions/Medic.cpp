@@ -13,6 +13,7 @@
 #include "prescriptions/LgMedic.h"
 #include "prescriptions/MajContreIndic.h"
 #include "prescriptions/majfam.h"
+#include "prescriptions/Etat.h"
 
 #include <QDir>
 
@@ -20,8 +21,8 @@ using namespace platform::ui;
 
 namespace prescriptions {
 
-using common::AffichageGris;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
 using common::ExecuteSansArret;
 
 namespace {
@@ -107,12 +108,12 @@ Medic::Medic() : Form(QStringLiteral("Medic"), QStringLiteral("Fichier Médicame
 }
 
 void Medic::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\medica.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\medica.jpg"));
     ExecuteSansArret([this] { chargementDonnées(); });
 }
 
 void Medic::onActivate() {
-    if (AffichageGris) setBackColor(0xC0C0C0);
+    if (EtatFenetre.AffichageGris) setBackColor(0xC0C0C0);
 }
 
 void Medic::ouvre(CibleMedicament* cible) {
@@ -189,7 +190,7 @@ void Medic::btn_go_Click() {
 }
 
 void Medic::btn_ajout_Click() {
-    NouveauMedicament = true;
+    EtatDesOrdonnances.NouveauMedicament = true;
     EcritMed& e = form<EcritMed>();
     e.prepareAjout();
     e.show(vbModal);
@@ -206,7 +207,7 @@ void Medic::Btn_Modif_Click() {
         message(QStringLiteral("erreur de récupération des données !"), QStringLiteral("Action Impossible"));
         return;
     }
-    NouveauMedicament = false;
+    EtatDesOrdonnances.NouveauMedicament = false;
     EcritMed& e = form<EcritMed>();
     e.prepareModification(*fiche);
     e.show(vbModal);
@@ -244,7 +245,7 @@ bool Medic::btn_impr_Click(QString* fichier) {
     };
     if (!RemplitListeMedicaments(doc, LitListeMedicaments())) return echec();
     // Saved before printing, so the list is kept even when no printer can take it.
-    const QString dossier = CheminProgramme + QStringLiteral("\\Word");
+    const QString dossier = EtatChemins.CheminProgramme + QStringLiteral("\\Word");
     QDir().mkpath(platform::fs::nativePath(dossier));
     QString erreur;
     if (common::EnregistreDocumentDate(doc, dossier, QStringLiteral("ImprimeMedicaments"), &erreur).isEmpty()) {

@@ -16,10 +16,6 @@
 
 namespace prescriptions {
 
-// Set by the drug file window before it opens the editor: true to add a drug, false to change one (a
-// member of EtatDesOrdonnances, prescriptions/Etat.h).
-extern bool& NouveauMedicament;
-
 // The line that receives the chosen drug (the prescription line window): its number and name, and
 // the fields of its first dosage row trimmed, all empty for a drug without dosage row, so that
 // nothing of a drug chosen before stays on the line.

@@ -18,7 +18,7 @@
 namespace quotes {
 
 using common::ApplicationWord;
-using common::CheminProgramme;
+using common::EtatChemins;
 using platform::Variant;
 using platform::db::Database;
 using platform::db::DbError;
@@ -103,11 +103,11 @@ namespace {
 
 QString typeDocument(ModeleDevis m) {
     switch (m) {
-        case ModeleDevis::CNSD: return CheminProgramme + QStringLiteral("\\Documents\\DevisType1.doc");
-        case ModeleDevis::Ancien: return CheminProgramme + QStringLiteral("\\Documents\\DevisType.doc");
+        case ModeleDevis::CNSD: return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\DevisType1.doc");
+        case ModeleDevis::Ancien: return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\DevisType.doc");
         case ModeleDevis::PlanTraitement: break;
     }
-    return CheminProgramme + QStringLiteral("\\Documents\\NouveauDevis.doc");
+    return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\NouveauDevis.doc");
 }
 
 // The model's own part, after the body.
@@ -173,7 +173,7 @@ ResultatDocumentDevis FaitDocumentDevis(const DemandeImpressionDevis& d, ModeleD
             const QString dossier = common::CreeDossierDocument(QStringLiteral("DEVIS"), QString::number(d.numPatient));
             fichier = common::CreeFichierDate(dossier, QString(), QStringLiteral(".doc"));
         } else {
-            const QString dossier = CheminProgramme + QStringLiteral("\\Word");
+            const QString dossier = EtatChemins.CheminProgramme + QStringLiteral("\\Word");
             if (!platform::fs::makeFolder(dossier))
                 throw common::Erreurs::AppelProcedureIncorrect(
                     QStringLiteral("Le dossier « %1 » n'a pas pu être créé.").arg(dossier));

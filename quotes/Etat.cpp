@@ -8,11 +8,6 @@ namespace quotes {
 
 EtatDevis EtatDesDevis;
 
-int& ModeLigneDevis = EtatDesDevis.ModeLigneDevis;
-bool& LigneDevisEnModification = EtatDesDevis.LigneDevisEnModification;
-bool& NouvelleLigneDevis = EtatDesDevis.NouvelleLigneDevis;
-QString& Fnumdev::numeroChoisi = EtatDesDevis.NumeroDevisChoisi;
-
 namespace {
 const common::EnregistrementRemise remiseDevis{"quotes", [] { EtatDesDevis = EtatDevis{}; }};
 }  // namespace

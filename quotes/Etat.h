@@ -1,7 +1,6 @@
 #pragma once
 // What the quote windows keep between calls, in one object (EtatDesDevis), put back as at program start
-// by the program's reset (common/Remises.h). The names the windows read and write are bound to its
-// members in ldevis.h and Fnumdev.h.
+// by the program's reset (common/Remises.h).
 #include <QString>
 
 namespace quotes {
@@ -13,8 +12,6 @@ struct EtatDevis {
     bool LigneDevisEnModification = false;
     // The next save adds a line at the end (not the rewrite of the line being changed).
     bool NouvelleLigneDevis = false;
-    // The number last accepted by the quote number dialog ("#00"), emptied each time it loads.
-    QString NumeroDevisChoisi;
 };
 extern EtatDevis EtatDesDevis;
 

@@ -12,11 +12,13 @@
 #include "quotes/Devis.h"
 #include "quotes/ImpressionDevis.h"
 #include "quotes/ldevis.h"
+#include "quotes/Etat.h"
+#include "common/EtatCommun.h"
 
 using namespace platform::ui;
 namespace quotes {
 
-using common::AffichageGris;
+using common::EtatFenetre;
 using common::ExecuteSansArret;
 using common::FenetrePrincipale;
 
@@ -174,7 +176,7 @@ void Fdevis::OuvreDevis(const QString& numero) {
 }
 
 void Fdevis::onActivate() {
-    if (AffichageGris) {
+    if (EtatFenetre.AffichageGris) {
         setBackColor(0xC0C0C0);
         DevAffIco->setBackColor(0xC0C0C0);
     }
@@ -192,7 +194,7 @@ void Fdevis::ChListeDentsDev() {
 }
 
 void Fdevis::Rafraichit(bool entete) {
-    if (AffichageGris) {
+    if (EtatFenetre.AffichageGris) {
         setBackColor(0xC0C0C0);
         DevAffIco->setBackColor(0xC0C0C0);
     }
@@ -281,8 +283,8 @@ void Fdevis::ouvreLigne() {
 }
 
 void Fdevis::cmdAjouter_Click() {
-    ModeLigneDevis = 0;
-    LigneDevisEnModification = false;
+    EtatDesDevis.ModeLigneDevis = 0;
+    EtatDesDevis.LigneDevisEnModification = false;
     form<ldevis>().ligneLue.reset();
     ouvreLigne();
 }
@@ -294,16 +296,16 @@ void Fdevis::cmdInserer_Click() {
         cmdAjouter_Click();
         return;
     }
-    ModeLigneDevis = 1;
-    LigneDevisEnModification = false;
+    EtatDesDevis.ModeLigneDevis = 1;
+    EtatDesDevis.LigneDevisEnModification = false;
     form<ldevis>().ligneLue = avant;
     try {
         ouvreLigne();
     } catch (...) {
-        ModeLigneDevis = 0;
+        EtatDesDevis.ModeLigneDevis = 0;
         throw;
     }
-    ModeLigneDevis = 0;
+    EtatDesDevis.ModeLigneDevis = 0;
 }
 
 namespace {
@@ -343,8 +345,8 @@ void Fdevis::cmdModifier_Click() {
     l.dcotationpr->setText(lue->CoeffDev);
     // The unit amounts come from the stored line, so that OK without an edit writes the same line.
     std::optional<double> base;
-    if (common::ActesPourDevis && !lue->LcDev.trimmed().isEmpty()) {
-        const double b = common::ActesPourDevis->CalculeMontantSS(lue->LcDev, lue->CoeffDev);
+    if (common::EtatDuCommun.ActesPourDevis && !lue->LcDev.trimmed().isEmpty()) {
+        const double b = common::EtatDuCommun.ActesPourDevis->CalculeMontantSS(lue->LcDev, lue->CoeffDev);
         if (b > 0) base = b;
     }
     const ReouvertureLigne ro = CalculeReouverture(*lue, base);
@@ -352,14 +354,14 @@ void Fdevis::cmdModifier_Click() {
     l.dqremboursee->setText(ro.dqremboursee);
     l.dmontant->setText(ro.dmontant);
     l.mrembourse->setText(ro.mrembourse);
-    LigneDevisEnModification = true;
+    EtatDesDevis.LigneDevisEnModification = true;
     try {
         l.show(vbModal);
     } catch (...) {
-        LigneDevisEnModification = false;
+        EtatDesDevis.LigneDevisEnModification = false;
         throw;
     }
-    LigneDevisEnModification = false;
+    EtatDesDevis.LigneDevisEnModification = false;
     Rafraichit();
 }
 

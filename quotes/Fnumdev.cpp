@@ -4,17 +4,18 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
-#include "common/ModesLignes.h"
+#include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 #include "quotes/Devis.h"
+
+#include <QPointer>
 
 using namespace platform::ui;
 
 namespace quotes {
 
-using common::AffichageGris;
-using common::CheminProgramme;
-using common::ChoixDevisAnnule;
+using common::EtatChemins;
+using common::EtatFenetre;
 
 Fnumdev::Fnumdev() : Form(QStringLiteral("Fnumdev"), QStringLiteral("DEVIS"), 4200, 1900) {
     build({{Label1, "Label1", QStringLiteral("Sélectionnez le n° de Devis :"), 240, 240, 3700, 285},
@@ -33,8 +34,7 @@ Fnumdev::Fnumdev() : Form(QStringLiteral("Fnumdev"), QStringLiteral("DEVIS"), 42
 }
 
 void Fnumdev::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg"));
-    numeroChoisi.clear();
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg"));
     nodevis->clear();
     common::ExecuteSansArret([this] {
         const long long patient = common::NumeroPatientEnCours().value_or(0);
@@ -45,7 +45,7 @@ void Fnumdev::onLoad() {
 }
 
 void Fnumdev::onActivate() {
-    if (AffichageGris) setBackColor(0xC0C0C0);
+    if (EtatFenetre.AffichageGris) setBackColor(0xC0C0C0);
 }
 
 void Fnumdev::BTN_OK_Click() {
@@ -59,19 +59,30 @@ void Fnumdev::BTN_OK_Click() {
         nodevis->setFocus();
         return;
     }
-    ChoixDevisAnnule = false;
-    numeroChoisi = t;
+    if (choix_) *choix_ = t;
     unload();
 }
 
 void Fnumdev::btn_annu_Click() {
-    ChoixDevisAnnule = true;
+    if (choix_) choix_->reset();
     unload();
 }
 
 void Fnumdev::onQueryUnload(int& /*cancel*/, int unloadMode) {
     // Closing by the frame is a cancel: no quote opens on an empty number.
-    if (unloadMode == vbFormControlMenu) ChoixDevisAnnule = true;
+    if (unloadMode == vbFormControlMenu && choix_) choix_->reset();
+}
+
+std::optional<QString> Fnumdev::ChoisitNumero() {
+    std::optional<QString> choix;
+    QPointer<Fnumdev> f = &form<Fnumdev>();
+    f->choix_ = &choix;
+    f->show(vbModal);
+    if (f) {
+        f->choix_ = nullptr;
+        forms().unload<Fnumdev>();
+    }
+    return choix;
 }
 
 }  // namespace quotes

@@ -2,8 +2,10 @@
 // The quote number dialog Fnumdev ("DEVIS"): lists the current patient's quote numbers followed by
 // the next free one, preselected, and hands the accepted number ("#00" text) to its opener. It writes
 // nothing. Accepting a text that is not one of the entries is refused with a message; cancelling, or
-// closing the dialog by its frame, sets ChoixDevisAnnule.
+// closing the dialog by its frame, hands back no number.
 #include "platform/ui/Form.h"
+
+#include <optional>
 
 namespace quotes {
 
@@ -17,9 +19,9 @@ public:
     platform::ui::CommandButton* BTN_OK{};
     platform::ui::CommandButton* btn_annu{};
 
-    // The number last accepted ("#00"), emptied each time the dialog loads; it outlives the dialog
-    // (a member of EtatDesDevis, quotes/Etat.h).
-    static QString& numeroChoisi;
+    // Shows the dialog, modal: the number accepted ("#00"), or nothing when the dialog was cancelled
+    // or closed by its frame.
+    static std::optional<QString> ChoisitNumero();
 
     void BTN_OK_Click();
     void btn_annu_Click();
@@ -28,6 +30,10 @@ protected:
     void onLoad() override;
     void onActivate() override;
     void onQueryUnload(int& cancel, int unloadMode) override;
+
+private:
+    // Where the number accepted goes while ChoisitNumero waits for the dialog.
+    std::optional<QString>* choix_ = nullptr;
 };
 
 }  // namespace quotes

@@ -282,7 +282,7 @@ bool LanceImpressionDevis(const DemandeImpressionDevis& d, bool apercu) {
         common::AnnonceLigneChangeeAilleurs(QStringLiteral("L'en-tête de ce devis a été modifié"));
         return false;
     }
-    if (common::PratWord) {
+    if (common::EtatPraticien.PratWord) {
         if (!d.modele) return true;
         const SortieDevis sortie = apercu ? SortieDevis::Visualise : SortieDevis::Imprime;
         const bool classe =

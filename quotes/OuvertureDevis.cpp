@@ -1,6 +1,5 @@
 #include "quotes/OuvertureDevis.h"
 
-#include "common/ModesLignes.h"
 #include "common/PatientOuvert.h"
 #include "platform/ui/FormRegistry.h"
 #include "quotes/Devis.h"
@@ -13,15 +12,12 @@ using namespace platform::ui;
 
 namespace quotes {
 
-using common::ChoixDevisAnnule;
-
-void OuvreDevisDepuisHisto() {
-    if (!common::PatientOuvertOuMessage()) return;
-    form<Fnumdev>().show(vbModal);
-    const QString numero = Fnumdev::numeroChoisi;
-    forms().unload<Fnumdev>();
-    if (ChoixDevisAnnule || numero.isEmpty()) return;
-    Fdevis::OuvreDevis(numero);
+std::optional<QString> OuvreDevisDepuisHisto() {
+    if (!common::PatientOuvertOuMessage()) return std::nullopt;
+    const std::optional<QString> numero = Fnumdev::ChoisitNumero();
+    if (!numero || numero->isEmpty()) return std::nullopt;
+    Fdevis::OuvreDevis(*numero);
+    return numero;
 }
 
 std::optional<long long> NumeroDevisDuCommentaire(const QString& libelle) {

@@ -7,8 +7,9 @@
 
 namespace quotes {
 
-// The quote button: Fnumdev, then Fdevis unless the dialog was cancelled or closed.
-void OuvreDevisDepuisHisto();
+// The quote button: Fnumdev, then Fdevis unless the dialog was cancelled or closed. The number opened,
+// or nothing.
+std::optional<QString> OuvreDevisDepuisHisto();
 // The quote number of a creation comment: the digits after "n°" ("Création DEVIS n°100" gives 100);
 // nothing when the text is no such comment.
 std::optional<long long> NumeroDevisDuCommentaire(const QString& libelle);

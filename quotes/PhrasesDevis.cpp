@@ -68,7 +68,7 @@ void PhrasesDevis::rempliPhrases(const std::optional<QString>& numero) {
 }
 
 void PhrasesDevis::onLoad() {
-    setPicture(common::CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\erreur.jpg"));
+    setPicture(common::EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\erreur.jpg"));
     setScreenMousePointer(vbDefault);
     for (int i = 0; i < 32; ++i) {
         ListeDts(i)->setCaption(QString::number(NumeroDent(i)));

@@ -14,13 +14,15 @@
 #include "platform/ui/Services.h"
 #include "quotes/Devis.h"
 #include "quotes/Fdevis.h"
+#include "quotes/Etat.h"
+#include "common/EtatCommun.h"
 
 using namespace platform::ui;
 namespace quotes {
 
-using common::ActesPourDevis;
-using common::AffichageGris;
-using common::CibleRechercheCode;
+using common::EtatDuCommun;
+using common::EtatFenetre;
+using common::EtatModesLignes;
 using common::ExecuteSansArret;
 
 using platform::Variant;
@@ -111,13 +113,13 @@ ldevis::ldevis() : Form(QStringLiteral("ldevis"), QStringLiteral("Ligne Devis"),
     auto cible = [this](Control* c, bool* drapeau) {
         connect(c, &Control::lostFocus, this, [this, c, drapeau] {
             if (!drapeau) {
-                if (ActesPourDevis) ActesPourDevis->CibleDentDevis() = true;
+                if (EtatDuCommun.ActesPourDevis) EtatDuCommun.ActesPourDevis->CibleDentDevis() = true;
                 CibleDentDebut = CibleDentFin = CibleListeDents = false;
                 return;
             }
             if (!c->enabled()) return;
             CibleDentDebut = CibleDentFin = CibleListeDents = false;
-            if (ActesPourDevis) ActesPourDevis->CibleDentDevis() = false;
+            if (EtatDuCommun.ActesPourDevis) EtatDuCommun.ActesPourDevis->CibleDentDevis() = false;
             *drapeau = true;
         });
     };
@@ -141,12 +143,13 @@ common::ChampsLigneDevis ldevis::champs() const {
 
 void ldevis::onLoad() {
     ExecuteSansArret([this] {
-        if (ActesPourDevis) ActesPourDevis->ChargeCodesRapidesDevis(SSRibbon1, common::CodePratEnCours());
+        if (EtatDuCommun.ActesPourDevis)
+            EtatDuCommun.ActesPourDevis->ChargeCodesRapidesDevis(SSRibbon1, common::CodePratEnCours());
     });
 }
 
 void ldevis::onActivate() {
-    if (AffichageGris) setBackColor(0xC0C0C0);
+    if (EtatFenetre.AffichageGris) setBackColor(0xC0C0C0);
 }
 
 void ldevis::virguleDecimale(TextBox* t) {
@@ -157,35 +160,36 @@ void ldevis::virguleDecimale(TextBox* t) {
 }
 
 void ldevis::rechercheEtPrepare(const QString& code) {
-    if (!ActesPourDevis) return;
-    CibleRechercheCode = 0;
-    if (ActesPourDevis->RechercheActeParCode(code, champs())) {
-        CibleRechercheCode = 1;
+    if (!EtatDuCommun.ActesPourDevis) return;
+    EtatModesLignes.CibleRechercheCode = 0;
+    if (EtatDuCommun.ActesPourDevis->RechercheActeParCode(code, champs())) {
+        EtatModesLignes.CibleRechercheCode = 1;
         if (common::LitValeurLettreCle(dcotation->caption()).sansTarif()) signaleBaseSansTarif(dcotation->caption());
         PrepareSaisieDentsDevis();
     }
 }
 
 void ldevis::dcode_LostFocus() {
-    if (LigneDevisEnModification || dcode->text().isEmpty()) return;
+    if (EtatDesDevis.LigneDevisEnModification || dcode->text().isEmpty()) return;
     rechercheEtPrepare(dcode->text());
 }
 
 void ldevis::cmdFichierActes_Click() {
-    if (!ActesPourDevis) return;
-    ActesPourDevis->ChoisitDansCatalogue();
-    rechercheEtPrepare(ActesPourDevis->CodeActeChoisi());
+    if (!EtatDuCommun.ActesPourDevis) return;
+    // A cancelled catalogue leaves the line as it was.
+    if (const auto code = EtatDuCommun.ActesPourDevis->ChoisitDansCatalogue()) rechercheEtPrepare(*code);
 }
 
 void ldevis::list_Click() {
-    if (!ActesPourDevis) return;
-    ActesPourDevis->ChoisitCodeActe(dcode->text());
-    rechercheEtPrepare(ActesPourDevis->CodeActeChoisi());
+    if (!EtatDuCommun.ActesPourDevis) return;
+    // A cancelled picker hands back no code: the line's code is looked up empty, as the picker left it.
+    rechercheEtPrepare(EtatDuCommun.ActesPourDevis->ChoisitCodeActe(dcode->text()).value_or(QString()));
 }
 
 void ldevis::SSRibbon1_Click(int index) {
-    if (!ActesPourDevis) return;
-    const QString code = ActesPourDevis->CodeDuBoutonRapide(SSRibbon1(index)->caption(), common::CodePratEnCours());
+    if (!EtatDuCommun.ActesPourDevis) return;
+    const QString code =
+        EtatDuCommun.ActesPourDevis->CodeDuBoutonRapide(SSRibbon1(index)->caption(), common::CodePratEnCours());
     if (code.isEmpty()) return;
     dcode->setText(code);
     dcode_LostFocus();
@@ -234,7 +238,7 @@ void ldevis::ListeDts_Click(int index) {
     else
         dlibelle->setText(dlibelle->text().trimmed() + caption);
     const QString dent = caption.startsWith(QLatin1Char(' ')) ? caption.mid(1) : caption;
-    bool unique = ActesPourDevis ? ActesPourDevis->CibleDentDevis() : false;
+    bool unique = EtatDuCommun.ActesPourDevis ? EtatDuCommun.ActesPourDevis->CibleDentDevis() : false;
     if (unique) {
         CibleDentDebut = CibleDentFin = CibleListeDents = false;
         ladentdev->setText(dent);
@@ -259,7 +263,7 @@ void ldevis::ListeDts_Click(int index) {
 bool ldevis::EnregistreLigneDevis(const SaisieLigneDevis& s) {
     Fdevis& d = form<Fdevis>();
     const ValeursLigneDevis v = s.valeurs();
-    if (NouvelleLigneDevis) {
+    if (EtatDesDevis.NouvelleLigneDevis) {
         const long long n = AjouteLigneDevis(d.numPatient(), d.numDevis(), s, aujourdhui());
         d.NumDevMax->setText(QString::number(n));
         d.CorrigeTotaux(v.honoraire.toDouble(), v.basess.toDouble(), v.restacharg.toDouble());
@@ -318,27 +322,22 @@ std::optional<SaisieLigneDevis> ldevis::litSaisie() {
 void ldevis::cmdOK_Click() {
     const auto s = litSaisie();
     if (!s) return;
-    if (ActesPourDevis) ActesPourDevis->CodeActeChoisi().clear();
-    NouvelleLigneDevis = !LigneDevisEnModification;
-    if (ModeLigneDevis == 1)
+    EtatDesDevis.NouvelleLigneDevis = !EtatDesDevis.LigneDevisEnModification;
+    if (EtatDesDevis.ModeLigneDevis == 1)
         InsereLigneDevis(*s);
     else
         EnregistreLigneDevis(*s);
     unload();
 }
 
-void ldevis::cmdAnnuler_Click() {
-    if (ActesPourDevis) ActesPourDevis->CodeActeChoisi().clear();
-    unload();
-}
+void ldevis::cmdAnnuler_Click() { unload(); }
 
 void ldevis::cmdAutreActe_Click() {
     const auto s = litSaisie();
     if (!s) return;
-    if (ActesPourDevis) ActesPourDevis->CodeActeChoisi().clear();
-    NouvelleLigneDevis = true;
+    EtatDesDevis.NouvelleLigneDevis = true;
     if (!EnregistreLigneDevis(*s)) return;
-    if (ActesPourDevis && ActesPourDevis->LitAutreActeVide(common::CodePratEnCours())) {
+    if (EtatDuCommun.ActesPourDevis && EtatDuCommun.ActesPourDevis->LitAutreActeVide(common::CodePratEnCours())) {
         for (TextBox* t : {dcode, dlibelle, dcotationpr, dqfacture, dqremboursee, dmontant, mrembourse})
             t->setText(QString());
         dcotation->setCaption(QString());

@@ -20,12 +20,6 @@
 
 namespace quotes {
 
-// The line form's modes, members of EtatDesDevis (quotes/Etat.h): 1 while "Insérer" has the form open,
-// true while "Modifier" has it open on an existing line, true when the next save adds a line at the end.
-extern int& ModeLigneDevis;
-extern bool& LigneDevisEnModification;
-extern bool& NouvelleLigneDevis;
-
 class ldevis : public platform::ui::Form {
     Q_OBJECT
 public:

@@ -75,7 +75,7 @@ void CouleurPatientPraticien::onLoad() {
 }
 
 void CouleurPatientPraticien::onActivate() {
-    if (common::AffichageGris) setBackColor(0x00C0C0C0);
+    if (common::EtatFenetre.AffichageGris) setBackColor(0x00C0C0C0);
 }
 
 void CouleurPatientPraticien::btn_changersoin_Click() {

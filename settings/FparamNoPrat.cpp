@@ -12,8 +12,8 @@ using namespace platform::ui;
 
 namespace settings {
 
-using common::AffichageGris;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
 using common::FenetrePrincipale;
 
 FparamNoPrat::FparamNoPrat() : Form(QStringLiteral("FparamNoPrat"), QStringLiteral("Code praticien"), 3855, 2700) {
@@ -44,10 +44,12 @@ FparamNoPrat::FparamNoPrat() : Form(QStringLiteral("FparamNoPrat"), QStringLiter
     });
 }
 
-void FparamNoPrat::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg")); }
+void FparamNoPrat::onLoad() {
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg"));
+}
 
 void FparamNoPrat::onActivate() {
-    if (AffichageGris) setBackColor(0x00C0C0C0);
+    if (EtatFenetre.AffichageGris) setBackColor(0x00C0C0C0);
     construitListe();
     CPnoprat->setText(common::CodePratEnCours());
 }

@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "common/MotDePasse.h"
 #include "platform/ui/Services.h"
+#include "common/FenetrePrincipale.h"
 
 #include <memory>
 #include <stdexcept>
@@ -14,9 +15,8 @@ using namespace platform::ui;
 
 namespace settings {
 
-using common::AffichageGris;
-using common::CheminProgramme;
-using common::MotPasseAccepte;
+using common::EtatChemins;
+using common::EtatFenetre;
 
 namespace {
 constexpr ColorNumber kVert = 0x0000C000;        // RGB(0, 192, 0)
@@ -46,10 +46,12 @@ Fpass::Fpass() : Form(QStringLiteral("Fpass"), QStringLiteral("Mot de Passe"), 6
     connect(btn_annul, &Control::click, this, [this] { btn_annul_Click(); });
 }
 
-void Fpass::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg")); }
+void Fpass::onLoad() {
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_patient.jpg"));
+}
 
 void Fpass::onActivate() {
-    if (AffichageGris) setBackColor(kGrisClair);
+    if (EtatFenetre.AffichageGris) setBackColor(kGrisClair);
     MotPassGene->setFocus();
 }
 
@@ -100,9 +102,9 @@ void Fpass::compare(const QString& texte, const platform::Variant& stocke) {
         },
         [this, frappe, egal] {
             comparaisonEnCours_ = false;
-            if (MotPasseAccepte || forms().ended()) return;
+            if (EtatFenetre.MotPasseAccepte || forms().ended()) return;
             if (*egal && frappe == frappes_) {
-                MotPasseAccepte = true;
+                EtatFenetre.MotPasseAccepte = true;
                 hide();
                 return;
             }
@@ -120,14 +122,14 @@ void Fpass::btn_annul_Click() {
 }
 
 void Fpass::onUnload(int& cancel) {
-    if (!MotPasseAccepte) forms().endProgram();
+    if (!EtatFenetre.MotPasseAccepte) forms().endProgram();
 }
 
 bool DemandeMotPasseLogiciel(const platform::Variant& pasGene) {
     if (common::EstVide(pasGene)) return true;
-    MotPasseAccepte = false;
+    EtatFenetre.MotPasseAccepte = false;
     form<Fpass>().show(vbModal);
-    return MotPasseAccepte;
+    return EtatFenetre.MotPasseAccepte;
 }
 
 }  // namespace settings

@@ -52,7 +52,7 @@ void FrmApropos::onLoad() {
 }
 
 void FrmApropos::onActivate() {
-    if (common::AffichageGris) setBackColor(0x00C0C0C0);
+    if (common::EtatFenetre.AffichageGris) setBackColor(0x00C0C0C0);
 }
 
 }  // namespace settings

@@ -58,7 +58,7 @@ FrmConvertisseurs::FrmConvertisseurs()
 }
 
 void FrmConvertisseurs::onActivate() {
-    if (common::AffichageGris) setBackColor(0x00C0C0C0);
+    if (common::EtatFenetre.AffichageGris) setBackColor(0x00C0C0C0);
 }
 
 void FrmConvertisseurs::TxtEuros_KeyUp() {

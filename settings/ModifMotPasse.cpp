@@ -12,8 +12,8 @@ using namespace platform::ui;
 
 namespace settings {
 
-using common::AffichageGris;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
 
 namespace {
 const QString kAccepte = QStringLiteral("Mot de passe accepté");
@@ -76,7 +76,7 @@ Label* ModifMotPasse::resultat(Colonne c) const {
 }
 
 void ModifMotPasse::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\stat_1.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\stat_1.jpg"));
     chargement_ = true;
     MotPasseCP->setText(common::CodePratEnCours());
     try {
@@ -90,7 +90,7 @@ void ModifMotPasse::onLoad() {
 }
 
 void ModifMotPasse::onActivate() {
-    if (AffichageGris) setBackColor(0x00C0C0C0);
+    if (EtatFenetre.AffichageGris) setBackColor(0x00C0C0C0);
 }
 
 void ModifMotPasse::MotPasseCP_Change() {

@@ -13,7 +13,7 @@
 namespace settings {
 
 namespace Bases = common::Bases;
-using common::CheminFichiers;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::Database;
@@ -49,7 +49,7 @@ bool ecritPortee(const QString& chemin, int portee) {
 }  // namespace
 
 QString FichierPorteeStatistiques(const QString& codePraticien) {
-    return CheminFichiers + QStringLiteral("\\FiOrMp.") + codePraticien.left(2);
+    return EtatChemins.CheminFichiers + QStringLiteral("\\FiOrMp.") + codePraticien.left(2);
 }
 
 QStringList LitCodesMotsDePasse() {

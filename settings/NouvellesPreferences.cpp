@@ -107,7 +107,7 @@ void NouvellesPreferences::onLoad() {
 }
 
 void NouvellesPreferences::onActivate() {
-    if (common::AffichageGris) setBackColor(0x00C0C0C0);
+    if (common::EtatFenetre.AffichageGris) setBackColor(0x00C0C0C0);
 }
 
 void NouvellesPreferences::btn_enreg_Click() {

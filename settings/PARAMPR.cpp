@@ -6,6 +6,7 @@
 #include "common/textes/Texte.h"
 #include "platform/ui/Services.h"
 #include "settings/Praticien.h"
+#include "common/EtatCommun.h"
 
 #include <memory>
 
@@ -15,12 +16,10 @@ namespace settings {
 
 using platform::db::DbError;
 
-using common::AffichageGris;
-using common::CheminProgramme;
 using common::DecodeStylePolice;
-using common::NbLignesHistoPrat;
-using common::PratSalarie;
-using common::PratWord;
+using common::EtatChemins;
+using common::EtatFenetre;
+using common::EtatPraticien;
 
 namespace {
 constexpr int kG = 6240;  // left of the right-hand column
@@ -158,7 +157,7 @@ PARAMPR::PARAMPR() : Form(QStringLiteral("PARAMPR"), QStringLiteral("Paramétrag
 }
 
 void PARAMPR::limiteA(TextBox* boite, int maximum) {
-    connect(boite, &Control::gotFocus, this, [boite] { common::TexteChampPrecedent = boite->text(); });
+    connect(boite, &Control::gotFocus, this, [boite] { common::EtatDuCommun.TexteChampPrecedent = boite->text(); });
     connect(boite, &TextBox::change, this, [this, boite, maximum] {
         if (chargement_) return;
         QString texte = boite->text();
@@ -187,12 +186,12 @@ void PARAMPR::remplitListesLogiciels() {
 }
 
 void PARAMPR::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\prat_sta.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\prat_sta.jpg"));
     for (const char* nom : {"", "EG2", "EBP", "Winfic"}) LogicielCompta->addItem(QString::fromUtf8(nom));
 }
 
 void PARAMPR::onActivate() {
-    if (AffichageGris) setBackColor(0x00C0C0C0);
+    if (EtatFenetre.AffichageGris) setBackColor(0x00C0C0C0);
 }
 
 void PARAMPR::nouveau(const QString& code) {
@@ -354,13 +353,13 @@ void PARAMPR::btn_go_Click() {
                           QStringLiteral("Erreur Bases de données"));
         return;
     }
-    NbLignesHistoPrat = r.nbLignesHisto;
+    EtatPraticien.NbLignesHistoPrat = r.nbLignesHisto;
     // The current practitioner's document route and employee flag take effect at once.
     if (common::FenetrePrincipale) {
         const auto courant = platform::Variant(common::CodePratEnCours().trimmed()).tryLong();
         if (courant && courant == platform::Variant(s.fiche.codeprat.trimmed()).tryLong()) {
-            PratWord = s.fiche.Word;
-            PratSalarie = s.fiche.Salarie;
+            EtatPraticien.PratWord = s.fiche.Word;
+            EtatPraticien.PratSalarie = s.fiche.Salarie;
         }
     }
     PPtitre->setFocus();

@@ -113,7 +113,7 @@ ParamImp::ParamImp() : Form(QStringLiteral("ParamImp"), TitreParamImp, 8715, 682
     });
 }
 
-void ParamImp::onActivate() { setBackColor(common::AffichageGris ? 0xC0C0C0 : 0x80C0FF); }
+void ParamImp::onActivate() { setBackColor(common::EtatFenetre.AffichageGris ? 0xC0C0C0 : 0x80C0FF); }
 
 std::array<TextBox*, 17> ParamImp::casesMarges() const {
     return {FMargeH,     FMargeB,     FLigneP,     LmargeH, LMargeB, LligneP, FMargeHSS,  FMargeBSS, FLignePSS,
@@ -159,7 +159,7 @@ void ParamImp::remplit() {
     } catch (const platform::db::DbError&) {
         // The workstation's font settings cannot be read: the lists show no choice.
     }
-    const auto& m = common::MargesImpression;
+    const auto& m = common::EtatFenetre.MargesImpression;
     const auto cases = casesMarges();
     for (std::size_t i = 12; i < 17; ++i)
         if (m[i] != 0) cases[i]->setText(QString::number(m[i]));

@@ -10,7 +10,7 @@ using namespace platform::ui;
 
 namespace settings {
 
-using common::AffichageGris;
+using common::EtatFenetre;
 
 namespace {
 // Two columns of fifteen lines.
@@ -53,7 +53,7 @@ void ParamPerso::onLoad() {
 }
 
 void ParamPerso::onActivate() {
-    if (AffichageGris) setBackColor(0x00C0C0C0);
+    if (EtatFenetre.AffichageGris) setBackColor(0x00C0C0C0);
 }
 
 void ParamPerso::cmdOK_Click() {

@@ -10,9 +10,8 @@ using namespace platform::ui;
 
 namespace settings {
 
-using common::CheminProgramme;
-using common::TypeCabinetEnCours;
-using common::TypeCabinetModifie;
+using common::EtatChemins;
+using common::EtatTypeCabinet;
 
 ParametrageCabinet::ParametrageCabinet()
     : Form(QStringLiteral("ParamétrageCabinet"), QStringLiteral("Paramétrage Cabinet"), 9420, 6570) {
@@ -56,7 +55,7 @@ void ParametrageCabinet::exclusif(CheckBox* coche) {
 }
 
 void ParametrageCabinet::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\parcab.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\parcab.jpg"));
     afficheCabinet();
 }
 
@@ -117,10 +116,10 @@ void ParametrageCabinet::btn_enreg_Click() {
         return;
     }
     if (r == TypeEnregistre::Change) {
-        TypeCabinetEnCours = type;
-        TypeCabinetModifie = true;
+        EtatTypeCabinet.TypeCabinetEnCours = type;
+        EtatTypeCabinet.TypeCabinetModifie = true;
     } else if (r == TypeEnregistre::Inchange) {
-        TypeCabinetModifie = false;
+        EtatTypeCabinet.TypeCabinetModifie = false;
     }
     unload();
 }

@@ -25,8 +25,7 @@ using common::EtatLigneLue;
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
-using common::CheminFichiers;
-using common::CheminXml;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::Database;
@@ -59,8 +58,10 @@ bool ecritLigne(const QString& cheminWindows, const QByteArray& ligne) {
 
 }  // namespace
 
-QString FichierRepRvg(const QString& code) { return CheminFichiers + QStringLiteral("\\RepRvg.") + code; }
-QString FichierModImp(const QString& code) { return CheminFichiers + QStringLiteral("\\ModImp.") + extension(code); }
+QString FichierRepRvg(const QString& code) { return EtatChemins.CheminFichiers + QStringLiteral("\\RepRvg.") + code; }
+QString FichierModImp(const QString& code) {
+    return EtatChemins.CheminFichiers + QStringLiteral("\\ModImp.") + extension(code);
+}
 
 const std::array<QString, 21>& LogicielsImagerie() {
     static const std::array<QString, 21> noms = {
@@ -415,7 +416,7 @@ std::optional<CartePraticien> LitCartePraticien(const QString& code, short& stat
     statut = 0;
     if (!common::Lire_CPS(code, statut) || statut != 0) return std::nullopt;
     platform::xml::XmlDocument image;
-    if (!image.load(CheminXml + QStringLiteral("\\PS") + code + QStringLiteral(".xml"))) {
+    if (!image.load(EtatChemins.CheminXml + QStringLiteral("\\PS") + code + QStringLiteral(".xml"))) {
         statut = -2;  // read, but its image cannot be read back
         return std::nullopt;
     }

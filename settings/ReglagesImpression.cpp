@@ -24,9 +24,11 @@ namespace {
 constexpr int EssaisPositions = 5, PauseEssaiPositionsMs = 40;
 
 QString cheminPositions(const QString& code) {
-    return platform::fs::nativePath(common::CheminFichiers + QStringLiteral("\\PosFss.") + code.left(2));
+    return platform::fs::nativePath(common::EtatChemins.CheminFichiers + QStringLiteral("\\PosFss.") + code.left(2));
 }
-QString cheminLigneDate() { return platform::fs::nativePath(common::CheminFichiers + QStringLiteral("\\Filidate")); }
+QString cheminLigneDate() {
+    return platform::fs::nativePath(common::EtatChemins.CheminFichiers + QStringLiteral("\\Filidate"));
+}
 
 const std::array<const char*, 5>& colonnesPolices() {
     static const std::array<const char*, 5> c = {"NormCou", "CondCou", "ExpCou", "NormFss", "Condfss"};
@@ -125,7 +127,7 @@ std::optional<QString> EnregistreReglagesImpression(const ReglagesImpression& r,
                               valeurs);
             }
         });
-        common::MargesImpression = r.marges;
+        common::EtatFenetre.MargesImpression = r.marges;
         Database impression(common::BasesPoste::Impression());
         platform::db::Params polices;
         for (int n : r.polices.numeros) polices.push_back(Variant(n));

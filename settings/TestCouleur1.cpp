@@ -108,7 +108,7 @@ void TestCouleur1::onLoad() {
 }
 
 void TestCouleur1::onActivate() {
-    if (common::AffichageGris) setBackColor(0x00C0C0C0);
+    if (common::EtatFenetre.AffichageGris) setBackColor(0x00C0C0C0);
 }
 
 void TestCouleur1::change(int i) {

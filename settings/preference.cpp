@@ -130,15 +130,15 @@ void preference::CmdPreference_Click() {
     }
     // What the running program takes from the options at once.
     if (common::FenetrePrincipale) common::FenetrePrincipale->ActiveSpecificites(CliCmDPreference(15)->value() == 1);
-    common::AutreMontantPermis = CliCmDPreference(20)->value() == 1;
-    common::AffichageGris = CliCmDPreference(22)->value() == 1;
+    common::EtatModesLignes.AutreMontantPermis = CliCmDPreference(20)->value() == 1;
+    common::EtatFenetre.AffichageGris = CliCmDPreference(22)->value() == 1;
     unload();
 }
 
 void preference::CmdAnnuler_Click() { unload(); }
 
 void preference::onActivate() {
-    if (common::AffichageGris) setBackColor(kGris);
+    if (common::EtatFenetre.AffichageGris) setBackColor(kGris);
 }
 
 void OuvrePreferences() {

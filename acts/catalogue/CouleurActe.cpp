@@ -14,7 +14,7 @@ using namespace platform::ui;
 
 namespace acts {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::ExecuteSansArret;
 
 namespace {
@@ -90,7 +90,7 @@ std::array<CommandButton*, 10> EditeurCodesRapides::palette() const {
 }
 
 void EditeurCodesRapides::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv_2.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv_2.jpg"));
     const auto p = palette();
     for (int n = 1; n <= 10; ++n) {
         const CouleurBouton c = CouleurAffichee(n);
@@ -180,8 +180,6 @@ void BoutonsCodesRapides::recharge(const QString& codePratEnCours) const {
 }
 
 QString CodeDuBoutonRapide(const QString& caption, const QString& codePratEnCours) {
-    CodeActeSelectionne = caption;
-    CodeActeChoisi = caption;
     if (caption.isEmpty()) return QString();
     return CodeAuCatalogue(NumeroPraticien(codePratEnCours), caption) ? caption : QString();
 }

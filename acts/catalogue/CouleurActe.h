@@ -88,7 +88,7 @@ struct BoutonsCodesRapides {
     void recharge(const QString& codePratEnCours) const;
 };
 // The code of a quick-code click: the button's caption when the practitioner `codePratEnCours` has
-// it in his catalogue, else the empty text; sets CodeActeSelectionne and CodeActeChoisi.
+// it in his catalogue, else the empty text.
 QString CodeDuBoutonRapide(const QString& caption, const QString& codePratEnCours);
 // The right-click on button `indice`: opens the editor of that window modally on the button, with
 // the codes pinned there for practitioner `codeSaisie` (LACP on an act line; when blank, the

@@ -10,7 +10,7 @@ using namespace platform::ui;
 
 namespace acts {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 FFCODESOIN::FFCODESOIN() : Form(QStringLiteral("FFCODESOIN"), QStringLiteral("CODES SOINS"), 3675, 7455) {
     build({{GRIDActe, "GRIDActe", QString(), 120, 120, 3435, 6480},
@@ -37,7 +37,7 @@ FFCODESOIN::FFCODESOIN() : Form(QStringLiteral("FFCODESOIN"), QStringLiteral("CO
 }
 
 void FFCODESOIN::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\lettre_cle.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\lettre_cle.jpg"));
     GRIDActe->setColWidth(0, 700);
     GRIDActe->setColWidth(1, 1500);
 }
@@ -63,15 +63,12 @@ void FFCODESOIN::btn_valid_Click() {
     const int r = GRIDActe->row();
     if (r < 0 || r >= GRIDActe->rows()) return;
     const QString code = GRIDActe->textMatrix(r, 0);
-    CodeActeChoisi = code;
-    CodeActeSelectionne = code;
     choix_ = code;
     unload();
 }
 
 void FFCODESOIN::btn_annul_Click() {
-    // No code is handed back: a caller reading the chosen code after the picker finds none.
-    CodeActeChoisi.clear();
+    // No code is handed back.
     if (cible_) cible_->annulation();
     choix_.reset();
     unload();

@@ -39,8 +39,7 @@ public:
     platform::ui::Label* btn_annul{};
 
     // Fills the list for the window's typed code and shows the picker modally; returns the chosen
-    // code, or nothing when the picker was cancelled or closed. Sets CodeActeSelectionne and
-    // CodeActeChoisi to the chosen code, and empties CodeActeChoisi on a cancel.
+    // code, or nothing when the picker was cancelled or closed.
     std::optional<QString> ouvre(CibleCodeSoin& cible);
 
     // The codes listed (for the caller's checks): column 0 code, column 1 label.

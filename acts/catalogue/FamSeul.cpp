@@ -7,12 +7,13 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "platform/ui/FormRegistry.h"
+#include "acts/Etat.h"
 
 using namespace platform::ui;
 
 namespace acts {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 namespace {
 }  // namespace
@@ -41,12 +42,12 @@ FamSeul::FamSeul() : Form(QStringLiteral("FamSeul"), QStringLiteral("Familles"),
     connect(btn_annul, &Control::click, this, [this] { common::ExecuteSansArret([&] { btn_annul_Click(); }); });
 }
 
-void FamSeul::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg")); }
+void FamSeul::onLoad() { setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg")); }
 
 void FamSeul::SelectCType_Click() {
     const int i = SelectCType->listIndex();
     if (i < 0) return;
-    FamilleActeChoisie = i;
+    EtatDesActes.FamilleActeChoisie = i;
     if (GestActes* g = forms().loaded<GestActes>()) g->AfficheLignes(LitFamilleCatalogue(common::CodePratEnCours(), i));
 }
 

@@ -11,8 +11,8 @@ using namespace platform::ui;
 
 namespace acts {
 
-using common::AffichageGris;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
 using common::ExecuteSansArret;
 
 namespace {
@@ -76,7 +76,7 @@ GesCodeSS::GesCodeSS() : Form(QStringLiteral("GesCodeSS"), QStringLiteral("Fichi
 }
 
 void GesCodeSS::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\lettre_cle.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\lettre_cle.jpg"));
     const QSize ecran = services().screenSize();
     if (ecran.width() >= 1024 || ecran.height() >= 768)
         for (auto* groupe : {&CodeSS, &MtCodeSS, &CodeSSAt, &MtCodeSSAt})
@@ -107,7 +107,7 @@ void GesCodeSS::afficheLettres() {
 }
 
 void GesCodeSS::onActivate() {
-    const ColorNumber c = AffichageGris ? kGrisCodeSS : kFond;
+    const ColorNumber c = EtatFenetre.AffichageGris ? kGrisCodeSS : kFond;
     setBackColor(c);
     FrameHisto->setBackColor(c);
 }

@@ -11,7 +11,7 @@ using namespace platform::ui;
 
 namespace acts {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::ExecuteSansArret;
 using common::VuePlanBouche;
 
@@ -101,7 +101,7 @@ ParamPlanBouche::ParamPlanBouche()
 }
 
 void ParamPlanBouche::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\param_plan_bouche.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\param_plan_bouche.jpg"));
     ListActe->addItem(QString());
     ExecuteSansArret([&] {
         for (const QString& c : LitCodesPlanBouche(common::CodePratEnCours())) ListActe->addItem(c);

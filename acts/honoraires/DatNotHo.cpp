@@ -9,8 +9,8 @@
 using namespace platform::ui;
 namespace acts {
 
-using common::CheminProgramme;
 using common::DateVersInversee;
+using common::EtatChemins;
 
 namespace {
 
@@ -59,10 +59,10 @@ DatNotHo::DatNotHo() : Form(QStringLiteral("DatNotHo"), QStringLiteral("Note d'H
     connect(btn_annul, &Control::click, this, &DatNotHo::btn_annul_Click);
 }
 
-void DatNotHo::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg")); }
+void DatNotHo::onLoad() { setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg")); }
 
 void DatNotHo::onActivate() {
-    if (common::AffichageGris) setBackColor(0xC0C0C0);
+    if (common::EtatFenetre.AffichageGris) setBackColor(0xC0C0C0);
 }
 
 std::optional<PeriodeHonoraires> DatNotHo::DemandePeriode() {

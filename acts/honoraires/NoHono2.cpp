@@ -8,7 +8,7 @@
 using namespace platform::ui;
 namespace acts {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using platform::db::DbError;
 
 namespace {
@@ -84,7 +84,9 @@ NoHono2::NoHono2() : Form(QStringLiteral("NoHono2"), QStringLiteral("Note d'hono
     connect(Label6, &Control::click, this, [this] { chkFacture->setValue(chkFacture->value() == 0 ? 1 : 0); });
 }
 
-void NoHono2::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\honoraire.jpg")); }
+void NoHono2::onLoad() {
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\honoraire.jpg"));
+}
 
 void NoHono2::onActivate() {
     common::ExecuteSansArret([this] { RemplitGrilles(); });

@@ -21,8 +21,8 @@ namespace acts {
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
-using common::CheminProgramme;
 using common::DateVersInversee;
+using common::EtatChemins;
 using common::InverseeVersDate;
 
 using platform::Currency;
@@ -315,7 +315,7 @@ bool routeWord(const NoteHonoraires& note, const LignesHonoraires& lignes, bool 
         common::RemplitEnteteWord(word, QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"), 15);
         EcritImpHonoraire(lignes.lignes);
         common::EnregistreEnteteWord(word, QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"));
-        word.Ouvre(CheminProgramme + QStringLiteral("\\Documents\\HonnoraireType.doc"));
+        word.Ouvre(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\HonnoraireType.doc"));
         word.PlaceEnTete({QStringLiteral("Début")});
         word.SelectionneSignet(QStringLiteral("Début"));
         for (std::size_t i = 0; i < lignes.lignes.size(); ++i) {
@@ -337,7 +337,7 @@ bool routeWord(const NoteHonoraires& note, const LignesHonoraires& lignes, bool 
                        InverseeVersDate(lignes.premiere) + QStringLiteral(" au ") + InverseeVersDate(lignes.derniere));
         }
         const QString dossier =
-            apercu ? CheminProgramme + QStringLiteral("\\Word")
+            apercu ? EtatChemins.CheminProgramme + QStringLiteral("\\Word")
                    : common::CreeDossierDocument(QStringLiteral("FACTURE"), common::session().patient.numeroTexte());
         const QString chemin =
             common::CreeFichierDate(dossier, apercu ? QStringLiteral("Facture") : QString(), QStringLiteral(".doc"));
@@ -399,7 +399,7 @@ bool ImprimeNoteHonoraires(const NoteHonoraires& note, bool apercu) {
                           vbOKOnly | vbExclamation, TitreNoteHonoraires);
         return false;
     }
-    const RouteHonoraires route = common::PratWord ? RouteHonoraires::Word : RouteHonoraires::Rapport;
+    const RouteHonoraires route = common::EtatPraticien.PratWord ? RouteHonoraires::Word : RouteHonoraires::Rapport;
     QString erreur;
     const auto lignes = CalculeLignesHonoraires(note, route, services().now().date(), &erreur);
     if (!lignes) {

@@ -12,8 +12,8 @@
 using namespace platform::ui;
 namespace acts {
 
-using common::AffichageGris;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
 using common::FormateSolde;
 
 using platform::Currency;
@@ -74,14 +74,14 @@ void FFamille::metEnForme() {
 }
 
 void FFamille::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\parcab.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\parcab.jpg"));
     metEnForme();
     if (Famille->rows() > 2 && Famille->textMatrix(1, 1).isEmpty()) Famille->removeItem(1);
     setScreenMousePointer(vbDefault);
 }
 
 void FFamille::onActivate() {
-    if (AffichageGris) setBackColor(0xC0C0C0);
+    if (EtatFenetre.AffichageGris) setBackColor(0xC0C0C0);
 }
 
 void FFamille::onQueryUnload(int& cancel, int unloadMode) {

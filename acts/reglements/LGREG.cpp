@@ -20,14 +20,13 @@
 using namespace platform::ui;
 namespace acts {
 
-using common::AffichageGris;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
+using common::EtatModesLignes;
+using common::EtatPraticien;
 using common::ExecuteSansArret;
 using common::FenetrePrincipaleInterface;
-using common::LienFamilleTrouve;
-using common::LigneEnModification;
 using common::LitMontant;
-using common::PratWord;
 
 using platform::Currency;
 using platform::Variant;
@@ -55,16 +54,10 @@ PatientReglement patientEnCours() {
 }
 
 // The euro amount as plain number text ("45,5"): the balance with its sign reversed.
-QString montantPropose(std::optional<Currency> solde) {
-    if (!solde) return QString();
-    return (-*solde).toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
-}
+QString montantPropose(std::optional<Currency> solde) { return solde ? common::TexteMontant(-*solde) : QString(); }
 
-// The francs beside a euro amount (an empty text when it is no number).
-QString francsDe(const QString& euros) {
-    if (!platform::parseNumber(euros)) return QString();
-    return common::EurosVersFrancs(Variant(euros)).toText();
-}
+// The francs of the amount proposed.
+QString francsDe(Currency solde) { return common::TexteMontant(common::FrancsDe(-solde)); }
 
 }  // namespace
 
@@ -213,7 +206,7 @@ LGREG::LGREG() : Form(QStringLiteral("LGREG"), QStringLiteral("Ligne de règleme
 }
 
 void LGREG::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\ligne_reglement.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\ligne_reglement.jpg"));
     lblFrancs->setCaption(QStringLiteral("Francs"));
     LblFranc->setCaption(QStringLiteral("F"));
     LblSoldeFranc->setCaption(QStringLiteral("F"));
@@ -222,14 +215,14 @@ void LGREG::onLoad() {
 void LGREG::onActivate() {
     const bool verrou = Modifiable->text() == QLatin1String("Non");
     for (CommandButton* b : {BTN_OK, btn_autre}) b->setMousePointer(verrou ? NoDrop : vbDefault);
-    if (AffichageGris) setBackColor(Gris);
+    if (EtatFenetre.AffichageGris) setBackColor(Gris);
     OptionDevise(1)->setValue(1);
     OptionDevise(0)->setValue(0);
     const bool famille = !common::trimSpaces(Label3->caption()).isEmpty();
     cmdFamilles->setEnabled(famille);
     btn_famille->setVisible(famille);
     btn_famille->setEnabled(famille);
-    if (LigneEnModification) {
+    if (EtatModesLignes.LigneEnModification) {
         // A recorded payment opens with no mode chosen: its stored mode stays unless one is chosen.
         for (int i = 0; i <= 4; ++i) ModePaiement(i)->setValue(false);
         // No family payment while a recorded payment is changed.
@@ -264,17 +257,17 @@ void LGREG::OuvreNouveauReglement() {
     f.LRPPayeur->setText(p.prenom);
     const std::optional<Currency> solde = common::SoldeAffiche();
     f.TxtMontantEuro->setText(montantPropose(solde));
-    if (solde) f.LRmontant->setText(francsDe(f.TxtMontantEuro->text()));
+    if (solde) f.LRmontant->setText(francsDe(*solde));
     f.SurPlace->setValue(true);
-    LienFamilleTrouve = 0;
+    EtatModesLignes.LienFamilleTrouve = 0;
     const LienFamille lien = LitLienFamille(p.numero);
     if (!lien.libelle.isEmpty()) {
         f.Label3->setVisible(true);
         f.Label3->setCaption(lien.libelle);
         f.NumChefFamille->setText(QString::number(lien.chef));
-        LienFamilleTrouve = 1;
+        EtatModesLignes.LienFamilleTrouve = 1;
     }
-    LigneEnModification = false;
+    EtatModesLignes.LigneEnModification = false;
     f.setCaption(QStringLiteral("Ligne de Réglement de ") + common::session().patient.libelle());
     f.show(vbModal);
 }
@@ -301,15 +294,15 @@ bool LGREG::OuvreReglementModifie(long long n) {
         case ReglementAModifier::Etat::Trouve: break;
     }
     LGREG& f = form<LGREG>();
-    LigneEnModification = true;
+    EtatModesLignes.LigneEnModification = true;
     f.lue_ = r.lue;
     f.txtNumLigneHisto->setText(QString::number(n));
-    LienFamilleTrouve = 0;
+    EtatModesLignes.LienFamilleTrouve = 0;
     const LienFamille lien = LitLienFamille(common::session().patient.numero().value_or(0));
     if (!lien.libelle.isEmpty()) {
         f.Label3->setVisible(true);
         f.Label3->setCaption(lien.libelle);
-        LienFamilleTrouve = 1;
+        EtatModesLignes.LienFamilleTrouve = 1;
     }
     f.RemplitComptes(common::CodePratEnCours());
     f.LRdatesoin->setText(r.dateSoin);
@@ -356,10 +349,10 @@ SaisieReglement LGREG::saisie() const {
     s.libelle = LRlibelle->text();
     s.nomPayeur = LRNPayeur->text();
     s.prenomPayeur = LRPPayeur->text();
-    s.montantEuros = TxtMontantEuro->text();
     // The one reading of the typed amount; the francs recorded are those of these euros, whatever
     // the francs box was left showing. No amount is refused by the checks before anything is written.
-    s.montant = common::LitMontantSaisi(s.montantEuros).value_or(Currency());
+    s.montant = common::LitMontantSaisi(TxtMontantEuro->text());
+    s.montantVide = common::trimSpaces(TxtMontantEuro->text()).isEmpty();
     s.mode = modeChoisi();
     s.surPlace = SurPlace->value();
     s.francs = OptionDevise(0)->value() == 1;
@@ -412,7 +405,7 @@ bool LGREG::TxtMontantEuro_LostFocus() {
 }
 
 void LGREG::Timer1_Timer() {
-    if (LienFamilleTrouve != 1) return;
+    if (EtatModesLignes.LienFamilleTrouve != 1) return;
     EtatClignotement = EtatClignotement == 1 ? 0 : 1;
     Label3->setForeColor(EtatClignotement == 0 ? Bleu : Jaune);
 }
@@ -420,7 +413,7 @@ void LGREG::Timer1_Timer() {
 void LGREG::BTN_CALCUL_Click() { common::LanceCalculatrice(); }
 
 void LGREG::cmdRetourHisto_Click() {
-    LigneEnModification = false;
+    EtatModesLignes.LigneEnModification = false;
     unload();
 }
 
@@ -454,7 +447,7 @@ void LGREG::cmdAutreRèglement_Click() {
     // The next payment is offered what the patient still owes, as the refreshed history shows it.
     const std::optional<Currency> solde = common::SoldeAffiche();
     TxtMontantEuro->setText(montantPropose(solde));
-    if (solde) LRmontant->setText(francsDe(TxtMontantEuro->text()));
+    if (solde) LRmontant->setText(francsDe(*solde));
 }
 
 // Every payment written changes the current patient's figures: the history, its totals and the balance
@@ -481,7 +474,7 @@ bool LGREG::enregistre(bool autre) {
     const bool famille = !common::trimSpaces(LblSoldeEuro->caption()).isEmpty();
     setScreenMousePointer(vbHourglass);
     try {
-        if (LigneEnModification) {
+        if (EtatModesLignes.LigneEnModification) {
             QString solde;
             Currency difference;
             bool changeeAilleurs = false;
@@ -495,7 +488,7 @@ bool LGREG::enregistre(bool autre) {
                                                  "la fenêtre : rien n'a été enregistré.\nL'historique le montre tel "
                                                  "qu'il est maintenant enregistré."),
                                   vbOKOnly | vbExclamation, QString());
-                LigneEnModification = false;
+                EtatModesLignes.LigneEnModification = false;
                 h.RafraichitHisto();
                 unload();
                 return false;
@@ -504,11 +497,11 @@ bool LGREG::enregistre(bool autre) {
                 services().msgBox(QStringLiteral("Ce règlement a été supprimé depuis l'ouverture de la fenêtre : "
                                                  "rien n'a été enregistré."),
                                   vbOKOnly | vbExclamation, QString());
-                LigneEnModification = false;
+                EtatModesLignes.LigneEnModification = false;
                 unload();
                 return false;
             }
-            LigneEnModification = false;
+            EtatModesLignes.LigneEnModification = false;
         } else if (famille) {
             FFamille& ff = form<FFamille>();
             EnregistreReglementFamille(s, p, common::LitNumeroPatient(NumChefFamille->text()).value_or(p.numero),
@@ -534,7 +527,7 @@ bool LGREG::enregistre(bool autre) {
 
 void LGREG::proposeRecu(const SaisieReglement& s) {
     const QString prat = common::CodePratEnCours();
-    if (s.mode != 0 || !PratWord || !LitRecuVoulu(prat)) return;
+    if (s.mode != 0 || !EtatPraticien.PratWord || !LitRecuVoulu(prat)) return;
     if (services().msgBox(QStringLiteral("Voulez vous editer un reçu?"), vbYesNo, QStringLiteral("Message")) != vbYes)
         return;
     setScreenMousePointer(vbHourglass);
@@ -542,7 +535,7 @@ void LGREG::proposeRecu(const SaisieReglement& s) {
     QString erreur;
     const QString fichier = EditeRecuEspeces(LitEnteteRecu(prat, common::session().patient.numero().value_or(0),
                                                            maintenant.toString(QStringLiteral("dd/MM/yyyy"))),
-                                             s.montantEuros, maintenant, &erreur);
+                                             common::TexteMontant(s.montant.value_or(Currency())), maintenant, &erreur);
     setScreenMousePointer(vbDefault);
     // A receipt saved but not printed was already told by the word processor.
     if (fichier.isEmpty())
@@ -574,7 +567,7 @@ void LGREG::ModePaiement_Click(int k) {
             sansReaction_ = avant;
             break;
         }
-    if (!LigneEnModification) LRlibelle->setFocus();
+    if (!EtatModesLignes.LigneEnModification) LRlibelle->setFocus();
 }
 
 void LGREG::CompteBanq_Click() {
@@ -590,7 +583,7 @@ void LGREG::CompteBanq_Click() {
                 ModePaiement(c->raccourci)->setValue(true);
         }
     }
-    if (!LigneEnModification) LRlibelle->setFocus();
+    if (!EtatModesLignes.LigneEnModification) LRlibelle->setFocus();
 }
 
 void LGREG::cmdAjouterCompte_Click() {

@@ -19,6 +19,7 @@
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
+#include "common/EtatCommun.h"
 
 #include <QDate>
 
@@ -26,10 +27,10 @@ namespace acts {
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatDuCommun;
 using common::FormateSolde;
 using common::InverseeVersDate;
-using common::JournalAppli;
 using common::LitMontant;
 using common::RemetRelanceAZero;
 
@@ -56,23 +57,23 @@ Currency arrondi(const QString& t) {
     return LitMontant(MontantArrondi(t)).value_or(brut);
 }
 
-void trace(std::uint8_t niveau, const QString& message) { JournalAppli->IUPrint(niveau, message); }
+void trace(std::uint8_t niveau, const QString& message) { EtatDuCommun.JournalAppli->IUPrint(niveau, message); }
 
 // The history label of a payment: the trimmed label, two blanks, "Cpt n°" and the account.
 QString libelleHisto(const SaisieReglement& s) { return trim(s.libelle) + QStringLiteral("  Cpt n°") + s.compte; }
 
 Variant codeMode(const SaisieReglement& s) { return s.mode >= 0 ? Variant(CodeModePaiement(s.mode)) : Variant::null(); }
 
-// The francs of the payment, from its euros, as the receipt holds them.
-QString francsFormates(const SaisieReglement& s) { return FormateSolde(common::FrancsDe(s.montant)); }
+// The amount of the payment; the checks (VerifieReglement) refuse a payment without one before
+// anything is recorded.
+Currency montantDe(const SaisieReglement& s) { return s.montant.value_or(Currency()); }
 
-// The euros of the payment row: as typed, the way the payment row keeps them, when the history reads
-// that text back as the amount recorded; otherwise (an amount typed with its thousands apart, "1 234,50")
-// the amount read, as plain number text ("1234,5"), so that rebuilding the history counts it.
-QString eurosStockes(const SaisieReglement& s) {
-    if (LitMontant(s.montantEuros) == s.montant) return s.montantEuros;
-    return s.montant.toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
-}
+// The francs of the payment, from its euros, as the receipt holds them.
+QString francsFormates(const SaisieReglement& s) { return FormateSolde(common::FrancsDe(montantDe(s))); }
+
+// The euros of the payment row: the amount as plain number text ("12,5", "1234,5"), which rebuilding
+// the history reads back as the amount recorded.
+QString eurosStockes(const SaisieReglement& s) { return common::TexteMontant(montantDe(s)); }
 
 void ajouteLigneHisto(Database& histo, long long numero, const SaisieReglement& s, long long patient,
                       const QString& francs, const QString& euros, const QString& heure, const QString& solde) {
@@ -168,11 +169,11 @@ std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool av
         return RefusReglement{QStringLiteral("Praticien Inconnu !!!"), QStringLiteral("LRcp")};
     if (!CompteExiste(s.praticien, s.compte))
         return RefusReglement{QStringLiteral("Vous devez sélectionner un Compte !"), QStringLiteral("LRcb")};
-    if (trim(s.montantEuros).isEmpty())
+    if (!s.montant && s.montantVide)
         return RefusReglement{QStringLiteral("Le montant en Euros ne peux être vide !"),
                               QStringLiteral("TxtMontantEuro")};
-    // The one reading of a typed amount, within the 9 characters of the stored forms.
-    if (!common::LitMontantSaisi(s.montantEuros))
+    // The window's one reading of the typed amount, within the 9 characters of the stored forms.
+    if (!s.montant)
         return RefusReglement{QStringLiteral("Vous devez saisir un montant avant de valider la feuille!"),
                               QStringLiteral("TxtMontantEuro")};
     return std::nullopt;
@@ -181,14 +182,14 @@ std::optional<RefusReglement> VerifieReglement(const SaisieReglement& s, bool av
 // ---- New payment ----
 
 ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReglement& p) {
-    JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
     trace(2, QStringLiteral("demarrage reglement"));
     ResultatReglement r;
     const QString date = dateStockee(s.dateSoin);
     const QString depot = DateDepotStockee(s.dateDepot);
     const QString francs = francsFormates(s);
-    const QString euros = FormateSolde(s.montant);
-    r.montant = s.montant;
+    const QString euros = FormateSolde(montantDe(s));
+    r.montant = montantDe(s);
     {
         platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
                                     BasesPoste::ActesEffectues()});
@@ -221,11 +222,11 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         const QString heure = maintenantHeure();
         Database& regl = u.base(Bases::Reglements());
         r.numReglement =
-            common::EcritReglement(regl, ligneReglement(s, date, common::FrancsStockes(s.montant), eurosStockes(s),
+            common::EcritReglement(regl, ligneReglement(s, date, common::FrancsStockes(montantDe(s)), eurosStockes(s),
                                                         p.numero, r.recette, heure, r.nouveauSolde, depot));
         trace(3, QStringLiteral("DateReglement = ") + date);
         trace(3, QStringLiteral("Libellé = ") + s.libelle);
-        trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(s.montant));
+        trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(montantDe(s)));
         trace(3, QStringLiteral("MontantEuros = ") + eurosStockes(s));
         trace(3, QStringLiteral("NumPatient = ") + QString::number(p.numero));
         trace(3, QStringLiteral("NumPraticien = ") + s.praticien);
@@ -233,10 +234,10 @@ ResultatReglement EnregistreReglement(const SaisieReglement& s, const PatientReg
         trace(3, QStringLiteral("NomPayeur = ") + trim(s.nomPayeur));
         trace(3, QStringLiteral("PrenomPayeur = ") + trim(s.prenomPayeur));
         ajouteLigneHisto(u.base(BasesPoste::ActesEffectues()), r.numReglement, s, p.numero,
-                         common::FrancsStockes(s.montant), eurosStockes(s), heure, r.nouveauSolde);
+                         common::FrancsStockes(montantDe(s)), eurosStockes(s), heure, r.nouveauSolde);
         u.commit();
     }
-    JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglement"));
     trace(2, QStringLiteral("fin reglement"));
     return r;
 }
@@ -318,10 +319,10 @@ ReglementAModifier LitReglementAModifier(long long n) {
 
 bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglement& p, QString* nouveauSolde,
                     Currency* difference, const common::LigneLue* lue, bool* changeeAilleurs) {
-    JournalAppli->CurrentProcedure(QStringLiteral("ModifReglement"));
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("ModifReglement"));
     trace(2, QStringLiteral("modif reglement"));
-    const Currency nouveau = s.montant;
-    const QString euros = FormateSolde(s.montant);
+    const Currency nouveau = montantDe(s);
+    const QString euros = FormateSolde(nouveau);
     const QString date = dateStockee(s.dateSoin);
     const QString depot = DateDepotStockee(s.dateDepot);
     platform::db::UnitOfWork u({Bases::Recette(), Bases::Reglements(), Bases::Patient(), Bases::RelancesKorsa(),
@@ -365,8 +366,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
                                  trace(3, QStringLiteral("DateReglement = ") + date);
                                  rs.setField(QStringLiteral("Libellé"), s.libelle);
                                  trace(3, QStringLiteral("Libellé = ") + s.libelle);
-                                 rs.setField(QStringLiteral("MontantFrancs"), common::FrancsStockes(s.montant));
-                                 trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(s.montant));
+                                 rs.setField(QStringLiteral("MontantFrancs"), common::FrancsStockes(montantDe(s)));
+                                 trace(3, QStringLiteral("MontantFrancs = ") + common::FrancsStockes(montantDe(s)));
                                  rs.setField(QStringLiteral("MontantEuros"), euros);
                                  trace(3, QStringLiteral("MontantEuros = ") + euros);
                                  rs.setField(QStringLiteral("NumPatient"), p.numero);
@@ -422,8 +423,8 @@ bool ModifReglement(long long n, const SaisieReglement& s, const PatientReglemen
             QStringLiteral("update AffichageHisto set DateActe = ?, Libellé = ?, CodeSecu = '', Coefficient = '', "
                            "MontantFrancs = ?, MontantEuros = ?, NumPatient = ?, NumPraticien = ?, NumerosDent = '', "
                            "Solde = ? where NumLigneHisto = ? and typeligne = '4'"),
-            {date, libelleHisto(s), common::FrancsStockes(s.montant), euros, QString::number(p.numero),
-             s.praticien, solde, QString::number(n)});
+            {date, libelleHisto(s), common::FrancsStockes(montantDe(s)), euros, QString::number(p.numero), s.praticien,
+             solde, QString::number(n)});
     u.commit();
     if (nouveauSolde) *nouveauSolde = solde;
     if (difference) *difference = nouveau - ancien;
@@ -509,7 +510,7 @@ std::vector<LigneFamille> LitFamille(const PatientReglement& p, std::optional<Cu
 
 ResultatFamille EnregistreReglementFamille(const SaisieReglement& s, const PatientReglement& p, long long chef,
                                            const std::vector<PartFamille>& parts) {
-    JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglementFamille"));
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("EnregistreReglementFamille"));
     ResultatFamille r;
     const QString date = dateStockee(s.dateSoin);
     const QString depot = DateDepotStockee(s.dateDepot);
@@ -596,11 +597,12 @@ QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, 
     common::ApplicationWord word;
     QString enregistre;
     try {
-        common::RemplitModeleEntete(word, CheminProgramme + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"),
+        common::RemplitModeleEntete(word,
+                                    EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleHonnoraire.doc"),
                                     cellules, EchecEnTete::Arrete, false);
-        common::EnregistreModeleEntete(word, CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"),
-                                       true);
-        word.Ouvre(CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.doc"));
+        common::EnregistreModeleEntete(
+            word, EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"), true);
+        word.Ouvre(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.doc"));
         // The receipt shows the heading at "Entete"; one made before carries the heading's own table.
         if (!word.PlaceEnTete() && word.SignetExiste(QStringLiteral("Début"))) {
             word.SelectionneSignet(QStringLiteral("Début"));
@@ -618,7 +620,8 @@ QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, 
             word.SelectionneSignet(QStringLiteral("FactureNote"));
             word.Ecrit(QStringLiteral("Reçu"));
         }
-        enregistre = word.EnregistreSousDate(CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Facture"));
+        enregistre =
+            word.EnregistreSousDate(EtatChemins.CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Facture"));
     } catch (const DbError& e) {
         if (erreur) *erreur = e.description();
         return QString();

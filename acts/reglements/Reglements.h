@@ -13,9 +13,9 @@
 // DbError; nothing of the unit is then kept.
 //
 // Amounts: the window reads the typed euro amount once into a Currency (SaisieReglement::montant);
-// every figure written comes from it, the francs from the euros. Three forms are written: the text as
-// typed (MontantEuros of a new payment), "##0.00" (TabRecet, balances), and the amount with two
-// decimals, blanks removed (history rows).
+// every figure written comes from it, the francs from the euros (common::FrancsDe). Three forms are
+// written: the amount as plain number text (MontantEuros of a new payment, "12,5"), "##0.00"
+// (TabRecet, balances), and the amount with two decimals, blanks removed (history rows).
 #include "common/LigneLue.h"
 #include "platform/core/Currency.h"
 
@@ -39,8 +39,10 @@ struct SaisieReglement {
     QString libelle;        // LRlibelle, as typed
     QString nomPayeur;      // LRNPayeur, as typed
     QString prenomPayeur;   // LRPPayeur, as typed
-    QString montantEuros;   // TxtMontantEuro, as typed (the payment row and the receipt keep it so)
-    platform::Currency montant;  // TxtMontantEuro read once by the window (common::LitMontantSaisi)
+    // TxtMontantEuro read once by the window (common::LitMontantSaisi): nothing when the box holds no
+    // amount, montantVide telling an empty box from a text that is no amount (each has its refusal).
+    std::optional<platform::Currency> montant;
+    bool montantVide = false;
     int mode = -1;          // index of the chosen ModePaiement option (0 to 4), -1 when none
     bool surPlace = true;   // SurPlace (else HorsPlace)
     bool francs = false;    // the francs box OptionDevise(0)

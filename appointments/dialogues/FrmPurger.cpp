@@ -10,7 +10,7 @@
 
 namespace appointments {
 
-using common::CheminFichiers;
+using common::EtatChemins;
 
 using namespace platform::ui;
 
@@ -42,7 +42,7 @@ void FrmPurger::Command1_Click() {
         DateFinPurge->setFocus();
         return;
     }
-    const QString dossier = CheminFichiers + QStringLiteral("\\Purge");
+    const QString dossier = EtatChemins.CheminFichiers + QStringLiteral("\\Purge");
     QString archive;
     for (;;) {
         archive =

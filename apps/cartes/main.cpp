@@ -37,8 +37,7 @@
 #include <QTextStream>
 
 namespace Bases = common::Bases;
-using common::CheminDonnees;
-using common::CheminFichiers;
+using common::EtatChemins;
 
 using namespace platform::claims;
 
@@ -410,8 +409,8 @@ int main(int argc, char* argv[]) {
         const auto depart = platform::fs::startOnDataRoot(dataRoot, QStringLiteral("Cartes"));
         if (!depart.mayStart) return fail(depart.message);
         if (!depart.message.isEmpty()) out() << depart.message << '\n';
-        CheminDonnees = dataRoot;
-        CheminFichiers = dataRoot + QStringLiteral("\\Fichiers");
+        EtatChemins.CheminDonnees = dataRoot;
+        EtatChemins.CheminFichiers = dataRoot + QStringLiteral("\\Fichiers");
         StandInClaimsService service(StandInClaimsService::folderFor(dataRoot));
         const QString command = args.value(0);
         if (command == QLatin1String("praticien")) {

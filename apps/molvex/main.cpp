@@ -13,15 +13,17 @@
 #include "platform/ui/Programme.h"
 #include "platform/ui/Services.h"
 #include "platform/word/OfficeService.h"
+#include "common/EtatCommun.h"
 
-using common::CheminDonnees;
+using common::EtatChemins;
 using mainwindow::Demarrage;
 
 int main(int argc, char** argv) {
     return platform::ui::runProgram(argc, argv, QStringLiteral("Molvex"), [] {
         // The other programs that do not answer (no peer on this platform) are traced in the trace file.
-        platform::ui::setOtherProgramsTrace([](const QString& t) { common::JournalAppli->IUPrint(3, t); });
-        platform::word::setOfficeServiceTrace([](const QString& t) { common::JournalAppli->IUPrint(3, t); });
+        platform::ui::setOtherProgramsTrace([](const QString& t) { common::EtatDuCommun.JournalAppli->IUPrint(3, t); });
+        platform::word::setOfficeServiceTrace(
+            [](const QString& t) { common::EtatDuCommun.JournalAppli->IUPrint(3, t); });
         // Before anything touches the data: the data root of this workstation's settings.
         try {
             if (const auto reglage = common::LitChemins()) {
@@ -42,8 +44,8 @@ int main(int argc, char** argv) {
         }
         platform::ui::form<Demarrage>();
         // The data root the start settled on (chosen in the folder window on a first start).
-        if (!platform::ui::forms().ended() && !CheminDonnees.isEmpty())
-            platform::fs::holdPresence(CheminDonnees, QStringLiteral("Molvex"));
+        if (!platform::ui::forms().ended() && !EtatChemins.CheminDonnees.isEmpty())
+            platform::fs::holdPresence(EtatChemins.CheminDonnees, QStringLiteral("Molvex"));
         // The office suite that prints the documents gets ready in the background, once the window is up.
         if (!platform::ui::forms().ended()) platform::word::startOfficeService(std::chrono::seconds(3));
     });

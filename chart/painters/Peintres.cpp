@@ -3,6 +3,7 @@
 #include "chart/Etat.h"
 #include "common/clsLogger.h"
 #include "platform/core/Variant.h"
+#include "common/EtatCommun.h"
 
 #include <QLocale>
 #include <cstdint>
@@ -27,8 +28,8 @@ bool estMolaireBasse(int d) { return (d >= 36 && d <= 38) || (d >= 46 && d <= 48
 std::set<std::pair<Forme, int>>& dejaSignales() { return EtatDuPlanBouche.PeintresSignales; }
 
 void tracePeintres(const QString& message, const QString& peintre, const QString& detail = QString()) {
-    common::JournalAppli->CurrentProcedure(QStringLiteral("PlanBouche"));
-    common::JournalAppli->IUPrint(2, message, {platform::Variant(peintre), platform::Variant(detail)});
+    common::EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("PlanBouche"));
+    common::EtatDuCommun.JournalAppli->IUPrint(2, message, {platform::Variant(peintre), platform::Variant(detail)});
 }
 
 void InstallePeintresLivres(RegistrePeintres& r) {

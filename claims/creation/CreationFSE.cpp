@@ -19,6 +19,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 #include <QSaveFile>
 #include <map>
@@ -26,9 +27,9 @@
 
 namespace claims {
 
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatPraticien;
 using common::FenetrePrincipale;
-using common::PratSalarie;
 
 namespace Bases = common::Bases;
 
@@ -66,8 +67,8 @@ Currency montantRequis(const Variant& v, const QString& quoi, const ActeFSE& a) 
 }
 
 void trace(int niveau, const QString& message, std::initializer_list<Variant> valeurs = {}) {
-    common::JournalAppli->CurrentProcedure(kProcedure);
-    common::JournalAppli->IUPrint(static_cast<std::uint8_t>(niveau), message, valeurs);
+    common::EtatDuCommun.JournalAppli->CurrentProcedure(kProcedure);
+    common::EtatDuCommun.JournalAppli->IUPrint(static_cast<std::uint8_t>(niveau), message, valeurs);
 }
 
 void message(const QString& texte) { services().msgBox(texte); }
@@ -360,9 +361,9 @@ DonneesFSE LitDonneesFSE(long long patient, const QString& codePrat, const QList
                                        QStringLiteral("la carte Vitale du patient"));
         if (!beneficiaires.isEmpty()) d.beneficiaire = beneficiaires.first();
     } else {
-        d.modeleCV =
-            chargeDocument(fichierXml(CheminProgramme + QStringLiteral("\\Xml"), QStringLiteral("modele_CV.xml")),
-                           QStringLiteral("le modèle de carte Vitale"));
+        d.modeleCV = chargeDocument(
+            fichierXml(EtatChemins.CheminProgramme + QStringLiteral("\\Xml"), QStringLiteral("modele_CV.xml")),
+            QStringLiteral("le modèle de carte Vitale"));
     }
 
     // The practitioner's settings: employed (his claims take the patient's acts of every practitioner),
@@ -378,7 +379,7 @@ DonneesFSE LitDonneesFSE(long long patient, const QString& codePrat, const QList
             d.noradiopano = common::TexteValeur(rs.field(2));
         }
     }
-    const bool salarie = d.salarie ? *d.salarie : PratSalarie;
+    const bool salarie = d.salarie ? *d.salarie : EtatPraticien.PratSalarie;
 
     // The acts, kept for this creation alone.
     {
@@ -508,7 +509,7 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
             case DonneesFSE::Manque::Aucun: break;
         }
         // The practitioner's employed mark is the program's from here on.
-        if (d.salarie) PratSalarie = *d.salarie;
+        if (d.salarie) EtatPraticien.PratSalarie = *d.salarie;
         if (d.manque == DonneesFSE::Manque::Actes) {
             message(QStringLiteral("Aucun acte non validé pour crééer une FSE !"));
             return 1;
@@ -532,10 +533,10 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
     // The service creates the claim; it is accepted only with the code "0" and the library's 0.
     platform::claims::ClaimsReply reponse = platform::claims::executeRequest(requete, 1000000);
     const QString code = reponse.code();
-    common::LibelleRetourServiceFSE = reponse.label();
+    common::EtatDuCommun.LibelleRetourServiceFSE = reponse.label();
     if (reponse.result != 0 || code != QLatin1String("0")) {
         // The service's own text, or what is known when it gave none.
-        QString motif = common::LibelleRetourServiceFSE.trimmed();
+        QString motif = common::EtatDuCommun.LibelleRetourServiceFSE.trimmed();
         if (motif.isEmpty() && reponse.result != 0)
             motif = QStringLiteral("le service de télétransmission n'a pas répondu (code %1)%2.")
                         .arg(reponse.result)

@@ -80,7 +80,7 @@ std::optional<long long> CalculeCodeDuJour(const QDate& jour, const ReglagesCode
 }
 
 std::optional<ReglagesCodeService> LitReglagesCodeService() {
-    QFile f(platform::fs::nativePath(common::CheminFichiers + QStringLiteral("\\CodeService.ini")));
+    QFile f(platform::fs::nativePath(common::EtatChemins.CheminFichiers + QStringLiteral("\\CodeService.ini")));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
     std::optional<long long> m, d;
     QTextStream in(&f);

@@ -7,12 +7,13 @@
 #include "common/Globals.h"
 #include "common/Preferences.h"
 #include "platform/ui/Services.h"
+#include "claims/socle/Etat.h"
 
 using namespace platform::ui;
 namespace claims {
 
-using common::AffichageGris;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
 using common::LitOptionPreference;
 
 using platform::db::DbError;
@@ -37,10 +38,10 @@ DuplFssN::DuplFssN() : Form(QStringLiteral("DuplFssN"), QStringLiteral("DUPLICAT
     });
 }
 
-void DuplFssN::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg")); }
+void DuplFssN::onLoad() { setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg")); }
 
 void DuplFssN::onActivate() {
-    if (AffichageGris) setBackColor(0xC0C0C0);
+    if (EtatFenetre.AffichageGris) setBackColor(0xC0C0C0);
 }
 
 void DuplFssN::BTN_OK_Click() {
@@ -61,7 +62,7 @@ void DuplFssN::BTN_OK_Click() {
     } catch (const DbError&) {
         // A practitioner without preferences takes none.
     }
-    VideTotauxLettresCles(TotauxLettresCles);
+    VideTotauxLettresCles(EtatDesFeuillesSoins.TotauxLettresCles);
     if (gris && stomato) {
         services().msgBox(QStringLiteral("Le duplicata de la feuille de soins stomatologique n'est pas disponible."),
                           vbOKOnly | vbInformation, QStringLiteral("DUPLICATA"));

@@ -10,8 +10,8 @@ using namespace platform::ui;
 
 namespace claims {
 
-using common::AffichageGris;
-using common::CheminProgramme;
+using common::EtatChemins;
+using common::EtatFenetre;
 
 Duplfentn::Duplfentn() : Form(QStringLiteral("Duplfentn"), QStringLiteral("DUPLICATA"), 3855, 2685) {
     build({{Label1, "Label1", QStringLiteral("Lettre Demandée"), 480, 480, 2415, 375},
@@ -40,10 +40,10 @@ Duplfentn::Duplfentn() : Form(QStringLiteral("Duplfentn"), QStringLiteral("DUPLI
     });
 }
 
-void Duplfentn::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg")); }
+void Duplfentn::onLoad() { setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg")); }
 
 void Duplfentn::onActivate() {
-    if (AffichageGris) setBackColor(0xC0C0C0);
+    if (EtatFenetre.AffichageGris) setBackColor(0xC0C0C0);
     Lettreent->setText(QString());
 }
 

@@ -17,14 +17,15 @@
 #include "platform/core/Variant.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
+#include "claims/socle/Etat.h"
 
 #include <QDate>
 
 using namespace platform::ui;
 namespace claims {
 
+using common::EtatPraticien;
 using common::ExecuteSansArret;
-using common::PratSalarie;
 
 using platform::Currency;
 using platform::Variant;
@@ -169,7 +170,7 @@ void EntExeN::onLoad() {
 }
 
 void EntExeN::onActivate() {
-    VideTotauxCoefficientsEntente(TotauxCoefficientsEntente);
+    VideTotauxCoefficientsEntente(EtatDesFeuillesSoins.TotauxCoefficientsEntente);
     LblFranc->setCaption(QStringLiteral("F"));
 }
 
@@ -187,7 +188,7 @@ void EntExeN::RemplitListeActesEntente() {
     for (int c = 0; c < 8; ++c) ListeActes->setColWidth(c, LargeursListe[c]);
     std::vector<ActeEntente> actes;
     try {
-        actes = LitActesEntente(patient_, praticien_, PratSalarie);
+        actes = LitActesEntente(patient_, praticien_, EtatPraticien.PratSalarie);
     } catch (const DbError& e) {
         signaleErreurEntente(QStringLiteral("Les actes de la feuille d'entente n'ont pas pu être lus."), e);
     }
@@ -247,7 +248,7 @@ void EntExeN::recalculeTotaux() {
         if (const auto m = MontantEntente(txtMontant(i)->text())) total = total + Currency::fromDouble(*m);
     }
     TotalChiffresEuro->setCaption(FormateMontantFeuille(total));
-    EntXNTotFrancs->setCaption(common::TexteValeur(common::EurosVersFrancs(Variant(total.toDouble()))));
+    EntXNTotFrancs->setCaption(common::TexteMontant(common::FrancsDe(total)));
     EntXNTotlettres->setCaption(
         FrancsEnLettres(MontantPourLettres(common::TexteVersDouble(EntXNTotFrancs->caption()))).trimmed());
     TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(total.toDouble())).trimmed());
@@ -255,11 +256,12 @@ void EntExeN::recalculeTotaux() {
 
 void EntExeN::recalculeResume() {
     // The table is rebuilt from the lines: the activation that emptied it drops no act.
-    VideTotauxCoefficientsEntente(TotauxCoefficientsEntente);
+    VideTotauxCoefficientsEntente(EtatDesFeuillesSoins.TotauxCoefficientsEntente);
     for (int i = 0; i < NbLignes; ++i)
         if (!LigneLibre(i))
-            AjouteTotalLettreCleEntente(TotauxCoefficientsEntente, txtCodeSecu(i)->text(), txtCoeff(i)->text());
-    EntXTotCoeff->setCaption(CalculeResumeEntente(TotauxCoefficientsEntente));
+            AjouteTotalLettreCleEntente(EtatDesFeuillesSoins.TotauxCoefficientsEntente, txtCodeSecu(i)->text(),
+                                        txtCoeff(i)->text());
+    EntXTotCoeff->setCaption(CalculeResumeEntente(EtatDesFeuillesSoins.TotauxCoefficientsEntente));
 }
 
 void EntExeN::EntXNDatePaie_LostFocus() {
@@ -303,11 +305,11 @@ void EntExeN::cmdImprimer_Click() {
     }
     LitNombreCopies();
     // A copy that could not be printed (its message said why) stops the others.
-    while (EtatImpression.NombreCopies > 0) {
+    while (EtatDesFeuillesSoins.Impression.NombreCopies > 0) {
         if (!ImprimeEntenteExecutee(FeuilleAImprimer())) break;
-        --EtatImpression.NombreCopies;
+        --EtatDesFeuillesSoins.Impression.NombreCopies;
     }
-    EtatImpression.NombreCopies = 0;
+    EtatDesFeuillesSoins.Impression.NombreCopies = 0;
     unload();
 }
 
@@ -339,7 +341,7 @@ EntenteExecuteeImprimee EntExeN::FeuilleAImprimer() const {
 }
 
 void EntExeN::cmdDuplicata_Click() {
-    VideTotauxCoefficientsEntente(TotauxCoefficientsEntente);
+    VideTotauxCoefficientsEntente(EtatDesFeuillesSoins.TotauxCoefficientsEntente);
     Duplfentn& d = form<Duplfentn>();
     d.show(vbModeless);
 }
@@ -361,7 +363,7 @@ void EntExeN::RemplitDuplicata(const QString& lettre) {
         p->setCaption(QString());
     cmdValiderActe->setEnabled(false);
     if (!feuilleArretee(EntXNValidation->caption())) cmdImprimer->setEnabled(false);
-    VideTotauxCoefficientsEntente(TotauxCoefficientsEntente);
+    VideTotauxCoefficientsEntente(EtatDesFeuillesSoins.TotauxCoefficientsEntente);
     if (lettre.isEmpty()) return;
     CollecteDuplicataEntente c;
     QStringList sansTarif;

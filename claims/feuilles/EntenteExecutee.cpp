@@ -13,7 +13,6 @@
 
 namespace claims {
 
-TableLettresCles& TotauxCoefficientsEntente = EtatDesFeuillesSoins.TotauxCoefficientsEntente;
 
 namespace Bases = common::Bases;
 using common::ArrondiDemiPair;

@@ -14,10 +14,6 @@
 
 namespace claims {
 
-// The key-letter table of the executed-agreement sheet: rows 1 to 19 used (row 0 and row 20 stay
-// free), column 0 a key letter (empty text: a free row), column 1 the total of its coefficients.
-extern TableLettresCles& TotauxCoefficientsEntente;  // a member of EtatDesFeuillesSoins (claims/socle/Etat.h)
-
 // One act of the sheet's list, as stored (the date already as "dd/mm/yyyy").
 struct ActeEntente {
     long long numActe = 0;

@@ -12,6 +12,7 @@
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/ui/Services.h"
+#include "claims/socle/Etat.h"
 
 using namespace platform::ui;
 
@@ -262,10 +263,10 @@ void FentN::Motif_Change(ControlArray<TextBox>& motif, int index, int limite) {
 }
 
 void FentN::cmdAnnuler_Click() {
-    if (!EntenteImprimee) {
-        BrouillonEntente = valeursBrouillon();
-        BrouillonEntentePatient = patient_;
-        BrouillonEntentePresent = true;
+    if (!EtatDesFeuillesSoins.EntenteImprimee) {
+        EtatDesFeuillesSoins.BrouillonEntente = valeursBrouillon();
+        EtatDesFeuillesSoins.BrouillonEntentePatient = patient_;
+        common::EtatFenetre.SaisieEntenteConservee = true;
     }
     unload();
 }
@@ -315,20 +316,20 @@ void FentN::cmdPlanBouche_Click() {
 }
 
 void FentN::cmdImprimer_Click() {
-    EntenteImprimee = true;
+    EtatDesFeuillesSoins.EntenteImprimee = true;
     LitNombreCopies();
     // One print job per copy; a copy that cannot be printed has said why and stops the others.
     int imprimees = 0;
     TextesProthesesEntente textes;
-    while (EtatImpression.NombreCopies > 0) {
+    while (EtatDesFeuillesSoins.Impression.NombreCopies > 0) {
         const auto imprimee = ImprimeEntentePrealable(DemandeAImprimer());
         if (!imprimee) {
-            EtatImpression.NombreCopies = 0;
+            EtatDesFeuillesSoins.Impression.NombreCopies = 0;
             break;
         }
         textes = *imprimee;
         ++imprimees;
-        --EtatImpression.NombreCopies;
+        --EtatDesFeuillesSoins.Impression.NombreCopies;
     }
     CommentaireEntente c;
     c.NbrDemande = NbrDemande->text();

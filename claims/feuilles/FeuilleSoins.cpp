@@ -26,8 +26,8 @@ namespace claims {
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
 using common::ArrondiDemiPair;
-using common::CheminFichiers;
-using common::SaisieEntenteConservee;
+using common::EtatChemins;
+using common::EtatFenetre;
 
 using platform::Currency;
 using platform::Variant;
@@ -35,16 +35,7 @@ using platform::db::Database;
 using platform::db::Recordset;
 using platform::db::UnitOfWork;
 
-TableLettresCles& TotauxLettresCles = EtatDesFeuillesSoins.TotauxLettresCles;
-QString& LettreFeuilleSoins = EtatDesFeuillesSoins.LettreFeuilleSoins;
-int& DuplicataEnCours = EtatDesFeuillesSoins.DuplicataEnCours;
-QStringList& BrouillonEntente = EtatDesFeuillesSoins.BrouillonEntente;
-long long& BrouillonEntentePatient = EtatDesFeuillesSoins.BrouillonEntentePatient;
-bool& BrouillonEntentePresent = common::SaisieEntenteConservee;
-bool& EntenteImprimee = EtatDesFeuillesSoins.EntenteImprimee;
-
 namespace {
-
 
 // The number a text begins with, as the family is read: blanks skipped, a sign, digits and at most
 // one period; no number reads 0.
@@ -77,7 +68,7 @@ Currency montantDe(const QString& s) {
 }
 
 QString cheminDerniereLettreCle(const QString& pratEnCours) {
-    return CheminFichiers + QStringLiteral("\\Fichlc.") + pratEnCours.left(2);
+    return EtatChemins.CheminFichiers + QStringLiteral("\\Fichlc.") + pratEnCours.left(2);
 }
 
 }  // namespace

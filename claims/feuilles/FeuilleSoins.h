@@ -25,21 +25,9 @@ class UnitOfWork;
 
 namespace claims {
 
-// ---- Program-wide values of the care sheets (members of EtatDesFeuillesSoins, claims/socle/Etat.h) ----
-// The key-letter table (TableLettresCles): the collections, the line toggle and the window's activation
-// fill it.
-extern TableLettresCles& TotauxLettresCles;
-// The letter drawn by the last validation of this run ("" before the first).
-extern QString& LettreFeuilleSoins;
-// Set by the sheet's "Duplicata" button; cleared by the print preparation.
-extern int& DuplicataEnCours;
-// The 39 values of the prior-agreement request kept by its cancel button, whether there are some
-// (the main window's patient search clears that flag), and whether the request was printed since
-// the last "Ent. Pré".
-extern QStringList& BrouillonEntente;
-extern long long& BrouillonEntentePatient;  // the patient it was kept for
-extern bool& BrouillonEntentePresent;
-extern bool& EntenteImprimee;
+// ---- The care sheets' program-wide values are members of EtatDesFeuillesSoins (claims/socle/Etat.h) ----
+// A key-letter table (TableLettresCles, claims/socle/Etat.h): the collections, the line toggle and the
+// window's activation fill the sheet's; rows 1 to 19 of the executed-agreement sheet's are used.
 
 // ---- Rules ----
 // The column class of an act family: 0 to 15 give 1, 16 gives 4, 17 gives 3, 18 gives 5, 19 gives 2,

@@ -10,6 +10,7 @@
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "platform/ui/Services.h"
+#include "claims/socle/Etat.h"
 
 using namespace platform::ui;
 namespace claims {
@@ -121,15 +122,15 @@ VersoImprime FrecT::VersoAImprimer() const {
 
 void FrecT::cmdImprimer_Click() {
     LitNombreCopies();
-    while (EtatImpression.NombreCopies > 0) {
+    while (EtatDesFeuillesSoins.Impression.NombreCopies > 0) {
         // The Monaco box of the care sheet is read for every copy.
         const bool monaco = forms().isLoaded<FssN>() && form<FssN>().Monaco->value() == 1;
         const VersoImprime v = VersoAImprimer();
         if (!(monaco ? ImprimeVersoMonaco(v) : ImprimeVerso(v))) {
-            EtatImpression.NombreCopies = 0;
+            EtatDesFeuillesSoins.Impression.NombreCopies = 0;
             break;
         }
-        --EtatImpression.NombreCopies;
+        --EtatDesFeuillesSoins.Impression.NombreCopies;
     }
     unload();
 }

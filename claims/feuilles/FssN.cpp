@@ -18,15 +18,16 @@
 #include "platform/core/Variant.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
+#include "claims/socle/Etat.h"
 
 using namespace platform::ui;
 namespace claims {
 
 using common::EstVide;
+using common::EtatPraticien;
+using common::EtatTypeCabinet;
 using common::ExecuteSansArret;
 using common::FenetrePrincipale;
-using common::PratSalarie;
-using common::TypeCabinetEnCours;
 
 using platform::Currency;
 using platform::Variant;
@@ -62,10 +63,7 @@ QString NomPrenomPatient(const QString& separateur) {
     return common::trimSpaces(p.nom()) + separateur + common::trimSpaces(p.prenom());
 }
 
-QString francsDe(Currency euros) {
-    const Variant f = common::EurosVersFrancs(Variant(euros.toDouble()));
-    return common::TexteValeur(f);
-}
+QString francsDe(Currency euros) { return common::TexteMontant(common::FrancsDe(euros)); }
 
 }  // namespace
 
@@ -174,7 +172,7 @@ FssN::FssN() : Form(QStringLiteral("FssN"), QStringLiteral("TRAITEMENT BUCCO-DEN
 }
 
 void FssN::onActivate() {
-    VideTotauxLettresCles(TotauxLettresCles, true);
+    VideTotauxLettresCles(EtatDesFeuillesSoins.TotauxLettresCles, true);
     LblFranc->setCaption(QStringLiteral("F"));
 }
 
@@ -220,14 +218,14 @@ void FssN::Collecte() {
     videLignes();
     SSNValidation->setCaption(QString());
     cmdValiderActe->setEnabled(true);
-    VideTotauxLettresCles(TotauxLettresCles);
+    VideTotauxLettresCles(EtatDesFeuillesSoins.TotauxLettresCles);
     SSTotCoeff->setCaption(QString());
     patient_ = common::session().patient.numero().value_or(0);
     praticien_ = Variant(common::CodePratEnCours()).tryLong().value_or(0);
 
     CollecteFeuilleSoins c;
     try {
-        c = LitActesFeuilleSoins(praticien_, PratSalarie);
+        c = LitActesFeuilleSoins(praticien_, EtatPraticien.PratSalarie);
     } catch (const DbError& e) {
         signaleErreur(QStringLiteral("Les actes de la feuille de soins n'ont pas pu être lus."), e);
     }
@@ -256,7 +254,7 @@ void FssN::Collecte() {
         SSNordonnance(i)->setCaption(l.ordonnance ? QStringLiteral("O") : QString());
         if (l.depassement) SSNDep(i)->setText(QStringLiteral("ED"));
     }
-    TotauxLettresCles = c.totaux;
+    EtatDesFeuillesSoins.TotauxLettresCles = c.totaux;
     TotalChiffresEuro->setCaption(FormateMontantFeuille(c.total));
     SSNTotFrancs->setCaption(francsDe(c.total));
     SSNDatePaie->setText(services().now().toString(QStringLiteral("dd/MM/yyyy")));
@@ -272,11 +270,11 @@ void FssN::Collecte() {
     SSnTotlettres->setCaption(
         FrancsEnLettres(MontantPourLettres(common::TexteVersDouble(SSNTotFrancs->caption()))).trimmed());
     TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(c.total.toDouble())).trimmed());
-    SSTotCoeff->setCaption(CalculeResumeLettresCles(TotauxLettresCles));
+    SSTotCoeff->setCaption(CalculeResumeLettresCles(EtatDesFeuillesSoins.TotauxLettresCles));
 }
 
 void FssN::SSNDesignation_Click(int i) {
-    VideTotauxLettresCles(TotauxLettresCles);
+    VideTotauxLettresCles(EtatDesFeuillesSoins.TotauxLettresCles);
     if (txtNumLigneActe(i)->text().isEmpty()) return;
     if (!LigneMarquee(i) && EstVide(SSNDate(i)->caption())) return;
     InverseMarqueLigne(i);
@@ -296,10 +294,11 @@ void FssN::SSNDesignation_Click(int i) {
             if (!l) continue;
             const auto famille = LitFamilleCode(praticien_, common::TexteValeur(l->codeSoin));
             if (!famille || ClasseColonneFamille(*famille) == 2) continue;
-            AjouteTotalLettreCle(TotauxLettresCles, common::TexteValeur(l->codeSecu), l->coefficient);
+            AjouteTotalLettreCle(EtatDesFeuillesSoins.TotauxLettresCles, common::TexteValeur(l->codeSecu),
+                                 l->coefficient);
         }
     }
-    SSTotCoeff->setCaption(CalculeResumeLettresCles(TotauxLettresCles));
+    SSTotCoeff->setCaption(CalculeResumeLettresCles(EtatDesFeuillesSoins.TotauxLettresCles));
 }
 
 void FssN::cmdValiderActe_Click() {
@@ -383,16 +382,17 @@ void FssN::SSNDatePaie_LostFocus() {
 
 void FssN::cmdDemandeEntenteP_Click() {
     // An orthodontic practice makes an orthodontic agreement request instead.
-    if (TypeCabinetEnCours == QLatin1String("2")) {
+    if (EtatTypeCabinet.TypeCabinetEnCours == QLatin1String("2")) {
         if (common::FenetrePrincipale) common::FenetrePrincipale->OuvreDemandeEntenteOrtho();
         return;
     }
-    EntenteImprimee = false;
+    EtatDesFeuillesSoins.EntenteImprimee = false;
     FentN& f = form<FentN>();
     // The kept request comes back for the patient it was kept for; another patient drops it.
-    if (BrouillonEntentePresent) {
-        if (BrouillonEntentePatient == patient_) f.restaureBrouillon(BrouillonEntente);
-        BrouillonEntentePresent = false;
+    if (common::EtatFenetre.SaisieEntenteConservee) {
+        if (EtatDesFeuillesSoins.BrouillonEntentePatient == patient_)
+            f.restaureBrouillon(EtatDesFeuillesSoins.BrouillonEntente);
+        common::EtatFenetre.SaisieEntenteConservee = false;
     }
     f.ouvrePour(patient_);
     try {
@@ -418,7 +418,7 @@ void FssN::cmdDuplicata_Click() {
     DuplFssN& d = form<DuplFssN>();
     d.setBackColor(0x80FF80);
     d.ouvertParFeuille = true;
-    DuplicataEnCours = 1;
+    EtatDesFeuillesSoins.DuplicataEnCours = 1;
     d.LettressN->setText(QString());
     d.show(vbModeless);
 }
@@ -459,7 +459,7 @@ void FssN::RemplitDuplicata(const QString& lettre) {
         CodeP(i)->setCaption(l.praticien);
         txtNumLigneActe(i)->setText(QString::number(l.numLigne));
     }
-    TotauxLettresCles = c.totaux;
+    EtatDesFeuillesSoins.TotauxLettresCles = c.totaux;
     TotalChiffresEuro->setCaption(FormateMontantFeuille(c.total));
     SSNTotFrancs->setCaption(francsDe(c.total));
     SSNDatePaie->setText(common::InverseeVersDate(c.derniereDate));
@@ -475,7 +475,7 @@ void FssN::RemplitDuplicata(const QString& lettre) {
     SSnTotlettres->setCaption(
         FrancsEnLettres(MontantPourLettres(common::TexteVersDouble(SSNTotFrancs->caption()))).trimmed());
     TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(c.total.toDouble())).trimmed());
-    SSTotCoeff->setCaption(CalculeResumeLettresCles(TotauxLettresCles));
+    SSTotCoeff->setCaption(CalculeResumeLettresCles(EtatDesFeuillesSoins.TotauxLettresCles));
     SSNValidation->setCaption(EstVide(SSNDate(0)->caption()) ? QString() : QStringLiteral("DUPLICATA"));
     cmdValiderActe->setEnabled(false);
 }

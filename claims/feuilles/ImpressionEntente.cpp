@@ -13,6 +13,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Services.h"
+#include "claims/socle/Etat.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -21,9 +22,9 @@
 using namespace platform::ui;
 namespace claims {
 
-using common::CheminFichiers;
+using common::EtatChemins;
 
-using common::MargesImpression;
+using common::EtatFenetre;
 
 using platform::print::printer;
 
@@ -75,7 +76,7 @@ int LitDecalageEntentePosFss(const QString& prat) {
 }
 
 std::optional<double> LitDecalageLigneDate() {
-    QFile f(platform::fs::nativePath(CheminFichiers + QStringLiteral("\\Filidate")));
+    QFile f(platform::fs::nativePath(EtatChemins.CheminFichiers + QStringLiteral("\\Filidate")));
     if (!f.open(QIODevice::ReadOnly)) return 0.0;
     // Record 1 (128 bytes): a typed value, its type code (2 bytes) then the value.
     const QByteArray r = f.read(128);
@@ -115,7 +116,7 @@ std::optional<double> LitDecalageLigneDate() {
 ReglagesImpressionEntente LitReglagesImpressionEntente(const QString& prat) {
     ReglagesImpressionEntente r;
     LitPolicesFormulaires(r.policeNormale, r.policeCondensee);
-    r.decalage = MargesImpression[MargeHPth] * 240 + LitDecalageEntentePosFss(prat);
+    r.decalage = EtatFenetre.MargesImpression[MargeHPth] * 240 + LitDecalageEntentePosFss(prat);
     r.decalageDate = LitDecalageLigneDate();
     try {
         r.sansFormule = common::LitOptionPreference(1, prat);
@@ -129,29 +130,30 @@ std::optional<TextesProthesesEntente> ImprimeEntentePrealable(const EntentePreal
 
 std::optional<TextesProthesesEntente> ImprimeEntentePrealable(const EntentePrealableImprimee& f,
                                                               const ReglagesImpressionEntente& r) {
-    EtatImpression.HauteurLigne = 240;
-    EtatImpression.LargeurColonne = 144;
-    EtatImpression.DecalageVertical = 0;
+    EtatDesFeuillesSoins.Impression.HauteurLigne = 240;
+    EtatDesFeuillesSoins.Impression.LargeurColonne = 144;
+    EtatDesFeuillesSoins.Impression.DecalageVertical = 0;
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORPortrait);
     // The page in the normal font (the condensed one when the normal one is not in the printer's list),
     // at its size, else at the condensed size, else at the printer's.
-    choisitPoliceEntente(
-        r.policeNormale.isEmpty() ? r.policeCondensee : r.policeNormale,
-        MargesImpression[TailleNormale] > 0 ? MargesImpression[TailleNormale] : MargesImpression[TailleCondensee]);
+    choisitPoliceEntente(r.policeNormale.isEmpty() ? r.policeCondensee : r.policeNormale,
+                         EtatFenetre.MargesImpression[TailleNormale] > 0
+                             ? EtatFenetre.MargesImpression[TailleNormale]
+                             : EtatFenetre.MargesImpression[TailleCondensee]);
     const int d = r.decalage;
     const std::optional<double> decalageDate = r.decalageDate;
     // The fixed rows and the first date row must lie on the page.
     const double decalageLigneDate = decalageDate.value_or(0);
     const int premiere = std::min(9, 58 + int(std::floor(std::min(0.0, decalageLigneDate))));
     const int derniere = 58 + int(std::ceil(std::max(0.0, decalageLigneDate)));
-    if (!FormeSurLaPage(QStringLiteral("de la demande d'entente préalable"), MargesImpression[MargeHPth], d, premiere,
-                        derniere, 100))
+    if (!FormeSurLaPage(QStringLiteral("de la demande d'entente préalable"), EtatFenetre.MargesImpression[MargeHPth], d,
+                        premiere, derniere, 100))
         return std::nullopt;
 
     TextesProthesesEntente textes;
-    EtatImpression.LigneCourante = 9;
+    EtatDesFeuillesSoins.Impression.LigneCourante = 9;
     ImprimeEnPosition(9, 2, common::trimSpaces(f.NbrDemande), d);
     coche(12, 53, f.XR, d);
     coche(12, 68, f.XHr, d);
@@ -171,12 +173,12 @@ std::optional<TextesProthesesEntente> ImprimeEntentePrealable(const EntentePreal
         const double taille = std::nearbyint(p.fontSize());
         p.setFontName(QStringLiteral("symbol"));
         p.setFontSize(10);
-        EtatImpression.DecalageVertical = 100;
+        EtatDesFeuillesSoins.Impression.DecalageVertical = 100;
         ImprimeEnPosition(35, 4, f.FormulePth[0], d);
         ImprimeEnPosition(35, 30, f.FormulePth[1], d);
         ImprimeEnPosition(37, 4, f.FormulePth[2], d);
         ImprimeEnPosition(37, 30, f.FormulePth[3], d);
-        EtatImpression.DecalageVertical = 0;
+        EtatDesFeuillesSoins.Impression.DecalageVertical = 0;
         p.setFontName(police);
         p.setFontSize(taille);
     }
@@ -216,21 +218,21 @@ std::optional<TextesProthesesEntente> ImprimeEntentePrealable(const EntentePreal
     champ(55, 3, f.Motif2[1], d);
 
     // The observation on two lines at most, then the date below it, lowered by the date offset.
-    EtatImpression.LigneCourante = 57;
+    EtatDesFeuillesSoins.Impression.LigneCourante = 57;
     QString obs = common::trimSpaces(f.observation);
     obs = DecoupeEnLignes(obs, 74);
-    EtatImpression.PositionLecture = 0;
+    EtatDesFeuillesSoins.Impression.PositionLecture = 0;
     for (int prises = 1;; ++prises) {
         const QString l = ExtraitLigneSuivante(obs);
         if (common::EstVide(l)) break;
-        ++EtatImpression.LigneCourante;
+        ++EtatDesFeuillesSoins.Impression.LigneCourante;
         if (prises == 3) break;
-        ImprimeEnPosition(EtatImpression.LigneCourante, 3, l, d);
+        ImprimeEnPosition(EtatDesFeuillesSoins.Impression.LigneCourante, 3, l, d);
     }
-    ++EtatImpression.LigneCourante;
+    ++EtatDesFeuillesSoins.Impression.LigneCourante;
     if (decalageDate) {
-        EtatImpression.DecalageVertical = 50;
-        ImprimeEnPosition(int(std::nearbyint(EtatImpression.LigneCourante + *decalageDate)), 58,
+        EtatDesFeuillesSoins.Impression.DecalageVertical = 50;
+        ImprimeEnPosition(int(std::nearbyint(EtatDesFeuillesSoins.Impression.LigneCourante + *decalageDate)), 58,
                           services().now().toString(QStringLiteral("dd/MM/yyyy")), d);
     }
     if (!TermineCopie()) return std::nullopt;
@@ -242,39 +244,40 @@ bool ImprimeEntenteExecutee(const EntenteExecuteeImprimee& f) {
 }
 
 bool ImprimeEntenteExecutee(const EntenteExecuteeImprimee& f, const ReglagesImpressionFeuille& r) {
-    EtatImpression.HauteurLigne = 240;
-    EtatImpression.LargeurColonne = 144;
-    EtatImpression.DecalageVertical = 0;
+    EtatDesFeuillesSoins.Impression.HauteurLigne = 240;
+    EtatDesFeuillesSoins.Impression.LargeurColonne = 144;
+    EtatDesFeuillesSoins.Impression.DecalageVertical = 0;
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORPortrait);
     const int d = r.decalage;
-    if (!FormeSurLaPage(QStringLiteral("de la feuille d'entente"), MargesImpression[MargeHSS], d, 2, 58, 100))
+    if (!FormeSurLaPage(QStringLiteral("de la feuille d'entente"), EtatFenetre.MargesImpression[MargeHSS], d, 2, 58,
+                        100))
         return false;
 
     // The practitioner's message, in the condensed font, from row 2 at column 38.
-    choisitPoliceEntente(r.policeCondensee, MargesImpression[TailleCondensee]);
+    choisitPoliceEntente(r.policeCondensee, EtatFenetre.MargesImpression[TailleCondensee]);
     if (r.message)
         ImprimeMessagePraticien(r.message6, d);
     else
-        EtatImpression.LigneCourante = 2;
-    choisitPoliceEntente(r.policeNormale, MargesImpression[TailleNormale]);
+        EtatDesFeuillesSoins.Impression.LigneCourante = 2;
+    choisitPoliceEntente(r.policeNormale, EtatFenetre.MargesImpression[TailleNormale]);
     const bool actesSeuls = f.actesSeuls;
-    EtatImpression.LigneCourante = 11;
+    EtatDesFeuillesSoins.Impression.LigneCourante = 11;
     if (!actesSeuls && r.praticienTrouve) {
         ImprimeEnPosition(11, 12, r.noradio, d);
         ImprimeEnPosition(11, 37, r.noradiopano, d);
     }
-    EtatImpression.LigneCourante = 13;
+    EtatDesFeuillesSoins.Impression.LigneCourante = 13;
     if (!actesSeuls) ImprimeEnPosition(13, 35, f.nomPrenom, d);
 
     // The filled lines packed from row 44, and the totals, 100 twips lower.
-    EtatImpression.LigneCourante = 44;
-    EtatImpression.DecalageVertical = 100;
+    EtatDesFeuillesSoins.Impression.LigneCourante = 44;
+    EtatDesFeuillesSoins.Impression.DecalageVertical = 100;
     for (const LigneEntenteImprimee& ligne : f.lignes) {
         const QString date = common::trimSpaces(ligne.date);
         if (date.isEmpty()) continue;
-        const int l = EtatImpression.LigneCourante++;
+        const int l = EtatDesFeuillesSoins.Impression.LigneCourante++;
         ImprimeEnPosition(l, 2, date, d);
         ImprimeEnPosition(l, 15, ligne.dent, d);
         ImprimeEnPosition(l, 30, ligne.designation, d);
@@ -290,7 +293,7 @@ bool ImprimeEntenteExecutee(const EntenteExecuteeImprimee& f, const ReglagesImpr
         common::trimSpaces(EurosEnLettres(MontantPourLettres(common::TexteVersDouble(f.totalChiffresEuro))));
     const int n = int(mots.size());
     ImprimeEnPosition(56, n > 45 ? 77 - n : 31, mots, d);
-    EtatImpression.LigneCourante = 58;
+    EtatDesFeuillesSoins.Impression.LigneCourante = 58;
     if (!actesSeuls && !f.datePaie.isEmpty()) ImprimeEnPosition(58, 23, f.datePaie, d);
     return TermineCopie();
 }

@@ -16,6 +16,8 @@
 #include "platform/fs/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Services.h"
+#include "claims/socle/Etat.h"
+#include "common/EtatCommun.h"
 
 #include <cerrno>
 #include <cmath>
@@ -23,9 +25,9 @@
 using namespace platform::ui;
 namespace claims {
 
-using common::CheminFichiers;
+using common::EtatChemins;
 
-using common::MargesImpression;
+using common::EtatFenetre;
 using common::TexteVersDouble;
 
 using platform::Variant;
@@ -53,8 +55,8 @@ std::optional<QStringList> LitElementsPosFss(const QString& prat, bool* inaccess
     auto elements = common::LitPositionsFss(prat, &tenu);
     if (inaccessible) *inaccessible = tenu;
     if (tenu)
-        common::JournalAppli->IUPrint(1, QStringLiteral("Fichier de positions PosFss.") + prat.left(2) +
-                                             QStringLiteral(" inaccessible : décalage 0"));
+        common::EtatDuCommun.JournalAppli->IUPrint(1, QStringLiteral("Fichier de positions PosFss.") + prat.left(2) +
+                                                          QStringLiteral(" inaccessible : décalage 0"));
     return elements;
 }
 
@@ -79,7 +81,8 @@ bool LitPolicesFormulaires(QString& normale, QString& condensee) {
         }
         return true;
     } catch (...) {
-        common::JournalAppli->IUPrint(1, QStringLiteral("Polices des formulaires illisibles : police de l'imprimante"));
+        common::EtatDuCommun.JournalAppli->IUPrint(
+            1, QStringLiteral("Polices des formulaires illisibles : police de l'imprimante"));
         return false;
     }
 }
@@ -87,7 +90,7 @@ bool LitPolicesFormulaires(QString& normale, QString& condensee) {
 ReglagesImpressionFeuille LitReglagesImpressionFeuille(const QString& prat) {
     ReglagesImpressionFeuille r;
     LitPolicesFormulaires(r.policeNormale, r.policeCondensee);
-    r.decalage = MargesImpression[6] * 240;
+    r.decalage = EtatFenetre.MargesImpression[6] * 240;
     r.decalage += LitDecalagePosFss(prat).value_or(0);
     try {
         r.message = common::LitOptionPreference(5, prat);
@@ -119,10 +122,10 @@ bool FeuilleSoinsImprimee::uneBarree() const {
 
 void PrepareImpressionFeuilleSoins(FeuilleSoinsImprimee& f) {
     // A pending duplicate keeps the date of its last act, which its collection put there.
-    if (!DuplicataEnCours) f.datePaie = services().now().toString(QStringLiteral("dd/MM/yyyy"));
+    if (!EtatDesFeuillesSoins.DuplicataEnCours) f.datePaie = services().now().toString(QStringLiteral("dd/MM/yyyy"));
     f.totalLettresFrancs = FrancsEnLettres(MontantPourLettres(TexteVersDouble(f.totalFrancs))).trimmed();
     f.totalLettresEuro = enLettres(f).trimmed();
-    DuplicataEnCours = 0;
+    EtatDesFeuillesSoins.DuplicataEnCours = 0;
 }
 
 bool ImprimeFeuilleSoins(FeuilleSoinsImprimee& f) {
@@ -132,30 +135,31 @@ bool ImprimeFeuilleSoins(FeuilleSoinsImprimee& f) {
 bool ImprimeFeuilleSoins(FeuilleSoinsImprimee& f, const ReglagesImpressionFeuille& r) {
     const bool uneBarree = f.uneBarree();
     if (uneBarree) PrepareImpressionFeuilleSoins(f);
-    EtatImpression.HauteurLigne = 240;
-    EtatImpression.LargeurColonne = 144;
+    EtatDesFeuillesSoins.Impression.HauteurLigne = 240;
+    EtatDesFeuillesSoins.Impression.LargeurColonne = 144;
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORPortrait);
-    if (!FormeSurLaPage(QStringLiteral("de la feuille de soins"), MargesImpression[6], r.decalage, 2, 58)) return false;
+    if (!FormeSurLaPage(QStringLiteral("de la feuille de soins"), EtatFenetre.MargesImpression[6], r.decalage, 2, 58))
+        return false;
     const int d = r.decalage;
-    choisitPolice(r.policeCondensee, MargesImpression[16]);
+    choisitPolice(r.policeCondensee, EtatFenetre.MargesImpression[16]);
     if (r.message)
         ImprimeMessagePraticien(r.message6, d);
     else
-        EtatImpression.LigneCourante = 2;
-    choisitPolice(r.policeNormale, MargesImpression[15]);
+        EtatDesFeuillesSoins.Impression.LigneCourante = 2;
+    choisitPolice(r.policeNormale, EtatFenetre.MargesImpression[15]);
     const bool actesSeuls = f.actesSeuls;
     if (!actesSeuls && r.praticienTrouve) {
         ImprimeEnPosition(11, 12, r.noradio, d);
         ImprimeEnPosition(11, 37, r.noradiopano, d);
     }
     if (!actesSeuls && f.nomPatient) ImprimeEnPosition(13, 35, *f.nomPatient, d);
-    EtatImpression.LigneCourante = 16;
+    EtatDesFeuillesSoins.Impression.LigneCourante = 16;
     const int colDate = uneBarree ? 1 : 3;
     for (const LigneFeuilleImprimee& ligne : f.lignes) {
         if (uneBarree && ligne.barree) continue;
-        const int l = ++EtatImpression.LigneCourante;
+        const int l = ++EtatDesFeuillesSoins.Impression.LigneCourante;
         ImprimeEnPosition(l, colDate, common::trimSpaces(ligne.date), d);
         ImprimeEnPosition(l, 15, ligne.dent, d);
         ImprimeEnPosition(l, 30, ligne.designation.left(30), d);
@@ -170,7 +174,7 @@ bool ImprimeFeuilleSoins(FeuilleSoinsImprimee& f, const ReglagesImpressionFeuill
     const QString mots = enLettres(f);
     const int n = int(common::trimSpaces(mots).size());
     ImprimeEnPosition(40, n > 45 ? 77 - n : 31, mots, d);
-    EtatImpression.LigneCourante = 58;
+    EtatDesFeuillesSoins.Impression.LigneCourante = 58;
     if (!actesSeuls) ImprimeEnPosition(58, 23, f.datePaie, d);
     return TermineCopie();
 }
@@ -181,13 +185,13 @@ bool ImprimeFeuilleSoinsMonaco(FeuilleSoinsImprimee& f) {
 
 bool ImprimeFeuilleSoinsMonaco(FeuilleSoinsImprimee& f, const ReglagesImpressionFeuille& r) {
     if (f.uneBarree()) PrepareImpressionFeuilleSoins(f);
-    EtatImpression.HauteurLigne = 240;
-    EtatImpression.LargeurColonne = 144;
+    EtatDesFeuillesSoins.Impression.HauteurLigne = 240;
+    EtatDesFeuillesSoins.Impression.LargeurColonne = 144;
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORLandscape);
     const bool surPage =
-        FormeSurLaPage(QStringLiteral("de la feuille de soins"), MargesImpression[6], r.decalage, 0, 34);
+        FormeSurLaPage(QStringLiteral("de la feuille de soins"), EtatFenetre.MargesImpression[6], r.decalage, 0, 34);
     if (!surPage) {
         p.setOrientation(platform::print::vbPRORPortrait);
         return false;
@@ -201,7 +205,7 @@ bool ImprimeFeuilleSoinsMonaco(FeuilleSoinsImprimee& f, const ReglagesImpression
     choisitPolice(r.policeNormale, 8);
     double soins = 0, protheses = 0, coeffSoins = 0, coeff0 = 0, coeffProtheses = 0;
     static const QStringList famillesProthese{"6", "7", "8", "9", "10", "11", "12", "14"};
-    EtatImpression.LigneCourante = 10;
+    EtatDesFeuillesSoins.Impression.LigneCourante = 10;
     for (const LigneFeuilleImprimee& ligne : f.lignes) {
         if (ligne.barree) continue;
         const double montant = Variant(common::trimSpaces(ligne.montant)).tryDouble().value_or(0);
@@ -217,7 +221,7 @@ bool ImprimeFeuilleSoinsMonaco(FeuilleSoinsImprimee& f, const ReglagesImpression
             soins += montant;
             coeffSoins += coeff;
         }
-        const int l = EtatImpression.LigneCourante++;
+        const int l = EtatDesFeuillesSoins.Impression.LigneCourante++;
         ImprimeEnPosition(l, 5, common::trimSpaces(ligne.date), d);
         ImprimeEnPosition(l, 15, ligne.dent, d);
         ImprimeEnPosition(l, 24, ligne.designation.left(30), d);
@@ -236,14 +240,14 @@ bool ImprimeFeuilleSoinsMonaco(FeuilleSoinsImprimee& f, const ReglagesImpression
 }
 
 void ImprimeMessagePraticien(const QString& message, int decalage) {
-    EtatImpression.LigneCourante = 2;
+    EtatDesFeuillesSoins.Impression.LigneCourante = 2;
     QString m = message;
     m = DecoupeEnLignes(m, 20);
-    EtatImpression.PositionLecture = 0;
+    EtatDesFeuillesSoins.Impression.PositionLecture = 0;
     for (;;) {
         const QString l = ExtraitLigneSuivante(m);
         if (common::EstVide(l)) break;
-        ImprimeEnPosition(EtatImpression.LigneCourante++, 38, l, decalage);
+        ImprimeEnPosition(EtatDesFeuillesSoins.Impression.LigneCourante++, 38, l, decalage);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/print/Printer.h"
 #include "platform/ui/Services.h"
+#include "claims/socle/Etat.h"
 
 #include <limits>
 
@@ -11,12 +12,11 @@ namespace claims {
 
 using platform::print::printer;
 
-EtatImpressionPosition& EtatImpression = EtatDesFeuillesSoins.Impression;
-int& CopiesDialogueImpression = EtatDesFeuillesSoins.CopiesDialogueImpression;
 
 bool ImprimeEnPosition(int ligne, int colonne, const QString& texte, int decalagePage) {
-    const qint64 x = qint64(colonne) * EtatImpression.LargeurColonne;
-    const qint64 y = qint64(ligne) * EtatImpression.HauteurLigne + EtatImpression.DecalageVertical + decalagePage;
+    const qint64 x = qint64(colonne) * EtatDesFeuillesSoins.Impression.LargeurColonne;
+    const qint64 y = qint64(ligne) * EtatDesFeuillesSoins.Impression.HauteurLigne +
+                     EtatDesFeuillesSoins.Impression.DecalageVertical + decalagePage;
     constexpr qint64 bas = std::numeric_limits<int>::min(), haut = std::numeric_limits<int>::max();
     if (x < bas || x > haut || y < bas || y > haut) return false;
     auto& p = printer();
@@ -27,7 +27,7 @@ bool ImprimeEnPosition(int ligne, int colonne, const QString& texte, int decalag
 }
 
 int CompteCaracteresTenant(const QString& texte, int largeur) {
-    const double limite = double(qint64(largeur) * EtatImpression.LargeurColonne);
+    const double limite = double(qint64(largeur) * EtatDesFeuillesSoins.Impression.LargeurColonne);
     const auto& p = printer();
     for (int i = 1; i <= texte.size(); ++i)
         if (p.textWidth(texte.left(i)) > limite) return i - 1;
@@ -47,7 +47,7 @@ bool blanc(QChar c) { return c == QLatin1Char(' ') || c == QChar(0); }
 }  // namespace
 
 QString DecoupeEnLignes(QString& texte, int largeur) {
-    EtatImpression.LargeurColonne = 144;
+    EtatDesFeuillesSoins.Impression.LargeurColonne = 144;
     const double limite = double(qint64(largeur) * 144);
     const auto& imp = printer();
     QString resultat;
@@ -85,17 +85,20 @@ QString DecoupeEnLignes(QString& texte, int largeur) {
 
 QString ExtraitLigneSuivante(QString& texte) {
     texte.remove(QLatin1Char('\n'));
-    const int debut = EtatImpression.PositionLecture;
+    const int debut = EtatDesFeuillesSoins.Impression.PositionLecture;
     QString ligne;
     if (debut >= 0 && debut < texte.size()) {
         const int fin = int(texte.indexOf(QLatin1Char('\r'), debut));
         ligne = texte.mid(debut, (fin < 0 ? int(texte.size()) : fin) - debut);
     }
-    EtatImpression.PositionLecture += int(ligne.size()) + 1;
+    EtatDesFeuillesSoins.Impression.PositionLecture += int(ligne.size()) + 1;
     return ligne;
 }
 
-void LitNombreCopies() { EtatImpression.NombreCopies = CopiesDialogueImpression < 1 ? 1 : CopiesDialogueImpression; }
+void LitNombreCopies() {
+    EtatDesFeuillesSoins.Impression.NombreCopies =
+        EtatDesFeuillesSoins.CopiesDialogueImpression < 1 ? 1 : EtatDesFeuillesSoins.CopiesDialogueImpression;
+}
 
 bool FormeSurLaPage(const QString& forme, int marge, int decalage, int premiere, int derniere, int decalageBas) {
     const double haut = 240.0 * premiere + decalage, bas = 240.0 * (derniere + 1) + decalage + decalageBas;
@@ -111,7 +114,7 @@ bool FormeSurLaPage(const QString& forme, int marge, int decalage, int premiere,
 
 bool TermineCopie() {
     const bool ok = printer().endDoc();
-    EtatImpression.DecalageVertical = 0;
+    EtatDesFeuillesSoins.Impression.DecalageVertical = 0;
     if (!ok) platform::ui::services().msgBox(QStringLiteral("Erreur d'imprimante ! "), platform::ui::vbOKOnly);
     return ok;
 }

@@ -10,11 +10,9 @@
 
 namespace claims {
 
-// The print state (EtatImpressionPosition, claims/socle/Etat.h) and the dialog's copies, both members
-// of EtatDesFeuillesSoins.
-extern EtatImpressionPosition& EtatImpression;
-// The number of copies held by the (never shown) print dialog; 1 unless a caller changes it.
-extern int& CopiesDialogueImpression;
+// The printing's state (Impression, an EtatImpressionPosition) and the copies held by the (never shown)
+// print dialog (CopiesDialogueImpression, 1 unless a caller changes it) are members of
+// EtatDesFeuillesSoins (claims/socle/Etat.h).
 
 // Prints the text at that row and column, lowered by `decalagePage` twips. False, printing nothing,
 // when the position leaves the 32-bit range.

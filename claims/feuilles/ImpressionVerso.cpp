@@ -6,10 +6,11 @@
 #include "common/FenetrePrincipale.h"
 #include "common/textes/Texte.h"
 #include "platform/print/Printer.h"
+#include "claims/socle/Etat.h"
 
 namespace claims {
 
-using common::MargesImpression;
+using common::EtatFenetre;
 using platform::print::printer;
 
 namespace {
@@ -34,16 +35,17 @@ void dateEnCases(int ligne, const QString& date, int d) {
 }
 
 bool debutVerso(const ReglagesImpressionVerso& r) {
-    EtatImpression.LargeurColonne = 144;
-    EtatImpression.HauteurLigne = 240;
-    EtatImpression.DecalageVertical = 0;
+    EtatDesFeuillesSoins.Impression.LargeurColonne = 144;
+    EtatDesFeuillesSoins.Impression.HauteurLigne = 240;
+    EtatDesFeuillesSoins.Impression.DecalageVertical = 0;
     auto& p = printer();
     p.killDoc();
     p.setOrientation(platform::print::vbPRORPortrait);
     if (!r.police.isEmpty()) p.setFontName(r.police);
-    if (MargesImpression[TailleNormaleVerso] > 0) p.setFontSize(MargesImpression[TailleNormaleVerso]);
+    if (EtatFenetre.MargesImpression[TailleNormaleVerso] > 0)
+        p.setFontSize(EtatFenetre.MargesImpression[TailleNormaleVerso]);
     p.setFontBold(false);
-    return FormeSurLaPage(QStringLiteral("du verso"), MargesImpression[MargeHSSVerso], r.decalage, 0, 24);
+    return FormeSurLaPage(QStringLiteral("du verso"), EtatFenetre.MargesImpression[MargeHSSVerso], r.decalage, 0, 24);
 }
 
 }  // namespace
@@ -63,7 +65,7 @@ ReglagesImpressionVerso LitReglagesImpressionVerso(const VersoImprime& v) {
     QString condensee;
     LitPolicesFormulaires(r.police, condensee);
     const int item = estEntente(v) ? LitDecalageEntentePosFss(v.praticien) : LitDecalagePosFss(v.praticien).value_or(0);
-    r.decalage = MargesImpression[MargeHSSVerso] * 240 + item;
+    r.decalage = EtatFenetre.MargesImpression[MargeHSSVerso] * 240 + item;
     return r;
 }
 
@@ -89,7 +91,7 @@ bool ImprimeVerso(const VersoImprime& v, const ReglagesImpressionVerso& r) {
     texteVerso(5, 10, net(v.FSNAdr2), d);
     texteVerso(6, 10, net(v.FSNCpVille), d);
     // The request's back page is printed higher from the patient's name on.
-    if (entente) EtatImpression.DecalageVertical = -450;
+    if (entente) EtatDesFeuillesSoins.Impression.DecalageVertical = -450;
     texteVerso(7, 47, net(v.FSNnom2), d);
     texteVerso(8, 47, net(v.FSNPrenom2), d);
     texteVerso(8, 71, DateCourteVerso(v.FSNDateNais2), d);

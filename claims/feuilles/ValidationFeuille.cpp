@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
+#include "claims/socle/Etat.h"
 
 #include <QStringList>
 
@@ -35,7 +36,7 @@ bool ValideFeuilleEtSignale(const QString& feuille, long long patient, const std
                           vbOKOnly | vbCritical, QStringLiteral("Action Impossible"));
         return false;
     }
-    LettreFeuilleSoins = v.lettre;
+    EtatDesFeuillesSoins.LettreFeuilleSoins = v.lettre;
     if (!v.actesAbsents.empty()) {
         QStringList n;
         for (long long a : v.actesAbsents) n << QString::number(a);

@@ -12,8 +12,8 @@ using namespace platform::ui;
 
 namespace claims {
 
-using common::CheminProgramme;
-using common::PratWord;
+using common::EtatChemins;
+using common::EtatPraticien;
 
 std::vector<QStringList> LitLignesSurlignees(const FlexGrid& grille) {
     std::vector<QStringList> lignes;
@@ -34,7 +34,7 @@ bool ImprimeListingFSE(const FlexGrid& grille, const QString& noprat) {
         return false;
     }
     const QString quoi = QStringLiteral("la liste des FSE");
-    if (!PratWord) {
+    if (!EtatPraticien.PratWord) {
         services().msgBox(QStringLiteral("La liste des FSE s'imprime par le traitement de texte, que le praticien en "
                                          "cours n'utilise pas pour ses documents.\nRien n'a été imprimé."),
                           vbOKOnly | vbInformation);
@@ -42,7 +42,7 @@ bool ImprimeListingFSE(const FlexGrid& grille, const QString& noprat) {
     }
     setScreenMousePointer(vbHourglass);
     platform::word::WordDocument doc;
-    if (!doc.open(CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGFSE.doc")))
+    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGFSE.doc")))
         return EchecDocumentFSE(quoi, doc.error());
     for (const char* signet : {"Début", "noprat"})
         if (!doc.bookmarkExists(QString::fromUtf8(signet)))

@@ -15,15 +15,15 @@
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
+#include "common/EtatCommun.h"
 
 #include <array>
 
 namespace claims {
 
 namespace Bases = common::Bases;
-using common::CheminProgramme;
-using common::CheminXml;
-using common::JournalAppli;
+using common::EtatChemins;
+using common::EtatDuCommun;
 
 using platform::Variant;
 using platform::db::Database;
@@ -34,7 +34,7 @@ namespace {
 
 const QString kQuoi = QStringLiteral("le reçu de la FSE");
 
-void Trace(int niveau, const QString& message) { JournalAppli->IUPrint(std::uint8_t(niveau), message); }
+void Trace(int niveau, const QString& message) { EtatDuCommun.JournalAppli->IUPrint(std::uint8_t(niveau), message); }
 
 // "##0.00" then " €"; an amount that is not there stays empty.
 QString MontantEuros(const Variant& v) {
@@ -130,7 +130,7 @@ std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat
     if (naissance.size() != 8) return absent(QStringLiteral("la date de naissance du patient n° %1").arg(patient));
 
     // The patient's card image and the beneficiary born that day.
-    const QString cheminCarte = CheminXml + u'\\' + QString::number(patient) + QStringLiteral(".xml");
+    const QString cheminCarte = EtatChemins.CheminXml + u'\\' + QString::number(patient) + QStringLiteral(".xml");
     XmlDocument carte;
     if (!platform::fs::fileExists(cheminCarte) || !carte.load(cheminCarte))
         return absent(QStringLiteral("la carte Vitale du patient n° %1 (« %2 »)").arg(patient).arg(cheminCarte));
@@ -146,7 +146,7 @@ std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat
                           .arg(patient));
 
     // The card holder.
-    const QString cheminPS = CheminXml + QStringLiteral("\\PS") + code + QStringLiteral(".xml");
+    const QString cheminPS = EtatChemins.CheminXml + QStringLiteral("\\PS") + code + QStringLiteral(".xml");
     XmlDocument ps;
     if (!platform::fs::fileExists(cheminPS) || !ps.load(cheminPS))
         return absent(QStringLiteral("la carte du praticien %1 (« %2 »)").arg(code, cheminPS));
@@ -196,7 +196,7 @@ std::optional<RecuFSE> LitRecuFSE(const QString& numFSE, const QString& codePrat
 }
 
 bool ImprimeRecuFSE(const platform::ui::FlexGrid& grille) {
-    JournalAppli->CurrentProcedure(QStringLiteral("cmd_imprime"));
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("cmd_imprime"));
     Trace(2, QStringLiteral("demarrage impression"));
     const int r = grille.row();
     if (r < grille.fixedRows() || r >= grille.rows() || grille.textMatrix(r, 0).trimmed().isEmpty())
@@ -222,7 +222,7 @@ bool ImprimeRecuFSE(const platform::ui::FlexGrid& grille) {
     if (!recu) return EchecDocumentFSE(kQuoi, QStringLiteral("il manque %1.").arg(manque));
 
     platform::word::WordDocument doc;
-    if (!doc.open(CheminProgramme + QStringLiteral("\\Fichiers\\recufse.doc")))
+    if (!doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\recufse.doc")))
         return EchecDocumentFSE(kQuoi, doc.error());
     for (const auto& [signet, valeur] : recu->signets)
         if (!doc.bookmarkExists(signet))
@@ -244,7 +244,7 @@ bool ImprimeRecuFSE(const platform::ui::FlexGrid& grille) {
         if (!sansTrace.contains(signet)) Trace(3, signet + QStringLiteral(" = ") + valeur);
     }
     if (!EnregistreEtImprimeFSE(doc, QStringLiteral("RecuFSE"), kQuoi)) return false;
-    JournalAppli->CurrentProcedure(QStringLiteral("cmd_imprime"));
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("cmd_imprime"));
     Trace(2, QStringLiteral("arret impression"));
     AfficheSuccesFSE();
     return true;

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 #include <QSet>
 
@@ -28,8 +29,8 @@ using platform::ui::services;
 namespace {
 
 void traceSuppression(const QString& message) {
-    common::JournalAppli->CurrentProcedure(QStringLiteral("Supprimer_FSE"));
-    common::JournalAppli->IUPrint(2, message);
+    common::EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("Supprimer_FSE"));
+    common::EtatDuCommun.JournalAppli->IUPrint(2, message);
 }
 
 }  // namespace
@@ -130,14 +131,14 @@ bool Supprimer_FSE(const QString& numFSE, const QString& idNat, const QString& i
         services().msgBox(r.error.isEmpty() ? message : message + QLatin1Char('\n') + r.error);
         return false;
     }
-    common::CodeRetourServiceFSE = r.code();
-    common::LibelleRetourServiceFSE = r.label();
+    common::EtatDuCommun.CodeRetourServiceFSE = r.code();
+    common::EtatDuCommun.LibelleRetourServiceFSE = r.label();
     if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()) {
         services().msgBox(QStringLiteral("Réponse illisible du service de télétransmission."));
         return false;
     }
-    if (common::CodeRetourServiceFSE != QLatin1String("0")) {
-        services().msgBox(common::LibelleRetourServiceFSE);
+    if (common::EtatDuCommun.CodeRetourServiceFSE != QLatin1String("0")) {
+        services().msgBox(common::EtatDuCommun.LibelleRetourServiceFSE);
         return false;
     }
 

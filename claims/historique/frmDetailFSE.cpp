@@ -5,11 +5,12 @@
 #include "common/Globals.h"
 #include "common/clsLogger.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 using namespace platform::ui;
 namespace claims {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::db::DbError;
 
@@ -21,8 +22,8 @@ const QString kEntete =
     QStringLiteral("^Num FSE |^Date Execution |^Code Acte |^Coefficient |<Montant |<Remb. sécu |<Restant");
 
 void traceDetail(const QString& message) {
-    common::JournalAppli->CurrentProcedure(QStringLiteral("VoirDetail_FSE"));
-    common::JournalAppli->IUPrint(2, message);
+    common::EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("VoirDetail_FSE"));
+    common::EtatDuCommun.JournalAppli->IUPrint(2, message);
 }
 
 }  // namespace
@@ -41,7 +42,9 @@ frmDetailFSE::frmDetailFSE() : Form(QStringLiteral("frmDetailFSE"), QStringLiter
     connect(cmd_sortie, &Control::click, this, [this] { unload(); });
 }
 
-void frmDetailFSE::onLoad() { setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv_2.jpg")); }
+void frmDetailFSE::onLoad() {
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv_2.jpg"));
+}
 
 void VoirDetail_FSE(const QString& numFSE, const QString& codePrat) {
     traceDetail(QStringLiteral("debut"));

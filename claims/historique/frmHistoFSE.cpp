@@ -12,11 +12,12 @@
 #include "common/clsLogger.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 using namespace platform::ui;
 namespace claims {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::DbError;
@@ -32,8 +33,8 @@ const QString kEnteteHisto = QStringLiteral(
     "|>Remb.sécu |>Restant |^Etat");
 
 void traceHisto(const QString& message) {
-    common::JournalAppli->CurrentProcedure(QStringLiteral("Visualiser_FSE"));
-    common::JournalAppli->IUPrint(2, message);
+    common::EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("Visualiser_FSE"));
+    common::EtatDuCommun.JournalAppli->IUPrint(2, message);
 }
 
 
@@ -119,7 +120,7 @@ frmHistoFSE::frmHistoFSE() : Form(QStringLiteral("frmHistoFSE"), QStringLiteral(
 
 void frmHistoFSE::onLoad() {
     traceHisto(QStringLiteral("debut"));
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\histo_FSE.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\histo_FSE.jpg"));
     try {
         for (const QString& code : LitCodesPraticiensFSE()) cmbChoixPrat->addItem(code);
     } catch (const DbError& e) {

@@ -14,8 +14,7 @@ using namespace platform::ui;
 
 namespace claims {
 
-using common::CheminProgramme;
-
+using common::EtatChemins;
 
 bool EchecDocumentFSE(const QString& quoi, const QString& pourquoi) {
     setScreenMousePointer(vbDefault);
@@ -25,7 +24,8 @@ bool EchecDocumentFSE(const QString& quoi, const QString& pourquoi) {
 
 bool EnregistreEtImprimeFSE(platform::word::WordDocument& doc, const QString& prefixe, const QString& quoi) {
     QString erreur;
-    if (common::EnregistreDocumentDate(doc, CheminProgramme + QStringLiteral("\\Word"), prefixe, &erreur).isEmpty())
+    if (common::EnregistreDocumentDate(doc, EtatChemins.CheminProgramme + QStringLiteral("\\Word"), prefixe, &erreur)
+            .isEmpty())
         return EchecDocumentFSE(quoi, erreur);
     const bool imprime = doc.printOut();  // a failure is told by the word layer
     doc.close();

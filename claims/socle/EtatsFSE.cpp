@@ -165,8 +165,7 @@ BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString
                     if (!poste) return;
 
                     const QString euros = FormateSolde(*montant);
-                    const QString francs = FormateSolde(
-                        common::EurosVersFrancs(Variant(montant->toDouble())).tryCurrency().value_or(Currency()));
+                    const QString francs = FormateSolde(common::FrancsDe(*montant));
                     common::LigneRecette recette;
                     recette.date = aujourdhui;
                     recette.numPatient = *numPatient;

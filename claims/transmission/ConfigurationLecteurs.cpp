@@ -7,7 +7,7 @@
 
 namespace claims {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 namespace {
 
@@ -57,7 +57,7 @@ QString RefusNombreLecteurs(const QString& nombre) {
         .arg(nombre);
 }
 
-QString FichierConfigurationLecteurs() { return CheminProgramme + QStringLiteral("\\Galss.ini"); }
+QString FichierConfigurationLecteurs() { return EtatChemins.CheminProgramme + QStringLiteral("\\Galss.ini"); }
 
 bool EcritConfigurationLecteurs(const QString& port1, const QString& port2, const QString& nombre1,
                                 const QString& nombre2, QString* refus) {

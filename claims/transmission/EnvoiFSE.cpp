@@ -10,6 +10,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 #include "platform/xml/XmlDocument.h"
+#include "common/EtatCommun.h"
 
 #include <QSaveFile>
 #include <QStringList>
@@ -155,7 +156,7 @@ bool Envoyer_FSE(const QString& codePraticien, long long& codeRetour) {
         return false;
     }
 
-    common::LibelleRetourServiceFSE = r.label();
+    common::EtatDuCommun.LibelleRetourServiceFSE = r.label();
     gardeReponse(r.raw);
     if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()) {
         services().msgBox(

@@ -14,7 +14,7 @@ using namespace platform::ui;
 
 namespace claims {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::ExecuteSansArret;
 using common::FenetrePrincipale;
 
@@ -88,7 +88,8 @@ ListingReglementsAuto::ListingReglementsAuto()
 }
 
 void ListingReglementsAuto::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv.jpg"));  // missing: plain back
+    setPicture(EtatChemins.CheminProgramme +
+               QStringLiteral("\\Dents\\Sreenshoot\\listing_rdv.jpg"));  // missing: plain back
     ExecuteSansArret([&] {
         for (const QString& c : LitCodesPraticiensReglements()) cmbChoixPrat->addItem(c);
     });

@@ -10,6 +10,7 @@
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 #include "platform/xml/XmlDocument.h"
+#include "common/EtatCommun.h"
 
 #include <QDate>
 #include <vector>
@@ -81,8 +82,8 @@ ResultatLots EnregistreMiseAJourLots(const QString& debut, const QString& fin, c
         services().msgBox(kProblemeLots + QStringLiteral("\nRéponse illisible du service de télétransmission."));
         return res;
     }
-    common::CodeRetourServiceFSE = r.code();
-    common::LibelleRetourServiceFSE = r.label();
+    common::EtatDuCommun.CodeRetourServiceFSE = r.code();
+    common::EtatDuCommun.LibelleRetourServiceFSE = r.label();
     if (r.code() != QLatin1String("0")) {
         services().msgBox(kProblemeLots + QLatin1Char('\n') + r.label());
         return res;

@@ -11,7 +11,7 @@ using namespace platform::ui;
 
 namespace claims {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 MailKORSA::MailKORSA()
     : Form(QStringLiteral("MailKORSA"), QStringLiteral("Envoi d'un Mail pour évolution ou correction bug Molvex"), 7215,
@@ -37,7 +37,7 @@ MailKORSA::MailKORSA()
 
 void MailKORSA::onLoad() {
     // A missing picture leaves the plain background: the buttons carry their own captions.
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\stat_1.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\stat_1.jpg"));
 }
 
 void MailKORSA::btn_go_Click() {

@@ -2,6 +2,7 @@
 
 #include "claims/socle/TeletransPraticien.h"
 #include "common/FenetrePrincipale.h"
+#include "common/EtatCommun.h"
 #include "common/Session.h"
 #include "common/passerelles/LectureCartes.h"
 #include "platform/claims/ClaimsRequest.h"
@@ -86,8 +87,8 @@ ResultatEtatsFSE MajEtat_FSE(const QString& debut, const QString& fin, const QSt
     ResultatEtatsFSE resultat;
     resultat.codeRetour = reponse.codeRetour;
     if (reponse.codeLu) {
-        common::CodeRetourServiceFSE = reponse.code;
-        common::LibelleRetourServiceFSE = reponse.libelle;
+        common::EtatDuCommun.CodeRetourServiceFSE = reponse.code;
+        common::EtatDuCommun.LibelleRetourServiceFSE = reponse.libelle;
     }
     if (!reponse.echec.isEmpty()) {
         services().msgBox(reponse.echec);

@@ -11,11 +11,12 @@
 #include "platform/net/Download.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 namespace claims {
 
-using common::CheminDonnees;
-using common::JournalAppli;
+using common::EtatChemins;
+using common::EtatDuCommun;
 
 using platform::db::Database;
 using platform::db::DbError;
@@ -65,7 +66,7 @@ std::optional<QString> litVersionPartagee() {
     return v;
 }
 
-void traceMiseAJour(const QString& message) { JournalAppli->IUPrint(2, message); }
+void traceMiseAJour(const QString& message) { EtatDuCommun.JournalAppli->IUPrint(2, message); }
 
 // What a refused version file holds, in short and printable, to name it in the message.
 QString decritRefus(const QByteArray& contenu) {
@@ -87,7 +88,7 @@ void erreur(const QString& message) {
 void telechargeInstalleur(const ParametresMiseAJour& p, const common::FichierVersion& offre,
                           const QByteArray& contenuVersion, const QString& fichierVersion, net::Options options) {
     const QString installeur =
-        common::InstalleurMiseAJour(CheminDonnees + QStringLiteral("\\Impression"), offre.version);
+        common::InstalleurMiseAJour(EtatChemins.CheminDonnees + QStringLiteral("\\Impression"), offre.version);
     const std::optional<QUrl> adresse = AdresseFichierMiseAJour(
         p.site, QStringLiteral("MAJ Molvex ") + offre.version + QStringLiteral(".exe"), nullptr);
     options.maxBytes = -1;
@@ -111,8 +112,8 @@ void verifie(const ParametresMiseAJour& p) {
     QString refus;
     const std::optional<QUrl> adresse = AdresseFichierMiseAJour(p.site, p.nomFichierVersion, &refus);
     QString fichierVersion;
-    if (!adresse || !platform::fs::childPath(CheminDonnees + QStringLiteral("\\Impression"), p.nomFichierVersion,
-                                             &fichierVersion)) {
+    if (!adresse || !platform::fs::childPath(EtatChemins.CheminDonnees + QStringLiteral("\\Impression"),
+                                             p.nomFichierVersion, &fichierVersion)) {
         traceMiseAJour(refus);
         services().msgBox(refus, vbCritical, QStringLiteral("Mise à jour Molvex"));
         return;
@@ -196,8 +197,8 @@ std::optional<QUrl> AdresseFichierMiseAJour(const QString& siteFTP, const QStrin
 }
 
 void VerifieMiseAJour() {
-    const QString procedure = JournalAppli->CurrentProcedure();
-    JournalAppli->CurrentProcedure(QStringLiteral("VerifieMiseAJour"));
+    const QString procedure = EtatDuCommun.JournalAppli->CurrentProcedure();
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("VerifieMiseAJour"));
     traceMiseAJour(QStringLiteral("debut"));
     try {
         if (const std::optional<ParametresMiseAJour> p = litParametres())
@@ -208,7 +209,7 @@ void VerifieMiseAJour() {
         erreur(e.description());
     }
     traceMiseAJour(QStringLiteral("fin"));
-    JournalAppli->CurrentProcedure(procedure);
+    EtatDuCommun.JournalAppli->CurrentProcedure(procedure);
 }
 
 }  // namespace claims

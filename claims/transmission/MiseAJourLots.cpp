@@ -13,7 +13,7 @@ using namespace platform::ui;
 
 namespace claims {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 MiseAJourLots::MiseAJourLots()
     : Form(QStringLiteral("MiseAJourLots"), QStringLiteral("Mise à jour des Lots et des FSE"), 4800, 2700) {
@@ -44,7 +44,7 @@ MiseAJourLots::MiseAJourLots()
 }
 
 void MiseAJourLots::onLoad() {
-    setPicture(CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg"));
+    setPicture(EtatChemins.CheminProgramme + QStringLiteral("\\Dents\\Sreenshoot\\devis.jpg"));
     const QDate aujourdhui = services().now().date();
     txtdatedebut->setText(QStringLiteral("01/") + aujourdhui.toString(QStringLiteral("MM/yyyy")));
     txtdatefin->setText(aujourdhui.toString(QStringLiteral("dd/MM/yyyy")));

@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,7 @@
 
 namespace claims {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::db::Database;
 using platform::db::DbError;
@@ -114,7 +115,7 @@ std::optional<ClientMessagerie> LitClientMessagerie() {
         db.close();
         return c;
     } catch (const DbError& e) {
-        common::JournalAppli->IUPrint(2, QStringLiteral("LitClientMessagerie"), {e.description()});
+        common::EtatDuCommun.JournalAppli->IUPrint(2, QStringLiteral("LitClientMessagerie"), {e.description()});
         return std::nullopt;
     }
 }
@@ -214,7 +215,8 @@ long EnvoieMail(const QString& sujet, const QString& listeA, const QString& list
                 const QString& listePiecesJointes, const QString& texte, bool silencieux, QString* compteRendu) {
     auto fin = [&](long resultat, const QString& message) {
         if (compteRendu) *compteRendu = message;
-        common::JournalAppli->IUPrint(2, QStringLiteral("EnvoieMail"), {static_cast<qlonglong>(resultat), message});
+        common::EtatDuCommun.JournalAppli->IUPrint(2, QStringLiteral("EnvoieMail"),
+                                                   {static_cast<qlonglong>(resultat), message});
         return resultat;
     };
     MessageMail m;
@@ -255,8 +257,8 @@ long EnvoieMail(const QString& sujet, const QString& listeA, const QString& list
     }
     if (client->client != ClientBoiteEnvoi) return fin(MailClientNonSupporte, nonSupporte);
 
-    const QString dossier =
-        client->dossierEnvoi.isEmpty() ? CheminProgramme + QStringLiteral("\\Messages") : client->dossierEnvoi;
+    const QString dossier = client->dossierEnvoi.isEmpty() ? EtatChemins.CheminProgramme + QStringLiteral("\\Messages")
+                                                           : client->dossierEnvoi;
     const QDateTime date = platform::ui::services().now();
     QString fichier;
     if (!platform::fs::makeFolder(dossier) || !platform::fs::childPath(dossier, nomFichierEml(date), &fichier) ||

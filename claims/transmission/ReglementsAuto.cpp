@@ -13,7 +13,7 @@
 
 namespace claims {
 
-using common::CheminFichiers;
+using common::EtatChemins;
 
 using platform::db::Database;
 using platform::db::Row;
@@ -78,7 +78,7 @@ bool ImprimeListingReglementsAuto(const std::vector<QStringList>& lignes, const 
     const QString quoi = QStringLiteral("le listing des règlements automatiques");
     platform::ui::setScreenMousePointer(platform::ui::vbHourglass);
     platform::word::WordDocument doc;
-    if (!doc.open(CheminFichiers + QStringLiteral("\\LISTINGREGLEMENTS.doc")))
+    if (!doc.open(EtatChemins.CheminFichiers + QStringLiteral("\\LISTINGREGLEMENTS.doc")))
         return EchecDocumentFSE(quoi, doc.error());
     for (const char* signet : {"Début", "Total", "DateD", "DateF"})
         if (!doc.bookmarkExists(QString::fromUtf8(signet)))

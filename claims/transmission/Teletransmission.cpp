@@ -10,6 +10,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 #include <optional>
 
@@ -91,8 +92,8 @@ bool Bureau(const QString& idNat, const QString& idFac, long long& codeRetour) {
         messageTeletransmission(r.error.isEmpty() ? texte : texte + QLatin1Char('\n') + r.error);
         return false;
     }
-    common::CodeRetourServiceFSE = r.code();
-    common::LibelleRetourServiceFSE = r.label();
+    common::EtatDuCommun.CodeRetourServiceFSE = r.code();
+    common::EtatDuCommun.LibelleRetourServiceFSE = r.label();
     if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()) {
         messageTeletransmission(QStringLiteral("Réponse illisible du service de télétransmission."));
         TraceTeletrans(nom, QStringLiteral("fin"));

@@ -25,15 +25,16 @@ bool signaleAbsente(const QString& quoi, const QString& chemin) {
 }  // namespace
 
 QString CheminGuideUtilisateur(GuideUtilisateur guide) {
-    return platform::word::docxName(CheminProgramme + (guide == GuideUtilisateur::Molvex
-                                                           ? QStringLiteral("\\Fichiers\\DocUtilisateurMolvex.doc")
-                                                           : QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.doc")));
+    return platform::word::docxName(EtatChemins.CheminProgramme +
+                                    (guide == GuideUtilisateur::Molvex
+                                         ? QStringLiteral("\\Fichiers\\DocUtilisateurMolvex.doc")
+                                         : QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.doc")));
 }
 
-QString CheminAideContenu() { return CheminProgramme + QStringLiteral("\\Aide\\Molvex.html"); }
+QString CheminAideContenu() { return EtatChemins.CheminProgramme + QStringLiteral("\\Aide\\Molvex.html"); }
 
 bool OuvreAide(GuideUtilisateur guide) {
-    if (PratWord) {
+    if (EtatPraticien.PratWord) {
         const QString chemin = CheminGuideUtilisateur(guide);
         if (!platform::fs::fileExists(chemin)) return signaleAbsente(QStringLiteral("Le guide de l'utilisateur"), chemin);
         platform::word::WordDocument doc;

@@ -32,7 +32,7 @@ struct EchecDejaDit {};
 }  // namespace
 
 void GereImpressionHistorique() {
-    if (!PratWord) return;
+    if (!EtatPraticien.PratWord) return;
     ApplicationWord& word = FenetrePrincipale->NouvelleApplicationWord();
     try {
         {
@@ -40,7 +40,7 @@ void GereImpressionHistorique() {
             RemplitEnteteWord(word, QStringLiteral("\\Fichiers\\ModèleWord.doc"), 25);
             EnregistreEnteteWord(word, QStringLiteral("\\Documents\\ModèleWord1.doc"));
         }
-        word.Ouvre(CheminProgramme + QStringLiteral("\\Documents\\ImprimeHistorique.doc"));
+        word.Ouvre(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ImprimeHistorique.doc"));
     } catch (const DbError& e) {
         SignaleErreurDocument(e.description());
         return;
@@ -161,7 +161,7 @@ bool routeWordHisto(bool montants, const QString& depuis) {
     try {
         RemplitEnteteWord(word, QStringLiteral("\\Fichiers\\ModèleWord.doc"), 25);
         EnregistreEnteteWord(word, QStringLiteral("\\Documents\\ModèleWord1.doc"));
-        word.Ouvre(CheminProgramme + QStringLiteral("\\Documents\\ImprimeHistorique.doc"));
+        word.Ouvre(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ImprimeHistorique.doc"));
         word.PlaceEnTete({QStringLiteral("Début")});
         word.SelectionneSignet(QStringLiteral("Début"));
         for (const LigneImprimeHisto& l : PrepareImprimeHisto(depuis)) {
@@ -173,8 +173,8 @@ bool routeWordHisto(bool montants, const QString& depuis) {
             if (l.lettre) word.Ecrit(*l.lettre);
             word.PasseCelluleSuivante();
         }
-        word.EnregistreSous(CreeFichierDate(CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("edit"),
-                                            QStringLiteral(".doc")));
+        word.EnregistreSous(CreeFichierDate(EtatChemins.CheminProgramme + QStringLiteral("\\Word"),
+                                            QStringLiteral("edit"), QStringLiteral(".doc")));
         try {
             word.Imprime();
         } catch (const DbError&) {
@@ -221,7 +221,7 @@ bool routeRapportHisto(bool montants, const QString& depuis, const QString& depu
 
 bool ImprimeHistorique(bool montants, const QString& depuisSaisi) {
     const QString depuis = depuisSaisi.isEmpty() ? QString() : DateVersInversee(depuisSaisi);
-    return PratWord ? routeWordHisto(montants, depuis) : routeRapportHisto(montants, depuis, depuisSaisi);
+    return EtatPraticien.PratWord ? routeWordHisto(montants, depuis) : routeRapportHisto(montants, depuis, depuisSaisi);
 }
 
 }  // namespace common

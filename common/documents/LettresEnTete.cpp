@@ -20,7 +20,8 @@ bool LettreRefusee(const QString& chemin) {
         "OrdonnanceType.doc", "Relance1.doc",         "Relance2.doc",       "Relance3.doc",
         "Relance4.doc"};
     QStringList fichiers;
-    for (const char* nom : kRefusees) fichiers << CheminDocuments + QLatin1Char('\\') + QString::fromUtf8(nom);
+    for (const char* nom : kRefusees)
+        fichiers << EtatChemins.CheminDocuments + QLatin1Char('\\') + QString::fromUtf8(nom);
     return FichierParmi(chemin, fichiers);
 }
 
@@ -34,8 +35,8 @@ QString IssueLettres::TexteEchecs() const {
 IssueLettres EditeLettresEnTete(const std::vector<DestinataireLettre>& destinataires, const QString& lettre,
                                 bool imprime, const QString& codePraticien) {
     IssueLettres issue;
-    const QString modele = CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc");
-    const QString copie = CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc");
+    const QString modele = EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc");
+    const QString copie = EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc");
     for (const DestinataireLettre& d : destinataires) {
         ApplicationWord word;
         QString enregistree;
@@ -47,7 +48,7 @@ IssueLettres EditeLettresEnTete(const std::vector<DestinataireLettre>& destinata
             EnregistreModeleEntete(word, copie, true, EchecEnTete::Arrete);
             word.Ouvre(lettre);
             word.PlaceEnTete();  // a body without "Entete" is taken as it is
-            enregistree = CreeFichierDate(CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Imp"),
+            enregistree = CreeFichierDate(EtatChemins.CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Imp"),
                                           QStringLiteral(".doc"));
             word.EnregistreSous(enregistree);
         } catch (const platform::db::DbError& e) {
@@ -76,13 +77,13 @@ void EcritLettresChoisies(const std::vector<DestinataireLettre>& destinataires, 
             services().msgBox(QStringLiteral("Opération terminée"), platform::ui::vbOKOnly,
                               QStringLiteral("Message Molvex"));
     };
-    if (!PratWord) {
+    if (!EtatPraticien.PratWord) {
         // A text program that did not start has been told; nothing is reported as done.
         if (LanceTexteExterieur(QStringLiteral("0"))) fin();
         return;
     }
-    const QString lettre =
-        services().chooseOpenFile(QString(), CheminDocuments, QStringLiteral("Fichiers Word | *.doc;*.docx"));
+    const QString lettre = services().chooseOpenFile(QString(), EtatChemins.CheminDocuments,
+                                                     QStringLiteral("Fichiers Word | *.doc;*.docx"));
     if (lettre.isEmpty()) return;  // cancelled
     if (LettreRefusee(lettre)) {
         services().msgBox(QStringLiteral("Vous ne pouvez pas modifier ce fichier Word !"),

@@ -22,7 +22,7 @@ bool ImprimeListeTableau(const ListeTableau& liste, QString* copie) {
         word.Ecrit(texte);
     }
     const QString nom =
-        CreeFichierDate(CheminProgramme + QStringLiteral("\\Word"), liste.prefixe, QStringLiteral(".doc"));
+        CreeFichierDate(EtatChemins.CheminProgramme + QStringLiteral("\\Word"), liste.prefixe, QStringLiteral(".doc"));
     word.EnregistreSous(nom);
     if (copie) *copie = nom;
     try {

@@ -8,7 +8,7 @@ namespace common {
 using platform::ui::StartResult;
 
 bool LanceTexteExterieur(const QString& argument) {
-    const QString programme = CheminProgramme + QStringLiteral("\\TTexte.exe");
+    const QString programme = EtatChemins.CheminProgramme + QStringLiteral("\\TTexte.exe");
     const StartResult r = platform::ui::services().startProgram(
         platform::ui::ProgramStart{programme, {argument}, QString(), platform::ui::WindowStyle::Normal});
     if (r == StartResult::Started) return true;

@@ -22,7 +22,9 @@ clsDataAccessPtr ouvreBase(const QString& chemin) {
 }
 
 // A connection to a shared database given by its file name (the callers' own names).
-clsDataAccessPtr ouvre(const QString& fichier) { return ouvreBase(CheminFichiers + QLatin1Char('\\') + fichier); }
+clsDataAccessPtr ouvre(const QString& fichier) {
+    return ouvreBase(EtatChemins.CheminFichiers + QLatin1Char('\\') + fichier);
+}
 
 QString avecCondition(QString sql, const QString& condition) {
     if (!condition.isEmpty()) sql += QStringLiteral(" WHERE ") + condition;

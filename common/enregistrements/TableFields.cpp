@@ -3,6 +3,7 @@
 #include "common/clsLogger.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 namespace common {
 
@@ -37,8 +38,8 @@ void ModifieChampTable(const DefinitionTable& table, const QString& action, cons
         // keeps busy past the wait, a read-only file) is not done, and the trace file says so.
         if (e.number() == platform::db::DbError::FieldExists || e.number() == platform::db::DbError::FieldNotFound)
             return;
-        JournalAppli->CurrentProcedure(QStringLiteral("ModifieChampTable"));
-        JournalAppli->IUPrint(
+        EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("ModifieChampTable"));
+        EtatDuCommun.JournalAppli->IUPrint(
             1, QStringLiteral("Champ non modifié"),
             {platform::Variant(table.nom), platform::Variant(nomChamp), platform::Variant(e.description())});
     }

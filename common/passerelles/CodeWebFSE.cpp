@@ -83,7 +83,7 @@ struct Ctx {
 
 }  // namespace
 
-QString CheminCleTeletrans() { return CheminDonnees + QStringLiteral("\\CleTeletrans.cle"); }
+QString CheminCleTeletrans() { return EtatChemins.CheminDonnees + QStringLiteral("\\CleTeletrans.cle"); }
 
 bool EstCodeWebFSEChiffre(const QString& stocke) { return stocke.startsWith(kPrefixe); }
 

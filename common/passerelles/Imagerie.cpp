@@ -3,6 +3,7 @@
 #include "common/FenetrePrincipale.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -60,7 +61,7 @@ QString LitCheminProImage() {
 }
 
 void Temporise() {
-    const auto fin = std::chrono::steady_clock::now() + common::delaiTemporise;
+    const auto fin = std::chrono::steady_clock::now() + common::EtatDuCommun.delaiTemporise;
     while (std::chrono::steady_clock::now() < fin) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 

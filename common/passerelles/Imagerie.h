@@ -32,7 +32,4 @@ void Temporise();
 // The workstation's name followed by the zero character that ends it (empty when there is none).
 QString NomOrdinateur();
 
-// The wait of Temporise (tests shorten it; a member of EtatDuCommun, common/EtatCommun.h).
-extern std::chrono::milliseconds& delaiTemporise;
-
 }  // namespace common

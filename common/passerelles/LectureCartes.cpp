@@ -7,6 +7,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 #include <QSaveFile>
 
@@ -34,15 +35,15 @@ void messageLecteur() {
 
 // Step 7 of the pattern: false (after telling the user) when the service did not answer "0".
 bool reponseAcceptee(const ClaimsReply& r) {
-    CodeRetourServiceFSE = r.code();
-    LibelleRetourServiceFSE = r.label();
+    EtatDuCommun.CodeRetourServiceFSE = r.code();
+    EtatDuCommun.LibelleRetourServiceFSE = r.label();
     if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull() ||
         r.document.selectSingleNode(QStringLiteral("//Libelle")).isNull()) {
         services().msgBox(QStringLiteral("Réponse illisible du service de télétransmission."));
         return false;
     }
-    if (CodeRetourServiceFSE != QLatin1String("0")) {
-        services().msgBox(LibelleRetourServiceFSE);
+    if (EtatDuCommun.CodeRetourServiceFSE != QLatin1String("0")) {
+        services().msgBox(EtatDuCommun.LibelleRetourServiceFSE);
         return false;
     }
     return true;

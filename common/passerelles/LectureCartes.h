@@ -19,10 +19,8 @@
 
 namespace common {
 
-// The Code and Libelle of the last reply an operation read ("0" = success); members of EtatDuCommun
+// The Code and Libelle of the last reply an operation read ("0" = success) are kept in EtatDuCommun
 // (common/EtatCommun.h).
-extern QString& CodeRetourServiceFSE;
-extern QString& LibelleRetourServiceFSE;
 
 // The reader identifier of a practitioner (`Lecteur` of Teletrans; an empty code: the current
 // practitioner); "____" means not configured. Without a Teletrans row it tells the user and returns "".

@@ -2,8 +2,8 @@
 // What the quotes (quotes/) use of the act entry (acts/), the two areas not including one another:
 // the act look-up into the quote line, the national amount of a key letter, the practitioner's
 // catalogue row, the "Autre Acte" option, the quote quick-code buttons and the two act pickers.
-// The act area installs its services in ActesPourDevis (InstalleServicesDevis in acts/); without
-// them the quote line finds no act and its pickers open nothing.
+// The act area installs its services in EtatDuCommun.ActesPourDevis (InstalleServicesDevis in
+// acts/); without them the quote line finds no act and its pickers open nothing.
 #include "common/textes/ChampsSaisie.h"
 #include "platform/ui/ControlArray.h"
 
@@ -36,14 +36,12 @@ public:
                                          const QString& codePraticien) = 0;
     // A quick-code button's caption as a code of the practitioner's catalogue, else the empty text.
     virtual QString CodeDuBoutonRapide(const QString& caption, const QString& codePraticien) = 0;
-    // The act catalogue as picker ("2") and the act-code picker, modal; the choice in CodeActeChoisi.
-    virtual void ChoisitDansCatalogue() = 0;
-    virtual void ChoisitCodeActe(const QString& prefixe) = 0;
-    // The act code chosen for the quote line, and the single-tooth target shared with the act rules.
-    virtual QString& CodeActeChoisi() = 0;
+    // The act catalogue as picker ("2") and the act-code picker, modal: the code chosen, or nothing
+    // when the picker was cancelled or closed.
+    virtual std::optional<QString> ChoisitDansCatalogue() = 0;
+    virtual std::optional<QString> ChoisitCodeActe(const QString& prefixe) = 0;
+    // The single-tooth target shared with the act rules.
     virtual bool& CibleDentDevis() = 0;
 };
-
-extern ServicesActesDevis*& ActesPourDevis;  // a member of EtatDuCommun (common/EtatCommun.h)
 
 }  // namespace common

@@ -30,8 +30,6 @@ public:
     virtual void DebutTraitement() {}
 };
 
-extern ServicesPlanBouche*& PlanBoucheActes;  // a member of EtatDuCommun (common/EtatCommun.h)
-
 class OuverturesActesPlanBouche {
 public:
     virtual ~OuverturesActesPlanBouche() = default;
@@ -43,7 +41,5 @@ public:
     // the line's act code and teeth (a list with "-" goes to the tooth list, else to the one tooth).
     virtual void OuvreActeDuPlan(const QString& codeSoin, const QString& dents) = 0;
 };
-
-extern OuverturesActesPlanBouche*& ActesPourPlanBouche;  // a member of EtatDuCommun (common/EtatCommun.h)
 
 }  // namespace common

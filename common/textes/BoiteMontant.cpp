@@ -15,7 +15,7 @@ void MontantTape(TextBox& euros, TextBox* francs) {
         euros.setSelStart(int(t.size()));
     }
     if (!francs) return;
-    if (const auto m = LitMontantSaisi(t)) francs->setText(EurosVersFrancs(platform::Variant(*m)).toText());
+    if (const auto m = LitMontantSaisi(t)) francs->setText(TexteMontant(FrancsDe(*m)));
 }
 
 bool MontantValide(TextBox& euros, bool videPermis, std::optional<platform::Currency>* montant) {
@@ -28,11 +28,5 @@ bool MontantValide(TextBox& euros, bool videPermis, std::optional<platform::Curr
     euros.setFocus();
     return false;
 }
-
-platform::Currency FrancsDe(platform::Currency euros) {
-    return EurosVersFrancs(platform::Variant(euros)).tryCurrency().value_or(platform::Currency());
-}
-
-QString FrancsStockes(platform::Currency euros) { return FormateMontant(FrancsDe(euros), 9, 2).trimmed(); }
 
 }  // namespace common

@@ -1,6 +1,7 @@
 #pragma once
 // The amount boxes of the line windows (the act lines, the payment line, the quote line), read
 // through the one amount parser (LitMontantSaisi, common/textes/Montants.h).
+#include "common/textes/Montants.h"  // FrancsDe, FrancsStockes: the francs of an amount
 #include "platform/core/Currency.h"
 #include "platform/ui/Controls.h"
 
@@ -18,10 +19,5 @@ void MontantTape(platform::ui::TextBox& euros, platform::ui::TextBox* francs = n
 // the amount when it reads as one. Else tells "Erreur de saisie du montant en Euros !" (title "Erreur
 // de saisie"), puts the focus on the box and gives false.
 bool MontantValide(platform::ui::TextBox& euros, bool videPermis, std::optional<platform::Currency>* montant = nullptr);
-
-// The francs of a stored euro amount, rounded to 2 decimals as EurosVersFrancs rounds them.
-platform::Currency FrancsDe(platform::Currency euros);
-// The francs of a stored euro amount, as the line tables keep them: 2 decimals, decimal comma.
-QString FrancsStockes(platform::Currency euros);
 
 }  // namespace common

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -63,16 +64,21 @@ std::optional<std::int64_t> dixMilliemes(const platform::Variant& valeur, double
     return platform::Currency::fromDouble(nombre).raw();
 }
 
-// Francs for euros (multiplie) or euros for francs, in hundredths, computed exactly.
+// The largest count of cents a currency amount holds.
+constexpr std::int64_t CentimesMaximum = std::numeric_limits<std::int64_t>::max() / 100;
+
+// The largest amount of euros whose francs a currency amount holds, in ten-thousandths (140 000
+// billion euros).
+constexpr std::int64_t EurosConvertiblesMaximum = 1'400'000'000'000'000'000;
+
+// Francs for euros (multiplie) or euros for francs, computed exactly from the currency amount; an
+// amount beyond a currency amount's range goes through doubles, rounded the same way.
 double convertitExactement(const platform::Variant& valeur, double nombre, bool multiplie) {
     const auto n = dixMilliemes(valeur, nombre);
-    if (!n) return ArrondiDemiPair(multiplie ? nombre * TauxFrancsEuro : nombre / TauxFrancsEuro, 2);
-    // euros x 6.55957 = n x 655957 / 10^9 units, 10^7 of them to the hundredth;
-    // francs / 6.55957 = n x 10 / 655957 units, so n x 1000 / 655957 hundredths.
-    const std::int64_t centimes = multiplie
-                                      ? diviseArrondiDemiPair(Entier128(*n) * TauxFrancsEuroCentMilliemes, 10'000'000)
-                                      : diviseArrondiDemiPair(Entier128(*n) * 1000, TauxFrancsEuroCentMilliemes);
-    return static_cast<double>(centimes) / 100.0;
+    if (!n || (multiplie && (*n > EurosConvertiblesMaximum || *n < -EurosConvertiblesMaximum)))
+        return ArrondiDemiPair(multiplie ? nombre * TauxFrancsEuro : nombre / TauxFrancsEuro, 2);
+    const platform::Currency montant = platform::Currency::fromRaw(*n);
+    return (multiplie ? FrancsDe(montant) : EurosDe(montant)).toDouble();
 }
 
 platform::Variant convertit(const platform::Variant& valeur, bool multiplie) {
@@ -92,6 +98,25 @@ platform::Variant convertit(const platform::Variant& valeur, bool multiplie) {
 }  // namespace
 
 platform::Variant EurosVersFrancs(const platform::Variant& valeur) { return convertit(valeur, true); }
+
+platform::Currency FrancsDe(platform::Currency euros) {
+    // euros x 6.55957 = raw x 655957 / 10^9 units, 10^7 of them to the cent.
+    const std::int64_t centimes =
+        diviseArrondiDemiPair(Entier128(euros.raw()) * TauxFrancsEuroCentMilliemes, 10'000'000);
+    return platform::Currency::fromRaw(std::clamp(centimes, -CentimesMaximum, CentimesMaximum) * 100);
+}
+
+platform::Currency EurosDe(platform::Currency francs) {
+    // francs / 6.55957 = raw x 10 / 655957 units, so raw x 1000 / 655957 cents.
+    return platform::Currency::fromRaw(
+        diviseArrondiDemiPair(Entier128(francs.raw()) * 1000, TauxFrancsEuroCentMilliemes) * 100);
+}
+
+QString TexteMontant(platform::Currency montant) {
+    return montant.toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString FrancsStockes(platform::Currency euros) { return FormateMontant(FrancsDe(euros), 9, 2).trimmed(); }
 
 platform::Variant FrancsVersEuros(const platform::Variant& valeur) { return convertit(valeur, false); }
 

@@ -1,6 +1,7 @@
 #include "common/textes/Texte.h"
 
 #include "platform/ui/Services.h"
+#include "common/EtatCommun.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -113,19 +114,19 @@ QStringList DecoupeTexte(const QString& texteADecouper) {
 }
 
 void DecoupeTexte() {
-    const QStringList phrases = DecoupeTexte(TexteADecouper);
-    NbMorceaux = int(phrases.size());
-    MorceauxTexte = QStringList(std::max<qsizetype>(11, phrases.size() + 1));
-    for (qsizetype i = 0; i < phrases.size(); ++i) MorceauxTexte[i + 1] = phrases[i];
+    const QStringList phrases = DecoupeTexte(EtatDuCommun.TexteADecouper);
+    EtatDuCommun.NbMorceaux = int(phrases.size());
+    EtatDuCommun.MorceauxTexte = QStringList(std::max<qsizetype>(11, phrases.size() + 1));
+    for (qsizetype i = 0; i < phrases.size(); ++i) EtatDuCommun.MorceauxTexte[i + 1] = phrases[i];
 }
 
 QString LimiteLongueurChamp(QString& texte, int maximum) {
-    if (TexteChampPrecedent.isEmpty()) TexteChampPrecedent = texte;
+    if (EtatDuCommun.TexteChampPrecedent.isEmpty()) EtatDuCommun.TexteChampPrecedent = texte;
     if (common::trimSpaces(texte).size() > maximum) {
-        texte = TexteChampPrecedent;
+        texte = EtatDuCommun.TexteChampPrecedent;
         platform::ui::services().sendKeys(QStringLiteral("{TAB}"), false);
     }
-    TexteChampPrecedent = texte;
+    EtatDuCommun.TexteChampPrecedent = texte;
     return texte;
 }
 

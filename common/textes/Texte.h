@@ -42,9 +42,6 @@ QString ConvertitAccentsOem(const QByteArray& octets);
 // slot 0 stays empty, and the text after the last "." is not kept. The table has at least the
 // slots 0 to 10 and grows when a text holds more sentences. The three are members of EtatDuCommun
 // (common/EtatCommun.h).
-extern QString& TexteADecouper;
-extern QStringList& MorceauxTexte;
-extern int& NbMorceaux;
 void DecoupeTexte();
 // The same sentences, from the text given, in order (the pure form: no shared table is touched).
 QStringList DecoupeTexte(const QString& texte);
@@ -54,7 +51,6 @@ QStringList DecoupeTexte(const QString& texte);
 // before (TexteChampPrecedent) and a Tab keystroke moves the user on to the next field. The result,
 // also left in `texte`, goes back into the field. The focus handlers of such fields set
 // TexteChampPrecedent to the field's text (a member of EtatDuCommun, common/EtatCommun.h).
-extern QString& TexteChampPrecedent;
 QString LimiteLongueurChamp(QString& texte, int maximum);
 
 // The text without its leading and trailing spaces (spaces only, as the entry fields trim).

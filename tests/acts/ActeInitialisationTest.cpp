@@ -6,12 +6,15 @@
 
 #include "acts/catalogue/CouleurActe.h"
 #include "acts/GestActes.h"
+#include "common/EtatCommun.h"
+#include "common/ModesLignes.h"
+#include "common/Globals.h"
 
 namespace Bases = common::Bases;
 using acts::ActeInitialisation;
 using acts::GestActes;
-using common::ActeEnModification;
-using common::TypeCabinetEnCours;
+using common::EtatModesLignes;
+using common::EtatTypeCabinet;
 
 namespace {
 
@@ -33,7 +36,7 @@ protected:
     PlanBoucheTest plan;
     void SetUp() override {
         ActWindow::SetUp();
-        common::PlanBoucheActes = &plan;
+        common::EtatDuCommun.PlanBoucheActes = &plan;
         tarif(QStringLiteral("SC"), 2.41, 0);
         ajouteCode(QStringLiteral("CO1"), QStringLiteral("Couronne"), QStringLiteral("spr"), QStringLiteral("1"),
                    QStringLiteral("12,5"), 8, QStringLiteral("Ti"));
@@ -86,7 +89,7 @@ TEST_F(ActeInitialisationWindow, PBWritesTheInitialStateOnlyWithItsColumnsAndClo
 }
 
 TEST_F(ActeInitialisationWindow, PTIsModelessWritesTheTreatmentPlanAutreActeKeepsTheCodeAnnulerWritesNothing) {
-    ActeEnModification = true;  // left set by a history change: the chart still adds a line
+    EtatModesLignes.ActeEnModification = true;  // left set by a history change: the chart still adds a line
     acts::OuvreActeInitialisation(QStringLiteral("PT"));
     auto& w = form<ActeInitialisation>();
     EXPECT_FALSE(w.isModal());
@@ -104,7 +107,7 @@ TEST_F(ActeInitialisationWindow, PTIsModelessWritesTheTreatmentPlanAutreActeKeep
     EXPECT_EQ(plan.traitements, 1);
     EXPECT_EQ(lignes(Bases::Traitement()), 2);
     EXPECT_EQ(lignes(Bases::Initialisation()) + lignes(Bases::Actes()), 0);
-    EXPECT_FALSE(ActeEnModification);
+    EXPECT_FALSE(EtatModesLignes.ActeEnModification);
     // Annuler alone: nothing written, the chart reloaded.
     initialisation([&](ActeInitialisation& w2) {
         w2.LACodeSoin->setText(QStringLiteral("CO1"));
@@ -152,7 +155,7 @@ TEST_F(ActeInitialisationWindow, TheCatalogueInMode3AndTheQuickCodesFillTheCode)
 }
 
 TEST_F(ActeInitialisationWindow, AnOrthodontistGets96QuickCodesAndNoToothArea) {
-    TypeCabinetEnCours = QStringLiteral("2");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
     initialisation([&](ActeInitialisation& w) {
         int visibles = 0;
         for (auto& [i, b] : w.SSRibbon1) visibles += b->visible();

@@ -22,6 +22,7 @@
 #include "schema/Practice.h"
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
+#include "common/EtatCommun.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -98,10 +99,10 @@ protected:
         platform::ui::setServices(&services);
         platform::ui::setForms(registre.get());
         testsupport::CreePratique(schema::PracticeSetup{});
-        common::CheminProgramme = QStringLiteral("C:\\Molvex");
-        common::CheminDonnees = QStringLiteral("C:\\Molvex");
-        common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-        common::TypeCabinetEnCours = QStringLiteral("1");
+        common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+        common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+        common::EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+        common::EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
         common::ReinitialiseModesLignes();
         acts::ReinitialiseEtatActes();
         acts::ChargeFamillesActes();
@@ -123,7 +124,7 @@ protected:
         platform::ui::setForms(nullptr);
         platform::ui::setServices(nullptr);
         common::FenetrePrincipale = nullptr;
-        common::PlanBoucheActes = nullptr;
+        common::EtatDuCommun.PlanBoucheActes = nullptr;
         common::sessionModifiable() = common::Session{};
         common::ReinitialiseModesLignes();
         Database::releaseAll();
@@ -150,9 +151,9 @@ protected:
     void changeActe(long long numero, const QString& lettre, const std::function<void(acts::LgActe&)>& script) {
         services.expectModal(QStringLiteral("LgActe"),
                              [script](platform::ui::Form& f) { script(static_cast<acts::LgActe&>(f)); });
-        common::ModificationLigneEnCours = true;
+        common::EtatModesLignes.ModificationLigneEnCours = true;
         acts::ModifieActeHisto(numero, lettre);
-        common::ModificationLigneEnCours = false;
+        common::EtatModesLignes.ModificationLigneEnCours = false;
     }
 };
 

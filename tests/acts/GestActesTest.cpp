@@ -12,13 +12,14 @@
 #include "platform/print/Sinks.h"
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
+#include "acts/Etat.h"
 
 #include <QDir>
 #include <QRegularExpression>
 
 namespace Bases = common::Bases;
-using acts::CodeActeChoisi;
 using acts::EcritSoin;
+using acts::EtatDesActes;
 using acts::FamSeul;
 using acts::GestActes;
 using acts::LgActe;
@@ -257,9 +258,7 @@ TEST_F(Catalogue, PickerModesHandTheCodeToTheirOpenerAndTheManagementButtonsAreI
                QStringLiteral("0"), 15);
     for (const QString& mode : {QStringLiteral("2"), QStringLiteral("3")})
         for (const bool ok : {false, true}) {
-            acts::CodeActeSelectionne.clear();
-            CodeActeChoisi.clear();
-            acts::IgnoreRechercheCode = true;
+            acts::EtatDesActes.IgnoreRechercheCode = true;
             Ouvreur o;
             services.expectModal(QStringLiteral("GestActes"), [&](Form& f) {
                 auto& g = static_cast<GestActes&>(f);
@@ -270,10 +269,10 @@ TEST_F(Catalogue, PickerModesHandTheCodeToTheirOpenerAndTheManagementButtonsAreI
                 else
                     emit g.gridActes->dblClick();
             });
-            form<GestActes>().ouvre(mode, &o);
-            EXPECT_FALSE(acts::IgnoreRechercheCode);
+            const std::optional<QString> choisi = form<GestActes>().ouvre(mode, &o);
+            EXPECT_FALSE(acts::EtatDesActes.IgnoreRechercheCode);
             EXPECT_EQ(o.focus, "focus");
-            EXPECT_EQ(mode == "2" ? CodeActeChoisi : acts::CodeActeSelectionne, "P2");
+            EXPECT_EQ(choisi, QStringLiteral("P2"));
             EXPECT_EQ(o.code, mode == "2" ? "" : "P2") << "the quote line looks the code up itself";
         }
     EXPECT_EQ(compte(Bases::Fisoin(), QStringLiteral("select count(*) from fisoinparprat")), 2);

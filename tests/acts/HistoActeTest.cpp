@@ -9,6 +9,8 @@
 #include "mainwindow/Histo.h"
 #include "mainwindow/Histo2.h"
 #include "mainwindow/HistoBase.h"
+#include "common/ModesLignes.h"
+#include "common/Globals.h"
 
 #include <QDir>
 
@@ -17,8 +19,8 @@ using acts::EcritSoin;
 using acts::GesCodeSS;
 using acts::GestActes;
 using acts::LgActe;
-using common::ModificationLigneEnCours;
-using common::TypeCabinetEnCours;
+using common::EtatModesLignes;
+using common::EtatTypeCabinet;
 using mainwindow::Histo;
 using mainwindow::Histo2;
 using mainwindow::HistoBase;
@@ -139,7 +141,7 @@ protected:
         const int r2 = ligneDe(h, n);
         ASSERT_GT(r2, 0);
         EXPECT_EQ(h.HistoGrid->textMatrix(r2, 3), "7");
-        EXPECT_FALSE(ModificationLigneEnCours);
+        EXPECT_FALSE(EtatModesLignes.ModificationLigneEnCours);
     }
 };
 
@@ -233,7 +235,7 @@ TEST_F(MainWindowActs, ABridgeAndTheOrthodontistsWindowAsShown) {
         w.cmdAnnuler_Click();
     });
     h.Btn_Acte->click();
-    TypeCabinetEnCours = QStringLiteral("2");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
     services.expectModal(QStringLiteral("LgActe"), [&](Form& f) {
         capture(f, "LgActe-orthodontiste");
         static_cast<LgActe&>(f).cmdAnnuler_Click();

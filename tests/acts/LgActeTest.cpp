@@ -5,22 +5,23 @@
 
 #include "acts/catalogue/FFCODESOIN.h"
 #include "acts/catalogue/GesCodeSS.h"
+#include "acts/Etat.h"
+#include "common/EtatCommun.h"
+#include "common/ModesLignes.h"
+#include "common/Globals.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace Bases = common::Bases;
-using acts::CibleDentDevis;
-using acts::CodeActeChoisi;
+using acts::EtatDesActes;
 using acts::FFCODESOIN;
 using acts::GesCodeSS;
 using acts::LgActe;
 using acts::RechercheActeParCode;
-using common::ActeEnModification;
-using common::CibleRechercheCode;
-using common::SaisieActeActive;
-using common::TypeCabinetEnCours;
+using common::EtatModesLignes;
+using common::EtatTypeCabinet;
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(LgActeWindow, ACodeTypedInAnyCaseFillsTheLineAndValiderRecordsIt) {
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-55");
     EXPECT_EQ(h->redessins, 1);
     EXPECT_EQ(h->rafraichissements, 0);
-    EXPECT_FALSE(ActeEnModification);
+    EXPECT_FALSE(EtatModesLignes.ActeEnModification);
 }
 
 TEST_F(LgActeWindow, OtherTariffEmptyCodeAndEmptyCoefficient) {
@@ -181,7 +182,7 @@ TEST_F(LgActeWindow, ABridgeOpensTheRangeAndTheToothButtonsFillIt) {
         EXPECT_TRUE(w.ladent->enabled());
         EXPECT_FALSE(w.DentDebut->enabled());
         EXPECT_EQ(w.ListeDents->text(), "");
-        EXPECT_TRUE(acts::CibleDent);
+        EXPECT_TRUE(acts::EtatDesActes.CibleDent);
         emit w.ListeDts(5)->click();  // 13
         EXPECT_EQ(w.ladent->text(), "13");
         w.cmdAnnuler_Click();
@@ -283,14 +284,12 @@ TEST_F(LgActeWindow, EnterValidatesEscapeCancelsAndEnterInTheCodeBoxOpensThePick
         EXPECT_EQ(k, 0);
         touche(w.LACodeSoin, 13);  // the release in the code box does not validate
         EXPECT_EQ(w.LACodeSoin->text(), "CO1");
-        EXPECT_EQ(w.LALibelle->text(), "Couronne");
-        EXPECT_EQ(CodeActeChoisi, "CO1");
+        EXPECT_EQ(w.LALibelle->text(), "Couronne");  // the code the picker handed back, looked up
         // A cancel hands back no code.
         services.expectModal(QStringLiteral("FFCODESOIN"),
                              [&](Form& f) { static_cast<FFCODESOIN&>(f).btn_annul_Click(); });
         w.list_Click();
         EXPECT_EQ(w.LACodeSoin->text(), "");
-        EXPECT_EQ(CodeActeChoisi, "");
         // The key letters, for consultation.
         services.expectModal(QStringLiteral("GesCodeSS"), [&](Form& f) {
             auto& g = static_cast<GesCodeSS&>(f);
@@ -311,8 +310,8 @@ TEST_F(LgActeWindow, AnOrthodontistGets96QuickCodesAndNoToothArea) {
                QStringLiteral("insert into CouleurActe (CodePraticien, IndexActe, Red, Green, Blue) "
                               "values ('01', '70', '171', '229', '255')"));
     for (const char* type : {"2", "1"}) {
-        TypeCabinetEnCours = QString::fromLatin1(type);
-        const bool ortho = TypeCabinetEnCours == "2";
+        EtatTypeCabinet.TypeCabinetEnCours = QString::fromLatin1(type);
+        const bool ortho = EtatTypeCabinet.TypeCabinetEnCours == "2";
         nouvelActe([&](LgActe& w) {
             EXPECT_EQ(w.SSRibbon1(70)->caption(), "CO1");
             EXPECT_EQ(w.SSRibbon1(70)->backColor(), rgb(171, 229, 255));
@@ -526,7 +525,7 @@ TEST_F(LgActeWindow, AChangeMovesTheBalanceByTheDifferenceAndALetteredActIsReadO
                {n});
     changeActe(n, QString(), [&](LgActe& w) {
         EXPECT_EQ(w.txtNumLigneActe->text(), QString::number(n));
-        EXPECT_TRUE(ActeEnModification);
+        EXPECT_TRUE(EtatModesLignes.ActeEnModification);
         EXPECT_EQ(w.LALibelle->text(), "Couronne");
         EXPECT_EQ(w.TxtMontantEuro->text(), "30,00");
         EXPECT_EQ(w.ListeDents->text(), "21-22-23-24");
@@ -545,7 +544,7 @@ TEST_F(LgActeWindow, AChangeMovesTheBalanceByTheDifferenceAndALetteredActIsReadO
     EXPECT_EQ(compte(Bases::Actes(), QStringLiteral("select count(*) from Actes")), 1);
     EXPECT_EQ(valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat")).toText(), "-60");
     EXPECT_EQ(h->redessins, 2);
-    EXPECT_FALSE(ActeEnModification);
+    EXPECT_FALSE(EtatModesLignes.ActeEnModification);
 
     // A lettered act opens for reading only; the practitioner's option turns the reactions off.
     executeSql(Bases::PreferencesKORSA(),
@@ -554,7 +553,7 @@ TEST_F(LgActeWindow, AChangeMovesTheBalanceByTheDifferenceAndALetteredActIsReadO
     changeActe(n, QStringLiteral("A"), [&](LgActe& w) {
         EXPECT_FALSE(w.cmdValiderActe->enabled());
         EXPECT_FALSE(w.cmdAutreActe->enabled());
-        EXPECT_FALSE(SaisieActeActive);
+        EXPECT_FALSE(EtatModesLignes.SaisieActeActive);
         EXPECT_EQ(w.AFaire->value(), 1);
         EXPECT_EQ(w.LADateSoin->text(), "15/03/2024");
         EXPECT_EQ(w.Occlusale->value(), 0);  // capitals are no stored faces
@@ -565,13 +564,13 @@ TEST_F(LgActeWindow, AChangeMovesTheBalanceByTheDifferenceAndALetteredActIsReadO
         EXPECT_TRUE(registre->isLoaded<LgActe>());
         w.cmdAnnuler_Click();
     });
-    EXPECT_FALSE(ActeEnModification);
+    EXPECT_FALSE(EtatModesLignes.ActeEnModification);
     EXPECT_EQ(valeur(Bases::Actes(), QStringLiteral("select CodeSoin from Actes")).toText(), "CO1");
     // An act removed meanwhile.
     executeSql(Bases::Actes(), QStringLiteral("delete from Actes"));
     services.expectMsgBox(QStringLiteral("Impossible de récupérer la ligne d'Acte n° ") + QString::number(n));
     acts::ModifieActeHisto(n, QString());
-    EXPECT_FALSE(ActeEnModification);
+    EXPECT_FALSE(EtatModesLignes.ActeEnModification);
     EXPECT_FALSE(registre->isLoaded<LgActe>());
 }
 
@@ -637,7 +636,7 @@ public:
 
 TEST_F(LgActeWindow, FromAPlanLineValiderDeletesItAndCancelOrTheCloseBoxKeepsIt) {
     PlanTest plan;
-    common::PlanBoucheActes = &plan;
+    common::EtatDuCommun.PlanBoucheActes = &plan;
     auto ligne = [] {
         Database db(Bases::Traitement());
         db.execute(QStringLiteral("insert into Actes (CodeSoin, NumPatient) values ('CO1', 1)"));
@@ -647,8 +646,8 @@ TEST_F(LgActeWindow, FromAPlanLineValiderDeletesItAndCancelOrTheCloseBoxKeepsIt)
     auto depuisPlan = [&](const std::function<void(LgActe&)>& fin) {
         LgActe& w = form<LgActe>();
         w.Viensde->setText(QStringLiteral("PT"));
-        SaisieActeActive = true;
-        CibleRechercheCode = 1;
+        EtatModesLignes.SaisieActeActive = true;
+        EtatModesLignes.CibleRechercheCode = 1;
         w.LACP->setText(QStringLiteral("01"));
         w.show(vbModeless);
         w.LACodeSoin->setText(QStringLiteral("CO1"));
@@ -679,7 +678,7 @@ TEST_F(LgActeWindow, FromAPlanLineValiderDeletesItAndCancelOrTheCloseBoxKeepsIt)
     depuisPlan([](LgActe& w) { w.cmdValiderActe_Click(); });
     EXPECT_EQ(lignes(), 1);
     EXPECT_EQ(plan.rafraichi, 4);
-    EXPECT_FALSE(acts::CibleDent);
+    EXPECT_FALSE(acts::EtatDesActes.CibleDent);
     EXPECT_GT(reste, 0);
 }
 
@@ -727,7 +726,7 @@ TEST_F(LgActeWindow, TheSharedLookUpFillsAQuoteLine) {
                QStringLiteral("update fisoinparprat set complet2 = 'Bridge complet' where code = 'BR3'"));
     LigneDevisTest& d = form<LigneDevisTest>();
     const common::ChampsLigneDevis c = d.champs();
-    CibleRechercheCode = 0;
+    EtatModesLignes.CibleRechercheCode = 0;
     EXPECT_TRUE(RechercheActeParCode(QStringLiteral("  "), nullptr, &c));
     EXPECT_EQ(d.dcode->text(), "");
     EXPECT_FALSE(RechercheActeParCode(QStringLiteral("XX"), nullptr, &c));
@@ -739,14 +738,14 @@ TEST_F(LgActeWindow, TheSharedLookUpFillsAQuoteLine) {
     EXPECT_EQ(d.dqremboursee->text(), "2");
     EXPECT_EQ(d.dmontant->text(), "45,00");
     EXPECT_EQ(d.mrembourse->text(), "10,75");
-    EXPECT_EQ(CodeActeChoisi, "CO1");
-    EXPECT_TRUE(CibleDentDevis);
+    EXPECT_EQ(d.dcode->text(), "CO1");
+    EXPECT_TRUE(EtatDesActes.CibleDentDevis);
     EXPECT_FALSE(d.DentDebutdev->enabled());
     ASSERT_TRUE(RechercheActeParCode(QStringLiteral("BR3"), nullptr, &c));
     EXPECT_EQ(d.dlibelle->text(), "Bridge complet");
     EXPECT_FALSE(d.ladentdev->enabled());
     EXPECT_TRUE(d.ListeDentsdev->enabled());
-    EXPECT_FALSE(CibleDentDevis);
+    EXPECT_FALSE(EtatDesActes.CibleDentDevis);
     d.unload();
 }
 

@@ -31,9 +31,9 @@ class Carnet : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::CreePratique(schema::PracticeSetup{});
-        common::CheminProgramme = QStringLiteral("C:\\Molvex");
-        common::CheminDonnees = QStringLiteral("C:\\Molvex");
-        common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+        common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+        common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+        common::EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
         // The tests set the configurations they need; the one a new practice ships for practitioner
         // 01 stays only where a test asks for the practice as it is delivered.
         if (!configLivree) {

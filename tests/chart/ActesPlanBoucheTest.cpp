@@ -9,9 +9,7 @@
 
 using acts::ActeInitialisation;
 using acts::LgActe;
-using common::CibleRechercheCode;
-using common::RegleDentsSurCode;
-using common::SaisieActeActive;
+using common::EtatModesLignes;
 
 namespace charttest {
 namespace {
@@ -50,8 +48,8 @@ TEST_F(ChartActs, AnActRecordedWithActeIsListedAndDrawnInItsColour) {
     EXPECT_EQ(w->Viensde->text(), "PB");
     EXPECT_EQ(w->LACP->text(), "01");
     EXPECT_TRUE(w->txtNumLigneActe->text().isEmpty());
-    EXPECT_TRUE(SaisieActeActive && RegleDentsSurCode);
-    EXPECT_EQ(CibleRechercheCode, 1);
+    EXPECT_TRUE(EtatModesLignes.SaisieActeActive && EtatModesLignes.RegleDentsSurCode);
+    EXPECT_EQ(EtatModesLignes.CibleRechercheCode, 1);
     EXPECT_EQ(f->basculesActesEnCours, 1);
     EXPECT_FALSE(w->isModal());
     w->LACodeSoin->setText(QStringLiteral("CCM"));

@@ -11,6 +11,7 @@
 #include "common/passerelles/ServicesPlanBouche.h"
 #include "platform/db/Database.h"
 #include "tests/support/PracticeTest.h"
+#include "common/EtatCommun.h"
 
 #include <QStringList>
 
@@ -58,7 +59,7 @@ protected:
     long long patient = 0;
     void SetUp() override {
         WindowPracticeTest::SetUp();
-        chart::EcritImagesDents(common::CheminProgramme);
+        chart::EcritImagesDents(common::EtatChemins.CheminProgramme);
         acts::InstalleOuverturesPlanBouche();
         enregistrePeintres();
         dessins().clear();
@@ -67,7 +68,7 @@ protected:
     }
     void TearDown() override {
         chart::peintres::ReinitialiseRegistre();
-        common::ActesPourPlanBouche = nullptr;
+        common::EtatDuCommun.ActesPourPlanBouche = nullptr;
         WindowPracticeTest::TearDown();
     }
     static QString base(const char* nom) { return testsupport::CabinetNeuf::fichier(QString::fromUtf8(nom)); }

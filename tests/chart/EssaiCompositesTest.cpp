@@ -10,6 +10,7 @@
 #include "chart/painters/Composites.h"
 #include "common/clsLogger.h"
 #include "platform/fs/Paths.h"
+#include "common/EtatCommun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +20,7 @@
 
 namespace peintres = chart::peintres;
 using chart::PlanBouche;
-using common::JournalAppli;
+using common::EtatDuCommun;
 
 namespace charttest {
 namespace {
@@ -74,13 +75,13 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     void journalise() {
-        JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
-        JournalAppli->LogLevel(3);
-        ASSERT_TRUE(JournalAppli->BeginLogging());
+        EtatDuCommun.JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
+        EtatDuCommun.JournalAppli->LogLevel(3);
+        ASSERT_TRUE(EtatDuCommun.JournalAppli->BeginLogging());
     }
     void fermeJournal() {
-        JournalAppli->StopLogging();
-        JournalAppli.reset();
+        EtatDuCommun.JournalAppli->StopLogging();
+        EtatDuCommun.JournalAppli.reset();
     }
 };
 

@@ -6,13 +6,14 @@
 
 #include "common/clsLogger.h"
 #include "platform/fs/Paths.h"
+#include "common/EtatCommun.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 namespace peintres = chart::peintres;
-using common::JournalAppli;
+using common::EtatDuCommun;
 
 namespace charttest {
 namespace {
@@ -49,12 +50,12 @@ TEST_F(EssaiObturations, ThreeCanalsInTheMaterialsColourAndAnActWithoutColourSki
     ligne("Actes.mdb", "20240101", "OBX", "26");
     ligne("Actes.mdb", "20240102", "OB3", "16", QStringLiteral("Gp"));
     ligne("Actes.mdb", "20240103", "OB1", "36");
-    JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
-    JournalAppli->LogLevel(3);
-    ASSERT_TRUE(JournalAppli->BeginLogging());
+    EtatDuCommun.JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
+    EtatDuCommun.JournalAppli->LogLevel(3);
+    ASSERT_TRUE(EtatDuCommun.JournalAppli->BeginLogging());
     chart().Ouvre();
-    JournalAppli->StopLogging();
-    JournalAppli.reset();
+    EtatDuCommun.JournalAppli->StopLogging();
+    EtatDuCommun.JournalAppli.reset();
     capture(QStringLiteral("obturations-16-36"));
 
     // Tooth 16: the three canals in the material's blue, the gaps between them as the picture has them.

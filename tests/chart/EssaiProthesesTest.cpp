@@ -6,13 +6,14 @@
 #include "chart/painters/Protheses.h"
 #include "common/clsLogger.h"
 #include "platform/fs/Paths.h"
+#include "common/EtatCommun.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 namespace peintres = chart::peintres;
-using common::JournalAppli;
+using common::EtatDuCommun;
 
 namespace charttest {
 namespace {
@@ -76,12 +77,12 @@ TEST_F(EssaiProtheses, EachKindInItsColourOnItsTeethAndALaterExtractionHidesACro
     ligne("Actes.mdb", "20240108", "CCM", "37", QStringLiteral("Zr"));
     ligne("Actes.mdb", "20240109", "CCM", "47");
     ligne("Actes.mdb", "20240110", "EXT", "47");
-    JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
-    JournalAppli->LogLevel(3);
-    ASSERT_TRUE(JournalAppli->BeginLogging());
+    EtatDuCommun.JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
+    EtatDuCommun.JournalAppli->LogLevel(3);
+    ASSERT_TRUE(EtatDuCommun.JournalAppli->BeginLogging());
     chart().Ouvre();
-    JournalAppli->StopLogging();
-    JournalAppli.reset();
+    EtatDuCommun.JournalAppli->StopLogging();
+    EtatDuCommun.JournalAppli.reset();
     capture(QStringLiteral("protheses"));
 
     // "Couronnes": the crown of 11 in red, every run of it; the crown of 37 in its material's colour.

@@ -9,12 +9,13 @@
 #include "platform/print/Sinks.h"
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
+#include "common/Globals.h"
 
 #include <QDir>
 #include <QFile>
 
-using common::CheminProgramme;
-using common::PratWord;
+using common::EtatChemins;
+using common::EtatPraticien;
 
 namespace charttest {
 namespace {
@@ -43,7 +44,7 @@ protected:
     void TearDown() override {
         WordDocument::setPdfConverter({});
         platform::print::setPdfFilePrinter({});
-        PratWord = false;
+        EtatPraticien.PratWord = false;
         Chart::TearDown();
     }
     static long long lignesStaging() {
@@ -51,13 +52,13 @@ protected:
         return db.scalar(QStringLiteral("select count(*) from Patient")).toLong();
     }
     static QStringList fichesEnregistrees() {
-        return QDir(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\Word")))
+        return QDir(platform::fs::nativePath(EtatChemins.CheminProgramme + QStringLiteral("\\Word")))
             .entryList({QStringLiteral("FichePatient*")}, QDir::Files);
     }
 };
 
 TEST_F(ChartPrint, YesFillsTheSheetWithTheClipboardPictureSavesItAndClosesTheChart) {
-    PratWord = true;
+    EtatPraticien.PratWord = true;
     QImage capture(400, 300, QImage::Format_RGB32);
     capture.fill(Qt::red);
     services->setClipboardImage(capture);
@@ -70,7 +71,7 @@ TEST_F(ChartPrint, YesFillsTheSheetWithTheClipboardPictureSavesItAndClosesTheCha
     EXPECT_EQ(lignesStaging(), 1);
 
     ASSERT_EQ(fichesEnregistrees(), QStringList{QStringLiteral("FichePatient15032024100000.docx")});
-    const QString fiche = CheminProgramme + QStringLiteral("\\Word\\FichePatient15032024100000.docx");
+    const QString fiche = EtatChemins.CheminProgramme + QStringLiteral("\\Word\\FichePatient15032024100000.docx");
     WordDocument doc;
     ASSERT_TRUE(doc.open(fiche)) << doc.error().toStdString();
     const struct {
@@ -93,7 +94,7 @@ TEST_F(ChartPrint, YesFillsTheSheetWithTheClipboardPictureSavesItAndClosesTheCha
 }
 
 TEST_F(ChartPrint, NoChangesNothingAndShowsThePerformedActsAgain) {
-    PratWord = true;
+    EtatPraticien.PratWord = true;
     chart().Ouvre();
     chart().AfficheInitialisation();
     services->expectMsgBox(QStringLiteral("Avez vous appuyez"), vbNo);
@@ -106,7 +107,7 @@ TEST_F(ChartPrint, NoChangesNothingAndShowsThePerformedActsAgain) {
 }
 
 TEST_F(ChartPrint, WithoutTheWordProcessorTheRowIsStagedAndTheUserToldNoSheetWasPrinted) {
-    PratWord = false;
+    EtatPraticien.PratWord = false;
     chart().Ouvre();
     services->expectMsgBox(QStringLiteral("Avez vous appuyez"), vbYes);
     services->expectMsgBox(QStringLiteral("La fiche patient n'a pas été imprimée"));
@@ -117,7 +118,7 @@ TEST_F(ChartPrint, WithoutTheWordProcessorTheRowIsStagedAndTheUserToldNoSheetWas
 }
 
 TEST_F(ChartPrint, WithoutAClipboardPictureTheChartItselfIsPutInTheSheet) {
-    PratWord = true;
+    EtatPraticien.PratWord = true;
     chart().Ouvre();
     services->expectMsgBox(QStringLiteral("Avez vous appuyez"), vbYes);
     services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
@@ -125,7 +126,7 @@ TEST_F(ChartPrint, WithoutAClipboardPictureTheChartItselfIsPutInTheSheet) {
     platform::word::DocxPackage paquet;
     QString erreur;
     ASSERT_EQ(fichesEnregistrees().size(), 1);
-    ASSERT_TRUE(paquet.read(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\Word\\") +
+    ASSERT_TRUE(paquet.read(platform::fs::nativePath(EtatChemins.CheminProgramme + QStringLiteral("\\Word\\") +
                                                      fichesEnregistrees().first()),
                             &erreur));
     int images = 0;
@@ -137,20 +138,21 @@ TEST_F(ChartPrint, WithoutAClipboardPictureTheChartItselfIsPutInTheSheet) {
 // help contents otherwise, each with the desktop's program; a guide that is missing is told.
 TEST_F(ChartPrint, TheHelpOpensTheChartsGuideOrTheHelpContents) {
     chart().Ouvre();
-    PratWord = true;
+    EtatPraticien.PratWord = true;
     chart().menuaide_Click();
     ASSERT_EQ(services->starts().size(), 1u);
     EXPECT_EQ(services->starts()[0].program, "xdg-open");
     EXPECT_TRUE(services->starts()[0].arguments.value(0).endsWith(QStringLiteral("Fichiers/DocUtilisateurPlanBouche.docx")));
     WordDocument guide;
-    ASSERT_TRUE(guide.open(CheminProgramme + QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.doc")));
+    ASSERT_TRUE(guide.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.doc")));
     EXPECT_EQ(guide.bookmarkNames().value(0), "debut");
-    PratWord = false;
+    EtatPraticien.PratWord = false;
     chart().menuaide_Click();
     ASSERT_EQ(services->starts().size(), 2u);
     EXPECT_TRUE(services->starts()[1].arguments.value(0).endsWith(QStringLiteral("Aide/Molvex.html")));
-    PratWord = true;
-    ASSERT_TRUE(platform::fs::removeFile(CheminProgramme + QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.docx")));
+    EtatPraticien.PratWord = true;
+    ASSERT_TRUE(platform::fs::removeFile(EtatChemins.CheminProgramme +
+                                         QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.docx")));
     services->expectMsgBox(QStringLiteral("DocUtilisateurPlanBouche.docx » est introuvable."));
     chart().menuaide_Click();
     EXPECT_EQ(services->starts().size(), 2u);

@@ -7,12 +7,13 @@
 #include "platform/fs/Paths.h"
 
 #include "common/clsLogger.h"
+#include "common/EtatCommun.h"
 
 #include <QFile>
 
 using chart::FichierImageDent;
 using chart::PlanBouche;
-using common::JournalAppli;
+using common::EtatDuCommun;
 
 namespace charttest {
 namespace {
@@ -159,14 +160,14 @@ TEST_F(ChartWindow, BadLinesAreListedNotDrawnAndTheRestIsDrawn) {
     ligne("Actes.mdb", "20240106", "CCM", "21");
     // A plain picture that cannot be read leaves its box white; the others stay.
     QFile::remove(platform::fs::nativePath(FichierImageDent(QStringLiteral("Dents"), QStringLiteral("11"))));
-    JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
-    JournalAppli->LogLevel(3);
-    ASSERT_TRUE(JournalAppli->BeginLogging());
+    EtatDuCommun.JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
+    EtatDuCommun.JournalAppli->LogLevel(3);
+    ASSERT_TRUE(EtatDuCommun.JournalAppli->BeginLogging());
     chart().Ouvre();
     dessins().clear();
     chart().Acte_Click();
-    JournalAppli->StopLogging();
-    JournalAppli.reset();
+    EtatDuCommun.JournalAppli->StopLogging();
+    EtatDuCommun.JournalAppli.reset();
     EXPECT_EQ(dessins(), QStringList({"CouronneDent21 255"}));
     QFile journal(platform::fs::nativePath(QStringLiteral("C:\\Molvex.log")));
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));

@@ -8,6 +8,7 @@
 #include "claims/feuilles/ImpressionPosition.h"
 #include "platform/print/Printer.h"
 #include "tests/support/Captures.h"
+#include "claims/socle/Etat.h"
 
 namespace feuilletest {
 
@@ -28,9 +29,9 @@ protected:
     void TearDown() override {
         platform::print::printer().killDoc();
         platform::print::printer().setSink(nullptr);
-        claims::TotauxCoefficientsEntente = {};
-        claims::EtatImpression = {};
-        claims::CopiesDialogueImpression = 1;
+        claims::EtatDesFeuillesSoins.TotauxCoefficientsEntente = {};
+        claims::EtatDesFeuillesSoins.Impression = {};
+        claims::EtatDesFeuillesSoins.CopiesDialogueImpression = 1;
         Feuille::TearDown();
     }
     long long acteEntente(const ActeFeuille& a, const QString& famille) {

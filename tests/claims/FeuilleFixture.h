@@ -17,6 +17,9 @@
 #include "tests/mainwindow/actions/ActionsFixture.h"
 #include "tests/support/Captures.h"
 #include "tests/support/LectureSeule.h"
+#include "common/Globals.h"
+#include "claims/socle/Etat.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,10 +67,10 @@ protected:
     mainwindow::HistoBase* h = nullptr;
     void SetUp() override {
         Actions::SetUp();
-        common::PratSalarie = false;
-        common::TypeCabinetEnCours = QStringLiteral("1");
-        claims::BrouillonEntentePresent = false;
-        claims::LettreFeuilleSoins.clear();
+        common::EtatPraticien.PratSalarie = false;
+        common::EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
+        common::EtatFenetre.SaisieEntenteConservee = false;
+        claims::EtatDesFeuillesSoins.LettreFeuilleSoins.clear();
         common::ReinitialiseModesLignes();
         acts::ReinitialiseEtatActes();
         tarif(QStringLiteral("SC"), 2.41);
@@ -87,10 +90,10 @@ protected:
     }
     void TearDown() override {
         for (const QString& c : enLectureSeule) lectureSeule(c, false);
-        common::PratSalarie = false;
-        common::AffichageGris = false;
-        claims::DuplicataEnCours = 0;
-        claims::BrouillonEntentePresent = false;
+        common::EtatPraticien.PratSalarie = false;
+        common::EtatFenetre.AffichageGris = false;
+        claims::EtatDesFeuillesSoins.DuplicataEnCours = 0;
+        common::EtatFenetre.SaisieEntenteConservee = false;
         Actions::TearDown();
     }
     QStringList enLectureSeule;
@@ -173,7 +176,7 @@ protected:
         platform::print::printer().killDoc();
         platform::print::printer().setSink(&sink);
         platform::print::printer().setFontMetrics(&fixe);
-        claims::CopiesDialogueImpression = 1;
+        claims::EtatDesFeuillesSoins.CopiesDialogueImpression = 1;
     }
     void TearDown() override {
         platform::print::printer().killDoc();
@@ -181,12 +184,12 @@ protected:
         platform::print::printer().setFontMetrics(nullptr);
         for (const char* f : {"PosFss.01", "Filidate", "Fichlc.01", "CodeService.ini"})
             QFile::remove(fichierDonnees(QString::fromLatin1(f)));
-        common::MargesImpression = {};
-        claims::CopiesDialogueImpression = 1;
+        common::EtatFenetre.MargesImpression = {};
+        claims::EtatDesFeuillesSoins.CopiesDialogueImpression = 1;
         Feuille::TearDown();
     }
     static QString fichierDonnees(const QString& nom) {
-        return platform::fs::nativePath(common::CheminFichiers + QLatin1Char('\\') + nom);
+        return platform::fs::nativePath(common::EtatChemins.CheminFichiers + QLatin1Char('\\') + nom);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
+#include "claims/socle/Etat.h"
 
 using claims::Duplfentn;
 using claims::EntExeN;
@@ -27,7 +28,7 @@ protected:
         printer().killDoc();
         printer().setSink(nullptr);
         printer().setFontMetrics(nullptr);
-        claims::CopiesDialogueImpression = 1;
+        claims::EtatDesFeuillesSoins.CopiesDialogueImpression = 1;
         Entente::TearDown();
     }
     // The texts of one print job's first page.
@@ -49,7 +50,7 @@ TEST_F(ImprimeEntente, EachCopyIsAPrintJobOfItsOwnAndNoneIsAskedAsOne) {
         const long long a = acteEntente("20240110", "TO", "90", "120", "ODF");
         EntExeN& e = entente();
         clique(e, 1);
-        claims::CopiesDialogueImpression = c.demandees;
+        claims::EtatDesFeuillesSoins.CopiesDialogueImpression = c.demandees;
         services.expectMsgBox(QStringLiteral("Ok pour valider la feuille d'entente préalable avant son impression!"),
                               vbYes);
         e.cmdImprimer->click();
@@ -61,7 +62,7 @@ TEST_F(ImprimeEntente, EachCopyIsAPrintJobOfItsOwnAndNoneIsAskedAsOne) {
             EXPECT_TRUE(textes(d).contains(QStringLiteral("TO90"))) << d;
             EXPECT_EQ(textes(d), textes(0)) << d;
         }
-        EXPECT_EQ(claims::EtatImpression.NombreCopies, 0);
+        EXPECT_EQ(claims::EtatDesFeuillesSoins.Impression.NombreCopies, 0);
     }
 }
 

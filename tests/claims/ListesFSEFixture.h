@@ -68,7 +68,7 @@ protected:
     }
 
     static QDir dossierWord() {
-        return QDir(platform::fs::nativePath(common::CheminProgramme + QStringLiteral("\\Word")));
+        return QDir(platform::fs::nativePath(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word")));
     }
     static QStringList documents(const char* motif) {
         return dossierWord().entryList({QString::fromUtf8(motif)}, QDir::Files, QDir::Name);
@@ -100,7 +100,7 @@ protected:
     }
     static QString signet(const QString& fichier, const QString& nom) {
         platform::word::WordDocument doc;
-        EXPECT_TRUE(doc.open(common::CheminProgramme + QStringLiteral("\\Word\\") + fichier));
+        EXPECT_TRUE(doc.open(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\") + fichier));
         EXPECT_TRUE(doc.selectBookmark(nom)) << nom.toStdString();
         return doc.selectionText();
     }

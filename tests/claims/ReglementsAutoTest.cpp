@@ -4,11 +4,13 @@
 #include "claims/transmission/ReglementsAuto.h"
 #include "platform/word/DocxBuilder.h"
 #include "schema/DeliveredFiles.h"
+#include "common/Globals.h"
+#include "common/FenetrePrincipale.h"
 
 using claims::CalculeTotalReglementsAuto;
 using claims::ListingReglementsAuto;
-using common::CheminFichiers;
-using common::PratWord;
+using common::EtatChemins;
+using common::EtatPraticien;
 
 using namespace listesfse;
 using namespace platform::ui;
@@ -139,7 +141,7 @@ TEST_F(ReglementsAuto, DoubleClickMakesThePatientCurrentAndCloses) {
 TEST_F(ReglementsAuto, PrintsSevenColumnsTheTotalAndTheDatesOneFileEach) {
     ajoute(Recette{.patient = 11, .montant = "12,5", .nom = "DURAND", .prenom = "Luc"});
     ajoute(Recette{.patient = 15, .montant = "30", .nom = "MARTIN", .prenom = "Eve"});
-    PratWord = false;  // the listing goes through the word processor all the same
+    EtatPraticien.PratWord = false;  // the listing goes through the word processor all the same
     ListingReglementsAuto& w = fenetre();
     services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
     ASSERT_TRUE(w.Imprimer_Click());
@@ -184,7 +186,8 @@ TEST_F(ReglementsAuto, PrintsSevenColumnsTheTotalAndTheDatesOneFileEach) {
 TEST_F(ReglementsAuto, AMissingTemplateOrBookmarkIsNamedAndNothingIsSaved) {
     ajoute(Recette{});
     ListingReglementsAuto& w = fenetre();
-    const QString modele = platform::word::docxName(CheminFichiers + QStringLiteral("\\LISTINGREGLEMENTS.doc"));
+    const QString modele =
+        platform::word::docxName(EtatChemins.CheminFichiers + QStringLiteral("\\LISTINGREGLEMENTS.doc"));
     // A template without "DateF".
     {
         platform::word::DocxBuilder b;

@@ -11,17 +11,11 @@
 #include <gtest/gtest.h>
 
 namespace Erreurs = common::Erreurs;
-using common::CheminFichiers;
-using common::CheminProgramme;
-using common::HistoComplet;
-using common::LienFamilleTrouve;
-using common::MargesImpression;
-using common::NbLignesHistoPrat;
-using common::NomRecherche;
-using common::PratWord;
-using common::SaisieActeActive;
-using common::TypeCabinetEnCours;
-using common::TypeCabinetModifie;
+using common::EtatChemins;
+using common::EtatFenetre;
+using common::EtatModesLignes;
+using common::EtatPraticien;
+using common::EtatTypeCabinet;
 using platform::db::DbError;
 
 namespace {
@@ -35,17 +29,17 @@ public:
 
 TEST(EtatProgramme, OneResetPutsEveryObjectBackAsAtProgramStart) {
     Fenetre fenetre;
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    TypeCabinetEnCours = QStringLiteral("2");
-    TypeCabinetModifie = true;
-    NbLignesHistoPrat = 40;
-    PratWord = true;
-    HistoComplet = true;
-    MargesImpression[3] = 12;
-    NomRecherche = QStringLiteral("DURAND");
-    SaisieActeActive = true;
-    LienFamilleTrouve = 1;
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
+    EtatTypeCabinet.TypeCabinetModifie = true;
+    EtatPraticien.NbLignesHistoPrat = 40;
+    EtatPraticien.PratWord = true;
+    EtatFenetre.HistoComplet = true;
+    EtatFenetre.MargesImpression[3] = 12;
+    EtatFenetre.NomRecherche = QStringLiteral("DURAND");
+    EtatModesLignes.SaisieActeActive = true;
+    EtatModesLignes.LienFamilleTrouve = 1;
     common::FenetrePrincipale = &fenetre;
     // The names and the objects are one.
     EXPECT_EQ(common::EtatChemins.CheminFichiers, QStringLiteral("C:\\Molvex\\Fichiers"));
@@ -53,17 +47,17 @@ TEST(EtatProgramme, OneResetPutsEveryObjectBackAsAtProgramStart) {
     EXPECT_TRUE(common::EtatModesLignes.SaisieActeActive);
 
     common::ReinitialiseEtatProgramme();
-    EXPECT_TRUE(CheminFichiers.isEmpty());
-    EXPECT_TRUE(CheminProgramme.isEmpty());
-    EXPECT_TRUE(TypeCabinetEnCours.isEmpty());
-    EXPECT_FALSE(TypeCabinetModifie);
-    EXPECT_EQ(NbLignesHistoPrat, 13);
-    EXPECT_FALSE(PratWord);
-    EXPECT_FALSE(HistoComplet);
-    EXPECT_EQ(MargesImpression[3], 0);
-    EXPECT_TRUE(NomRecherche.isEmpty());
-    EXPECT_FALSE(SaisieActeActive);
-    EXPECT_EQ(LienFamilleTrouve, 0);
+    EXPECT_TRUE(EtatChemins.CheminFichiers.isEmpty());
+    EXPECT_TRUE(EtatChemins.CheminProgramme.isEmpty());
+    EXPECT_TRUE(EtatTypeCabinet.TypeCabinetEnCours.isEmpty());
+    EXPECT_FALSE(EtatTypeCabinet.TypeCabinetModifie);
+    EXPECT_EQ(EtatPraticien.NbLignesHistoPrat, 13);
+    EXPECT_FALSE(EtatPraticien.PratWord);
+    EXPECT_FALSE(EtatFenetre.HistoComplet);
+    EXPECT_EQ(EtatFenetre.MargesImpression[3], 0);
+    EXPECT_TRUE(EtatFenetre.NomRecherche.isEmpty());
+    EXPECT_FALSE(EtatModesLignes.SaisieActeActive);
+    EXPECT_EQ(EtatModesLignes.LienFamilleTrouve, 0);
     EXPECT_EQ(common::FenetrePrincipale, nullptr);
 }
 

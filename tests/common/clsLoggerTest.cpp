@@ -1,6 +1,7 @@
 #include "common/clsLogger.h"
 #include "tests/support/TempRoot.h"
 #include "tests/support/TestServices.h"
+#include "common/EtatCommun.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,7 @@
 #include <stdexcept>
 
 using common::clsLogger;
-using common::JournalAppli;
+using common::EtatDuCommun;
 
 namespace {
 
@@ -71,14 +72,14 @@ TEST_F(Logger, EntriesAboveTheThresholdCostNothing) {
     EXPECT_EQ(read("c/Molvex.log"), "");
 
     // A fresh logger has threshold 0: nothing is written until it is configured.
-    JournalAppli.reset();
-    EXPECT_EQ(JournalAppli->LogLevel(), 0);
-    JournalAppli->LogFile("C:\\Molvex.log");
-    ASSERT_TRUE(JournalAppli->BeginLogging());
-    JournalAppli->IUPrint(1, "Exiting");
-    JournalAppli->StopLogging();
-    JournalAppli.reset();
-    EXPECT_FALSE(JournalAppli.exists());
+    EtatDuCommun.JournalAppli.reset();
+    EXPECT_EQ(EtatDuCommun.JournalAppli->LogLevel(), 0);
+    EtatDuCommun.JournalAppli->LogFile("C:\\Molvex.log");
+    ASSERT_TRUE(EtatDuCommun.JournalAppli->BeginLogging());
+    EtatDuCommun.JournalAppli->IUPrint(1, "Exiting");
+    EtatDuCommun.JournalAppli->StopLogging();
+    EtatDuCommun.JournalAppli.reset();
+    EXPECT_FALSE(EtatDuCommun.JournalAppli.exists());
     EXPECT_EQ(read("c/Molvex.log"), "");
 
     EXPECT_THROW(log.LogLevel(256), std::overflow_error);

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QProcess>
 #include "tests/support/Construction.h"
+#include "common/FenetrePrincipale.h"
 #include <QFile>
 
 namespace {
@@ -31,7 +32,7 @@ using platform::ui::form;
 using platform::ui::vbNo;
 using platform::ui::vbYes;
 
-QString base() { return common::CheminFichiers + QStringLiteral("\\Contacts.mdb"); }
+QString base() { return common::EtatChemins.CheminFichiers + QStringLiteral("\\Contacts.mdb"); }
 
 long long contact(const QString& nom, const QString& prenom, const QString& ville = QString(),
                   const QString& cp = QString(), const QString& adresse = QString()) {
@@ -58,7 +59,7 @@ QStringList noms(const ListingContact& w) {
 }
 
 QStringList fichiersWord(const QString& prefixe) {
-    QDir dir(platform::fs::nativePath(common::CheminProgramme + QStringLiteral("\\Word")));
+    QDir dir(platform::fs::nativePath(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word")));
     return dir.entryList({prefixe + QStringLiteral("*.docx")}, QDir::Files, QDir::Name);
 }
 
@@ -79,7 +80,7 @@ protected:
     void SetUp() override {
         WindowPracticeTest::SetUp();
         services->setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 45, 12)));
-        common::CheminDocuments = common::CheminProgramme + QStringLiteral("\\Documents");
+        common::EtatChemins.CheminDocuments = common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents");
         common::sessionModifiable().codePraticien = QStringLiteral("01");
         platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
             QFile f(pdf);
@@ -108,7 +109,8 @@ protected:
         platform::word::DocxBuilder b;
         b.paragraph({{QString(), QStringLiteral("Entete")}});
         b.paragraph(QStringLiteral("Cher confrère,"));
-        const QString chemin = platform::word::docxName(common::CheminDocuments + QStringLiteral("\\Confrere.doc"));
+        const QString chemin =
+            platform::word::docxName(common::EtatChemins.CheminDocuments + QStringLiteral("\\Confrere.doc"));
         EXPECT_TRUE(b.save(chemin));
         return platform::fs::nativePath(chemin);
     }
@@ -304,7 +306,7 @@ TEST_F(Contacts, TheListPrintsTenCellsARowWithTheCount) {
     EXPECT_EQ(imprimes.size(), 1);
     const QStringList l = fichiersWord(QStringLiteral("Listing"));
     ASSERT_EQ(l, QStringList({"Listing15032024094512.docx"}));
-    const QString chemin = common::CheminProgramme + QStringLiteral("\\Word\\") + l[0];
+    const QString chemin = common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\") + l[0];
     const QStringList c = cellules(chemin, QStringLiteral("Début"), 20);
     EXPECT_EQ(c.mid(0, 2), QStringList({"ARNAUD", "Eve"}));
     EXPECT_EQ(c.mid(10, 6), QStringList({"ZOLA", "Emile", "", "1 rue\t", "75001", "Paris"}));
@@ -315,7 +317,7 @@ TEST_F(Contacts, LettersToTheMarkedContactsAndOneShownForTheTopmost) {
     for (int i = 0; i < 10; ++i)
         contact(QStringLiteral("CONTACT%1").arg(i), QStringLiteral("P%1").arg(i), QStringLiteral("Ville%1").arg(i),
                 QStringLiteral("7500%1").arg(i), QStringLiteral("%1 rue").arg(i));
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     auto& w = listing();
     services->expectMsgBox(QStringLiteral("Vous devez sélectionner au moins un contact pour imprimer une lettre"));
     w.btn_imprlett->click();
@@ -331,7 +333,8 @@ TEST_F(Contacts, LettersToTheMarkedContactsAndOneShownForTheTopmost) {
     ASSERT_EQ(copies.size(), 3);
     QStringList vus;
     for (const QString& f : copies) {
-        const QStringList c = cellules(common::CheminProgramme + QStringLiteral("\\Word\\") + f, QStringLiteral("Début"), 37);
+        const QStringList c =
+            cellules(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\") + f, QStringLiteral("Début"), 37);
         EXPECT_EQ(c.value(25), QString());
         vus << c.mid(26, 6).join(u'|');
     }
@@ -352,7 +355,7 @@ TEST_F(Contacts, LettersToTheMarkedContactsAndOneShownForTheTopmost) {
     w.btn_visu->click();
     EXPECT_EQ(services->shownBoxes().back().title, QStringLiteral("Description de l'erreur"));
     // Without the word processor: the text program with "0".
-    common::PratWord = false;
+    common::EtatPraticien.PratWord = false;
     services->expectMsgBox(QStringLiteral("Opération terminée"));
     w.btn_imprlett->click();
     EXPECT_EQ(services->starts().back().arguments, QStringList({"0"}));

@@ -19,6 +19,7 @@
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
+#include "common/EtatCommun.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -89,7 +90,7 @@ protected:
         platform::ui::setForms(nullptr);
         platform::ui::setServices(nullptr);
         common::FenetrePrincipale = nullptr;
-        common::JournalAppli.reset();
+        common::EtatDuCommun.JournalAppli.reset();
         Database::releaseAll();
     }
 
@@ -98,7 +99,7 @@ protected:
         services.setScreenSize(ecran);
         platform::ui::form<mainwindow::Demarrage>();
         auto* h = common::FenetrePrincipale ? dynamic_cast<mainwindow::HistoBase*>(common::FenetrePrincipale) : nullptr;
-        common::PratWord = pratWord;
+        common::EtatPraticien.PratWord = pratWord;
         return h;
     }
     // A patient made current in the main window; `du`: an act of that amount, which his balance owes.

@@ -14,11 +14,11 @@
 
 namespace {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using entetetest::contenu;
 
-QString master() { return CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc"); }
-QString copie() { return CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc"); }
+QString master() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc"); }
+QString copie() { return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc"); }
 
 class EnTeteLettre : public entetetest::EnTetePratique {
 protected:

@@ -15,7 +15,7 @@
 
 namespace {
 
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using LettreImprimee = entetetest::EnTetePratique;
 
@@ -25,7 +25,7 @@ TEST_F(LettreImprimee, TheFilledHeaderShowsAtTheTopOfTheLetterInItsPdf) {
     type.paragraph({{QString(), QStringLiteral("Entete")}});
     type.paragraph(QStringLiteral("Madame, Monsieur,"));
     type.paragraph({{QStringLiteral("Objet : "), QString()}, {QString(), QStringLiteral("Objet")}});
-    const QString chemin = CheminProgramme + QStringLiteral("\\Documents\\LettreEssai.docx");
+    const QString chemin = EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\LettreEssai.docx");
     ASSERT_TRUE(type.save(chemin));
 
     common::ApplicationWord& word = documents::RafraichitEnTeteLettre();
@@ -33,7 +33,7 @@ TEST_F(LettreImprimee, TheFilledHeaderShowsAtTheTopOfTheLetterInItsPdf) {
     ASSERT_TRUE(word.PlaceEnTete());
     word.SelectionneSignet(QStringLiteral("Objet"));  // the type document's own bookmarks are still there
     word.Ecrit(QStringLiteral("votre traitement"));
-    const QString sortie = CheminProgramme + QStringLiteral("\\Word\\LettreEssai1.docx");
+    const QString sortie = EtatChemins.CheminProgramme + QStringLiteral("\\Word\\LettreEssai1.docx");
     word.EnregistreSous(sortie);
     word.FermeSansEnregistrer();
 

@@ -8,6 +8,7 @@
 #include "ortho/ExamClinique.h"
 #include "ortho/FichePatientAnnexe.h"
 #include "platform/ui/FormRegistry.h"
+#include "common/Globals.h"
 
 #include <QDir>
 
@@ -120,7 +121,7 @@ TEST_F(ListingDocuments, TheOrthodonticEntriesWorkInBothMainWindows) {
         HistoBase* h = demarre(true, ecran);
         ASSERT_NE(h, nullptr);
         patient(*h, QStringLiteral("MARTIN"));
-        common::TypeCabinetEnCours = QStringLiteral("2");
+        common::EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
         for (platform::ui::Menu* m : {h->MFicPatAnn, h->MFicExamClin, h->mConsEnf, h->MConsAd, h->mRenouvEnfant,
                                       h->mRenouvAdulte, h->mRecontactEnf, h->mRecontactAdu, h->mHonEnf, h->mHonAdu,
                                       h->mConfr1, h->mConfr2, h->mExcuse, h->mDevisOrtho, h->mObligAdu, h->mObligEnf,
@@ -135,7 +136,7 @@ TEST_F(ListingDocuments, TheOrthodonticEntriesWorkInBothMainWindows) {
         const int avant = QDir(natif(kProgramme + QStringLiteral("\\Word"))).entryList(QDir::Files).size();
         emit h->MConsAd->click();
         EXPECT_EQ(QDir(natif(kProgramme + QStringLiteral("\\Word"))).entryList(QDir::Files).size(), avant + 1);
-        common::TypeCabinetEnCours = QStringLiteral("1");
+        common::EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
         registre->endProgram();
         registre = std::make_unique<platform::ui::FormRegistry>();
         platform::ui::setForms(registre.get());

@@ -2,6 +2,7 @@
 #include "DocumentsFixture.h"
 
 #include "platform/ui/MousePointer.h"
+#include "common/FenetrePrincipale.h"
 
 namespace documentstest {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(ModelesDivers, WithoutTheWordProcessorOnlyTheNewQuoteAndTheQuestionnaireA
     ASSERT_TRUE(h->menuQuestionnaire->enabled());
     emit h->menuQuestionnaire->click();
     common::ApplicationWord* premier = common::FenetrePrincipale->ApplicationWordEnCours();
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     emit h->menuQuestionnaire->click();
     EXPECT_NE(common::FenetrePrincipale->ApplicationWordEnCours(), nullptr);
     EXPECT_NE(common::FenetrePrincipale->ApplicationWordEnCours(), premier);

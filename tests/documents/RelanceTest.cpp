@@ -3,6 +3,7 @@
 
 #include "common/Historique.h"
 #include "followup/LettresRelance.h"
+#include "common/FenetrePrincipale.h"
 
 namespace documentstest {
 namespace {
@@ -187,10 +188,10 @@ TEST_F(RelancePatient, TheHistoryIsRedrawnInTheViewOfEachLayout) {
         }
         h->RafraichitHisto();
         h->menuHistoCompletClick();
-        ASSERT_TRUE(common::HistoComplet);
+        ASSERT_TRUE(common::EtatFenetre.HistoComplet);
         emit h->menuRelancePatient->click();
         EXPECT_EQ(lettres(p).size(), 1) << ecran.width();
-        EXPECT_EQ(common::HistoComplet, ecran.width() == 1024) << ecran.width();
+        EXPECT_EQ(common::EtatFenetre.HistoComplet, ecran.width() == 1024) << ecran.width();
         EXPECT_EQ(h->HistoGrid->rows() - h->HistoGrid->fixedRows() >= 20, ecran.width() == 1024) << ecran.width();
         registre->endProgram();
     }

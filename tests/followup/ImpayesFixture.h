@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/FormRegistry.h"
 #include "tests/support/PracticeTest.h"
+#include "common/Globals.h"
 
 namespace impayestest {
 
@@ -16,7 +17,7 @@ class ImpayesTest : public testsupport::WindowPracticeTest<> {
 protected:
     void SetUp() override {
         WindowPracticeTest::SetUp();
-        common::CheminImpression = QStringLiteral("C:\\Molvex\\Impression");
+        common::EtatChemins.CheminImpression = QStringLiteral("C:\\Molvex\\Impression");
         Database p(common::Bases::Param());
         p.execute(QStringLiteral("delete from Praticien"));
         const QString sql =

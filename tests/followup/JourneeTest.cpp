@@ -7,13 +7,14 @@
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
 #include "schema/DeliveredFiles.h"
+#include "common/Globals.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 
-using common::CheminProgramme;
+using common::EtatChemins;
 using followup::FrmJournee;
 using followup::Journee;
 using followup::LettreJournee;
@@ -384,9 +385,10 @@ TEST_F(Listings, AllPractitionersAndNoRowOfTheTypeStillSaveAndPrint) {
 TEST_F(Listings, AFailureIsToldWithoutSuccess) {
     FrmJournee& w = fenetre();
     // A template without its total bookmark, then no template at all, then a refused print.
-    const QString modele = platform::word::docxName(CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGRECETTE.doc"));
+    const QString modele =
+        platform::word::docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGRECETTE.doc"));
     ASSERT_TRUE(schema::writeJournalListingTemplate(
-        platform::word::docxName(CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGACTEETRECETTE.doc")),
+        platform::word::docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGACTEETRECETTE.doc")),
         schema::JournalListing::Quantities));
     services->expectMsgBox(QStringLiteral("La liste « des actes » n'a pas pu être faite."));
     EXPECT_FALSE(w.menuImpRecActe_Click());

@@ -9,6 +9,7 @@
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
 #include "tests/followup/ImpayesFixture.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +17,7 @@
 #include <QRegularExpression>
 
 namespace Bases = common::Bases;
-using common::PratWord;
+using common::EtatPraticien;
 using followup::CreeNiveauRelance;
 using followup::DefinitImpressionLettres;
 using followup::GestionRelances;
@@ -68,7 +69,7 @@ protected:
     platform::print::RecordingSink sink;
     void SetUp() override {
         ImpayesTest::SetUp();
-        PratWord = true;
+        EtatPraticien.PratWord = true;
         DefinitImpressionLettres([this](WordDocument& d, QString*) {
             imprimes << d.path();
             return true;
@@ -78,7 +79,7 @@ protected:
     void TearDown() override {
         DefinitImpressionLettres({});
         platform::print::printer().setSink(nullptr);
-        PratWord = false;
+        EtatPraticien.PratWord = false;
         ImpayesTest::TearDown();
     }
     void option(bool on) {
@@ -188,7 +189,7 @@ TEST_F(LettresTest, TheShippedLevelReadsAsALetterWithoutRuling) {
 
 TEST_F(LettresTest, ReportLettersPrintTheBalanceStoredWhenTheyArePrinted) {
     const long a = patient(QStringLiteral("ALBERT"), -45.5);
-    PratWord = false;
+    EtatPraticien.PratWord = false;
     Impaye2& w = cherche();
     clique(w, 1);
     // A payment recorded since the list was drawn.
@@ -313,7 +314,7 @@ TEST_F(LettresTest, ReportLettersWhenTheWordProcessorIsOff) {
     const long b = patient(QStringLiteral("BERNARD"), -20.0);
     patient(QStringLiteral("CLAUDE"), -10.0);
     relance(b, 1);
-    PratWord = false;
+    EtatPraticien.PratWord = false;
     Impaye2& w = cherche();
     clique(w, 1);
     clique(w, 3);
@@ -335,7 +336,7 @@ TEST_F(LettresTest, ReportLettersWhenTheWordProcessorIsOff) {
 TEST_F(LettresTest, ListThroughTheReportStagesOnThisWorkstation) {
     patient(QStringLiteral("ALBERT"), -30.0, QStringLiteral("20240110"), QStringLiteral("MGEN"));
     patient(QStringLiteral("BERNARD"), -10.5, QStringLiteral("20240110"), QStringLiteral("MGEN"));
-    PratWord = false;
+    EtatPraticien.PratWord = false;
     Impaye2& w = fenetre();
     w.DateDeb->setText(QStringLiteral("01/01/2000"));
     w.Option1->setValue(1);
@@ -412,7 +413,7 @@ TEST_F(LettresTest, LevelsWindowListsCreatesAndFillsTheHeader) {
 }
 
 TEST_F(LettresTest, LevelsNeedTheWordProcessorAndAFailedCopyLeavesNoRow) {
-    PratWord = false;
+    EtatPraticien.PratWord = false;
     GestionRelances& g = form<GestionRelances>();
     const QString msg = QStringLiteral("Les Relances ne fonctionnent que si vous possèdez une licence de Word");
     services->expectMsgBox(msg);
@@ -422,7 +423,7 @@ TEST_F(LettresTest, LevelsNeedTheWordProcessorAndAFailedCopyLeavesNoRow) {
     EXPECT_EQ(followup::LitNiveauxRelance().prochain, 1);
     EXPECT_FALSE(platform::fs::fileExists(platform::word::docxName(followup::CheminEnTeteRelance())));
     // No blank model: no row, no number used up.
-    PratWord = true;
+    EtatPraticien.PratWord = true;
     platform::fs::removeFile(platform::word::docxName(followup::CheminModeleLettreRelance()));
     services->expectMsgBox(QStringLiteral("Une erreur s'est produite, fermez Word et enregistrez de nouveau!!!"));
     services->expectMsgBox(QStringLiteral("ModeleLettreRelance"));
@@ -479,7 +480,7 @@ TEST_F(LettresTest, PicturesForReview) {
     services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
     w.btn_imprliste_Click();
     copie(QStringLiteral("C:\\Molvex\\Word\\ListingIMP15032024100000.docx"), QStringLiteral("ListingIMP.docx"));
-    PratWord = false;
+    EtatPraticien.PratWord = false;
     w.btn_imp_Click();
     w.btn_imprliste_Click();
     ASSERT_EQ(sink.documents.size(), 3u);

@@ -14,6 +14,7 @@
 #include "imaging/VixWin.h"
 #include "platform/ui/MousePointer.h"
 #include "tests/imaging/FixtureProgrammes.h"
+#include "common/EtatCommun.h"
 
 #include <gtest/gtest.h>
 
@@ -266,10 +267,10 @@ TEST_F(ProgrammesFixture, ProImageRunningGetsOneExecuteOtherwiseEachFailureIsTol
     services->expectMsgBox(kBoite + QStringLiteral("ProImage (Senz-A-Ray) : le programme « C:\\Program Files\\ProImage\\Proimage.exe » est introuvable."));
     BrancheProImage(contexte(ChoixProImage));
     resultats.clear();
-    common::delaiTemporise = std::chrono::milliseconds(1);
+    common::EtatDuCommun.delaiTemporise = std::chrono::milliseconds(1);
     services->expectMsgBox(kBoite + QStringLiteral("ProImage (Senz-A-Ray) : le programme ne répond pas."));
     BrancheProImage(contexte(ChoixProImage));
-    common::delaiTemporise = std::chrono::milliseconds(6048);
+    common::EtatDuCommun.delaiTemporise = std::chrono::milliseconds(6048);
     EXPECT_TRUE(autres.logOf(QStringLiteral("dde execute")).isEmpty());
     EXPECT_EQ(services->starts().size(), 2u);
 }
@@ -337,7 +338,7 @@ TEST_F(ProgrammesFixture, Digora151StartsOnceAndEndsWithoutGestionWhenItIsMissin
 }
 
 TEST_F(ProgrammesFixture, Digora150TypesSeventeenSendsAndGestionStartsPasdigOnce) {
-    common::CheminProgramme = QStringLiteral("C:\\Molvex");
+    common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     fenetresOuvertes[QStringLiteral("digora\\digora.EXE")] = FenetreDigora150;
     fenetresOuvertes[QStringLiteral("pasdig.exe")] = FenetreGestion;
     services->expectMsgBox(MessageLancementDigora);

@@ -7,6 +7,7 @@
 #include "common/passerelles/Imagerie.h"
 #include "imaging/AutresProgrammes.h"
 #include "platform/ui/AutresProgrammes.h"
+#include "common/EtatCommun.h"
 
 using namespace imagerietest;
 
@@ -20,12 +21,12 @@ protected:
         Imagerie::SetUp();
         demarragesReels();
         // As the program does: the calls that find no other program go to the trace file.
-        platform::ui::setOtherProgramsTrace([](const QString& t) { common::JournalAppli->IUPrint(3, t); });
+        platform::ui::setOtherProgramsTrace([](const QString& t) { common::EtatDuCommun.JournalAppli->IUPrint(3, t); });
     }
     void TearDown() override {
         platform::ui::setOtherProgramsTrace(nullptr);
         imaging::Attentes() = imaging::AttentesAutresProgrammes{};
-        common::delaiTemporise = std::chrono::milliseconds(6048);
+        common::EtatDuCommun.delaiTemporise = std::chrono::milliseconds(6048);
         Imagerie::TearDown();
     }
     void ouvreAvecBornesCourtes() {
@@ -34,7 +35,7 @@ protected:
         a.fenetre = {4, std::chrono::milliseconds(150), std::chrono::milliseconds(20)};
         a.conversation = {4, std::chrono::milliseconds(150), std::chrono::milliseconds(20)};
         a.reponse = {4, std::chrono::milliseconds(100), std::chrono::milliseconds(20)};
-        common::delaiTemporise = std::chrono::milliseconds(1);
+        common::EtatDuCommun.delaiTemporise = std::chrono::milliseconds(1);
     }
     // The trace line of a procedure (date and time left out).
     bool trace(const QString& procedure, const QString& texte) const {

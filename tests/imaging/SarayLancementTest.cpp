@@ -41,7 +41,7 @@ protected:
     }
     const testsupport::TempRoot& racine() const { return cabinet->racine(); }
     void ecritRepRvg(const QString& dossier) const {
-        QFile f(platform::fs::nativePath(common::CheminFichiers + QStringLiteral("\\RepRvg.01")));
+        QFile f(platform::fs::nativePath(common::EtatChemins.CheminFichiers + QStringLiteral("\\RepRvg.01")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("\"" + dossier.toLatin1() + "\"\r\n");
     }
@@ -182,8 +182,10 @@ TEST_F(SarayFixture, AMissingImagesRootStopsTheLaunchAndAMissingSarayBringsTheWi
                            });
     BrancheSaray(contexte(ChoixSaray, QStringLiteral("D:\\Radio\\")));
     EXPECT_EQ(fenetre->etats, QList<int>({1, 2}));
-    EXPECT_TRUE(platform::fs::folderExists(common::CheminFichiers + QStringLiteral("\\images\\00123.pat")));
-    EXPECT_TRUE(QString::fromLatin1(Lit(echange())).contains(common::CheminFichiers + QStringLiteral("\\images\\00123.pat\\molvex00.img")));
+    EXPECT_TRUE(platform::fs::folderExists(common::EtatChemins.CheminFichiers + QStringLiteral("\\images\\00123.pat")));
+    EXPECT_TRUE(
+        QString::fromLatin1(Lit(echange()))
+            .contains(common::EtatChemins.CheminFichiers + QStringLiteral("\\images\\00123.pat\\molvex00.img")));
 }
 
 TEST_F(SarayFixture, AHundredImagesAtMostAreListed) {
@@ -216,8 +218,8 @@ TEST_F(SarayFixture, TwoWorkstationsTakingOnePatientsImagesAtOnceKeepEachImageOn
     }
     QProcess poste;
     poste.start(testsupport::programme(IMPORT_SARAY),
-                {common::CheminFichiers, QStringLiteral("D:\\Radio\\"), QStringLiteral("123"), QStringLiteral("BLANC"),
-                 QStringLiteral("Lucie"), QStringLiteral("2")});
+                {common::EtatChemins.CheminFichiers, QStringLiteral("D:\\Radio\\"), QStringLiteral("123"),
+                 QStringLiteral("BLANC"), QStringLiteral("Lucie"), QStringLiteral("2")});
     ASSERT_TRUE(poste.waitForStarted());
     // When the other workstation took them all first, nothing is asked: the question may go unused.
     services->setFailureHandler([](const QString&) {});

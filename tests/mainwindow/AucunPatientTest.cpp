@@ -10,6 +10,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/RecordingPrograms.h"
+#include "common/Globals.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -65,9 +66,9 @@ std::vector<Action> actionsSurLePatient(HistoBase& h) {
         v.push_back({c->name(), [c] { emit c->click(); }});
     // The patient label's right button opens the annex record in an orthodontic or mixed practice.
     v.push_back({QStringLiteral("Btn_Patient (bouton droit)"), [&h] {
-                     common::TypeCabinetEnCours = QStringLiteral("3");
+                     common::EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("3");
                      emit h.Btn_Patient->mouseDown(vbRightButton, 0, 0, 0);
-                     common::TypeCabinetEnCours = QStringLiteral("1");
+                     common::EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
                  }});
     return v;
 }

@@ -13,6 +13,7 @@
 #include "schema/Practice.h"
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
+#include "common/EtatCommun.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ protected:
         platform::ui::setForms(nullptr);
         platform::ui::setServices(nullptr);
         common::FenetrePrincipale = nullptr;
-        common::JournalAppli.reset();
+        common::EtatDuCommun.JournalAppli.reset();
         Database::releaseAll();
     }
 

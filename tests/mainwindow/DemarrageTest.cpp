@@ -8,6 +8,9 @@
 #include "patient/fdossier.h"
 #include "platform/fs/Paths.h"
 #include "settings/Fpass.h"
+#include "common/Globals.h"
+#include "common/EtatCommun.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -15,17 +18,11 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminXml;
+using common::EtatChemins;
+using common::EtatFenetre;
+using common::EtatPraticien;
+using common::EtatTypeCabinet;
 using common::FenetrePrincipale;
-using common::MargesImpression;
-using common::MotPasseAccepte;
-using common::NbLignesHistoPrat;
-using common::OptionsTiersPayantVisibles;
-using common::PratSalarie;
-using common::PratWord;
-using common::TypeCabinetEnCours;
 using mainwindow::HistoBase;
 using mainwindow::SelectionChemin;
 using patient::fdossier;
@@ -81,7 +78,7 @@ TEST_F(DemarrageMolvex, TheScreenSizeChoosesTheLayout) {
         EXPECT_EQ(registre->forms().first(), h);
         registre->endProgram();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        common::JournalAppli.reset();
+        common::EtatDuCommun.JournalAppli.reset();
     }
     // Every start wrote its line into the trace file.
     EXPECT_EQ(journal().count(QStringLiteral(":Form_Load;démarrage de l'application;\r\n")), 9);
@@ -100,29 +97,29 @@ TEST_F(DemarrageMolvex, TheMainWindowHoldsTheStartsState) {
     HistoBase* h = demarre();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(FenetrePrincipale, h);
-    EXPECT_TRUE(OptionsTiersPayantVisibles);
-    EXPECT_EQ(CheminFichiers, QStringLiteral("C:\\Molvex\\Fichiers"));
+    EXPECT_TRUE(EtatFenetre.OptionsTiersPayantVisibles);
+    EXPECT_EQ(EtatChemins.CheminFichiers, QStringLiteral("C:\\Molvex\\Fichiers"));
     EXPECT_EQ(h->PratEnCours->text(), QStringLiteral("07"));
     // An empty retienpatient opens patient 1, whom a new practice does not have: no patient.
     EXPECT_FALSE(common::session().patient.present());
     EXPECT_EQ(h->NumPatientEnCours->text(), QString());
     EXPECT_EQ(h->lblPraticienEnCours->caption(), QStringLiteral("Dr  LEROY  Anne"));
     EXPECT_EQ(h->lblPraticienEnCours->fontSize(), 13);  // 15 characters
-    EXPECT_TRUE(PratSalarie);
-    EXPECT_TRUE(PratWord);
-    EXPECT_EQ(NbLignesHistoPrat, 13);  // empty NbLignesHisto
+    EXPECT_TRUE(EtatPraticien.PratSalarie);
+    EXPECT_TRUE(EtatPraticien.PratWord);
+    EXPECT_EQ(EtatPraticien.NbLignesHistoPrat, 13);  // empty NbLignesHisto
     EXPECT_TRUE(h->PictureCamera->visible());
-    EXPECT_EQ(MargesImpression[0], 5);    // MargeHD of the workstation's Param.MDB
-    EXPECT_EQ(MargesImpression[12], 14);  // tailleExpanse
+    EXPECT_EQ(EtatFenetre.MargesImpression[0], 5);    // MargeHD of the workstation's Param.MDB
+    EXPECT_EQ(EtatFenetre.MargesImpression[12], 14);  // tailleExpanse
     EXPECT_EQ(h->menuDerniereSauvegarde->caption(), QStringLiteral("Dernière sauvegarde : 08/03/2026"));
     EXPECT_EQ(h->DateDuJour->caption(), QStringLiteral("Mardi 10 Mars 2026"));
     EXPECT_TRUE(h->Timer1->running());
     EXPECT_TRUE(h->Timer2->running());
     // The claims operations work from the folders read and the practitioner in hand.
     const platform::claims::ClaimsContext& teletransmission = platform::claims::claimsContext();
-    EXPECT_EQ(teletransmission.cheminDonnees, CheminDonnees);
-    EXPECT_EQ(teletransmission.cheminXml, CheminXml);
-    EXPECT_EQ(teletransmission.cheminFichiers, CheminFichiers);
+    EXPECT_EQ(teletransmission.cheminDonnees, EtatChemins.CheminDonnees);
+    EXPECT_EQ(teletransmission.cheminXml, EtatChemins.CheminXml);
+    EXPECT_EQ(teletransmission.cheminFichiers, EtatChemins.CheminFichiers);
     ASSERT_TRUE(teletransmission.pratEnCours);
     EXPECT_EQ(teletransmission.pratEnCours(), QStringLiteral("07"));
 }
@@ -170,7 +167,7 @@ TEST_F(DemarrageMolvex, TheLoadSequenceRunsInOrder) {
         auto* h = dynamic_cast<HistoBase*>(FenetrePrincipale);
         ASSERT_NE(h, nullptr);
         EXPECT_FALSE(h->isVisible());
-        EXPECT_EQ(TypeCabinetEnCours, QStringLiteral("1"));  // the schema upgrade ran
+        EXPECT_EQ(EtatTypeCabinet.TypeCabinetEnCours, QStringLiteral("1"));  // the schema upgrade ran
         EXPECT_EQ(h->lblPatient->caption(), QStringLiteral("DUPONT  Jean  Age : 35 ans  n° %1").arg(n));
         EXPECT_EQ(h->HistoGrid->textMatrix(0, 0).trimmed(), QStringLiteral("Date"));  // the history is drawn
         EXPECT_EQ(h->Antecedants->caption(), QStringLiteral("Voir antécédents médicaux"));
@@ -185,7 +182,7 @@ TEST_F(DemarrageMolvex, TheLoadSequenceRunsInOrder) {
     HistoBase* h = demarre();
     ASSERT_NE(h, nullptr);
     EXPECT_TRUE(vuAvantMotDePasse);
-    EXPECT_TRUE(MotPasseAccepte);
+    EXPECT_TRUE(EtatFenetre.MotPasseAccepte);
     EXPECT_TRUE(h->isVisible());
     EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("MOLVEX"));
     EXPECT_EQ(services.shownBoxes().back().style & vbInformation, vbInformation);

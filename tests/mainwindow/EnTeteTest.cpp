@@ -1,12 +1,13 @@
 // The current patient's header, the activation of the main window and the current practitioner.
 #include "DemarrageFixture.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
 
 #include <QSet>
 
-using common::AffichageGris;
-using common::PratWord;
-using common::TypeCabinetEnCours;
-using common::TypeCabinetModifie;
+using common::EtatFenetre;
+using common::EtatPraticien;
+using common::EtatTypeCabinet;
 using mainwindow::HistoBase;
 
 using namespace demarragetest;
@@ -111,7 +112,7 @@ TEST_F(EnTete, ActivationShowsTheAlarmsDueAndFillsAnEmptyPractitioner) {
     alarme(QStringLiteral("20260301"), true, patient);
     execute(QStringLiteral("Param.MDB"), QStringLiteral("update Cabinet set retienpratencours = '4'"));
     h->PratEnCours->setText(QString());
-    TypeCabinetEnCours = QStringLiteral("3");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("3");
     reactive(*h);
     EXPECT_TRUE(h->PictureAlarme->visible());
     EXPECT_TRUE(h->akLED2->visible());
@@ -119,13 +120,13 @@ TEST_F(EnTete, ActivationShowsTheAlarmsDueAndFillsAnEmptyPractitioner) {
     EXPECT_TRUE(h->menuOrtho->visible());
 
     // A change of practice type lays the window out again.
-    TypeCabinetModifie = true;
+    EtatTypeCabinet.TypeCabinetModifie = true;
     reactive(*h);
-    EXPECT_FALSE(TypeCabinetModifie);
+    EXPECT_FALSE(EtatTypeCabinet.TypeCabinetModifie);
     EXPECT_EQ(h->Tsoins->left(), 2040);
     EXPECT_EQ(h->Todf->left(), 5640);
-    TypeCabinetEnCours = QStringLiteral("1");
-    TypeCabinetModifie = true;
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
+    EtatTypeCabinet.TypeCabinetModifie = true;
     reactive(*h);
     EXPECT_FALSE(h->menuOrtho->visible());
     EXPECT_EQ(h->Tsoins->left(), 1560);
@@ -133,7 +134,7 @@ TEST_F(EnTete, ActivationShowsTheAlarmsDueAndFillsAnEmptyPractitioner) {
 }
 
 TEST_F(EnTete, GreyDisplayOnlyInTheLargeWindow) {
-    AffichageGris = true;
+    EtatFenetre.AffichageGris = true;
     HistoBase* h = demarre();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->backColor(), 0xC0C0C0);
@@ -144,7 +145,7 @@ TEST_F(EnTete, GreyDisplayOnlyInTheLargeWindow) {
     h = demarre(QSize(800, 600));
     ASSERT_NE(h, nullptr);
     EXPECT_NE(h->backColor(), 0xC0C0C0);
-    AffichageGris = false;
+    EtatFenetre.AffichageGris = false;
 }
 
 // The practitioner labels walk through the active practitioners.
@@ -177,7 +178,7 @@ TEST_F(EnTete, NextAndPreviousPractitioner) {
     h->PratEnCours->setText(QStringLiteral("03"));
     h->Btn_pLUS->click();
     EXPECT_EQ(h->lblPraticienEnCours->caption(), QStringLiteral("Dr  P04  X"));
-    EXPECT_TRUE(PratWord);
+    EXPECT_TRUE(EtatPraticien.PratWord);
 
     // A gap ends the list going forward; going back it is passed over.
     execute(QStringLiteral("Param.MDB"), QStringLiteral("update Praticien set PraticienDésactivé = False"));

@@ -4,12 +4,13 @@
 #include "platform/fs/Paths.h"
 #include "platform/word/WordDocument.h"
 #include "schema/DeliveredGuides.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
-using common::HistoComplet;
+using common::EtatFenetre;
 using mainwindow::HistoBase;
 
 using namespace demarragetest;
@@ -177,16 +178,16 @@ TEST_F(Menus, TheOpenActsToggleAndTheCompleteHistorySwitch) {
     h.Btn_Tous->click();
     EXPECT_EQ(h.cmdActesEncours->caption(), QStringLiteral("En cours"));
     EXPECT_EQ(h.HistoGrid->rows(), 2);
-    EXPECT_TRUE(HistoComplet);
+    EXPECT_TRUE(EtatFenetre.HistoComplet);
     h.cmdActesEncours->click();
     EXPECT_EQ(h.cmdActesEncours->caption(), QStringLiteral("Tous"));
-    EXPECT_FALSE(HistoComplet);
+    EXPECT_FALSE(EtatFenetre.HistoComplet);
     h.menuHistoComplet->click();
     EXPECT_EQ(h.menuHistoComplet->caption(), QStringLiteral("&Histo Limité"));
-    EXPECT_TRUE(HistoComplet);
+    EXPECT_TRUE(EtatFenetre.HistoComplet);
     h.menuHistoComplet->click();
     EXPECT_EQ(h.menuHistoComplet->caption(), QStringLiteral("&Histo Complet"));
-    EXPECT_FALSE(HistoComplet);
+    EXPECT_FALSE(EtatFenetre.HistoComplet);
 }
 
 // "A&ide contextuelle": the user guide at its start for a practitioner who works with the word processor,
@@ -202,13 +203,13 @@ TEST_F(Menus, HelpOpensTheGuideOrTheHelpContentsAndAMissingOneIsTold) {
         EXPECT_EQ(services.starts().back().program, QStringLiteral("xdg-open"));
         return services.starts().back().arguments.value(0);
     };
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     h.aidecontext->click();
     EXPECT_EQ(ouvert(), platform::fs::nativePath(guide));
     platform::word::WordDocument d;
     ASSERT_TRUE(d.open(guide));
     EXPECT_EQ(d.bookmarkNames().value(0), QStringLiteral("debut"));
-    common::PratWord = false;
+    common::EtatPraticien.PratWord = false;
     h.aidecontext->click();
     EXPECT_EQ(ouvert(), platform::fs::nativePath(page));
 
@@ -217,7 +218,7 @@ TEST_F(Menus, HelpOpensTheGuideOrTheHelpContentsAndAMissingOneIsTold) {
     ASSERT_TRUE(platform::fs::removeFile(page));
     services.expectMsgBox(QStringLiteral("L'aide « C:\\Molvex\\Aide\\Molvex.html » est introuvable."));
     h.aidecontext->click();
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     ASSERT_TRUE(platform::fs::removeFile(guide));
     services.expectMsgBox(QStringLiteral(
         "Le guide de l'utilisateur « C:\\Molvex\\Fichiers\\DocUtilisateurMolvex.docx » est introuvable."));
@@ -229,7 +230,7 @@ TEST_F(Menus, HelpOpensTheGuideOrTheHelpContentsAndAMissingOneIsTold) {
     services.setStartHandler([](const ScriptedServices::Start&) { return false; });
     services.expectMsgBox(QStringLiteral("Impossible d'afficher le document « DocUtilisateurMolvex.docx »"));
     h.aidecontext->click();
-    common::PratWord = false;
+    common::EtatPraticien.PratWord = false;
     services.expectMsgBox(QStringLiteral("Impossible d'afficher l'aide « C:\\Molvex\\Aide\\Molvex.html »"));
     h.aidecontext->click();
     EXPECT_TRUE(services.verify());

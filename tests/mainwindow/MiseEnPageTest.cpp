@@ -86,6 +86,7 @@
 #include "tests/support/Captures.h"
 #include "tests/support/Construction.h"
 #include "tests/support/MiseEnPage.h"
+#include "common/Globals.h"
 
 #include <QMap>
 #include <QSet>
@@ -121,7 +122,7 @@ using claims::FssN;
 using claims::ListingReglementsAuto;
 using claims::MailKORSA;
 using claims::MiseAJourLots;
-using common::TypeCabinetEnCours;
+using common::EtatTypeCabinet;
 using contacts::FrmAjouterContact;
 using contacts::FrmRepTel;
 using contacts::ListingContact;
@@ -159,8 +160,8 @@ using prescriptions::majfam;
 using prescriptions::Medic;
 using quotes::Fdevis;
 using quotes::Fnumdev;
-using quotes::PhrasesDevis;
 using quotes::ldevis;
+using quotes::PhrasesDevis;
 using settings::FparamNoPrat;
 using settings::Fpass;
 using settings::ModifMotPasse;
@@ -257,7 +258,7 @@ const std::vector<Fenetre>& Fenetres() {
         fenetre<LgActe>("LgActe"),
         {"LgActe (orthodontiste)",
          [](FormRegistry& r) -> Form& {
-             TypeCabinetEnCours = QStringLiteral("2");
+             EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
              return r.get<LgActe>();
          }},
         fenetre<LgCom>("LgCom"),
@@ -326,7 +327,7 @@ TEST_F(MiseEnPage, TheMainWindowFillsTheScreenAndKeepsItsControlsWholeAtBothSize
 TEST_F(MiseEnPage, EveryOtherWindowFitsTheScreenWithNothingCutOrCoveredAtBothSizes) {
     // Loading some windows on a new practice says what they miss (no patient, no date): not the subject.
     services.setFailureHandler(nullptr);
-    const QString typeCabinet = TypeCabinetEnCours;
+    const QString typeCabinet = EtatTypeCabinet.TypeCabinetEnCours;
     for (QSize ecran : kEcrans) {
         SCOPED_TRACE(ecran.width());
         ASSERT_NE(redemarre(ecran), nullptr);
@@ -338,7 +339,7 @@ TEST_F(MiseEnPage, EveryOtherWindowFitsTheScreenWithNothingCutOrCoveredAtBothSiz
             for (const QString& d : testsupport::DefautsMiseEnPage(f, ecran)) ADD_FAILURE() << d.toStdString();
             garde(f, ecran);
             registre->unload(&f, vbFormCode);
-            TypeCabinetEnCours = typeCabinet;
+            EtatTypeCabinet.TypeCabinetEnCours = typeCabinet;
         }
     }
 }

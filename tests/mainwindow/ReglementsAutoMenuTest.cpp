@@ -3,12 +3,13 @@
 
 #include "claims/transmission/ListingReglementsAuto.h"
 #include "tests/support/Captures.h"
+#include "common/FenetrePrincipale.h"
 
 #include <map>
 #include <tuple>
 
 using claims::ListingReglementsAuto;
-using common::HistoComplet;
+using common::EtatFenetre;
 using mainwindow::HistoBase;
 
 using namespace demarragetest;
@@ -56,7 +57,7 @@ TEST_F(MenuReglementsAuto, DoubleClickShowsThePatientsHistoryAsTheMainWindowShow
     ASSERT_EQ(h->PratEnCours->text(), "01");
     std::map<bool, int> lignes;
     for (const bool complet : {true, false}) {
-        if (HistoComplet != complet) h->menuHistoCompletClick();
+        if (EtatFenetre.HistoComplet != complet) h->menuHistoCompletClick();
         services.expectModal(QStringLiteral("ListingRèglementsAuto"), [&](Form& f) {
             auto& w = static_cast<ListingReglementsAuto&>(f);
             ASSERT_EQ(w.ListingReglements->textMatrix(1, 4), "57");
@@ -65,7 +66,7 @@ TEST_F(MenuReglementsAuto, DoubleClickShowsThePatientsHistoryAsTheMainWindowShow
         });
         emit h->LesReglementsAuto->click();
         EXPECT_EQ(h->NumPatientEnCours->text(), "57");
-        EXPECT_EQ(HistoComplet, complet);
+        EXPECT_EQ(EtatFenetre.HistoComplet, complet);
         EXPECT_FALSE(registre->isLoaded<ListingReglementsAuto>());
         lignes[complet] = h->HistoGrid->rows() - h->HistoGrid->fixedRows();
         h->ChangePatientEnCours(0);

@@ -44,35 +44,36 @@ std::vector<EtatZone> etatsZones() {
     return {
         {"common",
          [] {
-             common::TexteChampPrecedent = QStringLiteral("DURAND");
-             common::MorceauxTexte = QStringList{QString(), QStringLiteral("A.")};
-             common::CodeRetourServiceFSE = QStringLiteral("12");
-             common::delaiTemporise = std::chrono::milliseconds(1);
-             common::JournalAppli->LogLevel(3);
+             common::EtatDuCommun.TexteChampPrecedent = QStringLiteral("DURAND");
+             common::EtatDuCommun.MorceauxTexte = QStringList{QString(), QStringLiteral("A.")};
+             common::EtatDuCommun.CodeRetourServiceFSE = QStringLiteral("12");
+             common::EtatDuCommun.delaiTemporise = std::chrono::milliseconds(1);
+             common::EtatDuCommun.JournalAppli->LogLevel(3);
          },
          [] {
-             return common::TexteChampPrecedent.isEmpty() && common::MorceauxTexte.isEmpty() &&
-                    common::CodeRetourServiceFSE.isEmpty() &&
-                    common::delaiTemporise == std::chrono::milliseconds(6048) && !common::JournalAppli.exists() &&
-                    common::ActesPourDevis == nullptr;
+             return common::EtatDuCommun.TexteChampPrecedent.isEmpty() &&
+                    common::EtatDuCommun.MorceauxTexte.isEmpty() &&
+                    common::EtatDuCommun.CodeRetourServiceFSE.isEmpty() &&
+                    common::EtatDuCommun.delaiTemporise == std::chrono::milliseconds(6048) &&
+                    !common::EtatDuCommun.JournalAppli.exists() && common::EtatDuCommun.ActesPourDevis == nullptr;
          }},
         {"acts",
          [] {
-             acts::CodeActeChoisi = QStringLiteral("HBQK002");
-             acts::AgePatientActe = 9;
-             acts::CibleDentDevis = true;
+             acts::EtatDesActes.CodeFamilleActe = QStringLiteral("HBQK002");
+             acts::EtatDesActes.AgePatientActe = 9;
+             acts::EtatDesActes.CibleDentDevis = true;
              acts::EtatDesActes.FamilleActeChoisie = 4;
          },
          [] {
-             return acts::CodeActeChoisi.isEmpty() && acts::AgePatientActe == 0 && !acts::CibleDentDevis &&
-                    acts::EtatDesActes.FamilleActeChoisie == 0;
+             return acts::EtatDesActes.CodeFamilleActe.isEmpty() && acts::EtatDesActes.AgePatientActe == 0 &&
+                    !acts::EtatDesActes.CibleDentDevis && acts::EtatDesActes.FamilleActeChoisie == 0;
          }},
         {"claims",
          [] {
-             claims::LettreFeuilleSoins = QStringLiteral("C");
+             claims::EtatDesFeuillesSoins.LettreFeuilleSoins = QStringLiteral("C");
              claims::EtatDesFeuillesSoins.BrouillonEntente = {QStringLiteral("11 21")};
-             claims::CopiesDialogueImpression = 3;
-             claims::EtatImpression.LigneCourante = 12;
+             claims::EtatDesFeuillesSoins.CopiesDialogueImpression = 3;
+             claims::EtatDesFeuillesSoins.Impression.LigneCourante = 12;
              claims::ChangeDelaisMiseAJour({2, 2});
          },
          [] {
@@ -82,13 +83,14 @@ std::vector<EtatZone> etatsZones() {
          }},
         {"quotes",
          [] {
-             quotes::ModeLigneDevis = 1;
-             quotes::Fnumdev::numeroChoisi = QStringLiteral("#03");
+             quotes::EtatDesDevis.ModeLigneDevis = 1;
+             quotes::EtatDesDevis.LigneDevisEnModification = true;
          },
-         [] { return quotes::ModeLigneDevis == 0 && quotes::EtatDesDevis.NumeroDevisChoisi.isEmpty(); }},
-        {"prescriptions", [] { prescriptions::NouveauMedicament = true; },
+         [] { return quotes::EtatDesDevis.ModeLigneDevis == 0 && !quotes::EtatDesDevis.LigneDevisEnModification; }},
+        {"prescriptions", [] { prescriptions::EtatDesOrdonnances.NouveauMedicament = true; },
          [] { return !prescriptions::EtatDesOrdonnances.NouveauMedicament; }},
-        {"patient", [] { patient::TypeLienListing = 1; }, [] { return patient::EtatDesDossiers.TypeLienListing == 0; }},
+        {"patient", [] { patient::EtatDesDossiers.TypeLienListing = 1; },
+         [] { return patient::EtatDesDossiers.TypeLienListing == 0; }},
         {"contacts",
          [] {
              contacts::EtatDesContacts.NomContactChoisi = QStringLiteral("MARTIN");
@@ -104,7 +106,9 @@ std::vector<EtatZone> etatsZones() {
              ortho::EtatDesDemandes.NouvelleDemandeEntente = true;
              ortho::EtatDesDemandes.NumPatientDemande = 58;
          },
-         [] { return !ortho::EtatDesDemandes.NouvelleDemandeEntente && ortho::EtatDesDemandes.NumPatientDemande == 0; }},
+         [] {
+             return !ortho::EtatDesDemandes.NouvelleDemandeEntente && ortho::EtatDesDemandes.NumPatientDemande == 0;
+         }},
         {"chart",
          [] {
              chart::EtatDuPlanBouche.ImagesSignalees.insert(QStringLiteral("C:\\Molvex\\PlanBouche\\D11.bmp"));

@@ -10,6 +10,7 @@
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 #include "tests/platform/word/SavedDocx.h"
+#include "common/Globals.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +72,7 @@ protected:
                               QStringLiteral("m%1").arg(3 * i + 3)});
         platform::word::DocxBuilder b;
         b.table({3100, 3100, 3100}, {}, 10, QStringLiteral("Début"), lignes);
-        ASSERT_TRUE(b.save(natif(common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc"))));
+        ASSERT_TRUE(b.save(natif(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc"))));
     }
     void lie(long long vers) {
         Database(common::Bases::Lienfam())
@@ -83,9 +84,11 @@ protected:
         for (const QStringList& l : SavedDocx(natif(windowsPath)).table(0)) c << l;
         return c;
     }
-    static QString modeleRempli() { return common::CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc"); }
+    static QString modeleRempli() {
+        return common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleOrtho1.doc");
+    }
     static QStringList lettres() {
-        return platform::fs::listFolder(common::CheminProgramme + QStringLiteral("\\Word"));
+        return platform::fs::listFolder(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word"));
     }
     static QByteArray octets(const QString& windowsPath) {
         QFile f(natif(windowsPath));
@@ -120,7 +123,8 @@ TEST_F(CourriersOrtho, EveryMenuLetterFillsTheMasterAndSavesItsBodyUnderItsKind)
         {"mConfr2", [] { ortho::EditeRemerciement(false); }, "Remerciement", "de votre confiance", nullptr},
         {"mExcuse", [] { ortho::EditeExcuseAbsence(); }, "Excuse", "Attestation de présence", "Pensez à renseigner la date de l'absence"},
     };
-    const QByteArray master = octets(common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc"));
+    const QByteArray master =
+        octets(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc"));
     ASSERT_FALSE(master.isEmpty());
     for (const Cas& c : cas) {
         const QStringList avant = lettres();
@@ -139,7 +143,7 @@ TEST_F(CourriersOrtho, EveryMenuLetterFillsTheMasterAndSavesItsBodyUnderItsKind)
                         .match(nouvelles[0]).hasMatch())
             << c.nom << " " << nouvelles[0].toStdString();
         EXPECT_EQ(services->starts().size(), montres + 1) << c.nom;
-        const QString lettre = common::CheminProgramme + QStringLiteral("\\Word\\") + nouvelles[0];
+        const QString lettre = common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\") + nouvelles[0];
         SavedDocx d(natif(lettre));
         // The letter itself carries the filled letterhead, each cell where the body shows it, and no
         // bookmark naming another file.
@@ -156,7 +160,7 @@ TEST_F(CourriersOrtho, EveryMenuLetterFillsTheMasterAndSavesItsBodyUnderItsKind)
         EXPECT_TRUE(QString::fromUtf8(d.parts.at(QStringLiteral("word/document.xml"))).contains(QString::fromUtf8(c.objet)))
             << c.nom;
     }
-    EXPECT_EQ(octets(common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc")), master);
+    EXPECT_EQ(octets(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc")), master);
 }
 
 TEST_F(CourriersOrtho, AChildLetterFillsTheLetterheadTheParentThePatientAndThePractitioner) {
@@ -230,23 +234,25 @@ TEST_F(CourriersOrtho, WithoutACurrentPatientNothingIsWritten) {
 }
 
 TEST_F(CourriersOrtho, AMissingBodyOrTemplateIsToldAndLeavesTheTemplatesAlone) {
-    const QString corps = common::CheminProgramme + QStringLiteral("\\Documents\\RenouvAdulte.doc");
+    const QString corps = common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\RenouvAdulte.doc");
     ASSERT_TRUE(platform::fs::removeFile(platform::word::docxName(corps)));
-    const QByteArray master = octets(common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc"));
+    const QByteArray master =
+        octets(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc"));
     services->expectMsgBox(ErreurWord);
     services->expectMsgBox(QStringLiteral("RenouvAdulte"));
     ortho::EditeRenouvellement(false);
-    const QString devis = common::CheminProgramme + QStringLiteral("\\Fichiers\\DevisOrtho.doc");
+    const QString devis = common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\DevisOrtho.doc");
     ASSERT_TRUE(platform::fs::removeFile(platform::word::docxName(devis)));
     services->expectMsgBox(ErreurWord);
     services->expectMsgBox(QStringLiteral("DevisOrtho"));
     ortho::EditeDevisOrtho();
     EXPECT_TRUE(lettres().isEmpty());
-    EXPECT_EQ(octets(common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc")), master);
+    EXPECT_EQ(octets(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc")), master);
 }
 
 TEST_F(CourriersOrtho, TheReadyTemplatesGetTheNamesAtTheirBookmarks) {
-    const QString obligations = common::CheminProgramme + QStringLiteral("\\Fichiers\\ObligationsEnfant.doc");
+    const QString obligations =
+        common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ObligationsEnfant.doc");
     const QByteArray modele = octets(obligations);
     const SavedDocx vierge(natif(obligations));
     // Without a family link the parent's bookmarks keep the template's text, and nothing is said.
@@ -255,7 +261,7 @@ TEST_F(CourriersOrtho, TheReadyTemplatesGetTheNamesAtTheirBookmarks) {
     ASSERT_EQ(l.size(), 1);
     EXPECT_TRUE(l[0].startsWith(QStringLiteral("Obligation10032026142501")));
     {
-        SavedDocx d(natif(common::CheminProgramme + QStringLiteral("\\Word\\") + l[0]));
+        SavedDocx d(natif(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\") + l[0]));
         EXPECT_EQ(d.bookmarkText(QStringLiteral("NomPrat")), "Martin");
         EXPECT_EQ(d.bookmarkText(QStringLiteral("NomPrat2")), "Martin");
         EXPECT_EQ(d.bookmarkText(QStringLiteral("TitrePat")), "Mlle");
@@ -270,7 +276,7 @@ TEST_F(CourriersOrtho, TheReadyTemplatesGetTheNamesAtTheirBookmarks) {
     ortho::EditeDevisOrtho();
     l = lettres();
     ASSERT_EQ(l.size(), 4);
-    const QString dossier = common::CheminProgramme + QStringLiteral("\\Word\\");
+    const QString dossier = common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\");
     SavedDocx enfant(natif(dossier + l.filter(QStringLiteral("Obligation10032026142600")).value(0)));
     EXPECT_EQ(enfant.bookmarkText(QStringLiteral("TitreParent")), "M.");
     EXPECT_EQ(enfant.bookmarkText(QStringLiteral("TitreParent2")), "M.");
@@ -294,8 +300,9 @@ TEST_F(CourriersOrtho, TheLettersConvertToAPdfWithTheAddresseeAloneInTheEnvelope
     if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) n'est pas installé.";
     lie(parent);
     // The letterhead master as the practice receives it, in place of the fixture's numbered one.
-    QFile::remove(natif(common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc")));
-    appointments::carnet::EcritModelesCarnet(common::CheminProgramme, common::CheminProgramme + QStringLiteral("\\Fichiers"));
+    QFile::remove(natif(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleOrtho.doc")));
+    appointments::carnet::EcritModelesCarnet(common::EtatChemins.CheminProgramme,
+                                             common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers"));
     ortho::clsFichePatientAnnexe a;
     a.Diagnostic(QStringLiteral("Classe II division 1, encombrement incisif"));
     ortho::EnregistreFichePatientAnnexe(a, patient);
@@ -323,7 +330,8 @@ TEST_F(CourriersOrtho, TheLettersConvertToAPdfWithTheAddresseeAloneInTheEnvelope
         ASSERT_FALSE(nom.isEmpty());
         const QString pdf = dir.filePath(QString::fromUtf8(c.genre) + QStringLiteral(".pdf"));
         QString erreur;
-        ASSERT_TRUE(platform::word::WordDocument::convertToPdf(natif(common::CheminProgramme + QStringLiteral("\\Word\\") + nom), pdf, &erreur))
+        ASSERT_TRUE(platform::word::WordDocument::convertToPdf(
+            natif(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\") + nom), pdf, &erreur))
             << erreur.toStdString();
         QProcess p;
         p.start(pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),

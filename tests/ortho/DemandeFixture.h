@@ -32,7 +32,7 @@ protected:
 
     void SetUp() override {
         WindowPracticeTest::SetUp();
-        common::TypeCabinetEnCours = QStringLiteral("2");
+        common::EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
         testsupport::LignePatient p;
         p.nom = QStringLiteral("Lebrun");
         p.prenom = QStringLiteral("Anne");

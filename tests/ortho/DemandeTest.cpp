@@ -3,6 +3,7 @@
 #include "tests/ortho/DemandeFixture.h"
 
 #include "common/passerelles/ActionsHisto.h"
+#include "common/Globals.h"
 
 #include <sqlite3.h>
 #include <QProcess>
@@ -466,7 +467,8 @@ TEST_F(DemandeOrtho, ASaveThatFailsHalfWayLeavesEveryFileAsItWas) {
 
 TEST_F(DemandeOrtho, TwoWorkstationsSavingNewRequestsOfOneGroupNeverShareANumber) {
     QProcess poste;
-    poste.start(testsupport::programme(DEMANDE_WORKER), {common::CheminFichiers, QString::number(patient), QStringLiteral("20")});
+    poste.start(testsupport::programme(DEMANDE_WORKER),
+                {common::EtatChemins.CheminFichiers, QString::number(patient), QStringLiteral("20")});
     for (int i = 0; i < 20; ++i) {
         ortho::DemandeAEnregistrer d;
         d.numPatient = patient;

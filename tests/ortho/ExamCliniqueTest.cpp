@@ -2,6 +2,7 @@
 // next, the pairs of boxes, the limits of the boxes, cancelling, the patient of the opening, a second
 // workstation that saved meanwhile, a database that refuses the write.
 #include "tests/ortho/FichesFixture.h"
+#include "common/Globals.h"
 
 #include <sqlite3.h>
 #include <QProcess>
@@ -178,8 +179,8 @@ TEST_F(FichesOrtho, ASaveAfterAnotherWorkstationInsertedThePatientsRowUpdatesIt)
     examen([&](ExamClinique& f) {
         EXPECT_TRUE(f.NouvelleFiche);
         QProcess poste;
-        poste.start(testsupport::programme(FICHE_WORKER),
-                    {common::CheminFichiers, QString::number(patient), QStringLiteral("1"), QStringLiteral("clinique")});
+        poste.start(testsupport::programme(FICHE_WORKER), {common::EtatChemins.CheminFichiers, QString::number(patient),
+                                                           QStringLiteral("1"), QStringLiteral("clinique")});
         ASSERT_TRUE(poste.waitForFinished(60000));
         ASSERT_EQ(poste.exitCode(), 0) << poste.readAllStandardError().toStdString();
         f.Antecedent->setText(QStringLiteral("le dernier"));
@@ -191,8 +192,8 @@ TEST_F(FichesOrtho, ASaveAfterAnotherWorkstationInsertedThePatientsRowUpdatesIt)
 
 TEST_F(FichesOrtho, TwoWorkstationsSavingBothRecordsOfAPatientWithoutRowsLeaveOneRowEach) {
     QProcess poste;
-    poste.start(testsupport::programme(FICHE_WORKER),
-                {common::CheminFichiers, QString::number(patient), QStringLiteral("30"), QStringLiteral("les deux")});
+    poste.start(testsupport::programme(FICHE_WORKER), {common::EtatChemins.CheminFichiers, QString::number(patient),
+                                                       QStringLiteral("30"), QStringLiteral("les deux")});
     for (int i = 0; i < 30; ++i) {
         ortho::clsFicheClinique c;
         c.Antecedent(QStringLiteral("ici %1").arg(i));

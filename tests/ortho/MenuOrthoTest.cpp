@@ -41,7 +41,7 @@ TEST_F(DemarrageMolvex, TheOrthodonticsListingAndStatisticsOpenFromBothLayouts) 
 
         EXPECT_EQ(h->NumPatientEnCours->text(), QString::number(anne));
         if (ecran.width() == 1024) h->menuHistoComplet->click();
-        const bool complet = common::HistoComplet;
+        const bool complet = common::EtatFenetre.HistoComplet;
         services.expectModal(QStringLiteral("ListingDemEntente"), [&](Form& f) {
             auto& l = static_cast<ortho::ListingDemEntente&>(f);
             ASSERT_EQ(l.ListingDemande->rows(), 2);
@@ -56,7 +56,7 @@ TEST_F(DemarrageMolvex, TheOrthodonticsListingAndStatisticsOpenFromBothLayouts) 
         });
         h->MListingDemEntente->click();
         EXPECT_EQ(h->NumPatientEnCours->text(), QString::number(luc));
-        EXPECT_EQ(common::HistoComplet, complet);
+        EXPECT_EQ(common::EtatFenetre.HistoComplet, complet);
         if (ecran.width() == 1024) {
             EXPECT_TRUE(complet);
         }

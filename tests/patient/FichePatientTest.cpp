@@ -8,14 +8,15 @@
 #include "tests/mainwindow/DemarrageFixture.h"
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/SuiviBoucle.h"
+#include "common/Globals.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-using common::CheminAlbum;
-using common::TypeCabinetEnCours;
+using common::EtatChemins;
+using common::EtatTypeCabinet;
 using mainwindow::HistoBase;
 using patient::Ident_Pat;
 
@@ -219,14 +220,14 @@ TEST_F(FicheImprimee, TheQuestionnairePrintsThroughTheWordProcessorOrHandsOverTo
                 {Variant(false)});
         f.btn_question_MouseDown(vbLeftButton);
         // A mixed practice: the right button opens the orthodontic clinical examination.
-        TypeCabinetEnCours = QStringLiteral("3");
+        EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("3");
         services.expectModal(QStringLiteral("ExamClinique"), [](platform::ui::Form& e) { e.unload(); });
         f.btn_question_MouseDown(vbRightButton);
         // An orthodontic practice: any button opens it.
-        TypeCabinetEnCours = QStringLiteral("2");
+        EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
         services.expectModal(QStringLiteral("ExamClinique"), [](platform::ui::Form& e) { e.unload(); });
         f.btn_question_MouseDown(vbLeftButton);
-        TypeCabinetEnCours = QStringLiteral("1");
+        EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
         // The album: the name with its blanks is one argument.
         f.Photopat_DblClick();
     });
@@ -242,5 +243,6 @@ TEST_F(FicheImprimee, TheQuestionnairePrintsThroughTheWordProcessorOrHandsOverTo
     EXPECT_TRUE(starts[starts.size() - 2].program.endsWith(QStringLiteral("TTexte.exe")));
     EXPECT_EQ(starts[starts.size() - 2].arguments, QStringList{QStringLiteral("6")});
     EXPECT_TRUE(starts.back().program.endsWith(QStringLiteral("Album.exe")));
-    EXPECT_EQ(starts.back().arguments, (QStringList{QString::number(lea), QStringLiteral("DE LA TOUR"), CheminAlbum}));
+    EXPECT_EQ(starts.back().arguments,
+              (QStringList{QString::number(lea), QStringLiteral("DE LA TOUR"), EtatChemins.CheminAlbum}));
 }

@@ -62,7 +62,7 @@ QStringList cellulesEnTete(const QString& chemin) {
 }
 
 QStringList fichiersWord(const QString& prefixe) {
-    QDir dir(platform::fs::nativePath(common::CheminProgramme + QStringLiteral("\\Word")));
+    QDir dir(platform::fs::nativePath(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word")));
     QStringList l = dir.entryList({prefixe + QStringLiteral("*.docx")}, QDir::Files, QDir::Name);
     return l;
 }
@@ -73,7 +73,7 @@ protected:
     void SetUp() override {
         WindowPracticeTest::SetUp();
         services->setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 45, 12)));
-        common::CheminDocuments = common::CheminProgramme + QStringLiteral("\\Documents");
+        common::EtatChemins.CheminDocuments = common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents");
         common::sessionModifiable().codePraticien = QStringLiteral("01");
         platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
             QFile f(pdf);
@@ -105,7 +105,7 @@ protected:
         platform::word::DocxBuilder b;
         b.paragraph({{QString(), QStringLiteral("Entete")}});
         b.paragraph(QStringLiteral("Cher patient, voici notre lettre."));
-        const QString chemin = common::CheminDocuments + QStringLiteral("\\Rappel.doc");
+        const QString chemin = common::EtatChemins.CheminDocuments + QStringLiteral("\\Rappel.doc");
         EXPECT_TRUE(b.save(platform::word::docxName(chemin)));
         return platform::fs::nativePath(platform::word::docxName(chemin));
     }
@@ -137,7 +137,7 @@ TEST_F(Listings, OpensEmptyAndSearchesByTheCriteriaOnScreen) {
     ajoute(QStringLiteral("EVRARD"));
     // The created-patients log: one row before the date, one after.
     testsupport::ecritLignes(
-        common::CheminFichiers + QStringLiteral("\\ListingPatientsCrees.mdb"),
+        common::EtatChemins.CheminFichiers + QStringLiteral("\\ListingPatientsCrees.mdb"),
         QStringLiteral("insert into LesPatients (DateCréationFiche, DateCréationFicheInv, NumPatient, Nom, Prenom) "
                        "values (?, ?, ?, ?, ?)"),
         {{QStringLiteral("01/01/2024"), QStringLiteral("20240101"), 501, QStringLiteral("ANCIEN"), QStringLiteral("A")},
@@ -310,7 +310,7 @@ TEST_F(Listings, AClickMarksColumnsZeroToNineAndASearchClearsTheMarks) {
 // ---- Letters ----
 
 TEST_F(Listings, LettersGoToTheMarkedPatientsEachWithHisOwnAddress) {
-    testsupport::ecritLignes(common::CheminFichiers + QStringLiteral("\\ParamImpression.mdb"),
+    testsupport::ecritLignes(common::EtatChemins.CheminFichiers + QStringLiteral("\\ParamImpression.mdb"),
                              QStringLiteral("update Parametres set LgPerso = ? where clng(NumLigne) = ?"),
                              {{QStringLiteral("  Docteur Dupont  "), 1}});
     for (int i = 0; i < 10; ++i) {
@@ -321,7 +321,7 @@ TEST_F(Listings, LettersGoToTheMarkedPatientsEachWithHisOwnAddress) {
         testsupport::ajoutePatient(p);
     }
     const QString lettre = corpsLettre();
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     auto& w = listing();
     w.btn_cliqcrite->click();
     for (int r : {2, 5, 9}) {
@@ -339,21 +339,23 @@ TEST_F(Listings, LettersGoToTheMarkedPatientsEachWithHisOwnAddress) {
     QStringList adresses;
     for (const QString& c : copies) {
         EXPECT_TRUE(nom.match(c).hasMatch()) << c.toStdString();
-        const QStringList cellules = cellulesEnTete(common::CheminProgramme + QStringLiteral("\\Word\\") + c);
+        const QStringList cellules =
+            cellulesEnTete(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\") + c);
         ASSERT_EQ(cellules.size(), 37);
         EXPECT_EQ(cellules[0], QStringLiteral("Docteur Dupont"));
         adresses << cellules[26] + u' ' + cellules[28];
         EXPECT_EQ(cellules[31], QStringLiteral("Lyon"));
         EXPECT_EQ(cellules[36], QStringLiteral("15/03/2024"));
         // "<town>, le <date>" once: no row added under the date by a move past it.
-        EXPECT_EQ(SavedDocx(platform::fs::nativePath(common::CheminProgramme + QStringLiteral("\\Word\\") + c))
-                      .labelledParagraphs(QStringLiteral(", le ")),
-                  1);
+        EXPECT_EQ(
+            SavedDocx(platform::fs::nativePath(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\") + c))
+                .labelledParagraphs(QStringLiteral(", le ")),
+            1);
     }
     EXPECT_EQ(adresses, QStringList({"PATIENT1 1 rue des Lilas", "PATIENT4 4 rue des Lilas",
                                      "PATIENT8 8 rue des Lilas"}));
     // The model copy holds the last letter's address.
-    EXPECT_EQ(cellulesEnTete(common::CheminDocuments + QStringLiteral("\\ModèleWord1.doc")).value(26),
+    EXPECT_EQ(cellulesEnTete(common::EtatChemins.CheminDocuments + QStringLiteral("\\ModèleWord1.doc")).value(26),
               QStringLiteral("PATIENT8"));
     // The marks stay; the show variant leaves each letter to the desktop.
     EXPECT_TRUE(common::LigneMarquee(*w.FactImpayé, 5));
@@ -370,15 +372,16 @@ TEST_F(Listings, LettersRefusedCancelledUnmarkedOrWithoutTheWordProcessor) {
     auto& w = listing();
     w.btn_cliqcrite->click();
     for (bool word : {true, false}) {
-        common::PratWord = word;
+        common::EtatPraticien.PratWord = word;
         services->expectMsgBox(QStringLiteral("Vous devez sélectionner au moins un contact pour imprimer une lettre"));
         w.btn_implettr->click();
     }
     w.FactImpayé->setRow(1);
     w.FactImpayé->click();
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     for (const char* refusee : {"ModèleWord1.doc", "MODÈLEWORD1.DOCX", "relance3.doc"}) {
-        services->expectFileChoice(common::CheminDocuments + QStringLiteral("\\") + QString::fromUtf8(refusee));
+        services->expectFileChoice(common::EtatChemins.CheminDocuments + QStringLiteral("\\") +
+                                   QString::fromUtf8(refusee));
         services->expectMsgBox(QStringLiteral("Vous ne pouvez pas modifier ce fichier Word !"));
         w.btn_implettr->click();
         EXPECT_EQ(services->shownBoxes().back().title, QStringLiteral("Action Impossible"));
@@ -387,7 +390,7 @@ TEST_F(Listings, LettersRefusedCancelledUnmarkedOrWithoutTheWordProcessor) {
     w.btn_implettr->click();
     EXPECT_TRUE(fichiersWord(QStringLiteral("Imp")).isEmpty());
     // Without the word processor: the text program, once, with "0".
-    common::PratWord = false;
+    common::EtatPraticien.PratWord = false;
     services->expectMsgBox(QStringLiteral("Opération terminée"));
     w.btn_implettr->click();
     ASSERT_EQ(services->starts().size(), 1u);
@@ -400,13 +403,13 @@ TEST_F(Listings, LettersRefusedCancelledUnmarkedOrWithoutTheWordProcessor) {
     EXPECT_TRUE(services->verify());  // an "Opération terminée" would have been a box nobody expected
     services->setStartResultHandler({});
     // A patient deleted since the search: his letter has the address cells empty.
-    common::PratWord = true;
-    Database(common::CheminFichiers + QStringLiteral("\\Patient.mdb"))
+    common::EtatPraticien.PratWord = true;
+    Database(common::EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"))
         .execute(QStringLiteral("delete from TabPat where Cptid = ?"), {Variant(numero)});
     services->expectFileChoice(corpsLettre());
     services->expectMsgBox(QStringLiteral("Opération terminée"));
     w.btn_implettr->click();
-    const QStringList c = cellulesEnTete(common::CheminDocuments + QStringLiteral("\\ModèleWord1.doc"));
+    const QStringList c = cellulesEnTete(common::EtatChemins.CheminDocuments + QStringLiteral("\\ModèleWord1.doc"));
     ASSERT_EQ(c.size(), 37);
     for (int i = 25; i < 32; ++i) EXPECT_EQ(c[i], QString()) << i;
     EXPECT_EQ(c[36], QStringLiteral("15/03/2024"));
@@ -414,13 +417,13 @@ TEST_F(Listings, LettersRefusedCancelledUnmarkedOrWithoutTheWordProcessor) {
 
 TEST_F(Listings, ALetterWhoseHeaderCannotBeMadeIsToldWithThePatientsName) {
     patient(QStringLiteral("ALBERT"), QStringLiteral("Paul"));
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     auto& w = listing();
     w.btn_cliqcrite->click();
     w.FactImpayé->setRow(1);
     w.FactImpayé->click();
     QFile::remove(platform::fs::nativePath(
-        platform::word::docxName(common::CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc"))));
+        platform::word::docxName(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleWord.doc"))));
     services->expectFileChoice(corpsLettre());
     services->expectMsgBox(QStringLiteral("ALBERT Paul"));
     w.btn_implettr->click();
@@ -448,7 +451,7 @@ TEST_F(Listings, TheListPrintsEveryRowByNameWithTheCount) {
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l[0], QStringLiteral("Listing15032024094512.docx"));
     platform::word::WordDocument d;
-    ASSERT_TRUE(d.open(common::CheminProgramme + QStringLiteral("\\Word\\") + l[0]));
+    ASSERT_TRUE(d.open(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\") + l[0]));
     ASSERT_TRUE(d.selectBookmark(QStringLiteral("Début")));
     QStringList cellules;
     for (int i = 0; i < 16; ++i) {
@@ -471,7 +474,7 @@ TEST_F(Listings, CorrectionReplacesTheValueInEveryRecordInOneWrite) {
         testsupport::ajoutePatient(p);
     }
     auto ville = [](const QString& nom) {
-        return Database(common::CheminFichiers + QStringLiteral("\\Patient.mdb"))
+        return Database(common::EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"))
             .scalar(QStringLiteral("select Ville from TabPat where Nom = ?"), {Variant(nom)})
             .toText();
     };
@@ -516,7 +519,7 @@ TEST_F(Listings, ACorrectionThatCannotBeWrittenChangesNoRow) {
     }
     {
         // The second record is refused by the file, as a damaged or held row would be.
-        Database db(common::CheminFichiers + QStringLiteral("\\Patient.mdb"));
+        Database db(common::EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"));
         ASSERT_EQ(sqlite3_exec(db.handle(),
                                "CREATE TRIGGER refuse BEFORE UPDATE ON TabPat WHEN old.Nom = 'B' "
                                "BEGIN SELECT RAISE(ABORT, 'fiche refusée'); END",
@@ -532,7 +535,7 @@ TEST_F(Listings, ACorrectionThatCannotBeWrittenChangesNoRow) {
     c.btn_go->click();
     EXPECT_EQ(c.VilleNew->text(), QStringLiteral("LYON"));
     QStringList villes;
-    Database(common::CheminFichiers + QStringLiteral("\\Patient.mdb"))
+    Database(common::EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"))
         .forEachRow(QStringLiteral("select Ville from TabPat"), {},
                     [&](const platform::db::Row& r) { villes << r.text(0); });
     EXPECT_EQ(villes, QStringList({"Lyon", "Lyon"}));
@@ -547,7 +550,7 @@ void journal(const QString& base, int n, const QString& de = QStringLiteral("202
     for (int i = 0; i < n; ++i, d = d.addDays(1))
         lignes.push_back({d.toString(QStringLiteral("dd/MM/yyyy")), d.toString(QStringLiteral("yyyyMMdd")),
                           Variant(1000 + i), QStringLiteral("NOM%1").arg(i)});
-    testsupport::ecritLignes(common::CheminFichiers + QStringLiteral("\\") + base,
+    testsupport::ecritLignes(common::EtatChemins.CheminFichiers + QStringLiteral("\\") + base,
                              QStringLiteral("insert into LesPatients (DateCréationFiche, DateCréationFicheInv, "
                                             "NumPatient, Nom) values (?, ?, ?, ?)"),
                              lignes);
@@ -580,13 +583,13 @@ TEST_F(Listings, CreatedPatientsTheNewestHundredThenByMonthOrYear) {
 TEST_F(Listings, ViewedPatientsKeepTheHundredNewestAndADoubleClickOpensTheRecordOnce) {
     journal(QStringLiteral("ListingPatientsVisu.mdb"), 250);
     const long long numero = patient(QStringLiteral("REEL"));
-    testsupport::ecritLignes(common::CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"),
+    testsupport::ecritLignes(common::EtatChemins.CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"),
                              QStringLiteral("insert into LesPatients (NumPatient, Nom) values (?, ?)"),
                              {{Variant(numero), QStringLiteral("REEL")}});
     auto& w = form<patient::ListingFichesPatientsVisualisees>();
     w.show();
     EXPECT_EQ(w.ListingPatient->rows(), 101);
-    EXPECT_EQ(Database(common::CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"))
+    EXPECT_EQ(Database(common::EtatChemins.CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"))
                   .scalar(QStringLiteral("select count(*) from LesPatients"))
                   .toLong(),
               100);
@@ -601,7 +604,7 @@ TEST_F(Listings, ViewedPatientsKeepTheHundredNewestAndADoubleClickOpensTheRecord
         f.hide();
     });
     w.ListingPatient_DblClick();
-    EXPECT_EQ(Database(common::CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"))
+    EXPECT_EQ(Database(common::EtatChemins.CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"))
                   .scalar(QStringLiteral("select count(*) from LesPatients where NumPatient = ?"), {Variant(numero)})
                   .toLong(),
               1);
@@ -616,7 +619,7 @@ TEST_F(Listings, TwoWorkstationsOpeningTheViewedListBothSeeTheHundredNewest) {
     ASSERT_TRUE(autre.waitForStarted());
     int faux = 0;
     for (int i = 0; i < 40; ++i) {
-        testsupport::ecritLignes(common::CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"),
+        testsupport::ecritLignes(common::EtatChemins.CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"),
                                  QStringLiteral("insert into LesPatients (NumPatient, Nom) values (?, ?)"),
                                  {{Variant(60000 + i), QStringLiteral("POSTE1 %1").arg(i)}});
         patient::LimiteFichesVisualisees();
@@ -625,7 +628,7 @@ TEST_F(Listings, TwoWorkstationsOpeningTheViewedListBothSeeTheHundredNewest) {
     ASSERT_TRUE(autre.waitForFinished(120000));
     EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
     EXPECT_EQ(faux, 0);
-    EXPECT_EQ(Database(common::CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"))
+    EXPECT_EQ(Database(common::EtatChemins.CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"))
                   .scalar(QStringLiteral("select count(*) from LesPatients"))
                   .toLong(),
               100);
@@ -719,7 +722,7 @@ TEST_F(Listings, DaysPatientsListedMovedPrintedAndChosen) {
     const QStringList l = fichiersWord(QStringLiteral("ImpPatientsRDV"));
     ASSERT_EQ(l.size(), 1);
     platform::word::WordDocument d;
-    ASSERT_TRUE(d.open(common::CheminProgramme + QStringLiteral("\\Word\\") + l[0]));
+    ASSERT_TRUE(d.open(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\") + l[0]));
     ASSERT_TRUE(d.selectBookmark(QStringLiteral("LeJour")));
     EXPECT_EQ(d.selectionText(), QStringLiteral("vendredi 15 mars 2024"));
     ASSERT_TRUE(d.selectBookmark(QStringLiteral("SignetDeb")));

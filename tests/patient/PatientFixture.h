@@ -68,10 +68,10 @@ protected:
         platform::ui::setServices(&services);
         platform::ui::setForms(registre.get());
         testsupport::CreePratique(schema::PracticeSetup{});
-        common::CheminProgramme = QStringLiteral("C:\\Molvex");
-        common::CheminDonnees = QStringLiteral("C:\\Molvex");
-        common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-        common::CheminXml = QStringLiteral("C:\\Molvex\\Xml");
+        common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+        common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+        common::EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+        common::EtatChemins.CheminXml = QStringLiteral("C:\\Molvex\\Xml");
     }
     void TearDown() override {
         services.verify();

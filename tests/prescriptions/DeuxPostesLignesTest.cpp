@@ -6,14 +6,13 @@
 #include "PrescriptionsFixture.h"
 
 #include "common/passerelles/ActionsHisto.h"
+#include "common/Globals.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using namespace presctest;
 
@@ -57,9 +56,9 @@ void attend(QProcess* p) {
 TEST(DeuxPostes, Poste) {
     const QString travail = qEnvironmentVariable("PRESC_POSTE");
     if (travail.isEmpty()) GTEST_SKIP() << "le second poste des tests à deux postes";
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     const QStringList a = travail.split(QLatin1Char(':'));
     if (a.at(0) == QLatin1String("ajoute")) {
         for (int i = 0; i < a.at(2).toInt(); ++i)

@@ -12,6 +12,7 @@
 #include "prescriptions/Medic.h"
 #include "prescriptions/majfam.h"
 #include "tests/support/PracticeTest.h"
+#include "common/Globals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,9 +23,7 @@
 #include <QThread>
 
 namespace Bases = common::Bases;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using prescriptions::AjouteFamilleMedicament;
 using prescriptions::DonneesMedicament;
 using prescriptions::EcritMed;
@@ -599,9 +598,9 @@ TEST_F(DrugFile, TheListHasOneRowPerDrugInNameOrderAndIsSavedThenPrinted) {
 TEST(SecondWorkstation, RunsWhenStartedByATwoProcessTest) {
     const QString ordre = qEnvironmentVariable("MOLVEX_POSTE_MEDIC");
     if (ordre.isEmpty()) return;
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     const QStringList a = ordre.split(QLatin1Char(' '));
     if (a.at(0) == QLatin1String("ajoute")) {
         for (int i = 0; i < a.at(1).toInt(); ++i) {

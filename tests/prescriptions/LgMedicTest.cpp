@@ -1,13 +1,13 @@
 // The prescription line window as a user drives it from the main window: the opener, the picker,
 // the contra-indication warning, OK and "Autre M.", the change of a line from the history, bad input.
 #include "PrescriptionsFixture.h"
+#include "common/ModesLignes.h"
 
 #include <sqlite3.h>
 #include <QApplication>
 #include <QKeyEvent>
 
-using common::ModificationLigneEnCours;
-using common::PrescriptionEnModification;
+using common::EtatModesLignes;
 using mainwindow::HistoBase;
 using prescriptions::FNOMMED;
 using prescriptions::LgMedic;
@@ -47,7 +47,7 @@ TEST_F(FenetreLgMedic, ANewLineIsChosenInThePickerAndOkWritesItsRowAndHistoryRow
         EXPECT_EQ(w.LabelContreIndic4->caption(), QStringLiteral("Asthme"));
         EXPECT_EQ(w.ListeFamilles->text(), QStringLiteral("Toutes les familles"));
         EXPECT_EQ(w.ListeFamilles->listCount(), 3);
-        EXPECT_FALSE(PrescriptionEnModification);
+        EXPECT_FALSE(EtatModesLignes.PrescriptionEnModification);
         photo(w, QStringLiteral("LgMedic-ouverture"));
 
         // The family, then "para" and Enter: the PARA... drugs of the family, by name.
@@ -104,7 +104,7 @@ TEST_F(FenetreLgMedic, ANewLineIsChosenInThePickerAndOkWritesItsRowAndHistoryRow
     ASSERT_TRUE(choisit(hb, n, 3));
     EXPECT_TRUE(hb.HistoGrid->textMatrix(hb.HistoGrid->row(), 1).contains(QStringLiteral("Paracétamol codéiné")));
     photo(hb, QStringLiteral("Histo-apres-prescription"));
-    EXPECT_FALSE(PrescriptionEnModification);
+    EXPECT_FALSE(EtatModesLignes.PrescriptionEnModification);
 }
 
 // The sixteen pairs: a table of the drug's and the patient's labels and whether they warn.
@@ -238,7 +238,7 @@ TEST_F(FenetreLgMedic, AChangeFromTheHistoryRewritesTheLineInPlaceAndTheNextOpen
     ASSERT_TRUE(choisit(hb, n, 3));
     services.expectModal(QStringLiteral("LgMedic"), [&](Form& f) {
         auto& w = static_cast<LgMedic&>(f);
-        EXPECT_TRUE(PrescriptionEnModification);
+        EXPECT_TRUE(EtatModesLignes.PrescriptionEnModification);
         EXPECT_EQ(w.txtNumReglement->text(), QString::number(n));
         EXPECT_EQ(w.lmcp->text(), QStringLiteral("02"));
         EXPECT_EQ(w.LmDate->text(), QStringLiteral("01/03/2024"));
@@ -254,7 +254,7 @@ TEST_F(FenetreLgMedic, AChangeFromTheHistoryRewritesTheLineInPlaceAndTheNextOpen
         w.BTN_OK->click();
     });
     hb.Btn_Modif->click();
-    EXPECT_FALSE(PrescriptionEnModification);
+    EXPECT_FALSE(EtatModesLignes.PrescriptionEnModification);
     EXPECT_EQ(nombrePrescriptions(), 1);
     EXPECT_EQ(prescription(n).at("Quantité"), QStringLiteral("3"));
     EXPECT_EQ(prescription(n).at("NumPraticien"), QStringLiteral("2"));
@@ -275,7 +275,7 @@ TEST_F(FenetreLgMedic, AChangeFromTheHistoryRewritesTheLineInPlaceAndTheNextOpen
         w.LmQuantite->setText(QStringLiteral("4"));
         services.expectMsgBox(Alerte, vbYes);
         w.BTN_AUTREMEDIC->click();
-        EXPECT_FALSE(PrescriptionEnModification);
+        EXPECT_FALSE(EtatModesLignes.PrescriptionEnModification);
         choisitMedicament(QStringLiteral("PARACETAMOL 500 mg"), [&] { w.BTN_liste->click(); });
         w.BTN_OK->click();
     });
@@ -293,8 +293,8 @@ TEST_F(FenetreLgMedic, ALineWhoseRowIsGoneIsRefusedWithoutWindow) {
     executeSql(QStringLiteral("Prescriptions.mdb"), QStringLiteral("delete from Prescriptions"));
     services.expectMsgBox(QStringLiteral("Impossible de récupérer la ligne de prescription !"));
     hb.Btn_Modif->click();
-    EXPECT_FALSE(PrescriptionEnModification);
-    EXPECT_FALSE(ModificationLigneEnCours);
+    EXPECT_FALSE(EtatModesLignes.PrescriptionEnModification);
+    EXPECT_FALSE(EtatModesLignes.ModificationLigneEnCours);
     EXPECT_FALSE(services.modalsShown().contains(QStringLiteral("LgMedic")));
 }
 
@@ -321,7 +321,7 @@ TEST_F(FenetreLgMedic, ALineChangedOrRemovedElsewhereSinceOpeningWritesNothing) 
             EXPECT_FALSE(w.isVisible());
         });
         hb.Btn_Modif->click();
-        EXPECT_FALSE(PrescriptionEnModification);
+        EXPECT_FALSE(EtatModesLignes.PrescriptionEnModification);
         EXPECT_EQ(champ(histo(n), "Coefficient"), QString(c.cas) == "changée" ? QStringLiteral("9") : QString());
         EXPECT_NE(champ(prescription(n), "Quantité"), QStringLiteral("5"));
     }

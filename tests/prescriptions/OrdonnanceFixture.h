@@ -10,6 +10,7 @@
 #include "prescriptions/Lmedic.h"
 #include "prescriptions/OuvreOrdonnance.h"
 #include "tests/support/PracticeTest.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QFile>
 #include <QStringList>
@@ -132,8 +133,8 @@ protected:
         // The header line reads "DUPONT  Jean  Age : 43 ans  n° 7".
         testsupport::ajoutePatient(QStringLiteral("DUPONT"), QStringLiteral("Jean"), QStringLiteral("15/06/1980"), 7);
         testsupport::RendPatientCourant(7, 43);
-        common::PratWord = false;
-        common::HistoComplet = false;
+        common::EtatPraticien.PratWord = false;
+        common::EtatFenetre.HistoComplet = false;
         platform::print::printer().setSink(&sink);
         platform::word::WordDocument::setPdfConverter([](const QString& docx, const QString& pdf, QString*) {
             QFile f(pdf);
@@ -148,7 +149,7 @@ protected:
         platform::print::printer().setSink(nullptr);
         platform::word::WordDocument::setPdfConverter({});
         platform::print::setPdfFilePrinter({});
-        common::PratWord = false;
+        common::EtatPraticien.PratWord = false;
         WindowPracticeTest::TearDown();
     }
     // Opens the window through its opener, runs the script while it is shown.

@@ -9,9 +9,11 @@
 #include "prescriptions/Lmedic.h"
 #include "prescriptions/ModelesOrdonnance.h"
 #include "tests/support/Captures.h"
+#include "common/Globals.h"
+#include "common/FenetrePrincipale.h"
 
-using common::CheminProgramme;
-using common::PratWord;
+using common::EtatChemins;
+using common::EtatPraticien;
 using mainwindow::HistoBase;
 using prescriptions::LgMedic;
 using prescriptions::Lmedic;
@@ -44,7 +46,7 @@ protected:
     platform::print::RecordingSink sink;
     void SetUp() override {
         Prescriptions::SetUp();
-        PratWord = false;
+        EtatPraticien.PratWord = false;
         platform::print::printer().setSink(&sink);
     }
     void TearDown() override {
@@ -150,9 +152,10 @@ TEST_F(Ordonnance, ImpOrdoSavesTheLineAndPrintsTodaysLinesAndARefusedWarningDoes
 // the window then holds the saved line, so that OK rewrites it rather than writing it again.
 TEST_F(Ordonnance, APrintThatCannotBeMadeIsToldOnceAndTheSavedLineIsNotWrittenTwice) {
     principale();
-    PratWord = true;
+    EtatPraticien.PratWord = true;
     QString erreur;
-    ASSERT_TRUE(prescriptions::EcritModelesOrdonnance(CheminProgramme, nullptr, &erreur)) << erreur.toStdString();
+    ASSERT_TRUE(prescriptions::EcritModelesOrdonnance(EtatChemins.CheminProgramme, nullptr, &erreur))
+        << erreur.toStdString();
     platform::word::WordDocument::setPdfConverter([](const QString&, const QString&, QString* e) {
         *e = QStringLiteral("aucune suite bureautique n'est installée sur ce poste");
         return false;
@@ -174,7 +177,7 @@ TEST_F(Ordonnance, APrintThatCannotBeMadeIsToldOnceAndTheSavedLineIsNotWrittenTw
         EXPECT_FALSE(w.isVisible());
     });
     platform::word::WordDocument::setPdfConverter({});
-    PratWord = false;
+    EtatPraticien.PratWord = false;
     EXPECT_EQ(nombrePrescriptions(), 1);
     EXPECT_EQ(prescription(dernierePrescription()).at(QStringLiteral("Quantité")), QStringLiteral("3"));
     EXPECT_EQ(nombreHistoPrescriptions(), 1);

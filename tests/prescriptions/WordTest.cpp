@@ -8,12 +8,12 @@
 #include "prescriptions/ModelesOrdonnance.h"
 #include "tests/prescriptions/OrdonnanceFixture.h"
 #include "tests/support/Captures.h"
+#include "common/Globals.h"
+#include "common/FenetrePrincipale.h"
 
 namespace Bases = common::Bases;
-using common::CheminDonnees;
-using common::CheminImpression;
-using common::CheminProgramme;
-using common::PratWord;
+using common::EtatChemins;
+using common::EtatPraticien;
 using prescriptions::CheminMiseEnPageOrdonnance;
 using prescriptions::Lmedic;
 
@@ -54,10 +54,11 @@ class OrdonnanceWordTest : public OrdonnanceTest {
 protected:
     void SetUp() override {
         OrdonnanceTest::SetUp();
-        PratWord = true;
-        CheminImpression = CheminProgramme + QStringLiteral("\\Impression");
+        EtatPraticien.PratWord = true;
+        EtatChemins.CheminImpression = EtatChemins.CheminProgramme + QStringLiteral("\\Impression");
         QString erreur;
-        ASSERT_TRUE(prescriptions::EcritModelesOrdonnance(CheminProgramme, nullptr, &erreur)) << erreur.toStdString();
+        ASSERT_TRUE(prescriptions::EcritModelesOrdonnance(EtatChemins.CheminProgramme, nullptr, &erreur))
+            << erreur.toStdString();
         identites();
     }
     static std::vector<prescriptions::LigneOrdonnance> lignes(int n) {
@@ -67,7 +68,7 @@ protected:
                 {QStringLiteral("Médicament %1").arg(i), QStringLiteral("Q%1").arg(i), QStringLiteral("P%1").arg(i)});
         return l;
     }
-    QString dossierPatient() const { return CheminDonnees + QStringLiteral("\\Word\\7\\Ordonnance"); }
+    QString dossierPatient() const { return EtatChemins.CheminDonnees + QStringLiteral("\\Word\\7\\Ordonnance"); }
 };
 
 }  // namespace
@@ -154,7 +155,7 @@ TEST_F(OrdonnanceWordTest, ThePrescriptionWindowsPrintFillsTheLayoutAndMakesTheM
 TEST_F(OrdonnanceWordTest, TheLineWindowAsksForTheDuplicateInTheWordFolder) {
     prescription(7, QStringLiteral("Zyrtec"));
     preference(QStringLiteral("ImprimeDouble"), QStringLiteral("01"), true);
-    const QString word = CheminProgramme + QStringLiteral("\\Word");
+    const QString word = EtatChemins.CheminProgramme + QStringLiteral("\\Word");
     services->expectMsgBox(QStringLiteral("Voulez vous imprimez l'ordonnance en double?"), vbNo);
     EXPECT_TRUE(prescriptions::ImprimeOrdonnanceDuJour());
     EXPECT_EQ(services->shownBoxes().back().title, QStringLiteral("Message"));
@@ -193,7 +194,7 @@ TEST_F(OrdonnanceWordTest, ThePreviewSavesAnOrdoFileAndShowsItWithoutPrintingOrC
         EXPECT_TRUE(w.isVisible());
         w.btn_sortie_Click();
     });
-    const QString word = CheminProgramme + QStringLiteral("\\Word");
+    const QString word = EtatChemins.CheminProgramme + QStringLiteral("\\Word");
     EXPECT_EQ(fichiers(word), QStringList{QStringLiteral("Ordo15032024100000.docx")});
     ASSERT_EQ(services->starts().size(), 1u);
     EXPECT_EQ(services->starts()[0].program, QStringLiteral("xdg-open"));

@@ -9,11 +9,11 @@
 #include "quotes/OuvertureDevis.h"
 #include "quotes/ldevis.h"
 #include "tests/support/Construction.h"
+#include "quotes/Etat.h"
 
 #include <QProcess>
 
 namespace Bases = common::Bases;
-using common::ChoixDevisAnnule;
 using quotes::Fdevis;
 using quotes::Fnumdev;
 using quotes::ldevis;
@@ -73,8 +73,7 @@ TEST_F(DevisFenetre, NumberDialogOpensOnlyAListedNumber) {
         EXPECT_EQ(d.nodevis->text(), "01");
         emit d.btn_annu->click();
     });
-    OuvreDevisDepuisHisto();
-    EXPECT_TRUE(ChoixDevisAnnule);
+    EXPECT_EQ(OuvreDevisDepuisHisto(), std::nullopt);  // cancelled
 
     ligne(7, 1, 2, "a", 10, 0);
     ligne(7, 2, 2, "b", 10, 0);
@@ -100,16 +99,13 @@ TEST_F(DevisFenetre, NumberDialogOpensOnlyAListedNumber) {
         EXPECT_EQ(f.ActesDevis->textMatrix(1, 1), "c");
         w.unload();
     });
-    OuvreDevisDepuisHisto();
-    EXPECT_FALSE(ChoixDevisAnnule);
+    EXPECT_EQ(OuvreDevisDepuisHisto(), QStringLiteral("05"));  // not cancelled
 
     // Cancel, then the frame: no quote window.
     services->expectModal("Fnumdev", [](Form& w) { emit static_cast<Fnumdev&>(w).btn_annu->click(); });
-    OuvreDevisDepuisHisto();
-    ChoixDevisAnnule = false;
+    EXPECT_EQ(OuvreDevisDepuisHisto(), std::nullopt);
     services->expectModal("Fnumdev", [](Form& w) { w.unload(vbFormControlMenu); });
-    OuvreDevisDepuisHisto();
-    EXPECT_TRUE(ChoixDevisAnnule);
+    EXPECT_EQ(OuvreDevisDepuisHisto(), std::nullopt);
     EXPECT_EQ(services->modalsShown().count("Fdevis"), 1);
 }
 
@@ -236,7 +232,7 @@ TEST_F(DevisFenetreOuverte, LinesThroughTheLineForm) {
         EXPECT_EQ(colonne(d, 8), (QStringList{"2", "3", "4"}));
         EXPECT_EQ(colonne(d, 1)[1], "Inlay « onlay » d'essai");
         EXPECT_EQ(colonne(d, 5)[1], "0");
-        EXPECT_EQ(quotes::ModeLigneDevis, 0);
+        EXPECT_EQ(quotes::EtatDesDevis.ModeLigneDevis, 0);
         // Sub-total from the window, before line 4: lines 2 and 3.
         choisit(d, 4);
         emit d.cmdSousTotal->click();

@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "quotes/Devis.h"
 #include "tests/support/PracticeTest.h"
+#include "common/EtatCommun.h"
 
 namespace quotestest {
 
@@ -86,7 +87,7 @@ protected:
         acts::ReinitialiseEtatActes();
     }
     void TearDown() override {
-        common::ActesPourDevis = nullptr;
+        common::EtatDuCommun.ActesPourDevis = nullptr;
         WindowPracticeTest::TearDown();
     }
 };

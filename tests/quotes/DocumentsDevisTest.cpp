@@ -14,14 +14,14 @@
 #include "quotes/PhrasesDevis.h"
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Captures.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
 namespace Bases = common::Bases;
-using common::CheminDonnees;
-using common::CheminProgramme;
+using common::EtatChemins;
 using platform::word::docxName;
 using platform::word::WordDocument;
 using quotes::Fdevis;
@@ -53,8 +53,8 @@ protected:
     QStringList imprimes;  // the documents sent to the printer (their file names), one per job
     void SetUp() override {
         DevisFenetre::SetUp();
-        common::PratWord = true;
-        common::CheminImpression = CheminProgramme + QStringLiteral("\\Impression");
+        common::EtatPraticien.PratWord = true;
+        common::EtatChemins.CheminImpression = EtatChemins.CheminProgramme + QStringLiteral("\\Impression");
         platform::word::WordDocument::setPdfConverter([this](const QString& docx, const QString& pdf, QString*) {
             imprimes << QFileInfo(docx).fileName();
             QFile f(pdf);
@@ -69,11 +69,11 @@ protected:
     void TearDown() override {
         platform::word::WordDocument::setPdfConverter({});
         platform::print::setPdfFilePrinter({});
-        common::PratWord = false;
+        common::EtatPraticien.PratWord = false;
         DevisFenetre::TearDown();
     }
-    static QString dossierDevis() { return CheminDonnees + QStringLiteral("\\Word\\7\\Devis"); }
-    static QString dossierApercus() { return CheminProgramme + QStringLiteral("\\Word"); }
+    static QString dossierDevis() { return EtatChemins.CheminDonnees + QStringLiteral("\\Word\\7\\Devis"); }
+    static QString dossierApercus() { return EtatChemins.CheminProgramme + QStringLiteral("\\Word"); }
     static QString natif(const QString& dossier, const QString& nom) {
         return platform::fs::nativePath(dossier + QLatin1Char('\\') + nom);
     }
@@ -245,7 +245,7 @@ TEST_F(DocumentsDevisTest, TheThreeModelsWriteTheirBookmarksInOrder) {
     platform::word::DocxBuilder b;
     b.table({2000, 600, 600, 600, 1000, 1000}, {}, 1, QStringLiteral("Début"));
     b.field(QStringLiteral("Total :"), QStringLiteral("TOTAL"));
-    const QString type1 = docxName(CheminProgramme + QStringLiteral("\\Documents\\DevisType1.doc"));
+    const QString type1 = docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\DevisType1.doc"));
     ASSERT_TRUE(platform::fs::removeFile(type1));
     ASSERT_TRUE(b.save(type1));
     QDir(platform::fs::nativePath(dossierDevis())).removeRecursively();
@@ -421,7 +421,8 @@ TEST_F(DocumentsDevisTest, AFailedQuoteIsToldOnceAndNeitherFiledNorPrintedNorNot
     ligne(7, 1, 2, "Couronne", 100, 60);
     preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
     // The treatment plan's type document is missing: the picker stays, its lines stored.
-    ASSERT_TRUE(platform::fs::removeFile(docxName(CheminProgramme + QStringLiteral("\\Documents\\NouveauDevis.doc"))));
+    ASSERT_TRUE(platform::fs::removeFile(
+        docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\NouveauDevis.doc"))));
     ouvre("01", [&](Fdevis& d) {
         d.Devis2->setValue(true);
         picker([this](PhrasesDevis& p) {
@@ -445,7 +446,7 @@ TEST_F(DocumentsDevisTest, AFailedQuoteIsToldOnceAndNeitherFiledNorPrintedNorNot
     EXPECT_EQ(commentaires(), 0);
 
     // A Devis folder that cannot be made (a file of that name stands there): nothing printed.
-    ASSERT_TRUE(platform::fs::makeFolder(CheminDonnees + QStringLiteral("\\Word\\7")));
+    ASSERT_TRUE(platform::fs::makeFolder(EtatChemins.CheminDonnees + QStringLiteral("\\Word\\7")));
     QFile bouchon(platform::fs::nativePath(dossierDevis()));
     ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
     bouchon.close();
@@ -466,8 +467,9 @@ TEST_F(DocumentsDevisTest, AFailedQuoteIsToldOnceAndNeitherFiledNorPrintedNorNot
 TEST_F(DocumentsDevisTest, ATypeDocumentThatLostItsLineBookmarkIsRefusedBeforeTheHeaderIsPlaced) {
     quatreLignes();
     preference("ImpressionLigneCommentaire3", "ValeurBoolean", true);
-    ASSERT_TRUE(SavedDocx::removeBookmark(natif(CheminProgramme + QStringLiteral("\\Documents"), "DevisType1.docx"),
-                                          QStringLiteral("Début")));
+    ASSERT_TRUE(
+        SavedDocx::removeBookmark(natif(EtatChemins.CheminProgramme + QStringLiteral("\\Documents"), "DevisType1.docx"),
+                                  QStringLiteral("Début")));
     ouvre("01", [&](Fdevis& d) {
         d.Option1->setValue(true);
         services->expectMsgBox(kUneErreur);

@@ -13,12 +13,12 @@
 
 namespace {
 
-using entetetest::EnTetePratique;
+using common::EtatChemins;
 using entetetest::contenu;
-using common::CheminProgramme;
+using entetetest::EnTetePratique;
 
-QString master() { return CheminProgramme + QStringLiteral("\\Fichiers\\ModèleDevis.doc"); }
-QString copie() { return CheminProgramme + QStringLiteral("\\Documents\\ModèleDevis1.doc"); }
+QString master() { return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ModèleDevis.doc"); }
+QString copie() { return EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleDevis1.doc"); }
 
 class EnTeteDevis : public EnTetePratique {
 protected:

@@ -7,9 +7,7 @@
 
 #include <QSet>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 namespace {
 
@@ -22,10 +20,10 @@ schema::Place placeOf(const char* espace) {
 }
 
 TEST(DatabaseNames, EveryNameIsAPracticeFileInItsPlaceAndEveryFileHasItsNames) {
-    CheminProgramme = QStringLiteral("D:\\Prog");
-    CheminDonnees = QStringLiteral("E:\\Cabinet");
-    CheminFichiers = CheminDonnees + QStringLiteral("\\Fichiers");
-    const schema::Folders folders{CheminProgramme, CheminDonnees};
+    EtatChemins.CheminProgramme = QStringLiteral("D:\\Prog");
+    EtatChemins.CheminDonnees = QStringLiteral("E:\\Cabinet");
+    EtatChemins.CheminFichiers = EtatChemins.CheminDonnees + QStringLiteral("\\Fichiers");
+    const schema::Folders folders{EtatChemins.CheminProgramme, EtatChemins.CheminDonnees};
 
     QSet<QString> named;
     for (const common::NomBase& b : common::ToutesLesBases()) {

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 
-using common::CheminFichiers;
+using common::EtatChemins;
 using common::NbPreferences;
 using settings::preference;
 
@@ -36,7 +36,7 @@ protected:
         services.setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
         setServices(&services);
         setForms(&registre);
-        CheminFichiers = QStringLiteral("C:\\Cabinet\\Fichiers");
+        EtatChemins.CheminFichiers = QStringLiteral("C:\\Cabinet\\Fichiers");
         common::FenetrePrincipale = &principale;
         common::sessionModifiable().codePraticien = QStringLiteral("02");
         TableDef t;
@@ -44,7 +44,7 @@ protected:
         t.fields = {FieldDef(QStringLiteral("numero"), JetType::Long),
                     FieldDef(QStringLiteral("Libelle"), JetType::Text)};
         for (int n = 1; n <= 20; ++n) t.fields.push_back(FieldDef(QStringLiteral("P%1").arg(n), JetType::Boolean));
-        db = Database(CheminFichiers + QStringLiteral("\\FiPreference.mdb"), Database::OpenMode::Create);
+        db = Database(EtatChemins.CheminFichiers + QStringLiteral("\\FiPreference.mdb"), Database::OpenMode::Create);
         db.createTable(t);
         // Practitioner 02 (column P2): options 3, 13 and 22 set.
         for (int k = 1; k <= NbPreferences; ++k)
@@ -60,7 +60,7 @@ protected:
         setForms(nullptr);
         setServices(nullptr);
         common::FenetrePrincipale = nullptr;
-        CheminFichiers.clear();
+        EtatChemins.CheminFichiers.clear();
         db.close();
         Database::releaseAll();
     }

@@ -8,9 +8,7 @@
 
 #include <QCoreApplication>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::Variant;
 using platform::db::Database;
@@ -23,9 +21,9 @@ namespace Bases = common::Bases;
 CabinetNeuf::CabinetNeuf(const schema::PracticeSetup& setup) {
     common::ReinitialiseEtatProgramme();
     CreePratique(setup);
-    CheminProgramme = setup.folders.program;
-    CheminDonnees = setup.folders.dataRoot;
-    CheminFichiers = CheminDonnees + QStringLiteral("\\Fichiers");
+    EtatChemins.CheminProgramme = setup.folders.program;
+    EtatChemins.CheminDonnees = setup.folders.dataRoot;
+    EtatChemins.CheminFichiers = EtatChemins.CheminDonnees + QStringLiteral("\\Fichiers");
 }
 
 CabinetNeuf::~CabinetNeuf() {
@@ -33,7 +31,7 @@ CabinetNeuf::~CabinetNeuf() {
     common::ReinitialiseEtatProgramme();
 }
 
-QString CabinetNeuf::fichier(const QString& nom) { return CheminFichiers + QStringLiteral("\\") + nom; }
+QString CabinetNeuf::fichier(const QString& nom) { return EtatChemins.CheminFichiers + QStringLiteral("\\") + nom; }
 
 ServicesScriptes::ServicesScriptes(std::function<void(const QString&)> echec, const QDateTime& maintenant)
     : services_(std::make_unique<platform::ui::ScriptedServices>()),

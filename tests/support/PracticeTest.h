@@ -32,7 +32,7 @@ protected:
         services = &bureau->services();
         f = &platform::ui::form<W>();
         common::FenetrePrincipale = f;
-        common::TypeCabinetEnCours = QStringLiteral("1");
+        common::EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
     }
     void TearDown() override {
         bureau.reset();

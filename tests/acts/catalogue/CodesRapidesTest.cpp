@@ -4,14 +4,16 @@
 #include "tests/acts/ActesFixture.h"
 
 #include "acts/catalogue/CouleurActe.h"
+#include "acts/Etat.h"
+#include "common/ModesLignes.h"
 
 namespace Bases = common::Bases;
-using acts::CodeActeChoisi;
 using acts::CodeDuBoutonRapide;
 using acts::CouleurActe;
 using acts::CouleurActesDevis;
+using acts::EtatDesActes;
 using acts::LgActe;
-using common::SaisieActeActive;
+using common::EtatModesLignes;
 
 namespace {
 
@@ -60,14 +62,14 @@ TEST_F(CodesRapides, PinClickAndDeleteOnTheActLine) {
         EXPECT_EQ(w.SSRibbon1(5)->backColor(), rgb(171, 229, 255));
         EXPECT_EQ(valeur(Bases::CouleurActe(), "select CodePraticien from CouleurActe").toText(), "01");
         // A click fills the code, its look-up runs, the tooth takes the focus.
-        SaisieActeActive = false;
+        EtatModesLignes.SaisieActeActive = false;
         emit w.SSRibbon1(5)->click();
         if (!qEnvironmentVariable("MOLVEX_SCREENS").isEmpty())
             w.grab().save(qEnvironmentVariable("MOLVEX_SCREENS") + QStringLiteral("/LgActe_codes_rapides.png"));
-        EXPECT_TRUE(SaisieActeActive);
+        EXPECT_TRUE(EtatModesLignes.SaisieActeActive);
         EXPECT_EQ(w.LACodeSoin->text(), "D'1");
         EXPECT_EQ(w.LALibelle->text(), "Détartrage");
-        EXPECT_EQ(CodeActeChoisi, "D'1");
+        EXPECT_EQ(acts::CodeDuBoutonRapide(QStringLiteral("D'1"), QStringLiteral("01")), "D'1");
         // The same button pinned again changes its rows; a code outside the catalogue leaves the box empty.
         clicDroit(w, 5, [&](CouleurActe& e) {
             EXPECT_EQ(e.Acte->text(), "D'1");

@@ -15,6 +15,8 @@
 #include "acts/catalogue/ParamPlanBouche.h"
 #include "acts/catalogue/ParamPlanBoucheRegles.h"
 #include "common/passerelles/ReglesPlanBouche.h"
+#include "acts/Etat.h"
+#include "common/Globals.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -32,8 +34,8 @@ using acts::GesCodeSS;
 using acts::GestActes;
 using acts::LgActe;
 using acts::ParamPlanBouche;
+using common::EtatTypeCabinet;
 using common::LitDessinPlanBouche;
-using common::TypeCabinetEnCours;
 using common::VuePlanBouche;
 
 namespace {
@@ -55,7 +57,7 @@ protected:
         for (const char* p : {"02", "03"})  // "01" comes with the practice
             executeSql(Bases::Param(), QStringLiteral("insert into Praticien (codeprat) values (?)"),
                        {QString::fromLatin1(p)});
-        acts::FamilleActeChoisie = 0;
+        acts::EtatDesActes.FamilleActeChoisie = 0;
     }
     void gestion(const std::function<void(GestActes&)>& script) {
         services.expectModal(QStringLiteral("GestActes"), [script](Form& f) {
@@ -610,7 +612,7 @@ TEST_F(CouleursRapides, BlankActsAreRefusedCommand2PaintsItsStoredColourAndTheCl
 }
 
 TEST_F(CouleursRapides, AnOrthodontistsDeleteClearsTheHighButtonsForThePractitionerAlone) {
-    TypeCabinetEnCours = QStringLiteral("2");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
     ajouteCode(QStringLiteral("O1"), QStringLiteral("Ortho"), QStringLiteral("TO"), QStringLiteral("90"),
                QStringLiteral("193,50"), 17);
     nouvelActe([&](LgActe& w) {

@@ -3,6 +3,7 @@
 #include "acts/LettreDevalidation.h"
 #include "common/Globals.h"
 #include "tests/acts/honoraires/HonorairesFixture.h"
+#include "common/FenetrePrincipale.h"
 
 using namespace honorairestest;
 using namespace platform::ui;
@@ -98,7 +99,7 @@ TEST_F(Devalidation, ALowerCaseLetterAskedThenConfirmedFreesTheSheetsRecentActsO
     EXPECT_TRUE(actes(ancien).valide);
     EXPECT_EQ(actes(autre).lettre, QStringLiteral("C"));
     EXPECT_EQ(histo(a2, 2).lettre, QStringLiteral("B"));
-    EXPECT_TRUE(common::HistoComplet) << "the complete history is shown";
+    EXPECT_TRUE(common::EtatFenetre.HistoComplet) << "the complete history is shown";
 }
 
 TEST_F(Devalidation, ASheetSentAsAClaimOrChangedElsewhereIsRefusedAndCancelChangesNothing) {
@@ -110,7 +111,7 @@ TEST_F(Devalidation, ASheetSentAsAClaimOrChangedElsewhereIsRefusedAndCancelChang
         w.btn_annul->click();
     });
     EXPECT_TRUE(actes(a1).valide);
-    EXPECT_FALSE(common::HistoComplet);
+    EXPECT_FALSE(common::EtatFenetre.HistoComplet);
     // Another workstation takes one act off the sheet while the question is on screen.
     lettre(h, [&](LettreDevalidation& w) {
         w.LettressN->setText(QStringLiteral("B"));

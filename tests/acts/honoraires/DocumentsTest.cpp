@@ -12,6 +12,8 @@
 #include "tests/support/PageImprimee.h"
 #include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
+#include "common/Globals.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QDir>
 #include <QProcess>
@@ -214,7 +216,7 @@ TEST_F(DocumentsHonoraires, TheWordRouteFillsTheLetterheadAndTheNoteFilesItInThe
     imprime();
     imprime();  // in the same second: both kept
     const QString dossier = QStringLiteral("C:\\MolvexData\\Word\\%1\\Facture").arg(patient);
-    const QString racine = common::CheminDonnees + QStringLiteral("\\Word\\%1\\Facture").arg(patient);
+    const QString racine = common::EtatChemins.CheminDonnees + QStringLiteral("\\Word\\%1\\Facture").arg(patient);
     EXPECT_EQ(fichiersDe(racine), (QStringList{"15032024090000.docx", "15032024090000_2.docx"}))
         << dossier.toStdString();
     EXPECT_EQ(imprimes.size(), 2);
@@ -259,7 +261,7 @@ TEST_F(DocumentsHonoraires, TheWordRouteFillsTheLetterheadAndTheNoteFilesItInThe
     // The letterhead model: 15 lines (a missing line an empty cell), the patient, the practitioner, the
     // town, the date.
     const QStringList entete =
-        cellules(common::CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"), 27);
+        cellules(common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleHonnoraire1.doc"), 27);
     ASSERT_EQ(entete.size(), 27);
     EXPECT_EQ(entete.mid(0, 5), (QStringList{"", "", "Docteur Jean DUPONT", "", "1 place Bellecour"}));
     EXPECT_EQ(entete.mid(15), (QStringList{"M.", "DURAND", "Paul", "3 rue Haute", "", "69001", "Lyon", "Dr", "DUPONT",
@@ -278,7 +280,7 @@ TEST_F(DocumentsHonoraires, ThePrintedNoteKeepsItsDatesTotalsAndHeadingsWhole) {
         f.DetailNotHon->setValue(1);
         f.btn_imp->click();
     });
-    const QString racine = common::CheminDonnees + QStringLiteral("\\Word\\%1\\Facture").arg(patient);
+    const QString racine = common::EtatChemins.CheminDonnees + QStringLiteral("\\Word\\%1\\Facture").arg(patient);
     const QStringList notes = fichiersDe(racine);
     ASSERT_EQ(notes.size(), 1);
     QString pourquoi;
@@ -303,21 +305,22 @@ TEST_F(DocumentsHonoraires, TheWordPreviewIsSavedInTheWordFolderAndShownNothingE
         EXPECT_EQ(marquees(f.ListSoins), (QList<int>{1, 2})) << "coming back from the word processor keeps the marks";
         f.btn_sort->click();
     });
-    const QString note = common::CheminProgramme + QStringLiteral("\\Word\\Facture15032024090000.doc");
+    const QString note = common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\Facture15032024090000.doc");
     EXPECT_EQ(signet(note, QStringLiteral("FactureNote")), QStringLiteral("FACTURE du 10/01/2024 au 12/01/2024"));
     ASSERT_FALSE(services.starts().empty());
     EXPECT_EQ(services.starts().back().program, QStringLiteral("xdg-open"));
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_EQ(commentaires(), 0);
     EXPECT_FALSE(
-        QDir(platform::fs::nativePath(common::CheminDonnees + QStringLiteral("\\Word\\%1").arg(patient))).exists());
+        QDir(platform::fs::nativePath(common::EtatChemins.CheminDonnees + QStringLiteral("\\Word\\%1").arg(patient)))
+            .exists());
 }
 
 TEST_F(DocumentsHonoraires, AMissingNoteDocumentIsToldThePointerRestoredNoCommentAndTheWindowStaysWithItsMarks) {
     documentsWord();
     preference(true);
-    QFile::remove(platform::fs::nativePath(
-        platform::word::docxName(common::CheminProgramme + QStringLiteral("\\Documents\\HonnoraireType.doc"))));
+    QFile::remove(platform::fs::nativePath(platform::word::docxName(
+        common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\HonnoraireType.doc"))));
     mainwindow::HistoBase& h = ouvre();
     noteValidee(h, [&](NoHono2& f) {
         clique(f.ListSoins, 1);
@@ -340,8 +343,8 @@ TEST_F(DocumentsHonoraires, ANoteDocumentThatLostItsLineBookmarkIsRefusedAndNoth
     documentsWord();
     preference(true);
     ASSERT_TRUE(SavedDocx::removeBookmark(
-        platform::fs::nativePath(
-            platform::word::docxName(common::CheminProgramme + QStringLiteral("\\Documents\\HonnoraireType.doc"))),
+        platform::fs::nativePath(platform::word::docxName(common::EtatChemins.CheminProgramme +
+                                                          QStringLiteral("\\Documents\\HonnoraireType.doc"))),
         QStringLiteral("Début")));
     mainwindow::HistoBase& h = ouvre();
     noteValidee(h, [&](NoHono2& f) {
@@ -357,18 +360,19 @@ TEST_F(DocumentsHonoraires, ANoteDocumentThatLostItsLineBookmarkIsRefusedAndNoth
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_EQ(commentaires(), 0);
     EXPECT_FALSE(
-        QDir(platform::fs::nativePath(common::CheminDonnees + QStringLiteral("\\Word\\%1").arg(patient))).exists());
+        QDir(platform::fs::nativePath(common::EtatChemins.CheminDonnees + QStringLiteral("\\Word\\%1").arg(patient)))
+            .exists());
 }
 
 TEST_F(DocumentsHonoraires,
        GestionImpressionHistoriqueFillsTheHistoryLetterheadAndShowsItsTypeDocumentWithTheWordProcessorOnly) {
     mainwindow::HistoBase& h = ouvre();
-    const QString modele = common::CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc");
+    const QString modele = common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\ModèleWord1.doc");
     h.menuImpressionHisto->click();
     EXPECT_FALSE(platform::fs::fileExists(platform::word::docxName(modele)));
     EXPECT_TRUE(services.starts().empty());
     executeSql(QStringLiteral("ParamImpression.mdb"), QStringLiteral("delete from Parametres"));
-    common::PratWord = true;  // as the practitioner's settings window leaves it
+    common::EtatPraticien.PratWord = true;  // as the practitioner's settings window leaves it
     h.menuImpressionHisto->click();
     const QStringList c = cellules(modele, 37);
     ASSERT_EQ(c.size(), 37);

@@ -12,6 +12,7 @@
 #include "tests/mainwindow/actions/ActionsFixture.h"
 #include "tests/support/Captures.h"
 #include "tests/support/Lignes.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QFile>
 #include <ostream>
@@ -39,7 +40,7 @@ inline QStringList textes(const platform::print::PrintDocument& d) {
 // The rows of ImpHonoraire in order: "Libellé|NumDent|total|Valeur" (and the date first when asked).
 inline QStringList imphonoraire(bool avecDate = false) {
     QStringList r;
-    Database db(common::CheminProgramme + QStringLiteral("\\Fichiers\\ImpressionMolvex.mdb"));
+    Database db(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ImpressionMolvex.mdb"));
     db.forEachRow(QStringLiteral("select dateacte, Libellé, NumDent, total, Valeur from ImpHonoraire "
                                  "order by clng(NumLigne)"),
                   {}, [&](const platform::db::Row& l) {
@@ -62,8 +63,8 @@ protected:
     QStringList imprimes;  // the PDF files the word route sent to the printer
     void SetUp() override {
         Actions::SetUp();
-        common::PratWord = false;
-        common::HistoComplet = false;
+        common::EtatPraticien.PratWord = false;
+        common::EtatFenetre.HistoComplet = false;
         platform::print::printer().setSink(&sink);
         platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
             QFile f(pdf);
@@ -82,7 +83,7 @@ protected:
         platform::print::printer().setSink(nullptr);
         platform::word::WordDocument::setPdfConverter({});
         platform::print::setPdfFilePrinter({});
-        common::PratWord = false;
+        common::EtatPraticien.PratWord = false;
         Actions::TearDown();
     }
     // The current practitioner makes his documents through the word processor (read when the main

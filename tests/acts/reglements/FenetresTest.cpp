@@ -12,6 +12,8 @@
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 #include "tests/support/Captures.h"
+#include "common/Globals.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,8 +26,8 @@ using acts::LgCom;
 using acts::LGREG;
 using acts::OpeCpte;
 using acts::ResultatReglement;
-using common::LigneEnModification;
-using common::PratWord;
+using common::EtatModesLignes;
+using common::EtatPraticien;
 using mainwindow::HistoBase;
 
 using namespace paymentstest;
@@ -218,7 +220,7 @@ TEST_F(FenetreReglement, AutreRecordsAndOffersWhatIsStillOwed) {
         EXPECT_EQ(compte("Recette.mdb", QStringLiteral("select count(*) from TabRecet")), 1);
         g.BTN_annul->click();
     });
-    EXPECT_FALSE(LigneEnModification);
+    EXPECT_FALSE(EtatModesLignes.LigneEnModification);
 }
 
 TEST_F(FenetreReglement, HostileValuesAreRefusedAndNothingIsWritten) {
@@ -402,13 +404,13 @@ TEST_F(FenetreReglement, ACashPaymentOffersTheReceiptOnlyWhenDocumentsGoThroughT
         return true;
     });
     // Without the word processor: no question.
-    PratWord = false;
+    EtatPraticien.PratWord = false;
     regle([&](LGREG& g) {
         g.Label16->click();
         g.TxtMontantEuro->setText(QStringLiteral("10"));
         g.BTN_OK->click();
     });
-    PratWord = true;
+    EtatPraticien.PratWord = true;
     services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 45, 12)));
     regle([&](LGREG& g) {
         g.Label16->click();
@@ -418,7 +420,7 @@ TEST_F(FenetreReglement, ACashPaymentOffersTheReceiptOnlyWhenDocumentsGoThroughT
     });
     platform::word::WordDocument::setPdfConverter({});
     platform::print::setPdfFilePrinter({});
-    PratWord = false;
+    EtatPraticien.PratWord = false;
     EXPECT_EQ(imprimes.size(), 1);
     platform::word::WordDocument recu;
     ASSERT_TRUE(recu.open(QStringLiteral("C:\\Molvex\\Word\\Facture15032024094512.doc"))) << recu.error().toStdString();
@@ -439,7 +441,7 @@ TEST_F(FenetreReglement, AReceiptTemplateMadeBeforeWithItsOwnHeadingTableStillGe
     platform::word::DocxBuilder ancien;
     ancien.table({3100, 3100, 3100}, {}, 9, QStringLiteral("Début"));
     ancien.paragraph({{QString(), QStringLiteral("Montant")}});
-    ASSERT_TRUE(ancien.save(common::CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.docx")));
+    ASSERT_TRUE(ancien.save(common::EtatChemins.CheminProgramme + QStringLiteral("\\Documents\\RecuMolvex.docx")));
     services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 45, 12)));
     QString erreur;
     const QString fichier = acts::EditeRecuEspeces(acts::LitEnteteRecu(QStringLiteral("01"), patient,
@@ -480,7 +482,7 @@ TEST_F(FenetreReglement, ALockedReceiptIsRefusedByOkAutreAndEnter) {
     hb.Btn_Modif->click();
     EXPECT_EQ(ligne(QStringLiteral("Reglements.mdb"), QStringLiteral("select * from Règlements")).at("MontantEuros"),
               QStringLiteral("50"));
-    EXPECT_FALSE(LigneEnModification);
+    EXPECT_FALSE(EtatModesLignes.LigneEnModification);
 }
 
 TEST_F(FenetreReglement, AChangeFromTheHistoryRewritesPaymentReceiptAndLine) {
@@ -507,7 +509,7 @@ TEST_F(FenetreReglement, AChangeFromTheHistoryRewritesPaymentReceiptAndLine) {
     EXPECT_EQ(hb.txtSolde->text(), QStringLiteral("-40,00"));
     EXPECT_EQ(montantHis(patient), QStringLiteral("-40"));
     EXPECT_EQ(compte("Reglements.mdb", QStringLiteral("select count(*) from Règlements")), 1);
-    EXPECT_FALSE(LigneEnModification);
+    EXPECT_FALSE(EtatModesLignes.LigneEnModification);
 }
 
 // A payment changed on another workstation while it is open here is not overwritten: its amount and
@@ -541,7 +543,7 @@ TEST_F(FenetreReglement, APaymentChangedElsewhereSinceItWasShownIsNotOverwritten
                   .toText(),
               QStringLiteral("Virement|") + montant);
     EXPECT_EQ(montantHis(patient), QStringLiteral("-20"));
-    EXPECT_FALSE(LigneEnModification);
+    EXPECT_FALSE(EtatModesLignes.LigneEnModification);
 }
 
 // A share typed in the family window is read as every amount box reads it: with its thousands apart
@@ -718,7 +720,7 @@ TEST_F(FenetreCommentaire, AQuoteCreationCommentIsNotOpenedAsAComment) {
         valeur(QStringLiteral("Commentaires.mdb"), QStringLiteral("select min(NumCommentaire) from Commentaires"), {})
             .toLong();
     EXPECT_FALSE(LgCom::OuvreCommentaireModifie(n));  // the quote's own window opens it
-    EXPECT_FALSE(LigneEnModification);
+    EXPECT_FALSE(EtatModesLignes.LigneEnModification);
 }
 
 TEST_F(FenetreCommentaire, EnterInTheCommentBoxValidatesAndEscapeWritesNothing) {

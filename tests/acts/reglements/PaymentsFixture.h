@@ -9,6 +9,7 @@
 #include "common/clsLogger.h"
 #include "tests/acts/reglements/SaisieCheque.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
+#include "common/EtatCommun.h"
 
 #include <QFile>
 #include <map>
@@ -81,7 +82,7 @@ protected:
         services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 30, 0)));
     }
     void TearDown() override {
-        common::JournalAppli.reset();
+        common::EtatDuCommun.JournalAppli.reset();
         Actions::TearDown();
     }
     acts::PatientReglement patientDurand() const { return {patient, QStringLiteral("DURAND"), QStringLiteral("Paul")}; }

@@ -3,6 +3,7 @@
 #include "tests/support/Modele.h"
 #include "tests/support/Construction.h"
 #include "PaymentsFixture.h"
+#include "common/EtatCommun.h"
 
 #include <QProcess>
 #include <set>
@@ -15,7 +16,7 @@ using acts::PatientReglement;
 using acts::ReglementAModifier;
 using acts::ResultatReglement;
 using acts::SaisieReglement;
-using common::JournalAppli;
+using common::EtatDuCommun;
 
 using namespace paymentstest;
 using namespace platform::ui;
@@ -169,14 +170,14 @@ TEST_F(Enregistrement, APatientWithoutHisRowIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(Enregistrement, TheTraceHoldsTheEntriesOfTheRecording) {
-    JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
-    JournalAppli->LogLevel(3);
-    ASSERT_TRUE(JournalAppli->BeginLogging());
+    EtatDuCommun.JournalAppli->LogFile(QStringLiteral("C:\\Molvex.log"));
+    EtatDuCommun.JournalAppli->LogLevel(3);
+    ASSERT_TRUE(EtatDuCommun.JournalAppli->BeginLogging());
     SaisieReglement s = saisie(QStringLiteral("20"));
     s.dateDepot = QStringLiteral("20/03/2024");
     EnregistreReglement(s, patientDurand());
-    JournalAppli->StopLogging();
-    JournalAppli.reset();
+    EtatDuCommun.JournalAppli->StopLogging();
+    EtatDuCommun.JournalAppli.reset();
     QFile f(cabinet->racine().native(QStringLiteral("c/Molvex.log")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList messages;

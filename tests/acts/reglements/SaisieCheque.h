@@ -3,6 +3,7 @@
 // practitioner 01, on 15/03/2024, on site, paid by DURAND Paul, no deposit date.
 #include "acts/reglements/Reglements.h"
 #include "common/textes/Montants.h"
+#include "common/textes/Texte.h"
 
 inline acts::SaisieReglement saisieCheque(const QString& montant) {
     acts::SaisieReglement s;
@@ -13,8 +14,8 @@ inline acts::SaisieReglement saisieCheque(const QString& montant) {
     s.libelle = QStringLiteral("Chèque");
     s.nomPayeur = QStringLiteral("DURAND");
     s.prenomPayeur = QStringLiteral("Paul");
-    s.montantEuros = montant;
-    s.montant = common::LitMontantSaisi(montant).value_or(platform::Currency());
+    s.montant = common::LitMontantSaisi(montant);
+    s.montantVide = common::trimSpaces(montant).isEmpty();
     s.mode = 1;
     return s;
 }

@@ -7,6 +7,8 @@
 #include "platform/print/Sinks.h"
 #include "platform/word/WordDocument.h"
 #include "tests/support/Captures.h"
+#include "common/Globals.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -16,8 +18,8 @@ namespace Bases = common::Bases;
 using claims::CalculePrestationsFSE;
 using claims::ErreurCreationFSE;
 using claims::frmHistoFSE;
-using common::CheminProgramme;
-using common::PratWord;
+using common::EtatChemins;
+using common::EtatPraticien;
 using mainwindow::HistoBase;
 
 using namespace fsetest;
@@ -331,7 +333,7 @@ TEST_F(CreationFSE, AnExcessActIsClaimedAndReceiptedForItsFeeAtAboveAndBelowTheT
             // The receipt itself, for review.
             const QString ecrans = qEnvironmentVariable("MOLVEX_SCREENS");
             if (!ecrans.isEmpty() && c.montants.size() == 2) {
-                PratWord = true;
+                EtatPraticien.PratWord = true;
                 platform::word::WordDocument::setPdfConverter([](const QString&, const QString& p, QString*) {
                     QFile f(p);
                     return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
@@ -342,8 +344,8 @@ TEST_F(CreationFSE, AnExcessActIsClaimedAndReceiptedForItsFeeAtAboveAndBelowTheT
                 EXPECT_TRUE(claims::ImprimeRecuFSE(*h.GrilleHistoFSE));
                 platform::word::WordDocument::setPdfConverter({});
                 platform::print::setPdfFilePrinter({});
-                PratWord = false;
-                const QDir word(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\Word")));
+                EtatPraticien.PratWord = false;
+                const QDir word(platform::fs::nativePath(EtatChemins.CheminProgramme + QStringLiteral("\\Word")));
                 for (const QString& n : word.entryList({QStringLiteral("RecuFSE*.docx")}))
                     QFile::copy(word.filePath(n), ecrans + QStringLiteral("/RecuFSE-depassement.docx"));
             }

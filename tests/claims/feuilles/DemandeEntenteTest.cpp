@@ -13,18 +13,21 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "tests/support/Captures.h"
+#include "common/Globals.h"
+#include "claims/socle/Etat.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QFile>
 
 using claims::CalculeCommentaireEntente;
 using claims::CalculeCotation;
 using claims::CommentaireEntente;
-using claims::CopiesDialogueImpression;
+using claims::EtatDesFeuillesSoins;
 using claims::FentN;
 using claims::FrecT;
 using claims::FssN;
-using common::CheminFichiers;
-using common::MargesImpression;
+using common::EtatChemins;
+using common::EtatFenetre;
 
 using namespace feuilletest;
 using namespace platform::print;
@@ -246,7 +249,7 @@ TEST_F(DemandeEntente, TheDefaultKeyLetterIsStoredOnlyBehindTheCodeOfTheDay) {
 }
 
 TEST_F(DemandeEntente, ImprimeWritesOneCommentWithItsOwnKeyAfterTheCopiesReachedThePrinter) {
-    CopiesDialogueImpression = 2;
+    EtatDesFeuillesSoins.CopiesDialogueImpression = 2;
     // Another comment written meanwhile by another workstation does not lend its key.
     FentN& e = demande();
     e.Etiquette2->click();
@@ -255,7 +258,7 @@ TEST_F(DemandeEntente, ImprimeWritesOneCommentWithItsOwnKeyAfterTheCopiesReached
     emit e.Coeff1->lostFocus();
     e.X1->setValue(1);
     e.Nature->setText(QStringLiteral("l'inlay"));
-    common::HistoComplet = true;
+    common::EtatFenetre.HistoComplet = true;
     const long long avant = commentaires();
     e.cmdImprimer->click();
     EXPECT_EQ(sink.documents.size(), 2u);
@@ -274,8 +277,8 @@ TEST_F(DemandeEntente, ImprimeWritesOneCommentWithItsOwnKeyAfterTheCopiesReached
                      QStringLiteral("select NumPatient from Commentaires where NumCommentaire = ?"), {cle})
                   .toLong(),
               patient);
-    EXPECT_TRUE(common::HistoComplet);  // the complete view is kept
-    common::HistoComplet = false;
+    EXPECT_TRUE(common::EtatFenetre.HistoComplet);  // the complete view is kept
+    common::EtatFenetre.HistoComplet = false;
     // Kind "4": printed, nothing written.
     e.NbrDemande->setText(QStringLiteral("4"));
     e.cmdImprimer->click();
@@ -415,7 +418,7 @@ TEST_F(Verso, TheFrenchBackPageTakesItsRowsColumnsAndTheRequestsShift) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("\"120\"\r\n\"-60\"\r\n");
     }
-    MargesImpression[6] = 2;  // MargeHSS
+    EtatFenetre.MargesImpression[6] = 2;  // MargeHSS
     const int base = 480;
     ASSERT_TRUE(claims::ImprimeVerso(plein(QStringLiteral("Feuille de soins"))));
     ASSERT_TRUE(claims::ImprimeVerso(plein(QStringLiteral("Feuille de traitements Bucco-Dentaires"))));
@@ -436,7 +439,7 @@ TEST_F(Verso, TheFrenchBackPageTakesItsRowsColumnsAndTheRequestsShift) {
                 << p.first << " " << p.second;
         }
     EXPECT_EQ(croix, 2);
-    EXPECT_EQ(claims::EtatImpression.DecalageVertical, 0);
+    EXPECT_EQ(claims::EtatDesFeuillesSoins.Impression.DecalageVertical, 0);
     garde(1, QStringLiteral("verso-entente"));
 }
 
@@ -456,10 +459,10 @@ TEST_F(Verso, TheMonacoBackPagePutsDatesAndPostcodeInCells) {
 
 TEST_F(Verso, TheFontSizeIsLeftAloneAtZero) {
     printer().setFontSize(9);
-    MargesImpression[15] = 0;
+    EtatFenetre.MargesImpression[15] = 0;
     ASSERT_TRUE(claims::ImprimeVerso(plein(QStringLiteral("Feuille de soins"))));
     EXPECT_EQ(printer().fontSize(), 9);
-    MargesImpression[15] = 12;
+    EtatFenetre.MargesImpression[15] = 12;
     ASSERT_TRUE(claims::ImprimeVerso(plein(QStringLiteral("Feuille de soins"))));
     EXPECT_EQ(printer().fontSize(), 12);
 }
@@ -467,7 +470,7 @@ TEST_F(Verso, TheFontSizeIsLeftAloneAtZero) {
 TEST_F(Verso, ImprimerOfTheCareSheetsBackPagePrintsTheCopiesOnTheFormTheMonacoBoxChoosesThenCloses) {
     executeSql(QStringLiteral("Patient.mdb"), QStringLiteral("update TabPat set NumeroSS = '285067531045672' where Cptid = ?"),
                {patient});
-    CopiesDialogueImpression = 2;
+    EtatDesFeuillesSoins.CopiesDialogueImpression = 2;
     FssN& f = feuille();
     f.Monaco->setValue(1);
     services.expectModal(QStringLiteral("FrecT"), [](Form& w) { static_cast<FrecT&>(w).cmdImprimer->click(); });

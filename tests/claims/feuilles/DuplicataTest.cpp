@@ -2,11 +2,13 @@
 // that sheet back onto the care sheet, in state "DUPLICATA", validation disabled, nothing written.
 #include "tests/claims/FeuilleFixture.h"
 #include "claims/feuilles/DuplFssN.h"
+#include "claims/socle/Etat.h"
+#include "common/FenetrePrincipale.h"
 
 using claims::DuplFssN;
 using claims::FssN;
-using common::AffichageGris;
-using common::PratSalarie;
+using common::EtatFenetre;
+using common::EtatPraticien;
 
 using namespace feuilletest;
 
@@ -38,12 +40,12 @@ TEST_F(Duplicata, TheFirstCharacterTypedBringsTheSheetBackInDateOrder) {
     valideSous(de("20240107", "D", "3", "6,00", "D3"), "B");    // another sheet
     valideSous(de("20240108", "SC", "2", "4,82", "ASS"), "C");  // class 2
     acte(de("20240110", "D", "3", "6,00", "D3"));               // the sheet in hand
-    PratSalarie = true;
+    EtatPraticien.PratSalarie = true;
     FssN& f = feuille();
     f.SSNDesignation(0)->click();
     f.SSNAt(0)->click();
     DuplFssN& d = ouvreDuplicata(f);
-    EXPECT_EQ(claims::DuplicataEnCours, 1);
+    EXPECT_EQ(claims::EtatDesFeuillesSoins.DuplicataEnCours, 1);
     EXPECT_TRUE(d.isVisible());
     capture(d, QStringLiteral("DuplFssN"));
     d.LettressN->setText(QStringLiteral("c"));
@@ -79,7 +81,7 @@ TEST_F(Duplicata, ALetterWithoutActsLeavesAnEmptyStateAndCancelChangesNothing) {
     d.btn_annul->click();
     EXPECT_FALSE(registre->isLoaded<DuplFssN>());
     EXPECT_EQ(designations(f), QStringList{"D  3  "});
-    EXPECT_EQ(claims::DuplicataEnCours, 1);
+    EXPECT_EQ(claims::EtatDesFeuillesSoins.DuplicataEnCours, 1);
     DuplFssN& e = ouvreDuplicata(f);
     e.LettressN->setText(QStringLiteral("ZZ"));  // pasted: no sheet has that letter
     EXPECT_TRUE(designations(f).isEmpty());
@@ -121,7 +123,7 @@ TEST_F(Duplicata, UnderGreyDisplayThePractitionersOptionsDecide) {
         rs.update();
     };
     option(22, true);
-    AffichageGris = true;
+    EtatFenetre.AffichageGris = true;
     FssN& f = feuille();
     DuplFssN& d = ouvreDuplicata(f);
     EXPECT_EQ(d.backColor(), 0xC0C0C0u);
@@ -132,7 +134,7 @@ TEST_F(Duplicata, UnderGreyDisplayThePractitionersOptionsDecide) {
     services.expectMsgBox(QStringLiteral("n'est pas disponible"));
     e.LettressN->setText(QStringLiteral("A"));
     EXPECT_FALSE(e.isVisible());
-    AffichageGris = false;
+    EtatFenetre.AffichageGris = false;
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 // totals, the payment date, the validation under the patient's next letter, "Imprime" and the
 // duplicate window.
 #include "tests/claims/EntenteFixture.h"
+#include "claims/socle/Etat.h"
+#include "common/FenetrePrincipale.h"
 
 using claims::Duplfentn;
 using claims::EntExeN;
 using claims::FssN;
-using common::PratSalarie;
+using common::EtatPraticien;
 
 using namespace feuilletest;
 
@@ -56,7 +58,7 @@ TEST_F(Entente, ListsThePatientsUnvalidatedFamily17ActsEarlierDatesFirstAndHighe
     e.unload();
 
     // A salaried practitioner sees every practitioner's acts.
-    PratSalarie = true;
+    EtatPraticien.PratSalarie = true;
     EntExeN& s = entente();
     EXPECT_EQ(liste(s).size(), 4);
     EXPECT_TRUE(liste(s).last().endsWith("|" + QString::number(d)));
@@ -151,7 +153,7 @@ TEST_F(Entente, AtAndAldSwitchAndTheSummarySurvivesLeavingTheWindow) {
     // To the main window and back: the activation empties the table; the summary keeps every act.
     registre->activate(&principale());
     registre->activate(&e);
-    EXPECT_EQ(texteTable(claims::TotauxCoefficientsEntente, 1), "");
+    EXPECT_EQ(texteTable(claims::EtatDesFeuillesSoins.TotauxCoefficientsEntente, 1), "");
     clique(e, 1);
     EXPECT_EQ(e.EntXTotCoeff->caption(), " TO135 SC12");
 }
@@ -253,7 +255,7 @@ TEST_F(Entente, ValidationDrawsTheCareSheetsNextLetterAndStampsActsAndHistory) {
     clique(e, 1);
     e.cmdValiderActe->click();
     EXPECT_EQ(lettreSS(patient), "D");
-    EXPECT_EQ(claims::LettreFeuilleSoins, "D");
+    EXPECT_EQ(claims::EtatDesFeuillesSoins.LettreFeuilleSoins, "D");
     for (long long n : {a, b}) {
         EXPECT_TRUE(valideActe(n));
         EXPECT_EQ(lettreActe(n), "D");
@@ -382,7 +384,7 @@ TEST_F(Entente, ImprimeAnsweredYesValidatesAndCloses) {
     EXPECT_FALSE(registre->isLoaded<EntExeN>());
     EXPECT_TRUE(valideActe(a));
     EXPECT_EQ(lettreActe(a), "A");
-    EXPECT_EQ(claims::EtatImpression.NombreCopies, 0);
+    EXPECT_EQ(claims::EtatDesFeuillesSoins.Impression.NombreCopies, 0);
 }
 
 // ---- Duplicate ----
@@ -401,7 +403,7 @@ TEST_F(Entente, TheFirstCharacterBringsBackTheSheetOfThatLetterCaseBlind) {
     const long long x = acteEntente(autre, "17");
     executeSql(QStringLiteral("Actes.mdb"), QStringLiteral("update Actes set retienlettress = 'B' where NumActe = ?"),
                {x});
-    PratSalarie = true;  // the duplicate keeps to the current practitioner all the same
+    EtatPraticien.PratSalarie = true;  // the duplicate keeps to the current practitioner all the same
     const long long ouvert = acteEntente("20240116", "TO", "20", "40", "ODF");
     EntExeN& e = entente();
     EXPECT_EQ(liste(e).size(), 1);

@@ -2,13 +2,15 @@
 // date, "Ent. Pré", the validation and its letter, and the sheet's faults mended.
 #include "tests/claims/FeuilleFixture.h"
 #include "platform/print/Printer.h"
+#include "claims/socle/Etat.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
 
-using claims::BrouillonEntentePresent;
 using claims::FentN;
 using claims::FssN;
-using common::HistoComplet;
-using common::PratSalarie;
-using common::TypeCabinetEnCours;
+using common::EtatFenetre;
+using common::EtatPraticien;
+using common::EtatTypeCabinet;
 using mainwindow::HistoBase;
 
 using namespace feuilletest;
@@ -126,7 +128,7 @@ TEST_F(Feuille, ASalariedPractitionerSeesEveryPractitionersActs) {
     FssN& f = feuille();
     EXPECT_EQ(designations(f), QStringList{"D  3  "});
     f.unload();
-    PratSalarie = true;
+    EtatPraticien.PratSalarie = true;
     FssN& g = feuille();
     EXPECT_EQ(designations(g), (QStringList{"D  3  ", "SC 12 "}));
     EXPECT_EQ(g.CodeP(1)->caption(), "02");
@@ -228,7 +230,7 @@ TEST_F(Feuille, ValidationDrawsTheNextLetterAndStampsTheLinesStillInTheSheet) {
         f.SSNDesignation(1)->click();  // b stays for a later sheet
         f.cmdValiderActe->click();
         EXPECT_EQ(lettreSS(patient), QString::fromUtf8(c.lettre));
-        EXPECT_EQ(claims::LettreFeuilleSoins, QString::fromUtf8(c.lettre));
+        EXPECT_EQ(claims::EtatDesFeuillesSoins.LettreFeuilleSoins, QString::fromUtf8(c.lettre));
         EXPECT_TRUE(valideActe(a));
         EXPECT_EQ(lettreActe(a), QString::fromUtf8(c.lettre));
         EXPECT_EQ(lettreHisto(a), QString::fromUtf8(c.lettre));
@@ -385,16 +387,16 @@ TEST_F(Feuille, ClosingTheSheetRedrawsTheHistoryAsTheFlagSays) {
     FssN& f = feuille();
     const int complet = m.HistoGrid->rows();
     EXPECT_GT(complet, limite);
-    HistoComplet = false;
+    EtatFenetre.HistoComplet = false;
     f.cmdAnnuler->click();
     EXPECT_FALSE(registre->isLoaded<FssN>());
     EXPECT_EQ(m.HistoGrid->rows(), limite);
     f.unload();
     FssN& g = feuille();
-    HistoComplet = true;
+    EtatFenetre.HistoComplet = true;
     g.cmdAnnuler->click();
     EXPECT_EQ(m.HistoGrid->rows(), complet);
-    HistoComplet = false;
+    EtatFenetre.HistoComplet = false;
 }
 
 // ---- "Ent. Pré" ----
@@ -423,7 +425,7 @@ TEST_F(Feuille, EntPreFillsTheRequestAndGivesTheTypedValuesBackAfterACancel) {
     e.Motif1(1)->setText(QStringLiteral("fracture"));
     capture(e, QStringLiteral("FentN"));
     e.cmdAnnuler->click();
-    EXPECT_TRUE(BrouillonEntentePresent);
+    EXPECT_TRUE(common::EtatFenetre.SaisieEntenteConservee);
     f.cmdDemandeEntenteP->click();
     FentN& e2 = form<FentN>();
     EXPECT_EQ(e2.NbrDemande->text(), "3");
@@ -431,7 +433,7 @@ TEST_F(Feuille, EntPreFillsTheRequestAndGivesTheTypedValuesBackAfterACancel) {
     EXPECT_EQ(e2.X5->value(), 1);
     EXPECT_EQ(e2.Dent5->text(), "16");
     EXPECT_EQ(e2.Motif1(1)->text(), "fracture");
-    EXPECT_FALSE(BrouillonEntentePresent);
+    EXPECT_FALSE(common::EtatFenetre.SaisieEntenteConservee);
     // After a print, a cancel keeps nothing.
     platform::print::RecordingSink papier;
     platform::print::printer().setSink(&papier);
@@ -439,7 +441,7 @@ TEST_F(Feuille, EntPreFillsTheRequestAndGivesTheTypedValuesBackAfterACancel) {
     platform::print::printer().setSink(nullptr);
     EXPECT_EQ(papier.documents.size(), 1u);
     e2.cmdAnnuler->click();
-    EXPECT_FALSE(BrouillonEntentePresent);
+    EXPECT_FALSE(common::EtatFenetre.SaisieEntenteConservee);
 }
 
 TEST_F(Feuille, EntPreTakesThePractitionersLastKeyLetterAndThePatientSearchDropsTheDraft) {
@@ -450,10 +452,10 @@ TEST_F(Feuille, EntPreTakesThePractitionersLastKeyLetterAndThePatientSearchDrops
     e.X1->setValue(1);
     e.cmdAnnuler->click();
     EXPECT_EQ(claims::LitDerniereLettreCle(QStringLiteral("01")), "SPR50");
-    ASSERT_TRUE(BrouillonEntentePresent);
+    ASSERT_TRUE(common::EtatFenetre.SaisieEntenteConservee);
     services.expectModal(QStringLiteral("FrmListing"), [](Form& l) { l.unload(); });
     principale().Btn_Listing->click();
-    EXPECT_FALSE(BrouillonEntentePresent);
+    EXPECT_FALSE(common::EtatFenetre.SaisieEntenteConservee);
     f.cmdDemandeEntenteP->click();
     FentN& e2 = form<FentN>();
     EXPECT_EQ(e2.X1->value(), 0);
@@ -462,13 +464,13 @@ TEST_F(Feuille, EntPreTakesThePractitionersLastKeyLetterAndThePatientSearchDrops
 
 TEST_F(Feuille, EntPreOpensAnOrthodonticRequestInAnOrthodonticPractice) {
     principale();
-    TypeCabinetEnCours = QStringLiteral("2");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
     FssN& f = feuille();
     EXPECT_TRUE(f.cmdDemandeEntenteP->enabled());
     services.expectModal(QStringLiteral("FeuilleOrtho"), [](Form& r) { r.unload(); });
     f.cmdDemandeEntenteP->click();
     EXPECT_FALSE(registre->isLoaded<FentN>());
-    TypeCabinetEnCours = QStringLiteral("1");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
 }
 
 }  // namespace

@@ -11,13 +11,14 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/ScriptedServices.h"
+#include "claims/socle/Etat.h"
 
 #include <gtest/gtest.h>
 #include <set>
 
 using claims::EurosEnLettres;
 using claims::MontantPourLettres;
-using common::MargesImpression;
+using common::EtatFenetre;
 
 using namespace platform::print;
 
@@ -35,17 +36,17 @@ protected:
         printer().killDoc();
         printer().setSink(&sink);
         printer().setFontMetrics(&fixe);
-        MargesImpression = {};
-        MargesImpression[15] = 10;  // taillenormalFSS
-        MargesImpression[16] = 7;   // tailleCondenseFSS
-        claims::DuplicataEnCours = 0;
+        EtatFenetre.MargesImpression = {};
+        EtatFenetre.MargesImpression[15] = 10;  // taillenormalFSS
+        EtatFenetre.MargesImpression[16] = 7;   // tailleCondenseFSS
+        claims::EtatDesFeuillesSoins.DuplicataEnCours = 0;
     }
     void TearDown() override {
         printer().killDoc();
         printer().setSink(nullptr);
         printer().setFontMetrics(nullptr);
         printer().setOrientation(vbPRORPortrait);
-        MargesImpression = {};
+        EtatFenetre.MargesImpression = {};
         platform::ui::setServices(nullptr);
     }
     // The care sheets' settings: MargeHSS 2 and the position file's 30 twips, the message, the X-ray numbers.
@@ -158,7 +159,7 @@ TEST_F(ImpressionDonnees, TheMonacoFormFromItsDataTotalsByFamilyGroupInLandscape
 
 TEST_F(ImpressionDonnees, TheExecutedAgreementFromItsDataPacksItsLinesFromRow44) {
     const int d = 2 * 240 + 30;
-    MargesImpression[6] = 2;
+    EtatFenetre.MargesImpression[6] = 2;
     claims::EntenteExecuteeImprimee f;
     f.nomPrenom = QStringLiteral("DURAND  Paul");
     f.lignes.resize(9);
@@ -195,7 +196,7 @@ TEST_F(ImpressionDonnees, TheExecutedAgreementFromItsDataPacksItsLinesFromRow44)
     for (const auto& a : attendus)
         EXPECT_EQ(ou(QString::fromUtf8(a.texte), d + 100), std::make_pair(a.ligne, a.colonne)) << a.texte;
     EXPECT_EQ(ou(EurosEnLettres(MontantPourLettres(320)).trimmed(), d + 100), std::make_pair(56, 31));
-    EXPECT_EQ(claims::EtatImpression.DecalageVertical, 0);
+    EXPECT_EQ(claims::EtatDesFeuillesSoins.Impression.DecalageVertical, 0);
 
     // A duplicate's untouched date and "only the acts": no date, no numbers, no name.
     sink.documents.clear();
@@ -207,7 +208,7 @@ TEST_F(ImpressionDonnees, TheExecutedAgreementFromItsDataPacksItsLinesFromRow44)
 }
 
 TEST_F(ImpressionDonnees, ThePriorAgreementFromItsDataPlacesItsBoxesAndRecordsItsProsthesisTexts) {
-    MargesImpression[9] = 3;  // MargeHPth
+    EtatFenetre.MargesImpression[9] = 3;  // MargeHPth
     const int d = 3 * 240 + 120;
     claims::ReglagesImpressionEntente r;
     r.decalage = d;

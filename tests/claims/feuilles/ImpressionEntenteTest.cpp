@@ -13,20 +13,22 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "tests/support/Captures.h"
+#include "common/Globals.h"
+#include "claims/socle/Etat.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QFile>
 #include <QtEndian>
 
-using claims::CopiesDialogueImpression;
 using claims::EntExeN;
-using claims::EtatImpression;
+using claims::EtatDesFeuillesSoins;
 using claims::EurosEnLettres;
 using claims::FentN;
 using claims::FssN;
 using claims::ImprimeEntenteExecutee;
 using claims::MontantPourLettres;
-using common::CheminFichiers;
-using common::MargesImpression;
+using common::EtatChemins;
+using common::EtatFenetre;
 
 using namespace feuilletest;
 using namespace platform::print;
@@ -67,9 +69,9 @@ protected:
     // The print settings of the tests are put after the main window's opening, which loads the practice's.
     FentN& demande() {
         FssN& f = feuille();
-        MargesImpression[9] = 3;    // MargeHPth
-        MargesImpression[15] = 10;  // taillenormalFSS
-        MargesImpression[16] = 7;   // tailleCondenseFSS
+        EtatFenetre.MargesImpression[9] = 3;    // MargeHPth
+        EtatFenetre.MargesImpression[15] = 10;  // taillenormalFSS
+        EtatFenetre.MargesImpression[16] = 7;   // tailleCondenseFSS
         f.cmdDemandeEntenteP->click();
         return form<FentN>();
     }
@@ -209,11 +211,11 @@ TEST_F(ImpressionEntente, EveryFieldOfTheFrontPageLandsAtItsRowAndColumn) {
             EXPECT_DOUBLE_EQ(i.y, d + 63 * 240 + 50);
         }
     EXPECT_EQ(dates, 1);
-    EXPECT_EQ(EtatImpression.DecalageVertical, 0);
+    EXPECT_EQ(EtatDesFeuillesSoins.Impression.DecalageVertical, 0);
     // The texts the print handed back went into the request's history comment.
     EXPECT_EQ(dernierCommentaire(), "Entente :  PRH 11 12 SPR60 PRB 31 32 SPR61 COI 16 SPR64 TEN 21 SPR65 PBM HautBas "
                                     "SPR62 CP ou DM 14 SPR63");
-    EXPECT_TRUE(claims::EntenteImprimee);
+    EXPECT_TRUE(claims::EtatDesFeuillesSoins.EntenteImprimee);
     if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("entprint")); !dossier.isEmpty()) {
         pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/entente-prealable.png"));
         writePdf(sink.documents[0], dossier + QStringLiteral("/entente-prealable.pdf"));
@@ -265,7 +267,7 @@ TEST_F(ImpressionEntente, PreferenceOneLeavesTheFormulaOutAndMovesNothingElse) {
 }
 
 TEST_F(ImpressionEntente, CopiesAreSeparateIdenticalJobsAndGreyedOrBlankBoxesPrintNothing) {
-    CopiesDialogueImpression = 2;
+    EtatDesFeuillesSoins.CopiesDialogueImpression = 2;
     FentN& e = demande();
     e.XHaut->setValue(1);
     e.XBas->setValue(1);
@@ -283,9 +285,9 @@ TEST_F(ImpressionEntente, CopiesAreSeparateIdenticalJobsAndGreyedOrBlankBoxesPri
     }
     EXPECT_EQ(nombreDe(QStringLiteral("X")), 2);  // the two arches only
     EXPECT_EQ(dernierCommentaire(), "Entente :  PBM HautBas SPR");  // one comment for the two copies
-    EXPECT_EQ(EtatImpression.NombreCopies, 0);
+    EXPECT_EQ(EtatDesFeuillesSoins.Impression.NombreCopies, 0);
     // A count of 0 in the print settings still gives one copy.
-    CopiesDialogueImpression = 0;
+    EtatDesFeuillesSoins.CopiesDialogueImpression = 0;
     sink.documents.clear();
     e.cmdImprimer->click();
     EXPECT_EQ(sink.documents.size(), 1u);
@@ -322,8 +324,8 @@ TEST_F(ImpressionEntente, ThePositionFileGivesItsSecondItemAndTheFontsFallBackTo
         imp.execute(QStringLiteral("drop table Imprime"));
     }
     FentN& e = demande();
-    MargesImpression[15] = 0;
-    MargesImpression[16] = 0;
+    EtatFenetre.MargesImpression[15] = 0;
+    EtatFenetre.MargesImpression[16] = 0;
     printer().setFontName(QStringLiteral("Courier New"));
     printer().setFontSize(9);
     e.cmdImprimer->click();
@@ -336,15 +338,15 @@ TEST_F(ImpressionEntente, ThePositionFileGivesItsSecondItemAndTheFontsFallBackTo
 }
 
 TEST_F(ImpressionEntente, AMarginOffThePageOrAFailingPrinterSaysSoOnceAndPrintsNothing) {
-    CopiesDialogueImpression = 3;
+    EtatDesFeuillesSoins.CopiesDialogueImpression = 3;
     FentN& e = demande();
-    MargesImpression[9] = 140;
+    EtatFenetre.MargesImpression[9] = 140;
     services.expectMsgBox(QStringLiteral("place le formulaire hors de la page"));
     e.cmdImprimer->click();
     EXPECT_TRUE(sink.documents.empty());
     EXPECT_FALSE(printer().hasDocument());
 
-    MargesImpression[9] = 3;
+    EtatFenetre.MargesImpression[9] = 3;
     FailingSink panne;
     printer().setSink(&panne);
     services.expectMsgBox(QStringLiteral("Erreur d'imprimante ! "));
@@ -365,9 +367,9 @@ protected:
     // The sheet opened from the care sheet's "Ent (exe)", with the print settings of the tests.
     EntExeN& feuilleEntente() {
         FssN& f = feuille();
-        MargesImpression[6] = 2;    // MargeHSS
-        MargesImpression[15] = 10;  // taillenormalFSS
-        MargesImpression[16] = 7;   // tailleCondenseFSS
+        EtatFenetre.MargesImpression[6] = 2;    // MargeHSS
+        EtatFenetre.MargesImpression[15] = 10;  // taillenormalFSS
+        EtatFenetre.MargesImpression[16] = 7;   // tailleCondenseFSS
         f.cmdEntenteExe->click();
         return form<EntExeN>();
     }
@@ -439,7 +441,7 @@ TEST_F(ImpressionEntenteExe, TheHeaderIsUnshiftedAndTheActLinesPackFromRow44With
     EXPECT_EQ(marques, 2);
     const QString mots = EurosEnLettres(MontantPourLettres(320)).trimmed();
     EXPECT_EQ(ouDecale(mots, d), std::make_pair(56, 31));
-    EXPECT_EQ(EtatImpression.DecalageVertical, 0);
+    EXPECT_EQ(EtatDesFeuillesSoins.Impression.DecalageVertical, 0);
     if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("entprint")); !dossier.isEmpty()) {
         pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/entente-executee.png"));
         writePdf(sink.documents[0], dossier + QStringLiteral("/entente-executee.pdf"));
@@ -489,7 +491,7 @@ TEST_F(ImpressionEntenteExe, OnlyTheActsLeavesOutTheNumbersTheNameAndTheDate) {
 }
 
 TEST_F(ImpressionEntenteExe, ADuplicatePrintsEveryCopyAtOnceAndAnUntouchedDateIsLeftOut) {
-    CopiesDialogueImpression = 3;
+    EtatDesFeuillesSoins.CopiesDialogueImpression = 3;
     EntExeN& e = feuilleEntente();
     ligne(e, 0, QStringLiteral("10/01/2024"), QStringLiteral("TO90"));
     totaux(e, QStringLiteral("200,00"));
@@ -506,36 +508,36 @@ TEST_F(ImpressionEntenteExe, ADuplicatePrintsEveryCopyAtOnceAndAnUntouchedDateIs
 }
 
 TEST_F(ImpressionEntenteExe, ACopyThatCannotBePrintedStopsTheOthersWithOneMessage) {
-    CopiesDialogueImpression = 3;
+    EtatDesFeuillesSoins.CopiesDialogueImpression = 3;
     EntExeN& e = feuilleEntente();
     ligne(e, 0, QStringLiteral("10/01/2024"), QStringLiteral("TO90"));
     totaux(e, QStringLiteral("200,00"));
     e.EntXNValidation->setCaption(QStringLiteral("DUPLICATA"));
     e.cmdImprimer->setEnabled(true);
-    MargesImpression[6] = 140;
+    EtatFenetre.MargesImpression[6] = 140;
     services.expectMsgBox(QStringLiteral("place le formulaire hors de la page"));
     e.cmdImprimer->click();
     EXPECT_TRUE(sink.documents.empty());
-    EXPECT_EQ(EtatImpression.NombreCopies, 0);
+    EXPECT_EQ(EtatDesFeuillesSoins.Impression.NombreCopies, 0);
     EXPECT_FALSE(registre->isLoaded<EntExeN>());
 }
 
 TEST_F(ImpressionEntenteExe, AMarginOffThePageOrAFailingPrinterPrintsNothingAndSaysSo) {
     EntExeN& e = feuilleEntente();
     ligne(e, 0, QStringLiteral("10/01/2024"), QStringLiteral("TO90"));
-    MargesImpression[6] = 140;
+    EtatFenetre.MargesImpression[6] = 140;
     services.expectMsgBox(QStringLiteral("place le formulaire hors de la page"));
     EXPECT_FALSE(ImprimeEntenteExecutee(e.FeuilleAImprimer()));
     EXPECT_TRUE(sink.documents.empty());
     EXPECT_FALSE(printer().hasDocument());
-    MargesImpression[6] = 2;
+    EtatFenetre.MargesImpression[6] = 2;
     FailingSink panne;
     printer().setSink(&panne);
     services.expectMsgBox(QStringLiteral("Erreur d'imprimante ! "));
     EXPECT_FALSE(ImprimeEntenteExecutee(e.FeuilleAImprimer()));
     printer().setSink(&sink);
     EXPECT_FALSE(printer().hasDocument());
-    EXPECT_EQ(EtatImpression.DecalageVertical, 0);
+    EXPECT_EQ(EtatDesFeuillesSoins.Impression.DecalageVertical, 0);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "tests/support/Captures.h"
+#include "common/Globals.h"
+#include "claims/socle/Etat.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,8 +19,8 @@
 using claims::DuplFssN;
 using claims::FssN;
 using claims::LitDecalagePosFss;
-using common::CheminFichiers;
-using common::MargesImpression;
+using common::EtatChemins;
+using common::EtatFenetre;
 
 using namespace feuilletest;
 using namespace platform::print;
@@ -45,9 +48,9 @@ protected:
     // The sheet, with the print settings of the tests (the main window loads the practice's at its opening).
     FssN& feuilleReglee() {
         FssN& f = feuille();
-        MargesImpression[6] = 2;    // MargeHSS
-        MargesImpression[15] = 10;  // taillenormalFSS
-        MargesImpression[16] = 7;   // tailleCondenseFSS
+        EtatFenetre.MargesImpression[6] = 2;    // MargeHSS
+        EtatFenetre.MargesImpression[15] = 10;  // taillenormalFSS
+        EtatFenetre.MargesImpression[16] = 7;   // tailleCondenseFSS
         return f;
     }
     void TearDown() override {
@@ -56,10 +59,12 @@ protected:
         printer().setFontMetrics(nullptr);
         printer().setOrientation(vbPRORPortrait);
         QFile::remove(posFss());
-        MargesImpression = {};
+        EtatFenetre.MargesImpression = {};
         Feuille::TearDown();
     }
-    static QString posFss() { return platform::fs::nativePath(CheminFichiers + QStringLiteral("\\PosFss.01")); }
+    static QString posFss() {
+        return platform::fs::nativePath(EtatChemins.CheminFichiers + QStringLiteral("\\PosFss.01"));
+    }
     static void ecritPosFss(const QString& premier) {
         QFile f(posFss());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -146,7 +151,7 @@ TEST_F(ImpressionFeuille, TheFrenchFormPlacesEveryFieldAtItsRowAndColumn) {
             EXPECT_DOUBLE_EQ(i.font.size, 10);
         }
     }
-    EXPECT_EQ(claims::EtatImpression.DecalageVertical, 0);
+    EXPECT_EQ(claims::EtatDesFeuillesSoins.Impression.DecalageVertical, 0);
     if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("printing")); !dossier.isEmpty())
         pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/feuille-france.png"));
 }
@@ -177,13 +182,13 @@ TEST_F(ImpressionFeuille, AFormOffThePageOrAFailingPrinterPrintsNothingAndSaysSo
     acte(de("20240110", "SC", "12", "28,92", "SC12"));
     FssN& f = feuilleReglee();
     services.expectMsgBox(QStringLiteral("Ok pour valider"), vbYes);
-    MargesImpression[6] = 140;  // beyond the page (and once beyond 16 bits)
+    EtatFenetre.MargesImpression[6] = 140;  // beyond the page (and once beyond 16 bits)
     services.expectMsgBox(QStringLiteral("place le formulaire hors de la page"));
     f.cmdImprimer->click();
     EXPECT_TRUE(sink.documents.empty());
     EXPECT_FALSE(printer().hasDocument());
 
-    MargesImpression[6] = 2;
+    EtatFenetre.MargesImpression[6] = 2;
     FailingSinkFeuille panne;
     printer().setSink(&panne);
     services.expectMsgBox(QStringLiteral("Erreur d'imprimante ! "));
@@ -263,7 +268,7 @@ TEST_F(ImpressionFeuille, ADuplicatePrintsAtOnceWithTheDateOfItsLastAct) {
     f.cmdDuplicata->click();
     form<DuplFssN>().LettressN->setText(QStringLiteral("c"));
     ASSERT_EQ(f.SSNValidation->caption(), "DUPLICATA");
-    ASSERT_EQ(claims::DuplicataEnCours, 1);
+    ASSERT_EQ(claims::EtatDesFeuillesSoins.DuplicataEnCours, 1);
     f.SSNDesignation(0)->click();  // struck: the preparation runs, the duplicate keeps its date
     f.cmdImprimer->click();
     ASSERT_EQ(sink.documents.size(), 1u);
@@ -271,7 +276,7 @@ TEST_F(ImpressionFeuille, ADuplicatePrintsAtOnceWithTheDateOfItsLastAct) {
     EXPECT_EQ(ou("05/01/2024", 2 * 240), std::make_pair(17, 1));
     EXPECT_FALSE(imprime("04/01/2024"));
     EXPECT_EQ(lettreSS(patient), "");
-    EXPECT_EQ(claims::DuplicataEnCours, 0);
+    EXPECT_EQ(claims::EtatDesFeuillesSoins.DuplicataEnCours, 0);
     EXPECT_TRUE(services.shownBoxes().empty());
 }
 

@@ -3,11 +3,12 @@
 #include "claims/feuilles/ImpressionPosition.h"
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
+#include "claims/socle/Etat.h"
 
 #include <gtest/gtest.h>
 
 using claims::CompteCaracteresTenant;
-using claims::EtatImpression;
+using claims::EtatDesFeuillesSoins;
 using claims::ExtraitLigneSuivante;
 using claims::ImprimeEnPosition;
 using claims::LitNombreCopies;
@@ -24,9 +25,9 @@ protected:
         printer().setSink(&sink);
         printer().setFontMetrics(&fixe);
         printer().setFontSize(14.4);
-        EtatImpression = {};
-        EtatImpression.LargeurColonne = 144;
-        EtatImpression.HauteurLigne = 240;
+        EtatDesFeuillesSoins.Impression = {};
+        EtatDesFeuillesSoins.Impression.LargeurColonne = 144;
+        EtatDesFeuillesSoins.Impression.HauteurLigne = 240;
     }
     void TearDown() override {
         printer().killDoc();
@@ -39,7 +40,7 @@ TEST_F(Primitives, PlacesTextsOnTheGridAndKeepsLargeOffsets) {
     ASSERT_TRUE(ImprimeEnPosition(2, 38, QStringLiteral("Dr"), 1200));
     // Row 137 overflowed 16 bits once: it is placed now.
     ASSERT_TRUE(ImprimeEnPosition(137, 0, QStringLiteral("bas"), 0));
-    EtatImpression.DecalageVertical = -450;
+    EtatDesFeuillesSoins.Impression.DecalageVertical = -450;
     ASSERT_TRUE(ImprimeEnPosition(1, 1, QStringLiteral("haut"), 0));
     EXPECT_FALSE(ImprimeEnPosition(2000000000, 0, QStringLiteral("hors"), 0));
     ASSERT_TRUE(printer().endDoc());
@@ -69,7 +70,7 @@ TEST_F(Primitives, BreaksAndJustifiesLines) {
     for (const auto& c : cas) {
         QString t = c.texte;
         EXPECT_EQ(claims::DecoupeEnLignes(t, c.largeur), c.attendu) << c.texte.toStdString();
-        EXPECT_EQ(EtatImpression.LargeurColonne, 144);
+        EXPECT_EQ(EtatDesFeuillesSoins.Impression.LargeurColonne, 144);
     }
     // A width where nothing fits: the text comes back on one line, nothing lost.
     QString t = QStringLiteral("abc def");
@@ -81,27 +82,27 @@ TEST_F(Primitives, BreaksAndJustifiesLines) {
 
 TEST_F(Primitives, ReadsLinesOneByOne) {
     QString t = QStringLiteral("un\r\ndeux\r\n\rtrois");
-    EtatImpression.PositionLecture = 0;
+    EtatDesFeuillesSoins.Impression.PositionLecture = 0;
     EXPECT_EQ(ExtraitLigneSuivante(t), QStringLiteral("un"));
     EXPECT_EQ(t, QStringLiteral("un\rdeux\r\rtrois"));
     EXPECT_EQ(ExtraitLigneSuivante(t), QStringLiteral("deux"));
     EXPECT_EQ(ExtraitLigneSuivante(t), QString());
     EXPECT_EQ(ExtraitLigneSuivante(t), QStringLiteral("trois"));
-    const int fin = EtatImpression.PositionLecture;
+    const int fin = EtatDesFeuillesSoins.Impression.PositionLecture;
     EXPECT_EQ(ExtraitLigneSuivante(t), QString());
     EXPECT_EQ(ExtraitLigneSuivante(t), QString());
-    EXPECT_EQ(EtatImpression.PositionLecture, fin + 2);
+    EXPECT_EQ(EtatDesFeuillesSoins.Impression.PositionLecture, fin + 2);
 }
 
 TEST_F(Primitives, CopiesCountIsTheDialogsAndAtLeastOne) {
     LitNombreCopies();
-    const int premier = EtatImpression.NombreCopies;
+    const int premier = EtatDesFeuillesSoins.Impression.NombreCopies;
     LitNombreCopies();
-    EXPECT_EQ(EtatImpression.NombreCopies, premier);
+    EXPECT_EQ(EtatDesFeuillesSoins.Impression.NombreCopies, premier);
     EXPECT_EQ(premier, 1);
-    claims::CopiesDialogueImpression = 0;
+    claims::EtatDesFeuillesSoins.CopiesDialogueImpression = 0;
     LitNombreCopies();
-    EXPECT_EQ(EtatImpression.NombreCopies, 1);
-    claims::CopiesDialogueImpression = 1;
+    EXPECT_EQ(EtatDesFeuillesSoins.Impression.NombreCopies, 1);
+    claims::EtatDesFeuillesSoins.CopiesDialogueImpression = 1;
 }
 }  // namespace

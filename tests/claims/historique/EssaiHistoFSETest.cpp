@@ -10,6 +10,7 @@
 #include "patient/Ident_Pat.h"
 #include "tests/support/Captures.h"
 #include "tests/support/Construction.h"
+#include "common/EtatCommun.h"
 
 #include <QDir>
 #include <QProcess>
@@ -338,7 +339,7 @@ TEST_F(EssaiHistoFSE, AClaimDeletedOnAnotherWorkstationIsRefusedHereAndNothingCh
         services.expectMsgBox(QStringLiteral("Etes-vous sûr de vouloir supprimer cette FSE ?"), vbYes);
         services.expectMsgBox(QString());  // the service's own text
         h.cmd_supprimer->click();
-        EXPECT_EQ(common::CodeRetourServiceFSE, "30");
+        EXPECT_EQ(common::EtatDuCommun.CodeRetourServiceFSE, "30");
         EXPECT_EQ(h.GrilleHistoFSE->textMatrix(1, 0), numero);
         h.cmd_sortie->click();
     });

@@ -6,14 +6,16 @@
 #include "platform/claims/CardFormats.h"
 #include "platform/word/DocxBuilder.h"
 #include "schema/DeliveredFiles.h"
+#include "common/Globals.h"
+#include "common/EtatCommun.h"
+#include "common/FenetrePrincipale.h"
 
 namespace Bases = common::Bases;
 using claims::AppareilRadio;
 using claims::ImprimeListingFSE;
-using common::CheminProgramme;
-using common::CheminXml;
-using common::JournalAppli;
-using common::PratWord;
+using common::EtatChemins;
+using common::EtatDuCommun;
+using common::EtatPraticien;
 
 using namespace listesfse;
 using namespace platform::ui;
@@ -26,7 +28,7 @@ protected:
 
     void SetUp() override {
         DocumentsTest::SetUp();
-        PratWord = true;
+        EtatPraticien.PratWord = true;
         const long long patient = testsupport::ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Luc"),
                                                              QStringLiteral("15/06/1980"), 7);
         Database(Bases::Patient())
@@ -83,14 +85,14 @@ protected:
                                    .dateNaissance = naissanceSecond,
                                    .rang = "2",
                                    .identMutuelle = "12345678"});
-        ASSERT_TRUE(platform::claims::vitaleCardDocument(c).save(CheminXml + QStringLiteral("\\7.xml")));
+        ASSERT_TRUE(platform::claims::vitaleCardDocument(c).save(EtatChemins.CheminXml + QStringLiteral("\\7.xml")));
     }
     static void cartePS(const char* code, const char* nom, const char* prenom) {
         platform::claims::PractitionerCard c;
         c.nom = QString::fromUtf8(nom);
         c.prenom = QString::fromUtf8(prenom);
         ASSERT_TRUE(platform::claims::practitionerCardDocument(c).save(
-            CheminXml + QStringLiteral("\\PS") + QString::fromUtf8(code) + QStringLiteral(".xml")));
+            EtatChemins.CheminXml + QStringLiteral("\\PS") + QString::fromUtf8(code) + QStringLiteral(".xml")));
     }
     void ajouteLigne(const QStringList& cellules, bool jaune = false) {
         g->addItem(cellules.join(u'\t'));
@@ -123,15 +125,15 @@ TEST(RecuFSERules, DirectPaymentLabelsAndRadiographyUnits) {
 }
 
 TEST_F(DocumentsFSE, TheReceiptFillsEachBookmarkFromTheClaimsOwnPractitionerAndTraces) {
-    const QString trace = CheminProgramme + QStringLiteral("\\recu.log");
-    JournalAppli->LogFile(trace);
-    JournalAppli->LogLevel(3);
-    ASSERT_TRUE(JournalAppli->BeginLogging());
+    const QString trace = EtatChemins.CheminProgramme + QStringLiteral("\\recu.log");
+    EtatDuCommun.JournalAppli->LogFile(trace);
+    EtatDuCommun.JournalAppli->LogLevel(3);
+    ASSERT_TRUE(EtatDuCommun.JournalAppli->BeginLogging());
     ASSERT_EQ(common::CodePratEnCours(), "01") << "the current practitioner is not the claim's";
 
     services->expectMsgBox(QStringLiteral("Opération effectuée avec succés !"));
     ASSERT_TRUE(recu(1));
-    JournalAppli->StopLogging();
+    EtatDuCommun.JournalAppli->StopLogging();
     EXPECT_EQ(impressions, 1);
     const QStringList faits = documents("RecuFSE*");
     ASSERT_EQ(faits, QStringList{"RecuFSE15032024100000.docx"}) << faits.join(u' ').toStdString();
@@ -236,7 +238,8 @@ TEST_F(DocumentsFSE, AnOlderClaimWithoutPractitionerAndAClaimWithoutLines) {
 }
 
 TEST_F(DocumentsFSE, EachMissingPieceIsNamedAndNoReceiptIsMade) {
-    const QString modele = platform::word::docxName(CheminProgramme + QStringLiteral("\\Fichiers\\recufse.doc"));
+    const QString modele =
+        platform::word::docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\recufse.doc"));
     auto sql = [](const QString& base, const char* texte) { Database(base).execute(QString::fromUtf8(texte)); };
     struct Cas {
         const char* quoi;
@@ -263,10 +266,11 @@ TEST_F(DocumentsFSE, EachMissingPieceIsNamedAndNoReceiptIsMade) {
         {"le patient n° 7", [&] { sql(Bases::Patient(), "update TabPat set Cptid = 8 where Cptid = 7"); },
          [&] { sql(Bases::Patient(), "update TabPat set Cptid = 7 where Cptid = 8"); }},
         {"la carte Vitale du patient n° 7",
-         [] { QFile::remove(platform::fs::nativePath(CheminXml + QStringLiteral("\\7.xml"))); }, [] { carteVitale(); }},
+         [] { QFile::remove(platform::fs::nativePath(EtatChemins.CheminXml + QStringLiteral("\\7.xml"))); },
+         [] { carteVitale(); }},
         {"le bénéficiaire né le 15/06/1980", [] { carteVitale("19800616"); }, [] { carteVitale(); }},
         {"la carte du praticien 02",
-         [] { QFile::remove(platform::fs::nativePath(CheminXml + QStringLiteral("\\PS02.xml"))); },
+         [] { QFile::remove(platform::fs::nativePath(EtatChemins.CheminXml + QStringLiteral("\\PS02.xml"))); },
          [] { cartePS("02", "MARTIN", "Paul"); }},
         {"recufse", [&] { QFile::remove(platform::fs::nativePath(modele)); },
          [&] { ASSERT_TRUE(schema::writeClaimReceiptTemplate(modele)); }},
@@ -321,12 +325,13 @@ TEST_F(DocumentsFSE, TheListingPrintsTheHighlightedClaimsInGridOrder) {
     services->expectMsgBox(QStringLiteral("Vous devez sélectionner au moins une FSE  pour imprimer la liste"));
     EXPECT_FALSE(ImprimeListingFSE(*g, QStringLiteral("Dr Test")));
     g->model()->setBack(2, 0, vbYellow);
-    PratWord = false;
+    EtatPraticien.PratWord = false;
     services->expectMsgBox(QStringLiteral("s'imprime par le traitement de texte"));
     EXPECT_FALSE(ImprimeListingFSE(*g, QStringLiteral("Dr Test")));
-    PratWord = true;
+    EtatPraticien.PratWord = true;
     // A template without "noprat".
-    const QString modele = platform::word::docxName(CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGFSE.doc"));
+    const QString modele =
+        platform::word::docxName(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\LISTINGFSE.doc"));
     platform::word::DocxBuilder b;
     b.table({1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, {}, 1, QStringLiteral("Début"));
     ASSERT_TRUE(b.save(modele));

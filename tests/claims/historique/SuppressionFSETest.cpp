@@ -11,6 +11,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/support/Cabinet.h"
+#include "common/EtatCommun.h"
 
 #include <QFile>
 
@@ -170,7 +171,7 @@ TEST_F(Suppression, AnUnsentClaimGoesWithItsLinesAndFreesExactlyItsActs) {
     EXPECT_EQ(req.textOf("//IdNat"), "10000000001");
     EXPECT_EQ(req.textOf("//IdFac"), "123456789");
     EXPECT_EQ(req.textOf("//NumFse"), "100");
-    EXPECT_EQ(common::CodeRetourServiceFSE, "0");
+    EXPECT_EQ(common::EtatDuCommun.CodeRetourServiceFSE, "0");
 
     EXPECT_EQ(compte("select count(*) from histo where NumFSE = '100' and CodePrat = '01'"), 0);
     EXPECT_EQ(compte("select count(*) from detail where NumFSE = '100' and CodePrat = '01'"), 0);
@@ -272,8 +273,8 @@ TEST_F(Suppression, EachRefusalIsToldAndNothingLocalChanges) {
             EXPECT_EQ(numeros(h), QStringList({"100"}));
         }
     });
-    EXPECT_EQ(common::CodeRetourServiceFSE, "31");
-    EXPECT_EQ(common::LibelleRetourServiceFSE, "FSE déjà télétransmise.");
+    EXPECT_EQ(common::EtatDuCommun.CodeRetourServiceFSE, "31");
+    EXPECT_EQ(common::EtatDuCommun.LibelleRetourServiceFSE, "FSE déjà télétransmise.");
     EXPECT_EQ(compte("select count(*) from histo"), 1);
     EXPECT_EQ(compte("select count(*) from detail"), 1);
     EXPECT_EQ(compte("select count(*) from ActesFSE"), 1);

@@ -10,15 +10,16 @@
 #include "platform/print/Sinks.h"
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
+#include "common/Globals.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QDir>
 
 namespace Bases = common::Bases;
 using claims::frmHistoFSE;
 using claims::ListingReglementsAuto;
-using common::CheminProgramme;
-using common::CheminXml;
-using common::PratWord;
+using common::EtatChemins;
+using common::EtatPraticien;
 
 using namespace transmissiontest;
 using namespace platform::ui;
@@ -40,13 +41,14 @@ protected:
             ++impressions;
             return true;
         });
-        PratWord = true;
+        EtatPraticien.PratWord = true;
         Database(Bases::Param())
             .execute(QStringLiteral("update Praticien set noradio = 'RX-A', noradiopano = 'PANO-B'"));
         platform::claims::PractitionerCard ps;
         ps.nom = QStringLiteral("MARTIN");
         ps.prenom = QStringLiteral("Claire");
-        ASSERT_TRUE(platform::claims::practitionerCardDocument(ps).save(CheminXml + QStringLiteral("\\PS01.xml")));
+        ASSERT_TRUE(
+            platform::claims::practitionerCardDocument(ps).save(EtatChemins.CheminXml + QStringLiteral("\\PS01.xml")));
         durand = patient("DURAND", "Luc", "15/06/1980", "19800615");
         martin = patient("MARTIN", "Eve", "02/02/1990", "19900202");
         envoyee("101", durand, "DURAND", "Luc");
@@ -75,7 +77,7 @@ protected:
         c.centreGest = QStringLiteral("0001");
         c.beneficiaries.push_back(
             {.nomPatro = nom, .prenom = prenom, .dateNaissance = carte, .rang = "1", .identMutuelle = "12345678"});
-        EXPECT_TRUE(platform::claims::vitaleCardDocument(c).save(CheminXml + u'\\' + QString::number(p) +
+        EXPECT_TRUE(platform::claims::vitaleCardDocument(c).save(EtatChemins.CheminXml + u'\\' + QString::number(p) +
                                                                  QStringLiteral(".xml")));
         return p;
     }
@@ -93,10 +95,12 @@ protected:
                                     "where NumFSE = ?"),
                      {numero});
     }
-    static QDir word() { return QDir(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\Word"))); }
+    static QDir word() {
+        return QDir(platform::fs::nativePath(EtatChemins.CheminProgramme + QStringLiteral("\\Word")));
+    }
     static QString signet(const QString& fichier, const char* nom) {
         platform::word::WordDocument doc;
-        EXPECT_TRUE(doc.open(CheminProgramme + QStringLiteral("\\Word\\") + fichier));
+        EXPECT_TRUE(doc.open(EtatChemins.CheminProgramme + QStringLiteral("\\Word\\") + fichier));
         EXPECT_TRUE(doc.selectBookmark(QString::fromUtf8(nom))) << nom;
         return doc.selectionText();
     }

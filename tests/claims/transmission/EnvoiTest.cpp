@@ -3,11 +3,12 @@
 #include "TransmissionFixture.h"
 
 #include "claims/transmission/EnvoiFSE.h"
+#include "common/Globals.h"
 
 #include <sqlite3.h>
 
 namespace Bases = common::Bases;
-using common::CheminXml;
+using common::EtatChemins;
 
 using namespace transmissiontest;
 using claims::Envoyer_FSE;
@@ -24,7 +25,7 @@ protected:
         ajouteFse({.numero = QStringLiteral("102"), .prat = QStringLiteral("02")});
     }
     QString fichierReponse() const {
-        QFile r(platform::fs::nativePath(CheminXml + QStringLiteral("\\FSE.xml")));
+        QFile r(platform::fs::nativePath(EtatChemins.CheminXml + QStringLiteral("\\FSE.xml")));
         return r.open(QIODevice::ReadOnly) ? QString::fromLatin1(r.readAll()) : QString();
     }
     QStringList etatsDe01() const { return {histo("101", "01", "Etat"), histo("102", "01", "Etat")}; }
@@ -76,7 +77,7 @@ TEST_F(Envoi, FailuresAndRefusalsLeaveTheRecordsAsTheyWere) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        QFile::remove(platform::fs::nativePath(CheminXml + QStringLiteral("\\FSE.xml")));
+        QFile::remove(platform::fs::nativePath(EtatChemins.CheminXml + QStringLiteral("\\FSE.xml")));
         bibliotheque.requetes.clear();
         scenario({c.scenario});
         services->expectMsgBox(c.message);

@@ -3,9 +3,10 @@
 #include "TransmissionFixture.h"
 
 #include "claims/transmission/Teletransmission.h"
+#include "common/Globals.h"
 
 namespace Bases = common::Bases;
-using common::CheminXml;
+using common::EtatChemins;
 
 using namespace transmissiontest;
 
@@ -112,7 +113,7 @@ TEST_F(Teletrans, EachOutcomeIsToldInItsOrderInBothLayouts) {
 }
 
 TEST_F(Teletrans, StopsBeforeDiallingWithoutThePractitionersCard) {
-    QFile::remove(platform::fs::nativePath(CheminXml + "\\PS01.xml"));
+    QFile::remove(platform::fs::nativePath(EtatChemins.CheminXml + "\\PS01.xml"));
     services->expectMsgBox(
         "Veuiller renseigner le N° de Facturation et le code WebFSE dans "
         "Utilitaires-->Paramétrage Praticien-->Standard");

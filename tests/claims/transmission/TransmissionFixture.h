@@ -50,7 +50,7 @@ public:
         d.loadBytes(QByteArray(requete));
         requetes.push_back(std::move(d));
         return platform::claims::StandInClaimsService(
-                   platform::claims::StandInClaimsService::folderFor(common::CheminDonnees))
+                   platform::claims::StandInClaimsService::folderFor(common::EtatChemins.CheminDonnees))
             .execute(requete, tampon, taille);
     }
     std::vector<platform::xml::XmlDocument> requetes;
@@ -72,11 +72,11 @@ protected:
 
     void SetUp() override {
         WindowPracticeTest::SetUp();
-        common::CheminXml = common::CheminDonnees + QStringLiteral("\\Xml");
+        common::EtatChemins.CheminXml = common::EtatChemins.CheminDonnees + QStringLiteral("\\Xml");
         platform::claims::ClaimsContext ctx;
-        ctx.cheminDonnees = common::CheminDonnees;
-        ctx.cheminXml = common::CheminXml;
-        ctx.cheminFichiers = common::CheminFichiers;
+        ctx.cheminDonnees = common::EtatChemins.CheminDonnees;
+        ctx.cheminXml = common::EtatChemins.CheminXml;
+        ctx.cheminFichiers = common::EtatChemins.CheminFichiers;
         ctx.pratEnCours = [] { return common::CodePratEnCours(); };
         ctx.trace = [this](const QString& proc, int, const QString& msg) { trace << proc + QLatin1Char(':') + msg; };
         platform::claims::setClaimsContext(ctx);
@@ -98,7 +98,7 @@ protected:
                                             {"consulter_FSE.xml", "ConsulterFSE"},
                                             {"bureau.xml", "Bureau"}}) {
             platform::xml::XmlDocument d;
-            ASSERT_TRUE(d.load(common::CheminXml + QLatin1Char('\\') + QString::fromLatin1(nom))) << nom;
+            ASSERT_TRUE(d.load(common::EtatChemins.CheminXml + QLatin1Char('\\') + QString::fromLatin1(nom))) << nom;
             ASSERT_EQ(d.textOf(QStringLiteral("/Requete/Fonction")), QString::fromLatin1(fonction));
         }
     }
@@ -109,11 +109,13 @@ protected:
     }
 
     static void ecrit(const QString& nom, const QByteArray& contenu) {
-        QFile fichier(platform::fs::nativePath(common::CheminXml + QLatin1Char('\\') + nom));
+        QFile fichier(platform::fs::nativePath(common::EtatChemins.CheminXml + QLatin1Char('\\') + nom));
         ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
         fichier.write(contenu);
     }
-    static QString service() { return platform::claims::StandInClaimsService::folderFor(common::CheminDonnees); }
+    static QString service() {
+        return platform::claims::StandInClaimsService::folderFor(common::EtatChemins.CheminDonnees);
+    }
     // The scenario of the stand-in: each entry <Reponse fonction=".."> as given.
     static void scenario(const QStringList& entrees) {
         QFile fichier(platform::fs::nativePath(service() + QStringLiteral("\\Scenario.xml")));

@@ -21,19 +21,16 @@
 #include <cstdlib>
 #include <cstring>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
-using common::CheminXml;
+using common::EtatChemins;
 
 namespace {
 
 // The claims work of this workstation, for practitioner `prat`.
 void contexteFSE(const QString& prat) {
     platform::claims::ClaimsContext contexte;
-    contexte.cheminDonnees = CheminDonnees;
-    contexte.cheminXml = CheminXml;
-    contexte.cheminFichiers = CheminFichiers;
+    contexte.cheminDonnees = EtatChemins.CheminDonnees;
+    contexte.cheminXml = EtatChemins.CheminXml;
+    contexte.cheminFichiers = EtatChemins.CheminFichiers;
     contexte.pratEnCours = [prat] { return prat; };
     platform::claims::setClaimsContext(contexte);
 }
@@ -42,10 +39,10 @@ void contexteFSE(const QString& prat) {
 
 int main(int argc, char** argv) {
     if (argc < 3) return 1;
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    CheminXml = QStringLiteral("C:\\Molvex\\Xml");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminXml = QStringLiteral("C:\\Molvex\\Xml");
     int sortie = 0;
     platform::ui::ScriptedServices services;
     services.setFailureHandler([&](const QString& m) {

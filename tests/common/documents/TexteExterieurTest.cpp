@@ -13,7 +13,7 @@ namespace {
 // says why.
 TEST(TexteExterieur, EachRunStartsTheProgramWithItsOneArgumentAndAFailedStartIsTold) {
     testsupport::TestServices services;
-    common::CheminProgramme = QStringLiteral("C:\\Molvex");
+    common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     EXPECT_TRUE(common::LanceTexteExterieur(QStringLiteral("0")));
     EXPECT_TRUE(common::LanceTexteExterieur(QStringLiteral("0")));
     ASSERT_EQ(services.starts().size(), 2u);
@@ -37,7 +37,7 @@ TEST(TexteExterieur, EachRunStartsTheProgramWithItsOneArgumentAndAFailedStartIsT
         EXPECT_EQ(services.starts().back().arguments, QStringList{QStringLiteral("6")});
         EXPECT_TRUE(services.verify());
     }
-    common::CheminProgramme.clear();
+    common::EtatChemins.CheminProgramme.clear();
 }
 
 }  // namespace

@@ -2,14 +2,15 @@
 #include "tests/common/enregistrements/Fixture.h"
 
 #include "common/enregistrements/ModuleSQL.h"
+#include "common/Globals.h"
 
 #include <QProcess>
 #include <memory>
 
-using common::CheminFichiers;
 using common::clsAlarme;
 using common::clsFeuille;
 using common::clsPraticien;
+using common::EtatChemins;
 using common::SelectFeuilles;
 using common::SelectMax;
 using platform::db::DbError;
@@ -105,7 +106,8 @@ TEST_F(Collections, FourWorkstationsNumberingAtOnceNeverShareANumber) {
     std::vector<std::unique_ptr<QProcess>> postes;
     for (int i = 0; i < 4; ++i) {
         postes.push_back(std::make_unique<QProcess>());
-        postes.back()->start(testsupport::programme(NUMBERING_WORKER), {CheminFichiers, QStringLiteral("100")});
+        postes.back()->start(testsupport::programme(NUMBERING_WORKER),
+                             {EtatChemins.CheminFichiers, QStringLiteral("100")});
     }
     for (auto& p : postes) {
         ASSERT_TRUE(p->waitForFinished(120000));

@@ -113,24 +113,24 @@ inline TableDef tableDe(const common::enregistrement::Definition& d, bool compte
 class Practice : public ::testing::Test {
 protected:
     Practice() {
-        common::CheminProgramme = QStringLiteral("C:\\Molvex");
-        common::CheminDonnees = QStringLiteral("C:\\Cabinet");
-        common::CheminFichiers = common::CheminDonnees + QStringLiteral("\\Fichiers");
-        common::CheminImpression = common::CheminProgramme + QStringLiteral("\\Impression");
+        common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+        common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Cabinet");
+        common::EtatChemins.CheminFichiers = common::EtatChemins.CheminDonnees + QStringLiteral("\\Fichiers");
+        common::EtatChemins.CheminImpression = common::EtatChemins.CheminProgramme + QStringLiteral("\\Impression");
         common::FenetrePrincipale = &fenetre;
         common::sessionModifiable().codePraticien = QStringLiteral("01");
     }
     ~Practice() override {
         common::FenetrePrincipale = nullptr;
         common::sessionModifiable() = common::Session{};
-        common::CheminProgramme.clear();
-        common::CheminDonnees.clear();
-        common::CheminFichiers.clear();
-        common::CheminImpression.clear();
+        common::EtatChemins.CheminProgramme.clear();
+        common::EtatChemins.CheminDonnees.clear();
+        common::EtatChemins.CheminFichiers.clear();
+        common::EtatChemins.CheminImpression.clear();
         Database::releaseAll();
     }
 
-    static QString fichier(const QString& nom) { return common::CheminFichiers + QLatin1Char('\\') + nom; }
+    static QString fichier(const QString& nom) { return common::EtatChemins.CheminFichiers + QLatin1Char('\\') + nom; }
 
     Database cree(const QString& nom, const std::vector<TableDef>& tables) {
         Database db(fichier(nom), Database::OpenMode::Create);

@@ -7,6 +7,7 @@
 #include "common/enregistrements/TableFields.h"
 #include "common/enregistrements/clsTabPat.h"
 #include "platform/fs/Paths.h"
+#include "common/EtatCommun.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,7 +229,7 @@ TEST_F(Practice, ProImageLinkFailsWithoutAnAnsweringProgram) {
     EXPECT_THROW(seul.LinkMode(2), DbError);
 
     // The start and the link are reported, never shown: the imaging launch tells the user.
-    common::delaiTemporise = std::chrono::milliseconds(1);
+    common::EtatDuCommun.delaiTemporise = std::chrono::milliseconds(1);
     common::LancementProImage l = common::LanceProImage();
     EXPECT_EQ(l.chemin, QStringLiteral("C:\\Program Files\\ProImage\\Proimage.exe"));
     EXPECT_EQ(l.demarrage, platform::ui::StartResult::Other);
@@ -243,7 +244,7 @@ TEST_F(Practice, ProImageLinkFailsWithoutAnAnsweringProgram) {
     fenetre.lien.repond = false;
     EXPECT_TRUE(services.boites.empty());
     EXPECT_EQ(services.lances.size(), 3);
-    common::delaiTemporise = std::chrono::milliseconds(6048);
+    common::EtatDuCommun.delaiTemporise = std::chrono::milliseconds(6048);
 }
 
 }  // namespace

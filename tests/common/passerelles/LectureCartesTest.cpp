@@ -11,12 +11,13 @@
 #include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
+#include "common/EtatCommun.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
 
-using common::CodeRetourServiceFSE;
+using common::EtatDuCommun;
 using common::Lire_CPS;
 using common::Lire_CV;
 
@@ -101,7 +102,7 @@ TEST_F(CardReadingTest, TheInsuranceCardIsReadWithItsBeneficiariesInCardOrder) {
     XmlDocument reply;
     ASSERT_TRUE(Lire_CV(code, reply));
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(CodeRetourServiceFSE, QStringLiteral("0"));
+    EXPECT_EQ(EtatDuCommun.CodeRetourServiceFSE, QStringLiteral("0"));
     EXPECT_EQ(trace_, (QStringList{QStringLiteral("Lire_CV:debut"), QStringLiteral("Lire_CV:fin")}));
     const auto rows = cardBeneficiaries(reply);
     ASSERT_EQ(rows.size(), 3u);
@@ -153,7 +154,7 @@ TEST_F(CardReadingTest, TheScenarioForcesRefusalsFailuresAndMalformedReplies) {
         SCOPED_TRACE(c.name);
         scenario(c.scenario);
         if (QLatin1String(c.name) == QLatin1String("empty reader")) service_.removeCard(QStringLiteral("L1"), true);
-        CodeRetourServiceFSE = QStringLiteral("avant");
+        EtatDuCommun.CodeRetourServiceFSE = QStringLiteral("avant");
         services_.expectMsgBox(QString::fromUtf8(c.message));
         short code = 99;
         XmlDocument reply;
@@ -161,7 +162,8 @@ TEST_F(CardReadingTest, TheScenarioForcesRefusalsFailuresAndMalformedReplies) {
         EXPECT_FALSE(Lire_CV(code, reply));
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(reply.documentElement().name(), QStringLiteral("Appelant"));  // left as given
-        EXPECT_EQ(CodeRetourServiceFSE, c.serviceCode ? QString::fromUtf8(c.serviceCode) : QStringLiteral("avant"));
+        EXPECT_EQ(EtatDuCommun.CodeRetourServiceFSE,
+                  c.serviceCode ? QString::fromUtf8(c.serviceCode) : QStringLiteral("avant"));
         EXPECT_FALSE(trace_.contains(QStringLiteral("Lire_CV:fin")));
         EXPECT_TRUE(services_.verify());
     }

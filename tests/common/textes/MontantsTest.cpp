@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 using common::ArrondiDemiPair;
@@ -49,6 +51,64 @@ TEST(Montants, ConversionsBetweenEurosAndFrancs) {
         EXPECT_EQ(box.style, platform::ui::vbOKOnly);
         EXPECT_TRUE(box.title.isEmpty());  // the program's title
     }
+}
+
+TEST(Montants, FrancsAndEurosOfACurrencyAmountAreExactToTheCent) {
+    // Amounts in ten-thousandths, so that no case goes through a double.
+    struct Case {
+        std::int64_t euros, francs;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, 0, "nothing"},
+        {1, 0, "a ten-thousandth of a euro is no cent of franc"},
+        {8, 100, "0.0008 EUR is 0.0052 F: one cent"},
+        {10'000, 65'600, "1 EUR: 6.55957"},
+        {953'500, 6'254'500, "95.35 EUR: 625.4549995, just below the half"},
+        {5'000'000, 32'797'800, "500 EUR: 3279.785, a true half, to the even cent"},
+        {15'000'000, 98'393'600, "1500 EUR: 9839.355, a true half, to the even cent"},
+        {-953'500, -6'254'500, "a negative amount: the opposite of its opposite"},
+        {-5'000'000, -32'797'800, "a negative half also goes to the even cent"},
+        {999'999'900, 6'559'569'300, "99 999,99 EUR, the largest a box takes: 655 956,93 F"},
+        {-152'449'000, -999'999'900, "-15 244,90 EUR, the smallest a box takes: -99 999,99 F"},
+        {10'000'000'000'000, 65'595'700'000'000, "a billion euros"},
+        {1'400'000'000'000'000'000, 9'183'398'000'000'000'000, "140 000 billion euros: still exact"},
+        {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max() / 100 * 100,
+         "beyond: the largest amount of cents"},
+        {std::numeric_limits<std::int64_t>::min(), -(std::numeric_limits<std::int64_t>::max() / 100 * 100),
+         "below: the smallest"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(common::FrancsDe(Currency::fromRaw(c.euros)).raw(), c.francs);
+    }
+    struct CaseEuros {
+        std::int64_t francs, euros;
+        const char* why;
+    };
+    const CaseEuros versEuros[] = {
+        {0, 0, "nothing"},
+        {65'595'700, 10'000'000, "6 559,57 F: 1000 EUR"},
+        {13'607'500, 2'074'500, "1360.75 F: 207.44500..., just above the half"},
+        {1'000'000, 152'400, "100 F: 15.2449"},
+        {-1'000'000, -152'400, "-100 F"},
+        {6'559'569'300, 999'999'900, "655 956,93 F: 99 999,99 EUR"},
+        {std::numeric_limits<std::int64_t>::max(), 1'406'094'002'633'522'600, "the largest amount of francs"},
+    };
+    for (const auto& c : versEuros) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(common::EurosDe(Currency::fromRaw(c.francs)).raw(), c.euros);
+    }
+    // Euros to francs and back give the euros again, to the cent, whatever the sign.
+    for (std::int64_t centimes = -1'524'490; centimes <= 9'999'999; centimes += 997) {
+        const Currency e = Currency::fromRaw(centimes * 100);
+        ASSERT_EQ(common::EurosDe(common::FrancsDe(e)), e) << centimes;
+    }
+    // The line tables' form.
+    EXPECT_EQ(common::FrancsStockes(Currency::fromRaw(999'999'900)), QStringLiteral("655956,93"));
+    EXPECT_EQ(common::FrancsStockes(Currency::fromRaw(-152'449'000)), QStringLiteral("-99999,99"));
+    EXPECT_EQ(common::TexteMontant(Currency::fromRaw(12'345'000)), QStringLiteral("1234,5"));
+    EXPECT_EQ(common::TexteMontant(Currency::fromRaw(-30'000)), QStringLiteral("-3"));
 }
 
 TEST(Montants, HalvesGoToTheEvenNeighbour) {

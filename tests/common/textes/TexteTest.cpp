@@ -1,5 +1,6 @@
 #include "common/textes/Texte.h"
 #include "tests/support/TestServices.h"
+#include "common/EtatCommun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,10 @@ using common::CompleteZerosGauche;
 using common::ConvertitAccentsOem;
 using common::DecodeStylePolice;
 using common::DecoupeTexte;
+using common::EtatDuCommun;
 using common::InsereTexte;
 using common::LimiteLongueurChamp;
-using common::MorceauxTexte;
-using common::NbMorceaux;
 using common::RetireTexte;
-using common::TexteADecouper;
-using common::TexteChampPrecedent;
 
 using platform::Variant;
 
@@ -94,49 +92,49 @@ TEST(Texte, DosAccentsBecomeLetters) {
 }
 
 TEST(Texte, DecoupeTexteSplitsSentences) {
-    TexteADecouper = "Allergie a la penicilline. Asthme.\r\nDiabete. sans point final";
+    EtatDuCommun.TexteADecouper = "Allergie a la penicilline. Asthme.\r\nDiabete. sans point final";
     DecoupeTexte();
-    ASSERT_EQ(NbMorceaux, 3);
-    EXPECT_EQ(MorceauxTexte[0], "");
-    EXPECT_EQ(MorceauxTexte[1], "ALLERGIE A LA PENICILLINE.");
-    EXPECT_EQ(MorceauxTexte[2], "ASTHME.");
-    EXPECT_EQ(MorceauxTexte[3], "DIABETE.");
-    EXPECT_GE(MorceauxTexte.size(), 11);
+    ASSERT_EQ(EtatDuCommun.NbMorceaux, 3);
+    EXPECT_EQ(EtatDuCommun.MorceauxTexte[0], "");
+    EXPECT_EQ(EtatDuCommun.MorceauxTexte[1], "ALLERGIE A LA PENICILLINE.");
+    EXPECT_EQ(EtatDuCommun.MorceauxTexte[2], "ASTHME.");
+    EXPECT_EQ(EtatDuCommun.MorceauxTexte[3], "DIABETE.");
+    EXPECT_GE(EtatDuCommun.MorceauxTexte.size(), 11);
 
-    TexteADecouper = "Un.\nDeux.";  // line feed alone, as the text boxes give it
+    EtatDuCommun.TexteADecouper = "Un.\nDeux.";  // line feed alone, as the text boxes give it
     DecoupeTexte();
-    ASSERT_EQ(NbMorceaux, 2);
-    EXPECT_EQ(MorceauxTexte[2], "DEUX.");
+    ASSERT_EQ(EtatDuCommun.NbMorceaux, 2);
+    EXPECT_EQ(EtatDuCommun.MorceauxTexte[2], "DEUX.");
 
-    TexteADecouper = "aucune phrase";
+    EtatDuCommun.TexteADecouper = "aucune phrase";
     DecoupeTexte();
-    EXPECT_EQ(NbMorceaux, 0);
+    EXPECT_EQ(EtatDuCommun.NbMorceaux, 0);
 
     // More than ten sentences: none is lost.
-    TexteADecouper = QString("a.").repeated(12);
+    EtatDuCommun.TexteADecouper = QString("a.").repeated(12);
     DecoupeTexte();
-    ASSERT_EQ(NbMorceaux, 12);
-    EXPECT_EQ(MorceauxTexte[12], "A.");
+    ASSERT_EQ(EtatDuCommun.NbMorceaux, 12);
+    EXPECT_EQ(EtatDuCommun.MorceauxTexte[12], "A.");
 }
 
 TEST(Texte, LimiteLongueurChampRestoresAndMovesOn) {
     testsupport::TestServices services;
-    TexteChampPrecedent = "12";
+    EtatDuCommun.TexteChampPrecedent = "12";
     QString t = "123";
     EXPECT_EQ(LimiteLongueurChamp(t, 2), "12");
     EXPECT_EQ(t, "12");
     EXPECT_EQ(services.sentKeys(), QStringList{"{TAB}"});
-    EXPECT_EQ(TexteChampPrecedent, "12");
+    EXPECT_EQ(EtatDuCommun.TexteChampPrecedent, "12");
 
     t = "12  ";
     EXPECT_EQ(LimiteLongueurChamp(t, 2), "12  ");  // surrounding spaces do not count
-    EXPECT_EQ(TexteChampPrecedent, "12  ");
+    EXPECT_EQ(EtatDuCommun.TexteChampPrecedent, "12  ");
     EXPECT_EQ(services.sentKeys().size(), 1);
 
     // A field without a focus handler: the first text becomes the reference.
-    TexteChampPrecedent.clear();
+    EtatDuCommun.TexteChampPrecedent.clear();
     t = "abcdef";
     EXPECT_EQ(LimiteLongueurChamp(t, 3), "abcdef");
     EXPECT_EQ(services.sentKeys().size(), 2);
-    TexteChampPrecedent.clear();
+    EtatDuCommun.TexteChampPrecedent.clear();
 }

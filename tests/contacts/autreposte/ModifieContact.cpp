@@ -13,9 +13,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() != 3) return 2;
-    common::CheminProgramme = QStringLiteral("C:\\Molvex");
-    common::CheminDonnees = QStringLiteral("C:\\Molvex");
-    common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    common::EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     try {
         const long long id = a.at(1).toLongLong();
         const auto lu = contacts::LitContact(id);

@@ -14,22 +14,20 @@
 #include <QApplication>
 #include <cstdio>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 3) return 2;
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     std::printf("pret\n");
     std::fflush(stdout);
     try {
         if (a.at(1) == QLatin1String("liste")) {
-            CheminProgramme = QStringLiteral("C:\\Poste2");
+            EtatChemins.CheminProgramme = QStringLiteral("C:\\Poste2");
             platform::print::RecordingSink sink;
             platform::print::printer().setSink(&sink);
             for (int k = 1; k <= a.at(2).toInt(); ++k) {

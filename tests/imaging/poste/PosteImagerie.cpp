@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 3) return 2;
-    common::CheminProgramme = a.at(1);
-    common::CheminDonnees = QStringLiteral("C:\\Molvex");
-    common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::EtatChemins.CheminProgramme = a.at(1);
+    common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    common::EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     common::FenetrePrincipaleInterface fenetre;
     common::FenetrePrincipale = &fenetre;
     common::Session& s = common::sessionModifiable();

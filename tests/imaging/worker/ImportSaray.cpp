@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() != 7) return 3;
-    common::CheminFichiers = a[1];
+    common::EtatChemins.CheminFichiers = a[1];
     imaging::ContexteLancement c;
     c.valeurs.dossier = a[2];
     c.numero = a[3].toLongLong();

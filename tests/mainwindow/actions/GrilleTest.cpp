@@ -3,13 +3,12 @@
 #include "ActionsFixture.h"
 
 #include "common/ModesLignes.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
 
-using common::CibleRechercheCode;
-using common::HistoComplet;
-using common::ModificationLigneEnCours;
-using common::RegleDentsSurCode;
-using common::SaisieActeActive;
-using common::TypeCabinetEnCours;
+using common::EtatFenetre;
+using common::EtatModesLignes;
+using common::EtatTypeCabinet;
 using mainwindow::HistoBase;
 
 using namespace actionstest;
@@ -122,13 +121,13 @@ TEST_F(Grille, TheOpenActsViewKeepsActsWithoutLetter) {
 
     h.Btn_Tous->click();
     EXPECT_EQ(colonne(h, 7), (QStringList{QString::number(p), QString::number(o)}));
-    EXPECT_TRUE(HistoComplet);
+    EXPECT_TRUE(EtatFenetre.HistoComplet);
     // Deleting from that view returns to all lines, also after a refusal.
     ASSERT_TRUE(choisit(h, o, 1));
     supprime(h);
     EXPECT_EQ(h.cmdActesEncours->caption(), QStringLiteral("Tous"));
     EXPECT_EQ(h.HistoGrid->rows(), 5);
-    EXPECT_FALSE(HistoComplet);
+    EXPECT_FALSE(EtatFenetre.HistoComplet);
 }
 
 TEST_F(Grille, AHistoryWithoutOpenActsKeepsOneBlankRow) {
@@ -176,10 +175,10 @@ TEST_F(Grille, EnterShowsThePartialTotalsFromTheSelectedLineDown) {
     EXPECT_EQ(h.txtTotActes->text(), QStringLiteral("0,00"));
 
     // An orthodontist's practice shows no partial totals.
-    TypeCabinetEnCours = QStringLiteral("2");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
     emit h.HistoGrid->keyPress(entree);
     EXPECT_EQ(h.txtTotActes->text(), QStringLiteral("0,00"));
-    TypeCabinetEnCours = QStringLiteral("1");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("1");
 }
 
 TEST_F(Grille, ARightClickMarksAPlannedActDoneToday) {
@@ -233,7 +232,7 @@ TEST_F(Grille, TheOpenersHaveTheirWindows) {
     supprime(h, vbNo);
     EXPECT_EQ(services.shownBoxes().size(), 1u);
     // A double click on a grid without any line opens nothing.
-    ModificationLigneEnCours = false;
+    EtatModesLignes.ModificationLigneEnCours = false;
     emit h.HistoGrid->dblClick();
     EXPECT_TRUE(services.modalsShown().isEmpty());
     // The openers leave the open-acts view before anything else.
@@ -241,8 +240,8 @@ TEST_F(Grille, TheOpenersHaveTheirWindows) {
     services.expectModal(QStringLiteral("LgActe"), [](Form& f) { f.unload(); });
     h.CmdActesClick();
     EXPECT_EQ(h.cmdActesEncours->caption(), QStringLiteral("Tous"));
-    EXPECT_TRUE(SaisieActeActive);
-    EXPECT_EQ(CibleRechercheCode, 1);
-    EXPECT_TRUE(RegleDentsSurCode);
+    EXPECT_TRUE(EtatModesLignes.SaisieActeActive);
+    EXPECT_EQ(EtatModesLignes.CibleRechercheCode, 1);
+    EXPECT_TRUE(EtatModesLignes.RegleDentsSurCode);
     common::ReinitialiseModesLignes();
 }

@@ -5,17 +5,11 @@
 #include "mainwindow/Chemins.h"
 #include "mainwindow/SelectionChemin.h"
 #include "platform/fs/Paths.h"
+#include "common/Globals.h"
 
 #include <QFile>
 
-using common::CheminAlbum;
-using common::CheminDocuments;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminImpression;
-using common::CheminPlanBouche;
-using common::CheminProgramme;
-using common::CheminXml;
+using common::EtatChemins;
 using mainwindow::ChargeChemins;
 using mainwindow::SelectionChemin;
 
@@ -25,14 +19,15 @@ namespace {
 
 TEST_F(CheminsTest, StoredRowSetsEveryFolderGlobal) {
     ASSERT_TRUE(ChargeChemins());
-    const std::pair<const QString*, const char*> attendus[] = {{&CheminProgramme, "C:\\Poste1"},
-                                                               {&CheminDocuments, "C:\\Poste1\\Documents"},
-                                                               {&CheminImpression, "C:\\Poste1\\Impression"},
-                                                               {&CheminFichiers, "C:\\Cabinet\\Fichiers"},
-                                                               {&CheminPlanBouche, "C:\\Cabinet\\Plan Bouche"},
-                                                               {&CheminAlbum, "C:\\Cabinet\\Album"},
-                                                               {&CheminXml, "C:\\Cabinet\\Xml"},
-                                                               {&CheminDonnees, "C:\\Cabinet"}};
+    const std::pair<const QString*, const char*> attendus[] = {
+        {&EtatChemins.CheminProgramme, "C:\\Poste1"},
+        {&EtatChemins.CheminDocuments, "C:\\Poste1\\Documents"},
+        {&EtatChemins.CheminImpression, "C:\\Poste1\\Impression"},
+        {&EtatChemins.CheminFichiers, "C:\\Cabinet\\Fichiers"},
+        {&EtatChemins.CheminPlanBouche, "C:\\Cabinet\\Plan Bouche"},
+        {&EtatChemins.CheminAlbum, "C:\\Cabinet\\Album"},
+        {&EtatChemins.CheminXml, "C:\\Cabinet\\Xml"},
+        {&EtatChemins.CheminDonnees, "C:\\Cabinet"}};
     for (const auto& [global, valeur] : attendus) EXPECT_EQ(*global, QString::fromUtf8(valeur));
 }
 
@@ -45,7 +40,7 @@ TEST_F(CheminsTest, NoRowFirstTimeWindowLeftEndsTheStart) {
         w.BtnSortie_Click();
     });
     EXPECT_FALSE(ChargeChemins());
-    EXPECT_TRUE(CheminProgramme.isEmpty());
+    EXPECT_TRUE(EtatChemins.CheminProgramme.isEmpty());
     EXPECT_TRUE(lignesChemin().isEmpty());
 }
 
@@ -60,8 +55,8 @@ TEST_F(CheminsTest, NoRowFirstTimeSaveGoesOnWithTheTreesFolders) {
         w.BtnEnregistrer_Click();
     });
     EXPECT_TRUE(ChargeChemins());
-    EXPECT_EQ(CheminProgramme, QStringLiteral("C:\\Poste1"));
-    EXPECT_EQ(CheminFichiers, QStringLiteral("C:\\Cabinet\\Fichiers"));
+    EXPECT_EQ(EtatChemins.CheminProgramme, QStringLiteral("C:\\Poste1"));
+    EXPECT_EQ(EtatChemins.CheminFichiers, QStringLiteral("C:\\Cabinet\\Fichiers"));
     EXPECT_EQ(lignesChemin(), QStringList{QStringLiteral("C:\\Poste1|C:\\Cabinet")});
     EXPECT_FALSE(registre.isLoaded<SelectionChemin>());
 }
@@ -125,7 +120,7 @@ TEST_F(CheminsTest, ChangeModeSavesTheTypedProgramFolderAndEndsTheProgram) {
     EXPECT_TRUE(mainwindow::OuvreSelectionChemin());
     EXPECT_TRUE(registre.ended());
     EXPECT_EQ(lignesChemin(), QStringList{QStringLiteral("C:\\Poste2|C:\\Cabinet")});
-    EXPECT_EQ(CheminProgramme, QStringLiteral("C:\\Poste1"));  // the next start reads the new row
+    EXPECT_EQ(EtatChemins.CheminProgramme, QStringLiteral("C:\\Poste1"));  // the next start reads the new row
 }
 
 TEST_F(CheminsTest, UnreadableSettingsAreReportedAndTheStartEnds) {

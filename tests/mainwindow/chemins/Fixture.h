@@ -28,9 +28,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::ui::setForms(nullptr);
         platform::ui::setServices(nullptr);
-        for (QString* g :
-             {&common::CheminProgramme, &common::CheminDocuments, &common::CheminImpression, &common::CheminFichiers,
-              &common::CheminPlanBouche, &common::CheminAlbum, &common::CheminXml, &common::CheminDonnees})
+        for (QString* g : {&common::EtatChemins.CheminProgramme, &common::EtatChemins.CheminDocuments,
+                           &common::EtatChemins.CheminImpression, &common::EtatChemins.CheminFichiers,
+                           &common::EtatChemins.CheminPlanBouche, &common::EtatChemins.CheminAlbum,
+                           &common::EtatChemins.CheminXml, &common::EtatChemins.CheminDonnees})
             g->clear();
         platform::db::Database::releaseAll();
     }

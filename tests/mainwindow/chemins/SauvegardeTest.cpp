@@ -6,14 +6,14 @@
 #include "mainwindow/Chemins.h"
 #include "mainwindow/Sauvegarde.h"
 #include "platform/fs/Paths.h"
+#include "common/Globals.h"
 
 #include <zip.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 using platform::db::Database;
 
@@ -42,7 +42,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
     }
     long long patients() {
-        return Database(CheminFichiers + QStringLiteral("\\Patient.mdb"))
+        return Database(EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"))
             .scalar(QStringLiteral("select count(*) from TabPat"))
             .toLong();
     }
@@ -52,10 +52,10 @@ protected:
 TEST_F(SauvegardeTest, QuitCopyReleasesAndCopiesTheElevenDatabasesInOrderSkippingMissingOnes) {
     EXPECT_EQ(mainwindow::BasesCopieSortie().size(), 11);
     // A database held open by the program is released and copied whole.
-    Database ouverte(CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb"));
+    Database ouverte(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb"));
     ouverte.execute(QStringLiteral("UPDATE Carnet SET NumPatient = 57"));
-    platform::db::Database::release(CheminProgramme + QStringLiteral("\\Fichiers\\ImpRec.mdb"));
-    QFile::remove(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\Fichiers\\ImpRec.mdb")));
+    platform::db::Database::release(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ImpRec.mdb"));
+    QFile::remove(platform::fs::nativePath(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ImpRec.mdb")));
     EXPECT_EQ(mainwindow::CopieBasesPoste(), 10);
     Database copie(QStringLiteral("c:\\MolvexKorsa\\Impression\\ChangePatient.mdb"));
     EXPECT_EQ(copie.scalar(QStringLiteral("select NumPatient from Carnet")).toLong(), 57);
@@ -72,9 +72,9 @@ TEST_F(SauvegardeTest, QuitCopyReleasesAndCopiesTheElevenDatabasesInOrderSkippin
 TEST_F(SauvegardeTest, BackupProgramWritesAnArchiveThatTheRestoreProgramsPutBack) {
     platform::fs::makeFolder(QStringLiteral("C:\\Cabinet\\Word\\12\\Courrier"));
     root.writeFile(QStringLiteral("c/Cabinet/Word/12/Courrier/lettre.txt"), "avant");
-    Database(CheminFichiers + QStringLiteral("\\Patient.mdb"))
+    Database(EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"))
         .execute(QStringLiteral("INSERT INTO TabPat (Nom, Prenom) VALUES ('DURAND', 'Léa')"));
-    Database(CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb"))
+    Database(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb"))
         .execute(QStringLiteral("UPDATE Carnet SET NumPatient = 12"));
     const long long avant = patients();
 
@@ -87,15 +87,17 @@ TEST_F(SauvegardeTest, BackupProgramWritesAnArchiveThatTheRestoreProgramsPutBack
 
     // Everything changes after the backup.
     root.writeFile(QStringLiteral("c/Cabinet/Word/12/Courrier/lettre.txt"), "après");
-    Database(CheminFichiers + QStringLiteral("\\Patient.mdb")).execute(QStringLiteral("DELETE FROM TabPat"));
+    Database(EtatChemins.CheminFichiers + QStringLiteral("\\Patient.mdb"))
+        .execute(QStringLiteral("DELETE FROM TabPat"));
     platform::db::Database::releaseAll();
-    QFile::remove(platform::fs::nativePath(CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb")));
+    QFile::remove(
+        platform::fs::nativePath(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb")));
 
     ASSERT_EQ(lance(RESTAUREMOLVEX_EXE, {QStringLiteral("--dossier"), QStringLiteral("C:\\Sauvegardes")}, &sortie), 0)
         << sortie.toStdString();
     EXPECT_EQ(contenu(courrier()), QByteArray("avant"));
     EXPECT_EQ(patients(), avant);
-    EXPECT_EQ(Database(CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb"))
+    EXPECT_EQ(Database(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ChangePatient.mdb"))
                   .scalar(QStringLiteral("select NumPatient from Carnet"))
                   .toLong(),
               12);

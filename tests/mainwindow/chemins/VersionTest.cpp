@@ -4,11 +4,11 @@
 #include "mainwindow/Chemins.h"
 #include "mainwindow/Version.h"
 #include "platform/db/DbError.h"
+#include "common/Globals.h"
 
 #include <QCryptographicHash>
 
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using common::VersionVersNombre;
 using mainwindow::VerifVersionMajMolvex;
 
@@ -21,13 +21,13 @@ class VersionTest : public CheminsTest {
 protected:
     VersionTest() { mainwindow::ChargeChemins(); }
     void versions(const QString& installee, const QString& partagee) {
-        Database(CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB"))
+        Database(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Version.MDB"))
             .execute(QStringLiteral("UPDATE Version SET Version_logiciel = ?"), {installee});
-        Database(CheminFichiers + QStringLiteral("\\Version.MDB"))
+        Database(EtatChemins.CheminFichiers + QStringLiteral("\\Version.MDB"))
             .execute(QStringLiteral("UPDATE Version SET Version_logiciel = ?"), {partagee});
     }
     void parametres(const QString& nomFichierVersion) {
-        Database(CheminFichiers + QStringLiteral("\\ParametresFTP.mdb"))
+        Database(EtatChemins.CheminFichiers + QStringLiteral("\\ParametresFTP.mdb"))
             .execute(QStringLiteral("INSERT INTO Parametres (NomFichierVersion) VALUES (?)"), {nomFichierVersion});
     }
 };
@@ -107,7 +107,8 @@ TEST_F(VersionTest, ServerIsOfferedANewerDownloadAndMayRefuseIt) {
     EXPECT_TRUE(VerifVersionMajMolvex());
     root.writeFile(QStringLiteral("c/Cabinet/Impression/version.txt"), "5.3\r\nnotes\r\n");
     EXPECT_TRUE(VerifVersionMajMolvex());
-    Database(CheminFichiers + QStringLiteral("\\ParametresFTP.mdb")).execute(QStringLiteral("DELETE FROM Parametres"));
+    Database(EtatChemins.CheminFichiers + QStringLiteral("\\ParametresFTP.mdb"))
+        .execute(QStringLiteral("DELETE FROM Parametres"));
     parametres(QStringLiteral("..\\..\\version.txt"));
     root.writeFile(QStringLiteral("c/version.txt"), "9.9\r\n");
     EXPECT_TRUE(VerifVersionMajMolvex());

@@ -3,12 +3,13 @@
 #include "HistoryFixture.h"
 
 #include "common/enregistrements/clsFeuille.h"
+#include "common/FenetrePrincipale.h"
+#include "common/Globals.h"
 
-using common::HistoComplet;
-using common::NbLignesHistoPrat;
+using common::EtatFenetre;
+using common::EtatPraticien;
+using common::EtatTypeCabinet;
 using common::RemplitAffichageHisto;
-using common::TotauxCategories;
-using common::TypeCabinetEnCours;
 using mainwindow::AfficheEtatOrtho;
 using mainwindow::AfficheHisto;
 using mainwindow::AfficheHistoComplet;
@@ -95,7 +96,7 @@ TEST_F(Display, LastLinesColoursTotalsAndHeader) {
     ASSERT_EQ(g.rows(), 14);  // header + the last 13
     EXPECT_TRUE(f->menuHistoComplet->visible());
     EXPECT_EQ(f->menuHistoComplet->caption(), "&Histo Complet");
-    EXPECT_FALSE(HistoComplet);
+    EXPECT_FALSE(EtatFenetre.HistoComplet);
     EXPECT_TRUE(g.visible());
 
     EXPECT_EQ(g.textMatrix(0, 1), "Libellé ");
@@ -135,8 +136,8 @@ TEST_F(Display, LastLinesColoursTotalsAndHeader) {
     EXPECT_EQ(f->Todf->caption(), "50,00");
     EXPECT_EQ(f->Tsoins->caption(), "36,00");
     EXPECT_EQ(f->Tautres->caption(), "0,00");
-    EXPECT_EQ(TotauxCategories[0], platform::Currency::fromUnits(36));
-    EXPECT_EQ(TotauxCategories[1], platform::Currency::fromUnits(300));
+    EXPECT_EQ(EtatFenetre.TotauxCategories[0], platform::Currency::fromUnits(36));
+    EXPECT_EQ(EtatFenetre.TotauxCategories[1], platform::Currency::fromUnits(300));
     EXPECT_EQ(f->txtNomPatient->text(), "MARTIN");
     EXPECT_EQ(f->txtAgePatient->text(), "43");  // 15 March 2024, born 15 June 1980
 
@@ -144,7 +145,7 @@ TEST_F(Display, LastLinesColoursTotalsAndHeader) {
     f->menuHistoComplet->setCaption(QStringLiteral("&Histo Limité"));
     AfficheHistoComplet();
     EXPECT_EQ(g.rows(), 15);
-    EXPECT_TRUE(HistoComplet);
+    EXPECT_TRUE(EtatFenetre.HistoComplet);
     EXPECT_EQ(f->menuHistoComplet->caption(), "&Histo Limité");
     EXPECT_EQ(g.textMatrix(1, 0), "02/01/2024");
     EXPECT_EQ(f->txtSolde->text(), "672,00");
@@ -180,7 +181,7 @@ TEST_F(Display, EmptyHistoryUnknownPractitionerAndLineCount) {
         Database db(fichiers("Param.mdb"));
         db.execute(QStringLiteral("update Praticien set NbLignesHisto = Null where codeprat = '01'"));
     }
-    NbLignesHistoPrat = 5;
+    EtatPraticien.NbLignesHistoPrat = 5;
     RemplitAffichageHisto();
     AfficheHisto();
     auto& g = *f->HistoGrid;
@@ -189,12 +190,12 @@ TEST_F(Display, EmptyHistoryUnknownPractitionerAndLineCount) {
     EXPECT_EQ(f->txtSolde->text(), "0,00");
     EXPECT_EQ(montantHis(patient), "0");
     EXPECT_FALSE(f->menuHistoComplet->visible());
-    EXPECT_EQ(NbLignesHistoPrat, 13);  // empty: 13
+    EXPECT_EQ(EtatPraticien.NbLignesHistoPrat, 13);  // empty: 13
 
     f->PratEnCours->setText(QStringLiteral("09"));
     AfficheHisto();
     EXPECT_EQ(f->lblPraticienEnCours->caption(), "Praticien Inconnu !!!");
-    EXPECT_EQ(NbLignesHistoPrat, 13);
+    EXPECT_EQ(EtatPraticien.NbLignesHistoPrat, 13);
 }
 
 TEST_F(Display, BirthdayGreetingOnce) {
@@ -240,10 +241,10 @@ TEST_F(Display, ToothFilter) {
     auto& g = *f->HistoGrid;
     f->txtNumDent->setText(QStringLiteral("1"));  // one character: nothing
     EXPECT_EQ(g.rows(), 14);
-    EXPECT_FALSE(HistoComplet);
+    EXPECT_FALSE(EtatFenetre.HistoComplet);
 
     f->txtNumDent->setText(QStringLiteral("15"));
-    EXPECT_TRUE(HistoComplet);
+    EXPECT_TRUE(EtatFenetre.HistoComplet);
     EXPECT_EQ(f->txtNumDent->text(), "");
     EXPECT_EQ(colonne(4), QStringList({"14-15-16", "15"}));
     EXPECT_EQ(colonne(1)[1], "Demande d'Entente n° 1");
@@ -257,7 +258,7 @@ TEST_F(Display, ToothFilter) {
 }
 
 TEST_F(Display, OrthodonticStateInPlaceOfTheCategoryTotals) {
-    TypeCabinetEnCours = QStringLiteral("2");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
     {
         Database db(fichiers("Patient.mdb"));
         db.execute(QStringLiteral("update TabPat set Filler2 = 'M-12' where Cptid = ?"), {Variant(patient)});

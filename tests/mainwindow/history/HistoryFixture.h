@@ -48,8 +48,8 @@ class WindowPractice : public testsupport::WindowPracticeTest<FenetreHistoTest> 
 protected:
     void SetUp() override {
         WindowPracticeTest::SetUp();
-        common::NbLignesHistoPrat = 13;
-        common::HistoComplet = false;
+        common::EtatPraticien.NbLignesHistoPrat = 13;
+        common::EtatFenetre.HistoComplet = false;
     }
     // The texts of one grid column, rows 1 to the end.
     QStringList colonne(int c) const {

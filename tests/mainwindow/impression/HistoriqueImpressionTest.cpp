@@ -37,7 +37,7 @@ QStringList textes(const platform::print::PrintDocument& d) {
 
 QStringList staging() {
     QStringList r;
-    Database db(common::CheminProgramme + QStringLiteral("\\Fichiers\\ImprimeHisto.mdb"));
+    Database db(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ImprimeHisto.mdb"));
     db.forEachRow(QStringLiteral("select DateActe, Libellé, MontantEuros, Solde, retienlettress from ImprimeHisto"), {},
                   [&](const platform::db::Row& l) {
                       r << l.text(0) + QLatin1Char('|') + l.text(1) + QLatin1Char('|') + l.text(2) + QLatin1Char('|') +
@@ -80,7 +80,7 @@ protected:
         platform::print::printer().setSink(nullptr);
         platform::word::WordDocument::setPdfConverter({});
         platform::print::setPdfFilePrinter({});
-        common::PratWord = false;
+        common::EtatPraticien.PratWord = false;
         Actions::TearDown();
     }
     void edition(mainwindow::HistoBase& h, int reponse) {
@@ -119,9 +119,9 @@ TEST_F(ImpressionHisto, EditionPrintsTheWholeHistoryByDateThroughTheReportWithOr
 }
 
 TEST_F(ImpressionHisto, TheWordRouteFillsNineCellsARowAndKeepsTheTypeDocumentOpenForEditing) {
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     mainwindow::HistoBase& h = ouvre();
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     h.menuImpressionHisto->click();  // the type document open for editing in the main window's word processor
     common::ApplicationWord* edite = common::FenetrePrincipale->ApplicationWordEnCours();
     ASSERT_NE(edite, nullptr);
@@ -130,7 +130,7 @@ TEST_F(ImpressionHisto, TheWordRouteFillsNineCellsARowAndKeepsTheTypeDocumentOpe
     EXPECT_EQ(common::FenetrePrincipale->ApplicationWordEnCours(), edite);
     EXPECT_EQ(edite->NombreDocuments(), 1) << "the print closes only what it opened";
     EXPECT_EQ(imprimes.size(), 2);
-    const QString word = common::CheminProgramme + QStringLiteral("\\Word");
+    const QString word = common::EtatChemins.CheminProgramme + QStringLiteral("\\Word");
     EXPECT_EQ(QDir(platform::fs::nativePath(word)).entryList({QStringLiteral("edit*")}, QDir::Files),
               (QStringList{"edit15032024090000.docx", "edit15032024090000_2.docx"}));
     const auto cellules = [&](const QString& nom) {
@@ -152,11 +152,11 @@ TEST_F(ImpressionHisto, TheWordRouteFillsNineCellsARowAndKeepsTheTypeDocumentOpe
 // The history as the office suite prints it (the shipped type document): the days, the amounts, the
 // balances and the headings each whole on its line.
 TEST_F(ImpressionHisto, ThePrintedHistoryKeepsItsDaysAmountsAndHeadingsWhole) {
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     mainwindow::HistoBase& h = ouvre();
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     edition(h, vbYes);
-    const QString word = common::CheminProgramme + QStringLiteral("\\Word");
+    const QString word = common::EtatChemins.CheminProgramme + QStringLiteral("\\Word");
     const QStringList edits = QDir(platform::fs::nativePath(word)).entryList({QStringLiteral("edit*")}, QDir::Files);
     ASSERT_EQ(edits.size(), 1);
     QString pourquoi;
@@ -173,20 +173,20 @@ TEST_F(ImpressionHisto, ThePrintedHistoryKeepsItsDaysAmountsAndHeadingsWhole) {
 // A history document whose "Début" was lost in an edit: refused before the letterhead is placed, told
 // in the two boxes, nothing filed in the Word folder and nothing printed.
 TEST_F(ImpressionHisto, AHistoryDocumentThatLostItsLineBookmarkIsRefusedAndNothingIsFiledOrPrinted) {
-    common::PratWord = true;
-    ASSERT_TRUE(SavedDocx::removeBookmark(platform::fs::nativePath(platform::word::docxName(
-                                              common::CheminProgramme +
-                                              QStringLiteral("\\Documents\\ImprimeHistorique.doc"))),
-                                          QStringLiteral("Début")));
+    common::EtatPraticien.PratWord = true;
+    ASSERT_TRUE(SavedDocx::removeBookmark(
+        platform::fs::nativePath(platform::word::docxName(common::EtatChemins.CheminProgramme +
+                                                          QStringLiteral("\\Documents\\ImprimeHistorique.doc"))),
+        QStringLiteral("Début")));
     mainwindow::HistoBase& h = ouvre();
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     services.expectMsgBox(QStringLiteral("Voulez vous imprimer les montants ?"), vbYes);
     services.expectMsgBox(QStringLiteral("Une erreur s'est produite, fermez Word et enregistrez de nouveau!!!"));
     services.expectMsgBox(QStringLiteral("Le signet « Début » n'existe pas dans le document « ImprimeHistorique.docx »"));
     h.edition->click();
     EXPECT_TRUE(services.verify());
     EXPECT_TRUE(imprimes.isEmpty());
-    EXPECT_TRUE(QDir(platform::fs::nativePath(common::CheminProgramme + QStringLiteral("\\Word")))
+    EXPECT_TRUE(QDir(platform::fs::nativePath(common::EtatChemins.CheminProgramme + QStringLiteral("\\Word")))
                     .entryList({QStringLiteral("edit*")}, QDir::Files)
                     .isEmpty());
     EXPECT_EQ(screenMousePointer(), vbDefault);
@@ -197,7 +197,7 @@ TEST_F(ImpressionHisto, AHistoryDocumentThatLostItsLineBookmarkIsRefusedAndNothi
 TEST_F(ImpressionHisto, OnlyTheWordRouteStagesTheLineNumberAndTheSheetLetter) {
     const auto numerosEtLettres = [] {
         QStringList r;
-        Database db(common::CheminProgramme + QStringLiteral("\\Fichiers\\ImprimeHisto.mdb"));
+        Database db(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\ImprimeHisto.mdb"));
         db.forEachRow(QStringLiteral("select NumLigneHisto, retienlettress from ImprimeHisto"), {},
                       [&](const platform::db::Row& l) {
                           r << (l.value(0).isNull() ? QStringLiteral("-") : l.text(0)) + QLatin1Char('|') +
@@ -208,7 +208,7 @@ TEST_F(ImpressionHisto, OnlyTheWordRouteStagesTheLineNumberAndTheSheetLetter) {
     mainwindow::HistoBase& h = ouvre();
     edition(h, vbYes);
     EXPECT_EQ(numerosEtLettres(), QStringList(4, QStringLiteral("-|-")));
-    common::PratWord = true;
+    common::EtatPraticien.PratWord = true;
     edition(h, vbYes);
     const QStringList word = numerosEtLettres();
     ASSERT_EQ(word.size(), 4);

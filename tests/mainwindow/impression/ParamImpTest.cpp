@@ -32,7 +32,7 @@ protected:
                            "LignePL = 60, MargeHSS = 3, MargeBSS = 0, LignePSS = 0, MargeHPth = 6, MargeBPth = 0, "
                            "LignePPth = 0, tailleExpanse = 14, taillenormal = 12, tailleCondense = 8, "
                            "taillenormalFSS = 0, tailleCondenseFSS = 8"));
-        Database imp(common::CheminProgramme + QStringLiteral("\\Fichiers\\Impression.mdb"));
+        Database imp(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Impression.mdb"));
         imp.execute(
             QStringLiteral("update Imprime set NormCou = 3, CondCou = 1, ExpCou = -1, NormFss = 39, Condfss = 40"));
         QFile f(positions());
@@ -45,19 +45,19 @@ protected:
         Actions::TearDown();
     }
     static void poste(const QString& sql) {
-        Database db(common::CheminProgramme + QStringLiteral("\\Fichiers\\Param.MDB"));
+        Database db(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Param.MDB"));
         db.execute(sql);
     }
     static Variant cabinet(const char* colonne) {
-        Database db(common::CheminProgramme + QStringLiteral("\\Fichiers\\Param.MDB"));
+        Database db(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Param.MDB"));
         return db.scalar(QStringLiteral("select %1 from Cabinet").arg(QString::fromUtf8(colonne)));
     }
     static Variant imprime(const char* colonne) {
-        Database db(common::CheminProgramme + QStringLiteral("\\Fichiers\\Impression.mdb"));
+        Database db(common::EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\Impression.mdb"));
         return db.scalar(QStringLiteral("select %1 from Imprime").arg(QString::fromUtf8(colonne)));
     }
     static QString positions() {
-        return platform::fs::nativePath(common::CheminFichiers + QStringLiteral("\\PosFss.01"));
+        return platform::fs::nativePath(common::EtatChemins.CheminFichiers + QStringLiteral("\\PosFss.01"));
     }
     static QByteArray contenu(const QString& chemin) {
         QFile f(chemin);
@@ -101,11 +101,12 @@ TEST_F(ReglagesImpression, OpeningShowsTheStoredValuesAndTogetherWithAnnulerWrit
     EXPECT_EQ(cabinet("MargeHD").toLong(), 99);
     EXPECT_EQ(cabinet("MargeBD").toLong(), 2);
     EXPECT_EQ(imprime("NormCou").toLong(), 3) << "a cancelled font choice is not kept";
-    EXPECT_EQ(common::MargesImpression[0], 99);
-    EXPECT_FALSE(QFile::exists(platform::fs::nativePath(common::CheminFichiers + QStringLiteral("\\Filidate"))));
+    EXPECT_EQ(common::EtatFenetre.MargesImpression[0], 99);
+    EXPECT_FALSE(
+        QFile::exists(platform::fs::nativePath(common::EtatChemins.CheminFichiers + QStringLiteral("\\Filidate"))));
     EXPECT_EQ(contenu(positions()), QByteArray("\"120\"\r\n\"-40\"\r\n"));
     // A top margin of 0: the twelve margin and line boxes stay empty.
-    common::MargesImpression[0] = 0;
+    common::EtatFenetre.MargesImpression[0] = 0;
     parametres(h, [&](ParamImp& p) {
         EXPECT_TRUE(p.FMargeB->text().isEmpty());
         EXPECT_TRUE(p.FLignePFpth->text().isEmpty());
@@ -140,14 +141,14 @@ TEST_F(ReglagesImpression, OkChecksEveryNumberBoxThenWritesTheSeventeenFieldsThe
     EXPECT_EQ(cabinet("LignePD").toLong(), 12);
     EXPECT_EQ(cabinet("MargeBSS").toLong(), 0);
     EXPECT_EQ(cabinet("tailleCondense").toLong(), 8);
-    EXPECT_EQ(common::MargesImpression[0], 5);
-    EXPECT_EQ(common::MargesImpression[2], 12);
+    EXPECT_EQ(common::EtatFenetre.MargesImpression[0], 5);
+    EXPECT_EQ(common::EtatFenetre.MargesImpression[2], 12);
     EXPECT_EQ(imprime("NormCou").toLong(), 7);
     EXPECT_EQ(imprime("Condfss").toLong(), -1);
     EXPECT_EQ(contenu(positions()), QByteArray("\"\"\r\n\"15\"\r\n"));
     EXPECT_EQ(settings::LitLigneDate().value_or(QString()), QStringLiteral("3"));
     const QByteArray filidate =
-        contenu(platform::fs::nativePath(common::CheminFichiers + QStringLiteral("\\Filidate")));
+        contenu(platform::fs::nativePath(common::EtatChemins.CheminFichiers + QStringLiteral("\\Filidate")));
     ASSERT_EQ(filidate.size(), 128);
     EXPECT_EQ(filidate.left(5), QByteArray("\x08\x00\x01\x00"
                                            "3",

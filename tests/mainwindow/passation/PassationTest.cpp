@@ -10,8 +10,7 @@
 
 #include <QProcess>
 
-using common::CheminDonnees;
-using common::CheminProgramme;
+using common::EtatChemins;
 using mainwindow::HistoBase;
 using mainwindow::RemetPatientRenduAZero;
 
@@ -86,7 +85,7 @@ TEST_F(HandOver, AppointmentButtonWritesTheRowsThenStartsTheBookByItsPath) {
 TEST_F(HandOver, AppointmentButtonBringsTheRunningBookForwardInsteadOfStartingAnother) {
     HistoBase& h = ouvre();
     QProcess carnet;
-    carnet.start(testsupport::programme(PASSATION_CARNET_PRESENT), {CheminDonnees});
+    carnet.start(testsupport::programme(PASSATION_CARNET_PRESENT), {EtatChemins.CheminDonnees});
     ASSERT_TRUE(carnet.waitForReadyRead(20000)) << carnet.readAllStandardError().toStdString();
     ASSERT_EQ(carnet.readLine().trimmed(), "pret");
     h.PratEnCours->setText(QStringLiteral("03"));
@@ -243,7 +242,7 @@ TEST_F(HandBack, AHandBackUnderAQuestionWaitsForTheAnswer) {
 TEST(HandBackRow, ResetKeepsANumberWrittenMeanwhile) {
     testsupport::TempRoot root;
     testsupport::CreePratique(schema::PracticeSetup{});
-    CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
     rendPatient(12);
     const QString lu = mainwindow::LitPatientRendu();
     EXPECT_EQ(lu, "12");

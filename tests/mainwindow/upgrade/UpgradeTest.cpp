@@ -28,11 +28,8 @@
 #include <memory>
 #include <random>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
-using common::TypeCabinetEnCours;
-using common::TypeCabinetModifie;
+using common::EtatChemins;
+using common::EtatTypeCabinet;
 using mainwindow::ElargitColonnesTexte;
 using mainwindow::MajStructureBases;
 using mainwindow::MiseEnPageTypeCabinet;
@@ -92,9 +89,9 @@ protected:
     testsupport::TestServices services;
 
     static void setGlobals() {
-        CheminProgramme = folders().program;
-        CheminDonnees = folders().dataRoot;
-        CheminFichiers = CheminDonnees + QStringLiteral("\\Fichiers");
+        EtatChemins.CheminProgramme = folders().program;
+        EtatChemins.CheminDonnees = folders().dataRoot;
+        EtatChemins.CheminFichiers = EtatChemins.CheminDonnees + QStringLiteral("\\Fichiers");
     }
     // Puts a copy of a practice under the current root.
     static void practice(Shape shape, const testsupport::TempRoot& under) {
@@ -105,8 +102,8 @@ protected:
 
     void SetUp() override {
         setGlobals();
-        TypeCabinetEnCours.clear();
-        TypeCabinetModifie = true;
+        EtatTypeCabinet.TypeCabinetEnCours.clear();
+        EtatTypeCabinet.TypeCabinetModifie = true;
         MiseEnPageTypeCabinet = nullptr;
     }
     void TearDown() override {
@@ -114,8 +111,10 @@ protected:
         Database::releaseAll();
     }
 
-    static QString data(const QString& file) { return CheminFichiers + u'\\' + file; }
-    static QString program(const QString& file) { return CheminProgramme + QStringLiteral("\\Fichiers\\") + file; }
+    static QString data(const QString& file) { return EtatChemins.CheminFichiers + u'\\' + file; }
+    static QString program(const QString& file) {
+        return EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\") + file;
+    }
 
     // Every field (type, width, required) and every saved query text of every database of the
     // practice, in the program folder and in the data folder.
@@ -255,8 +254,8 @@ TEST_F(Upgrade, NewPracticeIsAlreadyInTheUpgradedShape) {
     practice(New);
     upgrade();
     EXPECT_EQ(newCatalogue, catalogue()) << differences(newCatalogue, catalogue());
-    EXPECT_EQ(TypeCabinetEnCours, "1");
-    EXPECT_FALSE(TypeCabinetModifie);
+    EXPECT_EQ(EtatTypeCabinet.TypeCabinetEnCours, "1");
+    EXPECT_FALSE(EtatTypeCabinet.TypeCabinetModifie);
 }
 
 TEST_F(Upgrade, OlderPracticeIsUpgradedAndASecondRunChangesNothing) {
@@ -267,7 +266,7 @@ TEST_F(Upgrade, OlderPracticeIsUpgradedAndASecondRunChangesNothing) {
     upgrade();
     const Catalogue upgraded = catalogue();
     EXPECT_EQ(fresh, upgraded) << differences(fresh, upgraded);
-    EXPECT_EQ(TypeCabinetEnCours, "1");
+    EXPECT_EQ(EtatTypeCabinet.TypeCabinetEnCours, "1");
     EXPECT_EQ(value(data("Param.mdb"), "select TypeCabinet from Cabinet").toText(), "1");
     // Rows already there read False in an added yes/no field.
     EXPECT_EQ(value(data("Actes.mdb"), "select AFaire from Actes1").toBool(), false);
@@ -327,15 +326,15 @@ TEST_F(Upgrade, PracticeTypeIsReadAndAnEmptyOneBecomesDentist) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.read);
         Database(data("Param.mdb")).execute("UPDATE Cabinet SET TypeCabinet = ?", {c.stored});
-        TypeCabinetEnCours.clear();
-        TypeCabinetModifie = true;
+        EtatTypeCabinet.TypeCabinetEnCours.clear();
+        EtatTypeCabinet.TypeCabinetModifie = true;
         QStringList laidOutFor;
         MiseEnPageTypeCabinet = [&] {
-            EXPECT_FALSE(TypeCabinetModifie);
-            laidOutFor << TypeCabinetEnCours;
+            EXPECT_FALSE(EtatTypeCabinet.TypeCabinetModifie);
+            laidOutFor << EtatTypeCabinet.TypeCabinetEnCours;
         };
         MajStructureBases();
-        EXPECT_EQ(TypeCabinetEnCours, c.read);
+        EXPECT_EQ(EtatTypeCabinet.TypeCabinetEnCours, c.read);
         EXPECT_EQ(laidOutFor, QStringList({c.read}));
         EXPECT_EQ(value(data("Param.mdb"), "select TypeCabinet from Cabinet").toText(), c.read);
     }
@@ -346,13 +345,13 @@ TEST_F(Upgrade, OlderPracticeRowWithEmptySettingsGetsItsType) {
     practice(Older);
     Database(data("Param.mdb")).execute("UPDATE Cabinet SET ChoixSauve = Null, MargeHD = Null, comptid = Null");
     MajStructureBases();
-    EXPECT_EQ(TypeCabinetEnCours, "1");
+    EXPECT_EQ(EtatTypeCabinet.TypeCabinetEnCours, "1");
     EXPECT_EQ(value(data("Param.mdb"), "select TypeCabinet from Cabinet").toText(), "1");
     EXPECT_TRUE(value(data("Param.mdb"), "select ChoixSauve from Cabinet").isNull());
 }
 
 TEST(PracticeTypeLayout, PictureMenuAndLabelsByTypeAndScreen) {
-    CheminProgramme = "C:\\Molvex";
+    EtatChemins.CheminProgramme = "C:\\Molvex";
     const struct {
         const char* type;
         bool small;
@@ -431,12 +430,12 @@ TEST_F(Upgrade, APracticeTypeIsReadWhateverStageFailed) {
         }
         Database::releaseAll();
         makeReadOnly(data("Patient.mdb"));
-        TypeCabinetEnCours.clear();
+        EtatTypeCabinet.TypeCabinetEnCours.clear();
         QStringList laidOutFor;
-        MiseEnPageTypeCabinet = [&] { laidOutFor << TypeCabinetEnCours; };
+        MiseEnPageTypeCabinet = [&] { laidOutFor << EtatTypeCabinet.TypeCabinetEnCours; };
         services.expectMsgBox("Erreur ajout de champ dans la base Patient (Portable)");
         MajStructureBases();
-        EXPECT_EQ(TypeCabinetEnCours, QString::fromLatin1(c.read));
+        EXPECT_EQ(EtatTypeCabinet.TypeCabinetEnCours, QString::fromLatin1(c.read));
         EXPECT_EQ(laidOutFor, QStringList{QString::fromLatin1(c.read)});
         MiseEnPageTypeCabinet = nullptr;
         Database::releaseAll();
@@ -486,7 +485,7 @@ TEST_F(Upgrade, FailuresReachTheStartWithTheirNumbers) {
         {"table Comptes missing", [] { Database(data("ComptesBanques.mdb")).dropTable("Comptes"); }, MajStructureBases,
          DbError::ObjectNotFound, [] { return !hasField(data("Contacts.mdb"), "Contacts", "profession"); }},
         {"PreferencesKORSA.mdb missing", [&] { removeFile(data("PreferencesKORSA.mdb")); }, MajStructureBases,
-         DbError::FileNotFound, [] { return TypeCabinetEnCours == "1"; }},
+         DbError::FileNotFound, [] { return EtatTypeCabinet.TypeCabinetEnCours == "1"; }},
         {"Paramcouleurs.mdb missing", [&] { removeFile(data("Paramcouleurs.mdb")); }, MajStructureBases, 0,
          [] { return hasField(data("Acteseffectues.mdb"), "AffichageHisto", "AFaire"); }},
         {"Actes.mdb missing", [&] { removeFile(data("Actes.mdb")); }, MajStructureBases, 0,

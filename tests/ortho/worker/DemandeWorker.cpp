@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() != 4) return 3;
-    common::CheminFichiers = a[1];
+    common::EtatChemins.CheminFichiers = a[1];
     try {
         for (int i = 0; i < a[3].toInt(); ++i) {
             ortho::DemandeAEnregistrer d;

@@ -14,16 +14,17 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() != 3) return 2;
-    common::CheminProgramme = QStringLiteral("C:\\Molvex");
-    common::CheminDonnees = QStringLiteral("C:\\Molvex");
-    common::CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    common::EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    common::EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     try {
         const int tours = a.at(1).toInt();
         const long long premier = a.at(2).toLongLong();
         int faux = 0;
         for (int i = 0; i < tours; ++i) {
             {
-                platform::db::Database visu(common::CheminFichiers + QStringLiteral("\\ListingPatientsVisu.mdb"));
+                platform::db::Database visu(common::EtatChemins.CheminFichiers +
+                                            QStringLiteral("\\ListingPatientsVisu.mdb"));
                 visu.execute(QStringLiteral("insert into LesPatients (NumPatient, Nom) values (?, ?)"),
                              {premier + i, QStringLiteral("POSTE2 %1").arg(i)});
             }

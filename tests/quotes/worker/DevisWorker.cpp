@@ -25,9 +25,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 using quotes::InsereLigneDevis;
 
 namespace {
@@ -44,9 +42,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 4) return 2;
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
     const long long patient = a.at(1).toLongLong(), devis = a.at(2).toLongLong();
     quotes::SaisieLigneDevis s{QStringLiteral("HBLD"),
                                QStringLiteral("Autre poste"),
@@ -71,7 +69,7 @@ int main(int argc, char** argv) {
                 }
                 return 0;
             }
-            common::CheminImpression = QStringLiteral("C:\\Molvex\\Impression");
+            common::EtatChemins.CheminImpression = QStringLiteral("C:\\Molvex\\Impression");
             common::sessionModifiable().codePraticien = QStringLiteral("01");
             common::sessionModifiable().patient = common::PatientCourant{common::LitPatientLu(patient)};
             platform::word::WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {

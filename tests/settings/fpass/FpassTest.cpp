@@ -9,16 +9,16 @@
 #include "schema/Practice.h"
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
+#include "common/FenetrePrincipale.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-using common::CheminFichiers;
-using common::CheminProgramme;
 using common::EmpreinteMotDePasse;
-using common::MotPasseAccepte;
+using common::EtatChemins;
+using common::EtatFenetre;
 using common::VerifieMotDePasse;
 using settings::DemandeMotPasseLogiciel;
 using settings::Fpass;
@@ -72,9 +72,9 @@ protected:
         setServices(&services);
         setForms(&registre);
         testsupport::CreePratique({});
-        CheminProgramme = QStringLiteral("C:\\Molvex");
-        CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-        MotPasseAccepte = false;
+        EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+        EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+        EtatFenetre.MotPasseAccepte = false;
     }
     ~FpassWindow() override {
         services.verify();
@@ -82,17 +82,17 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setForms(nullptr);
         setServices(nullptr);
-        CheminProgramme.clear();
-        CheminFichiers.clear();
+        EtatChemins.CheminProgramme.clear();
+        EtatChemins.CheminFichiers.clear();
         Database::releaseAll();
     }
 
     void stocke(const Variant& pasGene) {
-        Database db(CheminFichiers + QStringLiteral("\\Param.MDB"));
+        Database db(EtatChemins.CheminFichiers + QStringLiteral("\\Param.MDB"));
         db.execute(QStringLiteral("UPDATE Cabinet SET PasGene = ?"), {pasGene});
     }
     Variant lu() {
-        Database db(CheminFichiers + QStringLiteral("\\Param.MDB"));
+        Database db(EtatChemins.CheminFichiers + QStringLiteral("\\Param.MDB"));
         return db.scalar(QStringLiteral("select PasGene from Cabinet"));
     }
 
@@ -123,11 +123,11 @@ TEST_F(FpassWindow, AcceptedAtTheKeystrokeThatCompletesIt) {
         auto& w = static_cast<Fpass&>(f);
         EXPECT_EQ(w.caption(), QStringLiteral("Mot de Passe"));
         tape(w.MotPassGene, QStringLiteral("incisiv"));
-        EXPECT_FALSE(MotPasseAccepte);
+        EXPECT_FALSE(EtatFenetre.MotPasseAccepte);
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.MotPassGene->text(), QStringLiteral("*******"));  // never the typed text
         tape(w.MotPassGene, QStringLiteral("e"));
-        EXPECT_TRUE(MotPasseAccepte);
+        EXPECT_TRUE(EtatFenetre.MotPasseAccepte);
         EXPECT_FALSE(w.isVisible());  // hidden, no Enter needed
     });
     EXPECT_TRUE(DemandeMotPasseLogiciel(lu()));
@@ -140,7 +140,7 @@ TEST_F(FpassWindow, BackspaceIsOneMoreKeySoOnlyCancelLeavesAndItEndsTheProgram) 
     services.expectModal(QStringLiteral("Fpass"), [&](Form& f) {
         auto& w = static_cast<Fpass&>(f);
         tape(w.MotPassGene, QStringLiteral("incx\bisive"));
-        EXPECT_FALSE(MotPasseAccepte);
+        EXPECT_FALSE(EtatFenetre.MotPasseAccepte);
         EXPECT_EQ(w.MotPassGene->text(), QStringLiteral("**********"));
         w.btn_annul_Click();
     });
@@ -160,7 +160,7 @@ TEST_F(FpassWindow, OldClearValueIsStillAcceptedAndLeftForTheNextSave) {
     services.expectModal(QStringLiteral("Fpass"),
                          [&](Form& f) { tape(static_cast<Fpass&>(f).MotPassGene, QStringLiteral("  CANINE")); });
     EXPECT_TRUE(DemandeMotPasseLogiciel(lu()));
-    EXPECT_TRUE(MotPasseAccepte);
+    EXPECT_TRUE(EtatFenetre.MotPasseAccepte);
 }
 
 TEST_F(FpassWindow, BlankPasswordAsksNothing) {
@@ -186,10 +186,10 @@ TEST_F(FpassWindow, TypingNeverWaitsForTheComparisonAndTheLatestTextWins) {
         // Every key came back before any digest was computed.
         EXPECT_EQ(w.MotPassGene->text(), QStringLiteral("********"));
         EXPECT_EQ(services.pendingBackgroundWork(), 1);  // one at a time; the latest text waits
-        EXPECT_FALSE(MotPasseAccepte);
+        EXPECT_FALSE(EtatFenetre.MotPasseAccepte);
         EXPECT_TRUE(w.isVisible());
         services.runBackgroundWork();  // "i", then "incisive"
-        EXPECT_TRUE(MotPasseAccepte);
+        EXPECT_TRUE(EtatFenetre.MotPasseAccepte);
         EXPECT_FALSE(w.isVisible());
     });
     EXPECT_TRUE(DemandeMotPasseLogiciel(lu()));
@@ -205,7 +205,7 @@ TEST_F(FpassWindow, AMatchOvertakenByAnotherKeyIsNotAccepted) {
         tape(w.MotPassGene, QStringLiteral("e"));  // its comparison starts...
         tape(w.MotPassGene, QStringLiteral("s"));  // ...and a key comes before it ends
         services.runBackgroundWork();
-        EXPECT_FALSE(MotPasseAccepte);
+        EXPECT_FALSE(EtatFenetre.MotPasseAccepte);
         EXPECT_TRUE(w.isVisible());
         w.btn_annul_Click();
     });

@@ -9,9 +9,9 @@
 #include "settings/ModifMotPasse.h"
 #include "settings/PARAMPR.h"
 #include "settings/ParametrageCabinet.h"
+#include "common/Globals.h"
 
-using common::TypeCabinetEnCours;
-using common::TypeCabinetModifie;
+using common::EtatTypeCabinet;
 using mainwindow::HistoBase;
 using settings::FparamNoPrat;
 using settings::ModifMotPasse;
@@ -50,9 +50,9 @@ TEST_F(MenusReglages, TheMenusOpenTheSettingsAndAChangedPracticeTypeLaysTheMainW
         c.btn_enreg_Click();
     });
     emit h->paramca->click();
-    EXPECT_EQ(TypeCabinetEnCours, QStringLiteral("2"));
+    EXPECT_EQ(EtatTypeCabinet.TypeCabinetEnCours, QStringLiteral("2"));
     reactive(*h);
-    EXPECT_FALSE(TypeCabinetModifie);
+    EXPECT_FALSE(EtatTypeCabinet.TypeCabinetModifie);
     EXPECT_TRUE(h->menuOrtho->visible());
     EXPECT_EQ(h->Tsoins->left(), 2040);
 

@@ -16,6 +16,8 @@
 #include "settings/TestCouleur1.h"
 #include "settings/VersionInstallee.h"
 #include "settings/preference.h"
+#include "common/Globals.h"
+#include "common/FenetrePrincipale.h"
 
 #include <QDir>
 
@@ -51,8 +53,8 @@ protected:
         ASSERT_EQ(settings::CreePraticien(QStringLiteral("02")), settings::CreationPraticien::Creee);
     }
     void TearDown() override {
-        common::AffichageGris = false;
-        common::AutreMontantPermis = false;
+        common::EtatFenetre.AffichageGris = false;
+        common::EtatModesLignes.AutreMontantPermis = false;
         DemarrageMolvex::TearDown();
     }
     int lignesEntete(int prat) {
@@ -167,8 +169,8 @@ TEST_F(Personnalisation, ThePreferencesOkSetsTheSpecificitiesMenuAndTheTwoFlagsF
     });
     emit h->pref->click();
     EXPECT_FALSE(h->Mspecificite->enabled());
-    EXPECT_TRUE(common::AutreMontantPermis);
-    EXPECT_TRUE(common::AffichageGris);
+    EXPECT_TRUE(common::EtatModesLignes.AutreMontantPermis);
+    EXPECT_TRUE(common::EtatFenetre.AffichageGris);
     for (int k = 1; k <= 23; ++k) {
         EXPECT_EQ(option(1, k), k == 2 || k == 13 || k == 20 || k == 22 ? 1 : 0) << k;
         EXPECT_EQ(option(2, k), k == 7 ? 1 : 0) << k;  // the other column is never written
@@ -188,7 +190,7 @@ TEST_F(Personnalisation, ThePreferencesOkSetsTheSpecificitiesMenuAndTheTwoFlagsF
     });
     emit h->pref->click();
     EXPECT_FALSE(h->Mspecificite->enabled());
-    EXPECT_TRUE(common::AutreMontantPermis);
+    EXPECT_TRUE(common::EtatModesLignes.AutreMontantPermis);
     EXPECT_EQ(option(1, 15), 0);
 }
 
@@ -348,8 +350,8 @@ TEST_F(Personnalisation, TheConverterConvertsAtEachKeyAndTheAboutBoxShowsTheInst
 
     // The workstation's version, even when the shared one is newer; an empty table shows none.
     execute(QStringLiteral("Version.MDB"), QStringLiteral("update Version set Version_logiciel = '99.9'"));
-    const QString programme = common::CheminProgramme;
-    common::CheminProgramme = QStringLiteral("C:\\Poste");
+    const QString programme = common::EtatChemins.CheminProgramme;
+    common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Poste");
     QDir().mkpath(platform::fs::nativePath(QStringLiteral("C:\\Poste\\Fichiers")));
     {
         Database db(QStringLiteral("C:\\Poste\\Fichiers\\Version.MDB"), Database::OpenMode::Create);
@@ -370,7 +372,7 @@ TEST_F(Personnalisation, TheConverterConvertsAtEachKeyAndTheAboutBoxShowsTheInst
         Database db(QStringLiteral("C:\\Poste\\Fichiers\\Version.MDB"));
         db.execute(QStringLiteral("delete from Version"));
     }
-    common::CheminProgramme = programme;
+    common::EtatChemins.CheminProgramme = programme;
 }
 
 }  // namespace

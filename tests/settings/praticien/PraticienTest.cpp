@@ -26,6 +26,7 @@
 #include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
 #include "tests/support/PracticeTest.h"
+#include "common/FenetrePrincipale.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -35,15 +36,10 @@
 using settings::preference;
 
 namespace Bases = common::Bases;
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
-using common::CheminXml;
+using common::EtatChemins;
+using common::EtatPraticien;
+using common::EtatTypeCabinet;
 using common::LitCodeWebFSE;
-using common::NbLignesHistoPrat;
-using common::PratWord;
-using common::TypeCabinetEnCours;
-using common::TypeCabinetModifie;
 using common::VerifieMotDePasse;
 using platform::db::DbError;
 using settings::CreationPraticien;
@@ -222,10 +218,10 @@ TEST_F(Editeur, TheInputLimitsUndoATooLongTextAndTheSaveKeepsEveryValueByItsRule
     e.LogicielCompta->setText(QStringLiteral("EBP"));
     e.txtCodeFSE->setText(QStringLiteral("S3cret-Accès"));
     e.cmbNumFact->setText(QStringLiteral("781234567"));
-    NbLignesHistoPrat = 20;
+    EtatPraticien.NbLignesHistoPrat = 20;
     e.btn_go_Click();
     EXPECT_FALSE(e.isLoaded());
-    EXPECT_EQ(NbLignesHistoPrat, 13);
+    EXPECT_EQ(EtatPraticien.NbLignesHistoPrat, 13);
 
     const QString prat = QStringLiteral("select %1 from Praticien where codeprat = '02'");
     EXPECT_EQ(valeur(Bases::Param(), prat.arg(QStringLiteral("ProduitAss"))), QStringLiteral("7060000"));
@@ -284,7 +280,7 @@ TEST_F(Editeur, AWorkstationWithoutThePractitionersRowGetsItAtTheSave) {
     poste.folders = {QStringLiteral("C:\\Poste"), QStringLiteral("C:\\Molvex")};
     poste.workstationOnly = true;
     testsupport::CreePratique(poste);
-    CheminProgramme = QStringLiteral("C:\\Poste");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Poste");
     ASSERT_EQ(
         compte(common::BasesPoste::Param(), QStringLiteral("select count(*) from Praticien where codeprat = '02'")), 0);
     PARAMPR& e = ouvre();
@@ -363,17 +359,18 @@ TEST_F(Editeur, ASaveThatCannotBeKeptLeavesTheFourStoresAsTheyWere) {
 
 TEST_F(Editeur, TheCardFillsTheIdentityAndAFailedReadingChangesNothing) {
     platform::claims::ClaimsContext ctx;
-    ctx.cheminDonnees = CheminDonnees;
-    ctx.cheminXml = CheminDonnees + QStringLiteral("\\Xml");
-    ctx.cheminFichiers = CheminFichiers;
+    ctx.cheminDonnees = EtatChemins.CheminDonnees;
+    ctx.cheminXml = EtatChemins.CheminDonnees + QStringLiteral("\\Xml");
+    ctx.cheminFichiers = EtatChemins.CheminFichiers;
     ctx.pratEnCours = [] { return QStringLiteral("02"); };
     platform::claims::setClaimsContext(ctx);
-    CheminXml = ctx.cheminXml;
+    EtatChemins.CheminXml = ctx.cheminXml;
     {
         Database db(Bases::Teletrans());
         db.execute(QStringLiteral("insert into Teletrans (codeprat, Lecteur) values ('02', 'L2')"));
     }
-    platform::claims::StandInClaimsService service(platform::claims::StandInClaimsService::folderFor(CheminDonnees));
+    platform::claims::StandInClaimsService service(
+        platform::claims::StandInClaimsService::folderFor(EtatChemins.CheminDonnees));
     platform::claims::PractitionerCard ps;
     ps.nom = QStringLiteral("MARTIN");
     ps.prenom = QStringLiteral("Claire");
@@ -435,11 +432,11 @@ TEST_F(Settings, ThePracticeWindowCreatesTheRowWithItsDefaultsAndHandsTheTypeOve
     w.chkPolynesie->setValue(1);
     w.PCVille->setText(QStringLiteral("Papeete"));
     capture(w, "ParametrageCabinet");
-    TypeCabinetEnCours = QStringLiteral("2");
+    EtatTypeCabinet.TypeCabinetEnCours = QStringLiteral("2");
     w.btn_enreg_Click();
     EXPECT_FALSE(w.isLoaded());
-    EXPECT_EQ(TypeCabinetEnCours, QStringLiteral("1"));
-    EXPECT_TRUE(TypeCabinetModifie);
+    EXPECT_EQ(EtatTypeCabinet.TypeCabinetEnCours, QStringLiteral("1"));
+    EXPECT_TRUE(EtatTypeCabinet.TypeCabinetModifie);
     EXPECT_EQ(
         valeur(Bases::Param(), QStringLiteral("select raisonsociale & '|' & adr1 & '|' & retienpatient & MargeHD & "
                                               "LignePD & MargeHPth & tailleExpanse & tailleCondenseFSS & "
@@ -451,15 +448,15 @@ TEST_F(Settings, ThePracticeWindowCreatesTheRowWithItsDefaultsAndHandsTheTypeOve
     EXPECT_EQ(x.chkPolynesie->value(), 1);
     x.TypeOrtho->setValue(1);
     x.btn_enreg_Click();
-    EXPECT_EQ(TypeCabinetEnCours, QStringLiteral("2"));
-    EXPECT_TRUE(TypeCabinetModifie);
+    EXPECT_EQ(EtatTypeCabinet.TypeCabinetEnCours, QStringLiteral("2"));
+    EXPECT_TRUE(EtatTypeCabinet.TypeCabinetModifie);
     form<ParametrageCabinet>().btn_enreg_Click();
-    EXPECT_FALSE(TypeCabinetModifie);
+    EXPECT_FALSE(EtatTypeCabinet.TypeCabinetModifie);
     ParametrageCabinet& y = form<ParametrageCabinet>();
     y.TypeOrtho->setValue(0);
-    TypeCabinetModifie = true;
+    EtatTypeCabinet.TypeCabinetModifie = true;
     y.btn_enreg_Click();
-    EXPECT_TRUE(TypeCabinetModifie);
+    EXPECT_TRUE(EtatTypeCabinet.TypeCabinetModifie);
     EXPECT_EQ(valeur(Bases::Param(), QStringLiteral("select TypeCabinet & Polynesie from Cabinet")),
               QStringLiteral("21"));
     EXPECT_EQ(compte(Bases::Param(), QStringLiteral("select count(*) from Cabinet")), 1);
@@ -625,12 +622,12 @@ TEST_F(Editeur, TheWordRouteTakesEffectAtOnceForTheCurrentPractitionerAlone) {
     for (const char* courant : {"02", "01"}) {
         SCOPED_TRACE(courant);
         common::sessionModifiable().codePraticien = QString::fromLatin1(courant);
-        PratWord = false;
+        EtatPraticien.PratWord = false;
         PARAMPR& e = ouvre();
         e.chcWord->setValue(1);
         e.btn_go_Click();
         ASSERT_FALSE(e.isLoaded());
-        EXPECT_EQ(PratWord, QLatin1String(courant) == QLatin1String("02"));
+        EXPECT_EQ(EtatPraticien.PratWord, QLatin1String(courant) == QLatin1String("02"));
     }
 }
 

@@ -34,9 +34,9 @@ int main(int argc, char** argv) {
     platform::print::printer().setSink(&sink);
     Principale principale;
     common::FenetrePrincipale = &principale;
-    common::CheminProgramme = QStringLiteral("C:\\Poste2");
-    common::CheminDonnees = args[1];
-    common::CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
+    common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Poste2");
+    common::EtatChemins.CheminDonnees = args[1];
+    common::EtatChemins.CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
     common::sessionModifiable().patient = common::PatientCourant{common::LitPatientLu(args[2].toLongLong())};
     common::sessionModifiable().codePraticien = QStringLiteral("02");
     acts::NoteHonoraires note;

@@ -14,9 +14,7 @@
 #include <QLocale>
 #include <cstdio>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -29,9 +27,9 @@ int main(int argc, char** argv) {
     platform::ui::ScriptedServices services;
     services.setNow(QDateTime(QDate(2024, 3, 15), QTime(11, 0)));
     platform::ui::setServices(&services);
-    CheminProgramme = QStringLiteral("C:\\Poste2");
-    CheminDonnees = args[1];
-    CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Poste2");
+    EtatChemins.CheminDonnees = args[1];
+    EtatChemins.CheminFichiers = args[1] + QStringLiteral("\\Fichiers");
     if (args[2] == QLatin1String("compte")) {
         int creees = 0;
         try {

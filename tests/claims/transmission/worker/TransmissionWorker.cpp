@@ -12,10 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
-using common::CheminXml;
+using common::EtatChemins;
 
 namespace {
 
@@ -36,10 +33,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 4) return 2;
-    CheminProgramme = QStringLiteral("C:\\Molvex");
-    CheminDonnees = QStringLiteral("C:\\Molvex");
-    CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
-    CheminXml = QStringLiteral("C:\\Molvex\\Xml");
+    EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminDonnees = QStringLiteral("C:\\Molvex");
+    EtatChemins.CheminFichiers = QStringLiteral("C:\\Molvex\\Fichiers");
+    EtatChemins.CheminXml = QStringLiteral("C:\\Molvex\\Xml");
     bool echec = false;
     platform::ui::ScriptedServices services;
     services.setFailureHandler([&](const QString& m) {
@@ -49,9 +46,9 @@ int main(int argc, char** argv) {
     services.setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
     platform::ui::setServices(&services);
     platform::claims::ClaimsContext ctx;
-    ctx.cheminDonnees = CheminDonnees;
-    ctx.cheminXml = CheminXml;
-    ctx.cheminFichiers = CheminFichiers;
+    ctx.cheminDonnees = EtatChemins.CheminDonnees;
+    ctx.cheminXml = EtatChemins.CheminXml;
+    ctx.cheminFichiers = EtatChemins.CheminFichiers;
     ctx.pratEnCours = [] { return QStringLiteral("01"); };
     platform::claims::setClaimsContext(ctx);
     ReponseFixe bibliotheque;

@@ -10,15 +10,15 @@
 #include <QThread>
 #include <cstdio>
 
-using common::CheminFichiers;
+using common::EtatChemins;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() != 3) return 3;
-    CheminFichiers = a[1];
+    EtatChemins.CheminFichiers = a[1];
     try {
-        platform::db::Database dep(CheminFichiers + QStringLiteral("\\depOrtho.mdb"));
+        platform::db::Database dep(EtatChemins.CheminFichiers + QStringLiteral("\\depOrtho.mdb"));
         for (int i = 0; i < a[2].toInt(); ++i) {
             dep.inWriteTransaction([&] {
                 const platform::Variant max =

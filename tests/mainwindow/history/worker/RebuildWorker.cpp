@@ -17,9 +17,7 @@
 #include <QThread>
 #include <cstdio>
 
-using common::CheminDonnees;
-using common::CheminFichiers;
-using common::CheminProgramme;
+using common::EtatChemins;
 
 namespace {
 
@@ -57,9 +55,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: programme donnees patient lignes tours\n");
         return 2;
     }
-    CheminProgramme = args[1];
-    CheminDonnees = args[2];
-    CheminFichiers = args[2] + QStringLiteral("\\Fichiers");
+    EtatChemins.CheminProgramme = args[1];
+    EtatChemins.CheminDonnees = args[2];
+    EtatChemins.CheminFichiers = args[2] + QStringLiteral("\\Fichiers");
     const long long patient = args[3].toLongLong();
     const size_t attendues = args[4].toULongLong();
     const int tours = args[5].toInt();
