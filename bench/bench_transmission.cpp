@@ -6,7 +6,7 @@
 #include "bench/Banc.h"
 #include "bench/Mesures.h"
 #include "bench/PratiqueBanc.h"
-#include "claims/historique/EtatsFSE.h"
+#include "claims/transmission/MajEtatFSE.h"
 #include "common/Bases.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
@@ -130,10 +130,9 @@ void BM_StateReplyWith200Postings(benchmark::State& state) {
         state.PauseTiming();
         fse.execute(QStringLiteral("update histo set ReglementCMU = '' where ReglementCMU = 'oui'"));
         state.ResumeTiming();
-        long long code = 0;
-        if (!claims::MajEtat_FSE("20240215", "20240315", "10001234567", "WEB01", code))
-            state.SkipWithError("state update failed");
-        g_postees = claims::DernierBilanEtats().reglements;
+        const claims::ResultatEtatsFSE r = claims::MajEtat_FSE("20240215", "20240315", "10001234567", "WEB01");
+        if (!r.complet) state.SkipWithError("state update failed");
+        g_postees = r.bilan.reglements;
     }
     if (g_postees != kPostees) state.SkipWithError("not every payment posted");
 }

@@ -1,7 +1,7 @@
 #include "acts/reglements/LGREG.h"
 
 #include "acts/reglements/Comptes.h"
-#include "acts/catalogue/FFamille.h"
+#include "acts/reglements/FFamille.h"
 #include "acts/reglements/OpeCpte.h"
 #include "common/textes/BoiteMontant.h"
 #include "common/textes/Calculatrice.h"

@@ -1,7 +1,7 @@
 #include "claims/creation/CreationFSE.h"
 
 #include "claims/creation/EnregistrementFSE.h"
-#include "claims/feuilles/FeuilleSoins.h"
+#include "claims/socle/ValidationActes.h"
 #include "common/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/FenetrePrincipale.h"

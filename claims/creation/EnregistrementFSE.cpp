@@ -1,6 +1,6 @@
 #include "claims/creation/EnregistrementFSE.h"
 
-#include "claims/feuilles/FeuilleSoins.h"
+#include "claims/socle/MontantsFeuille.h"
 #include "common/Bases.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"

@@ -7,7 +7,7 @@
 #include "common/Globals.h"
 #include "common/Preferences.h"
 #include "platform/ui/Services.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 
 using namespace platform::ui;
 namespace claims {

@@ -6,7 +6,7 @@
 #include "claims/feuilles/ImpressionEntente.h"
 #include "claims/feuilles/ImpressionPosition.h"
 #include "claims/feuilles/MontantsEnLettres.h"
-#include "claims/creation/ValidationFeuille.h"
+#include "claims/feuilles/ValidationFeuille.h"
 #include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
@@ -17,7 +17,7 @@
 #include "platform/core/Variant.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 
 #include <QDate>
 

@@ -1,5 +1,7 @@
 #include "claims/feuilles/EntenteExecutee.h"
 
+#include "claims/socle/Etat.h"
+
 #include "common/Bases.h"
 #include "common/LettresCles.h"
 #include "common/textes/Dates.h"
@@ -10,6 +12,7 @@
 #include "platform/db/Recordset.h"
 
 namespace claims {
+
 
 namespace Bases = common::Bases;
 using common::ArrondiDemiPair;

@@ -5,7 +5,7 @@
 //
 // The Calcule... functions are pure. The Lit... functions read and raise DbError when a file cannot
 // be read. Values are always bound: a letter or a code holding an apostrophe is a plain value. The
-// validation of the sheet is the care sheet's own (EnregistreValidationFeuille, claims/feuilles/FeuilleSoins.h).
+// validation of the sheet is the care sheet's own (EnregistreValidationFeuille, claims/socle/ValidationActes.h).
 #include "claims/feuilles/FeuilleSoins.h"
 
 #include <QString>

@@ -5,14 +5,14 @@
 #include "claims/feuilles/ImpressionEntente.h"
 #include "claims/feuilles/ImpressionPosition.h"
 #include "claims/feuilles/MiseEnPageFormulaires.h"
-#include "claims/historique/FrecT.h"
+#include "claims/feuilles/FrecT.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/ui/Services.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 
 using namespace platform::ui;
 
@@ -320,22 +320,22 @@ void FentN::cmdImprimer_Click() {
     LitNombreCopies();
     // One print job per copy; a copy that cannot be printed has said why and stops the others.
     int imprimees = 0;
+    TextesProthesesEntente textes;
     while (EtatDesFeuillesSoins.Impression.NombreCopies > 0) {
-        if (!ImprimeEntentePrealable(DemandeAImprimer())) {
+        const auto imprimee = ImprimeEntentePrealable(DemandeAImprimer());
+        if (!imprimee) {
             EtatDesFeuillesSoins.Impression.NombreCopies = 0;
             break;
         }
+        textes = *imprimee;
         ++imprimees;
         --EtatDesFeuillesSoins.Impression.NombreCopies;
     }
     CommentaireEntente c;
     c.NbrDemande = NbrDemande->text();
     c.CotTotal = CotTotal->text();
-    QString* textes[] = {&DentsPRH, &DentsPRB, &DentsCOI, &DentsTEN, &ArcadesPBM, &DentsCPouDM};
-    for (std::size_t i = 0; i < 6; ++i) {
-        c.textes[i] = *textes[i];
-        textes[i]->clear();
-    }
+    c.textes = {textes.DentsPRH, textes.DentsPRB, textes.DentsCOI, textes.DentsTEN, textes.ArcadesPBM,
+                textes.DentsCPouDM};
     c.coeff = {Coeff1->text(), Coeff2->text(), Coeff5->text(), Coeff6->text(), Coeff3->text(), Coeff4->text()};
     c.Nature = Nature->text();
     c.Siege = Siege->text();

@@ -1,5 +1,7 @@
 #include "claims/feuilles/FeuilleSoins.h"
 
+#include "claims/socle/Etat.h"
+
 #include "common/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/FenetrePrincipale.h"
@@ -34,7 +36,6 @@ using platform::db::Recordset;
 using platform::db::UnitOfWork;
 
 namespace {
-
 
 // The number a text begins with, as the family is read: blanks skipped, a sign, digits and at most
 // one period; no number reads 0.
@@ -83,14 +84,6 @@ short ClasseColonneFamille(const Variant& famille) {
     return 0;
 }
 
-QString CalculeProchaineLettre(const Variant& lettreSS) {
-    const QString s = common::TexteValeur(lettreSS);
-    if (lettreSS.isNull() || common::trimSpaces(s).isEmpty()) return QStringLiteral("A");
-    const ushort c = s.at(0).unicode();
-    if (c < 65 || c >= 90) return QStringLiteral("A");
-    return QString(QChar(c + 1));
-}
-
 QString CalculeDesignation(const QString& codeSecu, const QString& coefficient) {
     QString d = completeTrois(codeSecu) + completeTrois(coefficient);
     if (common::trimSpaces(codeSecu) == QLatin1String("SPR")) {
@@ -135,14 +128,6 @@ QString CalculeResumeLettresCles(const TableLettresCles& t) {
         r += QLatin1Char(' ') + lettre + common::TexteValeur(t[i][1]);
     }
     return r;
-}
-
-QString FormateMontantFeuille(Currency montant) {
-    const long long brut = montant.raw();
-    const long long centimes = (brut >= 0 ? brut + 50 : brut - 50) / 100;
-    const long long a = centimes < 0 ? -centimes : centimes;
-    return (centimes < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + QLocale().decimalPoint() +
-           QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString MontantPourLettres(double montant) { return common::FormateMontant(Currency::fromDouble(montant), 9, 2); }
@@ -348,47 +333,6 @@ bool EcritDerniereLettreCle(const QString& pratEnCours, const QString& texte) {
     r[0] = char(t.size());
     r.replace(2, t.size(), t);
     return f.write(r) == r.size();
-}
-
-ValidationFeuille EnregistreValidationFeuille(long long patient, const std::vector<long long>& actes) {
-    UnitOfWork u({Bases::Patient(), Bases::Actes(), BasesPoste::ActesEffectues()});
-    ValidationFeuille v = ValideActesDansUnite(u, patient, actes);
-    if (!v.patientAbsent) u.commit();
-    return v;  // without a patient the unit is rolled back: nothing written
-}
-
-ValidationFeuille ValideActesDansUnite(UnitOfWork& u, long long patient, const std::vector<long long>& actes) {
-    static const Database::TwinEdit edition{QStringLiteral("Requetetransferrequeteactes1"), QStringLiteral("Actes1"),
-                                            QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
-    ValidationFeuille v;
-    Database& patients = u.base(Bases::Patient());
-    Recordset pat =
-        patients.openRecordset(QStringLiteral("select LettreSS from TabPat where Cptid = ?"), {Variant(patient)});
-    if (!pat.hasCurrentRow()) {
-        v.patientAbsent = true;
-        return v;
-    }
-    v.lettre = CalculeProchaineLettre(pat.field(0));
-    pat.close();
-    patients.execute(QStringLiteral("update TabPat set LettreSS = ? where Cptid = ?"), {v.lettre, Variant(patient)});
-    Database& base = u.base(Bases::Actes());
-    Database& histo = u.base(BasesPoste::ActesEffectues());
-    for (long long n : actes) {
-        const Variant proprietaire =
-            base.scalar(QStringLiteral("select NumPatient from Actes where NumActe = ?"), {Variant(n)});
-        if (common::LitNumeroPatient(proprietaire) != patient ||
-            !base.editThroughTwin(n, edition, [&](Recordset& rs) {
-                rs.setField(QStringLiteral("Validé"), true);
-                rs.setField(QStringLiteral("retienlettress"), v.lettre);
-            })) {
-            v.actesAbsents.push_back(n);
-            continue;
-        }
-        histo.execute(QStringLiteral("update AffichageHisto set Validé = ?, retienlettress = ? where "
-                                     "NumLigneHisto = ? and typeligne = '1'"),
-                      {Variant(true), Variant(v.lettre), Variant(QString::number(n))});
-    }
-    return v;
 }
 
 }  // namespace claims

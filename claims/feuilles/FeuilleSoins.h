@@ -5,9 +5,11 @@
 // sheet.
 //
 // The Calcule... functions are pure. The Lit... functions read and raise DbError when a file cannot
-// be read. EnregistreValidationFeuille writes the patient's letter and every stamp in one unit of
-// work over Patient.mdb, Actes.mdb and the workstation's ActesEffectues.mdb: all or nothing; two
-// workstations validating a sheet of one patient wait for each other and draw different letters.
+// be read. The validation that letters a sheet is the claims' own (claims/socle/ValidationActes.h),
+// shared with the electronic claims.
+#include "claims/socle/Etat.h"
+#include "claims/socle/MontantsFeuille.h"
+#include "claims/socle/ValidationActes.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 
@@ -23,20 +25,15 @@ class UnitOfWork;
 
 namespace claims {
 
-// ---- The care sheets' program-wide values are members of EtatDesFeuillesSoins (claims/Etat.h) ----
-// A key-letter table: rows 0 to 20, column 0 a key letter (empty text: a free row), column 1 the
-// total of its coefficients. The collections, the line toggle and the window's activation fill the
-// sheet's; rows 1 to 19 of the executed-agreement sheet's are used.
-using TableLettresCles = std::array<std::array<platform::Variant, 2>, 21>;
+// ---- The care sheets' program-wide values are members of EtatDesFeuillesSoins (claims/socle/Etat.h) ----
+// A key-letter table (TableLettresCles, claims/socle/Etat.h): the collections, the line toggle and the
+// window's activation fill the sheet's; rows 1 to 19 of the executed-agreement sheet's are used.
 
 // ---- Rules ----
 // The column class of an act family: 0 to 15 give 1, 16 gives 4, 17 gives 3, 18 gives 5, 19 gives 2,
 // anything else 0. The value is read as the number its text begins with (blanks skipped, an optional
 // sign, digits and at most one period; no number reads 0). A Null family gives 0.
 short ClasseColonneFamille(const platform::Variant& famille);
-// The letter of the next sheet after the patient's last one (LettreSS): "A" when Null or blank, when
-// its first character is no capital "A" to "Z", and after "Z"; otherwise the following letter.
-QString CalculeProchaineLettre(const platform::Variant& lettreSS);
 // The designation of a line: the key letter and the coefficient, each padded with blanks to three
 // characters, followed by " (Inlay Core à Clavette)" for SPR 67 and " (Inlay Core)" for SPR 57.
 QString CalculeDesignation(const QString& codeSecu, const QString& coefficient);
@@ -48,8 +45,6 @@ void VideTotauxLettresCles(TableLettresCles& t, bool totalZero = false);
 void AjouteTotalLettreCle(TableLettresCles& t, const QString& codeSecu, const platform::Variant& coefficient);
 // " SC17 D3": for each row up to the first free one, a blank, the letter and its total.
 QString CalculeResumeLettresCles(const TableLettresCles& t);
-// An amount as "#0.00" with the workstation's decimal separator.
-QString FormateMontantFeuille(platform::Currency montant);
 // The amount as FormateMontant writes it (width 9, 2 decimals), for the words.
 QString MontantPourLettres(double montant);
 
@@ -121,20 +116,5 @@ QString LitDerniereLettreCle(const QString& pratEnCours);
 // was written.
 bool EcritDerniereLettreCle(const QString& pratEnCours, const QString& texte);
 
-// ---- Validation ----
-struct ValidationFeuille {
-    bool patientAbsent = false;           // no TabPat row: nothing written
-    QString lettre;                       // the letter drawn and stamped
-    std::vector<long long> actesAbsents;  // lines skipped: the act is gone or is another patient's
-};
-// Draws the patient's next letter, writes it into LettreSS and stamps Validé and retienlettress of
-// each act (Actes through its edit twin, and its AffichageHisto row of typeligne 1), in one unit.
-// An act that no longer exists, or that belongs to another patient, is skipped and listed. Raises
-// DbError (nothing written) on a failure, 3260 when another workstation keeps a file busy.
-ValidationFeuille EnregistreValidationFeuille(long long patient, const std::vector<long long>& actes);
-// The same inside the caller's unit, which must hold Patient.mdb, Actes.mdb and the workstation's
-// ActesEffectues.mdb; nothing is written when there is no patient row. The caller commits.
-ValidationFeuille ValideActesDansUnite(platform::db::UnitOfWork& u, long long patient,
-                                       const std::vector<long long>& actes);
 
 }  // namespace claims

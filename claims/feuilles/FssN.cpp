@@ -4,11 +4,11 @@
 #include "claims/feuilles/EntExeN.h"
 #include "claims/feuilles/FentN.h"
 #include "claims/feuilles/FeuilleSoins.h"
-#include "claims/historique/FrecT.h"
+#include "claims/feuilles/FrecT.h"
 #include "claims/feuilles/ImpressionFeuilleSoins.h"
 #include "claims/feuilles/ImpressionPosition.h"
 #include "claims/feuilles/MontantsEnLettres.h"
-#include "claims/creation/ValidationFeuille.h"
+#include "claims/feuilles/ValidationFeuille.h"
 #include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
@@ -18,7 +18,7 @@
 #include "platform/core/Variant.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 
 using namespace platform::ui;
 namespace claims {

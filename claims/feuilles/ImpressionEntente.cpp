@@ -13,7 +13,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Services.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -124,11 +124,12 @@ ReglagesImpressionEntente LitReglagesImpressionEntente(const QString& prat) {
     return r;
 }
 
-bool ImprimeEntentePrealable(const EntentePrealableImprimee& f) {
+std::optional<TextesProthesesEntente> ImprimeEntentePrealable(const EntentePrealableImprimee& f) {
     return ImprimeEntentePrealable(f, LitReglagesImpressionEntente(f.praticien));
 }
 
-bool ImprimeEntentePrealable(const EntentePrealableImprimee& f, const ReglagesImpressionEntente& r) {
+std::optional<TextesProthesesEntente> ImprimeEntentePrealable(const EntentePrealableImprimee& f,
+                                                              const ReglagesImpressionEntente& r) {
     EtatDesFeuillesSoins.Impression.HauteurLigne = 240;
     EtatDesFeuillesSoins.Impression.LargeurColonne = 144;
     EtatDesFeuillesSoins.Impression.DecalageVertical = 0;
@@ -149,8 +150,9 @@ bool ImprimeEntentePrealable(const EntentePrealableImprimee& f, const ReglagesIm
     const int derniere = 58 + int(std::ceil(std::max(0.0, decalageLigneDate)));
     if (!FormeSurLaPage(QStringLiteral("de la demande d'entente préalable"), EtatFenetre.MargesImpression[MargeHPth], d,
                         premiere, derniere, 100))
-        return false;
+        return std::nullopt;
 
+    TextesProthesesEntente textes;
     EtatDesFeuillesSoins.Impression.LigneCourante = 9;
     ImprimeEnPosition(9, 2, common::trimSpaces(f.NbrDemande), d);
     coche(12, 53, f.XR, d);
@@ -184,29 +186,28 @@ bool ImprimeEntentePrealable(const EntentePrealableImprimee& f, const ReglagesIm
     coche(39, 70, f.ArcadeComp, d);
     coche(41, 21, f.X1, d);
     champ(41, 25, f.Dent1, d);
-    DentsPRH = common::trimSpaces(f.Dent1);
+    textes.DentsPRH = common::trimSpaces(f.Dent1);
     champ(41, 67, f.Coeff1, d);
     coche(42, 21, f.X2, d);
     champ(42, 25, f.Dent2, d);
-    DentsPRB = common::trimSpaces(f.Dent2);
+    textes.DentsPRB = common::trimSpaces(f.Dent2);
     champ(42, 67, f.Coeff2, d);
-    ArcadesPBM.clear();
     coche(43, 41, f.XHaut, d);
-    if (f.XHaut) ArcadesPBM += QStringLiteral("Haut");
+    if (f.XHaut) textes.ArcadesPBM += QStringLiteral("Haut");
     coche(43, 51, f.XBas, d);
-    if (f.XBas) ArcadesPBM += QStringLiteral("Bas");
+    if (f.XBas) textes.ArcadesPBM += QStringLiteral("Bas");
     champ(43, 67, f.Coeff3, d);
     coche(44, 21, f.X4, d);
     champ(44, 34, f.Dent4, d);
-    DentsCPouDM = common::trimSpaces(f.Dent4);
+    textes.DentsCPouDM = common::trimSpaces(f.Dent4);
     champ(44, 67, f.Coeff4, d);
     coche(45, 21, f.X5, d);
     champ(45, 34, f.Dent5, d);
-    DentsCOI = common::trimSpaces(f.Dent5);
+    textes.DentsCOI = common::trimSpaces(f.Dent5);
     champ(45, 67, f.Coeff5, d);
     coche(46, 21, f.X6, d);
     champ(46, 34, f.Dent6, d);
-    DentsTEN = common::trimSpaces(f.Dent6);
+    textes.DentsTEN = common::trimSpaces(f.Dent6);
     champ(46, 67, f.Coeff6, d);
     champ(47, 15, f.Motif1[0], d);
     champ(48, 15, f.Motif1[1], d);
@@ -234,7 +235,8 @@ bool ImprimeEntentePrealable(const EntentePrealableImprimee& f, const ReglagesIm
         ImprimeEnPosition(int(std::nearbyint(EtatDesFeuillesSoins.Impression.LigneCourante + *decalageDate)), 58,
                           services().now().toString(QStringLiteral("dd/MM/yyyy")), d);
     }
-    return TermineCopie();
+    if (!TermineCopie()) return std::nullopt;
+    return textes;
 }
 
 bool ImprimeEntenteExecutee(const EntenteExecuteeImprimee& f) {

@@ -15,10 +15,12 @@
 namespace claims {
 
 // ---- The prior-agreement request (FentN) ----
-// Texts of the prosthesis lines recorded by every print of the request, for its history comment:
-// the teeth of Dent1, Dent2, Dent4, Dent5 and Dent6 trimmed, and "Haut", "Bas" or "HautBas" as the
-// PBM supplement's arch boxes are ticked (members of EtatDesFeuillesSoins, claims/Etat.h).
-extern QString &DentsPRH, &DentsPRB, &ArcadesPBM, &DentsCPouDM, &DentsCOI, &DentsTEN;
+// The texts of the prosthesis lines a print of the request hands back for its history comment: the
+// teeth of Dent1, Dent2, Dent4, Dent5 and Dent6 trimmed, and "Haut", "Bas" or "HautBas" as the PBM
+// supplement's arch boxes are ticked.
+struct TextesProthesesEntente {
+    QString DentsPRH, DentsPRB, ArcadesPBM, DentsCPouDM, DentsCOI, DentsTEN;
+};
 
 // The request's adjustment in twips: the second item of the practitioner's position file, read by its
 // leading number (no digits: 0) and rounded; 0 when the file is missing, held or has one item only.
@@ -49,10 +51,12 @@ struct ReglagesImpressionEntente {
 };
 ReglagesImpressionEntente LitReglagesImpressionEntente(const QString& pratEnCours);
 
-// One copy of the request's front page, with the settings given or read for its practitioner. Records
-// the prosthesis texts above. False when nothing was printed (off the page, or the printer failed).
-bool ImprimeEntentePrealable(const EntentePrealableImprimee& f, const ReglagesImpressionEntente& r);
-bool ImprimeEntentePrealable(const EntentePrealableImprimee& f);
+// One copy of the request's front page, with the settings given or read for its practitioner. Gives
+// the prosthesis texts above once printed; nothing when nothing was printed (off the page, or the
+// printer failed).
+std::optional<TextesProthesesEntente> ImprimeEntentePrealable(const EntentePrealableImprimee& f,
+                                                              const ReglagesImpressionEntente& r);
+std::optional<TextesProthesesEntente> ImprimeEntentePrealable(const EntentePrealableImprimee& f);
 
 // ---- The executed-agreement sheet (EntExeN) ----
 // One of the sheet's nine lines as it prints; a blank date is a free line, left out.

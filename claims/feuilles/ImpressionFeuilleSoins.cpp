@@ -16,7 +16,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Services.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 #include "common/EtatCommun.h"
 
 #include <cerrno>

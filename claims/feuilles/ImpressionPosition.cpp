@@ -1,14 +1,17 @@
 #include "claims/feuilles/ImpressionPosition.h"
 
+#include "claims/socle/Etat.h"
+
 #include "platform/print/Printer.h"
 #include "platform/ui/Services.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 
 #include <limits>
 
 namespace claims {
 
 using platform::print::printer;
+
 
 bool ImprimeEnPosition(int ligne, int colonne, const QString& texte, int decalagePage) {
     const qint64 x = qint64(colonne) * EtatDesFeuillesSoins.Impression.LargeurColonne;

@@ -4,21 +4,15 @@
 // printer (platform::print::printer()). The print state below is program-wide and serves one form at
 // a time; positions are computed in 32 bits, so no field is dropped for a large offset: a form
 // printer checks its offset against the page before it prints anything.
+#include "claims/socle/Etat.h"
+
 #include <QString>
 
 namespace claims {
 
-struct EtatImpressionPosition {
-    int LargeurColonne = 0;    // twips, one grid column
-    int HauteurLigne = 0;      // twips, one grid row
-    int DecalageVertical = 0;  // twips added to every position (0 between prints)
-    int LigneCourante = 0;     // the current row of the form being printed
-    int PositionLecture = 0;   // characters of the current text handed out by ExtraitLigneSuivante
-    int NombreCopies = 0;      // copies asked for (LitNombreCopies)
-};
-// The printing's state (Impression) and the copies held by the (never shown) print dialog
-// (CopiesDialogueImpression, 1 unless a caller changes it) are members of EtatDesFeuillesSoins
-// (claims/Etat.h).
+// The printing's state (Impression, an EtatImpressionPosition) and the copies held by the (never shown)
+// print dialog (CopiesDialogueImpression, 1 unless a caller changes it) are members of
+// EtatDesFeuillesSoins (claims/socle/Etat.h).
 
 // Prints the text at that row and column, lowered by `decalagePage` twips. False, printing nothing,
 // when the position leaves the 32-bit range.

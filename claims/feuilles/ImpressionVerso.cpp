@@ -6,7 +6,7 @@
 #include "common/FenetrePrincipale.h"
 #include "common/textes/Texte.h"
 #include "platform/print/Printer.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 
 namespace claims {
 

@@ -1,6 +1,6 @@
 #include "claims/historique/ListingFSE.h"
 
-#include "claims/creation/DocumentsFSE.h"
+#include "claims/socle/DocumentsFSE.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 #include "platform/ui/FlexGrid.h"

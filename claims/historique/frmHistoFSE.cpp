@@ -2,8 +2,8 @@
 
 #include "claims/historique/HistoriqueFSE.h"
 #include "claims/historique/ListingFSE.h"
-#include "claims/creation/RecuFSE.h"
-#include "claims/creation/SuppressionFSE.h"
+#include "claims/historique/RecuFSE.h"
+#include "claims/historique/SuppressionFSE.h"
 #include "claims/historique/frmDetailFSE.h"
 #include "common/textes/Dates.h"
 #include "common/ErreurBase.h"

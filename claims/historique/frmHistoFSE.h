@@ -4,7 +4,7 @@
 // group of states; a click marks or unmarks a row (yellow), the marked rows being the selection of
 // the claims listing; a double click shows the current row's claim in frmDetailFSE; cmd_supprimer
 // deletes the current row's claim while it is unsent; cmd_imprime prints the current row's claim's
-// receipt and btnImprime the listing of the marked claims (claims/creation/RecuFSE.h, claims/historique/ListingFSE.h).
+// receipt and btnImprime the listing of the marked claims (claims/historique/RecuFSE.h, claims/historique/ListingFSE.h).
 //
 // Opened from the main window (OuvreHistoriqueFSE with no patient): the name box and its label are
 // hidden and every patient's claims are listed. Opened from the patient record: the record's patient

@@ -1,6 +1,6 @@
 #include "claims/transmission/EnvoiFSE.h"
 
-#include "claims/transmission/TeletransPraticien.h"
+#include "claims/socle/TeletransPraticien.h"
 #include "common/Bases.h"
 #include "common/passerelles/LectureCartes.h"
 #include "platform/claims/ClaimsContext.h"

@@ -1,6 +1,6 @@
 #include "claims/transmission/Lots.h"
 
-#include "claims/transmission/TeletransPraticien.h"
+#include "claims/socle/TeletransPraticien.h"
 #include "common/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/passerelles/LectureCartes.h"

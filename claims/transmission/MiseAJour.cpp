@@ -1,6 +1,6 @@
 #include "claims/transmission/MiseAJour.h"
 
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 #include "common/Bases.h"
 #include "common/Globals.h"
 #include "common/VersionLogiciel.h"

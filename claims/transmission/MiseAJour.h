@@ -26,6 +26,8 @@
 // that trickles never holds the transmission's window. A transfer past its deadline is told (the
 // version file as a server that cannot be reached, the installer as a failed download) and nothing
 // is kept.
+#include "claims/socle/Etat.h"
+
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -34,11 +36,7 @@ namespace claims {
 
 void VerifieMiseAJour();
 
-// The overall deadlines of the two transfers, in seconds.
-struct DelaisMiseAJour {
-    int fichierVersion = 20;
-    int installeur = 300;
-};
+// The overall deadlines of the two transfers (DelaisMiseAJour, claims/socle/Etat.h).
 // Changes them until the program's reset (tests shorten them).
 void ChangeDelaisMiseAJour(const DelaisMiseAJour& d);
 

@@ -2,7 +2,7 @@
 
 #include "claims/transmission/EnvoiFSE.h"
 #include "claims/transmission/Lots.h"
-#include "claims/transmission/TeletransPraticien.h"
+#include "claims/socle/TeletransPraticien.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
 #include "platform/ui/Controls.h"

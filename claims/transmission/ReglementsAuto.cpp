@@ -1,6 +1,6 @@
 #include "claims/transmission/ReglementsAuto.h"
 
-#include "claims/creation/DocumentsFSE.h"
+#include "claims/socle/DocumentsFSE.h"
 #include "common/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/Globals.h"

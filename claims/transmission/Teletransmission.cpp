@@ -1,9 +1,9 @@
 #include "claims/transmission/Teletransmission.h"
 
+#include "claims/socle/TeletransPraticien.h"
 #include "claims/transmission/EnvoiFSE.h"
-#include "claims/historique/EtatsFSE.h"
+#include "claims/transmission/MajEtatFSE.h"
 #include "claims/transmission/MiseAJour.h"
-#include "claims/transmission/TeletransPraticien.h"
 #include "common/passerelles/LectureCartes.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsRequest.h"
@@ -68,7 +68,7 @@ void Teletransmission(bool ecran800) {
         return;
     }
     const PeriodeEtats periode = PeriodeDuMois(services().now().date());
-    MajEtat_FSE(periode.debut, periode.fin, t.nossordre.toText(), t.codeWebFSE.toText(), statut);
+    MajEtat_FSE(periode.debut, periode.fin, t.nossordre.toText(), t.codeWebFSE.toText());
     TraceTeletrans(QStringLiteral("VerifieMiseAJour"), QStringLiteral("recherche d'une mise à jour"));
     VerifieMiseAJour();
     const QString fin = retoursSeuls ? QStringLiteral("Récupération des retours effectuée avec succès !")

@@ -8,7 +8,7 @@
 #include "claims/feuilles/ImpressionPosition.h"
 #include "platform/print/Printer.h"
 #include "tests/support/Captures.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 
 namespace feuilletest {
 

@@ -18,7 +18,7 @@
 #include "tests/support/Captures.h"
 #include "tests/support/LectureSeule.h"
 #include "common/Globals.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 #include "common/FenetrePrincipale.h"
 
 #include <QDir>

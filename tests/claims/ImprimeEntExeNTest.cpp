@@ -4,7 +4,7 @@
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 
 using claims::Duplfentn;
 using claims::EntExeN;

@@ -1,12 +1,20 @@
 # Checks every #include of the program's sources against the layers:
 #   platform <- common, schema <- areas <- mainwindow <- apps
 # (a folder may include its own layer and those to its left), areas never include one another,
+# inside an area the subject folders never include one another but the area's floor (below),
 # common/ never reaches the forms layer (platform/ui/Form.h), and no window file reaches platform/db:
 # a window reads and writes through the Lit/Calcule/Enregistre functions beside it. A window file declares a window class (one that derives from a window) or
 # defines its members. The appointment book's dialogs never reach its main window: no file of
 # appointments/ but FrmEntree's own includes appointments/FrmEntree.h (a dialog gets the appointment
 # in hand, the configuration and the hand-over as arguments and hands back a result; the program's
 # start-up, in apps/, opens the window).
+#
+# An area's files lie in its own folder or in its subject folders (area/<subject>/..., a folder below a
+# subject being part of it). The subject folder named socle/ (FLOOR_FOLDER) is the area's floor: the
+# rules its subjects share. Any folder of the area may include the floor; a subject folder includes
+# its own files and the floor, never a sibling subject; the floor includes none of its area's other
+# files (neither a subject nor the area's own folder), so nothing runs back up from it. The check
+# prints the house it found: for each area with subject folders, which folders include which.
 #
 # Besides the includes, these uses are refused in the code itself:
 # - an area (or common/) reaching a control of the main window through FenetrePrincipale, or by its name
@@ -22,13 +30,16 @@
 #   it converts a value just read from a row (field(...).toLong(): a number as stored).
 #
 #   cmake -DROOT=<source folder> -P CheckIncludes.cmake
-# Prints each refused include as "file:line: reason" and fails when there is one.
+# Prints each refused include as "file:line: reason" and fails when there is one; otherwise prints the
+# house drawn from the includes.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
 endif()
 
 set(AREAS patient acts chart quotes claims prescriptions documents imaging ortho followup settings appointments contacts)
+# The name of an area's floor folder.
+set(FLOOR_FOLDER "socle")
 # Window files that still open databases themselves, each with the reason it is allowed for now
 # (none: every window reaches its data through the data functions beside it).
 set(WINDOW_DB_ALLOWED "")
@@ -79,6 +90,15 @@ function(layer_of path out_layer out_top)
   set(${out_top} "${top}" PARENT_SCOPE)
 endfunction()
 
+# The subject folder of a file of an area ("." for the area's own folder).
+function(subject_of path out_subject)
+  if(path MATCHES "^[^/]+/([^/]+)/")
+    set(${out_subject} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out_subject} "." PARENT_SCOPE)
+  endif()
+endfunction()
+
 set(globs "")
 foreach(dir platform common schema mainwindow apps ${AREAS})
   list(APPEND globs "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
@@ -117,8 +137,11 @@ foreach(pass 1 2 3)
 endforeach()
 
 set(refused 0)
+# The house: "area|from subject|to subject" for each include between two folders of one area.
+set(house_edges "")
 foreach(f IN LISTS files)
   layer_of("${f}" from_layer from_top)
+  subject_of("${f}" from_subject)
   # Is it a window file?
   set(window_file FALSE)
   if(f IN_LIST window_headers)
@@ -181,10 +204,20 @@ foreach(f IN LISTS files)
       continue()
     endif()
     set(reason "")
+    set(to_subject ".")
+    if(from_layer EQUAL 2 AND from_top STREQUAL to_top)
+      subject_of("${inc}" to_subject)
+    endif()
     if(to_layer GREATER from_layer)
       set(reason "${from_top}/ may not include ${to_top}/ (a lower layer never includes a higher one)")
     elseif(from_layer EQUAL 2 AND to_layer EQUAL 2 AND NOT from_top STREQUAL to_top)
       set(reason "the area ${from_top}/ may not include the area ${to_top}/ (areas meet through common/)")
+    elseif(from_layer EQUAL 2 AND from_top STREQUAL to_top AND from_subject STREQUAL FLOOR_FOLDER
+           AND NOT to_subject STREQUAL FLOOR_FOLDER)
+      set(reason "the floor ${from_top}/${FLOOR_FOLDER}/ may not include ${inc} (the floor includes nothing of its area above it)")
+    elseif(from_layer EQUAL 2 AND from_top STREQUAL to_top AND NOT from_subject STREQUAL "." AND NOT to_subject STREQUAL "."
+           AND NOT from_subject STREQUAL to_subject AND NOT to_subject STREQUAL FLOOR_FOLDER)
+      set(reason "the subject ${from_top}/${from_subject}/ may not include its sibling ${from_top}/${to_subject}/ (what both need moves down to ${from_top}/${FLOOR_FOLDER}/)")
     elseif(from_top STREQUAL "common" AND inc STREQUAL "platform/ui/Form.h")
       set(reason "common/ may not reach the forms layer (the clock is in platform/core/Clock.h, the hourglass in platform/ui/MousePointer.h, the boxes in platform/ui/Services.h)")
     elseif(window_file AND NOT from_top STREQUAL "platform" AND inc MATCHES "^platform/db/" AND NOT f IN_LIST WINDOW_DB_ALLOWED)
@@ -195,6 +228,8 @@ foreach(f IN LISTS files)
     if(reason)
       message("${f}:${n}: #include \"${inc}\": ${reason}")
       math(EXPR refused "${refused} + 1")
+    elseif(from_layer EQUAL 2 AND from_top STREQUAL to_top AND NOT from_subject STREQUAL to_subject)
+      list(APPEND house_edges "${from_top}|${from_subject}|${to_subject}")
     endif()
   endforeach()
 endforeach()
@@ -204,3 +239,51 @@ if(refused GREATER 0)
   message(FATAL_ERROR "${refused} include(s) or use(s) break the layers (${nfiles} files checked)")
 endif()
 message("${nfiles} files checked, every include within the layers (windows: ${windows})")
+
+# The house drawn from the includes: for each area with subject folders, each folder and the folders of
+# the area it includes, with the number of includes ("." is the area's own folder). The floor comes
+# last and includes nothing of its area.
+message("The house from the includes (folder -> folders of its area it includes):")
+foreach(area IN LISTS AREAS)
+  set(subjects "")
+  set(own "")
+  foreach(f IN LISTS files)
+    if(f MATCHES "^${area}/([^/]+)/")
+      list(APPEND subjects "${CMAKE_MATCH_1}")
+    elseif(f MATCHES "^${area}/")
+      set(own ".")
+    endif()
+  endforeach()
+  if(NOT subjects)
+    continue()
+  endif()
+  list(REMOVE_DUPLICATES subjects)
+  list(SORT subjects)
+  set(order ${own} ${subjects})
+  if(FLOOR_FOLDER IN_LIST order)
+    list(REMOVE_ITEM order "${FLOOR_FOLDER}")
+    list(APPEND order "${FLOOR_FOLDER}")
+    message("  ${area}/ (floor: ${FLOOR_FOLDER}/)")
+  else()
+    message("  ${area}/ (no floor)")
+  endif()
+  foreach(from IN LISTS order)
+    set(targets "")
+    foreach(to IN LISTS order)
+      set(count 0)
+      foreach(e IN LISTS house_edges)
+        if(e STREQUAL "${area}|${from}|${to}")
+          math(EXPR count "${count} + 1")
+        endif()
+      endforeach()
+      if(count GREATER 0)
+        list(APPEND targets "${to} (${count})")
+      endif()
+    endforeach()
+    if(NOT targets)
+      set(targets "nothing")
+    endif()
+    list(JOIN targets ", " targets)
+    message("    ${from} -> ${targets}")
+  endforeach()
+endforeach()

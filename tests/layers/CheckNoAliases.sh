@@ -18,16 +18,12 @@ for d in common patient acts chart quotes claims prescriptions documents imaging
          appointments contacts mainwindow; do
   [ -d "$d" ] && dirs="$dirs $d"
 done
-# The prior-agreement print's prosthesis lines are still handed back through names bound to the
-# claims state; they go when that print returns its lines.
-permis='DentsPRH|DentsPRB|ArcadesPBM|DentsCPouDM|DentsCOI|DentsTEN'
 n=0
 # shellcheck disable=SC2086
 trouves=$(find $dirs -type f \( -name '*.h' -o -name '*.cpp' \) | sort | xargs -r grep -nE \
   -e '^[[:space:]]*extern[^(;]*&[[:space:]]*[A-Za-z_][A-Za-z0-9_]*[[:space:]]*[;,]' \
   -e '^[[:space:]]*static[^(;=]*&[[:space:]]*[A-Za-z_][A-Za-z0-9_]*[[:space:]]*;' \
-  -e '^[A-Za-z_][A-Za-z0-9_:<>, *]*&[[:space:]]*[A-Za-z_][A-Za-z0-9_:]*[[:space:]]*=[^=]' |
-  grep -vE "&[[:space:]]*($permis)[[:space:]]*[=;,]" || true)
+  -e '^[A-Za-z_][A-Za-z0-9_:<>, *]*&[[:space:]]*[A-Za-z_][A-Za-z0-9_:]*[[:space:]]*=[^=]' || true)
 if [ -n "$trouves" ]; then
   printf '%s\n' "$trouves"
   n=$(printf '%s\n' "$trouves" | wc -l)

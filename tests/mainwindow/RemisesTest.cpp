@@ -4,8 +4,10 @@
 #include "acts/ReglesActes.h"
 #include "appointments/Etat.h"
 #include "chart/Etat.h"
-#include "claims/Etat.h"
-#include "claims/feuilles/ImpressionEntente.h"
+#include "claims/socle/Etat.h"
+#include "claims/feuilles/FeuilleSoins.h"
+#include "claims/feuilles/ImpressionPosition.h"
+#include "claims/transmission/MiseAJour.h"
 #include "common/EtatCommun.h"
 #include "common/EtatProgramme.h"
 #include "common/passerelles/Imagerie.h"
@@ -69,14 +71,14 @@ std::vector<EtatZone> etatsZones() {
         {"claims",
          [] {
              claims::EtatDesFeuillesSoins.LettreFeuilleSoins = QStringLiteral("C");
-             claims::DentsPRH = QStringLiteral("11 21");
+             claims::EtatDesFeuillesSoins.BrouillonEntente = {QStringLiteral("11 21")};
              claims::EtatDesFeuillesSoins.CopiesDialogueImpression = 3;
              claims::EtatDesFeuillesSoins.Impression.LigneCourante = 12;
              claims::ChangeDelaisMiseAJour({2, 2});
          },
          [] {
              const auto& e = claims::EtatDesFeuillesSoins;
-             return e.LettreFeuilleSoins.isEmpty() && claims::DentsPRH.isEmpty() && e.CopiesDialogueImpression == 1 &&
+             return e.LettreFeuilleSoins.isEmpty() && e.BrouillonEntente.isEmpty() && e.CopiesDialogueImpression == 1 &&
                     e.Impression.LigneCourante == 0 && e.Delais.installeur == 300 && e.Delais.fichierVersion == 20;
          }},
         {"quotes",

@@ -2,7 +2,7 @@
 // where the patient area comes first on the link line and its own family list is in use too.
 #include "tests/acts/reglements/PaymentsFixture.h"
 
-#include "acts/catalogue/FFamille.h"
+#include "acts/reglements/FFamille.h"
 #include "acts/reglements/LGREG.h"
 #include "patient/Liens.h"
 

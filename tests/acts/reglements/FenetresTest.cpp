@@ -2,7 +2,7 @@
 // family view, the accounts, the comment cutting, the changes from the history.
 #include "PaymentsFixture.h"
 
-#include "acts/catalogue/FFamille.h"
+#include "acts/reglements/FFamille.h"
 #include "acts/reglements/LGREG.h"
 #include "acts/LgActe.h"
 #include "acts/LgCom.h"

@@ -2,7 +2,7 @@
 // service receives, the prestations of each kind of act, and the refusals that change nothing.
 #include "tests/claims/CreationFSEFixture.h"
 #include "acts/catalogue/GesCodeSS.h"
-#include "claims/creation/RecuFSE.h"
+#include "claims/historique/RecuFSE.h"
 #include "claims/historique/frmHistoFSE.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/WordDocument.h"

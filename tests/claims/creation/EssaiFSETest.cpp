@@ -6,7 +6,7 @@
 #include "tests/support/Construction.h"
 #include "tests/claims/CreationFSEFixture.h"
 #include "acts/LgActe.h"
-#include "claims/creation/SuppressionFSE.h"
+#include "claims/historique/SuppressionFSE.h"
 #include "patient/FrmBeneficiaireVitale.h"
 #include "patient/Ident_Pat.h"
 #include "tests/support/Captures.h"

@@ -8,13 +8,13 @@
 #include "claims/feuilles/ImpressionPosition.h"
 #include "claims/feuilles/ImpressionVerso.h"
 #include "claims/feuilles/MiseEnPageFormulaires.h"
-#include "claims/historique/FrecT.h"
+#include "claims/feuilles/FrecT.h"
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "tests/support/Captures.h"
 #include "common/Globals.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 #include "common/FenetrePrincipale.h"
 
 #include <QFile>

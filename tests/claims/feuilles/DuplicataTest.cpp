@@ -2,7 +2,7 @@
 // that sheet back onto the care sheet, in state "DUPLICATA", validation disabled, nothing written.
 #include "tests/claims/FeuilleFixture.h"
 #include "claims/feuilles/DuplFssN.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 #include "common/FenetrePrincipale.h"
 
 using claims::DuplFssN;

@@ -2,7 +2,7 @@
 // totals, the payment date, the validation under the patient's next letter, "Imprime" and the
 // duplicate window.
 #include "tests/claims/EntenteFixture.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 #include "common/FenetrePrincipale.h"
 
 using claims::Duplfentn;

@@ -2,7 +2,7 @@
 // the patient.
 #include "tests/claims/FeuilleFixture.h"
 #include "claims/feuilles/EnteteFeuilleSoins.h"
-#include "claims/historique/FrecT.h"
+#include "claims/feuilles/FrecT.h"
 
 using claims::CalculeImmatriculation;
 using claims::FrecT;

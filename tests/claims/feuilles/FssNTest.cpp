@@ -2,7 +2,7 @@
 // date, "Ent. Pré", the validation and its letter, and the sheet's faults mended.
 #include "tests/claims/FeuilleFixture.h"
 #include "platform/print/Printer.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 

@@ -11,7 +11,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/ScriptedServices.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -227,7 +227,8 @@ TEST_F(ImpressionDonnees, ThePriorAgreementFromItsDataPlacesItsBoxesAndRecordsIt
     f.Motif1 = {QStringLiteral("fracture"), QString()};
     f.Nature = QStringLiteral("inlay");
     f.observation = QStringLiteral("Une ligne");
-    ASSERT_TRUE(claims::ImprimeEntentePrealable(f, r));
+    const auto textes = claims::ImprimeEntentePrealable(f, r);
+    ASSERT_TRUE(textes);
     ASSERT_EQ(sink.documents.size(), 1u);
     const struct {
         const char* texte;
@@ -249,9 +250,9 @@ TEST_F(ImpressionDonnees, ThePriorAgreementFromItsDataPlacesItsBoxesAndRecordsIt
     EXPECT_EQ(croix, (std::set<std::pair<int, int>>{{12, 53}, {14, 68}, {41, 21}, {43, 41}, {43, 51}}));
     EXPECT_EQ(item(QStringLiteral("f0"))->font.name, "symbol");
     EXPECT_EQ(ou(QStringLiteral("f3"), d + 100), std::make_pair(37, 30));
-    EXPECT_EQ(claims::DentsPRH, "11 12");
-    EXPECT_EQ(claims::ArcadesPBM, "HautBas");
-    EXPECT_EQ(claims::DentsCPouDM, "14");
+    EXPECT_EQ(textes->DentsPRH, "11 12");
+    EXPECT_EQ(textes->ArcadesPBM, "HautBas");
+    EXPECT_EQ(textes->DentsCPouDM, "14");
 
     // Preference 1: no dental formula.
     sink.documents.clear();

@@ -14,7 +14,7 @@
 #include "platform/print/Sinks.h"
 #include "tests/support/Captures.h"
 #include "common/Globals.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 #include "common/FenetrePrincipale.h"
 
 #include <QFile>
@@ -212,12 +212,9 @@ TEST_F(ImpressionEntente, EveryFieldOfTheFrontPageLandsAtItsRowAndColumn) {
         }
     EXPECT_EQ(dates, 1);
     EXPECT_EQ(EtatDesFeuillesSoins.Impression.DecalageVertical, 0);
-    // The texts the print kept went into the request's history comment, and the slots are empty again.
+    // The texts the print handed back went into the request's history comment.
     EXPECT_EQ(dernierCommentaire(), "Entente :  PRH 11 12 SPR60 PRB 31 32 SPR61 COI 16 SPR64 TEN 21 SPR65 PBM HautBas "
                                     "SPR62 CP ou DM 14 SPR63");
-    for (const QString* t : {&claims::DentsPRH, &claims::DentsPRB, &claims::ArcadesPBM, &claims::DentsCPouDM,
-                             &claims::DentsCOI, &claims::DentsTEN})
-        EXPECT_EQ(*t, "");
     EXPECT_TRUE(claims::EtatDesFeuillesSoins.EntenteImprimee);
     if (const QString dossier = testsupport::dossierCaptures(QStringLiteral("entprint")); !dossier.isEmpty()) {
         pageImage(sink.documents[0], 0, 60).save(dossier + QStringLiteral("/entente-prealable.png"));

@@ -10,7 +10,7 @@
 #include "platform/print/Sinks.h"
 #include "tests/support/Captures.h"
 #include "common/Globals.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 #include "common/FenetrePrincipale.h"
 
 #include <QElapsedTimer>

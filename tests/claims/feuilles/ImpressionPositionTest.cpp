@@ -3,7 +3,7 @@
 #include "claims/feuilles/ImpressionPosition.h"
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 
 #include <gtest/gtest.h>
 

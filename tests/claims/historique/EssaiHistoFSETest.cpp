@@ -3,8 +3,8 @@
 // the list, a claim's lines, its deletion freeing its acts for a care sheet; and a claim deleted on one
 // workstation while the other lists it.
 #include "tests/claims/CreationFSEFixture.h"
-#include "claims/historique/EtatsFSE.h"
-#include "claims/creation/SuppressionFSE.h"
+#include "claims/transmission/MajEtatFSE.h"
+#include "claims/historique/SuppressionFSE.h"
 #include "claims/historique/frmDetailFSE.h"
 #include "claims/historique/frmHistoFSE.h"
 #include "patient/Ident_Pat.h"
@@ -213,10 +213,10 @@ protected:
                                        "<CodeRejet/><LibelleRejet/><MontantRembourse>2000</MontantRembourse>"
                                        "<MontantRemboursable>2000</MontantRemboursable></Fse></Reponse>")
                             .arg(numeroFSE())));
-        long long code = 0;
-        ASSERT_TRUE(claims::MajEtat_FSE(QStringLiteral("20240215"), QStringLiteral("20240315"),
-                                        QStringLiteral("10001234567"), QStringLiteral("W01"), code));
-        EXPECT_EQ(claims::DernierBilanEtats().reglements, 1);
+        const claims::ResultatEtatsFSE etats = claims::MajEtat_FSE(
+            QStringLiteral("20240215"), QStringLiteral("20240315"), QStringLiteral("10001234567"), QStringLiteral("W01"));
+        ASSERT_TRUE(etats.complet);
+        EXPECT_EQ(etats.bilan.reglements, 1);
         const std::string apresPaiement = ecran(m);
         EXPECT_NE(apresPaiement.find("Règlement : automatique"), std::string::npos);
         EXPECT_EQ(apresPaiement, fraiche(m)) << "after the automatic payment";

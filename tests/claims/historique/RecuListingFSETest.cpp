@@ -1,7 +1,7 @@
 // The claim receipt and the claims listing, printed from the claims history grid's rows.
 #include "tests/claims/ListesFSEFixture.h"
 #include "claims/historique/ListingFSE.h"
-#include "claims/creation/RecuFSE.h"
+#include "claims/historique/RecuFSE.h"
 #include "common/clsLogger.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/word/DocxBuilder.h"

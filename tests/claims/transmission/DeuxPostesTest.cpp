@@ -3,7 +3,7 @@
 #include "tests/support/Construction.h"
 #include "TransmissionFixture.h"
 
-#include "claims/historique/EtatsFSE.h"
+#include "claims/transmission/MajEtatFSE.h"
 #include "common/Historique.h"
 
 #include <QProcess>
@@ -41,8 +41,7 @@ TEST_F(Transmission, TwoWorkstationsPostingAtOnceDrawDistinctReceiptNumbers) {
     for (int n = kParPoste + 1; n <= 2 * kParPoste; ++n) {
         fixe.reponse = etats({{.numero = QString::number(n), .rembourse = "1000"}}).toLatin1();
         fixe.reponse = "<Reponse><Code>0</Code><Libelle>ok</Libelle>" + fixe.reponse + "</Reponse>";
-        long long code = 0;
-        EXPECT_TRUE(claims::MajEtat_FSE("20240215", "20240315", "10001234567", "WEB01", code)) << n;
+        EXPECT_TRUE(claims::MajEtat_FSE("20240215", "20240315", "10001234567", "WEB01").complet) << n;
     }
     ASSERT_TRUE(autre.waitForFinished(120000));
     EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();

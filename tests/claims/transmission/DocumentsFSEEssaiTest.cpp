@@ -3,7 +3,7 @@
 // automatic payments listing shows today's payments, prints them and takes the user to a patient.
 #include "TransmissionFixture.h"
 
-#include "claims/historique/EtatsFSE.h"
+#include "claims/transmission/MajEtatFSE.h"
 #include "claims/transmission/ListingReglementsAuto.h"
 #include "claims/historique/frmHistoFSE.h"
 #include "platform/claims/CardFormats.h"
@@ -114,8 +114,7 @@ protected:
 TEST_F(DocumentsApresPaiement, ReceiptListingAndAutomaticPaymentsOfThePaidClaims) {
     scenario({reponse(QStringLiteral("ConsulterFSE"), QStringLiteral("0"), QStringLiteral("Consultation"),
                       etats({{.numero = "101", .rembourse = "3000"}, {.numero = "102", .rembourse = "1250"}}))});
-    long long code = -1;
-    ASSERT_TRUE(claims::MajEtat_FSE("20240215", "20240315", "10001234567", "WEB01", code));
+    ASSERT_TRUE(claims::MajEtat_FSE("20240215", "20240315", "10001234567", "WEB01").complet);
     ASSERT_EQ(compte(Bases::Recette(), QStringLiteral("select count(*) from TabRecet where Rlibelle = 'automatique'")),
               2);
 

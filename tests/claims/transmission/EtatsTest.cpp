@@ -1,7 +1,7 @@
 // The states of the practitioner's claims and the automatic payments they post.
 #include "TransmissionFixture.h"
 
-#include "claims/historique/EtatsFSE.h"
+#include "claims/transmission/MajEtatFSE.h"
 #include "common/Historique.h"
 
 #include <sqlite3.h>
@@ -16,7 +16,12 @@ namespace {
 class Etats : public Transmission {
 protected:
     long long code = -5;
-    bool demande() { return MajEtat_FSE("20240215", "20240315", "10001234567", "WEB01", code); }
+    claims::ResultatEtatsFSE dernier;  // what the last request did
+    bool demande() {
+        dernier = MajEtat_FSE("20240215", "20240315", "10001234567", "WEB01");
+        code = dernier.codeRetour;
+        return dernier.complet;
+    }
     void repond(const QList<Etat>& fses, const QString& code = QStringLiteral("0")) {
         scenario({reponse(QStringLiteral("ConsulterFSE"), code, QStringLiteral("Consultation"), etats(fses))});
     }
@@ -114,7 +119,7 @@ TEST_F(Etats, DirectPaymentsArePostedOnceAsTheCaseCalls) {
     // Receipts numbered from 1 on, one per posting, each with its payment row.
     EXPECT_EQ(recettes(), 4);
     EXPECT_EQ(compte(Bases::Recette(), "select max(RNordre) from TabRecet"), 4);
-    EXPECT_EQ(claims::DernierBilanEtats().reglements, 4);
+    EXPECT_EQ(dernier.bilan.reglements, 4);
 
     // The same reply again changes nothing more.
     repond(reponseEtats);

@@ -11,7 +11,7 @@
 #include "claims/creation/CreationFSE.h"
 #include "claims/feuilles/DemandeEntente.h"
 #include "claims/feuilles/FeuilleSoins.h"
-#include "claims/creation/SuppressionFSE.h"
+#include "claims/historique/SuppressionFSE.h"
 #include "common/Globals.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/db/DbError.h"

@@ -2,7 +2,7 @@
 // practitioner 01, the claims service answering each request with one claim paid directly:
 //   transmission_worker <first claim number> <count> <amount in cents>
 // One state request per claim, each posting its payment. Exit code 0 when every request was written.
-#include "claims/historique/EtatsFSE.h"
+#include "claims/transmission/MajEtatFSE.h"
 #include "common/Globals.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
@@ -63,8 +63,7 @@ int main(int argc, char** argv) {
                                    .arg(n)
                                    .arg(a.at(3))
                                    .toLatin1();
-        long long code = 0;
-        if (!claims::MajEtat_FSE("20240215", "20240315", "10001234567", "WEB01", code)) echec = true;
+        if (!claims::MajEtat_FSE("20240215", "20240315", "10001234567", "WEB01").complet) echec = true;
     }
     platform::ui::setServices(nullptr);
     return echec ? 1 : 0;

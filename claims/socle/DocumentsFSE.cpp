@@ -1,4 +1,4 @@
-#include "claims/creation/DocumentsFSE.h"
+#include "claims/socle/DocumentsFSE.h"
 #include "common/documents/NomsDates.h"
 
 #include "common/Globals.h"

@@ -1,21 +1,14 @@
-#include "claims/historique/EtatsFSE.h"
+#include "claims/socle/EtatsFSE.h"
 
-#include "claims/Etat.h"
-#include "claims/transmission/TeletransPraticien.h"
+#include "claims/socle/TeletransPraticien.h"
 #include "common/Bases.h"
 #include "common/Encaissements.h"
-#include "common/FenetrePrincipale.h"
 #include "common/Historique.h"
 #include "common/passerelles/LectureCartes.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
-#include "platform/claims/ClaimsRequest.h"
 #include "platform/db/DbError.h"
 #include "platform/db/UnitOfWork.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Services.h"
-#include "platform/xml/XmlDocument.h"
-#include "common/EtatCommun.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -23,8 +16,6 @@
 #include <vector>
 
 namespace claims {
-
-using common::FenetrePrincipale;
 
 namespace Bases = common::Bases;
 using common::FormateSolde;
@@ -35,24 +26,8 @@ namespace {
 using platform::Currency;
 using platform::Variant;
 using platform::db::Database;
-using platform::ui::services;
-using platform::xml::XmlNode;
 
 const QString kMajEtat = QStringLiteral("MajEtat_FSE");
-const QString kProbleme = QStringLiteral("Problème dans la MAJ des FSE !");
-
-// One claim of the reply.
-struct EtatLu {
-    QString numero, etat, numLot, dateLot, codeRejet, libelleRejet;
-    QString rembourse;  // cents, as given
-};
-
-// The text of the first element of that name inside the claim's element; nothing when it has none.
-std::optional<QString> valeur(const XmlNode& fse, const char* nom) {
-    const XmlNode n = fse.selectSingleNode(QStringLiteral(".//") + QLatin1String(nom));
-    if (n.isNull()) return std::nullopt;
-    return n.text();
-}
 
 }  // namespace
 
@@ -114,74 +89,21 @@ bool DoitPoster(const FsePourReglement& f) {
     return false;
 }
 
-const BilanEtats& DernierBilanEtats() { return EtatDesFeuillesSoins.DernierBilan; }
-
-bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossordre, const QString& codeWebFSE,
-                 long long& codeRetour) {
-    EtatDesFeuillesSoins.DernierBilan = {};
-    TraceTeletrans(kMajEtat, QStringLiteral("debut"));
-    const platform::claims::ClaimsReply r =
-        platform::claims::executeTemplate(QStringLiteral("consulter_FSE.xml"),
-                                          {{QStringLiteral("//IdNat"), nossordre},
-                                           {QStringLiteral("//DateDebut"), debut},
-                                           {QStringLiteral("//DateFin"), fin},
-                                           {QStringLiteral("//MdpHisto"), codeWebFSE}},
-                                          1000000);
-    codeRetour = r.result;
-    // A library that answers with a non-zero result may still have written a reply: it is read.
-    if (r.result == 1 || (r.result != 0 && !r.replyReadable)) {
-        services().msgBox(r.error.isEmpty() ? kProbleme : kProbleme + QLatin1Char('\n') + r.error);
-        return false;
-    }
-    if (!r.replyReadable || r.document.selectSingleNode(QStringLiteral("//Code")).isNull()) {
-        services().msgBox(kProbleme + QStringLiteral("\nRéponse illisible du service de télétransmission : l'état des "
-                                                     "FSE n'a pas été mis à jour."));
-        return false;
-    }
-    common::EtatDuCommun.CodeRetourServiceFSE = r.code();
-    common::EtatDuCommun.LibelleRetourServiceFSE = r.label();
-    bool numerique = false;
-    const long long code = r.code().trimmed().toLongLong(&numerique);
-    if (!numerique || code != 0) {
-        services().msgBox(kProbleme + QLatin1Char('\n') + r.label());
-        return false;
-    }
-
-    // The reply's claims; an incomplete one is passed over.
-    std::vector<EtatLu> lus;
-    QStringList ignorees, raisons;  // the claims passed over, and "n° <claim> : <why>" for each
-    auto ignore = [&](const QString& numero, const QString& raison) {
-        ignorees << numero;
-        raisons << QStringLiteral("n° %1 : %2").arg(numero, raison);
-    };
-    for (const XmlNode& fse : r.document.selectNodes(QStringLiteral("//Fse"))) {
-        const auto numero = valeur(fse, "NumFacture");
-        const auto etat = valeur(fse, "EtatFSE");
-        const auto lot = valeur(fse, "NumLot");
-        const auto date = valeur(fse, "DateLot");
-        if (!numero || numero->isEmpty() || !etat || !lot || !date) {
-            ignore(numero && !numero->isEmpty() ? *numero : QStringLiteral("(sans numéro)"),
-                   QStringLiteral("réponse incomplète"));
-            continue;
-        }
-        lus.push_back({*numero, *etat, *lot, *date, valeur(fse, "CodeRejet").value_or(QString()),
-                       valeur(fse, "LibelleRejet").value_or(QString()),
-                       valeur(fse, "MontantRembourse").value_or(QString())});
-    }
-
+BilanEtats EnregistreEtatsFSE(const std::vector<EtatFseLu>& etats, const QString& prat, long long patientEnCours,
+                              const QDateTime& maintenant) {
     // The practitioner whose claims these are, and his direct-payment account.
-    const QString prat = PraticienEnCours();
     const long long numPrat = Variant(prat.trimmed()).tryLong().value_or(-1);
     const TeletransPraticien t = LitTeletransPraticien(prat);
     const QString compte = common::TexteValeur(t.NumCompteCMU);
     const bool compteUtilisable = t.trouve && !t.NumCompteCMU.isNull() && compte != QLatin1String("00");
 
-    const QDateTime maintenant = services().now();
     const QString aujourdhui = maintenant.toString(QStringLiteral("yyyyMMdd"));
     const QString heure = maintenant.toString(QStringLiteral("HHmmss"));
-    const long long patientEnCours = common::session().patient.numero().value_or(-1);
-    bool patientEnCoursPaye = false;
     BilanEtats bilan;
+    auto ignore = [&](const QString& numero, const QString& raison) {
+        bilan.ignorees << numero;
+        bilan.raisons << QStringLiteral("n° %1 : %2").arg(numero, raison);
+    };
 
     try {
         platform::db::UnitOfWork u(
@@ -205,7 +127,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
                                             CalculeMontantRemboursableFSE(l.text(5), l.text(7), l.text(8), l.text(9))});
             });
         long long prochaineRecette = 0;
-        for (const EtatLu& e : lus) {
+        for (const EtatFseLu& e : etats) {
             const auto trouvee = siennes.find(e.numero);
             if (trouvee == siennes.end()) continue;  // not one of the practitioner's claims
             LigneFse& ligne = *trouvee;
@@ -290,7 +212,7 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
             if (!poste) continue;
             ++prochaineRecette;
             ligne.reglementCMU = QStringLiteral("oui");  // a claim the reply lists twice is posted once
-            if (solde && *numPatient == patientEnCours) patientEnCoursPaye = true;
+            if (solde && *numPatient == patientEnCours) bilan.patientEnCoursPaye = true;
             ++bilan.reglements;
             bilan.total += *montant;
             TraceTeletrans(kMajEtat, QStringLiteral("reglement automatique FSE %1 : recette %2, %3 EUR")
@@ -300,28 +222,9 @@ bool MajEtat_FSE(const QString& debut, const QString& fin, const QString& nossor
     } catch (const platform::db::DbError& e) {
         // The unit is rolled back: no claim nor payment of this reply was kept.
         TraceTeletrans(kMajEtat, QStringLiteral("echec : ") + e.description());
-        services().msgBox(QStringLiteral("L'état des FSE n'a pas pu être enregistré et aucun règlement automatique "
-                                         "n'a été passé : %1")
-                              .arg(e.description()));
-        return false;
+        throw;
     }
-    bilan.ignorees = ignorees;
-    EtatDesFeuillesSoins.DernierBilan = bilan;
-
-    // The current patient's history, totals and balance, as a fresh opening shows them.
-    if (patientEnCoursPaye && FenetrePrincipale) {
-        try {
-            FenetrePrincipale->RafraichitHisto();
-        } catch (const platform::db::DbError& e) {
-            // The payments are recorded; the history shows them at its next display.
-            TraceTeletrans(kMajEtat, QStringLiteral("historique non rafraichi : ") + e.description());
-        }
-    }
-    if (!raisons.isEmpty())
-        services().msgBox(QStringLiteral("Ces FSE n'ont pas été mises à jour, rien n'a été passé pour elles :\n%1")
-                              .arg(raisons.join(QLatin1Char('\n'))));
-    TraceTeletrans(kMajEtat, QStringLiteral("fin"));
-    return EtatDesFeuillesSoins.DernierBilan.ignorees.isEmpty();
+    return bilan;
 }
 
 }  // namespace claims

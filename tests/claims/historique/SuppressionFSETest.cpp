@@ -2,7 +2,7 @@
 // go and exactly its acts are set free, in one unit; every refusal leaves everything as it was.
 #include "tests/claims/HistoFSEFixture.h"
 
-#include "claims/creation/SuppressionFSE.h"
+#include "claims/historique/SuppressionFSE.h"
 #include "common/Globals.h"
 #include "common/passerelles/LectureCartes.h"
 #include "platform/claims/ClaimsContext.h"

@@ -1,4 +1,4 @@
-#include "acts/catalogue/FFamille.h"
+#include "acts/reglements/FFamille.h"
 
 #include "acts/reglements/LGREG.h"
 #include "common/textes/BoiteMontant.h"

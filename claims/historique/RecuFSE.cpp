@@ -1,6 +1,6 @@
-#include "claims/creation/RecuFSE.h"
+#include "claims/historique/RecuFSE.h"
 
-#include "claims/creation/DocumentsFSE.h"
+#include "claims/socle/DocumentsFSE.h"
 #include "common/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/ErreurBase.h"

@@ -1,4 +1,4 @@
-#include "claims/historique/FrecT.h"
+#include "claims/feuilles/FrecT.h"
 
 #include "claims/feuilles/EnteteFeuilleSoins.h"
 #include "claims/feuilles/FssN.h"
@@ -10,7 +10,7 @@
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "platform/ui/Services.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 
 using namespace platform::ui;
 namespace claims {

@@ -1,4 +1,4 @@
-#include "claims/creation/ValidationFeuille.h"
+#include "claims/feuilles/ValidationFeuille.h"
 
 #include "claims/feuilles/FeuilleSoins.h"
 #include "common/ErreurBase.h"
@@ -6,7 +6,7 @@
 #include "common/Globals.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
-#include "claims/Etat.h"
+#include "claims/socle/Etat.h"
 
 #include <QStringList>
 

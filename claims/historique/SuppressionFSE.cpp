@@ -1,6 +1,6 @@
-#include "claims/creation/SuppressionFSE.h"
+#include "claims/historique/SuppressionFSE.h"
 
-#include "claims/transmission/TeletransPraticien.h"
+#include "claims/socle/TeletransPraticien.h"
 #include "common/Bases.h"
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"

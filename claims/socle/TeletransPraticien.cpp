@@ -1,4 +1,4 @@
-#include "claims/transmission/TeletransPraticien.h"
+#include "claims/socle/TeletransPraticien.h"
 
 #include "common/Bases.h"
 #include "platform/claims/ClaimsContext.h"

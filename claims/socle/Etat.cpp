@@ -1,0 +1,13 @@
+#include "claims/socle/Etat.h"
+
+#include "common/Remises.h"
+
+namespace claims {
+
+EtatFeuillesSoins EtatDesFeuillesSoins;
+
+namespace {
+const common::EnregistrementRemise remiseFeuillesSoins{"claims", [] { EtatDesFeuillesSoins = EtatFeuillesSoins{}; }};
+}  // namespace
+
+}  // namespace claims

@@ -1,0 +1,68 @@
+#include "claims/socle/ValidationActes.h"
+
+#include "common/Bases.h"
+#include "common/Session.h"
+#include "common/textes/Texte.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/UnitOfWork.h"
+
+namespace claims {
+
+namespace Bases = common::Bases;
+namespace BasesPoste = common::BasesPoste;
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Recordset;
+using platform::db::UnitOfWork;
+
+QString CalculeProchaineLettre(const Variant& lettreSS) {
+    const QString s = common::TexteValeur(lettreSS);
+    if (lettreSS.isNull() || common::trimSpaces(s).isEmpty()) return QStringLiteral("A");
+    const ushort c = s.at(0).unicode();
+    if (c < 65 || c >= 90) return QStringLiteral("A");
+    return QString(QChar(c + 1));
+}
+
+ValidationFeuille EnregistreValidationFeuille(long long patient, const std::vector<long long>& actes) {
+    UnitOfWork u({Bases::Patient(), Bases::Actes(), BasesPoste::ActesEffectues()});
+    ValidationFeuille v = ValideActesDansUnite(u, patient, actes);
+    if (!v.patientAbsent) u.commit();
+    return v;  // without a patient the unit is rolled back: nothing written
+}
+
+ValidationFeuille ValideActesDansUnite(UnitOfWork& u, long long patient, const std::vector<long long>& actes) {
+    static const Database::TwinEdit edition{QStringLiteral("Requetetransferrequeteactes1"), QStringLiteral("Actes1"),
+                                            QStringLiteral("NumActe"), QStringLiteral("RequeteMAJActe")};
+    ValidationFeuille v;
+    Database& patients = u.base(Bases::Patient());
+    Recordset pat =
+        patients.openRecordset(QStringLiteral("select LettreSS from TabPat where Cptid = ?"), {Variant(patient)});
+    if (!pat.hasCurrentRow()) {
+        v.patientAbsent = true;
+        return v;
+    }
+    v.lettre = CalculeProchaineLettre(pat.field(0));
+    pat.close();
+    patients.execute(QStringLiteral("update TabPat set LettreSS = ? where Cptid = ?"), {v.lettre, Variant(patient)});
+    Database& base = u.base(Bases::Actes());
+    Database& histo = u.base(BasesPoste::ActesEffectues());
+    for (long long n : actes) {
+        const Variant proprietaire =
+            base.scalar(QStringLiteral("select NumPatient from Actes where NumActe = ?"), {Variant(n)});
+        if (common::LitNumeroPatient(proprietaire) != patient ||
+            !base.editThroughTwin(n, edition, [&](Recordset& rs) {
+                rs.setField(QStringLiteral("Validé"), true);
+                rs.setField(QStringLiteral("retienlettress"), v.lettre);
+            })) {
+            v.actesAbsents.push_back(n);
+            continue;
+        }
+        histo.execute(QStringLiteral("update AffichageHisto set Validé = ?, retienlettress = ? where "
+                                     "NumLigneHisto = ? and typeligne = '1'"),
+                      {Variant(true), Variant(v.lettre), Variant(QString::number(n))});
+    }
+    return v;
+}
+
+}  // namespace claims
