@@ -13,6 +13,7 @@
 #include "claims/feuilles/FeuilleSoins.h"
 #include "claims/creation/SuppressionFSE.h"
 #include "common/Globals.h"
+#include "common/Session.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ScriptedServices.h"
@@ -36,6 +37,7 @@ void contexteFSE(const QString& prat) {
     contexte.cheminFichiers = CheminFichiers;
     contexte.pratEnCours = [prat] { return prat; };
     platform::claims::setClaimsContext(contexte);
+    common::sessionModifiable().codePraticien = prat;
 }
 
 }  // namespace

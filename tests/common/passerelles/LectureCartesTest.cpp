@@ -1,4 +1,5 @@
 #include "common/passerelles/LectureCartes.h"
+#include "common/Globals.h"
 #include "common/Session.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/ClaimsContext.h"
@@ -57,6 +58,7 @@ protected:
             trace_ << proc + QLatin1Char(':') + msg;
         };
         setClaimsContext(ctx);
+        common::CheminFichiers = ctx.cheminFichiers;
         praticien(QStringLiteral("01"));
         platform::db::Database db(kData + QStringLiteral("\\Fichiers\\teletrans.mdb"));
         db.execute(QStringLiteral("insert into Teletrans (codeprat, Lecteur) values ('01', 'L1')"));
