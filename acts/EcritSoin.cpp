@@ -24,32 +24,7 @@ using common::ExecuteSansArret;
 
 const QStringList& FamillesCodeType() { return common::LibellesFamillesActes(); }
 
-const QStringList& NomsFamillesActes() {
-    static const QStringList noms{QStringLiteral("Radios"),
-                                  QStringLiteral("Extractions"),
-                                  QStringLiteral("Pulpectomies"),
-                                  QStringLiteral("Cavités 1 Face"),
-                                  QStringLiteral("Cavités 2 Faces"),
-                                  QStringLiteral("Cavités 3 Faces"),
-                                  QStringLiteral("Tenons"),
-                                  QStringLiteral("Richmonds"),
-                                  QStringLiteral("Coiffes"),
-                                  QStringLiteral("Bridges"),
-                                  QStringLiteral("Prothèses Partielles"),
-                                  QStringLiteral("Prothèses Totales Haut"),
-                                  QStringLiteral("Prothèses Totales Bas"),
-                                  QStringLiteral("Réparations"),
-                                  QStringLiteral("Divers Prothèses"),
-                                  QStringLiteral("Divers Soins"),
-                                  QStringLiteral("Divers Autres"),
-                                  QStringLiteral("Divers Orthodontie"),
-                                  QStringLiteral("Libre"),
-                                  QStringLiteral("Assimilation")};
-    return noms;
-}
-
-namespace {
-}  // namespace
+const QStringList& NomsFamillesActes() { return common::LibellesAccentuesFamillesActes(); }
 
 EcritSoin::EcritSoin() : Form(QStringLiteral("EcritSoin"), QStringLiteral("Ecriture"), 8280, 5520) {
     build({{Label1, "Label1", QStringLiteral("Code Acte :"), 240, 300, 2160, 285},

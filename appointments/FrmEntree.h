@@ -12,8 +12,13 @@
 // needs as arguments (a copy of that value, the configuration, the patient Molvex offers) and hands
 // back a result (what it wrote, the day picked, the hours chosen...), which this window applies:
 // no dialog reads or writes this window's state.
+//
+// Its code is split by concern: FrmEntree.cpp (building, start, buttons and menus), FrmEntreeGrille.cpp
+// (the grids and the selection), FrmEntreeDialogues.cpp (the dialogs and their results applied) and
+// FrmEntreeImpression.cpp (printing).
 #include "appointments/Demarrage.h"
 #include "appointments/Selection.h"
+#include "appointments/dialogues/FrmRendezVous.h"
 #include "appointments/dialogues/StyleBoite.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/FlexGrid.h"
@@ -219,6 +224,9 @@ private:
     // The add dialog on the free slot `s` (the patient current in Molvex read again now); true when
     // a row was added.
     bool ouvreAjout(carnet::RDVSelectionne s);
+    // What the add or edit dialog did, applied: the patient still offered, the hand-over used up;
+    // true when the view is to be redrawn.
+    bool appliqueRDV(const FrmRendezVous::Resultat& r);
     // The free-slot search, then the add dialog on the slot picked.
     void mnuRDVlibre_Click();
     void mnuImprimer_Click();

@@ -3,7 +3,7 @@
 // CheminFichiers, one row per option (numero 1 to 23), practitioner n's flag in the column at
 // position n + 1 (positions from 0). The preferences window shows one practitioner's 23 options in
 // its check boxes CliCmDPreference(1 to 23); the readers of single options take the practitioner
-// from the main window's PratEnCours.
+// from the session (common::session().codePraticien), there being none before the main window exists.
 #include "common/LigneLue.h"
 #include "platform/core/Currency.h"
 
@@ -32,7 +32,7 @@ int ColonnePreference(const QString& codePraticien);
 // his column, or one of the 23 rows missing (the message says which); nothing when they can.
 std::optional<QString> RefusPreferences(const QString& codePraticien);
 
-// Fills the boxes from the column of the main window's PratEnCours: box k from the row whose numero
+// Fills the boxes from the column of the session's current practitioner: box k from the row whose numero
 // is k (checked for yes, clear for no or Null; clear when there is no such row).
 // Gives that column as read, for the save's check.
 LigneSuivie ChargePreferences(FenetrePreferences& fenetre);
@@ -45,7 +45,7 @@ bool EnregistrePreferences(const FenetrePreferences& fenetre, const LigneSuivie*
 // Option `numero` for the practitioner (whose code's first two characters give the column): true
 // when its field holds yes. A missing row raises error 3021.
 bool LitOptionPreference(int numero, const QString& codePraticien);
-// The same for the main window's current practitioner.
+// The same for the session's current practitioner.
 bool LitOptionPreference(int numero);
 
 // A care-sheet amount truncated (option 3) or rounded to the unit (option 4, above half a unit goes

@@ -1,8 +1,9 @@
 #include "followup/CriteresStats.h"
 
-#include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
+#include "common/textes/Dates.h"
+#include "followup/FaceBouton.h"
 #include "followup/Journee.h"
 #include "followup/Statistiques.h"
 #include "platform/ui/FormRegistry.h"
@@ -60,15 +61,7 @@ CriteresStats::CriteresStats()
     ListeCaMut->setStyle(2);
     ListeCaMut->setSorted(true);
     for (MaskEdit* m : {DateDeb, DateFIn}) m->setMask(QStringLiteral("##/##/####"));
-    for (Label* b : {btn_go, btn_stop}) {
-        b->setAlignment(vbCenter);
-        b->setBorderStyle(1);
-        b->setFontBold(true);
-        b->setMousePointer(vbCustom);
-        b->setBackStyle(1);
-        b->setBackColor(0x00E0E0E0);
-        b->setForeColor(0x00400000);
-    }
+    FaceDeBouton({btn_go, btn_stop});
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     connect(btn_go, &Control::click, this, [this] { ExecuteSansArret([&] { btn_go_Click(); }); });

@@ -1,9 +1,10 @@
 #include "followup/FrmJournee.h"
 
-#include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
 #include "common/Historique.h"
+#include "common/textes/Dates.h"
+#include "followup/FaceBouton.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
@@ -111,15 +112,7 @@ FrmJournee::FrmJournee() : Form(QStringLiteral("FrmJournee"), QStringLiteral("Jo
     cmdQuitter->setVisible(false);
     Go->setToolTipText(QStringLiteral("Lancer nouvelle recherche"));
     cmdQuitter->setToolTipText(QStringLiteral("Retour Histo"));
-    for (Label* b : {BTN_go, BTN_RETOURhisto}) {
-        b->setAlignment(vbCenter);
-        b->setBorderStyle(1);
-        b->setFontBold(true);
-        b->setMousePointer(vbCustom);
-        b->setBackStyle(1);
-        b->setBackColor(0x00E0E0E0);
-        b->setForeColor(0x00400000);
-    }
+    FaceDeBouton({BTN_go, BTN_RETOURhisto});
     for (FlexGrid* g : {Acteseff, Regeff, Lettrecle}) {
         g->setFixedRows(1);
         g->setFixedCols(0);

@@ -1,9 +1,10 @@
 #include "followup/ImpressionStats.h"
 
-#include "common/textes/Dates.h"
 #include "common/ErreurBase.h"
 #include "common/Globals.h"
+#include "common/textes/Dates.h"
 #include "followup/CriteresStats.h"
+#include "followup/FaceBouton.h"
 #include "followup/FrmJournee.h"
 #include "followup/Statistiques.h"
 #include "platform/ui/FormRegistry.h"
@@ -70,15 +71,7 @@ ImpressionStats::ImpressionStats()
     Line4->setPoints(480, 1080, 480, 2880);
     for (Line* l : {Line1, Line2, Line3, Line4, Line5}) l->setBorderColor(0x00800000);
     NomPrat->setVisible(false);
-    for (Label* b : {btn_imprim, btn_sortie}) {
-        b->setAlignment(vbCenter);
-        b->setBorderStyle(1);
-        b->setFontBold(true);
-        b->setMousePointer(vbCustom);
-        b->setBackStyle(1);
-        b->setBackColor(0x00E0E0E0);
-        b->setForeColor(0x00400000);
-    }
+    FaceDeBouton({btn_imprim, btn_sortie});
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     connect(Tout, &Control::click, this, [this] { Tout_Click(); });
@@ -112,13 +105,9 @@ void ImpressionStats::Detail_Click() {
 
 int ImpressionStats::btn_imprim_Click() {
     HourglassGuard sablier;
-    Statistiques& s = form<Statistiques>();
-    if (!s.NumPrat->text().isEmpty()) {
-        bool ok = false;
-        const long long n = s.NumPrat->text().trimmed().toLongLong(&ok);
-        if (ok)
-            if (const auto nom = LitNomPraticienStats(n)) NomPrat->setText(*nom);
-    }
+    // The practitioner is the one the statistics were computed for.
+    if (const std::optional<long long> n = form<CriteresStats>().dernier().criteres.praticien)
+        if (const auto nom = LitNomPraticienStats(*n)) NomPrat->setText(*nom);
     const CheckBox* coches[] = {LettresClefs, FamillesActes, CodesActes, TypesActes};
     int faites = 0;
     for (int i = 0; i < 4; ++i)
@@ -156,8 +145,8 @@ bool ImpressionStats::Imprime(int i) {
         else
             criteres += QStringLiteral(". ") + note;
     }
-    QString praticien = s.NumPrat->text().isEmpty() ? QStringLiteral("DE TOUS LES PRATICIENS")
-                                                    : QStringLiteral("DU PRATICIEN ") + NomPrat->text();
+    QString praticien = !r.criteres.praticien ? QStringLiteral("DE TOUS LES PRATICIENS")
+                                              : QStringLiteral("DU PRATICIEN ") + NomPrat->text();
     if (doc.bookmarkExists(QStringLiteral("Criteres")))
         ok = ok && ecrit(QStringLiteral("Criteres"), criteres);
     else

@@ -1,6 +1,7 @@
 #include "followup/Statistiques.h"
 
 #include "common/Globals.h"
+#include "followup/FaceBouton.h"
 #include "followup/ImpressionStats.h"
 #include "platform/ui/FormRegistry.h"
 
@@ -29,12 +30,7 @@ Statistiques::Statistiques() : Form(QStringLiteral("Statistiques"), QStringLiter
         l->setAlignment(vbCenter);
         l->setForeColor(0x00400000);
     }
-    btn_impession->setAlignment(vbCenter);
-    btn_impession->setBorderStyle(1);
-    btn_impession->setFontBold(true);
-    btn_impession->setMousePointer(vbCustom);
-    btn_impession->setBackStyle(1);
-    btn_impession->setBackColor(0x00E0E0E0);
+    FaceDeBouton({btn_impession}, false);
     for (FlexGrid* g : {LettresClefs, Familles, CodesActes, TypesActes}) {
         g->setFixedRows(1);
         g->setFixedCols(0);

@@ -64,26 +64,6 @@ const common::enregistrement::Definition& clsFicheClinique::definition() {
     return d;
 }
 
-clsFicheClinique::clsFicheClinique() : e_(definition()) {}
-
-bool clsFicheClinique::SQLSelect(std::int32_t lngNumPatient) {
-    if (lngNumPatient != 0) NumPatient(lngNumPatient);
-    return e_.SQLSelect();
-}
-
-bool clsFicheClinique::SQLInsert(std::int32_t lngNumPatient) {
-    if (lngNumPatient != 0) NumPatient(lngNumPatient);
-    return e_.SQLInsert(lngNumPatient != 0);
-}
-
-bool clsFicheClinique::SQLUpdate(std::int32_t lngNumPatient) {
-    if (lngNumPatient != 0) NumPatient(lngNumPatient);
-    return e_.SQLUpdate();
-}
-
-bool clsFicheClinique::SQLDelete(std::int32_t lngNumPatient) {
-    if (lngNumPatient != 0) NumPatient(lngNumPatient);
-    return e_.SQLDelete();
-}
+clsFicheClinique::clsFicheClinique() : ClasseACleEntiere(definition()) {}
 
 }  // namespace ortho

@@ -7,12 +7,9 @@
 
 namespace ortho {
 
-class clsFicheClinique {
+class clsFicheClinique : public common::enregistrement::ClasseACleEntiere {
 public:
     clsFicheClinique();
-
-    common::clsDataAccessPtr DataObject() { return e_.DataObject(); }
-    void DataObject(const common::clsDataAccessPtr& donnees) { e_.DataObject(donnees); }
 
     MVX_TEXTE(Amygdal, 0)
     MVX_TEXTE(Antecedent, 1)
@@ -63,19 +60,9 @@ public:
     MVX_TEXTE(Vegetation, 46)
     MVX_TEXTE(Ventilation, 47)
 
-    // With a key other than 0, NumPatient first takes its value; 0 keeps the one held (the insert then
-    // leaves NumPatient to the table).
-    bool SQLSelect(std::int32_t lngNumPatient = 0);
-    bool SQLInsert(std::int32_t lngNumPatient = 0);
-    bool SQLUpdate(std::int32_t lngNumPatient = 0);
-    bool SQLDelete(std::int32_t lngNumPatient = 0);
-
-    common::enregistrement::Enregistrement& enregistrement() { return e_; }
-    const common::enregistrement::Enregistrement& enregistrement() const { return e_; }
+    // SQLSelect, SQLInsert, SQLUpdate, SQLDelete by NumPatient: with a key other than 0, NumPatient first
+    // takes its value; 0 keeps the one held (the insert then leaves NumPatient to the table).
     static const common::enregistrement::Definition& definition();
-
-private:
-    common::enregistrement::Enregistrement e_;
 };
 
 }  // namespace ortho

@@ -84,7 +84,7 @@ const common::enregistrement::Definition& clsFichePatientAnnexe::definition() {
     return d;
 }
 
-clsFichePatientAnnexe::clsFichePatientAnnexe() : e_(definition()) {}
+clsFichePatientAnnexe::clsFichePatientAnnexe() : ClasseACleEntiere(definition()) {}
 
 int clsFichePatientAnnexe::indexColonne(const char* famille, int n) {
     const QString nom = QString::fromUtf8(famille) + QString::number(n);
@@ -98,25 +98,5 @@ QString clsFichePatientAnnexe::PlanTraite(int n) const { return e_.valeur(indexC
 void clsFichePatientAnnexe::PlanTraite(int n, const QString& v) { e_.valeur(indexColonne("PlanTraite", n)).texte = v; }
 QString clsFichePatientAnnexe::Appareil(int n) const { return e_.valeur(indexColonne("Appareil", n)).texte; }
 void clsFichePatientAnnexe::Appareil(int n, const QString& v) { e_.valeur(indexColonne("Appareil", n)).texte = v; }
-
-bool clsFichePatientAnnexe::SQLSelect(std::int32_t lngNumPatient) {
-    if (lngNumPatient != 0) NumPatient(lngNumPatient);
-    return e_.SQLSelect();
-}
-
-bool clsFichePatientAnnexe::SQLInsert(std::int32_t lngNumPatient) {
-    if (lngNumPatient != 0) NumPatient(lngNumPatient);
-    return e_.SQLInsert(lngNumPatient != 0);
-}
-
-bool clsFichePatientAnnexe::SQLUpdate(std::int32_t lngNumPatient) {
-    if (lngNumPatient != 0) NumPatient(lngNumPatient);
-    return e_.SQLUpdate();
-}
-
-bool clsFichePatientAnnexe::SQLDelete(std::int32_t lngNumPatient) {
-    if (lngNumPatient != 0) NumPatient(lngNumPatient);
-    return e_.SQLDelete();
-}
 
 }  // namespace ortho

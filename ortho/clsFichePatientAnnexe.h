@@ -9,12 +9,9 @@
 
 namespace ortho {
 
-class clsFichePatientAnnexe {
+class clsFichePatientAnnexe : public common::enregistrement::ClasseACleEntiere {
 public:
     clsFichePatientAnnexe();
-
-    common::clsDataAccessPtr DataObject() { return e_.DataObject(); }
-    void DataObject(const common::clsDataAccessPtr& donnees) { e_.DataObject(donnees); }
 
     MVX_TEXTE(Appareil1, 0)
     MVX_TEXTE(Appareil10, 1)
@@ -89,20 +86,12 @@ public:
     QString Appareil(int n) const;
     void Appareil(int n, const QString& v);
 
-    // With a key other than 0, NumPatient first takes its value; 0 keeps the one held (the insert then
-    // leaves NumPatient to the table).
-    bool SQLSelect(std::int32_t lngNumPatient = 0);
-    bool SQLInsert(std::int32_t lngNumPatient = 0);
-    bool SQLUpdate(std::int32_t lngNumPatient = 0);
-    bool SQLDelete(std::int32_t lngNumPatient = 0);
-
-    common::enregistrement::Enregistrement& enregistrement() { return e_; }
-    const common::enregistrement::Enregistrement& enregistrement() const { return e_; }
+    // SQLSelect, SQLInsert, SQLUpdate, SQLDelete by NumPatient: with a key other than 0, NumPatient first
+    // takes its value; 0 keeps the one held (the insert then leaves NumPatient to the table).
     static const common::enregistrement::Definition& definition();
 
 private:
     static int indexColonne(const char* famille, int n);
-    common::enregistrement::Enregistrement e_;
 };
 
 }  // namespace ortho

@@ -23,6 +23,8 @@
 
 namespace quotes {
 
+struct DemandeImpressionDevis;
+
 class Fdevis : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -125,6 +127,8 @@ public:
     long long numDevis() const;
     // The line of the selected row as the last refresh read it; nothing for the empty row.
     std::optional<LigneDevis> ligneChoisie() const;
+    // The quote as its print is made of: the controls' values, the header as read and the grid's rows.
+    DemandeImpressionDevis DemandeImpression() const;
 
 protected:
     void onActivate() override;

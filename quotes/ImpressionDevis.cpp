@@ -13,7 +13,6 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 #include "quotes/DocumentsDevis.h"
-#include "quotes/Fdevis.h"
 #include "quotes/PhrasesDevis.h"
 
 using namespace platform::print;
@@ -34,53 +33,6 @@ QString euros(const QString& montant) {
 }
 
 }  // namespace
-
-DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f) {
-    DemandeImpressionDevis d;
-    d.numPatient = f.numPatient();
-    d.codePraticien = common::CodePratEnCours();
-    d.numDevis = f.txtNumDevis->text();
-    EnTeteDevis& e = d.entete;
-    auto coche = [](const platform::ui::CheckBox* c) { return c->value() == 1; };
-    e.XFixe = coche(f.XFixe);
-    e.Xamovible = coche(f.Xamovible);
-    e.XAutre = coche(f.XAutre);
-    const platform::ui::CheckBox* mats[8] = {f.XMp,     f.XMsp,     f.XMnP,   f.ALNPNI,
-                                             f.XResine, f.XResine2, f.XCeram, f.XCeram2};
-    for (int i = 0; i < 8; ++i) e.materiaux[size_t(i)] = coche(mats[i]);
-    e.XOui = coche(f.XOui);
-    e.XNon = coche(f.XNon);
-    e.AccepteDevis1 = coche(f.AccepteDevis1);
-    e.AccepteDevis2 = coche(f.AccepteDevis2);
-    e.RSS = f.BaseRembMut(0)->value() == 1;
-    e.BRSS = f.BaseRembMut(1)->value() == 1;
-    e.commglobal = f.commglobal->text();
-    e.TauxMut = f.MesDevPc(1)->text();
-    e.mesdevmont0 = f.mesdevmont(0)->text();
-    e.mesdevmont1 = f.mesdevmont(1)->text();
-    e.RembMutMont = f.RembMutMont->text();
-    e.TotRemb = f.TotRemb->text();
-    e.ChargePatMont = f.ChargePatMont->text();
-    d.enteteLu = f.enteteLu;
-    d.tauxSS = f.MesDevPc(0)->text();
-    d.check1 = f.Check1->value() == 1;
-    // Tested in the order Devis1, Devis2, Option1: one group, at most one chosen.
-    if (f.Devis1->value())
-        d.modele = ModeleDevis::Ancien;
-    else if (f.Devis2->value())
-        d.modele = ModeleDevis::PlanTraitement;
-    else if (f.Option1->value())
-        d.modele = ModeleDevis::CNSD;
-    d.totalhonoraires = f.totalhonoraires->caption();
-    d.totalbss = f.totalbss->caption();
-    const int lignes = f.ActesDevis->rows();
-    for (int r = 1; r < lignes; ++r) {
-        std::array<QString, 9> l;
-        for (int c = 0; c < 9; ++c) l[size_t(c)] = f.ActesDevis->textMatrix(r, c);
-        d.grille.push_back(l);
-    }
-    return d;
-}
 
 EnTeteImpressionDevis LitEnTeteImpressionDevis(long long numPatient, long long praticien) {
     return common::LitEnTeteDocument(numPatient, praticien);

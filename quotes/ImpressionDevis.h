@@ -26,13 +26,11 @@
 
 namespace quotes {
 
-class Fdevis;
-
 // The model of the printed quote: "Devis CNSD" (Option1), "Ancien Devis" (Devis1), "Bilan et Plan de
 // Traitement" (Devis2).
 enum class ModeleDevis { CNSD, Ancien, PlanTraitement };
 
-// What the document is made of, read from the window.
+// What the document is made of: the window builds it from its controls (Fdevis::DemandeImpression).
 struct DemandeImpressionDevis {
     long long numPatient = 0;  // the quote's patient
     QString codePraticien;     // the main window's practitioner ("01"): letterhead and comment
@@ -45,7 +43,6 @@ struct DemandeImpressionDevis {
     std::optional<ModeleDevis> modele;           // the option chosen; nothing when none is
     std::vector<std::array<QString, 9>> grille;  // the grid's rows below the header
 };
-DemandeImpressionDevis DemandeDepuisFenetre(const Fdevis& f);
 
 using EnTeteImpressionDevis = common::EnTeteDocument;
 EnTeteImpressionDevis LitEnTeteImpressionDevis(long long numPatient, long long praticien);

@@ -48,10 +48,10 @@ struct SaisieReglement {
     bool francs = false;    // the francs box OptionDevise(0)
 };
 
-// The current patient as the main window shows him.
+// The patient a payment is for: the session's current patient (common::session().patient).
 struct PatientReglement {
-    long long numero = 0;  // NumPatientEnCours
-    QString nom, prenom;   // txtNomPatient, txtPrenomPatient
+    long long numero = 0;  // his number (0: none)
+    QString nom, prenom;   // his names as read from TabPat
 };
 
 // ---- Checks and forms ----

@@ -240,9 +240,16 @@ void FssN::Collecte() {
     if (!c.lettresSansTarif.isEmpty())
         services().msgBox(CalculeMessageSansTarif(c.lettresSansTarif), vbOKOnly | vbExclamation,
                           QStringLiteral("Attention"));
-    for (std::size_t k = 0; k < c.lignes.size() && k < std::size_t(NbLignes); ++k) {
+    RemplitFeuille(c.lignes, c.totaux, c.total, services().now().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+// The sheet's lines, totals in figures and words, date, patient and the practitioner's radio codes.
+void FssN::RemplitFeuille(const std::vector<LigneFeuilleSoins>& lignes, const TableLettresCles& totaux,
+                          Currency total, const QString& datePaie) {
+    for (std::size_t k = 0; k < lignes.size() && k < std::size_t(NbLignes); ++k) {
         const int i = int(k);
-        const LigneFeuilleSoins& l = c.lignes[k];
+        const LigneFeuilleSoins& l = lignes[k];
+        // The hidden fields hold the sheet's own acts, so that its totals are its own.
         txtTypeActe(i)->setText(l.famille);
         txtMontantLigne(i)->setText(l.montant);
         txtCoeff(i)->setText(l.coefficient);
@@ -254,10 +261,10 @@ void FssN::Collecte() {
         SSNordonnance(i)->setCaption(l.ordonnance ? QStringLiteral("O") : QString());
         if (l.depassement) SSNDep(i)->setText(QStringLiteral("ED"));
     }
-    EtatDesFeuillesSoins.TotauxLettresCles = c.totaux;
-    TotalChiffresEuro->setCaption(FormateMontantFeuille(c.total));
-    SSNTotFrancs->setCaption(francsDe(c.total));
-    SSNDatePaie->setText(services().now().toString(QStringLiteral("dd/MM/yyyy")));
+    EtatDesFeuillesSoins.TotauxLettresCles = totaux;
+    TotalChiffresEuro->setCaption(FormateMontantFeuille(total));
+    SSNTotFrancs->setCaption(francsDe(total));
+    SSNDatePaie->setText(datePaie);
     SSNomPren->setCaption(NomPrenomPatient(QStringLiteral("  ")));
     try {
         if (const auto radios = LitRadiosPraticien(praticien_)) {
@@ -269,7 +276,7 @@ void FssN::Collecte() {
     }
     SSnTotlettres->setCaption(
         FrancsEnLettres(MontantPourLettres(common::TexteVersDouble(SSNTotFrancs->caption()))).trimmed());
-    TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(c.total.toDouble())).trimmed());
+    TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(total.toDouble())).trimmed());
     SSTotCoeff->setCaption(CalculeResumeLettresCles(EtatDesFeuillesSoins.TotauxLettresCles));
 }
 
@@ -446,36 +453,7 @@ void FssN::RemplitDuplicata(const QString& lettre) {
         services().msgBox(QStringLiteral("Il y a trop d'actes ! Vous devrez faire une autre feuille de sécurité "
                                          "sociale."),
                           vbOKOnly, QStringLiteral("Attention"));
-    for (std::size_t k = 0; k < c.lignes.size(); ++k) {
-        const int i = int(k);
-        const LigneFeuilleSoins& l = c.lignes[k];
-        // The hidden fields hold the duplicate's own acts, so that its totals are its own.
-        txtTypeActe(i)->setText(l.famille);
-        txtMontantLigne(i)->setText(l.montant);
-        txtCoeff(i)->setText(l.coefficient);
-        SSNDate(i)->setCaption(l.date);
-        SSNDent(i)->setCaption(l.dent);
-        SSNDesignation(i)->setCaption(l.designation);
-        CodeP(i)->setCaption(l.praticien);
-        txtNumLigneActe(i)->setText(QString::number(l.numLigne));
-    }
-    EtatDesFeuillesSoins.TotauxLettresCles = c.totaux;
-    TotalChiffresEuro->setCaption(FormateMontantFeuille(c.total));
-    SSNTotFrancs->setCaption(francsDe(c.total));
-    SSNDatePaie->setText(common::InverseeVersDate(c.derniereDate));
-    SSNomPren->setCaption(NomPrenomPatient(QStringLiteral("  ")));
-    try {
-        if (const auto radios = LitRadiosPraticien(praticien_)) {
-            SSNRetro->setCaption((*radios)[0]);
-            SSNPano->setCaption((*radios)[1]);
-        }
-    } catch (const DbError& e) {
-        signaleErreur(QStringLiteral("Le praticien n'a pas pu être lu."), e);
-    }
-    SSnTotlettres->setCaption(
-        FrancsEnLettres(MontantPourLettres(common::TexteVersDouble(SSNTotFrancs->caption()))).trimmed());
-    TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(c.total.toDouble())).trimmed());
-    SSTotCoeff->setCaption(CalculeResumeLettresCles(EtatDesFeuillesSoins.TotauxLettresCles));
+    RemplitFeuille(c.lignes, c.totaux, c.total, common::InverseeVersDate(c.derniereDate));
     SSNValidation->setCaption(EstVide(SSNDate(0)->caption()) ? QString() : QStringLiteral("DUPLICATA"));
     cmdValiderActe->setEnabled(false);
 }

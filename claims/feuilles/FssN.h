@@ -13,6 +13,7 @@
 // "Imprime" prints the sheet on the pre-printed form; "Imp Recto" shows the front page's identification
 // block; "Ent (exe)" opens the executed-agreement sheet EntExeN. The print settings come later: their
 // button is present and disabled. "Duplicata" opens DuplFssN, which closes with the sheet.
+#include "claims/feuilles/FeuilleSoins.h"
 #include "platform/ui/Form.h"
 
 namespace claims {
@@ -76,6 +77,9 @@ private:
     void InverseMarqueLigne(int i);
     void marque(int i, bool oui);
     void videLignes();
+    // Fills the sheet from the acts read (the collection's or a duplicate's).
+    void RemplitFeuille(const std::vector<LigneFeuilleSoins>& lignes, const TableLettresCles& totaux,
+                        platform::Currency total, const QString& datePaie);
 
     long long patient_ = 0;
     long long praticien_ = 0;

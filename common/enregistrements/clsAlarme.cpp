@@ -23,26 +23,6 @@ const enregistrement::Definition& clsAlarme::definition() {
     return d;
 }
 
-clsAlarme::clsAlarme() : e_(definition()) {}
-
-bool clsAlarme::SQLSelect(std::int32_t lngIdAlarme) {
-    if (lngIdAlarme != 0) IdAlarme(lngIdAlarme);
-    return e_.SQLSelect();
-}
-
-bool clsAlarme::SQLInsert(std::int32_t lngIdAlarme) {
-    if (lngIdAlarme != 0) IdAlarme(lngIdAlarme);
-    return e_.SQLInsert(lngIdAlarme != 0);
-}
-
-bool clsAlarme::SQLUpdate(std::int32_t lngIdAlarme) {
-    if (lngIdAlarme != 0) IdAlarme(lngIdAlarme);
-    return e_.SQLUpdate();
-}
-
-bool clsAlarme::SQLDelete(std::int32_t lngIdAlarme) {
-    if (lngIdAlarme != 0) IdAlarme(lngIdAlarme);
-    return e_.SQLDelete();
-}
+clsAlarme::clsAlarme() : ClasseACleEntiere(definition()) {}
 
 }  // namespace common

@@ -7,12 +7,9 @@
 
 namespace common {
 
-class clsAlarme {
+class clsAlarme : public enregistrement::ClasseACleEntiere {
 public:
     clsAlarme();
-
-    clsDataAccessPtr DataObject() { return e_.DataObject(); }
-    void DataObject(const clsDataAccessPtr& donnees) { e_.DataObject(donnees); }
 
     MVX_TEXTE(CodePraticien, 0)
     MVX_TEXTE(DateAlarme, 1)
@@ -22,20 +19,7 @@ public:
     MVX_ENTIER(IdAlarme, 5)
     MVX_ENTIER(NumPatient, 6)
 
-    // With a key other than 0, IdAlarme first takes its value.
-    bool SQLSelect(std::int32_t lngIdAlarme = 0);
-    bool SQLInsert(std::int32_t lngIdAlarme = 0);
-    bool SQLUpdate(std::int32_t lngIdAlarme = 0);
-    bool SQLDelete(std::int32_t lngIdAlarme = 0);
-
-    // The shared state, for the collection selects and for checks.
-    enregistrement::Enregistrement& enregistrement() { return e_; }
-    const enregistrement::Enregistrement& enregistrement() const { return e_; }
-
     static const enregistrement::Definition& definition();
-
-private:
-    enregistrement::Enregistrement e_;
 };
 
 }  // namespace common

@@ -65,7 +65,7 @@ const enregistrement::Definition& clsCabinet::definition() {
     return d;
 }
 
-clsCabinet::clsCabinet() : e_(definition()) {}
+clsCabinet::clsCabinet() : ClasseEnregistrement(definition()) {}
 
 bool clsCabinet::SQLSelect() { return e_.SQLSelect(); }
 

@@ -9,12 +9,9 @@
 
 namespace common {
 
-class clsCabinet {
+class clsCabinet : public enregistrement::ClasseEnregistrement {
 public:
     clsCabinet();
-
-    clsDataAccessPtr DataObject() { return e_.DataObject(); }
-    void DataObject(const clsDataAccessPtr& donnees) { e_.DataObject(donnees); }
 
     MVX_TEXTE(TypeCabinet, 48)
     MVX_TEXTE(adr1, 0)
@@ -73,14 +70,7 @@ public:
     bool SQLUpdate(const QString& stradr1);
     bool SQLDelete(const QString& stradr1);
 
-    // The shared state, for the collection selects and for checks.
-    enregistrement::Enregistrement& enregistrement() { return e_; }
-    const enregistrement::Enregistrement& enregistrement() const { return e_; }
-
     static const enregistrement::Definition& definition();
-
-private:
-    enregistrement::Enregistrement e_;
 };
 
 }  // namespace common

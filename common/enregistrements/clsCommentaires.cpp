@@ -23,26 +23,6 @@ const enregistrement::Definition& clsCommentaires::definition() {
     return d;
 }
 
-clsCommentaires::clsCommentaires() : e_(definition()) {}
-
-bool clsCommentaires::SQLSelect(std::int32_t lngNumCommentaire) {
-    if (lngNumCommentaire != 0) NumCommentaire(lngNumCommentaire);
-    return e_.SQLSelect();
-}
-
-bool clsCommentaires::SQLInsert(std::int32_t lngNumCommentaire) {
-    if (lngNumCommentaire != 0) NumCommentaire(lngNumCommentaire);
-    return e_.SQLInsert(lngNumCommentaire != 0);
-}
-
-bool clsCommentaires::SQLUpdate(std::int32_t lngNumCommentaire) {
-    if (lngNumCommentaire != 0) NumCommentaire(lngNumCommentaire);
-    return e_.SQLUpdate();
-}
-
-bool clsCommentaires::SQLDelete(std::int32_t lngNumCommentaire) {
-    if (lngNumCommentaire != 0) NumCommentaire(lngNumCommentaire);
-    return e_.SQLDelete();
-}
+clsCommentaires::clsCommentaires() : ClasseACleEntiere(definition()) {}
 
 }  // namespace common

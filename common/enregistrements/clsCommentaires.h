@@ -7,12 +7,9 @@
 
 namespace common {
 
-class clsCommentaires {
+class clsCommentaires : public enregistrement::ClasseACleEntiere {
 public:
     clsCommentaires();
-
-    clsDataAccessPtr DataObject() { return e_.DataObject(); }
-    void DataObject(const clsDataAccessPtr& donnees) { e_.DataObject(donnees); }
 
     MVX_TEXTE(DateCommentaire, 0)
     MVX_TEXTE(Heure, 1)
@@ -22,20 +19,7 @@ public:
     MVX_ENTIER(NumPatient, 5)
     MVX_ENTIER(NumPraticien, 6)
 
-    // With a key other than 0, NumCommentaire first takes its value.
-    bool SQLSelect(std::int32_t lngNumCommentaire = 0);
-    bool SQLInsert(std::int32_t lngNumCommentaire = 0);
-    bool SQLUpdate(std::int32_t lngNumCommentaire = 0);
-    bool SQLDelete(std::int32_t lngNumCommentaire = 0);
-
-    // The shared state, for the collection selects and for checks.
-    enregistrement::Enregistrement& enregistrement() { return e_; }
-    const enregistrement::Enregistrement& enregistrement() const { return e_; }
-
     static const enregistrement::Definition& definition();
-
-private:
-    enregistrement::Enregistrement e_;
 };
 
 }  // namespace common

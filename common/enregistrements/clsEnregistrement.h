@@ -111,6 +111,53 @@ private:
 // appended to its source (the record classes' operations, "MySelect", "SelectMax").
 [[noreturn]] void releveAvec(const QString& operation);
 
+// The part every record class holds below its accessors: its values (e_, which the accessors read
+// and write), its connection and the shared state. A class whose key is not an integer adds its
+// own four operations on top.
+class ClasseEnregistrement {
+public:
+    clsDataAccessPtr DataObject() { return e_.DataObject(); }
+    void DataObject(const clsDataAccessPtr& donnees) { e_.DataObject(donnees); }
+
+    // The shared state, for the collection selects and for checks.
+    Enregistrement& enregistrement() { return e_; }
+    const Enregistrement& enregistrement() const { return e_; }
+
+protected:
+    explicit ClasseEnregistrement(const Definition& def) : e_(def) {}
+    Enregistrement e_;
+};
+
+// A record class keyed by an integer column: with a key other than 0, the key column first takes
+// its value; an insert with a key writes it, one without lets the database number the row.
+class ClasseACleEntiere : public ClasseEnregistrement {
+public:
+    bool SQLSelect(std::int32_t cle = 0) {
+        prendCle(cle);
+        return e_.SQLSelect();
+    }
+    bool SQLInsert(std::int32_t cle = 0) {
+        prendCle(cle);
+        return e_.SQLInsert(cle != 0);
+    }
+    bool SQLUpdate(std::int32_t cle = 0) {
+        prendCle(cle);
+        return e_.SQLUpdate();
+    }
+    bool SQLDelete(std::int32_t cle = 0) {
+        prendCle(cle);
+        return e_.SQLDelete();
+    }
+
+protected:
+    using ClasseEnregistrement::ClasseEnregistrement;
+
+private:
+    void prendCle(std::int32_t cle) {
+        if (cle != 0) e_.valeur(e_.definition().cle).entier = cle;
+    }
+};
+
 }  // namespace enregistrement
 
 // Accessors of the record classes: getter then setter(s), named as the column's property.

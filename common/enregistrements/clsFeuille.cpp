@@ -75,26 +75,6 @@ const enregistrement::Definition& clsFeuille::definition() {
     return d;
 }
 
-clsFeuille::clsFeuille() : e_(definition()) {}
-
-bool clsFeuille::SQLSelect(std::int32_t lngId) {
-    if (lngId != 0) Id(lngId);
-    return e_.SQLSelect();
-}
-
-bool clsFeuille::SQLInsert(std::int32_t lngId) {
-    if (lngId != 0) Id(lngId);
-    return e_.SQLInsert(lngId != 0);
-}
-
-bool clsFeuille::SQLUpdate(std::int32_t lngId) {
-    if (lngId != 0) Id(lngId);
-    return e_.SQLUpdate();
-}
-
-bool clsFeuille::SQLDelete(std::int32_t lngId) {
-    if (lngId != 0) Id(lngId);
-    return e_.SQLDelete();
-}
+clsFeuille::clsFeuille() : ClasseACleEntiere(definition()) {}
 
 }  // namespace common

@@ -7,12 +7,9 @@
 
 namespace common {
 
-class clsFeuille {
+class clsFeuille : public enregistrement::ClasseACleEntiere {
 public:
     clsFeuille();
-
-    clsDataAccessPtr DataObject() { return e_.DataObject(); }
-    void DataObject(const clsDataAccessPtr& donnees) { e_.DataObject(donnees); }
 
     MVX_TEXTE(AAMandEndo, 0)
     MVX_TEXTE(AAMandExo, 1)
@@ -74,20 +71,7 @@ public:
     MVX_TEXTE(SuiteNumSemestre, 57)
     MVX_TEXTE(TraitOrtho, 58)
 
-    // With a key other than 0, Id first takes its value.
-    bool SQLSelect(std::int32_t lngId = 0);
-    bool SQLInsert(std::int32_t lngId = 0);
-    bool SQLUpdate(std::int32_t lngId = 0);
-    bool SQLDelete(std::int32_t lngId = 0);
-
-    // The shared state, for the collection selects and for checks.
-    enregistrement::Enregistrement& enregistrement() { return e_; }
-    const enregistrement::Enregistrement& enregistrement() const { return e_; }
-
     static const enregistrement::Definition& definition();
-
-private:
-    enregistrement::Enregistrement e_;
 };
 
 }  // namespace common

@@ -22,26 +22,6 @@ const enregistrement::Definition& clsLiensAssSocial::definition() {
     return d;
 }
 
-clsLiensAssSocial::clsLiensAssSocial() : e_(definition()) {}
-
-bool clsLiensAssSocial::SQLSelect(std::int32_t lngNumPatient) {
-    if (lngNumPatient != 0) NumPatient(lngNumPatient);
-    return e_.SQLSelect();
-}
-
-bool clsLiensAssSocial::SQLInsert(std::int32_t lngNumPatient) {
-    if (lngNumPatient != 0) NumPatient(lngNumPatient);
-    return e_.SQLInsert(lngNumPatient != 0);
-}
-
-bool clsLiensAssSocial::SQLUpdate(std::int32_t lngNumPatient) {
-    if (lngNumPatient != 0) NumPatient(lngNumPatient);
-    return e_.SQLUpdate();
-}
-
-bool clsLiensAssSocial::SQLDelete(std::int32_t lngNumPatient) {
-    if (lngNumPatient != 0) NumPatient(lngNumPatient);
-    return e_.SQLDelete();
-}
+clsLiensAssSocial::clsLiensAssSocial() : ClasseACleEntiere(definition()) {}
 
 }  // namespace common

@@ -7,12 +7,9 @@
 
 namespace common {
 
-class clsLiensAssSocial {
+class clsLiensAssSocial : public enregistrement::ClasseACleEntiere {
 public:
     clsLiensAssSocial();
-
-    clsDataAccessPtr DataObject() { return e_.DataObject(); }
-    void DataObject(const clsDataAccessPtr& donnees) { e_.DataObject(donnees); }
 
     MVX_TEXTE(NomAssSocial, 0)
     MVX_TEXTE(NomPatient, 1)
@@ -21,20 +18,7 @@ public:
     MVX_TEXTE(PrenomAssSocial, 4)
     MVX_TEXTE(PrenomPatient, 5)
 
-    // With a key other than 0, NumPatient first takes its value.
-    bool SQLSelect(std::int32_t lngNumPatient = 0);
-    bool SQLInsert(std::int32_t lngNumPatient = 0);
-    bool SQLUpdate(std::int32_t lngNumPatient = 0);
-    bool SQLDelete(std::int32_t lngNumPatient = 0);
-
-    // The shared state, for the collection selects and for checks.
-    enregistrement::Enregistrement& enregistrement() { return e_; }
-    const enregistrement::Enregistrement& enregistrement() const { return e_; }
-
     static const enregistrement::Definition& definition();
-
-private:
-    enregistrement::Enregistrement e_;
 };
 
 }  // namespace common

@@ -74,7 +74,7 @@ const enregistrement::Definition& clsPraticien::definition() {
     return d;
 }
 
-clsPraticien::clsPraticien() : e_(definition()) {}
+clsPraticien::clsPraticien() : ClasseEnregistrement(definition()) {}
 
 bool clsPraticien::SQLSelect(const QString& strcodeprat) {
     if (!strcodeprat.isEmpty()) CodePrat(strcodeprat);

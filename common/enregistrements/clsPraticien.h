@@ -8,12 +8,9 @@
 
 namespace common {
 
-class clsPraticien {
+class clsPraticien : public enregistrement::ClasseEnregistrement {
 public:
     clsPraticien();
-
-    clsDataAccessPtr DataObject() { return e_.DataObject(); }
-    void DataObject(const clsDataAccessPtr& donnees) { e_.DataObject(donnees); }
 
     MVX_TEXTE(CheminRadio, 0)
     MVX_TEXTE(CheminSauvegarde, 1)
@@ -80,14 +77,7 @@ public:
     bool SQLUpdate(const QString& strcodeprat = QString());
     bool SQLDelete(const QString& strcodeprat = QString());
 
-    // The shared state, for the collection selects and for checks.
-    enregistrement::Enregistrement& enregistrement() { return e_; }
-    const enregistrement::Enregistrement& enregistrement() const { return e_; }
-
     static const enregistrement::Definition& definition();
-
-private:
-    enregistrement::Enregistrement e_;
 };
 
 }  // namespace common

@@ -34,26 +34,6 @@ const enregistrement::Definition& clsTabPat::definition() {
     return d;
 }
 
-clsTabPat::clsTabPat() : e_(definition()) {}
-
-bool clsTabPat::SQLSelect(std::int32_t lngCptid) {
-    if (lngCptid != 0) Cptid(lngCptid);
-    return e_.SQLSelect();
-}
-
-bool clsTabPat::SQLInsert(std::int32_t lngCptid) {
-    if (lngCptid != 0) Cptid(lngCptid);
-    return e_.SQLInsert(lngCptid != 0);
-}
-
-bool clsTabPat::SQLUpdate(std::int32_t lngCptid) {
-    if (lngCptid != 0) Cptid(lngCptid);
-    return e_.SQLUpdate();
-}
-
-bool clsTabPat::SQLDelete(std::int32_t lngCptid) {
-    if (lngCptid != 0) Cptid(lngCptid);
-    return e_.SQLDelete();
-}
+clsTabPat::clsTabPat() : ClasseACleEntiere(definition()) {}
 
 }  // namespace common

@@ -8,12 +8,9 @@
 
 namespace common {
 
-class clsTabPat {
+class clsTabPat : public enregistrement::ClasseACleEntiere {
 public:
     clsTabPat();
-
-    clsDataAccessPtr DataObject() { return e_.DataObject(); }
-    void DataObject(const clsDataAccessPtr& donnees) { e_.DataObject(donnees); }
 
     MVX_TEXTE(Adresse1, 0)
     MVX_TEXTE(Adresse2, 1)
@@ -68,20 +65,7 @@ public:
     MVX_TEXTE(Titre, 50)
     MVX_TEXTE(Ville, 51)
 
-    // With a key other than 0, Cptid first takes its value.
-    bool SQLSelect(std::int32_t lngCptid = 0);
-    bool SQLInsert(std::int32_t lngCptid = 0);
-    bool SQLUpdate(std::int32_t lngCptid = 0);
-    bool SQLDelete(std::int32_t lngCptid = 0);
-
-    // The shared state, for the collection selects and for checks.
-    enregistrement::Enregistrement& enregistrement() { return e_; }
-    const enregistrement::Enregistrement& enregistrement() const { return e_; }
-
     static const enregistrement::Definition& definition();
-
-private:
-    enregistrement::Enregistrement e_;
 };
 
 }  // namespace common

@@ -2,37 +2,58 @@
 
 namespace common {
 
+namespace {
+
+struct Famille {
+    const char* code;
+    const char* libelle;
+    const char* accentue;
+};
+
+constexpr Famille kFamilles[] = {
+    {"RAD", "Radios", "Radios"},
+    {"EXT", "Extractions", "Extractions"},
+    {"PUL", "Pulpectomies", "Pulpectomies"},
+    {"CA1", "Cavités 1 Face", "Cavités 1 Face"},
+    {"CA2", "Cavités 2 Faces", "Cavités 2 Faces"},
+    {"CA3", "Cavités 3 Faces", "Cavités 3 Faces"},
+    {"TEN", "Tenons", "Tenons"},
+    {"RHS", "Richmonds", "Richmonds"},
+    {"COI", "Coiffes", "Coiffes"},
+    {"BRI", "Bridges", "Bridges"},
+    {"PPA", "Protheses Partielles", "Prothèses Partielles"},
+    {"PTH", "Protheses Totales Haut", "Prothèses Totales Haut"},
+    {"PTB", "Protheses Totales Bas", "Prothèses Totales Bas"},
+    {"REP", "Reparations", "Réparations"},
+    {"DIP", "Divers Protheses", "Divers Prothèses"},
+    {"DIS", "Divers Soins", "Divers Soins"},
+    {"DIA", "Divers Autres", "Divers Autres"},
+    {"DIO", "Divers Orthodontie", "Divers Orthodontie"},
+    {"LIB", "Libre", "Libre"},
+    {"ASS", "Assimilation", "Assimilation"},
+};
+
+template <class Champ>
+QStringList colonne(Champ champ) {
+    QStringList l;
+    for (const Famille& f : kFamilles) l << QString::fromUtf8(f.*champ);
+    return l;
+}
+
+}  // namespace
+
 const QStringList& LibellesFamillesActes() {
-    static const QStringList noms{QStringLiteral("Radios"),
-                                  QStringLiteral("Extractions"),
-                                  QStringLiteral("Pulpectomies"),
-                                  QStringLiteral("Cavités 1 Face"),
-                                  QStringLiteral("Cavités 2 Faces"),
-                                  QStringLiteral("Cavités 3 Faces"),
-                                  QStringLiteral("Tenons"),
-                                  QStringLiteral("Richmonds"),
-                                  QStringLiteral("Coiffes"),
-                                  QStringLiteral("Bridges"),
-                                  QStringLiteral("Protheses Partielles"),
-                                  QStringLiteral("Protheses Totales Haut"),
-                                  QStringLiteral("Protheses Totales Bas"),
-                                  QStringLiteral("Reparations"),
-                                  QStringLiteral("Divers Protheses"),
-                                  QStringLiteral("Divers Soins"),
-                                  QStringLiteral("Divers Autres"),
-                                  QStringLiteral("Divers Orthodontie"),
-                                  QStringLiteral("Libre"),
-                                  QStringLiteral("Assimilation")};
+    static const QStringList noms = colonne(&Famille::libelle);
+    return noms;
+}
+
+const QStringList& LibellesAccentuesFamillesActes() {
+    static const QStringList noms = colonne(&Famille::accentue);
     return noms;
 }
 
 const QStringList& CodesTroisLettresFamilles() {
-    static const QStringList codes{
-        QStringLiteral("RAD"), QStringLiteral("EXT"), QStringLiteral("PUL"), QStringLiteral("CA1"),
-        QStringLiteral("CA2"), QStringLiteral("CA3"), QStringLiteral("TEN"), QStringLiteral("RHS"),
-        QStringLiteral("COI"), QStringLiteral("BRI"), QStringLiteral("PPA"), QStringLiteral("PTH"),
-        QStringLiteral("PTB"), QStringLiteral("REP"), QStringLiteral("DIP"), QStringLiteral("DIS"),
-        QStringLiteral("DIA"), QStringLiteral("DIO"), QStringLiteral("LIB"), QStringLiteral("ASS")};
+    static const QStringList codes = colonne(&Famille::code);
     return codes;
 }
 

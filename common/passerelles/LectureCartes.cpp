@@ -1,5 +1,7 @@
 #include "common/passerelles/LectureCartes.h"
 
+#include "common/Bases.h"
+#include "common/Session.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
@@ -57,13 +59,12 @@ void messageEchec(const ClaimsReply& r, const QString& message) {
 }  // namespace
 
 QString LitNumeroLecteur(const QString& codePraticien) {
-    const QString code =
-        codePraticien.isEmpty() && claimsContext().pratEnCours ? claimsContext().pratEnCours() : codePraticien;
+    const QString code = codePraticien.isEmpty() ? session().codePraticien : codePraticien;
     platform::Variant lecteur;
     bool trouve = false;
     const auto numero = platform::Variant(code).tryLong();
     if (numero) {
-        platform::db::Database db(claimsContext().cheminFichiers + QStringLiteral("\\teletrans.MDB"));
+        platform::db::Database db(Bases::Teletrans());
         db.forEachRow(QStringLiteral("select Lecteur from Teletrans where clng(codeprat) = ?"),
                       {platform::Variant(*numero)}, [&](const platform::db::Row& row) {
                           if (trouve) return;

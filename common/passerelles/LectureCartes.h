@@ -5,14 +5,14 @@
 // names itself in the trace ("debut"), checks the practitioner's card reader, sends its template with
 // the reader's identifier, tells the user of a library failure or of the service's refusal (its
 // Libelle), keeps the reply's Code and Libelle in CodeRetourServiceFSE / LibelleRetourServiceFSE, and
-// traces "fin" on success. Messages go through the program's services; the folders, the current
-// practitioner and the trace come from the claims context.
+// traces "fin" on success. Messages go through the program's services; the current practitioner
+// comes from the session, the exchange folders and the trace from the claims context.
 //
 // A reply that cannot be read, or that carries no Code or no Libelle, is a refusal: the user is told
 // "Réponse illisible du service de télétransmission." and the operation fails. A template missing
 // from the exchange folder is a library failure whose message names the file. The practitioner's
-// Teletrans row is read through the database layer: its errors (teletrans.mdb missing or locked) go
-// to the caller as DbError, as every database error of the practice code does.
+// Teletrans row is read from Bases::Teletrans() through the database layer: its errors (teletrans.mdb
+// missing or locked) go to the caller as DbError, as every database error of the practice code does.
 #include "platform/xml/XmlDocument.h"
 
 #include <QString>
@@ -23,7 +23,7 @@ namespace common {
 // (common/EtatCommun.h).
 
 // The reader identifier of a practitioner (`Lecteur` of Teletrans; an empty code: the current
-// practitioner); "____" means not configured. Without a Teletrans row it tells the user and returns "".
+// practitioner of the session); "____" means not configured. Without a Teletrans row it tells the user and returns "".
 QString LitNumeroLecteur(const QString& codePraticien);
 
 // Reads the insurance card in the current practitioner's reader (reply buffer 10000). On success the

@@ -45,7 +45,8 @@ set(FLOOR_FOLDER "socle")
 set(WINDOW_DB_ALLOWED "")
 # The appointment book's main window and the files that may include its header.
 set(BOOK_WINDOW_HEADER "appointments/FrmEntree.h")
-set(BOOK_WINDOW_FILES "appointments/FrmEntree.h" "appointments/FrmEntree.cpp")
+set(BOOK_WINDOW_FILES "appointments/FrmEntree.h" "appointments/FrmEntree.cpp" "appointments/FrmEntreeGrille.cpp"
+    "appointments/FrmEntreeDialogues.cpp" "appointments/FrmEntreeImpression.cpp")
 # The files that may name it: its own, and the book's state, which holds the open window by a pointer
 # of an incomplete type (only FrmEntree's own files can reach its members).
 set(BOOK_WINDOW_NAMERS ${BOOK_WINDOW_FILES} "appointments/Etat.h")

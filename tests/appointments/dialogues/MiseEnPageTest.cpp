@@ -137,6 +137,7 @@ TEST_F(MiseEnPageCarnet, TheBookFillsTheScreenAndEveryDialogFitsItWithNothingCut
 TEST_F(MiseEnPageCarnet, TheListHoldsEveryWindowOfTheBook) {
     QSet<QString> fenetres = testsupport::FenetresDesSources({"appointments"});
     fenetres.remove(QStringLiteral("FrmEntree"));
+    fenetres.remove(QStringLiteral("FrmRendezVous"));  // the base of FrmAjouter and FrmEditer, never shown itself
     QSet<QString> listees;
     for (const FenetreCarnet& fe : DialoguesMiseEnPage()) listees.insert(QString::fromUtf8(fe.nom));
     EXPECT_GT(fenetres.size(), 15);

@@ -13,6 +13,7 @@
 #include "claims/feuilles/FeuilleSoins.h"
 #include "claims/historique/SuppressionFSE.h"
 #include "common/Globals.h"
+#include "common/Session.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ScriptedServices.h"
@@ -33,6 +34,7 @@ void contexteFSE(const QString& prat) {
     contexte.cheminFichiers = EtatChemins.CheminFichiers;
     contexte.pratEnCours = [prat] { return prat; };
     platform::claims::setClaimsContext(contexte);
+    common::sessionModifiable().codePraticien = prat;
 }
 
 }  // namespace

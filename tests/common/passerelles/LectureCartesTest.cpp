@@ -1,4 +1,6 @@
 #include "common/passerelles/LectureCartes.h"
+#include "common/Globals.h"
+#include "common/Session.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
@@ -53,11 +55,12 @@ protected:
         ctx.cheminDonnees = kData;
         ctx.cheminXml = kData + QStringLiteral("\\Xml");
         ctx.cheminFichiers = kData + QStringLiteral("\\Fichiers");
-        ctx.pratEnCours = [this] { return prat_; };
         ctx.trace = [this](const QString& proc, int level, const QString& msg) {
             trace_ << proc + QLatin1Char(':') + msg;
         };
         setClaimsContext(ctx);
+        common::EtatChemins.CheminFichiers = ctx.cheminFichiers;
+        praticien(QStringLiteral("01"));
         platform::db::Database db(kData + QStringLiteral("\\Fichiers\\teletrans.mdb"));
         db.execute(QStringLiteral("insert into Teletrans (codeprat, Lecteur) values ('01', 'L1')"));
         db.execute(QStringLiteral("insert into Teletrans (codeprat, Lecteur) values ('03', 'L3')"));
@@ -76,6 +79,8 @@ protected:
         setClaimsContext({});
         platform::db::Database::releaseAll();
     }
+    // The session's current practitioner, whose reader the insurance card is read in.
+    static void praticien(const QString& code) { common::sessionModifiable().codePraticien = code; }
     void scenario(const QString& entries) {
         root_.writeFile(QStringLiteral("c/Molvex/ServiceFSE/Scenario.xml"),
                         (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Scenario>") + entries +
@@ -91,7 +96,6 @@ protected:
     testsupport::TempRoot root_;
     platform::ui::ScriptedServices services_;
     StandInClaimsService service_{StandInClaimsService::folderFor(kData)};
-    QString prat_ = QStringLiteral("01");
     QStringList trace_;
 };
 
@@ -183,7 +187,7 @@ TEST_F(CardReadingTest, AScenarioEntryWithACountServesThatManyTimes) {
 
 TEST_F(CardReadingTest, TheReaderMustBeSetUpForThePractitioner) {
     // "____": one message, the result code untouched, nothing sent.
-    prat_ = QStringLiteral("04");
+    praticien(QStringLiteral("04"));
     services_.expectMsgBox(QStringLiteral("Vous n'avez pas parametré votre N° de lecteur"));
     short code = 99;
     XmlDocument reply;
@@ -192,7 +196,7 @@ TEST_F(CardReadingTest, TheReaderMustBeSetUpForThePractitioner) {
     EXPECT_EQ(services_.shownBoxes().back().title, QStringLiteral("Message MOLVEX"));
     EXPECT_TRUE(journal().isEmpty());
     // No Teletrans row: the message, then the request goes out without a reader and the library fails.
-    prat_ = QStringLiteral("02");
+    praticien(QStringLiteral("02"));
     services_.expectMsgBox(QStringLiteral("Vous n'avez pas parametré votre N° de lecteur"));
     services_.expectMsgBox(QStringLiteral("Problème dans la lecture de la carte vitale !"));
     EXPECT_FALSE(Lire_CV(code, reply));
@@ -311,7 +315,7 @@ TEST_F(CardReadingTest, TheCardToolPutsCardsInReadersAndRegistersAReader) {
               0)
         << out.toStdString();
     platform::db::Database::releaseAll();
-    prat_ = QStringLiteral("02");
+    praticien(QStringLiteral("02"));
     short code = 0;
     XmlDocument reply;
     ASSERT_TRUE(Lire_CV(code, reply));

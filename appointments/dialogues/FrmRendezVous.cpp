@@ -1,9 +1,8 @@
-#include "appointments/dialogues/FrmAjouter.h"
+#include "appointments/dialogues/FrmRendezVous.h"
 
 #include "appointments/CodesRapidesDescription.h"
-#include "appointments/Creneaux.h"
-#include "appointments/dialogues/FrmNouveauPatient.h"
 #include "appointments/RecherchePatient.h"
+#include "appointments/dialogues/FrmNouveauPatient.h"
 #include "appointments/dialogues/StyleBoite.h"
 #include "common/ErreurBase.h"
 #include "platform/ui/Services.h"
@@ -18,7 +17,12 @@ namespace {
 constexpr ColorNumber kRougeAjouter = 0x0000FF;
 }
 
-FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" Ajouter un rendez-vous"), 11160, 4980) {
+FrmRendezVous::FrmRendezVous(const QString& nom, ModeRDV m)
+    : Form(nom,
+           m == ModeRDV::Ajout ? QStringLiteral(" Ajouter un rendez-vous") : QStringLiteral(" Édition d'un rendez-vous"),
+           11160, 4980),
+      mode(m) {
+    const bool ajout = mode == ModeRDV::Ajout;
     build({{Frame2, "Frame2", QStringLiteral("Horaire"), 120, 60, 5415, 1695},
            {LblHeureDebut, "LblHeureDebut", QStringLiteral("Heure Début :"), 180, 360, 1215, 255, "Frame2"},
            {TextHeureDebut, "TextHeureDebut", QString(), 1440, 330, 795, 315, "Frame2"},
@@ -32,7 +36,7 @@ FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" A
            {UpDown3, "UpDown3", QString(), 2880, 510, 255, 375, "Frame2"},
            {LblDate, "LblDate", QStringLiteral("Date :  "), 180, 1260, 1215, 255, "Frame2"},
            {DTPicker1, "DTPicker1", QString(), 1440, 1230, 3795, 315, "Frame2"},
-           {Frame1, "Frame1", QStringLiteral("Information"), 120, 1860, 5415, 2955},
+           {Frame1, "Frame1", QStringLiteral("Information"), 120, 1860, 5415, ajout ? 2955 : 2235},
            {LblNom, "LblNom", QStringLiteral("Nom :"), 180, 360, 1215, 255, "Frame1"},
            {Text1, "Text1", QString(), 1440, 330, 3000, 315, "Frame1"},
            {BtnInit, "BtnInit", QStringLiteral("blanc"), 4560, 330, 675, 315, "Frame1"},
@@ -41,17 +45,23 @@ FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" A
            {LblTelephone, "LblTelephone", QStringLiteral("Téléphone : "), 180, 1200, 1215, 255, "Frame1"},
            {Text3, "Text3", QString(), 1440, 1170, 3000, 315, "Frame1"},
            {LblDescription, "LblDescription", QStringLiteral("Description : "), 180, 1620, 1215, 255, "Frame1"},
-           {Text4, "Text4", QString(), 1440, 1590, 3000, 315, "Frame1"},
-           {PlusDeDesciption, "PlusDeDesciption", QStringLiteral("+"), 4560, 1590, 375, 315, "Frame1"},
-           {Check1, "Check1", QStringLiteral("Nouveau patient"), 180, 2220, 1695, 255, "Frame1"},
-           {NouveauPatient, "NouveauPatient", QStringLiteral("Créer un patient"), 1980, 2130, 1695, 435, "Frame1"},
-           {BtnPatient, "BtnPatient", QStringLiteral("&Patient"), 3780, 2130, 1455, 435, "Frame1"},
-           {LblNomPatient, "LblNomPatient", QStringLiteral("Nom du patient"), 5760, 180, 1455, 255},
+           {Text4, "Text4", QString(), 1440, 1590, 3000, 315, "Frame1"}});
+    if (ajout)
+        build({{PlusDeDesciption, "PlusDeDesciption", QStringLiteral("+"), 4560, 1590, 375, 315, "Frame1"},
+               {Check1, "Check1", QStringLiteral("Nouveau patient"), 180, 2220, 1695, 255, "Frame1"},
+               {NouveauPatient, "NouveauPatient", QStringLiteral("Créer un patient"), 1980, 2130, 1695, 435, "Frame1"},
+               {BtnPatient, "BtnPatient", QStringLiteral("&Patient"), 3780, 2130, 1455, 435, "Frame1"}});
+    else
+        build({{txtNumPatient, "txtNumPatient", QString(), 4560, 1590, 675, 315, "Frame1"}});
+    build({{LblNomPatient, "LblNomPatient", QStringLiteral("Nom du patient"), 5760, 180, 1455, 255},
            {TxtPatient1, "TxtPatient1", QString(), 7260, 120, 3675, 315},
            {TxtPatient, "TxtPatient", QString(), 7260, 120, 100, 100},
-           {Grille1, "Grille1", QString(), 5760, 540, 5175, 3135},
-           {BtnAjouter, "BtnAjouter", QStringLiteral("&Ajouter"), 5760, 4380, 1695, 435},
-           {BtnAnnuler, "BtnAnnuler", QStringLiteral("Annuler"), 9240, 4380, 1695, 435}});
+           {Grille1, "Grille1", QString(), 5760, 540, 5175, 3135}});
+    if (ajout)
+        build({{BtnAjouter, "BtnAjouter", QStringLiteral("&Ajouter"), 5760, 4380, 1695, 435}});
+    else
+        build({{BtnMettreAJour, "BtnMettreAJour", QStringLiteral("Mettre à jour"), 5760, 4380, 1695, 435}});
+    build({{BtnAnnuler, "BtnAnnuler", QStringLiteral("Annuler"), 9240, 4380, 1695, 435}});
     Line1->setPoints(2580, 487, 2820, 487);
     Line2->setPoints(2820, 487, 2820, 907);
     Line3->setPoints(2580, 907, 2820, 907);
@@ -61,12 +71,16 @@ FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" A
     TextHeureFin->setToolTipText(QStringLiteral("Heure de fin du rendez-vous"));
     DTPicker1->setCustomFormat(QStringLiteral("dddd dd MMM yyyy"));
     DTPicker1->setToolTipText(QStringLiteral("Date du rendez-vous"));
-    NouveauPatient->setToolTipText(QStringLiteral("Création d'un nouveau Patient sous Molvex"));
+    if (ajout) NouveauPatient->setToolTipText(QStringLiteral("Création d'un nouveau Patient sous Molvex"));
     BtnInit->setToolTipText(QStringLiteral("Remise à zéro des différents champs"));
-    BtnPatient->setToolTipText(QStringLiteral("Identification patient sous Molvex"));
-    BtnAjouter->setToolTipText(QStringLiteral("Ajouter le rendez-vous à la table"));
+    if (ajout) {
+        BtnPatient->setToolTipText(QStringLiteral("Identification patient sous Molvex"));
+        BtnAjouter->setToolTipText(QStringLiteral("Ajouter le rendez-vous à la table"));
+    } else {
+        txtNumPatient->setVisible(false);
+    }
     BtnAnnuler->setCancel(true);
-    Check1->setEnabled(false);
+    if (ajout) Check1->setEnabled(false);
     for (Control* c : {static_cast<Control*>(LblNomPatient), static_cast<Control*>(TxtPatient1)}) {
         c->setFontName(QStringLiteral("Times New Roman"));
         c->setFontSize(9.75);
@@ -74,14 +88,20 @@ FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" A
     carnet::ConnecteRecherchePatient(TxtPatient1, TxtPatient, Grille1);
     carnet::StyleBoite(*this);
 
-    connect(BtnAjouter, &Control::click, this, [this] { ExecuteSansArret([this] { BtnAjouter_Click(); }); });
+    if (ajout) {
+        connect(BtnAjouter, &Control::click, this, [this] { ExecuteSansArret([this] { BtnAjouter_Click(); }); });
+        connect(PlusDeDesciption, &Control::click, this, [this] { PlusDeDesciption_Click(); });
+        // The new patient is then found through the lookup; nothing comes back from the dialog.
+        connect(NouveauPatient, &Control::click, this,
+                [this] { carnet::BoiteDe<FrmNouveauPatient>(*this).show(vbModal); });
+        connect(Text1, &Control::keyDown, this, [this](int&, int) { resultat_->numTransmis = 0; });
+    } else {
+        connect(BtnMettreAJour, &Control::click, this,
+                [this] { ExecuteSansArret([this] { BtnMettreAJour_Click(); }); });
+    }
     connect(BtnAnnuler, &Control::click, this, [this] { unload(); });
     connect(BtnInit, &Control::click, this, [this] { BtnInit_Click(); });
-    connect(PlusDeDesciption, &Control::click, this, [this] { PlusDeDesciption_Click(); });
-    // The new patient is then found through the lookup; nothing comes back from the dialog.
-    connect(NouveauPatient, &Control::click, this, [this] { carnet::BoiteDe<FrmNouveauPatient>(*this).show(vbModal); });
     connect(Grille1, &Control::click, this, [this] { ExecuteSansArret([this] { Grille1_Click(); }); });
-    connect(Text1, &Control::keyDown, this, [this](int&, int) { resultat_->numTransmis = 0; });
     connect(UpDown1, &UpDown::upClick, this, [this] { UpDown(1, true); });
     connect(UpDown1, &UpDown::downClick, this, [this] { UpDown(1, false); });
     connect(UpDown2, &UpDown::upClick, this, [this] { UpDown(2, true); });
@@ -90,21 +110,62 @@ FrmAjouter::FrmAjouter() : Form(QStringLiteral("FrmAjouter"), QStringLiteral(" A
     connect(UpDown3, &UpDown::downClick, this, [this] { UpDown(3, false); });
 }
 
-std::shared_ptr<const FrmAjouter::Resultat> FrmAjouter::ouvre(const Ouverture& o, const QWidget* proprietaire) {
+int FrmRendezVous::WithCote(const QString& texte) { return int(texte.indexOf(QLatin1Char('\''))) + 1; }
+
+std::shared_ptr<const FrmRendezVous::Resultat> FrmRendezVous::ouvre(const Ouverture& o, const QWidget* proprietaire) {
     ouverture_ = o;
     resultat_ = std::make_shared<Resultat>();
     resultat_->numTransmis = o.transmis.Num;
-    ExecuteSansArret([this] { Prefill(); });
+    if (mode == ModeRDV::Ajout) {
+        ExecuteSansArret([this] { Prefill(); });
+    } else {
+        // The appointment under the selection, by its key: never a namesake or another chair's row.
+        // The dialog shows what the row holds (its own day and times, whatever day the book shows),
+        // and the update checks that the row still holds it.
+        const carnet::RDVSelectionne& s = o.selection;
+        refRDV = s.RefRDV;
+        ouvert.reset();
+        ExecuteSansArret([this] { ouvert = carnet::LitRDV(refRDV); });
+        carnet::RDVLu d;
+        if (!ouvert) {
+            d.RefRDV = refRDV;
+            d.Nom = s.Nom;
+            d.Prenom = s.Prenom;
+            d.Telephone = s.Telephone;
+            d.Description = s.Description;
+            d.NumPatient = s.NumPatient;
+            d.Date1 = s.Date1;
+            d.HeureDebut = s.HeureDebut;
+            d.HeureFin = s.HeureFin;
+            d.NumPraticien = s.NumPraticien;
+            d.Fauteuil = s.Fauteuil;
+        }
+        montre(ouvert ? *ouvert : d);
+    }
     carnet::CentreSur(*this, proprietaire);
     return resultat_;
 }
 
-void FrmAjouter::afficheHeures() {
+void FrmRendezVous::afficheHeures() {
     TextHeureDebut->setText(debut.toString(QStringLiteral("hh:mm")));
     TextHeureFin->setText(fin.toString(QStringLiteral("hh:mm")));
 }
 
-void FrmAjouter::Prefill() {
+void FrmRendezVous::montre(const carnet::RDVLu& r) {
+    debut = QTime(r.HeureDebut.hour(), r.HeureDebut.minute());
+    fin = QTime(r.HeureFin.hour(), r.HeureFin.minute());
+    afficheHeures();
+    DTPicker1->setValue(r.Date1);
+    Text1->setText(r.Nom);
+    Text2->setText(r.Prenom);
+    Text3->setText(r.Telephone);
+    Text4->setText(r.Description);
+    txtNumPatient->setText(r.NumPatient);
+    praticien = r.NumPraticien;
+    fauteuil = r.Fauteuil;
+}
+
+void FrmRendezVous::Prefill() {
     const carnet::RDVSelectionne& s = ouverture_.selection;
     Check1->setValue(0);
     BtnPatient->setEnabled(false);
@@ -130,38 +191,51 @@ void FrmAjouter::Prefill() {
     }
 }
 
-void FrmAjouter::UpDown(int quel, bool haut) {
+void FrmRendezVous::UpDown(int quel, bool haut) {
     if (carnet::CalculeUpDown(quel, haut, ouverture_.intervalle, debut, fin)) afficheHeures();
 }
 
-void FrmAjouter::BtnInit_Click() {
-    Text1->setText(QString());
-    Text2->setText(QString());
-    numPatient_ = QStringLiteral("0");
+void FrmRendezVous::BtnInit_Click() {
+    if (mode == ModeRDV::Ajout) {
+        Text1->setText(QString());
+        Text2->setText(QString());
+        numPatient_ = QStringLiteral("0");
+    } else {
+        for (TextBox* t : {Text1, Text2, Text3, Text4}) t->setText(QString());
+        txtNumPatient->setText(QStringLiteral("0"));
+    }
 }
 
-void FrmAjouter::PlusDeDesciption_Click() {
+void FrmRendezVous::PlusDeDesciption_Click() {
     CodesRapidesDescription& d = carnet::BoiteDe<CodesRapidesDescription>(*this);
     const auto choisie = d.ouvre(this);
     d.show(vbModal);
     Text4->setText(*choisie);
 }
 
-void FrmAjouter::BtnAjouter_Click() {
-    const qint64 transmis = resultat_->numTransmis;
-    resultat_->passationUtilisee = true;
-    if (Text1->text().trimmed().isEmpty()) {
-        services().msgBox(QStringLiteral("Vous devez obligatoirement entrer un Nom."), vbOKOnly,
-                          QStringLiteral("Erreur de case vide"));
-        Text1->setText(Text1->text().trimmed());
-        Text1->setFocus();
-        return;
-    }
+bool FrmRendezVous::NomSaisi() {
+    if (!Text1->text().trimmed().isEmpty()) return true;
+    services().msgBox(QStringLiteral("Vous devez obligatoirement entrer un Nom."), vbOKOnly,
+                      QStringLiteral("Erreur de case vide"));
+    Text1->setText(Text1->text().trimmed());
+    Text1->setFocus();
+    return false;
+}
+
+bool FrmRendezVous::SaisieValide() {
+    if (!NomSaisi()) return false;
     if (fin <= debut) {
         services().msgBox(QStringLiteral("L'heure de fin du rendez-vous doit suivre son heure de début."), vbOKOnly,
                           QStringLiteral("Erreur de saisie"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void FrmRendezVous::BtnAjouter_Click() {
+    const qint64 transmis = resultat_->numTransmis;
+    resultat_->passationUtilisee = true;
+    if (!SaisieValide()) return;
     carnet::NouveauRDV r;
     r.Nom = Text1->text();
     r.Prenom = Text2->text();
@@ -192,13 +266,57 @@ void FrmAjouter::BtnAjouter_Click() {
                           vbOKOnly, QStringLiteral("Horaire occupé"));
         return;
     }
-    resultat_->ajoute = true;
+    resultat_->redessine = true;
     unload();
 }
 
-void FrmAjouter::Grille1_Click() {
+void FrmRendezVous::BtnMettreAJour_Click() {
+    if (!SaisieValide()) return;
+    carnet::ModifRDV m;
+    m.RefRDV = refRDV;
+    m.Nom = Text1->text();
+    m.Prenom = Text2->text();
+    m.Telephone = Text3->text();
+    m.Description = Text4->text();
+    m.NumPatient = txtNumPatient->text().trimmed().isEmpty() ? QStringLiteral("0") : txtNumPatient->text();
+    m.Date1 = DTPicker1->value();
+    m.HeureDebut = debut;
+    m.HeureFin = fin;
+    const carnet::ResultatModif resultat =
+        ouvert ? carnet::ModifieRDV(m, {praticien, fauteuil}, *ouvert) : carnet::ResultatModif::Disparu;
+    switch (resultat) {
+        case carnet::ResultatModif::Occupe:
+            services().msgBox(QStringLiteral("Le créneau choisit n'est pas libre!"), vbOKOnly,
+                              QStringLiteral("Message"));
+            return;
+        case carnet::ResultatModif::ChangeAilleurs:
+            services().msgBox(QStringLiteral("Ce rendez-vous a été modifié sur un autre poste depuis l'ouverture de "
+                                             "cette fenêtre : rien n'a été enregistré.\nLe carnet est mis à jour."),
+                              vbOKOnly | vbExclamation, QStringLiteral("Rendez-vous modifié"));
+            break;
+        case carnet::ResultatModif::Disparu:
+            services().msgBox(QStringLiteral("Ce rendez-vous n'existe pas !!!!!"), vbOKOnly,
+                              QStringLiteral("Erreur !"));
+            break;
+        case carnet::ResultatModif::Modifie: break;
+    }
+    resultat_->redessine = true;
+    unload();
+}
+
+void FrmRendezVous::Grille1_Click() {
     const std::optional<carnet::PatientTrouve> p = carnet::PatientClique(Grille1);
     if (!p) return;  // the header or a blank row
+    if (mode == ModeRDV::Edition) {
+        // The picked patient replaces the row's; the update stays the user's to click.
+        Text1->setText(p->Nom);
+        Text2->setText(p->Prenom);
+        txtNumPatient->setText(p->Cptid);
+        resultat_->numTransmis = 0;
+        resultat_->passationUtilisee = true;
+        NomSaisi();
+        return;
+    }
     {
         HourglassGuard sablier;
         Text1->setText(p->Nom);
