@@ -523,7 +523,7 @@ void LgActe::ladent_Change() {
     const ChampsActe c = champs();
     // The whole code is looked up (codes are up to 30 characters long).
     if (!RechercheActeParCode(LACodeSoin->text().trimmed(), &c, nullptr)) return;
-    AgePatientActe = common::session().patient.age;
+    AgePatientActe = common::session().patient.age.value_or(0);
     if (const auto coef = CalculeCoefficientPropose(CodeFamilleActe, ladent->text(), Laqte->text(), DeuxiemeExtraction,
                                                     AgePatientActe))
         Laqte->setText(*coef);

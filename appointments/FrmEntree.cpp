@@ -31,7 +31,9 @@
 #include <QFontMetrics>
 #include <QSet>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace appointments {
 
@@ -439,10 +441,10 @@ void FrmEntree::RepartitTexte(const Bloc& b) {
     for (int r : b.lignes)
         if (!m->valid(r, b.colonne)) return;  // a grid laid out anew since
     QTableView* v = b.grille->view();
-    const int vc = b.colonne - b.grille->fixedCols();
     const QFontMetrics fm(v->font());
-    const CellPicture& image = b.grille->model()->cell(b.lignes.front(), b.colonne).picture;
-    const int largeur = (vc >= 0 ? v->columnWidth(vc) : 0) - (image.isNull() ? 0 : image.image().width()) - 12;
+    // The room the view leaves to the text of each row, its picture and margins aside: the narrowest.
+    int largeur = std::numeric_limits<int>::max();
+    for (int r : b.lignes) largeur = std::min(largeur, b.grille->textRoom(r, b.colonne));
     const QStringList textes =
         isVisible() ? carnet::RepartitTexteBloc(b.texte, int(b.lignes.size()), largeur,
                                                 [&](const QString& t) { return fm.horizontalAdvance(t); })

@@ -4,6 +4,7 @@
 #include "appointments/Creneaux.h"
 #include "appointments/dialogues/FrmNouveauPatient.h"
 #include "appointments/RecherchePatient.h"
+#include "appointments/dialogues/HeuresRDV.h"
 #include "appointments/dialogues/StyleBoite.h"
 #include "common/ErreurBase.h"
 #include "platform/ui/Services.h"
@@ -157,11 +158,7 @@ void FrmAjouter::BtnAjouter_Click() {
         Text1->setFocus();
         return;
     }
-    if (fin <= debut) {
-        services().msgBox(QStringLiteral("L'heure de fin du rendez-vous doit suivre son heure de début."), vbOKOnly,
-                          QStringLiteral("Erreur de saisie"));
-        return;
-    }
+    if (!carnet::LitHeuresRDV(*TextHeureDebut, *TextHeureFin, debut, fin)) return;
     carnet::NouveauRDV r;
     r.Nom = Text1->text();
     r.Prenom = Text2->text();

@@ -2,6 +2,7 @@
 
 #include "appointments/Creneaux.h"
 #include "appointments/RecherchePatient.h"
+#include "appointments/dialogues/HeuresRDV.h"
 #include "appointments/dialogues/StyleBoite.h"
 #include "common/ErreurBase.h"
 #include "platform/ui/Services.h"
@@ -161,11 +162,7 @@ void FrmEditer::BtnMettreAJour_Click() {
         Text1->setFocus();
         return;
     }
-    if (fin <= debut) {
-        services().msgBox(QStringLiteral("L'heure de fin du rendez-vous doit suivre son heure de début."), vbOKOnly,
-                          QStringLiteral("Erreur de saisie"));
-        return;
-    }
+    if (!carnet::LitHeuresRDV(*TextHeureDebut, *TextHeureFin, debut, fin)) return;
     carnet::ModifRDV m;
     m.RefRDV = refRDV;
     m.Nom = Text1->text();
