@@ -31,9 +31,7 @@
 #include <QFontMetrics>
 #include <QSet>
 #include <QTableView>
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace appointments {
 
@@ -442,9 +440,8 @@ void FrmEntree::RepartitTexte(const Bloc& b) {
         if (!m->valid(r, b.colonne)) return;  // a grid laid out anew since
     QTableView* v = b.grille->view();
     const QFontMetrics fm(v->font());
-    // The room the view leaves to the text of each row, its picture and margins aside: the narrowest.
-    int largeur = std::numeric_limits<int>::max();
-    for (int r : b.lignes) largeur = std::min(largeur, b.grille->textRoom(r, b.colonne));
+    // The room the view leaves to the text of a row, the block's picture and the margins aside.
+    const int largeur = b.grille->textRoom(b.lignes.front(), b.colonne);
     const QStringList textes =
         isVisible() ? carnet::RepartitTexteBloc(b.texte, int(b.lignes.size()), largeur,
                                                 [&](const QString& t) { return fm.horizontalAdvance(t); })

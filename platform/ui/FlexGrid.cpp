@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
@@ -588,34 +587,17 @@ int FlexGrid::textWidth(const QString& text) const {
     return pixelsToTwips(width + 2 * margin + (view()->showGrid() ? 1 : 0));
 }
 
-namespace {
-// The item delegate of the view, whose filling of a cell's options (its picture's size among them) is
-// reached here.
-struct OpenDelegate : QStyledItemDelegate {
-    using QStyledItemDelegate::initStyleOption;
-};
-}  // namespace
-
 int FlexGrid::textRoom(int r, int c) const {
     if (r < fixedRows() || c < fixedCols() || r >= rows() || c >= cols()) return 0;
     QTableView* v = view();
     const int vc = c - fixedCols();
     if (v->isColumnHidden(vc)) return 0;
-    const QModelIndex i = v->model()->index(r - fixedRows(), vc);
-    QStyleOptionViewItem o;
-    o.initFrom(v);
-    o.font = v->font();
-    o.fontMetrics = QFontMetrics(o.font);
-    o.decorationSize = v->iconSize().isValid() ? v->iconSize()
-                                               : QSize(v->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, v),
-                                                       v->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, v));
-    o.rect = QRect(0, 0, v->columnWidth(vc) - (v->showGrid() ? 1 : 0), v->rowHeight(r - fixedRows()));
-    o.widget = v;
-    OpenDelegate().initStyleOption(&o, i);
-    const QRect texte = v->style()->subElementRect(QStyle::SE_ItemViewItemText, &o, v);
-    // The text is drawn inside a margin on each side of that place.
+    // As the view lays a cell out: the grid line, then the picture with a margin on each side, then the
+    // text's place with a margin on each side, inside which the text is drawn with a margin again.
     const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
-    return std::max(0, texte.width() - 2 * margin);
+    const CellPicture& picture = model_->cell(r, c).picture;
+    const int pictureRoom = picture.isNull() ? 0 : picture.image().width() + 2 * margin;
+    return std::max(0, v->columnWidth(vc) - (v->showGrid() ? 1 : 0) - pictureRoom - 4 * margin);
 }
 
 int FlexGrid::rowHeight(int r) const {

@@ -153,7 +153,7 @@ TEST_F(DemandeOrtho, GarbledOrOutOfRangeDatesAreToldWithTheFocusOnTheirBox) {
             services->expectMsgBox(QString::fromUtf8(c.message));
             f.btn_enregistrer->click();
             ASSERT_TRUE(services->verify());
-            EXPECT_EQ(f.activeControl(), boite);
+            EXPECT_EQ(f.focusWidget(), boite->widget());
             services->expectMsgBox(QString::fromUtf8(c.message));
             f.btn_Imprimer->click();
             ASSERT_TRUE(services->verify());

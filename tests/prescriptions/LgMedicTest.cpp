@@ -350,7 +350,7 @@ TEST_F(FenetreLgMedic, BadEntriesAreRefusedWithTheirMessageAndNothingIsSaved) {
             w.BTN_OK->click();
             EXPECT_TRUE(w.isVisible());
             EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Erreur de saisie"));
-            EXPECT_EQ(w.activeControl(), w.LmQuantite);
+            EXPECT_EQ(w.focusWidget(), w.LmQuantite->widget());
         }
         w.LmQuantite->setText(QStringLiteral("0,5"));
         // Dates that are no dates: the prompts, 31 February.

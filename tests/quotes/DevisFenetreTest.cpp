@@ -377,7 +377,7 @@ TEST_F(DevisFenetreOuverte, HostileValuesInTheLineAreRefusedAndNothingIsWritten)
                 services->expectMsgBox(QString::fromUtf8(c.message));
                 emit l.cmdAutreActe->click();
                 EXPECT_TRUE(l.isLoaded());
-                if (c.message == dent) EXPECT_EQ(l.activeControl(), champ);
+                if (c.message == dent) EXPECT_EQ(l.focusWidget(), champ->widget());
                 champ->setText(avant);
             }
             EXPECT_TRUE(lignesStockees().isEmpty());

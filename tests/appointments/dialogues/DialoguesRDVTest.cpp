@@ -399,7 +399,7 @@ TEST_F(Dialogues, HoursAreReadFromTheirBoxesAndBadOnesOrTooLongTextsAreToldInBot
             valide->click();
             ASSERT_TRUE(services.verify());
             EXPECT_EQ(services.shownBoxes().back().title, "Erreur de saisie");
-            EXPECT_EQ(w.activeControl(), c.surFin ? boiteFin : boiteDebut);
+            EXPECT_EQ(w.focusWidget(), (c.surFin ? boiteFin : boiteDebut)->widget());
             EXPECT_TRUE(w.isVisible());
         }
     };
