@@ -114,6 +114,7 @@ TEST_F(EnTete, TheHeaderShowsNamesAsTypedAndNoAgeWithoutABirthDate) {
         const long long n = ajoutePatient(QString::fromUtf8(c.nom), QString::fromUtf8(c.prenom),
                                           QString::fromUtf8(c.naissance));
         h->ChangePatientEnCours(n);
+        h->RefaitLibellePatient();
         const QString ligne = QString::fromUtf8(c.ligne).arg(n);
         EXPECT_EQ(h->lblPatient->caption(), ligne);
         EXPECT_EQ(static_cast<QLabel*>(h->lblPatient->widget())->text(), ligne);  // what the user reads
