@@ -9,6 +9,7 @@
 
 #include <QCollator>
 
+#include <algorithm>
 #include <array>
 
 namespace contacts {
@@ -114,9 +115,10 @@ void FrmRepTel::onLoad() {
     for (int c = 0; c < 9; ++c)
         largeurs[std::size_t(c)] =
             ecran640(ecran) ? kLargeurs640[c] : int(largeurGrille * kLargeursPourCent[c] / 100 + 0.5);
-    // A post code is shown whole whatever the screen: its column takes what five digits need in the
-    // grid's font, from the first address's column, the widest.
-    const int codePostal = MSFlexGrid1->textWidth(QStringLiteral("00000"));
+    // A post code is shown whole whatever the screen, and so is its header: the column takes what they
+    // need in the grid's font, from the first address's column, the widest.
+    const int codePostal = std::max(MSFlexGrid1->textWidth(QStringLiteral("00000")),
+                                    MSFlexGrid1->textWidth(QString::fromUtf8(kEntetes[kColonneCodePostal])));
     if (largeurs[kColonneCodePostal] < codePostal) {
         largeurs[kColonneAdresse1] -= codePostal - largeurs[kColonneCodePostal];
         largeurs[kColonneCodePostal] = codePostal;
