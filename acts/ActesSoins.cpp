@@ -347,7 +347,19 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
         h.update();
     } else {
         if (!actes.editThroughTwin(*numero, EditionActe, [&](Recordset& rs) {
-                for (const auto& [nom, v] : colonnesActe(a, codeFamille, r.solde)) rs.setField(nom, v);
+                // An act validated unchanged keeps its time: the history orders a day's lines by it,
+                // and a new time would move the act below the payment that settled it. Each value is
+                // compared in its stored form, as the row converts it; the balance follows the amount,
+                // and the patient is not the twin's (an act never changes patient).
+                bool change = false;
+                for (const auto& [nom, v] : colonnesActe(a, codeFamille, r.solde)) {
+                    if (nom == QLatin1String("Heure")) continue;
+                    const Variant avant = rs.field(nom);
+                    rs.setField(nom, v);
+                    if (nom != QLatin1String("Solde") && nom != QLatin1String("NumPatient") && !(rs.field(nom) == avant))
+                        change = true;
+                }
+                if (change) rs.setField(QStringLiteral("Heure"), a.heure);
             }))
             return ResultatActe{};
         Recordset h = histo.openRecordset(

@@ -521,7 +521,7 @@ void LgActe::ladent_Change() {
     const ChampsActe c = champs();
     // The whole code is looked up (codes are up to 30 characters long).
     if (!RechercheActeParCode(LACodeSoin->text().trimmed(), &c, nullptr)) return;
-    EtatDesActes.AgePatientActe = common::session().patient.age;
+    EtatDesActes.AgePatientActe = common::session().patient.age.value_or(0);
     if (const auto coef = CalculeCoefficientPropose(EtatDesActes.CodeFamilleActe, ladent->text(), Laqte->text(),
                                                     EtatDesActes.DeuxiemeExtraction, EtatDesActes.AgePatientActe))
         Laqte->setText(*coef);

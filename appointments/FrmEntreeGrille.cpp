@@ -176,10 +176,9 @@ void FrmEntree::RepartitTexte(const Bloc& b) {
     for (int r : b.lignes)
         if (!m->valid(r, b.colonne)) return;  // a grid laid out anew since
     QTableView* v = b.grille->view();
-    const int vc = b.colonne - b.grille->fixedCols();
     const QFontMetrics fm(v->font());
-    const CellPicture& image = b.grille->model()->cell(b.lignes.front(), b.colonne).picture;
-    const int largeur = (vc >= 0 ? v->columnWidth(vc) : 0) - (image.isNull() ? 0 : image.image().width()) - 12;
+    // The room the view leaves to the text of a row, the block's picture and the margins aside.
+    const int largeur = b.grille->textRoom(b.lignes.front(), b.colonne);
     const QStringList textes =
         isVisible() ? carnet::RepartitTexteBloc(b.texte, int(b.lignes.size()), largeur,
                                                 [&](const QString& t) { return fm.horizontalAdvance(t); })

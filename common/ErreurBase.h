@@ -1,6 +1,8 @@
 #pragma once
 // How a database failure is told to the user when a handler goes on after it:
-// "Erreur n° : " followed by the number, one blank and the description.
+// "Erreur n° : " followed by the number, one blank and the description. A text too long for its
+// column is a typing matter, not a failure: its description alone, which names the column and its
+// width.
 #include "platform/db/DbError.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
@@ -10,6 +12,7 @@
 namespace common {
 
 inline QString TexteErreurBase(const platform::db::DbError& e) {
+    if (e.number() == platform::db::DbError::FieldTooSmall) return e.description();
     return QStringLiteral("Erreur n° : ") + QString::number(e.number()) + QLatin1Char(' ') + e.description();
 }
 

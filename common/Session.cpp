@@ -11,8 +11,8 @@ Session& sessionModifiable() { return laSession; }
 
 QString PatientCourant::libelle() const {
     if (!lu || (lu->nom().trimmed().isEmpty() && lu->prenom().trimmed().isEmpty())) return QString();
-    return lu->nom() + QStringLiteral("  ") + lu->prenom() + QStringLiteral("  Age : ") + QString::number(age) +
-           QStringLiteral(" ans  n° ") + lu->numeroTexte();
+    const QString ans = age ? QStringLiteral("  Age : ") + QString::number(*age) + QStringLiteral(" ans") : QString();
+    return lu->nom() + QStringLiteral("  ") + lu->prenom() + ans + QStringLiteral("  n° ") + lu->numeroTexte();
 }
 
 std::optional<long long> LitNumeroPatient(const QString& texte) {

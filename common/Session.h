@@ -52,7 +52,7 @@ private:
 // the header computed for him.
 struct PatientCourant {
     std::optional<PatientLu> lu;  // nothing: no patient
-    int age = 0;                  // whole years; 0 when the birth date is not a date
+    std::optional<int> age = std::nullopt;  // whole years; nothing when the birth date is not a date
     bool anniversaireSouhaite = false;
 
     bool present() const { return lu.has_value(); }
@@ -64,8 +64,8 @@ struct PatientCourant {
     bool cmu() const { return lu && lu->cmu(); }
     // The practitioner's number the patient belongs to; blank when none.
     QString praticienDuPatient() const { return lu ? lu->praticien() : QString(); }
-    // "Nom  Prénom  Age : n ans  n° N" as the main window's header shows it; blank with no patient, or
-    // with a patient without names.
+    // "Nom  Prénom  Age : n ans  n° N" as the main window's header shows it, without the age part when
+    // the birth date is not a date; blank with no patient, or with a patient without names.
     QString libelle() const;
 };
 

@@ -9,6 +9,9 @@
 
 #include <QCollator>
 
+#include <algorithm>
+#include <array>
+
 namespace contacts {
 
 using platform::db::DbError;
@@ -21,6 +24,7 @@ const char* const kEntetes[] = {"Nom", "Prénom", "Téléphone 1", "Adresse 1", 
 constexpr int kLargeurs640[] = {1200, 1200, 1200, 1850, 1850, 600, 1100, 800, 900};
 constexpr double kLargeursPourCent[] = {11, 11, 11, 15, 11, 4.8, 9, 11, 14.6};
 constexpr int kColonneId = 9;
+constexpr std::size_t kColonneAdresse1 = 3, kColonneCodePostal = 5;
 
 QStringList cellules(const Contact& c) {
     return {c.nom, c.prenom, c.telephone, c.adresse1, c.adresse2, c.codePostal, c.ville, c.fax, c.email};
@@ -39,7 +43,8 @@ FrmRepTel::FrmRepTel() : Form(QStringLiteral("FrmRepTel"), QStringLiteral("Répe
         {LblNom, "LblNom", QStringLiteral("Nom du contact"), 6240, 6300, 1455, 375},
         {TxtNomContact, "TxtNomContact", QString(), 7800, 6225, 1335, 405},
     });
-    LblNom->setForeColor(0x00C0FFFF);
+    // The caption in the window's text colour: the pale yellow of the original stood on a dark
+    // background picture that this window does not have, and is not readable on its grey.
     LblNom->setFontName(QStringLiteral("Times New Roman"));
     LblNom->setFontSize(9.75);
     TxtNomContact->setFontName(QStringLiteral("Times New Roman"));
@@ -106,9 +111,19 @@ void FrmRepTel::onLoad() {
         TxtNomContact->setFontSize(TxtNomContact->height() * 2.96 / 100);
     }
     const double largeurGrille = MSFlexGrid1->width();
+    std::array<int, 9> largeurs{};
     for (int c = 0; c < 9; ++c)
-        MSFlexGrid1->setColWidth(c, ecran640(ecran) ? kLargeurs640[c]
-                                                    : int(largeurGrille * kLargeursPourCent[c] / 100 + 0.5));
+        largeurs[std::size_t(c)] =
+            ecran640(ecran) ? kLargeurs640[c] : int(largeurGrille * kLargeursPourCent[c] / 100 + 0.5);
+    // A post code is shown whole whatever the screen, and so is its header: the column takes what they
+    // need in the grid's font, from the first address's column, the widest.
+    const int codePostal = std::max(MSFlexGrid1->textWidth(QStringLiteral("00000")),
+                                    MSFlexGrid1->textWidth(QString::fromUtf8(kEntetes[kColonneCodePostal])));
+    if (largeurs[kColonneCodePostal] < codePostal) {
+        largeurs[kColonneAdresse1] -= codePostal - largeurs[kColonneCodePostal];
+        largeurs[kColonneCodePostal] = codePostal;
+    }
+    for (int c = 0; c < 9; ++c) MSFlexGrid1->setColWidth(c, largeurs[std::size_t(c)]);
     MSFlexGrid1->setColWidth(kColonneId, 0);
     entete();
     common::ExecuteSansArret([this] {

@@ -188,6 +188,7 @@ void HistoBase::construitControles() {
     lblPatient->setFontBold(true);
     lblPatient->setFontSize(13);
     lblPatient->setBackStyle(0);
+    lblPatient->setUseMnemonic(false);  // a name is shown as typed: "&" is no shortcut mark
     lblPraticienEnCours->setFontName(QStringLiteral("Arial"));
     lblPraticienEnCours->setFontBold(true);
     lblPraticienEnCours->setFontSize(13);
@@ -642,7 +643,7 @@ void HistoBase::afficheEnTete(bool ligneLue) {
     p.anniversaireSouhaite = false;
     Anniv->setText(QString());
     if (!p.lu) {
-        p.age = 0;
+        p.age.reset();
         txtSolde->setText(QString());
     } else if (ligneLue) {
         // 3., 4., 7. are the row's, mirrored below.

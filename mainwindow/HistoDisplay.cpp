@@ -289,7 +289,7 @@ QStringList CaptionsDentsLait() {
 
 void RetientAgePatient(common::PatientCourant& p, const QString& dateNais) {
     const AgePatient age = CalculeAgePatient(dateNais, platform::ui::services().now().date());
-    p.age = age.dateValide ? age.age : 0;
+    p.age = age.dateValide ? std::optional<int>(age.age) : std::nullopt;
     if (age.dateValide && age.anniversaire && !p.anniversaireSouhaite) {
         platform::ui::services().msgBox(QStringLiteral("Joyeux ANNIVERSAIRE à ") + p.nom() + QLatin1Char(' ') + p.prenom(),
                                         platform::ui::vbOKOnly, QStringLiteral("Message"));

@@ -134,7 +134,7 @@ int CalculeSemestreSuivant(const std::vector<QString>& semestres) {
     for (const QString& s : semestres) {
         bool ok = false;
         const int n = s.trimmed().toInt(&ok);
-        if (!ok) continue;
+        if (!ok || n < 1 || n > 998) continue;
         plusGrand = trouve ? std::max(plusGrand, n) : n;
         trouve = true;
     }
@@ -151,6 +151,16 @@ int NumeroSemestreSuivant(long long numPatient, int groupe) {
 }
 
 QDate CalculeDateRappel(const QDate& dateDocument) { return dateDocument.addMonths(5).addDays(15); }
+
+bool EstDateDemande(const QString& texte) {
+    const QDate d = QDate::fromString(texte.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return d.isValid() && d.year() >= 1900 && d.year() <= 9999;
+}
+
+bool EstDateDocumentDemande(const QString& texte) {
+    return EstDateDemande(texte) &&
+           CalculeDateRappel(QDate::fromString(texte.trimmed(), QStringLiteral("dd/MM/yyyy"))).year() <= 9999;
+}
 
 QString TexteRappelDemande(int suivante, const QString& nomPatient) {
     return QStringLiteral("Avez-vous créé la demande d'entente n°%1 pour  %2").arg(suivante).arg(nomPatient);

@@ -49,12 +49,19 @@ std::optional<common::clsFeuille> LitDemande(long long numPatient, int groupe, i
 
 // The semester a continued treatment takes: the group's largest semester as a whole number plus 1,
 // the semesters that are empty or no number (requests of the other phases) passed over; 2 when none.
+// The semester box holds three digits: a stored number outside 1 to 998 (2147483647 from another
+// tool) is no semester either, so that the next one is always a semester the box can show.
 int CalculeSemestreSuivant(const std::vector<QString>& semestres);
 int NumeroSemestreSuivant(long long numPatient, int groupe);
 
 // The reminder about the next request: the document date plus five months (the last day of a shorter
 // month), then fifteen days.
 QDate CalculeDateRappel(const QDate& dateDocument);
+// A date typed into a request's date box ("dd/mm/yyyy", the mask's prompts for empty places) that a
+// request may hold: a calendar date from 1900 to 9999. A document date must also leave room for its
+// reminder within 9999.
+bool EstDateDemande(const QString& texte);
+bool EstDateDocumentDemande(const QString& texte);
 // "Avez-vous créé la demande d'entente n°<suivante> pour  <nom>".
 QString TexteRappelDemande(int suivante, const QString& nomPatient);
 

@@ -22,11 +22,6 @@ const QString TitreMessage = QStringLiteral("Message");
 
 void message(const QString& texte) { services().msgBox(texte, vbOKOnly, TitreMessage); }
 
-// A date box holds a real calendar date typed in its mask.
-bool estDateValide(const MaskEdit* d) {
-    return QDate::fromString(d->text(), QStringLiteral("dd/MM/yyyy")).isValid();
-}
-
 // A date box's value for its column: "yyyymmdd"; a box that holds no date gives an empty text.
 QString valeurDate(const MaskEdit* d) {
     const QString t = d->text().trimmed();
@@ -481,20 +476,25 @@ void FeuilleOrtho::GriseDemandeRecto() {
 // ---- Saving ----
 
 bool FeuilleOrtho::VerifieDatesDemande() {
-    const FeuilleOrthoVerso& v = verso();
+    FeuilleOrthoVerso& v = verso();
     const struct {
         bool aVerifier;
-        const MaskEdit* date;
+        MaskEdit* date;
         const char* texte;
     } verifications[] = {
         {true, DateDoc, "La date du document n'est pas valide"},
         {true, DatePropo, "La date de la proposition n'est pas valide"},
+        // The treatment's start may stay empty; anything typed in it must be a date.
+        {!DateDebTrait->clipText().trimmed().isEmpty(), DateDebTrait,
+         "La date de début du traitement n'est pas valide"},
         {v.SansEmploi->value() == 1, v.DateCessActivite, "La date de cessation d'activité n'est pas valide"},
         {v.AccidentOUI->value() == 1, v.DateAccident, "La date de l'accident n'est pas valide"},
     };
     for (const auto& k : verifications) {
-        if (!k.aVerifier || estDateValide(k.date)) continue;
+        const bool valide = k.date == DateDoc ? EstDateDocumentDemande(k.date->text()) : EstDateDemande(k.date->text());
+        if (!k.aVerifier || valide) continue;
         message(QString::fromUtf8(k.texte));
+        if (k.date->enabled() && k.date->form()->isVisible()) k.date->setFocus();
         return false;
     }
     return true;

@@ -320,6 +320,12 @@ bool LgMedic::valideLigne(const QString& titreAlerte) {
         lmcp->setFocus();
         return false;
     }
+    if (erreur == ErreurLignePrescription::Quantite) {
+        services().msgBox(QStringLiteral("La quantité doit être un nombre (par exemple 2 ou 0,5) !"),
+                          vbOKOnly | vbExclamation, QStringLiteral("Erreur de saisie"));
+        LmQuantite->setFocus();
+        return false;
+    }
     if (const auto ci = CalculeContreIndicationCommune(contreIndicationsMedicament(), contreIndicationsPatient());
         ci && !ConfirmeMedicamentDeconseille(*ci, QString(), titreAlerte))
         return false;

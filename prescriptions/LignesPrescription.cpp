@@ -7,6 +7,7 @@
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 
+#include <QRegularExpression>
 #include <QDate>
 
 namespace prescriptions {
@@ -77,9 +78,18 @@ std::optional<long long> CalculeNumeroPraticien(const QString& code) {
     return n;
 }
 
+bool EstQuantitePrescriptionValide(const QString& quantite) {
+    static const QRegularExpression forme(QStringLiteral("^[0-9]+(,[0-9]+)?$"));
+    const QString q = quantite.trimmed();
+    if (q.isEmpty()) return true;
+    if (!forme.match(q).hasMatch()) return false;
+    return QString(q).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() > 0;
+}
+
 ErreurLignePrescription CalculeErreurLigne(const SaisiePrescription& s) {
     if (netLigne(s.nom).isEmpty()) return ErreurLignePrescription::Medicament;
     if (!CalculeNumeroPraticien(s.praticien)) return ErreurLignePrescription::Praticien;
+    if (!EstQuantitePrescriptionValide(s.quantite)) return ErreurLignePrescription::Quantite;
     if (!EstDatePrescriptionValide(s.date)) return ErreurLignePrescription::Date;
     return ErreurLignePrescription::Aucune;
 }

@@ -35,9 +35,12 @@ struct SaisiePrescription {
 bool EstDatePrescriptionValide(const QString& date);
 // The practitioner number of a code: a whole number from 1 to 20, surrounding spaces allowed.
 std::optional<long long> CalculeNumeroPraticien(const QString& code);
+// A quantity as the line box takes it: empty, or a number above 0 in digits, with a decimal comma
+// ("2", "0,5"), surrounding spaces allowed.
+bool EstQuantitePrescriptionValide(const QString& quantite);
 // Why a line cannot be written, in the order the window asks: no drug name, a practitioner code
-// that is no number from 1 to 20, a date that is no date.
-enum class ErreurLignePrescription { Aucune, Medicament, Praticien, Date };
+// that is no number from 1 to 20, a quantity that is no quantity, a date that is no date.
+enum class ErreurLignePrescription { Aucune, Medicament, Praticien, Quantite, Date };
 ErreurLignePrescription CalculeErreurLigne(const SaisiePrescription& s);
 // The one contra-indication check of every prescription window: the first of the drug's labels that
 // equals one of the patient's, both compared without their surrounding blanks and without regard to

@@ -4,6 +4,8 @@
 #include "common/textes/Montants.h"
 #include "platform/db/Database.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace quotes {
@@ -202,6 +204,18 @@ ContenuDevis LitDevis(long long numPatient, long long numDevis) {
     c.totalbss = s.b;
     c.TotRac = s.r;
     return c;
+}
+
+bool EstSaisieDentsDevis(const QString& texte) {
+    static const QRegularExpression separateurs(QStringLiteral("[\\s-]+"));
+    for (const QString& d : texte.split(separateurs, Qt::SkipEmptyParts)) {
+        if (d.size() != 2 || !d[0].isDigit() || !d[1].isDigit()) return false;
+        const int quadrant = d[0].digitValue(), rang = d[1].digitValue();
+        const bool permanente = quadrant >= 1 && quadrant <= 4 && rang >= 1 && rang <= 8;
+        const bool lait = quadrant >= 5 && quadrant <= 8 && rang >= 1 && rang <= 5;
+        if (!permanente && !lait) return false;
+    }
+    return true;
 }
 
 std::optional<double> LitQuantiteDevis(const QString& texte) {

@@ -44,6 +44,9 @@ std::optional<double> NombreDevis(const QString& texte);
 // A quantity typed into a quote line: a number above 0 and up to 999, with at most two decimals
 // ("2", "1,5"); nothing for anything else (a text, "1e308", 0).
 std::optional<double> LitQuantiteDevis(const QString& texte);
+// The text of a tooth box of a quote line: empty, or tooth numbers (11 to 48, milk teeth 51 to 85)
+// apart by blanks or "-", as the tooth buttons write them.
+bool EstSaisieDentsDevis(const QString& texte);
 // A line whose label is "Sous Total" (any case) is a sub-total.
 bool EstSousTotal(const QString& nature2);
 

@@ -298,6 +298,14 @@ std::optional<SaisieLigneDevis> ldevis::litSaisie() {
     s.lc = dcotation->caption();
     s.coeff = dcotationpr->text();
     s.element = dqfacture->text();
+    for (TextBox* dents : {ladentdev, DentDebutdev, DentFindev, ListeDentsdev}) {
+        if (!dents->enabled() || EstSaisieDentsDevis(dents->text())) continue;
+        services().msgBox(QStringLiteral("Erreur de saisie du numéro de dent (par exemple 16, ou 11 21 pour une "
+                                         "liste) !"),
+                          vbOKOnly | vbCritical, QStringLiteral("Erreur de saisie"));
+        focus(dents);
+        return std::nullopt;
+    }
     for (auto [q, lue] : {std::pair{dqfacture, &s.dqfacture}, std::pair{dqremboursee, &s.dqremboursee}}) {
         if (q->text().trimmed().isEmpty()) continue;
         if (const auto n = LitQuantiteDevis(q->text())) {

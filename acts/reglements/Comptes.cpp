@@ -87,14 +87,15 @@ bool EstCompteCMU(const QString& praticien, const QString& numero) {
 
 namespace {
 
-// The percentage as typed: blank is 0; nothing when it is no number.
+// The percentage as typed: blank is 0; nothing when it is no number from 0 to 100 (a commission on
+// card payments: a negative one, or one above the payment, is a typing error).
 std::optional<double> pourcentageSaisi(const QString& texte) {
     QString t = common::trimSpaces(texte);
     if (t.isEmpty()) return 0.0;
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
+    if (!ok || !std::isfinite(v) || v < 0 || v > 100) return std::nullopt;
     return v;
 }
 
@@ -118,7 +119,7 @@ std::optional<RefusCompte> VerifieCompte(const Compte& c, bool ajout) {
         return RefusCompte{QStringLiteral("Vous devez saisir un compte de trésorerie, commençant par 5"),
                            QStringLiteral("OCCptT"), vbExclamation, QString()};
     if (!pourcentageSaisi(c.pourcentage))
-        return RefusCompte{QStringLiteral("Le pourcentage de rétrocession doit être un nombre (par exemple 2,5) !"),
+        return RefusCompte{QStringLiteral("Le pourcentage de rétrocession doit être un nombre de 0 à 100 (par exemple 2,5) !"),
                            QStringLiteral("PourcentageRétrocession"), vbCritical, QStringLiteral("Erreur de saisie")};
     if (ajout && LitCompte(c.praticien, common::trimSpaces(c.numero))) return CompteExistant();
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include "appointments/CodesRapidesDescription.h"
 #include "appointments/RecherchePatient.h"
 #include "appointments/dialogues/FrmNouveauPatient.h"
+#include "appointments/dialogues/HeuresRDV.h"
 #include "appointments/dialogues/StyleBoite.h"
 #include "common/ErreurBase.h"
 #include "platform/ui/Services.h"
@@ -224,12 +225,8 @@ bool FrmRendezVous::NomSaisi() {
 
 bool FrmRendezVous::SaisieValide() {
     if (!NomSaisi()) return false;
-    if (fin <= debut) {
-        services().msgBox(QStringLiteral("L'heure de fin du rendez-vous doit suivre son heure de début."), vbOKOnly,
-                          QStringLiteral("Erreur de saisie"));
-        return false;
-    }
-    return true;
+    // What is booked is what the boxes say.
+    return carnet::LitHeuresRDV(*TextHeureDebut, *TextHeureFin, debut, fin);
 }
 
 void FrmRendezVous::BtnAjouter_Click() {

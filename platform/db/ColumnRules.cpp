@@ -119,8 +119,8 @@ void Handle::rebuildTriggers(const QString& tableName) {
     const TableInfo info = *t;  // copy: the statements below may reload the catalog
     dropTriggers(info.name);
     const QString tq = quoteName(info.name);
-    auto message = [](long number, const QString& col) {
-        return sqlText(QStringLiteral("MVX|%1|%2").arg(number).arg(col));
+    auto message = [](long number, const QString& col, int width) {
+        return sqlText(QStringLiteral("MVX|%1|%2|%3").arg(number).arg(col).arg(width));
     };
 
     // Widths, before the row is written: every text of a new row; on an update, only the columns it
@@ -134,7 +134,7 @@ void Handle::rebuildTriggers(const QString& tableName) {
             widthCases << QStringLiteral("WHEN jet_width(NEW.%1) > %2 THEN RAISE(ABORT, %3)")
                               .arg(quoteName(c.name))
                               .arg(c.width)
-                              .arg(message(DbError::FieldTooSmall, c.name));
+                              .arg(message(DbError::FieldTooSmall, c.name, c.width));
             widthCols.push_back(&c);
         }
     if (!widthCases.isEmpty()) {
@@ -148,7 +148,7 @@ void Handle::rebuildTriggers(const QString& tableName) {
                                 "RAISE(ABORT, %5); END")
                      .arg(quoteName(QStringLiteral("MSysMvxLu_") + info.name + u'.' + c.name), q, tq)
                      .arg(c.width)
-                     .arg(message(DbError::FieldTooSmall, c.name)));
+                     .arg(message(DbError::FieldTooSmall, c.name, c.width)));
         }
     }
 

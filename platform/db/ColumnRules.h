@@ -12,7 +12,8 @@ void installColumnRules(sqlite3* db);
 // The storage form a file is brought to once, when it is opened (kept in PRAGMA user_version):
 // 1: currency columns hold whole numbers of ten-thousandths (INTEGER), no longer REAL amounts;
 //    date columns hold their one stored form; the column triggers are the current ones.
-inline constexpr int kStorageVersion = 1;
+// 2: the width triggers say the column's width with its name, for the message of a text too long.
+inline constexpr int kStorageVersion = 2;
 
 // Brings an older file to kStorageVersion in one write transaction; does nothing on a file already
 // there or opened read-only. Idempotent.

@@ -118,4 +118,14 @@ QString DbError::describe(long number, const QString& name) {
 
 DbError DbError::make(long number, const QString& name) { return DbError(number, describe(number, name)); }
 
+DbError DbError::fieldTooLong(const QString& field, int width) {
+    if (width <= 0) return make(FieldTooSmall, field);
+    return DbError(FieldTooSmall,
+                   QStringLiteral("Le texte saisi pour « %1 » est trop long : ce champ prend au plus %2 caractère%3. "
+                                  "Rien n'a été enregistré.")
+                       .arg(field)
+                       .arg(width)
+                       .arg(width > 1 ? QStringLiteral("s") : QString()));
+}
+
 }  // namespace platform::db

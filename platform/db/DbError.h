@@ -53,6 +53,10 @@ public:
     DbError(long number, QString description, QString source = defaultSource());
     // A known number with its French description; `name` fills the object named in it.
     static DbError make(long number, const QString& name = {});
+    // 3163 for a text longer than its column: the description names the column and how many
+    // characters it takes, for the user who typed it ("Le texte saisi pour « Nom » est trop long : ce
+    // champ prend au plus 50 caractères."). Every write path raises this one.
+    static DbError fieldTooLong(const QString& field, int width);
     static QString describe(long number, const QString& name = {});
     static QString defaultSource() { return QStringLiteral("Molvex.Base"); }
 

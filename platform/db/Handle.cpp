@@ -185,6 +185,9 @@ DbError errorFromSqlite(sqlite3* db, int rc, const QString& fileName) {
     };
     if (msg.startsWith(QLatin1String("MVX|"))) {
         const QStringList parts = msg.split(u'|');
+        // A width check says the column's width last: "MVX|3163|Nom|50".
+        if (parts.size() >= 4 && parts[1].toLong() == DbError::FieldTooSmall)
+            return DbError::fieldTooLong(parts.mid(2, parts.size() - 3).join(u'|'), parts.last().toInt());
         if (parts.size() >= 3) return DbError::make(parts[1].toLong(), parts.mid(2).join(u'|'));
     }
     switch (prim) {

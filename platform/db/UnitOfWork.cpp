@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform::db {
 
@@ -116,7 +117,7 @@ UnitOfWork::UnitOfWork(const QStringList& windowsPaths) {
         for (File& f : files_) f.handle->checkSchemaVersion();
     } catch (const DbError& e) {
         end();
-        throw isBusy(e) ? busyError() : e;
+        throw isBusy(e) ? busyError() : diskError(e);
     }
 }
 
@@ -151,7 +152,7 @@ void UnitOfWork::commit() {
     if (rc != SQLITE_OK) {
         const DbError e = errorFromSqlite(db_, rc, fileName(files_.front().path));
         rollback();  // first: the files are then free of this unit's own locks when looked at
-        throw isBusy(e) ? busyError() : e;
+        throw isBusy(e) ? busyError() : diskError(e);
     }
     end();
 }
@@ -192,6 +193,50 @@ void UnitOfWork::end() {
     }
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+// A disk failure met by the unit's own statements (its begin, savepoints, commit) comes from the
+// connection, which names no file: the file that fails is found by trying a write on each, undone at
+// once. The unit is over by then. One file failing is named; otherwise the message names the unit's
+// files as the ones among which the failure lies. Other errors are returned as they are.
+DbError UnitOfWork::diskError(const DbError& e) const {
+    if (e.number() != DbError::DiskIo) return e;
+    QStringList failing;
+    for (const File& f : files_) {
+        sqlite3* probe = nullptr;
+        bool ok = sqlite3_open_v2(f.native.toUtf8().constData(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                  nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_busy_timeout(probe, 1000);
+            // Writing the header's own value back takes the journal as any write does; rolled back.
+            int version = 0;
+            ok = sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                 sqlite3_exec(
+                     probe, "PRAGMA user_version",
+                     [](void* v, int, char** values, char**) {
+                         *static_cast<int*>(v) = values[0] ? std::atoi(values[0]) : 0;
+                         return 0;
+                     },
+                     &version, nullptr) == SQLITE_OK &&
+                 sqlite3_exec(probe, QByteArray("PRAGMA user_version = " + QByteArray::number(version)).constData(),
+                              nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!ok) {
+                const int code = sqlite3_extended_errcode(probe) & 0xff;
+                ok = code == SQLITE_BUSY || code == SQLITE_LOCKED;  // held by another: not this file's fault
+            }
+            if (!sqlite3_get_autocommit(probe)) sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(probe);
+        if (!ok) failing << fileName(f.path);
+    }
+    if (failing.size() == 1) return DbError::make(DbError::DiskIo, failing.front());
+    QStringList all;
+    for (const File& f : files_) all << QStringLiteral("« %1 »").arg(fileName(f.path));
+    if (all.size() == 1) return e;
+    return DbError(DbError::DiskIo,
+                   QStringLiteral("Erreur de lecture ou d'écriture sur le disque ou le réseau (l'une des bases %1) : "
+                                  "rien n'a été enregistré.")
+                       .arg(all.join(QStringLiteral(", "))));
 }
 
 // Which file another workstation holds, told by trying each for an instant.

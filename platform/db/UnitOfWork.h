@@ -77,6 +77,7 @@ private:
     void end();
     [[noreturn]] void fail(const DbError& e);
     DbError busyError() const;
+    DbError diskError(const DbError& e) const;
 
     sqlite3* db_ = nullptr;
     int steps_ = 0;

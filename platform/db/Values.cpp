@@ -250,7 +250,7 @@ Variant convertForColumn(const Variant& v, const std::optional<JetType>& type, i
             const QString s = v.isText() ? *v.text() : v.toText();
             // The width counts every UTF-16 unit, as Jet counts it, a NUL character included.
             if (*type == JetType::Text && width > 0 && s.size() > width)
-                throw DbError::make(DbError::FieldTooSmall, field);
+                throw DbError::fieldTooLong(field, width);
             return Variant(s);
         }
         case JetType::Boolean: {

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -56,8 +57,13 @@ Label::Label(Form* form, QWidget* parent, const QString& name, int index)
 QLabel* Label::label() const { return static_cast<QLabel*>(widget()); }
 void Label::setCaption(const QString& c) {
     caption_ = c;
-    label()->setText(withoutMnemonic(c));
+    label()->setText(useMnemonic_ ? withoutMnemonic(c) : c);
     if (autoSize_) label()->adjustSize();
+}
+void Label::setUseMnemonic(bool u) {
+    useMnemonic_ = u;
+    if (!u) label()->setTextFormat(Qt::PlainText);  // data, never markup
+    setCaption(caption_);
 }
 void Label::setAlignment(int a) {
     alignment_ = a;
@@ -299,6 +305,28 @@ QString toQtInputMask(const QString& vbMask, QChar prompt) {
     return out + QLatin1Char(';') + prompt;
 }
 
+namespace {
+class FirstEmptyPlaceTyping : public QObject {
+public:
+    explicit FirstEmptyPlaceTyping(MaskEdit* box) : QObject(box), box_(box) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* line = static_cast<QLineEdit*>(watched);
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const bool typed = !k->text().isEmpty() && k->text().at(0).isPrint() &&
+                               !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            const int empty = box_->firstEmptyPlace();
+            if (typed && !line->hasSelectedText() && empty >= 0 && line->cursorPosition() > empty)
+                line->setCursorPosition(empty);
+        }
+        return false;
+    }
+
+private:
+    MaskEdit* box_;
+};
+}  // namespace
+
 MaskEdit::MaskEdit(Form* form, QWidget* parent, const QString& name, int index)
     : Control(form, new QLineEdit(parent), name, index) {
     connect(line(), &QLineEdit::textEdited, this, [this] {
@@ -313,8 +341,30 @@ MaskEdit::MaskEdit(Form* form, QWidget* parent, const QString& name, int index)
         }
         noteChange();
     });
+    // Typing goes to the first empty place when the caret stands past it (a click into the middle of
+    // an empty or partly typed mask): the box is read from its start. A full mask keeps the caret where
+    // it is, for a correction.
+    line()->installEventFilter(new FirstEmptyPlaceTyping(this));
 }
 QLineEdit* MaskEdit::line() const { return static_cast<QLineEdit*>(widget()); }
+
+int MaskEdit::firstEmptyPlace() const {
+    if (mask_.isEmpty() || prompt_.isEmpty()) return -1;
+    const QString shown = line()->displayText();
+    int pos = 0;
+    for (int i = 0; i < mask_.size() && pos < shown.size(); ++i) {
+        const QChar m = mask_[i];
+        if (m == QLatin1Char('>') || m == QLatin1Char('<')) continue;
+        if (m == QLatin1Char('\\')) {
+            ++i;
+            ++pos;
+            continue;
+        }
+        if (QStringLiteral("#9?Aa&C").contains(m) && shown[pos] == prompt_.at(0)) return pos;
+        ++pos;
+    }
+    return -1;
+}
 
 void MaskEdit::noteChange() {
     const QString t = text();

@@ -38,6 +38,10 @@ public:
     void setBorderStyle(int s);
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool a);
+    // True (the default): "&" marks the next letter as the shortcut and "&&" shows one "&". False for a
+    // label that shows data (a patient's name), whose text is shown exactly as it is.
+    bool useMnemonic() const { return useMnemonic_; }
+    void setUseMnemonic(bool u);
     QString captionText() const override { return caption_; }
     void setCaptionText(const QString& t) override { setCaption(t); }
 
@@ -50,6 +54,7 @@ private:
     QString caption_;
     int alignment_ = vbLeftJustify, backStyle_ = 1, borderStyle_ = 0;
     bool autoSize_ = false;
+    bool useMnemonic_ = true;
 };
 
 // A text box, single-line or multi-line.
@@ -125,6 +130,8 @@ public:
     void setSelLength(int n);
     QString captionText() const override { return text(); }
     void setCaptionText(const QString& t) override { setText(t); }
+    // The display position of the first empty place of the mask; -1 when none (or no mask).
+    int firstEmptyPlace() const;
 
 signals:
     void change();

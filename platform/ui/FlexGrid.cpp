@@ -587,6 +587,19 @@ int FlexGrid::textWidth(const QString& text) const {
     return pixelsToTwips(width + 2 * margin + (view()->showGrid() ? 1 : 0));
 }
 
+int FlexGrid::textRoom(int r, int c) const {
+    if (r < fixedRows() || c < fixedCols() || r >= rows() || c >= cols()) return 0;
+    QTableView* v = view();
+    const int vc = c - fixedCols();
+    if (v->isColumnHidden(vc)) return 0;
+    // As the view lays a cell out: the grid line, then the picture with a margin on each side, then the
+    // text's place with a margin on each side, inside which the text is drawn with a margin again.
+    const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+    const CellPicture& picture = model_->cell(r, c).picture;
+    const int pictureRoom = picture.isNull() ? 0 : picture.image().width() + 2 * margin;
+    return std::max(0, v->columnWidth(vc) - (v->showGrid() ? 1 : 0) - pictureRoom - 4 * margin);
+}
+
 int FlexGrid::rowHeight(int r) const {
     if (r < 0 || r >= rows()) return 0;
     if (r < fixedRows()) return pixelsToTwips(view()->horizontalHeader()->height());

@@ -186,6 +186,9 @@ public:
     void setRowHeight(int r, int twips);
     // The width, in twips, that a column needs to show that text whole in the grid's font.
     int textWidth(const QString& text) const;
+    // The pixels a cell's text has, as the view lays the cell out: its column's width less its
+    // picture, the margins and the grid line. 0 for a fixed or hidden cell.
+    int textRoom(int r, int c) const;
 
     // "^Date |<Libellé |>Montant": column headers with their alignment (^ centre, < left, > right).
     QString formatString() const { return formatString_; }

@@ -7,6 +7,7 @@
 #include "common/textes/Montants.h"
 
 #include <QProcess>
+#include <functional>
 
 namespace Bases = common::Bases;
 namespace BasesPoste = common::BasesPoste;
@@ -129,6 +130,37 @@ TEST_F(Recording, AChangeMovesTheBalanceByTheDifferenceAndKeepsTheActsMarks) {
     EXPECT_EQ(champHisto(r.numActe, "Heure"), "101500");  // the history line keeps its time
     EXPECT_EQ(champHisto(r.numActe, "Libellé"), "Couronne céramique  A2  mo");
     EXPECT_EQ(compte(BasesPoste::ActesEffectues(), QStringLiteral("select count(*) from AffichageHisto")), 1);
+}
+
+// An act validated again without a change keeps the time it was recorded at: the history orders a
+// day's lines by it, and a new time would move the act below the payment that settled it. Any change
+// of what the act says takes the time of the change.
+TEST_F(Recording, AnActValidatedUnchangedKeepsItsTimeAndAChangedOneTakesTheNewTime) {
+    const struct {
+        const char* cas;
+        std::function<void(ActeSaisi&)> change;
+        const char* heure;
+    } cas[] = {
+        {"unchanged", [](ActeSaisi&) {}, "101500"},
+        {"same texts typed with blanks and lower case", [](ActeSaisi& a) {
+             a.libelle = QStringLiteral("Couronne");
+             a.codeSS = QStringLiteral(" SPR");
+             a.coefficient = QStringLiteral("50");
+         }, "101500"},
+        {"amount", [](ActeSaisi& a) { a.montant = common::LitMontantSaisi(QStringLiteral("31")).value_or(platform::Currency()); }, "113000"},
+        {"tooth", [](ActeSaisi& a) { a.dents = QStringLiteral("17"); }, "113000"},
+        {"date", [](ActeSaisi& a) { a.dateSoin = QStringLiteral("16/03/2024"); }, "113000"},
+        {"planned", [](ActeSaisi& a) { a.aFaire = true; }, "113000"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        const ResultatActe r = EnregistreActe(acte(patient, QStringLiteral("30")), std::nullopt);
+        ActeSaisi v = acte(patient, QStringLiteral("30"));
+        v.heure = QStringLiteral("113000");
+        c.change(v);
+        ASSERT_TRUE(EnregistreActe(v, r.numActe).enregistre);
+        EXPECT_EQ(champActe(r.numActe, "Heure"), QString::fromLatin1(c.heure));
+    }
 }
 
 TEST_F(Recording, AChangeOfAnActRemovedMeanwhileWritesNothing) {

@@ -633,6 +633,48 @@ TEST_F(Fenetre, TimeColumnsAndHeadersAreDrawnAsTheGridSaysAtBothScreenSizes) {
     }
 }
 
+// The rows of a block show their part of the text whole, in the room the view leaves beside the
+// block's picture and inside the cell's margins, at both sizes: a 45-minute block keeps its patient's
+// name whole, on one row or over two (the last row takes what is left of a long description).
+TEST_F(Fenetre, EachRowOfABlockShowsItsTextWholeBesideThePictureAtBothSizes) {
+    config(QStringLiteral("Anne"), 1, 0, true, 15);
+    ajoute(QStringLiteral("BERNARD"), QStringLiteral("18/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:45"), 1,
+           0, false, QStringLiteral("Contrôle annuel"));
+    ajoute(QStringLiteral("DUPONT"), QStringLiteral("17/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:45"), 1, 0,
+           false, QStringLiteral("Pose de la couronne céramique sur la 36"));
+    {
+        platform::db::Database db(common::Bases::CarnetRDV());
+        db.execute(QStringLiteral("update RDV set Prenom = 'Lucien' where Nom = 'BERNARD'"));
+        db.close();
+    }
+    services.setScreenSize(QSize(800, 600));
+    FrmEntree& f = registre.get<FrmEntree>();
+    f.show();
+    QCoreApplication::processEvents();
+    const FlexGridModel* m = f.GrilleRDV->model();
+    const QFontMetrics fm(f.GrilleRDV->view()->font());
+    const struct {
+        int colonne;
+        const char* texte;
+    } blocs[] = {{6, "BERNARD Lucien [Contrôle annuel]"}, {5, "DUPONT Léa [Pose de la couronne céramique sur la 36]"}};
+    for (const QSize ecran : {QSize(800, 600), QSize(1024, 768)}) {
+        SCOPED_TRACE(ecran.width());
+        capture(f, QStringLiteral("semaine-bloc-45"), ecran.width(), ecran.height());
+        for (const auto& b : blocs) {
+            SCOPED_TRACE(b.texte);
+            QStringList morceaux;
+            for (int r = 5; r <= 7; ++r) {
+                EXPECT_FALSE(m->cell(r, b.colonne).picture.isNull());
+                if (r < 7)
+                    EXPECT_LE(fm.horizontalAdvance(m->text(r, b.colonne)), f.GrilleRDV->textRoom(r, b.colonne))
+                        << m->text(r, b.colonne).toStdString();
+                if (!m->text(r, b.colonne).trimmed().isEmpty()) morceaux << m->text(r, b.colonne).trimmed();
+            }
+            EXPECT_EQ(morceaux.join(QLatin1Char(' ')), QString::fromUtf8(b.texte));
+        }
+    }
+}
+
 TEST_F(Fenetre, CalledForwardTheBookComesUpWithThePatientNowHandedOver) {
     passe(QStringLiteral("MARTIN"), 40000, 1);
     FrmEntree& f = registre.get<FrmEntree>();

@@ -210,6 +210,12 @@ TEST_F(Contacts, TheRecordCreatesModifiesAndRefusesABlankName) {
         services->expectMsgBox(QStringLiteral("Le nom ne peut être vide."));
         c.btn_enregistrer->click();
         EXPECT_EQ(services->shownBoxes().back().title, QStringLiteral("Erreur contacts"));
+        // A name longer than its column: told by the column and its width, nothing written, the text kept.
+        c.TxtNom->setText(QString(10000, u'x'));
+        services->expectMsgBox(QStringLiteral("Le texte saisi pour « Nom » est trop long : ce champ prend au plus"));
+        c.btn_enregistrer->click();
+        ASSERT_TRUE(services->verify());
+        EXPECT_EQ(c.TxtNom->text().size(), 10000);
         c.TxtNom->setText(QStringLiteral("L'HÔTE"));
         c.TxtPrenom->setText(QStringLiteral("Zoé"));
         c.btn_enregistrer->click();

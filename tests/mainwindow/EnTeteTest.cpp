@@ -3,6 +3,7 @@
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
 
+#include <QLabel>
 #include <QSet>
 
 using common::EtatFenetre;
@@ -85,7 +86,7 @@ TEST_F(EnTete, ChangingThePatientRefreshesTheHeaderAndWishesTheBirthdayOnce) {
     h->ChangePatientEnCours(autre);  // the same number: no refresh, no message
 
     h->ChangePatientEnCours(sansDate);
-    EXPECT_EQ(h->txtAgePatient->text(), QStringLiteral("0"));
+    EXPECT_EQ(h->txtAgePatient->text(), QString());
 
     // A number that TabPat does not hold names nobody: no patient is current, and the header says so.
     h->ChangePatientEnCours(9999);
@@ -94,6 +95,32 @@ TEST_F(EnTete, ChangingThePatientRefreshesTheHeaderAndWishesTheBirthdayOnce) {
     EXPECT_EQ(h->txtNomPatient->text(), QString());
     h->RefaitLibellePatient();
     EXPECT_EQ(h->lblPatient->caption(), QString());
+}
+
+// The header line shows the names exactly as typed ("&" is no shortcut mark, "<b>" no markup) and no
+// age for a patient whose birth date is not a date.
+TEST_F(EnTete, TheHeaderShowsNamesAsTypedAndNoAgeWithoutABirthDate) {
+    HistoBase* h = demarre();
+    ASSERT_NE(h, nullptr);
+    const struct {
+        const char *nom, *prenom, *naissance, *age, *ligne;
+    } cas[] = {
+        {"DUPONT & FILS", "Jean", "15/03/1990", "35", "DUPONT & FILS  Jean  Age : 35 ans  n° %1"},
+        {"L&&B", "<b>Zoé</b>", "15/03/1990", "35", "L&&B  <b>Zoé</b>  Age : 35 ans  n° %1"},
+        {"PETIT", "Luc", "", "", "PETIT  Luc  n° %1"},
+        {"PETIT", "Léo", "31/02/2001", "", "PETIT  Léo  n° %1"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const long long n = ajoutePatient(QString::fromUtf8(c.nom), QString::fromUtf8(c.prenom),
+                                          QString::fromUtf8(c.naissance));
+        h->ChangePatientEnCours(n);
+        h->RefaitLibellePatient();
+        const QString ligne = QString::fromUtf8(c.ligne).arg(n);
+        EXPECT_EQ(h->lblPatient->caption(), ligne);
+        EXPECT_EQ(static_cast<QLabel*>(h->lblPatient->widget())->text(), ligne);  // what the user reads
+        EXPECT_EQ(h->txtAgePatient->text(), QString::fromUtf8(c.age));
+    }
 }
 
 TEST_F(EnTete, ActivationShowsTheAlarmsDueAndFillsAnEmptyPractitioner) {

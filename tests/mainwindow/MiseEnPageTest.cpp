@@ -399,6 +399,27 @@ double contraste(QColor a, QColor b) {
 
 }  // namespace
 
+// The telephone directory at both sizes: a post code whole in its column, and the caption of the
+// name filter readable on what lies behind it.
+TEST_F(MiseEnPage, TheDirectoryShowsPostCodesWholeAndAReadableCaptionAtBothSizes) {
+    for (QSize ecran : kEcrans) {
+        SCOPED_TRACE(ecran.width());
+        ASSERT_NE(redemarre(ecran), nullptr);
+        FrmRepTel& w = registre->get<FrmRepTel>();
+        w.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(testsupport::ColonneMontreEntier(*w.MSFlexGrid1, 5, QStringLiteral("69000")));
+        EXPECT_TRUE(testsupport::ColonneMontreEntier(*w.MSFlexGrid1, 5, QStringLiteral("75020")));
+        const QWidget* l = w.LblNom->widget();
+        const QColor texte = l->palette().color(l->foregroundRole());
+        const QColor fond = l->autoFillBackground() ? l->palette().color(l->backgroundRole())
+                                                    : w.palette().color(w.backgroundRole());
+        EXPECT_GE(contraste(texte, fond), 4.5) << texte.name().toStdString() << " sur " << fond.name().toStdString();
+        garde(w, ecran);
+        registre->unload(&w, vbFormCode);
+    }
+}
+
 TEST_F(MiseEnPage, ThePictureBoxesThatActAsButtonsShowWhatTheyDo) {
     ASSERT_NE(redemarre(QSize(1024, 768)), nullptr);
     services.setFailureHandler(nullptr);

@@ -14,7 +14,11 @@ TEST(CalculsDemande, TheNextSemesterIsTheLargestWholeNumberPlusOne) {
                {{QString(), QString()}, 2},
                {{QString(), QStringLiteral("2"), QStringLiteral("3")}, 4},
                {{QStringLiteral("9"), QStringLiteral("10"), QString()}, 11},
-               {{QStringLiteral(" 4 "), QStringLiteral("x")}, 5}};
+               {{QStringLiteral(" 4 "), QStringLiteral("x")}, 5},
+               // A number the three-digit box cannot hold is no semester: never a wrapped -2147483648.
+               {{QStringLiteral("3"), QStringLiteral("2147483647")}, 4},
+               {{QStringLiteral("2147483647")}, 2},
+               {{QStringLiteral("998"), QStringLiteral("999"), QStringLiteral("-5")}, 999}};
     for (const auto& c : cas) EXPECT_EQ(ortho::CalculeSemestreSuivant(c.semestres), c.suivant);
 }
 

@@ -126,6 +126,50 @@ TEST_F(DemandeOrtho, DatesAreCheckedInOrderAndNothingIsWritten) {
     EXPECT_EQ(compte(Alarmes(), QStringLiteral("select count(*) from Alarme")), 0);
 }
 
+// A date box typed wrong is told and takes the focus, whether it must be filled (the document's) or
+// may stay empty (the treatment's start); a document date whose reminder would fall past 9999 is no
+// date a request can hold. Nothing is written until they are dates.
+TEST_F(DemandeOrtho, GarbledOrOutOfRangeDatesAreToldWithTheFocusOnTheirBox) {
+    const struct {
+        platform::ui::MaskEdit* FeuilleOrtho::*boite;
+        const char* texte;
+        const char* message;
+    } cas[] = {
+        {&FeuilleOrtho::DateDebTrait, "__/__/_120", "La date de début du traitement n'est pas valide"},
+        {&FeuilleOrtho::DateDebTrait, "31/04/2024", "La date de début du traitement n'est pas valide"},
+        {&FeuilleOrtho::DateDebTrait, "01/01/0120", "La date de début du traitement n'est pas valide"},
+        {&FeuilleOrtho::DateDoc, "31/12/9999", "La date du document n'est pas valide"},
+        {&FeuilleOrtho::DateDoc, "17/07/9999", "La date du document n'est pas valide"},
+        {&FeuilleOrtho::DatePropo, "01/01/1899", "La date de la proposition n'est pas valide"},
+    };
+    nouvelle([&](FeuilleOrtho& f) {
+        f.show();
+        f.DatePropo->setText(QStringLiteral("01/03/2024"));
+        f.DateDoc->setText(QStringLiteral("01/03/2024"));
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.texte);
+            platform::ui::MaskEdit* boite = f.*c.boite;
+            const QString avant = boite->text();
+            boite->setText(QString::fromUtf8(c.texte));
+            services->expectMsgBox(QString::fromUtf8(c.message));
+            f.btn_enregistrer->click();
+            ASSERT_TRUE(services->verify());
+            EXPECT_EQ(f.focusWidget(), boite->widget());
+            services->expectMsgBox(QString::fromUtf8(c.message));
+            f.btn_Imprimer->click();
+            ASSERT_TRUE(services->verify());
+            boite->setText(avant);
+        }
+        // The last day whose reminder still falls in 9999 is taken.
+        f.DateDoc->setText(QStringLiteral("16/07/9999"));
+        services->expectMsgBox(QStringLiteral("Demande d'entente créée avec succès."), platform::ui::vbNo);
+        f.btn_enregistrer->click();
+        f.unload();
+    });
+    EXPECT_EQ(compte(DepOrtho(), QStringLiteral("select count(*) from Feuille")), 1);
+    EXPECT_EQ(valeur(Alarmes(), QStringLiteral("select DateAlarmeInver from Alarme")).toText(), "99991231");
+}
+
 TEST_F(DemandeOrtho, AFollowUpCopiesTheDiagnosisAndItsPhaseBoxesActAsOneTable) {
     ecritDemande(1, QStringLiteral("N"));
     ecritDemande(2, QStringLiteral("O"), QStringLiteral("SUITE"), QStringLiteral("9"));

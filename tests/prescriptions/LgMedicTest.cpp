@@ -342,6 +342,17 @@ TEST_F(FenetreLgMedic, BadEntriesAreRefusedWithTheirMessageAndNothingIsSaved) {
             w.BTN_AUTREMEDIC->click();
         }
         w.lmcp->setText(QStringLiteral("2"));
+        // Quantities that are no quantities; the box takes four characters.
+        for (const char* quantite : {"1e30", "'; D", "-1", "0", "1.5", "2 bt", ",5"}) {
+            SCOPED_TRACE(quantite);
+            w.LmQuantite->setText(QString::fromUtf8(quantite));
+            services.expectMsgBox(QStringLiteral("La quantité doit être un nombre (par exemple 2 ou 0,5) !"));
+            w.BTN_OK->click();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(services.shownBoxes().back().title, QStringLiteral("Erreur de saisie"));
+            EXPECT_EQ(w.focusWidget(), w.LmQuantite->widget());
+        }
+        w.LmQuantite->setText(QStringLiteral("0,5"));
         // Dates that are no dates: the prompts, 31 February.
         for (const QString& date : {QString(), QStringLiteral("31/02/2024"), QStringLiteral("12/1")}) {
             w.LmDate->setText(date);

@@ -346,6 +346,7 @@ TEST_F(DevisFenetreOuverte, ALineChangedOnAnotherWorkstationIsNeverWrittenOverAn
 TEST_F(DevisFenetreOuverte, HostileValuesInTheLineAreRefusedAndNothingIsWritten) {
     const char* montant = "Erreur de saisie du montant en Euros !";
     const char* quantite = "Erreur de saisie de la quantité !";
+    const char* dent = "Erreur de saisie du numéro de dent (par exemple 16, ou 11 21 pour une liste) !";
     const struct {
         TextBox* ldevis::*champ;
         const char* texte;
@@ -355,7 +356,9 @@ TEST_F(DevisFenetreOuverte, HostileValuesInTheLineAreRefusedAndNothingIsWritten)
                {&ldevis::dmontant, "100000", montant},   {&ldevis::mrembourse, "1e308", montant},
                {&ldevis::mrembourse, "trente", montant}, {&ldevis::dqfacture, "deux", quantite},
                {&ldevis::dqfacture, "1e308", quantite},  {&ldevis::dqfacture, "0", quantite},
-               {&ldevis::dqremboursee, "-1", quantite}};
+               {&ldevis::dqremboursee, "-1", quantite},  {&ldevis::ladentdev, "abc", dent},
+               {&ldevis::ladentdev, "19", dent},         {&ldevis::ladentdev, "1", dent},
+               {&ldevis::ladentdev, "56", dent},         {&ldevis::ladentdev, "11 21 x", dent}};
     ouvre("01", [&](Fdevis& d) {
         ligneForm([&](ldevis& l) {
             l.dlibelle->setText("Couronne");
@@ -370,6 +373,7 @@ TEST_F(DevisFenetreOuverte, HostileValuesInTheLineAreRefusedAndNothingIsWritten)
                 services->expectMsgBox(QString::fromUtf8(c.message));
                 emit l.cmdAutreActe->click();
                 EXPECT_TRUE(l.isLoaded());
+                if (c.message == dent) EXPECT_EQ(l.focusWidget(), champ->widget());
                 champ->setText(avant);
             }
             EXPECT_TRUE(lignesStockees().isEmpty());

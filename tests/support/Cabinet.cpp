@@ -88,14 +88,18 @@ void RelieSession(platform::ui::TextBox* numero, platform::ui::TextBox* praticie
         RendPatientCourant(n);
     });
     relie(praticien, [](const QString& t) { common::sessionModifiable().codePraticien = t; });
-    relie(age, [](const QString& t) { common::sessionModifiable().patient.age = t.trimmed().toInt(); });
+    relie(age, [](const QString& t) {
+        bool ok = false;
+        const int n = t.trimmed().toInt(&ok);
+        common::sessionModifiable().patient.age = ok ? std::optional<int>(n) : std::nullopt;
+    });
 }
 
 void RendPatientCourant(std::optional<long long> numero, int age) {
     common::PatientCourant& p = common::sessionModifiable().patient;
     p = common::PatientCourant{};
     p.lu = numero ? common::LitPatientLu(*numero) : std::nullopt;
-    p.age = p.lu ? age : 0;
+    p.age = p.lu ? std::optional<int>(age) : std::nullopt;
 }
 
 namespace {

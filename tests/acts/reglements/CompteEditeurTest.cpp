@@ -57,6 +57,8 @@ protected:
     }
 };
 
+constexpr const char* PourcentageRefuse = "Le pourcentage de rétrocession doit être un nombre de 0 à 100 (par exemple 2,5) !";
+
 TEST_F(EditeurComptes, EachCheckOfTheSaveHasItsMessageAndNothingIsWrittenUntilTheyPass) {
     regle([&](LGREG& g) {
         ajoute(g, [&](OpeCpte& o) {
@@ -71,8 +73,11 @@ TEST_F(EditeurComptes, EachCheckOfTheSaveHasItsMessageAndNothingIsWrittenUntilTh
                 {"04", "", "531", "", "Vous devez saisir un compte de virement, commençant par 5", vbExclamation, ""},
                 {"04", " 512", "4110000", "", "Vous devez saisir un compte de trésorerie, commençant par 5",
                  vbExclamation, ""},
-                {"04", " 512", "531", "2,5 %", "Le pourcentage de rétrocession doit être un nombre (par exemple 2,5) !",
-                 vbCritical, "Erreur de saisie"},
+                {"04", " 512", "531", "2,5 %", PourcentageRefuse, vbCritical, "Erreur de saisie"},
+                {"04", " 512", "531", "-1", PourcentageRefuse, vbCritical, "Erreur de saisie"},
+                {"04", " 512", "531", "1e308", PourcentageRefuse, vbCritical, "Erreur de saisie"},
+                {"04", " 512", "531", "1e20", PourcentageRefuse, vbCritical, "Erreur de saisie"},
+                {"04", " 512", "531", "100,01", PourcentageRefuse, vbCritical, "Erreur de saisie"},
                 {"01", " 512", "531", "", "Vous ne pouvez créer un compte qui existe déjà !", vbCritical,
                  "ActionImpossible"},
             };
@@ -89,6 +94,16 @@ TEST_F(EditeurComptes, EachCheckOfTheSaveHasItsMessageAndNothingIsWrittenUntilTh
                 EXPECT_EQ(services.shownBoxes().back().title, QString::fromUtf8(c.titre));
                 EXPECT_TRUE(registre->isLoaded<OpeCpte>());
             }
+            // A name longer than its column is told by the column and its width; nothing is written.
+            o.OCNum->setText(QStringLiteral("06"));
+            o.OCNom->setText(QString(10000, u'x'));
+            o.PourcentageRétrocession->setText(QString());
+            services.expectMsgBox(QStringLiteral("Le texte saisi pour « LibelléCompte » est trop long : ce champ prend "
+                                                 "au plus"));
+            o.cmdEnregistrer->click();
+            ASSERT_TRUE(services.verify());
+            EXPECT_TRUE(registre->isLoaded<OpeCpte>());
+            o.OCNom->setText(QString());
             // A point typed at the end of the percentage is the decimal comma at once.
             o.PourcentageRétrocession->setText(QStringLiteral("3."));
             int touche = 0;

@@ -375,6 +375,70 @@ TEST_F(Dialogues, EditShowsTheAppointmentAndRewritesItByItsKey) {
     EXPECT_EQ(f.GrilleRDV->model()->text(13, 4), "  EDIT Léa  [Bilan]");
 }
 
+// What the hour boxes say is what is booked, in both dialogs: a box that holds no time, or an end
+// that does not follow the start, is told with the focus on that box and nothing is written. A text
+// longer than its column is told by the column and how long it may be.
+TEST_F(Dialogues, HoursAreReadFromTheirBoxesAndBadOnesOrTooLongTextsAreToldInBothDialogs) {
+    const char* debut = "L'heure de début du rendez-vous n'est pas une heure (hh:mm).";
+    const char* fin = "L'heure de fin du rendez-vous n'est pas une heure (hh:mm).";
+    const char* ordre = "L'heure de fin du rendez-vous doit suivre son heure de début.";
+    const struct {
+        const char *debut, *fin, *message;
+        bool surFin;
+    } cas[] = {
+        {"9h", "09:30", debut, false},    {"", "09:30", debut, false},     {"24:00", "09:30", debut, false},
+        {"09:00", "09:3x", fin, true},    {"09:00", "12:60", fin, true},   {"09:00", "1e3", fin, true},
+        {"09:30", "09:00", ordre, true},  {"09:00", "09:00", ordre, true},
+    };
+    const auto essaie = [&](Form& w, TextBox* boiteDebut, TextBox* boiteFin, Control* valide) {
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(c.debut) + "-" + c.fin);
+            boiteDebut->setText(QString::fromUtf8(c.debut));
+            boiteFin->setText(QString::fromUtf8(c.fin));
+            services.expectMsgBox(QString::fromUtf8(c.message));
+            valide->click();
+            ASSERT_TRUE(services.verify());
+            EXPECT_EQ(services.shownBoxes().back().title, "Erreur de saisie");
+            EXPECT_EQ(w.focusWidget(), (c.surFin ? boiteFin : boiteDebut)->widget());
+            EXPECT_TRUE(w.isVisible());
+        }
+    };
+    FrmEntree& f = registre.get<FrmEntree>();
+    selectionne(f, 3, 5, 6);
+    services.expectModal(QStringLiteral("FrmAjouter"), [&](Form& w) {
+        auto& a = static_cast<FrmAjouter&>(w);
+        a.show();
+        a.Text1->setText(QStringLiteral("NOUVEAU"));
+        essaie(a, a.TextHeureDebut, a.TextHeureFin, a.BtnAjouter);
+        EXPECT_TRUE(rdvs().isEmpty());
+        a.Text1->setText(QString(10000, u'x'));
+        a.TextHeureDebut->setText(QStringLiteral("09:00"));
+        a.TextHeureFin->setText(QStringLiteral("09:30"));
+        services.expectMsgBox(QStringLiteral("Le texte saisi pour « Nom » est trop long : ce champ prend au plus"));
+        a.BtnAjouter->click();
+        ASSERT_TRUE(services.verify());
+        EXPECT_FALSE(services.shownBoxes().back().text.contains(QStringLiteral("Erreur n°")));
+        // Hours typed (as the boxes would show them) are the ones booked, not the selection's.
+        a.Text1->setText(QStringLiteral("NOUVEAU"));
+        a.TextHeureDebut->setText(QStringLiteral(" 9:15"));
+        a.TextHeureFin->setText(QStringLiteral("10:00"));
+        a.BtnAjouter->click();
+    });
+    f.mnuAjouter->click();
+    ASSERT_EQ(rdvs().size(), 1);
+    EXPECT_TRUE(rdvs().value(0).contains(QStringLiteral("|09:15:00|10:00:00|"))) << rdvs().value(0).toStdString();
+    selectionne(f, 3, 6, 6);
+    ASSERT_TRUE(f.mnuEditer->enabled());
+    services.expectModal(QStringLiteral("FrmEditer"), [&](Form& w) {
+        auto& e = static_cast<FrmEditer&>(w);
+        e.show();
+        essaie(e, e.TextHeureDebut, e.TextHeureFin, e.BtnMettreAJour);
+        e.BtnAnnuler->click();
+    });
+    f.mnuEditer->click();
+    EXPECT_TRUE(rdvs().value(0).contains(QStringLiteral("|09:15:00|10:00:00|")));
+}
+
 TEST_F(Dialogues, EditPickGivesThePatientBlancUnlinksAndAGoneRowWritesNothing) {
     ajoute(QStringLiteral("EDIT"), QStringLiteral("15/01/2003"), QStringLiteral("09:00"), QStringLiteral("09:30"), 1, 0,
            false, Variant::null(), 77);

@@ -1,10 +1,12 @@
 #include "platform/db/Database.h"
+#include "platform/db/UnitOfWork.h"
 #include "tests/support/TempRoot.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <QFile>
 
+#include <functional>
 #include <thread>
 
 using namespace platform::db;
@@ -182,6 +184,47 @@ TEST_F(DbTest, AWholeNumberKeyIsTheCallersNotACounter) {
     expectErrorDb(DbError::RequiredField, [&] { db.execute(QStringLiteral("INSERT INTO Liens (Lien) VALUES ('b')")); });
     expectErrorDb(DbError::Duplicate, [&] { db.execute(QStringLiteral("INSERT INTO Liens (NumPatient) VALUES (57)")); });
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from Liens")).toLong(), 1);
+}
+
+// A text too long for its column is told the same way by every write path, a unit of work over
+// several files included: which column, and how many characters it takes.
+TEST_F(DbTest, ATextTooLongNamesItsColumnAndItsWidthOnEveryWritePath) {
+    const QString long10k(10000, u'x');
+    insert(QStringLiteral("court"));
+    const struct {
+        const char* chemin;
+        std::function<void()> ecrit;
+        const char* texte;
+    } cas[] = {
+        {"insert", [&] { insert(long10k); }, "Le texte saisi pour « Nom » est trop long : ce champ prend au plus 10 caractères. Rien n'a été enregistré."},
+        {"update", [&] { db.execute(QStringLiteral("UPDATE TabPat SET Prenom = ?"), {long10k}); },
+         "Le texte saisi pour « Prenom » est trop long : ce champ prend au plus 50 caractères. Rien n'a été enregistré."},
+        {"recordset", [&] {
+             Recordset rs = db.openRecordset(QStringLiteral("TabPat"));
+             rs.edit();
+             rs.setField(QStringLiteral("Nom"), long10k);
+         }, "Le texte saisi pour « Nom » est trop long : ce champ prend au plus 10 caractères. Rien n'a été enregistré."},
+        {"unit of work", [&] {
+             const QString autre = QStringLiteral("C:\\Molvex\\Fichiers\\Autre.mdb");
+             Database(autre, Database::OpenMode::Create)
+                 .createTable({QStringLiteral("Lignes"), {{QStringLiteral("Texte"), JetType::Text, 2}}, {}});
+             UnitOfWork u({kPathDb, autre});
+             u.base(autre).execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('ok')"));
+             u.base(kPathDb).execute(QStringLiteral("UPDATE TabPat SET Nom = ?"), {long10k});
+             u.commit();
+         }, "Le texte saisi pour « Nom » est trop long : ce champ prend au plus 10 caractères. Rien n'a été enregistré."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.chemin);
+        try {
+            c.ecrit();
+            ADD_FAILURE() << "written";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), DbError::FieldTooSmall);
+            EXPECT_EQ(e.description(), QString::fromUtf8(c.texte));
+        }
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Nom & '/' & Prenom FROM TabPat")).toText(), "court/");
 }
 
 TEST_F(DbTest, TextWidthsAreEnforcedAndWidened) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -277,6 +278,59 @@ TEST_F(UnitOfWorkTest, ADiskErrorOrADeletedFileIsToldInFrenchAndNothingIsWritten
                QStringLiteral("Le fichier « Recette.mdb » a été supprimé ou déplacé pendant son utilisation : rien "
                               "n'a été enregistré."),
                [&] { ouverte.execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('b')")); });
+    }
+}
+
+// A disk failure met by the unit's commit names the file that failed, whichever of the unit's files
+// it is: the journal of that file turned unwritable once the unit wrote to it (as a disk gone bad
+// under it would), the commit fails, and nothing is written.
+TEST_F(UnitOfWorkTest, ADiskFailureAtTheCommitNamesTheFileThatFailed) {
+    const QString a = QStringLiteral("C:\\Molvex\\Fichiers\\Reglements.mdb");
+    const QString b = QStringLiteral("C:\\Molvex\\Fichiers\\Recette.mdb");
+    const QString c = QStringLiteral("C:\\Molvex\\Fichiers\\Patient.mdb");
+    auto cree = [](const QString& f) {
+        QFile::remove(platform::fs::nativePath(f));
+        Database d(f, Database::OpenMode::Create);
+        d.createTable({QStringLiteral("Lignes"), {{QStringLiteral("Texte"), JetType::Text, 20}}, {}});
+        d.execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('0')"));
+        return d.nativeFile();
+    };
+    // The journal's immutable mark: refused where the file system or the user cannot set it.
+    auto immuable = [](const QString& fichier, bool oui) {
+        return QProcess::execute(QStringLiteral("chattr"), {oui ? QStringLiteral("+i") : QStringLiteral("-i"), fichier}) == 0;
+    };
+    const struct {
+        QString casse;
+        const char* nom;
+    } cas[] = {{b, "Recette.mdb"}, {c, "Patient.mdb"}, {a, "Reglements.mdb"}};
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.nom);
+        QString journal;
+        for (const QString& f : {a, b, c}) {
+            const QString natif = cree(f);
+            if (f == k.casse) journal = natif + QStringLiteral("-journal");
+        }
+        Database::releaseAll();
+        bool marque = false;
+        try {
+            UnitOfWork u({a, b, c});
+            for (const QString& f : {a, b, c}) u.base(f).execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('x')"));
+            marque = immuable(journal, true);
+            if (!marque) GTEST_SKIP() << "the journal cannot be made unwritable here";
+            u.commit();
+            ADD_FAILURE() << "written";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), DbError::DiskIo) << e.description().toStdString();
+            EXPECT_EQ(e.description(),
+                      QStringLiteral("Erreur de lecture ou d'écriture sur le disque ou le réseau (base « %1 ») : rien "
+                                     "n'a été enregistré.")
+                          .arg(QString::fromUtf8(k.nom)));
+        }
+        if (marque) immuable(journal, false);
+        Database::releaseAll();
+        for (const QString& f : {a, b, c})
+            EXPECT_EQ(Database(f).scalar(QStringLiteral("SELECT count(*) FROM Lignes")).toLong(), 1);
+        Database::releaseAll();
     }
 }
 

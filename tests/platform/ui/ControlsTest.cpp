@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 
 using namespace platform::ui;
 
@@ -163,6 +164,40 @@ TEST_F(ControlsTest, MaskedEditKeepsLiteralsAndPrompts) {
     f.DateDeb->setText(QString());
     f.DateDeb->setMask(QStringLiteral("##/####"));
     EXPECT_EQ(f.DateDeb->text(), QStringLiteral("__/____"));
+}
+
+// Digits typed after a click into the middle of a masked date go to its first free place: an empty
+// box, one partly typed, and one full (there the click's place stays, for a correction).
+TEST_F(ControlsTest, DigitsTypedAfterAClickInTheMiddleOfAMaskStartAtItsFirstFreePlace) {
+    Saisie& f = form<Saisie>();
+    f.show();
+    auto* ligne = static_cast<QLineEdit*>(f.DateDeb->widget());
+    const struct {
+        const char *avant, *tape, *apres;
+    } cas[] = {
+        {"", "15032024", "15/03/2024"},
+        {"15", "032024", "15/03/2024"},
+        {"15/03/2024", "1", "15/03/1024"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.avant);
+        f.DateDeb->setText(QString::fromUtf8(c.avant));
+        ligne->setFocus();
+        // A click over the year's place.
+        const QPoint ici(ligne->width() * 3 / 4, ligne->height() / 2);
+        QMouseEvent appui(QEvent::MouseButtonPress, ici, ligne->mapToGlobal(ici), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent relache(QEvent::MouseButtonRelease, ici, ligne->mapToGlobal(ici), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(ligne, &appui);
+        QApplication::sendEvent(ligne, &relache);
+        if (QString::fromUtf8(c.avant).size() == 10) ligne->setCursorPosition(6);  // the year's first digit
+        for (const QChar chiffre : QString::fromUtf8(c.tape)) {
+            QKeyEvent touche(QEvent::KeyPress, Qt::Key_0 + (chiffre.unicode() - u'0'), Qt::NoModifier, QString(chiffre));
+            QApplication::sendEvent(ligne, &touche);
+        }
+        EXPECT_EQ(f.DateDeb->text(), QString::fromUtf8(c.apres));
+    }
 }
 
 TEST_F(ControlsTest, OptionButtonsAreGroupedByContainer) {

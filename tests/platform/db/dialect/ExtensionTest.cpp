@@ -64,7 +64,7 @@ TEST(JetFrExtensionTest, APracticeFileOpensInAPlainSqliteConnection) {
               QStringList{"16/01/2005 1000"});
     rows(raw, "INSERT INTO TabPat (Nom) VALUES ('Nom bien trop long')", &rc);
     EXPECT_NE(rc, SQLITE_OK);
-    EXPECT_STREQ(sqlite3_errmsg(raw), "MVX|3163|Nom");
+    EXPECT_STREQ(sqlite3_errmsg(raw), "MVX|3163|Nom|10");
     sqlite3_close(raw);
 }
 

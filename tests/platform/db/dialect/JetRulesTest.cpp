@@ -249,7 +249,15 @@ TEST(StorageUpgradeTest, OlderFilesAreConvertedOnceWhenOpened) {
 
     for (int time = 0; time < 2; ++time) {
         Database db(path);
-        EXPECT_EQ(rawValue(db.handle(), "PRAGMA user_version"), "1");
+        EXPECT_EQ(rawValue(db.handle(), "PRAGMA user_version"), "2");
+        // The width checks are made again: a text too long says the column's width.
+        try {
+            db.execute("insert into Praticien (Nom) values (?)", {QString(21, u'x')});
+            ADD_FAILURE() << "written";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("« Nom » est trop long : ce champ prend au plus 20")))
+                << e.description().toStdString();
+        }
         EXPECT_EQ(db.scalar("select Salari from Praticien where Num = 1").toText(), "12,5");
         EXPECT_EQ(db.scalar("select count(*) from Praticien where Salari = 0.1").toLong(), 1);
         EXPECT_EQ(db.scalar("select Quand from Praticien where Num = 1").toText(), "15/01/2005");
