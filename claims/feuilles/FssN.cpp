@@ -242,6 +242,9 @@ void FssN::Collecte() {
     if (!c.lettresSansTarif.isEmpty())
         services().msgBox(CalculeMessageSansTarif(c.lettresSansTarif), vbOKOnly | vbExclamation,
                           QStringLiteral("Attention"));
+    if (c.lignes.empty() && !c.laissesDeCote.isEmpty())
+        services().msgBox(CalculeMessageFeuilleVide(c.laissesDeCote), vbOKOnly | vbExclamation,
+                          QStringLiteral("Feuille de soins vide"));
     for (std::size_t k = 0; k < c.lignes.size() && k < std::size_t(NbLignes); ++k) {
         const int i = int(k);
         const LigneFeuilleSoins& l = c.lignes[k];
