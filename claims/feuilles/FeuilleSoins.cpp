@@ -233,14 +233,8 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
             continue;
         }
         const Variant famille = *f->second;
-        if (nombreEnTete(common::TexteValeur(famille)) == 17) {
-            laisse(l, QStringLiteral("acte d'orthodontie"));
-            continue;
-        }
-        if (ClasseColonneFamille(famille) == 2) {
-            laisse(l, QStringLiteral("acte de la famille « Assimilation »"));
-            continue;
-        }
+        // Orthodontic acts go to the agreement forms, "Assimilation" acts to none: not acts left out.
+        if (nombreEnTete(common::TexteValeur(famille)) == 17 || ClasseColonneFamille(famille) == 2) continue;
 
         AjouteTotalLettreCle(c.totaux, l.codeSecu, Variant(l.coefficient));
         LigneFeuilleSoins ligne;

@@ -77,7 +77,8 @@ struct CollecteFeuilleSoins {
     QStringList codesInconnus;  // in the order met, before the count stopped
     // The key letters of lines whose tariff is not set (no "ED" can be marked on them), in the order met.
     QStringList lettresSansTarif;
-    // The acts read but left out, one text each: "18/12/2026, « CCM » : acte d'un montant nul".
+    // The acts read but left out for want of a key letter or an amount, one text each ("18/12/2026, « CCM » :
+    // acte d'un montant nul"); orthodontic and "Assimilation" acts are not sheet acts and are not named.
     QStringList laissesDeCote;
     bool tropDActes = false;    // a 21st act counted: the lines hold the first 20 counted ones
     platform::Currency total;
