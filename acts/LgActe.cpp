@@ -209,6 +209,12 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
     };
     change(LACodeSoin, &LgActe::LACodeSoin_Change);
     change(ladent, &LgActe::ladent_Change);
+    // A click into "Dent" makes it the tooth buttons' target, code or no code.
+    connect(ladent, &Control::gotFocus, this, [this] {
+        if (!ladent->enabled()) return;
+        CibleDent = true;
+        CibleDentDebut = CibleDentFin = CibleListeDents = false;
+    });
     connect(Laqte, &TextBox::change, this, [this] { ExecuteSansArret([&] { RecalculeMontant(champs()); }); });
     connect(DentDebut, &Control::lostFocus, this, [this] { DentDebut_LostFocus(); });
     connect(DentFin, &Control::lostFocus, this, [this] { DentFin_LostFocus(); });
@@ -583,7 +589,15 @@ void LgActe::PoseDentDuBouton(int index) {
     if (CibleListeDents) {
         const QString l = ListeDents->text();
         ListeDents->setText(common::EstVide(Variant(l)) ? t : DentDuBouton(l) + QLatin1Char('-') + t);
+        return;
     }
+    if (!CibleDent) services().msgBox(MessageDentSansCible(), vbOKOnly | vbInformation, QStringLiteral("Dent"));
+}
+
+QString MessageDentSansCible() {
+    return QStringLiteral("Aucune zone de dent n'attend ce bouton : un acte sans code du fichier des actes n'en "
+                          "choisit pas. Tapez la dent dans « Dent », ou cliquez dans « Dent » puis sur le bouton "
+                          "de la dent.");
 }
 
 void LgActe::Enfant_Click() {

@@ -176,6 +176,8 @@ void ModifieActeHisto(long long numero, const QString& lettre);
 void AfficheActeLu(LgActe& w, const ActeStocke& acte);
 // The captions of the act window's 32 tooth buttons (permanent or deciduous teeth).
 void PoseCaptionsDents(bool lait);
+// What a tooth button says when no tooth field waits for it (an act typed without a catalogue code).
+QString MessageDentSansCible();
 
 template <class Ligne>
 void LgActe::litSaisieCommune(Ligne& l, platform::Currency montant) const {

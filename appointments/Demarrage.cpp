@@ -53,8 +53,11 @@ EtatDemarrage CalculeDemarrage(const std::vector<Praticien>& praticiens, const s
     }
     for (std::size_t k = 0; k < praticiens.size(); ++k) {
         const Praticien& p = praticiens[k];
-        e.mnuDocteur.push_back(
-            {QStringLiteral("docteur ") + p.Nom + QLatin1Char(' ') + p.Prenom, p.codeprat, int(k) == coche});
+        // A practitioner without a name yet (a new practice's "01") is shown by his code.
+        const QString nom = (p.Nom + QLatin1Char(' ') + p.Prenom).trimmed().isEmpty()
+                                ? p.codeprat.trimmed()
+                                : p.Nom + QLatin1Char(' ') + p.Prenom;
+        e.mnuDocteur.push_back({QStringLiteral("docteur ") + nom, p.codeprat, int(k) == coche});
     }
     if (coche >= 0) {
         e.PratWordRDV = praticiens[std::size_t(coche)].Word;

@@ -23,6 +23,13 @@ using carnet::Configuration;
 
 namespace {
 
+// The day view shows one selection: that of the grid last selected in; the other grid keeps its own
+// selection unshown.
+void MontreSelectionJour(FlexGrid* active, FlexGrid* autre) {
+    active->setHighLight(flexHighlightAlways);
+    autre->setHighLight(flexHighlightNever);
+}
+
 constexpr ColorNumber kGris = 0xA0A0A0;       // RGB(160, 160, 160): out of hours and time labels
 constexpr ColorNumber kGrisClair = 0xF0F0F0;  // RGB(240, 240, 240): text of the time labels
 constexpr ColorNumber kBlanc = 0xFFFFFF;
@@ -497,6 +504,7 @@ void FrmEntree::RecalculeSelectionJour() {
     // the appointment in hand is the one under the selection on the day shown, never one of the view
     // left: the patient menu, the status bar and the dialogs follow.
     FlexGrid* g = grilleJour ? grilleJour : GrilleRDV02;
+    MontreSelectionJour(g, g == GrilleRDV02 ? GrilleRDV03 : GrilleRDV02);
     if (g->rows() < 3) {
         OublieRDVSelection();
         AfficheSelection();
@@ -590,6 +598,7 @@ void FrmEntree::GrilleJour_SelChange(FlexGrid* g) {
     SelectionGrille[0] = PremiereLigneSelection(g);
     SelectionGrille[1] = DerniereLigneSelection(g);
     grilleJour = g;
+    MontreSelectionJour(g, g == GrilleRDV02 ? GrilleRDV03 : GrilleRDV02);
     if (g == GrilleRDV02 && g->row() == 1) return;
     if (SelectionGrille[1] == g->rows() - 1) {
         // The closing row cannot be booked: pulled up one row (the anchor too when it lies there).

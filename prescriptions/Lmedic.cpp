@@ -30,6 +30,12 @@ long long patient() { return common::NumeroPatientEnCours().value_or(0); }
 
 }  // namespace
 
+QString AideLigneOrdonnance() {
+    return QStringLiteral("Les lignes de l'ordonnance viennent des médicaments prescrits aujourd'hui (bouton "
+                          "« Médic. » de la fenêtre principale, puis « Tout » ou la liste ci-dessous) ou d'une "
+                          "ordonnance type.");
+}
+
 Lmedic::Lmedic() : Form(QStringLiteral("Lmedic"), QStringLiteral("Ordonnance"), 9840, 6300) {
     build(
         {{Ligne, "Ligne", 0, QString(), 240, 480, 5400, 360},
@@ -82,6 +88,7 @@ Lmedic::Lmedic() : Form(QStringLiteral("Lmedic"), QStringLiteral("Ordonnance"), 
         Ligne(i)->setBorderStyle(1);
         txtQuantite(i)->setVisible(false);
         POSOLOGIE(i)->setVisible(false);
+        Ligne(i)->setToolTipText(AideLigneOrdonnance());
     }
     medicaimpr->setStyle(2);
     ListNomOrdoType->setStyle(2);

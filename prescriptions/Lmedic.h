@@ -24,6 +24,9 @@
 
 namespace prescriptions {
 
+// What each line of the window tells under the pointer: where its drugs come from (a line is never typed).
+QString AideLigneOrdonnance();
+
 class Lmedic : public platform::ui::Form {
     Q_OBJECT
 public:

@@ -220,9 +220,14 @@ void Fdevis::Rafraichit(bool entete) {
         ActesDevis->setTextMatrix(1, c, QString());
     }
     ContenuDevis d = LitDevis(numPatient(), numDevis());
+    // The three amount columns in one format ("550,00"), whatever the table holds them as.
+    auto montant = [](const QString& t) {
+        const auto v = NombreDevis(t);
+        return v ? FormateMontantDevis(*v) : t;
+    };
     for (const LigneDevis& l : d.lignes)
-        ActesDevis->addItem(QStringList{l.Code, l.Nature2, l.LcDev, l.CoeffDev, l.element, l.honoraire, l.basess,
-                                        l.restacharg, QString::number(l.NumLigneDevis)}
+        ActesDevis->addItem(QStringList{l.Code, l.Nature2, l.LcDev, l.CoeffDev, l.element, montant(l.honoraire),
+                                        montant(l.basess), montant(l.restacharg), QString::number(l.NumLigneDevis)}
                                 .join(QLatin1Char('\t')));
     if (!d.check1) Check1->setValue(0);
     NumDevMax->setText(QString::number(d.NumDevMax));

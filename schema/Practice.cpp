@@ -6,6 +6,7 @@
 #include "platform/fs/WholeFile.h"
 #include "schema/Apply.h"
 #include "schema/DeliveredFiles.h"
+#include "schema/StarterCatalogue.h"
 
 #include <QFile>
 
@@ -145,7 +146,7 @@ QStringList createPractice(const PracticeSetup& setup) {
         } else if (def.fileName.compare(QStringLiteral("Version.MDB"), Qt::CaseInsensitive) == 0) {
             def.tables.front().rows = {{version}};
         }
-        if (createDatabase(def, planned.path)) {
+        if (createDatabase(setup.starterCatalogue ? withStarterRows(def) : def, planned.path)) {
             report << QStringLiteral("Base créée : %1").arg(planned.path);
             return;
         }

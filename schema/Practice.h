@@ -14,6 +14,10 @@ struct PracticeSetup {
     // True for a further workstation against an existing data root: only the workstation's own
     // part (folder settings, program folder, its databases, the local backup folders).
     bool workstationOnly = false;
+    // The installer's new practice: the databases it creates carry the starter catalogue, its chart
+    // rules and the national key letters (schema/StarterCatalogue.h); a database that exists is left as
+    // it is.
+    bool starterCatalogue = false;
 };
 
 // Refusal of a set-up that cannot be made (its message is for the user).

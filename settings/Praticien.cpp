@@ -104,7 +104,7 @@ ChoixPraticiens LitChoixPraticiens() {
 
 CreationPraticien CreePraticien(const QString& codeSaisi) {
     const QString code = codeSaisi.trimmed();
-    UnitOfWork u({Bases::Param(), Bases::ParamImpression(), Bases::Fisoin()});
+    UnitOfWork u({Bases::Param(), Bases::ParamImpression(), Bases::Fisoin(), Bases::ParamPlanBouche()});
     Database& param = u.base(Bases::Param());
     if (param.scalar(QStringLiteral("select count(*) from Praticien where codeprat = ?"), {Variant(code)}).toLong() > 0)
         return CreationPraticien::CodeExistant;
@@ -148,6 +148,7 @@ CreationPraticien CreePraticien(const QString& codeSaisi) {
                                     "'0', '0', '0', '0')"),
                      lignes);
     common::CopieFichierActes(u.base(Bases::Fisoin()), code);
+    common::CopieReglesPlanBouche(u.base(Bases::ParamPlanBouche()), code);
     u.commit();
     return CreationPraticien::Creee;
 }

@@ -7,6 +7,8 @@
 #include "platform/ui/Services.h"
 #include "settings/CouleursHistorique.h"
 
+#include <QKeyEvent>
+
 using namespace platform::ui;
 
 namespace settings {
@@ -135,6 +137,14 @@ void TestCouleur1::remplitGrille(const std::array<long, 9>& couleurs) {
     }
     // No line stays selected: each shows its colour.
     TestCouleur->setRow(0);
+}
+
+void TestCouleur1::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        unload();
+        return;
+    }
+    Form::keyPressEvent(e);
 }
 
 void TestCouleur1::btn_tester_Click() {

@@ -53,6 +53,8 @@ public:
     void btn_enregis_Click();
 
 protected:
+    // Escape leaves the window as a cancel would: nothing saved.
+    void keyPressEvent(QKeyEvent* e) override;
     void onLoad() override;
     void onActivate() override;
 

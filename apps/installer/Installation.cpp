@@ -45,7 +45,11 @@ QStringList writeBackgrounds(const QString& programFolder) {
 }  // namespace
 
 QStringList installe(const schema::PracticeSetup& setup) {
-    QStringList report = schema::createPractice(setup);
+    // A new practice charts, quotes and bills from its first day: the databases made here carry the
+    // starter catalogue; those that exist are not touched.
+    schema::PracticeSetup withStarter = setup;
+    withStarter.starterCatalogue = true;
+    QStringList report = schema::createPractice(withStarter);
     report << writeBackgrounds(setup.folders.program);
     // The chart's tooth pictures, in their fixed folders, and its background.
     report << chart::EcritImagesDents(setup.folders.program);

@@ -134,6 +134,13 @@ QString MontantPourLettres(double montant) { return common::FormateMontant(Curre
 
 // ---------------------------------------------------------------------------------------------
 
+QString CalculeMessageFeuilleVide(const QStringList& laissesDeCote) {
+    return QStringLiteral("Aucun acte ne peut figurer sur cette feuille de soins. Actes laissés de côté :\n") +
+           laissesDeCote.join(QLatin1Char('\n')) +
+           QStringLiteral("\nUn acte y figure quand il a une lettre clé et un montant : choisissez son code dans le "
+                          "fichier des actes (menu Fichiers --> Actes).");
+}
+
 QString CalculeMessageSansTarif(const QStringList& lettres) {
     return QStringLiteral("Les dépassements (ED) ne peuvent pas être marqués sur cette feuille : %1")
         .arg(common::RaisonLettresClesSansTarif(lettres));
@@ -151,8 +158,8 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
                      {Variant(praticien)}, [&](const platform::db::Row& r) { joursOrdonnance.insert(r.text(0)); });
 
     QString sql = QStringLiteral(
-        "select NumLigneHisto, DateActe, CodeSecu, CodeSoin, Coefficient, MontantEuros, NumerosDent, NumPraticien "
-        "from AffichageHisto where typeligne = '1' and Validé = False and AFaire = False");
+        "select NumLigneHisto, DateActe, CodeSecu, CodeSoin, Coefficient, MontantEuros, NumerosDent, NumPraticien, "
+        "Libellé from AffichageHisto where typeligne = '1' and Validé = False and AFaire = False");
     platform::db::Params p;
     if (!salarie) {
         sql += QStringLiteral(" and clng(NumPraticien) = ?");
@@ -160,22 +167,46 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
     }
     sql += QStringLiteral(" order by DateActe, clng(NumLigneHisto)");
     struct Ligne {
-        QString numero, date, codeSecu, codeSoin, coefficient, montant, dent, prat;
+        QString numero, date, codeSecu, codeSoin, coefficient, montant, dent, prat, libelle;
     };
     std::vector<Ligne> rangs;
     histo.forEachRow(sql, p, [&](const platform::db::Row& r) {
-        rangs.push_back({r.text(0), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5), r.text(6), r.text(7)});
+        rangs.push_back(
+            {r.text(0), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5), r.text(6), r.text(7), r.text(8)});
     });
+    // An act the sheet leaves out is named with why, so that a sheet left empty tells what happened.
+    auto laisse = [&](const Ligne& l, const QString& raison) {
+        const QString nom = !common::trimSpaces(l.codeSoin).isEmpty() ? common::trimSpaces(l.codeSoin)
+                                                                      : common::trimSpaces(l.libelle);
+        c.laissesDeCote << QStringLiteral("%1, « %2 » : %3").arg(common::InverseeVersDate(l.date), nom, raison);
+    };
 
     std::map<QString, std::optional<Variant>> familles;
     std::map<QString, common::ValeurLettreCle> tarifs;
     Database codes(Bases::CodeSecuSociale());
     int compte = 0;
     for (const Ligne& l : rangs) {
-        if (common::EstVide(l.codeSecu) || common::EstVide(l.montant)) continue;
+        if (common::EstVide(l.codeSecu)) {
+            laisse(l, common::EstVide(l.codeSoin) ? QStringLiteral("acte saisi sans code du fichier des actes, donc "
+                                                                   "sans lettre clé")
+                                                  : QStringLiteral("acte sans lettre clé"));
+            continue;
+        }
+        if (common::EstVide(l.montant)) {
+            laisse(l, QStringLiteral("acte sans montant"));
+            continue;
+        }
         // A zero amount (one that shows "0,00") is no act of the sheet.
         const Currency montant = montantDe(l.montant);
-        if (Variant(common::trimSpaces(l.montant)).tryDouble() && montant.raw() > -50 && montant.raw() < 50) continue;
+        if (Variant(common::trimSpaces(l.montant)).tryDouble() && montant.raw() > -50 && montant.raw() < 50) {
+            // A key letter without its value gives a zero amount: the sheet says which letter to set.
+            auto t = tarifs.find(l.codeSecu);
+            if (t == tarifs.end()) t = tarifs.emplace(l.codeSecu, common::LitValeurLettreCle(codes, l.codeSecu)).first;
+            laisse(l, t->second.sansTarif() ? QStringLiteral("montant nul, car ") +
+                                                  common::RaisonLettresClesSansTarif({common::trimSpaces(l.codeSecu)})
+                                            : QStringLiteral("acte d'un montant nul"));
+            continue;
+        }
         if (++compte > 20) {
             c.tropDActes = true;
             break;
@@ -187,6 +218,7 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
             continue;
         }
         const Variant famille = *f->second;
+        // Orthodontic acts go to the agreement forms, "Assimilation" acts to none: not acts left out.
         if (nombreEnTete(common::TexteValeur(famille)) == 17 || ClasseColonneFamille(famille) == 2) continue;
 
         AjouteTotalLettreCle(c.totaux, l.codeSecu, Variant(l.coefficient));

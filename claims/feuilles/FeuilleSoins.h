@@ -61,6 +61,9 @@ struct CollecteFeuilleSoins {
     QStringList codesInconnus;  // in the order met, before the count stopped
     // The key letters of lines whose tariff is not set (no "ED" can be marked on them), in the order met.
     QStringList lettresSansTarif;
+    // The acts read but left out for want of a key letter or an amount, one text each ("18/12/2026, « CCM » :
+    // acte d'un montant nul"); orthodontic and "Assimilation" acts are not sheet acts and are not named.
+    QStringList laissesDeCote;
     bool tropDActes = false;    // a 21st act counted: the lines hold the first 20 counted ones
     platform::Currency total;
     TableLettresCles totaux{};
@@ -69,6 +72,8 @@ struct CollecteFeuilleSoins {
 // practitioner when `salarie`, else of `praticien`, in date then line order; codes looked up in
 // `praticien`'s catalogue.
 CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie);
+// What a sheet left empty tells: each act left out and why, and how an act gets onto a sheet.
+QString CalculeMessageFeuilleVide(const QStringList& laissesDeCote);
 // What a sheet tells when lines of these key letters have no tariff: their "ED" cannot be marked.
 QString CalculeMessageSansTarif(const QStringList& lettres);
 // noradio and noradiopano of the practitioner; nothing when it has no row.

@@ -240,6 +240,9 @@ void FssN::Collecte() {
     if (!c.lettresSansTarif.isEmpty())
         services().msgBox(CalculeMessageSansTarif(c.lettresSansTarif), vbOKOnly | vbExclamation,
                           QStringLiteral("Attention"));
+    if (c.lignes.empty() && !c.laissesDeCote.isEmpty())
+        services().msgBox(CalculeMessageFeuilleVide(c.laissesDeCote), vbOKOnly | vbExclamation,
+                          QStringLiteral("Feuille de soins vide"));
     RemplitFeuille(c.lignes, c.totaux, c.total, services().now().toString(QStringLiteral("dd/MM/yyyy")));
 }
 

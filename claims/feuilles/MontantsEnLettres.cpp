@@ -18,14 +18,18 @@ int chiffre(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c
 // A two-digit group.
 QString paire(int t, int u) {
     if (t == 0 && u == 0) return {};
-    QString r = t >= 2 ? mot(Dizaines[t]) : QString();
-    if (t == 1 || t == 7 || t == 9) {
-        if (t == 7 && u == 1) r += QStringLiteral("et ");
-        return r + mot(Dizaines10[u]);
+    // Tens and units join with a hyphen, as French writes compound numbers ("Soixante-Seize"), but
+    // where "et" joins them ("Vingt et Un", "Soixante et Onze").
+    const QString dizaine = t >= 2 ? mot(Dizaines[t]) : QString();
+    const QString trait = dizaine.trimmed() + QLatin1Char('-');
+    if (t == 1) return mot(Dizaines10[u]);
+    if (t == 7 || t == 9) {
+        if (t == 7 && u == 1) return dizaine + QStringLiteral("et ") + mot(Dizaines10[u]);
+        return trait + mot(Dizaines10[u]);
     }
-    if (u == 0) return r;
-    if (u == 1 && t >= 2 && t <= 6) return r + QStringLiteral("et Un ");
-    return r + mot(Unites[u]);
+    if (u == 0) return dizaine;
+    if (u == 1 && t >= 2 && t <= 6) return dizaine + QStringLiteral("et Un ");
+    return (t >= 2 ? trait : QString()) + mot(Unites[u]);
 }
 
 QString centaine(int h, int t, int u) {

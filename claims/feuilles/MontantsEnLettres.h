@@ -7,7 +7,8 @@
 // zero. Every word ends with one blank, so the result ends with a blank: callers trim it. A character
 // that is not a digit counts as 0; a text without a comma (or with six integer digits or more) has no
 // integer words. The words are the form's own: "Un Francs", "Cents" for 100, "Quatre-Vingt" for 80 and
-// "Quatre-vingt" for 90. No input fails.
+// "Quatre-vingt-Dix" for 90; tens and units are joined by a hyphen ("Soixante-Seize", "Trente-Deux")
+// unless "et" joins them ("Vingt et Un", "Soixante et Onze"). No input fails.
 #include <QString>
 
 namespace claims {

@@ -37,4 +37,28 @@ void CopieFichierActes(Database& db, const QString& codePraticien) {
     t.commit();
 }
 
+void CopieReglesPlanBouche(Database& db, const QString& codePraticien) {
+    const QString code = codePraticien.trimmed();
+    const auto n = Variant(code).tryLong();
+    if (!n || *n == 1 || *n <= 0) return;
+    Database::WriteTransaction t(db);
+    for (const char* table : {"Actes", "ActeInitialisation", "ActeTraitement"}) {
+        const QString nom = QString::fromUtf8(table);
+        db.execute(QStringLiteral("insert into %1 (code, NumPrat, TypeActe, couleur) select code, ?, TypeActe, couleur "
+                                  "from %1 where clng(NumPrat) = 1 and code not in (select code from %1 where "
+                                  "clng(NumPrat) = ?)")
+                       .arg(nom),
+                   {Variant(code), Variant(*n)});
+    }
+    for (const char* table : {"Matières", "MatièresInitialisation", "MatièresTraitement"}) {
+        const QString nom = QString::fromUtf8(table);
+        db.execute(QStringLiteral("insert into %1 (Matières, MatièresEntières, NumPrat, couleur) select Matières, "
+                                  "MatièresEntières, ?, couleur from %1 where clng(NumPrat) = 1 and Matières not in "
+                                  "(select Matières from %1 where clng(NumPrat) = ?)")
+                       .arg(nom),
+                   {Variant(code), Variant(*n)});
+    }
+    t.commit();
+}
+
 }  // namespace common

@@ -4,6 +4,7 @@
 #include "platform/ui/Geometry.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -371,6 +372,23 @@ void FlexGrid::setScrollBars(int s) {
     scrollBars_ = s;
     view()->setHorizontalScrollBarPolicy((s & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     view()->setVerticalScrollBarPolicy((s & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void FlexGrid::setHighLight(int h) {
+    if (h == highLight_) return;
+    highLight_ = h;
+    QPalette pal = view()->palette();
+    if (h == flexHighlightNever) {
+        // A selected cell painted with a transparent highlight shows its own back and fore colours.
+        pal.setBrush(QPalette::Highlight, Qt::transparent);
+        pal.setBrush(QPalette::HighlightedText, pal.brush(QPalette::Text));
+    } else {
+        const QPalette standard = QApplication::palette(view());
+        pal.setBrush(QPalette::Highlight, standard.brush(QPalette::Highlight));
+        pal.setBrush(QPalette::HighlightedText, standard.brush(QPalette::HighlightedText));
+    }
+    view()->setPalette(pal);
+    view()->viewport()->update();
 }
 
 void FlexGrid::clampCurrent() {

@@ -34,6 +34,8 @@ enum FlexAlignment : int {
 };
 enum FlexFillStyle : int { flexFillSingle = 0, flexFillRepeat = 1 };
 enum FlexSelectionMode : int { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
+// Whether the selection is shown: always (the default) or never (the cells show their own colours).
+enum FlexHighLight : int { flexHighlightNever = 0, flexHighlightAlways = 1 };
 enum FlexSort : int {
     flexSortNone = 0,
     flexSortGenericAscending = 1,
@@ -209,6 +211,9 @@ public:
     void setFillStyle(int f) { fillStyle_ = f; }
     int selectionMode() const { return selectionMode_; }
     void setSelectionMode(int m);
+    // The selection and the current cell stay what they are; only their showing changes.
+    int highLight() const { return highLight_; }
+    void setHighLight(int h);
     bool rowIsVisible(int r) const;
     // The scroll bars: 0 none, 1 horizontal, 2 vertical, 3 both as the cells need (the default).
     int scrollBars() const { return scrollBars_; }
@@ -250,6 +255,7 @@ private:
     int fillStyle_ = flexFillSingle, selectionMode_ = flexSelectionFree;
     bool syncing_ = false;
     int scrollBars_ = 3;
+    int highLight_ = flexHighlightAlways;
 };
 
 }  // namespace platform::ui

@@ -189,6 +189,20 @@ TEST_F(LgActeWindow, ABridgeOpensTheRangeAndTheToothButtonsFillIt) {
     });
 }
 
+TEST_F(LgActeWindow, WithoutACodeAToothButtonSaysWhereTheToothGoesAndAClickIntoDentMakesItTheTarget) {
+    nouvelActe([&](LgActe& w) {
+        w.LALibelle->setText(QStringLiteral("Soin sans code"));
+        services.expectMsgBox(acts::MessageDentSansCible());
+        emit w.ListeDts(5)->click();  // 13
+        EXPECT_EQ(w.ladent->text(), "");
+        EXPECT_TRUE(acts::MessageDentSansCible().contains(QStringLiteral("« Dent »")));
+        emit w.ladent->gotFocus();
+        emit w.ListeDts(5)->click();
+        EXPECT_EQ(w.ladent->text(), "13");
+        w.cmdAnnuler_Click();
+    });
+}
+
 TEST_F(LgActeWindow, FacesMaterialsAndShades) {
     nouvelActe([&](LgActe& w) {
         w.Vestibulaire->setValue(1);

@@ -65,6 +65,17 @@ TEST(StartUp, PractitionerFollowsTheHandedOverNumberByValue) {
     }
 }
 
+TEST(StartUp, APractitionerWithoutANameIsShownByHisCode) {
+    std::vector<Praticien> v = praticiens({"01", "02"});
+    v[0].Nom.clear();
+    v[0].Prenom.clear();
+    const auto e = CalculeDemarrage(v, QStringLiteral("1"), {}, usine(), QDate(2003, 1, 15));
+    EXPECT_EQ(e.mnuDocteur[0].caption, "docteur 01");
+    EXPECT_EQ(e.caption, "Carnet de rendez-vous du docteur 01");
+    EXPECT_EQ(e.panneau2, "docteur 01");
+    EXPECT_EQ(e.mnuDocteur[1].caption, "docteur NOM2 Prénom2");
+}
+
 TEST(StartUp, ConfigurationChairMenuAndEnablingByCase) {
     struct Cas {
         const char* nom;

@@ -359,6 +359,7 @@ TEST_F(Fenetre, DayViewCutsTheLunchAppointmentInBothGridsAndWeekViewComesBack) {
     EXPECT_FALSE(f.VueSemaine);
     EXPECT_FALSE(f.GrilleRDV->visible());
     EXPECT_TRUE(f.GrilleRDV02->visible() && f.GrilleRDV03->visible());
+    EXPECT_EQ(f.GrilleRDV02->highLight() + f.GrilleRDV03->highLight(), 1) << "one highlighted grid";
     EXPECT_TRUE(f.Frame4->visible());
     EXPECT_FALSE(f.Frame1->visible());
     const FlexGridModel* matin = f.GrilleRDV02->model();
@@ -384,10 +385,15 @@ TEST_F(Fenetre, DayViewCutsTheLunchAppointmentInBothGridsAndWeekViewComesBack) {
     EXPECT_EQ(f.selection().Nom, "MIDI");
     EXPECT_EQ(std::make_tuple(f.GrilleRDV03->row(), f.GrilleRDV03->rowSel()), std::make_tuple(1, 2));
     EXPECT_EQ(f.txtNumJourEnCours->text(), "15/01/2003");
+    // One selection shows in the day view: that of the grid selected in last.
+    EXPECT_EQ(std::make_tuple(f.GrilleRDV02->highLight(), f.GrilleRDV03->highLight()),
+              std::make_tuple(int(flexHighlightNever), int(flexHighlightAlways)));
     f.GrilleRDV02->setCol(1);
     f.GrilleRDV02->setRow(5);
     EXPECT_EQ(f.StatusBar1->panelText(3), "09:00  /  09:15");
     EXPECT_EQ(f.selection().Nom, "");
+    EXPECT_EQ(std::make_tuple(f.GrilleRDV02->highLight(), f.GrilleRDV03->highLight()),
+              std::make_tuple(int(flexHighlightAlways), int(flexHighlightNever)));
     f.BtnSuivant2->click();
     EXPECT_EQ(matin->text(0, 1), "jeudi 16 janvier       Matin");
     EXPECT_EQ(matin->text(5, 1), "  DEMAIN Léa");

@@ -72,7 +72,7 @@ TEST_F(Entente, ANewUserMakesTheExecutedAgreementSheetAndReprintsIt) {
     EXPECT_EQ(designations(e), (QStringList{"TO90", "TO90"}));
     EXPECT_EQ(e.EntXTotCoeff->caption(), " TO180");
     EXPECT_EQ(e.TotalChiffresEuro->caption(), "387,00");
-    EXPECT_EQ(e.TotalLettresEuro->caption(), "Trois Cent Quatre-Vingt Sept Euros");
+    EXPECT_EQ(e.TotalLettresEuro->caption(), "Trois Cent Quatre-Vingt-Sept Euros");
     EXPECT_EQ(e.EntXNDep(0)->caption(), "");
     captureCote(m, e, QStringLiteral("Histo-et-EntExeN"));
 

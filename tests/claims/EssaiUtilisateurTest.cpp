@@ -92,7 +92,7 @@ TEST_F(Feuille, ANewUserTypesActsAndMakesTheFamilysSheet) {
     EXPECT_EQ(f.SSNordonnance(1)->caption(), "");
     EXPECT_EQ(f.SSTotCoeff->caption(), " C1 SC12 SPR67");
     EXPECT_EQ(f.TotalChiffresEuro->caption(), "772,17");
-    EXPECT_EQ(f.TotalLettresEuro->caption(), "Sept Cent Soixante Douze Euros et Dix-Sept Cts");
+    EXPECT_EQ(f.TotalLettresEuro->caption(), "Sept Cent Soixante-Douze Euros et Dix-Sept Cts");
     EXPECT_EQ(f.SSNomPren->caption(), "DURAND  Paul");
     captureCoteUtilisateur(m, f, QStringLiteral("Histo-et-FssN"));
 

@@ -45,6 +45,8 @@ TEST_F(OrdonnanceTest, OpeningShowsTodaysLinesThePatientsLabelsAndThePractitione
         EXPECT_EQ(liste(*w.ListNomOrdoType), (QStringList{QStringLiteral("Abcès"), QStringLiteral("Extraction")}));
         EXPECT_EQ(w.ImpressionEnDouble->value(), 1);
         EXPECT_EQ(libelles(w), QStringList(7, QString()));
+        // An empty line says where its drugs come from.
+        for (int i = 0; i < 7; ++i) EXPECT_TRUE(w.Ligne(i)->toolTipText().contains(QStringLiteral("« Médic. »")));
         w.btn_sortie_Click();
     });
 }

@@ -8,6 +8,7 @@
 #include "quotes/ImpressionDevis.h"
 #include "quotes/OuvertureDevis.h"
 #include "quotes/ldevis.h"
+#include "tests/support/Captures.h"
 #include "tests/support/Construction.h"
 #include "quotes/Etat.h"
 
@@ -231,19 +232,19 @@ TEST_F(DevisFenetreOuverte, LinesThroughTheLineForm) {
         emit d.cmdInserer->click();
         EXPECT_EQ(colonne(d, 8), (QStringList{"2", "3", "4"}));
         EXPECT_EQ(colonne(d, 1)[1], "Inlay « onlay » d'essai");
-        EXPECT_EQ(colonne(d, 5)[1], "0");
+        EXPECT_EQ(colonne(d, 5)[1], "0,00");  // amounts in one format
         EXPECT_EQ(quotes::EtatDesDevis.ModeLigneDevis, 0);
         // Sub-total from the window, before line 4: lines 2 and 3.
         choisit(d, 4);
         emit d.cmdSousTotal->click();
         EXPECT_EQ(colonne(d, 1)[2], "Sous Total");
-        EXPECT_EQ(colonne(d, 5)[2], "120");
+        EXPECT_EQ(colonne(d, 5)[2], "120,00");
         EXPECT_FALSE(d.Check1->value());
         EXPECT_EQ(d.totalhonoraires->caption(), "57,60");
         // And from the line form, at the end.
         ligneForm([](ldevis& l) { emit l.cmdSousTotal->click(); });
         emit d.cmdAjouter->click();
-        EXPECT_EQ(colonne(d, 5).last(), "57,6");
+        EXPECT_EQ(colonne(d, 5).last(), "57,60");
         EXPECT_EQ(d.totalhonoraires->caption(), "0,00");
         // A sub-total is not modified.
         choisit(d, 6);
@@ -541,6 +542,63 @@ public:
         return false;
     }
 };
+// The installer's new practice: its starter catalogue's crown quoted on 36, its key letter SPR set or not.
+class DevisPremierJour : public DevisFenetreOuverte {
+protected:
+    schema::PracticeSetup installation() const override {
+        schema::PracticeSetup s;
+        s.starterCatalogue = true;
+        return s;
+    }
+    static void valeurLettre(const QString& lettre, double montant) {
+        executeSql(Bases::CodeSecuSociale(), QStringLiteral("update CodesSS set Montant = ? where Code = ?"),
+                   {montant, lettre});
+    }
+};
+
+TEST_F(DevisPremierJour, ACrownOfTheStarterCatalogueIsQuotedToTheCentOnceItsKeyLetterIsSet) {
+    valeurLettre(QStringLiteral("SPR"), 2.15);  // Fichiers --> Lettres clés
+    ouvre("01", [&](Fdevis& d) {
+        ligneForm([](ldevis& l) {
+            l.dcode->setText("CCM");
+            emit l.dcode->lostFocus();
+            EXPECT_EQ(l.dlibelle->text(), "Couronne céramo-métallique");
+            EXPECT_EQ(l.dcotation->caption(), "SPR");
+            EXPECT_EQ(l.dcotationpr->text(), "50");
+            EXPECT_EQ(l.dmontant->text(), "107,50");
+            EXPECT_EQ(l.mrembourse->text(), "107,50");
+            l.ladentdev->setText("36");
+            emit l.cmdOK->click();
+        });
+        emit d.cmdAjouter->click();
+        // Fee, refund base and the patient's share, in one format.
+        EXPECT_EQ(d.ActesDevis->textMatrix(1, 5), "107,50");
+        EXPECT_EQ(d.ActesDevis->textMatrix(1, 6), "107,50");
+        EXPECT_EQ(d.ActesDevis->textMatrix(1, 7), "32,25");
+        EXPECT_EQ(d.totalhonoraires->caption(), "107,50");
+        EXPECT_EQ(d.totalbss->caption(), "107,50");
+        EXPECT_EQ(d.TotRac->caption(), "32,25");
+        const QString dossier = testsupport::dossierCaptures(QStringLiteral("premier-jour"));
+        if (!dossier.isEmpty()) d.grab().save(dossier + QStringLiteral("/devis.png"));
+    });
+}
+
+TEST_F(DevisPremierJour, WithItsKeyLetterUnsetTheLineSaysWhereToSetIt) {
+    ouvre("01", [&](Fdevis& d) {
+        ligneForm([&](ldevis& l) {
+            services->expectMsgBox(QStringLiteral("La base de remboursement de cet acte n'est pas calculée : la "
+                                                  "lettre clé « SPR » n'a pas de tarif. Saisissez son prix en euros "
+                                                  "dans le menu Fichiers --> Lettres clés."));
+            l.dcode->setText("CCM");
+            emit l.dcode->lostFocus();
+            EXPECT_EQ(l.mrembourse->text(), "");
+            emit l.cmdAnnuler->click();
+        });
+        emit d.cmdAjouter->click();
+    });
+    EXPECT_EQ(services->shownBoxes().size(), 1u);
+}
+
 }  // namespace
 
 TEST_F(DevisFenetreOuverte, APrintThatDidNotComeOutWritesNoComment) {

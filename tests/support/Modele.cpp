@@ -38,7 +38,7 @@ QString construction() {
 QString cle(const schema::PracticeSetup& setup) {
     return construction() + u'-' +
            empreinte((setup.folders.program + u'|' + setup.folders.dataRoot + u'|' +
-                      (setup.workstationOnly ? u'1' : u'0'))
+                      (setup.workstationOnly ? u'1' : u'0') + (setup.starterCatalogue ? u'1' : u'0'))
                          .toUtf8());
 }
 

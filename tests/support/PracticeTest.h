@@ -1,6 +1,7 @@
 #pragma once
 // GoogleTest fixtures over the shared practice (tests/support/Cabinet.h).
-//   PracticeTest: a new practice for each test.
+//   PracticeTest: a new practice for each test (the installer's own, with its starter catalogue, when a
+//   fixture's installation() asks for it).
 //   WindowPracticeTest<W>: the same with scripted services, a registry and the window W (by default
 //   the stand-in main window) loaded as FenetrePrincipale; an unexpected message box fails the test.
 #include "common/Globals.h"
@@ -14,7 +15,10 @@ namespace testsupport {
 class PracticeTest : public ::testing::Test {
 protected:
     std::optional<CabinetNeuf> cabinet;
-    void SetUp() override { cabinet.emplace(); }
+    // The practice made for each test: the schema's empty practice, unless a fixture asks for another
+    // (the installer's, with its starter catalogue).
+    virtual schema::PracticeSetup installation() const { return {}; }
+    void SetUp() override { cabinet.emplace(installation()); }
     void TearDown() override { cabinet.reset(); }
 };
 

@@ -58,7 +58,7 @@ TEST_F(Duplicata, TheFirstCharacterTypedBringsTheSheetBackInDateOrder) {
     EXPECT_EQ(f.SSNordonnance(0)->caption(), "");
     EXPECT_EQ(f.SSTotCoeff->caption(), " SC12 SPR67");
     EXPECT_EQ(f.TotalChiffresEuro->caption(), "749,17");
-    EXPECT_EQ(f.TotalLettresEuro->caption(), "Sept Cent Quarante Neuf Euros et Dix-Sept Cts");
+    EXPECT_EQ(f.TotalLettresEuro->caption(), "Sept Cent Quarante-Neuf Euros et Dix-Sept Cts");
     EXPECT_EQ(f.SSNDatePaie->text(), "05/01/2024");
     EXPECT_EQ(f.SSNValidation->caption(), "DUPLICATA");
     EXPECT_FALSE(f.cmdValiderActe->enabled());

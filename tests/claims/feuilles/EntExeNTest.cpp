@@ -104,8 +104,8 @@ TEST_F(Entente, ClicksFillTheLinesInClickOrderWithTheirTotalsInFiguresFrancsAndW
     EXPECT_EQ(e.EntXTotCoeff->caption(), " TO135 SC12");
     EXPECT_EQ(e.TotalChiffresEuro->caption(), "228,92");
     EXPECT_EQ(e.EntXNTotFrancs->caption().toStdString(), "1501,62");
-    EXPECT_EQ(e.TotalLettresEuro->caption().toStdString(), "Deux Cent Vingt Huit Euros et Quatre-vingt Douze Cts");
-    EXPECT_EQ(e.EntXNTotlettres->caption().toStdString(), "Mille Cinq Cent Un Francs et Soixante Deux Cts");
+    EXPECT_EQ(e.TotalLettresEuro->caption().toStdString(), "Deux Cent Vingt-Huit Euros et Quatre-vingt-Douze Cts");
+    EXPECT_EQ(e.EntXNTotlettres->caption().toStdString(), "Mille Cinq Cent Un Francs et Soixante-Deux Cts");
     // The last act moved leaves one blank row.
     EXPECT_EQ(e.ListeActes->rows(), 2);
     EXPECT_EQ(e.ListeActes->textMatrix(1, 0), "");

@@ -89,8 +89,8 @@ TEST_F(Feuille, CollectsTheUnvalidatedActsIntoTheLinesAndTotals) {
     EXPECT_EQ(f.SSTotCoeff->caption(), " SC17 D3 SPR67");
     EXPECT_EQ(f.TotalChiffresEuro->caption(), "768,22");
     EXPECT_EQ(f.SSNTotFrancs->caption(), "5039,19");
-    EXPECT_EQ(f.TotalLettresEuro->caption(), "Sept Cent Soixante Huit Euros et Vingt Deux Cts");
-    EXPECT_EQ(f.SSnTotlettres->caption(), "Cinq Mille Trente Neuf Francs et Dix-Neuf Cts");
+    EXPECT_EQ(f.TotalLettresEuro->caption(), "Sept Cent Soixante-Huit Euros et Vingt-Deux Cts");
+    EXPECT_EQ(f.SSnTotlettres->caption(), "Cinq Mille Trente-Neuf Francs et Dix-Neuf Cts");
     EXPECT_EQ(f.SSNDatePaie->text(), "15/03/2024");
     EXPECT_EQ(f.SSNomPren->caption(), "DURAND  Paul");
     EXPECT_EQ(f.SSNRetro->caption(), "R-1234");

@@ -68,13 +68,16 @@ protected:
     platform::ui::ScriptedServices services;
     std::unique_ptr<platform::ui::FormRegistry> registre = std::make_unique<platform::ui::FormRegistry>();
     long long patient = 0;
+    // The practice made for each test: the schema's empty practice, or the installer's own with its
+    // starter catalogue when a fixture asks for it.
+    virtual schema::PracticeSetup installation() const { return {}; }
 
     void SetUp() override {
         services.setFailureHandler([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
         services.setNow(QDateTime(QDate(2024, 3, 15), QTime(9, 0, 0)));
         platform::ui::setServices(&services);
         platform::ui::setForms(registre.get());
-        cabinet.emplace();
+        cabinet.emplace(installation());
         patient = ajoutePatient(QStringLiteral("DURAND"), QStringLiteral("Paul"));
         executeSql(QStringLiteral("Param.MDB"),
                    QStringLiteral("update Cabinet set retienpatient = ?, retienpratencours = '1'"),

@@ -19,7 +19,9 @@
 #include "common/Globals.h"
 #include "common/FenetrePrincipale.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 
 using mainwindow::HistoBase;
 using settings::CouleurPatientPraticien;
@@ -274,12 +276,14 @@ TEST_F(Personnalisation, HistoryColoursDefaultChooseStoreAndTheDialogsCancelLeav
     EXPECT_EQ(texte(Bases::Paramcouleurs(), QStringLiteral("select RP from Couleur")),
               QString::number(0x00123456));
 
-    // "Par défaut" stores nothing by itself.
+    // "Par défaut" stores nothing by itself; Escape leaves the window as a cancel would.
     services.expectModal(QStringLiteral("TestCouleur1"), [](Form& w) {
         auto& t = static_cast<TestCouleur1&>(w);
         emit t.btn_pardefaut->click();
         EXPECT_EQ(t.RAS->backColor(), 11206653);
-        t.unload();
+        QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&t, &echap);
+        EXPECT_FALSE(t.isVisible());
     });
     emit h->menuParametrageCouleur->click();
     EXPECT_EQ(texte(Bases::Paramcouleurs(), QStringLiteral("select RAS from Couleur")), QStringLiteral("100"));

@@ -3,6 +3,7 @@
 // password change; two workstations at once.
 #include "common/Bases.h"
 #include "common/passerelles/CodeWebFSE.h"
+#include "common/passerelles/ReglesPlanBouche.h"
 #include "common/Globals.h"
 #include "common/MotDePasse.h"
 #include "common/Preferences.h"
@@ -169,6 +170,48 @@ TEST_F(Settings, ACodeCreatedMeanwhileElsewhereIsToldAndNothingIsWritten) {
     // Twenty practitioners: no twenty-first is offered.
     for (int n = 5; n <= 20; ++n) CreePraticien(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
     EXPECT_TRUE(settings::LitChoixPraticiens().suivant.isEmpty());
+}
+
+// A practitioner created on the installer's new practice has practitioner 01's starter catalogue and chart
+// rules, so his acts are drawn from the first day; a rule he already had stays his.
+class SettingsPremierJour : public Settings {
+protected:
+    schema::PracticeSetup installation() const override {
+        schema::PracticeSetup s;
+        s.starterCatalogue = true;
+        return s;
+    }
+};
+
+TEST_F(SettingsPremierJour, ANewPractitionerGetsTheCatalogueAndTheChartRulesOfPractitioner01) {
+    {
+        Database db(Bases::ParamPlanBouche());
+        db.execute(QStringLiteral("insert into ActeTraitement (code, NumPrat, TypeActe, couleur) values "
+                                  "('CCM', '02', 'Richmonds', 65280)"));
+        db.execute(QStringLiteral("insert into Matières (Matières, MatièresEntières, NumPrat, couleur) values "
+                                  "('Or', 'Or', '01', 33023)"));
+    }
+    const long long catalogue =
+        compte(Bases::Fisoin(), QStringLiteral("select count(*) from fisoinparprat where numeroPraticien = 1"));
+    ASSERT_GT(catalogue, 20);
+    ASSERT_EQ(CreePraticien(QStringLiteral("02")), CreationPraticien::Creee);
+    EXPECT_EQ(compte(Bases::Fisoin(), QStringLiteral("select count(*) from fisoinparprat where numeroPraticien = 2")),
+              catalogue);
+    EXPECT_EQ(valeur(Bases::Fisoin(), QStringLiteral("select complet2 from fisoinparprat where numeroPraticien = 2 "
+                                                     "and code = 'CCM'")),
+              QStringLiteral("Couronne céramo-métallique"));
+    for (const char* table : {"Actes", "ActeInitialisation", "ActeTraitement"}) {
+        const QString t = QString::fromUtf8(table);
+        EXPECT_EQ(compte(Bases::ParamPlanBouche(), QStringLiteral("select count(*) from %1 where NumPrat = '02'").arg(t)),
+                  compte(Bases::ParamPlanBouche(), QStringLiteral("select count(*) from %1 where NumPrat = '01'").arg(t)))
+            << table;
+    }
+    const auto regle = common::LitReglePlanBouche(common::VuePlanBouche::Actes, QStringLiteral("CCM"), "02");
+    ASSERT_TRUE(regle);
+    EXPECT_EQ(regle->TypeActe, QStringLiteral("Couronnes"));
+    EXPECT_EQ(common::LitReglePlanBouche(common::VuePlanBouche::Traitement, QStringLiteral("CCM"), "02")->TypeActe,
+              QStringLiteral("Richmonds"));
+    EXPECT_EQ(common::LitMatierePlanBouche(common::VuePlanBouche::Actes, QStringLiteral("Or"), "02")->couleur, 33023);
 }
 
 // The editor of practitioner "02" just created, as the choice window opens it.
