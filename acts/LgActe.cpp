@@ -212,7 +212,7 @@ LgActe::LgActe(const QString& nom, const QString& caption) : Form(nom, caption, 
     // A click into "Dent" makes it the tooth buttons' target, code or no code.
     connect(ladent, &Control::gotFocus, this, [this] {
         if (!ladent->enabled()) return;
-        CibleDent = true;
+        EtatDesActes.CibleDent = true;
         CibleDentDebut = CibleDentFin = CibleListeDents = false;
     });
     connect(Laqte, &TextBox::change, this, [this] { ExecuteSansArret([&] { RecalculeMontant(champs()); }); });
@@ -591,7 +591,7 @@ void LgActe::PoseDentDuBouton(int index) {
         ListeDents->setText(common::EstVide(Variant(l)) ? t : DentDuBouton(l) + QLatin1Char('-') + t);
         return;
     }
-    if (!CibleDent) services().msgBox(MessageDentSansCible(), vbOKOnly | vbInformation, QStringLiteral("Dent"));
+    if (!EtatDesActes.CibleDent) services().msgBox(MessageDentSansCible(), vbOKOnly | vbInformation, QStringLiteral("Dent"));
 }
 
 QString MessageDentSansCible() {
