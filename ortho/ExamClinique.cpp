@@ -1,14 +1,14 @@
 #include "ortho/ExamClinique.h"
 
-#include "common/LigneLue.h"
-#include <QSignalBlocker>
-
 #include "common/Globals.h"
+#include "common/LigneLue.h"
 #include "common/Session.h"
 #include "ortho/FichesOrtho.h"
 #include "common/ErreurBase.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
+
+#include <QSignalBlocker>
 
 namespace ortho {
 

@@ -1,8 +1,7 @@
 #include "ortho/FichePatientAnnexe.h"
 
-#include "common/LigneLue.h"
-
 #include "common/Globals.h"
+#include "common/LigneLue.h"
 #include "common/Session.h"
 #include "ortho/FichesOrtho.h"
 #include "common/ErreurBase.h"
