@@ -1,5 +1,6 @@
 #include "appointments/Creneaux.h"
 
+#include "common/LigneLue.h"
 #include "appointments/RendezVous.h"
 #include "common/Bases.h"
 #include "common/Globals.h"
@@ -167,7 +168,8 @@ ResultatModif ModifieRDV(const ModifRDV& m, const Poste& p, const RDVLu& lu) {
     const ResultatModif res = db.inWriteTransaction([&] {
         const std::optional<RDVLu> maintenant = litRDV(db, m.RefRDV);
         if (!maintenant) return ResultatModif::Disparu;
-        if (!MemeRDV(*maintenant, lu)) return ResultatModif::ChangeAilleurs;
+        if (common::VerifieValeursLues(db, *maintenant, lu, MemeRDV) != common::EtatLigneLue::LigneInchangee)
+            return ResultatModif::ChangeAilleurs;
         if (!libre(db, m.RefRDV, m.HeureDebut, m.HeureFin, dateInv(m.Date1), p)) return ResultatModif::Occupe;
         const long long n = db.execute(
             QStringLiteral("update RDV set Nom = ?, Prenom = ?, Telephone = ?, Description = ?, NumPatient = ?, "

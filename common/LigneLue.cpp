@@ -1,5 +1,6 @@
 #include "common/LigneLue.h"
 
+#include "platform/db/DbError.h"
 #include "platform/ui/Services.h"
 
 #include <functional>
@@ -10,8 +11,27 @@ using platform::Variant;
 using platform::db::Database;
 using platform::db::Recordset;
 
+void ExigeTransaction(bool enTransaction, const QString& quoi) {
+    if (!enTransaction)
+        throw platform::db::DbError(platform::db::DbError::TransactionMisuse,
+                                    QStringLiteral("La vérification de « %1 » doit se faire dans la transaction de "
+                                                   "l'enregistrement.")
+                                        .arg(quoi));
+}
+
+struct LectureLigne {
+    static std::optional<LigneLue> lit(Database& db, const QString& table, const QString& condition,
+                                       const platform::db::Params& valeurs, const QStringList& colonnes);
+};
+
 namespace {
 std::optional<LigneLue> litLigne(Database& db, const QString& table, const QString& condition,
+                                 const platform::db::Params& valeurs, const QStringList& colonnes) {
+    return LectureLigne::lit(db, table, condition, valeurs, colonnes);
+}
+}  // namespace
+
+std::optional<LigneLue> LectureLigne::lit(Database& db, const QString& table, const QString& condition,
                                  const platform::db::Params& valeurs, const QStringList& colonnes) {
     QStringList champs;
     for (const QString& c : colonnes) champs << QLatin1Char('[') + c + QLatin1Char(']');
@@ -22,11 +42,11 @@ std::optional<LigneLue> litLigne(Database& db, const QString& table, const QStri
     if (!rs.hasCurrentRow()) return std::nullopt;
     // Every row the condition finds, in stored order: a key finds one; no condition, the whole table.
     LigneLue l;
+    l.lue_ = true;
     for (; !rs.eof(); rs.moveNext())
-        for (int i = 0; i < colonnes.size(); ++i) l.valeurs.push_back(rs.field(i));
+        for (int i = 0; i < colonnes.size(); ++i) l.valeurs_.push_back(rs.field(i));
     return l;
 }
-}  // namespace
 
 std::optional<LigneLue> LitLigneLue(Database& db, const QString& table, const QString& cle, const Variant& valeurCle,
                                     const QStringList& colonnes) {
@@ -35,6 +55,7 @@ std::optional<LigneLue> LitLigneLue(Database& db, const QString& table, const QS
 
 EtatLigneLue VerifieLigneLue(Database& db, const QString& table, const QString& cle, const Variant& valeurCle,
                              const QStringList& colonnes, const LigneLue& lue) {
+    ExigeTransaction(db.inTransaction(), table);
     const auto maintenant = LitLigneLue(db, table, cle, valeurCle, colonnes);
     if (!maintenant) return EtatLigneLue::LigneAbsente;
     return *maintenant == lue ? EtatLigneLue::LigneInchangee : EtatLigneLue::LigneChangeeAilleurs;
@@ -54,6 +75,7 @@ namespace {
 EtatLigneLue verifie(const std::function<Database&(const QString&)>& base, const std::vector<LigneSuivie>& lignes) {
     EtatLigneLue etat = EtatLigneLue::LigneInchangee;
     for (const LigneSuivie& l : lignes) {
+        ExigeTransaction(base(l.base).inTransaction(), l.table);
         const auto maintenant = litLigne(base(l.base), l.table, l.condition, l.valeurs, l.colonnes);
         if (l.lue && !maintenant) return EtatLigneLue::LigneAbsente;
         if (maintenant != l.lue) etat = EtatLigneLue::LigneChangeeAilleurs;

@@ -8,6 +8,10 @@
 // caller runs LitLigneLue when it fills the window and VerifieLigneLue inside the transaction of
 // its write, and writes nothing unless the result is LigneInchangee.
 //
+// A LigneLue is made only by reading (the functions below): an empty one (nothing read) never
+// passes the comparison. The comparisons run only inside the write's transaction: called outside
+// one they raise 3034, so that a check made before the write, and thus racing it, cannot pass.
+//
 // A window that writes several rows (of one file or of several, a row added at the save when it
 // was missing) keeps each as a LigneSuivie: where the row is found, its columns, and what was read,
 // nothing when the row was missing; VerifieLignesSuivies checks them all in the unit of its write.
@@ -22,9 +26,17 @@
 
 namespace common {
 
-struct LigneLue {
-    std::vector<platform::Variant> valeurs;  // the columns, in the order asked
+class LigneLue {
+public:
+    LigneLue() = default;  // nothing read: never equal to a row
+    // The columns, in the order asked (every row found, one after the other).
+    const std::vector<platform::Variant>& valeurs() const { return valeurs_; }
     bool operator==(const LigneLue&) const = default;
+
+private:
+    friend struct LectureLigne;
+    std::vector<platform::Variant> valeurs_;
+    bool lue_ = false;
 };
 
 // The columns of the row of `table` whose `cle` is `valeurCle`; nothing when there is no such row.
@@ -60,6 +72,27 @@ LigneSuivie LitLigneSuivie(LigneSuivie ligne);
 EtatLigneLue VerifieLignesSuivies(platform::db::UnitOfWork& unite, const std::vector<LigneSuivie>& lignes);
 // The same for a write on one database (its write transaction open), every row of that file.
 EtatLigneLue VerifieLignesSuivies(platform::db::Database& db, const std::vector<LigneSuivie>& lignes);
+
+// Raises 3034 unless `enTransaction`: a comparison made outside the write's transaction would race
+// the write it guards. `quoi` names what was to be compared.
+void ExigeTransaction(bool enTransaction, const QString& quoi);
+
+// A set of values a window shows and writes back as a whole (a record read through its class,
+// letterhead lines, answers, colours), kept by the window as read: `maintenant` is the set read again
+// inside the write's transaction on `db`, compared with what the window read (`lues`). 3034 outside a
+// transaction.
+template <class Valeurs>
+EtatLigneLue VerifieValeursLues(const platform::db::Database& db, const Valeurs& maintenant, const Valeurs& lues) {
+    ExigeTransaction(db.inTransaction(), QStringLiteral("ces valeurs"));
+    return maintenant == lues ? EtatLigneLue::LigneInchangee : EtatLigneLue::LigneChangeeAilleurs;
+}
+// The same with the window's own comparison (times to the minute, numbers as read...).
+template <class Valeurs, class Egales>
+EtatLigneLue VerifieValeursLues(const platform::db::Database& db, const Valeurs& maintenant, const Valeurs& lues,
+                                Egales&& egales) {
+    ExigeTransaction(db.inTransaction(), QStringLiteral("ces valeurs"));
+    return egales(maintenant, lues) ? EtatLigneLue::LigneInchangee : EtatLigneLue::LigneChangeeAilleurs;
+}
 
 // The message of a write refused because the row changed elsewhere: `debut` says what changed ("La
 // fiche de ce praticien a été modifiée"); told with "Action Impossible".

@@ -105,9 +105,14 @@ std::optional<ContactLu> LitContact(long long id) {
                       ContactLu c;
                       c.contact = contactLu(r);
                       c.contact.id = id;
-                      for (int i = 0; i < r.columnCount(); ++i) c.lue.valeurs.push_back(r.value(i));
                       lu = c;
                   });
+    // The row as read, the token of the record's save.
+    if (lu) {
+        auto l = common::LitLigneLue(db, QStringLiteral("Contacts"), QStringLiteral("rowid"), Variant(id), kColonnes);
+        if (!l) return std::nullopt;
+        lu->lue = std::move(*l);
+    }
     return lu;
 }
 

@@ -43,6 +43,14 @@ int plusGrandNumero(Database& db, long long patient, int groupe) {
     return v.isNull() || v.isEmpty() ? 0 : static_cast<int>(v.toLong());
 }
 
+// The columns of a request compared at its save: every one but the key.
+QStringList colonnesDemande() {
+    QStringList c;
+    for (const auto& col : common::clsFeuille::definition().colonnes)
+        if (qstrcmp(col.nom, "Id") != 0) c << QString::fromUtf8(col.nom);
+    return c;
+}
+
 bool estColonneEntiere(const QString& nom) {
     return nom == QLatin1String("NumPatient") || nom == QLatin1String("NumGroupe") || nom == QLatin1String("NumDemande") ||
            nom == QLatin1String("Id");
@@ -128,6 +136,20 @@ std::optional<common::clsFeuille> LitDemande(long long numPatient, int groupe, i
     return std::move(f.front());
 }
 
+std::optional<DemandeLue> LitDemandeAModifier(long long numPatient, int groupe, int numero) {
+    auto f = LitDemande(numPatient, groupe, numero);
+    if (!f) return std::nullopt;
+    Database db(DepOrtho());
+    // The token is read by the row's key: the request's first row, as LitDemande takes it.
+    const Variant id = db.scalar(QStringLiteral("select Id from Feuille where NumPatient = ? and NumGroupe = ? and "
+                                                "NumDemande = ? order by Id"),
+                                 cleDemande(numPatient, groupe, numero));
+    if (id.isNull()) return std::nullopt;
+    auto lue = common::LitLigneLue(db, QStringLiteral("Feuille"), QStringLiteral("Id"), id, colonnesDemande());
+    if (!lue) return std::nullopt;
+    return DemandeLue{std::move(*f), std::move(*lue)};
+}
+
 int CalculeSemestreSuivant(const std::vector<QString>& semestres) {
     int plusGrand = 0;
     bool trouve = false;
@@ -171,6 +193,7 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
     const Variant patient(d.numPatient);
     UnitOfWork u({DepOrtho(), Commentaires(), Alarmes()});
     Database& ortho = u.base(DepOrtho());
+    Variant idEcrit;
 
     // The request's row.
     if (d.nouvelle) {
@@ -203,6 +226,7 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
         ortho.execute(QStringLiteral("insert into Feuille (") + noms.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
                           marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
                       valeurs);
+        idEcrit = Variant(ortho.lastInsertRowId());
     } else {
         r.numero = d.numero;
         // The row the windows were opened on must still be there and open.
@@ -217,6 +241,12 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
         }
         const Variant id = rs.field(QStringLiteral("Id"));
         rs.close();
+        // Another workstation's save since the window read the row is not undone.
+        if (common::VerifieLigneLue(ortho, QStringLiteral("Feuille"), QStringLiteral("Id"), id, colonnesDemande(), d.lue) !=
+            common::EtatLigneLue::LigneInchangee) {
+            r.issue = IssueEnregistrement::ModifieeAilleurs;
+            return r;
+        }
         QStringList affectations;
         Params valeurs;
         for (const auto& [nom, valeur] : d.valeurs) {
@@ -229,7 +259,11 @@ DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d) {
         ortho.execute(QStringLiteral("update Feuille set ") + affectations.join(QStringLiteral(", ")) +
                           QStringLiteral(" where Id = ?"),
                       valeurs);
+        idEcrit = id;
     }
+    // The row as written, the token of the window's next save.
+    if (auto l = common::LitLigneLue(ortho, QStringLiteral("Feuille"), QStringLiteral("Id"), idEcrit, colonnesDemande()))
+        r.lue = std::move(*l);
     // The previous request of the group is no longer open; a missing one is passed over.
     if (r.numero > 1)
         ortho.execute(QStringLiteral("update Feuille set EstModifiable = 'N' where NumPatient = ? and NumGroupe = ? and NumDemande = ?"),

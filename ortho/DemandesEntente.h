@@ -7,8 +7,11 @@
 // unit of work over depOrtho.mdb, Commentaires.mdb and Alarmes.mdb: the row, the previous request of
 // the group marked "N", the history comment and the reminder about the next request are written
 // together or not at all. A new request takes its number inside that unit, so that two workstations
-// saving a new request of one group get two numbers. Failures of the database layer go to the caller
+// saving a new request of one group get two numbers. A saved request is written only if its row still
+// holds what the window read (DemandeLue): a request another workstation saved since is left as it is
+// (ModifieeAilleurs), nothing written. Failures of the database layer go to the caller
 // as DbError; a file kept busy by another workstation as common::BaseOccupee.
+#include "common/LigneLue.h"
 #include "common/enregistrements/clsFeuille.h"
 
 #include <QDate>
@@ -46,6 +49,12 @@ NumeroDemande NumeroteDemandeEntente(long long numPatient, int groupe);
 bool DemandeEstCloturee(long long numPatient, int numero);
 // The request's row; nothing when it has none (deleted meanwhile).
 std::optional<common::clsFeuille> LitDemande(long long numPatient, int groupe, int numero);
+// The request's row as the window read it, the token of its save (every column but the key).
+struct DemandeLue {
+    common::clsFeuille feuille;
+    common::LigneLue lue;
+};
+std::optional<DemandeLue> LitDemandeAModifier(long long numPatient, int groupe, int numero);
 
 // The semester a continued treatment takes: the group's largest semester as a whole number plus 1,
 // the semesters that are empty or no number (requests of the other phases) passed over; 2 when none.
@@ -75,17 +84,19 @@ struct DemandeAEnregistrer {
     int numero = 0;               // a saved request's number (a new one is numbered by the save)
     bool nouvelle = true;
     long long commentaire = 0;    // a saved request's history comment
+    common::LigneLue lue;         // a saved request's row as the window read it
     ValeursDemande valeurs;
     QString phase;                // the phase text of the history comment
     QString dateDocument;         // "dd/mm/yyyy"
     QString nomPatient;           // the name text of the reminder
     QDateTime maintenant;
 };
-enum class IssueEnregistrement { Enregistree, Absente, NonModifiable };
+enum class IssueEnregistrement { Enregistree, Absente, NonModifiable, ModifieeAilleurs };
 struct DemandeEnregistree {
     IssueEnregistrement issue = IssueEnregistrement::Enregistree;
     int numero = 0;
     long long commentaire = 0;
+    common::LigneLue lue;  // the row as written (Enregistree)
 };
 DemandeEnregistree EnregistreDemande(const DemandeAEnregistrer& d);
 

@@ -1,11 +1,14 @@
 #include "ortho/ExamClinique.h"
 
 #include "common/Globals.h"
+#include "common/LigneLue.h"
 #include "common/Session.h"
 #include "ortho/FichesOrtho.h"
 #include "common/ErreurBase.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
+
+#include <QSignalBlocker>
 
 namespace ortho {
 
@@ -119,14 +122,25 @@ void ExamClinique::onLoad() {
     numPatient_ = common::session().patient.numero().value_or(0);
     charge_ = true;
     try {
-        const auto fiche = LitFicheClinique(numPatient_);
-        NouvelleFiche = !fiche;
-        if (fiche) Affiche(*fiche);
+        ChargeFiche();
     } catch (const DbError& e) {
         charge_ = false;
         services().msgBox(QStringLiteral("La fiche d'examen clinique n'a pas pu être lue : ") + e.description(),
                           vbOKOnly | vbExclamation, TitreExamen);
     }
+}
+
+void ExamClinique::ChargeFiche() {
+    lue_ = LitFicheClinique(numPatient_);
+    NouvelleFiche = !lue_.fiche();
+    // Shown again after a refused save: every pair is cleared first, without the pair rule.
+    for (const Item& it : Items()) {
+        for (CheckBox* c : {this->*it.premiere, this->*it.seconde}) {
+            const QSignalBlocker silence(c);
+            c->setValue(0);
+        }
+    }
+    Affiche(lue_.fiche() ? *lue_.fiche() : clsFicheClinique());
 }
 
 void ExamClinique::Affiche(const clsFicheClinique& f) {
@@ -161,7 +175,11 @@ void ExamClinique::btn_enregistrer_Click() {
     }
     try {
         HourglassGuard sablier;
-        EnregistreFicheClinique(f, numPatient_);
+        if (EnregistreFicheClinique(f, numPatient_, lue_) == IssueFiche::FicheModifieeAilleurs) {
+            common::AnnonceLigneChangeeAilleurs(QStringLiteral("La fiche d'examen clinique de ce patient a été modifiée"));
+            ChargeFiche();
+            return;
+        }
         NouvelleFiche = false;
     } catch (const DbError& e) {
         services().msgBox(QStringLiteral("La fiche d'examen clinique n'a pas été enregistrée : ") + e.description(),

@@ -6,20 +6,21 @@
 // The window works on the patient current when it opens (the session's), whatever the main window
 // makes current meanwhile: its opening reads his row (none: all empty), Enregistrer writes the whole row
 // (ortho/FichesOrtho.h decides there between insert and update) and closes after "Enregistrement réalisé
-// avec succès."; Annuler or the close box write nothing. A row that cannot be read is told and the window
+// avec succès."; Annuler or the close box write nothing. A row another workstation saved since the
+// opening is not overwritten: the save is refused with the message of a row changed elsewhere, and the
+// window shows the row as now stored. A row that cannot be read is told and the window
 // is not shown (charge() false); a save that fails is told and the window stays as it was, values kept.
 //
 // Pair rule: ticking one box of a pair unticks its partner, unticking it ticks the partner; once a box of
 // a pair was clicked exactly one box of the pair is ticked. A stored code ticks its box by an exact,
 // case-sensitive comparison; any other value ticks neither.
+#include "ortho/FichesOrtho.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"
 
 #include <vector>
 
 namespace ortho {
-
-class clsFicheClinique;
 
 class ExamClinique : public platform::ui::Form {
 public:
@@ -102,9 +103,12 @@ protected:
 
 private:
     void Affiche(const clsFicheClinique& f);
+    // Reads the patient's row and shows it, every box and note set from it.
+    void ChargeFiche();
     void btn_enregistrer_Click();
 
     long long numPatient_ = 0;
+    FicheLue<clsFicheClinique> lue_;
     bool charge_ = true;
 };
 

@@ -1,5 +1,7 @@
 #include "ortho/FeuilleOrtho.h"
 
+#include "common/LigneLue.h"
+
 #include "common/ErreurBase.h"
 #include "common/FenetrePrincipale.h"
 #include "common/Globals.h"
@@ -391,13 +393,14 @@ void FeuilleOrtho::AfficheDiagnostic(const common::clsFeuille& f) {
 
 bool FeuilleOrtho::ChargeDemande() {
     EtatDemandes& s = EtatDesDemandes;
-    const auto lue = LitDemande(s.NumPatientDemande, s.NumGroupeEntente, s.NumDemandeEntente);
+    const auto lue = LitDemandeAModifier(s.NumPatientDemande, s.NumGroupeEntente, s.NumDemandeEntente);
     if (!lue) {
         message(QStringLiteral("Cette demande d'entente n'existe plus : elle a peut-être été supprimée sur un autre poste."));
         return false;
     }
+    lue_ = lue->lue;
     AfficheEntete(LitEnteteDemande(s.NumPatientDemande, common::CodePratEnCours()));
-    const common::clsFeuille& f = *lue;
+    const common::clsFeuille& f = lue->feuille;
     coche(RefNatOppR, f.RefNatOpposable() == QLatin1String("R"));
     coche(RefNatOppHR, f.RefNatOpposable() == QLatin1String("HR"));
     poseDate(DatePropo, f.DateProposition());
@@ -579,6 +582,7 @@ std::optional<QString> FeuilleOrtho::Enregistre() {
     d.numero = s.NumDemandeEntente;
     d.nouvelle = nouvelle;
     d.commentaire = s.NumCommentaireDemande;
+    d.lue = lue_;
     d.valeurs = LitValeurs();
     d.phase = TextePhase();
     d.dateDocument = DateDoc->text().trimmed();
@@ -599,6 +603,14 @@ std::optional<QString> FeuilleOrtho::Enregistre() {
                                "Rien n'a été enregistré."));
         return std::nullopt;
     }
+    if (r.issue == IssueEnregistrement::ModifieeAilleurs) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Cette demande d'entente a été modifiée"));
+        // Both pages close and open again on the row as now stored.
+        rechargeDemande = true;
+        if (forms().isLoaded<FeuilleOrthoVerso>()) verso().hide();
+        hide();
+        return std::nullopt;
+    }
     if (r.issue == IssueEnregistrement::NonModifiable) {
         s.DemandeModifiable = false;
         message(QStringLiteral("Vous ne pouvez pas modifier cette demande."));
@@ -607,6 +619,7 @@ std::optional<QString> FeuilleOrtho::Enregistre() {
     s.NumDemandeEntente = r.numero;
     s.NumCommentaireDemande = r.commentaire;
     s.NouvelleDemandeEntente = false;
+    lue_ = r.lue;
     // The history shows the new comment (its rebuild failing leaves the saved request as it is).
     if (common::FenetrePrincipale) common::ExecuteSansArret([] { common::FenetrePrincipale->RafraichitHisto(); });
     return nouvelle ? QStringLiteral("Demande d'entente créée avec succès.")

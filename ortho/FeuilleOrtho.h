@@ -51,6 +51,9 @@ public:
     bool charge() const { return charge_; }
     // The back page was asked for (btn_verso): the opener shows it.
     bool versoDemande = false;
+    // The save was refused, the request having changed on another workstation: both pages are loaded
+    // again from the row as now stored, and the front page shown.
+    bool rechargeDemande = false;
 
     // The 20 anomaly boxes with their columns, the six class boxes with their side boxes and columns.
     struct Case {
@@ -95,6 +98,7 @@ private:
 
     FeuilleOrthoVerso& verso() const;
     bool charge_ = true;
+    common::LigneLue lue_;  // the saved request's row as read, the token of its save
 };
 
 // The class value of a class box: "" unticked; "G" or "D" for that side (upper case, blanks kept);

@@ -1,6 +1,7 @@
 #include "ortho/FichePatientAnnexe.h"
 
 #include "common/Globals.h"
+#include "common/LigneLue.h"
 #include "common/Session.h"
 #include "ortho/FichesOrtho.h"
 #include "common/ErreurBase.h"
@@ -177,9 +178,7 @@ void FichePatientAnnexe::onLoad() {
     numPatient_ = common::session().patient.numero().value_or(0);
     charge_ = true;
     try {
-        const auto fiche = LitFichePatientAnnexe(numPatient_);
-        NouvelleFiche = !fiche;
-        if (fiche) Affiche(*fiche);
+        ChargeFiche();
     } catch (const DbError& e) {
         charge_ = false;
         services().msgBox(QStringLiteral("La fiche patient annexe n'a pas pu être lue : ") + e.description(),
@@ -188,6 +187,12 @@ void FichePatientAnnexe::onLoad() {
     }
     PositionneEditeurPlan();
     PositionneEditeurObjectifs();
+}
+
+void FichePatientAnnexe::ChargeFiche() {
+    lue_ = LitFichePatientAnnexe(numPatient_);
+    NouvelleFiche = !lue_.fiche();
+    if (lue_.fiche()) Affiche(*lue_.fiche());
 }
 
 void FichePatientAnnexe::Affiche(const clsFichePatientAnnexe& f) {
@@ -218,7 +223,15 @@ void FichePatientAnnexe::btn_Valider_Click() {
     }
     try {
         HourglassGuard sablier;
-        EnregistreFichePatientAnnexe(f, numPatient_);
+        if (EnregistreFichePatientAnnexe(f, numPatient_, lue_) == IssueFiche::FicheModifieeAilleurs) {
+            common::AnnonceLigneChangeeAilleurs(QStringLiteral("La fiche patient annexe de ce patient a été modifiée"));
+            // The row as now stored, every cell (a row removed meanwhile shows empty).
+            ChargeFiche();
+            if (!lue_.fiche()) Affiche(clsFichePatientAnnexe());
+            PositionneEditeurPlan();
+            PositionneEditeurObjectifs();
+            return;
+        }
         NouvelleFiche = false;
     } catch (const DbError& err) {
         services().msgBox(QStringLiteral("La fiche patient annexe n'a pas été enregistrée : ") + err.description(),

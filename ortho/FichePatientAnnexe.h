@@ -11,15 +11,16 @@
 // of a box goes into its cell at once, the arrow keys move the box within the grid and stop at its
 // edges. Valider writes the whole row as typed (ortho/FichesOrtho.h decides between insert and update)
 // and closes after "Enregistrement réalisé avec succès."; Annuler or the close box write nothing. A row
+// another workstation saved since the opening is not overwritten: the save is refused with the message of
+// a row changed elsewhere, and the window shows the row as now stored. A row
 // that cannot be read is told and the window is not shown (charge() false); a save that fails is told
 // and the window stays with its values.
+#include "ortho/FichesOrtho.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
 namespace ortho {
-
-class clsFichePatientAnnexe;
 
 class FichePatientAnnexe : public platform::ui::Form {
 public:
@@ -52,11 +53,14 @@ protected:
 
 private:
     void Affiche(const clsFichePatientAnnexe& f);
+    // Reads the patient's row and shows it, every cell set from it.
+    void ChargeFiche();
     void btn_Valider_Click();
 
     void placeEditeur(platform::ui::FlexGrid* grille, platform::ui::TextBox* editeur);
 
     long long numPatient_ = 0;
+    FicheLue<clsFichePatientAnnexe> lue_;
     bool charge_ = true;
     bool placement_ = false;  // a box takes its cell's text: nothing goes back into the cell
 };

@@ -1,6 +1,7 @@
 #include "ortho/FichesOrtho.h"
 
 #include "common/Bases.h"
+#include "common/LigneLue.h"
 #include "common/enregistrements/clsDataAccess.h"
 #include "platform/db/DbError.h"
 
@@ -26,43 +27,72 @@ std::int32_t numeroFiche(long long numPatient) {
     return static_cast<std::int32_t>(numPatient);
 }
 
+// What a read of a record compares: nothing without a row, else the text of every column but the key.
 template <class Fiche>
-std::optional<Fiche> litFiche(const QString& base, long long numPatient) {
-    if (numPatient <= 0 || numPatient > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-    Fiche f;
-    f.DataObject(ouvreFiches(base));
-    if (!f.SQLSelect(static_cast<std::int32_t>(numPatient))) return std::nullopt;
-    f.DataObject(nullptr);
-    return f;
+std::optional<QStringList> textesFiche(const std::optional<Fiche>& f) {
+    if (!f) return std::nullopt;
+    QStringList t;
+    const auto& def = Fiche::definition();
+    for (int i = 0; i < static_cast<int>(def.colonnes.size()); ++i)
+        if (i != def.cle) t << f->enregistrement().valeur(i).texte;
+    return t;
 }
 
-// The insert or the update is chosen inside the write transaction, so that the row another
-// workstation inserted meanwhile is updated, not doubled.
-template <class Fiche>
-bool enregistreFiche(const QString& base, const Fiche& fiche, long long numPatient) {
-    const std::int32_t numero = numeroFiche(numPatient);
-    auto donnees = ouvreFiches(base);
-    donnees->BeginTransaction();
-    try {
-        Fiche existante;
-        existante.DataObject(donnees);
-        const bool nouvelle = !existante.SQLSelect(numero);
-        Fiche f = fiche;
+}  // namespace
+
+struct LectureFiche {
+    template <class Fiche>
+    static std::optional<Fiche> litSur(const common::clsDataAccessPtr& donnees, std::int32_t numero) {
+        Fiche f;
         f.DataObject(donnees);
-        if (nouvelle)
-            f.SQLInsert(numero);
-        else
-            f.SQLUpdate(numero);
-        donnees->CommitTransaction();
-        return nouvelle;
-    } catch (...) {
-        // Rolled back, then the failure goes on to the caller.
-        try {
-            donnees->RollbackTransaction();
-        } catch (const platform::db::DbError&) {}
-        throw;
+        if (!f.SQLSelect(numero)) return std::nullopt;
+        f.DataObject(nullptr);
+        return f;
     }
-}
+
+    template <class Fiche>
+    static FicheLue<Fiche> lit(const QString& base, long long numPatient) {
+        FicheLue<Fiche> l;
+        l.lue_ = true;
+        if (numPatient <= 0 || numPatient > std::numeric_limits<std::int32_t>::max()) return l;
+        l.fiche_ = litSur<Fiche>(ouvreFiches(base), static_cast<std::int32_t>(numPatient));
+        return l;
+    }
+
+    // The row is read again inside the write transaction and compared with the window's read: the
+    // insert or the update is chosen there, and a row another workstation changed or inserted
+    // meanwhile is neither overwritten nor doubled.
+    template <class Fiche>
+    static IssueFiche enregistre(const QString& base, const Fiche& fiche, long long numPatient, const FicheLue<Fiche>& lue) {
+        const std::int32_t numero = numeroFiche(numPatient);
+        auto donnees = ouvreFiches(base);
+        donnees->BeginTransaction();
+        try {
+            const std::optional<Fiche> existante = litSur<Fiche>(donnees, numero);
+            if (!lue.lue_ || common::VerifieValeursLues(donnees->cnConnection()->database(), textesFiche(existante),
+                                                        textesFiche(lue.fiche_)) != common::EtatLigneLue::LigneInchangee) {
+                donnees->RollbackTransaction();
+                return IssueFiche::FicheModifieeAilleurs;
+            }
+            Fiche f = fiche;
+            f.DataObject(donnees);
+            if (!existante)
+                f.SQLInsert(numero);
+            else
+                f.SQLUpdate(numero);
+            donnees->CommitTransaction();
+            return existante ? IssueFiche::Modifiee : IssueFiche::Inseree;
+        } catch (...) {
+            // Rolled back, then the failure goes on to the caller.
+            try {
+                donnees->RollbackTransaction();
+            } catch (const platform::db::DbError&) {}
+            throw;
+        }
+    }
+};
+
+namespace {
 
 int indexColonneFiche(const common::enregistrement::Enregistrement& e, const char* colonne) {
     const auto& colonnes = e.definition().colonnes;
@@ -81,29 +111,32 @@ void PoseColonneFiche(common::enregistrement::Enregistrement& e, const char* col
     e.valeur(indexColonneFiche(e, colonne)).texte = valeur;
 }
 
-std::optional<clsFicheClinique> LitFicheClinique(long long numPatient) {
-    return litFiche<clsFicheClinique>(common::Bases::ExamClinique(), numPatient);
+FicheLue<clsFicheClinique> LitFicheClinique(long long numPatient) {
+    return LectureFiche::lit<clsFicheClinique>(common::Bases::ExamClinique(), numPatient);
 }
 
-bool EnregistreFicheClinique(const clsFicheClinique& fiche, long long numPatient) {
-    return enregistreFiche(common::Bases::ExamClinique(), fiche, numPatient);
+IssueFiche EnregistreFicheClinique(const clsFicheClinique& fiche, long long numPatient,
+                                   const FicheLue<clsFicheClinique>& lue) {
+    return LectureFiche::enregistre(common::Bases::ExamClinique(), fiche, numPatient, lue);
 }
 
-std::optional<clsFichePatientAnnexe> LitFichePatientAnnexe(long long numPatient) {
-    return litFiche<clsFichePatientAnnexe>(common::Bases::FichePatientOrtho(), numPatient);
+FicheLue<clsFichePatientAnnexe> LitFichePatientAnnexe(long long numPatient) {
+    return LectureFiche::lit<clsFichePatientAnnexe>(common::Bases::FichePatientOrtho(), numPatient);
 }
 
-bool EnregistreFichePatientAnnexe(const clsFichePatientAnnexe& fiche, long long numPatient) {
-    return enregistreFiche(common::Bases::FichePatientOrtho(), fiche, numPatient);
+IssueFiche EnregistreFichePatientAnnexe(const clsFichePatientAnnexe& fiche, long long numPatient,
+                                        const FicheLue<clsFichePatientAnnexe>& lue) {
+    return LectureFiche::enregistre(common::Bases::FichePatientOrtho(), fiche, numPatient, lue);
 }
 
 QString LitDureeTraitement(long long numPatient) {
-    const auto f = LitFichePatientAnnexe(numPatient);
-    return f ? f->DureeTraite() : QString();
+    const auto l = LitFichePatientAnnexe(numPatient);
+    return l.fiche() ? l.fiche()->DureeTraite() : QString();
 }
 
 std::optional<QString> LitDiagnosticOrtho(long long numPatient) {
-    const auto f = LitFichePatientAnnexe(numPatient);
+    const auto l = LitFichePatientAnnexe(numPatient);
+    const auto& f = l.fiche();
     if (!f) return std::nullopt;
     return f->Diagnostic().trimmed();
 }

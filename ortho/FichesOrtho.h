@@ -3,11 +3,13 @@
 // (FicheClinique of ExamClinique.mdb) and the annex record (FichePatientAnnexe of FichePatientOrtho.mdb),
 // at most one row per patient each.
 //
-// Reading gives the patient's row, or nothing when he has none. Saving writes the whole row inside one
-// write transaction that first looks whether the patient has a row: it updates that row, or inserts
-// one. Two workstations saving a patient who had no row when their windows opened thus leave one row,
-// the last writer's, and no error. Failures of the database layer go to the caller as DbError (a file
-// kept busy or made read-only: nothing is written).
+// Reading gives the patient's row, or nothing when he has none, with the token of a save: the record as
+// the window read it (FicheLue, made only by reading). Saving writes the whole row inside one write
+// transaction that first reads the patient's row again and compares it with the token: a row changed,
+// added or removed by another workstation since the window read it is left as it is and nothing is
+// written (FicheModifieeAilleurs); otherwise the row is updated, or inserted when he had none. Failures
+// of the database layer go to the caller as DbError (a file kept busy or made read-only: nothing is
+// written).
 #include "ortho/clsFicheClinique.h"
 #include "ortho/clsFichePatientAnnexe.h"
 
@@ -16,13 +18,29 @@
 
 namespace ortho {
 
-std::optional<clsFicheClinique> LitFicheClinique(long long numPatient);
-// Writes the 47 texts of `fiche` as the patient's row; true when a row was inserted.
-bool EnregistreFicheClinique(const clsFicheClinique& fiche, long long numPatient);
+// A patient's record as a window read it: the record, nothing when he had none.
+template <class Fiche>
+class FicheLue {
+public:
+    const std::optional<Fiche>& fiche() const { return fiche_; }
 
-std::optional<clsFichePatientAnnexe> LitFichePatientAnnexe(long long numPatient);
-// Writes the 65 texts of `fiche` as the patient's row; true when a row was inserted.
-bool EnregistreFichePatientAnnexe(const clsFichePatientAnnexe& fiche, long long numPatient);
+private:
+    friend struct LectureFiche;
+    std::optional<Fiche> fiche_;
+    bool lue_ = false;
+};
+
+enum class IssueFiche { Inseree, Modifiee, FicheModifieeAilleurs };
+
+FicheLue<clsFicheClinique> LitFicheClinique(long long numPatient);
+// Writes the 47 texts of `fiche` as the patient's row, if it still holds what `lue` read.
+IssueFiche EnregistreFicheClinique(const clsFicheClinique& fiche, long long numPatient,
+                                   const FicheLue<clsFicheClinique>& lue);
+
+FicheLue<clsFichePatientAnnexe> LitFichePatientAnnexe(long long numPatient);
+// Writes the 65 texts of `fiche` as the patient's row, if it still holds what `lue` read.
+IssueFiche EnregistreFichePatientAnnexe(const clsFichePatientAnnexe& fiche, long long numPatient,
+                                        const FicheLue<clsFichePatientAnnexe>& lue);
 
 // A text column of a record by its name, read and written (the windows' mapping tables name columns).
 QString ColonneFiche(const common::enregistrement::Enregistrement& e, const char* colonne);

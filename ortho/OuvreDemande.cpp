@@ -19,29 +19,41 @@ using namespace platform::ui;
 namespace {
 
 // Both pages, loaded afresh; the front page first, then whichever page the user asks for, until the
-// windows close. A front page that could not be filled is not shown.
+// windows close. A front page that could not be filled is not shown. A save refused because the request
+// changed on another workstation loads both pages again from the row as now stored.
 void montreDemande() {
-    forms().unload<FeuilleOrtho>();
-    forms().unload<FeuilleOrthoVerso>();
-    FeuilleOrthoVerso& verso = form<FeuilleOrthoVerso>();
-    FeuilleOrtho& recto = form<FeuilleOrtho>();
-    if (!recto.charge()) {
-        recto.unload();
-        return;
+    for (bool recharge = true; recharge;) {
+        recharge = false;
+        forms().unload<FeuilleOrtho>();
+        forms().unload<FeuilleOrthoVerso>();
+        FeuilleOrthoVerso& verso = form<FeuilleOrthoVerso>();
+        FeuilleOrtho& recto = form<FeuilleOrtho>();
+        if (!recto.charge()) {
+            recto.unload();
+            return;
+        }
+        for (;;) {
+            recto.versoDemande = false;
+            recto.show(vbModal);
+            if (forms().isLoaded<FeuilleOrtho>() && recto.rechargeDemande) {
+                recharge = true;
+                break;
+            }
+            if (!forms().isLoaded<FeuilleOrtho>() || !recto.versoDemande) break;
+            if (!forms().isLoaded<FeuilleOrthoVerso>()) break;
+            verso.rectoDemande = false;
+            verso.show(vbModal);
+            if (forms().isLoaded<FeuilleOrtho>() && recto.rechargeDemande) {
+                recharge = true;
+                break;
+            }
+            // The back page closed itself (its save, its close box): the request's windows close with it.
+            if (!forms().isLoaded<FeuilleOrthoVerso>() || !verso.rectoDemande) break;
+            if (!forms().isLoaded<FeuilleOrtho>()) break;
+        }
+        forms().unload<FeuilleOrtho>();
+        forms().unload<FeuilleOrthoVerso>();
     }
-    for (;;) {
-        recto.versoDemande = false;
-        recto.show(vbModal);
-        if (!forms().isLoaded<FeuilleOrtho>() || !recto.versoDemande) break;
-        if (!forms().isLoaded<FeuilleOrthoVerso>()) break;
-        verso.rectoDemande = false;
-        verso.show(vbModal);
-        // The back page closed itself (its save, its close box): the request's windows close with it.
-        if (!forms().isLoaded<FeuilleOrthoVerso>() || !verso.rectoDemande) break;
-        if (!forms().isLoaded<FeuilleOrtho>()) break;
-    }
-    forms().unload<FeuilleOrtho>();
-    forms().unload<FeuilleOrthoVerso>();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "prescriptions/LignesPrescription.h"
 
+#include "common/LigneLue.h"
 #include "common/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
@@ -177,7 +178,9 @@ bool EnregistreLignePrescriptionModifiee(const LignePrescription& lue, const Sai
     {
         Recordset rs = presc.openRecordset(QStringLiteral("select * from Prescriptions where NumPrescription = ?"),
                                            {Variant(lue.numero)});
-        if (!rs.hasCurrentRow() || !(ligneDe(rs) == lue)) return false;
+        if (!rs.hasCurrentRow() ||
+            common::VerifieValeursLues(presc, ligneDe(rs), lue) != common::EtatLigneLue::LigneInchangee)
+            return false;
     }
     const bool trouve = presc.editThroughTwin(lue.numero, EditionPrescription, [&](Recordset& rs) {
         for (const auto& [nom, v] : colonnes(s, numPatient, heure)) rs.setField(nom, v);

@@ -85,7 +85,8 @@ std::optional<LigneDevis> ligneParCle(Database& db, long long patient, long long
 
 // Inside the write: the row of the line's key still holds every value the window read.
 bool inchangee(Database& db, long long patient, long long devis, const LigneDevis& lue) {
-    return lue.cle != 0 && ligneParCle(db, patient, devis, lue.cle) == lue;
+    return lue.cle != 0 && common::VerifieValeursLues<std::optional<LigneDevis>>(db, ligneParCle(db, patient, devis, lue.cle),
+                                                                                 lue) == common::EtatLigneLue::LigneInchangee;
 }
 
 long long prochainNumero(Database& db, long long patient, long long devis) {
@@ -400,7 +401,7 @@ std::optional<EnTeteDevis> EnTeteDevisLu(const LigneSuivie& lue) {
     if (!lue.lue) return std::nullopt;
     auto champ = [&](const QString& n) {
         const qsizetype i = lue.colonnes.indexOf(n);
-        return i < 0 || size_t(i) >= lue.lue->valeurs.size() ? QString() : lue.lue->valeurs[size_t(i)].toText();
+        return i < 0 || size_t(i) >= lue.lue->valeurs().size() ? QString() : lue.lue->valeurs()[size_t(i)].toText();
     };
     EnTeteDevis e;
     const QString d = champ(QStringLiteral("Désignation"));

@@ -57,7 +57,8 @@ void CouleurPatientPraticien::onLoad() {
     TestCouleur->setFormatString(QStringLiteral("^Les Couleurs des Praticiens"));
     TestCouleur->setColWidth(0, 8500);
     try {
-        if (const auto c = LitCouleurPraticien(code)) CouleurDuPrat->setBackColor(ColorNumber(*c));
+        lue_ = LitCouleurPraticienAModifier(code);
+        if (const auto c = lue_.couleur()) CouleurDuPrat->setBackColor(ColorNumber(*c));
         int r = 1;
         for (const LigneCouleurPraticien& l : LitCouleursPraticiens()) {
             TestCouleur->setTextMatrix(r, 0, l.texte);
@@ -87,7 +88,13 @@ void CouleurPatientPraticien::btn_changersoin_Click() {
 
 void CouleurPatientPraticien::btn_enregis_Click() {
     try {
-        EnregistreCouleurPraticien(common::CodePratEnCours(), long(couleurStockee(CouleurDuPrat->backColor())));
+        if (EnregistreCouleurPraticien(lue_, long(couleurStockee(CouleurDuPrat->backColor()))) ==
+            common::EtatLigneLue::LigneChangeeAilleurs) {
+            common::AnnonceLigneChangeeAilleurs(QStringLiteral("La couleur de ce praticien a été modifiée"));
+            lue_ = LitCouleurPraticienAModifier(lue_.codePraticien());
+            // The sample as a new opening shows it (no stored colour: the sample as it was).
+            if (const auto c = lue_.couleur()) CouleurDuPrat->setBackColor(ColorNumber(*c));
+        }
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("La couleur n'a pas été enregistrée :\n") + e.description(), vbCritical,
                           QStringLiteral("Erreur Bases de données"));

@@ -3,9 +3,12 @@
 // practitioner's patients in the patient list, and the list of every practitioner's colour. "Changer"
 // asks the colour dialog (its cancel leaves the sample as it was); "Enregistrer" stores the sample's
 // colour and the window stays open, its list unchanged until the next opening; "Fermer" or the close
-// box closes it.
+// box closes it. The colour is stored for the practitioner the window shows, the one current at its
+// opening. A colour another workstation saved for him since it was shown is not undone: the save is
+// refused with the message of a row changed elsewhere, and the sample shows the colour as now stored.
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "settings/CouleursPraticiens.h"
 
 namespace settings {
 
@@ -29,6 +32,9 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override;
+
+private:
+    CouleurPraticienLue lue_;  // the colour as shown, the token of the save
 };
 
 }  // namespace settings

@@ -37,9 +37,9 @@ QStringList LitCodesPraticiensCouleurs() {
     return codes;
 }
 
-JeuCouleurs LitCouleursHistorique(const QString& codePraticien) {
+namespace {
+JeuCouleurs litCouleurs(Database& db, const QString& codePraticien) {
     JeuCouleurs c = CouleursParDefaut();
-    Database db(common::Bases::Paramcouleurs());
     Recordset rs = ligneCouleursHisto(db, codePraticien);
     if (!rs.hasCurrentRow()) return c;
     for (std::size_t i = 0; i < c.size(); ++i) {
@@ -49,22 +49,46 @@ JeuCouleurs LitCouleursHistorique(const QString& codePraticien) {
     }
     return c;
 }
+}  // namespace
 
-void EnregistreCouleursHistorique(const QString& codePraticien, const JeuCouleurs& couleurs) {
+JeuCouleurs LitCouleursHistorique(const QString& codePraticien) {
     Database db(common::Bases::Paramcouleurs());
-    db.inWriteTransaction([&] {
+    return litCouleurs(db, codePraticien);
+}
+
+CouleursHistoriqueLues LitCouleursHistoriqueAModifier(const QString& codePraticien) {
+    CouleursHistoriqueLues l;
+    l.code_ = codePraticien;
+    l.couleurs_ = LitCouleursHistorique(codePraticien);
+    l.lues_ = true;
+    return l;
+}
+
+common::EtatLigneLue EnregistreCouleursHistorique(const QString& codePraticien, const JeuCouleurs& couleurs,
+                                                 const CouleursHistoriqueLues& lues) {
+    Database db(common::Bases::Paramcouleurs());
+    // The practitioner the window read: his colours as read are the token.
+    const auto n = NumeroPraticien(codePraticien);
+    const bool memePraticien = lues.lues_ && n && NumeroPraticien(lues.code_) == n;
+    return db.inWriteTransaction([&] {
+        if (memePraticien && common::VerifieValeursLues(db, litCouleurs(db, codePraticien), lues.couleurs_) !=
+                                 common::EtatLigneLue::LigneInchangee)
+            return common::EtatLigneLue::LigneChangeeAilleurs;
         Recordset rs = ligneCouleursHisto(db, codePraticien);
-        if (rs.hasCurrentRow()) {
+        const bool existe = rs.hasCurrentRow();
+        if (existe) {
             rs.edit();
         } else {
             rs = db.openRecordset(QStringLiteral("Couleur"));
             rs.addNew();
+            rs.setField(QStringLiteral("NumPrat"), codePraticien);
         }
-        rs.setField(QStringLiteral("NumPrat"), codePraticien);
         for (std::size_t i = 0; i < couleurs.size(); ++i)
-            rs.setField(QString::fromUtf8(CouleursHistorique[i].champ), Variant(static_cast<long long>(couleurs[i])));
+            if (!existe || !memePraticien || couleurs[i] != lues.couleurs_[i])
+                rs.setField(QString::fromUtf8(CouleursHistorique[i].champ), Variant(static_cast<long long>(couleurs[i])));
         rs.update();
         rs.close();
+        return common::EtatLigneLue::LigneInchangee;
     });
 }
 

@@ -23,13 +23,27 @@ Recordset ligneCouleur(Database& db, const QString& code) {
 
 }  // namespace
 
-std::optional<long> LitCouleurPraticien(const QString& codePraticien) {
-    Database db(common::Bases::CouleurPraticien());
+namespace {
+std::optional<long> litCouleur(Database& db, const QString& codePraticien) {
     Recordset rs = ligneCouleur(db, codePraticien);
     if (!rs.hasCurrentRow()) return std::nullopt;
     const auto c = rs.field(QStringLiteral("couleur")).tryLong();
     if (!c) return std::nullopt;
     return long(*c);
+}
+}  // namespace
+
+std::optional<long> LitCouleurPraticien(const QString& codePraticien) {
+    Database db(common::Bases::CouleurPraticien());
+    return litCouleur(db, codePraticien);
+}
+
+CouleurPraticienLue LitCouleurPraticienAModifier(const QString& codePraticien) {
+    CouleurPraticienLue l;
+    l.code_ = codePraticien;
+    l.couleur_ = LitCouleurPraticien(codePraticien);
+    l.lue_ = true;
+    return l;
 }
 
 std::vector<LigneCouleurPraticien> LitCouleursPraticiens() {
@@ -53,9 +67,13 @@ std::vector<LigneCouleurPraticien> LitCouleursPraticiens() {
     return lignes;
 }
 
-void EnregistreCouleurPraticien(const QString& codePraticien, long couleur) {
+common::EtatLigneLue EnregistreCouleurPraticien(CouleurPraticienLue& lue, long couleur) {
     Database db(common::Bases::CouleurPraticien());
-    db.inWriteTransaction([&] {
+    const QString codePraticien = lue.code_;
+    const auto etat = db.inWriteTransaction([&] {
+        if (!lue.lue_ ||
+            common::VerifieValeursLues(db, litCouleur(db, codePraticien), lue.couleur_) != common::EtatLigneLue::LigneInchangee)
+            return common::EtatLigneLue::LigneChangeeAilleurs;
         Recordset rs = ligneCouleur(db, codePraticien);
         if (rs.hasCurrentRow()) {
             rs.edit();
@@ -67,7 +85,10 @@ void EnregistreCouleurPraticien(const QString& codePraticien, long couleur) {
         rs.setField(QStringLiteral("couleur"), Variant(static_cast<long long>(couleur)));
         rs.update();
         rs.close();
+        return common::EtatLigneLue::LigneInchangee;
     });
+    if (etat == common::EtatLigneLue::LigneInchangee) lue.couleur_ = couleur;
+    return etat;
 }
 
 }  // namespace settings

@@ -4,6 +4,8 @@
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 
+#include <set>
+
 namespace settings {
 
 using platform::Variant;
@@ -18,10 +20,10 @@ std::optional<long long> NumeroPraticien(const QString& code) {
     return *n;
 }
 
-QStringList LitLignesEntete(long long praticien) {
+namespace {
+QStringList litLignes(Database& db, long long praticien) {
     QStringList lignes;
     for (int i = 0; i < NbLignesEntete; ++i) lignes << QString();
-    Database db(common::Bases::ParamImpression());
     Recordset rs = db.openRecordset(QStringLiteral("select * from Parametres where clng(codeprat) = ?"),
                                     {Variant(praticien)});
     for (; !rs.eof(); rs.moveNext()) {
@@ -32,16 +34,49 @@ QStringList LitLignesEntete(long long praticien) {
     }
     return lignes;
 }
+}  // namespace
 
-void EnregistreLignesEntete(long long praticien, const QStringList& lignes) {
+QStringList LitLignesEntete(long long praticien) {
     Database db(common::Bases::ParamImpression());
-    db.inWriteTransaction([&] {
-        db.execute(QStringLiteral("delete from Parametres where clng(codeprat) = ?"), {Variant(praticien)});
-        for (int k = 1; k <= NbLignesEntete; ++k)
-            db.execute(QStringLiteral("insert into Parametres (CodePrat, NumLigne, LgPerso, mode, HautNom, GaucheNom, "
-                                      "ColNom, LgNom, HautDate, GaucheDate, ColDate, LgDate, HautCpt, GaucheCpt, ColCpt, "
-                                      "LgCpt) values (?, ?, ?, '000', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
-                       {Variant(praticien), Variant(k), Variant(k <= lignes.size() ? lignes.at(k - 1) : QString())});
+    return litLignes(db, praticien);
+}
+
+LignesEnteteLues LitLignesEnteteAModifier(long long praticien) {
+    LignesEnteteLues l;
+    l.praticien_ = praticien;
+    l.lignes_ = LitLignesEntete(praticien);
+    return l;
+}
+
+common::EtatLigneLue EnregistreLignesEntete(const LignesEnteteLues& lues, const QStringList& lignes) {
+    Database db(common::Bases::ParamImpression());
+    const Variant praticien(lues.praticien());
+    return db.inWriteTransaction([&] {
+        // The lines as read are the token: one changed elsewhere since refuses the whole save.
+        if (lues.lignes().size() != NbLignesEntete ||
+            common::VerifieValeursLues(db, litLignes(db, lues.praticien()), lues.lignes()) !=
+                common::EtatLigneLue::LigneInchangee)
+            return common::EtatLigneLue::LigneChangeeAilleurs;
+        // The lines that have a row: a line without one gets it, so that every line has its row.
+        std::set<long long> presentes;
+        Recordset rs = db.openRecordset(QStringLiteral("select NumLigne from Parametres where clng(codeprat) = ?"), {praticien});
+        for (; !rs.eof(); rs.moveNext())
+            if (const auto n = rs.field(0).tryLong()) presentes.insert(*n);
+        rs.close();
+        for (int k = 1; k <= NbLignesEntete; ++k) {
+            const QString texte = k <= lignes.size() ? lignes.at(k - 1) : QString();
+            const bool presente = presentes.count(k) > 0;
+            if (presente && texte == lues.lignes().at(k - 1)) continue;
+            if (presente)
+                db.execute(QStringLiteral("update Parametres set LgPerso = ? where clng(codeprat) = ? and clng(NumLigne) = ?"),
+                           {Variant(texte), praticien, Variant(k)});
+            else
+                db.execute(QStringLiteral("insert into Parametres (CodePrat, NumLigne, LgPerso, mode, HautNom, GaucheNom, "
+                                          "ColNom, LgNom, HautDate, GaucheDate, ColDate, LgDate, HautCpt, GaucheCpt, "
+                                          "ColCpt, LgCpt) values (?, ?, ?, '000', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+                           {praticien, Variant(k), Variant(texte)});
+        }
+        return common::EtatLigneLue::LigneInchangee;
     });
 }
 

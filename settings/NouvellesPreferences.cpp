@@ -97,13 +97,19 @@ void NouvellesPreferences::onLoad() {
     code_ = common::CodePratEnCours();
     lblPraticien->setCaption(QStringLiteral("Praticien n° ") + code_);
     try {
-        const PreferencesNommees p = LitPreferencesNommees(code_);
-        for (std::size_t i = 0; i < OptionsNommees.size(); ++i) caseOption(i)->setValue(p.options[i] ? 1 : 0);
-        if (p.devis) (*p.devis == 1 ? Devis1 : *p.devis == 2 ? Devis2 : Devis3)->setValue(true);
+        ChargePreferences();
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Les préférences ne peuvent pas être lues :\n") + e.description(),
                           vbCritical, QStringLiteral("Erreur Bases de données"));
     }
+}
+
+void NouvellesPreferences::ChargePreferences() {
+    lues_ = LitPreferencesAModifier(code_);
+    const PreferencesNommees& p = lues_.preferences();
+    for (std::size_t i = 0; i < OptionsNommees.size(); ++i) caseOption(i)->setValue(p.options[i] ? 1 : 0);
+    for (OptionButton* b : {Devis1, Devis2, Devis3}) b->setValue(false);
+    if (p.devis) (*p.devis == 1 ? Devis1 : *p.devis == 2 ? Devis2 : Devis3)->setValue(true);
 }
 
 void NouvellesPreferences::onActivate() {
@@ -118,7 +124,11 @@ void NouvellesPreferences::btn_enreg_Click() {
               : Devis3->value() ? std::optional<int>(3)
                                 : std::nullopt;
     try {
-        EnregistrePreferencesNommees(code_, p);
+        if (EnregistrePreferencesNommees(lues_, p) == common::EtatLigneLue::LigneChangeeAilleurs) {
+            common::AnnonceLigneChangeeAilleurs(QStringLiteral("Les préférences de ce praticien ont été modifiées"));
+            ChargePreferences();
+            return;
+        }
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Les préférences n'ont pas été enregistrées :\n") + e.description(),
                           vbCritical, QStringLiteral("Erreur Bases de données"));

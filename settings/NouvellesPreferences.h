@@ -2,8 +2,11 @@
 // The named preferences window "Choix des préferences", modeless: twelve yes/no questions and the
 // quote model of one practitioner, the main window's current one when the window loads. The window
 // shows whose answers they are, and "Enregistrer" stores them for that practitioner even when the
-// main window has changed practitioner meanwhile; "Quitter" and the close box store nothing.
+// main window has changed practitioner meanwhile; "Quitter" and the close box store nothing. Answers
+// another workstation saved for him since the opening are not undone: the save is refused with the
+// message of a row changed elsewhere, and the window shows the answers as now stored.
 #include "platform/ui/Form.h"
+#include "settings/PreferencesNommees.h"
 
 namespace settings {
 
@@ -48,6 +51,8 @@ protected:
 private:
     platform::ui::CheckBox* caseOption(std::size_t i) const;
     QString code_;
+    PreferencesLues lues_;  // the answers as shown, the token of the save
+    void ChargePreferences();
 };
 
 }  // namespace settings

@@ -44,12 +44,16 @@ void ParamPerso::onLoad() {
     praticien_ = NumeroPraticien(code);
     if (!praticien_) return;
     try {
-        const QStringList lignes = LitLignesEntete(*praticien_);
-        for (int k = 1; k <= NbLignesEntete; ++k) LGParam(k)->setText(lignes.at(k - 1));
+        ChargeLignes();
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Les lignes d'entête ne peuvent pas être lues :\n") + e.description(),
                           vbCritical, QStringLiteral("Erreur Bases de données"));
     }
+}
+
+void ParamPerso::ChargeLignes() {
+    lues_ = LitLignesEnteteAModifier(*praticien_);
+    for (int k = 1; k <= NbLignesEntete; ++k) LGParam(k)->setText(lues_.lignes().at(k - 1));
 }
 
 void ParamPerso::onActivate() {
@@ -61,7 +65,11 @@ void ParamPerso::cmdOK_Click() {
     QStringList lignes;
     for (int k = 1; k <= NbLignesEntete; ++k) lignes << LGParam(k)->text();
     try {
-        EnregistreLignesEntete(*praticien_, lignes);
+        if (EnregistreLignesEntete(lues_, lignes) == common::EtatLigneLue::LigneChangeeAilleurs) {
+            common::AnnonceLigneChangeeAilleurs(QStringLiteral("L'entête de ce praticien a été modifiée"));
+            ChargeLignes();
+            return;
+        }
     } catch (const platform::db::DbError& e) {
         services().msgBox(
             QStringLiteral("Les lignes d'entête n'ont pas été enregistrées : les précédentes restent.\n") +

@@ -1,9 +1,12 @@
 #pragma once
 // The letterhead window "Paramétrage Praticiens (Personalisé)": the thirty letterhead lines of the
 // main window's current practitioner (LGParam 1 to 30), his code shown beside "Code Praticien". "OK"
-// replaces his thirty rows as one write and closes; "Annuler" closes without writing. A failed read
-// or write is told and nothing is lost: the window stays open with what was typed.
+// writes the lines changed since the opening as one write and closes; "Annuler" closes without
+// writing. A failed read or write is told and nothing is lost: the window stays open with what was
+// typed. Lines another workstation saved since the opening are not undone: the save is refused with
+// the message of a row changed elsewhere, and the window shows the lines as now stored.
 #include "platform/ui/Form.h"
+#include "settings/LignesEntete.h"
 
 #include <optional>
 
@@ -29,7 +32,10 @@ protected:
     void onActivate() override;
 
 private:
+    void ChargeLignes();
+
     std::optional<long long> praticien_;
+    LignesEnteteLues lues_;  // the lines as shown, the token of the save
 };
 
 // The menu "&Personnalisé": the window for the current practitioner, modal; nothing without one.

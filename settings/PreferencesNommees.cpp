@@ -33,9 +33,9 @@ void ecritOptionPraticien(Database& db, const QString& table, const QString& cha
 
 }  // namespace
 
-PreferencesNommees LitPreferencesNommees(const QString& codePraticien) {
+namespace {
+PreferencesNommees litPreferences(Database& db, const QString& codePraticien) {
     PreferencesNommees p;
-    Database db(common::Bases::PreferencesKORSA());
     for (std::size_t i = 0; i < OptionsNommees.size(); ++i) {
         Recordset rs = lignesOptionPraticien(db, QString::fromUtf8(OptionsNommees[i].table), codePraticien);
         if (!rs.hasCurrentRow()) continue;
@@ -49,15 +49,41 @@ PreferencesNommees LitPreferencesNommees(const QString& codePraticien) {
     }
     return p;
 }
+}  // namespace
 
-void EnregistrePreferencesNommees(const QString& codePraticien, const PreferencesNommees& p) {
+PreferencesNommees LitPreferencesNommees(const QString& codePraticien) {
     Database db(common::Bases::PreferencesKORSA());
-    db.inWriteTransaction([&] {
-        for (std::size_t i = 0; i < OptionsNommees.size(); ++i)
-            ecritOptionPraticien(db, QString::fromUtf8(OptionsNommees[i].table), QString::fromUtf8(OptionsNommees[i].champ),
-                        codePraticien, Variant(p.options[i]));
-        ecritOptionPraticien(db, QStringLiteral("Devis"), QStringLiteral("DEVIS"), codePraticien,
-                    p.devis ? Variant(*p.devis) : Variant::null());
+    return litPreferences(db, codePraticien);
+}
+
+PreferencesLues LitPreferencesAModifier(const QString& codePraticien) {
+    PreferencesLues l;
+    l.code_ = codePraticien;
+    l.p_ = LitPreferencesNommees(codePraticien);
+    l.lues_ = true;
+    return l;
+}
+
+common::EtatLigneLue EnregistrePreferencesNommees(const PreferencesLues& lues, const PreferencesNommees& p) {
+    Database db(common::Bases::PreferencesKORSA());
+    const QString& code = lues.codePraticien();
+    return db.inWriteTransaction([&] {
+        // The answers as read are the token: one changed elsewhere since refuses the whole save.
+        const PreferencesNommees& avant = lues.preferences();
+        if (!lues.lues_ ||
+            common::VerifieValeursLues(db, litPreferences(db, code), avant) != common::EtatLigneLue::LigneInchangee)
+            return common::EtatLigneLue::LigneChangeeAilleurs;
+        // A table where he has no row gets one, as every save leaves him one row a table.
+        const auto sansLigne = [&](const QString& table) { return !lignesOptionPraticien(db, table, code).hasCurrentRow(); };
+        for (std::size_t i = 0; i < OptionsNommees.size(); ++i) {
+            const QString table = QString::fromUtf8(OptionsNommees[i].table);
+            if (p.options[i] != avant.options[i] || sansLigne(table))
+                ecritOptionPraticien(db, table, QString::fromUtf8(OptionsNommees[i].champ), code, Variant(p.options[i]));
+        }
+        if ((p.devis && p.devis != avant.devis) || sansLigne(QStringLiteral("Devis")))
+            ecritOptionPraticien(db, QStringLiteral("Devis"), QStringLiteral("DEVIS"), code,
+                                 p.devis ? Variant(*p.devis) : Variant::null());
+        return common::EtatLigneLue::LigneInchangee;
     });
 }
 

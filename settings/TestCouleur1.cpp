@@ -98,13 +98,18 @@ void TestCouleur1::onLoad() {
     JeuCouleurs couleurs = CouleursParDefaut();
     try {
         for (const QString& c : LitCodesPraticiensCouleurs()) Pratencours1->addItem(c);
-        couleurs = LitCouleursHistorique(code);
+        lues_ = LitCouleursHistoriqueAModifier(code);
+        couleurs = lues_.couleurs();
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Les couleurs ne peuvent pas être lues : les couleurs par défaut sont "
                                          "affichées.\n") +
                               e.description(),
                           vbExclamation, QStringLiteral("Erreur Bases de données"));
     }
+    montre(couleurs);
+}
+
+void TestCouleur1::montre(const JeuCouleurs& couleurs) {
     for (int i = 0; i < 9; ++i) echantillon(i)->setBackColor(ColorNumber(couleurs[i]));
     btn_tester_Click();
 }
@@ -162,12 +167,20 @@ void TestCouleur1::btn_pardefaut_Click() {
 void TestCouleur1::btn_enregis_Click() {
     JeuCouleurs c{};
     for (int i = 0; i < 9; ++i) c[i] = long(echantillon(i)->backColor());
+    common::EtatLigneLue etat = common::EtatLigneLue::LigneInchangee;
     try {
         HourglassGuard sablier;
-        EnregistreCouleursHistorique(Pratencours1->text(), c);
+        etat = EnregistreCouleursHistorique(Pratencours1->text(), c, lues_);
+        if (etat == common::EtatLigneLue::LigneChangeeAilleurs)
+            lues_ = LitCouleursHistoriqueAModifier(lues_.codePraticien());
     } catch (const platform::db::DbError& e) {
         services().msgBox(QStringLiteral("Les couleurs n'ont pas été enregistrées :\n") + e.description(), vbCritical,
                           QStringLiteral("Erreur Bases de données"));
+        return;
+    }
+    if (etat == common::EtatLigneLue::LigneChangeeAilleurs) {
+        common::AnnonceLigneChangeeAilleurs(QStringLiteral("Les couleurs de ce praticien ont été modifiées"));
+        montre(lues_.couleurs());
         return;
     }
     unload();

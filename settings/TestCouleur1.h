@@ -3,9 +3,12 @@
 // current practitioner's history lines, one sample box each. "Changer" asks the colour dialog (its
 // cancel leaves the box as it was), "Tester" paints the sample grid, "Par défaut" puts the default
 // colours back without storing, "Enregistrer" stores the nine colours and closes. The close box
-// stores nothing. The history shows stored colours from its next drawing.
+// stores nothing. The history shows stored colours from its next drawing. Colours another
+// workstation saved for the practitioner since the opening are not undone: the save is refused with
+// the message of a row changed elsewhere, and the window shows the colours as now stored.
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+#include "settings/CouleursHistorique.h"
 
 #include <array>
 
@@ -60,6 +63,10 @@ protected:
 
 private:
     void remplitGrille(const std::array<long, 9>& couleurs);
+    // Shows the colours as read (samples and grid).
+    void montre(const JeuCouleurs& couleurs);
+
+    CouleursHistoriqueLues lues_;  // the current practitioner's colours as shown, the token of the save
 };
 
 }  // namespace settings

@@ -98,6 +98,46 @@ TEST_F(DemandeOrtho, FirstAndSecondSaveWriteOneRowOneCommentAndOneReminder) {
     EXPECT_EQ(f->rafraichissements, 2);
 }
 
+// Another workstation saves the open request meanwhile: this save writes nothing, tells so, and both
+// pages open again on the request as now stored.
+TEST_F(DemandeOrtho, ARequestSavedOnAnotherWorkstationSinceItWasShownIsNotOverwritten) {
+    nouvelle([&](FeuilleOrtho& f) {
+        f.DateDoc->setText(QStringLiteral("31/08/2024"));
+        enregistre(f, QStringLiteral("Demande d'entente créée avec succès."));
+        // The other workstation, from its own reading of the request.
+        const auto lue = ortho::LitDemandeAModifier(patient, 1, 1);
+        ASSERT_TRUE(lue);
+        ortho::DemandeAEnregistrer d;
+        d.numPatient = patient;
+        d.codePraticien = QStringLiteral("02");
+        d.numero = 1;
+        d.nouvelle = false;
+        d.commentaire = ortho::EtatDesDemandes.NumCommentaireDemande;
+        d.lue = lue->lue;
+        d.valeurs = {{QStringLiteral("PlanTraitement"), QStringLiteral("plan de B")}};
+        d.phase = QStringLiteral("Début");
+        d.dateDocument = QStringLiteral("31/08/2024");
+        d.nomPatient = QStringLiteral("Lebrun Anne");
+        d.maintenant = QDateTime(QDate(2024, 9, 1), QTime(10, 0));
+        ASSERT_EQ(ortho::EnregistreDemande(d).issue, ortho::IssueEnregistrement::Enregistree);
+
+        f.DateDoc->setText(QStringLiteral("30/08/2024"));
+        services->expectMsgBox(QStringLiteral("Cette demande d'entente a été modifiée sur un autre poste depuis son "
+                                              "affichage : rien n'a été enregistré."));
+        services->expectModal(QStringLiteral("FeuilleOrtho"), [](Form& g) {
+            auto& h = static_cast<FeuilleOrtho&>(g);
+            EXPECT_EQ(h.PlanTrait->text(), "plan de B");
+            EXPECT_EQ(h.DateDoc->text(), "31/08/2024");
+            h.unload();
+        });
+        f.btn_enregistrer->click();
+    });
+    EXPECT_FALSE(registre().isLoaded<FeuilleOrtho>());
+    EXPECT_EQ(colonne(1, QStringLiteral("PlanTraitement")), "plan de B");
+    EXPECT_EQ(colonne(1, QStringLiteral("DateDoc")), "20240831");
+    EXPECT_EQ(colonne(1, QStringLiteral("NumPrat")), "02");
+}
+
 TEST_F(DemandeOrtho, DatesAreCheckedInOrderAndNothingIsWritten) {
     nouvelle([&](FeuilleOrtho& f) {
         FeuilleOrthoVerso& v = platform::ui::form<FeuilleOrthoVerso>();

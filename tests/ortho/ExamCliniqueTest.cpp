@@ -174,8 +174,8 @@ TEST_F(FichesOrtho, TheExaminationIsSavedOntoThePatientOfItsOpening) {
 }
 
 // Another workstation saves the examination of the same patient while this one's window, opened on no
-// row, is still open: the save updates that row.
-TEST_F(FichesOrtho, ASaveAfterAnotherWorkstationInsertedThePatientsRowUpdatesIt) {
+// row, is still open: this save is refused, the window shows the other's row, and nothing is written.
+TEST_F(FichesOrtho, ASaveAfterAnotherWorkstationSavedThePatientsRowIsRefusedAndShowsThatRow) {
     examen([&](ExamClinique& f) {
         EXPECT_TRUE(f.NouvelleFiche);
         QProcess poste;
@@ -183,6 +183,15 @@ TEST_F(FichesOrtho, ASaveAfterAnotherWorkstationInsertedThePatientsRowUpdatesIt)
                                                            QStringLiteral("1"), QStringLiteral("clinique")});
         ASSERT_TRUE(poste.waitForFinished(60000));
         ASSERT_EQ(poste.exitCode(), 0) << poste.readAllStandardError().toStdString();
+        f.Antecedent->setText(QStringLiteral("le dernier"));
+        f.ATMPatho->setValue(1);
+        services->expectMsgBox(QStringLiteral("modifiée sur un autre poste depuis son affichage : rien n'a été enregistré"));
+        f.btn_enregistrer->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(f.NouvelleFiche);
+        EXPECT_EQ(f.Antecedent->text(), "là-bas 0");
+        EXPECT_EQ(f.ATMNormal->value() + f.ATMPatho->value(), 0);
+        // Saved again, over the row it now shows.
         f.Antecedent->setText(QStringLiteral("le dernier"));
         enregistre(services, f);
     });
@@ -197,10 +206,10 @@ TEST_F(FichesOrtho, TwoWorkstationsSavingBothRecordsOfAPatientWithoutRowsLeaveOn
     for (int i = 0; i < 30; ++i) {
         ortho::clsFicheClinique c;
         c.Antecedent(QStringLiteral("ici %1").arg(i));
-        ortho::EnregistreFicheClinique(c, patient);
+        ortho::EnregistreFicheClinique(c, patient, ortho::LitFicheClinique(patient));
         ortho::clsFichePatientAnnexe a;
         a.Diagnostic(QStringLiteral("ici %1").arg(i));
-        ortho::EnregistreFichePatientAnnexe(a, patient);
+        ortho::EnregistreFichePatientAnnexe(a, patient, ortho::LitFichePatientAnnexe(patient));
     }
     ASSERT_TRUE(poste.waitForFinished(120000));
     EXPECT_EQ(poste.exitCode(), 0) << poste.readAllStandardError().toStdString();

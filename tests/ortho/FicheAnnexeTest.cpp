@@ -194,6 +194,29 @@ TEST_F(FichesOrtho, AnAnnexThatCannotBeSavedIsToldAndTheWindowKeepsItsValues) {
     });
 }
 
+// Another workstation saves the patient's annex while this window shows it: this save writes nothing,
+// tells so, and the window shows the row as now stored, every cell.
+TEST_F(FichesOrtho, AnAnnexSavedOnAnotherWorkstationSinceItWasShownIsNotOverwritten) {
+    ecritAnnexe(patient);
+    annexe([&](FichePatientAnnexe& f) {
+        const auto lue = ortho::LitFichePatientAnnexe(patient);
+        ortho::clsFichePatientAnnexe b = *lue.fiche();
+        b.Diagnostic(QStringLiteral("diagnostic de B"));
+        b.PlanTraite(7, QStringLiteral("plan de B"));
+        ASSERT_EQ(ortho::EnregistreFichePatientAnnexe(b, patient, lue), ortho::IssueFiche::Modifiee);
+        f.DureeTraite->setText(QStringLiteral("30 mois"));
+        services->expectMsgBox(QStringLiteral("La fiche patient annexe de ce patient a été modifiée sur un autre poste"));
+        f.btn_Valider->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.Diagnostic->text(), "diagnostic de B");
+        EXPECT_EQ(f.MSFlexEditor->textMatrix(6, 0), "plan de B");
+        EXPECT_EQ(f.DureeTraite->text(), "DureeTraite");
+        f.unload();
+    });
+    EXPECT_EQ(annexe(QStringLiteral("Diagnostic")), "diagnostic de B");
+    EXPECT_EQ(annexe(QStringLiteral("DureeTraite")), "DureeTraite");
+}
+
 TEST(FicheAnnexeRecord, StatementsTakeTheColumnsInTextOrderAndDoubleApostrophes) {
     ortho::clsFichePatientAnnexe f;
     f.NumPatient(12);

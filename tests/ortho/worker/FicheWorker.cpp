@@ -20,11 +20,11 @@ int main(int argc, char** argv) {
         for (int i = 0; i < a[3].toInt(); ++i) {
             ortho::clsFicheClinique c;
             c.Antecedent(QStringLiteral("là-bas %1").arg(i));
-            ortho::EnregistreFicheClinique(c, patient);
+            ortho::EnregistreFicheClinique(c, patient, ortho::LitFicheClinique(patient));
             if (a[4] != QLatin1String("clinique")) {
                 ortho::clsFichePatientAnnexe f;
                 f.Diagnostic(QStringLiteral("là-bas %1").arg(i));
-                ortho::EnregistreFichePatientAnnexe(f, patient);
+                ortho::EnregistreFichePatientAnnexe(f, patient, ortho::LitFichePatientAnnexe(patient));
             }
             QThread::usleep(300);
         }

@@ -76,8 +76,9 @@ TEST_F(Personnalisation, TheMenusOfTheseWindowsAreEnabledInBothLayouts) {
         EXPECT_TRUE(m->enabled()) << m->name().toStdString();
 }
 
-TEST_F(Personnalisation, TheLetterheadWindowReplacesTheThirtyLinesAsTypedAndCancelWritesNothing) {
-    // An old row of another style, and a row numbered outside 1 to 30: the save leaves thirty rows.
+TEST_F(Personnalisation, TheLetterheadWindowWritesTheLinesTypedAndCancelWritesNothing) {
+    // An old row of another style, and a row numbered outside 1 to 30: the save writes only the lines
+    // typed, and leaves those rows as they were.
     execute(QStringLiteral("ParamImpression.mdb"),
             QStringLiteral("update Parametres set mode = '123', HautNom = 7 where CodePrat = 1 and NumLigne = 5"));
     execute(QStringLiteral("ParamImpression.mdb"),
@@ -94,12 +95,15 @@ TEST_F(Personnalisation, TheLetterheadWindowReplacesTheThirtyLinesAsTypedAndCanc
     });
     emit h->ParamPersonalise->click();
     EXPECT_FALSE(registre->isLoaded<ParamPerso>());
-    EXPECT_EQ(lignesEntete(1), 30);
+    EXPECT_EQ(lignesEntete(1), 31);
     EXPECT_EQ(texte(Bases::ParamImpression(),
                     QStringLiteral("select count(*) from Parametres where CodePrat = 1 and mode = '000' and HautNom = 0 "
                                    "and GaucheNom = 0 and ColNom = 0 and LgNom = 0 and HautDate = 0 and ColDate = 0 "
                                    "and LgDate = 0 and HautCpt = 0 and ColCpt = 0 and LgCpt = 0")),
-              QStringLiteral("30"));
+              QStringLiteral("29"));
+    EXPECT_EQ(texte(Bases::ParamImpression(),
+                    QStringLiteral("select mode from Parametres where CodePrat = 1 and NumLigne = 5")),
+              QStringLiteral("123"));
     EXPECT_EQ(ligneEntete(1, 3), QStringLiteral(" Dr Lefèvre d'Aubière "));
     EXPECT_EQ(ligneEntete(1, 27), QStringLiteral("ligne 27"));
     EXPECT_EQ(ligneEntete(1, 1), QStringLiteral("   "));
@@ -248,7 +252,7 @@ TEST_F(Personnalisation, NamedPreferencesAreStoredOnceForThePractitionerTheyWere
 }
 
 TEST_F(Personnalisation, HistoryColoursDefaultChooseStoreAndTheDialogsCancelLeavesTheBox) {
-    // An old row: RAAF Null, and a colour that cannot be read.
+    // An old row: RAAF Null, and a colour that cannot be read; the save writes the colours changed.
     execute(QStringLiteral("Paramcouleurs.mdb"),
             QStringLiteral("insert into Couleur (NumPrat, RAS, RAP, RASV, RAPV, RC, RR, RP) "
                            "values ('1', 100, 200, 300, 400, 500, 600, 700)"));
@@ -271,8 +275,9 @@ TEST_F(Personnalisation, HistoryColoursDefaultChooseStoreAndTheDialogsCancelLeav
     });
     emit h->menuParametrageCouleur->click();
     EXPECT_EQ(texte(Bases::Paramcouleurs(), QStringLiteral("select count(*) from Couleur")), QStringLiteral("1"));
-    EXPECT_EQ(texte(Bases::Paramcouleurs(), QStringLiteral("select NumPrat from Couleur")), QStringLiteral("01"));
-    EXPECT_EQ(texte(Bases::Paramcouleurs(), QStringLiteral("select RAAF from Couleur")), QStringLiteral("255"));
+    EXPECT_EQ(texte(Bases::Paramcouleurs(), QStringLiteral("select NumPrat from Couleur")), QStringLiteral("1"));
+    EXPECT_EQ(texte(Bases::Paramcouleurs(), QStringLiteral("select RAAF from Couleur")), QStringLiteral("rouge"));
+    EXPECT_EQ(texte(Bases::Paramcouleurs(), QStringLiteral("select RAS from Couleur")), QStringLiteral("100"));
     EXPECT_EQ(texte(Bases::Paramcouleurs(), QStringLiteral("select RP from Couleur")),
               QString::number(0x00123456));
 

@@ -20,7 +20,11 @@
 #include "settings/MotsDePasse.h"
 #include "settings/PARAMPR.h"
 #include "settings/ParametrageCabinet.h"
+#include "settings/CouleursHistorique.h"
 #include "settings/LignesEntete.h"
+#include "settings/NouvellesPreferences.h"
+#include "settings/ParamPerso.h"
+#include "settings/TestCouleur1.h"
 #include "settings/Praticien.h"
 #include "settings/PreferencesNommees.h"
 #include "settings/preference.h"
@@ -743,7 +747,8 @@ TEST_F(Editeur, ARecordSavedOnAnotherWorkstationSinceItWasShownIsNotOverwritten)
     }
 }
 
-// The practice window and the preferences window, each open on what it read, while another
+// The settings windows that write back a row or a set of rows (the practice, the preferences, the
+// letterhead, the named preferences, the history colours), each open on what it read, while another
 // workstation saves the same row: the save writes nothing, tells so and shows the row as now stored;
 // saved again, the user's change goes in beside the other's.
 TEST_F(Settings, ThePracticeAndPreferencesWindowsRefuseToOverwriteAChangeSavedElsewhere) {
@@ -813,6 +818,49 @@ TEST_F(Settings, ThePracticeAndPreferencesWindowsRefuseToOverwriteAChangeSavedEl
          [](Form& f) { emit static_cast<preference&>(f).CmdPreference->click(); },
          [&](Form& f) { return QString::number(static_cast<preference&>(f).CliCmDPreference(kB)->value()); },
          QStringLiteral("1"), [&] { return option(kB); }, [&] { return option(kA); }, QStringLiteral("1")},
+        // Letterhead lines: B types line 4, A types line 1.
+        {"ParamPerso", [&]() -> Form& { return form<settings::ParamPerso>(); },
+         [] {
+             const auto lues = settings::LitLignesEnteteAModifier(1);
+             QStringList lignes = lues.lignes();
+             lignes[3] = QStringLiteral("ligne de B");
+             EXPECT_EQ(settings::EnregistreLignesEntete(lues, lignes), common::EtatLigneLue::LigneInchangee);
+         },
+         [](Form& f) { static_cast<settings::ParamPerso&>(f).LGParam(1)->setText(QStringLiteral("ligne de A")); },
+         [](Form& f) { static_cast<settings::ParamPerso&>(f).cmdOK_Click(); },
+         [](Form& f) { return static_cast<settings::ParamPerso&>(f).LGParam(4)->text(); }, QStringLiteral("ligne de B"),
+         [] { return settings::LitLignesEntete(1).at(3); }, [] { return settings::LitLignesEntete(1).at(0); },
+         QStringLiteral("ligne de A")},
+        // Named preferences: B ticks the receipt, A shows the balance.
+        {"NouvellesPreferences", [&]() -> Form& { return form<settings::NouvellesPreferences>(); },
+         [] {
+             const auto lues = settings::LitPreferencesAModifier(QStringLiteral("01"));
+             settings::PreferencesNommees p = lues.preferences();
+             p.options[10] = true;
+             EXPECT_EQ(settings::EnregistrePreferencesNommees(lues, p), common::EtatLigneLue::LigneInchangee);
+         },
+         [](Form& f) { static_cast<settings::NouvellesPreferences&>(f).AfficheSolde->setValue(1); },
+         [](Form& f) { static_cast<settings::NouvellesPreferences&>(f).btn_enreg_Click(); },
+         [](Form& f) { return QString::number(static_cast<settings::NouvellesPreferences&>(f).Recu->value()); },
+         QStringLiteral("1"),
+         [] { return QString::number(settings::LitPreferencesNommees(QStringLiteral("01")).options[10]); },
+         [] { return QString::number(settings::LitPreferencesNommees(QStringLiteral("01")).options[7]); },
+         QStringLiteral("1")},
+        // History colours: B changes the comments' colour, A the care acts'.
+        {"TestCouleur1", [&]() -> Form& { return form<settings::TestCouleur1>(); },
+         [] {
+             const auto lues = settings::LitCouleursHistoriqueAModifier(QStringLiteral("01"));
+             settings::JeuCouleurs c = lues.couleurs();
+             c[5] = 255;
+             EXPECT_EQ(settings::EnregistreCouleursHistorique(QStringLiteral("01"), c, lues),
+                       common::EtatLigneLue::LigneInchangee);
+         },
+         [](Form& f) { static_cast<settings::TestCouleur1&>(f).echantillon(0)->setBackColor(65280); },
+         [](Form& f) { static_cast<settings::TestCouleur1&>(f).btn_enregis_Click(); },
+         [](Form& f) { return QString::number(long(static_cast<settings::TestCouleur1&>(f).echantillon(5)->backColor())); },
+         QStringLiteral("255"), [] { return QString::number(settings::LitCouleursHistorique(QStringLiteral("01"))[5]); },
+         [] { return QString::number(settings::LitCouleursHistorique(QStringLiteral("01"))[0]); },
+         QStringLiteral("65280")},
     };
     common::sessionModifiable().codePraticien = QStringLiteral("01");
     for (const Cas& c : cas) {
@@ -844,7 +892,7 @@ TEST_F(DeuxPostes, AReaderBesideLetterheadSavesAlwaysFindsThirtyLines) {
     std::unique_ptr<QProcess> ecrit(lance({QStringLiteral("entete"), QStringLiteral("60")}));
     std::unique_ptr<QProcess> lit(lance({QStringLiteral("lecture"), QStringLiteral("400")}));
     partez();
-    for (int k = 0; k < 60; ++k) settings::EnregistreLignesEntete(1, {QStringLiteral("Poste 1 %1").arg(k)});
+    for (int k = 0; k < 60; ++k) settings::EnregistreLignesEntete(settings::LitLignesEnteteAModifier(1), {QStringLiteral("Poste 1 %1").arg(k)});
     for (QProcess* p : {ecrit.get(), lit.get()}) {
         ASSERT_TRUE(p->waitForFinished(120000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
@@ -860,7 +908,7 @@ TEST_F(DeuxPostes, TwoWorkstationsStoringNamedPreferencesLeaveOneRowATable) {
     partez();
     settings::PreferencesNommees p;
     p.options[7] = true;
-    for (int k = 0; k < 20; ++k) settings::EnregistrePreferencesNommees(QStringLiteral("03"), p);
+    for (int k = 0; k < 20; ++k) settings::EnregistrePreferencesNommees(settings::LitPreferencesAModifier(QStringLiteral("03")), p);
     ASSERT_TRUE(autre->waitForFinished(120000));
     EXPECT_EQ(autre->exitCode(), 0) << autre->readAllStandardError().toStdString();
     for (const settings::OptionNommee& o : settings::OptionsNommees)

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
             std::printf(creee ? "creee\n" : "existant\n");
         } else if (a.at(1) == QLatin1String("entete")) {
             for (int k = 0; k < a.at(2).toInt(); ++k)
-                settings::EnregistreLignesEntete(1, {QStringLiteral("Poste 2 %1").arg(k)});
+                settings::EnregistreLignesEntete(settings::LitLignesEnteteAModifier(1), {QStringLiteral("Poste 2 %1").arg(k)});
         } else if (a.at(1) == QLatin1String("lecture")) {
             for (int k = 0; k < a.at(2).toInt(); ++k) {
                 platform::db::Database db(common::Bases::ParamImpression());
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         } else if (a.at(1) == QLatin1String("nommees")) {
             settings::PreferencesNommees p;
             p.options[3] = true;
-            for (int k = 0; k < a.at(2).toInt(); ++k) settings::EnregistrePreferencesNommees(QStringLiteral("03"), p);
+            for (int k = 0; k < a.at(2).toInt(); ++k) settings::EnregistrePreferencesNommees(settings::LitPreferencesAModifier(QStringLiteral("03")), p);
         } else if (a.at(1) == QLatin1String("cabinet")) {
             settings::FicheCabinet f;
             f.raisonsociale = a.at(2);

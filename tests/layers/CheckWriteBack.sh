@@ -1,0 +1,189 @@
+#!/bin/sh
+# Checks that every write that changes or removes rows a window shows goes through the row check:
+# the write's function compares, inside its write transaction, what it changes with what the window
+# read (common/LigneLue.h: VerifieLigneLue, VerifieLignesSuivies, VerifieValeursLues), directly or
+# through a function of its own file that does. Two workstations may have the same row open; a save
+# must never silently undo what the other saved meanwhile.
+#
+# Counted as such a write, in the program's folders: an UPDATE ... SET or a DELETE FROM in a text, a
+# recordset's Edit, a DeleteRow, an edit through a twin table (editThroughTwin), a record class's
+# SQLUpdate or SQLDelete. A write that needs no check is on the list below, by file and function,
+# with its reason on one line: rows no window shows (work tables, counters, marks), an insert-only
+# save, a write made in the same transaction as its read (nothing shown in between), a predicate
+# update that states in its WHERE what it changes, a deletion (nothing of the row is written back).
+#
+#   sh CheckWriteBack.sh <source folder> [--liste]
+# Prints each unchecked write as "file:line: function: statement" and fails when there is one; with
+# --liste, also each checked or allowed write's function ("verifiee" or "autorisee"), for a survey.
+set -eu
+root="${1:?source folder}"
+liste="${2:-}"
+cd "$root"
+
+# file|function|why no check is needed
+autorisees='
+acts/ActesSoins.cpp|SupprimeLignePlan|deletion of a plan line by its key: nothing written back
+acts/catalogue/Catalogue.cpp|SupprimeCodeCatalogue|deletion of a catalogue code by its key: nothing written back
+acts/catalogue/CodesRapides.cpp|supprimePremier|deletion of a quick code by its key: nothing written back
+acts/catalogue/ParamPlanBoucheRegles.cpp|EnregistreMatierePlanBouche|one colour chosen for one material, set by its key: what the user chose, no other value written back
+acts/honoraires/NotesHonoraires.cpp|EcritImpHonoraire|ImpHonoraire is the fee note print table of this workstation, refilled at each print
+acts/reglements/Comptes.cpp|SupprimeCompte|deletion of an account by its key, and the predicate update of the claims account that named it
+acts/reglements/Reglements.cpp|EnregistreReglement|new payment: the balance is read and added to in the one transaction (a sum, never a value shown)
+acts/reglements/Reglements.cpp|EnregistreReglementFamille|new family payment: each balance read and added to in the one transaction
+appointments/Configurations.cpp|EnregistreConfiguration|the other configurations lose the default mark: a predicate update beside the checked save
+appointments/Configurations.cpp|SupprimeConfiguration|deletion of a named configuration by its key: nothing written back
+appointments/Creneaux.cpp|SupprimeRDV|deletion of an appointment by its key: nothing written back
+appointments/Purge.cpp|EnregistrePurge|deletion of the appointments before a date: a predicate delete
+appointments/RendezVous.cpp|MetAJourCarnet|structure upgrade of the book: predicate updates of empty columns
+appointments/RendezVous.cpp|EcritPatientRendu|the hand-over table of this workstation (BasesPoste): the patient handed to the book
+appointments/RendezVous.cpp|BasculePresent|the arrival mark flipped only if the appointment still holds what the book showed, compared in its transaction
+chart/VuesPlanBouche.cpp|SupprimeLignesPlanBouche|deletion of chart lines by their keys: nothing written back
+chart/VuesPlanBouche.cpp|ecritStaging|the chart view work table of this workstation, refilled at each drawing
+claims/creation/SuppressionFSE.cpp|EnregistreSuppressionFSE|deletion of a claim and predicate updates of its acts (validation cleared where it names that claim)
+claims/feuilles/FeuilleSoins.cpp|ValideActesDansUnite|validation of acts: predicate updates of the acts of the sheet, in the unit that reads them
+claims/historique/EtatsFSE.cpp|MajEtat_FSE|claim states from the return files: predicate updates keyed by claim and lot
+claims/transmission/EnvoiFSE.cpp|marqueEnvoyees|marks the claims sent: a predicate update of their state
+claims/transmission/Lots.cpp|EnregistreMiseAJourLots|lot states from the return files: predicate updates keyed by lot
+common/PatientRepair.cpp|VerifiePatients|the repair of damaged patient rows at start, before any window shows them
+common/Encaissements.cpp|RemetRelanceAZero|resets the reminder counter, read and written in the one transaction
+common/Encaissements.cpp|AjouteAuSolde|adds to the balance, read and written in the one transaction (a sum, never a value shown)
+common/Historique.cpp|RemplitAffichageHisto|AffichageHisto is the history work table, rebuilt from the stored lines
+common/Historique.cpp|litHisto|running balances of the history work table, computed from the stored lines
+common/Historique.cpp|RecalculeSoldesPatients|balances recomputed from the stored lines in the one transaction
+common/documents/FichePatientTextes.cpp|EnregistrePatientAImprimer|the patient print table of this workstation, refilled at each print
+common/documents/FichePatientTextes.cpp|VidePatientAImprimer|the patient print table of this workstation, emptied
+common/documents/ImpressionHistorique.cpp|PrepareImprimeHisto|the history print table of this workstation, refilled at each print
+common/passerelles/ActionsHisto.cpp|supprimeLigneHisto|deletion of a history work line by its key
+common/passerelles/ActionsHisto.cpp|SupprimeLigneSimple|deletion of a history line by its key, its state read in the same transaction
+common/passerelles/ActionsHisto.cpp|SupprimeDemandeEntente|deletion of a request by its key, its state read in the same unit
+common/passerelles/ActionsHisto.cpp|SupprimeReglement|deletion of a payment by its key; the balance read and subtracted in the same unit
+common/passerelles/ActionsHisto.cpp|libereActe|clears the validation of an act: a single state set in the transaction that reads it
+common/passerelles/ActionsHisto.cpp|MarqueActeFait|marks an act done: a single state set in the transaction that reads it
+common/enregistrements/clsAlarme.cpp|clsAlarme::SQLUpdate|record class primitive: its callers are checked here
+common/enregistrements/clsAlarme.cpp|clsAlarme::SQLDelete|record class primitive: deletion by key
+common/enregistrements/clsCabinet.cpp|clsCabinet::SQLUpdate|record class primitive: its callers are checked here
+common/enregistrements/clsCabinet.cpp|clsCabinet::SQLDelete|record class primitive: deletion by key
+common/enregistrements/clsCommentaires.cpp|clsCommentaires::SQLUpdate|record class primitive: its callers are checked here
+common/enregistrements/clsCommentaires.cpp|clsCommentaires::SQLDelete|record class primitive: deletion by key
+common/enregistrements/clsEnregistrement.cpp|Enregistrement::texteDelete|the text of the deletion primitive
+common/enregistrements/clsFeuille.cpp|clsFeuille::SQLUpdate|record class primitive: its callers are checked here
+common/enregistrements/clsFeuille.cpp|clsFeuille::SQLDelete|record class primitive: deletion by key
+common/enregistrements/clsLiensAssSocial.cpp|clsLiensAssSocial::SQLUpdate|record class primitive: its callers are checked here
+common/enregistrements/clsLiensAssSocial.cpp|clsLiensAssSocial::SQLDelete|record class primitive: deletion by key
+common/enregistrements/clsPraticien.cpp|clsPraticien::SQLUpdate|record class primitive: its callers are checked here
+common/enregistrements/clsPraticien.cpp|clsPraticien::SQLDelete|record class primitive: deletion by key
+common/enregistrements/clsTabPat.cpp|clsTabPat::SQLUpdate|record class primitive: its callers are checked here
+common/enregistrements/clsTabPat.cpp|clsTabPat::SQLDelete|record class primitive: deletion by key
+contacts/Contacts.cpp|SupprimeContact|deletion of a contact by its key: nothing written back
+documents/ModelesDivers.cpp|GestionNouveauDevis|the quote print table of this workstation, refilled at each print
+followup/Impayes.cpp|ChangeNumRelance|the reminder level, a counter set in the transaction that reads it
+followup/LettresRelance.cpp|EnregistreRelance|the reminder counter, read and increased in the one transaction
+followup/LettresRelance.cpp|ImprimeListeEtat|the listing print table of this workstation, refilled at each print
+followup/LettresRelance.cpp|CreeNiveauRelance|the letter path of a new reminder level, written in the transaction that creates it
+followup/RelancePatientEnCours.cpp|EnregistreLettreRelance|the reminder counter, read and increased in the one transaction
+mainwindow/Chemins.cpp|EnregistreChemins|the folders of this installation, in its own file, set by the first start or the folders window
+mainwindow/HistoDisplay.cpp|affiche|the balance of the patient shown, recomputed from the stored lines in the one transaction
+mainwindow/MajStructureBases.cpp|lisTypeCabinet|structure upgrade: a predicate update of an empty column
+mainwindow/MajStructureBases.cpp|convertitMontantsFamille|structure upgrade: amounts converted in place, once
+mainwindow/Passation.cpp|remplaceLigne|the hand-over table: replaced by the appointment book in its transaction
+mainwindow/Passation.cpp|modifiePremiereLigne|the hand-over table: its one row set in the transaction that reads it
+mainwindow/Passation.cpp|RemetPatientRenduAZero|the hand-over table: its mark reset in the transaction that reads it
+mainwindow/Sauvegarde.cpp|NoteDerniereSauvegarde|the date of the last backup, a mark of this installation
+ortho/DemandesEntente.cpp|ClotureDemandesEntente|closes or reopens the latest request: its state read and flipped in the one transaction
+ortho/clsFicheClinique.cpp|clsFicheClinique::SQLUpdate|record class primitive: its caller (FichesOrtho.cpp) is checked here
+ortho/clsFicheClinique.cpp|clsFicheClinique::SQLDelete|record class primitive: deletion by key
+ortho/clsFichePatientAnnexe.cpp|clsFichePatientAnnexe::SQLUpdate|record class primitive: its caller (FichesOrtho.cpp) is checked here
+ortho/clsFichePatientAnnexe.cpp|clsFichePatientAnnexe::SQLDelete|record class primitive: deletion by key
+patient/Alarmes.cpp|SupprimeAlarmes|deletion of reminders by their keys: nothing written back
+patient/Liens.cpp|EnregistreLienFamilial|a link set by choosing a patient (an action, not a form written back), its rules checked in the same transaction
+patient/Liens.cpp|EnregistreLienAssure|a link set by choosing a patient (an action, not a form written back)
+patient/Liens.cpp|SupprimeLienFamilial|deletion of a link by its key: nothing written back
+patient/Liens.cpp|SupprimeLienAssure|deletion of a link by its key: nothing written back
+patient/ListingsPatients.cpp|EnregistreCorrections|the post-code and town corrections: predicate updates that name the old value
+patient/ListingsPatients.cpp|LimiteFichesVisualisees|the list of records seen on this workstation, trimmed to its last hundred
+patient/Patient.cpp|EnregistreSuppressionPatient|deletion of a patient and his lines by his key: nothing written back
+prescriptions/FichierMedicaments.cpp|SupprimeMedicament|deletion of a drug by its key: nothing written back
+prescriptions/FichierMedicaments.cpp|RenommeFamille|a family renamed: a predicate update of the rows that name it
+prescriptions/ImpressionOrdonnance.cpp|PrepareImprimeOrdonnance|the prescription print table of this workstation, refilled at each print
+prescriptions/Ordonnance.cpp|SupprimeOrdoType|deletion of a model prescription by its key: nothing written back
+quotes/Devis.cpp|renumerote|quote line numbers shifted in the transaction of a checked insert
+quotes/Devis.cpp|SupprimeToutDevis|deletion of a whole quote by its key: nothing written back
+quotes/Devis.cpp|EnregistreCommentaireDevis|a stock comment saved under a name, its replacement confirmed by the user: no row shown is written back
+quotes/DocumentsDevis.cpp|RemplitImprimeDevis|the quote print table of this workstation, refilled at each print
+quotes/PhrasesDevisDonnees.cpp|EnregistreLignesPhrasesDevis|the phrases of a quote: the print table of this workstation, refilled at each print
+settings/MotsDePasse.cpp|EnregistreMotsDePasse|a password replaced once the old one is checked: a secret, never shown
+settings/ReglagesImpression.cpp|EnregistreReglagesImpression|print margins and fonts of this workstation, in its own files (BasesPoste)
+'
+
+find common patient acts chart quotes claims prescriptions documents imaging ortho followup settings appointments \
+     contacts mainwindow \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | LC_ALL=C sort |
+  xargs awk -v autorisees="$autorisees" -v liste="$liste" '
+    BEGIN {
+      n = split(autorisees, lignes, "\n")
+      for (i = 1; i <= n; i++) {
+        if (lignes[i] == "") continue
+        split(lignes[i], c, "|")
+        permis[c[1] "|" c[2]] = 1
+      }
+    }
+    # A function starts at a line of column 0 (or a static member of a local struct) that names
+    # something followed by "(" and is neither a statement nor a declaration.
+    function debutFonction(l,    nom) {
+      if (l !~ /^[A-Za-z_~]/ && l !~ /^    static /) return ""
+      if (l ~ /^ *(return|if|for|while|switch|else|case|do|using|namespace|typedef|public|private|protected|struct|class|enum|friend|throw)[^A-Za-z0-9_]/) return ""
+      if (l ~ /;[ \t]*(\/\/.*)?$/ || l ~ /=/) return ""
+      if (!match(l, /~?[A-Za-z_][A-Za-z0-9_]*(::~?[A-Za-z_][A-Za-z0-9_]*)*\(/)) return ""
+      nom = substr(l, RSTART, RLENGTH - 1)
+      if (nom ~ /^(QStringLiteral|Q_OBJECT|TEST|TEST_F|MVX_[A-Z]+|if|for|while)$/) return ""
+      return nom
+    }
+    function ecriture(l) {
+      l = tolower(l)
+      if (l ~ /^[ \t]*\/\//) return 0
+      return l ~ /"([^"]*[^a-z_"])?update +\[?[^ "]+\]? +set[^a-z_]/ || l ~ /"([^"]*[^a-z_"])?delete +(\* +)?from[^a-z_]/ ||
+             l ~ /[.>]edit\(\)/ || l ~ /[.>]deleterow\(/ || l ~ /[.>]sqlupdate\(/ || l ~ /[.>]sqldelete\(/ ||
+             l ~ /[.>]editthroughtwin\(/
+    }
+    FNR == 1 { f = ""; fichiers[FILENAME] = 1 }
+    {
+      nom = debutFonction($0)
+      if (nom != "") { f = nom; nf = ++nfonctions; fichierDe[nf] = FILENAME; nomDe[nf] = f }
+      if (f == "") next
+      if ($0 ~ /Verifie(LigneLue|LignesSuivies|ValeursLues)(<[^(]*>)?\(/) verifie[FILENAME "|" f] = 1
+      texte[FILENAME "|" f] = texte[FILENAME "|" f] " " $0
+      if (ecriture($0)) {
+        ne++
+        ecritF[ne] = FILENAME; ecritFn[ne] = f; ecritL[ne] = FNR
+        ecritT[ne] = $0
+      }
+    }
+    function nomCourt(n) { sub(/^.*::/, "", n); return n }
+    END {
+      mauvaises = 0
+      for (i = 1; i <= ne; i++) {
+        cle = ecritF[i] "|" ecritFn[i]
+        if (cle in verifie) { if (liste != "") print "verifiee: " cle; continue }
+        # Checked through a function of its own file: one that compares and that it calls (a helper
+        # of the check), or one that compares and calls it (the write of a checked save).
+        ok = 0
+        for (k in verifie) {
+          split(k, p, "|")
+          if (p[1] != ecritF[i]) continue
+          if (index(texte[cle], p[2] "(") > 0 || index(texte[k], nomCourt(ecritFn[i]) "(") > 0) { ok = 1; break }
+        }
+        if (ok) { if (liste != "") print "verifiee: " cle; continue }
+        if (cle in permis) { utilisee[cle] = 1; if (liste != "") print "autorisee: " cle; continue }
+        t = ecritT[i]
+        sub(/^[ \t]+/, "", t)
+        print ecritF[i] ":" ecritL[i] ": " ecritFn[i] ": " t
+        mauvaises++
+      }
+      # An entry of the list whose function no longer writes (or is checked now) leaves the list.
+      perimees = 0
+      for (k in permis) {
+        split(k, p, "|")
+        if (!(k in utilisee) && (p[1] in fichiers)) { print "allowed but no unchecked write there: " k; perimees++ }
+      }
+      print mauvaises " write(s) back of a shown row without the row check"
+      exit (mauvaises + perimees > 0)
+    }'
