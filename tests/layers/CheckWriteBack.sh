@@ -39,9 +39,9 @@ appointments/RendezVous.cpp|EcritPatientRendu|the hand-over table of this workst
 appointments/RendezVous.cpp|BasculePresent|the arrival mark flipped only if the appointment still holds what the book showed, compared in its transaction
 chart/VuesPlanBouche.cpp|SupprimeLignesPlanBouche|deletion of chart lines by their keys: nothing written back
 chart/VuesPlanBouche.cpp|ecritStaging|the chart view work table of this workstation, refilled at each drawing
-claims/creation/SuppressionFSE.cpp|EnregistreSuppressionFSE|deletion of a claim and predicate updates of its acts (validation cleared where it names that claim)
-claims/feuilles/FeuilleSoins.cpp|ValideActesDansUnite|validation of acts: predicate updates of the acts of the sheet, in the unit that reads them
-claims/historique/EtatsFSE.cpp|MajEtat_FSE|claim states from the return files: predicate updates keyed by claim and lot
+claims/historique/SuppressionFSE.cpp|EnregistreSuppressionFSE|deletion of a claim and predicate updates of its acts (validation cleared where it names that claim)
+claims/socle/ValidationActes.cpp|ValideActesDansUnite|validation of acts: predicate updates of the acts of the sheet, in the unit that reads them
+claims/socle/EtatsFSE.cpp|EnregistreEtatsFSE|claim states from the return files: predicate updates keyed by claim and lot
 claims/transmission/EnvoiFSE.cpp|marqueEnvoyees|marks the claims sent: a predicate update of their state
 claims/transmission/Lots.cpp|EnregistreMiseAJourLots|lot states from the return files: predicate updates keyed by lot
 common/PatientRepair.cpp|VerifiePatients|the repair of damaged patient rows at start, before any window shows them
@@ -59,21 +59,11 @@ common/passerelles/ActionsHisto.cpp|SupprimeDemandeEntente|deletion of a request
 common/passerelles/ActionsHisto.cpp|SupprimeReglement|deletion of a payment by its key; the balance read and subtracted in the same unit
 common/passerelles/ActionsHisto.cpp|libereActe|clears the validation of an act: a single state set in the transaction that reads it
 common/passerelles/ActionsHisto.cpp|MarqueActeFait|marks an act done: a single state set in the transaction that reads it
-common/enregistrements/clsAlarme.cpp|clsAlarme::SQLUpdate|record class primitive: its callers are checked here
-common/enregistrements/clsAlarme.cpp|clsAlarme::SQLDelete|record class primitive: deletion by key
 common/enregistrements/clsCabinet.cpp|clsCabinet::SQLUpdate|record class primitive: its callers are checked here
 common/enregistrements/clsCabinet.cpp|clsCabinet::SQLDelete|record class primitive: deletion by key
-common/enregistrements/clsCommentaires.cpp|clsCommentaires::SQLUpdate|record class primitive: its callers are checked here
-common/enregistrements/clsCommentaires.cpp|clsCommentaires::SQLDelete|record class primitive: deletion by key
 common/enregistrements/clsEnregistrement.cpp|Enregistrement::texteDelete|the text of the deletion primitive
-common/enregistrements/clsFeuille.cpp|clsFeuille::SQLUpdate|record class primitive: its callers are checked here
-common/enregistrements/clsFeuille.cpp|clsFeuille::SQLDelete|record class primitive: deletion by key
-common/enregistrements/clsLiensAssSocial.cpp|clsLiensAssSocial::SQLUpdate|record class primitive: its callers are checked here
-common/enregistrements/clsLiensAssSocial.cpp|clsLiensAssSocial::SQLDelete|record class primitive: deletion by key
 common/enregistrements/clsPraticien.cpp|clsPraticien::SQLUpdate|record class primitive: its callers are checked here
 common/enregistrements/clsPraticien.cpp|clsPraticien::SQLDelete|record class primitive: deletion by key
-common/enregistrements/clsTabPat.cpp|clsTabPat::SQLUpdate|record class primitive: its callers are checked here
-common/enregistrements/clsTabPat.cpp|clsTabPat::SQLDelete|record class primitive: deletion by key
 contacts/Contacts.cpp|SupprimeContact|deletion of a contact by its key: nothing written back
 documents/ModelesDivers.cpp|GestionNouveauDevis|the quote print table of this workstation, refilled at each print
 followup/Impayes.cpp|ChangeNumRelance|the reminder level, a counter set in the transaction that reads it
@@ -90,10 +80,6 @@ mainwindow/Passation.cpp|modifiePremiereLigne|the hand-over table: its one row s
 mainwindow/Passation.cpp|RemetPatientRenduAZero|the hand-over table: its mark reset in the transaction that reads it
 mainwindow/Sauvegarde.cpp|NoteDerniereSauvegarde|the date of the last backup, a mark of this installation
 ortho/DemandesEntente.cpp|ClotureDemandesEntente|closes or reopens the latest request: its state read and flipped in the one transaction
-ortho/clsFicheClinique.cpp|clsFicheClinique::SQLUpdate|record class primitive: its caller (FichesOrtho.cpp) is checked here
-ortho/clsFicheClinique.cpp|clsFicheClinique::SQLDelete|record class primitive: deletion by key
-ortho/clsFichePatientAnnexe.cpp|clsFichePatientAnnexe::SQLUpdate|record class primitive: its caller (FichesOrtho.cpp) is checked here
-ortho/clsFichePatientAnnexe.cpp|clsFichePatientAnnexe::SQLDelete|record class primitive: deletion by key
 patient/Alarmes.cpp|SupprimeAlarmes|deletion of reminders by their keys: nothing written back
 patient/Liens.cpp|EnregistreLienFamilial|a link set by choosing a patient (an action, not a form written back), its rules checked in the same transaction
 patient/Liens.cpp|EnregistreLienAssure|a link set by choosing a patient (an action, not a form written back)

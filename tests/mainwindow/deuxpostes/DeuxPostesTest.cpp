@@ -32,7 +32,7 @@ class Poste {
 public:
     Poste(const QString& fenetre, long long cle, const QString& valeur) {
         p_.start(testsupport::programme(DEUXPOSTES_POSTE),
-                 {common::CheminFichiers, fenetre, QString::number(cle), valeur});
+                 {common::EtatChemins.CheminFichiers, fenetre, QString::number(cle), valeur});
     }
     ~Poste() {
         if (p_.state() != QProcess::NotRunning) {

@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() != 5) return 3;
-    common::CheminFichiers = a[1];
+    common::EtatChemins.CheminFichiers = a[1];
     const auto f = fenetres().find(a[2]);
     if (f == fenetres().end()) return 3;
     try {
