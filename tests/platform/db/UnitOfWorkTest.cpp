@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QStorageInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -316,6 +317,11 @@ TEST_F(UnitOfWorkTest, ADiskFailureAtTheCommitNamesTheFileThatFailed) {
             UnitOfWork u({a, b, c});
             for (const QString& f : {a, b, c}) u.base(f).execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('x')"));
             marque = immuable(journal, true);
+            // A memory file system takes the mark and still lets the database engine end its journal.
+            if (marque && QStorageInfo(journal).fileSystemType() == "tmpfs") {
+                immuable(journal, false);
+                GTEST_SKIP() << "the journal's mark does not stop its end on a memory file system";
+            }
             if (!marque) GTEST_SKIP() << "the journal cannot be made unwritable here";
             u.commit();
             ADD_FAILURE() << "written";
