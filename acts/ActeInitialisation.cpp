@@ -3,17 +3,17 @@
 #include "acts/ActesSoins.h"
 #include "acts/GestActes.h"
 #include "acts/ReglesActes.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/ModesLignes.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/ModesLignes.h"
 #include "common/textes/Montants.h"
 #include "common/passerelles/ServicesPlanBouche.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 using namespace platform::ui;
 namespace acts {

@@ -1,10 +1,10 @@
 #include "acts/ActesSoins.h"
 
 #include "acts/ReglesActes.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/BoiteMontant.h"
 #include "common/textes/Dates.h"
-#include "common/Historique.h"
+#include "common/regles/Historique.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"

@@ -7,7 +7,7 @@
 // key letters are compared as the practice's collation does: case-blind, trailing blanks ignored.
 // Every value typed by a user goes in bound. Failures of the database layer go to the caller as
 // DbError.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 

@@ -1,6 +1,6 @@
 #include "acts/Commentaires.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"

@@ -4,7 +4,7 @@
 // cut at blanks into lines of at most 40 characters; a changed comment is one line, never cut.
 // Each recording writes the comment rows and their history rows as one unit; database failures go
 // to the caller as DbError, nothing of the unit kept.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include <QString>
 #include <QStringList>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "acts/Devalidation.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 
 namespace acts {

@@ -4,16 +4,16 @@
 #include "acts/GestActes.h"
 #include "acts/ReglesActes.h"
 #include "common/textes/Dates.h"
-#include "common/ErreurBase.h"
+#include "common/donnees/ErreurBase.h"
 #include "common/passerelles/FamillesActes.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 #include "acts/Etat.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 using namespace platform::ui;
 

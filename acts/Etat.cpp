@@ -3,7 +3,7 @@
 #include "acts/EcritSoin.h"
 #include "acts/GestActes.h"
 #include "acts/ReglesActes.h"
-#include "common/Remises.h"
+#include "common/programme/Remises.h"
 
 namespace acts {
 

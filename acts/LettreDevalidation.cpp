@@ -1,9 +1,9 @@
 #include "acts/LettreDevalidation.h"
 
-#include "common/Bases.h"
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "common/passerelles/ActionsHisto.h"
 #include "common/textes/Dates.h"
 #include "platform/ui/MousePointer.h"

@@ -11,7 +11,7 @@
 // the window keeps its fields.
 #include "acts/catalogue/FFCODESOIN.h"
 #include "acts/SaisieActe.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Form.h"

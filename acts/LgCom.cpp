@@ -1,12 +1,12 @@
 #include "acts/LgCom.h"
 
 #include "acts/reglements/Reglements.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
-#include "common/ModesLignes.h"
-#include "common/PatientOuvert.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
+#include "common/programme/ModesLignes.h"
+#include "common/programme/PatientOuvert.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Services.h"
 

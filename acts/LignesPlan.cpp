@@ -1,7 +1,7 @@
 #include "acts/LignesPlan.h"
 
 #include "acts/ActesSoins.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Montants.h"
 #include "platform/db/Database.h"

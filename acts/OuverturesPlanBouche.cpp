@@ -3,13 +3,13 @@
 #include "acts/ActeInitialisation.h"
 #include "acts/LgActe.h"
 #include "common/textes/Dates.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/ModesLignes.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/ModesLignes.h"
 #include "common/passerelles/ServicesPlanBouche.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 using namespace platform::ui;
 

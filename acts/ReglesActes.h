@@ -12,7 +12,7 @@ namespace acts {
 
 // ---- State shared by the act windows: EtatDesActes (acts/Etat.h), where each value is described ----
 // Puts that state back to its program-start value (the family table included); the program's
-// reset (common/EtatProgramme.h) runs it.
+// reset (common/programme/EtatProgramme.h) runs it.
 void ReinitialiseEtatActes();
 
 // ---- Families ----

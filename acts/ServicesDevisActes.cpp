@@ -9,7 +9,7 @@
 #include "common/passerelles/ServicesDevis.h"
 #include "platform/ui/FormRegistry.h"
 #include "acts/Etat.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 using namespace platform::ui;
 namespace acts {

@@ -3,8 +3,8 @@
 
 #include "appointments/ModelesCarnet.h"
 #include "appointments/RendezVous.h"
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "common/documents/NomsDates.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Services.h"

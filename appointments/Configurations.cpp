@@ -1,6 +1,6 @@
 #include "appointments/Configurations.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 
 #include <QCollator>

@@ -1,10 +1,10 @@
 #include "appointments/Creneaux.h"
 
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include "appointments/RendezVous.h"
-#include "common/Bases.h"
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 
 namespace appointments {
 

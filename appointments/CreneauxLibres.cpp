@@ -2,7 +2,7 @@
 
 #include "appointments/Creneaux.h"
 #include "appointments/RendezVous.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/core/Clock.h"
 #include "platform/db/Database.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the appointment book keeps between calls, in one object (EtatDuCarnet), put back as at program
-// start by the program's reset (common/Remises.h).
+// start by the program's reset (common/programme/Remises.h).
 #include <QSet>
 #include <QString>
 

@@ -4,9 +4,9 @@
 #include "appointments/Creneaux.h"
 #include "appointments/Etat.h"
 
-#include "common/Bases.h"
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"

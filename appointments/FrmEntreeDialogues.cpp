@@ -17,7 +17,7 @@
 #include "appointments/dialogues/FrmTrancheHoraire.h"
 #include "appointments/ListingAbsent.h"
 
-#include "common/ErreurBase.h"
+#include "common/donnees/ErreurBase.h"
 #include "platform/ui/Services.h"
 
 namespace appointments {

@@ -3,8 +3,8 @@
 
 #include "appointments/Etat.h"
 
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 

@@ -5,7 +5,7 @@
 #include "appointments/Creneaux.h"
 #include "appointments/dialogues/FrmDateImpression.h"
 
-#include "common/Session.h"
+#include "common/programme/Session.h"
 #include "platform/ui/Services.h"
 
 namespace appointments {

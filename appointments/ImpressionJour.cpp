@@ -1,8 +1,8 @@
 #include "appointments/ImpressionJour.h"
 
 #include "appointments/ModelesCarnet.h"
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "common/documents/NomsDates.h"
 #include "platform/db/Database.h"
 #include "platform/print/Report.h"

@@ -2,8 +2,8 @@
 
 #include "appointments/Absents.h"
 #include "appointments/Purge.h"
-#include "common/ErreurBase.h"
-#include "common/Session.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Session.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"

@@ -1,6 +1,6 @@
 #include "appointments/Purge.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/fs/Paths.h"

@@ -1,9 +1,9 @@
 #include "appointments/RecherchePatient.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
-#include "common/ErreurBase.h"
-#include "common/Session.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Session.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"

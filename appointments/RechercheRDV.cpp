@@ -1,7 +1,7 @@
 #include "appointments/RechercheRDV.h"
 
 #include "appointments/RendezVous.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
 

@@ -1,9 +1,9 @@
 #include "appointments/RendezVous.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/enregistrements/TableFields.h"
-#include "common/Session.h"
+#include "common/programme/Session.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/fs/Paths.h"

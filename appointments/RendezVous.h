@@ -2,7 +2,7 @@
 // What the appointment book reads and writes: its database's upgrade at start, the hand-over from
 // Molvex, the practitioners, the saved configurations and the appointments of a period.
 #include "appointments/Carnet.h"
-#include "common/Chemins.h"
+#include "common/donnees/Chemins.h"
 
 #include <QDate>
 #include <QString>

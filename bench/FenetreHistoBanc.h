@@ -2,7 +2,7 @@
 // A bare window carrying the main window's history members (the grid, the totals, the header boxes),
 // on which the benchmarks run the history displays through the same routines as the main window.
 #include "tests/support/Cabinet.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "mainwindow/ControlesHisto.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"

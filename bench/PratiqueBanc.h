@@ -2,8 +2,8 @@
 // What the benchmarks' practices share, written through the practice's row writers: the numbered
 // patients, and the fee schedule the catalogue benchmarks give each practitioner (codes "HB00000"
 // upwards, each with its short and complete captions, of material "Ti").
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "schema/Practice.h"
 #include "platform/db/Database.h"
 #include "tests/support/Cabinet.h"

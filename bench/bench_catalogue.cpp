@@ -4,9 +4,9 @@
 // The catalogue window runs offscreen on a bare main window, through the same routines as the program.
 #include "acts/catalogue/Catalogue.h"
 #include "acts/GestActes.h"
-#include "common/Bases.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"

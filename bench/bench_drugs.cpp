@@ -3,9 +3,9 @@
 // - a family filter on the drug grid under 100 ms;
 // then, on 5,000 drugs, the drug list written from its template and saved under 2 s.
 // The window runs offscreen on a bare main window, through the same routines as the program.
-#include "common/Bases.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Form.h"

@@ -5,9 +5,9 @@
 // The windows run offscreen on a bare main window, through the same routines as the program.
 #include "acts/catalogue/Catalogue.h"
 #include "acts/catalogue/ParamPlanBouche.h"
-#include "common/Bases.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/passerelles/ReglesPlanBouche.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"

@@ -1,8 +1,8 @@
 // The unpaid-fees search on a practice of 50,000 patients and 500,000 acts, a fifth of the patients
 // owing money: the widest search (the whole list, threshold 0, a practitioner chosen) with its grid
 // filled takes under 1 s.
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "followup/Impaye2.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"

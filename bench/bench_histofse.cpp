@@ -4,8 +4,8 @@
 // last thirty days).
 #include "claims/historique/HistoriqueFSE.h"
 #include "claims/historique/frmHistoFSE.h"
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"

@@ -4,8 +4,8 @@
 //   each under 1 s;
 // - the contacts listing's set-up with its grid under 300 ms; a keystroke in the telephone
 //   directory's filter under 50 ms.
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "contacts/FrmRepTel.h"
 #include "contacts/ListingContact.h"
 #include "mainwindow/ControlesHisto.h"

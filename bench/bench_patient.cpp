@@ -4,9 +4,9 @@
 //   list) under 100 ms.
 // Both run through the windows' own routines, offscreen, under a stand-in main window.
 #include "tests/support/Cabinet.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "mainwindow/ControlesHisto.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "patient/FrmListing.h"
 #include "patient/Ident_Pat.h"
 #include "patient/Liens.h"

@@ -3,10 +3,10 @@
 // query plans of the line reads, which must search the index (NumPatient, NumDevis, NumLigneDevis).
 // A "Devis CNSD" quote of 300 lines through the word processor: header, staging, document filled and
 // filed in the patient's folder (the print recorded), under 1 s.
-#include "common/Bases.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "mainwindow/ControlesHisto.h"
 #include "platform/db/Database.h"
 #include "platform/print/Sinks.h"

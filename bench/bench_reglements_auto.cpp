@@ -4,8 +4,8 @@
 // filled takes under 50 ms, for the opening search (today, the current practitioner) and for "Tous"
 // over a month.
 #include "claims/transmission/ListingReglementsAuto.h"
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"

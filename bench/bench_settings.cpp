@@ -3,8 +3,8 @@
 //   takes under 1 s;
 // - loading a practitioner into the record editor (the window made afresh, as each choice makes it)
 //   takes under 50 ms.
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"

@@ -6,7 +6,7 @@
 //
 // Every database handle is closed before each run, so that each run opens its files as a fresh
 // start of the program does.
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/enregistrements/clsCabinet.h"
 #include "common/enregistrements/clsDataAccess.h"
 #include "common/enregistrements/clsPraticien.h"

@@ -1,6 +1,6 @@
 #pragma once
 // What the dental chart keeps between calls, in one object (EtatDuPlanBouche), put back as at program
-// start by the program's reset (common/Remises.h): what the trace file was already told, and the
+// start by the program's reset (common/programme/Remises.h): what the trace file was already told, and the
 // painters' registry (chart/painters/Peintres.h), which the next use fills again.
 #include "chart/painters/Peintres.h"
 

@@ -1,7 +1,7 @@
 #include "chart/ImpressionPlanBouche.h"
 #include "common/documents/NomsDates.h"
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
 #include "platform/word/WordDocument.h"
 

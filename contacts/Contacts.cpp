@@ -1,6 +1,6 @@
 #include "contacts/Contacts.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 
 namespace contacts {

@@ -5,7 +5,7 @@
 // row, never a namesake.
 //
 // Every value is bound; a typed "%", "_", "[", "*" or "?" is compared as itself.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include "common/documents/ModeleEnTete.h"
 
 #include <QString>

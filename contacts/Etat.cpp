@@ -1,6 +1,6 @@
 #include "contacts/Etat.h"
 
-#include "common/Remises.h"
+#include "common/programme/Remises.h"
 
 namespace contacts {
 

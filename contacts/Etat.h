@@ -1,6 +1,6 @@
 #pragma once
 // What the contacts windows keep between calls, in one object, put back as at program start by the
-// program's reset (common/Remises.h): the contact in hand, by its name and first name as the listing's
+// program's reset (common/programme/Remises.h): the contact in hand, by its name and first name as the listing's
 // grid shows them, and by the row it is (a contact has no key of its own: two rows may share a name).
 #include <QString>
 #include <optional>

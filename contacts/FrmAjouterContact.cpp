@@ -1,7 +1,7 @@
 #include "contacts/FrmAjouterContact.h"
 
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
 #include "contacts/Etat.h"
 #include "contacts/FrmRepTel.h"
 #include "contacts/ListingContact.h"

@@ -1,7 +1,7 @@
 #include "contacts/FrmRepTel.h"
 
-#include "common/ErreurBase.h"
-#include "common/Session.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Session.h"
 #include "contacts/Etat.h"
 #include "contacts/FrmAjouterContact.h"
 #include "platform/ui/FormRegistry.h"

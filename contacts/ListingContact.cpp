@@ -1,8 +1,8 @@
 #include "contacts/ListingContact.h"
 
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
-#include "common/GrilleMarquee.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
+#include "common/textes/GrilleMarquee.h"
 #include "common/documents/LettresEnTete.h"
 #include "common/documents/ListeTableau.h"
 #include "contacts/Etat.h"

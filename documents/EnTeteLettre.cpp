@@ -1,8 +1,8 @@
 #include "documents/EnTeteLettre.h"
 
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "common/documents/ModeleEnTete.h"
 
 namespace documents {

@@ -1,8 +1,8 @@
 #include "documents/Lettres.h"
 
-#include "common/DossiersPatient.h"
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/donnees/DossiersPatient.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/ModeleEnTete.h"
 #include "common/documents/NomsDates.h"
@@ -13,7 +13,7 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 namespace documents {
 

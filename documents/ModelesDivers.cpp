@@ -1,9 +1,9 @@
 #include "documents/ModelesDivers.h"
 
-#include "common/Bases.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/ModeleEnTete.h"
 #include "platform/db/Database.h"

@@ -1,8 +1,8 @@
 #include "followup/CalculStatistiques.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/passerelles/FamillesActes.h"
-#include "common/Historique.h"
+#include "common/regles/Historique.h"
 #include "followup/Journee.h"
 #include "platform/db/Database.h"
 

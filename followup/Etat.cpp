@@ -1,6 +1,6 @@
 #include "followup/Etat.h"
 
-#include "common/Remises.h"
+#include "common/programme/Remises.h"
 
 namespace followup {
 

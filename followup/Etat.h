@@ -1,6 +1,6 @@
 #pragma once
 // What the follow-up keeps between calls, in one object (EtatDuSuivi), put back as at program start by
-// the program's reset (common/Remises.h).
+// the program's reset (common/programme/Remises.h).
 #include "followup/LettresRelance.h"
 
 #include <QString>

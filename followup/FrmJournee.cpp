@@ -1,8 +1,8 @@
 #include "followup/FrmJournee.h"
 
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
 #include "common/textes/Dates.h"
 #include "followup/FaceBouton.h"
 #include "platform/fs/Paths.h"

@@ -1,9 +1,9 @@
 #include "followup/GestionRelances.h"
 
 #include "common/documents/EnTeteRelance.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "followup/LettresRelance.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/MousePointer.h"

@@ -1,9 +1,9 @@
 #include "followup/Impaye2.h"
 
 #include "common/textes/Dates.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "followup/Impayes.h"
 #include "followup/LettresRelance.h"
 #include "platform/core/Variant.h"

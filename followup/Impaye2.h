@@ -6,7 +6,7 @@
 // "-", keeps the reminder text, prints the list and the reminder letters of the marked rows.
 // Each return to the window resets the end date, the letters, the threshold, "Toute la liste" and the
 // total; the grid, its marks, the date mode, the start dates and the two lists stay.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 

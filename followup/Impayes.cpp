@@ -1,6 +1,6 @@
 #include "followup/Impayes.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 

@@ -5,7 +5,7 @@
 // The search only reads. Typed values (names, fund, dates, threshold) go in bound. The reminder
 // number keys change a patient's row in one write transaction that also makes a missing row, so two
 // workstations never lose a step nor make two rows for one patient.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "followup/ImpressionStats.h"
 
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
 #include "common/textes/Dates.h"
 #include "followup/CriteresStats.h"
 #include "followup/FaceBouton.h"

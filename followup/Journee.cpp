@@ -1,8 +1,8 @@
 #include "followup/Journee.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
-#include "common/Historique.h"
+#include "common/regles/Historique.h"
 #include "platform/db/Database.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "followup/Statistiques.h"
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "followup/FaceBouton.h"
 #include "followup/ImpressionStats.h"
 #include "platform/ui/FormRegistry.h"

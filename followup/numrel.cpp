@@ -1,6 +1,6 @@
 #include "followup/numrel.h"
 
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "common/textes/Texte.h"
 #include "platform/ui/Services.h"
 

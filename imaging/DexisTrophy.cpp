@@ -1,6 +1,6 @@
 #include "imaging/DexisTrophy.h"
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "imaging/LigneCommande.h"

@@ -1,6 +1,6 @@
 #include "imaging/Digora.h"
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/textes/Texte.h"
 #include "imaging/AutresProgrammes.h"
 #include "platform/ui/AutresProgrammes.h"

@@ -1,6 +1,6 @@
 #include "imaging/Etat.h"
 
-#include "common/Remises.h"
+#include "common/programme/Remises.h"
 
 namespace imaging {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the imaging launch keeps between calls, in one object (EtatDeLImagerie), put back as at
-// program start by the program's reset (common/Remises.h).
+// program start by the program's reset (common/programme/Remises.h).
 #include "imaging/AttentesProgrammes.h"
 
 namespace imaging {

@@ -1,6 +1,6 @@
 #include "imaging/FlashDent.h"
 
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "common/textes/Texte.h"
 #include "imaging/AutresProgrammes.h"
 #include "platform/db/DbError.h"

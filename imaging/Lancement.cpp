@@ -1,9 +1,9 @@
 #include "imaging/Lancement.h"
 
-#include "common/Bases.h"
-#include "common/ErreurBase.h"
-#include "common/PatientOuvert.h"
-#include "common/Session.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/PatientOuvert.h"
+#include "common/programme/Session.h"
 #include "common/textes/Texte.h"
 #include "imaging/Etat.h"
 #include "imaging/Signalement.h"

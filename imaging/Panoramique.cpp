@@ -1,9 +1,9 @@
 #include "imaging/Panoramique.h"
 
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
-#include "common/PatientOuvert.h"
-#include "common/Session.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
+#include "common/programme/Session.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "imaging/LigneCommande.h"

@@ -1,6 +1,6 @@
 #include "imaging/ProImage.h"
 
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "common/passerelles/Imagerie.h"
 #include "imaging/Signalement.h"
 #include "imaging/TableImagerie.h"

@@ -1,7 +1,7 @@
 #include "imaging/Saray.h"
 
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "imaging/Ansi.h"

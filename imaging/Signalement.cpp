@@ -1,7 +1,7 @@
 #include "imaging/Signalement.h"
 
-#include "common/clsLogger.h"
-#include "common/EtatCommun.h"
+#include "common/programme/clsLogger.h"
+#include "common/programme/EtatCommun.h"
 
 namespace imaging {
 

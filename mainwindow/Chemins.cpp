@@ -1,7 +1,7 @@
 #include "mainwindow/Chemins.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "mainwindow/SelectionChemin.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"

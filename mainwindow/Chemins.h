@@ -1,7 +1,7 @@
 #pragma once
 // The folder settings of the workstation: the one row of table Chemin in "C:\CheminMolvex.mdb"
 // (LeChemin: the program folder; CheminBase: the data root of the practice), and the folder globals
-// of common/Globals.h derived from it.
+// of common/programme/Globals.h derived from it.
 //
 // What the main window does with it:
 //   - at start, ChargeChemins() first: it reads the row, or shows the folder window SelectionChemin in
@@ -11,12 +11,12 @@
 //     OuvreSelectionChemin(): the window in its change mode when the row exists (a save there ends the
 //     program), in its first-time mode otherwise (a save there switches the running program to the
 //     new folders).
-#include "common/Chemins.h"
+#include "common/donnees/Chemins.h"
 
 #include <QString>
 #include <optional>
 
-// FichierChemins, ReglageChemins and LitChemins are in common/Chemins.h.
+// FichierChemins, ReglageChemins and LitChemins are in common/donnees/Chemins.h.
 
 namespace mainwindow {
 

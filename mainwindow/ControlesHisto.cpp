@@ -1,6 +1,6 @@
 #include "mainwindow/ControlesHisto.h"
 
-#include "common/Session.h"
+#include "common/programme/Session.h"
 
 namespace mainwindow {
 

@@ -2,10 +2,10 @@
 // The main window's controls that hold the current patient and practitioner, the header, the history
 // grid and its totals, the menus the history display changes and the imaging programs' exchange
 // boxes. They are the main window's own: the rest of the program reads the session
-// (common/Session.h) and calls the main window's named operations (common/FenetrePrincipale.h). The
+// (common/programme/Session.h) and calls the main window's named operations (common/programme/FenetrePrincipale.h). The
 // history displays (HistoDisplay.h) work on them; a stand-in main window of a test or a benchmark
 // may fill only those it needs (the others stay null).
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"

@@ -1,7 +1,7 @@
 #include "mainwindow/DateEditionHisto.h"
 
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
 #include "common/documents/ImpressionHistorique.h"
 #include "platform/ui/Services.h"
 

@@ -1,10 +1,10 @@
 #include "mainwindow/Demarrage.h"
 
-#include "common/clsLogger.h"
+#include "common/programme/clsLogger.h"
 #include "mainwindow/Histo.h"
 #include "mainwindow/Histo2.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 using namespace platform::ui;
 

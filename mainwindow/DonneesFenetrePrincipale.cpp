@@ -1,7 +1,7 @@
 #include "mainwindow/DonneesFenetrePrincipale.h"
 
-#include "common/Bases.h"
-#include "common/Session.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Session.h"
 #include "common/textes/Texte.h"
 #include "mainwindow/Passation.h"
 #include "platform/db/Database.h"

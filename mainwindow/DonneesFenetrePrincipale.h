@@ -1,7 +1,7 @@
 #pragma once
 // What the main window (HistoBase) reads of the databases at its start, at its activation, for the
 // current patient's header and for the change of practitioner. Each routine opens its files by
-// their one name (common/Bases.h), reads, closes them and gives plain values; database errors go to
+// their one name (common/donnees/Bases.h), reads, closes them and gives plain values; database errors go to
 // the caller. The window shows the values.
 #include "platform/core/Variant.h"
 

@@ -1,6 +1,6 @@
 #include "mainwindow/ElargitColonnes.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/enregistrements/clsDataAccess.h"
 
 #include <initializer_list>

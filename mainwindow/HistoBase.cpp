@@ -3,18 +3,18 @@
 #include "mainwindow/HistoBase.h"
 #include "acts/OuverturesPlanBouche.h"
 #include "acts/ServicesDevisActes.h"
-#include "common/Erreurs.h"
+#include "common/donnees/Erreurs.h"
 
 #include "acts/ReglesActes.h"
 
-#include "common/ErreurBase.h"
+#include "common/donnees/ErreurBase.h"
 
 #include "common/documents/Aide.h"
 #include "common/textes/Dates.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
-#include "common/MotDePasse.h"
-#include "common/clsLogger.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
+#include "common/donnees/MotDePasse.h"
+#include "common/programme/clsLogger.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/DonneesFenetrePrincipale.h"
 #include "mainwindow/ElargitColonnes.h"
@@ -30,8 +30,8 @@
 #include "platform/ui/Pictograms.h"
 #include "platform/ui/Services.h"
 #include "settings/Fpass.h"
-#include "common/EtatCommun.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/EtatCommun.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QLocale>
 #include <QSet>

@@ -4,7 +4,7 @@
 // differ by their layout (positions, a few captions, shortcuts and control names) and by the few
 // behaviours that test format(). The window holds the current patient and practitioner, the
 // patient header, the history grid and its totals, the menus, the toolbar and the two timers; the
-// rest of the program reaches it through FenetrePrincipale (common/FenetrePrincipale.h), whose
+// rest of the program reaches it through FenetrePrincipale (common/programme/FenetrePrincipale.h), whose
 // members it fills.
 //
 // Where the work is:
@@ -16,9 +16,9 @@
 //   HistoDossierMedical.cpp the medical file and its indicators
 //   HistoActions.cpp        the history line actions
 //   HistoDisplay.cpp        the history grid and its displays; the history table itself is in
-//                           common/Historique.cpp
+//                           common/regles/Historique.cpp
 #include "common/passerelles/ActionsHisto.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "mainwindow/ControlesHisto.h"
 #include "platform/ui/Form.h"
 

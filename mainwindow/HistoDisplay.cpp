@@ -2,12 +2,12 @@
 #include "mainwindow/HistoDisplay.h"
 
 #include "mainwindow/ControlesHisto.h"
-#include "common/Bases.h"
-#include "common/Erreurs.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/Erreurs.h"
 
 #include "common/textes/Dates.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/passerelles/LectureCartes.h"
 #include "common/enregistrements/ModuleSQL.h"
 #include "common/enregistrements/clsDataAccess.h"

@@ -9,8 +9,8 @@
 // What needs no window is here as plain routines (sums, texts, colours, the grid filling, the tooth
 // filter, the tooth captions, the age rule); the displays AfficheHisto and AfficheHistoComplet work on
 // the main window.
-#include "common/Historique.h"
-#include "common/Session.h"
+#include "common/regles/Historique.h"
+#include "common/programme/Session.h"
 #include "platform/ui/Colors.h"
 
 #include <QDate>

@@ -5,7 +5,7 @@
 #include "mainwindow/Passation.h"
 #include "patient/fdossier.h"
 
-#include "common/Erreurs.h"
+#include "common/donnees/Erreurs.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;

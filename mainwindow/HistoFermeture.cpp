@@ -5,10 +5,10 @@
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
 
-#include "common/Erreurs.h"
-#include "common/clsLogger.h"
+#include "common/donnees/Erreurs.h"
+#include "common/programme/clsLogger.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

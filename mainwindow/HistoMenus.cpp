@@ -20,12 +20,12 @@
 
 #include "common/textes/Dates.h"
 #include "common/documents/ImpressionHistorique.h"
-#include "common/ErreurBase.h"
-#include "common/Erreurs.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
-#include "common/PatientOuvert.h"
-#include "common/PatientRepair.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/donnees/Erreurs.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
+#include "common/programme/PatientOuvert.h"
+#include "common/donnees/PatientRepair.h"
 #include "documents/Lettres.h"
 #include "imaging/Lancement.h"
 #include "imaging/Megatoscope.h"
@@ -66,7 +66,7 @@
 #include "settings/ParametrageCabinet.h"
 #include "settings/TestCouleur1.h"
 #include "settings/preference.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QKeySequence>
 

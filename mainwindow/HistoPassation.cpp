@@ -1,19 +1,19 @@
 // The main window's side of the exchange with the appointment book (the hand-over rows written at
 // each change of patient and before the book starts, the patient the book hands back) and the two
 // timers: Timer1 (1 s) the clock and the blinking, Timer2 (4 s) the hand-back.
-#include "common/Historique.h"
+#include "common/regles/Historique.h"
 #include "mainwindow/HistoBase.h"
 #include "mainwindow/HistoDisplay.h"
 #include "mainwindow/Passation.h"
 #include "mainwindow/Sauvegarde.h"
 
-#include "common/Erreurs.h"
-#include "common/PatientOuvert.h"
-#include "common/Globals.h"
+#include "common/donnees/Erreurs.h"
+#include "common/programme/PatientOuvert.h"
+#include "common/programme/Globals.h"
 #include "platform/core/Variant.h"
 #include "platform/fs/Presence.h"
 #include "platform/ui/Services.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QPointer>
 

@@ -1,18 +1,18 @@
 #include "mainwindow/MajStructureBases.h"
 
 #include "claims/creation/EnregistrementFSE.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
 #include "common/enregistrements/TableFields.h"
 #include "common/enregistrements/clsCabinet.h"
 #include "common/enregistrements/clsDataAccess.h"
-#include "common/clsLogger.h"
+#include "common/programme/clsLogger.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <initializer_list>
 #include <memory>

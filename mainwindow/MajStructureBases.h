@@ -9,7 +9,7 @@
 // For the main window (Histo and Histo2 run the same upgrade):
 // - The practice type read from Cabinet is left in the globals TypeCabinetEnCours ("1", "2" or
 //   "3"; "1" is written into an empty Cabinet.TypeCabinet) and TypeCabinetModifie (False) of
-//   common/Globals.h.
+//   common/programme/Globals.h.
 // - The layout for that type (menuOrtho, background picture, totals labels) belongs to the main
 //   window. It sets MiseEnPageTypeCabinet before calling MajStructureBases; the upgrade runs it
 //   right after reading the type, so that its failure (a missing picture) goes to the start-up's

@@ -1,11 +1,11 @@
 #include "mainwindow/Passation.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/textes/Montants.h"
-#include "common/clsLogger.h"
+#include "common/programme/clsLogger.h"
 #include "platform/db/Database.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <cmath>
 

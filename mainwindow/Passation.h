@@ -10,7 +10,7 @@
 //
 // The workstation's databases lie in CheminProgramme + "\Fichiers", the shared ones in CheminFichiers.
 // Patient numbers go into the SQL texts as bound values.
-#include "common/Session.h"
+#include "common/programme/Session.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "mainwindow/Sauvegarde.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/SelectionChemin.h"
 
-#include "common/Erreurs.h"
+#include "common/donnees/Erreurs.h"
 #include "mainwindow/Chemins.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"

@@ -1,8 +1,8 @@
 #include "mainwindow/Version.h"
-#include "common/Bases.h"
-#include "common/Erreurs.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/Erreurs.h"
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
@@ -45,7 +45,7 @@ double nombre(const QString& version, const QString& fichier) {
     }
 }
 
-// The version file that the update download left (common/VersionLogiciel.h); nothing when it is
+// The version file that the update download left (common/donnees/VersionLogiciel.h); nothing when it is
 // missing, partial or not a version file.
 std::optional<common::FichierVersion> litTelechargement(const QString& fichier) {
     QFile f(platform::fs::nativePath(fichier));

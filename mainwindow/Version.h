@@ -6,7 +6,7 @@
 // What the main window does with it: once ChargeChemins() has set the folder globals, the start calls
 // VerifVersionMajMolvex(); when it returns false the start ends the program at once (the user was
 // told why: an update to install, a version that could not be checked).
-#include "common/VersionLogiciel.h"
+#include "common/donnees/VersionLogiciel.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "ortho/DemandesEntente.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/enregistrements/ModuleSQL.h"
 #include "common/passerelles/ActionsHisto.h"
 #include "common/textes/Dates.h"
-#include "common/Session.h"
+#include "common/programme/Session.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"

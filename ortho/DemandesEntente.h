@@ -11,7 +11,7 @@
 // holds what the window read (DemandeLue): a request another workstation saved since is left as it is
 // (ModifieeAilleurs), nothing written. Failures of the database layer go to the caller
 // as DbError; a file kept busy by another workstation as common::BaseOccupee.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include "common/enregistrements/clsFeuille.h"
 
 #include <QDate>

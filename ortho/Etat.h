@@ -1,6 +1,6 @@
 #pragma once
 // What the request windows keep between calls, in one object (EtatDesDemandes), put back as at
-// program start by the program's reset (common/Remises.h). Each opener of a request sets what it
+// program start by the program's reset (common/programme/Remises.h). Each opener of a request sets what it
 // needs before the windows load; the windows and the history actions read it.
 #include "ortho/DemandesEntente.h"
 

@@ -1,10 +1,10 @@
 #include "ortho/ExamClinique.h"
 
-#include "common/Globals.h"
-#include "common/LigneLue.h"
-#include "common/Session.h"
+#include "common/programme/Globals.h"
+#include "common/donnees/LigneLue.h"
+#include "common/programme/Session.h"
 #include "ortho/FichesOrtho.h"
-#include "common/ErreurBase.h"
+#include "common/donnees/ErreurBase.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 

@@ -1,10 +1,10 @@
 #include "ortho/FeuilleOrtho.h"
 
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/passerelles/ActionsHisto.h"
 #include "common/textes/Dates.h"
 #include "ortho/Etat.h"

@@ -1,7 +1,7 @@
 #include "ortho/FeuilleOrthoVerso.h"
 
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
 #include "ortho/Etat.h"
 #include "ortho/FeuilleOrtho.h"
 #include "ortho/ImpressionDemande.h"

@@ -1,7 +1,7 @@
 #include "ortho/FichesOrtho.h"
 
-#include "common/Bases.h"
-#include "common/LigneLue.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/LigneLue.h"
 #include "common/enregistrements/clsDataAccess.h"
 #include "platform/db/DbError.h"
 

@@ -1,6 +1,6 @@
 #include "ortho/ImpressionDemande.h"
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/ModeleEnTete.h"
 #include "platform/db/DbError.h"

@@ -1,8 +1,8 @@
 #include "ortho/ListingDemEntente.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/enregistrements/ModuleSQL.h"
 #include "ortho/OuvreDemande.h"
 #include "platform/ui/FormRegistry.h"

@@ -1,8 +1,8 @@
 #include "ortho/OuvreDemande.h"
 
-#include "common/ErreurBase.h"
-#include "common/PatientOuvert.h"
-#include "common/Session.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/PatientOuvert.h"
+#include "common/programme/Session.h"
 #include "common/passerelles/ActionsHisto.h"
 #include "ortho/DemandesEntente.h"
 #include "ortho/Etat.h"

@@ -1,7 +1,7 @@
 #include "ortho/OuvreFiches.h"
 
-#include "common/ErreurBase.h"
-#include "common/PatientOuvert.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/PatientOuvert.h"
 #include "ortho/ExamClinique.h"
 #include "ortho/FichePatientAnnexe.h"
 #include "platform/ui/FormRegistry.h"

@@ -1,8 +1,8 @@
 #include "ortho/StatOrtho.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "ortho/ImpressionDemande.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"

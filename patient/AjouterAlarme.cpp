@@ -1,8 +1,8 @@
 #include "patient/AjouterAlarme.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "patient/Alarmes.h"
 #include "patient/Patient.h"
 #include "platform/core/Variant.h"

@@ -1,8 +1,8 @@
 #include "patient/CarteVitale.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/passerelles/LectureCartes.h"
 #include "common/textes/Texte.h"
 #include "platform/claims/CardFormats.h"

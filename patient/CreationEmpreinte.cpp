@@ -1,9 +1,9 @@
 #include "patient/CreationEmpreinte.h"
 
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
 #include "common/passerelles/LectureCartes.h"
-#include "common/Session.h"
+#include "common/programme/Session.h"
 #include "patient/CarteVitale.h"
 #include "platform/core/Variant.h"
 #include "platform/fs/Paths.h"

@@ -1,9 +1,9 @@
 // The medical file: reading it, saving it, and the indicator the main window shows.
 #include "patient/DossierMedical.h"
-#include "common/Erreurs.h"
-#include "common/Session.h"
+#include "common/donnees/Erreurs.h"
+#include "common/programme/Session.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 

@@ -4,8 +4,8 @@
 // (ContreIndication), one row per patient in each table of Ordonnances.mdb (CheminFichiers). The
 // practice list lies in ContreIndication of Medicaments.mdb. Patient numbers are compared as whole
 // numbers and go into the SQL texts as bound values; a Null text reads as empty.
-#include "common/FenetrePrincipale.h"
-#include "common/LigneLue.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/donnees/LigneLue.h"
 #include "platform/ui/Colors.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "patient/EmpreinteDegradee.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "patient/CarteVitale.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"

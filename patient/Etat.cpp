@@ -1,6 +1,6 @@
 #include "patient/Etat.h"
 
-#include "common/Remises.h"
+#include "common/programme/Remises.h"
 #include "patient/FrmListing.h"
 
 namespace patient {

@@ -1,8 +1,8 @@
 #include "patient/FichePatient.h"
 #include "common/documents/NomsDates.h"
 
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"

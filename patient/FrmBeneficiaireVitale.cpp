@@ -1,7 +1,7 @@
 #include "patient/FrmBeneficiaireVitale.h"
 
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
 #include "patient/Ident_Pat.h"
 #include "platform/ui/Services.h"
 

@@ -1,8 +1,8 @@
 #include "patient/FrmListing.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "patient/Ident_Pat.h"
 #include "patient/Liens.h"
 #include "patient/Patient.h"

@@ -4,11 +4,11 @@
 
 #include "common/documents/TexteExterieur.h"
 #include "common/textes/Dates.h"
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
 #include "common/passerelles/LectureCartes.h"
-#include "common/Preferences.h"
+#include "common/donnees/Preferences.h"
 #include "common/textes/Texte.h"
 #include "patient/CarteVitale.h"
 #include "patient/CreationEmpreinte.h"
@@ -20,7 +20,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 #include "patient/Etat.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -17,7 +17,7 @@
 // Two workstations: an update checks, inside its write, that the patient's row still holds what the
 // window read; when another workstation saved the patient meanwhile, nothing is written, a message
 // says so and the window shows the patient as now stored.
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "patient/Patient.h"
 #include "platform/ui/Form.h"
 

@@ -1,8 +1,8 @@
 #include "patient/Liens.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
-#include "common/Session.h"
+#include "common/programme/Session.h"
 #include "common/textes/Texte.h"
 #include "patient/Patient.h"
 #include "platform/db/Database.h"

@@ -1,8 +1,8 @@
 #include "patient/ListingsPatients.h"
 #include "patient/Patient.h"
 
-#include "common/Bases.h"
-#include "common/Session.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Session.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"

@@ -1,6 +1,6 @@
 #include "patient/Patient.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "patient/Alarmes.h"

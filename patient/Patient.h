@@ -9,8 +9,8 @@
 // the files attached to one connection, one commit), so a refused value (a name over 150 characters,
 // error 3163), a file that cannot be opened or one another workstation keeps busy leaves every
 // database as it was. Database errors go to the caller as DbError.
-#include "common/IdentitePatient.h"
-#include "common/LigneLue.h"
+#include "common/regles/IdentitePatient.h"
+#include "common/donnees/LigneLue.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 
@@ -69,7 +69,7 @@ bool EstLigneAssureur(const QString& nomJF);
 QString RetourNonVide(const QString& valeur);
 // The date box: the empty mask (or blanks) is allowed; otherwise a full, real "dd/mm/yyyy" date.
 bool DateNaisAcceptable(const QString& texte);
-// The social-security number's key check (CleSecuValide) is common/IdentitePatient.h.
+// The social-security number's key check (CleSecuValide) is common/regles/IdentitePatient.h.
 // A telephone as typed: ten digits among the first 14 characters give "dd.dd.dd.dd.dd"; anything else
 // stays as typed, trimmed.
 QString FormateTelephoneSaisi(const QString& texte);

@@ -1,8 +1,8 @@
 #include "patient/VisualiserAlarmes.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "patient/Alarmes.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Services.h"

@@ -1,6 +1,6 @@
 #include "patient/fdossier.h"
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;

@@ -1,8 +1,8 @@
 #include "patient/flist2.h"
 
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "patient/Ident_Pat.h"
 #include "patient/Liens.h"
 #include "patient/Patient.h"

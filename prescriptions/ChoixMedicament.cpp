@@ -1,6 +1,6 @@
 #include "prescriptions/ChoixMedicament.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 #include "prescriptions/FichierMedicaments.h"

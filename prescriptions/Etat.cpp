@@ -1,6 +1,6 @@
 #include "prescriptions/Etat.h"
 
-#include "common/Remises.h"
+#include "common/programme/Remises.h"
 #include "prescriptions/Medic.h"
 
 namespace prescriptions {

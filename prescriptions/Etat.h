@@ -1,6 +1,6 @@
 #pragma once
 // What the prescription windows keep between calls, in one object (EtatDesOrdonnances), put back as at
-// program start by the program's reset (common/Remises.h). Each value is read and written through
+// program start by the program's reset (common/programme/Remises.h). Each value is read and written through
 // this object only.
 
 namespace prescriptions {

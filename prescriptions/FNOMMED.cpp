@@ -1,8 +1,8 @@
 #include "prescriptions/FNOMMED.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/ChoixMedicament.h"

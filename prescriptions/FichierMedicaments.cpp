@@ -1,7 +1,7 @@
 #include "prescriptions/FichierMedicaments.h"
 
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/word/WordDocument.h"

@@ -13,7 +13,7 @@
 // any Posologies rows left under its new number, so it never inherits another's dosage. Every typed
 // value goes in bound. Failures of the database layer go to the caller as DbError; nothing of a
 // refused or failed write is kept.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 
 #include <QString>
 #include <QStringList>

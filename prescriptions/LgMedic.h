@@ -10,7 +10,7 @@
 // window; "Autre M." empties the drug fields for another line. A refusal or a failure writes nothing
 // and keeps the window's fields.
 //
-// Modes: PrescriptionEnModification (common/ModesLignes.h) set by the change opener makes the next
+// Modes: PrescriptionEnModification (common/programme/ModesLignes.h) set by the change opener makes the next
 // save change the line numbered in txtNumReglement; it is cleared once that line is saved and
 // whenever the window closes, so every later save adds a line. "Imp. Ordo." saves the line first:
 // when the print then fails, the window stays open holding the saved line in change mode, so that OK

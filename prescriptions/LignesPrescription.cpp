@@ -1,7 +1,7 @@
 #include "prescriptions/LignesPrescription.h"
 
-#include "common/LigneLue.h"
-#include "common/Bases.h"
+#include "common/donnees/LigneLue.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"

@@ -1,9 +1,9 @@
 #include "prescriptions/Lmedic.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/PatientOuvert.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/PatientOuvert.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 #include "prescriptions/ImpressionOrdonnance.h"

@@ -1,6 +1,6 @@
 #include "prescriptions/Ordonnance.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"

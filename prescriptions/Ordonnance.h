@@ -12,7 +12,7 @@
 // Numbers: the patient and practitioner are whole numbers; the practitioner's code text ("01") is
 // kept where the tables store it as text (OrdoType.NumPraticien, the preferences' CodePraticien).
 // Database failures go to the caller as DbError; a write that fails keeps nothing of its unit.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 
 #include <QString>
 #include <QStringList>

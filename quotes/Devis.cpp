@@ -1,6 +1,6 @@
 #include "quotes/Devis.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Montants.h"
 #include "platform/db/Database.h"
 

@@ -22,7 +22,7 @@
 //
 // Amounts are shown "#0.00": two decimals, halves away from zero, decimal comma. Failures of the
 // database layer go to the caller as DbError, nothing of the write kept.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include "platform/core/Currency.h"
 #include "platform/core/Variant.h"
 

@@ -1,9 +1,9 @@
 #include "quotes/DocumentsDevis.h"
 
-#include "common/Bases.h"
-#include "common/DossiersPatient.h"
-#include "common/Erreurs.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/DossiersPatient.h"
+#include "common/donnees/Erreurs.h"
+#include "common/programme/Globals.h"
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/ModeleEnTete.h"
 #include "common/documents/NomsDates.h"

@@ -1,7 +1,7 @@
 #include "quotes/EnTeteDevis.h"
 
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "common/documents/ModeleEnTete.h"
 
 namespace quotes {

@@ -1,6 +1,6 @@
 #include "quotes/Etat.h"
 
-#include "common/Remises.h"
+#include "common/programme/Remises.h"
 #include "quotes/Fnumdev.h"
 #include "quotes/ldevis.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the quote windows keep between calls, in one object (EtatDesDevis), put back as at program start
-// by the program's reset (common/Remises.h).
+// by the program's reset (common/programme/Remises.h).
 #include <QString>
 
 namespace quotes {

@@ -1,11 +1,11 @@
 #include "quotes/Fdevis.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
 #include "common/passerelles/ServicesDevis.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Services.h"
@@ -13,7 +13,7 @@
 #include "quotes/ImpressionDevis.h"
 #include "quotes/ldevis.h"
 #include "quotes/Etat.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 using namespace platform::ui;
 namespace quotes {

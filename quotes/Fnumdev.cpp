@@ -1,9 +1,9 @@
 #include "quotes/Fnumdev.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 #include "quotes/Devis.h"

@@ -1,6 +1,6 @@
 #include "quotes/OuvertureDevis.h"
 
-#include "common/PatientOuvert.h"
+#include "common/programme/PatientOuvert.h"
 #include "platform/ui/FormRegistry.h"
 #include "quotes/Devis.h"
 #include "quotes/Fdevis.h"

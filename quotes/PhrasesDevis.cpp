@@ -1,7 +1,7 @@
 #include "quotes/PhrasesDevis.h"
 
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"

@@ -1,13 +1,13 @@
 #include "quotes/ldevis.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/BoiteMontant.h"
 #include "common/textes/Dates.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/LettresCles.h"
-#include "common/ModesLignes.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/regles/LettresCles.h"
+#include "common/programme/ModesLignes.h"
 #include "common/passerelles/ServicesDevis.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Pictograms.h"
@@ -15,7 +15,7 @@
 #include "quotes/Devis.h"
 #include "quotes/Fdevis.h"
 #include "quotes/Etat.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 using namespace platform::ui;
 namespace quotes {

@@ -10,7 +10,7 @@
 // The act look-ups (code box left, "Fichier Acte", the code list, the quick-code buttons) go through
 // the act entry's services (common/passerelles/ServicesDevis.h). The refund base is the coefficient
 // times the key letter's tariff; a key letter whose tariff the practice has not set leaves the base
-// empty, with a message saying where to set it (common/LettresCles.h), after a look-up and on leaving
+// empty, with a message saying where to set it (common/regles/LettresCles.h), after a look-up and on leaving
 // the coefficient.
 #include "common/textes/ChampsSaisie.h"
 #include "platform/ui/Form.h"

@@ -1,6 +1,6 @@
 #include "settings/Cabinet.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"

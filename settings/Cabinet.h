@@ -4,7 +4,7 @@
 // row of the table; saving with no row creates it with the start-up defaults the rest of the program
 // reads. The row is looked for inside the write transaction that writes it, so two workstations
 // saving at once never make two rows. Database errors go to the caller as DbError, nothing written.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 
 #include <QString>
 #include <optional>

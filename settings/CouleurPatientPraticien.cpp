@@ -1,7 +1,7 @@
 #include "settings/CouleurPatientPraticien.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Services.h"
 #include "settings/CouleursPraticiens.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The history colours of a practitioner: one row of Couleur in Paramcouleurs.mdb (NumPrat the
 // two-digit code, found as a whole number), nine packed colours red + 256 x green + 65536 x blue.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 
 #include <QString>
 #include <QStringList>

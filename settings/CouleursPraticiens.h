@@ -1,7 +1,7 @@
 #pragma once
 // The colour that marks a practitioner's patients in the patient list: one row of LesCouleurs in
 // CouleurPraticien.mdb (CodePraticien the two-digit code, found as a whole number; couleur packed).
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 
 #include <QString>
 #include <optional>

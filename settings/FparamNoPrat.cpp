@@ -1,8 +1,8 @@
 #include "settings/FparamNoPrat.h"
 
-#include "common/Erreurs.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/Erreurs.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Services.h"
 #include "settings/PARAMPR.h"

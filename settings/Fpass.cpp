@@ -1,12 +1,12 @@
 #include "settings/Fpass.h"
-#include "common/Bases.h"
-#include "common/Erreurs.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/Erreurs.h"
 
 #include "common/textes/Dates.h"
-#include "common/Globals.h"
-#include "common/MotDePasse.h"
+#include "common/programme/Globals.h"
+#include "common/donnees/MotDePasse.h"
 #include "platform/ui/Services.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <memory>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 // What the start does with it: it reads PasGene of Cabinet; when that is not blank it clears
 // MotPasseAccepte, shows Fpass modally and goes on only when MotPasseAccepte is true afterwards
 // (DemandeMotPasseLogiciel does all of this). Each key typed is kept in a hidden buffer and shows as
-// one "*"; after each change the buffer is compared with the stored password (common/MotDePasse.h), so
+// one "*"; after each change the buffer is compared with the stored password (common/donnees/MotDePasse.h), so
 // the password is accepted at the keystroke that completes it: the window sets MotPasseAccepte and
 // hides itself (it stays loaded). Cancelling, or closing the window otherwise, ends the program.
 //
@@ -12,7 +12,7 @@
 // in the background (services().runInBackground), so that typing never waits for it. One comparison
 // runs at a time; keys typed meanwhile wait as one comparison of the latest text. A comparison is
 // accepted only if no key came after the text it compared: the latest text wins.
-#include "common/FenetrePrincipale.h"  // MotPasseAccepte
+#include "common/programme/FenetrePrincipale.h"  // MotPasseAccepte
 #include "platform/core/Variant.h"
 #include "platform/ui/Form.h"
 

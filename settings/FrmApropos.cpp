@@ -1,8 +1,8 @@
 #include "settings/FrmApropos.h"
 
 #include "settings/VersionInstallee.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
 
 using namespace platform::ui;
 

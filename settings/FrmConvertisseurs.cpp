@@ -1,6 +1,6 @@
 #include "settings/FrmConvertisseurs.h"
 
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "common/textes/Montants.h"
 
 using namespace platform::ui;

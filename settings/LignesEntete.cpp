@@ -1,6 +1,6 @@
 #include "settings/LignesEntete.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 

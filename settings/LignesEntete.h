@@ -2,7 +2,7 @@
 // A practitioner's personalised letterhead: thirty free lines, one row a line in Parametres of
 // ParamImpression.mdb (CodePrat the practitioner's number, NumLigne 1 to 30, LgPerso the text). The
 // documents print the first of them; the letterhead window edits all thirty.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 
 #include <QString>
 #include <QStringList>

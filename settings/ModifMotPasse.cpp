@@ -1,10 +1,10 @@
 #include "settings/ModifMotPasse.h"
 
 #include "common/textes/Dates.h"
-#include "common/Erreurs.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/MotDePasse.h"
+#include "common/donnees/Erreurs.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/donnees/MotDePasse.h"
 #include "platform/ui/Services.h"
 #include "settings/MotsDePasse.h"
 

@@ -1,8 +1,8 @@
 #include "settings/MotsDePasse.h"
 
-#include "common/Bases.h"
-#include "common/Globals.h"
-#include "common/MotDePasse.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
+#include "common/donnees/MotDePasse.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The three passwords' change: a practitioner's PasPrat and PasPratStat (Praticien of the shared
 // Param.mdb, codeprat as text) and the practice's PasGene (Cabinet), each stored in the digest form of
-// common/MotDePasse.h; and the scope of the statistics password, record 1 of the practitioner's file
+// common/donnees/MotDePasse.h; and the scope of the statistics password, record 1 of the practitioner's file
 // "FiOrMp.<code>" in the data folder (a 16-bit little-endian 0 "Statistiques" or 1 "Statistiques et
 // Suppression des lignes d'historique" in the first two bytes of the 8-byte record).
 //

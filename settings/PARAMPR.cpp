@@ -1,12 +1,12 @@
 #include "settings/PARAMPR.h"
 
-#include "common/Erreurs.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/Erreurs.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/textes/Texte.h"
 #include "platform/ui/Services.h"
 #include "settings/Praticien.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <memory>
 

@@ -15,7 +15,7 @@
 // failed reading changes nothing.
 //
 // The access code box txtCodeFSE is never filled: left empty, the stored code stays.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include "platform/ui/Form.h"
 
 namespace settings {

@@ -1,9 +1,9 @@
 #include "settings/ParamImp.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Services.h"
 #include "settings/ReglagesImpression.h"

@@ -1,8 +1,8 @@
 #include "settings/ParamPerso.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/ui/Services.h"
 #include "settings/LignesEntete.h"
 

@@ -1,7 +1,7 @@
 #include "settings/ParametrageCabinet.h"
 
-#include "common/Erreurs.h"
-#include "common/Globals.h"
+#include "common/donnees/Erreurs.h"
+#include "common/programme/Globals.h"
 #include "common/textes/Texte.h"
 #include "platform/ui/Services.h"
 #include "settings/Cabinet.h"

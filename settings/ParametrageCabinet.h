@@ -6,7 +6,7 @@
 // goes to TypeCabinetEnCours with TypeCabinetModifie set, which the main window applies on its next
 // activation; the same type clears TypeCabinetModifie. A failed save is told, the window stays open.
 // The three type boxes are exclusive, and may all be unticked.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include "platform/ui/Form.h"
 
 namespace settings {

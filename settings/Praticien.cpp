@@ -1,9 +1,9 @@
 #include "settings/Praticien.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/passerelles/CodeWebFSE.h"
 #include "common/passerelles/CopieCatalogue.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/passerelles/LectureCartes.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"

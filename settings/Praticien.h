@@ -18,7 +18,7 @@
 // Logiciel rows, the columns its save writes back); the save checks, inside its unit, that they still
 // hold that, and writes nothing when another workstation changed one meanwhile. The workstation's
 // own row is written by this workstation alone and is not checked.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // practitioner (CodePraticien, the two-digit code as the main window shows it) and one value. Twelve
 // yes/no options and the quote model (Devis.DEVIS: 1 "Ancien Devis", 2 "Devis CNSD", 3 "Bilan et
 // Plan de Traitement"). A practitioner without a row has the option off, and the first model.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 
 #include <QString>
 #include <array>

@@ -1,9 +1,9 @@
 #include "settings/ReglagesImpression.h"
-#include "common/PositionsFss.h"
+#include "common/donnees/PositionsFss.h"
 
-#include "common/Bases.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 

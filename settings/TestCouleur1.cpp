@@ -1,7 +1,7 @@
 #include "settings/TestCouleur1.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Services.h"

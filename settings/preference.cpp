@@ -1,9 +1,9 @@
 #include "settings/preference.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/ModesLignes.h"
-#include "common/Preferences.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/ModesLignes.h"
+#include "common/donnees/Preferences.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;

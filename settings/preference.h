@@ -4,7 +4,7 @@
 // by "&Ok" and left unchanged by "&Annuler". "&Ok" also enables the main window's "&Spécificités" by
 // option 15, and sets the other-amount (20) and grey-display (22) flags of the running program. The main window's menu "&Préférences" writes the current practitioner's
 // code into CPPref, calls PreparePreferences and shows the window modally.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include "platform/ui/Form.h"
 
 namespace settings {

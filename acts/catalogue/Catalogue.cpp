@@ -1,7 +1,7 @@
 #include "acts/catalogue/Catalogue.h"
 
 #include "acts/ReglesActes.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 

@@ -1,6 +1,6 @@
 #include "acts/catalogue/CodesRapides.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/UnitOfWork.h"

@@ -2,8 +2,8 @@
 
 #include "acts/ActesSoins.h"
 #include "acts/ReglesActes.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;

@@ -3,9 +3,9 @@
 #include "acts/catalogue/Catalogue.h"
 #include "acts/EcritSoin.h"
 #include "acts/GestActes.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/ui/FormRegistry.h"
 #include "acts/Etat.h"
 

@@ -1,9 +1,9 @@
 #include "acts/catalogue/GesCodeSS.h"
 
 #include "acts/LgActe.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/Services.h"
 

@@ -1,7 +1,7 @@
 #include "acts/catalogue/GesCodeSSTarifs.h"
 
 #include "acts/ReglesActes.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Texte.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"

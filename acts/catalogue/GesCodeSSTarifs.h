@@ -8,7 +8,7 @@
 // twenty letters is never cut by a save; they stay, unchanged, after the twenty). The delete and the
 // writes are one write transaction: a failure leaves the former table, and a reader on another
 // workstation finds the former table or the new one, never an empty or partial one.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 
 #include <QString>
 #include <array>

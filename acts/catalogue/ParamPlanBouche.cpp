@@ -1,9 +1,9 @@
 #include "acts/catalogue/ParamPlanBouche.h"
 
 #include "acts/catalogue/ParamPlanBoucheRegles.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Services.h"
 

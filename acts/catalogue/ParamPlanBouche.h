@@ -9,7 +9,7 @@
 // refused with "Vous devez sélectionner un type d'acte et un code acte dans les listes
 // correspondantes", a material colour without a material with "Vous devez saisir une matière dans
 // la liste!"; nothing is written. A cancelled colour dialog leaves the swatch as it was.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include "common/passerelles/ReglesPlanBouche.h"
 #include "platform/ui/Form.h"
 

@@ -2,7 +2,7 @@
 
 #include "acts/ActesSoins.h"
 #include "acts/catalogue/Catalogue.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 

@@ -7,7 +7,7 @@
 // updated, else one is added; the look-up and the writes of one save are one write transaction, so
 // that two workstations saving one rule at once make one row, and a failure leaves every table as
 // it was. Values go in bound. Failures of the database layer go to the caller as DbError.
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include "common/passerelles/ReglesPlanBouche.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "acts/honoraires/NoHono2.h"
 
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;

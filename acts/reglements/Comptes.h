@@ -6,7 +6,7 @@
 // Practitioner codes are compared as whole numbers ("1" and "01" are one practitioner). An account
 // is the practitioner's by NumPrat; its number NumCompteMolvex is unique among his accounts. An
 // account is bound to a payment mode by Raccourci (the mode's index 0 to 4; 9 for none).
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 
 #include <QString>
 #include <optional>

@@ -3,9 +3,9 @@
 #include "acts/reglements/LGREG.h"
 #include "common/textes/BoiteMontant.h"
 #include "common/textes/Dates.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
 #include "common/textes/Montants.h"
 #include "platform/ui/Services.h"
 

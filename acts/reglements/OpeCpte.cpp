@@ -2,9 +2,9 @@
 
 #include "acts/reglements/LGREG.h"
 #include "common/textes/Dates.h"
-#include "common/ErreurBase.h"
+#include "common/donnees/ErreurBase.h"
 #include "common/textes/BoiteMontant.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;

@@ -5,21 +5,21 @@
 
 #include "acts/reglements/Comptes.h"
 #include "common/textes/BoiteMontant.h"
-#include "common/Bases.h"
-#include "common/CodePraticien.h"
+#include "common/donnees/Bases.h"
+#include "common/regles/CodePraticien.h"
 #include "common/textes/Dates.h"
-#include "common/Encaissements.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
+#include "common/regles/Encaissements.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
-#include "common/clsLogger.h"
+#include "common/programme/clsLogger.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QDate>
 

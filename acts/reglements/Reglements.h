@@ -16,7 +16,7 @@
 // every figure written comes from it, the francs from the euros (common::FrancsDe). Three forms are
 // written: the amount as plain number text (MontantEuros of a new payment, "12,5"), "##0.00"
 // (TabRecet, balances), and the amount with two decimals, blanks removed (history rows).
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include "platform/core/Currency.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "appointments/ImpressionJour.h"
 #include "appointments/Purge.h"
-#include "common/ErreurBase.h"
+#include "common/donnees/ErreurBase.h"
 #include "platform/print/Report.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"

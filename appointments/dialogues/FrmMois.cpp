@@ -1,7 +1,7 @@
 #include "appointments/dialogues/FrmMois.h"
 
 #include "appointments/dialogues/StyleBoite.h"
-#include "common/ErreurBase.h"
+#include "common/donnees/ErreurBase.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;

@@ -1,8 +1,8 @@
 #include "appointments/dialogues/FrmNouveauPatient.h"
 
 #include "appointments/NouveauPatient.h"
-#include "common/ErreurBase.h"
-#include "common/IdentitePatient.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/regles/IdentitePatient.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 

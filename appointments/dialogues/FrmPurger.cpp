@@ -1,8 +1,8 @@
 #include "appointments/dialogues/FrmPurger.h"
 
 #include "appointments/Purge.h"
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"

@@ -1,7 +1,7 @@
 #include "appointments/dialogues/FrmQuelHoraire.h"
 
 #include "appointments/dialogues/StyleBoite.h"
-#include "common/ErreurBase.h"
+#include "common/donnees/ErreurBase.h"
 
 using namespace platform::ui;
 

@@ -1,7 +1,7 @@
 #include "appointments/dialogues/FrmRDVlibre.h"
 
 #include "appointments/CreneauxLibres.h"
-#include "common/ErreurBase.h"
+#include "common/donnees/ErreurBase.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"

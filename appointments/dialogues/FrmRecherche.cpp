@@ -1,7 +1,7 @@
 #include "appointments/dialogues/FrmRecherche.h"
 
 #include "appointments/RecherchePatient.h"
-#include "common/ErreurBase.h"
+#include "common/donnees/ErreurBase.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"

@@ -5,7 +5,7 @@
 #include "appointments/dialogues/FrmNouveauPatient.h"
 #include "appointments/dialogues/HeuresRDV.h"
 #include "appointments/dialogues/StyleBoite.h"
-#include "common/ErreurBase.h"
+#include "common/donnees/ErreurBase.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;

@@ -2,7 +2,7 @@
 
 #include "appointments/Creneaux.h"
 #include "appointments/dialogues/StyleBoite.h"
-#include "common/ErreurBase.h"
+#include "common/donnees/ErreurBase.h"
 #include "platform/ui/Services.h"
 
 #include <QLocale>

@@ -22,8 +22,8 @@
 //   molvex-cartes [--donnees <dossier>] fse <n° national>
 // --donnees takes a folder of this system or a path as the practice writes it ("C:\Molvex"); without
 // it the data root is the one the workstation's C:\CheminMolvex.mdb names.
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/StandInClaimsService.h"
 #include "platform/db/Database.h"

@@ -1,8 +1,8 @@
 // Molvex: the start window opens the main window. The program is present on the practice's data
 // root for as long as it runs, so that a restore does not replace the databases under it; a restore that
 // a crash interrupted is finished before the start opens anything (platform/fs/Presence.h).
-#include "common/Globals.h"
-#include "common/clsLogger.h"
+#include "common/programme/Globals.h"
+#include "common/programme/clsLogger.h"
 #include "mainwindow/Chemins.h"
 #include "mainwindow/Demarrage.h"
 #include "platform/db/DbError.h"
@@ -13,7 +13,7 @@
 #include "platform/ui/Programme.h"
 #include "platform/ui/Services.h"
 #include "platform/word/OfficeService.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 using common::EtatChemins;
 using mainwindow::Demarrage;

@@ -1,9 +1,9 @@
 #include "chart/painters/Peintres.h"
 
 #include "chart/Etat.h"
-#include "common/clsLogger.h"
+#include "common/programme/clsLogger.h"
 #include "platform/core/Variant.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QLocale>
 #include <cstdint>

@@ -2,14 +2,14 @@
 
 #include "claims/creation/EnregistrementFSE.h"
 #include "claims/socle/ValidationActes.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/LettresCles.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/regles/LettresCles.h"
 #include "common/passerelles/LectureCartes.h"
 #include "common/textes/Texte.h"
-#include "common/clsLogger.h"
+#include "common/programme/clsLogger.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
@@ -19,7 +19,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QSaveFile>
 #include <map>

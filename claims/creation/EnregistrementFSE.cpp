@@ -1,7 +1,7 @@
 #include "claims/creation/EnregistrementFSE.h"
 
 #include "claims/socle/MontantsFeuille.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"

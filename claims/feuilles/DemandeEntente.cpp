@@ -1,7 +1,7 @@
 #include "claims/feuilles/DemandeEntente.h"
 
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"

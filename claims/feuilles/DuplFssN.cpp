@@ -2,10 +2,10 @@
 
 #include "claims/feuilles/FeuilleSoins.h"
 #include "claims/feuilles/FssN.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Preferences.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/donnees/Preferences.h"
 #include "platform/ui/Services.h"
 #include "claims/socle/Etat.h"
 

@@ -1,9 +1,9 @@
 #include "claims/feuilles/Duplfentn.h"
 
 #include "claims/feuilles/EntExeN.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/ui/MousePointer.h"
 
 using namespace platform::ui;

@@ -2,8 +2,8 @@
 
 #include "claims/socle/Etat.h"
 
-#include "common/Bases.h"
-#include "common/LettresCles.h"
+#include "common/donnees/Bases.h"
+#include "common/regles/LettresCles.h"
 #include "common/textes/Dates.h"
 #include "common/passerelles/FamillesActes.h"
 #include "common/textes/Montants.h"

@@ -1,6 +1,6 @@
 #include "claims/feuilles/EnteteFeuilleSoins.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
 

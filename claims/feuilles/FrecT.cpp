@@ -7,8 +7,8 @@
 #include "claims/feuilles/MiseEnPageFormulaires.h"
 #include "common/textes/Dates.h"
 #include "common/textes/Texte.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "platform/ui/Services.h"
 #include "claims/socle/Etat.h"
 

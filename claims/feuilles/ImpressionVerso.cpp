@@ -3,7 +3,7 @@
 #include "claims/feuilles/ImpressionEntente.h"
 #include "claims/feuilles/ImpressionFeuilleSoins.h"
 #include "claims/feuilles/ImpressionPosition.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "common/textes/Texte.h"
 #include "platform/print/Printer.h"
 #include "claims/socle/Etat.h"

@@ -1,9 +1,9 @@
 #include "claims/feuilles/ValidationFeuille.h"
 
 #include "claims/feuilles/FeuilleSoins.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 #include "claims/socle/Etat.h"

@@ -1,8 +1,8 @@
 #include "claims/historique/ListingFSE.h"
 
 #include "claims/socle/DocumentsFSE.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"

@@ -1,13 +1,13 @@
 #include "claims/historique/RecuFSE.h"
 
 #include "claims/socle/DocumentsFSE.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
-#include "common/clsLogger.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
+#include "common/programme/clsLogger.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/FlexGrid.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"
 #include "platform/xml/XmlDocument.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <array>
 

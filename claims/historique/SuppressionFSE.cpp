@@ -1,16 +1,16 @@
 #include "claims/historique/SuppressionFSE.h"
 
 #include "claims/socle/TeletransPraticien.h"
-#include "common/Bases.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "common/passerelles/LectureCartes.h"
-#include "common/clsLogger.h"
+#include "common/programme/clsLogger.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QSet>
 

@@ -1,11 +1,11 @@
 #include "claims/historique/frmDetailFSE.h"
 
 #include "claims/historique/HistoriqueFSE.h"
-#include "common/ErreurBase.h"
-#include "common/Globals.h"
-#include "common/clsLogger.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/Globals.h"
+#include "common/programme/clsLogger.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 using namespace platform::ui;
 namespace claims {

@@ -6,13 +6,13 @@
 #include "claims/historique/SuppressionFSE.h"
 #include "claims/historique/frmDetailFSE.h"
 #include "common/textes/Dates.h"
-#include "common/ErreurBase.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/clsLogger.h"
+#include "common/donnees/ErreurBase.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/clsLogger.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 using namespace platform::ui;
 namespace claims {

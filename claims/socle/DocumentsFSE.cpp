@@ -1,7 +1,7 @@
 #include "claims/socle/DocumentsFSE.h"
 #include "common/documents/NomsDates.h"
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"

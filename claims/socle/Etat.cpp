@@ -1,6 +1,6 @@
 #include "claims/socle/Etat.h"
 
-#include "common/Remises.h"
+#include "common/programme/Remises.h"
 
 namespace claims {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the care sheets, the agreement forms, the positional printing and the program update keep
 // between calls, in one object (EtatDesFeuillesSoins), put back as at program start by the program's
-// reset (common/Remises.h). It sits on the claims' floor with the types of its members, so that every
+// reset (common/programme/Remises.h). It sits on the claims' floor with the types of its members, so that every
 // subject of claims/ reaches it from above. The names the windows read and write are bound to its
 // members in the headers that speak of them (FeuilleSoins.h, EntenteExecutee.h, ImpressionPosition.h).
 #include "platform/core/Variant.h"

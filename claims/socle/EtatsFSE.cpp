@@ -1,9 +1,9 @@
 #include "claims/socle/EtatsFSE.h"
 
 #include "claims/socle/TeletransPraticien.h"
-#include "common/Bases.h"
-#include "common/Encaissements.h"
-#include "common/Historique.h"
+#include "common/donnees/Bases.h"
+#include "common/regles/Encaissements.h"
+#include "common/regles/Historique.h"
 #include "common/passerelles/LectureCartes.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"

@@ -1,6 +1,6 @@
 #include "claims/socle/TeletransPraticien.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/db/Database.h"
 

@@ -1,7 +1,7 @@
 #include "claims/transmission/ConfigurationLecteurs.h"
 
 #include "claims/transmission/ModINI.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "claims/transmission/EnvoiFSE.h"
 
 #include "claims/socle/TeletransPraticien.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/passerelles/LectureCartes.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsRequest.h"
@@ -10,7 +10,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 #include "platform/xml/XmlDocument.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QSaveFile>
 #include <QStringList>

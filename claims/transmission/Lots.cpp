@@ -1,7 +1,7 @@
 #include "claims/transmission/Lots.h"
 
 #include "claims/socle/TeletransPraticien.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
 #include "common/passerelles/LectureCartes.h"
 #include "platform/claims/ClaimsRequest.h"
@@ -10,7 +10,7 @@
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 #include "platform/xml/XmlDocument.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QDate>
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "claims/transmission/MailSupport.h"
 #include "claims/transmission/ModuleMail.h"
-#include "common/Erreurs.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/Erreurs.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/ui/Services.h"
 
 using namespace platform::ui;

@@ -1,6 +1,6 @@
 #include "claims/transmission/MailSupport.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/core/Variant.h"
 #include "platform/db/Database.h"
 

@@ -1,9 +1,9 @@
 #include "claims/transmission/MajEtatFSE.h"
 
 #include "claims/socle/TeletransPraticien.h"
-#include "common/FenetrePrincipale.h"
-#include "common/EtatCommun.h"
-#include "common/Session.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/EtatCommun.h"
+#include "common/programme/Session.h"
 #include "common/passerelles/LectureCartes.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/DbError.h"

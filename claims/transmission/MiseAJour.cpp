@@ -1,17 +1,17 @@
 #include "claims/transmission/MiseAJour.h"
 
 #include "claims/socle/Etat.h"
-#include "common/Bases.h"
-#include "common/Globals.h"
-#include "common/VersionLogiciel.h"
-#include "common/clsLogger.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
+#include "common/donnees/VersionLogiciel.h"
+#include "common/programme/clsLogger.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/net/Download.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 namespace claims {
 

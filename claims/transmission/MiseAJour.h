@@ -10,7 +10,7 @@
 // asks one, is the `login` column with its password taken from the workstation's own credentials
 // file (~/.netrc, readable by its owner only): the password column of the shared data is not read.
 //
-// The version file (layout in common/VersionLogiciel.h) is fetched into memory and checked before
+// The version file (layout in common/donnees/VersionLogiciel.h) is fetched into memory and checked before
 // anything is kept; a file that is no version file is refused with a message and nothing is asked.
 // The installer is written under a temporary name and kept under "MAJ Molvex <version>.exe" only
 // when its SHA-256 is the one of the version file ("Le téléchargement a échoué !" otherwise). The

@@ -1,13 +1,13 @@
 #include "claims/transmission/ModuleMail.h"
 
-#include "common/Bases.h"
-#include "common/Globals.h"
-#include "common/clsLogger.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
+#include "common/programme/clsLogger.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "claims/transmission/ReglementsAuto.h"
 
 #include "claims/socle/DocumentsFSE.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/word/WordDocument.h"

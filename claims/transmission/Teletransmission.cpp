@@ -10,7 +10,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "common/documents/Aide.h"
 
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
 #include "platform/word/WordDocument.h"

@@ -1,6 +1,6 @@
 #include "common/documents/ApplicationWord.h"
 
-#include "common/Erreurs.h"
+#include "common/donnees/Erreurs.h"
 #include "common/documents/NomsDates.h"
 #include "platform/word/WordDocument.h"
 

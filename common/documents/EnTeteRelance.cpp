@@ -1,6 +1,6 @@
 #include "common/documents/EnTeteRelance.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/documents/ModeleEnTete.h"
 #include "platform/db/Database.h"
 

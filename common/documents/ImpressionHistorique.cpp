@@ -1,8 +1,8 @@
 #include "common/documents/ImpressionHistorique.h"
 
-#include "common/Bases.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/EnTeteWord.h"
 #include "common/documents/ModeleEnTete.h"

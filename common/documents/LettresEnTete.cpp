@@ -1,8 +1,8 @@
 #include "common/documents/LettresEnTete.h"
 
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "common/documents/TexteExterieur.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"

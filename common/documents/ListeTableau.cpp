@@ -1,6 +1,6 @@
 #include "common/documents/ListeTableau.h"
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/NomsDates.h"
 #include "platform/db/DbError.h"

@@ -1,8 +1,8 @@
 #include "common/documents/ModeleEnTete.h"
 
-#include "common/Bases.h"
-#include "common/Erreurs.h"
-#include "common/Session.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/Erreurs.h"
+#include "common/programme/Session.h"
 #include "common/documents/ApplicationWord.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MousePointer.h"

@@ -1,6 +1,6 @@
 #include "common/documents/NomsDates.h"
 
-#include "common/Erreurs.h"
+#include "common/donnees/Erreurs.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"

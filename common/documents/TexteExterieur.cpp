@@ -1,6 +1,6 @@
 #include "common/documents/TexteExterieur.h"
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "platform/ui/Services.h"
 
 namespace common {

@@ -1,7 +1,7 @@
 #include "common/enregistrements/ModuleSQL.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/enregistrements/clsDataAccess.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "common/enregistrements/TableFields.h"
 
-#include "common/clsLogger.h"
+#include "common/programme/clsLogger.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 namespace common {
 

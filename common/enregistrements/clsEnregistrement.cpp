@@ -1,5 +1,5 @@
 #include "common/enregistrements/clsEnregistrement.h"
-#include "common/Erreurs.h"
+#include "common/donnees/Erreurs.h"
 
 #include "common/textes/Dates.h"
 #include "platform/db/DbError.h"

@@ -1,7 +1,7 @@
 #include "common/passerelles/ActionsHisto.h"
 
-#include "common/Bases.h"
-#include "common/Historique.h"
+#include "common/donnees/Bases.h"
+#include "common/regles/Historique.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"

@@ -1,8 +1,8 @@
 #include "common/passerelles/CodeWebFSE.h"
 
-#include "common/Bases.h"
-#include "common/Erreurs.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/donnees/Erreurs.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 

@@ -1,6 +1,6 @@
 #include "common/passerelles/CopieCatalogue.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 
 #include <vector>

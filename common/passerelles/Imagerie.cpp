@@ -1,9 +1,9 @@
 #include "common/passerelles/Imagerie.h"
 
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QFile>
 #include <QRegularExpression>

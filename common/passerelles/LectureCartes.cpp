@@ -1,7 +1,7 @@
 #include "common/passerelles/LectureCartes.h"
 
-#include "common/Bases.h"
-#include "common/Session.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Session.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsRequest.h"
 #include "platform/db/Database.h"
@@ -9,7 +9,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QSaveFile>
 

@@ -20,7 +20,7 @@
 namespace common {
 
 // The Code and Libelle of the last reply an operation read ("0" = success) are kept in EtatDuCommun
-// (common/EtatCommun.h).
+// (common/programme/EtatCommun.h).
 
 // The reader identifier of a practitioner (`Lecteur` of Teletrans; an empty code: the current
 // practitioner of the session); "____" means not configured. Without a Teletrans row it tells the user and returns "".

@@ -1,4 +1,4 @@
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "platform/ui/AutresProgrammes.h"
 
 namespace common {

@@ -1,6 +1,6 @@
 #include "common/passerelles/ReglesPlanBouche.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 
 namespace common {
 

@@ -1,7 +1,7 @@
 #include "common/textes/Texte.h"
 
 #include "platform/ui/Services.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -41,7 +41,7 @@ QString ConvertitAccentsOem(const QByteArray& octets);
 // sentences (each ending with its ".", without surrounding spaces or a leading line break),
 // slot 0 stays empty, and the text after the last "." is not kept. The table has at least the
 // slots 0 to 10 and grows when a text holds more sentences. The three are members of EtatDuCommun
-// (common/EtatCommun.h).
+// (common/programme/EtatCommun.h).
 void DecoupeTexte();
 // The same sentences, from the text given, in order (the pure form: no shared table is touched).
 QStringList DecoupeTexte(const QString& texte);
@@ -50,7 +50,7 @@ QStringList DecoupeTexte(const QString& texte);
 // field's change handler with its text: a text too long is replaced by the text the field held
 // before (TexteChampPrecedent) and a Tab keystroke moves the user on to the next field. The result,
 // also left in `texte`, goes back into the field. The focus handlers of such fields set
-// TexteChampPrecedent to the field's text (a member of EtatDuCommun, common/EtatCommun.h).
+// TexteChampPrecedent to the field's text (a member of EtatDuCommun, common/programme/EtatCommun.h).
 QString LimiteLongueurChamp(QString& texte, int maximum);
 
 // The text without its leading and trailing spaces (spaces only, as the entry fields trim).

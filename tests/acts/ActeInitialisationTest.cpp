@@ -6,9 +6,9 @@
 
 #include "acts/catalogue/CouleurActe.h"
 #include "acts/GestActes.h"
-#include "common/EtatCommun.h"
-#include "common/ModesLignes.h"
-#include "common/Globals.h"
+#include "common/programme/EtatCommun.h"
+#include "common/programme/ModesLignes.h"
+#include "common/programme/Globals.h"
 
 namespace Bases = common::Bases;
 using acts::ActeInitialisation;

@@ -9,10 +9,10 @@
 #include "acts/ActeInitialisation.h"
 #include "acts/LgActe.h"
 #include "acts/ReglesActes.h"
-#include "common/Bases.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/ModesLignes.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/ModesLignes.h"
 #include "common/passerelles/ServicesPlanBouche.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
@@ -22,7 +22,7 @@
 #include "schema/Practice.h"
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

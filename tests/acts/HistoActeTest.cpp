@@ -9,8 +9,8 @@
 #include "mainwindow/Histo.h"
 #include "mainwindow/Histo2.h"
 #include "mainwindow/HistoBase.h"
-#include "common/ModesLignes.h"
-#include "common/Globals.h"
+#include "common/programme/ModesLignes.h"
+#include "common/programme/Globals.h"
 
 #include <QDir>
 

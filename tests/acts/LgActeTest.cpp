@@ -6,9 +6,9 @@
 #include "acts/catalogue/FFCODESOIN.h"
 #include "acts/catalogue/GesCodeSS.h"
 #include "acts/Etat.h"
-#include "common/EtatCommun.h"
-#include "common/ModesLignes.h"
-#include "common/Globals.h"
+#include "common/programme/EtatCommun.h"
+#include "common/programme/ModesLignes.h"
+#include "common/programme/Globals.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 // A new practice on a fresh root, scripted boxes and a clock on Wednesday 15 January 2003 at 10:01.
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/ScriptedServices.h"

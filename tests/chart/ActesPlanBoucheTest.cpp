@@ -5,7 +5,7 @@
 #include "acts/ActeInitialisation.h"
 #include "acts/LgActe.h"
 #include "acts/ReglesActes.h"
-#include "common/ModesLignes.h"
+#include "common/programme/ModesLignes.h"
 
 using acts::ActeInitialisation;
 using acts::LgActe;

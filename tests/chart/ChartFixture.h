@@ -7,11 +7,11 @@
 #include "chart/ImagesDents.h"
 #include "chart/PlanBouche.h"
 #include "chart/painters/Peintres.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/passerelles/ServicesPlanBouche.h"
 #include "platform/db/Database.h"
 #include "tests/support/PracticeTest.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QStringList>
 

@@ -8,9 +8,9 @@
 
 #include "chart/painters/CanevasEnregistreur.h"
 #include "chart/painters/Composites.h"
-#include "common/clsLogger.h"
+#include "common/programme/clsLogger.h"
 #include "platform/fs/Paths.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 // folder as a picture.
 #include "tests/chart/ChartFixture.h"
 
-#include "common/clsLogger.h"
+#include "common/programme/clsLogger.h"
 #include "platform/fs/Paths.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,13 +3,13 @@
 #include "tests/chart/ChartFixture.h"
 
 #include "chart/ImpressionPlanBouche.h"
-#include "common/Bases.h"
-#include "common/FenetrePrincipale.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 
 #include "platform/fs/Paths.h"
 
-#include "common/clsLogger.h"
-#include "common/EtatCommun.h"
+#include "common/programme/clsLogger.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QFile>
 

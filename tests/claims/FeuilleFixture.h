@@ -8,8 +8,8 @@
 #include "claims/feuilles/FeuilleSoins.h"
 #include "claims/feuilles/FssN.h"
 #include "claims/feuilles/ImpressionPosition.h"
-#include "common/Bases.h"
-#include "common/ModesLignes.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/ModesLignes.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/FontMetrics.h"
 #include "platform/print/Printer.h"
@@ -17,9 +17,9 @@
 #include "tests/mainwindow/actions/ActionsFixture.h"
 #include "tests/support/Captures.h"
 #include "tests/support/LectureSeule.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "claims/socle/Etat.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 // The claims documents' tests: practitioners 01 and 02, receipts of the journal, and the saved
 // documents read back (their table cells and bookmarks). Printing goes to a counter.
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Sinks.h"

@@ -4,8 +4,8 @@
 #include "claims/transmission/ReglementsAuto.h"
 #include "platform/word/DocxBuilder.h"
 #include "schema/DeliveredFiles.h"
-#include "common/Globals.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
 
 using claims::CalculeTotalReglementsAuto;
 using claims::ListingReglementsAuto;

@@ -3,7 +3,7 @@
 // being the stand-in on its own clock (nothing forced).
 #include "tests/claims/CreationFSEFixture.h"
 
-#include "common/Historique.h"
+#include "common/regles/Historique.h"
 
 using mainwindow::HistoBase;
 

@@ -1,7 +1,7 @@
 // The contacts directory as the user drives it: the listing and its criteria, the record window, the
 // deletion, the printed list and the letters; each reaches the very row shown, never a namesake.
-#include "common/Globals.h"
-#include "common/GrilleMarquee.h"
+#include "common/programme/Globals.h"
+#include "common/textes/GrilleMarquee.h"
 #include "contacts/Etat.h"
 #include "contacts/FrmAjouterContact.h"
 #include "contacts/FrmRepTel.h"
@@ -18,7 +18,7 @@
 #include <QDir>
 #include <QProcess>
 #include "tests/support/Construction.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include <QFile>
 
 namespace {

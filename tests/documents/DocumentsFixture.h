@@ -3,9 +3,9 @@
 // as a new user has it once the installer ran: the prescription models written, and the quote type
 // documents that the quote documents bring. What the word processor shows (the desktop's opener), what
 // it prints (the office suite's conversion) and the programs started are recorded.
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/clsLogger.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/clsLogger.h"
 #include "mainwindow/Demarrage.h"
 #include "mainwindow/HistoBase.h"
 #include "platform/db/Database.h"
@@ -19,7 +19,7 @@
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

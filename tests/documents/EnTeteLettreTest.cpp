@@ -1,8 +1,8 @@
 // The letter header: the master "Fichiers\ModèleWord.doc" filled again for the current practitioner and
 // patient before each letter, stored as "Documents\ModèleWord1.doc"; a step that fails is passed over
 // and the cells it could not write keep the master's text.
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/documents/ApplicationWord.h"
 #include "documents/EnTeteLettre.h"
 #include "platform/word/DocxBuilder.h"

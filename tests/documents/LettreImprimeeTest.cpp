@@ -1,8 +1,8 @@
 // A letter as the user gets it: the letter header filled, a type document that shows it at its
 // bookmark "Entete", converted to PDF through the office suite and read back; with MOLVEX_CAPTURES set,
 // its first page goes there as a picture to be looked at.
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/documents/ApplicationWord.h"
 #include "documents/EnTeteLettre.h"
 #include "platform/word/DocxBuilder.h"

@@ -3,12 +3,12 @@
 #include "tests/documents/DocumentsFixture.h"
 
 #include "appointments/ModelesCarnet.h"
-#include "common/DossiersPatient.h"
+#include "common/donnees/DossiersPatient.h"
 #include "documents/ListingGED.h"
 #include "ortho/ExamClinique.h"
 #include "ortho/FichePatientAnnexe.h"
 #include "platform/ui/FormRegistry.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QDir>
 

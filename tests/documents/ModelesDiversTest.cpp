@@ -2,7 +2,7 @@
 #include "DocumentsFixture.h"
 
 #include "platform/ui/MousePointer.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 namespace documentstest {
 namespace {

@@ -1,9 +1,9 @@
 // The current patient's reminder letter, through the main window's "Se&crétariat" menu.
 #include "DocumentsFixture.h"
 
-#include "common/Historique.h"
+#include "common/regles/Historique.h"
 #include "followup/LettresRelance.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 namespace documentstest {
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 // The unpaid-fees tests' practice: patients with a balance, a last act and a fund; practitioners 01
 // and 02 with letterheads; the window Impayé2 over the stand-in main window.
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "followup/Impaye2.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FormRegistry.h"
 #include "tests/support/PracticeTest.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 namespace impayestest {
 

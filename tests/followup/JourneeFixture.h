@@ -1,6 +1,6 @@
 #pragma once
 // The journal tests' practice: practitioners 01 and 02, and writers of acts and receipts.
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "tests/support/PracticeTest.h"
 

@@ -7,7 +7,7 @@
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
 #include "schema/DeliveredFiles.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Reminder letters (word processor and report), the unpaid-fees list and the reminder levels.
-#include "common/DossiersPatient.h"
-#include "common/Globals.h"
+#include "common/donnees/DossiersPatient.h"
+#include "common/programme/Globals.h"
 #include "followup/GestionRelances.h"
 #include "followup/LettresRelance.h"
 #include "platform/fs/Paths.h"
@@ -9,7 +9,7 @@
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
 #include "tests/followup/ImpayesFixture.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QApplication>
 #include <QDir>

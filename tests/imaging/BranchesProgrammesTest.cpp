@@ -2,7 +2,7 @@
 // SARAY 95, Digora 1.50), links (Flash-dent, VixWin, CDR for Windows, ProImage), the clipboard
 // (Digora 1.51) and an automation object (Digora 2.1); each against the recording double playing the
 // program at once, late or never.
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/passerelles/Imagerie.h"
 #include "imaging/Cdr.h"
 #include "imaging/CdrWindows.h"
@@ -14,7 +14,7 @@
 #include "imaging/VixWin.h"
 #include "platform/ui/MousePointer.h"
 #include "tests/imaging/FixtureProgrammes.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <gtest/gtest.h>
 

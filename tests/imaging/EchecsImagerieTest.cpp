@@ -3,12 +3,12 @@
 // patient (the stand-in in its place), and the letters that the programs' code page lacks.
 #include "ImagerieFixture.h"
 
-#include "common/clsLogger.h"
+#include "common/programme/clsLogger.h"
 #include "common/passerelles/Imagerie.h"
 #include "imaging/AutresProgrammes.h"
 #include "platform/core/Trace.h"
 #include "platform/ui/AutresProgrammes.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 using namespace imagerietest;
 

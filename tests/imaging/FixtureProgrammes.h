@@ -1,7 +1,7 @@
 #pragma once
 // A practice, scripted services, the recording double of the other programs and a stand-in main window
 // whose link ends are plain ones, for the imaging branches that drive another program.
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "imaging/AutresProgrammes.h"
 #include "imaging/Lancement.h"
 #include "platform/ui/RecordingPrograms.h"

@@ -2,8 +2,8 @@
 // Molvex started on a new practice (tests/mainwindow/DemarrageFixture.h), with the practitioner's
 // imaging settings and the patient 123 BLANC Lucie; starts are recorded by the scripted services, or
 // made for real (the stand-in imaging program copied in the place of a practice's program).
-#include "common/Bases.h"
-#include "common/Session.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Session.h"
 #include "tests/mainwindow/DemarrageFixture.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/QtServices.h"

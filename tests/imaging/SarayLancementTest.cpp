@@ -1,7 +1,7 @@
 // SARAY's launch as the practice lives it: the images SARAY filed under its own number moved in once
 // the user agrees, the exchange file written at the root of the drive, SARAY started with the main
 // window minimised, and the deletions SARAY wrote back carried out inside the patient's folder only.
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "imaging/Saray.h"
 #include "platform/fs/Paths.h"
 #include "tests/imaging/FichiersSaray.h"

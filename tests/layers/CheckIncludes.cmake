@@ -19,7 +19,7 @@
 # Besides the includes, these uses are refused in the code itself:
 # - an area (or common/) reaching a control of the main window through FenetrePrincipale, or by its name
 #   (control("txtSolde")), or asking the main window for its window: the areas read the session
-#   (common/Session.h) and call the main window's named operations;
+#   (common/programme/Session.h) and call the main window's named operations;
 # - an area writing the session (sessionModifiable): only the main window sets it;
 # - a file of appointments/ other than FrmEntree's own naming FrmEntree: the dialogs get what they need
 #   as arguments and hand back a result;
@@ -66,10 +66,10 @@ set(NUMBER_CONVERSION "(tryLong|toLongLong|toLong|toInt|toUInt|toULongLong|tryDo
 set(PATIENT_NUMBER_NAME "(Cptid|cptid|[Nn]um_?[Pp]at|[Pp]atient([^s]|s[A-Za-z0-9_]|$))")
 set(ROW_VALUE_CONVERSION "(field|value|scalar)[ \t]*\\([^;]*\\)[ \t]*\\.[ \t]*(tryLong|toLong|toInt|tryDouble|toDouble)")
 # The one reading of a patient number typed or stored as text.
-set(PATIENT_NUMBER_PARSERS "common/Session.cpp")
+set(PATIENT_NUMBER_PARSERS "common/programme/Session.cpp")
 # The files that may write the session: the session itself, the reset of the program's state and the
 # stand-in defaults of the main window's door (the main window itself is in mainwindow/).
-set(SESSION_WRITERS "common/Session.h" "common/Session.cpp" "common/EtatProgramme.cpp" "common/FenetrePrincipale.h")
+set(SESSION_WRITERS "common/programme/Session.h" "common/programme/Session.cpp" "common/programme/EtatProgramme.cpp" "common/programme/FenetrePrincipale.h")
 # The one writer of the hidden patient-number box: the mirror of the session (nobody reads it).
 set(PATIENT_BOX_WRITERS "mainwindow/ControlesHisto.cpp")
 

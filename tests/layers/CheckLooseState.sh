@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks that the areas keep no loose mutable global: what an area (or common/) keeps between calls
 # lives in its one state object, named Etat... (acts::EtatDesActes in acts/Etat.h...), whose reset the
-# area registers (common/Remises.h), so that the program's reset puts it back and no test's value
+# area registers (common/programme/Remises.h), so that the program's reset puts it back and no test's value
 # leaks into the next test's practice.
 #
 # Counted as a loose global: a variable at namespace scope, a static local variable or a static data

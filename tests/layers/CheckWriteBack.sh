@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks that every write that changes or removes rows a window shows goes through the row check:
 # the write's function compares, inside its write transaction, what it changes with what the window
-# read (common/LigneLue.h: VerifieLigneLue, VerifieLignesSuivies, VerifieValeursLues), directly or
+# read (common/donnees/LigneLue.h: VerifieLigneLue, VerifieLignesSuivies, VerifieValeursLues), directly or
 # through a function of its own file that does. Two workstations may have the same row open; a save
 # must never silently undo what the other saved meanwhile.
 #
@@ -44,12 +44,12 @@ claims/socle/ValidationActes.cpp|ValideActesDansUnite|validation of acts: predic
 claims/socle/EtatsFSE.cpp|EnregistreEtatsFSE|claim states from the return files: predicate updates keyed by claim and lot
 claims/transmission/EnvoiFSE.cpp|marqueEnvoyees|marks the claims sent: a predicate update of their state
 claims/transmission/Lots.cpp|EnregistreMiseAJourLots|lot states from the return files: predicate updates keyed by lot
-common/PatientRepair.cpp|VerifiePatients|the repair of damaged patient rows at start, before any window shows them
-common/Encaissements.cpp|RemetRelanceAZero|resets the reminder counter, read and written in the one transaction
-common/Encaissements.cpp|AjouteAuSolde|adds to the balance, read and written in the one transaction (a sum, never a value shown)
-common/Historique.cpp|RemplitAffichageHisto|AffichageHisto is the history work table, rebuilt from the stored lines
-common/Historique.cpp|litHisto|running balances of the history work table, computed from the stored lines
-common/Historique.cpp|RecalculeSoldesPatients|balances recomputed from the stored lines in the one transaction
+common/donnees/PatientRepair.cpp|VerifiePatients|the repair of damaged patient rows at start, before any window shows them
+common/regles/Encaissements.cpp|RemetRelanceAZero|resets the reminder counter, read and written in the one transaction
+common/regles/Encaissements.cpp|AjouteAuSolde|adds to the balance, read and written in the one transaction (a sum, never a value shown)
+common/regles/Historique.cpp|RemplitAffichageHisto|AffichageHisto is the history work table, rebuilt from the stored lines
+common/regles/Historique.cpp|litHisto|running balances of the history work table, computed from the stored lines
+common/regles/Historique.cpp|RecalculeSoldesPatients|balances recomputed from the stored lines in the one transaction
 common/documents/FichePatientTextes.cpp|EnregistrePatientAImprimer|the patient print table of this workstation, refilled at each print
 common/documents/FichePatientTextes.cpp|VidePatientAImprimer|the patient print table of this workstation, emptied
 common/documents/ImpressionHistorique.cpp|PrepareImprimeHisto|the history print table of this workstation, refilled at each print

@@ -5,12 +5,12 @@
 // this practice does not have), and the current patient deleted on another workstation.
 #include "DemarrageFixture.h"
 
-#include "common/Session.h"
+#include "common/programme/Session.h"
 #include "patient/Patient.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/RecordingPrograms.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QDateTime>
 #include <QDirIterator>

@@ -2,9 +2,9 @@
 // A new practice under a temporary root (program folder and data root C:\Molvex), and Molvex started
 // on it the way the program starts: the start window under scripted services (fake clock, chosen
 // screen size), which opens the main window.
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/clsLogger.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/clsLogger.h"
 #include "mainwindow/Demarrage.h"
 #include "mainwindow/Histo.h"
 #include "mainwindow/Histo2.h"
@@ -13,7 +13,7 @@
 #include "schema/Practice.h"
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 #include "patient/fdossier.h"
 #include "platform/fs/Paths.h"
 #include "settings/Fpass.h"
-#include "common/Globals.h"
-#include "common/EtatCommun.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/EtatCommun.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // The current patient's header, the activation of the main window and the current practitioner.
 #include "DemarrageFixture.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 
 #include <QLabel>
 #include <QSet>

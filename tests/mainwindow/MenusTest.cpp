@@ -4,7 +4,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/word/WordDocument.h"
 #include "schema/DeliveredGuides.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QAction>
 #include <QMenu>

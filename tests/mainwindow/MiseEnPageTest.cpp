@@ -86,7 +86,7 @@
 #include "tests/support/Captures.h"
 #include "tests/support/Construction.h"
 #include "tests/support/MiseEnPage.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QMap>
 #include <QSet>

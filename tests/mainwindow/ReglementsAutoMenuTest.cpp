@@ -3,7 +3,7 @@
 
 #include "claims/transmission/ListingReglementsAuto.h"
 #include "tests/support/Captures.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <map>
 #include <tuple>

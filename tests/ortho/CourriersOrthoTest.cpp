@@ -10,7 +10,7 @@
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 #include "tests/platform/word/SavedDocx.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 // An orthodontic practice with one patient, Lebrun Anne (own social-security number), practitioner
 // "01" Jean Martin, and the helpers that open the request windows and read the stored rows.
-#include "common/Bases.h"
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "ortho/DemandesEntente.h"
 #include "ortho/Etat.h"
 #include "ortho/FeuilleOrtho.h"

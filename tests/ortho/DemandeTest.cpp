@@ -3,7 +3,7 @@
 #include "tests/ortho/DemandeFixture.h"
 
 #include "common/passerelles/ActionsHisto.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <sqlite3.h>
 #include <QProcess>

@@ -2,7 +2,7 @@
 // next, the pairs of boxes, the limits of the boxes, cancelling, the patient of the opening, a second
 // workstation that saved meanwhile, a database that refuses the write.
 #include "tests/ortho/FichesFixture.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <sqlite3.h>
 #include <QProcess>

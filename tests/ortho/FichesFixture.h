@@ -1,9 +1,9 @@
 #pragma once
 // An orthodontic practice with one current patient, Lebrun Anne, for the clinical examination and the
 // annex record; helpers that open their windows and read the stored rows.
-#include "common/Bases.h"
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "ortho/ExamClinique.h"
 #include "ortho/FichePatientAnnexe.h"
 #include "ortho/FichesOrtho.h"

@@ -1,7 +1,7 @@
 // The orthodontics menu's listing and statistics from the main window, on both layouts: the listing's
 // double click makes its patient current through the main window, which keeps its complete history.
-#include "common/FenetrePrincipale.h"
-#include "common/Session.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Session.h"
 #include "ortho/FeuilleOrtho.h"
 #include "ortho/ListingDemEntente.h"
 #include "ortho/StatOrtho.h"

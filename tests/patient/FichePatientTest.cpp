@@ -8,7 +8,7 @@
 #include "tests/mainwindow/DemarrageFixture.h"
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/SuiviBoucle.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The patient listings as the user drives them: the listing by criteria and by acts with its marks,
 // letters and printed list; the correction of mistyped values; the created, viewed, birthday and
 // day's-patients listings.
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/GrilleMarquee.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/textes/GrilleMarquee.h"
 #include "patient/FenetresListings.h"
 #include "patient/Ident_Pat.h"
 #include "patient/ListingClient.h"

@@ -2,7 +2,7 @@
 // A new practice (program folder and data root C:\Molvex) with the folder globals set, scripted
 // services on a fake clock (10/03/2026), and helpers to add and count rows. The window tests use
 // Molvex started on that practice (tests/mainwindow_passation/PassationFixture.h).
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormRegistry.h"

@@ -6,7 +6,7 @@
 #include "PrescriptionsFixture.h"
 
 #include "common/passerelles/ActionsHisto.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QCoreApplication>
 #include <QProcess>

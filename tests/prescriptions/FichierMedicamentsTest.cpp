@@ -1,7 +1,7 @@
 // The drug file on a new practice: the family editor, the drug editor, the drug file window (filter,
 // choose for a prescription line, change, delete, list print), the stored values, and two
 // workstations on one data folder.
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Sinks.h"
@@ -12,7 +12,7 @@
 #include "prescriptions/Medic.h"
 #include "prescriptions/majfam.h"
 #include "tests/support/PracticeTest.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The prescription line window as a user drives it from the main window: the opener, the picker,
 // the contra-indication warning, OK and "Autre M.", the change of a line from the history, bad input.
 #include "PrescriptionsFixture.h"
-#include "common/ModesLignes.h"
+#include "common/programme/ModesLignes.h"
 
 #include <sqlite3.h>
 #include <QApplication>

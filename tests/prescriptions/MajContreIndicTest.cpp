@@ -1,6 +1,6 @@
 // The contra-indication families as the drug file opens them: add, refusals, numbering, rename by a
 // double click, and two workstations adding the same families at once.
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/MajContreIndic.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The practice of the prescription window's tests: the stand-in main window (patient 7, practitioner
 // "01", history redraws counted), today 15 March 2024, and writers for the rows the window reads.
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
@@ -10,7 +10,7 @@
 #include "prescriptions/Lmedic.h"
 #include "prescriptions/OuvreOrdonnance.h"
 #include "tests/support/PracticeTest.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QFile>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // The main window on a new practice (tests/mainwindow/actions fixture: patient DURAND Paul, clock on
 // 15 March 2024 at 09:00) with a small drug file, and helpers that write the drug file and the
 // patient's contra-indications and read prescription rows back.
-#include "common/ModesLignes.h"
+#include "common/programme/ModesLignes.h"
 #include "prescriptions/FNOMMED.h"
 #include "prescriptions/LgMedic.h"
 #include "prescriptions/Lmedic.h"

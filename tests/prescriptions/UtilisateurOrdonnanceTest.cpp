@@ -9,8 +9,8 @@
 #include "prescriptions/Lmedic.h"
 #include "prescriptions/ModelesOrdonnance.h"
 #include "tests/support/Captures.h"
-#include "common/Globals.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
 
 using common::EtatChemins;
 using common::EtatPraticien;

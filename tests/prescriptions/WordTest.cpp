@@ -8,8 +8,8 @@
 #include "prescriptions/ModelesOrdonnance.h"
 #include "tests/prescriptions/OrdonnanceFixture.h"
 #include "tests/support/Captures.h"
-#include "common/Globals.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
 
 namespace Bases = common::Bases;
 using common::EtatChemins;

@@ -1,7 +1,7 @@
 // The quote windows as a user drives them: the number dialog from the quote button, the quote
 // window and its line form, the estimate, the stock comments, print and preview.
 #include "DevisFixture.h"
-#include "common/Historique.h"
+#include "common/regles/Historique.h"
 #include "platform/print/Printer.h"
 #include "quotes/Fdevis.h"
 #include "quotes/Fnumdev.h"

@@ -4,14 +4,14 @@
 // key-letter tariffs and preferences, and read rows back.
 #include "acts/ReglesActes.h"
 #include "acts/ServicesDevisActes.h"
-#include "common/Bases.h"
-#include "common/FenetrePrincipale.h"
-#include "common/ModesLignes.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/ModesLignes.h"
 #include "common/passerelles/ServicesDevis.h"
 #include "platform/db/Database.h"
 #include "quotes/Devis.h"
 #include "tests/support/PracticeTest.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 namespace quotestest {
 

@@ -2,8 +2,8 @@
 // documents going through the word processor: the three models printed, filed or previewed, the phrase
 // picker of the treatment plan, failures, and two workstations at once.
 #include "DevisFixture.h"
-#include "common/DossiersPatient.h"
-#include "common/Globals.h"
+#include "common/donnees/DossiersPatient.h"
+#include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/MousePointer.h"
@@ -14,7 +14,7 @@
 #include "quotes/PhrasesDevis.h"
 #include "tests/platform/word/SavedDocx.h"
 #include "tests/support/Captures.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The quote header: the master "Fichiers\ModèleDevis.doc" filled for the current practitioner and
 // patient and stored as "Documents\ModèleDevis1.doc", cell by cell from its bookmark "Début".
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/documents/ApplicationWord.h"
 #include "common/documents/ModeleEnTete.h"
 #include "platform/db/DbError.h"

@@ -1,7 +1,7 @@
 // A quote printed from its data alone, no window open: the header stored, the lines staged, the
 // document as the window's print gives it (DevisFenetreTest) and the history comment.
 #include "DevisFixture.h"
-#include "common/Historique.h"
+#include "common/regles/Historique.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "quotes/ImpressionDevis.h"

@@ -1,6 +1,6 @@
 // The practice's database names give, for every file, the path the empty practice is built at.
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "schema/Schema.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The row writers the tests and the benchmarks fill a practice with write into the new practice's own
 // tables: each adds its one row there.
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "tests/support/Cabinet.h"
 #include "tests/support/Lignes.h"

@@ -2,9 +2,9 @@
 // stored on "&Annuler".
 #include "settings/preference.h"
 
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Preferences.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/donnees/Preferences.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ScriptedServices.h"
 #include "tests/support/TempRoot.h"

@@ -1,8 +1,8 @@
 #include "tests/support/Cabinet.h"
 
-#include "common/Bases.h"
-#include "common/EtatProgramme.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/EtatProgramme.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "tests/support/Modele.h"
 

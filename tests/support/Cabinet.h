@@ -16,7 +16,7 @@
 // The row writers put one act, payment, comment, prescription or patient into the practice; their
 // plural forms write a list of rows in one transaction, for the practices the benchmarks fill.
 // Lignes.h has the writers of the other tables.
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 #include "mainwindow/ControlesHisto.h"
 #include "platform/core/Variant.h"
 #include "platform/ui/Form.h"

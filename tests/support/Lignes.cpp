@@ -1,6 +1,6 @@
 #include "tests/support/Lignes.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "tests/support/Cabinet.h"
 
 namespace testsupport {

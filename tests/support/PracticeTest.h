@@ -4,7 +4,7 @@
 //   fixture's installation() asks for it).
 //   WindowPracticeTest<W>: the same with scripted services, a registry and the window W (by default
 //   the stand-in main window) loaded as FenetrePrincipale; an unexpected message box fails the test.
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "tests/support/Cabinet.h"
 
 #include <gtest/gtest.h>

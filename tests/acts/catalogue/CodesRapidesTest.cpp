@@ -5,7 +5,7 @@
 
 #include "acts/catalogue/CouleurActe.h"
 #include "acts/Etat.h"
-#include "common/ModesLignes.h"
+#include "common/programme/ModesLignes.h"
 
 namespace Bases = common::Bases;
 using acts::CodeDuBoutonRapide;

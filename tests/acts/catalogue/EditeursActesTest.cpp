@@ -16,7 +16,7 @@
 #include "acts/catalogue/ParamPlanBoucheRegles.h"
 #include "common/passerelles/ReglesPlanBouche.h"
 #include "acts/Etat.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The devalidation of a care sheet by its letter, from the main window's menu: the sheet told apart,
 // the question, the acts freed together, the refusals.
 #include "acts/LettreDevalidation.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "tests/acts/honoraires/HonorairesFixture.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 using namespace honorairestest;
 using namespace platform::ui;

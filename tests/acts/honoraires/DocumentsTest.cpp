@@ -12,8 +12,8 @@
 #include "tests/support/PageImprimee.h"
 #include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
-#include "common/Globals.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QDir>
 #include <QProcess>

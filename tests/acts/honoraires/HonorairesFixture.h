@@ -4,15 +4,15 @@
 // word processor's print and show recorded.
 #include "acts/honoraires/DatNotHo.h"
 #include "acts/honoraires/NoHono2.h"
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/WordDocument.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
 #include "tests/support/Captures.h"
 #include "tests/support/Lignes.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QFile>
 #include <ostream>

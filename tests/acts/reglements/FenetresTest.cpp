@@ -7,13 +7,13 @@
 #include "acts/LgActe.h"
 #include "acts/LgCom.h"
 #include "acts/reglements/OpeCpte.h"
-#include "common/ModesLignes.h"
+#include "common/programme/ModesLignes.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/DocxBuilder.h"
 #include "platform/word/WordDocument.h"
 #include "tests/support/Captures.h"
-#include "common/Globals.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "acts/reglements/Comptes.h"
 #include "acts/reglements/Reglements.h"
 #include "common/textes/Montants.h"
-#include "common/clsLogger.h"
+#include "common/programme/clsLogger.h"
 #include "tests/acts/reglements/SaisieCheque.h"
 #include "tests/mainwindow/actions/ActionsFixture.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QFile>
 #include <map>

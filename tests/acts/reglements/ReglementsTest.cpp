@@ -3,7 +3,7 @@
 #include "tests/support/Modele.h"
 #include "tests/support/Construction.h"
 #include "PaymentsFixture.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QProcess>
 #include <set>

@@ -4,7 +4,7 @@
 // Exit code 0 when every act was recorded.
 #include "acts/ActesSoins.h"
 #include "common/textes/Montants.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QCoreApplication>
 #include <cstdio>

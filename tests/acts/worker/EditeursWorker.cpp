@@ -10,8 +10,8 @@
 #include "acts/catalogue/CodesRapides.h"
 #include "acts/catalogue/GesCodeSSTarifs.h"
 #include "acts/catalogue/ParamPlanBoucheRegles.h"
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>

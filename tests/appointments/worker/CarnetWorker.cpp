@@ -3,7 +3,7 @@
 //   01, chair 0) as the add dialog does; prints "<added> <taken>".
 // Exit code 0 when done, 2 on a database error (its text on standard error).
 #include "appointments/Creneaux.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QCoreApplication>
 #include <cstdio>

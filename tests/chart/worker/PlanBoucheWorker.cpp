@@ -3,7 +3,7 @@
 //   chart_worker <program folder> <patient> <loads> <lines>
 // Exit code 0 when every load left its staging table with exactly the patient's <lines> lines.
 #include "chart/VuesPlanBouche.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QCoreApplication>
 #include <cstdio>

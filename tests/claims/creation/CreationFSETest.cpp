@@ -7,8 +7,8 @@
 #include "platform/print/Sinks.h"
 #include "platform/word/WordDocument.h"
 #include "tests/support/Captures.h"
-#include "common/Globals.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // keeps, and the start-up step that brings an older FSE.mdb to the layout that keeps them.
 #include "tests/claims/ReponseFSE.h"
 #include "claims/creation/EnregistrementFSE.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "platform/db/UnitOfWork.h"
 #include "tests/support/PracticeTest.h"

@@ -3,7 +3,7 @@
 #include "tests/claims/FeuilleFixture.h"
 #include "claims/feuilles/DuplFssN.h"
 #include "claims/socle/Etat.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 using claims::DuplFssN;
 using claims::FssN;

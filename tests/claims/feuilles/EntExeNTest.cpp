@@ -3,7 +3,7 @@
 // duplicate window.
 #include "tests/claims/EntenteFixture.h"
 #include "claims/socle/Etat.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 using claims::Duplfentn;
 using claims::EntExeN;

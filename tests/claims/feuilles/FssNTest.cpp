@@ -3,8 +3,8 @@
 #include "tests/claims/FeuilleFixture.h"
 #include "platform/print/Printer.h"
 #include "claims/socle/Etat.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 
 using claims::FentN;
 using claims::FssN;

@@ -9,9 +9,9 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "tests/support/Captures.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "claims/socle/Etat.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QElapsedTimer>
 #include <QFile>

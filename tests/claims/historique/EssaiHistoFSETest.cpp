@@ -10,7 +10,7 @@
 #include "patient/Ident_Pat.h"
 #include "tests/support/Captures.h"
 #include "tests/support/Construction.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QDir>
 #include <QProcess>

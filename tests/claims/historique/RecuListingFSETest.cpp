@@ -2,13 +2,13 @@
 #include "tests/claims/ListesFSEFixture.h"
 #include "claims/historique/ListingFSE.h"
 #include "claims/historique/RecuFSE.h"
-#include "common/clsLogger.h"
+#include "common/programme/clsLogger.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/word/DocxBuilder.h"
 #include "schema/DeliveredFiles.h"
-#include "common/Globals.h"
-#include "common/EtatCommun.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/EtatCommun.h"
+#include "common/programme/FenetrePrincipale.h"
 
 namespace Bases = common::Bases;
 using claims::AppareilRadio;

@@ -3,7 +3,7 @@
 #include "tests/claims/HistoFSEFixture.h"
 
 #include "claims/historique/SuppressionFSE.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/passerelles/LectureCartes.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
@@ -11,7 +11,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/support/Cabinet.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QFile>
 

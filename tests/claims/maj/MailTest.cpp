@@ -1,7 +1,7 @@
 // Mail to support: the list helpers, the sender and its two mail clients, and the window.
 #include "claims/transmission/MailKORSA.h"
 #include "claims/transmission/ModuleMail.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "tests/support/PracticeTest.h"

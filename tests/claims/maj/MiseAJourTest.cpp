@@ -2,7 +2,7 @@
 // starts and stops, and the start-up check that reads what it leaves.
 #include "tests/support/Construction.h"
 #include "claims/transmission/MiseAJour.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "mainwindow/Version.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"

@@ -4,7 +4,7 @@
 #include "TransmissionFixture.h"
 
 #include "claims/transmission/MajEtatFSE.h"
-#include "common/Historique.h"
+#include "common/regles/Historique.h"
 
 #include <QProcess>
 #include <cstring>

@@ -10,8 +10,8 @@
 #include "platform/print/Sinks.h"
 #include "platform/word/DocxPackage.h"
 #include "platform/word/WordDocument.h"
-#include "common/Globals.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QDir>
 

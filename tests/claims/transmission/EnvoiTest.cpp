@@ -3,7 +3,7 @@
 #include "TransmissionFixture.h"
 
 #include "claims/transmission/EnvoiFSE.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <sqlite3.h>
 

@@ -2,7 +2,7 @@
 #include "TransmissionFixture.h"
 
 #include "claims/transmission/MajEtatFSE.h"
-#include "common/Historique.h"
+#include "common/regles/Historique.h"
 
 #include <sqlite3.h>
 

@@ -3,7 +3,7 @@
 #include "TransmissionFixture.h"
 
 #include "claims/transmission/Teletransmission.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 namespace Bases = common::Bases;
 using common::EtatChemins;

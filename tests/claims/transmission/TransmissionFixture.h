@@ -4,8 +4,8 @@
 // in the exchange folder beside the shipped request templates, and the
 // claims context pointing at it all. The claims service is the stand-in of the data root; each test
 // forces its replies through the stand-in's scenario file.
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
 #include "platform/claims/StandInClaimsService.h"

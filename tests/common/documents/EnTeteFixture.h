@@ -4,7 +4,7 @@
 // fields and no second address line, the practitioner and the practice's town with outer blanks kept;
 // practitioner 01 and that patient current. `cellules` reads a saved header's first table in reading
 // order from its first cell.
-#include "common/Session.h"
+#include "common/programme/Session.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/word/WordDocument.h"

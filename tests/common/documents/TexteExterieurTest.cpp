@@ -1,5 +1,5 @@
 #include "common/documents/TexteExterieur.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "tests/common/enregistrements/Fixture.h"
 
 #include "common/enregistrements/ModuleSQL.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QProcess>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 // A temporary practice for the record tests: folder globals under a fresh MOLVEX_ROOT, databases
 // made from table definitions, scripted desktop services and a fake main window.
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/enregistrements/clsDataAccess.h"
 #include "common/enregistrements/clsEnregistrement.h"
 #include "platform/db/Database.h"

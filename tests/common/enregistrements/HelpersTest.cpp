@@ -1,13 +1,13 @@
 #include "tests/common/enregistrements/Fixture.h"
 
-#include "common/DossiersPatient.h"
+#include "common/donnees/DossiersPatient.h"
 #include "common/passerelles/Imagerie.h"
-#include "common/PatientRepair.h"
-#include "common/Preferences.h"
+#include "common/donnees/PatientRepair.h"
+#include "common/donnees/Preferences.h"
 #include "common/enregistrements/TableFields.h"
 #include "common/enregistrements/clsTabPat.h"
 #include "platform/fs/Paths.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <QDir>
 #include <QFile>

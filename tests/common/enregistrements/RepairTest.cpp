@@ -1,7 +1,7 @@
 // The patient-file repair when a row cannot be saved part-way through the walk.
 #include "tests/common/enregistrements/Fixture.h"
 
-#include "common/PatientRepair.h"
+#include "common/donnees/PatientRepair.h"
 #include "common/enregistrements/clsTabPat.h"
 
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #include "common/passerelles/LectureCartes.h"
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
@@ -13,7 +13,7 @@
 #include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

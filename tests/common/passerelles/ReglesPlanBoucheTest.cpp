@@ -1,4 +1,4 @@
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/passerelles/ReglesPlanBouche.h"
 #include "platform/db/Database.h"
 #include "tests/support/PracticeTest.h"

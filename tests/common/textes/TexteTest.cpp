@@ -1,6 +1,6 @@
 #include "common/textes/Texte.h"
 #include "tests/support/TestServices.h"
-#include "common/EtatCommun.h"
+#include "common/programme/EtatCommun.h"
 
 #include <gtest/gtest.h>
 

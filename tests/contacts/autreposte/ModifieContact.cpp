@@ -3,7 +3,7 @@
 // MOLVEX_ROOT comes from the caller; the practice is C:\Molvex.
 //   contacts_autre_poste <row id> <town>
 // Exit code 0 when the contact was written, 1 when the write refused it, 2 on an error.
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "contacts/Contacts.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 //   documents_poste <program folder> <patient> <n>   makes the patient's reminder letter n times, with
 //                                                    practitioner 01, in the same second of its clock
 // Prints "pret" once started; exit code 0 when every letter went through without a message.
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "followup/RelancePatientEnCours.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/ScriptedServices.h"

@@ -1,7 +1,7 @@
 // Another workstation taking SARAY's images of one patient at the same time: stage 1 of the SARAY launch,
 // the user answering Yes. Arguments: the shared data folder (CheminFichiers), the imaging folder, the
 // patient's number, name and first name, how many launches. Exit code 0 when done.
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "imaging/Saray.h"
 #include "platform/ui/ScriptedServices.h"
 

@@ -2,9 +2,9 @@
 // A new practice under a temporary root with one current patient, the main window loaded on it under
 // scripted services (fake clock on 15 March 2024), its history line actions wired, and helpers that
 // write the rows of the history's databases and read them back.
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
 #include "mainwindow/Histo.h"
 #include "mainwindow/Histo2.h"
 #include "mainwindow/HistoDisplay.h"

@@ -2,9 +2,9 @@
 // openers.
 #include "ActionsFixture.h"
 
-#include "common/ModesLignes.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/ModesLignes.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 
 using common::EtatFenetre;
 using common::EtatModesLignes;

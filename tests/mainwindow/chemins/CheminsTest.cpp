@@ -5,7 +5,7 @@
 #include "mainwindow/Chemins.h"
 #include "mainwindow/SelectionChemin.h"
 #include "platform/fs/Paths.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A practice under a temporary root: program folder C:\Poste1, data root C:\Cabinet, and the
 // scripted services and window registry of the test.
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScriptedServices.h"

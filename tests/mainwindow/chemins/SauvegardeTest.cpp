@@ -6,7 +6,7 @@
 #include "mainwindow/Chemins.h"
 #include "mainwindow/Sauvegarde.h"
 #include "platform/fs/Paths.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <zip.h>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "mainwindow/Chemins.h"
 #include "mainwindow/Version.h"
 #include "platform/db/DbError.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 #include <QCryptographicHash>
 

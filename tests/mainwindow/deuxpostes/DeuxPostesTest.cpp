@@ -2,8 +2,8 @@
 // workstations (two processes on one data folder) open the same record, B saves, then A saves. A's
 // save is refused and B's value is what is stored. Adding a window adds a row to the table (and its
 // opening and save to the workstation program, poste/Poste.cpp).
-#include "common/Bases.h"
-#include "common/Globals.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/Globals.h"
 #include "contacts/Contacts.h"
 #include "ortho/DemandesEntente.h"
 #include "platform/core/Variant.h"

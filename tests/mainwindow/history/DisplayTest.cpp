@@ -3,8 +3,8 @@
 #include "HistoryFixture.h"
 
 #include "common/enregistrements/clsFeuille.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 
 using common::EtatFenetre;
 using common::EtatPraticien;

@@ -1,9 +1,9 @@
 #pragma once
 // The history tests over the shared practice (tests/support): its row writers, a practice per test,
 // and the stand-in main window whose tooth filter runs the history's filter.
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
-#include "common/Historique.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/regles/Historique.h"
 #include "mainwindow/HistoDisplay.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"

@@ -4,7 +4,7 @@
 #include "tests/support/Construction.h"
 #include "HistoryFixture.h"
 
-#include "common/PatientOuvert.h"
+#include "common/programme/PatientOuvert.h"
 #include "platform/db/DbError.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 // The current patient's history printed from the main window's menus, whole or from a day, with or
 // without amounts, through the report (recorded printer) and the word processor (the .docx read back).
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "common/documents/ImpressionHistorique.h"
 #include "mainwindow/DateEditionHisto.h"
 #include "platform/fs/Paths.h"

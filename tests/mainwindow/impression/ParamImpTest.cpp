@@ -1,7 +1,7 @@
 // The printer settings window from the main window's menu: what it shows, that opening and "&Annuler"
 // write nothing, what "&Ok" checks and writes, the font list printed.
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"

@@ -5,7 +5,7 @@
 #include "PassationFixture.h"
 
 #include "mainwindow/Passation.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
 
 #include <QProcess>

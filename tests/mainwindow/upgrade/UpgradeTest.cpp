@@ -1,7 +1,7 @@
 // The schema upgrade and the widening of text columns run at every start: a new practice is
 // already in their shape, an older one is brought to it, a second run changes nothing, and the
 // failures reach the start-up with their numbers.
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "mainwindow/ElargitColonnes.h"
 #include "mainwindow/MajStructureBases.h"
 #include "platform/db/Database.h"

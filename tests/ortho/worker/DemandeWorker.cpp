@@ -1,7 +1,7 @@
 // A workstation saving new orthodontic requests of group 1 of one patient, again and again, as the
 // request window's save does. Arguments: the shared data folder (CheminFichiers), the patient, the
 // number of requests. Exit code 0 when done, 2 on a database error (its text on standard error).
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "ortho/DemandesEntente.h"
 #include "platform/db/DbError.h"
 

@@ -2,7 +2,7 @@
 // does. Arguments: the shared data folder (CheminFichiers), the patient, the number of saves, and
 // "clinique" (the examination only) or anything else (the examination, then the annex record). Exit
 // code 0 when done, 2 on a database error (its text on standard error).
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "ortho/FichesOrtho.h"
 #include "platform/db/DbError.h"
 

@@ -3,7 +3,7 @@
 // MOLVEX_ROOT comes from the caller; the practice is C:\Molvex.
 //   patient_autre_fiche <patient> <field> <value>     field: telephone, prenom
 // Exit code 0 when the record was written, 1 when the update refused it, 2 on an error.
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "patient/Patient.h"
 
 #include <QCoreApplication>

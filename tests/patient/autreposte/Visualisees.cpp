@@ -3,7 +3,7 @@
 // MOLVEX_ROOT comes from the caller; the practice is C:\Molvex.
 //   patient_visualisees <rounds> <first number>
 // Exit code 0 when every reading held 100 rows, 1 when one did not, 2 on an error.
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "patient/ListingsPatients.h"
 #include "platform/db/Database.h"
 

@@ -6,7 +6,7 @@
 //   prescriptions_poste familles <n> adds the contra-indication families "CI 1" to "CI <n>", and prints
 //                                    how many it created (the others existed)
 // Prints "pret" once started; exit code 0 when every write went through.
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "prescriptions/FichierMedicaments.h"
 #include "prescriptions/Ordonnance.h"
 

@@ -12,8 +12,8 @@
 //   quotes_worker <patient> <quote> phrases <count> <label>
 //       <count> times the picker's GO: the quote's phrase lines replaced by five lines "<label> <n>".
 // Exit code 0 when every write was made.
-#include "common/Globals.h"
-#include "common/Session.h"
+#include "common/programme/Globals.h"
+#include "common/programme/Session.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/WordDocument.h"
 #include "quotes/Devis.h"

@@ -2,14 +2,14 @@
 // the password at the keystroke that completes it.
 #include "settings/Fpass.h"
 
-#include "common/Globals.h"
-#include "common/MotDePasse.h"
+#include "common/programme/Globals.h"
+#include "common/donnees/MotDePasse.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ScriptedServices.h"
 #include "schema/Practice.h"
 #include "tests/support/Modele.h"
 #include "tests/support/TempRoot.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

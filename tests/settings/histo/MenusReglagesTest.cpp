@@ -2,14 +2,14 @@
 // "&Mots de passe", and what the main window does with their results.
 #include "tests/mainwindow/DemarrageFixture.h"
 
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/passerelles/CodeWebFSE.h"
 #include "platform/fs/Paths.h"
 #include "settings/FparamNoPrat.h"
 #include "settings/ModifMotPasse.h"
 #include "settings/PARAMPR.h"
 #include "settings/ParametrageCabinet.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 
 using common::EtatTypeCabinet;
 using mainwindow::HistoBase;

@@ -4,8 +4,8 @@
 #include "tests/mainwindow/DemarrageFixture.h"
 #include "tests/support/LectureSeule.h"
 
-#include "common/Bases.h"
-#include "common/ModesLignes.h"
+#include "common/donnees/Bases.h"
+#include "common/programme/ModesLignes.h"
 #include "platform/fs/Paths.h"
 #include "settings/CouleurPatientPraticien.h"
 #include "settings/FrmApropos.h"
@@ -16,8 +16,8 @@
 #include "settings/TestCouleur1.h"
 #include "settings/VersionInstallee.h"
 #include "settings/preference.h"
-#include "common/Globals.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 // The practitioner's standard settings as a new user meets them: the choice window, the creation,
 // the record editor and its save, the card, the access code; then the practice window and the
 // password change; two workstations at once.
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "common/passerelles/CodeWebFSE.h"
 #include "common/passerelles/ReglesPlanBouche.h"
-#include "common/Globals.h"
-#include "common/MotDePasse.h"
-#include "common/Preferences.h"
+#include "common/programme/Globals.h"
+#include "common/donnees/MotDePasse.h"
+#include "common/donnees/Preferences.h"
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/StandInClaimsService.h"
@@ -31,7 +31,7 @@
 #include "tests/support/Construction.h"
 #include "tests/support/Modele.h"
 #include "tests/support/PracticeTest.h"
-#include "common/FenetrePrincipale.h"
+#include "common/programme/FenetrePrincipale.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

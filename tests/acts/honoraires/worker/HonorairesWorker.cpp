@@ -3,8 +3,8 @@
 // patient as practitioner 02, whose preference asks the history comment. Exit code 0 when every note
 // went out, 2 otherwise.
 #include "acts/honoraires/NotesHonoraires.h"
-#include "common/FenetrePrincipale.h"
-#include "common/Globals.h"
+#include "common/programme/FenetrePrincipale.h"
+#include "common/programme/Globals.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/ScriptedServices.h"

@@ -5,7 +5,7 @@
 // prints how many it created (the others existed).
 #include "acts/reglements/Comptes.h"
 #include "acts/reglements/Reglements.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ScriptedServices.h"
 #include "tests/acts/reglements/SaisieCheque.h"

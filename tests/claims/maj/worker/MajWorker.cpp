@@ -3,7 +3,7 @@
 // offer. Exit code 0 when the download was told a success, 1 otherwise (what went wrong on standard
 // error).
 #include "claims/transmission/MiseAJour.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "platform/net/Download.h"
 #include "platform/ui/ScriptedServices.h"
 

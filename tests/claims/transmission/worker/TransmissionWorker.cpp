@@ -3,7 +3,7 @@
 //   transmission_worker <first claim number> <count> <amount in cents>
 // One state request per claim, each posting its payment. Exit code 0 when every request was written.
 #include "claims/transmission/MajEtatFSE.h"
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "platform/claims/ClaimsContext.h"
 #include "platform/claims/ClaimsLibrary.h"
 #include "platform/ui/ScriptedServices.h"

@@ -2,7 +2,7 @@
 // number of patient 58 read by SelectMax and the next one inserted, in one write transaction, again
 // and again. Arguments: the shared data folder (CheminFichiers), the number of rows to add.
 // Exit code 0 when done, 2 on a database error (its text on standard error).
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "common/enregistrements/ModuleSQL.h"
 #include "platform/db/Database.h"
 

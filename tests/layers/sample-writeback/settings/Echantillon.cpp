@@ -1,6 +1,6 @@
 // A sample for the write-back check's self-test: one window save that writes back the row it showed
 // without comparing it (refused), beside a save that compares (accepted).
-#include "common/LigneLue.h"
+#include "common/donnees/LigneLue.h"
 #include "platform/db/Database.h"
 
 namespace settings {

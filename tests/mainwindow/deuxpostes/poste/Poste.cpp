@@ -6,7 +6,7 @@
 //   deuxpostes_poste <data folder> <window> <record key> <value>
 // Exit code 0 when it said either, 2 on a database error (its text on standard error), 3 on bad
 // arguments or an unknown window.
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "contacts/Contacts.h"
 #include "ortho/DemandesEntente.h"
 #include "ortho/FichesOrtho.h"

@@ -10,9 +10,9 @@
 //   settings_worker nommees <n>       stores practitioner 03's named preferences n times
 // Each waits for the file "go" of the data root before it writes, so that two start together.
 // Exit code 0 when the operation ran.
-#include "common/Globals.h"
+#include "common/programme/Globals.h"
 #include "platform/fs/Paths.h"
-#include "common/Bases.h"
+#include "common/donnees/Bases.h"
 #include "platform/db/Database.h"
 #include "settings/Cabinet.h"
 #include "settings/LignesEntete.h"

@@ -1,9 +1,0 @@
-#include "common/ModesLignes.h"
-
-namespace common {
-
-ModesLignes EtatModesLignes;
-
-void ReinitialiseModesLignes() { EtatModesLignes = ModesLignes{}; }
-
-}  // namespace common

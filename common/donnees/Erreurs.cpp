@@ -1,0 +1,38 @@
+#include "common/donnees/Erreurs.h"
+
+namespace common {
+
+namespace Erreurs {
+
+DbError VariableObjetNonDefinie(const QString& source) {
+    return DbError(91, QStringLiteral("Variable objet ou variable de bloc With non définie."), source);
+}
+
+DbError TypeIncompatible(const QString& texte, const QString& source) {
+    return DbError(13, texte.isEmpty() ? QStringLiteral("Type incompatible") : texte, source);
+}
+
+DbError NumeroPatientIncorrect(const QString& numPatient, const QString& source) {
+    return DbError(
+        13,
+        QStringLiteral("Incompatibilité de type : le numéro de patient « %1 » n'est pas un nombre.").arg(numPatient),
+        source);
+}
+
+DbError PatientIntrouvable(long long numPatient, const QString& source) {
+    return DbError(3021,
+                   QStringLiteral("Aucun patient ne porte le numéro %1 : il a peut-être été supprimé sur un autre poste.")
+                       .arg(numPatient),
+                   source);
+}
+
+DbError AppelProcedureIncorrect(const QString& texte, const QString& source) { return DbError(5, texte, source); }
+
+DbError AucuneReponseDde(const QString& source) {
+    return DbError(
+        282, QStringLiteral("Aucune application étrangère n'a répondu à l'ouverture d'une conversation DDE."), source);
+}
+
+}  // namespace Erreurs
+
+}  // namespace common

@@ -1,0 +1,103 @@
+#include "common/donnees/LigneLue.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Services.h"
+
+#include <functional>
+
+namespace common {
+
+using platform::Variant;
+using platform::db::Database;
+using platform::db::Recordset;
+
+void ExigeTransaction(bool enTransaction, const QString& quoi) {
+    if (!enTransaction)
+        throw platform::db::DbError(platform::db::DbError::TransactionMisuse,
+                                    QStringLiteral("La vérification de « %1 » doit se faire dans la transaction de "
+                                                   "l'enregistrement.")
+                                        .arg(quoi));
+}
+
+struct LectureLigne {
+    static std::optional<LigneLue> lit(Database& db, const QString& table, const QString& condition,
+                                       const platform::db::Params& valeurs, const QStringList& colonnes);
+};
+
+namespace {
+std::optional<LigneLue> litLigne(Database& db, const QString& table, const QString& condition,
+                                 const platform::db::Params& valeurs, const QStringList& colonnes) {
+    return LectureLigne::lit(db, table, condition, valeurs, colonnes);
+}
+}  // namespace
+
+std::optional<LigneLue> LectureLigne::lit(Database& db, const QString& table, const QString& condition,
+                                 const platform::db::Params& valeurs, const QStringList& colonnes) {
+    QStringList champs;
+    for (const QString& c : colonnes) champs << QLatin1Char('[') + c + QLatin1Char(']');
+    Recordset rs =
+        db.openRecordset(QStringLiteral("select %1 from [%2]").arg(champs.join(QStringLiteral(", ")), table) +
+                             (condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition),
+                         valeurs);
+    if (!rs.hasCurrentRow()) return std::nullopt;
+    // Every row the condition finds, in stored order: a key finds one; no condition, the whole table.
+    LigneLue l;
+    l.lue_ = true;
+    for (; !rs.eof(); rs.moveNext())
+        for (int i = 0; i < colonnes.size(); ++i) l.valeurs_.push_back(rs.field(i));
+    return l;
+}
+
+std::optional<LigneLue> LitLigneLue(Database& db, const QString& table, const QString& cle, const Variant& valeurCle,
+                                    const QStringList& colonnes) {
+    return litLigne(db, table, QLatin1Char('[') + cle + QStringLiteral("] = ?"), {valeurCle}, colonnes);
+}
+
+EtatLigneLue VerifieLigneLue(Database& db, const QString& table, const QString& cle, const Variant& valeurCle,
+                             const QStringList& colonnes, const LigneLue& lue) {
+    ExigeTransaction(db.inTransaction(), table);
+    const auto maintenant = LitLigneLue(db, table, cle, valeurCle, colonnes);
+    if (!maintenant) return EtatLigneLue::LigneAbsente;
+    return *maintenant == lue ? EtatLigneLue::LigneInchangee : EtatLigneLue::LigneChangeeAilleurs;
+}
+
+void LitLignesSuivies(std::vector<LigneSuivie>& lignes) {
+    for (LigneSuivie& l : lignes) l = LitLigneSuivie(std::move(l));
+}
+
+LigneSuivie LitLigneSuivie(LigneSuivie ligne) {
+    Database db(ligne.base);
+    ligne.lue = litLigne(db, ligne.table, ligne.condition, ligne.valeurs, ligne.colonnes);
+    return ligne;
+}
+
+namespace {
+EtatLigneLue verifie(const std::function<Database&(const QString&)>& base, const std::vector<LigneSuivie>& lignes) {
+    EtatLigneLue etat = EtatLigneLue::LigneInchangee;
+    for (const LigneSuivie& l : lignes) {
+        ExigeTransaction(base(l.base).inTransaction(), l.table);
+        const auto maintenant = litLigne(base(l.base), l.table, l.condition, l.valeurs, l.colonnes);
+        if (l.lue && !maintenant) return EtatLigneLue::LigneAbsente;
+        if (maintenant != l.lue) etat = EtatLigneLue::LigneChangeeAilleurs;
+    }
+    return etat;
+}
+}  // namespace
+
+EtatLigneLue VerifieLignesSuivies(platform::db::UnitOfWork& unite, const std::vector<LigneSuivie>& lignes) {
+    return verifie([&](const QString& b) -> Database& { return unite.base(b); }, lignes);
+}
+
+EtatLigneLue VerifieLignesSuivies(Database& db, const std::vector<LigneSuivie>& lignes) {
+    return verifie([&](const QString&) -> Database& { return db; }, lignes);
+}
+
+void AnnonceLigneChangeeAilleurs(const QString& debut) {
+    platform::ui::services().msgBox(debut + QStringLiteral(" sur un autre poste depuis son affichage : rien n'a été "
+                                                           "enregistré.\nLa fenêtre montre ce qui est maintenant "
+                                                           "enregistré ; refaites vos modifications si besoin."),
+                                    platform::ui::vbOKOnly | platform::ui::vbExclamation,
+                                    QStringLiteral("Action Impossible"));
+}
+
+}  // namespace common
