@@ -3,7 +3,7 @@
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/Globals.h"
 #include "common/textes/Dates.h"
-#include "followup/FaceBouton.h"
+#include "platform/ui/FaceBouton.h"
 #include "followup/Journee.h"
 #include "followup/Statistiques.h"
 #include "platform/ui/FormRegistry.h"

@@ -4,7 +4,7 @@
 #include "common/programme/Globals.h"
 #include "common/regles/Historique.h"
 #include "common/textes/Dates.h"
-#include "followup/FaceBouton.h"
+#include "platform/ui/FaceBouton.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"

@@ -4,7 +4,7 @@
 #include "common/programme/Globals.h"
 #include "common/textes/Dates.h"
 #include "followup/CriteresStats.h"
-#include "followup/FaceBouton.h"
+#include "platform/ui/FaceBouton.h"
 #include "followup/FrmJournee.h"
 #include "followup/Statistiques.h"
 #include "platform/ui/FormRegistry.h"

@@ -1,7 +1,7 @@
 #include "followup/Statistiques.h"
 
 #include "common/programme/Globals.h"
-#include "followup/FaceBouton.h"
+#include "platform/ui/FaceBouton.h"
 #include "followup/ImpressionStats.h"
 #include "platform/ui/FormRegistry.h"
 

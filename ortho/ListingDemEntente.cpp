@@ -5,6 +5,7 @@
 #include "common/programme/Globals.h"
 #include "common/enregistrements/ModuleSQL.h"
 #include "ortho/OuvreDemande.h"
+#include "platform/ui/FaceBouton.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
@@ -68,12 +69,7 @@ ListingDemEntente::ListingDemEntente()
     cmbChoixPrat->setStyle(0);  // a code may be typed
     cmdOK->setBackColor(0x00FFFFC0);  // light cyan
     // The exit was a picture on the background: a plain button face here.
-    btn_sortie->setAlignment(vbCenter);
-    btn_sortie->setBorderStyle(1);
-    btn_sortie->setFontBold(true);
-    btn_sortie->setMousePointer(vbCustom);
-    btn_sortie->setBackStyle(1);
-    btn_sortie->setBackColor(0x00E0E0E0);
+    FaceDeBouton({btn_sortie}, false);
     btn_sortie->setToolTipText(QStringLiteral("Fermer"));
     ListingDemande->setCols(7);
     ListingDemande->setFixedRows(1);

@@ -5,6 +5,7 @@
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/FenetrePrincipale.h"
 #include "common/programme/Globals.h"
+#include "platform/ui/FaceBouton.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
 
@@ -64,12 +65,7 @@ ListingReglementsAuto::ListingReglementsAuto()
     for (MaskEdit* m : {txtdatedebut, txtdatefin}) m->setMask(QStringLiteral("##/##/####"));
     cmbChoixPrat->setStyle(0);
     // The exit was a picture on the background: a plain button face here.
-    btn_sortie->setAlignment(vbCenter);
-    btn_sortie->setBorderStyle(1);
-    btn_sortie->setFontBold(true);
-    btn_sortie->setMousePointer(vbCustom);
-    btn_sortie->setBackStyle(1);
-    btn_sortie->setBackColor(0x00E0E0E0);
+    FaceDeBouton({btn_sortie}, false);
     ListingReglements->setCols(kColonnes);
     ListingReglements->setFixedRows(1);
     ListingReglements->setFixedCols(0);

@@ -5,6 +5,7 @@
 #include "claims/socle/TeletransPraticien.h"
 #include "common/donnees/ErreurBase.h"
 #include "common/programme/Globals.h"
+#include "platform/ui/FaceBouton.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Services.h"
@@ -28,14 +29,7 @@ MiseAJourLots::MiseAJourLots()
         l->setBackStyle(0);
         l->setFontBold(true);
     }
-    for (Label* b : {BTN_OK, btn_annul}) {
-        b->setAlignment(vbCenter);
-        b->setBorderStyle(1);
-        b->setFontBold(true);
-        b->setMousePointer(vbCustom);
-        b->setBackStyle(1);
-        b->setBackColor(0x00E0E0E0);
-    }
+    FaceDeBouton({BTN_OK, btn_annul}, false);
     BTN_OK->setToolTipText(QStringLiteral("Valider"));
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
