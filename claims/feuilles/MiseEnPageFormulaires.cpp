@@ -193,6 +193,10 @@ const LigneMiseEnPage kLignesFrecT[] = {
     {"XPensioneG", -1, 55, 16.23, 39.59, 4.79, 3.14},
     {"XSansEmploi", -1, 0.625, 50.26, 37.7, 4.79, 3.14},
     {"XVirement", -1, 0.625, 70.68, 61.35, 4.22, 3.55},
+    // The Monaco form's town and post code, right of the number's key: the town on the number's row, the
+    // post code on the birth date's, so that neither lies over the number nor over the other.
+    {"Ville", -1, 42.5, 4.19, 7.75, 5.35, 2.8},
+    {"CodeP", -1, 41.25, 9.3, 9.02, 4.22, 2.8},
 };
 const PlaceDessin kPlacesDessin[] = {
     {"FentN", "cmdImpRecto", 8400, 1920, 1080, 735},

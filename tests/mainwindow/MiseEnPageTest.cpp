@@ -420,6 +420,32 @@ TEST_F(MiseEnPage, TheDirectoryShowsPostCodesWholeAndAReadableCaptionAtBothSizes
     }
 }
 
+// The agreement request's back page at both sizes: nothing shown lies over the insured person's number,
+// its key, or the boxes of the Monaco form's town and post code beside them.
+TEST_F(MiseEnPage, TheAgreementBackPageLeavesTheInsuredPersonsNumberUncoveredAtBothSizes) {
+    for (QSize ecran : kEcrans) {
+        SCOPED_TRACE(ecran.width());
+        ASSERT_NE(redemarre(ecran), nullptr);
+        FrecT& f = registre->get<FrecT>();
+        f.setCaption(QStringLiteral("Feuille de traitements Bucco-Dentaires"));
+        f.show();
+        QCoreApplication::processEvents();
+        for (const Control* numero : std::initializer_list<const Control*>{f.FSNImmat, f.FSNcle, f.Ville, f.CodeP}) {
+            const QRect zone(numero->widget()->mapTo(&f, QPoint(0, 0)), numero->widget()->size());
+            for (const Control* c : f.controls()) {
+                const QWidget* w = c->widget();
+                if (c == numero || !w || !w->isVisibleTo(&f)) continue;
+                const QRect place(w->mapTo(&f, QPoint(0, 0)), w->size());
+                EXPECT_FALSE(place.intersects(zone))
+                    << testsupport::decritControle(c).toStdString() << " (" << testsupport::decritRect(place).toStdString()
+                    << ") couvre " << numero->name().toStdString() << " (" << testsupport::decritRect(zone).toStdString() << ")";
+            }
+        }
+        garde(f, ecran);
+        registre->unload(&f, vbFormCode);
+    }
+}
+
 TEST_F(MiseEnPage, ThePictureBoxesThatActAsButtonsShowWhatTheyDo) {
     ASSERT_NE(redemarre(QSize(1024, 768)), nullptr);
     services.setFailureHandler(nullptr);

@@ -512,7 +512,7 @@ TEST(MiseEnPageEntente, TheFiguresOfA1024By768Screen) {
     EXPECT_NEAR(r.hauteur, 9167.62, 0.01);
     EXPECT_NEAR(r.haut, 1055.23, 0.01);
     const LigneMiseEnPage* v = LignesMiseEnPage("FrecT", &n);
-    EXPECT_EQ(n, 55);
+    EXPECT_EQ(n, 57);
     const TaillesFenetre tv{15360, 9167.62, 15240, 8762.62};
     for (int i = 0; i < n; ++i) {
         if (QLatin1String(v[i].nom) == QLatin1String("Etiquette6")) {
@@ -554,8 +554,9 @@ TEST_F(DemandeEntente, TheWindowsStretchOverTheScreenAndKeepTheirDesignAt640By48
         EXPECT_EQ(r.top(), 1050);  // 1055.23 to the pixel
         EXPECT_NEAR(r.Etiquette6->width(), r.scaleWidth(), 15);  // its 50 further twips lie past the edge
         EXPECT_NEAR(r.Label7->width(), r.scaleWidth(), 15);
-        EXPECT_EQ(r.Ville->left(), 4080);
-        EXPECT_EQ(r.CodeP->top(), 480);
+        // The Monaco town and post code take their fractions of the window like the rest of the form.
+        EXPECT_NEAR(r.Ville->left(), 15360 * 42.5 / 100, 15);
+        EXPECT_NEAR(r.CodeP->top(), 9167.62 * 9.3 / 100, 15);
         r.unload();
     });
     grand.cmdImpRecto->click();
