@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -286,6 +288,15 @@ TEST_F(UnitOfWorkTest, ADiskErrorOrADeletedFileIsToldInFrenchAndNothingIsWritten
 // it is: the journal of that file turned unwritable once the unit wrote to it (as a disk gone bad
 // under it would), the commit fails, and nothing is written.
 TEST_F(UnitOfWorkTest, ADiskFailureAtTheCommitNamesTheFileThatFailed) {
+    // The journal's mark holds on a disk file system: this test's files go on one, wherever the
+    // others' are (a memory file system takes the mark and still lets the journal end).
+    QTemporaryDir disque(QStringLiteral("/var/tmp/molvex-disque-XXXXXX"));
+    const QByteArray racine = qgetenv("MOLVEX_ROOT");
+    if (disque.isValid()) qputenv("MOLVEX_ROOT", disque.path().toUtf8());
+    const auto remet = qScopeGuard([&] {
+        Database::releaseAll();
+        qputenv("MOLVEX_ROOT", racine);
+    });
     const QString a = QStringLiteral("C:\\Molvex\\Fichiers\\Reglements.mdb");
     const QString b = QStringLiteral("C:\\Molvex\\Fichiers\\Recette.mdb");
     const QString c = QStringLiteral("C:\\Molvex\\Fichiers\\Patient.mdb");
@@ -317,7 +328,6 @@ TEST_F(UnitOfWorkTest, ADiskFailureAtTheCommitNamesTheFileThatFailed) {
             UnitOfWork u({a, b, c});
             for (const QString& f : {a, b, c}) u.base(f).execute(QStringLiteral("INSERT INTO Lignes (Texte) VALUES ('x')"));
             marque = immuable(journal, true);
-            // A memory file system takes the mark and still lets the database engine end its journal.
             if (marque && QStorageInfo(journal).fileSystemType() == "tmpfs") {
                 immuable(journal, false);
                 GTEST_SKIP() << "the journal's mark does not stop its end on a memory file system";
