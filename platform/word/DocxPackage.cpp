@@ -1,9 +1,12 @@
 #include "platform/word/DocxPackage.h"
 
 #include <zip.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
+#include <atomic>
 #include <cstdio>
 
 namespace platform::word {
@@ -50,7 +53,14 @@ bool DocxPackage::write(const QString& nativePath, QString* error, const QString
     const QString nom = label.isEmpty() ? nativePath : label;
     const QFileInfo target(nativePath);
     QDir().mkpath(target.absolutePath());
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".tmp");
+    // A name of this writer's own: two workstations (or two threads) saving one document at once each
+    // write their whole copy, and the last rename wins, never a mix nor a failure.
+    static std::atomic<unsigned> serie{0};
+    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                         QStringLiteral(".%1-%2-%3.tmp")
+                             .arg(QSysInfo::machineHostName())
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(serie.fetch_add(1));
     QFile::remove(temp);
     auto fail = [&](zip_t* z) {
         if (z) zip_discard(z);
