@@ -500,8 +500,10 @@ void FlexGrid::fromView() {
     const int fr = fixedRows(), fc = fixedCols();
     const int r = cur.row() + fr, c = cur.column() + fc;
     int rs = r, cs = c;
+    bool contient = false;
     for (const QItemSelectionRange& range : view()->selectionModel()->selection()) {
         if (!range.contains(cur)) continue;
+        contient = true;
         const int top = range.top() + fr, bottom = range.bottom() + fr;
         const int left = range.left() + fc, right = range.right() + fc;
         rs = r == top ? bottom : top;
@@ -510,6 +512,9 @@ void FlexGrid::fromView() {
     }
     if (selectionMode_ == flexSelectionByRow) cs = cols() - 1;
     moveTo(r, c, rs, cs);
+    // A selection that leaves out the current cell (the view selecting what the mouse pressed after a
+    // handler moved the selection elsewhere) is drawn again as the grid holds it.
+    if (!contient) syncView();
 }
 
 template <class Fn>

@@ -4,6 +4,8 @@
 #include "platform/ui/FlexGrid.h"
 
 #include <QHeaderView>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTableView>
 
 using namespace platform::ui;
@@ -87,6 +89,32 @@ TEST_F(FlexGridTest, CurrentCellSelectionAndSelChangeAtOnce) {
     g.setRow(5);
     g.setRows(3);
     EXPECT_EQ(g.row(), 2);
+}
+
+// A row the code refuses (a handler moving the selection up from a closing row) stays unselected in the
+// view when the mouse pressed it: what is drawn selected is what the grid holds.
+TEST_F(FlexGridTest, APressedRowAHandlerMovesAwayFromIsNotDrawnSelected) {
+    FlexGrid& g = *form<Liste>().HistoGrid;
+    g.setCols(3);
+    g.setRows(6);
+    g.setSelectionMode(flexSelectionByRow);
+    form<Liste>().show();
+    QObject::connect(&g, &FlexGrid::selChange, [&] {
+        if (g.row() == 5) g.setRow(4);
+    });
+    QTableView* v = g.view();
+    const QRect cellule = v->visualRect(g.model()->index(5 - g.fixedRows(), 0));
+    const QPointF ici = cellule.center();
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, ici, v->viewport()->mapToGlobal(ici), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(v->viewport(), &e);
+    }
+    EXPECT_EQ(g.row(), 4);
+    EXPECT_EQ(g.rowSel(), 4);
+    const QModelIndexList choisis = v->selectionModel()->selectedRows();
+    ASSERT_EQ(choisis.size(), 1);
+    EXPECT_EQ(choisis[0].row() + g.fixedRows(), 4);
 }
 
 TEST_F(FlexGridTest, ColumnWidthsInTwipsAndZeroHides) {
