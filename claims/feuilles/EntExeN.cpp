@@ -248,7 +248,7 @@ void EntExeN::recalculeTotaux() {
         if (const auto m = MontantEntente(txtMontant(i)->text())) total = total + Currency::fromDouble(*m);
     }
     TotalChiffresEuro->setCaption(FormateMontantFeuille(total));
-    EntXNTotFrancs->setCaption(common::TexteMontant(common::FrancsDe(total)));
+    EntXNTotFrancs->setCaption(common::TexteFrancs(total));
     EntXNTotlettres->setCaption(
         FrancsEnLettres(MontantPourLettres(common::TexteVersDouble(EntXNTotFrancs->caption()))).trimmed());
     TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(total.toDouble())).trimmed());

@@ -63,8 +63,6 @@ QString NomPrenomPatient(const QString& separateur) {
     return common::trimSpaces(p.nom()) + separateur + common::trimSpaces(p.prenom());
 }
 
-QString francsDe(Currency euros) { return common::TexteMontant(common::FrancsDe(euros)); }
-
 }  // namespace
 
 FssN::FssN() : Form(QStringLiteral("FssN"), QStringLiteral("TRAITEMENT BUCCO-DENTAIRE - HONORAIRES"), 11000, 8300) {
@@ -266,7 +264,7 @@ void FssN::RemplitFeuille(const std::vector<LigneFeuilleSoins>& lignes, const Ta
     }
     EtatDesFeuillesSoins.TotauxLettresCles = totaux;
     TotalChiffresEuro->setCaption(FormateMontantFeuille(total));
-    SSNTotFrancs->setCaption(francsDe(total));
+    SSNTotFrancs->setCaption(common::TexteFrancs(total));
     SSNDatePaie->setText(datePaie);
     SSNomPren->setCaption(NomPrenomPatient(QStringLiteral("  ")));
     try {
@@ -295,7 +293,7 @@ void FssN::SSNDesignation_Click(int i) {
         const Currency montant = montantFeuille(common::TexteValeur(ligne->montantEuros));
         const Currency apres = LigneMarquee(i) ? avant - montant : avant + montant;
         TotalChiffresEuro->setCaption(FormateMontantFeuille(apres));
-        SSNTotFrancs->setCaption(francsDe(apres));
+        SSNTotFrancs->setCaption(common::TexteFrancs(apres));
         for (int k = 0; k < NbLignes; ++k) {
             if (LigneMarquee(k)) continue;
             if (txtNumLigneActe(k)->text().isEmpty()) break;

@@ -15,7 +15,7 @@ void MontantTape(TextBox& euros, TextBox* francs) {
         euros.setSelStart(int(t.size()));
     }
     if (!francs) return;
-    if (const auto m = LitMontantSaisi(t)) francs->setText(TexteMontant(FrancsDe(*m)));
+    if (const auto m = LitMontantSaisi(t)) francs->setText(TexteFrancs(*m));
 }
 
 bool MontantValide(TextBox& euros, bool videPermis, std::optional<platform::Currency>* montant) {

@@ -116,6 +116,8 @@ QString TexteMontant(platform::Currency montant) {
     return montant.toPlainText().replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+QString TexteFrancs(platform::Currency euros) { return TexteMontant(FrancsDe(euros)); }
+
 QString FrancsStockes(platform::Currency euros) { return FormateMontant(FrancsDe(euros), 9, 2).trimmed(); }
 
 platform::Variant FrancsVersEuros(const platform::Variant& valeur) { return convertit(valeur, false); }
