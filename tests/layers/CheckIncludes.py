@@ -52,6 +52,7 @@ import re
 import shlex
 import sys
 
+sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import SourceTokens as st  # noqa: E402
 

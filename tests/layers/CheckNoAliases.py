@@ -27,6 +27,7 @@ Prints each as "file:line: name: what", then what to do, and fails when there is
 import os
 import sys
 
+sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import SourceTokens as st  # noqa: E402
 

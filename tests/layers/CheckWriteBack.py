@@ -19,6 +19,7 @@ import os
 import re
 import sys
 
+sys.dont_write_bytecode = True  # nothing written into the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import SourceTokens as st  # noqa: E402
 

@@ -462,7 +462,7 @@ class Structure:
                     i = matching(toks, i) + 1
                 start = i
                 continue
-            if t.kind == PUNCT and t.text == "(" and kind in ("namespace", "class"):
+            if t.kind == PUNCT and t.text == "(" and not self._in_template_arguments(start, i):
                 f = self._function_at(start, i, end, kind, classes)
                 if f is not None:
                     i = f
@@ -512,6 +512,28 @@ class Structure:
         if i > start and start < end:
             self.declarations.append(Declaration(start, min(i, end), kind, classes))
         return end
+
+    def _in_template_arguments(self, start, i):
+        """The token at i lies between the template brackets of a declaration's head
+        (std::function<void(int)>& f())."""
+        toks = self.tokens
+        angle = 0
+        depth = 0
+        for k in range(start, i):
+            t = toks[k]
+            if t.kind != PUNCT:
+                continue
+            if t.text in ("(", "[", "{"):
+                depth += 1
+            elif t.text in (")", "]", "}"):
+                depth -= 1
+            elif depth == 0 and t.text == "=":
+                return False  # an initializer, where "<" compares
+            elif depth == 0 and t.text == "<" and not (k > start and toks[k - 1].text == "operator"):
+                angle += 1
+            elif depth == 0 and t.text in (">", ">>") and angle:
+                angle = max(0, angle - len(t.text))
+        return angle > 0
 
     def _macro_alone(self, i, end):
         toks = self.tokens
