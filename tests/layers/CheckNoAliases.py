@@ -209,79 +209,105 @@ def returned_states(f, toks, states):
     return out
 
 
+def lasting_declarations(s):
+    """(start, end, where) of the declarations of a file whose names last: at namespace scope, static
+    members, static locals."""
+    toks = s.tokens
+    out = []
+    for d in s.structure.declarations:
+        a = d.body[1] + 1 if d.body else d.start
+        if d.scope == "namespace":
+            out.append((a, d.end, "namespace"))
+        elif d.scope == "class" and any(toks[m].text == "static" for m in range(a, min(d.end, a + 4))):
+            out.append((a, d.end, "static member"))
+    for f in s.structure.functions:
+        for a, b in static_locals(toks, f.body):
+            out.append((a, b, "static local"))
+    return out
+
+
+def bound_names(s, states, lasting_pointers):
+    """The references and pointers that last and are bound to another value; the lasting pointers'
+    names go into `lasting_pointers`."""
+    toks = s.tokens
+    for a, b, where in lasting_declarations(s):
+        for v in declarators(toks, a, b):
+            if v.reference:
+                yield v.line, v.name, "a reference that lasts (%s)" % where
+            elif v.pointer:
+                lasting_pointers.add(v.name)
+                if v.mutable_target and v.init and (takes_address(toks, *v.init) or names_state(toks, *v.init, states)):
+                    yield v.line, v.name, "a pointer that lasts (%s), set to the address of another value" % where
+
+
+def macro_aliases(s, states):
+    """The macros that stand for a state object's value or for another object's member."""
+    for d in s.directives:
+        if d.name != "define" or len(d.tokens) < 3:
+            continue
+        name = d.tokens[1]
+        body = d.tokens[2:]
+        if body[0].text == "(" and name.text + "(" in d.text:  # a function-like macro: its body follows ")"
+            texts = [t.text for t in body]
+            body = body[texts.index(")") + 1:] if ")" in texts else []
+        state = next((t.text for t in body if t.kind == st.IDENT and t.text in states), None)
+        member = any(t.text in (".", "->") for t in body) and \
+            all(t.kind in (st.IDENT, st.KEYWORD) or t.text in (".", "->", "::", "(", ")", "*") for t in body)
+        if state:
+            yield d.line, name.text, "a macro that stands for the state object %s" % state
+        elif member:
+            yield d.line, name.text, "a macro that stands for another object's member"
+
+
+def handed_out(s, states):
+    """The functions that hand out a writable reference into a state object to another area."""
+    toks = s.tokens
+    for f in s.structure.functions:
+        if not return_type_mutable(f, toks):
+            continue
+        for _, state in returned_states(f, toks, states):
+            if f.virtual:
+                yield f.line, f.name, "hands out a reference into %s that another area calls through an " \
+                                      "interface" % state
+                break
+            if states[state] != s.top:
+                yield f.line, f.name, "hands out a reference into %s, which the area %s/ does not own" % (state, s.top)
+                break
+
+
+def stored_addresses(s, states, lasting_pointers):
+    """The address of a state object, or of its member, stored where it lasts: in a lasting pointer or
+    in a state object."""
+    toks = s.tokens
+    for f in s.structure.functions:
+        a, b = f.body
+        for k in range(a + 1, b - 1):
+            if toks[k].text != "=" or toks[k].kind != st.PUNCT or toks[k + 1].text != "&":
+                continue
+            e = k + 2
+            while e < b and toks[e].text not in (";", ",", ")"):
+                e += 1
+            state = names_state(toks, k + 2, e, states)
+            if not state:
+                continue
+            # The target: the names before "=" back to the statement's start.
+            g = k - 1
+            while g > a and toks[g].text not in (";", "{", "}"):
+                g -= 1
+            target = [t for t in toks[g + 1:k] if t.kind == st.IDENT]
+            if target and (any(t.text in states for t in target) or target[-1].text in lasting_pointers):
+                yield toks[k].line, target[-1].text, "stores the address of %s where it lasts" % state
+
+
 def check(sources, states):
-    refused = []  # (file, line, name, what)
+    """[(file, line, name, what)] of every name bound to a value kept elsewhere."""
+    refused = []
     lasting_pointers = set()
     for s in sources:
-        toks = s.tokens
-        struct = s.structure
-        places = []  # (start, end, where) of the declarations that last
-        for d in struct.declarations:
-            a = d.body[1] + 1 if d.body else d.start
-            if d.scope == "namespace":
-                places.append((a, d.end, "namespace"))
-            elif d.scope == "class" and any(toks[m].text == "static" for m in range(a, min(d.end, a + 4))):
-                places.append((a, d.end, "static member"))
-        for f in struct.functions:
-            for a, b in static_locals(toks, f.body):
-                places.append((a, b, "static local"))
-        for a, b, where in places:
-            for v in declarators(toks, a, b):
-                if v.reference:
-                    refused.append((s.rel, v.line, v.name, "a reference that lasts (%s)" % where))
-                elif v.pointer:
-                    lasting_pointers.add(v.name)
-                    if v.mutable_target and v.init and (takes_address(toks, *v.init) or
-                                                        names_state(toks, v.init[0], v.init[1], states)):
-                        refused.append((s.rel, v.line, v.name,
-                                        "a pointer that lasts (%s), set to the address of another value" % where))
-        for d in s.directives:
-            if d.name != "define" or len(d.tokens) < 3:
-                continue
-            name = d.tokens[1]
-            body = d.tokens[2:]
-            if body and body[0].text == "(" and d.text.find(name.text + "(") >= 0:
-                body = body[[t.text for t in body].index(")") + 1:] if ")" in [t.text for t in body] else []
-            words = [t for t in body]
-            state = next((t.text for t in words if t.kind == st.IDENT and t.text in states), None)
-            member = all(t.kind in (st.IDENT, st.KEYWORD) or t.text in (".", "->", "::", "(", ")", "*")
-                         for t in words) and any(t.text in (".", "->") for t in words)
-            if state or member:
-                refused.append((s.rel, d.line, name.text,
-                                "a macro that stands for %s" % ("the state object %s" % state if state
-                                                                else "another object's member")))
-        for f in struct.functions:
-            if not return_type_mutable(f, toks):
-                continue
-            for line, state in returned_states(f, toks, states):
-                if f.virtual or states[state] != s.top:
-                    refused.append((s.rel, f.line, f.name,
-                                    "hands out a reference into %s that %s" % (
-                                        state, "another area calls through an interface" if f.virtual
-                                        else "the area %s/ does not own" % s.top.rstrip("/"))))
-                    break
-    # Addresses of state stored where they last.
-    for s in sources:
-        toks = s.tokens
-        for f in s.structure.functions:
-            a, b = f.body
-            for k in range(a + 1, b - 1):
-                if toks[k].text != "=" or toks[k].kind != st.PUNCT or toks[k + 1].text != "&":
-                    continue
-                e = k + 2
-                while e < b and toks[e].text not in (";", ",", ")"):
-                    e += 1
-                state = names_state(toks, k + 2, e, states)
-                if not state:
-                    continue
-                # The target: the names before "=" back to the statement's start.
-                g = k - 1
-                while g > a and toks[g].text not in (";", "{", "}"):
-                    g -= 1
-                target = [t for t in toks[g + 1:k] if t.kind == st.IDENT]
-                if target and (any(t.text in states for t in target) or target[-1].text in lasting_pointers):
-                    refused.append((s.rel, toks[k].line, target[-1].text,
-                                    "stores the address of %s where it lasts" % state))
+        for found in (bound_names(s, states, lasting_pointers), macro_aliases(s, states), handed_out(s, states)):
+            refused += [(s.rel,) + r for r in found]
+    for s in sources:  # once every lasting pointer is known
+        refused += [(s.rel,) + r for r in stored_addresses(s, states, lasting_pointers)]
     return refused
 
 

@@ -6,7 +6,8 @@ string literals joined, names whole. A write is found in a function's body (or i
 a declaration outside any function, under the declared name):
 - an SQL text that changes or replaces rows: UPDATE ... SET, DELETE ... FROM, INSERT OR REPLACE,
   REPLACE INTO, an upsert (ON CONFLICT); the text is the literal as the compiler joins it, and the
-  literals that one expression adds together ("update " + table + " set ...");
+  literals that one expression adds together ("update " + table + " set ..."); a text that only
+  opens an UPDATE ("update Praticien", its SET added by a later statement) counts too;
 - a call of a helper of the platform or of the record classes that writes rows: a recordset's edit
   and deleteRow, a database's editThroughTwin and runQuery, a saved action query run by its name
   (db.execute("RequeteMAJ...")), a record class's SQLUpdate and SQLDelete.
@@ -30,7 +31,9 @@ WRITING_CALLS = {"edit", "Edit", "deleteRow", "DeleteRow", "editThroughTwin", "r
 # Member calls that run an SQL text, or a saved query given by its name.
 RUNNING_CALLS = {"execute", "executeMany", "SQLExecute"}
 SQL_WRITE = re.compile(r"\bupdate\s+\S[^;]*?\sset\s|\bdelete\s+(\S+\s+)?from\b|\binsert\s+or\s+replace\b|"
-                       r"\breplace\s+into\b|\bon\s+conflict\b", re.I | re.S)
+                       r"\breplace\s+into\b|\bon\s+conflict\b|"
+                       # a text that only opens an UPDATE, its SET added later (sql += " set ...")
+                       r"^\s*update\s+[\w\[\].]+\s*$", re.I | re.S)
 SAVED_QUERY_NAME = re.compile(r"^\s*[^\s;'\"]+\s*$")
 
 
@@ -56,8 +59,8 @@ _SUM_ENDS = {",", ";", "?", ":", "=", "==", "!=", "<<", "&&", "||", "return"}
 
 
 def added(toks, i, j):
-    """The literal at j is added to the one at i: between them, a "+" at the lowest bracket depth
-    reached, and nothing there that ends the sum."""
+    """The literal at j is added to the one at i: between them, a "+" (or QStringBuilder's "%") at the
+    lowest bracket depth reached, and nothing there that ends the sum."""
     depth = lowest = 0
     plus = False
     for t in toks[i + 1:j]:
@@ -71,7 +74,7 @@ def added(toks, i, j):
                 lowest = depth
                 plus = False
         elif depth == lowest:
-            if t.text == "+":
+            if t.text in ("+", "%"):  # QStringBuilder adds with "%" too
                 plus = True
             elif t.text in _SUM_ENDS:
                 return False

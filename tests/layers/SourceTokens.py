@@ -21,7 +21,7 @@ import sys
 
 try:
     import clang.cindex as ci
-except ImportError:  # pragma: no cover - told to the developer
+except ImportError:
     sys.stderr.write("python3-clang est introuvable (scripts/install-deps.sh l'installe)\n")
     sys.exit(2)
 
@@ -49,13 +49,6 @@ class Token:
 
     def __repr__(self):
         return "%s:%r@%d" % (self.kind, self.text, self.line)
-
-    def is_(self, text):
-        return self.text == text and self.kind in (PUNCT, KEYWORD, IDENT)
-
-    @property
-    def name(self):
-        return self.kind in (IDENT, KEYWORD)
 
 
 class Directive:
@@ -290,28 +283,21 @@ def read_sources(root, folders):
 # ---- Structure ----------------------------------------------------------------------------------
 
 _OPEN = {"(": ")", "[": "]", "{": "}"}
-_SPECIFIERS = {"static", "inline", "virtual", "constexpr", "consteval", "constinit", "explicit", "friend",
-               "extern", "thread_local", "mutable", "typename", "[[", "]]"}
 _NOT_A_NAME = {"decltype", "alignas", "__attribute__", "noexcept", "sizeof", "alignof", "requires", "throw",
                "static_assert", "__declspec"}
 
 
 class Function:
-    __slots__ = ("name", "line", "head", "params", "trailer", "body", "virtual", "scope")
+    __slots__ = ("name", "line", "head", "trailer", "body", "virtual", "scope")
 
-    def __init__(self, name, line, head, params, trailer, body, virtual, scope):
+    def __init__(self, name, line, head, trailer, body, virtual, scope):
         self.name = name        # as written, under its enclosing classes: "clsCabinet::SQLUpdate"
         self.line = line
         self.head = head        # tokens before its name: the return type and specifiers
-        self.params = params    # (index of "(", index of ")")
         self.trailer = trailer  # tokens between ")" and the body: const, override, "-> type"...
         self.body = body        # (index of "{", index of "}")
         self.virtual = virtual  # declared virtual, override or final
         self.scope = scope      # "namespace", "class" or "function" (a member of a local class)
-
-    @property
-    def short(self):
-        return self.name.rsplit("::", 1)[-1]
 
 
 class Declaration:
@@ -685,31 +671,10 @@ class Structure:
         words = {h.text for h in head} | {t.text for t in trailer}
         virtual = bool(words & {"virtual", "override", "final"})
         qualified = "::".join(classes + [name]) if kind == "class" else name
-        self.functions.append(Function(qualified, toks[name_start].line, head, (paren, close), trailer,
-                                       (j, body_close), virtual, kind))
+        self.functions.append(Function(qualified, toks[name_start].line, head, trailer, (j, body_close), virtual,
+                                       kind))
         # A function's local classes and their members belong to it.
         return body_close + 1
-
-
-def function_at(structure, index):
-    """The function whose body holds the token at index, else None."""
-    for f in structure.functions:
-        if f.body[0] <= index <= f.body[1]:
-            return f
-    return None
-
-
-def statements(tokens, start, end):
-    """The statements of a body's tokens: runs between ";", "{" and "}" (any depth)."""
-    begin = start
-    for i in range(start, end):
-        t = tokens[i]
-        if t.kind == PUNCT and t.text in (";", "{", "}"):
-            if i > begin:
-                yield begin, i
-            begin = i + 1
-    if end > begin:
-        yield begin, end
 
 
 def include_target(directive):
@@ -727,18 +692,6 @@ def include_target(directive):
         if m:
             return "<", m.group(1).strip()
     return "macro", " ".join(t.text for t in rest)
-
-
-def refusal_summary(refused, what, remedy, expect_marked=None, root=None):
-    """Prints the refused items' count line, the remedy when there is one, and (for a self-test)
-    compares the refused lines with the sample's marked ones. Returns the exit code."""
-    print("%d %s" % (len(refused), what))
-    if refused and remedy:
-        for line in remedy:
-            print("  " + line)
-    if expect_marked is None:
-        return 1 if refused else 0
-    return compare_with_marks(refused, root)
 
 
 MARK = re.compile(r"//\s*<-\s*refused\b")

@@ -49,6 +49,13 @@ void EnregistreChamp(const QString& table, const QString& valeur) {
                                               QStringLiteral(" SET Valeur = ?"), {Variant(valeur)});
 }
 
+// Refused: a statement whose SET is added by a later statement.
+void EnregistreService(const QString& service) {
+    QString sql = QStringLiteral("update Praticien");  // <- refused
+    sql += QStringLiteral(" set Service = ?");
+    Database(QStringLiteral("Param")).execute(sql, {Variant(service)});
+}
+
 // Refused: a row replaced whole, in SQLite's two spellings.
 void RemplaceAdresse(const QString& code, const QString& adresse) {
     Database db(QStringLiteral("Param"));
