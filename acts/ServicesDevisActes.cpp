@@ -57,7 +57,8 @@ public:
         CiblePrefixe c(prefixe);
         return form<FFCODESOIN>().ouvre(c);
     }
-    bool& CibleDentDevis() override { return acts::EtatDesActes.CibleDentDevis; }
+    bool CibleDentDevis() const override { return acts::EtatDesActes.CibleDentDevis; }
+    void PoseCibleDentDevis(bool cible) override { acts::EtatDesActes.CibleDentDevis = cible; }
 };
 
 }  // namespace

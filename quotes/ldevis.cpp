@@ -113,13 +113,13 @@ ldevis::ldevis() : Form(QStringLiteral("ldevis"), QStringLiteral("Ligne Devis"),
     auto cible = [this](Control* c, bool* drapeau) {
         connect(c, &Control::lostFocus, this, [this, c, drapeau] {
             if (!drapeau) {
-                if (EtatDuCommun.ActesPourDevis) EtatDuCommun.ActesPourDevis->CibleDentDevis() = true;
+                if (EtatDuCommun.ActesPourDevis) EtatDuCommun.ActesPourDevis->PoseCibleDentDevis(true);
                 CibleDentDebut = CibleDentFin = CibleListeDents = false;
                 return;
             }
             if (!c->enabled()) return;
             CibleDentDebut = CibleDentFin = CibleListeDents = false;
-            if (EtatDuCommun.ActesPourDevis) EtatDuCommun.ActesPourDevis->CibleDentDevis() = false;
+            if (EtatDuCommun.ActesPourDevis) EtatDuCommun.ActesPourDevis->PoseCibleDentDevis(false);
             *drapeau = true;
         });
     };

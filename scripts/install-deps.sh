@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   poppler-utils  # the report tests read their PDFs back (pdftotext)
   universal-ctags  # the one-definition check (tests/layers/CheckOneDefinition.sh)
+  python3-clang  # the include, write-back and alias checks read the sources through the compiler's lexer
 )
 # Optional extras a developer may ask for with MOLVEX_EXTRA_PACKAGES="xvfb imagemagick"
 if [[ -n "${MOLVEX_EXTRA_PACKAGES:-}" ]]; then

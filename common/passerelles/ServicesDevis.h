@@ -40,8 +40,10 @@ public:
     // when the picker was cancelled or closed.
     virtual std::optional<QString> ChoisitDansCatalogue() = 0;
     virtual std::optional<QString> ChoisitCodeActe(const QString& prefixe) = 0;
-    // The single-tooth target shared with the act rules.
-    virtual bool& CibleDentDevis() = 0;
+    // The single-tooth field of the quote line is the target of the next tooth button: read and set
+    // in the act rules' state, which also sets it when a code's family chooses the tooth entry.
+    virtual bool CibleDentDevis() const = 0;
+    virtual void PoseCibleDentDevis(bool cible) = 0;
 };
 
 }  // namespace common

@@ -12,7 +12,8 @@
 # own files, an object that holds nothing, the reset registry itself).
 #
 #   sh CheckLooseState.sh <source folder>
-# Prints each loose global as "file:line: name" and fails when there is one. Needs universal-ctags.
+# Prints each loose global as "file:line: name", then what to do, and fails when there is one. Needs
+# universal-ctags.
 set -eu
 root="${1:?source folder}"
 cd "$root"
@@ -62,5 +63,9 @@ ctags -R --languages=C++ --map-C++=+.h --kinds-C++=vlm --fields=+nKtZ --fields-C
     }
     END {
       print n + 0 " loose global(s) outside the areas'"'"' state objects"
+      if (n > 0) {
+        print "What to do: keep the value in the area'"'"'s state object (Etat..., its reset registered in common/programme/Remises.h),"
+        print "  make it const, or say on its line \"sans remise :\" and why it needs no reset."
+      }
       exit (n > 0)
     }'

@@ -11,7 +11,8 @@
 # are told apart by their arguments (std::hash<acts::X> and std::hash<patient::X> are two types).
 #
 #   sh CheckOneDefinition.sh <source folder>
-# Prints each clash as "name: file file..." and fails when there is one. Needs universal-ctags.
+# Prints each clash as "name: file file...", then what to do, and fails when there is one. Needs
+# universal-ctags.
 set -eu
 root="${1:?source folder}"
 cd "$root"
@@ -45,5 +46,9 @@ ctags -R --languages=C++ --map-C++=+.h --kinds-C++=csgu --fields=+sZ --fields-C+
       n = 0
       for (name in count) if (count[name] > 1) { print name ":" files[name]; n++ }
       print n " type name(s) defined in more than one file"
+      if (n > 0) {
+        print "What to do: put each type in its area'"'"'s namespace (a file'"'"'s own helpers in an anonymous namespace),"
+        print "  or give one of the two another name."
+      }
       exit (n > 0)
     }'

@@ -5,22 +5,29 @@
 # through a function of its own file that does. Two workstations may have the same row open; a save
 # must never silently undo what the other saved meanwhile.
 #
-# Counted as such a write, in the program's folders: an UPDATE ... SET or a DELETE FROM in a text, a
-# recordset's Edit, a DeleteRow, an edit through a twin table (editThroughTwin), a record class's
-# SQLUpdate or SQLDelete. A write that needs no check is on the list below, by file and function,
-# with its reason on one line: rows no window shows (work tables, counters, marks), an insert-only
-# save, a write made in the same transaction as its read (nothing shown in between), a predicate
-# update that states in its WHERE what it changes, a deletion (nothing of the row is written back).
+# The sources are read as the compiler reads them (CheckWriteBack.py, over SourceTokens.py: comments
+# aside, adjacent literals joined, names whole). Counted as such a write, in the program's folders: a
+# text that changes or replaces rows (UPDATE ... SET, DELETE ... FROM, INSERT OR REPLACE, REPLACE INTO,
+# an upsert), the literals of one sum read as one text; a recordset's edit or deleteRow, an edit
+# through a twin table (editThroughTwin), a saved action query run by name (runQuery, or execute with
+# the query's name), a record class's SQLUpdate or SQLDelete. The function is the one whose body holds
+# the write, named as written under its classes (clsCabinet::SQLUpdate, Services::Enregistre); a write
+# in the initializer of a declaration outside any function goes under the declared name. A write that
+# needs no check is on the list below, by file and function, with its reason on one line: rows no
+# window shows (work tables, counters, marks), an insert-only save, a write made in the same
+# transaction as its read (nothing shown in between), a predicate update that states in its WHERE what
+# it changes, a deletion (nothing of the row is written back).
 #
-#   sh CheckWriteBack.sh <source folder> [--liste]
-# Prints each unchecked write as "file:line: function: statement" and fails when there is one; with
-# --liste, also each checked or allowed write's function ("verifiee" or "autorisee"), for a survey.
+#   sh CheckWriteBack.sh <source folder> [--liste] [--self-test]
+# Prints each unchecked write as "file:line: function: statement", then what to do, and fails when
+# there is one or when an entry of the list has no unchecked write left; with --liste, also each
+# checked or allowed write's function ("verifiee" or "autorisee"), for a survey. --self-test: the
+# refused lines must be exactly the sample tree's lines marked "// <- refused". Needs python3-clang.
 set -eu
 root="${1:?source folder}"
-liste="${2:-}"
-cd "$root"
+shift
 
-# file|function|why no check is needed
+# file|function|why no check is needed (one entry a line, no apostrophe: the list is one shell text)
 autorisees='
 acts/ActesSoins.cpp|SupprimeLignePlan|deletion of a plan line by its key: nothing written back
 acts/catalogue/Catalogue.cpp|SupprimeCodeCatalogue|deletion of a catalogue code by its key: nothing written back
@@ -62,6 +69,9 @@ common/passerelles/ActionsHisto.cpp|MarqueActeFait|marks an act done: a single s
 common/enregistrements/clsCabinet.cpp|clsCabinet::SQLUpdate|record class primitive: its callers are checked here
 common/enregistrements/clsCabinet.cpp|clsCabinet::SQLDelete|record class primitive: deletion by key
 common/enregistrements/clsEnregistrement.cpp|Enregistrement::texteDelete|the text of the deletion primitive
+common/enregistrements/clsEnregistrement.cpp|Enregistrement::texteUpdate|the text of the update primitive: each SQLUpdate of its callers is counted where it is called
+common/enregistrements/clsEnregistrement.h|ClasseACleEntiere::SQLUpdate|record class primitive: its callers are checked here
+common/enregistrements/clsEnregistrement.h|ClasseACleEntiere::SQLDelete|record class primitive: deletion by key
 common/enregistrements/clsPraticien.cpp|clsPraticien::SQLUpdate|record class primitive: its callers are checked here
 common/enregistrements/clsPraticien.cpp|clsPraticien::SQLDelete|record class primitive: deletion by key
 contacts/Contacts.cpp|SupprimeContact|deletion of a contact by its key: nothing written back
@@ -75,6 +85,7 @@ mainwindow/Chemins.cpp|EnregistreChemins|the folders of this installation, in it
 mainwindow/HistoDisplay.cpp|affiche|the balance of the patient shown, recomputed from the stored lines in the one transaction
 mainwindow/MajStructureBases.cpp|lisTypeCabinet|structure upgrade: a predicate update of an empty column
 mainwindow/MajStructureBases.cpp|convertitMontantsFamille|structure upgrade: amounts converted in place, once
+mainwindow/MajStructureBases.cpp|kRequetesActes|the texts of the saved queries of the acts, set by the structure upgrade: the write-back query runs only through editThroughTwin, counted where it is called
 mainwindow/Passation.cpp|remplaceLigne|the hand-over table: replaced by the appointment book in its transaction
 mainwindow/Passation.cpp|modifiePremiereLigne|the hand-over table: its one row set in the transaction that reads it
 mainwindow/Passation.cpp|RemetPatientRenduAZero|the hand-over table: its mark reset in the transaction that reads it
@@ -101,75 +112,4 @@ settings/MotsDePasse.cpp|EnregistreMotsDePasse|a password replaced once the old 
 settings/ReglagesImpression.cpp|EnregistreReglagesImpression|print margins and fonts of this workstation, in its own files (BasesPoste)
 '
 
-find common patient acts chart quotes claims prescriptions documents imaging ortho followup settings appointments \
-     contacts mainwindow \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | LC_ALL=C sort |
-  xargs awk -v autorisees="$autorisees" -v liste="$liste" '
-    BEGIN {
-      n = split(autorisees, lignes, "\n")
-      for (i = 1; i <= n; i++) {
-        if (lignes[i] == "") continue
-        split(lignes[i], c, "|")
-        permis[c[1] "|" c[2]] = 1
-      }
-    }
-    # A function starts at a line of column 0 (or a static member of a local struct) that names
-    # something followed by "(" and is neither a statement nor a declaration.
-    function debutFonction(l,    nom) {
-      if (l !~ /^[A-Za-z_~]/ && l !~ /^    static /) return ""
-      if (l ~ /^ *(return|if|for|while|switch|else|case|do|using|namespace|typedef|public|private|protected|struct|class|enum|friend|throw)[^A-Za-z0-9_]/) return ""
-      if (l ~ /;[ \t]*(\/\/.*)?$/ || l ~ /=/) return ""
-      if (!match(l, /~?[A-Za-z_][A-Za-z0-9_]*(::~?[A-Za-z_][A-Za-z0-9_]*)*\(/)) return ""
-      nom = substr(l, RSTART, RLENGTH - 1)
-      if (nom ~ /^(QStringLiteral|Q_OBJECT|TEST|TEST_F|MVX_[A-Z]+|if|for|while)$/) return ""
-      return nom
-    }
-    function ecriture(l) {
-      l = tolower(l)
-      if (l ~ /^[ \t]*\/\//) return 0
-      return l ~ /"([^"]*[^a-z_"])?update +\[?[^ "]+\]? +set[^a-z_]/ || l ~ /"([^"]*[^a-z_"])?delete +(\* +)?from[^a-z_]/ ||
-             l ~ /[.>]edit\(\)/ || l ~ /[.>]deleterow\(/ || l ~ /[.>]sqlupdate\(/ || l ~ /[.>]sqldelete\(/ ||
-             l ~ /[.>]editthroughtwin\(/
-    }
-    FNR == 1 { f = ""; fichiers[FILENAME] = 1 }
-    {
-      nom = debutFonction($0)
-      if (nom != "") { f = nom; nf = ++nfonctions; fichierDe[nf] = FILENAME; nomDe[nf] = f }
-      if (f == "") next
-      if ($0 ~ /Verifie(LigneLue|LignesSuivies|ValeursLues)(<[^(]*>)?\(/) verifie[FILENAME "|" f] = 1
-      texte[FILENAME "|" f] = texte[FILENAME "|" f] " " $0
-      if (ecriture($0)) {
-        ne++
-        ecritF[ne] = FILENAME; ecritFn[ne] = f; ecritL[ne] = FNR
-        ecritT[ne] = $0
-      }
-    }
-    function nomCourt(n) { sub(/^.*::/, "", n); return n }
-    END {
-      mauvaises = 0
-      for (i = 1; i <= ne; i++) {
-        cle = ecritF[i] "|" ecritFn[i]
-        if (cle in verifie) { if (liste != "") print "verifiee: " cle; continue }
-        # Checked through a function of its own file: one that compares and that it calls (a helper
-        # of the check), or one that compares and calls it (the write of a checked save).
-        ok = 0
-        for (k in verifie) {
-          split(k, p, "|")
-          if (p[1] != ecritF[i]) continue
-          if (index(texte[cle], p[2] "(") > 0 || index(texte[k], nomCourt(ecritFn[i]) "(") > 0) { ok = 1; break }
-        }
-        if (ok) { if (liste != "") print "verifiee: " cle; continue }
-        if (cle in permis) { utilisee[cle] = 1; if (liste != "") print "autorisee: " cle; continue }
-        t = ecritT[i]
-        sub(/^[ \t]+/, "", t)
-        print ecritF[i] ":" ecritL[i] ": " ecritFn[i] ": " t
-        mauvaises++
-      }
-      # An entry of the list whose function no longer writes (or is checked now) leaves the list.
-      perimees = 0
-      for (k in permis) {
-        split(k, p, "|")
-        if (!(k in utilisee) && (p[1] in fichiers)) { print "allowed but no unchecked write there: " k; perimees++ }
-      }
-      print mauvaises " write(s) back of a shown row without the row check"
-      exit (mauvaises + perimees > 0)
-    }'
+exec "${MOLVEX_PYTHON:-/usr/bin/python3}" "$(dirname "$0")/CheckWriteBack.py" "$root" "$autorisees" "$@"

@@ -1,2 +1,2 @@
 // Refused: a dialog of the appointment book reaches its main window.
-#include "appointments/FrmEntree.h"
+#include "appointments/FrmEntree.h"  // <- refused

@@ -1,2 +1,2 @@
 // Refused: an area writes the session.
-void change() { common::sessionModifiable().patient.numero = 7; }
+void change() { common::sessionModifiable().patient.numero = 7; }  // <- refused

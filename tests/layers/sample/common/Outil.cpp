@@ -1,4 +1,4 @@
 // Refused: common includes an area.
-#include "patient/Fiche.h"
+#include "patient/Fiche.h"  // <- refused
 // Refused: common reaches the forms layer.
-#include "platform/ui/Form.h"
+#include "platform/ui/Form.h"  // <- refused

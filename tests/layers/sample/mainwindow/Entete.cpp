@@ -1,2 +1,2 @@
 // Refused: the main window reads its hidden patient-number box instead of the session.
-QString numero(const Histo& h) { return h.NumPatientEnCours->text(); }
+QString numero(const Histo& h) { return h.NumPatientEnCours->text(); }  // <- refused

@@ -1,2 +1,2 @@
 // Refused: an area includes another area.
-#include "settings/Reglages.h"
+#include "settings/Reglages.h"  // <- refused

@@ -1,2 +1,2 @@
 // Refused: an area includes the main window.
-#include "mainwindow/Fenetre.h"
+#include "mainwindow/Fenetre.h"  // <- refused
