@@ -1,4 +1,5 @@
 #include "claims/feuilles/FeuilleSoins.h"
+#include "claims/feuilles/MontantsEnLettres.h"
 
 #include "claims/socle/ActesLaisses.h"
 #include "claims/socle/Etat.h"
@@ -131,7 +132,15 @@ QString CalculeResumeLettresCles(const TableLettresCles& t) {
     return r;
 }
 
-QString MontantPourLettres(double montant) { return common::FormateMontant(Currency::fromDouble(montant), 9, 2); }
+QString MontantPourLettres(Currency montant) { return common::FormateMontant(montant, 9, 2); }
+
+QString MontantPourLettres(double montant) { return MontantPourLettres(Currency::fromDouble(montant)); }
+
+QString TotalEnLettresEuros(Currency total) { return EurosEnLettres(MontantPourLettres(total)).trimmed(); }
+
+QString TotalEnLettresFrancs(Currency total) {
+    return FrancsEnLettres(MontantPourLettres(common::FrancsDe(total))).trimmed();
+}
 
 // ---------------------------------------------------------------------------------------------
 
