@@ -181,7 +181,8 @@ std::optional<QString> MotifActeNonFacturable(const ActeFSE& a, const TarifLettr
         if (coef.isEmpty()) return QStringLiteral("acte sans coefficient");
         const auto c = Variant(coef).tryCurrency();
         if (!c) return QStringLiteral("coefficient « %1 » qui n'est pas un nombre").arg(coef);
-        if (c->raw() <= 0) return QStringLiteral("coefficient « %1 » : une FSE ne porte que des coefficients positifs").arg(coef);
+        if (c->raw() <= 0)
+            return QStringLiteral("coefficient « %1 » : une FSE ne porte que des coefficients positifs").arg(coef);
         if (c->raw() % 100 != 0)
             return QStringLiteral("coefficient « %1 » : une FSE porte les coefficients au centième").arg(coef);
     }
