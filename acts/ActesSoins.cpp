@@ -5,6 +5,7 @@
 #include "common/textes/BoiteMontant.h"
 #include "common/textes/Dates.h"
 #include "common/regles/Historique.h"
+#include "common/regles/LettresCles.h"
 #include "common/textes/Montants.h"
 #include "common/textes/Texte.h"
 #include "platform/db/Database.h"
@@ -30,8 +31,8 @@ long long NumeroPraticien(const QString& codePraticien) {
 
 namespace {
 
-
-double nombre(const Variant& v) { return v.tryDouble().value_or(0.0); }
+// A stored amount, Null or no number counting 0.
+Currency montantStocke(const Variant& v) { return v.tryCurrency().value_or(Currency()); }
 
 }  // namespace
 
@@ -60,35 +61,35 @@ std::optional<TarifCodeSS> LitTarifCodeSS(const QString& code) {
     Recordset rs = db.openRecordset(QStringLiteral("select Montant, MontantSaisi from CodesSS where Code = ?"),
                                     {Variant(code.trimmed())});
     if (!rs.hasCurrentRow()) return std::nullopt;
-    return TarifCodeSS{nombre(rs.field(0)), nombre(rs.field(1))};
+    return TarifCodeSS{montantStocke(rs.field(0)), montantStocke(rs.field(1))};
 }
 
-double CalculeMontantSS(const Variant& codeSS, const Variant& coefficient, std::optional<bool> autreTarif) {
-    const double coef = coefficient.tryDouble().value_or(1.0);
+std::optional<Currency> HonoraireCatalogue(const LigneCatalogue& ligne) {
+    const auto m = Variant(common::TexteValeur(ligne.Montant).trimmed()).tryCurrency();
+    if (!m || m->raw() == 0) return std::nullopt;
+    return m;
+}
+
+Variant MontantCatalogueStocke(const std::optional<Currency>& montant) {
+    return montant ? Variant(common::TexteMontant(*montant)) : Variant::null();
+}
+
+Currency CalculeMontantSS(const Variant& codeSS, const Variant& coefficient, std::optional<bool> autreTarif) {
+    const Currency coef = coefficient.tryCurrency().value_or(Currency::fromUnits(1));
     const auto tarif = LitTarifCodeSS(common::TexteValeur(codeSS));
-    if (!tarif) return 0;
-    const bool autre = tarif->MontantSaisi != 0 && autreTarif.value_or(true);
-    return coef * (autre ? tarif->MontantSaisi : tarif->Montant);
+    if (!tarif) return Currency();
+    const bool autre = tarif->MontantSaisi.raw() != 0 && autreTarif.value_or(true);
+    return common::CalculeTarifActe(coef, autre ? tarif->MontantSaisi : tarif->Montant);
 }
 
-std::optional<double> CalculeMontantActe(const QString& codeSS, double coefficient, bool autreTarif) {
+std::optional<Currency> CalculeMontantActe(const QString& codeSS, Currency coefficient, bool autreTarif) {
     const auto tarif = LitTarifCodeSS(codeSS);
     if (!tarif) return std::nullopt;
     if (autreTarif) {
-        if (tarif->MontantSaisi == 0) return std::nullopt;
-        return coefficient * tarif->MontantSaisi;
+        if (tarif->MontantSaisi.raw() == 0) return std::nullopt;
+        return common::CalculeTarifActe(coefficient, tarif->MontantSaisi);
     }
-    return coefficient * tarif->Montant;
-}
-
-std::vector<LigneCodeSS> LitCodesSS() {
-    std::vector<LigneCodeSS> lignes;
-    Database db(Bases::CodeSecuSociale());
-    db.forEachRow(QStringLiteral("select Code, Montant, MontantSaisi from CodesSS"), {},
-                  [&](const platform::db::Row& r) {
-                      lignes.push_back({r.text(0), nombre(r.value(1)), nombre(r.value(2))});
-                  });
-    return lignes;
+    return common::CalculeTarifActe(coefficient, tarif->Montant);
 }
 
 bool DeuxiemeExtractions(const QString& codePraticien, const QString& code, const QString& aujourdhui) {

@@ -29,30 +29,31 @@ struct LigneCatalogue {
     QString Matiere;
 };
 std::optional<LigneCatalogue> LitCodeCatalogue(const QString& codePraticien, const QString& code);
+// The code's own fee: its Montant read as an amount other than 0; nothing when it is blank, 0 or no
+// number, and the act is billed at its coefficient times its key letter's value.
+std::optional<platform::Currency> HonoraireCatalogue(const LigneCatalogue& ligne);
+// The catalogue's Montant as the code editor stores an amount read from its box: plain number text with
+// the decimal comma ("12,5", "45"); Null for none.
+platform::Variant MontantCatalogueStocke(const std::optional<platform::Currency>& montant);
 
 struct TarifCodeSS {
-    double Montant = 0;       // national tariff of one unit
-    double MontantSaisi = 0;  // the practice's other tariff; 0 when none
+    platform::Currency Montant;       // national tariff of one unit
+    platform::Currency MontantSaisi;  // the practice's other tariff; 0 when none
 };
 std::optional<TarifCodeSS> LitTarifCodeSS(const QString& code);
 
-// The national amount of a key letter and a coefficient (a coefficient that is no number counts 1);
-// 0 for an unknown key letter. Without `autreTarif` (the quotes) the practice's other tariff is
-// taken whenever one is set; an act window passes its "Autre Tarif" box, and the other tariff is
-// then taken only when the box is ticked and one is set.
-double CalculeMontantSS(const platform::Variant& codeSS, const platform::Variant& coefficient,
-                        std::optional<bool> autreTarif = std::nullopt);
-// The act windows' amount of a key letter and a coefficient: the other tariff only when `autreTarif`
-// is ticked and one is set, else the national one; nothing for an unknown key letter, or when the
-// box is ticked and no other tariff is set (the amount then stays as it is).
-std::optional<double> CalculeMontantActe(const QString& codeSS, double coefficient, bool autreTarif);
-
-// Every key letter with its two tariffs, in the table's order (the key-letter file).
-struct LigneCodeSS {
-    QString Code;
-    double Montant = 0, MontantSaisi = 0;
-};
-std::vector<LigneCodeSS> LitCodesSS();
+// The national amount of a key letter and a coefficient (a coefficient that is no number counts 1),
+// to the cent as an act's amount is written (common::CalculeTarifActe); 0 for an unknown key letter.
+// Without `autreTarif` (the quotes) the practice's other tariff is taken whenever one is set; an act
+// window passes its "Autre Tarif" box, and the other tariff is then taken only when the box is ticked
+// and one is set.
+platform::Currency CalculeMontantSS(const platform::Variant& codeSS, const platform::Variant& coefficient,
+                                    std::optional<bool> autreTarif = std::nullopt);
+// The act windows' amount of a key letter and a coefficient, to the cent: the other tariff only when
+// `autreTarif` is ticked and one is set, else the national one; nothing for an unknown key letter, or
+// when the box is ticked and no other tariff is set (the amount then stays as it is).
+std::optional<platform::Currency> CalculeMontantActe(const QString& codeSS, platform::Currency coefficient,
+                                                     bool autreTarif);
 
 // True when the code is an extraction of the practitioner's catalogue and a line of the workstation's
 // history carries the same code, today's date ("yyyymmdd") and the act type.

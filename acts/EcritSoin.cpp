@@ -140,7 +140,7 @@ void EcritSoin::TxtMontantEuro_Change() {
         return;
     }
     TxtMontantEuro->setSelStart(int(t.size()));
-    if (!t.isEmpty() && EstNombre(t)) Mt->setText(common::EurosVersFrancs(platform::Variant(t)).toText());
+    if (const auto m = common::LitMontantSaisi(t)) Mt->setText(common::TexteFrancs(*m));
 }
 
 void EcritSoin::btn_valide_Click() {
@@ -150,7 +150,14 @@ void EcritSoin::btn_valide_Click() {
     f.complet2 = Lib_Complet->text();
     f.codess = SS->text();
     f.quantite = QTE->text();
-    f.Montant = TxtMontantEuro->text();
+    // The amount, read once: an empty box is a code without a fee of its own.
+    const QString montant = TxtMontantEuro->text().trimmed();
+    f.Montant = common::LitMontantSaisi(montant);
+    if (!f.Montant && !montant.isEmpty() && VerifieFicheCatalogue(f) == EcritureCatalogue::Enregistree) {
+        services().msgBox(QStringLiteral("Ce n'est pas un chiffre"), vbOKOnly);
+        TxtMontantEuro->setFocus();
+        return;
+    }
     // What is stored is the family shown; the list always shows one.
     f.famindex = CodeType->listIndex() >= 0 ? CodeType->listIndex() : qMax(0, EtatDesActes.FamilleActeChoisie);
     f.Matiere = couleur->text();
@@ -191,10 +198,6 @@ void EcritSoin::btn_valide_Click() {
         case EcritureCatalogue::CodeVide:
             services().msgBox(QStringLiteral("Vous devez saisir un Code !"), vbCritical, QStringLiteral("Erreur"));
             Code->setFocus();
-            return;
-        case EcritureCatalogue::MontantInvalide:
-            services().msgBox(QStringLiteral("Ce n'est pas un chiffre"), vbOKOnly);
-            TxtMontantEuro->setFocus();
             return;
         case EcritureCatalogue::CodeExistant:
             services().msgBox(QStringLiteral("Action impossible, car un Acte portant le même Code existe déjà !"),

@@ -9,8 +9,9 @@
 // takes "," for a "." typed at its end and shows its value in francs.
 //
 // Refused with a message, the window staying open with its input and nothing written: an empty (or
-// blank) code, an amount that is not empty and is no number ("Ce n'est pas un chiffre"), a code the
-// practitioner already has, a code or label longer than its column. A code to change that has
+// blank) code, an amount that is not empty and is not one (read once here through the one amount
+// parser, common::LitMontantSaisi: "Ce n'est pas un chiffre"), a code the practitioner already has, a
+// code or label longer than its column. A code to change that has
 // vanished is told, and the editor goes back to the catalogue. Validating and cancelling both go
 // back to the catalogue (RetourGestActes), which shows its rows again at the row it kept.
 #include "acts/ActesSoins.h"

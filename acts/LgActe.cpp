@@ -324,6 +324,7 @@ bool LgActe::saisieValide(platform::Currency* montant) {
     std::optional<platform::Currency> lu;
     if (!common::MontantValide(*TxtMontantEuro, true, &lu)) return false;
     *montant = lu.value_or(platform::Currency());
+    montantLu_ = *montant;
     return true;
 }
 
@@ -390,7 +391,7 @@ void LgActe::cmdAutreActe_Click() {
         return;
     }
     const std::array<CheckBox*, 5> boites{Mesiale, Vestibulaire, Occlusale, LingPala, Distale};
-    if (Variant(LAMontant->text()).toDouble() >= 0) {
+    if (montantLu_ >= platform::Currency()) {
         laface->setText(QString());
         ladent->setText(QString());
         for (CheckBox* b : boites) b->setValue(0);

@@ -163,6 +163,8 @@ protected:
     bool saisieValide(platform::Currency* montant);
     // Every closing: the tooth-entry targets off, the tooth fields enabled, the main window enabled.
     void remetSaisieDents();
+    // The amount the last recording read (an act of a negative amount clears its shade too on "Autre Acte").
+    platform::Currency montantLu_;
 };
 
 // ---- Openers (the main window's history) ----

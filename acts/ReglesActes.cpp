@@ -185,8 +185,6 @@ QString DentDuBouton(const QString& caption) {
     return caption.mid(i);
 }
 
-QString FormateMontantActe(double montant) {
-    return common::FormateMontant(platform::Currency::fromDouble(montant), 40, 2).trimmed();
-}
+QString FormateMontantActe(platform::Currency montant) { return common::FormateMontant(montant, 40, 2).trimmed(); }
 
 }  // namespace acts

@@ -3,6 +3,8 @@
 // the proposed coefficient by family, tooth and age, the faces of a tooth as bits and as letters,
 // the materials and shades, tooth ranges, the captions of the 32 tooth buttons, and the amount
 // format of the act windows. Shared by the act line, the chart's act window and the quote line.
+#include "platform/core/Currency.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -58,8 +60,8 @@ std::array<QString, 32> CaptionsDents(bool lait);
 QString DentDuBouton(const QString& caption);
 
 // ---- Amounts ----
-// "#0.00" with the workstation's decimal comma ("28,92", "0,00", "-3,50").
-QString FormateMontantActe(double montant);
+// "#0.00" with the workstation's decimal comma ("28,92", "0,00", "-3,50"), halves away from zero.
+QString FormateMontantActe(platform::Currency montant);
 // A text that reads as a number (decimal comma or point).
 bool EstNombre(const QString& texte);
 

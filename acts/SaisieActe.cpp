@@ -22,7 +22,15 @@ using namespace platform::ui;
 
 namespace {
 
+// A coefficient typed or taken from the catalogue, read as a number (decimal comma or point).
+std::optional<platform::Currency> coefficientSaisi(const QString& texte) {
+    const QString t = texte.trimmed();
+    if (t.isEmpty() || !EstNombre(t)) return std::nullopt;
+    return Variant(t).tryCurrency();
+}
 
+// The window's "Autre Tarif" box is ticked.
+bool autreTarif(const ChampsActe& c) { return c.AutreT && c.AutreT->value() == 1; }
 
 void videChampsCode(const ChampsActe& c) {
     c.LALibelle->setText(QString());
@@ -34,18 +42,17 @@ void videChampsCode(const ChampsActe& c) {
 
 }  // namespace
 
-void PoseMontants(const ChampsActe& c, const QString& euros) {
-    c.TxtMontantEuro->setText(euros);
-    c.LAMontant->setText(common::EurosVersFrancs(Variant(euros)).toText());
+void PoseMontants(const ChampsActe& c, platform::Currency euros, bool decimalesFixes) {
+    c.TxtMontantEuro->setText(decimalesFixes ? FormateMontantActe(euros) : common::TexteMontant(euros));
+    c.LAMontant->setText(common::TexteFrancs(euros));
 }
 
 void RecalculeMontant(const ChampsActe& c) {
     if (!EtatModesLignes.SaisieActeActive) return;
-    const QString coef = c.Laqte->text().trimmed();
     const QString code = c.LAcodeSS->text().trimmed();
-    if (coef.isEmpty() || code.isEmpty() || !EstNombre(coef)) return;
-    const auto montant = CalculeMontantActe(code, Variant(coef).toDouble(), c.AutreT && c.AutreT->value() == 1);
-    if (montant) PoseMontants(c, FormateMontantActe(*montant));
+    const auto coef = coefficientSaisi(c.Laqte->text());
+    if (code.isEmpty() || !coef) return;
+    if (const auto montant = CalculeMontantActe(code, *coef, autreTarif(c))) PoseMontants(c, *montant);
 }
 
 void RegleSaisieDents(const QString& famindex, const ChampsDents& d, bool& cible, bool fermeSelecteurs) {
@@ -79,8 +86,7 @@ bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const com
     if (EstVide(Variant(code))) return true;
     const auto l = LitCodeCatalogue(common::CodePratEnCours(), code);
     if (!l) return false;
-    const double montant = l->Montant.tryDouble().value_or(0.0);
-    const bool montantPropre = !common::TexteValeur(l->Montant).trimmed().isEmpty() && montant > 0;
+    const std::optional<platform::Currency> propre = HonoraireCatalogue(*l);
     if (EtatModesLignes.CibleRechercheCode != 0) {
         if (!acte) return true;
         const ChampsActe& c = *acte;
@@ -92,10 +98,7 @@ bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const com
         EtatDesActes.CodeFamilleActe = CodeFamille(l->famindex);
         RegleSaisieDentsActe(l->famindex, c.dents);
         // The act windows follow their "Autre Tarif" box, as the code and coefficient changes do.
-        const double euros = montantPropre ? montant
-                                           : CalculeMontantSS(Variant(l->codess), Variant(l->quantite),
-                                                              c.AutreT && c.AutreT->value() == 1);
-        PoseMontants(c, FormateMontantActe(euros));
+        PoseMontants(c, propre ? *propre : CalculeMontantSS(Variant(l->codess), Variant(l->quantite), autreTarif(c)));
         return true;
     }
     if (!devis) return true;
@@ -106,8 +109,8 @@ bool RechercheActeParCode(const QString& code, const ChampsActe* acte, const com
     if (!EstVide(Variant(l->quantite))) d.dcotationpr->setText(l->quantite.trimmed());
     if (EstVide(Variant(d.dqfacture->text()))) d.dqfacture->setText(QStringLiteral("1"));
     if (EstVide(Variant(d.dqremboursee->text()))) d.dqremboursee->setText(QStringLiteral("1"));
-    const double x = CalculeMontantSS(Variant(l->codess), Variant(l->quantite));
-    d.dmontant->setText(FormateMontantActe(montantPropre ? montant : x));
+    const platform::Currency x = CalculeMontantSS(Variant(l->codess), Variant(l->quantite));
+    d.dmontant->setText(FormateMontantActe(propre ? *propre : x));
     d.mrembourse->setText(FormateMontantActe(x));
     RegleSaisieDentsDevis(int(Variant(l->famindex).toLong()), d.dents);
     return true;
@@ -131,25 +134,18 @@ void ChangeCodeActe(const ChampsActe& c, const std::function<void()>& positionCu
     }
     c.LALibelle->setText(l->Libelle);
     c.LAcodeSS->setText(l->codess);
-    // A catalogue without its own fee (blank) gives no francs here: the national tariff follows.
-    c.LAMontant->setText(common::EurosVersFrancs(Variant(common::TexteValeur(l->Montant))).toText());
     c.Laqte->setText(l->quantite);
     if (c.Laqte->text().isEmpty()) c.Laqte->setText(QStringLiteral("0"));
     EtatDesActes.DeuxiemeExtraction =
         DeuxiemeExtractions(common::CodePratEnCours(), code,
                             common::DateVersInversee(services().now().date().toString(QStringLiteral("dd/MM/yyyy"))));
-    const auto montant = platform::parseNumber(common::TexteValeur(l->Montant));
-    if (montant && *montant != 0) {
-        PoseMontants(c, common::TexteValeur(l->Montant));
-    } else if (montant) {
-        if (const auto tarif = LitTarifCodeSS(c.LAcodeSS->text())) {
-            const bool autre = c.AutreT && c.AutreT->value() == 1;
-            if (!autre)
-                PoseMontants(c, FormateMontantActe(Variant(c.Laqte->text()).toDouble() * tarif->Montant));
-            else if (tarif->MontantSaisi != 0)
-                PoseMontants(c, FormateMontantActe(Variant(l->quantite).toDouble() * tarif->MontantSaisi));
-        }
-    }
+    // The code's own fee, else its key letter's tariff times its coefficient; a key letter the table
+    // lacks (or "Autre Tarif" ticked without the practice's tariff) leaves both amounts as they are.
+    if (const auto propre = HonoraireCatalogue(*l))
+        PoseMontants(c, *propre, false);
+    else if (const auto tarif = CalculeMontantActe(
+                 c.LAcodeSS->text(), coefficientSaisi(c.Laqte->text()).value_or(platform::Currency()), autreTarif(c)))
+        PoseMontants(c, *tarif);
     if (EtatModesLignes.RegleDentsSurCode) {
         RegleSaisieDentsActe(l->famindex, c.dents);
         if (positionCurseur) positionCurseur();

@@ -37,7 +37,7 @@ public:
         return acts::RechercheActeParCode(code, nullptr, &d);
     }
     double CalculeMontantSS(const QString& codeSS, const QString& coefficient) override {
-        return acts::CalculeMontantSS(Variant(codeSS), Variant(coefficient));
+        return acts::CalculeMontantSS(Variant(codeSS), Variant(coefficient)).toDouble();
     }
     std::optional<common::ActeCatalogueDevis> LitActeCatalogue(const QString& prat, const QString& code) override {
         const auto l = LitCodeCatalogue(prat, code);

@@ -104,6 +104,11 @@ void genere() {
         a.lettre = claimed ? QStringLiteral("A") : QString();
     }
     testsupport::ajouteActes(actes);
+    // The key letter's value, as a practice sets it before its first claim.
+    {
+        platform::db::Database codes(common::Bases::CodeSecuSociale());
+        codes.execute(QStringLiteral("update CodesSS set Montant = 2.41 where Code = 'SC'"));
+    }
     testsupport::LigneTeletrans reglage;
     reglage.numFact = QStringLiteral("F01");
     testsupport::ajouteTeletrans({reglage});

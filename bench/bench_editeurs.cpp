@@ -69,7 +69,7 @@ void BM_AddForEveryPractitioner(benchmark::State& state) {
     acts::FicheCatalogue f;
     f.code = QStringLiteral("NOUVEAU");
     f.Libelle = QStringLiteral("Nouvel acte");
-    f.Montant = QStringLiteral("12,5");
+    f.Montant = platform::Currency::fromRaw(125000);
     for (auto _ : state) {
         state.PauseTiming();
         db.execute(QStringLiteral("delete from fisoinparprat where code = 'NOUVEAU'"));

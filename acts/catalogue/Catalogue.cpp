@@ -45,7 +45,6 @@ bool existe(Database& db, long long prat, const QString& code) {
                .toLong() > 0;
 }
 
-Variant texteOuNull(const QString& t) { return t.trimmed().isEmpty() ? Variant() : Variant(t); }
 
 }  // namespace
 
@@ -70,7 +69,6 @@ EcritureCatalogue VerifieFicheCatalogue(const FicheCatalogue& fiche) {
     if (fiche.code.trimmed().isEmpty()) return EcritureCatalogue::CodeVide;
     if (fiche.code.size() > kLongueurCodeCatalogue) return EcritureCatalogue::CodeTropLong;
     if (fiche.Libelle.size() > kLongueurLibelleCatalogue) return EcritureCatalogue::LibelleTropLong;
-    if (!fiche.Montant.trimmed().isEmpty() && !EstNombre(fiche.Montant)) return EcritureCatalogue::MontantInvalide;
     return EcritureCatalogue::Enregistree;
 }
 
@@ -102,7 +100,7 @@ ResultatCatalogue EnregistreCodeCatalogue(const QString& codePraticien, const Fi
     r.etat = VerifieFicheCatalogue(fiche);
     if (r.etat != EcritureCatalogue::Enregistree) return r;
     const long long prat = NumeroPraticien(codePraticien);
-    const Variant montant = texteOuNull(fiche.Montant);
+    const Variant montant = MontantCatalogueStocke(fiche.Montant);
     const Variant blancSiVide(fiche.complet2.isEmpty() ? QStringLiteral(" ") : fiche.complet2);
     // The practitioners of an add for all, read before the catalogue's write lock is taken.
     QStringList autres;

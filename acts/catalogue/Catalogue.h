@@ -27,9 +27,10 @@ std::vector<LigneCatalogue> LitCatalogue(const QString& codePraticien, const std
 // The codes of one family of a practitioner, ordered by code.
 std::vector<LigneCatalogue> LitFamilleCatalogue(const QString& codePraticien, int famindex);
 
-// One code as the editor gives it.
+// One code as the editor gives it, its amount read by the editor (nothing: no fee of its own).
 struct FicheCatalogue {
-    QString code, Libelle, complet2, codess, quantite, Montant;
+    QString code, Libelle, complet2, codess, quantite;
+    std::optional<platform::Currency> Montant;
     int famindex = 0;
     QString Matiere;
 };
@@ -40,7 +41,6 @@ enum class EcritureCatalogue {
     CodeExistant,     // the practitioner already has the code
     CodeTropLong,     // longer than the code column
     LibelleTropLong,  // longer than the label column
-    MontantInvalide,  // an amount that is not empty and reads as no number
     Introuvable,      // the row to change is no longer there
     ChangeeAilleurs,  // the row to change was changed on another workstation since the editor read it
 };

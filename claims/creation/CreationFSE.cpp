@@ -1,6 +1,9 @@
 #include "claims/creation/CreationFSE.h"
 
 #include "claims/creation/EnregistrementFSE.h"
+#include "claims/socle/ActesLaisses.h"
+#include "claims/socle/MontantsFeuille.h"
+#include "claims/socle/TeletransPraticien.h"
 #include "claims/socle/ValidationActes.h"
 #include "common/donnees/Bases.h"
 #include "common/textes/Dates.h"
@@ -53,18 +56,11 @@ bool dans(const QString& s, std::initializer_list<const char*> liste) {
     return false;
 }
 
-// Cents of an amount, halves away from zero (Format "#0.00").
-long long centimes(Currency c) {
-    const long long brut = c.raw();
-    return (brut >= 0 ? brut + 50 : brut - 50) / 100;
-}
+// A value of an act as stored, without its blanks.
+QString texteActe(const Variant& v) { return common::trimSpaces(common::TexteValeur(v)); }
 
-Currency montantRequis(const Variant& v, const QString& quoi, const ActeFSE& a) {
-    if (auto c = v.tryCurrency()) return *c;
-    throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : %1 de l'acte n° %2 (« %3 ») n'est pas un "
-                                           "nombre.")
-                                .arg(quoi, QString::number(a.numActe), common::TexteValeur(v)));
-}
+// An act with an excess code: its care code begins with "FD", in any case.
+bool estCodeDepassement(const ActeFSE& a) { return a.codeSoin.left(2).toUpper() == QLatin1String("FD"); }
 
 void trace(int niveau, const QString& message, std::initializer_list<Variant> valeurs = {}) {
     common::EtatDuCommun.JournalAppli->CurrentProcedure(kProcedure);
@@ -172,50 +168,74 @@ QString CalculeDentTraitee(const QString& lettre, const QString& numerosDent, bo
     return dents.left(2);
 }
 
-bool EstActeFacture(const ActeFSE& a, const TarifLettreCle& tarif) {
-    const auto coef = a.coefficient.tryLong();
-    if (!coef || *coef == 0) return false;
+std::optional<QString> MotifActeNonFacturable(const ActeFSE& a, const TarifLettreCle& tarif) {
     const QString lettre = a.codeSecu.toUpper();
-    if (dans(lettre, {"MTD", "MTH", "MTN", "MTR", "MTU", "MTO", "HCS", "HN"})) return true;
-    if (a.codeSecu.isEmpty() || !tarif(a.codeSecu) || a.montantEuros.isNull()) return false;
-    const auto montant = a.montantEuros.tryDouble();
-    return !montant || *montant != 0.0;  // an amount that is no number is reported when it is read
+    const std::optional<Variant> ligne = tarif(a.codeSecu);
+    if (!ligne)
+        return QStringLiteral("la lettre clé « %1 » n'est pas dans la table des lettres clés (menu Fichiers --> "
+                              "Lettres clés)")
+            .arg(common::trimSpaces(a.codeSecu));
+    // The coefficient goes to the request in whole hundredths; "HN" alone carries 100 whatever its own.
+    if (lettre != QLatin1String("HN") || estCodeDepassement(a)) {
+        const QString coef = texteActe(a.coefficient);
+        if (coef.isEmpty()) return QStringLiteral("acte sans coefficient");
+        const auto c = Variant(coef).tryCurrency();
+        if (!c) return QStringLiteral("coefficient « %1 » qui n'est pas un nombre").arg(coef);
+        if (c->raw() <= 0)
+            return QStringLiteral("coefficient « %1 » : une FSE ne porte que des coefficients positifs").arg(coef);
+        if (c->raw() % 100 != 0)
+            return QStringLiteral("coefficient « %1 » : une FSE porte les coefficients au centième").arg(coef);
+    }
+    const QString montant = texteActe(a.montantEuros);
+    if (montant.isEmpty()) return QStringLiteral("acte sans montant");
+    const auto m = Variant(montant).tryCurrency();
+    if (!m) return QStringLiteral("montant « %1 » qui n'est pas un nombre").arg(montant);
+    if (CentimesDe(*m) < 0) return QStringLiteral("montant négatif (« %1 »)").arg(montant);
+    // A fee of 0,00 is claimed only under a fixed-price letter.
+    if (CentimesDe(*m) == 0 && !dans(lettre, {"MTD", "MTH", "MTN", "MTR", "MTU", "MTO", "HCS", "HN"}))
+        return RaisonMontantNul(a.codeSecu, !common::CalculeValeurLettreCle(*ligne).valeur);
+    return std::nullopt;
 }
 
 PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const TarifLettreCle& tarif,
                                      const QString& noradio, const QString& noradiopano) {
     PrestationsFSE r;
     std::set<long long> vus;
+    QStringList refus;      // the acts with a key letter that cannot be claimed, each with why
     QStringList sansTarif;  // the key letters whose tariff a claimed act needs and the practice has not set
     for (const ActeFSE& a : actes) {
-        if (vus.insert(a.numActe).second) r.actes.push_back(a.numActe);
-        if (!EstActeFacture(a, tarif)) continue;
+        const bool premiere = vus.insert(a.numActe).second;
+        const auto nomme = [&a](const QString& raison) {
+            return NommeActeLaisse(a.dateActe, a.codeSoin, a.libelle, raison);
+        };
+        if (common::EstVide(Variant(a.codeSecu))) {
+            if (premiere) r.laissesDeCote << nomme(RaisonSansLettreCle(a.codeSoin));
+            continue;
+        }
+        if (const auto motif = MotifActeNonFacturable(a, tarif)) {
+            if (premiere) refus << nomme(*motif);
+            continue;
+        }
         const QString lettre = a.codeSecu.toUpper();
-        if (!r.datePresc) r.datePresc = a.dateActe;
-        const Currency coefficient = montantRequis(a.coefficient, QStringLiteral("le coefficient"), a);
-        const Currency montantEuros = montantRequis(a.montantEuros, QStringLiteral("le montant"), a);
-        const std::optional<Variant> tarifLettre = tarif(a.codeSecu);
-        if (!tarifLettre)
-            throw ErreurCreationFSE(
-                QStringLiteral("Impossible de créer la FSE : la lettre clé « %1 » de l'acte n° %2 n'est pas dans la "
-                               "table des lettres clés (Fichiers --> Lettres clés).")
-                    .arg(a.codeSecu, QString::number(a.numActe)));
+        const Currency coefficient = Variant(texteActe(a.coefficient)).tryCurrency().value_or(Currency());
+        const Currency montantEuros = *Variant(texteActe(a.montantEuros)).tryCurrency();
 
         // The act's tariff, to the cent as its amount was written: the excess of an act with an excess
         // code is its fee above it, and the expense qualifier compares the fee with it. The letters out
         // of the nomenclature ("HN...", "FD...") need none unless the act has an excess code.
-        const bool codeDepassement = a.codeSoin.left(2).toUpper() == QLatin1String("FD");
+        const bool codeDepassement = estCodeDepassement(a);
         const bool horsNomenclature = lettre.left(2) == QLatin1String("HN") || lettre.left(2) == QLatin1String("FD");
-        long long tarifActe = 0;  // cents
+        std::optional<Currency> valeurLettre;
         if (codeDepassement || !horsNomenclature) {
-            const common::ValeurLettreCle valeur = common::CalculeValeurLettreCle(*tarifLettre);
-            if (!valeur.valeur) {
+            valeurLettre = common::CalculeValeurLettreCle(*tarif(a.codeSecu)).valeur;
+            if (!valeurLettre) {
                 if (!sansTarif.contains(lettre)) sansTarif << lettre;
                 continue;
             }
-            tarifActe = centimes(common::CalculeTarifActe(coefficient, *valeur.valeur));
         }
-        const long long honoraires = centimes(montantEuros);
+        if (premiere) r.actes.push_back(a.numActe);
+        if (!r.datePresc) r.datePresc = a.dateActe;
+        const long long honoraires = CentimesDe(montantEuros);
 
         PrestationFSE p;
         p.soumisEP = dans(lettre, {"SPR", "PRO", "TO"}) ? QStringLiteral("O") : QStringLiteral("N");
@@ -225,7 +245,7 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
         p.montant = QString::number(honoraires);
         if (lettre == QLatin1String("Z"))
             p.identAppareil = coefficient < Currency::fromUnits(16) ? noradio : noradiopano;
-        p.coefficient = QString::number(centimes(coefficient));
+        p.coefficient = QString::number(CentimesDe(coefficient));
         p.quantite = QStringLiteral("1");
         p.dentTraitee = CalculeDentTraitee(lettre, a.numerosDent);
         p.codeJustifTM = QStringLiteral("0");
@@ -234,16 +254,17 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
             // The act's fee splits into its tariff, carried by the first prestation, and the excess
             // above it, carried by the second: the two add up to the fee. A fee at or below the tariff
             // is claimed whole in one prestation.
-            const long long depassement = honoraires - tarifActe;
+            const bool depasse = DepasseTarif(montantEuros, coefficient, *valeurLettre);
+            const long long tarifActe = CentimesDe(common::CalculeTarifActe(coefficient, *valeurLettre));
             p.identAppareil = p.identAppareil.trimmed();
-            if (depassement > 0) p.montant = QString::number(tarifActe);
+            if (depasse) p.montant = QString::number(tarifActe);
             r.prestations.push_back(p);
             if (p.soumisEP == QLatin1String("O") && !r.dateDemandeEP) r.dateDemandeEP = *r.datePresc;
-            if (depassement > 0) {
+            if (depasse) {
                 r.depassementTrace = true;
                 PrestationFSE d = p;
                 d.code = a.codeSoin.left(3).toUpper();
-                d.montant = QString::number(depassement);
+                d.montant = QString::number(honoraires - tarifActe);
                 d.identAppareil = lettre == QLatin1String("Z")
                                       ? (coefficient < Currency::fromUnits(16) ? noradio : noradiopano)
                                       : QString();
@@ -258,15 +279,26 @@ PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const Ta
         // "N" for the out-of-nomenclature and excess letters whatever the amount.
         if (horsNomenclature)
             p.qualifDepense = QStringLiteral("N");
-        else if (honoraires > tarifActe)
+        else if (DepasseTarif(montantEuros, coefficient, *valeurLettre))
             p.qualifDepense = dans(lettre, {"SPR", "PRO", "TO"}) ? QStringLiteral("D") : QStringLiteral("E");
         if (lettre == QLatin1String("HN")) p.coefficient = QStringLiteral("100");
         r.prestations.push_back(p);
         if (p.soumisEP == QLatin1String("O") && !r.dateDemandeEP) r.dateDemandeEP = *r.datePresc;
     }
+    if (!refus.isEmpty())
+        throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : ces actes ne peuvent pas y figurer, et "
+                                               "aucun acte n'a été validé.\n") +
+                                refus.join(QLatin1Char('\n')) +
+                                QStringLiteral("\nCorrigez ces actes dans l'historique du patient, puis créez la FSE."));
     if (!sansTarif.isEmpty())
         throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : %1")
                                     .arg(common::RaisonLettresClesSansTarif(sansTarif)));
+    if (r.prestations.empty())
+        throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : aucun acte ne peut y figurer. Actes "
+                                               "laissés de côté :\n") +
+                                r.laissesDeCote.join(QLatin1Char('\n')) +
+                                QStringLiteral("\nUn acte y figure quand il a une lettre clé : choisissez son code "
+                                               "dans le fichier des actes (menu Fichiers --> Actes)."));
     return r;
 }
 
@@ -294,14 +326,14 @@ QString ValideActesFSE(UnitOfWork& u, long long patient, const std::vector<long 
 // ---------------------------------------------------------------------------------------------
 // Creation
 
-int Créer_FSE(const QList<XmlNode>& beneficiaires, bool carteLue) {
+int Créer_FSE(const QList<XmlNode>& beneficiaires, bool carteLue, QStringList* laissesDeCote) {
     const auto patient = common::session().patient.numero();
     const QString codePrat = common::CodePratEnCours();
     if (!patient) {
         message(QStringLiteral("Impossible de créer la FSE : aucun patient n'est sélectionné."));
         return 1;
     }
-    return CreeFSE(*patient, codePrat, beneficiaires, carteLue);
+    return CreeFSE(*patient, codePrat, beneficiaires, carteLue, laissesDeCote);
 }
 
 DonneesFSE LitDonneesFSE(long long patient, const QString& codePrat, const QList<XmlNode>& beneficiaires,
@@ -329,8 +361,15 @@ DonneesFSE LitDonneesFSE(long long patient, const QString& codePrat, const QList
         d.numeroSS = common::TexteValeur(rs.field(4));
     }
 
-    d.lecteur = common::LitNumeroLecteur(codePrat);
-    if (d.lecteur == QLatin1String("____")) {
+    // The practitioner's claims settings: without them nothing is asked of the service; a reader not
+    // set up ("____", or left blank) names no reader the service knows.
+    const TeletransPraticien teletrans = LitTeletransPraticien(codePrat);
+    if (!teletrans.trouve) {
+        d.manque = DonneesFSE::Manque::Teletrans;
+        return d;
+    }
+    d.lecteur = teletrans.Lecteur.toText();
+    if (d.lecteur == QLatin1String("____") || d.lecteur.trimmed().isEmpty()) {
         d.manque = DonneesFSE::Manque::Lecteur;
         return d;
     }
@@ -339,21 +378,18 @@ DonneesFSE LitDonneesFSE(long long patient, const QString& codePrat, const QList
                                      QStringLiteral("le modèle de requête"));
 
     // The practitioner: his billing identifier, then his card.
-    {
-        Database teletrans(Bases::Teletrans());
-        Recordset rs = teletrans.openRecordset(
-            QStringLiteral("select NumFact, nossordre from Teletrans where codeprat = ?"), {Variant(codePrat)});
-        if (rs.hasCurrentRow()) {
-            if (rs.field(0).isNull()) {
-                d.manque = DonneesFSE::Manque::IdentifiantFacturation;
-                return d;
-            }
-            d.numFact = common::TexteValeur(rs.field(0));
-            d.nossordre = common::TexteValeur(rs.field(1));
-        }
+    if (teletrans.NumFact.isNull()) {
+        d.manque = DonneesFSE::Manque::IdentifiantFacturation;
+        return d;
     }
+    d.numFact = common::TexteValeur(teletrans.NumFact);
+    d.nossordre = common::TexteValeur(teletrans.nossordre);
     d.cheminCartePS = fichierXml(contexte.cheminXml, QStringLiteral("PS") + codePrat + QStringLiteral(".xml"));
-    d.cartePS = chargeDocument(d.cheminCartePS, QStringLiteral("la carte du praticien"));
+    if (d.cheminCartePS.isEmpty() || !d.cartePS.load(d.cheminCartePS))
+        throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : la carte du praticien n'a pas été lue "
+                                               "(« %1 » introuvable ou illisible). Lisez-la avec le bouton « Lire la "
+                                               "carte CPS » de sa fiche : %2.")
+                                    .arg(d.cheminCartePS, OuFichePraticien()));
 
     // The beneficiary: from the card image, or from the record through the card model.
     if (carteLue) {
@@ -385,7 +421,7 @@ DonneesFSE LitDonneesFSE(long long patient, const QString& codePrat, const QList
     {
         Database base(Bases::Actes());
         const QString colonnes = QStringLiteral(
-            "select NumActe, DateActe, CodeSecu, CodeSoin, Coefficient, MontantEuros, NumerosDent from Actes "
+            "select NumActe, DateActe, CodeSecu, CodeSoin, Coefficient, MontantEuros, NumerosDent, Libellé from Actes "
             "where Validé = False and NumPatient = ? and AFaire = False");
         const QString sql = salarie
                                 ? colonnes + QStringLiteral(" order by DateActe, NumActe")
@@ -401,6 +437,7 @@ DonneesFSE LitDonneesFSE(long long patient, const QString& codePrat, const QList
             a.coefficient = r.value(4);
             a.montantEuros = r.value(5);
             a.numerosDent = r.text(6);
+            a.libelle = r.text(7);
             d.actes.push_back(std::move(a));
         });
     }
@@ -438,8 +475,10 @@ RequeteFSE ConstruitRequeteFSE(const DonneesFSE& d) {
         }
     if (situation.isNull())
         throw ErreurCreationFSE(QStringLiteral("Impossible de créer la FSE : l'identifiant de facturation « %1 » "
-                                               "n'est pas sur la carte du praticien (« %2 »).")
-                                    .arg(d.numFact, d.cheminCartePS));
+                                               "n'est pas sur la carte du praticien (« %2 »). Choisissez l'un des "
+                                               "siens dans « Identifiant Facturation », ou lisez à nouveau sa carte "
+                                               "avec « Lire la carte CPS », dans sa fiche : %3.")
+                                    .arg(d.numFact, d.cheminCartePS, OuFichePraticien()));
     for (const char* n : {"TypeCarte", "TypeIdentNat", "IdentNat", "CodeCivil", "Nom", "Prenom"}) {
         const QString nom = QString::fromLatin1(n);
         poseTexte(requete, nom, noeudRequis(d.cartePS, nom, QStringLiteral("la carte du praticien")).text());
@@ -482,7 +521,8 @@ RequeteFSE ConstruitRequeteFSE(const DonneesFSE& d) {
     return r;
 }
 
-int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& beneficiaires, bool carteLue) {
+int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& beneficiaires, bool carteLue,
+            QStringList* laissesDeCote) {
     trace(2, QStringLiteral("debut"));
     Praticien prat;
     XmlDocument requete;
@@ -495,15 +535,25 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
                                        "patients.")
                             .arg(patient));
                 return 1;
+            case DonneesFSE::Manque::Teletrans:
+                message(QStringLiteral("Impossible de créer la FSE : la télétransmission du praticien %1 n'est pas "
+                                       "paramétrée. Saisissez son N° de lecteur (« N° Lecteur », cadre « Paramètres "
+                                       "télétransmission ») et choisissez son identifiant de facturation "
+                                       "(« Identifiant Facturation ») dans sa fiche : %2.")
+                            .arg(codePrat, OuFichePraticien()));
+                return 1;
             case DonneesFSE::Manque::Lecteur:
                 services().msgBox(QStringLiteral("Vous n'avez pas parametré votre N° de lecteur dans le paramétrage "
-                                                 "praticien standard!"),
+                                                 "praticien standard!\nSaisissez-le dans « N° Lecteur » (cadre "
+                                                 "« Paramètres télétransmission ») de la fiche du praticien : %1.")
+                                      .arg(OuFichePraticien()),
                                   platform::ui::vbOKOnly, QStringLiteral("Message MOLVEX"));
                 return 1;
             case DonneesFSE::Manque::IdentifiantFacturation:
                 message(
                     QStringLiteral("Veuillez sélectionner un identifiant de facturation dans Utilitaires --> "
-                                   "Paramétrage Praticien --> Standard"));
+                                   "Paramétrage Praticien --> Standard, liste « Identifiant Facturation » (elle "
+                                   "propose les identifiants de la carte CPS lue)."));
                 return 1;
             case DonneesFSE::Manque::Actes:
             case DonneesFSE::Manque::Aucun: break;
@@ -600,7 +650,16 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
         }
     }
     trace(2, QStringLiteral("fin"));
+    if (laissesDeCote) *laissesDeCote = prestations.laissesDeCote;
     return 0;
+}
+
+QString MessageFSECreee(const QStringList& laissesDeCote) {
+    QString m = QStringLiteral("FSE créée avec succès !");
+    if (!laissesDeCote.isEmpty())
+        m += QStringLiteral("\nCes actes, sans lettre clé, n'y figurent pas et restent à valider :\n") +
+             laissesDeCote.join(QLatin1Char('\n'));
+    return m;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -608,6 +667,7 @@ int CreeFSE(long long patient, const QString& codePrat, const QList<XmlNode>& be
 
 void CreeFSEPatientEnCours() {
     int resultat = -1;
+    QStringList laisses;
     {
         platform::ui::HourglassGuard sablier;
         if (!FenetrePrincipale) return;
@@ -642,9 +702,9 @@ void CreeFSEPatientEnCours() {
                 return;
             }
         }
-        resultat = Créer_FSE(beneficiaires, carteLue);
+        resultat = Créer_FSE(beneficiaires, carteLue, &laisses);
     }
-    if (resultat == 0) message(QStringLiteral("FSE créée avec succès !"));
+    if (resultat == 0) message(MessageFSECreee(laisses));
 }
 
 }  // namespace claims

@@ -15,11 +15,16 @@
 // stops reaches another claim or another workstation. The patient and the practitioner are those of
 // the main window when the creation starts.
 //
-// Results: 0 the claim is created and recorded; 1 nothing was done (no patient record, reader not
-// set up, billing identifier Null, no act to claim); -1 the service refused the claim, or an error
-// stopped the creation. Every way out but 0 has told the user why, in French:
-// - before the request is sent (a template, card image or node missing, a value that is no number, a
-//   claimed act whose key letter is not in CodesSS or whose tariff the practice has not set, a
+// An act is in the claim or it is not validated with it: an act without key letter stays out of the
+// claim and open in the history (the success says which); an act with a key letter that cannot be
+// claimed stops the creation, named with why.
+//
+// Results: 0 the claim is created and recorded; 1 nothing was done (no patient record, no claims
+// settings, reader not set up, billing identifier Null, no act to claim); -1 the service refused the
+// claim, or an error stopped the creation. Every way out but 0 has told the user why, in French, and
+// where a setting missing on the first day is set (the practitioner's record, the key-letter window):
+// - before the request is sent (a template, card image or node missing, an act that cannot be claimed,
+//   a claimed act whose key letter's tariff the practice has not set, no act that can be claimed, a
 //   database that cannot be read): nothing is sent and nothing is written;
 // - the service's refusal: "Impossible de créer la FSE: " and its Libelle; nothing is written;
 // - after the service's acceptance, when the claim cannot be recorded here (a reply that cannot be
@@ -31,6 +36,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <optional>
@@ -55,7 +61,7 @@ public:
 struct ActeFSE {
     long long numActe = 0;
     QString dateActe;  // "yyyymmdd"
-    QString codeSecu, codeSoin, numerosDent;
+    QString codeSecu, codeSoin, numerosDent, libelle;
     platform::Variant coefficient, montantEuros;
 };
 
@@ -67,10 +73,13 @@ struct PrestationFSE {
 
 struct PrestationsFSE {
     std::vector<PrestationFSE> prestations;
-    std::vector<long long> actes;          // every act selected, each once, in the order read
+    std::vector<long long> actes;          // the acts claimed, each once, in the order read: those validated
     std::optional<QString> datePresc;      // DateActe of the first claimed act
     std::optional<QString> dateDemandeEP;  // set by the first prestation subject to prior agreement
     bool depassementTrace = false;         // an excess prestation was added ("recup montant de la lettre")
+    // The acts without key letter, outside the claim and left to validate, one line each with why
+    // ("12/03/2024, « IMPL » : acte sans lettre clé").
+    QStringList laissesDeCote;
 };
 
 // The key letter's row of CodesSS: its Montant (Null when not filled); nothing when there is no row.
@@ -80,17 +89,22 @@ using TarifLettreCle = std::function<std::optional<platform::Variant>(const QStr
 // trimmed tooth numbers, "00" when fewer than two; for the other key letters (and the excess
 // prestation) the trimmed tooth numbers cut to two characters.
 QString CalculeDentTraitee(const QString& lettre, const QString& numerosDent, bool depassement = false);
-// Whether an act is claimed: a numeric coefficient not 0 once rounded (halves to even), and a key
-// letter among the fixed-price ones, or one of CodesSS with an amount not 0.
-bool EstActeFacture(const ActeFSE& acte, const TarifLettreCle& tarif);
+// Why an act with a key letter cannot be claimed; nothing when it can. A claimed act has a key letter
+// among the fixed-price ones ("MTD", "MTH", "MTN", "MTR", "MTU", "MTO", "HCS", "HN") or in CodesSS, a
+// positive coefficient in whole hundredths, as the request carries it (0,5 is 50; "HN" alone carries
+// 100 whatever its own), and a fee: a positive amount, or any amount for a fixed-price letter. A fee of
+// 0,00 under a key letter whose tariff is not set names the letter and where its value is set, as the
+// care sheet does.
+std::optional<QString> MotifActeNonFacturable(const ActeFSE& acte, const TarifLettreCle& tarif);
 // The prestations of the acts, in their order. An act's tariff is its coefficient times its key
 // letter's value, to the cent as the act's amount is written (common::CalculeTarifActe): an act with
 // an excess code is claimed for its tariff plus the excess above it, its fee whole when not above; the
-// others are qualified above their tariff by comparing the fee with it. Raises ErreurCreationFSE for a
-// claimed act whose key letter has no row in CodesSS, whose coefficient or amount is no number, or
-// whose tariff is needed and not set (a key letter at 0: the message names every such letter and
-// where its value is set); the letters out of the nomenclature ("HN...", "FD...") need a tariff only
-// for an act with an excess code.
+// others are qualified above their tariff (DepasseTarif). An act is in the claim or it is not validated
+// with it: an act without key letter stays out of it (laissesDeCote). Raises ErreurCreationFSE,
+// naming each act and why, when an act with a key letter cannot be claimed (MotifActeNonFacturable);
+// when a claimed act's tariff is needed and not set (a key letter at 0: the message names every such
+// letter and where its value is set; the letters out of the nomenclature, "HN..." and "FD...", need a
+// tariff only for an act with an excess code); and when no act at all can be claimed.
 PrestationsFSE CalculePrestationsFSE(const std::vector<ActeFSE>& actes, const TarifLettreCle& tarif,
                                      const QString& noradio, const QString& noradiopano);
 
@@ -105,7 +119,7 @@ QString ValideActesFSE(platform::db::UnitOfWork& u, long long patient, const std
 // What a creation reads before it builds its request.
 struct DonneesFSE {
     // What is missing for any request (the caller says so; nothing was asked of the service).
-    enum class Manque { Aucun, Patient, Lecteur, IdentifiantFacturation, Actes };
+    enum class Manque { Aucun, Patient, Teletrans, Lecteur, IdentifiantFacturation, Actes };
     Manque manque = Manque::Aucun;
     long long patient = 0;
     QString codePrat;
@@ -130,10 +144,12 @@ struct DonneesFSE {
     std::vector<ActeFSE> actes;
     std::map<QString, std::optional<platform::Variant>> tarifs;
 };
-// Reads, in this order and stopping at the first that is missing: the patient's record, the reader, the
-// request template, the billing identifier, the practitioner's card, the beneficiary's card image (or
-// the card model), the practitioner's settings, the acts and their tariffs. Raises ErreurCreationFSE
-// for a document that cannot be loaded, DbError for a database that cannot be read.
+// Reads, in this order and stopping at the first that is missing: the patient's record, the
+// practitioner's claims settings (his row of Teletrans) and his reader ("____" or blank: not set up),
+// the request template, the billing identifier, the practitioner's card, the beneficiary's card image
+// (or the card model), the practitioner's settings, the acts and their tariffs. Raises
+// ErreurCreationFSE for a document that cannot be loaded (the practitioner's card: where it is read),
+// DbError for a database that cannot be read.
 DonneesFSE LitDonneesFSE(long long patient, const QString& codePrat, const QList<platform::xml::XmlNode>& beneficiaires,
                          bool carteLue);
 
@@ -148,16 +164,20 @@ struct RequeteFSE {
 RequeteFSE ConstruitRequeteFSE(const DonneesFSE& d);
 
 // ---- Creation ----
-// The main window's current patient and practitioner, read once at the start.
-int Créer_FSE(const QList<platform::xml::XmlNode>& beneficiaires, bool carteLue);
+// The main window's current patient and practitioner, read once at the start. A claim created gives
+// in *laissesDeCote the acts it left out, open (PrestationsFSE::laissesDeCote).
+int Créer_FSE(const QList<platform::xml::XmlNode>& beneficiaires, bool carteLue, QStringList* laissesDeCote = nullptr);
 // The same for a patient and a practitioner code ("01") given.
 int CreeFSE(long long patient, const QString& codePrat, const QList<platform::xml::XmlNode>& beneficiaires,
-            bool carteLue);
+            bool carteLue, QStringList* laissesDeCote = nullptr);
+
+// What the button says of a claim created: "FSE créée avec succès !", then the acts left out of it.
+QString MessageFSECreee(const QStringList& laissesDeCote);
 
 // The main window's "FSE" button: refuses while the card light is red ("Impossible de créer la FSE :
 // Il faut d'abord lire la Carte Vitale ! ") or when the patient's card image holds no beneficiary born
 // on the patient's birthday ("... Bénéficiaire introuvable ! "); otherwise creates the claim with the
-// beneficiaries found (none without a card image) and says "FSE créée avec succès !" when it is made.
+// beneficiaries found (none without a card image) and, when it is made, says so (MessageFSECreee).
 void CreeFSEPatientEnCours();
 
 }  // namespace claims

@@ -21,6 +21,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 using namespace platform::ui;
 namespace claims {
 
@@ -186,28 +188,28 @@ void EntExeN::RemplitListeActesEntente() {
     ListeActes->clear();
     ListeActes->setFormatString(EnTete);
     for (int c = 0; c < 8; ++c) ListeActes->setColWidth(c, LargeursListe[c]);
-    std::vector<ActeEntente> actes;
+    liste_.clear();
     try {
-        actes = LitActesEntente(patient_, praticien_, EtatPraticien.PratSalarie);
+        liste_ = LitActesEntente(patient_, praticien_, EtatPraticien.PratSalarie);
     } catch (const DbError& e) {
         signaleErreurEntente(QStringLiteral("Les actes de la feuille d'entente n'ont pas pu être lus."), e);
     }
-    for (const ActeEntente& a : actes) ListeActes->addItem(CalculeLigneListeEntente(a));
+    for (const ActeEntente& a : liste_) ListeActes->addItem(CalculeLigneListeEntente(a));
     if (ListeActes->rows() > 2) ListeActes->removeItem(1);
     ListeActes->setRow(1);
     cmdValiderActe->setEnabled(false);
     cmdImprimer->setEnabled(false);
 }
 
-void EntExeN::remplitLigne(int i, const QString& date, const QString& dent, const QString& codeSecu,
-                           const QString& coefficient, const QString& montant, long long numActe) {
-    EntXNDate(i)->setCaption(date);
-    EntXNDent(i)->setCaption(dent);
-    EntXNDesignation(i)->setCaption(codeSecu + coefficient);
-    txtCodeSecu(i)->setText(codeSecu);
-    txtCoeff(i)->setText(coefficient);
-    txtMontant(i)->setText(MontantEntente(montant) ? montant : QStringLiteral("0"));
-    NumLigne(i)->setText(QString::number(numActe));
+void EntExeN::remplitLigne(int i, const ActeEntente& a) {
+    EntXNDate(i)->setCaption(a.date);
+    EntXNDent(i)->setCaption(a.dent);
+    EntXNDesignation(i)->setCaption(a.codeSecu + a.coefficient);
+    txtCodeSecu(i)->setText(a.codeSecu);
+    txtCoeff(i)->setText(a.coefficient);
+    txtMontant(i)->setText(MontantEntente(a.montant) ? a.montant : QStringLiteral("0"));
+    NumLigne(i)->setText(QString::number(a.numActe));
+    lignes_[std::size_t(i)] = a;
 }
 
 void EntExeN::ListeActes_Click() {
@@ -219,20 +221,19 @@ void EntExeN::ListeActes_Click() {
     int n = -1;
     for (int i = 0; i < NbLignes && n < 0; ++i)
         if (LigneLibre(i)) n = i;
-    if (n >= 0) {
-        const QString codeSecu = ListeActes->textMatrix(r, 3);
-        const QString coefficient = ListeActes->textMatrix(r, 4);
-        const QString montant = ListeActes->textMatrix(r, 5);
-        const common::ValeurLettreCle tarif = common::LitValeurLettreCle(codeSecu);
-        const bool depasse = MontantEntente(montant) && tarif.valeur &&
-                             CalculeDepassement(montant, coefficient, tarif.valeur->toDouble());
+    // The act of the row, as the list read it.
+    const auto numero = Variant(ListeActes->textMatrix(r, 7)).tryLong();
+    const auto acte = std::find_if(liste_.begin(), liste_.end(),
+                                   [&](const ActeEntente& a) { return numero && a.numActe == *numero; });
+    if (n >= 0 && acte != liste_.end()) {
+        const common::ValeurLettreCle tarif = common::LitValeurLettreCle(acte->codeSecu);
         if (tarif.sansTarif())
-            services().msgBox(CalculeMessageSansTarif({codeSecu}), vbOKOnly | vbExclamation,
+            services().msgBox(CalculeMessageSansTarif({acte->codeSecu}), vbOKOnly | vbExclamation,
                               QStringLiteral("Attention"));
-        remplitLigne(n, ListeActes->textMatrix(r, 0), ListeActes->textMatrix(r, 2), codeSecu, coefficient, montant,
-                     Variant(ListeActes->textMatrix(r, 7)).toLong());
-        EntXNDep(n)->setCaption(depasse ? QStringLiteral("ED") : QString());
-        if (MontantEntente(montant)) recalculeTotaux();
+        remplitLigne(n, *acte);
+        EntXNDep(n)->setCaption(CalculeDepassement(*acte, tarif.valeur) ? QStringLiteral("ED") : QString());
+        recalculeTotaux();
+        liste_.erase(acte);
         if (ListeActes->rows() == ListeActes->fixedRows() + 1) ListeActes->addItem(QString());
         ListeActes->removeItem(r);
     }
@@ -243,15 +244,13 @@ void EntExeN::ListeActes_Click() {
 
 void EntExeN::recalculeTotaux() {
     Currency total;
-    for (int i = 0; i < NbLignes; ++i) {
-        if (LigneLibre(i)) continue;
-        if (const auto m = MontantEntente(txtMontant(i)->text())) total = total + Currency::fromDouble(*m);
-    }
+    for (int i = 0; i < NbLignes; ++i)
+        if (!LigneLibre(i) && lignes_[std::size_t(i)]) total += lignes_[std::size_t(i)]->montantEuros;
+    total_ = total;
     TotalChiffresEuro->setCaption(FormateMontantFeuille(total));
     EntXNTotFrancs->setCaption(common::TexteFrancs(total));
-    EntXNTotlettres->setCaption(
-        FrancsEnLettres(MontantPourLettres(common::TexteVersDouble(EntXNTotFrancs->caption()))).trimmed());
-    TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(total.toDouble())).trimmed());
+    EntXNTotlettres->setCaption(TotalEnLettresFrancs(total));
+    TotalLettresEuro->setCaption(TotalEnLettresEuros(total));
 }
 
 void EntExeN::recalculeResume() {
@@ -332,7 +331,7 @@ EntenteExecuteeImprimee EntExeN::FeuilleAImprimer() const {
         f.lignes.push_back(l);
     }
     f.totalCoefficients = EntXTotCoeff->caption();
-    f.totalChiffresEuro = TotalChiffresEuro->caption();
+    f.total = total_;
     // The untouched mask (a duplicate's) holds no date.
     if (!common::trimSpaces(EntXNDatePaie->clipText()).isEmpty())
         f.datePaie = common::trimSpaces(EntXNDatePaie->text());
@@ -352,6 +351,7 @@ void EntExeN::videLignes() {
             p->setCaption(QString());
         EntXNRno(i)->setValue(0);
         for (TextBox* t : {txtMontant(i), NumLigne(i), txtCodeSecu(i), txtCoeff(i)}) t->setText(QString());
+        lignes_[std::size_t(i)].reset();
     }
 }
 
@@ -361,6 +361,7 @@ void EntExeN::RemplitDuplicata(const QString& lettre) {
     EntXNDatePaie->setText(QString());
     for (Panel3D* p : {EntXNTotFrancs, EntXTotCoeff, TotalChiffresEuro, TotalLettresEuro, EntXNTotlettres})
         p->setCaption(QString());
+    total_.reset();
     cmdValiderActe->setEnabled(false);
     if (!feuilleArretee(EntXNValidation->caption())) cmdImprimer->setEnabled(false);
     VideTotauxCoefficientsEntente(EtatDesFeuillesSoins.TotauxCoefficientsEntente);
@@ -377,13 +378,10 @@ void EntExeN::RemplitDuplicata(const QString& lettre) {
         for (std::size_t k = 0; k < c.actes.size() && k < std::size_t(NbLignes); ++k) {
             const ActeEntente& a = c.actes[k];
             const int i = int(k);
-            remplitLigne(i, a.date, a.dent, a.codeSecu, a.coefficient, a.montant, a.numActe);
+            remplitLigne(i, a);
             const common::ValeurLettreCle tarif = common::LitValeurLettreCle(a.codeSecu);
             if (tarif.sansTarif()) sansTarif << a.codeSecu;
-            EntXNDep(i)->setCaption(
-                tarif.valeur && CalculeDepassement(a.montant, a.coefficient, tarif.valeur->toDouble())
-                    ? QStringLiteral("ED")
-                    : QString());
+            EntXNDep(i)->setCaption(CalculeDepassement(a, tarif.valeur) ? QStringLiteral("ED") : QString());
         }
     } catch (const DbError& e) {
         videLignes();

@@ -15,8 +15,13 @@
 // used, so leaving the window and coming back never drops an act from it. Validation is refused,
 // writing nothing, when the patient has no record; a failure of the database says that nothing was
 // written; an act deleted meanwhile is skipped and named.
+#include "claims/feuilles/EntenteExecutee.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
+
+#include <array>
+#include <optional>
+#include <vector>
 
 namespace claims {
 
@@ -74,14 +79,18 @@ protected:
 
 private:
     void videLignes();
-    void remplitLigne(int i, const QString& date, const QString& dent, const QString& codeSecu,
-                      const QString& coefficient, const QString& montant, long long numActe);
+    void remplitLigne(int i, const ActeEntente& acte);
     // Totals, francs, words and summary from the filled lines.
     void recalculeTotaux();
     void recalculeResume();
 
     long long patient_ = 0;
     long long praticien_ = 0;
+    // The acts of the list, the act of each filled line, and the total shown (nothing while none is):
+    // the totals and the print take them, never the captions.
+    std::vector<ActeEntente> liste_;
+    std::array<std::optional<ActeEntente>, NbLignes> lignes_;
+    std::optional<platform::Currency> total_;
 };
 
 }  // namespace claims

@@ -43,6 +43,7 @@ ActeEntente acteDe(const platform::db::Row& r) {
     a.codeSecu = r.text(4);
     a.coefficient = r.text(5);
     a.montant = r.text(6);
+    a.montantEuros = MontantEntente(a.montant).value_or(Currency());
     a.famille = codeFamille(r.text(7));
     return a;
 }
@@ -52,10 +53,10 @@ const QString ColonnesActe = QStringLiteral(
 
 }  // namespace
 
-std::optional<double> MontantEntente(const QString& montant) {
+std::optional<Currency> MontantEntente(const QString& montant) {
     const QString m = common::trimSpaces(montant);
     if (m.isEmpty()) return std::nullopt;
-    return Variant(m).tryDouble();
+    return Variant(m).tryCurrency();
 }
 
 std::vector<ActeEntente> LitActesEntente(long long patient, long long praticien, bool salarie) {
@@ -71,7 +72,7 @@ std::vector<ActeEntente> LitActesEntente(long long patient, long long praticien,
     db.forEachRow(sql, p, [&](const platform::db::Row& r) {
         if (ClasseColonneFamille(r.value(7)) != 3) return;
         const auto m = MontantEntente(r.text(6));
-        if (!m || *m <= 0) return;
+        if (!m || m->raw() <= 0) return;
         actes.push_back(acteDe(r));
     });
     return actes;
@@ -119,12 +120,11 @@ QString CalculeResumeEntente(const TableLettresCles& t) {
     return r;
 }
 
-bool CalculeDepassement(const QString& montant, const QString& coefficient, std::optional<double> tarif) {
-    const auto m = MontantEntente(montant);
-    const auto c = Variant(common::trimSpaces(coefficient)).tryCurrency();
-    if (!m || !c || !tarif || common::trimSpaces(coefficient).isEmpty()) return false;
-    const auto valeur = common::CalculeValeurLettreCle(Variant(*tarif)).valeur;
-    return valeur && Currency::fromDouble(*m) > common::CalculeTarifActe(*c, *valeur);
+bool CalculeDepassement(const ActeEntente& acte, std::optional<Currency> valeurLettre) {
+    const QString coefficient = common::trimSpaces(acte.coefficient);
+    const auto c = Variant(coefficient).tryCurrency();
+    if (!c || coefficient.isEmpty() || !valeurLettre) return false;
+    return DepasseTarif(acte.montantEuros, *c, *valeurLettre);
 }
 
 CollecteDuplicataEntente LitActesDuplicataEntente(long long patient, long long praticien, const QString& lettre) {
@@ -137,7 +137,7 @@ CollecteDuplicataEntente LitActesDuplicataEntente(long long patient, long long p
                       const short classe = ClasseColonneFamille(r.value(7));
                       if (classe != 4 && classe != 3 && classe != 2) return;
                       const auto m = MontantEntente(r.text(6));
-                      if (!m || *m <= 0) return;
+                      if (!m || m->raw() <= 0) return;
                       if (c.actes.size() < 9) c.actes.push_back(acteDe(r));
                   });
     return c;

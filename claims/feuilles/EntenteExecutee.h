@@ -7,6 +7,7 @@
 // be read. Values are always bound: a letter or a code holding an apostrophe is a plain value. The
 // validation of the sheet is the care sheet's own (EnregistreValidationFeuille, claims/socle/ValidationActes.h).
 #include "claims/feuilles/FeuilleSoins.h"
+#include "platform/core/Currency.h"
 
 #include <QString>
 #include <optional>
@@ -14,10 +15,11 @@
 
 namespace claims {
 
-// One act of the sheet's list, as stored (the date already as "dd/mm/yyyy").
+// One act of the sheet's list, as stored (the date already as "dd/mm/yyyy"), its amount read once.
 struct ActeEntente {
     long long numActe = 0;
     QString date, codeSoin, dent, codeSecu, coefficient, montant, famille;
+    platform::Currency montantEuros;  // the amount as stored, read as a number (the acts listed have one)
 };
 
 // The patient's acts that no sheet has validated yet, of column class 3 (family 17) and of a positive
@@ -39,14 +41,13 @@ void AjouteTotalLettreCleEntente(TableLettresCles& t, const QString& codeSecu, c
 // " TO135 SC12": for each row from 1 up to the first free one, a blank, the key letter and its total.
 QString CalculeResumeEntente(const TableLettresCles& t);
 
-// The fee is above the tariff: the amount exceeds the coefficient times the key letter's unit value,
-// to the cent as the act's amount is written (common::CalculeTarifActe). An amount, a coefficient or
-// a unit value that is not a number, and a unit value not set (0), mark nothing.
-bool CalculeDepassement(const QString& montant, const QString& coefficient, std::optional<double> tarif);
+// The act's over-tariff mark: its fee above its tariff (DepasseTarif). A coefficient that is no number
+// and a key letter whose tariff is not set (nothing) mark nothing.
+bool CalculeDepassement(const ActeEntente& acte, std::optional<platform::Currency> valeurLettre);
 
-// The amount of a line read as a number (blanks ignored, decimal comma or point); nothing when it is
-// none.
-std::optional<double> MontantEntente(const QString& montant);
+// The amount of an act as stored, read as a number (blanks ignored, decimal comma or point); nothing
+// when it is none.
+std::optional<platform::Currency> MontantEntente(const QString& montant);
 
 // The duplicate: the acts of the patient and of `praticien` validated under `lettre` (compared in
 // capitals), of column class 4, 3 or 2 (families 16, 17 and 19) and of a positive amount, at most nine,

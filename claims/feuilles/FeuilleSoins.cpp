@@ -1,5 +1,7 @@
 #include "claims/feuilles/FeuilleSoins.h"
+#include "claims/feuilles/MontantsEnLettres.h"
 
+#include "claims/socle/ActesLaisses.h"
 #include "claims/socle/Etat.h"
 
 #include "common/donnees/Bases.h"
@@ -130,7 +132,15 @@ QString CalculeResumeLettresCles(const TableLettresCles& t) {
     return r;
 }
 
-QString MontantPourLettres(double montant) { return common::FormateMontant(Currency::fromDouble(montant), 9, 2); }
+QString MontantPourLettres(Currency montant) { return common::FormateMontant(montant, 9, 2); }
+
+QString MontantPourLettres(double montant) { return MontantPourLettres(Currency::fromDouble(montant)); }
+
+QString TotalEnLettresEuros(Currency total) { return EurosEnLettres(MontantPourLettres(total)).trimmed(); }
+
+QString TotalEnLettresFrancs(Currency total) {
+    return FrancsEnLettres(MontantPourLettres(common::FrancsDe(total))).trimmed();
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -176,9 +186,7 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
     });
     // An act the sheet leaves out is named with why, so that a sheet left empty tells what happened.
     auto laisse = [&](const Ligne& l, const QString& raison) {
-        const QString nom = !common::trimSpaces(l.codeSoin).isEmpty() ? common::trimSpaces(l.codeSoin)
-                                                                      : common::trimSpaces(l.libelle);
-        c.laissesDeCote << QStringLiteral("%1, « %2 » : %3").arg(common::InverseeVersDate(l.date), nom, raison);
+        c.laissesDeCote << NommeActeLaisse(l.date, l.codeSoin, l.libelle, raison);
     };
 
     std::map<QString, std::optional<Variant>> familles;
@@ -187,9 +195,7 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
     int compte = 0;
     for (const Ligne& l : rangs) {
         if (common::EstVide(l.codeSecu)) {
-            laisse(l, common::EstVide(l.codeSoin) ? QStringLiteral("acte saisi sans code du fichier des actes, donc "
-                                                                   "sans lettre clé")
-                                                  : QStringLiteral("acte sans lettre clé"));
+            laisse(l, RaisonSansLettreCle(l.codeSoin));
             continue;
         }
         if (common::EstVide(l.montant)) {
@@ -202,9 +208,7 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
             // A key letter without its value gives a zero amount: the sheet says which letter to set.
             auto t = tarifs.find(l.codeSecu);
             if (t == tarifs.end()) t = tarifs.emplace(l.codeSecu, common::LitValeurLettreCle(codes, l.codeSecu)).first;
-            laisse(l, t->second.sansTarif() ? QStringLiteral("montant nul, car ") +
-                                                  common::RaisonLettresClesSansTarif({common::trimSpaces(l.codeSecu)})
-                                            : QStringLiteral("acte d'un montant nul"));
+            laisse(l, RaisonMontantNul(l.codeSecu, t->second.sansTarif()));
             continue;
         }
         if (++compte > 20) {
@@ -238,8 +242,8 @@ CollecteFeuilleSoins LitActesFeuilleSoins(long long praticien, bool salarie) {
         if (t->second.sansTarif() && !c.lettresSansTarif.contains(common::trimSpaces(l.codeSecu)))
             c.lettresSansTarif << common::trimSpaces(l.codeSecu);
         const auto coef = Variant(common::trimSpaces(l.coefficient)).tryCurrency();
-        const auto mt = Variant(common::trimSpaces(l.montant)).tryCurrency();
-        if (t->second.valeur && coef && mt) ligne.depassement = *mt > common::CalculeTarifActe(*coef, *t->second.valeur);
+        const bool montantLu = Variant(common::trimSpaces(l.montant)).tryDouble().has_value();
+        if (t->second.valeur && coef && montantLu) ligne.depassement = DepasseTarif(montant, *coef, *t->second.valeur);
         ligne.montantEuros = montant;
         c.total = c.total + montant;
         c.lignes.push_back(ligne);

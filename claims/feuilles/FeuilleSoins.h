@@ -46,7 +46,12 @@ void AjouteTotalLettreCle(TableLettresCles& t, const QString& codeSecu, const pl
 // " SC17 D3": for each row up to the first free one, a blank, the letter and its total.
 QString CalculeResumeLettresCles(const TableLettresCles& t);
 // The amount as FormateMontant writes it (width 9, 2 decimals), for the words.
+QString MontantPourLettres(platform::Currency montant);
 QString MontantPourLettres(double montant);
+// A sheet's total in words, as the sheets show and print it: in euros, and in its francs
+// (common::FrancsDe).
+QString TotalEnLettresEuros(platform::Currency total);
+QString TotalEnLettresFrancs(platform::Currency total);
 
 // ---- Collection ----
 struct LigneFeuilleSoins {

@@ -208,6 +208,15 @@ void FssN::videLignes() {
         SSNRno(i)->setValue(0);
         marque(i, false);
     }
+    montantsLignes_.fill(Currency());
+}
+
+void FssN::afficheTotal(Currency total) {
+    total_ = total;
+    TotalChiffresEuro->setCaption(FormateMontantFeuille(total));
+    SSNTotFrancs->setCaption(common::TexteFrancs(total));
+    SSnTotlettres->setCaption(TotalEnLettresFrancs(total));
+    TotalLettresEuro->setCaption(TotalEnLettresEuros(total));
 }
 
 void FssN::Collecte() {
@@ -262,9 +271,10 @@ void FssN::RemplitFeuille(const std::vector<LigneFeuilleSoins>& lignes, const Ta
         SSNordonnance(i)->setCaption(l.ordonnance ? QStringLiteral("O") : QString());
         if (l.depassement) SSNDep(i)->setText(QStringLiteral("ED"));
     }
+    for (std::size_t k = 0; k < lignes.size() && k < std::size_t(NbLignes); ++k)
+        montantsLignes_[k] = lignes[k].montantEuros;
     EtatDesFeuillesSoins.TotauxLettresCles = totaux;
-    TotalChiffresEuro->setCaption(FormateMontantFeuille(total));
-    SSNTotFrancs->setCaption(common::TexteFrancs(total));
+    afficheTotal(total);
     SSNDatePaie->setText(datePaie);
     SSNomPren->setCaption(NomPrenomPatient(QStringLiteral("  ")));
     try {
@@ -275,9 +285,6 @@ void FssN::RemplitFeuille(const std::vector<LigneFeuilleSoins>& lignes, const Ta
     } catch (const DbError& e) {
         signaleErreur(QStringLiteral("Le praticien n'a pas pu être lu."), e);
     }
-    SSnTotlettres->setCaption(
-        FrancsEnLettres(MontantPourLettres(common::TexteVersDouble(SSNTotFrancs->caption()))).trimmed());
-    TotalLettresEuro->setCaption(EurosEnLettres(MontantPourLettres(total.toDouble())).trimmed());
     SSTotCoeff->setCaption(CalculeResumeLettresCles(EtatDesFeuillesSoins.TotauxLettresCles));
 }
 
@@ -289,9 +296,10 @@ void FssN::SSNDesignation_Click(int i) {
     const auto numero = Variant(txtNumLigneActe(i)->text()).tryLong();
     const auto ligne = numero ? LitLigneHistoActe(*numero) : std::nullopt;
     if (ligne) {
-        const Currency avant = Currency::fromDouble(Variant(TotalChiffresEuro->caption()).tryDouble().value_or(0.0));
+        const Currency avant = total_.value_or(Currency());
         const Currency montant = montantFeuille(common::TexteValeur(ligne->montantEuros));
         const Currency apres = LigneMarquee(i) ? avant - montant : avant + montant;
+        total_ = apres;
         TotalChiffresEuro->setCaption(FormateMontantFeuille(apres));
         SSNTotFrancs->setCaption(common::TexteFrancs(apres));
         for (int k = 0; k < NbLignes; ++k) {
@@ -361,16 +369,17 @@ FeuilleSoinsImprimee FssN::FeuilleAImprimer() const {
         l.rno = SSNRno(i)->value() == 1;
         l.barree = LigneMarquee(i);
         l.famille = txtTypeActe(i)->text();
-        l.montant = txtMontantLigne(i)->text();
+        l.montant = montantsLignes_[std::size_t(i)];
         l.coefficient = txtCoeff(i)->text();
         f.lignes.push_back(l);
     }
     if (FenetrePrincipale) f.nomPatient = NomPrenomPatient(QStringLiteral(" "));
     f.totalCoefficients = SSTotCoeff->caption();
-    f.totalChiffresEuro = TotalChiffresEuro->caption();
-    f.totalFrancs = SSNTotFrancs->caption();
-    f.totalLettresEuro = TotalLettresEuro->caption();
-    f.totalLettresFrancs = SSnTotlettres->caption();
+    f.total = total_;
+    if (total_) {
+        f.totalLettresEuro = TotalEnLettresEuros(*total_);
+        f.totalLettresFrancs = TotalEnLettresFrancs(*total_);
+    }
     f.datePaie = SSNDatePaie->text();
     f.actesSeuls = FeuilleImprimee->value() == 1;
     return f;
@@ -441,6 +450,7 @@ void FssN::RemplitDuplicata(const QString& lettre) {
     videLignes();
     for (Panel3D* p : {SSTotCoeff, SSNTotFrancs, SSnTotlettres, TotalLettresEuro, TotalChiffresEuro})
         p->setCaption(QString());
+    total_.reset();
     SSNDatePaie->setText(QString());
     patient_ = common::session().patient.numero().value_or(0);
     praticien_ = Variant(common::CodePratEnCours()).tryLong().value_or(0);

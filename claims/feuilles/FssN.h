@@ -77,12 +77,18 @@ private:
     void InverseMarqueLigne(int i);
     void marque(int i, bool oui);
     void videLignes();
+    // The total in figures, francs and words.
+    void afficheTotal(platform::Currency total);
     // Fills the sheet from the acts read (the collection's or a duplicate's).
     void RemplitFeuille(const std::vector<LigneFeuilleSoins>& lignes, const TableLettresCles& totaux,
                         platform::Currency total, const QString& datePaie);
 
     long long patient_ = 0;
     long long praticien_ = 0;
+    // The sheet's total as shown (nothing before a collection), and each line's amount: what the
+    // print takes, never read back from the captions.
+    std::optional<platform::Currency> total_;
+    std::array<platform::Currency, NbLignes> montantsLignes_{};
 };
 
 // The main window's care-sheet action, after the family warning and the complete history: fills the

@@ -287,10 +287,9 @@ bool ImprimeEntenteExecutee(const EntenteExecuteeImprimee& f, const ReglagesImpr
         ImprimeEnPosition(l, 74, ligne.depassement, d);
     }
     ImprimeEnPosition(53, 27, common::trimSpaces(f.totalCoefficients), d);
-    ImprimeEnPosition(54, 64, common::trimSpaces(f.totalChiffresEuro), d);
+    ImprimeEnPosition(54, 64, f.total ? FormateMontantFeuille(*f.total) : QString(), d);
     // The words start at column 31, or end at column 77 when longer than 45 characters.
-    const QString mots =
-        common::trimSpaces(EurosEnLettres(MontantPourLettres(common::TexteVersDouble(f.totalChiffresEuro))));
+    const QString mots = f.total ? TotalEnLettresEuros(*f.total) : QString();
     const int n = int(mots.size());
     ImprimeEnPosition(56, n > 45 ? 77 - n : 31, mots, d);
     EtatDesFeuillesSoins.Impression.LigneCourante = 58;

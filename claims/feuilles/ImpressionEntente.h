@@ -69,7 +69,8 @@ struct EntenteExecuteeImprimee {
     QString praticien;  // the sheet's practitioner ("01"), whose settings are read
     QString nomPrenom;
     std::vector<LigneEntenteImprimee> lignes;
-    QString totalCoefficients, totalChiffresEuro;
+    QString totalCoefficients;
+    std::optional<platform::Currency> total;  // the sheet's total; nothing when it shows none
     QString datePaie;         // empty: the mask untouched (a duplicate's)
     bool actesSeuls = false;  // "Uniquement les Actes"
 };

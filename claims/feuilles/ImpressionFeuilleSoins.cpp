@@ -44,8 +44,10 @@ void choisitPolice(const QString& nom, int taille) {
     p.setFontBold(false);
 }
 
+// The total in figures and in words, as printed; nothing for a sheet without total.
+QString enChiffres(const FeuilleSoinsImprimee& f) { return f.total ? FormateMontantFeuille(*f.total) : QString(); }
 QString enLettres(const FeuilleSoinsImprimee& f) {
-    return EurosEnLettres(MontantPourLettres(TexteVersDouble(f.totalChiffresEuro)));
+    return f.total ? EurosEnLettres(MontantPourLettres(*f.total)) : QString();
 }
 
 }  // namespace
@@ -123,7 +125,7 @@ bool FeuilleSoinsImprimee::uneBarree() const {
 void PrepareImpressionFeuilleSoins(FeuilleSoinsImprimee& f) {
     // A pending duplicate keeps the date of its last act, which its collection put there.
     if (!EtatDesFeuillesSoins.DuplicataEnCours) f.datePaie = services().now().toString(QStringLiteral("dd/MM/yyyy"));
-    f.totalLettresFrancs = FrancsEnLettres(MontantPourLettres(TexteVersDouble(f.totalFrancs))).trimmed();
+    f.totalLettresFrancs = f.total ? TotalEnLettresFrancs(*f.total) : QString();
     f.totalLettresEuro = enLettres(f).trimmed();
     EtatDesFeuillesSoins.DuplicataEnCours = 0;
 }
@@ -170,7 +172,7 @@ bool ImprimeFeuilleSoins(FeuilleSoinsImprimee& f, const ReglagesImpressionFeuill
         if (!common::trimSpaces(ligne.depassement).isEmpty()) ImprimeEnPosition(l, 72, ligne.depassement, d);
     }
     ImprimeEnPosition(37, 27, f.totalCoefficients, d);
-    ImprimeEnPosition(38, 64, common::trimSpaces(f.totalChiffresEuro), d);
+    ImprimeEnPosition(38, 64, enChiffres(f), d);
     const QString mots = enLettres(f);
     const int n = int(common::trimSpaces(mots).size());
     ImprimeEnPosition(40, n > 45 ? 77 - n : 31, mots, d);
@@ -203,12 +205,13 @@ bool ImprimeFeuilleSoinsMonaco(FeuilleSoinsImprimee& f, const ReglagesImpression
         ImprimeEnPosition(1, 32, r.prenom, d);
     }
     choisitPolice(r.policeNormale, 8);
-    double soins = 0, protheses = 0, coeffSoins = 0, coeff0 = 0, coeffProtheses = 0;
+    platform::Currency soins, protheses;
+    double coeffSoins = 0, coeff0 = 0, coeffProtheses = 0;
     static const QStringList famillesProthese{"6", "7", "8", "9", "10", "11", "12", "14"};
     EtatDesFeuillesSoins.Impression.LigneCourante = 10;
     for (const LigneFeuilleImprimee& ligne : f.lignes) {
         if (ligne.barree) continue;
-        const double montant = Variant(common::trimSpaces(ligne.montant)).tryDouble().value_or(0);
+        const platform::Currency montant = ligne.montant;
         const double coeff = Variant(common::trimSpaces(ligne.coefficient)).tryDouble().value_or(0);
         const QString& fam = ligne.famille;
         if (famillesProthese.contains(fam)) {
@@ -231,8 +234,8 @@ bool ImprimeFeuilleSoinsMonaco(FeuilleSoinsImprimee& f, const ReglagesImpression
         const long long v = std::llround(c);
         return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
     };
-    ImprimeEnPosition(30, 19, FormateMontantFeuille(platform::Currency::fromDouble(soins)), d);
-    ImprimeEnPosition(30, 42, FormateMontantFeuille(platform::Currency::fromDouble(protheses)), d);
+    ImprimeEnPosition(30, 19, FormateMontantFeuille(soins), d);
+    ImprimeEnPosition(30, 42, FormateMontantFeuille(protheses), d);
     ImprimeEnPosition(33, 22, coeffTexte(coeffSoins), d);
     ImprimeEnPosition(34, 22, coeffTexte(coeff0), d);
     ImprimeEnPosition(33, 43, coeffTexte(coeffProtheses), d);

@@ -8,6 +8,8 @@
 // in the printer's font list), the top margin MargeHSS and the font sizes of MargesImpression, the
 // practitioner's position file PosFss.<code> (its first item: the sheet's adjustment in twips),
 // preference 5 (the practitioner's message on the French sheet) and the practitioner's row.
+#include "platform/core/Currency.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -45,7 +47,8 @@ struct LigneFeuilleImprimee {
     bool rno = false;
     bool barree = false;  // taken out of the sheet
     // The act's family, amount and coefficient: the Monaco form's totals by family group.
-    QString famille, montant, coefficient;
+    QString famille, coefficient;
+    platform::Currency montant;
 };
 // What the care sheet prints.
 struct FeuilleSoinsImprimee {
@@ -53,15 +56,15 @@ struct FeuilleSoinsImprimee {
     std::vector<LigneFeuilleImprimee> lignes;
     std::optional<QString> nomPatient;  // "NOM Prénom"; none: no name printed
     QString totalCoefficients;          // the key-letter summary
-    QString totalChiffresEuro, totalFrancs;
-    QString totalLettresEuro, totalLettresFrancs;  // refreshed by the preparation
+    std::optional<platform::Currency> total;  // the sheet's total; nothing when it shows none
+    QString totalLettresEuro, totalLettresFrancs;  // the total in words, refreshed by the preparation
     QString datePaie;
     bool actesSeuls = false;  // "Uniquement les Actes"
     bool uneBarree() const;
 };
 
 // Refreshes the payment date (today; the date the duplicate collection put there while a duplicate is
-// pending) and the two totals in words; clears DuplicataEnCours.
+// pending) and the two totals in words, from the total; clears DuplicataEnCours.
 void PrepareImpressionFeuilleSoins(FeuilleSoinsImprimee& f);
 // One copy of the sheet on the program's printer, with the settings given, or read for the sheet's
 // practitioner. A sheet with a line taken out is prepared first (the caller shows the refreshed date

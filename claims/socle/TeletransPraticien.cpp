@@ -35,4 +35,8 @@ QString PraticienEnCours() {
     return ctx.pratEnCours ? ctx.pratEnCours() : QString();
 }
 
+QString OuFichePraticien() {
+    return QStringLiteral("menu Utilitaires --> Paramètrage Praticien --> Standard");
+}
+
 }  // namespace claims

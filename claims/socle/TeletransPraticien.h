@@ -27,4 +27,9 @@ void TraceTeletrans(const QString& procedure, const QString& message);
 // The current practitioner of the claims work (the main window's PratEnCours).
 QString PraticienEnCours();
 
+// Where a practitioner's claims settings are typed and his card is read: his record of the practitioner
+// settings (the window "Paramétrage Praticiens (Standard)"), as the end of a message:
+// "menu Utilitaires --> Paramètrage Praticien --> Standard".
+QString OuFichePraticien();
+
 }  // namespace claims

@@ -207,14 +207,18 @@ TEST_F(Recording, ThePickerListsThePrefixWithEveryCharacterStandingForItself) {
 TEST_F(Recording, KeyLetterAmountsFollowTheOtherTariffAsEachWindowSays) {
     tarif(QStringLiteral("SC"), 2.41, 3);
     tarif(QStringLiteral("Z"), 1.33, 0);
-    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("SC"), Variant("12")), 36);  // the quotes: the other tariff
-    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("SC"), Variant("12"), false), 12 * 2.41);
-    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("SC"), Variant("12"), true), 36);
-    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("sc"), Variant("abc")), 3);  // no number counts 1
-    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("Z"), Variant("2"), true), 2.66);
-    EXPECT_DOUBLE_EQ(CalculeMontantSS(Variant("QQ"), Variant("2")), 0);
-    EXPECT_FALSE(acts::CalculeMontantActe(QStringLiteral("Z"), 2, true).has_value());
-    EXPECT_FALSE(acts::CalculeMontantActe(QStringLiteral("QQ"), 2, false).has_value());
+    const auto euros = [](long long centimes) { return platform::Currency::fromRaw(centimes * 100); };
+    EXPECT_EQ(CalculeMontantSS(Variant("SC"), Variant("12")), euros(3600));  // the quotes: the other tariff
+    EXPECT_EQ(CalculeMontantSS(Variant("SC"), Variant("12"), false), euros(2892));
+    EXPECT_EQ(CalculeMontantSS(Variant("SC"), Variant("12"), true), euros(3600));
+    EXPECT_EQ(CalculeMontantSS(Variant("sc"), Variant("abc")), euros(300));  // no number counts 1
+    EXPECT_EQ(CalculeMontantSS(Variant("Z"), Variant("2"), true), euros(266));
+    EXPECT_EQ(CalculeMontantSS(Variant("QQ"), Variant("2")), euros(0));
+    // To the cent as the act's amount is written: SC 2,5 x 2,41 = 6,025 is 6,03, Z 1,5 x 1,33 = 1,995 is 2,00.
+    EXPECT_EQ(CalculeMontantSS(Variant("SC"), Variant("2,5"), false), euros(603));
+    EXPECT_EQ(acts::CalculeMontantActe(QStringLiteral("Z"), platform::Currency::fromRaw(15000), false), euros(200));
+    EXPECT_FALSE(acts::CalculeMontantActe(QStringLiteral("Z"), euros(200), true).has_value());
+    EXPECT_FALSE(acts::CalculeMontantActe(QStringLiteral("QQ"), euros(200), false).has_value());
 }
 
 }  // namespace

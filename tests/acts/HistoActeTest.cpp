@@ -113,7 +113,7 @@ protected:
         const QString solde =
             valeur(Bases::Patient(), QStringLiteral("select MontantHis from TabPat where Cptid = ?"), {patient})
                 .toText();
-        EXPECT_EQ(h.txtSolde->text(), acts::FormateMontantActe(Variant(solde).toDouble()));
+        EXPECT_EQ(h.txtSolde->text(), acts::FormateMontantActe(*Variant(solde).tryCurrency()));
         if (ecran.width() == 1024) capture(h, "Histo-apres-acte");
 
         // The double click on the line changes that act.

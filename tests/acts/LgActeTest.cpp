@@ -100,6 +100,40 @@ TEST_F(LgActeWindow, ACodeTypedInAnyCaseFillsTheLineAndValiderRecordsIt) {
     EXPECT_FALSE(EtatModesLignes.ActeEnModification);
 }
 
+TEST_F(LgActeWindow, AKeyLetterAmountIsItsTariffToTheCentAndACatalogueFeeThatIsNoAmountGivesIt) {
+    tarif(QStringLiteral("Z"), 1.33, 0);
+    ajouteCode(QStringLiteral("SCD"), QStringLiteral("Demi"), QStringLiteral("SC"), QStringLiteral("2,5"),
+               QStringLiteral("0"), 15);
+    ajouteCode(QStringLiteral("RX"), QStringLiteral("Radio"), QStringLiteral("Z"), QStringLiteral("1.5"), QString(), 0);
+    // A fee stored by an older version that is no amount, and one left blank: the key letter's tariff.
+    ajouteCode(QStringLiteral("ANC"), QStringLiteral("Ancien"), QStringLiteral("SC"), QStringLiteral("12"),
+               QStringLiteral("douze"), 4);
+    const struct {
+        const char *code, *euros, *francs;
+    } cas[] = {
+        {"SCD", "6,03", "39,55"},  // 2,5 x 2,41 = 6,025
+        {"RX", "2,00", "13,12"},   // 1,5 x 1,33 = 1,995
+        {"ANC", "28,92", "189,7"},
+    };
+    nouvelActe([&](LgActe& w) {
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.code);
+            w.LACodeSoin->setText(QString::fromLatin1(c.code));
+            EXPECT_EQ(w.TxtMontantEuro->text(), QString::fromUtf8(c.euros));
+            EXPECT_EQ(w.LAMontant->text(), QString::fromUtf8(c.francs));
+        }
+        // The coefficient typed: the tariff again, to the cent.
+        w.LACodeSoin->setText(QStringLiteral("SCD"));
+        w.Laqte->setText(QStringLiteral("0,5"));
+        EXPECT_EQ(w.TxtMontantEuro->text(), "1,21");  // 1,205
+        w.Laqte->setText(QStringLiteral("2,5"));
+        w.cmdValiderActe_Click();
+    });
+    EXPECT_TRUE(services.shownBoxes().empty()) << "no message from the amounts";
+    EXPECT_EQ(dernier("MontantEuros"), "6,03");
+    EXPECT_EQ(dernier("MontantFrancs"), "39,55");
+}
+
 TEST_F(LgActeWindow, OtherTariffEmptyCodeAndEmptyCoefficient) {
     tarif(QStringLiteral("SC"), 2.41, 3);
     nouvelActe([&](LgActe& w) {

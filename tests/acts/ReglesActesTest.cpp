@@ -158,12 +158,14 @@ TEST(Dents, RangesAndButtonCaptions) {
 }
 
 TEST(Montants, ActAmountsHaveTwoDecimalsAndTheComma) {
-    EXPECT_EQ(FormateMontantActe(28.92), "28,92");
-    EXPECT_EQ(FormateMontantActe(45), "45,00");
-    EXPECT_EQ(FormateMontantActe(0), "0,00");
-    EXPECT_EQ(FormateMontantActe(16.87), "16,87");
-    EXPECT_EQ(FormateMontantActe(-3.5), "-3,50");
-    EXPECT_EQ(FormateMontantActe(0.125), "0,13");
+    const auto euros = [](std::int64_t dixMilliemes) { return platform::Currency::fromRaw(dixMilliemes); };
+    EXPECT_EQ(FormateMontantActe(euros(289200)), "28,92");
+    EXPECT_EQ(FormateMontantActe(euros(450000)), "45,00");
+    EXPECT_EQ(FormateMontantActe(euros(0)), "0,00");
+    EXPECT_EQ(FormateMontantActe(euros(168700)), "16,87");
+    EXPECT_EQ(FormateMontantActe(euros(-35000)), "-3,50");
+    EXPECT_EQ(FormateMontantActe(euros(1250)), "0,13");
+    EXPECT_EQ(FormateMontantActe(euros(-1250)), "-0,13");
 }
 
 }  // namespace

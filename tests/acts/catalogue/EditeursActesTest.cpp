@@ -539,8 +539,8 @@ TEST_F(LettresClesTest, FromTheMenuTheSlotsFillSaveAsTwentyRowsAndTheActLinePric
         << "stored trimmed";
     const auto tarif = acts::LitTarifCodeSS(QStringLiteral("C"));
     ASSERT_TRUE(tarif);
-    EXPECT_EQ(tarif->MontantSaisi, 25);
-    EXPECT_EQ(tarif->Montant, 23);
+    EXPECT_EQ(tarif->MontantSaisi, platform::Currency::fromUnits(25));
+    EXPECT_EQ(tarif->Montant, platform::Currency::fromUnits(23));
 }
 
 TEST_F(LettresClesTest, FromTheActLineNothingIsSavedAndMoreThanTwentyLettersAreNeverCut) {

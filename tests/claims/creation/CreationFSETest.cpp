@@ -66,12 +66,29 @@ TEST(PrestationsOfAClaim, EachKindOfActGivesItsPrestations) {
         {"FD... below: the fee alone", "SPR", "30", "300,00", "36", "FDA12", "O|202401100000|SPR|30000|||3000|36"},
         {"fd... on Z: trimmed device", "Z", "15", "25,00", "1112", "fdz",
          "N|202401100000|Z|1995|R-1||1500|11;N|202401100000|FDZ|505| R-1 |N|100|11"},
-        {"coefficient 0: validated, no prestation", "SC", "0", "28,92", "16", "SC0", ""},
-        {"coefficient 0.4 rounds to 0", "SC", "0,4", "28,92", "16", "SC0", ""},
-        {"coefficient no number", "SC", "x", "28,92", "16", "SC", ""},
-        {"letter not in the table", "QQ", "12", "28,92", "16", "QQ", ""},
-        {"amount 0", "C", "1", "0", "", "C1", ""},
+        // The coefficient as the request carries it, in hundredths.
+        {"coefficient 0,5: 50", "SC", "0,5", "1,21", "16", "SC", "N|202401100000|SC|121|||50|16"},
+        {"coefficient 0,4: 40", "SC", "0.4", "0,96", "16", "SC", "N|202401100000|SC|96|||40|16"},
+        {"HN carries 100 whatever its own", "HN", "0", "150,00", "", "HN", "N|202401100000|HN|15000||N|100|"},
         {"a fixed-price letter at amount 0", "HN", "1", "0", "", "HN", "N|202401100000|HN|0||N|100|"},
+        // An act with a key letter that cannot be claimed stops the claim: "!" and why.
+        {"coefficient 0", "SC", "0", "28,92", "16", "SC0",
+         "!10/01/2024, « SC0 » : coefficient « 0 » : une FSE ne porte que des coefficients positifs"},
+        {"a coefficient finer than the hundredth", "SC", "0,333", "0,80", "16", "SC",
+         "!coefficient « 0,333 » : une FSE porte les coefficients au centième"},
+        {"coefficient no number", "SC", "x", "28,92", "16", "SC", "!coefficient « x » qui n'est pas un nombre"},
+        {"no coefficient", "SC", " ", "28,92", "16", "SC", "!acte sans coefficient"},
+        {"letter not in the table", "QQ", "12", "28,92", "16", "QQ",
+         "!la lettre clé « QQ » n'est pas dans la table des lettres clés (menu Fichiers --> Lettres clés)"},
+        {"amount 0", "C", "1", "0", "", "C1", "!10/01/2024, « C1 » : acte d'un montant nul"},
+        {"amount 0 under a letter without tariff", "ZERO", "1", "0,00", "", "Z1",
+         "!« Z1 » : montant nul, car la lettre clé « ZERO » n'a pas de tarif. Saisissez son prix en euros dans le "
+         "menu Fichiers --> Lettres clés."},
+        {"no amount", "SC", "12", "", "16", "SC", "!acte sans montant"},
+        {"a negative amount", "SC", "12", "-5,00", "16", "SC", "!montant négatif (« -5,00 »)"},
+        // An act without key letter stays out of the claim: alone, nothing can be claimed.
+        {"no key letter", "", "", "1000,00", "16", "IMPL",
+         "!aucun acte ne peut y figurer. Actes laissés de côté :\n10/01/2024, « IMPL » : acte sans lettre clé"},
         // A tariff that is not whole cents is taken to the cent as the act's amount was written:
         // SC 2,5 x 2,41 = 6,025 reads 6,03, Z 1,5 x 1,33 = 1,995 reads 2,00.
         {"SC at its tariff as written: whole, not above", "SC", "2,5", "6,03", "16", "SC",
@@ -95,12 +112,22 @@ TEST(PrestationsOfAClaim, EachKindOfActGivesItsPrestations) {
         a.montantEuros = platform::Variant(QString::fromUtf8(c.montant));
         a.numerosDent = QString::fromUtf8(c.dent);
         a.codeSoin = QString::fromUtf8(c.soin);
+        const QString attendu = QString::fromUtf8(c.attendu);
+        if (attendu.startsWith('!')) {
+            try {
+                CalculePrestationsFSE({a}, tarif, {}, {});
+                ADD_FAILURE() << "claimed";
+            } catch (const ErreurCreationFSE& e) {
+                EXPECT_TRUE(e.message().contains(attendu.mid(1))) << e.message().toStdString();
+            }
+            continue;
+        }
         const claims::PrestationsFSE r =
             CalculePrestationsFSE({a}, tarif, QStringLiteral(" R-1 "), QStringLiteral("P-2"));
         QStringList vu;
         for (const auto& p : r.prestations) vu << resume(p);
-        EXPECT_EQ(vu.join(';'), QString::fromUtf8(c.attendu));
-        EXPECT_EQ(r.actes, std::vector<long long>{5});  // every act selected is validated with the claim
+        EXPECT_EQ(vu.join(';'), attendu);
+        EXPECT_EQ(r.actes, std::vector<long long>{5});  // the act claimed is the one validated
         for (const auto& p : r.prestations) {
             EXPECT_EQ(p.lieuExecution, "0");
             EXPECT_EQ(p.quantite, "1");
@@ -145,7 +172,7 @@ TEST(PrestationsOfAClaim, AKeyLetterWhoseTariffIsNotSetStopsTheClaimNamingEachLe
         {"HN needs no tariff without an excess code", {acte("HN", "1", "150,00", "HN")}, {}},
         {"HN with an excess code needs it", {acte("HN", "1", "150,00", "FDH")},
          "Impossible de créer la FSE : la lettre clé « HN » n'a pas de tarif." + fin},
-        {"an act not claimed needs none", {acte("SC", "0", "28,92", "SC0"), acte("D", "3", "6,00", "D3")}, {}},
+        {"an act left out needs none", {acte("", "", "28,92", "IMPL"), acte("D", "3", "6,00", "D3")}, {}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
@@ -171,16 +198,20 @@ TEST(PrestationsOfAClaim, DatesOfPrescriptionAndPriorAgreementComeFromTheFirstCl
         a.coefficient = platform::Variant(QString::fromLatin1(coef));
         a.montantEuros = platform::Variant(QStringLiteral("50"));
         a.codeSoin = a.codeSecu;
+        a.libelle = QStringLiteral("Soin");
         return a;
     };
-    // An unclaimed act first, then a care act, then two acts subject to prior agreement.
+    // An act left out first (no key letter), then a care act, then two acts subject to prior agreement.
     const claims::PrestationsFSE r = CalculePrestationsFSE(
-        {acte(1, "20240102", "SC", "0"), acte(2, "20240103", "SC", "12"), acte(3, "20240104", "SPR", "30"),
+        {acte(1, "20240102", "", ""), acte(2, "20240103", "SC", "12"), acte(3, "20240104", "SPR", "30"),
          acte(4, "20240105", "PRO", "30"), acte(2, "20240103", "SC", "12")},
         tarif, {}, {});
     EXPECT_EQ(r.datePresc, QStringLiteral("20240103"));
     EXPECT_EQ(r.dateDemandeEP, QStringLiteral("20240103"));
-    EXPECT_EQ(r.actes, (std::vector<long long>{1, 2, 3, 4}));
+    // Only the claimed acts are validated; the one left out is named.
+    EXPECT_EQ(r.actes, (std::vector<long long>{2, 3, 4}));
+    EXPECT_EQ(r.laissesDeCote, QStringList{"02/01/2024, « Soin » : acte saisi sans code du fichier des actes, donc "
+                                           "sans lettre clé"});
     // Without an act subject to prior agreement there is no date of request.
     EXPECT_FALSE(CalculePrestationsFSE({acte(2, "20240103", "SC", "12")}, tarif, {}, {}).dateDemandeEP);
     // A fixed-price letter that the key-letter table lacks stops the creation.
@@ -445,6 +476,37 @@ TEST_F(CreationFSE, ATariffThatIsNotWholeCentsIsClaimedAsTheActsAmountWasWritten
     EXPECT_EQ(valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select MontantFacture from histo")).toText(), "30,1");
 }
 
+TEST_F(CreationFSE, AHalfCoefficientIsClaimedToTheCentAndAnActWithoutKeyLetterStaysOpen) {
+    tarif(QStringLiteral("SC"), 19.02);  // SC 0,5 is 9,51
+    const long long demi = acte(de("20240312", "SC", "0,5", "9,51", "SC"));
+    const long long radio = acte(de("20240312", "Z", "4", "5,32", "RETRO"));
+    const long long implant = acte(de("20240312", "", "", "800,00", "IMPL"));
+    HistoBase& m = pret();
+    // The stand-in answers for what it was sent: its prestations, refunds and totals.
+    clicFSE(m, {QStringLiteral("FSE créée avec succès !\nCes actes, sans lettre clé, n'y figurent pas et restent à "
+                               "valider :\n12/03/2024, « IMPL » : acte sans lettre clé")});
+    const auto requetes = librairie->de(fonctionCreation());
+    ASSERT_EQ(requetes.size(), 1u);
+    QStringList envoye;
+    for (const XmlNode& p : requetes[0].selectNodes(QStringLiteral("//StFse/StPrestation")))
+        envoye << p.child(QStringLiteral("Code")).text() + '|' + p.child(QStringLiteral("Montant")).text() + '|' +
+                      p.child(QStringLiteral("Coefficient")).text();
+    EXPECT_EQ(envoye, (QStringList{"SC|951|50", "Z|532|400"}));
+    const QString numFse = valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select NumFSE from histo")).toText();
+    EXPECT_EQ(detailDe(numFse), (QStringList{"SC|9,51|6,66", "Z|5,32|3,72"}));
+    EXPECT_EQ(valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select Coefficient from detail where Code = 'SC'"))
+                  .toText(),
+              "0,5");
+    EXPECT_EQ(valeur(QStringLiteral("FSE.mdb"), QStringLiteral("select MontantFacture from histo")).toText(), "14,83");
+    for (long long a : {demi, radio}) {
+        EXPECT_TRUE(valideActe(a));
+        EXPECT_EQ(lettreActe(a), "A");
+    }
+    EXPECT_FALSE(valideActe(implant));
+    EXPECT_EQ(lettreActe(implant), "");
+    EXPECT_EQ(compte(QStringLiteral("FSE.mdb"), QStringLiteral("select count(*) from ActesFSE")), 2);
+}
+
 // ---- The request the service receives ----
 
 QStringList enfants(const XmlNode& n) {
@@ -626,14 +688,21 @@ INSTANTIATE_TEST_SUITE_P(
               true},
         Refus{"a key letter not in the table",
               [](CreationFSE& t) { static_cast<RefusFSE&>(t).acteDe("MTD", "1", "30,00", "MTD"); },
-              {QStringLiteral("la lettre clé « MTD » de l'acte")}},
+              {QStringLiteral("10/01/2024, « MTD » : la lettre clé « MTD » n'est pas dans la table des lettres "
+                              "clés")}},
+        Refus{"an act that cannot be claimed beside one that can",
+              [](CreationFSE& t) { static_cast<RefusFSE&>(t).acteDe("SC", "0", "28,92", "SC0"); },
+              {QStringLiteral("Impossible de créer la FSE : ces actes ne peuvent pas y figurer, et aucun acte n'a été "
+                              "validé.\n10/01/2024, « SC0 » : coefficient « 0 » : une FSE ne porte que des "
+                              "coefficients positifs\nCorrigez ces actes dans l'historique du patient, puis créez la "
+                              "FSE.")}},
         Refus{"a key letter whose tariff is not set",
               [](CreationFSE&) { tarif(QStringLiteral("SC"), 0.0); },
               {QStringLiteral("Impossible de créer la FSE : la lettre clé « SC » n'a pas de tarif. Saisissez son prix "
                               "en euros dans le menu Fichiers --> Lettres clés.")}},
         Refus{"an amount that is no number",
               [](CreationFSE& t) { static_cast<RefusFSE&>(t).acteDe("HN", "1", "trente", "HN"); },
-              {QStringLiteral("le montant de l'acte")}},
+              {QStringLiteral("« HN » : montant « trente » qui n'est pas un nombre")}},
         Refus{"the request template missing",
               [](CreationFSE&) {
                   QFile::remove(platform::fs::nativePath(QStringLiteral("C:\\Molvex\\Xml\\creer_FSE.xml")));

@@ -89,8 +89,8 @@ TEST(RequeteFSE, TheRequestCarriesTheDataOfTheClaim) {
         const char* prestations;  // Code:Montant of each StPrestation
         const char *datePresc, *dateDemandeEP, *tiersPayant, *prenom;
     } cas[] = {
-        {"an act claimed, one at coefficient 0 validated without prestation",
-         {acte(1, "20240105", "SC", "0", "28,92", "SC0"), acte(2, "20240110", "SC", "12", "28,92", "SC12")},
+        {"an act claimed, one without key letter left out",
+         {acte(1, "20240105", "", "", "800,00", "IMPL"), acte(2, "20240110", "SC", "12", "28,92", "SC12")},
          true,
          "",
          "SC:2892",
@@ -98,12 +98,12 @@ TEST(RequeteFSE, TheRequestCarriesTheDataOfTheClaim) {
          "",
          "1",
          "Paul (carte)"},
-        {"an amount 0 and a letter not in the table are not claimed",
-         {acte(1, "20240105", "C", "1", "0", "C1"), acte(2, "20240106", "QQ", "2", "10", "QQ")},
+        {"a coefficient of a half, beside a whole one",
+         {acte(1, "20240105", "SC", "0,5", "1,21", "SC"), acte(2, "20240110", "SC", "12", "28,92", "SC12")},
          true,
          "",
-         "",
-         "",
+         "SC:121;SC:2892",
+         "20240105",
          "",
          "1",
          "Paul (carte)"},
@@ -160,8 +160,11 @@ TEST(RequeteFSE, TheRequestCarriesTheDataOfTheClaim) {
         EXPECT_EQ(q.textOf(QStringLiteral("//DateDemandeEP")), QString::fromUtf8(c.dateDemandeEP));
         EXPECT_EQ(q.textOf(QStringLiteral("//TiersPayant")), QString::fromUtf8(c.tiersPayant));
         EXPECT_EQ(q.textOf(QStringLiteral("//StVitale/StBenefZone/Prenom")), QString::fromUtf8(c.prenom));
-        // Every act read is validated with the claim, claimed or not.
-        EXPECT_EQ(r.prestations.actes.size(), c.actes.size());
+        // The acts claimed are those validated with the claim; an act without key letter is not.
+        std::vector<long long> avecLettre;
+        for (const ActeFSE& a : c.actes)
+            if (!a.codeSecu.isEmpty()) avecLettre.push_back(a.numActe);
+        EXPECT_EQ(r.prestations.actes, avecLettre);
         // The reader, the insurer of the record, the practitioner and his situation under F01.
         EXPECT_EQ(q.textOf(QStringLiteral("//IdLecteur")), "L1");
         EXPECT_EQ(q.textOf(QStringLiteral("//StMutuelle/IdentMutuelle")), "12345678");
@@ -196,7 +199,15 @@ TEST(RequeteFSE, WhatCannotBeBuiltSaysWhy) {
          "ne contient pas le nœud IdentMutuelle"},
         {"a claimed act whose key letter has no tariff row",
          [](DonneesFSE& d) { d.actes = {acte(1, "20240110", "MTD", "1", "30,00", "MTD")}; },
-         "la lettre clé « MTD » de l'acte n° 1"},
+         "10/01/2024, « MTD » : la lettre clé « MTD » n'est pas dans la table des lettres clés"},
+        {"acts that cannot be claimed, each named, beside one that can",
+         [](DonneesFSE& d) {
+             d.actes = {acte(1, "20240105", "C", "1", "0", "C1"), acte(2, "20240106", "QQ", "2", "10", "QQ"),
+                        acte(3, "20240110", "SC", "12", "28,92", "SC12")};
+         },
+         "ces actes ne peuvent pas y figurer, et aucun acte n'a été validé.\n05/01/2024, « C1 » : montant nul, car "
+         "la lettre clé « C » n'a pas de tarif. Saisissez son prix en euros dans le menu Fichiers --> Lettres "
+         "clés.\n06/01/2024, « QQ » : la lettre clé « QQ » n'est pas dans la table des lettres clés"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);

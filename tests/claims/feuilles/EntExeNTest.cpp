@@ -2,6 +2,7 @@
 // totals, the payment date, the validation under the patient's next letter, "Imprime" and the
 // duplicate window.
 #include "tests/claims/EntenteFixture.h"
+#include "claims/feuilles/ImpressionEntente.h"
 #include "claims/socle/Etat.h"
 #include "common/programme/FenetrePrincipale.h"
 
@@ -106,6 +107,9 @@ TEST_F(Entente, ClicksFillTheLinesInClickOrderWithTheirTotalsInFiguresFrancsAndW
     EXPECT_EQ(e.EntXNTotFrancs->caption().toStdString(), "1501,62");
     EXPECT_EQ(e.TotalLettresEuro->caption().toStdString(), "Deux Cent Vingt-Huit Euros et Quatre-vingt-Douze Cts");
     EXPECT_EQ(e.EntXNTotlettres->caption().toStdString(), "Mille Cinq Cent Un Francs et Soixante-Deux Cts");
+    // The print takes the total of the acts as an amount, whatever the caption shows.
+    e.TotalChiffresEuro->setCaption(QStringLiteral("1,00"));
+    EXPECT_EQ(e.FeuilleAImprimer().total, platform::Currency::fromRaw(2'289'200));
     // The last act moved leaves one blank row.
     EXPECT_EQ(e.ListeActes->rows(), 2);
     EXPECT_EQ(e.ListeActes->textMatrix(1, 0), "");
@@ -182,7 +186,7 @@ TEST_F(Entente, AFirstCoefficientThatIsNoNumberCountsZeroOnceANumberJoinsIt) {
     EXPECT_EQ(texteTable(t, 20), "");
 }
 
-TEST_F(Entente, TheOverTariffMarkNeedsANumericCoefficientAmountAndTariff) {
+TEST_F(Entente, TheOverTariffMarkNeedsANumericCoefficientAndATariff) {
     struct Cas {
         const char *montant, *coefficient;
         std::optional<double> tarif;
@@ -190,16 +194,20 @@ TEST_F(Entente, TheOverTariffMarkNeedsANumericCoefficientAmountAndTariff) {
     };
     const Cas cas[] = {{"28,92", "12", 2.41, false},       {"28,93", "12", 2.41, true}, {"120", "90", 1.0, true},
                        {"90", "90", 1.0, false},           {"120", "", 1.0, false},     {"120", "X", 1.0, false},
-                       {"120", "90", std::nullopt, false}, {"", "90", 1.0, false},
+                       {"120", "90", std::nullopt, false},
                        // The tariff to the cent as the act's amount is written (2,5 x 2,41 = 6,025: 6,03).
                        {"6,03", "2,5", 2.41, false},      {"6,04", "2,5", 2.41, true},
                        {"2,00", "1,5", 1.33, false},      {"2,01", "1,5", 1.33, true},
-                       // A tariff not set marks nothing.
-                       {"120", "90", 0.0, false}};
-    for (const Cas& c : cas)
-        EXPECT_EQ(claims::CalculeDepassement(QString::fromUtf8(c.montant), QString::fromUtf8(c.coefficient), c.tarif),
-                  c.ed)
-            << c.montant << " " << c.coefficient;
+                       // The fee to the cent as it is written: 6,034 is 6,03.
+                       {"6,034", "2,5", 2.41, false}};
+    for (const Cas& c : cas) {
+        claims::ActeEntente a;
+        a.montant = QString::fromUtf8(c.montant);
+        a.montantEuros = *claims::MontantEntente(a.montant);
+        a.coefficient = QString::fromUtf8(c.coefficient);
+        const auto valeur = c.tarif ? std::optional(platform::Currency::fromDouble(*c.tarif)) : std::nullopt;
+        EXPECT_EQ(claims::CalculeDepassement(a, valeur), c.ed) << c.montant << " " << c.coefficient;
+    }
 }
 
 TEST_F(Entente, AKeyLetterWithoutTariffMarksNoExcessAndIsNamed) {

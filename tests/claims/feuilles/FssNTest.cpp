@@ -1,6 +1,7 @@
 // The care sheet from the main window: the collection, the line toggle, the marks and the payment
 // date, "Ent. Pré", the validation and its letter, and the sheet's faults mended.
 #include "tests/claims/FeuilleFixture.h"
+#include "claims/feuilles/ImpressionFeuilleSoins.h"
 #include "platform/print/Printer.h"
 #include "claims/socle/Etat.h"
 #include "common/programme/FenetrePrincipale.h"
@@ -168,6 +169,13 @@ TEST_F(Feuille, AClickTakesALineOutAndBackAndTheTotalsFollow) {
     EXPECT_EQ(f.SSTotCoeff->caption(), " SC12 C1");
     EXPECT_EQ(f.TotalChiffresEuro->caption(), "51,92");
     EXPECT_EQ(f.SSNTotFrancs->caption(), "340,57");
+    // The print takes the total and the lines' amounts as amounts, whatever the captions show.
+    f.TotalChiffresEuro->setCaption(QStringLiteral("1,00"));
+    f.txtMontantLigne(1)->setText(QStringLiteral("1"));
+    const claims::FeuilleSoinsImprimee imprimee = f.FeuilleAImprimer();
+    EXPECT_EQ(imprimee.total, platform::Currency::fromRaw(519'200));
+    EXPECT_EQ(imprimee.lignes[1].montant, platform::Currency::fromRaw(289'200));
+    f.TotalChiffresEuro->setCaption(QStringLiteral("51,92"));
     capture(f, QStringLiteral("FssN-ligne-retiree"));
     f.SSNDesignation(0)->click();
     EXPECT_FALSE(f.LigneMarquee(0));

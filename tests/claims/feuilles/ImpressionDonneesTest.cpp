@@ -70,7 +70,7 @@ protected:
         l.dent = QStringLiteral("16");
         l.designation = QString::fromUtf8(designation);
         l.famille = QString::fromUtf8(famille);
-        l.montant = QString::fromUtf8(montant);
+        l.montant = *platform::Variant(QString::fromUtf8(montant)).tryCurrency();
         l.coefficient = QString::fromUtf8(coef);
         return l;
     }
@@ -99,7 +99,7 @@ TEST_F(ImpressionDonnees, TheCareSheetFromItsDataPlacesEveryFieldAsTheWindowDoes
     f.lignes[1].depassement = QStringLiteral("DE");
     f.nomPatient = QStringLiteral("DURAND Paul");
     f.totalCoefficients = QStringLiteral(" SC12 D3");
-    f.totalChiffresEuro = QStringLiteral("34,92");
+    f.total = platform::Currency::fromRaw(349200);
     f.datePaie = QStringLiteral("20/03/2024");
     ASSERT_TRUE(claims::ImprimeFeuilleSoins(f, reglages(true)));
     ASSERT_EQ(sink.documents.size(), 1u);
@@ -125,14 +125,13 @@ TEST_F(ImpressionDonnees, TheCareSheetFromItsDataPlacesEveryFieldAsTheWindowDoes
     f.lignes.insert(f.lignes.begin() + 1, ligne("12/01/2024", "SC 12 "));
     f.lignes[1].barree = true;
     f.actesSeuls = true;
-    f.totalFrancs = QStringLiteral("229,06");
     ASSERT_TRUE(claims::ImprimeFeuilleSoins(f, reglages(false)));
     EXPECT_EQ(ou(QStringLiteral("10/01/2024"), d), std::make_pair(17, 1));
     EXPECT_EQ(ou(QStringLiteral("11/01/2024"), d), std::make_pair(18, 1));
     EXPECT_EQ(item(QStringLiteral("12/01/2024")), nullptr);
     EXPECT_EQ(f.datePaie, "15/03/2024");
     EXPECT_EQ(f.totalLettresEuro, EurosEnLettres(MontantPourLettres(34.92)).trimmed());
-    EXPECT_FALSE(f.totalLettresFrancs.isEmpty());
+    EXPECT_EQ(f.totalLettresFrancs, claims::FrancsEnLettres(MontantPourLettres(229.06)).trimmed());  // 34,92 EUR
     for (const char* t : {"R-1234", "DURAND Paul", "15/03/2024", "Dr Martin"}) EXPECT_EQ(item(t), nullptr) << t;
 }
 
@@ -142,7 +141,7 @@ TEST_F(ImpressionDonnees, TheMonacoFormFromItsDataTotalsByFamilyGroupInLandscape
     f.lignes = {ligne("10/01/2024", "D 1 ", "0", "10,00", "1"), ligne("11/01/2024", "SC 2 ", "3", "20,00", "2"),
                 ligne("12/01/2024", "SPR 50 ", "7", "100", "50"), ligne("13/01/2024", "SC 12 ")};
     f.lignes[3].barree = true;
-    f.totalChiffresEuro = QStringLiteral("130,00");
+    f.total = platform::Currency::fromUnits(130);
     ASSERT_TRUE(claims::ImprimeFeuilleSoinsMonaco(f, reglages(false)));
     ASSERT_EQ(sink.documents.size(), 1u);
     EXPECT_EQ(sink.documents[0].orientation, vbPRORLandscape);
@@ -176,7 +175,7 @@ TEST_F(ImpressionDonnees, TheExecutedAgreementFromItsDataPacksItsLinesFromRow44)
     f.lignes[8].ald = QStringLiteral("O");
     f.lignes[0].depassement = QStringLiteral("ED");
     f.totalCoefficients = QStringLiteral(" TO135 SC12");
-    f.totalChiffresEuro = QStringLiteral("320,00");
+    f.total = platform::Currency::fromUnits(320);
     f.datePaie = QStringLiteral("20/03/2024");
     ASSERT_TRUE(claims::ImprimeEntenteExecutee(f, reglages(true)));
     ASSERT_EQ(sink.documents.size(), 1u);

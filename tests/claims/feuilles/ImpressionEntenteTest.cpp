@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QtEndian>
 
+using claims::EntenteExecuteeImprimee;
 using claims::EntExeN;
 using claims::EtatDesFeuillesSoins;
 using claims::EurosEnLettres;
@@ -378,10 +379,18 @@ protected:
         e.EntXNDent(i)->setCaption(QStringLiteral("3%1").arg(i + 1));
         e.EntXNDesignation(i)->setCaption(designation);
     }
-    static void totaux(EntExeN& e, const QString& total) {
+    // The lines above are typed into the window; their totals are given here, the total as the amount
+    // the window's acts would add up to.
+    void totaux(EntExeN& e, const QString& montant) {
         e.EntXTotCoeff->setCaption(QStringLiteral(" TO135 SC12"));
-        e.TotalChiffresEuro->setCaption(total);
+        total = platform::Variant(montant).tryCurrency();
     }
+    EntenteExecuteeImprimee aImprimer(EntExeN& e) const {
+        EntenteExecuteeImprimee f = e.FeuilleAImprimer();
+        f.total = total;
+        return f;
+    }
+    std::optional<platform::Currency> total;
     static void preference5(bool oui) {
         executeSql(QStringLiteral("FiPreference.mdb"),
                    QStringLiteral("update Preference set Prat01 = ? where numero = 5"), {oui});
@@ -406,7 +415,7 @@ TEST_F(ImpressionEntenteExe, TheHeaderIsUnshiftedAndTheActLinesPackFromRow44With
     e.EntXNDep(0)->setCaption(QStringLiteral("ED"));
     totaux(e, QStringLiteral("320,00"));
     e.EntXNDatePaie->setText(QStringLiteral("20/03/2024"));
-    ASSERT_TRUE(ImprimeEntenteExecutee(e.FeuilleAImprimer()));
+    ASSERT_TRUE(ImprimeEntenteExecutee(aImprimer(e)));
     ASSERT_EQ(sink.documents.size(), 1u);
     // Header: exact rows, no shift.
     EXPECT_EQ(item(QStringLiteral("Dr Martin"))->y, d + 2 * 240);
@@ -456,7 +465,7 @@ TEST_F(ImpressionEntenteExe, NineLinesFillRows44To52AndLongWordsEndAtColumn77) {
     for (const char* total : {"1,00", "77777,77", "1234,56"}) {
         totaux(e, QString::fromUtf8(total));
         sink.documents.clear();
-        ASSERT_TRUE(ImprimeEntenteExecutee(e.FeuilleAImprimer()));
+        ASSERT_TRUE(ImprimeEntenteExecutee(aImprimer(e)));
         for (int i = 0; i < EntExeN::NbLignes; ++i)
             EXPECT_EQ(ouDecale(QStringLiteral("0%1/02/2024").arg(i + 1), d), std::make_pair(44 + i, 2));
         EXPECT_EQ(ouDecale(QString::fromUtf8(total), d), std::make_pair(54, 64));
@@ -480,7 +489,7 @@ TEST_F(ImpressionEntenteExe, OnlyTheActsLeavesOutTheNumbersTheNameAndTheDate) {
     ligne(e, 0, QStringLiteral("10/01/2024"), QStringLiteral("TO90"));
     totaux(e, QStringLiteral("200,00"));
     e.FeuilleImprimee->setValue(1);
-    ASSERT_TRUE(ImprimeEntenteExecutee(e.FeuilleAImprimer()));
+    ASSERT_TRUE(ImprimeEntenteExecutee(aImprimer(e)));
     for (const char* t : {"R-1234", "P-5678", "DURAND  Paul", "15/03/2024"})
         EXPECT_EQ(item(QString::fromUtf8(t)), nullptr) << t;
     const int d = 2 * 240;
