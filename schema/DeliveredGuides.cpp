@@ -208,10 +208,11 @@ const Guide& guideMolvex() {
               "carnet (il se relit aussi tout seul).",
               "Deux rendez-vous qui se chevauchent sont signalés avant l'enregistrement."}},
             {"Les impayés et les relances",
-             {"Divers > Impayés ouvre le listing des impayés : choisissez les patients vus entre deux dates (ou non "
-              "vus depuis une date), une tranche de noms, une caisse, un praticien et un seuil minimum, puis "
-              "Appliquer les critères. La liste donne le solde, le numéro et la date de la dernière relance ; un "
-              "clic marque ou démarque un patient ; « + » et « - » changent son numéro de relance.",
+             {"Divers > Impayés ouvre le listing des impayés : choisissez les patients vus entre deux dates, le "
+              "jour de fin compris (ou non vus depuis une date), une tranche de noms, une caisse, un praticien et "
+              "un seuil minimum, puis Appliquer les critères. La liste donne le solde, le numéro et la date de la "
+              "dernière relance ; un clic marque ou démarque un patient ; « + » et « - » changent son numéro de "
+              "relance.",
               "Imprimer la liste imprime le listing ; Lettres de relance imprime la lettre de chaque patient marqué, "
               "au niveau qui suit sa dernière relance, la range dans son dossier et enregistre la relance. Une lettre "
               "que l'imprimante n'a pas prise n'est ni rangée ni enregistrée, et un message le dit. Le texte à "
