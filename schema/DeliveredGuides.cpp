@@ -116,6 +116,8 @@ const Guide& guideMolvex() {
               "le catalogue du praticien), la lettre clé, le coefficient et le montant en euros, la dent (ou une "
               "suite de dents « 11-13 », ou une liste), les faces, le matériau et la teinte, le code du "
               "prothésiste et la case « prévu » pour un acte seulement prévu.",
+              "Un acte prévu ne compte ni dans le solde ni dans les impayés tant qu'il n'est pas fait : un clic "
+              "droit sur sa ligne d'historique le marque fait ce jour, ou décochez « prévu » dans sa ligne d'acte.",
               "Valider enregistre l'acte, sa ligne d'historique et le nouveau solde en une seule fois ; "
               "l'historique est alors redessiné. Une date qui n'en est pas une est refusée avant toute écriture.",
               "Le catalogue des actes se tient dans Fichiers > Actes (codes, libellés, montants, lettres clés, "
