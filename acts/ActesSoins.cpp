@@ -293,27 +293,30 @@ ResultatActe EnregistreActe(const ActeSaisi& a, std::optional<long long> numero,
     // The act, the patient's balance, the reminder level and the history row: one unit.
     UnitOfWork u({Bases::Actes(), Bases::Patient(), Bases::RelancesKorsa(), CheminActesEffectues()});
     Database& actes = u.base(Bases::Actes());
+    // What the act took off the balance before the change: nothing for a new act, nor for a planned one.
+    Currency retire;
     if (numero) {
-        const Variant ancien =
-            actes.scalar(QStringLiteral("select MontantEuros from Actes where NumActe = ?"), {Variant(*numero)});
-        if (ancien.isNull() &&
-            actes.scalar(QStringLiteral("select NumActe from Actes where NumActe = ?"), {Variant(*numero)}).isNull())
-            return r;  // removed since the window opened: nothing is written
+        Recordset avant = actes.openRecordset(
+            QStringLiteral("select MontantEuros, AFaire from Actes where NumActe = ?"), {Variant(*numero)});
+        if (!avant.hasCurrentRow()) return r;  // removed since the window opened: nothing is written
+        r.ancien = MontantActe(common::TexteValeur(avant.field(0)));
+        const bool prevuAvant = avant.field(1).toBool();
+        avant.close();
         if (lue && common::VerifieLignesSuivies(u, {*lue}) != common::EtatLigneLue::LigneInchangee) {
             r.changeeAilleurs = true;
             return r;
         }
-        r.ancien = MontantActe(common::TexteValeur(ancien));
+        retire = common::PartActeDansSolde(r.ancien, prevuAvant);
         r.numActe = *numero;
     }
 
-    // The patient's balance, read and written back within the unit.
+    // The patient's balance, read and written back within the unit: a planned act counts in it once done.
     Recordset pat = u.base(Bases::Patient())
                         .openRecordset(QStringLiteral("select DateDerLg, MontantHis from TabPat where Cptid = ?"),
                                        {Variant(a.patient)});
     if (pat.hasCurrentRow()) {
         const Currency avant = Currency::fromDouble(pat.field(1).tryDouble().value_or(0.0));
-        const Currency b = avant + r.ancien - r.montant;
+        const Currency b = avant + retire - common::PartActeDansSolde(r.montant, a.aFaire);
         r.solde = common::FormateSolde(b);
         r.soldeModifie = true;
         if (b >= Currency()) remetRelanceAZero(u, a.patient);

@@ -137,7 +137,9 @@ MontantsStockes MontantsActeStockes(platform::Currency euros);
 QString LibelleHistoActe(const QString& libelle, const QString& teinte, const QString& faces);
 // Records a new act (numero empty) or a change of act `numero`, together with its history row, the
 // patient's balance and date of last act, and the reminder level, as one unit: all of it lands or
-// none of it. A change of an act removed meanwhile writes nothing (enregistre false); given the act as
+// none of it. The balance takes off what the act now counts for (nothing while it is planned) and
+// gives back what it counted for before the change (common::PartActeDansSolde): a planned act moves
+// it only once recorded as done, a done act turned back to planned gives its amount back. A change of an act removed meanwhile writes nothing (enregistre false); given the act as
 // the window read it (ActeStocke::lue), a change of an act changed meanwhile on another workstation
 // writes nothing either (changeeAilleurs).
 ResultatActe EnregistreActe(const ActeSaisi& acte, std::optional<long long> numero,

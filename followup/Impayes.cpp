@@ -32,7 +32,8 @@ std::vector<LigneImpaye> LitImpayes(const CriteresImpayes& c) {
         sql += QStringLiteral("DateDerLg < ?");
         p.push_back(c.dateNonVus);
     } else {
-        sql += QStringLiteral("DateDerLg < ? and DateDerLg > ?");
+        // "Seen between": a patient seen on the end date is seen, today's too.
+        sql += QStringLiteral("DateDerLg <= ? and DateDerLg > ?");
         p.push_back(c.dateDer);
         p.push_back(c.dateDeb);
     }

@@ -17,7 +17,7 @@ struct CriteresImpayes {
     bool nonVus = false;
     QString dateNonVus;  // "yyyymmdd": last act strictly before
     QString dateDeb;     // "yyyymmdd": last act strictly after
-    QString dateDer;     // "yyyymmdd": last act strictly before
+    QString dateDer;     // "yyyymmdd": last act on or before
     bool touteLaListe = true;
     QString lettre, lettre2;        // name prefixes (any case)
     std::optional<double> seuil;    // nothing: the box held no number (no sort, threshold 0)

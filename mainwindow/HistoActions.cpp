@@ -300,6 +300,8 @@ void HistoBase::HistoGridKeyPress(int keyAscii) {
         EtatTypeCabinet.TypeCabinetEnCours == QLatin1String("3") || keyAscii != 13)
         return;
     const FlexGrid& g = *HistoGrid;
+    // The planned acts count in their category, not in the acts nor the balance, as the display counts them.
+    const QSet<QString> prevus = common::LitActesPrevusHisto();
     Currency actes, reglements, soins, protheses, odf;
     for (int r = g.row(); r >= 1 && r < g.rows(); ++r) {
         const QString type = g.textMatrix(r, 8).trimmed();
@@ -313,7 +315,7 @@ void HistoBase::HistoGridKeyPress(int keyAscii) {
                 odf += montant;
             else
                 soins += montant;
-            actes += montant;
+            actes += common::PartActeDansSolde(montant, prevus.contains(g.textMatrix(r, 7)));
         } else if (type == QLatin1String("4")) {
             reglements += montant;
         }

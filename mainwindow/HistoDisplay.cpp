@@ -177,10 +177,10 @@ CalculHisto CalculeAffichageHisto(const std::vector<LigneHisto>& lignes, int nbL
         const QString type = l.typeligne.trimmed();
         const auto montant = common::LitMontant(l.MontantEuros);
         if (type == QLatin1String("1")) {
-            if (!l.AFaire && montant) {
-                r.solde -= *montant;
-                r.totalActes += *montant;
-            }
+            const Currency part = common::PartActeDansSolde(montant, l.AFaire);
+            r.solde -= part;
+            r.totalActes += part;
+            // The category totals take every act, planned ones too.
             if (montant) {
                 const QString code = l.CodeSecu.toUpper();
                 if (code == QLatin1String("SPR"))

@@ -13,6 +13,7 @@
 #include "platform/db/UnitOfWork.h"
 #include "platform/ui/Services.h"
 #include "common/programme/EtatCommun.h"
+#include "schema/Schema.h"
 
 #include <initializer_list>
 #include <memory>
@@ -375,6 +376,39 @@ static void convertitMontantsFamille() {
     });
 }
 
+// A planned act used to be taken off the balance when it was recorded, and given back when the
+// patient's history was shown; a planned act now counts nowhere until it is done. The balances stored
+// before are recomputed once under that rule, for every patient who has a planned act (the others'
+// count no differently), and the row "Soldes sans les actes prévus" of MajFaites (Patient.mdb) says
+// so: later starts only look at it. The recount, the balances
+// and the row are one unit over the acts, the payments and the patients: a start stopped in between
+// leaves every balance as it was and no row, so the next one runs it whole; two workstations starting
+// at once run it once, the second finding the row inside its unit.
+static void corrigeSoldesActesPrevus() {
+    const schema::DatabaseDef* def = schema::findDatabase(QStringLiteral("Patient.mdb"));
+    const schema::TableDef* majFaites = def ? def->table(QStringLiteral("MajFaites")) : nullptr;
+    if (!majFaites) return;
+    const QString marque = QStringLiteral("Soldes sans les actes prévus");
+    const QString lecture = QStringLiteral("select NomMaj from MajFaites where NomMaj = ?");
+    {
+        Database patients(Bases::Patient());
+        patients.createTableIfMissing(*majFaites);
+        if (!patients.scalar(lecture, {Variant(marque)}).isNull()) return;
+    }
+    platform::db::UnitOfWork u({Bases::Actes(), Bases::Reglements(), Bases::Patient()});
+    Database& patients = u.base(Bases::Patient());
+    if (!patients.scalar(lecture, {Variant(marque)}).isNull()) return;
+    const long long corriges =
+        common::RecalculeSoldesPatients(u.base(Bases::Actes()), u.base(Bases::Reglements()), patients);
+    const QString jour = platform::ui::services().now().date().toString(QStringLiteral("yyyyMMdd"));
+    patients.execute(QStringLiteral("insert into MajFaites (NomMaj, DateMaj) values (?, ?)"),
+                     {Variant(marque), Variant(jour)});
+    u.commit();
+    EtatDuCommun.JournalAppli->CurrentProcedure(QStringLiteral("MajStructureBases"));
+    EtatDuCommun.JournalAppli->IUPrint(1, QStringLiteral("Soldes recalculés sans les actes prévus"),
+                                       {Variant(corriges)});
+}
+
 void NettoieSuperJournauxOrphelins() {
     for (const QString& dossier :
          {EtatChemins.CheminFichiers, EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers")})
@@ -392,6 +426,11 @@ void MajStructureBases() {
     // The claims keep the acts they validated and their lines name their practitioner.
     sansEchec([] {
         claims::MajBaseFSE();
+        return true;
+    });
+    // Once the acts have their planned mark.
+    sansEchec([] {
+        corrigeSoldesActesPrevus();
         return true;
     });
 }

@@ -2,9 +2,12 @@
 // The schema upgrade that the main window runs at every start, after the version check and before
 // the widening of text columns (ElargitColonnes.h). It brings the practice databases to the layout
 // this program expects: missing fields, the table ModifPatient, the texts of the four saved
-// queries of Actes.mdb, the family payment shares of TabLienFamRg turned from texts into amounts. Nothing is remembered between starts: every change is tried again, each
-// after a look at the catalog, so that a database already up to date costs one open and a few
-// look-ups.
+// queries of Actes.mdb, the family payment shares of TabLienFamRg turned from texts into amounts.
+// Every change is tried again at each start, after a look at the catalog, so that a database already
+// up to date costs one open and a few look-ups. The one change that the data cannot tell was made,
+// the balances of the patients who have a planned act recomputed once under the rule that a planned
+// act counts nowhere until it is done (common/regles/Historique.h), is remembered by its row in
+// MajFaites of Patient.mdb, written in the unit that writes the balances.
 //
 // For the main window (Histo and Histo2 run the same upgrade):
 // - The practice type read from Cabinet is left in the globals TypeCabinetEnCours ("1", "2" or

@@ -116,6 +116,8 @@ const Guide& guideMolvex() {
               "le catalogue du praticien), la lettre clé, le coefficient et le montant en euros, la dent (ou une "
               "suite de dents « 11-13 », ou une liste), les faces, le matériau et la teinte, le code du "
               "prothésiste et la case « prévu » pour un acte seulement prévu.",
+              "Un acte prévu ne compte ni dans le solde ni dans les impayés tant qu'il n'est pas fait : un clic "
+              "droit sur sa ligne d'historique le marque fait ce jour, ou décochez « prévu » dans sa ligne d'acte.",
               "Valider enregistre l'acte, sa ligne d'historique et le nouveau solde en une seule fois ; "
               "l'historique est alors redessiné. Une date qui n'en est pas une est refusée avant toute écriture.",
               "Le catalogue des actes se tient dans Fichiers > Actes (codes, libellés, montants, lettres clés, "
@@ -208,10 +210,11 @@ const Guide& guideMolvex() {
               "carnet (il se relit aussi tout seul).",
               "Deux rendez-vous qui se chevauchent sont signalés avant l'enregistrement."}},
             {"Les impayés et les relances",
-             {"Divers > Impayés ouvre le listing des impayés : choisissez les patients vus entre deux dates (ou non "
-              "vus depuis une date), une tranche de noms, une caisse, un praticien et un seuil minimum, puis "
-              "Appliquer les critères. La liste donne le solde, le numéro et la date de la dernière relance ; un "
-              "clic marque ou démarque un patient ; « + » et « - » changent son numéro de relance.",
+             {"Divers > Impayés ouvre le listing des impayés : choisissez les patients vus entre deux dates, le "
+              "jour de fin compris (ou non vus depuis une date), une tranche de noms, une caisse, un praticien et "
+              "un seuil minimum, puis Appliquer les critères. La liste donne le solde, le numéro et la date de la "
+              "dernière relance ; un clic marque ou démarque un patient ; « + » et « - » changent son numéro de "
+              "relance.",
               "Imprimer la liste imprime le listing ; Lettres de relance imprime la lettre de chaque patient marqué, "
               "au niveau qui suit sa dernière relance, la range dans son dossier et enregistre la relance. Une lettre "
               "que l'imprimante n'a pas prise n'est ni rangée ni enregistrée, et un message le dit. Le texte à "

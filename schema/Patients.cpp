@@ -100,7 +100,11 @@ std::vector<DatabaseDef> patientDatabases() {
     for (const char* c : {"Nom", "Titre", "Ville", "CodePostal", "CAM"})
         patients = withIndex(patients, QStringLiteral("TabPat") + QString::fromUtf8(c), {QString::fromUtf8(c)});
     return {
-        database("Patient.mdb", DataFiles, {patients}),
+        database("Patient.mdb", DataFiles,
+                 {patients,
+                  // The one-time corrections of the patients' data that the start-up upgrade has made, one
+                  // row each, written with the rows it corrected.
+                  createdOnDemand(table("MajFaites", {"NomMaj TEXT(100)", "DateMaj TEXT(8)"}))}),
         // Same layout, kept for the start-up widening only.
         database("NouveauPatient.mdb", DataFiles, {tabPat()}),
         database("PatientArchivé.mdb", DataFiles, {tabPat()}),

@@ -1,6 +1,7 @@
 #include "common/passerelles/ActionsHisto.h"
 
 #include "common/donnees/Bases.h"
+#include "common/regles/Encaissements.h"
 #include "common/regles/Historique.h"
 #include "common/textes/Dates.h"
 #include "platform/db/Database.h"
@@ -63,6 +64,32 @@ const Database::TwinEdit EditionActe{QStringLiteral("Requetetransferrequeteactes
 
 QString texteChamp(const Variant& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText().trimmed(); }
 
+// An act as its patient's balance sees it, read in the unit.
+struct ActeAuSolde {
+    std::optional<long long> patient;
+    std::optional<Currency> montant;
+    bool prevu = false;
+};
+ActeAuSolde litActeAuSolde(Unite& t, long long numero) {
+    ActeAuSolde a;
+    Recordset rs =
+        t.base(Bases::Actes())
+            .openRecordset(QStringLiteral("select NumPatient, MontantEuros, AFaire from Actes where NumActe = ?"),
+                           {Variant(numero)});
+    if (rs.hasCurrentRow()) {
+        a.patient = rs.field(0).tryLong();
+        a.montant = LitMontant(rs.field(1).toText());
+        a.prevu = rs.field(2).toBool();
+    }
+    return a;
+}
+// Moves the patient's balance in the unit (the files Patient and RelancesKorsa are the unit's); a move of
+// nothing writes nothing.
+void bougeSolde(Unite& t, const std::optional<long long>& patient, Currency montant) {
+    if (!patient || montant == Currency()) return;
+    AjouteAuSolde(t.base(Bases::Patient()), t.base(Bases::RelancesKorsa()), *patient, montant);
+}
+
 }  // namespace
 
 // The request number of a request's history comment: the whole number between the first "(" and the
@@ -108,7 +135,10 @@ bool SupprimeLigneSimple(const LigneChoisie& l) {
     const Source& s = sources[l.type - 1];
     bool existe = false, valide = false;
     {
-        Unite t({s.base(), BasesPoste::ActesEffectues()});
+        // An act gives back to its patient's balance what it took off: nothing when it was planned.
+        QStringList bases{s.base(), BasesPoste::ActesEffectues()};
+        if (l.type == 1) bases << Bases::Patient() << Bases::RelancesKorsa();
+        Unite t(bases);
         Database& db = t.base(s.base());
         Recordset rs = db.openRecordset(QString::fromUtf8(s.lecture), {Variant(l.numero)});
         if (rs.hasCurrentRow()) {
@@ -117,6 +147,10 @@ bool SupprimeLigneSimple(const LigneChoisie& l) {
         }
         rs.close();
         if (!valide) {
+            if (existe && l.type == 1) {
+                const ActeAuSolde a = litActeAuSolde(t, l.numero);
+                bougeSolde(t, a.patient, PartActeDansSolde(a.montant, a.prevu));
+            }
             if (existe) db.execute(QString::fromUtf8(s.effacement), {Variant(l.numero)});
             supprimeLigneHisto(t, l.numero, l.type);
             t.valide();
@@ -344,7 +378,10 @@ std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, cons
 }
 
 void MarqueActeFait(long long numero, bool dateDuJour, const QString& aujourdhui) {
-    Unite t({Bases::Actes(), BasesPoste::ActesEffectues()});
+    Unite t({Bases::Actes(), BasesPoste::ActesEffectues(), Bases::Patient(), Bases::RelancesKorsa()});
+    // A planned act counts in its patient's balance from now on; an act already done, once.
+    const ActeAuSolde a = litActeAuSolde(t, numero);
+    if (a.prevu) bougeSolde(t, a.patient, -PartActeDansSolde(a.montant, false));
     t.base(Bases::Actes()).editThroughTwin(numero, EditionActe, [&](Recordset& rs) {
         rs.setField(QStringLiteral("AFaire"), false);
         if (dateDuJour) rs.setField(QStringLiteral("DateActe"), aujourdhui);

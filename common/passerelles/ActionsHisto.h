@@ -48,7 +48,8 @@ std::optional<long long> PremierRappelDeDemande(platform::db::Database& alarmes,
                                                 long long suivante);
 
 // An act, comment or prescription (l.type 1 to 3): its source row (an act only when it is not
-// validated) and its history row. False when the deletion was refused (nothing changed).
+// validated) and its history row; an act done gives its amount back to its patient's balance, a
+// planned one moves nothing. False when the deletion was refused (nothing changed).
 bool SupprimeLigneSimple(const LigneChoisie& l);
 // The history comment of an orthodontic agreement request: the request goes with its comment and the
 // reminder about the next request, when it is still open; the history table is then rebuilt. A
@@ -72,7 +73,8 @@ std::optional<QString> DevalideActe(long long numero);
 // given back.
 std::optional<QString> DevalideFeuille(const std::vector<long long>& actes, const QString& lettre, long long patient,
                                        const QString& premierJour);
-// A planned act marked as done (AFaire cleared), dated `aujourdhui` (yyyymmdd) when dateDuJour.
+// A planned act marked as done (AFaire cleared), dated `aujourdhui` (yyyymmdd) when dateDuJour; its
+// amount then leaves its patient's balance, in the same unit. An act already done moves nothing.
 void MarqueActeFait(long long numero, bool dateDuJour, const QString& aujourdhui);
 
 }  // namespace common

@@ -145,6 +145,11 @@ private:
 
 QString CheminActesEffectues() { return BasesPoste::ActesEffectues(); }
 
+Currency PartActeDansSolde(std::optional<Currency> montant, bool aFaire) {
+    if (aFaire || !montant) return Currency();
+    return *montant;
+}
+
 QString FormateSolde(Currency montant) { return formate(montant, false); }
 QString FormateTotal(Currency montant) { return formate(montant, true); }
 
@@ -412,12 +417,10 @@ std::vector<LigneHisto> litHisto(bool soldes) {
                 LigneHisto& l = lues[i];
                 const QString type = l.typeligne.trimmed();
                 if (type != QLatin1String("1") && type != QLatin1String("4")) continue;
-                if (const auto m = LitMontant(l.MontantEuros)) {
-                    if (type == QLatin1String("1"))
-                        solde -= *m;
-                    else
-                        solde += *m;
-                }
+                if (type == QLatin1String("1"))
+                    solde -= PartActeDansSolde(LitMontant(l.MontantEuros), l.AFaire);
+                else if (const auto m = LitMontant(l.MontantEuros))
+                    solde += *m;
                 QString texteSolde = FormateSolde(solde);
                 if (l.Solde == texteSolde) continue;  // already right
                 l.Solde = texteSolde;
@@ -457,28 +460,40 @@ std::vector<LigneHisto> CalculeSoldesEtLitHisto() { return litHisto(true); }
 
 std::vector<LigneHisto> LitAffichageHisto() { return litHisto(false); }
 
+QSet<QString> LitActesPrevusHisto() {
+    Database histo(CheminActesEffectues());
+    histo.setScratch();
+    QSet<QString> prevus;
+    histo.forEachRow(
+        QStringLiteral("select NumLigneHisto from AffichageHisto where typeligne = '1' and AFaire <> False"), {},
+        [&](const Row& r) { prevus.insert(r.text(0)); });
+    return prevus;
+}
+
+QHash<long long, Currency> CalculeSoldesDesLignes(Database& actes, Database& reglements) {
+    // The sums of every patient in one pass over each table.
+    QHash<long long, Currency> soldes;
+    actes.forEachRow(QStringLiteral("select NumPatient, MontantEuros, AFaire from Actes"), {}, [&](const Row& r) {
+        const auto patient = r.value(0).tryLong();
+        if (!patient) return;
+        soldes[*patient] -= PartActeDansSolde(LitMontant(r.text(1)), r.value(2).toBool());
+    });
+    reglements.forEachRow(QStringLiteral("select NumPatient, MontantEuros from Règlements"), {}, [&](const Row& r) {
+        const auto patient = r.value(0).tryLong();
+        if (!patient) return;
+        Currency& solde = soldes[*patient];
+        if (const auto m = LitMontant(r.text(1))) solde += *m;
+    });
+    return soldes;
+}
+
 long long RecalculeSoldesPatients(int lotPatients) {
     if (lotPatients < 1) lotPatients = 1;
-    // The sums of every patient in one pass over each table.
     QHash<long long, Currency> soldes;
     {
         Database actes(Bases::Actes());
-        Recordset rs = actes.openRecordset(QStringLiteral("select NumPatient, MontantEuros, AFaire from Actes"));
-        for (; !rs.eof(); rs.moveNext()) {
-            if (rs.field(2).toBool()) continue;  // planned, not performed
-            const auto patient = rs.field(0).tryLong();
-            if (!patient) continue;
-            if (const auto m = LitMontant(rs.field(1).toText())) soldes[*patient] -= *m;
-        }
-    }
-    {
         Database regl(Bases::Reglements());
-        Recordset rs = regl.openRecordset(QStringLiteral("select NumPatient, MontantEuros from Règlements"));
-        for (; !rs.eof(); rs.moveNext()) {
-            const auto patient = rs.field(0).tryLong();
-            if (!patient) continue;
-            if (const auto m = LitMontant(rs.field(1).toText())) soldes[*patient] += *m;
-        }
+        soldes = CalculeSoldesDesLignes(actes, regl);
     }
     Database patients(Bases::Patient());
     Recordset rs = patients.openRecordset(QStringLiteral("select Cptid,MontantHis from TabPat"));
@@ -496,6 +511,28 @@ long long RecalculeSoldesPatients(int lotPatients) {
         });
     }
     return ecrits;
+}
+
+long long RecalculeSoldesPatients(Database& actes, Database& reglements, Database& patients) {
+    QSet<long long> avecActePrevu;
+    actes.forEachRow(QStringLiteral("select distinct NumPatient from Actes where AFaire <> False"), {},
+                     [&](const Row& r) {
+                         if (const auto p = r.value(0).tryLong()) avecActePrevu.insert(*p);
+                     });
+    if (avecActePrevu.isEmpty()) return 0;
+    const QHash<long long, Currency> soldes = CalculeSoldesDesLignes(actes, reglements);
+    std::vector<platform::db::Params> changements;
+    patients.forEachRow(QStringLiteral("select Cptid, MontantHis from TabPat"), {}, [&](const Row& r) {
+        const auto cptid = r.value(0).tryLong();
+        if (!cptid || !avecActePrevu.contains(*cptid)) return;
+        QString texte = FormateSolde(soldes.value(*cptid));
+        const bool vide = r.isNull(1) || r.text(1).trimmed().isEmpty();
+        if (!vide && r.value(1).tryCurrency() == LitMontant(texte)) return;  // already right, as stored
+        changements.push_back({std::move(texte), Variant(*cptid)});
+    });
+    if (!changements.empty())
+        patients.executeMany(QStringLiteral("update TabPat set MontantHis = ? where Cptid = ?"), changements);
+    return static_cast<long long>(changements.size());
 }
 
 void RemplitAffichageHisto() {

@@ -14,13 +14,30 @@
 //
 // Amounts are summed as four-decimal fixed-point values and shown with two decimals, halves away
 // from zero, in the workstation's regional style ("-12,50", "1 234,50").
+//
+// The balance of a patient (MontantHis of TabPat) is his payments minus his acts performed: an act
+// planned for a later visit (AFaire) counts nowhere until it is marked done. Every code that posts,
+// shows or recomputes a balance takes an act's part through PartActeDansSolde: the act line's
+// recording and change, its deletion, its marking as done, the history's display, running balances
+// and partial totals, and the recomputation of every patient.
 #include "platform/core/Currency.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <vector>
 
+namespace platform::db {
+class Database;
+}
+
 namespace common {
+
+// ---- The balance rule ----
+// What an act takes off its patient's balance: its amount once performed; nothing while it is planned,
+// nor when its amount is no number.
+platform::Currency PartActeDansSolde(std::optional<platform::Currency> montant, bool aFaire);
 
 // ---- Places ----
 // The workstation's history database: CheminProgramme + "\Fichiers\ActesEffectues.mdb".
@@ -43,9 +60,10 @@ void RemplitAffichageHisto(long long numPatient);
 void RemplitAffichageHisto();
 
 // Writes into Solde of every act and payment line the patient's running balance after that line,
-// in history order: acts (planned or not) subtract MontantEuros, payments add it; an amount that is
-// no number changes nothing but the line's Solde is still written. Comments and prescriptions are
-// left as they are.
+// in history order: acts performed subtract MontantEuros (a planned act leaves the balance as it
+// was), payments add it; an amount that is no number changes nothing but the line's Solde is still
+// written. The last such line thus shows the patient's balance. Comments and prescriptions are left
+// as they are.
 void CalculeSoldesHisto();
 
 // One line of AffichageHisto as read back.
@@ -60,13 +78,24 @@ struct LigneHisto {
 std::vector<LigneHisto> LitAffichageHisto();
 // CalculeSoldesHisto, then every line as LitAffichageHisto gives it, in one reading of the table.
 std::vector<LigneHisto> CalculeSoldesEtLitHisto();
+// The line numbers (NumLigneHisto, as stored) of the planned acts of AffichageHisto.
+QSet<QString> LitActesPrevusHisto();
 
 // ---- All patients ----
-// Recomputes MontantHis of every patient of TabPat from Actes and Règlements: the payments minus
-// the acts performed (planned acts left out, as every history display counts them; amounts that
-// are no number count nothing), stored with two decimals. Patients are saved in batches of
+// Every patient's balance from the stored lines of Actes and Règlements, read on the databases given:
+// the payments minus the acts performed (PartActeDansSolde). Only the patients who have a line appear.
+QHash<long long, platform::Currency> CalculeSoldesDesLignes(platform::db::Database& actes,
+                                                            platform::db::Database& reglements);
+// Recomputes MontantHis of every patient of TabPat from Actes and Règlements (CalculeSoldesDesLignes;
+// a patient without any line gets 0), stored with two decimals. Patients are saved in batches of
 // `lotPatients` rows, each batch committed before the next starts, so that a run stopped early keeps
 // the balances already written. Returns the number of patients written.
 long long RecalculeSoldesPatients(int lotPatients = 500);
+// The same for the patients who have a planned act (the only balances that a count of every act and
+// this rule tell apart), on the databases of the caller's unit of work (platform/db/UnitOfWork.h), so
+// that the lines summed and the balances written are seen in one transaction. Only the balances that
+// differ from the recount are written; every other patient keeps his. Returns the number written.
+long long RecalculeSoldesPatients(platform::db::Database& actes, platform::db::Database& reglements,
+                                  platform::db::Database& patients);
 
 }  // namespace common

@@ -37,9 +37,9 @@ TEST_F(ImpayesTest, SearchCriteriaSelectTheExpectedPatients) {
         w.Option1->setValue(1);
     };
     const std::vector<Cas> cas = {
-        {"strict range, threshold 0 (balances of 0 and below, sorted)",
+        {"range after its start, up to its end date included; threshold 0 (balances of 0 and below, sorted)",
          plage,
-         {"ALBERT", "CZERNY", "D'ARC", "DANTON", "DUBOIS"}},
+         {"ALBERT", "CZERNY", "D'ARC", "DANTON", "DUBOIS", "FIN"}},
         {"not seen since: strictly before",
          [](Impaye2& w) {
              w.NonVus->setValue(1);
@@ -50,13 +50,13 @@ TEST_F(ImpayesTest, SearchCriteriaSelectTheExpectedPatients) {
          {"ALBERT", "CZERNY", "D'ARC", "DANTON", "DEBUT", "DUBOIS"}},
         {"threshold 10",
          [&](Impaye2& w) { plage(w), w.Montantmin->setText(QStringLiteral("10")); },
-         {"ALBERT", "CZERNY", "D'ARC"}},
+         {"ALBERT", "CZERNY", "D'ARC", "FIN"}},
         {"threshold -20 lists credits up to 20",
          [&](Impaye2& w) { plage(w), w.Montantmin->setText(QStringLiteral("-20")); },
-         {"ALBERT", "CZERNY", "D'ARC", "DANTON", "DUBOIS", "dupont"}},
+         {"ALBERT", "CZERNY", "D'ARC", "DANTON", "DUBOIS", "dupont", "FIN"}},
         {"threshold abc: no sort, threshold 0",
          [&](Impaye2& w) { plage(w), w.Montantmin->setText(QStringLiteral("abc")); },
-         {"ALBERT", "CZERNY", "DANTON", "DUBOIS", "D'ARC"}},
+         {"ALBERT", "CZERNY", "DANTON", "DUBOIS", "D'ARC", "FIN"}},
         {"DU and du",
          [&](Impaye2& w) {
              plage(w);

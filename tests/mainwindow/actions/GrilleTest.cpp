@@ -146,6 +146,10 @@ TEST_F(Grille, EnterShowsThePartialTotalsFromTheSelectedLineDown) {
     Acte to = acte(QStringLiteral("40"), QStringLiteral("20240103"));
     to.code = QStringLiteral("TO");
     ajouteActe(to);
+    // A planned act: in its category, not in the acts nor in the balance, as the full display counts it.
+    Acte prevu = acte(QStringLiteral("70"), QStringLiteral("20240103"));
+    prevu.aFaire = true;
+    ajouteActe(prevu);
     ajouteCommentaire(patient, QStringLiteral("20240104"), QStringLiteral("090000"), QStringLiteral("note"));
     const long long r = ajoutePaiement(patient, QStringLiteral("1000"), 1, QStringLiteral("20240105"));
     ajouteActe(acte(QStringLiteral("abc"), QStringLiteral("20240106")));  // no amount: counts nothing
@@ -160,9 +164,15 @@ TEST_F(Grille, EnterShowsThePartialTotalsFromTheSelectedLineDown) {
     EXPECT_EQ(h.txtSolde->text(), QStringLiteral("760,00"));
     EXPECT_EQ(h.Tprotheses->caption(), QStringLiteral("200,00"));
     EXPECT_EQ(h.Todf->caption(), QStringLiteral("40,00"));
-    EXPECT_EQ(h.Tsoins->caption(), QStringLiteral("0,00"));
+    EXPECT_EQ(h.Tsoins->caption(), QStringLiteral("70,00"));
     EXPECT_EQ(h.Tautres->caption(), QStringLiteral("0,00"));
     EXPECT_EQ(h.HistoGrid->row(), ligne);
+    // From the first line down: the figures of the whole history, as the display shows them.
+    ASSERT_TRUE(choisit(h, a1, 1));
+    emit h.HistoGrid->keyPress(entree);
+    EXPECT_EQ(h.txtTotActes->text(), QStringLiteral("340,00"));
+    EXPECT_EQ(h.txtSolde->text(), QStringLiteral("660,00"));
+    EXPECT_EQ(h.txtSolde->text(), common::FormateTotal(common::session().chiffres.solde));
 
     // A payment alone; another key changes nothing.
     ASSERT_TRUE(choisit(h, r, 4));

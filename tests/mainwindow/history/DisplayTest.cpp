@@ -111,10 +111,12 @@ TEST_F(Display, LastLinesColoursTotalsAndHeader) {
     EXPECT_EQ(g.textMatrix(11, 1), "Règlement : Chèque  Cpt n°01");
     EXPECT_EQ(g.textMatrix(11, 6), "1000");
     EXPECT_EQ(g.textMatrix(11, 8), "4");
-    // Running balances: every act counts there, planned ones too (5 + 10 + 100 + 10 + 200 + 50 + 1 + 7).
+    // Running balances: the acts performed (5 + 10 + 100 + 10 + 200), planned ones left out as in the
+    // balance, which the last line shows.
     EXPECT_EQ(g.textMatrix(8, 10), "");
-    EXPECT_EQ(g.textMatrix(11, 10), "617,00");
-    EXPECT_EQ(g.textMatrix(13, 10), "614,00");
+    EXPECT_EQ(g.textMatrix(6, 10), "-325,00");
+    EXPECT_EQ(g.textMatrix(11, 10), "675,00");
+    EXPECT_EQ(g.textMatrix(13, 10), "672,00");
 
     const std::vector<ColorNumber> attendus = {11, 12, 13, 14, 19, 1013, 255, 18, 1015, 17, 16, -1, 11};
     for (int r = 1; r <= 13; ++r) {

@@ -162,7 +162,7 @@ TEST_F(Rebuild, RunningBalanceOrderAndFormats) {
     r.numero = 3;
     r.montant = QStringLiteral("12,50");
     ajouteReglement(r);
-    // Later: an act without amount keeps the balance; a planned act counts; a large payment.
+    // Later: an act without amount keeps the balance, and so does a planned act; a large payment.
     Acte vide;
     vide.numero = 11;
     vide.date = QStringLiteral("20240201");
@@ -189,7 +189,7 @@ TEST_F(Rebuild, RunningBalanceOrderAndFormats) {
         soldes << l.Solde;
     }
     EXPECT_EQ(ordre.join(' '), "1:10 1:9 2:1 4:3 1:11 1:12 4:4");
-    EXPECT_EQ(soldes, QStringList({"-2,50", "-12,50", "", "0,00", "0,00", "-30,00", "1204,50"}));
+    EXPECT_EQ(soldes, QStringList({"-2,50", "-12,50", "", "0,00", "0,00", "0,00", "1234,50"}));
 }
 
 TEST_F(Rebuild, FormatsOfAmounts) {

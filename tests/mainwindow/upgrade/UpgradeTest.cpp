@@ -215,6 +215,7 @@ protected:
         for (const auto& a : added) Database(a.path).dropField(QString::fromUtf8(a.table), QString::fromUtf8(a.field));
         Database(data(QStringLiteral("PreferencesKORSA.mdb"))).dropTable(QStringLiteral("ModifPatient"));
         Database(data(QStringLiteral("FSE.mdb"))).dropTable(QStringLiteral("ActesFSE"));
+        Database(data(QStringLiteral("Patient.mdb"))).dropTable(QStringLiteral("MajFaites"));
         remake(data(QStringLiteral("Acteseffectues.mdb")), "ActesEffectues.mdb", "AffichageHisto",
                [](schema::TableDef& d) {
                    std::erase_if(d.fields, [](const auto& f) { return f.name == QLatin1String("AFaire"); });
@@ -315,6 +316,49 @@ TEST_F(Upgrade, FamilySharesStoredAsTextsBecomeAmountsOnceAndAnUnreadableOneKeep
     upgrade();
     Database::releaseAll();
     EXPECT_TRUE(bytes == files()) << "converted twice";
+}
+
+// A planned act was once taken off the balance when recorded. The next start sets the stored balance of
+// every patient who has a planned act to his payments minus his acts performed, once: the other
+// balances are not the rule's to change, and a balance changed afterwards is left to the program.
+TEST_F(Upgrade, BalancesStoredWithPlannedActsTakenOffAreSetRightOnceAtTheNextStart) {
+    practice(New);  // the shape of the version before: the acts have their planned mark
+    const auto patient = [](const Variant& solde) {
+        Database db(data("Patient.mdb"));
+        db.execute("insert into TabPat (Nom, MontantHis) values ('X', ?)", {solde});
+        return db.lastInsertRowId();
+    };
+    const auto acte = [](long long p, const char* montant, bool aFaire) {
+        Database(data("Actes.mdb"))
+            .execute("insert into Actes (NumPatient, MontantEuros, AFaire) values (?, ?, ?)", {p, montant, aFaire});
+    };
+    const auto montant = [](long long p) {
+        return Database(data("Patient.mdb")).scalar("select MontantHis from TabPat where Cptid = ?", {p});
+    };
+    const long long prevu = patient(-130.0);  // a planned act of 100 taken off, a done act of 50, 20 paid
+    acte(prevu, "100,00", true);
+    acte(prevu, "50,00", false);
+    Database(data("Reglements.mdb"))
+        .execute("insert into Règlements (NumPatient, MontantEuros) values (?, '20,00')", {prevu});
+    const long long juste = patient(-10.0);
+    acte(juste, "10", false);
+    acte(juste, "25", true);
+    const long long sansPrevu = patient(-99.0);  // no planned act: whatever it holds stays
+    acte(sansPrevu, "10", false);
+    const long long jamais = patient(Variant::null());
+
+    upgrade();
+    EXPECT_EQ(montant(prevu).toText(), "-30");
+    EXPECT_EQ(montant(juste).toText(), "-10");
+    EXPECT_EQ(montant(sansPrevu).toText(), "-99");
+    EXPECT_TRUE(montant(jamais).isNull());
+    EXPECT_EQ(value(data("Patient.mdb"), "select count(*) from MajFaites").toLong(), 1);
+    EXPECT_EQ(value(data("Patient.mdb"), "select DateMaj from MajFaites").toText(), "20040315");
+
+    Database(data("Patient.mdb")).execute("update TabPat set MontantHis = -130 where Cptid = ?", {prevu});
+    upgrade();
+    EXPECT_EQ(montant(prevu).toText(), "-130") << "corrected again at a later start";
+    EXPECT_EQ(value(data("Patient.mdb"), "select count(*) from MajFaites").toLong(), 1);
 }
 
 TEST_F(Upgrade, PracticeTypeIsReadAndAnEmptyOneBecomesDentist) {
@@ -564,7 +608,7 @@ TEST_F(Upgrade, ActQueriesSelectOnePatientAndWriteBackKeepsTheKeys) {
 
 // A start stopped by a kill -9 at any moment of the upgrade, then started again, ends as an upgrade that
 // ran uninterrupted: the same fields, tables and query texts, and the same rows (the family shares turned
-// into amounts once, never twice nor half).
+// into amounts once, never twice nor half; the one-time correction's mark written once).
 TEST_F(Upgrade, AStartKilledAtAnyMomentOfTheUpgradeEndsAsAnUninterruptedOneAfterTheNextStart) {
     practice(Older);
     const QString lienfamr = data(QStringLiteral("Lienfamr.mdb"));

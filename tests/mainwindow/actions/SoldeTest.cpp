@@ -1,0 +1,163 @@
+// One rule for the balance: a planned act counts nowhere until it is done. Every way an act line is
+// recorded, changed, marked done or deleted leaves the stored balance equal to a recount of the stored
+// lines; opening the patient and recomputing every balance then change nothing, and the unpaid list
+// and the reminder letter follow.
+#include "ActionsFixture.h"
+
+#include "acts/ActesSoins.h"
+#include "common/documents/EnTeteRelance.h"
+#include "common/passerelles/ActionsHisto.h"
+#include "followup/Impayes.h"
+
+#include <functional>
+
+using mainwindow::HistoBase;
+
+using namespace actionstest;
+
+namespace {
+
+using Solde = Actions;
+
+// The balance recounted from the stored lines, apart from the program's own code: the payments minus
+// the acts not planned.
+double recompte(long long patient) {
+    const auto montant = [](const platform::db::Row& r) {
+        return r.text(0).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    };
+    double solde = 0;
+    Database(fichiers(QStringLiteral("Actes.mdb")))
+        .forEachRow(QStringLiteral("select MontantEuros, AFaire from Actes where NumPatient = ?"), {patient},
+                    [&](const platform::db::Row& r) {
+                        if (!r.value(1).toBool()) solde -= montant(r);
+                    });
+    Database(fichiers(QStringLiteral("Reglements.mdb")))
+        .forEachRow(QStringLiteral("select MontantEuros from Règlements where NumPatient = ?"), {patient},
+                    [&](const platform::db::Row& r) { solde += montant(r); });
+    return solde;
+}
+
+double stocke(long long patient) { return Variant(montantHis(patient)).toDouble(); }
+
+acts::ActeSaisi saisie(long long patient, const char* euros, bool aFaire) {
+    acts::ActeSaisi a;
+    a.dateSoin = QStringLiteral("15/03/2024");
+    a.praticien = QStringLiteral("01");
+    a.codeSoin = QStringLiteral("HBJD001");
+    a.libelle = QStringLiteral("Détartrage");
+    a.codeSS = QStringLiteral("SC");
+    a.coefficient = QStringLiteral("1");
+    a.montant = common::LitMontant(QString::fromLatin1(euros)).value_or(platform::Currency());
+    a.aFaire = aFaire;
+    a.patient = patient;
+    a.pratEnCours = QStringLiteral("01");
+    a.heure = QStringLiteral("100000");
+    return a;
+}
+
+// The patient's row of the unpaid list (everyone owing at least 1 euro, seen since 2000), or nothing.
+std::optional<followup::LigneImpaye> ligneImpayee(long long patient) {
+    followup::CriteresImpayes c;
+    c.dateDeb = QStringLiteral("20000101");
+    c.dateDer = QStringLiteral("20301231");
+    c.seuil = 1.0;
+    for (const followup::LigneImpaye& l : followup::LitImpayes(c))
+        if (l.cptid == QString::number(patient)) return l;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Each transition of an act line, for a patient who paid 30: his act recorded, then changed, marked done
+// or deleted through the functions the windows call. The stored balance equals the recount right after,
+// before anything redraws it; the history's display and the recomputation of every balance agree.
+TEST_F(Solde, EveryTransitionOfAnActLeavesTheStoredBalanceAsTheStoredLinesCountIt) {
+    using Action = std::function<void(long long patient, long long acte)>;
+    const auto change = [](const char* euros, bool aFaire) -> Action {
+        return [=](long long p, long long a) {
+            ASSERT_TRUE(acts::EnregistreActe(saisie(p, euros, aFaire), a).enregistre);
+        };
+    };
+    const Action rien = [](long long, long long) {};
+    const Action faitParClicDroit = [](long long, long long a) {
+        common::MarqueActeFait(a, true, QStringLiteral("20240315"));
+    };
+    const Action supprime = [](long long, long long a) {
+        ASSERT_TRUE(common::SupprimeLigneSimple({1, a, QString(), QString()}));
+    };
+    const struct {
+        const char* cas;
+        bool prevu;  // the act as first recorded (100,00)
+        Action action;
+        double solde;
+    } cas[] = {
+        {"recorded planned", true, rien, 30},
+        {"recorded done", false, rien, -70},
+        {"a planned act's amount changed", true, change("150", true), 30},
+        {"a planned act validated done in the act window", true, change("100", false), -70},
+        {"a planned act validated done with another amount", true, change("120", false), -90},
+        {"a done act turned back to planned", false, change("100", true), 30},
+        {"a done act's amount changed", false, change("130", false), -100},
+        {"a planned act marked done by the right click", true, faitParClicDroit, -70},
+        {"a done act right-clicked", false, faitParClicDroit, -70},
+        {"a planned act deleted", true, supprime, 30},
+        {"a done act deleted", false, supprime, 30},
+    };
+    HistoBase& h = ouvre();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        LignePatient lp;
+        lp.nom = QString::fromUtf8(c.cas);
+        lp.montantHis = 30;
+        const long long p = ajoutePatient(lp);
+        Reglement r;
+        r.patient = p;
+        r.montant = QStringLiteral("30,00");
+        ajouteReglement(r);
+        const acts::ResultatActe a = acts::EnregistreActe(saisie(p, "100", c.prevu), std::nullopt);
+        ASSERT_TRUE(a.enregistre);
+        c.action(p, a.numActe);
+
+        EXPECT_DOUBLE_EQ(stocke(p), c.solde);
+        EXPECT_DOUBLE_EQ(recompte(p), c.solde);
+        changePatient(h, p);
+        EXPECT_DOUBLE_EQ(stocke(p), c.solde) << "opening the patient moved his balance";
+        EXPECT_EQ(h.txtSolde->text(), common::FormateTotal(platform::Currency::fromDouble(c.solde)));
+        common::RecalculeSoldesPatients();
+        EXPECT_DOUBLE_EQ(stocke(p), c.solde) << "the recomputation moved his balance";
+    }
+}
+
+// A planned act of 100,00: the stored balance, the unpaid list and the reminder letter's amount owed are
+// the same before and after the patient is opened and after every balance is recomputed; once the act is
+// marked done they all show the 100,00 owed, and again the same through an opening and a recomputation.
+TEST_F(Solde, APlannedActOwesNothingAnywhereUntilItIsDone) {
+    HistoBase& h = ouvre();
+    const acts::ResultatActe a = acts::EnregistreActe(saisie(patient, "100", true), std::nullopt);
+    ASSERT_TRUE(a.enregistre);
+    const auto montantRelance = [&] {
+        return common::LitEnTeteRelance(1, patient, QDate(2024, 3, 15)).cellules.value(27);
+    };
+    const auto partout = [&](const char* etape, const char* solde, bool impaye, const char* relance) {
+        SCOPED_TRACE(etape);
+        EXPECT_EQ(montantHis(patient), QString::fromLatin1(solde));
+        const auto ligne = ligneImpayee(patient);
+        EXPECT_EQ(ligne.has_value(), impaye);
+        if (ligne) EXPECT_EQ(ligne->solde, QString::fromLatin1(solde));
+        EXPECT_EQ(montantRelance(), QString::fromLatin1(relance));
+    };
+    const auto ouvertureEtRecalcul = [&](const char* solde, bool impaye, const char* relance) {
+        changePatient(h, patient);
+        partout("opened", solde, impaye, relance);
+        common::RecalculeSoldesPatients();
+        partout("recomputed", solde, impaye, relance);
+    };
+
+    partout("recorded planned", "0", false, "0,00");
+    ouvertureEtRecalcul("0", false, "0,00");
+
+    ASSERT_TRUE(choisit(h, a.numActe, 1));
+    emit h.HistoGrid->mouseUp(platform::ui::vbRightButton, 0, 0, 0);
+    partout("marked done", "-100", true, "100,00");
+    ouvertureEtRecalcul("-100", true, "100,00");
+}
