@@ -2,12 +2,9 @@
 # Installs what is missing, builds, creates an empty practice on first start, and starts Molvex.
 set -euo pipefail
 cd "$(dirname "$0")"
-# Printing and showing documents need the office suite without its desktop (documents are converted to
-# PDF through it), its Python bindings (each program keeps one suite running for its prints and drives
-# it through them), the system's print command (lp) and the desktop's opener (xdg-open). The tests do
-# without them (those that need the suite say they skip).
-MOLVEX_EXTRA_PACKAGES="libreoffice-writer-nogui python3-uno cups-client xdg-utils ${MOLVEX_EXTRA_PACKAGES:-}" \
-  ./scripts/install-deps.sh
+# Showing and printing the documents need the office suite with its word processor's windows, its Python
+# bindings, the system's print command and the desktop's programs (scripts/install-deps.sh --run).
+./scripts/install-deps.sh --run
 BUILD_DIR="${MOLVEX_BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target programmes

@@ -230,8 +230,10 @@ const Guide& guideMolvex() {
               "praticien), Document (un document choisi, complété de l'en-tête du patient), Gestion Documents et "
               "Visualiser les Documents (les documents rangés du patient). Le listing des patients (fiche patient > "
               "Listing Patient) et celui des contacts (Autres > Conctacts) écrivent une lettre à chaque ligne marquée.",
-              "Sans traitement de texte (réglage du praticien), ces commandes lancent le programme de texte "
-              "extérieur TTexte.exe ; s'il ne peut pas démarrer, un message le dit et rien n'est fait.",
+              "Sans traitement de texte (case « Le Praticien possède Word 97 au minimum » décochée dans "
+              "Utilitaires > Paramètrage Praticien > Standard), ces commandes lancent le programme de texte "
+              "extérieur TTexte.exe ; s'il ne peut pas démarrer, un message le dit et rien n'est fait. Le praticien "
+              "d'un nouveau cabinet a cette case cochée : ses documents s'ouvrent dans le traitement de texte.",
               "Divers > Gestion Honoraires, Gestion Devis, Gestion Questionnaire Médical et Gestion Impression "
               "Historique ouvrent les documents types pour les adapter au cabinet. Un document type doit garder ses "
               "signets (par exemple « Entete » et « Début ») : s'il en a perdu un, la commande le dit et ne produit "
@@ -276,8 +278,9 @@ const Guide& guideMolvex() {
             {"L'aide",
              {"Le menu « ? » > Aide contextuelle ouvre ce guide. Un praticien qui travaille avec le traitement de "
               "texte le reçoit comme document, ouvert à son début ; sinon, c'est la page d'aide qui s'ouvre dans le "
-              "navigateur du poste, avec le sommaire des deux guides. Le guide du plan bouche s'ouvre de la même façon "
-              "depuis le menu « ? » du plan bouche.",
+              "navigateur du poste, avec le sommaire des deux guides (un poste sans navigateur ouvre ce guide dans le "
+              "traitement de texte). Le guide du plan bouche s'ouvre de la même façon depuis le menu « ? » du plan "
+              "bouche. Un poste sans affichage graphique ne peut rien ouvrir : un message nomme le fichier.",
               "Ces documents sont livrés avec le programme (dossier Fichiers et dossier Aide du programme). S'ils "
               "manquent, un message le dit : relancez l'installation pour les remettre en place."}},
         }};
@@ -317,8 +320,9 @@ const Guide& guidePlanBouche() {
               "bouche, imprimée et enregistrée dans le dossier Word du programme. Répondez Non pour revenir au plan "
               "et faire la copie d'écran d'abord."}},
             {"L'aide",
-             {"Le menu « ? » > Aide Contextuelle ouvre ce guide : comme document pour un praticien qui travaille "
-              "avec le traitement de texte, sinon dans la page d'aide du programme."}},
+             {"Le menu « ? » > Aide Contextuelle ouvre ce guide : dans le traitement de texte pour un praticien "
+              "qui travaille avec lui, sinon dans la page d'aide du programme, ouverte par le navigateur du poste "
+              "(ou, sans navigateur, ce guide dans le traitement de texte)."}},
         }};
     return g;
 }

@@ -110,6 +110,12 @@ DatabaseDef withStarterRows(DatabaseDef def) {
                     t->rows.push_back({Variant(QString::fromUtf8(a.code)), Variant(QStringLiteral("01")),
                                        Variant(QString::fromUtf8(a.drawing)), Variant(v.colour)});
         }
+    } else if (named(def, "Param.mdb")) {
+        // Practitioner 1 makes his documents in the word processor that the programs come with (the
+        // outside text program of a practitioner without it is not part of this system).
+        TableDef* t = tableOf(def, "Praticien");
+        t->rowColumns << QStringLiteral("Word");
+        for (auto& row : t->rows) row.push_back(Variant(true));
     } else if (named(def, "CodeSecuSociale.mdb")) {
         TableDef* t = tableOf(def, "CodesSS");
         t->rows.clear();

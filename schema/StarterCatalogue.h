@@ -3,8 +3,9 @@
 // written a code: a starter act catalogue for practitioner 1 (the common acts of a French dental practice,
 // with their key letters and coefficients and no fee of their own, so that an act is billed at its
 // coefficient times its key letter's value until the practice sets a fee), the chart rules that draw each
-// act of it on the chart in its three views, and the national key letters without values (a value the
-// practice has not set is never used: the windows that need one say where to set it).
+// act of it on the chart in its three views, the national key letters without values (a value the
+// practice has not set is never used: the windows that need one say where to set it), and practitioner 1
+// working with the word processor (his box "Le Praticien possède Word 97 au minimum" ticked).
 //
 // Only the installer ships these, and only into databases it creates: a practice that exists is never
 // touched. A practitioner created later gets practitioner 1's catalogue and rules copied.
@@ -39,8 +40,8 @@ inline constexpr long long kStarterColourPlan = 192;
 // first, then the orthodontic letter).
 const QStringList& nationalKeyLetters();
 
-// The definitions of Fisoin.mdb, paramplanbouche.mdb and CodeSecuSociale.mdb with the starter rows added
-// (other databases are returned as they are).
+// The definitions of Fisoin.mdb, paramplanbouche.mdb, CodeSecuSociale.mdb and Param.mdb with the starter
+// rows added or completed (other databases are returned as they are).
 DatabaseDef withStarterRows(DatabaseDef def);
 
 }  // namespace schema

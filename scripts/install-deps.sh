@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, only what the build and the tests need and is missing.
+# Installs, from Debian's packages, only what the build and the tests need and is missing; with --run, what
+# running the programs needs too.
 # Works as root, or as a user with sudo. Runs "apt-get update" once, only when something is missing.
 set -euo pipefail
 
@@ -8,12 +9,26 @@ PACKAGES=(
   qt6-base-dev qt6-translations-l10n
   libsqlite3-dev libpugixml-dev libzip-dev libcurl4-openssl-dev libssl-dev
   libicu-dev  # the imaging programs' files: letters outside their code page (ICU's transliteration)
+  libglib2.0-dev  # the desktop's program entries, read through GIO (the program that shows a file)
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils  # the report tests read their PDFs back (pdftotext)
   universal-ctags  # the one-definition check (tests/layers/CheckOneDefinition.sh)
   python3-clang  # the include, write-back and alias checks read the sources through the compiler's lexer
 )
+# What ./run.sh needs beyond the build (--run); the tests do without it (those that need the office suite
+# say they skip).
+RUN_PACKAGES=(
+  libreoffice-writer  # the word processor with its windows: shows the documents and, headless, turns them into PDF
+  libreoffice-l10n-fr  # its menus and dialogs in French
+  python3-uno  # each program keeps one office suite running for its prints and drives it through these bindings
+  cups-client  # the print command (lp) and the scheduler's answers (lpstat)
+  xdg-utils  # xdg-mime: the desktop's program for the help page
+  libglib2.0-bin  # gio: starts that program from its desktop entry
+)
+if [[ "${1:-}" == "--run" ]]; then
+  PACKAGES+=("${RUN_PACKAGES[@]}")
+fi
 # Optional extras a developer may ask for with MOLVEX_EXTRA_PACKAGES="xvfb imagemagick"
 if [[ -n "${MOLVEX_EXTRA_PACKAGES:-}" ]]; then
   # shellcheck disable=SC2206

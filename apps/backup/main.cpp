@@ -15,6 +15,7 @@
 // RestaureMolvex refuses to replace the databases while a program of the practice runs on them
 // (Archive.h, programmesOuverts): it names them and restores only when the user, warned, confirms.
 // Each program finishes first a restore that a crash interrupted (platform/fs/FileSwap.h), and says so.
+#include "platform/core/RuntimeFolder.h"
 #include "apps/backup/Archive.h"
 
 #include "platform/fs/FileSwap.h"
@@ -172,6 +173,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Qt's runtime folder, before Qt looks for it (platform/core/RuntimeFolder.h).
+    platform::ensureRuntimeFolder();
     std::unique_ptr<QCoreApplication> app;
     if (o.sansFenetre)
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -22,6 +22,7 @@
 //   molvex-cartes [--donnees <dossier>] fse <n° national>
 // --donnees takes a folder of this system or a path as the practice writes it ("C:\Molvex"); without
 // it the data root is the one the workstation's C:\CheminMolvex.mdb names.
+#include "platform/core/RuntimeFolder.h"
 #include "common/donnees/Bases.h"
 #include "common/programme/Globals.h"
 #include "platform/claims/CardFormats.h"
@@ -387,6 +388,7 @@ int listClaims(StandInClaimsService& service, const QString& idNat) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    platform::ensureRuntimeFolder();  // before Qt looks for it (platform/core/RuntimeFolder.h)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.contains(QStringLiteral("--aide")) || args.contains(QStringLiteral("-h")) ||

@@ -10,6 +10,7 @@
 //                           reading its exchange file does), for MOLVEX_TEMOIN_DUREE milliseconds
 //                           (default 2000); the journal gets {"tient": path} once it is held and
 //                           {"libere": path} once it is let go
+#include "platform/core/RuntimeFolder.h"
 #include "platform/fs/SharedFile.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,7 @@ void journalise(const QString& journal, const QJsonObject& ligne) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::ensureRuntimeFolder();  // before Qt looks for it (platform/core/RuntimeFolder.h)
     QCoreApplication app(argc, argv);
     const QString soi = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
     QString journal = variable("MOLVEX_TEMOIN_JOURNAL");

@@ -5,6 +5,7 @@
 //   molvex-install --donnees "D:\Cabinet"   the data root elsewhere
 //   molvex-install --poste "S:\Molvex"      a further workstation of the practice whose data root is S:\Molvex
 //   molvex-install --programme "C:\Molvex"  the workstation's program folder (default "C:\Molvex")
+#include "platform/core/RuntimeFolder.h"
 #include "apps/installer/Installation.h"
 #include "platform/db/DbError.h"
 #include "platform/fs/Paths.h"
@@ -38,6 +39,7 @@ void usage() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    platform::ensureRuntimeFolder();  // before Qt looks for it (platform/core/RuntimeFolder.h)
     QCoreApplication app(argc, argv);
     schema::PracticeSetup setup;
     bool dataGiven = false;

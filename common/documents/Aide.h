@@ -6,11 +6,12 @@
 // The guides begin at their bookmark "debut", where reading starts.
 //
 // OuvreAide is what the help items of the main window and of the chart do. A practitioner who works with
-// the word processor (PratWord) gets the guide, opened at its bookmark "debut" and shown with the
-// desktop's program for it; otherwise the help contents, opened with the desktop's viewer. Both go
-// through the services (xdg-open, by argument list). A guide or page that is missing is told in French,
-// named as the practice writes its paths; one that no program of the workstation can show is told by
-// the word processor layer, or here for the page. Nothing is written.
+// the word processor (PratWord) gets the guide, opened at its bookmark "debut" in the word processor;
+// otherwise the help contents in the desktop's browser, and the guide in the word processor on a
+// workstation whose desktop has no browser for the page (never a terminal). Both are shown through the
+// services (platform/ui/ShowFile.h). A guide or page that is missing is told in French, named as the
+// practice writes its paths; one that nothing can show (no display, no program) is told by the word
+// processor layer, or here for the page, naming the file. Nothing is written.
 #include <QString>
 
 namespace common {

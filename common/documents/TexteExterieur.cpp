@@ -16,7 +16,10 @@ bool LanceTexteExterieur(const QString& argument) {
                              : r == StartResult::PathNotFound ? QStringLiteral("son dossier est introuvable")
                                                               : QStringLiteral("le poste a refusé de le démarrer");
     platform::ui::services().msgBox(
-        QStringLiteral("Le programme de traitement de texte « %1 » n'a pas pu être lancé : %2.\nRien n'a été fait.")
+        QStringLiteral("Le programme de traitement de texte « %1 » n'a pas pu être lancé : %2.\nRien n'a été fait.\n\n"
+                       "Ce programme sert au praticien qui ne travaille pas avec le traitement de texte. Pour que "
+                       "ses documents se fassent dans le traitement de texte, cochez « Le Praticien possède Word 97 "
+                       "au minimum » dans Utilitaires > Paramètrage Praticien > Standard.")
             .arg(programme, pourquoi),
         platform::ui::vbOKOnly | platform::ui::vbExclamation, QStringLiteral("Message Molvex"));
     return false;

@@ -3,8 +3,9 @@
 // practitioner who does not work with the word processor (argument "0"), and the patient record's
 // questionnaire (argument "6"). It is started by argument list with that one argument, and not waited
 // for; nothing else is handed over. A program that cannot be started (missing folder or file, start
-// refused) is told in one box that names it in the practice's form ("C:\Molvex\TTexte.exe") and says
-// why; the command that asked then reports nothing as done.
+// refused) is told in one box that names it in the practice's form ("C:\Molvex\TTexte.exe"), says why,
+// and names the practitioner's box that sends his documents to the word processor instead; the command
+// that asked then reports nothing as done.
 #include <QString>
 
 namespace common {

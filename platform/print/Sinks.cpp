@@ -3,6 +3,7 @@
 #include "platform/core/Trace.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/FontMetrics.h"
+#include "platform/print/PrintCommand.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,8 +13,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <cmath>
 
 namespace platform::print {
@@ -36,54 +35,6 @@ QPageLayout layoutFor(const PrintDocument& d) {
 PdfFilePrinter& pdfPrinterSlot() {
     static PdfFilePrinter p;
     return p;
-}
-
-// What the print command's own (English) answer means for the user, in a sentence of ours; the answer
-// itself goes to the trace.
-QString printRefusal(const QString& answer) {
-    const QString a = answer.toLower();
-    if (a.contains(QLatin1String("no default destination")))
-        return QStringLiteral("Aucune imprimante n'est choisie par défaut sur ce poste.");
-    if (a.contains(QLatin1String("does not exist")) || a.contains(QLatin1String("unknown destination")) ||
-        a.contains(QLatin1String("not found")))
-        return QStringLiteral("L'imprimante choisie pour ce poste n'existe plus.");
-    if (a.contains(QLatin1String("not accepting")) || a.contains(QLatin1String("stopped")) ||
-        a.contains(QLatin1String("paused")) || a.contains(QLatin1String("disabled")))
-        return QStringLiteral("L'imprimante est arrêtée et n'accepte pas de documents.");
-    if (a.contains(QLatin1String("scheduler not responding")) || a.contains(QLatin1String("unable to connect")) ||
-        a.contains(QLatin1String("connection refused")))
-        return QStringLiteral("Le service d'impression de ce poste ne répond pas.");
-    if (a.contains(QLatin1String("forbidden")) || a.contains(QLatin1String("unauthorized")) ||
-        a.contains(QLatin1String("not authorized")))
-        return QStringLiteral("Ce poste n'a pas le droit d'imprimer sur cette imprimante.");
-    return QStringLiteral("L'imprimante a refusé le document.");
-}
-
-bool defaultPrintPdf(const QString& pdf, int copies, QString* error) {
-    auto fail = [&](const QString& why) {
-        if (error) *error = why;
-        return false;
-    };
-    const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-    if (lp.isEmpty()) return fail(QStringLiteral("Aucune imprimante n'est installée sur ce poste (commande « lp » introuvable)."));
-    QProcess p;
-    p.start(lp, {QStringLiteral("-n"), QString::number(copies < 1 ? 1 : copies), QStringLiteral("--"), pdf});
-    if (!p.waitForStarted(10000)) {
-        platform::trace(QStringLiteral("Impression : « lp » n'a pas démarré : %1").arg(p.errorString()));
-        return fail(QStringLiteral("La commande d'impression de ce poste n'a pas pu être lancée."));
-    }
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished(1000);
-        platform::trace(QStringLiteral("Impression : « lp » n'a pas rendu la main en une minute."));
-        return fail(QStringLiteral("L'imprimante n'a pas répondu dans la minute."));
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        const QString answer = QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput()).trimmed();
-        platform::trace(QStringLiteral("Impression : « lp » a répondu (code %1) : %2").arg(p.exitCode()).arg(answer));
-        return fail(printRefusal(answer));
-    }
-    return true;
 }
 
 }  // namespace
@@ -216,9 +167,12 @@ bool SystemPrinterSink::output(const PrintDocument& d) {
     return true;
 }
 
-bool printPdfFile(const QString& nativePdf, int copies, QString* error) {
-    const PdfFilePrinter& p = pdfPrinterSlot();
-    return p ? p(nativePdf, copies, error) : defaultPrintPdf(nativePdf, copies, error);
+bool printPdfFile(const QString& nativePdf, int copies, QString* error, QString* notice) {
+    if (const PdfFilePrinter& p = pdfPrinterSlot()) return p(nativePdf, copies, error);
+    const PrintHandOver h = handPdfToPrinter(nativePdf, copies);
+    if (!h.handedOver && error) *error = h.message;
+    if (h.handedOver && notice) *notice = h.message;
+    return h.handedOver;
 }
 
 void setPdfFilePrinter(PdfFilePrinter printer) { pdfPrinterSlot() = std::move(printer); }

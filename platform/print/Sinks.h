@@ -60,12 +60,13 @@ QImage pageImage(const PrintDocument& document, int pageIndex, double dpi);
 // Writes a document to a PDF file (a Windows path text); false with *error when it cannot.
 bool writePdf(const PrintDocument& document, const QString& windowsPath, QString* error = nullptr);
 
-// Sends a PDF file to the default printer (the system's print command, "lp", by argument list) and
-// waits for it to take the job. Replaceable for tests. False with *error when it fails: what it means
-// for the user in French (no printer chosen, printer stopped, refused...), the command's own answer
-// in the program's trace.
+// Sends a PDF file to the default printer (the system's print command, "lp", by argument list:
+// platform/print/PrintCommand.h) and waits for it to take the job. Replaceable for tests. False with
+// *error when it fails: what it means for the user in French (no printer chosen, printer stopped, print
+// service stopped, refused...), the command's own answer in the program's trace. Taken by a printer
+// whose queue is stopped, it is true with *notice saying that the document waits.
 using PdfFilePrinter = std::function<bool(const QString& nativePdf, int copies, QString* error)>;
-bool printPdfFile(const QString& nativePdf, int copies, QString* error = nullptr);
+bool printPdfFile(const QString& nativePdf, int copies, QString* error = nullptr, QString* notice = nullptr);
 void setPdfFilePrinter(PdfFilePrinter printer);  // an empty function restores the default
 
 }  // namespace platform::print

@@ -1,5 +1,6 @@
 #include "platform/ui/Programme.h"
 
+#include "platform/core/RuntimeFolder.h"
 #include "platform/ui/FormRegistry.h"
 #include "platform/ui/QtServices.h"
 
@@ -23,6 +24,8 @@ bool installFrench() {
 }
 
 int runProgram(int argc, char** argv, const QString& name, const std::function<void()>& start) {
+    // Qt's runtime folder, before Qt looks for it: a start says nothing in English.
+    platform::ensureRuntimeFolder();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QApplication app(argc, argv);
     installFrench();

@@ -10,12 +10,14 @@
 // reads failures() itself. Leftover expectations are reported by verify(), and by the destructor
 // when verify() was not called.
 #include "platform/ui/Services.h"
+#include "platform/ui/ShowFile.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <deque>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace platform::ui {
@@ -73,6 +75,18 @@ public:
     // The same, with the failure a start gives (a missing folder or file...).
     void setStartResultHandler(std::function<StartResult(const Start&)> handler) { startHandler_ = std::move(handler); }
 
+    // What the scripted workstation shows files with: a display and the word processor "soffice" unless
+    // the test says otherwise, and the desktop programs the test names for a kind of file (none by default).
+    void setDisplay(bool on) { display_ = on; }
+    void setWordProcessor(const QString& program) { wordProcessor_ = program; }
+    void setDesktopProgram(const QString& mimeType, std::optional<DesktopProgram> program) {
+        desktopPrograms_[mimeType] = std::move(program);
+    }
+    ShowingMeans showingMeans(const QString& mimeType) const override {
+        const auto it = desktopPrograms_.find(mimeType);
+        return {display_, wordProcessor_, it != desktopPrograms_.end() ? it->second : std::nullopt};
+    }
+
     void setNow(const QDateTime& t) { now_ = t; }
     // Moves the clock on, firing every due timer at its time, in time order.
     void advance(qint64 ms);
@@ -126,6 +140,9 @@ private:
     };
 
     QImage clipboard_;
+    bool display_ = true;
+    QString wordProcessor_ = QStringLiteral("soffice");
+    std::map<QString, std::optional<DesktopProgram>> desktopPrograms_;
     std::deque<BoxExpectation> boxes_;
     std::deque<InputExpectation> inputs_;
     std::deque<QString> files_;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/QtServices.h"
+#include "platform/ui/ShowFile.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -21,6 +22,8 @@ std::unique_ptr<Services> g_default;
 void Services::runModal(Form& form) { form.runModalLoop(); }
 
 void Services::beep() { QApplication::beep(); }
+
+ShowingMeans Services::showingMeans(const QString& mimeType) const { return workstationShowingMeans(mimeType); }
 
 void Services::runInBackground(QObject* context, std::function<void()> work, std::function<void()> done) {
     // The watcher lives with the context: destroyed with it, it never calls `done`.

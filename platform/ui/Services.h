@@ -1,7 +1,7 @@
 #pragma once
 // Everything a window or a routine asks of the desktop goes through here: message boxes, modal
-// windows, file and folder choices, starting outside programs, simulated keystrokes, the clock and
-// the screen size. Production uses Qt; tests install a scripted implementation.
+// windows, file and folder choices, starting outside programs and what the workstation has to show a
+// file with, simulated keystrokes, the clock and the screen size. Production uses Qt; tests install a scripted implementation.
 #include "platform/core/Clock.h"
 
 #include <QDateTime>
@@ -18,6 +18,7 @@ class QObject;
 namespace platform::ui {
 
 class Form;
+struct ShowingMeans;
 
 // Message-box style flags and answers, with the numbers of the original toolkit so that stored or
 // combined values keep their meaning.
@@ -83,6 +84,9 @@ public:
         return startProgram(ProgramStart{program, arguments, workingFolder, WindowStyle::Normal}) ==
                StartResult::Started;
     }
+    // What the workstation offers to show a kind of file (a MIME type) in a window: a display, the word
+    // processor, the desktop's program for it (platform/ui/ShowFile.h). The default asks the workstation.
+    virtual ShowingMeans showingMeans(const QString& mimeType) const;
     // Sends keystrokes (the original SendKeys syntax) to the active window.
     virtual void sendKeys(const QString& keys, bool wait = false) = 0;
     // Sounds the workstation's beep (a refused keystroke).

@@ -4,6 +4,7 @@
 
 #include "platform/word/DocumentThread.h"
 #include "platform/word/OfficeConverterScript.h"
+#include "platform/ui/ShowFile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -281,16 +282,13 @@ void OfficeService::kill() {
 }
 
 QString officeSuiteProgram() {
-    for (const char* name : {"soffice", "libreoffice"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (found.isEmpty()) continue;
-        // "soffice" is a script that starts the suite through a launcher process: the suite's own
-        // program, started directly, is bound to us.
-        const QFileInfo real(QFileInfo(found).canonicalFilePath());
-        const QString bin = real.absolutePath() + QStringLiteral("/soffice.bin");
-        return QFileInfo(bin).isExecutable() ? bin : found;
-    }
-    return {};
+    const QString found = platform::ui::officeSuiteLauncher();
+    if (found.isEmpty()) return {};
+    // "soffice" is a script that starts the suite through a launcher process: the suite's own program,
+    // started directly, is bound to us.
+    const QFileInfo real(QFileInfo(found).canonicalFilePath());
+    const QString bin = real.absolutePath() + QStringLiteral("/soffice.bin");
+    return QFileInfo(bin).isExecutable() ? bin : found;
 }
 
 // ---- The program's service, on the document thread ----------------------------------------------

@@ -4,6 +4,7 @@
 #include "platform/print/Sinks.h"
 #include "platform/ui/BusyStatus.h"
 #include "platform/ui/Services.h"
+#include "platform/ui/ShowFile.h"
 #include "platform/word/DocumentThread.h"
 #include "platform/word/DocxPackage.h"
 #include "platform/word/OfficeService.h"
@@ -654,26 +655,35 @@ bool WordDocument::printOut(int copies) {
     // The conversion and the hand-over to the printer wait their turn in the program's one queue; the
     // windows keep drawing meanwhile, and say what is printing.
     bool printed = false;
+    QString notice;
     {
         platform::ui::BusyStatus busy(QStringLiteral("Impression de « %1 » en cours…").arg(label));
         platform::ui::waitInBackground([&] {
             runOnDocumentThread([&] {
-                printed = convertToPdf(docx, pdf, &error) && platform::print::printPdfFile(pdf, copies, &error);
+                printed = convertToPdf(docx, pdf, &error) && platform::print::printPdfFile(pdf, copies, &error, &notice);
             });
         });
     }
-    return printed || refuse(error);
+    if (!printed) return refuse(error);
+    // Taken, but by a printer that will not print it yet.
+    if (!notice.isEmpty())
+        platform::ui::services().msgBox(
+            QStringLiteral("Le document « %1 » est confié à l'imprimante.\n%2").arg(label, notice),
+            platform::ui::vbExclamation);
+    return true;
 }
 
 bool WordDocument::show() {
     if (!d_->open) return d_->fail(QStringLiteral("Aucun document n'est ouvert."));
     QString native = platform::fs::nativePath(d_->path);
+    QString named = d_->path;  // the file the user is told of, as the practice names its files
     if (d_->modified || !QFileInfo::exists(native)) {
-        // The viewer opens the file after we return: a copy that outlives this call.
+        // The word processor opens the file after we return: a copy that outlives this call.
         const QString folder =
             QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/molvex-documents");
         QDir().mkpath(folder);
         native = folder + QLatin1Char('/') + QFileInfo(native).completeBaseName() + QStringLiteral(".docx");
+        named = native;
         QString error;
         if (!d_->current().write(native, &error)) {
             d_->error = error;
@@ -681,14 +691,12 @@ bool WordDocument::show() {
             return false;
         }
     }
-    if (!platform::ui::services().startProgram(QStringLiteral("xdg-open"), {native})) {
-        d_->error =
-            QStringLiteral("Impossible d'afficher le document « %1 » : aucun programme de ce poste ne sait l'ouvrir.")
-                .arg(fileLabel(d_->path));
-        platform::ui::services().msgBox(d_->error, platform::ui::vbExclamation);
-        return false;
-    }
-    return true;
+    QString why;
+    if (platform::ui::showFile(native, platform::ui::ShowKind::Document, &why) == platform::ui::ShowOutcome::Shown)
+        return true;
+    d_->error = QStringLiteral("Impossible d'afficher le document « %1 » : %2.").arg(named, why);
+    platform::ui::services().msgBox(d_->error, platform::ui::vbExclamation);
+    return false;
 }
 
 void WordDocument::close() { d_ = std::make_unique<State>(); }

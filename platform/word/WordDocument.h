@@ -24,11 +24,12 @@
 // the PDF to the default printer (platform/print). Both steps wait their turn on the program's document
 // thread (platform/word/DocumentThread.h); the window's thread waits for them with the windows drawing,
 // the hourglass and a line saying what is printing (user input held back until the print is handed
-// over), and print returns once the printer has taken the job or refused it. Show opens the document
-// with the desktop's program for it ("xdg-open", through the services). Both work on the document as it
-// stands (a temporary copy when it has changes not saved). Without an office suite, when the suite or
-// the printer refuses the document, or when the desktop cannot open the file, they tell the user in a
-// message box and return false.
+// over), and print returns once the printer has taken the job or refused it; a printer whose queue is
+// stopped takes it and the user is told that it waits. Show opens the document in a window of the word
+// processor, else of the desktop's program for it (platform/ui/ShowFile.h), through the services. Both
+// work on the document as it stands (a temporary copy when it has changes not saved). Without an office
+// suite, when the suite or the printer refuses the document, or when nothing can show it (no display, no
+// program), they tell the user in a message box that names the file, and return false.
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -304,7 +304,7 @@ TEST_F(Documents, TheCancellationLetterIsShownNotPrinted) {
     EXPECT_TRUE(lettre.contains(QStringLiteral("\\Word\\Annul")));
     EXPECT_EQ(imprimes, 0);
     ASSERT_EQ(services.starts().size(), 1u);
-    EXPECT_EQ(services.starts()[0].program, QStringLiteral("xdg-open"));
+    EXPECT_EQ(services.starts()[0].program, QStringLiteral("soffice"));
     const QStringList c = cellules(lettre, QStringLiteral("Début"), 27);
     EXPECT_EQ(c[10], QStringLiteral("16/12/2026"));
     EXPECT_EQ(c.mid(15, 7), (QStringList{"Mme", "MARTIN", "Léa", "1 rue Haute", "", "75001", "Paris"}));

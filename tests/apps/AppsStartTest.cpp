@@ -1,4 +1,5 @@
-// Both programs start on a new practice, on the offscreen platform, and keep running until stopped.
+// Both programs start on a new practice, on the offscreen platform, and keep running until stopped; a
+// start outside a login session (no runtime folder given) says nothing of its own.
 #include "tests/support/Construction.h"
 #include "schema/Practice.h"
 #include "tests/support/TempRoot.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -23,6 +25,9 @@ TEST_P(AppsStart, StartsAndStaysUpUntilStopped) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("MOLVEX_ROOT"), root.root());
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    QTemporaryDir tmp;
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(testsupport::programme(GetParam().chemin), {});
@@ -31,6 +36,10 @@ TEST_P(AppsStart, StartsAndStaysUpUntilStopped) {
     EXPECT_FALSE(p.waitForFinished(1500)) << GetParam().nom << " ended early: " << p.readAll().toStdString();
     p.kill();
     p.waitForFinished(5000);
+    // Nothing said at the start but what the test platform itself says of what it cannot do.
+    QStringList dit = QString::fromLocal8Bit(p.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    dit.removeIf([](const QString& l) { return l.startsWith(QLatin1String("This plugin does not support")); });
+    EXPECT_EQ(dit.join(QLatin1Char('\n')).toStdString(), "") << GetParam().nom;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programmes, AppsStart,

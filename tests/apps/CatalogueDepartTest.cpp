@@ -1,6 +1,6 @@
-// The installer's new practice holds the starter catalogue, its chart rules and the national key letters
-// without values; the schema's bare practice does not, and an installation run again over an existing
-// practice adds none of it.
+// The installer's new practice holds the starter catalogue, its chart rules, the national key letters
+// without values and practitioner 01 working with the word processor; the schema's bare practice does not,
+// and an installation run again over an existing practice adds none of it.
 #include "apps/installer/Installation.h"
 #include "platform/db/Database.h"
 #include "schema/StarterCatalogue.h"
@@ -16,6 +16,8 @@ using platform::db::Database;
 const QString kFisoin = QStringLiteral("C:\\Molvex\\Fichiers\\Fisoin.mdb");
 const QString kRegles = QStringLiteral("C:\\Molvex\\Fichiers\\paramplanbouche.mdb");
 const QString kLettres = QStringLiteral("C:\\Molvex\\Fichiers\\CodeSecuSociale.mdb");
+const QString kParam = QStringLiteral("C:\\Molvex\\Fichiers\\Param.mdb");
+const QString kAvecWord = QStringLiteral("select count(*) from Praticien where codeprat = '01' and Word <> 0");
 
 long long compte(const QString& base, const QString& sql) {
     Database db(base);
@@ -56,6 +58,8 @@ TEST(CatalogueDepart, TheInstallersNewPracticeHoldsTheStarterCatalogueItsRulesAn
         EXPECT_TRUE(lettres.contains(QStringLiteral("TO")));
         EXPECT_EQ(valeurs, 0.0) << "no value the practice has not set";
     }
+    // His documents go to the word processor, not to an outside text program this system does not have.
+    EXPECT_EQ(compte(kParam, kAvecWord), 1);
 
     // An existing practice is never touched: its emptied catalogue and rules stay empty.
     {
@@ -65,10 +69,14 @@ TEST(CatalogueDepart, TheInstallersNewPracticeHoldsTheStarterCatalogueItsRulesAn
         Database r(kRegles);
         r.execute(QStringLiteral("delete from Actes"));
         r.close();
+        Database p(kParam);
+        p.execute(QStringLiteral("update Praticien set Word = 0"));
+        p.close();
     }
     installation::installe(schema::PracticeSetup{});
     EXPECT_EQ(compte(kFisoin, QStringLiteral("select count(*) from fisoinparprat")), 0);
     EXPECT_EQ(compte(kRegles, QStringLiteral("select count(*) from Actes")), 0);
+    EXPECT_EQ(compte(kParam, kAvecWord), 0);
     Database::releaseAll();
 }
 
@@ -77,6 +85,7 @@ TEST(CatalogueDepart, TheSchemasBarePracticeHasNone) {
     schema::createPractice(schema::PracticeSetup{});
     EXPECT_EQ(compte(kFisoin, QStringLiteral("select count(*) from fisoinparprat")), 0);
     EXPECT_EQ(compte(kRegles, QStringLiteral("select count(*) from ActeTraitement")), 0);
+    EXPECT_EQ(compte(kParam, kAvecWord), 0);
     Database::releaseAll();
 }
 

@@ -134,28 +134,37 @@ TEST_F(ChartPrint, WithoutAClipboardPictureTheChartItselfIsPutInTheSheet) {
     EXPECT_EQ(images, 1);
 }
 
-// The chart's "&Aide Contextuelle": its guide at the bookmark "debut" with the word processor, the
-// help contents otherwise, each with the desktop's program; a guide that is missing is told.
+// The chart's "&Aide Contextuelle": its guide at the bookmark "debut" in the word processor, the help
+// contents in the desktop's browser otherwise, and the chart's guide again where the desktop has no browser
+// for them; a guide that is missing is told.
 TEST_F(ChartPrint, TheHelpOpensTheChartsGuideOrTheHelpContents) {
     chart().Ouvre();
     EtatPraticien.PratWord = true;
     chart().menuaide_Click();
     ASSERT_EQ(services->starts().size(), 1u);
-    EXPECT_EQ(services->starts()[0].program, "xdg-open");
+    EXPECT_EQ(services->starts()[0].program, "soffice");
     EXPECT_TRUE(services->starts()[0].arguments.value(0).endsWith(QStringLiteral("Fichiers/DocUtilisateurPlanBouche.docx")));
     WordDocument guide;
     ASSERT_TRUE(guide.open(EtatChemins.CheminProgramme + QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.doc")));
     EXPECT_EQ(guide.bookmarkNames().value(0), "debut");
     EtatPraticien.PratWord = false;
+    services->setDesktopProgram(QStringLiteral("text/html"),
+                                platform::ui::DesktopProgram{"Navigateur", "/usr/share/applications/nav.desktop", false});
     chart().menuaide_Click();
     ASSERT_EQ(services->starts().size(), 2u);
-    EXPECT_TRUE(services->starts()[1].arguments.value(0).endsWith(QStringLiteral("Aide/Molvex.html")));
+    EXPECT_EQ(services->starts()[1].program, "gio");
+    EXPECT_TRUE(services->starts()[1].arguments.value(2).endsWith(QStringLiteral("Aide/Molvex.html")));
+    services->setDesktopProgram(QStringLiteral("text/html"), std::nullopt);
+    chart().menuaide_Click();
+    ASSERT_EQ(services->starts().size(), 3u);
+    EXPECT_EQ(services->starts()[2].program, "soffice");
+    EXPECT_TRUE(services->starts()[2].arguments.value(0).endsWith(QStringLiteral("Fichiers/DocUtilisateurPlanBouche.docx")));
     EtatPraticien.PratWord = true;
     ASSERT_TRUE(platform::fs::removeFile(EtatChemins.CheminProgramme +
                                          QStringLiteral("\\Fichiers\\DocUtilisateurPlanBouche.docx")));
     services->expectMsgBox(QStringLiteral("DocUtilisateurPlanBouche.docx » est introuvable."));
     chart().menuaide_Click();
-    EXPECT_EQ(services->starts().size(), 2u);
+    EXPECT_EQ(services->starts().size(), 3u);
 }
 
 }  // namespace

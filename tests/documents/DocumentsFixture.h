@@ -66,7 +66,7 @@ protected:
             ASSERT_TRUE(b.save(document(QString::fromUtf8(nom) + QStringLiteral(".docx")), &erreur));
         }
         services.setStartHandler([this](const platform::ui::ScriptedServices::Start& s) {
-            if (s.program == QStringLiteral("xdg-open"))
+            if (s.program == QStringLiteral("soffice"))
                 montres << s.arguments.value(0);
             else
                 lances.push_back(s);

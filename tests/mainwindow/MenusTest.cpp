@@ -190,28 +190,40 @@ TEST_F(Menus, TheOpenActsToggleAndTheCompleteHistorySwitch) {
     EXPECT_FALSE(EtatFenetre.HistoComplet);
 }
 
-// "A&ide contextuelle": the user guide at its start for a practitioner who works with the word processor,
-// the help contents in the desktop's viewer otherwise; both reach the desktop through the services. A
-// guide or page that is missing, or that no program can show, is told.
+// "A&ide contextuelle": the user guide at its start in the word processor for a practitioner who works with
+// it, the help contents in the desktop's browser otherwise, or the guide where the desktop has no browser
+// (never a terminal); all reach the desktop through the services. A guide or page that is missing, or that
+// nothing can show, is told, named.
 TEST_F(Menus, HelpOpensTheGuideOrTheHelpContentsAndAMissingOneIsTold) {
     HistoBase& h = ouvre(QSize(1024, 768));
     const QString guide = QStringLiteral("C:\\Molvex\\Fichiers\\DocUtilisateurMolvex.docx");
     const QString page = QStringLiteral("C:\\Molvex\\Aide\\Molvex.html");
+    const QString navigateur = QStringLiteral("/usr/share/applications/navigateur.desktop");
     const auto ouvert = [&] {
         EXPECT_FALSE(services.starts().empty());
-        if (services.starts().empty()) return QString();
-        EXPECT_EQ(services.starts().back().program, QStringLiteral("xdg-open"));
-        return services.starts().back().arguments.value(0);
+        if (services.starts().empty()) return QStringList();
+        return QStringList{services.starts().back().program} + services.starts().back().arguments;
     };
     common::EtatPraticien.PratWord = true;
+    services.setDesktopProgram(QStringLiteral("text/html"),
+                               platform::ui::DesktopProgram{QStringLiteral("Navigateur"), navigateur, false});
     h.aidecontext->click();
-    EXPECT_EQ(ouvert(), platform::fs::nativePath(guide));
+    EXPECT_EQ(ouvert(), (QStringList{QStringLiteral("soffice"), platform::fs::nativePath(guide)}));
     platform::word::WordDocument d;
     ASSERT_TRUE(d.open(guide));
     EXPECT_EQ(d.bookmarkNames().value(0), QStringLiteral("debut"));
     common::EtatPraticien.PratWord = false;
     h.aidecontext->click();
-    EXPECT_EQ(ouvert(), platform::fs::nativePath(page));
+    EXPECT_EQ(ouvert(), (QStringList{QStringLiteral("gio"), QStringLiteral("launch"), navigateur,
+                                     platform::fs::nativePath(page)}));
+    // The desktop's program for the page runs in a terminal, or there is none: the guide, in the word processor.
+    for (const auto& programme : {std::optional<platform::ui::DesktopProgram>(platform::ui::DesktopProgram{
+                                      QStringLiteral("Vim"), QStringLiteral("/usr/share/applications/vim.desktop"), true}),
+                                  std::optional<platform::ui::DesktopProgram>()}) {
+        services.setDesktopProgram(QStringLiteral("text/html"), programme);
+        h.aidecontext->click();
+        EXPECT_EQ(ouvert(), (QStringList{QStringLiteral("soffice"), platform::fs::nativePath(guide)}));
+    }
 
     // Missing, then not shown.
     const size_t lances = services.starts().size();
@@ -227,11 +239,14 @@ TEST_F(Menus, HelpOpensTheGuideOrTheHelpContentsAndAMissingOneIsTold) {
     EXPECT_EQ(services.starts().size(), lances);
     schema::writeUserGuide(guide);
     schema::writeHelpContents(page);
-    services.setStartHandler([](const ScriptedServices::Start&) { return false; });
-    services.expectMsgBox(QStringLiteral("Impossible d'afficher le document « DocUtilisateurMolvex.docx »"));
+    services.setDisplay(false);
+    services.expectMsgBox(QStringLiteral("Impossible d'afficher le document « C:\\Molvex\\Fichiers\\"
+                                         "DocUtilisateurMolvex.docx » : ce poste n'a pas d'affichage graphique"));
     h.aidecontext->click();
     common::EtatPraticien.PratWord = false;
-    services.expectMsgBox(QStringLiteral("Impossible d'afficher l'aide « C:\\Molvex\\Aide\\Molvex.html »"));
+    services.expectMsgBox(QStringLiteral("Impossible d'afficher l'aide « C:\\Molvex\\Aide\\Molvex.html » : ce "
+                                         "poste n'a pas d'affichage graphique"));
     h.aidecontext->click();
     EXPECT_TRUE(services.verify());
+    EXPECT_EQ(services.starts().size(), lances);
 }

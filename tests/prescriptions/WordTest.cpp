@@ -197,7 +197,7 @@ TEST_F(OrdonnanceWordTest, ThePreviewSavesAnOrdoFileAndShowsItWithoutPrintingOrC
     const QString word = EtatChemins.CheminProgramme + QStringLiteral("\\Word");
     EXPECT_EQ(fichiers(word), QStringList{QStringLiteral("Ordo15032024100000.docx")});
     ASSERT_EQ(services->starts().size(), 1u);
-    EXPECT_EQ(services->starts()[0].program, QStringLiteral("xdg-open"));
+    EXPECT_EQ(services->starts()[0].program, QStringLiteral("soffice"));
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_TRUE(fichiers(dossierPatient()).isEmpty());
     EXPECT_EQ(compte(Bases::Commentaires(), QStringLiteral("select count(*) from Commentaires")), 0);

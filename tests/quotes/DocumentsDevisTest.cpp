@@ -275,7 +275,7 @@ TEST_F(DocumentsDevisTest, PreviewsAreShownFromTheWordFolderAndTheTreatmentPlanI
     // The Word folder was made; two previews in one second: two files.
     EXPECT_EQ(fichiers(dossierApercus()), (QStringList{"Devis15032024100000.docx", "Devis15032024100000_2.docx"}));
     ASSERT_EQ(services->starts().size(), 2u);
-    EXPECT_EQ(services->starts()[0].program, "xdg-open");
+    EXPECT_EQ(services->starts()[0].program, "soffice");
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_FALSE(platform::fs::folderExists(dossierDevis()));
     EXPECT_EQ(commentaires(), 0);

@@ -308,7 +308,7 @@ TEST_F(DocumentsHonoraires, TheWordPreviewIsSavedInTheWordFolderAndShownNothingE
     const QString note = common::EtatChemins.CheminProgramme + QStringLiteral("\\Word\\Facture15032024090000.doc");
     EXPECT_EQ(signet(note, QStringLiteral("FactureNote")), QStringLiteral("FACTURE du 10/01/2024 au 12/01/2024"));
     ASSERT_FALSE(services.starts().empty());
-    EXPECT_EQ(services.starts().back().program, QStringLiteral("xdg-open"));
+    EXPECT_EQ(services.starts().back().program, QStringLiteral("soffice"));
     EXPECT_TRUE(imprimes.isEmpty());
     EXPECT_EQ(commentaires(), 0);
     EXPECT_FALSE(

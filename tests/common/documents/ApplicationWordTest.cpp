@@ -143,7 +143,7 @@ TEST_F(ApplicationWordTest, TheLastOpenedIsActiveAndSaveClosePrintShowComeInOrde
     word.Imprime();
     word.Montre();
     EXPECT_EQ(journal, (QStringList{QStringLiteral("enregistre"), QStringLiteral("ferme"), QStringLiteral("imprime Corps"),
-                                    QStringLiteral("xdg-open Essai.docx")}));
+                                    QStringLiteral("soffice Essai.docx")}));
     // Closing the body leaves the header active, unchanged.
     word.FermeSansEnregistrer();
     EXPECT_EQ(word.DocumentActif().path(), QStringLiteral("C:\\Molvex\\Documents\\Entete1.docx"));

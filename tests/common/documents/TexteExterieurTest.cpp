@@ -9,8 +9,8 @@ namespace documentstest {
 namespace {
 
 // The outside text program is started with its one argument, from the program folder, each time it is
-// asked for; a start that fails is told in one box that names the program as the practice writes it and
-// says why.
+// asked for; a start that fails is told in one box that names the program as the practice writes it, says
+// why and names the box that sends the practitioner's documents to the word processor instead.
 TEST(TexteExterieur, EachRunStartsTheProgramWithItsOneArgumentAndAFailedStartIsTold) {
     testsupport::TestServices services;
     common::EtatChemins.CheminProgramme = QStringLiteral("C:\\Molvex");
@@ -35,6 +35,10 @@ TEST(TexteExterieur, EachRunStartsTheProgramWithItsOneArgumentAndAFailedStartIsT
             QString::fromUtf8(e.pourquoi) + QStringLiteral(".\nRien n'a été fait."));
         EXPECT_FALSE(common::LanceTexteExterieur(QStringLiteral("6")));
         EXPECT_EQ(services.starts().back().arguments, QStringList{QStringLiteral("6")});
+        // The way out: the practitioner's box that sends his documents to the word processor, and where it is.
+        EXPECT_TRUE(services.shownBoxes().back().text.endsWith(
+            QStringLiteral("cochez « Le Praticien possède Word 97 au minimum » dans Utilitaires > Paramètrage "
+                           "Praticien > Standard.")));
         EXPECT_TRUE(services.verify());
     }
     common::EtatChemins.CheminProgramme.clear();

@@ -1,71 +1,206 @@
-// The hand-over of a PDF to the workstation's print command: what the command answers is told in the
-// user's words, and its own text goes to the trace.
+// The hand-over of a PDF to the workstation's print system: what its commands answer is told in the
+// user's words, the scheduler asked before a refusal is named and a stopped queue after a job is taken;
+// the commands' own text goes to the trace.
 #include "platform/core/Trace.h"
+#include "platform/print/PrintCommand.h"
 #include "platform/print/Sinks.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
-// A print command of our own first on the PATH, answering as the real one does.
-class FauxLp {
+using platform::print::CommandAnswer;
+using Outcome = CommandAnswer::Outcome;
+
+CommandAnswer fini(int code, const char* texte) { return {Outcome::Finished, code, QString::fromUtf8(texte)}; }
+
+// The print system as a test plays it: each command line's answer, and the lines asked, in order.
+class PosteImpression {
 public:
-    explicit FauxLp(const QString& script) : path_(qgetenv("PATH")) {
-        QFile f(dir_.filePath(QStringLiteral("lp")));
+    explicit PosteImpression(std::map<QString, CommandAnswer> reponses) : reponses_(std::move(reponses)) {
+        platform::print::setPrintCommandRunner([this](const QString& programme, const QStringList& arguments) {
+            const QString ligne = (QStringList{programme} + arguments).join(QLatin1Char(' '));
+            demandes << ligne;
+            const auto it = reponses_.find(ligne);
+            return it != reponses_.end() ? it->second : CommandAnswer{Outcome::NotFound, 0, {}};
+        });
+        platform::setTrace([this](const QString& t) { traces << t; });
+    }
+    ~PosteImpression() {
+        platform::print::setPrintCommandRunner({});
+        platform::setTrace(nullptr);
+    }
+    QStringList demandes, traces;
+
+private:
+    std::map<QString, CommandAnswer> reponses_;
+};
+
+const QString kLp = QStringLiteral("lp -n 1 -- /t/lettre.pdf");
+const CommandAnswer kEnMarche = fini(0, "scheduler is running");
+
+}  // namespace
+
+TEST(ImpressionPdf, EachAnswerOfThePrintSystemIsToldInFrenchAfterAskingTheSchedulerOrTheQueue) {
+    struct Cas {
+        const char* nom;
+        std::map<QString, CommandAnswer> reponses;
+        bool confie;
+        const char* message;
+        QStringList demandes;
+    };
+    const QString lpstatR = QStringLiteral("lpstat -r");
+    const Cas cas[] = {
+        {"imprimé",
+         {{kLp, fini(0, "request id is Accueil-12 (1 file(s))")},
+          {QStringLiteral("lpstat -p Accueil"), fini(0, "printer Accueil is idle.  enabled since Tue 02 Jan 2024")}},
+         true,
+         "",
+         {kLp, QStringLiteral("lpstat -p Accueil")}},
+        {"file arrêtée, le nom de la file avec des tirets",
+         {{kLp, fini(0, "request id is Salle-de-soins-3 (1 file(s))")},
+          {QStringLiteral("lpstat -p Salle-de-soins"),
+           fini(0, "printer Salle-de-soins disabled since Tue 02 Jan 2024 -\n\tPaused")}},
+         true,
+         "L'imprimante « Salle-de-soins » est arrêtée : le document attend qu'elle soit remise en marche.",
+         {kLp, QStringLiteral("lpstat -p Salle-de-soins")}},
+        {"file arrêtée, trouvée par la destination par défaut",
+         {{kLp, fini(0, "")},
+          {QStringLiteral("lpstat -d"), fini(0, "system default destination: Accueil")},
+          {QStringLiteral("lpstat -p Accueil"), fini(0, "printer Accueil disabled since Tue 02 Jan 2024 -")}},
+         true,
+         "L'imprimante « Accueil » est arrêtée : le document attend qu'elle soit remise en marche.",
+         {kLp, QStringLiteral("lpstat -d"), QStringLiteral("lpstat -p Accueil")}},
+        {"aucune imprimante par défaut",
+         {{kLp, fini(1, "lp: Error - No default destination.")}, {lpstatR, kEnMarche}},
+         false,
+         "Aucune imprimante n'est choisie par défaut sur ce poste.",
+         {kLp, lpstatR}},
+        {"service d'impression arrêté",
+         {{kLp, fini(1, "lp: Error - No default destination.")}, {lpstatR, fini(1, "scheduler is not running")}},
+         false,
+         "Le service d'impression de ce poste est arrêté : aucun document ne peut être imprimé avant qu'il soit "
+         "redémarré.",
+         {kLp, lpstatR}},
+        {"imprimante inconnue",
+         {{kLp, fini(1, "lp: The printer or class does not exist.")}, {lpstatR, kEnMarche}},
+         false,
+         "L'imprimante choisie pour ce poste n'existe plus.",
+         {kLp, lpstatR}},
+        {"file qui refuse les travaux",
+         {{kLp, fini(1, "lp: Destination \"Accueil\" is not accepting jobs.")}, {lpstatR, kEnMarche}},
+         false,
+         "L'imprimante « Accueil » est arrêtée et n'accepte pas de documents.",
+         {kLp, lpstatR}},
+        {"service qui ne répond pas",
+         {{kLp, fini(1, "lp: Error - Scheduler Not Responding.")}, {lpstatR, {Outcome::TimedOut, 0, {}}}},
+         false,
+         "Le service d'impression de ce poste ne répond pas.",
+         {kLp, lpstatR}},
+        {"interdit", {{kLp, fini(1, "lp: Forbidden")}, {lpstatR, kEnMarche}}, false,
+         "Ce poste n'a pas le droit d'imprimer sur cette imprimante.", {kLp, lpstatR}},
+        {"refusé", {{kLp, fini(1, "lp: something else entirely")}, {lpstatR, kEnMarche}}, false,
+         "L'imprimante a refusé le document.", {kLp, lpstatR}},
+        {"lp absent", {}, false, "Aucune imprimante n'est installée sur ce poste (commande « lp » introuvable).", {kLp}},
+        {"lp sans réponse", {{kLp, {Outcome::TimedOut, 0, {}}}}, false, "L'imprimante n'a pas répondu dans la minute.",
+         {kLp}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        PosteImpression poste(c.reponses);
+        const platform::print::PrintHandOver h = platform::print::handPdfToPrinter(QStringLiteral("/t/lettre.pdf"), 1);
+        EXPECT_EQ(h.handedOver, c.confie);
+        EXPECT_EQ(h.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(poste.demandes, c.demandes);
+        // The commands' own words reach the trace, never the user.
+        EXPECT_FALSE(h.message.contains(QLatin1String("lp:")));
+        const auto lp = c.reponses.find(kLp);
+        if (!c.confie && lp != c.reponses.end() && lp->second.outcome == Outcome::Finished)
+            EXPECT_TRUE(poste.traces.join(QLatin1Char('\n')).contains(lp->second.output)) << poste.traces.join('\n').toStdString();
+    }
+}
+
+TEST(ImpressionPdf, PrintPdfFileGivesARefusalAsAnErrorAndAStoppedQueueAsANotice) {
+    QString error, notice;
+    {
+        PosteImpression poste({{kLp, fini(0, "request id is Accueil-1 (1 file(s))")},
+                               {QStringLiteral("lpstat -p Accueil"), fini(0, "printer Accueil disabled since Tue -")}});
+        EXPECT_TRUE(platform::print::printPdfFile(QStringLiteral("/t/lettre.pdf"), 1, &error, &notice));
+        EXPECT_TRUE(error.isEmpty());
+        EXPECT_TRUE(notice.startsWith(QStringLiteral("L'imprimante « Accueil » est arrêtée")));
+    }
+    notice.clear();
+    {
+        PosteImpression poste({{kLp, fini(1, "lp: Error - No default destination.")},
+                               {QStringLiteral("lpstat -r"), fini(1, "scheduler is not running")}});
+        EXPECT_FALSE(platform::print::printPdfFile(QStringLiteral("/t/lettre.pdf"), 1, &error, &notice));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Le service d'impression de ce poste est arrêté")));
+        EXPECT_TRUE(notice.isEmpty());
+    }
+}
+
+namespace {
+
+// The workstation's own commands: an lp and an lpstat of our own first on the PATH, answering as the real
+// ones do and noting how they were called.
+class FauxCups {
+public:
+    FauxCups(const QString& lp, const QString& lpstat) : path_(qgetenv("PATH")) {
+        ecrit(QStringLiteral("lp"), lp);
+        ecrit(QStringLiteral("lpstat"), lpstat);
+        qputenv("PATH", (dir_.path() + QLatin1Char(':')).toUtf8() + path_);
+        platform::setTrace([this](const QString& t) { traces << t; });
+    }
+    ~FauxCups() {
+        qputenv("PATH", path_);
+        platform::setTrace(nullptr);
+    }
+    QString fichier(const QString& nom) const { return dir_.filePath(nom); }
+    QStringList traces;
+
+private:
+    void ecrit(const QString& nom, const QString& script) {
+        QFile f(dir_.filePath(nom));
         f.open(QIODevice::WriteOnly);
         f.write(("#!/bin/sh\n" + script + "\n").toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", (dir_.path() + QLatin1Char(':')).toUtf8() + path_);
-        platform::setTrace([this](const QString& t) { traces << t; });
     }
-    ~FauxLp() {
-        qputenv("PATH", path_);
-        platform::setTrace(nullptr);
-    }
-    QStringList traces;
-
-private:
     QTemporaryDir dir_;
     QByteArray path_;
 };
 
 }  // namespace
 
-TEST(ImpressionPdf, ThePrintCommandsAnswerIsToldInFrenchAndTracedAsItIs) {
-    struct Cas {
-        const char* reponse;
-        const char* message;
-    };
-    const Cas cas[] = {
-        {"lp: Error - No default destination.", "Aucune imprimante n'est choisie par défaut sur ce poste."},
-        {"lp: The printer or class does not exist.", "L'imprimante choisie pour ce poste n'existe plus."},
-        {"lp: Destination \\\"Accueil\\\" is not accepting jobs.", "L'imprimante est arrêtée et n'accepte pas de documents."},
-        {"lp: Error - Scheduler Not Responding.", "Le service d'impression de ce poste ne répond pas."},
-        {"lp: Forbidden", "Ce poste n'a pas le droit d'imprimer sur cette imprimante."},
-        {"lp: something else entirely", "L'imprimante a refusé le document."},
-    };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.reponse);
-        FauxLp lp(QStringLiteral("echo \"%1\" >&2\nexit 1").arg(QString::fromUtf8(c.reponse)));
-        QString error;
-        EXPECT_FALSE(platform::print::printPdfFile(QStringLiteral("/nonexistent.pdf"), 1, &error));
-        EXPECT_EQ(error, QString::fromUtf8(c.message));
-        EXPECT_FALSE(error.contains(QLatin1String("lp:")));
-        ASSERT_EQ(lp.traces.size(), 1);
-        EXPECT_TRUE(lp.traces[0].contains(QString::fromUtf8(c.reponse).remove(QLatin1Char('\\'))));
+TEST(ImpressionPdf, TheWorkstationsCommandsAreRunByArgumentListInTheCLocale) {
+    // A job taken: lp gets the copies and the file as arguments, in the C locale, and the queue is asked.
+    {
+        FauxCups cups(QStringLiteral("printf '%s|%s' \"$*\" \"$LC_ALL\" > \"$(dirname \"$0\")/args\"\n"
+                                     "echo 'request id is Accueil-7 (1 file(s))'"),
+                      QStringLiteral("echo \"$*\" >> \"$(dirname \"$0\")/lpstat.log\"\n"
+                                     "echo 'printer Accueil disabled since Tue 02 Jan 2024 -'"));
+        QString error, notice;
+        EXPECT_TRUE(platform::print::printPdfFile(QStringLiteral("/tmp/a b.pdf"), 3, &error, &notice))
+            << error.toStdString();
+        QFile args(cups.fichier(QStringLiteral("args"))), lpstat(cups.fichier(QStringLiteral("lpstat.log")));
+        ASSERT_TRUE(args.open(QIODevice::ReadOnly) && lpstat.open(QIODevice::ReadOnly));
+        EXPECT_EQ(args.readAll().trimmed(), QByteArray("-n 3 -- /tmp/a b.pdf|C"));
+        EXPECT_EQ(lpstat.readAll().trimmed(), QByteArray("-p Accueil"));
+        EXPECT_EQ(notice, QStringLiteral("L'imprimante « Accueil » est arrêtée : le document attend qu'elle soit "
+                                         "remise en marche."));
     }
-}
-
-TEST(ImpressionPdf, AJobTakenIsNoFailureAndItsCopiesAreAskedFor) {
-    QTemporaryDir out;
-    FauxLp lp(QStringLiteral("printf '%s' \"$*\" > '%1/args'").arg(out.path()));
-    QString error;
-    EXPECT_TRUE(platform::print::printPdfFile(QStringLiteral("/tmp/a b.pdf"), 3, &error)) << error.toStdString();
-    QFile f(out.filePath(QStringLiteral("args")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().trimmed(), QByteArray("-n 3 -- /tmp/a b.pdf"));
-    EXPECT_TRUE(lp.traces.isEmpty());
+    // A refusal: lp's error output is read and traced as it is, the scheduler asked.
+    {
+        FauxCups cups(QStringLiteral("echo 'lp: Error - No default destination.' >&2\nexit 1"),
+                      QStringLiteral("echo 'scheduler is not running'\nexit 1"));
+        QString error;
+        EXPECT_FALSE(platform::print::printPdfFile(QStringLiteral("/tmp/a.pdf"), 1, &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Le service d'impression de ce poste est arrêté")))
+            << error.toStdString();
+        EXPECT_TRUE(cups.traces.join(QLatin1Char('\n')).contains(QLatin1String("lp: Error - No default destination.")));
+        EXPECT_TRUE(cups.traces.join(QLatin1Char('\n')).contains(QLatin1String("scheduler is not running")));
+    }
 }

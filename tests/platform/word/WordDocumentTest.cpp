@@ -1,3 +1,4 @@
+#include "platform/print/PrintCommand.h"
 #include "platform/print/Sinks.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRegistry.h"
@@ -58,6 +59,7 @@ protected:
         platform::ui::setServices(nullptr);
         WordDocument::setPdfConverter({});
         platform::print::setPdfFilePrinter({});
+        platform::print::setPrintCommandRunner({});
     }
     QString native(const QString& rel) const { return root_.native(rel); }
 
@@ -341,23 +343,59 @@ TEST_F(WordTest, APrintWaitsOffTheWindowsThreadWithTheWindowsTurningAndSaysWhatI
     platform::ui::setForms(nullptr);
 }
 
-TEST_F(WordTest, ShowOpensTheDocumentWithTheDesktopsProgram) {
+TEST_F(WordTest, ShowOpensTheDocumentInTheWordProcessorOrNamesTheFileItCouldNotShow) {
     WordDocument doc;
     ASSERT_TRUE(doc.open(kTemplate));
     ASSERT_TRUE(doc.saveAs(QStringLiteral("C:\\Molvex\\Word\\Vue.doc")));
     ASSERT_TRUE(doc.show());
     ASSERT_EQ(services_.starts().size(), 1u);
-    EXPECT_EQ(services_.starts()[0].program, QStringLiteral("xdg-open"));
+    EXPECT_EQ(services_.starts()[0].program, QStringLiteral("soffice"));
     EXPECT_EQ(services_.starts()[0].arguments, QStringList{native(QStringLiteral("c/Molvex/Word/Vue.docx"))});
-    // Changed since saved: the viewer gets a copy holding the change.
+    // Changed since saved: the word processor gets a copy holding the change.
     ASSERT_TRUE(doc.selectBookmark(QStringLiteral("Nom")) && doc.typeText(QStringLiteral("MODIFIÉ")));
     ASSERT_TRUE(doc.show());
     const QString copy = services_.starts()[1].arguments.value(0);
     EXPECT_NE(copy, native(QStringLiteral("c/Molvex/Word/Vue.docx")));
     EXPECT_EQ(SavedDocx(copy).bookmarkText(QStringLiteral("Nom")), QStringLiteral("MODIFIÉ"));
     services_.setStartHandler([](const auto&) { return false; });
-    services_.expectMsgBox(QStringLiteral("Impossible d'afficher le document « Vue.docx »"));
+    services_.expectMsgBox(QStringLiteral("Impossible d'afficher le document « ") + copy +
+                           QStringLiteral(" » : le programme « soffice » n'a pas pu être lancé."));
     EXPECT_FALSE(doc.show());
+
+    // Nothing can show it: the message names the file where it is kept, and nothing is started.
+    ASSERT_TRUE(doc.saveAs(QStringLiteral("C:\\Molvex\\Word\\Vue.doc")));
+    const size_t started = services_.starts().size();
+    services_.setDisplay(false);
+    services_.expectMsgBox(QStringLiteral("Impossible d'afficher le document « C:\\Molvex\\Word\\Vue.docx » : ce "
+                                          "poste n'a pas d'affichage graphique où l'ouvrir."));
+    EXPECT_FALSE(doc.show());
+    services_.setDisplay(true);
+    services_.setWordProcessor(QString());
+    services_.expectMsgBox(QStringLiteral("« C:\\Molvex\\Word\\Vue.docx » : aucun programme de ce poste ne sait "
+                                          "l'afficher"));
+    EXPECT_FALSE(doc.show());
+    EXPECT_EQ(services_.starts().size(), started);
+}
+
+// Taken by a printer whose queue is stopped: printed as far as the program goes, and the user is told
+// that the document waits, the printer named.
+TEST_F(WordTest, APrinterWhoseQueueIsStoppedTakesTheDocumentAndTheUserIsToldItWaits) {
+    WordDocument::setPdfConverter([](const QString&, const QString& pdf, QString*) {
+        QFile f(pdf);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+    });
+    platform::print::setPrintCommandRunner([](const QString& program, const QStringList& args) {
+        using platform::print::CommandAnswer;
+        if (program == QLatin1String("lp")) return CommandAnswer{CommandAnswer::Outcome::Finished, 0,
+                                                                 QStringLiteral("request id is Accueil-4 (1 file(s))")};
+        return CommandAnswer{CommandAnswer::Outcome::Finished, 0,
+                             QStringLiteral("printer Accueil disabled since Tue 02 Jan 2024 -\n\tPaused")};
+    });
+    WordDocument doc;
+    ASSERT_TRUE(doc.open(kTemplate));
+    services_.expectMsgBox(QStringLiteral("Le document « Modele.docx » est confié à l'imprimante.\nL'imprimante "
+                                          "« Accueil » est arrêtée : le document attend qu'elle soit remise en marche."));
+    EXPECT_TRUE(doc.printOut());
 }
 
 TEST_F(WordTest, TheOfficeSuiteTurnsAFilledDocumentIntoAPdf) {
