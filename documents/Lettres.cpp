@@ -48,15 +48,18 @@ void OuvreLettre(const QString& chemin, bool classe) {
     platform::ui::HourglassGuard sablier;
     QString fichier;
     try {
-        word.Ouvre(chemin);
         if (classe) {
-            // A letter made from a document shows the filled header at its bookmark "Entete".
+            // A letter made from a document shows the filled header at its bookmark "Entete": one without
+            // it would be filed with no addressee.
+            word.OuvreModele(chemin, SignetsLettre());
             word.PlaceEnTete();
             const auto numero = common::session().patient.numero();
             const QString dossier = common::CreeDossierDocument(QStringLiteral("COURRIER"),
                                                                 numero ? QString::number(*numero) : QString());
             fichier = common::CreeFichierDate(dossier, QString(), QStringLiteral(".doc"));
             word.EnregistreSous(fichier);
+        } else {
+            word.Ouvre(chemin);
         }
     } catch (const DbError& e) {
         // The name taken for a letter that could not be saved is given back.
@@ -72,6 +75,8 @@ void OuvreLettre(const QString& chemin, bool classe) {
 }
 
 }  // namespace
+
+QStringList SignetsLettre() { return {QStringLiteral("Entete")}; }
 
 QStringList ModelesRefuses() {
     QStringList m;

@@ -2,6 +2,7 @@
 
 #include "platform/claims/CardFormats.h"
 #include "platform/claims/StandInClaimsService.h"
+#include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/WholeFile.h"
 #include "platform/word/DocxBuilder.h"
@@ -190,26 +191,39 @@ bool writeDrugListTemplate(const QString& windowsPath, QString* error) {
     return b.save(windowsPath, error);
 }
 
+std::vector<std::vector<platform::word::DocxCell>> addresseeRows(int after) {
+    using platform::word::DocxCell;
+    const int largeur = 9638;  // the page's text width
+    const int bloc = 5100;     // where the address block starts: 11 cm from the page's edge
+    const int cache = 20;      // a hidden cell beside a line
+    const DocxCell masquee{.width = cache, .hidden = true, .folds = true};
+    auto signet = [](DocxCell c, const char* nom) {
+        c.bookmark = QString::fromUtf8(nom);
+        return c;
+    };
+    return {{signet({.width = largeur - 2 * cache, .indent = bloc}, "Destinataire"), signet(masquee, "NomDestinataire"),
+             signet(masquee, "PrenomDestinataire")},
+            {{.width = largeur, .indent = bloc, .folds = true}},
+            {{.width = largeur, .indent = bloc, .folds = true}},
+            {signet({.width = largeur - cache, .indent = bloc, .spaceAfter = after}, "CodePostalDestinataire"),
+             signet(masquee, "VilleDestinataire")}};
+}
+
 namespace {
 // A letterhead block, laid out as the top of a letter in a table without ruling, filled from the
 // bookmark "Début" by moving from cell to cell: the practice's letterhead (one line per row), the
-// patient's address block where an envelope's window shows it (title, name, first name, two address
-// lines, post code, town; a long double-barrelled name in capitals stays on its line), the practitioner
+// patient's address block where an envelope's window shows it (addresseeRows), the practitioner
 // (title, name, first name), "<town>, le <date>", then the rows of the document's own cells, and last
 // a row that takes no room: a walk that moves past the last cell lands there instead of adding a row
 // (a copy of the date's row would show its ", le " again).
 void letterhead(DocxBuilder& b, int lines, std::vector<std::vector<platform::word::DocxCell>> tail = {}) {
     using platform::word::DocxCell;
     const int largeur = 9638;  // the page's text width
-    const int bloc = 5100;     // where the address block starts: 11 cm from the page's edge
     std::vector<std::vector<DocxCell>> lignes;
     for (int i = 0; i < lines; ++i)
         lignes.push_back(
             {{.width = largeur, .bold = i == 0, .fontSize = 9, .spaceAfter = i + 1 == lines ? 900 : 0, .folds = true}});
-    lignes.push_back({{.width = bloc + 600, .indent = bloc}, {.width = 2400, .bold = true}, {.width = 1538}});
-    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
-    lignes.push_back({{.width = largeur, .indent = bloc, .folds = true}});
-    lignes.push_back({{.width = bloc + 700, .indent = bloc, .spaceAfter = 900}, {.width = 3838, .spaceAfter = 900}});
+    for (auto& r : addresseeRows(900)) lignes.push_back(std::move(r));
     lignes.push_back({{.width = 1900, .fontSize = 9, .label = QStringLiteral("Praticien : "), .spaceAfter = 240},
                       {.width = 1700, .fontSize = 9},
                       {.width = 6038, .fontSize = 9}});
@@ -566,6 +580,28 @@ bool writeAutomaticPaymentsListTemplate(const QString& windowsPath, QString* err
     return b.save(windowsPath, error);
 }
 
+namespace {
+// The practice's first reminder level: the letter of level 1 in the data root's Relances folder, where
+// every workstation finds the levels, and its row in RelancesWord's Relance (the level's number and the
+// path its document was made under), as the reminder levels window makes a level. A practice that has
+// a level 1 keeps it: its row, or its document (in the shared folder, or in this program folder's
+// Documents where a level was kept before the levels were shared), is never replaced; a document without
+// its row (a set-up stopped between the two) gets the row.
+void writeFirstReminderLevel(const Folders& folders, const OrthoDocumentWriter& writeDocument, QStringList& report) {
+    const DatabaseDef* def = findDatabase(QStringLiteral("RelancesWord.mdb"));
+    platform::db::Database db(databasePath(*def, DataFiles, folders));
+    const QString level = folders.dataRoot + QStringLiteral("\\Relances\\Relance1.doc");
+    const QString kept = folders.program + QStringLiteral("\\Documents\\Relance1.doc");
+    db.inWriteTransaction([&] {
+        if (db.scalar(QStringLiteral("select count(*) from Relance where NumRelance = 1")).toLong() > 0) return;
+        if (!platform::fs::fileExists(platform::word::docxName(kept))) writeDocument(level, &writeReminderLetterModel);
+        db.execute(QStringLiteral("insert into Relance (NumRelance, CheminRelance) values (1, ?)"), {level});
+        report << QStringLiteral("Lettre de relance n° 1 enregistrée : %1").arg(level);
+    });
+    db.close();
+}
+}  // namespace
+
 QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     QStringList report;
     // Each file is made whole under a temporary name, then named (platform/fs/WholeFile.h).
@@ -650,6 +686,7 @@ QStringList writeDeliveredFiles(const Folders& folders, bool workstationOnly) {
     writeDocument(folders.program + QStringLiteral("\\Documents\\DevisType.doc"), &writeQuoteOlderTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\NouveauDevis.doc"), &writeQuoteTreatmentPlanTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleLettreRelance.doc"), &writeReminderLetterModel);
+    if (!workstationOnly) writeFirstReminderLevel(folders, writeDocument, report);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\LISTINGIMPAYE.doc"), &writeUnpaidListTemplate);
     writeDocument(folders.program + QStringLiteral("\\Documents\\ModeleDocument.doc"), &writeLetterModel);
     writeDocument(folders.program + QStringLiteral("\\Fichiers\\ListingPatientsRDV.doc"), &writeDayPatientsTemplate);

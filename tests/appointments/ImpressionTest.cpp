@@ -307,7 +307,11 @@ TEST_F(Documents, TheCancellationLetterIsShownNotPrinted) {
     EXPECT_EQ(services.starts()[0].program, QStringLiteral("xdg-open"));
     const QStringList c = cellules(lettre, QStringLiteral("Début"), 27);
     EXPECT_EQ(c[10], QStringLiteral("16/12/2026"));
-    EXPECT_EQ(c.mid(15, 7), (QStringList{"Mme", "MARTIN", "Léa", "1 rue Haute", "", "75001", "Paris"}));
-    // The header document holds the heading of the last letter.
-    EXPECT_EQ(cellules(QStringLiteral("C:\\Molvex\\Documents\\ModèleOrtho1.doc"), QStringLiteral("Début"), 27), c);
+    // The patient on a letter's lines: title, first name and name on one, post code and town on another.
+    EXPECT_EQ(c.mid(15, 7), (QStringList{"Mme Léa MARTIN", "MARTIN", "Léa", "1 rue Haute", "", "75001 Paris", "Paris"}));
+    // The header document holds the heading of the last letter, each value in its cell.
+    QStringList entete = c;
+    entete[15] = QStringLiteral("Mme");
+    entete[20] = QStringLiteral("75001");
+    EXPECT_EQ(cellules(QStringLiteral("C:\\Molvex\\Documents\\ModèleOrtho1.doc"), QStringLiteral("Début"), 27), entete);
 }

@@ -15,9 +15,10 @@ protected:
     const QString relances = kDonnees + QStringLiteral("\\Fichiers\\RelancesKorsa.mdb");
     const QString commentaires = kDonnees + QStringLiteral("\\Fichiers\\Commentaires.mdb");
 
-    // The level letters 1 to `n`, made as the reminder levels window makes them.
+    // The level letters 1 to `n`: the first comes with the practice, the others are made as the reminder
+    // levels window makes them.
     void niveaux(int n) {
-        for (int i = 1; i <= n; ++i) ASSERT_EQ(followup::CreeNiveauRelance(), i);
+        for (int i = 2; i <= n; ++i) ASSERT_EQ(followup::CreeNiveauRelance(), i);
     }
     void option(bool note) {
         Database db(kDonnees + QStringLiteral("\\Fichiers\\PreferencesKORSA.mdb"));
@@ -117,8 +118,8 @@ TEST_F(RelancePatient, AMissingLetterOrModelIsToldAndNothingIsRecorded) {
     imprimes.clear();
     // No second level: asked again each time, nothing printed, filed or recorded.
     for (int i = 0; i < 2; ++i) {
-        services.expectMsgBox(
-            QStringLiteral("La lettre de Relance n°2 n'existe pas !\nVeuillez la créer avant d'effectuer les relances !!!"));
+        services.expectMsgBox(QStringLiteral("La lettre de Relance n°2 n'existe pas !\nVeuillez la créer par Divers > "
+                                             "Gestion Lettres de Relance avant d'effectuer les relances !!!"));
         emit h->menuRelancePatient->click();
         EXPECT_TRUE(services.verify());
     }
