@@ -48,7 +48,8 @@ bool listingAbsents(const QString& chemin, QString* erreur) {
     DocxParagraphStyle centre;
     centre.align = ParagraphAlign::Center;
     b.paragraph({{QStringLiteral("Journée du "), {}, true}, {QString(), QStringLiteral("noprat")}}, centre);
-    b.table({700, 1800, 1800, 900, 800, 800, 1600},
+    // The names' columns hold a long name in capitals on its line, "N° Prat." its heading whole.
+    b.table({1000, 2300, 1900, 900, 800, 800, 1600},
             {QStringLiteral("N° Prat."), QStringLiteral("Nom Patient"), QStringLiteral("Prénom Patient"),
              QStringLiteral("N° Pat."), QStringLiteral("De"), QStringLiteral("A"), QStringLiteral("Tel")},
             1, QStringLiteral("Début"));

@@ -89,7 +89,7 @@ bool writeJournalListingTemplate(const QString& windowsPath, JournalListing kind
         b.table({2200, 2200, 2200},
                 {QStringLiteral("Type Acte"), QStringLiteral("Quantité"), QStringLiteral("Montant (€)")}, 1, first);
     } else {
-        b.table({1150, 1600, 1500, 2600, 1100, 1200},
+        b.table({1150, 1700, 1500, 2500, 1100, 1200},
                 {QStringLiteral("Date"), QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Libellé"),
                  acts ? QStringLiteral("Acte") : QStringLiteral("N° Cpte"),
                  acts ? QStringLiteral("Débit (€)") : QStringLiteral("Crédit (€)")},
@@ -173,7 +173,7 @@ bool writeActListTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("Liste des actes"), titleStyle());
     b.field(QStringLiteral("Praticien : "), QStringLiteral("PRAT"));
-    b.table({1200, 1900, 2888, 1000, 1150, 1300},
+    b.table({1200, 1900, 2488, 1400, 1150, 1300},
             {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Libellé complet"),
              QStringLiteral("Code Sécu"), QStringLiteral("Quantité"), QStringLiteral("Montant")},
             1, QStringLiteral("Début"));
@@ -313,7 +313,7 @@ void quoteBody(DocxBuilder& b) {
     b.paragraph({{QString(), QStringLiteral("Entete")}});
     b.paragraph(QStringLiteral("DEVIS"), titleStyle());
     b.paragraph(QStringLiteral("Je vous prie de trouver ci-dessous, le devis concernant :"));
-    b.table({4300, 750, 850, 600, 1550, 1550},
+    b.table({4200, 750, 850, 600, 1600, 1600},
             {QStringLiteral("Nature des travaux"), QStringLiteral("Lc"), QStringLiteral("Coeff"), QStringLiteral("Nb"),
              QStringLiteral("Honoraires (€)"), QStringLiteral("Base SS (€)")},
             1, QStringLiteral("Début"));
@@ -462,7 +462,7 @@ bool writeUnpaidListTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("LISTING DES IMPAYES"), titleStyle());
     b.field(QStringLiteral("Praticien :"), QStringLiteral("NumPrat2"));
-    b.table({700, 2000, 1450, 1350, 800, 1400, 1400},
+    b.table({700, 2000, 1450, 1350, 950, 1400, 1400},
             {QStringLiteral("N°"), QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Solde"),
              QStringLiteral("N° Rel."), QStringLiteral("Date Rel."), QStringLiteral("Der. Vis.")},
             1, QStringLiteral("Début"));
@@ -475,7 +475,7 @@ bool writePatientListTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b(QStringLiteral("Arial"), 10);
     b.setLandscape(true);
     b.paragraph(QStringLiteral("LISTING DES PATIENTS"), titleStyle());
-    b.table({900, 2400, 1800, 1700, 3570, 900, 2000, 1300},
+    b.table({900, 2400, 1800, 1700, 3520, 950, 2000, 1300},
             {QStringLiteral("N°"), QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Téléphone"),
              QStringLiteral("Adresse"), QStringLiteral("Code P."), QStringLiteral("Ville"),
              QStringLiteral("Der. Visite")},
@@ -489,7 +489,7 @@ bool writeContactListTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b(QStringLiteral("Arial"), 9);
     b.setLandscape(true);
     b.paragraph(QStringLiteral("LISTING DES CONTACTS"), titleStyle());
-    b.table({1600, 1300, 1450, 2200, 750, 1300, 1250, 1450, 1820, 1450},
+    b.table({1700, 1300, 1450, 1900, 750, 1700, 1250, 1450, 1620, 1450},
             {QStringLiteral("Nom"), QStringLiteral("Prénom"), QStringLiteral("Téléphone"), QStringLiteral("Adresse"),
              QStringLiteral("C.P."), QStringLiteral("Ville"), QStringLiteral("Profession"), QStringLiteral("Tél. 2"),
              QStringLiteral("Email"), QStringLiteral("Fax")},
@@ -502,7 +502,7 @@ bool writeDayPatientsTemplate(const QString& windowsPath, QString* error) {
     DocxBuilder b;
     b.paragraph(QStringLiteral("PATIENTS DU JOUR"), titleStyle());
     b.field(QString(), QStringLiteral("LeJour"));
-    b.table({900, 800, 2300, 1700, 1400, 2500},
+    b.table({900, 800, 2000, 2000, 1400, 2500},
             {QStringLiteral("Début"), QStringLiteral("Fin"), QStringLiteral("Commentaire"), QStringLiteral("Nom"),
              QStringLiteral("Prénom"), QStringLiteral("N° SS")},
             1, QStringLiteral("SignetDeb"));
@@ -537,14 +537,16 @@ bool writeClaimReceiptTemplate(const QString& windowsPath, QString* error) {
 }
 
 bool writeClaimsListTemplate(const QString& windowsPath, QString* error) {
+    // Nine columns, a long name and a social-security number among them: landscape.
     DocxBuilder b(QStringLiteral("Arial"), 8);
+    b.setLandscape(true);
     b.paragraph(QStringLiteral("LISTING DES FSE"), titleStyle());
     DocxParagraphStyle centred;
     centred.align = ParagraphAlign::Center;
     centred.bold = true;
     centred.fontSize = 11;
     b.paragraph({{QString(), QStringLiteral("noprat")}}, centred);
-    b.table({900, 500, 1100, 1300, 1100, 1600, 1000, 1000, 1100},
+    b.table({1100, 600, 1200, 2300, 1900, 1900, 1300, 1300, 2000},
             {QStringLiteral("N° FSE"), QStringLiteral("Lot"), QStringLiteral("Date"), QStringLiteral("Nom"),
              QStringLiteral("Prénom"), QStringLiteral("N° SS"), QStringLiteral("Facturé"),
              QStringLiteral("Remb. sécu"), QStringLiteral("Etat")},
@@ -564,7 +566,7 @@ bool writeAutomaticPaymentsListTemplate(const QString& windowsPath, QString* err
                  {QStringLiteral(" au "), {}, true},
                  {QString(), QStringLiteral("DateF")}},
                 centred);
-    b.table({1200, 800, 2000, 1800, 800, 1300, 1400},
+    b.table({1200, 900, 2000, 1800, 800, 1300, 1400},
             {QStringLiteral("Date"), QStringLiteral("N° Prat."), QStringLiteral("Nom Patient"),
              QStringLiteral("Prénom Patient"), QStringLiteral("N° Pat."), QStringLiteral("Montant (€)"),
              QStringLiteral("Libellé")},

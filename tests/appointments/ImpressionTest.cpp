@@ -9,6 +9,7 @@
 #include "platform/print/ReportPreview.h"
 #include "platform/print/Sinks.h"
 #include "platform/word/WordDocument.h"
+#include "tests/platform/word/SavedDocx.h"
 
 #include <QFile>
 
@@ -254,6 +255,10 @@ TEST_F(Documents, AbsentListingByPractitionerOrAllThenPrintedAndLettersPerMarked
         EXPECT_EQ(cellules(listing, QStringLiteral("Début"), 8).mid(0, 8),
                   (QStringList{"1", "TOT", "Léa", "0", "09:00", "09:30", "", "1"}));
         EXPECT_EQ(signet(listing, QStringLiteral("noprat")), jour);
+        // The table ends with the last absent: the heading, then one row each, no empty row.
+        const auto table = SavedDocx(platform::fs::nativePath(listing)).table(0);
+        ASSERT_EQ(table.size(), 4u);
+        EXPECT_EQ(table.back().value(0), QStringLiteral("10"));
 
         // Rows 1 (practitioner 1) and 3 (practitioner 10) marked; a second click unmarks row 2.
         for (int r : {1, 2, 3, 2}) {

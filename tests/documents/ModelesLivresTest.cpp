@@ -72,6 +72,7 @@ QStringList valeursDe(const QString& entete) {
         {"^(Tél|Fax|Portable)", {QStringLiteral("01 23 45 67 89")}},
         {"^(Montant|Solde|Honoraires|Débit|Crédit|Facturé|Remb|Base SS)", {QStringLiteral("-12 345,67")}},
         {"^N° SS", {QStringLiteral("185057512345678")}},
+        {"^(Nom|Ville)", {QStringLiteral("MONTMORENCY")}},  // a name or town of one word, in capitals
     };
     for (const auto& g : genres)
         if (QRegularExpression(QString::fromUtf8(g.motif)).match(entete).hasMatch()) return g.valeurs;
@@ -98,7 +99,8 @@ protected:
     }
 };
 
-// A table with a heading row: its headings word by word, then what its columns receive.
+// A table with a heading row: each heading whole on its line, then what its columns receive (a long name
+// or town in capitals among them).
 TEST_F(ModelesLivres, EveryColumnHoldsItsHeadingAndItsValuesOnOneLine) {
     // Beyond the kinds of columns: what a document writes into a column of its own.
     const std::map<std::pair<QString, QString>, QStringList> propres = {
@@ -126,12 +128,11 @@ TEST_F(ModelesLivres, EveryColumnHoldsItsHeadingAndItsValuesOnOneLine) {
                 const double place =
                     tc.child("w:tcPr").child("w:tcW").attribute("w:w").as_double() - marge("w:left") - marge("w:right");
                 const double points = tailleDe(tc, taille);
-                for (const QString& mot : titre.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                    if (largeur(mot, points, grasDe(tc)) > place)
-                        defauts << QStringLiteral("%1 : l'en-tête « %2 » coupe « %3 » (%4 twips pour %5)")
-                                       .arg(nom, titre, mot)
-                                       .arg(place)
-                                       .arg(qRound(largeur(mot, points, true)));
+                if (largeur(titre, points, grasDe(tc)) > place)
+                    defauts << QStringLiteral("%1 : l'en-tête « %2 » ne tient pas sur sa ligne (%3 twips pour %4)")
+                                   .arg(nom, titre)
+                                   .arg(place)
+                                   .arg(qRound(largeur(titre, points, grasDe(tc))));
                 QStringList valeurs = valeursDe(titre);
                 if (const auto p = propres.find({nom, titre}); p != propres.end()) valeurs << p->second;
                 for (const QString& v : valeurs)
