@@ -59,8 +59,11 @@ TEST_F(RelancePatient, FirstReminderIsPrintedFiledThenRecordedWithItsNote) {
     ASSERT_GE(entete.size(), 29);
     EXPECT_TRUE(entete[27].endsWith(QStringLiteral("2 817,40"))) << entete[27].toStdString();
     EXPECT_EQ(entete[28], QStringLiteral("1"));
+    // The level the practice shipped with: the addressee on his line, the amount and the date.
     ASSERT_GE(imprimes[0].cellules.size(), 29);
-    EXPECT_TRUE(imprimes[0].cellules[16].contains(QStringLiteral("DURAND")));
+    EXPECT_EQ(imprimes[0].cellules[15], QStringLiteral("M. Luc DURAND"));
+    EXPECT_EQ(imprimes[0].cellules[20], QStringLiteral("69003 Lyon"));
+    EXPECT_EQ(imprimes[0].cellules[26], QStringLiteral("10/03/2026"));
     EXPECT_TRUE(imprimes[0].cellules[27].endsWith(QStringLiteral("2 817,40")));
     EXPECT_EQ(niveau(p), QStringList{"1 20260310"});
     // The note, its history line under the comment's own key, shown in the grid.
