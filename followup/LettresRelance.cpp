@@ -188,8 +188,7 @@ IssueRelances ImprimeRelancesWord(const std::vector<PatientARelancer>& patients,
             echec(refus);
             continue;
         }
-        if (*forme == 0 ? !lettre.insertDocumentAt(QStringLiteral("Entete"), CheminEnTeteRelance(),
-                                                   FormesLettreRelance().front())
+        if (*forme == 0 ? !lettre.insertDocumentAt(QStringLiteral("Entete"), CheminEnTeteRelance())
                         : !RemplitEnTeteRelance(lettre, entete.cellules)) {
             echec(lettre.error());
             continue;

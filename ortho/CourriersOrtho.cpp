@@ -80,8 +80,14 @@ std::vector<QStringList> formesCourrier(const Courrier& c) {
     de(1, 10);
     switch (c.destinataire) {
         case Destinataire::Adulte: de(16, 22); break;
-        case Destinataire::Enfant: de(11, 14), de(16, 18); break;
-        case Destinataire::Remerciement: de(11, 12), de(16, 18); break;
+        case Destinataire::Enfant:
+            de(11, 14);
+            de(16, 18);
+            break;
+        case Destinataire::Remerciement:
+            de(11, 12);
+            de(16, 18);
+            break;
     }
     de(23, 27);
     QStringList signets;
@@ -242,7 +248,6 @@ QString FormuleAppel(const QString& titre) {
 }
 
 namespace {
-
 
 // ---- Letters from ready templates ----
 

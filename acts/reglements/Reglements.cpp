@@ -581,8 +581,8 @@ bool LitRecuVoulu(const QString& pratEnCours) {
 }
 
 std::vector<QStringList> FormesRecuEspeces() {
-    const QStringList champs{QStringLiteral("FactureNote"), QStringLiteral("Montant")};
-    return {QStringList{QStringLiteral("Entete")} + champs, QStringList{QStringLiteral("Début")} + champs};
+    return {{QStringLiteral("Entete"), QStringLiteral("FactureNote"), QStringLiteral("Montant")},
+            {QStringLiteral("Début"), QStringLiteral("Montant")}};
 }
 
 EnteteRecu LitEnteteRecu(const QString& pratEnCours, long long numPatient, const QString& dateDuJour) {
@@ -622,8 +622,11 @@ QString EditeRecuEspeces(const EnteteRecu& entete, const QString& montantEuros, 
         }
         word.SelectionneSignet(QStringLiteral("Montant"));
         word.Ecrit(QStringLiteral("Réglement espèces de ") + montantEuros + QStringLiteral(" Euros à la date du ") + jour);
-        word.SelectionneSignet(QStringLiteral("FactureNote"));
-        word.Ecrit(QStringLiteral("Reçu"));
+        // A receipt made before may have no title.
+        if (word.SignetExiste(QStringLiteral("FactureNote"))) {
+            word.SelectionneSignet(QStringLiteral("FactureNote"));
+            word.Ecrit(QStringLiteral("Reçu"));
+        }
         enregistre =
             word.EnregistreSousDate(EtatChemins.CheminProgramme + QStringLiteral("\\Word"), QStringLiteral("Facture"));
     } catch (const DbError& e) {
